@@ -1,0 +1,217 @@
+#include "foundation/lists.h"
+
+#include "foundation/error_hook.h"
+
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace {
+
+// The scratch array of the sorting operations; running out of memory here is an internal error.
+std::unique_ptr<void *[]> newEntryArray(int n)
+{
+    std::unique_ptr<void *[]> entries(new (std::nothrow) void *[n]);
+    if (!entries)
+        fatalError("C_slist (merge)", 1);
+    return entries;
+}
+
+} // namespace
+
+void bubbleSort(void **entries, int n, T_list_compare compare)
+{
+    for (int i = 1; i < n; ++i)
+        for (int j = 0; j < n - i; ++j)
+            if (compare(&entries[j], &entries[j + 1]) > 0)
+                std::swap(entries[j], entries[j + 1]);
+}
+
+C_slist::~C_slist()
+{
+    if (last)
+        fatalError("~C_slist", 14);
+}
+
+// Puts a new node after the last node, which makes it the first one.
+void C_slist::link(Node *node)
+{
+    if (last) {
+        node->next = last->next;
+        last->next = node;
+    } else {
+        node->next = node;
+        last = node;
+    }
+}
+
+void C_slist::insert(void *data)
+{
+    if (!data)
+        fatalError("C_slist (insert)", 39);
+    Node *node = new (std::nothrow) Node{nullptr, data};
+    if (!node)
+        fatalError("C_slist (insert)", 1);
+    link(node);
+}
+
+void C_slist::append(void *data)
+{
+    if (!data)
+        fatalError("C_slist (append)", 39);
+    Node *node = new (std::nothrow) Node{nullptr, data};
+    if (!node)
+        fatalError("C_slist (append)", 1);
+    link(node);
+    last = node;
+}
+
+void *C_slist::get()
+{
+    if (!last)
+        return nullptr;
+    Node *first = last->next;
+    void *data = first->data;
+    unlink(last, first);
+    return data;
+}
+
+// Frees node, which follows previous. When node was the last of several, the last-node pointer
+// moves on to the old first node.
+void C_slist::unlink(Node *previous, Node *node)
+{
+    if (node == previous) {
+        last = nullptr;
+    } else {
+        previous->next = node->next;
+        if (node == last)
+            last = node->next;
+    }
+    delete node;
+}
+
+bool C_slist::remove(const void *data)
+{
+    if (!last)
+        return false;
+    Node *previous = last;
+    do {
+        Node *node = previous->next;
+        if (node->data == data) {
+            unlink(previous, node);
+            return true;
+        }
+        previous = node;
+    } while (previous != last);
+    return false;
+}
+
+int C_slist::count() const
+{
+    if (!last)
+        return 0;
+    int n = 0;
+    const Node *node = last;
+    do {
+        ++n;
+        node = node->next;
+    } while (node != last);
+    return n;
+}
+
+void C_slist::clear()
+{
+    while (last)
+        get();
+}
+
+void C_slist::take(C_slist &other)
+{
+    if (last)
+        fatalError("C_slist::take()", 14);
+    last = std::exchange(other.last, nullptr);
+}
+
+void C_slist::subtract(const C_slist &other, T_list_compare compare)
+{
+    C_slist_iterator removals(other);
+    while (void *r = removals.next()) {
+        C_slist_iterator candidates(*this);
+        while (void *s = candidates.next()) {
+            if (compare(&r, &s) == 0) {
+                remove(s);
+                break;
+            }
+        }
+    }
+}
+
+// Empties the list into entries, first entry first.
+void C_slist::moveInto(void **entries)
+{
+    while (last)
+        *entries++ = get();
+}
+
+void C_slist::merge(C_slist &other, T_list_compare compare)
+{
+    const int ownCount = count();
+    const int n = ownCount + other.count();
+    if (n == 0)
+        return;
+    auto entries = newEntryArray(n);
+    moveInto(entries.get());
+    other.moveInto(entries.get() + ownCount);
+    bubbleSort(entries.get(), n, compare);
+    insert(entries[0]);
+    for (int i = 1; i < n; ++i)
+        if (compare(&entries[i], &last->next->data) != 0)
+            insert(entries[i]);
+}
+
+// Each run of equal entries in the sorted array is kept only when it has length one. Runs are
+// compared from their first entry, so the comparator never sees a null entry.
+void C_slist::keepSingles(T_list_compare compare)
+{
+    const int n = count();
+    auto entries = newEntryArray(n);
+    moveInto(entries.get());
+    bubbleSort(entries.get(), n, compare);
+    for (int start = 0; start < n;) {
+        int end = start + 1;
+        while (end < n && compare(&entries[start], &entries[end]) == 0)
+            ++end;
+        if (end - start == 1)
+            insert(entries[start]);
+        start = end;
+    }
+}
+
+void C_slist::sort(T_list_compare compare)
+{
+    const int n = count();
+    auto entries = newEntryArray(n);
+    moveInto(entries.get());
+    bubbleSort(entries.get(), n, compare);
+    for (int i = 0; i < n; ++i)
+        insert(entries[i]);
+}
+
+void *C_slist_iterator::next()
+{
+    if (!list->last) {
+        current = nullptr;
+        return nullptr;
+    }
+    const C_slist::Node *first = list->last->next;
+    if (!current) {
+        current = first;
+    } else {
+        current = current->next;
+        if (current == first) {
+            current = nullptr;
+            return nullptr;
+        }
+    }
+    return current->data;
+}
