@@ -1,0 +1,402 @@
+#include "foundation/numeric.h"
+
+#include "foundation/error_hook.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <thread>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+constexpr double twoPi = 2 * pi;
+
+// The largest single-precision value stands for "no root".
+constexpr double noRoot = 3.40282347e38;
+
+// ---- closed forms for degrees 2 to 4 ----
+
+// c[0] x^2 + c[1] x + c[2]; the larger root first.
+int quadraticRoots(double *roots, const double *c)
+{
+    if (c[0] == 0.0) {
+        if (c[1] == 0.0)
+            return 0;
+        roots[0] = -c[2] / c[1];
+        return 1;
+    }
+    double f = c[1] * c[1] / (4 * c[0] * c[0]) - c[2] / c[0];
+    if (f < 0.0 && f > -1e-11)
+        f = 0.0; // a double root pushed below zero by rounding
+    const double e = -c[1] / (2 * c[0]);
+    if (f > 0.0) {
+        roots[0] = e + std::sqrt(f);
+        roots[1] = e - std::sqrt(f);
+        return 2;
+    }
+    if (f == 0.0) {
+        roots[0] = e;
+        return 1;
+    }
+    return 0;
+}
+
+// The angle of (x, y) in [0, 2 pi), 0 for the zero vector.
+double fullAngle(double x, double y)
+{
+    if (x == 0.0 && y == 0.0)
+        return 0.0;
+    if (std::fabs(x) > std::fabs(y)) {
+        const double a = std::atan(y / x);
+        if (x < 0.0)
+            return a + pi;
+        if (y < 0.0 && a != 0.0)
+            return a + twoPi;
+        return a;
+    }
+    const double a = pi / 2 - std::atan(x / y);
+    return y < 0.0 ? a + pi : a;
+}
+
+// c[0] x^3 + c[1] x^2 + c[2] x + c[3] by Cardano's formula, or its trigonometric form for three
+// distinct real roots.
+int cubicRoots(double *roots, const double *c)
+{
+    if (std::fabs(c[0]) < 1e-15)
+        return quadraticRoots(roots, c + 1);
+    const double a = c[1] / c[0], b = c[2] / c[0], cc = c[3] / c[0];
+    const double q = a * a * a / 27 - a * b / 6 + cc / 2;
+    const double p = (3 * b - a * a) / 9;
+    const double discriminant = q * q + p * p * p;
+    const double o = a / 3;
+    if (discriminant > 0.0) {
+        const double s = std::sqrt(discriminant);
+        roots[0] = cubeRoot(-q + s) + cubeRoot(-q - s) - o;
+        return 1;
+    }
+    if (discriminant == 0.0) {
+        if (q == 0.0) {
+            roots[0] = -o;
+            return 1;
+        }
+        const double t = cubeRoot(-q);
+        roots[0] = 2 * t - o;
+        roots[1] = -t - o;
+        return 2;
+    }
+    if (std::isnan(discriminant))
+        return 0;
+    const double u = std::sqrt(-p);
+    const double v = fullAngle(-q, std::sqrt(-discriminant));
+    const double w = std::cos(v / 3), s = std::sin(v / 3);
+    const double root3 = std::sqrt(3.0);
+    roots[0] = 2 * u * w - o;
+    roots[1] = -u * (w + root3 * s) - o;
+    roots[2] = -u * (w - root3 * s) - o;
+    return 3;
+}
+
+// a z^4 + b z^2 + c: the non-negative roots z^2 of the quadratic, each as +y and (when not 0) -y.
+int biquadraticRoots(double *roots, double a, double b, double c)
+{
+    const double quadratic[3] = {a, b, c};
+    double squares[2];
+    const int m = quadraticRoots(squares, quadratic);
+    int n = 0;
+    for (int i = 0; i < m; ++i) {
+        if (squares[i] < 0.0)
+            continue;
+        const double y = std::sqrt(squares[i]);
+        roots[n++] = y;
+        if (y != 0.0)
+            roots[n++] = -y;
+    }
+    return n;
+}
+
+// The resolvent root used by Ferrari's method: each root replaces the choice when it is larger in
+// magnitude than the root listed before it.
+double chooseResolventRoot(const double *z, int count)
+{
+    double chosen = z[0];
+    for (int i = 1; i < count; ++i)
+        if (std::fabs(z[i]) > std::fabs(z[i - 1]))
+            chosen = z[i];
+    return chosen;
+}
+
+// The depressed quartic y^4 + p y^2 + q y + r with q != 0, split into two quadratics.
+int ferrariRoots(double *roots, double p, double q, double r)
+{
+    const double resolvent[4] = {8, -4 * p, -8 * r, 4 * p * r - q * q};
+    double z3[3];
+    const int m = cubicRoots(z3, resolvent);
+    if (m == 0)
+        return 0;
+    const double z = chooseResolventRoot(z3, m);
+    double e = z * z - r;
+    if (std::fabs(e) < 0.01)
+        e = 0.0;
+    if (e == 0.0)
+        return biquadraticRoots(roots, 1, p, r);
+    if (e < 0.0)
+        return 0;
+    const double f = std::sqrt(e), g = q / (2 * f);
+    const double first[3] = {1, g, z - f};
+    const double second[3] = {1, -g, z + f};
+    const int n = quadraticRoots(roots, first);
+    return n + quadraticRoots(roots + n, second);
+}
+
+// c[0] x^4 + ... + c[4] by Ferrari's method on the depressed form, x = y - a/4.
+int quarticRoots(double *roots, const double *c)
+{
+    if (std::fabs(c[0]) < 1e-30)
+        return cubicRoots(roots, c + 1);
+    const double a = c[1] / c[0], b = c[2] / c[0], cc = c[3] / c[0], d = c[4] / c[0];
+    const double p = b - 3 * a * a / 8;
+    const double q = cc - a * b / 2 + a * a * a / 8;
+    const double r = d - cc * a / 4 + b * a * a / 16 - 3 * a * a * a * a / 256;
+    const int n = q == 0.0 ? biquadraticRoots(roots, 1, p, r) : ferrariRoots(roots, p, q, r);
+    for (int i = 0; i < n; ++i)
+        roots[i] -= a / 4;
+    return n;
+}
+
+// ---- the quintic, searched from 0 ----
+
+double quinticValue(const double *c, double x)
+{
+    return ((((c[0] * x + c[1]) * x + c[2]) * x + c[3]) * x + c[4]) * x + c[5];
+}
+
+// The root between x0 and x1 (values of opposite sign) by false position; the kept end's value
+// is scaled down so that end moves too.
+double falsePosition(const double *c, double x0, double x1)
+{
+    double f0 = quinticValue(c, x0);
+    if (std::fabs(f0) < 1e-11)
+        return x0;
+    double f1 = quinticValue(c, x1);
+    if (std::fabs(f1) < 1e-11)
+        return x1;
+    // The step limit only matters when a value overflows to infinity: the steps then stop moving
+    // and never meet the stopping test.
+    for (int step = 0; step < 1000; ++step) {
+        const double x2 = x1 - f1 * (x1 - x0) / (f1 - f0);
+        const double f2 = quinticValue(c, x2);
+        if (f1 * f2 > 0.0) {
+            f0 = f0 * f1 / (f1 + f2);
+        } else {
+            x0 = x1;
+            f0 = f1;
+        }
+        if (std::fabs(x2 - x0) <= 1e-11 * std::max(std::fabs(x0), std::fabs(x2)))
+            return (x0 + x2) / 2;
+        x1 = x2;
+        f1 = f2;
+    }
+    return x1;
+}
+
+// The first root bracketed from 0 by a root of the derivative or by 1.0 (in that order), then
+// the roots of the deflated quartic.
+int quinticRoots(double *roots, const double *c)
+{
+    if (c[0] == 0.0)
+        return quarticRoots(roots, c + 1);
+    const double derivative[5] = {5 * c[0], 4 * c[1], 3 * c[2], 2 * c[3], c[4]};
+    double testPoints[5];
+    int n = quarticRoots(testPoints, derivative);
+    testPoints[n++] = 1.0;
+    const double f0 = quinticValue(c, 0.0);
+    for (int i = 0; i < n; ++i) {
+        if (f0 * quinticValue(c, testPoints[i]) > 0.0)
+            continue;
+        const double r = falsePosition(c, 0.0, testPoints[i]);
+        roots[0] = r;
+        double deflated[5];
+        deflated[0] = c[0];
+        for (int k = 1; k < 5; ++k)
+            deflated[k] = deflated[k - 1] * r + c[k];
+        return 1 + quarticRoots(roots + 1, deflated);
+    }
+    return 0;
+}
+
+// A whole number of periods, at least minCount; huge and NaN quotients give the largest count
+// rather than an undefined conversion.
+std::uint32_t periodCount(double length, double period, std::uint32_t minCount)
+{
+    const double periods = std::fmin(std::fabs(length / period), 4294967295.0);
+    return std::max(static_cast<std::uint32_t>(periods), minCount);
+}
+
+C_dash_division divide(double length, double period, double dash, double gap, double dot,
+                       std::uint32_t minCount)
+{
+    C_dash_division division;
+    division.count = periodCount(length, period, minCount);
+    if (division.count == 0) {
+        division.dash = 1.0; // the whole line is one dash
+    } else {
+        division.dash = dash / period / division.count;
+        division.gap = gap / period / division.count;
+        division.dot = dot / period / division.count;
+    }
+    division.halfDash = division.dash / 2;
+    return division;
+}
+
+} // namespace
+
+int RootOfPolynom(int degree, double *roots, const double *coefficients)
+{
+    switch (degree) {
+    case 2:
+        return quadraticRoots(roots, coefficients);
+    case 3:
+        return cubicRoots(roots, coefficients);
+    case 4:
+        return quarticRoots(roots, coefficients);
+    case 5:
+        return quinticRoots(roots, coefficients);
+    default:
+        fatalError("RootOfPolynom", 37);
+    }
+}
+
+double quadraticRoot(double a, double b, int sign)
+{
+    double d = a * a / 4 - b;
+    if (d < 0.0 && d > -1e-13)
+        d = 0.0;
+    if (d < 0.0)
+        return noRoot;
+    return sign * std::sqrt(d) - a / 2;
+}
+
+double cubicRoot(double a, double b, double c)
+{
+    const double q = a * a * a / 27 - a * b / 6 + c / 2;
+    const double p = b / 3 - a * a / 9;
+    double d = q * q + p * p * p;
+    if (d < 0.0 && d > -1e-13)
+        d = 0.0;
+    if (d >= 0.0)
+        return cubeRoot(-q + std::sqrt(d)) + cubeRoot(-q - std::sqrt(d)) - a / 3;
+    // Rounding can push the quotient just past 1.
+    const double cosine = std::clamp(-q / std::sqrt(-p * p * p), -1.0, 1.0);
+    return 2 * std::sqrt(-p) * std::cos(std::acos(cosine) / 3) - a / 3;
+}
+
+double cubeRoot(double x)
+{
+    if (x == 0.0)
+        return 0.0;
+    return std::copysign(std::exp(std::log(std::fabs(x)) / 3), x);
+}
+
+int newtonQuartic(double &x, double tol, double a, double b, double c, double d, double e)
+{
+    const auto value = [&](double t) { return (((e * t + d) * t + c) * t + b) * t + a; };
+    const auto slope = [&](double t) { return ((4 * e * t + 3 * d) * t + 2 * c) * t + b; };
+    for (int steps = 0;; ++steps) {
+        if (std::fabs(value(x)) < std::fabs(tol))
+            return steps;
+        if (steps == 1000)
+            return 0;
+        const double s = slope(x);
+        if (std::fabs(s) <= 1e-7)
+            return 0;
+        x -= value(x) / s;
+    }
+}
+
+double vectorAngle(double dx, double dy)
+{
+    if (dx == 0.0)
+        return dy > 0.0 ? pi / 2 : 3 * pi / 2;
+    if (dy == 0.0)
+        return dx > 0.0 ? 0.0 : pi;
+    if (dx > 0.0)
+        return dy > 0.0 ? std::atan(dy / dx) : twoPi - std::atan(-dy / dx);
+    return dy > 0.0 ? pi - std::atan(dy / -dx) : std::atan(dy / dx) + pi;
+}
+
+double lineAngle(const C_point &p, const C_point &q)
+{
+    return vectorAngle(q.x - p.x, q.y - p.y);
+}
+
+bool angleInSweep(double start, double span, double angle)
+{
+    if (std::fabs(span) >= twoPi)
+        return true;
+    // Bring a far angle within a turn first: adding turns one by one to a huge (or infinite)
+    // value never reaches the start.
+    if (!(std::fabs(angle - start) <= twoPi))
+        angle = start + std::fmod(angle - start, twoPi);
+    if (span >= 0.0) {
+        while (angle < start)
+            angle += twoPi;
+        return std::fmod(angle - start, twoPi) <= span + 1e-11;
+    }
+    while (angle > start)
+        angle -= twoPi;
+    return std::fmod(angle - start, twoPi) >= span - 1e-11;
+}
+
+C_point projectOnRightAngle(const C_point &base, const C_point &point, double ref)
+{
+    const double phi = base.angleTo(point);
+    const double length = base.distance(point);
+    double d = ref - phi;
+    // A far reference angle is reduced at once rather than by quarter turns.
+    if (!(std::fabs(d) <= twoPi))
+        d = std::fmod(d, pi / 2);
+    while (d > pi / 4)
+        d -= pi / 2;
+    while (d < -pi / 4)
+        d += pi / 2;
+    const double foot = length * std::cos(d);
+    return {base.x + foot * std::cos(phi + d), base.y + foot * std::sin(phi + d)};
+}
+
+int circleCentre3Points(double x1, double y1, double x2, double y2, double x3, double y3,
+                        C_point &centre)
+{
+    // The centre lies on the perpendicular bisectors of the chords 1-2 and 2-3.
+    C_matrix bisectors;
+    bisectors.setRows(2 * (x2 - x1), 2 * (y2 - y1), x2 * x2 - x1 * x1 + y2 * y2 - y1 * y1,
+                      2 * (x3 - x2), 2 * (y3 - y2), x3 * x3 - x2 * x2 + y3 * y3 - y2 * y2);
+    return bisectors.solve(centre) ? 0 : 1;
+}
+
+int sleepAtLeast(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(ms, 500)));
+    return 1;
+}
+
+C_dash_division C_dash_division::sparse(double length, double unit, std::uint32_t minCount)
+{
+    return divide(length, 2.3 * unit, 0.3 * unit, 2 * unit, 0.0, minCount);
+}
+
+C_dash_division C_dash_division::dashed(double length, std::uint32_t minCount)
+{
+    return divide(length, 7, 4, 3, 0.0, minCount);
+}
+
+C_dash_division C_dash_division::dashDot(double length, std::uint32_t minCount)
+{
+    return divide(length, 9.2, 6, 1.5, 0.2, minCount);
+}
+
+C_dash_division C_dash_division::dashDotDot(double length, std::uint32_t minCount)
+{
+    return divide(length, 10.9, 6, 1.5, 0.2, minCount);
+}
