@@ -1,0 +1,32 @@
+#pragma once
+
+#include "foundation/geometry_records.h"
+#include "foundation/lists.h"
+
+#include <vector>
+
+// Intersections of a segment with another segment, a circle or arc, an ellipse or elliptic arc,
+// a spline and the lines of a linear dimension, and of two circles or arcs.
+// Every point found is a new heap point: into the hit list when it lies on both curves as
+// bounded, into the miss list when it lies on the carriers only. The counters receive the
+// numbers this call added; the caller owns and frees every point.
+
+using C_point_list = C_tlist<C_point>;
+
+void intersectLineLine(const C_line_geometry &a, const C_line_geometry &b, C_point_list &hitList,
+                       C_point_list &missList, int &hits, int &misses);
+void intersectLineCircle(const C_line_geometry &segment, const C_arc_geometry &arc,
+                         C_point_list &hitList, C_point_list &missList, int &hits, int &misses);
+void intersectLineEllipse(const C_line_geometry &segment, const C_ellipse_geometry &ellipse,
+                          C_point_list &hitList, C_point_list &missList, int &hits, int &misses);
+void intersectCircleCircle(const C_arc_geometry &a, const C_arc_geometry &b, C_point_list &hitList,
+                           C_point_list &missList, int &hits, int &misses);
+// With a parameter list, every hit also adds its spline parameter (segment index + local t).
+void intersectLineSpline(const C_line_geometry &segment, const C_spline_curve &spline,
+                         C_point_list &hitList, C_point_list &missList, int &hits, int &misses,
+                         std::vector<double> *parameters);
+void intersectDimensionLines(const C_dim_record &dimension, const C_line_geometry &segment,
+                             C_point_list &hitList, C_point_list &missList, int &hits, int &misses);
+
+// Ascending bubble sort of the first count values.
+void sortParameters(double *values, int count);

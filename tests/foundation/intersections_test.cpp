@@ -1,0 +1,257 @@
+#include "foundation/intersections.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The two lists of one intersection call; frees the points it received.
+struct Found
+{
+    C_point_list hitList, missList;
+    int hits = -1, misses = -1;
+
+    ~Found()
+    {
+        hitList.deleteAll();
+        missList.deleteAll();
+    }
+    static std::vector<C_point> points(const C_point_list &list)
+    {
+        std::vector<C_point> result;
+        C_tlist_iterator<C_point> it(list);
+        while (const C_point *p = it.next())
+            result.push_back(*p);
+        return result;
+    }
+    std::vector<C_point> hitPoints() const { return points(hitList); }
+    std::vector<C_point> missPoints() const { return points(missList); }
+};
+
+void expectNear(const C_point &p, double x, double y, double tolerance = 1e-9)
+{
+    EXPECT_NEAR(p.x, x, tolerance);
+    EXPECT_NEAR(p.y, y, tolerance);
+}
+
+C_line_geometry segment(double x1, double y1, double x2, double y2)
+{
+    return C_line_geometry({x1, y1}, {x2, y2});
+}
+
+} // namespace
+
+TEST(IntersectLineLine, TouchingCrossingMissingAndParallel)
+{
+    {
+        Found f;
+        intersectLineLine(segment(0, 0, 1, 1), segment(1, 1, 2, 0), f.hitList, f.missList, f.hits, f.misses);
+        EXPECT_EQ(f.hits, 1);
+        EXPECT_EQ(f.misses, 0);
+        expectNear(f.hitPoints()[0], 1, 1);
+    }
+    {
+        Found f;
+        intersectLineLine(segment(0, 0, 1, 0), segment(2, -1, 2, 1), f.hitList, f.missList, f.hits, f.misses);
+        EXPECT_EQ(f.hits, 0);
+        EXPECT_EQ(f.misses, 1);
+        expectNear(f.missPoints()[0], 2, 0);
+    }
+    {
+        // Collinear overlapping segments give no point.
+        Found f;
+        intersectLineLine(segment(0, 0, 2, 0), segment(1, 0, 3, 0), f.hitList, f.missList, f.hits, f.misses);
+        EXPECT_EQ(f.hits + f.misses, 0);
+        EXPECT_TRUE(f.hitList.isEmpty() && f.missList.isEmpty());
+    }
+}
+
+TEST(IntersectLineCircle, RangeToleranceAndTangent)
+{
+    const C_arc_geometry circle({0, 0}, 1, 0, 7.0);
+    {
+        // Ends 1e-6 before the circle: still a hit on that side.
+        Found f;
+        intersectLineCircle(segment(-0.5, 0, 1 - 1e-6, 0), circle, f.hitList, f.missList, f.hits, f.misses);
+        EXPECT_EQ(f.hits, 1);
+        EXPECT_EQ(f.misses, 1);
+        expectNear(f.hitPoints()[0], 1, 0);
+        expectNear(f.missPoints()[0], -1, 0);
+    }
+    {
+        // Ends 0.001 before the circle, inside it: both crossings are misses.
+        Found f;
+        intersectLineCircle(segment(-0.5, 0, 0.999, 0), circle, f.hitList, f.missList, f.hits, f.misses);
+        EXPECT_EQ(f.hits, 0);
+        EXPECT_EQ(f.misses, 2);
+    }
+    {
+        // A steep segment (worked along y) tangent to the circle gives one point.
+        Found f;
+        intersectLineCircle(segment(1, -2, 1, 2), circle, f.hitList, f.missList, f.hits, f.misses);
+        EXPECT_EQ(f.hits, 1);
+        EXPECT_EQ(f.misses, 0);
+        expectNear(f.hitPoints()[0], 1, 0);
+    }
+}
+
+TEST(IntersectLineCircle, ArcStartIsWidenedEndIsNot)
+{
+    const double r = 2.0;
+    auto hitsOnArc = [&](double start, double span) {
+        // The ray from the centre along +x meets the circle at angle 0.
+        Found f;
+        intersectLineCircle(segment(0, 0, 5, 0), C_arc_geometry({0, 0}, r, start, span), f.hitList,
+                            f.missList, f.hits, f.misses);
+        return f.hits;
+    };
+    EXPECT_EQ(hitsOnArc(0.0, 1.0), 1);                  // exactly at the start
+    EXPECT_EQ(hitsOnArc(0.5e-5 / r, 1.0), 1);           // just before the start
+    EXPECT_EQ(hitsOnArc(-1.0, 1.0), 1);                 // exactly at the end
+    EXPECT_EQ(hitsOnArc(-1.0, 1.0 - 5e-12), 1);         // within the end tolerance
+    EXPECT_EQ(hitsOnArc(-1.0, 1.0 - 1e-10), 0);         // beyond the end: no widening there
+    EXPECT_EQ(hitsOnArc(0.1, 1.0), 0);                  // well before the start
+}
+
+TEST(IntersectCircleCircle, TouchingIdenticalAndCrossing)
+{
+    const C_arc_geometry unit({0, 0}, 1, 0, 7.0);
+    {
+        Found f;
+        intersectCircleCircle(unit, C_arc_geometry({2, 0}, 1, 0, 7.0), f.hitList, f.missList, f.hits, f.misses);
+        ASSERT_EQ(f.hits, 1);
+        expectNear(f.hitPoints()[0], 1, 0);
+    }
+    {
+        Found f;
+        intersectCircleCircle(unit, unit, f.hitList, f.missList, f.hits, f.misses);
+        EXPECT_EQ(f.hits + f.misses, 0);
+    }
+    {
+        // Two crossings; the upper half-arc keeps only the upper one as a hit.
+        Found f;
+        intersectCircleCircle(C_arc_geometry({0, 0}, 1, 0, M_PI), C_arc_geometry({1, 0}, 1, 0, 7.0),
+                              f.hitList, f.missList, f.hits, f.misses);
+        ASSERT_EQ(f.hits, 1);
+        ASSERT_EQ(f.misses, 1);
+        expectNear(f.hitPoints()[0], 0.5, std::sqrt(3) / 2);
+        expectNear(f.missPoints()[0], 0.5, -std::sqrt(3) / 2);
+    }
+}
+
+TEST(IntersectLineEllipse, CrossingsArcsAndTangent)
+{
+    C_ellipse_geometry e;
+    e.cp.set(1, 1);
+    e.a = 4;
+    e.b = 2;
+    e.ang = M_PI / 2; // first axis vertical
+    e.start = 0;
+    e.span = 2 * M_PI;
+    {
+        Found f;
+        intersectLineEllipse(segment(-5, 1, 5, 1), e, f.hitList, f.missList, f.hits, f.misses);
+        ASSERT_EQ(f.hits, 2);
+        const auto hits = f.hitPoints();
+        EXPECT_NEAR(std::fabs(hits[0].x - 1), 2, 1e-9);
+        EXPECT_NEAR(hits[0].x + hits[1].x, 2, 1e-9);
+    }
+    {
+        // Half the ellipse (parameter 0..pi: x <= 1 after the quarter turn) and a short segment.
+        C_ellipse_geometry half = e;
+        half.span = M_PI;
+        Found f;
+        intersectLineEllipse(segment(-5, 1, 0, 1), half, f.hitList, f.missList, f.hits, f.misses);
+        ASSERT_EQ(f.hits, 1);
+        ASSERT_EQ(f.misses, 1);
+        expectNear(f.hitPoints()[0], -1, 1);
+        expectNear(f.missPoints()[0], 3, 1);
+    }
+    {
+        Found f;
+        intersectLineEllipse(segment(-5, 5, 5, 5), e, f.hitList, f.missList, f.hits, f.misses);
+        ASSERT_EQ(f.hits, 1);
+        expectNear(f.hitPoints()[0], 1, 5, 1e-6);
+    }
+}
+
+TEST(IntersectLineSpline, HitsMissesAndParameters)
+{
+    // One segment from (0, 0) to (3, 0) that rises and comes back, crossing y = 0.5 twice.
+    C_spline_curve s;
+    s.points.append({0, 0});
+    s.points.append({1, 3});
+    s.points.append({1, -3});
+    s.points.append({3, 0});
+    {
+        Found f;
+        std::vector<double> parameters;
+        intersectLineSpline(segment(-1, 0.5, 4, 0.5), s, f.hitList, f.missList, f.hits, f.misses, &parameters);
+        ASSERT_EQ(f.hits, 2);
+        EXPECT_EQ(f.misses, 0);
+        ASSERT_EQ(parameters.size(), 2u);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(f.hitPoints()[k].y, 0.5, 1e-9);
+            expectNear(s.pointAt(0, parameters[k]), f.hitPoints()[k].x, f.hitPoints()[k].y);
+        }
+    }
+    {
+        // The same carrier, but the segment stops short of the curve: misses only, no parameters.
+        Found f;
+        std::vector<double> parameters;
+        intersectLineSpline(segment(10, 0.5, 20, 0.5), s, f.hitList, f.missList, f.hits, f.misses, &parameters);
+        EXPECT_EQ(f.hits, 0);
+        EXPECT_EQ(f.misses, 2);
+        EXPECT_TRUE(parameters.empty());
+    }
+}
+
+TEST(IntersectDimensionLines, ExtensionAndDimensionLines)
+{
+    C_dim_record dim;
+    dim.p1.set(0, 0);
+    dim.p2.set(10, 0);
+    dim.hv = 1; // horizontal, offset p2.y - p1.y = 0
+    dim.lld = 5;
+    dim.type = 3;
+    {
+        // A horizontal segment at y = 2 crosses both extension lines.
+        Found f;
+        intersectDimensionLines(dim, segment(-1, 2, 11, 2), f.hitList, f.missList, f.hits, f.misses);
+        EXPECT_EQ(f.hits, 2);
+    }
+    {
+        // A vertical segment at x = 5 meets the dimension line (y = 5) as a hit and the carriers
+        // of the extension lines as misses.
+        Found f;
+        intersectDimensionLines(dim, segment(5, -1, 5, 10), f.hitList, f.missList, f.hits, f.misses);
+        EXPECT_EQ(f.hits, 1);
+        expectNear(f.hitPoints()[0], 5, 5);
+    }
+    {
+        // The first end suppressed: only the second extension line is left.
+        dim.sh = 1;
+        Found f;
+        intersectDimensionLines(dim, segment(-1, 2, 11, 2), f.hitList, f.missList, f.hits, f.misses);
+        EXPECT_EQ(f.hits, 1);
+        expectNear(f.hitPoints()[0], 10, 2);
+        dim.sh = 0;
+    }
+    for (int kind : {1, 2, 4}) {
+        dim.type = static_cast<uint8_t>(128 | kind);
+        Found f;
+        intersectDimensionLines(dim, segment(-1, 2, 11, 2), f.hitList, f.missList, f.hits, f.misses);
+        EXPECT_EQ(f.hits + f.misses, 0) << kind;
+    }
+}
+
+TEST(SortParameters, Ascending)
+{
+    double values[] = {0.7, 0.2, 1.5, 0.2, 9.0};
+    sortParameters(values, 4);
+    const double expected[] = {0.2, 0.2, 0.7, 1.5, 9.0};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(values[i], expected[i]);
+}
