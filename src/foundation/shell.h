@@ -1,0 +1,55 @@
+#pragma once
+
+#include "foundation/strings.h"
+
+// What the foundation needs of the user-interface shell: the prompt box with its input and
+// yes/no dialogs, the modal message boxes, a temporary text box that waits for a key, and the
+// status fields. The Qt shell installs its own; until then (and in batch runs) the batch shell
+// answers without ever blocking. Tests install a scripted shell.
+class C_shell
+{
+public:
+    virtual ~C_shell() = default;
+
+    // The prompt box of the main frame.
+    virtual void clearPrompt() = 0;
+    virtual void showPrompt(const char *text) = 0;
+
+    // Modal input dialog with the default text preselected: 1 accepted and different from the
+    // default, 0 accepted unchanged, 2 cancelled (the answer then stays as it was).
+    virtual int askText(const char *prompt, const char *defaultText, C_string &answer) = 0;
+    // Modal input dialog that starts with the text of answer (not preselected): 1 accepted (the
+    // answer replaced), else 0.
+    virtual int editText(const char *prompt, C_string &answer) = 0;
+    virtual bool askYesNo(const char *question, bool defaultYes) = 0;
+
+    // Modal message box with an OK button; the long form is the taller box.
+    virtual void showMessage(const char *text, bool longForm) = 0;
+    // A free-standing text box at the given place that stays until a key is pressed.
+    virtual void showUntilKey(const char *text, int x, int y, int width, int height) = 0;
+
+    // The scale and angle-unit fields of the status line.
+    virtual void setScaleField(const char *text) = 0;
+    virtual void setAngleUnitField(const char *text) = 0;
+};
+
+// The answers of a run without a user: input dialogs are cancelled, questions take their default
+// button, messages go to standard error, nothing waits.
+class C_batch_shell : public C_shell
+{
+public:
+    void clearPrompt() override {}
+    void showPrompt(const char *) override {}
+    int askText(const char *, const char *, C_string &) override { return 2; }
+    int editText(const char *, C_string &) override { return 0; }
+    bool askYesNo(const char *, bool defaultYes) override { return defaultYes; }
+    void showMessage(const char *text, bool longForm) override;
+    void showUntilKey(const char *text, int, int, int, int) override;
+    void setScaleField(const char *) override {}
+    void setAngleUnitField(const char *) override {}
+};
+
+// The shell in use; the batch shell until another is installed. setShell(nullptr) goes back to
+// the batch shell. The shell is not owned.
+C_shell &shell();
+void setShell(C_shell *installed);
