@@ -1,1 +1,138 @@
-// placeholder
+#include "foundation/paths.h"
+
+#include "foundation/format_ring.h"
+#include "platform/folders.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include <unistd.h>
+
+namespace {
+
+C_string userFolderPath;
+bool userFolderSet = false;
+
+// Fixed by the first expansion.
+C_string installationFolder;
+C_string administratorFolder;
+bool installationKnown = false;
+
+// TOLVIX names the installation; when it is unset, the folder found is put there so that the
+// programs started later see the same installation.
+void findInstallationFolders()
+{
+    if (const char *installation = environmentValue("TOLVIX")) {
+        installationFolder = installation;
+    } else {
+        installationFolder = installationFolderLocation();
+        setenv("TOLVIX", installationFolder.c_str(), 1);
+    }
+    const char *site = environmentValue("ZIDUVI_HOME");
+    if (!site)
+        administratorFolder = installationFolder;
+    else if (site[std::strlen(site) - 1] == '/')
+        administratorFolder = C_string(site) + "Tolvix";
+    else
+        administratorFolder = C_string(site) + "/Tolvix";
+    installationKnown = true;
+}
+
+const C_string *prefixFolder(char prefix)
+{
+    switch (prefix) {
+    case '~':
+        // Before the user folder is known a '~' path would point into the root folder.
+        if (!userFolderSet)
+            initUserFolder();
+        return &userFolderPath;
+    case '$':
+        return &installationFolder;
+    case '!':
+        return &administratorFolder;
+    default:
+        return nullptr;
+    }
+}
+
+bool exists(const char *path)
+{
+    return access(path, F_OK) == 0;
+}
+
+} // namespace
+
+void initUserFolder()
+{
+    C_string folder = userFolderLocation();
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(folder.c_str()) / "defaults", error);
+    userFolderPath = folder;
+    // Programs started later find the user folder here; HOME stays the user's own.
+    setenv("TOLVIX_HOME", folder.c_str(), 1);
+    userFolderSet = true;
+}
+
+bool isUserFolderSet()
+{
+    return userFolderSet;
+}
+
+const C_string &userFolder()
+{
+    return userFolderPath;
+}
+
+C_string expandPath(const char *path)
+{
+    if (!installationKnown)
+        findInstallationFolders();
+    const C_string *folder = prefixFolder(path[0]);
+    if (!folder)
+        return C_string(path);
+    const char *rest = path + 1;
+    if (*rest == '\0')
+        return *folder;
+    if (*rest == '/')
+        return *folder + rest;
+    return *folder + "/" + rest;
+}
+
+int searchPath(const char *name, const char *list, C_string &found)
+{
+    found = expandPath(name);
+    if (found.startsWith("/"))
+        return 1;
+    for (const char *element = list; element && *element;) {
+        const char *comma = std::strchr(element, ',');
+        C_string folder;
+        folder.assignPart(comma ? int(comma - element) : int(std::strlen(element)), element);
+        found = expandPath(folder.c_str()) + "/" + name;
+        if (exists(found.c_str()))
+            return 1;
+        element = comma ? comma + 1 : "";
+    }
+    return 0;
+}
+
+int findInFolders(const char *folder, const char *name, C_string &found)
+{
+    const char *rest = *folder ? folder + 1 : folder;
+    for (char prefix : {'~', '$', '!'}) {
+        C_string placed = C_string(prefix, 1) + rest;
+        if (searchPath(name, expandPath(placed.c_str()).c_str(), found))
+            return 1;
+    }
+    return 0;
+}
+
+void resetFolders()
+{
+    userFolderPath = C_string();
+    userFolderSet = false;
+    installationFolder = C_string();
+    administratorFolder = C_string();
+    installationKnown = false;
+    resetFormatRing();
+}

@@ -1,1 +1,70 @@
-// placeholder
+#include "platform/folders.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char *homeFolder()
+{
+    if (const char *home = environmentValue("HOME"))
+        return home;
+    const passwd *entry = getpwuid(getuid());
+    return entry ? entry->pw_dir : "";
+}
+
+// The installation's library folder is recognised by its message catalogue, so that a system
+// folder such as /usr/lib is never taken for it.
+bool holdsLibFolder(const std::filesystem::path &folder)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(folder / "lib" / "messages_qt", error);
+}
+
+} // namespace
+
+const char *environmentValue(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+C_string tempFolder()
+{
+    const char *base = environmentValue("TMPDIR");
+    C_string folder = C_string(base ? base : "/tmp") + "/tolvix-" + std::to_string(getuid()).c_str();
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return C_string();
+    // lstat: a symbolic link planted under that name is refused like any other stranger.
+    struct stat status;
+    if (lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != getuid())
+        return C_string();
+    return folder;
+}
+
+C_string userFolderLocation()
+{
+    if (const char *folder = environmentValue("KVD_USERDIR"))
+        return C_string(folder);
+    return C_string(homeFolder()) + "/Tolvix";
+}
+
+C_string installationFolderLocation()
+{
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        for (std::filesystem::path folder = executable.parent_path();
+             folder.has_relative_path(); folder = folder.parent_path()) {
+            if (holdsLibFolder(folder))
+                return C_string(folder.c_str());
+        }
+    }
+    return C_string(TOLVIX_SOURCE_DIR);
+}

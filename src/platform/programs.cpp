@@ -1,1 +1,75 @@
-// placeholder
+#include "platform/programs.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace {
+
+// Programs started without waiting; collected once they have ended so that they do not stay
+// behind as zombies.
+std::vector<pid_t> unwaitedChildren;
+
+void collectEndedChildren()
+{
+    std::erase_if(unwaitedChildren, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
+}
+
+int waitForExit(pid_t child)
+{
+    int status = 0;
+    while (waitpid(child, &status, 0) == -1) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> withProgram(const char *program, const std::vector<std::string> &arguments)
+{
+    std::vector<std::string> list{program};
+    list.insert(list.end(), arguments.begin(), arguments.end());
+    return list;
+}
+
+} // namespace
+
+int spawnProgram(const std::vector<std::string> &arguments, int mode)
+{
+    collectEndedChildren();
+    if (arguments.empty())
+        return -1;
+    std::vector<char *> argv;
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    if (mode == 0)
+        return waitForExit(child);
+    unwaitedChildren.push_back(child);
+    return child;
+}
+
+int runProgramWait(const char *program, const std::vector<std::string> &arguments)
+{
+    return spawnProgram(withProgram(program, arguments), 0);
+}
+
+int runProgramNoWait(const char *program, const std::vector<std::string> &arguments)
+{
+    return spawnProgram(withProgram(program, arguments), 1);
+}
+
+int runInTerminal(const std::vector<std::string> &arguments, bool wait)
+{
+    std::vector<std::string> list{"xterm", "-fn", "9x15", "-g", "=80x24-50-100", "-e"};
+    list.insert(list.end(), arguments.begin(), arguments.end());
+    return spawnProgram(list, wait ? 0 : 1);
+}

@@ -1,1 +1,258 @@
+#include "foundation/format_ring.h"
+#include "foundation/paths.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder holding home, user, installation and administrator folders; the environment
+// points at it and the process-wide folders start unset.
+class PathsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // TempDir follows TMPDIR, which the tests change: take it before the first change.
+        static const std::string base = ::testing::TempDir();
+        std::string pattern = base + "tolvix-paths-XXXXXX";
+        root = mkdtemp(pattern.data());
+        fs::create_directories(root / "home");
+        fs::create_directories(root / "install");
+        setenv("HOME", at("home").c_str(), 1);
+        setenv("TOLVIX", at("install").c_str(), 1);
+        setenv("TMPDIR", root.c_str(), 1);
+        unsetenv("KVD_USERDIR");
+        unsetenv("ZIDUVI_HOME");
+        unsetenv("TOLVIX_HOME");
+        resetFolders();
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::string at(const char *name) const { return (root / name).string(); }
+
+    void makeFile(const std::string &name) const
+    {
+        fs::create_directories(fs::path(name).parent_path());
+        std::ofstream(name) << "x";
+    }
+
+    fs::path root;
+};
+
+TEST_F(PathsTest, UserFolderIsCreatedWithItsDefaultsFolder)
+{
+    struct Case
+    {
+        const char *userDir;     // KVD_USERDIR relative to the root, or null for unset
+        const char *expected;    // the user folder relative to the root
+    };
+    const Case cases[] = {
+        {nullptr, "home/Tolvix"},
+        {"", "home/Tolvix"},
+        {"users/anna/tolvix", "users/anna/tolvix"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        resetFolders();
+        if (c.userDir)
+            setenv("KVD_USERDIR", *c.userDir ? at(c.userDir).c_str() : "", 1);
+        else
+            unsetenv("KVD_USERDIR");
+        EXPECT_FALSE(isUserFolderSet());
+        EXPECT_STREQ(userFolder().c_str(), "");
+
+        initUserFolder();
+
+        EXPECT_TRUE(isUserFolderSet());
+        EXPECT_EQ(userFolder(), at(c.expected).c_str());
+        EXPECT_TRUE(fs::is_directory(at(c.expected) + "/defaults"));
+        EXPECT_STREQ(std::getenv("TOLVIX_HOME"), at(c.expected).c_str());
+        EXPECT_STREQ(std::getenv("HOME"), at("home").c_str());
+    }
+}
+
+TEST_F(PathsTest, InitUserFolderKeepsAnExistingFolder)
+{
+    makeFile(at("home/Tolvix/defaults/Pdefaults"));
+    initUserFolder();
+    EXPECT_TRUE(fs::exists(at("home/Tolvix/defaults/Pdefaults")));
+}
+
+TEST_F(PathsTest, ExpandPathJoinsThePrefixFolder)
+{
+    setenv("ZIDUVI_HOME", at("site").c_str(), 1);
+    initUserFolder();
+    const std::string user = at("home/Tolvix");
+    const std::string installation = at("install");
+    const std::string administrator = at("site") + "/Tolvix";
+    struct Case
+    {
+        const char *path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"~", user},
+        {"$", installation},
+        {"!", administrator},
+        {"~/defaults/Pdefaults", user + "/defaults/Pdefaults"},
+        {"$lib/messages_qt", installation + "/lib/messages_qt"},
+        {"$/x", installation + "/x"},
+        {"!lib", administrator + "/lib"},
+        {"plain/name.kvd", "plain/name.kvd"},
+        {"/abs/~x", "/abs/~x"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(expandPath(c.path), c.expected.c_str()) << c.path;
+}
+
+TEST_F(PathsTest, TildeBeforeInitialisationSetsUpTheUserFolder)
+{
+    EXPECT_EQ(expandPath("~/x"), (at("home/Tolvix") + "/x").c_str());
+    EXPECT_TRUE(isUserFolderSet());
+    EXPECT_TRUE(fs::is_directory(at("home/Tolvix/defaults")));
+}
+
+TEST_F(PathsTest, AdministratorFolderFollowsZiduviHome)
+{
+    struct Case
+    {
+        const char *value;   // null for unset
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/srv/site/", "/srv/site/Tolvix"},
+        {"/srv/site", "/srv/site/Tolvix"},
+        {nullptr, at("install")},
+        {"", at("install")},
+    };
+    for (const Case &c : cases) {
+        resetFolders();
+        if (c.value)
+            setenv("ZIDUVI_HOME", c.value, 1);
+        else
+            unsetenv("ZIDUVI_HOME");
+        EXPECT_EQ(expandPath("!"), c.expected.c_str()) << (c.value ? c.value : "(unset)");
+    }
+}
+
+TEST_F(PathsTest, FoldersAreFixedByTheFirstExpansion)
+{
+    setenv("ZIDUVI_HOME", "/srv/one", 1);
+    expandPath("x");
+    setenv("TOLVIX", "/elsewhere", 1);
+    setenv("ZIDUVI_HOME", "/srv/two", 1);
+    EXPECT_EQ(expandPath("$"), at("install").c_str());
+    EXPECT_EQ(expandPath("!"), "/srv/one/Tolvix");
+}
+
+TEST_F(PathsTest, UnsetTolvixFindsTheLibraryBesideTheProgramAndExportsIt)
+{
+    unsetenv("TOLVIX");
+    C_string lib = expandPath("$lib");
+    const char *exported = std::getenv("TOLVIX");
+    ASSERT_NE(exported, nullptr);
+    EXPECT_STRNE(exported, "/");
+    EXPECT_EQ(lib, (std::string(exported) + "/lib").c_str());
+    EXPECT_TRUE(fs::is_directory(lib.c_str()));
+}
+
+TEST_F(PathsTest, SearchPathTakesAbsoluteNamesAsTheyAre)
+{
+    C_string found;
+    EXPECT_EQ(searchPath("/no/such/file", "~lib,!lib,$lib", found), 1);
+    EXPECT_EQ(found, "/no/such/file");
+    EXPECT_EQ(searchPath("$lib/missing", "~lib", found), 1);
+    EXPECT_EQ(found, (at("install") + "/lib/missing").c_str());
+}
+
+TEST_F(PathsTest, SearchPathTriesTheListInOrder)
+{
+    setenv("ZIDUVI_HOME", at("site").c_str(), 1);
+    const std::string user = at("home/Tolvix") + "/lib/config";
+    const std::string site = at("site") + "/Tolvix/lib/config";
+    const std::string installation = at("install") + "/lib/config";
+    C_string found;
+
+    EXPECT_EQ(searchPath("config", "~lib,!lib,$lib", found), 0);
+    EXPECT_EQ(found, installation.c_str());
+
+    makeFile(installation);
+    EXPECT_EQ(searchPath("config", "~lib,!lib,$lib", found), 1);
+    EXPECT_EQ(found, installation.c_str());
+
+    makeFile(site);
+    EXPECT_EQ(searchPath("config", "~lib,!lib,$lib", found), 1);
+    EXPECT_EQ(found, site.c_str());
+
+    makeFile(user);
+    EXPECT_EQ(searchPath("config", "~lib,!lib,$lib", found), 1);
+    EXPECT_EQ(found, user.c_str());
+}
+
+TEST_F(PathsTest, SearchPathWithAnEmptyListGivesTheName)
+{
+    C_string found;
+    EXPECT_EQ(searchPath("relative/name", "", found), 0);
+    EXPECT_EQ(found, "relative/name");
+}
+
+TEST_F(PathsTest, FindInFoldersLooksInUserThenInstallationThenAdministrator)
+{
+    setenv("ZIDUVI_HOME", at("site").c_str(), 1);
+    const std::string site = at("site") + "/Tolvix/datatranslator/dwgout.cfg";
+    const std::string installation = at("install") + "/datatranslator/dwgout.cfg";
+    const std::string user = at("home/Tolvix") + "/datatranslator/dwgout.cfg";
+    C_string found;
+
+    EXPECT_EQ(findInFolders(" datatranslator", "dwgout.cfg", found), 0);
+    EXPECT_EQ(found, site.c_str());
+
+    makeFile(site);
+    EXPECT_EQ(findInFolders(" datatranslator", "dwgout.cfg", found), 1);
+    EXPECT_EQ(found, site.c_str());
+
+    makeFile(installation);
+    EXPECT_EQ(findInFolders(" datatranslator", "dwgout.cfg", found), 1);
+    EXPECT_EQ(found, installation.c_str());
+
+    makeFile(user);
+    EXPECT_EQ(findInFolders(" datatranslator", "dwgout.cfg", found), 1);
+    EXPECT_EQ(found, user.c_str());
+}
+
+TEST(FormatRing, ElevenCallsReuseTheFirstBuffer)
+{
+    resetFolders();
+    const char *first = ringSprintf("%d", 0);
+    for (int i = 1; i < 10; ++i) {
+        const char *later = ringSprintf("%d", i);
+        EXPECT_NE(later, first);
+        EXPECT_STREQ(first, "0");
+    }
+    const char *eleventh = ringSprintf("%s-%d", "again", 10);
+    EXPECT_EQ(eleventh, first);
+    EXPECT_STREQ(first, "again-10");
+}
+
+TEST(FormatRing, LongTextIsCutToTheBuffer)
+{
+    const std::string longText(70000, 'x');
+    const char *result = ringSprintf("%s", longText.c_str());
+    EXPECT_EQ(std::strlen(result), 49999u);
+    // The neighbouring buffer is untouched.
+    EXPECT_STREQ(ringSprintf("next"), "next");
+    EXPECT_EQ(std::strlen(result), 49999u);
+}
+
+} // namespace

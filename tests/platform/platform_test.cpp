@@ -1,1 +1,235 @@
+#include "platform/cp1252.h"
+#include "platform/folders.h"
+#include "platform/programs.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test; TMPDIR points at it.
+class PlatformTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // TempDir follows TMPDIR, which the tests change: take it before the first change.
+        static const std::string base = ::testing::TempDir();
+        std::string pattern = base + "tolvix-platform-XXXXXX";
+        root = mkdtemp(pattern.data());
+        setenv("TMPDIR", root.c_str(), 1);
+        setenv("HOME", root.c_str(), 1);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::string at(const std::string &name) const { return (root / name).string(); }
+
+    fs::path root;
+};
+
+TEST_F(PlatformTest, TempFolderIsPrivateAndReused)
+{
+    const std::string expected = at("tolvix-" + std::to_string(getuid()));
+    C_string folder = tempFolder();
+    EXPECT_EQ(folder, expected.c_str());
+    struct stat status;
+    ASSERT_EQ(stat(expected.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(tempFolder(), expected.c_str());
+}
+
+TEST_F(PlatformTest, TempFolderRefusesAStrangerUnderItsName)
+{
+    const std::string name = at("tolvix-" + std::to_string(getuid()));
+    fs::create_directory(at("elsewhere"));
+    std::ofstream(name) << "x";
+    EXPECT_EQ(tempFolder().data(), nullptr) << "regular file";
+    fs::remove(name);
+    fs::create_directory_symlink(at("elsewhere"), name);
+    EXPECT_EQ(tempFolder().data(), nullptr) << "symbolic link";
+}
+
+TEST_F(PlatformTest, TempFolderFailsWhenItCannotBeCreated)
+{
+    setenv("TMPDIR", at("missing/deeper").c_str(), 1);
+    EXPECT_EQ(tempFolder().data(), nullptr);
+}
+
+TEST_F(PlatformTest, UserFolderLocationPrefersKvdUserdir)
+{
+    unsetenv("KVD_USERDIR");
+    EXPECT_EQ(userFolderLocation(), at("Tolvix").c_str());
+    setenv("KVD_USERDIR", at("mine").c_str(), 1);
+    EXPECT_EQ(userFolderLocation(), at("mine").c_str());
+}
+
+// Fake programs in a folder put first on PATH.
+class ProgramsTest : public PlatformTest
+{
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        bin = at("bin");
+        fs::create_directory(bin);
+        // Writes its arguments one per line into the file named by $ARGS_FILE.
+        script("recorder", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ARGS_FILE\"\n");
+        script("xterm", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ARGS_FILE\"\n");
+        script("exits", "exit \"$1\"\n");
+        script("counts", "exit $#\n");
+        script("killed", "kill -9 $$\n");
+        static const std::string systemPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+        setenv("PATH", (bin + ":" + systemPath).c_str(), 1);
+        setenv("ARGS_FILE", at("args").c_str(), 1);
+    }
+
+    void script(const std::string &name, const std::string &body) const
+    {
+        const std::string file = bin + "/" + name;
+        std::ofstream(file) << "#!/bin/sh\n" << body;
+        fs::permissions(file, fs::perms::owner_all);
+    }
+
+    std::vector<std::string> recordedArguments() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(at("args"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    std::string bin;
+};
+
+TEST_F(ProgramsTest, WaitReturnsTheExitCode)
+{
+    struct Case
+    {
+        const char *program;
+        std::vector<std::string> arguments;
+        int expected;
+    };
+    const Case cases[] = {
+        {"exits", {"0"}, 0},
+        {"exits", {"3"}, 3},
+        {"exits", {"255"}, 255},
+        {"killed", {}, -1},
+        {"no-such-program-tolvix", {}, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(runProgramWait(c.program, c.arguments), c.expected) << c.program;
+}
+
+TEST_F(ProgramsTest, ArgumentsReachTheProgramUnchanged)
+{
+    const std::vector<std::string> arguments = {"a b", "$HOME", "*", "; rm -rf x", "", "'q'"};
+    ASSERT_EQ(runProgramWait("recorder", arguments), 0);
+    EXPECT_EQ(recordedArguments(), arguments);
+}
+
+TEST_F(ProgramsTest, LongArgumentListsAreNotCut)
+{
+    std::vector<std::string> arguments(150, "x");
+    EXPECT_EQ(runProgramWait("counts", arguments), 150);
+}
+
+TEST_F(ProgramsTest, NoWaitReturnsTheProcess)
+{
+    int child = runProgramNoWait("exits", {"7"});
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    EXPECT_EQ(runProgramNoWait("no-such-program-tolvix"), -1);
+}
+
+TEST_F(ProgramsTest, SpawnProgramStartsTheFirstEntry)
+{
+    EXPECT_EQ(spawnProgram({"exits", "4"}, 0), 4);
+    int child = spawnProgram({"exits", "5"}, 1);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 5);
+    EXPECT_EQ(spawnProgram({}, 0), -1);
+}
+
+TEST_F(ProgramsTest, TerminalGetsItsCommandLine)
+{
+    ASSERT_EQ(runInTerminal({"vi", "my file.txt"}, true), 0);
+    const std::vector<std::string> expected = {"-fn", "9x15", "-g", "=80x24-50-100", "-e", "vi",
+                                               "my file.txt"};
+    EXPECT_EQ(recordedArguments(), expected);
+}
+
+TEST_F(ProgramsTest, MissingTerminalGivesMinusOneSilently)
+{
+    fs::remove(bin + "/xterm");
+    setenv("PATH", bin.c_str(), 1);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runInTerminal({"vi"}, true), -1);
+    EXPECT_EQ(runInTerminal({"vi"}, false), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(Cp1252, BytesMapToTheirCharacters)
+{
+    struct Case
+    {
+        unsigned char byte;
+        char16_t character;
+    };
+    const Case cases[] = {
+        {0x41, u'A'},    {0x7F, 0x007F},  {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160},
+        {0x8D, 0x008D},  {0x8F, 0x008F},  {0x90, 0x0090}, {0x93, 0x201C}, {0x96, 0x2013},
+        {0x9D, 0x009D},  {0x9F, 0x0178},  {0xA0, 0x00A0}, {0xE4, u'ä'},   {0xDF, u'ß'},
+        {0xFF, 0x00FF},
+    };
+    for (const Case &c : cases) {
+        const char text[] = {char(c.byte), '\0'};
+        const QString converted = fromCp1252(text);
+        ASSERT_EQ(converted.size(), 1) << int(c.byte);
+        EXPECT_EQ(converted[0].unicode(), c.character) << int(c.byte);
+        EXPECT_EQ(toCp1252(converted), text) << int(c.byte);
+    }
+}
+
+TEST(Cp1252, EveryByteSurvivesARoundTrip)
+{
+    std::string all;
+    for (int byte = 1; byte < 256; ++byte)
+        all.push_back(char(byte));
+    EXPECT_EQ(toCp1252(fromCp1252(all.c_str())), all.c_str());
+}
+
+TEST(Cp1252, CharactersWithoutAByteBecomeQuestionMarks)
+{
+    // U+0080 and U+009F are control characters whose bytes carry other characters.
+    const QString text = QString::fromUtf8("Stra\u00dfe \u4e2d\u0080\u009f \U0001F600!");
+    EXPECT_EQ(toCp1252(text), "Stra\xdf" "e ??? ?!");
+}
+
+TEST(Cp1252, NullAndEmptyTexts)
+{
+    EXPECT_TRUE(fromCp1252(nullptr).isEmpty());
+    EXPECT_TRUE(fromCp1252("").isEmpty());
+    EXPECT_EQ(toCp1252(QString()), "");
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "foundation/strings.h"
+
+// Where the program's folders live on this system.
+
+// The value of an environment variable; unset and empty both give null.
+const char *environmentValue(const char *name);
+
+// "$TMPDIR/tolvix-<uid>" (TMPDIR defaults to /tmp), created with mode 0700 when missing. The null
+// string when it cannot be created, or exists but is not a folder owned by this user.
+C_string tempFolder();
+
+// $KVD_USERDIR, else $HOME/Tolvix (the home folder from the password database when HOME is unset).
+C_string userFolderLocation();
+
+// The nearest of the executable's folder and its parents that holds a "lib" folder; else the
+// source tree the program was built from.
+C_string installationFolderLocation();

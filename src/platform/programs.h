@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Starting external programs. The program is found along PATH; every entry of an argument list is
+// passed as one argument, unchanged: no shell ever sees it. Nothing is printed on failure.
+
+// Starts arguments[0] with the whole list as its argument vector (arguments[0] included).
+// Mode 0 waits: the exit code, or -1 when the program cannot be started or did not exit normally.
+// Mode 1 returns at once: the process id, or -1 when the program cannot be started.
+int spawnProgram(const std::vector<std::string> &arguments, int mode);
+
+// The program followed by the arguments, started as spawnProgram does with mode 0 / mode 1.
+int runProgramWait(const char *program, const std::vector<std::string> &arguments = {});
+int runProgramNoWait(const char *program, const std::vector<std::string> &arguments = {});
+
+// Runs the list inside a terminal window (xterm), waiting or not; the result of spawnProgram.
+int runInTerminal(const std::vector<std::string> &arguments, bool wait);
