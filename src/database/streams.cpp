@@ -1,1 +1,269 @@
-// placeholder
+#include "database/streams.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+// The byte-order switch turns the host's numbers into big-endian ones only on a little-endian host.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+short writeError = 0;
+
+constexpr int maxLineLength = 2047;
+constexpr int maxStringLength = 32767;
+
+bool isReversed(int reverse)
+{
+    return (reverse & 0xFFFF) != 0;
+}
+
+} // namespace
+
+bool streamWriteFailed()
+{
+    return writeError != 0;
+}
+
+void clearStreamWriteError()
+{
+    writeError = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Output
+
+C_outstream::C_outstream(const char *fileName, int &status) : path(fileName)
+{
+    clearStreamWriteError();
+    descriptor = ::open(fileName, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
+    end = buffer + bufferSize;
+    status = descriptor < 0 ? -1 : 0;
+}
+
+C_outstream::~C_outstream()
+{
+    close();
+}
+
+// A refused write loses data, so this stream's file must not survive even when the shared flag
+// is cleared before it closes.
+bool C_outstream::writeRefused()
+{
+    if (!streamWriteFailed() && !failed)
+        return false;
+    failed = true;
+    return true;
+}
+
+void C_outstream::markFailed()
+{
+    writeError = 1;
+    failed = true;
+}
+
+int C_outstream::write(const void *data, int count, int reverse)
+{
+    if (writeRefused())
+        return 0;
+    const unsigned char *bytes = static_cast<const unsigned char *>(data);
+    const bool reversed = isReversed(reverse);
+    for (int i = 0; i < count; ++i) {
+        *current++ = bytes[reversed ? count - 1 - i : i];
+        if (current == end && !flush())
+            return 0;
+    }
+    return 1;
+}
+
+int C_outstream::writeString(const C_string &s)
+{
+    const int length = s.length();
+    if (length > maxStringLength) {
+        markFailed();
+        return 0;
+    }
+    if (!writeInt16(static_cast<short>(length)))
+        return 0;
+    return write(s.c_str(), length, 0);
+}
+
+int C_outstream::writeLine(const char *text, int crFlag)
+{
+    if (writeRefused())
+        return 0;
+    const int length = text ? static_cast<int>(std::strcspn(text, "\r\n")) : 0;
+    if (!write(text, length, 0))
+        return 0;
+    return crFlag ? write("\r\n", 2, 0) : write("\n", 1, 0);
+}
+
+int C_outstream::writeByte(unsigned char b)
+{
+    if (writeRefused() || !flush())
+        return 0;
+    *current++ = b;
+    return flush();
+}
+
+int C_outstream::flush()
+{
+    if (writeRefused())
+        return 0;
+    const int count = static_cast<int>(current - buffer);
+    if (count > 0 && !writeToFile(buffer, count)) {
+        markFailed();
+        return 0;
+    }
+    current = buffer;
+    return 1;
+}
+
+// Writes all bytes, going on after interrupted and partial writes; false on a real error.
+bool C_outstream::writeToFile(const void *data, int count)
+{
+    const char *bytes = static_cast<const char *>(data);
+    while (count > 0) {
+        const ssize_t written = ::write(descriptor, bytes, static_cast<size_t>(count));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        count -= static_cast<int>(written);
+    }
+    return true;
+}
+
+// Runs once: the descriptor is -1 afterwards. A file this stream failed to write is removed.
+void C_outstream::close()
+{
+    if (descriptor < 0)
+        return;
+    flush();
+    if (::close(descriptor) != 0 && errno != EINTR)
+        markFailed();
+    descriptor = -1;
+    if (streamWriteFailed() || failed) {
+        std::error_code ignored;
+        std::filesystem::remove(path.c_str(), ignored);
+    }
+}
+
+C_padded_outstream::~C_padded_outstream()
+{
+    if (descriptor >= 0)
+        pad();
+    close();
+}
+
+// Zero bytes up to the end of the current buffer and one buffer more (the number of buffers
+// flushed while padding is even), then 2048 in the host's own order, past the buffer.
+void C_padded_outstream::pad()
+{
+    int blockCount = 0;
+    do {
+        while (current < end)
+            *current++ = 0;
+        if (!flush())
+            return;
+        ++blockCount;
+    } while (blockCount % 2 != 0);
+    const int trailer = 2048;
+    if (!writeToFile(&trailer, sizeof trailer))
+        markFailed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input
+
+C_instream::C_instream(const char *path, int &status)
+{
+    descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    status = descriptor < 0 ? -1 : 0;
+}
+
+C_instream::~C_instream()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+int C_instream::fill()
+{
+    std::memset(buffer, 0, sizeof buffer);
+    ssize_t count;
+    do
+        count = ::read(descriptor, buffer, sizeof buffer);
+    while (count < 0 && errno == EINTR);
+    current = buffer;
+    end = buffer + (count > 0 ? count : 0);
+    return count > 0 ? 1 : 0;
+}
+
+// True when a byte is waiting in the buffer, refilling it first when it is exhausted.
+bool C_instream::dataLeft()
+{
+    return current < end || fill();
+}
+
+int C_instream::read(void *dest, int count, int reverse)
+{
+    unsigned char *bytes = static_cast<unsigned char *>(dest);
+    const bool reversed = isReversed(reverse);
+    for (int i = 0; i < count; ++i) {
+        if (!dataLeft())
+            return 0;
+        bytes[reversed ? count - 1 - i : i] = *current++;
+    }
+    return 1;
+}
+
+int C_instream::readString(C_string &s)
+{
+    s = C_string();
+    short length = 0;
+    if (!readInt16(length))
+        return 0;
+    if (length == 0)
+        return 2;
+    if (length < 0)
+        return 1;
+    char *text = s.reserve(length);
+    std::memset(text, 0, static_cast<size_t>(length));
+    return 1 + read(text, length, 0);
+}
+
+int C_instream::readLine(C_string &line, int crFlag)
+{
+    line = C_string();
+    if (!dataLeft())
+        return 0;
+    char text[maxLineLength + 1];
+    int length = 0;
+    while (dataLeft()) {
+        const char c = static_cast<char>(*current++);
+        if (c == '\n')
+            break;
+        if (c == '\r') {
+            // CR LF ends the line even when the LF arrives with the next fill.
+            if (dataLeft() && *current == '\n') {
+                ++current;
+                break;
+            }
+            if (crFlag)
+                break;
+        }
+        if (length < maxLineLength)
+            text[length++] = c;
+    }
+    text[length] = '\0';
+    line = text;
+    return 1;
+}

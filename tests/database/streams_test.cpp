@@ -1,1 +1,370 @@
+#include "database/streams.h"
+
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StreamsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = ::testing::TempDir() + "streams-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string path(const char *name) const { return (dir / name).string(); }
+
+    static std::string contents(const std::string &file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static void put(const std::string &file, const std::string &bytes)
+    {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+
+    static std::string hex(const std::string &bytes)
+    {
+        std::string text;
+        for (unsigned char b : bytes) {
+            char pair[3];
+            std::snprintf(pair, sizeof pair, "%02X", b);
+            text += pair;
+        }
+        return text;
+    }
+
+    // Runs body in a forked child whose files may grow to at most limit bytes; a write past the
+    // limit fails with EFBIG. Answers the child's exit code: body's answer, 0 when all went well.
+    static int runWithFileSizeLimit(rlim_t limit, const std::function<int()> &body)
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit fileSize{limit, limit};
+            if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+                _exit(100);
+            _exit(body());
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(StreamsTest, WritesNumbersBigEndianAndLinesAsGiven)
+{
+    const struct {
+        const char *what;
+        std::function<int(C_outstream &)> write;
+        const char *bytes;
+    } cases[] = {
+        {"int 0x77777777", [](C_outstream &o) { return o.writeInt32(0x77777777); }, "77777777"},
+        {"int 2048", [](C_outstream &o) { return o.writeInt32(2048); }, "00000800"},
+        {"int -2", [](C_outstream &o) { return o.writeInt32(-2); }, "FFFFFFFE"},
+        {"short 0x1234", [](C_outstream &o) { return o.writeInt16(0x1234); }, "1234"},
+        {"double 1.0", [](C_outstream &o) { return o.writeDouble(1.0); }, "3FF0000000000000"},
+        {"double -2.5", [](C_outstream &o) { return o.writeDouble(-2.5); }, "C004000000000000"},
+        {"only the low 16 bits of the reverse flag count",
+         [](C_outstream &o) { return o.write("\x01\x02", 2, 0x10000); }, "0102"},
+        {"string abc", [](C_outstream &o) { return o.writeString("abc"); }, "0003616263"},
+        {"empty string", [](C_outstream &o) { return o.writeString(""); }, "0000"},
+        {"null string", [](C_outstream &o) { return o.writeString(C_string()); }, "0000"},
+        {"line stops at LF", [](C_outstream &o) { return o.writeLine("a\nb", 0); }, "610A"},
+        {"line stops at CR", [](C_outstream &o) { return o.writeLine("a\rb", 1); }, "610D0A"},
+        {"line with CR LF", [](C_outstream &o) { return o.writeLine("xy", 1); }, "78790D0A"},
+        {"null line", [](C_outstream &o) { return o.writeLine(nullptr, 0); }, "0A"},
+        {"single byte", [](C_outstream &o) { return o.writeByte('E'); }, "45"},
+    };
+    const std::string file = path("out");
+    for (const auto &c : cases) {
+        {
+            int status = 1;
+            C_outstream out(file.c_str(), status);
+            ASSERT_EQ(status, 0);
+            EXPECT_EQ(c.write(out), 1) << c.what;
+        }
+        EXPECT_EQ(hex(contents(file)), c.bytes) << c.what;
+    }
+}
+
+// The values are placed across the 1024-byte buffer boundary, for writing and for reading.
+TEST_F(StreamsTest, ReadsBackAcrossBufferFills)
+{
+    const std::string file = path("numbers");
+    const std::string prefix(1021, 'p');
+    const std::string longText(3000, 't');
+    {
+        int status = 1;
+        C_outstream out(file.c_str(), status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(out.write(prefix.data(), static_cast<int>(prefix.size()), 0), 1);
+        EXPECT_EQ(out.writeInt32(0x12345678), 1);
+        EXPECT_EQ(out.writeInt16(-300), 1);
+        EXPECT_EQ(out.writeDouble(-1e-300), 1);
+        EXPECT_EQ(out.writeString(longText.c_str()), 1);
+        EXPECT_EQ(out.writeString("abc"), 1);
+    }
+    int status = 1;
+    C_instream in(file.c_str(), status);
+    ASSERT_EQ(status, 0);
+    std::string readPrefix(prefix.size(), '\0');
+    int i = 0;
+    short s = 0;
+    double d = 0;
+    C_string text;
+    EXPECT_EQ(in.read(readPrefix.data(), static_cast<int>(readPrefix.size()), 0), 1);
+    EXPECT_EQ(readPrefix, prefix);
+    EXPECT_EQ(in.readInt32(i), 1);
+    EXPECT_EQ(i, 0x12345678);
+    EXPECT_EQ(in.readInt16(s), 1);
+    EXPECT_EQ(s, -300);
+    EXPECT_EQ(in.readDouble(d), 1);
+    EXPECT_EQ(d, -1e-300);
+    EXPECT_EQ(in.readString(text), 2);
+    EXPECT_EQ(text, longText.c_str());
+    EXPECT_EQ(in.readString(text), 2);
+    EXPECT_EQ(text, "abc");
+    EXPECT_EQ(in.readInt32(i), 0);
+}
+
+TEST_F(StreamsTest, ReadStopsAtTheEndOfTheFile)
+{
+    const std::string file = path("short");
+    put(file, "\x01\x02\x03");
+    int status = 1;
+    C_instream in(file.c_str(), status);
+    ASSERT_EQ(status, 0);
+    unsigned char dest[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(in.read(dest, 4, byteOrderSwitch), 0);
+    EXPECT_EQ(hex(std::string(dest, dest + 4)), "EE030201");
+}
+
+TEST_F(StreamsTest, ReadStringAnswersHowFarItGot)
+{
+    const struct {
+        std::string bytes;
+        int result;
+        const char *text;                 // null: the string is null
+    } cases[] = {
+        {std::string("\x00\x03" "abc", 5), 2, "abc"},
+        {std::string("\x00\x00", 2), 2, nullptr},
+        {std::string("\x00\x05" "ab", 4), 1, "ab"},
+        {std::string("\xFF\xFE" "ab", 4), 1, nullptr},
+        {std::string("\x00", 1), 0, nullptr},
+        {"", 0, nullptr},
+    };
+    const std::string file = path("string");
+    for (const auto &c : cases) {
+        put(file, c.bytes);
+        int status = 1;
+        C_instream in(file.c_str(), status);
+        ASSERT_EQ(status, 0);
+        C_string s = "old";
+        EXPECT_EQ(in.readString(s), c.result) << hex(c.bytes);
+        EXPECT_EQ(s, c.text) << hex(c.bytes);
+    }
+}
+
+TEST_F(StreamsTest, ReadLineSplitsAtLineEnds)
+{
+    const std::string a1023(1023, 'a');
+    const struct {
+        std::string bytes;
+        int crFlag;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"x\r\ny", 0, {"x", "y"}},
+        {"a\rb\n", 1, {"a", "b"}},
+        {"a\rb\n", 0, {"a\rb"}},
+        {"a\r", 1, {"a"}},
+        {"a\r", 0, {"a\r"}},
+        {"\n\nz\n", 0, {"", "", "z"}},
+        {"", 0, {}},
+        // CR LF split between two buffer fills is still one line end.
+        {a1023 + "\r\nb", 0, {a1023, "b"}},
+        {a1023 + "\r\nb", 1, {a1023, "b"}},
+        {a1023 + "\rb", 0, {a1023 + "\rb"}},
+        {a1023 + "\rb", 1, {a1023, "b"}},
+        {std::string(3000, 'l') + "\nnext", 0, {std::string(2047, 'l'), "next"}},
+    };
+    const std::string file = path("lines");
+    for (const auto &c : cases) {
+        const std::string what = c.bytes.substr(0, 20) + " flag " + std::to_string(c.crFlag);
+        put(file, c.bytes);
+        int status = 1;
+        C_instream in(file.c_str(), status);
+        ASSERT_EQ(status, 0);
+        C_string line;
+        for (const std::string &expected : c.lines) {
+            ASSERT_EQ(in.readLine(line, c.crFlag), 1) << what;
+            EXPECT_EQ(line, expected.c_str()) << what;
+        }
+        EXPECT_EQ(in.readLine(line, c.crFlag), 0) << what;
+        EXPECT_EQ(line, nullptr) << what;
+    }
+}
+
+TEST_F(StreamsTest, WritesReachTheFileOnlyInWholeBuffersOrByItself)
+{
+    const std::string file = path("buffered");
+    int status = 1;
+    C_outstream out(file.c_str(), status);
+    ASSERT_EQ(status, 0);
+    const std::string block(1023, 'b');
+    EXPECT_EQ(out.write(block.data(), 1023, 0), 1);
+    EXPECT_EQ(fs::file_size(file), 0u);
+    EXPECT_EQ(out.write("c", 1, 0), 1);
+    EXPECT_EQ(fs::file_size(file), 1024u);
+    EXPECT_EQ(out.write("def", 3, 0), 1);
+    EXPECT_EQ(out.writeByte('E'), 1);
+    EXPECT_EQ(fs::file_size(file), 1028u);
+    EXPECT_EQ(out.writeLine("gh", 0), 1);
+    EXPECT_EQ(out.flush(), 1);
+    EXPECT_EQ(contents(file), block + "cdefEgh\n");
+}
+
+TEST_F(StreamsTest, PaddedCloseAddsZeroBuffersAndTrailer)
+{
+    const struct {
+        int dataBytes;
+        size_t fileSize;
+    } cases[] = {
+        {5, 1024 + 1024 + 4},
+        {0, 1024 + 1024 + 4},
+        {1024, 1024 + 2048 + 4},
+        {1500, 2048 + 1024 + 4},
+    };
+    const std::string file = path("padded");
+    for (const auto &c : cases) {
+        const std::string data(static_cast<size_t>(c.dataBytes), 'd');
+        {
+            int status = 1;
+            C_padded_outstream out(file.c_str(), status);
+            ASSERT_EQ(status, 0);
+            EXPECT_EQ(out.write(data.data(), c.dataBytes, 0), 1);
+        }
+        const std::string bytes = contents(file);
+        ASSERT_EQ(bytes.size(), c.fileSize) << c.dataBytes;
+        EXPECT_EQ(bytes.substr(0, data.size()), data) << c.dataBytes;
+        EXPECT_EQ(bytes.find_first_not_of('\0', data.size()), c.fileSize - 3) << c.dataBytes;
+        EXPECT_EQ(hex(bytes.substr(c.fileSize - 4)), "00080000") << c.dataBytes;
+    }
+}
+
+TEST_F(StreamsTest, OpenFailureGivesStatusMinusOne)
+{
+    const std::string missing = path("no-such-folder/file");
+    int status = 0;
+    C_instream in(missing.c_str(), status);
+    EXPECT_EQ(status, -1);
+    status = 0;
+    C_outstream out(missing.c_str(), status);
+    EXPECT_EQ(status, -1);
+}
+
+// A flush fails in the middle of a buffer (the limit is not a multiple of it). The error stops
+// every output stream, survives the opening of an input stream, and is cleared by a new output
+// stream; yet both streams that lost data delete their files.
+TEST_F(StreamsTest, FailedWriteStopsAllOutputAndDeletesTheFiles)
+{
+    const std::string failing = path("failing"), other = path("other"), later = path("later");
+    const int result = runWithFileSizeLimit(1500, [&] {
+        int status = 1;
+        C_outstream a(failing.c_str(), status);
+        C_outstream b(other.c_str(), status);
+        if (b.writeLine("before", 0) != 1)
+            return 1;
+        const std::string big(3000, 'x');
+        if (a.write(big.data(), 3000, 0) != 0 || !streamWriteFailed())
+            return 2;
+        if (b.writeLine("after", 0) != 0 || a.writeInt32(1) != 0)
+            return 3;
+        {
+            C_instream in(failing.c_str(), status);
+            if (status != 0 || !streamWriteFailed())
+                return 4;
+        }
+        C_outstream c(later.c_str(), status);
+        if (streamWriteFailed() || c.writeLine("ok", 0) != 1)
+            return 5;
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(fs::exists(failing));
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(contents(later), "ok\n");
+}
+
+TEST_F(StreamsTest, FailedFlushAtCloseDeletesTheFileAndSetsTheError)
+{
+    const std::string plain = path("plain"), padded = path("padded");
+    const int result = runWithFileSizeLimit(1500, [&] {
+        int status = 1;
+        {
+            C_outstream out(plain.c_str(), status);
+            const std::string data(2000, 'x');
+            if (out.write(data.data(), 2000, 0) != 1)
+                return 1;
+        }
+        if (!streamWriteFailed())
+            return 2;
+        clearStreamWriteError();
+        {
+            C_padded_outstream out(padded.c_str(), status);
+            if (out.write("12345", 5, 0) != 1)
+                return 3;
+        }
+        return streamWriteFailed() ? 0 : 4;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(fs::exists(plain));
+    EXPECT_FALSE(fs::exists(padded));
+}
+
+TEST_F(StreamsTest, StringBeyondTheLengthFieldFailsTheWrite)
+{
+    const struct {
+        size_t length;
+        bool fits;
+    } cases[] = {{32767, true}, {32768, false}};
+    const std::string file = path("string");
+    for (const auto &c : cases) {
+        clearStreamWriteError();
+        const C_string text = std::string(c.length, 's').c_str();
+        {
+            int status = 1;
+            C_outstream out(file.c_str(), status);
+            EXPECT_EQ(out.writeString(text), c.fits ? 1 : 0) << c.length;
+            EXPECT_EQ(streamWriteFailed(), !c.fits) << c.length;
+        }
+        EXPECT_EQ(fs::exists(file), c.fits) << c.length;
+    }
+}
+
+} // namespace

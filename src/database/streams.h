@@ -1,0 +1,120 @@
+#pragma once
+
+#include "foundation/strings.h"
+
+// The program's own buffered file streams over POSIX file descriptors. The drawing file and most
+// text files go through them.
+//
+// Numbers: every multi-byte number is written and read with the byte-order switch as reverse
+// flag, which stores it most significant byte first (big-endian) on this little-endian host.
+//
+// Write errors: one process-wide sticky flag. The first failed flush sets it; from then on every
+// write of every output stream answers 0 without writing, so the caller may check once at the end
+// (streamWriteFailed). An output stream closed while the flag is set, or after a failure of its
+// own, deletes its file: a file whose writing failed never survives. Constructing an output stream
+// clears the flag; constructing an input stream does not.
+
+// Passed as the reverse flag by every writer and reader of numbers; always 1.
+inline constexpr short byteOrderSwitch = 1;
+
+// True after a failed write, until the next output stream is constructed or the error is cleared.
+bool streamWriteFailed();
+void clearStreamWriteError();
+
+class C_stream
+{
+public:
+    static constexpr int bufferSize = 1024;
+
+    C_stream(const C_stream &) = delete;
+    C_stream &operator=(const C_stream &) = delete;
+    virtual ~C_stream() = default;
+
+protected:
+    C_stream() = default;
+
+    int descriptor = -1;                  // -1 when opening failed
+    unsigned char *current = buffer;      // next byte to write or to read
+    unsigned char *end = buffer;          // output: end of the buffer; input: end of the valid data
+    unsigned char buffer[bufferSize] = {};
+};
+
+class C_outstream : public C_stream
+{
+public:
+    // Creates or truncates the file (mode 0666 less the umask); status -1 when that failed, else 0.
+    // The path is copied.
+    C_outstream(const char *path, int &status);
+    // Flushes and closes; deletes the file when the flag is set or this stream failed.
+    ~C_outstream() override;
+
+    // Copies count bytes, from the last to the first when the low 16 bits of reverse are
+    // non-zero. 0 when refused or when a flush failed, else 1.
+    int write(const void *data, int count, int reverse);
+    // 2-byte big-endian length, then the bytes, no terminator. A text longer than 32767 bytes
+    // is not written and counts as a failed write.
+    int writeString(const C_string &s);
+    // The text up to its first NUL, LF or CR, then CR LF when crFlag is set, else LF.
+    int writeLine(const char *text, int crFlag);
+    int writeTextLine(const char *text, int crFlag) { return writeLine(text, crFlag); }
+    // Sends the buffered bytes, then this byte by itself.
+    int writeByte(unsigned char b);
+    // Writes the filled part of the buffer. 0 when refused or when the write failed (which sets
+    // the write error, as a failed flush inside the other writes does), else 1.
+    int flush();
+
+    int writeInt16(short value) { return write(&value, sizeof value, byteOrderSwitch); }
+    int writeInt32(int value) { return write(&value, sizeof value, byteOrderSwitch); }
+    int writeDouble(double value) { return write(&value, sizeof value, byteOrderSwitch); }
+
+protected:
+    bool writeRefused();
+    void markFailed();
+    bool writeToFile(const void *data, int count);
+    void close();
+
+private:
+    C_string path;
+    bool failed = false;                  // this stream lost data; survives a cleared flag
+};
+
+// An output stream that pads its end for one export format: the current buffer is completed with
+// zero bytes, one more buffer of zeros follows, and then the 32-bit value 2048 in the host's own
+// byte order.
+class C_padded_outstream : public C_outstream
+{
+public:
+    C_padded_outstream(const char *path, int &status) : C_outstream(path, status) {}
+    ~C_padded_outstream() override;
+
+private:
+    void pad();
+};
+
+class C_instream : public C_stream
+{
+public:
+    // Opens the file for reading; status -1 when that failed, else 0.
+    C_instream(const char *path, int &status);
+    ~C_instream() override;
+
+    // Reads count bytes, stored from the last destination byte to the first when the low 16 bits
+    // of reverse are non-zero. 0 when the file ends first (the bytes delivered stay), else 1.
+    int read(void *dest, int count, int reverse);
+    // 2 when read whole, 1 when the file ends inside the text (or the length is negative), 0 when
+    // not even the length could be read. The string is null before the text arrives.
+    int readString(C_string &s);
+    // One line without its line end (LF or CR LF; with crFlag also a lone CR); at most 2047
+    // characters are kept, the rest of the line is dropped. 0 (and a null string) at end of file.
+    int readLine(C_string &line, int crFlag);
+    int readTextLine(C_string &line, int crFlag) { return readLine(line, crFlag); }
+    // Refills the buffer with one read; 0 when nothing was read.
+    int fill();
+
+    int readInt16(short &value) { return read(&value, sizeof value, byteOrderSwitch); }
+    int readInt32(int &value) { return read(&value, sizeof value, byteOrderSwitch); }
+    int readDouble(double &value) { return read(&value, sizeof value, byteOrderSwitch); }
+
+private:
+    bool dataLeft();
+};
