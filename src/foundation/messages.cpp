@@ -1,1 +1,358 @@
-// placeholder
+#include "foundation/messages.h"
+
+#include "controller/formula_evaluator.h"
+#include "database/streams.h"
+#include "foundation/error_hook.h"
+#include "foundation/format_ring.h"
+#include "foundation/paths.h"
+#include "foundation/settings.h"
+#include "foundation/shell.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+int16_t C_message::showDialogs = 1;
+
+namespace {
+
+constexpr int catalogueSize = 1500;
+constexpr int compositionEntry = 374;
+
+struct C_help_file
+{
+    const char *name;
+    int capacity;
+};
+
+constexpr int helpFileCount = 32;
+
+constexpr C_help_file helpFiles[helpFileCount] = {
+    {"help_10", 410}, {"help_20", 320}, {"help_13", 120}, {"help_50", 30},  {"help_4", 25},
+    {"help_17", 20},  {"help_22", 20},  {"help_53", 15},  {"help_119", 15}, {"help_122", 15},
+    {"help_16", 15},  {"help_55", 12},  {"help_69", 10},  {"help_96", 10},  {"help_95", 8},
+    {"help_84", 6},   {"help_105", 6},  {"help_115", 6},  {"help_3", 5},    {"help_6", 5},
+    {"help_93", 5},   {"help_104", 5},  {"help_5", 5},    {"help_2", 2},    {"help_61", 2},
+    {"help_124", 3},  {"help_44", 4},   {"help_111", 2},  {"help_102", 3},  {"help_97", 3},
+    {"help_125", 2},  {"help_others", 150},
+};
+
+// Empty until loaded; a loaded table has its full capacity, unset entries are null.
+std::vector<C_string> catalogue;
+std::vector<C_string> helpTables[helpFileCount];
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// "<number> <text>" sets entry number of the table; '#' lines are comments. A line without a
+// number sets entry 0; numbers outside the table are ignored.
+void parseLine(const C_string &line, std::vector<C_string> &table)
+{
+    const char *p = line.c_str();
+    if (*p == '#')
+        return;
+    while (isSpace(*p))
+        ++p;
+    long number = std::strtol(p, nullptr, 10);
+    while (isDigit(*p))
+        ++p;
+    if (isSpace(*p))
+        ++p;
+    if (number < 0 || number >= static_cast<long>(table.size()))
+        return;
+    table[number] = p;
+}
+
+// Reads the lines of the file into the table; false when the file cannot be opened.
+bool readTable(const C_string &path, std::vector<C_string> &table)
+{
+    int status = 0;
+    C_instream in(path.c_str(), status);
+    if (status == -1)
+        return false;
+    C_string line;
+    while (in.readLine(line, 1))
+        parseLine(line, table);
+    return true;
+}
+
+C_string libraryPath(const char *name)
+{
+    return expandPath((C_string("$lib/") + name).c_str());
+}
+
+void loadCatalogue()
+{
+    if (!catalogue.empty())
+        return;
+    std::vector<C_string> table(catalogueSize);
+    C_string path = libraryPath("messages_qt");
+    if (!readTable(path, table)) {
+        std::fprintf(stderr, "Tolvix: der Meldungskatalog %s kann nicht gelesen werden\n",
+                     path.c_str());
+        fatalError("C_message::load", 12);
+    }
+    catalogue = std::move(table);
+}
+
+// A missing help file leaves its table unset: its texts are tool tips only.
+const std::vector<C_string> &helpTable(int index)
+{
+    std::vector<C_string> &table = helpTables[index];
+    if (table.empty()) {
+        table.resize(helpFiles[index].capacity);
+        readTable(libraryPath(helpFiles[index].name), table);
+    }
+    return table;
+}
+
+int dimensionDecimals()
+{
+    return settings().getDimStyle()->decimals & 127;
+}
+
+void replaceCommas(C_string &answer)
+{
+    for (char *p = answer.data(); p && *p; ++p)
+        if (*p == ',')
+            *p = '.';
+}
+
+// Evaluates an answer that may use a decimal comma; false when the evaluator found errors.
+bool evaluateAnswer(C_string answer, C_formula_evaluator &evaluator, double &value)
+{
+    replaceCommas(answer);
+    double result = evaluator.evaluate(answer.c_str());
+    if (evaluator.hasErrors())
+        return false;
+    value = result;
+    return true;
+}
+
+// The evaluator's errors in a text box that stays until a key is pressed.
+void showErrorsUntilKey(const C_formula_evaluator &evaluator, int x)
+{
+    shell().showUntilKey(evaluator.errorText().c_str(), x, 50, 500, 80 * evaluator.errorCount());
+}
+
+} // namespace
+
+C_message::C_message(int n)
+{
+    loadCatalogue();
+    if (n < 0 || n >= catalogueSize)
+        n = 0;
+    text = catalogue[n].c_str();
+}
+
+C_message::C_message(const C_string &s) : text(s.data()) {}
+
+void C_message::compose(int code, ...)
+{
+    loadCatalogue();
+    C_string composed("");
+    va_list parts;
+    va_start(parts, code);
+    for (; code == 1 || code == 2; code = va_arg(parts, int)) {
+        if (code == 2) {
+            composed += va_arg(parts, const char *);
+            continue;
+        }
+        int n = va_arg(parts, int);
+        if (n < 0 || n >= catalogueSize) {
+            composed = nullptr;
+            break;
+        }
+        composed += catalogue[n];
+    }
+    va_end(parts);
+    catalogue[compositionEntry] = composed;
+    setOwnText(composed.data());
+}
+
+C_message::C_message(const C_message &other) : text(other.text)
+{
+    if (other.text && other.text == other.own.data())
+        setOwnText(other.text);
+}
+
+C_message &C_message::operator=(const C_message &other)
+{
+    if (this != &other) {
+        if (other.text && other.text == other.own.data())
+            setOwnText(other.text);
+        else
+            text = other.text;
+    }
+    return *this;
+}
+
+void C_message::setOwnText(const char *source)
+{
+    own = source;
+    text = own.data();
+}
+
+void C_message::showPrompt() const
+{
+    shell().clearPrompt();
+    shell().showPrompt(shownText());
+}
+
+void C_message::show() const
+{
+    if (showDialogs != 0)
+        shell().showMessage(shownText(), false);
+}
+
+void C_message::showLong() const
+{
+    if (showDialogs != 0)
+        shell().showMessage(shownText(), true);
+}
+
+bool C_message::askYesNo() const
+{
+    return shell().askYesNo(shownText(), false);
+}
+
+bool C_message::askYesNoDefaultYes() const
+{
+    return shell().askYesNo(shownText(), true);
+}
+
+int C_message::askText(C_string &s) const
+{
+    C_string prompt = C_string(shownText()) + ":";
+    C_string answer = s;
+    if (shell().askText(prompt.c_str(), s.c_str(), answer) != 1 || answer.length() == 0)
+        return 0;
+    s = answer;
+    return 1;
+}
+
+int C_message::inputText(C_string &s) const
+{
+    C_string prompt = C_string(shownText()) + ": ";
+    C_string answer = s;
+    if (shell().askText(prompt.c_str(), s.c_str(), answer) == 2)
+        return 2;
+    if (answer.length() == 0)
+        return 1;
+    s = answer;
+    return 0;
+}
+
+int C_message::inputTextLong(C_string &s) const
+{
+    return inputText(s);
+}
+
+int C_message::askInt(int &value) const
+{
+    C_string answer = ringSprintf("%d", value);
+    int result = askText(answer);
+    if (result == 1)
+        value = answer.toInt();
+    return result;
+}
+
+int C_message::askDouble(double &value) const
+{
+    return askDoubleScaled(value, 1.0);
+}
+
+int C_message::askDoubleScaled(double &value, double factor) const
+{
+    return askDoubleWith(value, factor, dimensionDecimals());
+}
+
+int C_message::askDoubleDecimals(double &value, int decimals) const
+{
+    return askDoubleWith(value, 1.0, decimals);
+}
+
+int C_message::askFloat(float &value) const
+{
+    double wide = value;
+    int result = askDouble(wide);
+    if (result == 1)
+        value = static_cast<float>(wide);
+    return result;
+}
+
+// Asks for factor x value with the given decimals; a rejected answer keeps the value.
+int C_message::askDoubleWith(double &value, double factor, int decimals) const
+{
+    C_string answer = ringSprintf("%.*f", decimals, factor * value);
+    if (askText(answer) != 1)
+        return 0;
+    C_formula_evaluator evaluator;
+    double evaluated = 0.0;
+    if (!evaluateAnswer(answer, evaluator, evaluated)) {
+        showErrorsUntilKey(evaluator, 500);
+        return 0;
+    }
+    value = evaluated / factor;
+    return 1;
+}
+
+int C_message::askDoubleNamed(const char *name, double &value) const
+{
+    C_string prompt = C_string(name) + "  " + shownText() + ": ";
+    C_string defaultText = ringSprintf("%lf", value);
+    C_string answer = defaultText;
+    if (shell().askText(prompt.c_str(), defaultText.c_str(), answer) == 2 || answer.length() == 0)
+        return 0;
+    C_formula_evaluator evaluator;
+    double evaluated = 0.0;
+    if (!evaluateAnswer(answer, evaluator, evaluated)) {
+        showErrorsUntilKey(evaluator, 300);
+        return 0;
+    }
+    value = evaluated;
+    return 1;
+}
+
+int C_message::askNumberFromKey(double &value, int key) const
+{
+    if (key == 10 || key == 13)
+        return 1;
+    C_string answer(static_cast<char>(key), 1);
+    if (shell().editText(shownText(), answer) != 1)
+        return 0;
+    C_formula_evaluator evaluator;
+    double evaluated = 0.0;
+    if (!evaluateAnswer(answer, evaluator, evaluated)) {
+        shell().showMessage(evaluator.errorText().c_str(), true);
+        return 0;
+    }
+    value = evaluated;
+    return 1;
+}
+
+C_help_msg::C_help_msg(int index, int n) : text("?")
+{
+    if (index < 0 || index >= helpFileCount)
+        return;
+    const std::vector<C_string> &table = helpTable(index);
+    if (n >= 0 && n < static_cast<int>(table.size()) && table[n].data())
+        text = table[n].data();
+}
+
+void resetCatalogue()
+{
+    catalogue = {};
+    for (std::vector<C_string> &table : helpTables)
+        table = {};
+    C_message::showDialogs = 1;
+}

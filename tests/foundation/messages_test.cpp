@@ -1,1 +1,354 @@
+#include "foundation/messages.h"
+
+#include "foundation/paths.h"
+#include "foundation/settings.h"
+#include "support/error_trap.h"
+#include "support/temp_installation.h"
+#include "support/scripted_shell.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Catalogue lines with the cases of the line syntax; the comments say what each line shows.
+const char catalogueFixture[] =
+    "# Testkatalog\n"
+    "\n"                                 // an empty line sets entry 0 ...
+    "ohne Nummer\n"                      // ... and so does a text without a number
+    "10\tZehn\n"
+    "12\terste Fassung\n"
+    "12  zweite Fassung\n"
+    "12\n"                               // the last line for 12 wins: empty
+    "13  zwei Blanks\n"                  // one blank after the digits is dropped
+    "#20\tKommentar\n"
+    "  7\tSieben\n"
+    "1500\tzu gross\n"
+    "-3\tnegativ\n"
+    "30\tmit CR LF\r\n"
+    "31\teins\r32\tzwei nach CR\n"       // a lone CR ends a line
+    "33\tSchriftneigung in \n"           // trailing blanks belong to the text
+    "603\tMa\xDFstab\n"                  // Windows-1252 bytes stay as they are
+    "963\tGrad\n"
+    "64\tTexth\xF6he\n";
+
+// A fresh installation folder with lib/messages_qt and lib/help_4; the environment points at it.
+class MessagesTest : public TempInstallation
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        writeLib("messages_qt", catalogueFixture);
+        writeLib("help_4", "# Hilfe\n3\tDrei\n24\tletzte\n25\tzu weit\n");
+    }
+};
+
+std::string textOf(int n)
+{
+    return C_message(n).getText();
+}
+
+TEST_F(MessagesTest, CatalogueLinesSetTheirEntries)
+{
+    struct Case
+    {
+        int number;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, "ohne Nummer"},  {10, "Zehn"},          {12, ""},
+        {13, " zwei Blanks"}, {20, ""},              {7, "Sieben"},
+        {30, "mit CR LF"},   {31, "eins"},          {32, "zwei nach CR"},
+        {33, "Schriftneigung in "}, {603, "Ma\xDFstab"}, {1499, ""},
+        {2000, "ohne Nummer"}, {-1, "ohne Nummer"}, // outside the catalogue: entry 0
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(textOf(c.number), c.text) << c.number;
+}
+
+TEST_F(MessagesTest, UnsetEntryIsEmptyTextNeverNull)
+{
+    ASSERT_NE(C_message(40).getText(), nullptr);
+    EXPECT_EQ(C_message().getText(), nullptr);
+}
+
+// The installed catalogue (found beside the test program) parses, keeps its Windows-1252 bytes
+// and has a text for every message the program uses; 374 stays free for compositions.
+TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
+{
+    unsetenv("TOLVIX");
+    resetFolders();
+    const int used[] = {
+        0,   49,  56,  60,  64,  65,  66,  67,  68,  69,  73,  92,  93,  128, 129, 174,
+        191, 197, 198, 203, 204, 205, 206, 211, 236, 258, 259, 261, 267, 286, 287, 383,
+        424, 477, 481, 482, 483, 484, 496, 511, 524, 525, 538, 552, 585, 589, 594, 603,
+        620, 622, 656, 658, 659, 682, 683, 684, 685, 696, 697, 731, 816, 822, 857, 881,
+        891, 914, 939, 940, 941, 942, 961, 962, 963, 964, 972, 1036, 1093, 1094, 1173, 1174,
+        1186, 1311,
+    };
+    for (int n : used)
+        EXPECT_NE(textOf(n), "") << n;
+    EXPECT_EQ(textOf(374), "");
+    EXPECT_EQ(textOf(603), "Ma\xDFstab");
+    EXPECT_EQ(textOf(963), "Grad");
+    EXPECT_EQ(textOf(964), "Gon");
+    std::string banner = textOf(481);   // a printf format for the product name and the year
+    EXPECT_EQ(std::count(banner.begin(), banner.end(), '%'), 2);
+    EXPECT_NE(banner.find("%s"), banner.rfind("%s"));
+}
+
+TEST_F(MessagesTest, MissingCatalogueIsAStartUpError)
+{
+    fs::remove(root / "lib" / "messages_qt");
+    EXPECT_INTERNAL_ERROR(C_message(1), "C_message::load", 12);
+    EXPECT_EXIT(C_message(1), ::testing::ExitedWithCode(1), "messages_qt");
+}
+
+TEST_F(MessagesTest, CompositionAppendsPartsAndReplacesEntry374)
+{
+    C_message composed(1, 10, 2, " und mehr", 1, 12, 1, 963, 0);
+    EXPECT_STREQ(composed.getText(), "Zehn und mehrGrad");
+    EXPECT_EQ(textOf(374), "Zehn und mehrGrad");
+}
+
+TEST_F(MessagesTest, ComposedTextSurvivesTheNextCompositionAndCopies)
+{
+    C_message *first = new C_message(1, 33, 1, 963, 0);
+    C_message copy(*first);
+    C_message assigned;
+    assigned = *first;
+    C_message second(2, "neu", 0);
+    EXPECT_STREQ(first->getText(), "Schriftneigung in Grad");
+    delete first;
+    EXPECT_STREQ(copy.getText(), "Schriftneigung in Grad");
+    EXPECT_STREQ(assigned.getText(), "Schriftneigung in Grad");
+    EXPECT_EQ(textOf(374), "neu");
+    EXPECT_STREQ(second.getText(), "neu");
+}
+
+TEST_F(MessagesTest, CompositionWithANumberOutsideTheCatalogueIsNull)
+{
+    C_message bad(1, 10, 1, 1500, 2, "nie", 0);
+    EXPECT_EQ(bad.getText(), nullptr);
+    EXPECT_EQ(textOf(374), "");
+    EXPECT_STREQ(C_message(0).getText(), "ohne Nummer");
+}
+
+TEST_F(MessagesTest, MessageFromAStringUsesItAndTextMessageOwnsACopy)
+{
+    C_string s = "Hinweis";
+    C_message over(s);
+    EXPECT_EQ(over.getText(), s.data());
+
+    std::string buffer = "Befehl";
+    C_text_message owning(buffer.c_str());
+    C_message copy = owning;
+    buffer[0] = 'X';
+    EXPECT_STREQ(owning.getText(), "Befehl");
+    EXPECT_STREQ(copy.getText(), "Befehl");
+    EXPECT_NE(copy.getText(), owning.getText());
+}
+
+TEST_F(MessagesTest, HelpTextsWithinCapacityElseQuestionMark)
+{
+    struct Case
+    {
+        int index;
+        int number;
+        const char *text;
+    };
+    const Case cases[] = {
+        {4, 3, "Drei"}, {4, 24, "letzte"}, {4, 25, "?"},   // capacity 25
+        {4, 5, "?"},                                       // unset
+        {4, -1, "?"},   {31, 150, "?"},                    // outside
+        {0, 0, "?"},                                       // help_10 is missing: no error
+        {32, 0, "?"},
+    };
+    for (const Case &c : cases)
+        EXPECT_STREQ(C_help_msg(c.index, c.number).getText(), c.text)
+            << c.index << " " << c.number;
+}
+
+TEST_F(MessagesTest, MessageBoxesFollowShowDialogsPromptsAndQuestionsDoNot)
+{
+    C_scripted_shell shell;
+    C_message::showDialogs = 0;
+    C_message(10).show();
+    C_message(10).showLong();
+    C_message(10).showPrompt();
+    shell.yes();
+    EXPECT_TRUE(C_message(10).askYesNo());
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_EQ(shell.prompts, std::vector<std::string>{"Zehn"});
+    EXPECT_EQ(shell.promptClears, 1);
+
+    C_message::showDialogs = 1;
+    C_message(10).show();
+    C_message(7).showLong();
+    EXPECT_EQ(shell.messages, (std::vector<std::string>{"Zehn", "Sieben"}));
+    EXPECT_EQ(shell.longForms, (std::vector<bool>{false, true}));
+}
+
+TEST_F(MessagesTest, YesNoQuestionsTellTheirDefaultButton)
+{
+    C_scripted_shell shell;
+    shell.no();
+    shell.yes();
+    EXPECT_FALSE(C_message(10).askYesNo());
+    EXPECT_TRUE(C_message(10).askYesNoDefaultYes());
+    EXPECT_EQ(shell.yesNoDefaults, (std::vector<bool>{false, true}));
+}
+
+TEST_F(MessagesTest, AskTextAndInputTextResults)
+{
+    enum Step { Same, Empty, Cancel, Other };
+    struct Case
+    {
+        Step step;
+        int askResult;
+        const char *askString;
+        int inputResult;
+        const char *inputString;
+    };
+    const Case cases[] = {
+        {Same, 0, "abc", 0, "abc"},
+        {Empty, 0, "abc", 1, "abc"},
+        {Cancel, 0, "abc", 2, "abc"},
+        {Other, 1, "xyz", 0, "xyz"},
+    };
+    for (const Case &c : cases) {
+        C_scripted_shell shell;
+        for (int round = 0; round < 2; ++round) {
+            if (c.step == Cancel)
+                shell.cancel();
+            else
+                shell.answer(c.step == Same ? "abc" : c.step == Empty ? "" : "xyz");
+        }
+        C_string asked = "abc";
+        C_string input = "abc";
+        EXPECT_EQ(C_message(10).askText(asked), c.askResult) << c.step;
+        EXPECT_EQ(asked, c.askString) << c.step;
+        EXPECT_EQ(C_message(10).inputText(input), c.inputResult) << c.step;
+        EXPECT_EQ(input, c.inputString) << c.step;
+        EXPECT_EQ(shell.questions, (std::vector<std::string>{"Zehn:", "Zehn: "}));
+        EXPECT_EQ(shell.defaults, (std::vector<std::string>{"abc", "abc"}));
+    }
+}
+
+TEST_F(MessagesTest, AskIntConvertsOnlyAChangedAnswer)
+{
+    C_scripted_shell shell;
+    int value = 5;
+    shell.answer("42");
+    EXPECT_EQ(C_message(10).askInt(value), 1);
+    EXPECT_EQ(value, 42);
+    shell.answer("42");
+    shell.cancel();
+    EXPECT_EQ(C_message(10).askInt(value), 0);
+    EXPECT_EQ(C_message(10).askInt(value), 0);
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(shell.defaults, (std::vector<std::string>{"5", "42", "42"}));
+}
+
+TEST_F(MessagesTest, NumericPromptsWriteTheDefaultAndTakeADecimalComma)
+{
+    settings().getDimStyle()->decimals = 128 | 3;   // the switch bit is not a decimal
+    C_scripted_shell shell;
+    double d = 2.5;
+    shell.answer("1,5");
+    EXPECT_EQ(C_message(64).askDouble(d), 1);
+    EXPECT_DOUBLE_EQ(d, 1.5);
+
+    double scaled = 1.25;
+    shell.answer("5");
+    EXPECT_EQ(C_message(64).askDoubleScaled(scaled, 2.0), 1);
+    EXPECT_DOUBLE_EQ(scaled, 2.5);
+
+    double fixed = 1.0 / 3.0;
+    shell.answer("0.333300");
+    EXPECT_EQ(C_message(64).askDoubleDecimals(fixed, 6), 1);
+    EXPECT_DOUBLE_EQ(fixed, 0.3333);
+
+    float f = 0.5f;
+    shell.answer("0,75");
+    EXPECT_EQ(C_message(64).askFloat(f), 1);
+    EXPECT_EQ(f, 0.75f);
+
+    EXPECT_EQ(shell.defaults, (std::vector<std::string>{"2.500", "2.500", "0.333333", "0.500"}));
+    EXPECT_EQ(shell.questions[0], "Texth\xF6he:");
+    EXPECT_TRUE(shell.keyBoxes.empty());
+}
+
+TEST_F(MessagesTest, NumericPromptKeepsTheValueOnUnchangedCancelledOrWrongAnswers)
+{
+    C_scripted_shell shell;
+    double d = 2.5;
+    shell.answer("2.50");
+    shell.cancel();
+    shell.answer("zwei");
+    EXPECT_EQ(C_message(64).askDouble(d), 0);
+    EXPECT_EQ(C_message(64).askDouble(d), 0);
+    EXPECT_EQ(C_message(64).askDouble(d), 0);
+    EXPECT_EQ(d, 2.5);
+    ASSERT_EQ(shell.keyBoxes.size(), 1u);
+    EXPECT_EQ(shell.keyBoxes[0].text, "Keine g\xFCltige Zahl: zwei");
+    EXPECT_EQ(shell.keyBoxes[0].x, 500);
+    EXPECT_EQ(shell.keyBoxes[0].height, 80);
+}
+
+TEST_F(MessagesTest, AskDoubleNamedEvaluatesEveryAcceptedAnswer)
+{
+    C_scripted_shell shell;
+    double d = 1.5;
+    shell.answer("1.500000");   // unchanged, still taken
+    EXPECT_EQ(C_message(64).askDoubleNamed("Breite", d), 1);
+    EXPECT_EQ(d, 1.5);
+    shell.answer("2,25");
+    EXPECT_EQ(C_message(64).askDoubleNamed("Breite", d), 1);
+    EXPECT_EQ(d, 2.25);
+    shell.answer("");
+    shell.cancel();
+    shell.answer("x");
+    EXPECT_EQ(C_message(64).askDoubleNamed("Breite", d), 0);
+    EXPECT_EQ(C_message(64).askDoubleNamed("Breite", d), 0);
+    EXPECT_EQ(C_message(64).askDoubleNamed("Breite", d), 0);
+    EXPECT_EQ(d, 2.25);
+    EXPECT_EQ(shell.questions[0], "Breite  Texth\xF6he: ");
+    EXPECT_EQ(shell.defaults[0], "1.500000");
+    ASSERT_EQ(shell.keyBoxes.size(), 1u);
+    EXPECT_EQ(shell.keyBoxes[0].x, 300);
+}
+
+TEST_F(MessagesTest, AskNumberFromKeyStartsWithTheTypedCharacter)
+{
+    C_scripted_shell shell;
+    double d = 9.0;
+    EXPECT_EQ(C_message(10).askNumberFromKey(d, 13), 1);
+    EXPECT_EQ(C_message(10).askNumberFromKey(d, 10), 1);
+    EXPECT_TRUE(shell.questions.empty());
+
+    shell.answer("4,5");
+    EXPECT_EQ(C_message(10).askNumberFromKey(d, '4'), 1);
+    EXPECT_EQ(d, 4.5);
+    shell.cancel();
+    shell.answer("4x");
+    EXPECT_EQ(C_message(10).askNumberFromKey(d, '4'), 0);
+    EXPECT_EQ(C_message(10).askNumberFromKey(d, '4'), 0);
+    EXPECT_EQ(d, 4.5);
+    EXPECT_EQ(shell.questions, (std::vector<std::string>{"Zehn", "Zehn", "Zehn"}));
+    EXPECT_EQ(shell.defaults, (std::vector<std::string>{"4", "4", "4"}));
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"Keine g\xFCltige Zahl: 4x"});
+    EXPECT_EQ(shell.longForms, std::vector<bool>{true});
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "foundation/strings.h"
+
+#include <cstdint>
+
+// Every text the program shows to a user is a numbered entry of the message catalogue
+// "$lib/messages_qt" (1500 entries, 0..1499, loaded on first use). A C_message is a handle of one
+// such text; it shows the text in the prompt box, asks it as a question, shows it in a message box
+// or uses it as the prompt of an input. All display and input goes through shell().
+class C_message
+{
+public:
+    C_message() = default;                          // no text (null)
+    explicit C_message(int n);                      // entry n; n outside 0..1499 is taken as 0
+    explicit C_message(const C_string &s);          // not copied: s must outlive the message
+    explicit C_message(const C_string &&) = delete; // a temporary would leave the text dangling
+    // Composed from pairs ending with 0: code 1 + catalogue number appends that entry, code 2 +
+    // const char * appends the text. A catalogue number outside 0..1499 gives a null text. The
+    // message keeps its own copy; the text also replaces catalogue entry 374.
+    template <typename... Parts>
+        requires(sizeof...(Parts) > 0)
+    C_message(int code, Parts... parts)
+    {
+        compose(code, parts...);
+    }
+    C_message(const C_message &other);
+    C_message &operator=(const C_message &other);
+    virtual ~C_message() = default;
+
+    const char *getText() const { return text; }
+
+    void showPrompt() const;                        // clears the prompt box and shows the text
+    void show() const;                              // message box, only while showDialogs != 0
+    void showLong() const;                          // the taller message box, likewise
+    bool askYesNo() const;                          // "no" is the default button
+    bool askYesNoDefaultYes() const;
+
+    // Prompt "<text>:". 1 when the answer was accepted, differs from s and is not empty (s then
+    // holds it); else 0 with s unchanged.
+    int askText(C_string &s) const;
+    // Prompt "<text>: ". 2 cancelled, 1 empty answer, else 0 with s replaced by the answer.
+    int inputText(C_string &s) const;
+    int inputTextLong(C_string &s) const;
+
+    // The numeric prompts: 1 when a new value was taken, else 0 with the value unchanged. An
+    // answer may use a decimal comma; an answer the formula evaluator rejects is shown and the
+    // value is kept.
+    int askInt(int &value) const;
+    int askDouble(double &value) const;
+    int askDoubleScaled(double &value, double factor) const;   // asked as factor x value
+    int askDoubleDecimals(double &value, int decimals) const;
+    int askFloat(float &value) const;
+    // Prompt "<name>  <text>: "; every accepted non-empty answer is evaluated, changed or not.
+    int askDoubleNamed(const char *name, double &value) const;
+    // A typed key starts an input with that character. Line feed and carriage return answer 1
+    // at once and leave the value.
+    int askNumberFromKey(double &value, int key) const;
+
+    // While 0 the message boxes of show and showLong stay hidden (batch conversions and imports).
+    static int16_t showDialogs;
+
+protected:
+    void setOwnText(const char *source);
+
+private:
+    void compose(int code, ...);
+    const char *shownText() const { return text ? text : ""; }
+    int askDoubleWith(double &value, double factor, int decimals) const;
+
+    const char *text = nullptr;     // into the catalogue, a caller's string, or own
+    C_string own;                   // the text of composed and owning messages
+};
+
+// A message that owns a copy of a literal or computed text.
+class C_text_message : public C_message
+{
+public:
+    explicit C_text_message(const char *source) { setOwnText(source); }
+};
+
+// The help texts (menu tool tips): 32 numbered files "$lib/help_N", each loaded on first use into
+// a table of fixed capacity. A number outside the capacity, an unset entry and every number of a
+// missing file give "?".
+class C_help_msg
+{
+public:
+    C_help_msg(int index, int n);
+    virtual ~C_help_msg() = default;
+
+    const char *getText() const { return text; }
+
+private:
+    const char *text;
+};
+
+// Forgets the catalogue and the help tables and sets showDialogs back to 1 (for tests).
+void resetCatalogue();
