@@ -1,1 +1,6 @@
-// placeholder
+#include "foundation/handler.h"
+
+short A_handler::DoIt(C_asm_data *, C_point, int)
+{
+    return 0;
+}

@@ -1,1 +1,103 @@
-// placeholder
+#include "foundation/settings.h"
+
+#include "foundation/paths.h"
+#include "platform/folders.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+std::unique_ptr<C_defaults> instance;
+
+// Makes the folder the process's current folder and answers the current folder as the system
+// reports it, an absolute path. The folder itself is the answer only when that cannot be read.
+C_string enterFolder(const C_string &folder)
+{
+    std::error_code error;
+    std::filesystem::current_path(folder.c_str(), error);
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? folder : C_string(current.c_str());
+}
+
+} // namespace
+
+C_defaults::C_defaults()
+{
+    // The styles start from their records' own values; these differ.
+    textStyle.font = "DIN1";
+    dimStyle.mhld = 1.0;
+    dimTextStyle.lineCount = 1;
+    dimTextStyle.font = "mass";
+
+    setUpFolders();
+    setUpLayers();
+    setSheetFormat(3);
+
+    // The dimension style keeps copies of the dimension text height and character advance.
+    dimStyle.height = dimTextStyle.height;
+    dimStyle.charAdvance = dimTextStyle.charAdvance;
+}
+
+// The user folder becomes the process's current folder and the built-in value of the folder
+// settings; frames come from the installation, scratch files go to the temporary folder.
+void C_defaults::setUpFolders()
+{
+    if (!isUserFolderSet())
+        initUserFolder();
+    const C_string home = enterFolder(userFolder());
+
+    C_string *const userFolderSettings[] = {
+        &plotBackupFolder, &dxfBackupFolder,  &dwgBackupFolder,  &tifBackupFolder,
+        &jpgBackupFolder,  &epsBackupFolder,  &pdfBackupFolder,  &autosaveFolder,
+        &dxfConvertFolder, &extraFolder,      &tifConvertFolder, &layerListFolder,
+        &jpgConvertFolder, &pdfConvertFolder, &epsConvertFolder, &postscriptFolder,
+        &infoFilePath,
+    };
+    for (C_string *folder : userFolderSettings)
+        *folder = home;
+
+    const char *installation = environmentValue("TOLVIX");
+    frameFolder = C_string(installation ? installation : "") + "/biblio/formate";
+
+    windowsEditor = "xdg-open";
+    linuxEditor = "kwrite";
+    spreadsheetProgram = "xdg-open";
+    wordProcessorProgram = "xdg-open";
+    pdmReleasedState = "Freigabe";
+    pdmCheckoutFolder = tempFolder();
+}
+
+// All layers start unlocked with layer 1 editable and no default layers.
+void C_defaults::setUpLayers()
+{
+    layerTable.unlockAll();
+    layerTable.setEditable(1);
+    layerTable.setDimensionLayer(0);
+    layerTable.setHatchLayer(0);
+    layerTable.setTextLayer(0);
+    layerTable.setFourthDefaultLayer(0);
+}
+
+double C_defaults::toAngleUnit(double radians) const
+{
+    return radians * getAngleUnit() / fullTurn;
+}
+
+double C_defaults::fromAngleUnit(double angle) const
+{
+    return angle / getAngleUnit() * fullTurn;
+}
+
+C_defaults &settings()
+{
+    if (!instance)
+        instance = std::make_unique<C_defaults>();
+    return *instance;
+}
+
+void resetSettings()
+{
+    instance.reset();
+}

@@ -1,1 +1,105 @@
-// placeholder
+#include "foundation/sheet_formats.h"
+
+#include "foundation/format_ring.h"
+#include "foundation/messages.h"
+#include "foundation/settings.h"
+#include "foundation/shell.h"
+
+#include <cmath>
+
+namespace {
+
+struct SheetSize
+{
+    double width;
+    double height;
+};
+
+constexpr SheetSize dinSizes[sheetFormatCount] = {
+    {1189, 841}, {841, 594}, {594, 420}, {420, 297}, {297, 210}, {210, 148}, {148, 105},
+};
+
+constexpr int formatA3 = 3;
+
+bool isSheetFormat(int index)
+{
+    return index >= 0 && index < sheetFormatCount;
+}
+
+// Half away from zero: 0.5 added to a non-negative value, subtracted from a negative one, then
+// truncated.
+double roundHalfAway(double value)
+{
+    return std::trunc(value >= 0.0 ? value + 0.5 : value - 0.5);
+}
+
+// True when the value has more than three decimals; thousandths is then the value in
+// thousandths, rounded.
+bool needsRounding(double value, double &thousandths)
+{
+    const double exact = value * 1000;
+    thousandths = roundHalfAway(exact);
+    return exact != thousandths;
+}
+
+} // namespace
+
+int findSheetFormat(C_box box)
+{
+    double xmin, ymin, xmax, ymax;
+    box.getCorners(xmin, ymin, xmax, ymax);
+    const double width = std::fabs(xmax - xmin);
+    const double height = std::fabs(ymax - ymin);
+    for (int index = 0; index < sheetFormatCount; ++index)
+        if (dinSizes[index].width == width && dinSizes[index].height == height)
+            return index;
+    return -1;
+}
+
+void sheetFormatBox(int index, C_box &box)
+{
+    const SheetSize &size = dinSizes[isSheetFormat(index) ? index : formatA3];
+    box = C_box(0.0, 0.0, size.width, size.height);
+}
+
+int C_defaults::setDrawingArea(const C_box &box)
+{
+    drawingArea = box;
+    sheetFormat = static_cast<int16_t>(findSheetFormat(box));
+    return sheetFormat;
+}
+
+void C_defaults::setSheetFormat(int16_t index)
+{
+    if (!isSheetFormat(index))
+        return;
+    C_box box;
+    sheetFormatBox(index, box);
+    setDrawingArea(box);
+}
+
+// A scale of 1 or more is kept to three decimals and shown as 1:n; an enlargement keeps its
+// reciprocal to three decimals and is shown as n:1.
+void C_defaults::setScale(double n)
+{
+    if (n <= 0.0)
+        return;
+    double &scale = currentAttributes.scale;
+    scale = n;
+    shell().setScaleField("");
+    const char *label = C_message(603).getText();
+    if (!label)
+        label = "";
+    double thousandths;
+    const char *text;
+    if (n >= 1.0) {
+        if (needsRounding(n, thousandths))
+            scale = thousandths / 1000;
+        text = ringSprintf(" %s 1:%6.2f", label, scale);
+    } else {
+        if (needsRounding(1.0 / n, thousandths))
+            scale = 1.0 / (thousandths / 1000);
+        text = ringSprintf(" %s %6.2f:1", label, 1.0 / scale);
+    }
+    shell().setScaleField(text);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "foundation/geometry.h"
+
+// The DIN A sheet sizes A0..A6, landscape, in millimetres. The sheet format of the settings is
+// the index of the drawing area in this table, or -1 for a free format.
+
+inline constexpr int sheetFormatCount = 7;
+
+// The index whose width and height equal the box's exactly, else -1. Only the size counts; a
+// portrait box never matches.
+int findSheetFormat(C_box box);
+
+// The box (0, 0) to (width, height) of the format; an index outside 0..6 gives A3.
+void sheetFormatBox(int index, C_box &box);

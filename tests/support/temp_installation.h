@@ -1,0 +1,50 @@
+#pragma once
+
+#include "foundation/messages.h"
+#include "foundation/paths.h"
+#include "foundation/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+// A fixture with a fresh installation, home and user folder under one temporary root: TOLVIX,
+// HOME, KVD_USERDIR and TMPDIR point into it, and the folders, the catalogue and the settings
+// object start anew (the settings object is built on first use and makes the user folder the
+// current folder). writeLib puts a data file into the installation's lib folder.
+class TempInstallation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = ::testing::TempDir() + "tolvix-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        std::filesystem::create_directories(root / "lib");
+        std::filesystem::create_directories(root / "home");
+        setenv("HOME", (root / "home").c_str(), 1);
+        setenv("KVD_USERDIR", (root / "user").c_str(), 1);
+        setenv("TOLVIX", root.c_str(), 1);
+        setenv("TMPDIR", root.c_str(), 1);
+        resetFolders();
+        resetCatalogue();
+        resetSettings();
+    }
+    void TearDown() override
+    {
+        resetSettings();
+        std::filesystem::remove_all(root);
+    }
+
+    void writeLib(const char *name, const char *text) const
+    {
+        std::ofstream(root / "lib" / name, std::ios::binary) << text;
+    }
+
+    std::filesystem::path root;
+};
