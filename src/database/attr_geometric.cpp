@@ -1,1 +1,243 @@
-// placeholder
+#include "database/attr_geometric.h"
+
+#include "database/layer_table.h"
+#include "foundation/palette.h"
+#include "foundation/settings.h"
+#include "foundation/sheet_formats.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int16_t colourByPen = 1;
+constexpr int16_t colourByLayer = 2;
+
+constexpr uint8_t defaultFilePen = 3;
+
+// Scaling by the ratio about the point.
+C_matrix scalingAbout(const C_point &p, double ratio)
+{
+    C_matrix toOrigin, scaling, back;
+    toOrigin.setTranslation(-p);
+    scaling.setScale(ratio, ratio);
+    back.setTranslation(p);
+    return back * scaling * toOrigin;
+}
+
+} // namespace
+
+C_attr_geometric::C_attr_geometric() : attributes(*settings().getCurrentAttributes()) {}
+
+C_attr_geometric::C_attr_geometric(const C_attr_geometric &other)
+    : C_geometric(other), attributes(other.attributes)
+{
+}
+
+C_attr_geometric::C_attr_geometric(const C_attributes &attributes) : attributes(attributes) {}
+
+// Marked elements show in the list colour and elements outside the hot group in the passive
+// colour; all others by the colour mode.
+uint8_t C_attr_geometric::drawColor(uint8_t colour, uint8_t pen, uint8_t layer) const
+{
+    if (inList)
+        return settings().getListColor();
+    if (isPassive())
+        return namedColours().passiv;
+    switch (settings().getColorMode()) {
+    case colourByPen:
+        return static_cast<uint8_t>(pen - 1);
+    case colourByLayer:
+        return settings().getLayerColor(layer);
+    default:
+        return colour;
+    }
+}
+
+bool C_attr_geometric::isPassive() const
+{
+    return settings().getMarkOutsideHotGroup() && !isInsideHotGroup();
+}
+
+uint8_t C_attr_geometric::chooseColor(C_pen_record &record) const
+{
+    const uint8_t previous = record.colour;
+    record.colour = drawColor(record.colour, record.pen, record.layer);
+    return previous;
+}
+
+uint8_t C_attr_geometric::applyDrawColor()
+{
+    const uint8_t previous = attributes.colour;
+    attributes.colour = drawColor(attributes.colour, attributes.pen, attributes.layer);
+    return previous;
+}
+
+bool C_attr_geometric::keepsOwnColor() const
+{
+    if (inList || isPassive())
+        return false;
+    return settings().getColorMode() != colourByLayer;
+}
+
+void C_attr_geometric::setFromLegacyRecord(const C_legacy_record &record)
+{
+    attributes.pen = static_cast<uint8_t>(record.sta + 1);
+    // The remainder keeps the sign of the style, as the old format computed it.
+    const int style = record.la % 4;
+    attributes.lineType = static_cast<uint8_t>(style != 0 ? style - 1 : 0);
+    attributes.colour = static_cast<uint8_t>(std::clamp(record.col - 2, 0, 7));
+    attributes.layer = static_cast<uint8_t>(record.eb);
+    attributes.scale = record.mfak;
+}
+
+uint8_t C_attr_geometric::penFromFile(uint8_t pen)
+{
+    return pen == 0 || pen > C_defaults::penCount ? defaultFilePen : pen;
+}
+
+void C_attr_geometric::setPen(int pen)
+{
+    attributes.pen = static_cast<uint8_t>(pen);
+}
+
+void C_attr_geometric::setColor(int colour)
+{
+    attributes.colour = static_cast<uint8_t>(colour);
+}
+
+void C_attr_geometric::setLineType(int lineType)
+{
+    attributes.lineType = static_cast<uint8_t>(lineType);
+}
+
+void C_attr_geometric::assignLineType(int lineType)
+{
+    attributes.lineType = static_cast<uint8_t>(lineType);
+}
+
+void C_attr_geometric::assignPen(int pen)
+{
+    attributes.pen = static_cast<uint8_t>(pen);
+}
+
+double C_attr_geometric::getScale()
+{
+    return attributes.scale;
+}
+
+void C_attr_geometric::setScale(double scale)
+{
+    attributes.scale = scale;
+}
+
+void C_attr_geometric::putInList()
+{
+    inList = 1;
+}
+
+void C_attr_geometric::putOutList()
+{
+    inList = 0;
+}
+
+bool C_attr_geometric::isInList()
+{
+    return inList != 0;
+}
+
+void C_attr_geometric::drawPen(C_display *display, T_drawmode mode, int pen)
+{
+    if (pen == 0 || pen == attributes.pen)
+        draw(display, mode);
+}
+
+bool C_attr_geometric::isLayerShown() const
+{
+    return settings().getLayerTable().isShown(attributes.layer);
+}
+
+bool C_attr_geometric::isVisible()
+{
+    return isLayerShown() && C_geometric::isVisible();
+}
+
+bool C_attr_geometric::isDrawable()
+{
+    return isLayerShown() && C_geometric::isDrawable();
+}
+
+bool C_attr_geometric::isOnEditableLayer()
+{
+    return settings().getLayerTable().isEditable(attributes.layer);
+}
+
+// Element classes that move themselves to a layer by their type code override this.
+void C_attr_geometric::objectToLayer(int, int) {}
+
+void C_attr_geometric::moveLayer(int from, int to)
+{
+    if (attributes.layer == from)
+        attributes.layer = static_cast<uint8_t>(to);
+}
+
+void C_attr_geometric::setLayer(int layer)
+{
+    attributes.layer = static_cast<uint8_t>(layer);
+}
+
+void C_attr_geometric::markLayerUsed()
+{
+    settings().getLayerTable().markUsed(attributes.layer);
+}
+
+int C_attr_geometric::getLayer()
+{
+    return attributes.layer;
+}
+
+bool C_attr_geometric::isOnLayer(int layer)
+{
+    return attributes.layer == (layer & 0xff);
+}
+
+void C_attr_geometric::multiplyScale(double factor)
+{
+    attributes.scale *= factor;
+}
+
+void C_attr_geometric::rescale1(C_point p, double scale)
+{
+    if (!isOnEditableLayer())
+        return;
+    const double ratio = attributes.scale / scale;
+    attributes.scale = scale;
+    transform2(scalingAbout(p, ratio), ratio);
+}
+
+void C_attr_geometric::rescale2(C_point p, double scale)
+{
+    if (!isOnEditableLayer())
+        return;
+    const double ratio = attributes.scale / scale;
+    attributes.scale = scale;
+    C_matrix scaling, move;
+    scaling.setScale(ratio, ratio);
+    move.setTranslation(p);
+    transform2(move * scaling, ratio);
+}
+
+void C_attr_geometric::rescale3(C_point p, double factor)
+{
+    if (!isOnEditableLayer())
+        return;
+    transform2(scalingAbout(p, factor), factor);
+    attributes.scale /= factor;
+}
+
+void C_attr_geometric::rescaleRounded()
+{
+    if (!isOnEditableLayer())
+        return;
+    setScale(roundScale(attributes.scale));
+}

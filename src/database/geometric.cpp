@@ -1,1 +1,972 @@
-// placeholder
+#include "database/geometric.h"
+
+#include "controller/update_list.h"
+#include "database/group.h"
+#include "foundation/error_hook.h"
+#include "foundation/settings.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+C_element_store *store = nullptr;
+bool bulkDeletion = false;
+bool quietRemoval = false;
+
+constexpr int dimensionType = 7;
+constexpr int maxGroupDepth = 100;
+constexpr double planeLimit = 3.40282347e+38;
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr char tagSeparator = '@';
+constexpr char listingSeparator = 0x06;
+
+// An operation the element class should have answered: ends the program.
+[[noreturn]] void reportBaseCall(const char *location)
+{
+    fatalError(location, 32);
+}
+
+C_point farAway()
+{
+    return {infinity, infinity};
+}
+
+// Tags.
+
+struct C_tag_entry
+{
+    std::string name;
+    std::string value;
+};
+
+// Reads the entries "name@length@value@" one by one; false when an entry cannot be read. The
+// entries read before a damaged one are kept.
+bool parseTags(const char *text, std::vector<C_tag_entry> &entries)
+{
+    const std::string tags = text;
+    std::size_t pos = 0;
+    while (pos < tags.size()) {
+        const std::size_t nameEnd = tags.find(tagSeparator, pos);
+        if (nameEnd == std::string::npos)
+            return false;
+        const std::size_t lengthEnd = tags.find(tagSeparator, nameEnd + 1);
+        if (lengthEnd == std::string::npos)
+            return false;
+        const std::string digits = tags.substr(nameEnd + 1, lengthEnd - nameEnd - 1);
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        const std::size_t length = std::strtoul(digits.c_str(), nullptr, 10);
+        const std::size_t valueEnd = lengthEnd + 1 + length;
+        if (valueEnd >= tags.size() || tags[valueEnd] != tagSeparator)
+            return false;
+        entries.push_back({tags.substr(pos, nameEnd - pos), tags.substr(lengthEnd + 1, length)});
+        pos = valueEnd + 1;
+    }
+    return true;
+}
+
+std::string writeTags(const std::vector<C_tag_entry> &entries)
+{
+    std::string text;
+    for (const C_tag_entry &entry : entries)
+        text += entry.name + tagSeparator + std::to_string(entry.value.size()) + tagSeparator +
+                entry.value + tagSeparator;
+    return text;
+}
+
+// The listing form "name=value" + 0x06 per entry, split at the first '='. Pieces without a
+// name or without a value are skipped.
+std::vector<C_tag_entry> parseListing(const std::string &listing)
+{
+    std::vector<C_tag_entry> entries;
+    std::size_t pos = 0;
+    while (pos < listing.size()) {
+        std::size_t end = listing.find(listingSeparator, pos);
+        if (end == std::string::npos)
+            end = listing.size();
+        const std::string piece = listing.substr(pos, end - pos);
+        const std::size_t equals = piece.find('=');
+        if (equals != std::string::npos && equals > 0 && equals + 1 < piece.size())
+            entries.push_back({piece.substr(0, equals), piece.substr(equals + 1)});
+        pos = end + 1;
+    }
+    return entries;
+}
+
+} // namespace
+
+C_element_store *currentStore()
+{
+    return store;
+}
+
+void setCurrentStore(C_element_store *newStore)
+{
+    store = newStore;
+}
+
+bool isBulkDeletion()
+{
+    return bulkDeletion;
+}
+
+void setBulkDeletion(bool on)
+{
+    bulkDeletion = on;
+}
+
+bool isQuietRemoval()
+{
+    return quietRemoval;
+}
+
+void setQuietRemoval(bool on)
+{
+    quietRemoval = on;
+}
+
+// Construction and destruction.
+
+C_geometric::C_geometric() : flags(settings().getDefaultElementFlags()) {}
+
+C_geometric::C_geometric(const C_geometric &other)
+    : group(other.group), flags(static_cast<uint8_t>(other.flags & ~flagLinked))
+{
+}
+
+C_geometric::~C_geometric()
+{
+    // Even an element destroyed in the middle of a propagation leaves no partner pointing at it.
+    flags &= ~flagBusy;
+    if (!isBulkDeletion())
+        dropRelations(this);
+    int16_t code;
+    C_geometric *partner;
+    std::shared_ptr<C_relation_data> data;
+    while (relations.take(code, partner, data)) {
+    }
+    if (C_element_store *current = currentStore()) {
+        current->removeOneFromTmpList(this);
+        current->forgetRecent(this);
+        current->forgetErased(this);
+    }
+}
+
+void C_geometric::setAttached(std::unique_ptr<C_geometric> element)
+{
+    attached = std::move(element);
+}
+
+// Member ring.
+
+void C_geometric::link(C_group *target)
+{
+    if (type() == dimensionType && settings().getDimensionsToRoot() && currentStore() &&
+        currentStore()->getRootGroup())
+        target = currentStore()->getRootGroup();
+    if (isLinked())
+        fatalError("C_geometric.link(), ", 18);
+    C_box box;
+    getBox(box);
+    target->addMemberBox(box);
+    putFirstInRing(target);
+}
+
+// The element goes in front of the group's first member and becomes the first member itself.
+void C_geometric::putFirstInRing(C_group *target)
+{
+    C_geometric *first = target->getFirst();
+    if (!first) {
+        next = pre = this;
+    } else {
+        next = first;
+        pre = first->pre;
+        pre->next = this;
+        first->pre = this;
+    }
+    target->setFirst(this);
+    group = target;
+    flags |= flagLinked;
+}
+
+void C_geometric::unlink()
+{
+    if (!isLinked())
+        return;
+    if (next == this) {
+        group->setFirst(nullptr);
+    } else {
+        if (group->getFirst() == this)
+            group->setFirst(next);
+        pre->next = next;
+        next->pre = pre;
+    }
+    flags &= ~flagLinked;
+}
+
+void C_geometric::swapRingPosition(C_geometric *other)
+{
+    if (other == this)
+        return;
+    if (group->getFirst() == this)
+        group->setFirst(other);
+    else if (group->getFirst() == other)
+        group->setFirst(this);
+
+    const bool ringOfTwo = next == other && other->next == this;
+    if (ringOfTwo) {
+        // Both orders of a ring of two are the same ring.
+    } else if (next == other) {
+        stepBehind(other);
+    } else if (other->next == this) {
+        other->stepBehind(this);
+    } else {
+        exchangeRingLinks(other);
+    }
+    const uint8_t ownLinked = flags & flagLinked;
+    flags = static_cast<uint8_t>((flags & ~flagLinked) | (other->flags & flagLinked));
+    other->flags = static_cast<uint8_t>((other->flags & ~flagLinked) | ownLinked);
+}
+
+// The element stands right before its successor; afterwards it stands right after it.
+void C_geometric::stepBehind(C_geometric *successor)
+{
+    C_geometric *before = pre;
+    C_geometric *after = successor->next;
+    before->next = successor;
+    successor->pre = before;
+    successor->next = this;
+    pre = successor;
+    next = after;
+    after->pre = this;
+}
+
+// Two elements that are not neighbours exchange their places.
+void C_geometric::exchangeRingLinks(C_geometric *other)
+{
+    std::swap(pre, other->pre);
+    std::swap(next, other->next);
+    pre->next = this;
+    next->pre = this;
+    other->pre->next = other;
+    other->next->pre = other;
+}
+
+// Relations.
+
+void C_geometric::relate(int16_t code, C_geometric *partner, std::shared_ptr<C_relation_data> data)
+{
+    relations.prepend(code, partner, data);
+    partner->relations.prepend(static_cast<int16_t>(-code), this, data);
+}
+
+bool C_geometric::hasRelation(int16_t code) const
+{
+    C_assoc_iterator it(relations);
+    int16_t entryCode;
+    C_geometric *partner;
+    C_relation_data *data;
+    while (it.next(entryCode, partner, data))
+        if (entryCode == code)
+            return true;
+    return false;
+}
+
+// Tags.
+
+void C_geometric::setTag(const C_string &tagName, const C_string &value)
+{
+    std::vector<C_tag_entry> entries;
+    if (tagName.length() == 0) {
+        entries = parseListing(value.c_str());
+    } else {
+        parseTags(tag.c_str(), entries);
+        const auto named = [&](const C_tag_entry &entry) { return entry.name == tagName.c_str(); };
+        if (value.length() == 0)
+            std::erase_if(entries, named);
+        else if (std::ranges::none_of(entries, named))
+            entries.push_back({tagName.c_str(), value.c_str()});
+        else
+            for (C_tag_entry &entry : entries)
+                if (named(entry))
+                    entry.value = value.c_str();
+    }
+    tag = writeTags(entries).c_str();
+}
+
+C_string C_geometric::getTag(const C_string &tagName) const
+{
+    std::vector<C_tag_entry> entries;
+    if (!parseTags(tag.c_str(), entries))
+        return C_string();
+    if (tagName.length() == 0) {
+        std::string listing;
+        for (const C_tag_entry &entry : entries)
+            listing += entry.name + '=' + entry.value + listingSeparator;
+        return C_string(listing.c_str());
+    }
+    for (const C_tag_entry &entry : entries)
+        if (entry.name == tagName.c_str())
+            return C_string(entry.value.c_str());
+    return C_string();
+}
+
+void C_geometric::setDisplayFlag(bool on)
+{
+    if (on)
+        flags |= flagDisplay;
+    else
+        flags &= ~flagDisplay;
+}
+
+// Place in the group tree of the current drawing.
+
+int C_geometric::groupDepth() const
+{
+    C_group *root = currentStore() ? currentStore()->getRootGroup() : nullptr;
+    int depth = 0;
+    for (C_group *g = group; g && depth < maxGroupDepth; g = g->getGroup()) {
+        ++depth;
+        if (g == root)
+            break;
+    }
+    return depth;
+}
+
+bool C_geometric::isInsideHotGroup() const
+{
+    if (!currentStore())
+        return true;
+    C_group *root = currentStore()->getRootGroup();
+    C_group *hot = currentStore()->getHotGroup();
+    if (hot == root)
+        return true;
+    for (C_group *g = group; g; g = g->getGroup()) {
+        if (g == hot)
+            return true;
+        if (g == root)
+            return false;
+    }
+    return true;
+}
+
+int C_geometric::classifyAgainstPolygon(const C_point_list &polygon, C_point_list &hits, int &count)
+{
+    const int before = count;
+    C_point_list misses;
+    int missCount = 0;
+    intersectPointList(polygon, hits, misses, count, missCount);
+    misses.deleteAll();
+    if (count == before) {
+        C_point p;
+        significantPoint(p);
+        return p.isInsidePolygon(polygon) ? 1 : 0;
+    }
+    return settings().getCrossingSelect() && count != 0 ? 1 : -1;
+}
+
+int C_geometric::compareAddresses(C_geometric *const &a, C_geometric *const &b)
+{
+    if (!a || !b)
+        return -2;
+    if (a == b)
+        return 0;
+    return std::less<C_geometric *>()(b, a) ? 1 : -1;
+}
+
+int C_geometric::compareAddressValues(const uintptr_t &a, const uintptr_t &b)
+{
+    if (a == b)
+        return 0;
+    return b < a ? 1 : -1;
+}
+
+// Change propagation.
+
+void C_geometric::updateRelated(C_update_list &list)
+{
+    if (isBusy())
+        return;
+    setBusy();
+    C_assoc_iterator it(relations);
+    int16_t code;
+    C_geometric *partner;
+    C_relation_data *data;
+    while (it.next(code, partner, data)) {
+        const int16_t partnerCode = static_cast<int16_t>(-code);
+        if (!partner->isBusy() && partner->relationChanged(partnerCode, this, data)) {
+            list.add(partner, partnerCode, this, data);
+            partner->updateRelated(list);
+        }
+    }
+    clearBusy();
+}
+
+bool C_geometric::updateFromPartner(int16_t, C_geometric *, C_relation_data *)
+{
+    return false;
+}
+
+bool C_geometric::updateFromPartnerForward(int16_t code, C_geometric *partner,
+                                           C_relation_data *data, int)
+{
+    return updateFromPartner(code, partner, data);
+}
+
+bool C_geometric::relationChanged(int16_t, C_geometric *, C_relation_data *)
+{
+    return false;
+}
+
+void C_geometric::dropRelations(C_geometric *who)
+{
+    if (isBusy())
+        return;
+    setBusy();
+    if (who == this)
+        dropAllRelations();
+    else
+        dropRelationsWith(who);
+    clearBusy();
+}
+
+// Every partner forgets its side of the relation.
+void C_geometric::dropAllRelations()
+{
+    int16_t code;
+    C_geometric *partner;
+    std::shared_ptr<C_relation_data> data;
+    while (relations.take(code, partner, data))
+        partner->dropRelations(this);
+}
+
+void C_geometric::dropRelationsWith(C_geometric *who)
+{
+    if (!isQuietRemoval()) {
+        C_assoc_iterator it(relations);
+        int16_t code;
+        C_geometric *partner;
+        C_relation_data *data;
+        while (it.next(code, partner, data))
+            if (partner == who)
+                relationRemoved(code, who, data);
+    }
+    relations.removeObject(who);
+}
+
+void C_geometric::relationRemoved(int16_t, C_geometric *, C_relation_data *) {}
+
+void C_geometric::setBusy()
+{
+    flags |= flagBusy;
+}
+
+void C_geometric::clearBusy()
+{
+    flags &= ~flagBusy;
+}
+
+// Defaults of the operations that only some element classes answer.
+
+void C_geometric::curveCoefficients(double &, C_point &, double &, double &, int) {}
+
+void C_geometric::refresh() {}
+
+void C_geometric::collectRelated(C_element_list &, C_element_list &, C_geometric *) {}
+
+void C_geometric::flashIfDbTag(const char *) {}
+
+void C_geometric::setAxisValue(double) {}
+
+double C_geometric::getAxisValue()
+{
+    return 0.0;
+}
+
+void C_geometric::setPen(int) {}
+
+void C_geometric::setColor(int) {}
+
+void C_geometric::setLineType(int) {}
+
+void C_geometric::assignLineType(int) {}
+
+void C_geometric::assignPen(int) {}
+
+double C_geometric::getScale()
+{
+    return 1.0;
+}
+
+void C_geometric::setScale(double) {}
+
+void C_geometric::adoptDimensionScale(int) {}
+
+void C_geometric::reportNcDimension(C_string &, int16_t &) {}
+
+void C_geometric::listNcDimension(C_string &, int16_t &) {}
+
+void C_geometric::adoptTextFont() {}
+
+void C_geometric::adoptDimensionFont() {}
+
+void C_geometric::adoptTextHeight() {}
+
+void C_geometric::adoptTextAngle() {}
+
+void C_geometric::adoptWidthFactor() {}
+
+void C_geometric::adoptLineSpacing() {}
+
+void C_geometric::adoptCharSpacing() {}
+
+void C_geometric::adoptSlant() {}
+
+void C_geometric::adoptTextOption() {}
+
+void C_geometric::adoptTextStyle() {}
+
+void C_geometric::adoptHatchStyle() {}
+
+void C_geometric::adoptDimensionTextHeight() {}
+
+void C_geometric::adoptDimensionOption() {}
+
+void C_geometric::adoptArrowType() {}
+
+void C_geometric::setDimensionValue(double) {}
+
+void C_geometric::registerField(C_geometric **) {}
+
+void C_geometric::moveToRootGroup() {}
+
+void C_geometric::syncWithFillet(C_geometric *) {}
+
+C_string C_geometric::writeTextForm(const C_point &)
+{
+    return C_string();
+}
+
+void C_geometric::collect(C_mglist &) {}
+
+int C_geometric::split_angle(C_geometric *, C_line_geometry &, const C_point &, const C_point &)
+{
+    reportBaseCall("C_geometric::split_angle()");
+}
+
+int C_geometric::type()
+{
+    return 10;
+}
+
+// Geometric queries.
+
+void C_geometric::getBoxForDisplay(C_box &box)
+{
+    getBox(box);
+}
+
+// The whole plane: an element without a box of its own passes every box test.
+void C_geometric::getBox(C_box &box)
+{
+    box.set(-planeLimit, -planeLimit, planeLimit, planeLimit);
+}
+
+double C_geometric::distance(const C_point &p)
+{
+    return std::sqrt(distanceSquared(p));
+}
+
+double C_geometric::distanceSquared(const C_point &)
+{
+    return infinity;
+}
+
+void C_geometric::nearestPoint(C_point &out, const C_point &)
+{
+    out = farAway();
+}
+
+void C_geometric::nearestPoint2(C_point &out, const C_point &)
+{
+    out = farAway();
+}
+
+double C_geometric::distance2(const C_point &)
+{
+    return infinity;
+}
+
+double C_geometric::lot(C_point)
+{
+    reportBaseCall("C_geometric::lot");
+}
+
+void C_geometric::lotPoint(C_point &, C_point)
+{
+    reportBaseCall("C_geometric::lotPoint");
+}
+
+void C_geometric::significantPoint(C_point &out)
+{
+    std::fputs("C_geometric::significantPoint() called\n", stdout);
+    out = farAway();
+}
+
+void C_geometric::significantPoint2(C_point &out)
+{
+    std::fputs("C_geometric::significantPoint() called\n", stdout);
+    out = farAway();
+}
+
+void *C_geometric::getDataPoi()
+{
+    reportBaseCall("C_geometric::getDataPoi");
+}
+
+bool C_geometric::insideSection(C_point)
+{
+    reportBaseCall("C_geometric::insideSection");
+}
+
+uint8_t C_geometric::whichPoint(C_point)
+{
+    reportBaseCall("C_geometric::whichPoint");
+}
+
+void C_geometric::getOppositePoint(C_point &, const C_point &)
+{
+    reportBaseCall("C_geometric::getOppositePoint");
+}
+
+void C_geometric::getDirPoint(C_point &, const C_point &)
+{
+    reportBaseCall("C_geometric::getDirPoint");
+}
+
+bool C_geometric::getOppositePoint(const C_point &)
+{
+    reportBaseCall("C_geometric::getOppositePoint");
+}
+
+void C_geometric::getLeftPoint(C_point &, const C_point &)
+{
+    reportBaseCall("C_geometric::getLeftPoint");
+}
+
+double C_geometric::getLength()
+{
+    reportBaseCall("C_geometric::getLength()");
+}
+
+void C_geometric::reverse() {}
+
+void C_geometric::insidePolygon(const C_point_list &, C_point_list &)
+{
+    reportBaseCall("C_geometric::insidePolygon()");
+}
+
+bool C_geometric::isaCopyOf(C_geometric *)
+{
+    reportBaseCall("C_geometric::isaCopyOf");
+}
+
+bool C_geometric::isInvalid()
+{
+    return false;
+}
+
+bool C_geometric::getPosFilenamePoint(C_point &, double &)
+{
+    return false;
+}
+
+C_geometric *C_geometric::findAtPoint(C_point)
+{
+    return nullptr;
+}
+
+bool C_geometric::hasDbTag()
+{
+    return false;
+}
+
+void C_geometric::releaseParts() {}
+
+void C_geometric::putInList()
+{
+    reportBaseCall("C_geometric:: putInList");
+}
+
+void C_geometric::putOutList()
+{
+    reportBaseCall("C_geometric:: putOutList");
+}
+
+bool C_geometric::isInList()
+{
+    return true;
+}
+
+// Drawing.
+
+void C_geometric::draw(C_display *, T_drawmode)
+{
+    std::fputs("C_geometric::draw(C_display*, T_drawmode) called\n", stdout);
+}
+
+void C_geometric::drawPen(C_display *, T_drawmode, int)
+{
+    std::fputs("C_geometric::drawPen(C_display*, T_drawmode, int) called\n", stdout);
+}
+
+int C_geometric::liesOnLayer(int layer)
+{
+    return (getLayer() & 0xff) == layer ? 1 : 0;
+}
+
+int C_geometric::countElements()
+{
+    return 1;
+}
+
+void C_geometric::growBox(C_geometric *) {}
+
+void C_geometric::recomputeBox() {}
+
+void C_geometric::print() {}
+
+void C_geometric::intersectWith(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                                int &hitCount, int &missCount)
+{
+    intersections(other, hits, misses, hitCount, missCount);
+}
+
+void C_geometric::intersectWith2(C_geometric *, C_point_list &, C_point_list &, int &, int &) {}
+
+void C_geometric::intersections(C_geometric *, C_point_list &, C_point_list &, int &, int &) {}
+
+void C_geometric::intersectPointList(const C_point_list &, C_point_list &, C_point_list &, int &,
+                                     int &)
+{
+}
+
+// Pointers are printed in hexadecimal, so they are whole on 64-bit systems.
+void C_geometric::printPrivate()
+{
+    const auto address = [](const void *p) { return reinterpret_cast<uintptr_t>(p); };
+    std::printf("\nPrivate Data of geometric :\n");
+    std::printf("pre\t\t\t\t%#" PRIxPTR "\n", address(pre));
+    std::printf("next\t\t\t\t%#" PRIxPTR "\n", address(next));
+    std::printf("symbolicPointer\t%#" PRIxPTR "\n", address(symbolicPointer));
+    std::printf("group\t\t\t\t%#" PRIxPTR "\n", address(group));
+    std::printf("tag\t\t\t\t%s\n", tag.c_str());
+    std::printf("flags\t\t\t\t%d\n", flags);
+    std::printf("name\t\t\t\t%s\n", name.c_str());
+}
+
+void C_geometric::flash(C_display *display)
+{
+    draw(display, 1);
+    display->repaint();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    draw(display, 0);
+    display->repaint();
+}
+
+int C_geometric::tangente(C_geometric *)
+{
+    reportBaseCall("C_geometric::tangente");
+}
+
+// Pieces and constructions.
+
+void C_geometric::appendCopy(C_mglist &, C_mglist &pieces)
+{
+    pieces.append(copy());
+}
+
+void C_geometric::appendPieces(C_element_list &, C_element_list &pieces)
+{
+    pieces.append(copy());
+}
+
+void C_geometric::appendPiecesAt(C_geometric *cutter, C_element_list &pieces)
+{
+    C_element_list cutters;
+    cutters.append(cutter);
+    appendPieces(cutters, pieces);
+    cutters.clear();
+}
+
+int C_geometric::arcFit(C_line_geometry &, C_point, C_point)
+{
+    return 0;
+}
+
+void C_geometric::dimension(C_dim_record &, C_point, int)
+{
+    reportBaseCall("C_geometric::dimension");
+}
+
+void C_geometric::modifyDim(C_dim_record &, C_point, double)
+{
+    reportBaseCall("C_geometric::modifyDim");
+}
+
+C_geometric *C_geometric::compute_parallele(C_point)
+{
+    reportBaseCall("C_geometric::compute_parallele");
+}
+
+void C_geometric::appendCopy2(C_geometric *, C_element_list &pieces)
+{
+    pieces.append(copy());
+}
+
+void C_geometric::divideNParts(int, C_element_list &)
+{
+    reportBaseCall("C_geometric:: divideNParts");
+}
+
+void C_geometric::liesInside(C_geometric *) {}
+
+// Visibility and layers.
+
+bool C_geometric::isVisible()
+{
+    return (flags & flagVisible) && (!(flags & flagAuxiliary) || settings().getShowAuxiliary());
+}
+
+bool C_geometric::isDrawable()
+{
+    return (flags & flagVisible) && (flags & flagDisplay) &&
+           (!(flags & flagAuxiliary) || settings().getShowAuxiliary());
+}
+
+bool C_geometric::isOnEditableLayer()
+{
+    return true;
+}
+
+bool C_geometric::isAuxiliary()
+{
+    return flags & flagAuxiliary;
+}
+
+void C_geometric::objectToLayer(int, int)
+{
+    reportBaseCall("C_geometric::objectToLayer");
+}
+
+void C_geometric::moveLayer(int, int)
+{
+    reportBaseCall("C_geometric::moveLayer");
+}
+
+void C_geometric::setLayer(int) {}
+
+void C_geometric::setLayerToWriteLayer()
+{
+    setLayer(settings().getWritingLayer());
+}
+
+void C_geometric::markLayerUsed() {}
+
+void C_geometric::applyAutoLayer() {}
+
+int C_geometric::getLayer()
+{
+    return 0;
+}
+
+bool C_geometric::isOnLayer(int)
+{
+    return false;
+}
+
+void C_geometric::setFillColor(int) {}
+
+// Transformations.
+
+void C_geometric::transformBy(const C_matrix &m)
+{
+    transform(m);
+}
+
+void C_geometric::transform(C_matrix) {}
+
+void C_geometric::transform2(C_matrix, double) {}
+
+void C_geometric::multiplyScale(double) {}
+
+void C_geometric::rescale1(C_point, double) {}
+
+void C_geometric::rescale2(C_point, double) {}
+
+void C_geometric::rescale3(C_point, double) {}
+
+void C_geometric::rescaleRounded() {}
+
+C_geometric *C_geometric::copyTransformed(const C_matrix &m)
+{
+    C_geometric *result = copy();
+    if (result)
+        result->transform(m);
+    return result;
+}
+
+C_geometric *C_geometric::transformedCopy(const C_matrix &m)
+{
+    return copyTransformed(m);
+}
+
+C_geometric *C_geometric::transformedCopyBy(const C_matrix &m, C_element_list &, C_element_list &)
+{
+    return transformedCopy(m);
+}
+
+C_geometric *C_geometric::transformedCopy2(const C_matrix &m)
+{
+    return copyTransformed(m);
+}
+
+C_geometric *C_geometric::transformedCopy2By(const C_matrix &m, C_element_list &,
+                                             C_element_list &)
+{
+    return transformedCopy2(m);
+}
+
+C_geometric *C_geometric::copy()
+{
+    std::fputs("C_geometric::copy() called\n", stdout);
+    return nullptr;
+}
+
+// Editing.
+
+void C_geometric::stretchInWindow(C_box, C_point) {}
+
+void C_geometric::movePoint(C_point, C_point) {}
+
+void C_geometric::trimTo(C_point, C_point) {}
+
+void C_geometric::changeLength(const C_point &, double, int, int) {}
+
+int C_geometric::trimEndTo(C_geometric *, int)
+{
+    return 0;
+}
+
+void C_geometric::nameProbe() {}

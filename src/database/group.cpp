@@ -1,1 +1,822 @@
-// placeholder
+#include "database/group.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr int dimensionType = 7;
+constexpr int hatchType = 18;
+constexpr int secondHatchType = 19;
+constexpr int filletType = 26;
+constexpr int filledAreaType = 27;
+
+// The one relation code for which a group passes a change on.
+constexpr int16_t propagatedRelationCode = -26;
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+// Stored box values at or beyond this magnitude are damage; getBox repairs them.
+constexpr double boxValueLimit = 3.062541123e+38;
+// Members farther than this from the other element's box are not asked for intersections.
+constexpr double intersectionMargin = 3.9;
+
+template <class F> void forEachMember(const C_group *group, F apply)
+{
+    C_group_iterator members(group);
+    while (C_geometric *member = members.next())
+        apply(member);
+}
+
+// Fillets and dimensions stay out of the busy marking, so a change reaches them from the
+// other members.
+bool takesPartInBusy(C_geometric *member)
+{
+    return member->type() != filletType && member->type() != dimensionType;
+}
+
+// Hatches and filled areas hold outline copies that collecting must not pick up.
+bool isAreaElement(C_geometric *member)
+{
+    const int type = member->type();
+    return type == hatchType || type == secondHatchType || type == filledAreaType;
+}
+
+bool isEditableDrawable(C_geometric *member)
+{
+    return member->isDrawable() && member->isOnEditableLayer();
+}
+
+double smallestAnswer(const C_group *group, double (C_geometric::*ask)(const C_point &),
+                      const C_point &p)
+{
+    double smallest = infinity;
+    forEachMember(group,
+                  [&](C_geometric *member) { smallest = std::min(smallest, (member->*ask)(p)); });
+    return smallest;
+}
+
+// The member point nearest to p, the first one on ties.
+void nearestAnswer(const C_group *group, void (C_geometric::*ask)(C_point &, const C_point &),
+                   C_point &out, const C_point &p)
+{
+    out.set(infinity, infinity);
+    double nearest = infinity;
+    forEachMember(group, [&](C_geometric *member) {
+        C_point candidate;
+        (member->*ask)(candidate, p);
+        const double d = candidate.distance(p);
+        if (d < nearest) {
+            nearest = d;
+            out = candidate;
+        }
+    });
+}
+
+void repairValue(double &value, double replacement)
+{
+    if (!(value > -boxValueLimit && value < boxValueLimit))
+        value = replacement;
+}
+
+// Replaces every member of source by its transformed copy in a new group; source ends empty and
+// its former members are destroyed.
+template <class F>
+C_group *transformedCopies(C_group *source, C_element_list &sources, C_element_list &copies,
+                           F copyOf)
+{
+    auto *result = new C_group;
+    C_element_list members;
+    forEachMember(source, [&](C_geometric *member) { members.append(member); });
+    C_tlist_iterator<C_geometric> walk(members);
+    while (C_geometric *member = walk.next()) {
+        C_geometric *copied = copyOf(member);
+        member->collectRelated(sources, copies, copied);
+        if (copied) {
+            copied->unlink();
+            copied->link(result);
+            if (C_element_store *store = currentStore())
+                store->pushRecent(copied);
+        }
+        member->unlink();
+    }
+    // Destruction also makes the element store forget the old members.
+    members.deleteAll();
+    return result;
+}
+
+} // namespace
+
+// Iterators.
+
+C_geometric *C_group_iterator::next()
+{
+    C_geometric *first = group->getFirst();
+    if (!first)
+        return current = nullptr;
+    C_geometric *oldest = first->getPre();
+    if (!current)
+        return current = oldest;
+    C_geometric *newer = current->getPre();
+    current = newer == oldest ? nullptr : newer;
+    return current;
+}
+
+C_geometric *C_group_deep_iterator::next()
+{
+    for (;;) {
+        C_geometric *element = levels.back().next();
+        if (!element) {
+            if (levels.size() == 1)
+                return nullptr;
+            levels.pop_back();
+        } else if (element->type() == C_group::typeCode) {
+            levels.emplace_back(static_cast<C_group *>(element));
+        } else {
+            return element;
+        }
+    }
+}
+
+// Construction and destruction.
+
+C_group::C_group(const C_group &source) : C_geometric(source)
+{
+    forEachMember(&source, [this](C_geometric *member) {
+        if (C_geometric *copied = member->copy())
+            copied->link(this);
+    });
+}
+
+C_group::C_group(const C_element_list &elements)
+{
+    C_tlist_iterator<C_geometric> walk(elements);
+    while (C_geometric *element = walk.next()) {
+        element->unlink();
+        element->link(this);
+    }
+}
+
+C_group::~C_group()
+{
+    C_group *parent = parentGroup();
+    while (C_geometric *member = takeFirst()) {
+        if (parent && member->hasDisplayFlag())
+            member->link(parent);
+        else
+            delete member;
+    }
+    unlink();
+}
+
+// The ring.
+
+C_geometric *C_group::takeFirst()
+{
+    if (!first)
+        return nullptr;
+    C_geometric *oldest = first->getPre();
+    oldest->unlink();
+    return oldest;
+}
+
+// A copy keeps its source's group in its group field without being linked there, so only a
+// linked group has a parent to tell.
+C_group *C_group::parentGroup() const
+{
+    return isLinked() ? getGroup() : nullptr;
+}
+
+// Box maintenance.
+
+void C_group::addMemberBox(C_box memberBox)
+{
+    if (first) {
+        const C_box united = box.unite(memberBox);
+        if (united == box)
+            return;
+        box = united;
+    } else {
+        box = memberBox;
+    }
+    if (C_group *parent = parentGroup())
+        parent->addMemberBox(box);
+}
+
+void C_group::growBox(C_geometric *element)
+{
+    C_box elementBox;
+    element->getBox(elementBox);
+    box.extend(elementBox);
+    if (C_group *parent = parentGroup(); parent && !boxPropagationSuspended)
+        parent->growBox(this);
+}
+
+// The oldest member's box is taken as it stands; every further member recomputes its own first.
+void C_group::recomputeBox()
+{
+    if (!first)
+        return;
+    C_group_iterator members(this);
+    members.next()->getBox(box);
+    while (C_geometric *member = members.next()) {
+        member->recomputeBox();
+        C_box memberBox;
+        member->getBox(memberBox);
+        box.extend(memberBox);
+    }
+    if (C_group *parent = parentGroup())
+        parent->growBox(this);
+}
+
+void C_group::repairBox()
+{
+    repairValue(box.min.x, 0.0);
+    repairValue(box.min.y, 0.0);
+    repairValue(box.max.x, 0.1);
+    repairValue(box.max.y, 0.1);
+}
+
+void C_group::getBox(C_box &out)
+{
+    repairBox();
+    out = box;
+}
+
+void C_group::getBoxForDisplay(C_box &out)
+{
+    out = C_box('i');
+    forEachMember(this, [&out](C_geometric *member) {
+        if (!member->isVisible())
+            return;
+        C_box memberBox;
+        member->getBoxForDisplay(memberBox);
+        out.extend(memberBox);
+    });
+}
+
+// Relations and change propagation.
+
+// While one member propagates its change, the others are marked busy, so the change does not
+// come back into the group through them.
+void C_group::updateRelated(C_update_list &list)
+{
+    setBusy();
+    forEachMember(this, [&list](C_geometric *member) {
+        if (!takesPartInBusy(member))
+            return;
+        member->clearBusy();
+        member->updateRelated(list);
+        member->setBusy();
+    });
+    clearBusy();
+}
+
+bool C_group::updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *data)
+{
+    return relationChanged(code, partner, data);
+}
+
+bool C_group::relationChanged(int16_t code, C_geometric *, C_relation_data *)
+{
+    return code == propagatedRelationCode;
+}
+
+void C_group::dropRelations(C_geometric *who)
+{
+    if (isBusy() || who != this)
+        return;
+    setBusy();
+    forEachMember(this, [](C_geometric *member) { member->dropRelations(member); });
+    clearBusy();
+}
+
+void C_group::setBusy()
+{
+    forEachMember(this, [](C_geometric *member) {
+        if (takesPartInBusy(member))
+            member->setBusy();
+    });
+}
+
+void C_group::clearBusy()
+{
+    forEachMember(this, [](C_geometric *member) { member->clearBusy(); });
+}
+
+void C_group::refresh()
+{
+    forEachMember(this, [](C_geometric *member) { member->refresh(); });
+}
+
+void C_group::flashIfDbTag(const char *id)
+{
+    forEachMember(this, [id](C_geometric *member) { member->flashIfDbTag(id); });
+}
+
+// Attributes and styles.
+
+void C_group::setPen(int pen)
+{
+    forEachMember(this, [pen](C_geometric *member) {
+        if (isEditableDrawable(member))
+            member->setPen(pen);
+    });
+}
+
+void C_group::setColor(int colour)
+{
+    forEachMember(this, [colour](C_geometric *member) {
+        if (isEditableDrawable(member))
+            member->setColor(colour);
+    });
+}
+
+void C_group::setLineType(int lineType)
+{
+    forEachMember(this, [lineType](C_geometric *member) {
+        if (isEditableDrawable(member))
+            member->setLineType(lineType);
+    });
+}
+
+void C_group::setScale(double scale)
+{
+    forEachMember(this, [scale](C_geometric *member) { member->setScale(scale); });
+}
+
+void C_group::adoptDimensionScale(int which)
+{
+    forEachMember(this, [which](C_geometric *member) { member->adoptDimensionScale(which); });
+}
+
+void C_group::adoptTextFont()
+{
+    forEachMember(this, [](C_geometric *member) { member->adoptTextFont(); });
+}
+
+void C_group::adoptDimensionFont()
+{
+    forEachMember(this, [](C_geometric *member) { member->adoptDimensionFont(); });
+}
+
+void C_group::adoptTextHeight()
+{
+    forEachMember(this, [](C_geometric *member) { member->adoptTextHeight(); });
+}
+
+void C_group::adoptTextAngle()
+{
+    forEachMember(this, [](C_geometric *member) { member->adoptTextAngle(); });
+}
+
+void C_group::adoptWidthFactor()
+{
+    forEachMember(this, [](C_geometric *member) { member->adoptWidthFactor(); });
+}
+
+void C_group::adoptLineSpacing()
+{
+    forEachMember(this, [](C_geometric *member) { member->adoptLineSpacing(); });
+}
+
+void C_group::adoptCharSpacing()
+{
+    forEachMember(this, [](C_geometric *member) { member->adoptCharSpacing(); });
+}
+
+void C_group::adoptSlant()
+{
+    forEachMember(this, [](C_geometric *member) { member->adoptSlant(); });
+}
+
+void C_group::adoptTextOption()
+{
+    forEachMember(this, [](C_geometric *member) { member->adoptTextOption(); });
+}
+
+void C_group::adoptTextStyle()
+{
+    forEachMember(this, [](C_geometric *member) { member->adoptTextStyle(); });
+}
+
+void C_group::adoptHatchStyle()
+{
+    forEachMember(this, [](C_geometric *member) { member->adoptHatchStyle(); });
+}
+
+void C_group::adoptDimensionTextHeight()
+{
+    forEachMember(this, [](C_geometric *member) { member->adoptDimensionTextHeight(); });
+}
+
+void C_group::adoptDimensionOption()
+{
+    forEachMember(this, [](C_geometric *member) { member->adoptDimensionOption(); });
+}
+
+void C_group::adoptArrowType()
+{
+    forEachMember(this, [](C_geometric *member) { member->adoptArrowType(); });
+}
+
+void C_group::setDimensionValue(double value)
+{
+    forEachMember(this, [value](C_geometric *member) { member->setDimensionValue(value); });
+}
+
+void C_group::registerField(C_geometric **table)
+{
+    forEachMember(this, [table](C_geometric *member) { member->registerField(table); });
+}
+
+// Dimensions leave the group while this runs, so the members are listed first.
+void C_group::moveToRootGroup()
+{
+    C_element_list members;
+    forEachMember(this, [&members](C_geometric *member) { members.append(member); });
+    while (C_geometric *member = members.get())
+        member->moveToRootGroup();
+}
+
+C_string C_group::writeTextForm(const C_point &offset)
+{
+    C_string text;
+    forEachMember(this, [&](C_geometric *member) { text += member->writeTextForm(offset); });
+    return text;
+}
+
+void C_group::collect(C_mglist &list)
+{
+    list.append(this);
+    forEachMember(this, [&list](C_geometric *member) {
+        if (!isAreaElement(member))
+            member->collect(list);
+    });
+}
+
+// Geometric queries.
+
+double C_group::distance(const C_point &p)
+{
+    return smallestAnswer(this, &C_geometric::distance, p);
+}
+
+double C_group::distanceSquared(const C_point &p)
+{
+    return smallestAnswer(this, &C_geometric::distanceSquared, p);
+}
+
+double C_group::distance2(const C_point &p)
+{
+    return smallestAnswer(this, &C_geometric::distance2, p);
+}
+
+void C_group::nearestPoint(C_point &out, const C_point &p)
+{
+    nearestAnswer(this, &C_geometric::nearestPoint, out, p);
+}
+
+void C_group::nearestPoint2(C_point &out, const C_point &p)
+{
+    nearestAnswer(this, &C_geometric::nearestPoint2, out, p);
+}
+
+void C_group::significantPoint(C_point &out)
+{
+    if (first)
+        first->significantPoint(out);
+    else
+        out.set(infinity, infinity);
+}
+
+void C_group::significantPoint2(C_point &out)
+{
+    if (first)
+        first->significantPoint2(out);
+    else
+        out.set(infinity, infinity);
+}
+
+bool C_group::isaCopyOf(C_geometric *other)
+{
+    C_group_iterator mine(this);
+    C_group_iterator theirs(static_cast<C_group *>(other));
+    for (;;) {
+        C_geometric *member = mine.next();
+        C_geometric *otherMember = theirs.next();
+        if (!member || !otherMember)
+            return true;
+        if (!member->isaCopyOf(otherMember))
+            return false;
+    }
+}
+
+C_geometric *C_group::findAtPoint(C_point p)
+{
+    C_group_iterator members(this);
+    while (C_geometric *member = members.next())
+        if (C_geometric *found = member->findAtPoint(p))
+            return found;
+    return nullptr;
+}
+
+// Only the members' tags count; a value beginning with "NONE" marks an element without entry.
+bool C_group::hasDbTag()
+{
+    C_group_iterator members(this);
+    while (C_geometric *member = members.next()) {
+        const C_string value = member->getTag("DB");
+        if ((value.length() > 0 && !value.startsWith("NONE")) || member->hasDbTag())
+            return true;
+    }
+    return false;
+}
+
+void C_group::putInList()
+{
+    forEachMember(this, [](C_geometric *member) { member->putInList(); });
+}
+
+void C_group::putOutList()
+{
+    forEachMember(this, [](C_geometric *member) { member->putOutList(); });
+}
+
+// Drawing.
+
+void C_group::draw(C_display *display, T_drawmode mode)
+{
+    forEachMember(this, [=](C_geometric *member) {
+        if (member->isDrawable())
+            member->draw(display, mode);
+    });
+}
+
+void C_group::drawPen(C_display *display, T_drawmode mode, int pen)
+{
+    forEachMember(this, [=](C_geometric *member) {
+        if (member->isDrawable() && !member->isAuxiliary())
+            member->drawPen(display, mode, pen);
+    });
+}
+
+int C_group::liesOnLayer(int layer)
+{
+    int count = 0;
+    forEachMember(this, [&](C_geometric *member) { count += member->liesOnLayer(layer); });
+    return count;
+}
+
+int C_group::countElements()
+{
+    int count = 1;
+    forEachMember(this, [&count](C_geometric *member) { count += member->countElements(); });
+    return count;
+}
+
+// Addresses are printed whole, in upper-case hexadecimal.
+void C_group::print()
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(this);
+    std::printf("\nI am a CGROUP (ADDR=%" PRIXPTR ")\n", address);
+    std::printf("  %dItems\n", countElements());
+    std::printf("---------------------------\n");
+    forEachMember(this, [](C_geometric *member) { member->print(); });
+    std::printf("-----end of CGROUP (%" PRIXPTR ")-----\n", address);
+}
+
+// Intersections.
+
+// Only members whose box meets the other element's box, widened by a margin, are asked.
+void C_group::intersectWith(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                            int &hitCount, int &missCount)
+{
+    C_box reach;
+    other->getBox(reach);
+    reach.min -= C_point(intersectionMargin, intersectionMargin);
+    reach.max += C_point(intersectionMargin, intersectionMargin);
+    forEachMember(this, [&](C_geometric *member) {
+        C_box memberBox;
+        member->getBox(memberBox);
+        if (!memberBox.overlaps(reach))
+            return;
+        int memberHits = 0;
+        int memberMisses = 0;
+        member->intersectWith(other, hits, misses, memberHits, memberMisses);
+        hitCount += memberHits;
+        missCount += memberMisses;
+    });
+}
+
+// Subclasses that replace intersectWith still reach their members through this.
+void C_group::intersectMembers(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                               int &hitCount, int &missCount)
+{
+    C_group::intersectWith(other, hits, misses, hitCount, missCount);
+}
+
+void C_group::intersections(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                            int &hitCount, int &missCount)
+{
+    forEachMember(this, [&](C_geometric *member) {
+        int memberHits = 0;
+        int memberMisses = 0;
+        member->intersections(other, hits, misses, memberHits, memberMisses);
+        hitCount += memberHits;
+        missCount += memberMisses;
+    });
+}
+
+void C_group::intersectPointList(const C_point_list &points, C_point_list &hits,
+                                 C_point_list &misses, int &hitCount, int &missCount)
+{
+    forEachMember(this, [&](C_geometric *member) {
+        member->intersectPointList(points, hits, misses, hitCount, missCount);
+    });
+}
+
+void C_group::liesInside(C_geometric *contour)
+{
+    forEachMember(this, [contour](C_geometric *member) { member->liesInside(contour); });
+}
+
+// Layers.
+
+bool C_group::isOnEditableLayer()
+{
+    C_group_iterator members(this);
+    while (C_geometric *member = members.next())
+        if (!member->isOnEditableLayer())
+            return false;
+    return true;
+}
+
+void C_group::objectToLayer(int typeCode, int layer)
+{
+    forEachMember(this, [=](C_geometric *member) { member->objectToLayer(typeCode, layer); });
+}
+
+void C_group::moveLayer(int from, int to)
+{
+    forEachMember(this, [=](C_geometric *member) { member->moveLayer(from, to); });
+}
+
+void C_group::setLayer(int layer)
+{
+    forEachMember(this, [layer](C_geometric *member) { member->setLayer(layer); });
+}
+
+void C_group::setLayerToWriteLayer()
+{
+    forEachMember(this, [](C_geometric *member) { member->setLayerToWriteLayer(); });
+}
+
+void C_group::markLayerUsed()
+{
+    forEachMember(this, [](C_geometric *member) { member->markLayerUsed(); });
+}
+
+void C_group::applyAutoLayer()
+{
+    forEachMember(this, [](C_geometric *member) { member->applyAutoLayer(); });
+}
+
+void C_group::setFillColor(int colour)
+{
+    forEachMember(this, [colour](C_geometric *member) { member->setFillColor(colour); });
+}
+
+// Transformations.
+
+// The members' growBox reports only widen this box while the transform runs; the box restarts
+// from the first transformed member, and the parent hears of the result once, at the end. When
+// no member qualifies, nothing changes.
+template <class F> void C_group::transformMembers(T_members which, T_box_growth growth, F apply)
+{
+    const auto qualifies = [which](C_geometric *member) {
+        return which == T_members::all || member->isOnEditableLayer();
+    };
+    boxPropagationSuspended = true;
+    C_group_iterator members(this);
+    C_geometric *member = members.next();
+    while (member && !qualifies(member))
+        member = members.next();
+    if (!member) {
+        boxPropagationSuspended = false;
+        return;
+    }
+    apply(member);
+    member->getBox(box);
+    while ((member = members.next())) {
+        if (!qualifies(member))
+            continue;
+        apply(member);
+        if (growth == T_box_growth::alsoByGroup)
+            growBox(member);
+    }
+    boxPropagationSuspended = false;
+    if (C_group *parent = parentGroup())
+        parent->growBox(this);
+}
+
+void C_group::transformBy(const C_matrix &m)
+{
+    transformMembers(T_members::editable, T_box_growth::reportedByMembers,
+                     [&m](C_geometric *member) { member->transformBy(m); });
+}
+
+void C_group::transform(C_matrix m)
+{
+    transformMembers(T_members::all, T_box_growth::reportedByMembers,
+                     [&m](C_geometric *member) { member->transform(m); });
+}
+
+void C_group::transform2(C_matrix m, double scale)
+{
+    transformMembers(T_members::editable, T_box_growth::reportedByMembers,
+                     [&](C_geometric *member) { member->transform2(m, scale); });
+}
+
+// The text flag is meant for text members' own text transform; all members here take transform2.
+void C_group::transformScaled(C_matrix m, double scale, short)
+{
+    transform2(m, scale);
+}
+
+void C_group::multiplyScale(double factor)
+{
+    forEachMember(this, [factor](C_geometric *member) {
+        if (member->isOnEditableLayer())
+            member->multiplyScale(factor);
+    });
+}
+
+void C_group::rescale1(C_point p, double scale)
+{
+    transformMembers(T_members::editable, T_box_growth::reportedByMembers,
+                     [&](C_geometric *member) { member->rescale1(p, scale); });
+}
+
+void C_group::rescale2(C_point p, double scale)
+{
+    transformMembers(T_members::editable, T_box_growth::reportedByMembers,
+                     [&](C_geometric *member) { member->rescale2(p, scale); });
+}
+
+void C_group::rescale3(C_point p, double factor)
+{
+    transformMembers(T_members::editable, T_box_growth::reportedByMembers,
+                     [&](C_geometric *member) { member->rescale3(p, factor); });
+}
+
+void C_group::rescaleRounded()
+{
+    forEachMember(this, [](C_geometric *member) {
+        if (member->isOnEditableLayer())
+            member->rescaleRounded();
+    });
+}
+
+C_geometric *C_group::transformedCopyBy(const C_matrix &m, C_element_list &sources,
+                                        C_element_list &copies)
+{
+    return transformedCopies(this, sources, copies, [&](C_geometric *member) {
+        return member->transformedCopyBy(m, sources, copies);
+    });
+}
+
+C_geometric *C_group::transformedCopy2By(const C_matrix &m, C_element_list &sources,
+                                         C_element_list &copies)
+{
+    return transformedCopies(this, sources, copies, [&](C_geometric *member) {
+        return member->transformedCopy2By(m, sources, copies);
+    });
+}
+
+C_geometric *C_group::copy()
+{
+    return new (std::nothrow) C_group(*this);
+}
+
+// Editing.
+
+void C_group::stretchInWindow(C_box window, C_point displacement)
+{
+    transformMembers(T_members::editable, T_box_growth::alsoByGroup,
+                     [&](C_geometric *member) { member->stretchInWindow(window, displacement); });
+}
+
+void C_group::movePoint(C_point p, C_point displacement)
+{
+    transformMembers(T_members::editable, T_box_growth::alsoByGroup,
+                     [&](C_geometric *member) { member->movePoint(p, displacement); });
+}
+
+void C_group::nameProbe()
+{
+    C_geometric::nameProbe();
+    forEachMember(this, [](C_geometric *member) { member->nameProbe(); });
+}

@@ -1,5 +1,6 @@
 #include "foundation/settings.h"
 
+#include "foundation/palette.h"
 #include "foundation/paths.h"
 #include "platform/folders.h"
 
@@ -78,6 +79,16 @@ void C_defaults::setUpLayers()
     layerTable.setHatchLayer(0);
     layerTable.setTextLayer(0);
     layerTable.setFourthDefaultLayer(0);
+}
+
+uint8_t C_defaults::getListColor() const
+{
+    return listColourSwitch ? namedColours().alist2 : namedColours().alist1;
+}
+
+uint8_t C_defaults::getLayerColor(int layer) const
+{
+    return static_cast<uint8_t>(getLayerColorEntry(layer) + namedColours().alist2 + 2);
 }
 
 double C_defaults::toAngleUnit(double radians) const

@@ -153,6 +153,11 @@ public:
     void setListColorSwitch(int16_t on) { listColourSwitch = on; }
     int16_t getMarkOutsideHotGroup() const { return hotGroupMarking; }
     void setMarkOutsideHotGroup(int16_t on) { hotGroupMarking = on; }
+    // The colour of marked elements: Alist2 while the second list colour is switched on, else
+    // Alist1.
+    uint8_t getListColor() const;
+    // The colour table index of the layer's colour: the layer colours follow the named colours.
+    uint8_t getLayerColor(int layer) const;
     // Colour of layer & 255; layer 255 has no entry (0, and setting it is ignored).
     uint8_t getLayerColorEntry(int layer) const
     {

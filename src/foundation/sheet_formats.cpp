@@ -33,16 +33,20 @@ double roundHalfAway(double value)
     return std::trunc(value >= 0.0 ? value + 0.5 : value - 0.5);
 }
 
-// True when the value has more than three decimals; thousandths is then the value in
-// thousandths, rounded.
-bool needsRounding(double value, double &thousandths)
+// The value kept to three decimals when it has more.
+double toThousandths(double value)
 {
     const double exact = value * 1000;
-    thousandths = roundHalfAway(exact);
-    return exact != thousandths;
+    const double thousandths = roundHalfAway(exact);
+    return exact != thousandths ? thousandths / 1000 : value;
 }
 
 } // namespace
+
+double roundScale(double scale)
+{
+    return scale >= 1.0 ? toThousandths(scale) : 1.0 / toThousandths(1.0 / scale);
+}
 
 int findSheetFormat(C_box box)
 {
@@ -84,22 +88,13 @@ void C_defaults::setScale(double n)
 {
     if (n <= 0.0)
         return;
-    double &scale = currentAttributes.scale;
-    scale = n;
+    const double scale = roundScale(n);
+    currentAttributes.scale = scale;
     shell().setScaleField("");
     const char *label = C_message(603).getText();
     if (!label)
         label = "";
-    double thousandths;
-    const char *text;
-    if (n >= 1.0) {
-        if (needsRounding(n, thousandths))
-            scale = thousandths / 1000;
-        text = ringSprintf(" %s 1:%6.2f", label, scale);
-    } else {
-        if (needsRounding(1.0 / n, thousandths))
-            scale = 1.0 / (thousandths / 1000);
-        text = ringSprintf(" %s %6.2f:1", label, 1.0 / scale);
-    }
+    const char *text = n >= 1.0 ? ringSprintf(" %s 1:%6.2f", label, scale)
+                                : ringSprintf(" %s %6.2f:1", label, 1.0 / scale);
     shell().setScaleField(text);
 }

@@ -13,3 +13,7 @@ int findSheetFormat(C_box box);
 
 // The box (0, 0) to (width, height) of the format; an index outside 0..6 gives A3.
 void sheetFormatBox(int index, C_box &box);
+
+// A scale of 1 or more kept to three decimals; below 1 its reciprocal kept to three decimals
+// (rounded half away from zero). Values that already fit come back unchanged.
+double roundScale(double scale);

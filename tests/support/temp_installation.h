@@ -9,19 +9,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
 // A fixture with a fresh installation, home and user folder under one temporary root: TOLVIX,
 // HOME, KVD_USERDIR and TMPDIR point into it, and the folders, the catalogue and the settings
 // object start anew (the settings object is built on first use and makes the user folder the
-// current folder). writeLib puts a data file into the installation's lib folder.
+// current folder). writeLib puts a data file into the installation's lib folder. The variables
+// get their old values back afterwards, so further tests in the same process start clean.
 class TempInstallation : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        for (const char *name : {"HOME", "KVD_USERDIR", "TOLVIX", "TMPDIR"}) {
+            const char *value = std::getenv(name);
+            saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
         std::string pattern = ::testing::TempDir() + "tolvix-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
@@ -38,6 +46,15 @@ protected:
     void TearDown() override
     {
         resetSettings();
+        for (const auto &[name, value] : saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        resetFolders();
+        // The settings object made the user folder below root the current folder.
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
         std::filesystem::remove_all(root);
     }
 
@@ -47,4 +64,7 @@ protected:
     }
 
     std::filesystem::path root;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "database/geometric.h"
+#include "devices/display.h"
+#include "foundation/geometry.h"
+#include "foundation/geometry_records.h"
+
+#include <cstdint>
+
+// The record header of an element in drawing files of the oldest format (60 bytes in the file).
+// The reader keeps it as read and hands it to the element classes with the element's data.
+struct C_legacy_record
+{
+    struct Direction
+    {
+        double x = 0.0;
+        double y = 0.0;
+        double arc = 0.0; // degrees
+    };
+
+    int32_t poi1 = 0;
+    int32_t poi2 = 0;
+    int16_t grp = 0;
+    int16_t eb = 0;   // layer
+    int16_t code = 0; // element code
+    int16_t la = 0;   // line style
+    int16_t sta = 0;  // pen - 1
+    int16_t col = 0;  // colour + 2
+    int16_t a1 = 0;
+    int16_t igr = 0;
+    int32_t alg = 0;  // variant flag
+    Direction d;
+    double mfak = 1.0; // element scale
+};
+
+// The base of every element that has drawing attributes: colour, line type, pen (1..20, the
+// plotter pen and the index of the line width), layer and element scale, and the mark of the
+// selection list. It answers the layer questions from the settings' layer table and chooses the
+// colour an element is drawn in.
+//
+// Draw routines choose the colour either on a copy of the attribute bytes that they hand to the
+// display (chooseColor), or on the element's own bytes (applyDrawColor); in the second case they
+// put the answered colour back with setColor when they are done, so the stored colour never
+// changes by drawing.
+class C_attr_geometric : public C_geometric
+{
+public:
+    // The settings' current attributes (their layer is the write layer).
+    C_attr_geometric();
+    // The plain copy: the base class's plain copy with the other's attributes.
+    explicit C_attr_geometric(const C_attr_geometric &other);
+    explicit C_attr_geometric(const C_attributes &attributes);
+
+    C_attributes getAttributes() const { return attributes; }
+    void setAttributes(const C_attributes &record) { attributes = record; }
+    uint8_t getColor() const { return attributes.colour; }
+    uint8_t getLineType() const { return attributes.lineType; }
+    uint8_t getPen() const { return attributes.pen; }
+    bool sameLineType(const C_attributes &other) const
+    {
+        return attributes.lineType == other.lineType;
+    }
+
+    // Writes the drawing colour into the record's colour byte and answers the byte it held.
+    uint8_t chooseColor(C_pen_record &record) const;
+    // The same on the element's own colour byte.
+    uint8_t applyDrawColor();
+    // Whether the pieces of a line-type pattern are drawn in their own attributes.
+    bool keepsOwnColor() const;
+
+    // Attributes from the record header of the oldest drawing-file format.
+    void setFromLegacyRecord(const C_legacy_record &record);
+    // The pen of a record read from a drawing file: pens outside 1..20 become pen 3.
+    static uint8_t penFromFile(uint8_t pen);
+
+    void setPen(int pen) override;
+    void setColor(int colour) override;
+    void setLineType(int lineType) override;
+    void assignLineType(int lineType) override;
+    void assignPen(int pen) override;
+    double getScale() override;
+    void setScale(double scale) override;
+
+    void putInList() override;
+    void putOutList() override;
+    bool isInList() override;
+
+    // Draws the element when the pen is 0 or its own pen.
+    void drawPen(C_display *display, T_drawmode mode, int pen) override;
+
+    bool isVisible() override;
+    bool isDrawable() override;
+    bool isOnEditableLayer() override;
+    void objectToLayer(int typeCode, int layer) override;
+    void moveLayer(int from, int to) override;
+    void setLayer(int layer) override;
+    void markLayerUsed() override;
+    int getLayer() override;
+    bool isOnLayer(int layer) override;
+
+    void multiplyScale(double factor) override;
+    // Takes the element scale to the new scale and scales the geometry by old / new about p.
+    void rescale1(C_point p, double scale) override;
+    // The same, scaling about the origin and then moving by p.
+    void rescale2(C_point p, double scale) override;
+    // Scales the geometry by the factor about p; the element scale is divided by it.
+    void rescale3(C_point p, double factor) override;
+    // Keeps at most three decimals of the scale, or of its reciprocal below 1.
+    void rescaleRounded() override;
+
+private:
+    uint8_t drawColor(uint8_t colour, uint8_t pen, uint8_t layer) const;
+    bool isPassive() const;
+    bool isLayerShown() const;
+
+    C_attributes attributes;
+    uint8_t inList = 0;
+};

@@ -1,0 +1,318 @@
+#pragma once
+
+#include "database/assoc_list.h"
+#include "devices/display.h"
+#include "foundation/chunked_lists.h"
+#include "foundation/geometry.h"
+#include "foundation/geometry_records.h"
+#include "foundation/lists.h"
+#include "foundation/strings.h"
+
+#include <cstdint>
+#include <memory>
+
+// The base class of every drawing element. It holds what all elements share: the place in the
+// owning group's member ring, an owned attached element, the relations to other elements, the
+// tag string of named values, the flag byte and the name. Its virtual operations are the one
+// interface through which the rest of the program treats elements alike; the defaults here are
+// what an element class answers for an operation it does not override.
+
+class C_group;
+class C_group_iterator;
+class C_group_deep_iterator;
+class C_update_list;
+
+using C_element_list = C_tlist<C_geometric>;
+using C_point_list = C_tlist<C_point>;
+
+// Flag bits of an element.
+inline constexpr uint8_t flagVisible = 0x01;
+inline constexpr uint8_t flagDefault = 0x02;
+inline constexpr uint8_t flagLinked = 0x04;
+inline constexpr uint8_t flagDisplay = 0x08;
+inline constexpr uint8_t flagAuxiliary = 0x10;
+inline constexpr uint8_t flagBusy = 0x20;
+
+// What an element needs of the element store of the current drawing.
+class C_element_store
+{
+public:
+    virtual ~C_element_store() = default;
+
+    virtual C_group *getRootGroup() = 0;
+    virtual C_group *getHotGroup() = 0;
+    virtual void removeOneFromTmpList(C_geometric *element) = 0;
+    virtual int pushRecent(C_geometric *element) = 0;
+    virtual void forgetRecent(C_geometric *element) = 0;
+    virtual void replaceRecent(C_geometric *old, C_geometric *now) = 0;
+    virtual void forgetErased(C_geometric *element) = 0;
+    virtual int addReferencedElement(C_geometric *element) = 0;
+};
+
+// The store of the current drawing; null when there is none.
+C_element_store *currentStore();
+void setCurrentStore(C_element_store *store);
+
+// On while a whole element tree is deleted: destroyed elements leave their relations alone.
+bool isBulkDeletion();
+void setBulkDeletion(bool on);
+// On while a new drawing replaces the old one: partners are not told of removed relations.
+bool isQuietRemoval();
+void setQuietRemoval(bool on);
+
+class C_geometric
+{
+public:
+    // Flags from the settings' default element flags.
+    C_geometric();
+    // The plain copy: same group (not linked) and flags without the linked bit; no relations,
+    // tag, name or attached element.
+    explicit C_geometric(const C_geometric &other);
+    C_geometric &operator=(const C_geometric &) = delete;
+    // Drops the relations (unless in bulk deletion) and makes the element store forget the
+    // element. The owner unlinks the element first.
+    virtual ~C_geometric();
+
+    // Member ring of the owning group.
+    void link(C_group *group);
+    void unlink();
+    void swapRingPosition(C_geometric *other);
+    bool isLinked() const { return flags & flagLinked; }
+    C_group *getGroup() const { return group; }
+    C_geometric *getNext() const { return next; }
+    C_geometric *getPre() const { return pre; }
+
+    C_geometric *getAttached() const { return attached.get(); }
+    void setAttached(std::unique_ptr<C_geometric> element);
+
+    // The element this one was copied from, or its id while a drawing is read.
+    C_geometric *getSymbolicPointer() const { return symbolicPointer; }
+    void setSymbolicPointer(C_geometric *element) { symbolicPointer = element; }
+
+    // Relations.
+    C_assoc_list &getRelations() { return relations; }
+    void relate(int16_t code, C_geometric *partner,
+                std::shared_ptr<C_relation_data> data = nullptr);
+    bool hasRelation(int16_t code) const;
+
+    // Tags: named values; an empty name lists all of them as "name=value" + 0x06.
+    void setTag(const C_string &name, const C_string &value);
+    C_string getTag(const C_string &name) const;
+
+    void setName(const C_string &text) { name = text; }
+    const C_string &getName() const { return name; }
+    const char *getNameText() const { return name.c_str(); }
+
+    uint8_t getFlags() const { return flags; }
+    void setVisible() { flags |= flagVisible; }
+    void clearVisible() { flags &= ~flagVisible; }
+    void setDisplayFlag(bool on);
+    bool hasDisplayFlag() const { return flags & flagDisplay; }
+    bool isBusy() const { return flags & flagBusy; }
+
+    // Group levels up to the root group of the current store (1 for a member of the root).
+    int groupDepth() const;
+    bool isInsideHotGroup() const;
+
+    // Window test against a closed polygon: 1 inside, 0 outside, -1 crossing the border (or 1
+    // with the crossing-selection switch on). The crossing points found are appended to hits
+    // and counted in count; they belong to the caller.
+    int classifyAgainstPolygon(const C_point_list &polygon, C_point_list &hits, int &count);
+
+    // Comparisons for sorted element lists: -2 when a pointer is null, 0 when equal, 1 when the
+    // second is the lower, else -1.
+    static int compareAddresses(C_geometric *const &a, C_geometric *const &b);
+    static int compareAddressValues(const uintptr_t &a, const uintptr_t &b);
+
+    // Relations and change propagation.
+    virtual void updateRelated(C_update_list &list);
+    virtual bool updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *data);
+    virtual bool updateFromPartnerForward(int16_t code, C_geometric *partner,
+                                          C_relation_data *data, int context);
+    virtual bool relationChanged(int16_t code, C_geometric *partner, C_relation_data *data);
+    virtual void dropRelations(C_geometric *who);
+    virtual void relationRemoved(int16_t code, C_geometric *partner, C_relation_data *data);
+    virtual void setBusy();
+    virtual void clearBusy();
+
+    // Tangency record of lines and arcs for the tangent-circle constructions.
+    virtual void curveCoefficients(double &a, C_point &b, double &c, double &d, int sign);
+    virtual void refresh();
+    virtual void collectRelated(C_element_list &sources, C_element_list &copies, C_geometric *copy);
+    virtual void flashIfDbTag(const char *id);
+    virtual void setAxisValue(double value);
+    virtual double getAxisValue();
+
+    // Attributes.
+    virtual void setPen(int pen);
+    virtual void setColor(int colour);
+    virtual void setLineType(int lineType);
+    virtual void assignLineType(int lineType);
+    virtual void assignPen(int pen);
+    virtual double getScale();
+    virtual void setScale(double scale);
+
+    // Text and dimension styles.
+    virtual void adoptDimensionScale(int which);
+    virtual void reportNcDimension(C_string &report, int16_t &lines);
+    virtual void listNcDimension(C_string &report, int16_t &lines);
+    virtual void adoptTextFont();
+    virtual void adoptDimensionFont();
+    virtual void adoptTextHeight();
+    virtual void adoptTextAngle();
+    virtual void adoptWidthFactor();
+    virtual void adoptLineSpacing();
+    virtual void adoptCharSpacing();
+    virtual void adoptSlant();
+    virtual void adoptTextOption();
+    virtual void adoptTextStyle();
+    virtual void adoptHatchStyle();
+    virtual void adoptDimensionTextHeight();
+    virtual void adoptDimensionOption();
+    virtual void adoptArrowType();
+    virtual void setDimensionValue(double value);
+    // Field texts enter themselves into the table at their field number.
+    virtual void registerField(C_geometric **table);
+    virtual void moveToRootGroup();
+    virtual void syncWithFillet(C_geometric *fillet);
+    virtual C_string writeTextForm(const C_point &offset);
+    virtual void collect(C_mglist &list);
+    // The bisector of this line and another one, selected by the pick points; 0 on success.
+    virtual int split_angle(C_geometric *other, C_line_geometry &bisector,
+                            const C_point &pickOther, const C_point &pickThis);
+    virtual int type();
+
+    // Geometric queries.
+    virtual void getBoxForDisplay(C_box &box);
+    virtual void getBox(C_box &box);
+    virtual double distance(const C_point &p);
+    virtual double distanceSquared(const C_point &p);
+    virtual void nearestPoint(C_point &out, const C_point &p);
+    virtual void nearestPoint2(C_point &out, const C_point &p);
+    virtual double distance2(const C_point &p);
+    virtual double lot(C_point p);
+    virtual void lotPoint(C_point &out, C_point p);
+    virtual void significantPoint(C_point &out);
+    virtual void significantPoint2(C_point &out);
+    virtual void *getDataPoi();
+    virtual bool insideSection(C_point p);
+    virtual uint8_t whichPoint(C_point p);
+    virtual void getOppositePoint(C_point &out, const C_point &p);
+    virtual void getDirPoint(C_point &out, const C_point &end);
+    // The end-point test form: whether the point is one of the element's ends.
+    virtual bool getOppositePoint(const C_point &p);
+    virtual void getLeftPoint(C_point &out, const C_point &p);
+    virtual double getLength();
+    virtual void reverse();
+    virtual void insidePolygon(const C_point_list &polygon, C_point_list &inside);
+    virtual bool isaCopyOf(C_geometric *other);
+    virtual bool isInvalid();
+    virtual bool getPosFilenamePoint(C_point &position, double &value);
+    virtual C_geometric *findAtPoint(C_point p);
+    virtual bool hasDbTag();
+    virtual void releaseParts();
+    virtual void putInList();
+    virtual void putOutList();
+    virtual bool isInList();
+
+    // Drawing.
+    virtual void draw(C_display *display, T_drawmode mode);
+    virtual void drawPen(C_display *display, T_drawmode mode, int pen);
+    // Groups answer the number of their elements on the layer.
+    virtual int liesOnLayer(int layer);
+    virtual int countElements();
+    virtual void growBox(C_geometric *element);
+    virtual void recomputeBox();
+    virtual void print();
+
+    // Intersections: new heap points into hits (on both curves) and misses (on the carriers
+    // only); the counts receive the numbers added.
+    virtual void intersectWith(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                               int &hitCount, int &missCount);
+    virtual void intersectWith2(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                                int &hitCount, int &missCount);
+    virtual void intersections(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                               int &hitCount, int &missCount);
+    virtual void intersectPointList(const C_point_list &points, C_point_list &hits,
+                                    C_point_list &misses, int &hitCount, int &missCount);
+    virtual void printPrivate();
+    // Shows the element erased for a second, then draws it again.
+    virtual void flash(C_display *display);
+    virtual int tangente(C_geometric *line);
+
+    // Pieces and constructions.
+    virtual void appendCopy(C_mglist &cutters, C_mglist &pieces);
+    virtual void appendPieces(C_element_list &cutters, C_element_list &pieces);
+    virtual void appendPiecesAt(C_geometric *cutter, C_element_list &pieces);
+    // The tangent from p that touches on the side of pick; 0 on success, 1 on failure.
+    virtual int arcFit(C_line_geometry &tangent, C_point p, C_point pick);
+    virtual void dimension(C_dim_record &record, C_point pick, int flag);
+    virtual void modifyDim(C_dim_record &record, C_point pick, double side);
+    // The parallel on the side of the point at the settings' offset distance; null when none.
+    virtual C_geometric *compute_parallele(C_point side);
+    virtual void appendCopy2(C_geometric *cutter, C_element_list &pieces);
+    virtual void divideNParts(int n, C_element_list &parts);
+    virtual void liesInside(C_geometric *contour);
+
+    // Visibility and layers.
+    virtual bool isVisible();
+    virtual bool isDrawable();
+    virtual bool isOnEditableLayer();
+    virtual bool isAuxiliary();
+    virtual void objectToLayer(int typeCode, int layer);
+    virtual void moveLayer(int from, int to);
+    virtual void setLayer(int layer);
+    virtual void setLayerToWriteLayer();
+    virtual void markLayerUsed();
+    virtual void applyAutoLayer();
+    virtual int getLayer();
+    virtual bool isOnLayer(int layer);
+    virtual void setFillColor(int colour);
+
+    // Transformations.
+    virtual void transformBy(const C_matrix &m);
+    virtual void transform(C_matrix m);
+    virtual void transform2(C_matrix m, double scale);
+    virtual void multiplyScale(double factor);
+    virtual void rescale1(C_point p, double scale);
+    virtual void rescale2(C_point p, double scale);
+    virtual void rescale3(C_point p, double factor);
+    virtual void rescaleRounded();
+    virtual C_geometric *transformedCopy(const C_matrix &m);
+    virtual C_geometric *transformedCopyBy(const C_matrix &m, C_element_list &sources,
+                                           C_element_list &copies);
+    virtual C_geometric *transformedCopy2(const C_matrix &m);
+    virtual C_geometric *transformedCopy2By(const C_matrix &m, C_element_list &sources,
+                                            C_element_list &copies);
+    virtual C_geometric *copy();
+
+    // Editing.
+    virtual void stretchInWindow(C_box window, C_point displacement);
+    virtual void movePoint(C_point p, C_point displacement);
+    virtual void trimTo(C_point pick, C_point target);
+    virtual void changeLength(const C_point &p, double length, int atStart, int atEnd);
+    virtual int trimEndTo(C_geometric *other, int end);
+    virtual void nameProbe();
+
+private:
+    friend class C_group;
+    friend class C_group_iterator;
+    friend class C_group_deep_iterator;
+
+    void putFirstInRing(C_group *group);
+    void stepBehind(C_geometric *successor);
+    void exchangeRingLinks(C_geometric *other);
+    C_geometric *copyTransformed(const C_matrix &m);
+    void dropAllRelations();
+    void dropRelationsWith(C_geometric *who);
+
+    C_geometric *pre = nullptr;
+    C_geometric *next = nullptr;
+    std::unique_ptr<C_geometric> attached;
+    C_group *group = nullptr;
+    C_geometric *symbolicPointer = nullptr;
+    C_assoc_list relations;
+    C_string tag;
+    uint8_t flags;
+    C_string name;
+};

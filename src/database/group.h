@@ -1,0 +1,183 @@
+#pragma once
+
+#include "database/geometric.h"
+#include "foundation/geometry.h"
+
+#include <vector>
+
+// A group owns a ring of member elements; the drawing itself is the root group of the element
+// store. The members are chained through their pre and next fields: first is the newest member,
+// next leads to the next older one and pre to the next newer one, so the pre of first is the
+// oldest. Iteration runs oldest first. Most element operations are passed on to the members.
+
+// Walks the members of one group, oldest first. After answering null it is back at its start.
+// It keeps no copy of the ring: whoever takes members out while walking collects them first.
+class C_group_iterator
+{
+public:
+    explicit C_group_iterator(const C_group *group) : group(group) {}
+
+    C_geometric *next();
+
+private:
+    C_geometric *current = nullptr;
+    const C_group *group;
+};
+
+// Walks every element below a group that is not a plain group, depth first, each level oldest
+// first. Hatches, filled areas and parts-list entries are answered whole.
+class C_group_deep_iterator
+{
+public:
+    explicit C_group_deep_iterator(const C_group *group) : levels{C_group_iterator(group)} {}
+
+    C_geometric *next();
+
+private:
+    std::vector<C_group_iterator> levels; // the innermost group last
+};
+
+class C_group : public C_geometric
+{
+public:
+    static constexpr int typeCode = 15;
+
+    C_group() = default;
+    // The plain copy: a copy of every member, in the source's order.
+    explicit C_group(const C_group &source);
+    // Takes each listed element out of its group and links it here; the list is left as it was.
+    explicit C_group(const C_element_list &elements);
+    // Members with the display flag move to the parent of a linked group; all others are
+    // destroyed.
+    ~C_group() override;
+
+    // The ring.
+    C_geometric *getFirst() const { return first; }
+    // Right after linking e, setFirst(e->getNext()) turns e from the newest into the oldest
+    // member, so that it comes first in iteration.
+    void setFirst(C_geometric *element) { first = element; }
+    // Unlinks and answers the oldest member; null when the group is empty.
+    C_geometric *takeFirst();
+    virtual bool isEmpty() const { return first == nullptr; }
+
+    // The box as stored, without the repair of getBox.
+    C_box getStoredBox() const { return box; }
+    void addMemberBox(C_box memberBox);
+
+    // Record numbers of the members written by the last translator-file export.
+    std::vector<int> &getMemberIds() { return memberIds; }
+
+    // The transform used to place a loaded drawing.
+    void transformScaled(C_matrix m, double scale, short textFlag);
+    virtual void intersectMembers(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                                  int &hitCount, int &missCount);
+
+    // Element operations.
+    void updateRelated(C_update_list &list) override;
+    bool updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *data) override;
+    bool relationChanged(int16_t code, C_geometric *partner, C_relation_data *data) override;
+    void dropRelations(C_geometric *who) override;
+    void setBusy() override;
+    void clearBusy() override;
+    void refresh() override;
+    void flashIfDbTag(const char *id) override;
+    void setPen(int pen) override;
+    void setColor(int colour) override;
+    void setLineType(int lineType) override;
+    void setScale(double scale) override;
+    void adoptDimensionScale(int which) override;
+    void adoptTextFont() override;
+    void adoptDimensionFont() override;
+    void adoptTextHeight() override;
+    void adoptTextAngle() override;
+    void adoptWidthFactor() override;
+    void adoptLineSpacing() override;
+    void adoptCharSpacing() override;
+    void adoptSlant() override;
+    void adoptTextOption() override;
+    void adoptTextStyle() override;
+    void adoptHatchStyle() override;
+    void adoptDimensionTextHeight() override;
+    void adoptDimensionOption() override;
+    void adoptArrowType() override;
+    void setDimensionValue(double value) override;
+    void registerField(C_geometric **table) override;
+    void moveToRootGroup() override;
+    C_string writeTextForm(const C_point &offset) override;
+    void collect(C_mglist &list) override;
+    int type() override { return typeCode; }
+
+    void getBoxForDisplay(C_box &out) override;
+    void getBox(C_box &out) override;
+    double distance(const C_point &p) override;
+    double distanceSquared(const C_point &p) override;
+    void nearestPoint(C_point &out, const C_point &p) override;
+    void nearestPoint2(C_point &out, const C_point &p) override;
+    double distance2(const C_point &p) override;
+    void significantPoint(C_point &out) override;
+    void significantPoint2(C_point &out) override;
+    // The other element must be a group.
+    bool isaCopyOf(C_geometric *other) override;
+    C_geometric *findAtPoint(C_point p) override;
+    bool hasDbTag() override;
+    void putInList() override;
+    void putOutList() override;
+
+    void draw(C_display *display, T_drawmode mode) override;
+    void drawPen(C_display *display, T_drawmode mode, int pen) override;
+    int liesOnLayer(int layer) override;
+    int countElements() override;
+    void growBox(C_geometric *element) override;
+    void recomputeBox() override;
+    void print() override;
+
+    void intersectWith(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                       int &hitCount, int &missCount) override;
+    void intersections(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                       int &hitCount, int &missCount) override;
+    void intersectPointList(const C_point_list &points, C_point_list &hits, C_point_list &misses,
+                            int &hitCount, int &missCount) override;
+    void liesInside(C_geometric *contour) override;
+
+    bool isOnEditableLayer() override;
+    void objectToLayer(int typeCode, int layer) override;
+    void moveLayer(int from, int to) override;
+    void setLayer(int layer) override;
+    void setLayerToWriteLayer() override;
+    void markLayerUsed() override;
+    void applyAutoLayer() override;
+    void setFillColor(int colour) override;
+
+    void transformBy(const C_matrix &m) override;
+    void transform(C_matrix m) override;
+    void transform2(C_matrix m, double scale) override;
+    void multiplyScale(double factor) override;
+    void rescale1(C_point p, double scale) override;
+    void rescale2(C_point p, double scale) override;
+    void rescale3(C_point p, double factor) override;
+    void rescaleRounded() override;
+    C_geometric *transformedCopyBy(const C_matrix &m, C_element_list &sources,
+                                   C_element_list &copies) override;
+    C_geometric *transformedCopy2By(const C_matrix &m, C_element_list &sources,
+                                    C_element_list &copies) override;
+    C_geometric *copy() override;
+
+    void stretchInWindow(C_box window, C_point displacement) override;
+    void movePoint(C_point p, C_point displacement) override;
+    void nameProbe() override;
+
+private:
+    // Which members a transform reaches, and whether the group widens its box by each member
+    // itself or leaves that to the members' own reports.
+    enum class T_members { editable, all };
+    enum class T_box_growth { reportedByMembers, alsoByGroup };
+
+    template <class F> void transformMembers(T_members which, T_box_growth growth, F apply);
+    C_group *parentGroup() const;
+    void repairBox();
+
+    C_geometric *first = nullptr;
+    C_box box;
+    bool boxPropagationSuspended = false;
+    std::vector<int> memberIds;
+};

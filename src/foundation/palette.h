@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+// Where the named colours sit in the screen colour table. The table holds the screen colours
+// first, then Alist1 (marked elements), Alist2 (marked elements, second choice) and Passiv
+// (elements outside the hot group), then the layer colours. The user interface records the three
+// indices when it loads the colour file; until then they are those of the 16 default screen
+// colours.
+struct C_named_colours
+{
+    uint8_t alist1 = 16;
+    uint8_t alist2 = 17;
+    uint8_t passiv = 18;
+};
+
+const C_named_colours &namedColours();
+void setNamedColours(const C_named_colours &colours);
+// Back to the indices of the default screen colours (for tests).
+void resetNamedColours();
