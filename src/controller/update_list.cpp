@@ -1,18 +1,18 @@
 #include "controller/update_list.h"
 
+#include "database/type_codes.h"
+
 #include <cstdlib>
 #include <utility>
 
 namespace {
 
-constexpr int dimensionType = 7;
-constexpr int filletType = 26;
 constexpr int16_t filletKind = 25;
 
 bool isFilletOrDimension(C_geometric *element)
 {
     const int type = element->type();
-    return type == filletType || type == dimensionType;
+    return type == typeFillet || type == typeDimension;
 }
 
 // Recompute order: the lower the priority, the earlier an element is brought up to date. It

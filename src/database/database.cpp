@@ -1,1 +1,683 @@
-// placeholder
+#include "database/database.h"
+
+#include "controller/plot_support.h"
+#include "database/type_codes.h"
+#include "foundation/error_hook.h"
+#include "foundation/messages.h"
+#include "foundation/numeric.h"
+#include "foundation/settings.h"
+
+namespace {
+
+C_database *current = nullptr;
+C_geometric *placement = nullptr;
+
+constexpr int plotPens = 20;
+constexpr int blinkMilliseconds = 500;
+
+using T_ring = std::array<C_geometric *, C_database::ringSize>;
+
+int stepForward(int index)
+{
+    return index == C_database::ringSize - 1 ? 0 : index + 1;
+}
+
+int stepBack(int index)
+{
+    return index == 0 ? C_database::ringSize - 1 : index - 1;
+}
+
+// The index advances first, then the element goes into that slot. Answers the entry that was
+// in the slot before.
+C_geometric *pushInto(T_ring &ring, int32_t &index, C_geometric *element)
+{
+    index = stepForward(index);
+    C_geometric *previous = ring[index];
+    ring[index] = element;
+    return previous;
+}
+
+// Searches backwards from the index for the newest entry, clears its slot and leaves the index
+// one slot before it. Null when the ring is empty.
+C_geometric *takeNewest(T_ring &ring, int32_t &index)
+{
+    for (int step = 0; step < C_database::ringSize; ++step) {
+        C_geometric *element = ring[index];
+        if (element) {
+            ring[index] = nullptr;
+            index = stepBack(index);
+            return element;
+        }
+        index = stepBack(index);
+    }
+    return nullptr;
+}
+
+void drawOn(C_display *display, C_geometric *element, T_drawmode mode)
+{
+    if (display)
+        element->draw(display, mode);
+}
+
+bool boxMeets(C_geometric *element, const C_box &region)
+{
+    C_box box;
+    element->getBox(box);
+    return box.overlaps(region);
+}
+
+// Draws the drawable members of the group whose boxes meet the region.
+void drawMembersInRegion(C_group *group, C_display *display, const C_box &region)
+{
+    C_group_iterator members(group);
+    while (C_geometric *member = members.next())
+        if (member->isDrawable() && boxMeets(member, region))
+            member->draw(display, 0);
+}
+
+bool containsGroup(const C_group *tree, const C_group *wanted)
+{
+    if (tree == wanted)
+        return true;
+    C_group_iterator members(tree);
+    while (C_geometric *member = members.next()) {
+        auto *group = dynamic_cast<C_group *>(member);
+        if (group && containsGroup(group, wanted))
+            return true;
+    }
+    return false;
+}
+
+bool isFillet(C_geometric *element)
+{
+    return element->type() == typeFillet;
+}
+
+bool isAnyElement(C_geometric *)
+{
+    return true;
+}
+
+bool isText(C_geometric *element)
+{
+    return element->type() == typeText || element->type() == typeFieldText;
+}
+
+bool isDimension(C_geometric *element)
+{
+    return element->type() == typeDimension;
+}
+
+bool isPlane(C_geometric *element)
+{
+    return element->type() == typeFilledArea;
+}
+
+// Erases the element from the screen, applies the change and draws it again when it may be
+// seen.
+template <class F> void redrawAround(C_geometric *element, F change)
+{
+    C_display *display = mainDisplay();
+    if (display && element->isDrawable())
+        element->draw(display, 1);
+    change();
+    if (display && element->isDrawable())
+        element->draw(display, 0);
+}
+
+// The top-level members, collected first because a change may move them within the tree.
+void collectMembers(C_group *group, C_element_list &members)
+{
+    C_group_iterator walk(group);
+    while (C_geometric *member = walk.next())
+        members.append(member);
+}
+
+} // namespace
+
+C_database *currentDatabase()
+{
+    return current;
+}
+
+void setCurrentDatabase(C_database *database)
+{
+    current = database;
+    setCurrentStore(database);
+}
+
+C_geometric *placementCopy()
+{
+    return placement;
+}
+
+void setPlacementCopy(C_geometric *copy)
+{
+    placement = copy;
+}
+
+// Construction and destruction.
+
+C_database::C_database() : rootGroup(new C_group), hotGroup(rootGroup)
+{
+    setPlacementCopy(nullptr);
+}
+
+C_database::~C_database()
+{
+    referenceList.clear();
+    TmpList.clear();
+    purgeErased();
+    delete rootGroup;
+    if (currentDatabase() == this)
+        setCurrentDatabase(nullptr);
+}
+
+// Counting.
+
+int C_database::countElements()
+{
+    return rootGroup->countElements();
+}
+
+int C_database::countOnLayer(short layer)
+{
+    return rootGroup->liesOnLayer(layer);
+}
+
+// Insertion and removal.
+
+void C_database::markChanged()
+{
+    modified = 1;
+    changedSinceAutosave = 1;
+}
+
+int C_database::add(C_geometric *element)
+{
+    element->link(hotGroup);
+    markChanged();
+    return pushRecent(element);
+}
+
+// A removed group that holds the hot group passes it on to its parent.
+void C_database::remove(C_geometric *element)
+{
+    if (C_geometric *attached = element->getAttached())
+        removeReferenced(attached);
+    element->dropRelations(element);
+    if (holdsHotGroup(element))
+        hotGroup = element->isLinked() ? element->getGroup() : rootGroup;
+    if (element->isLinked())
+        element->unlink();
+    markChanged();
+    forgetRecent(element);
+}
+
+// The erased ring owns its entries: the one pushed out when the ring wraps is deleted.
+void C_database::erase(C_geometric *element)
+{
+    remove(element);
+    C_geometric *dropped = pushInto(erasedRing, erasedIndex, element);
+    if (dropped && dropped != element)
+        delete dropped;
+}
+
+void C_database::undoLastInsert()
+{
+    C_geometric *element = takeNewest(recentRing, recentIndex);
+    if (!element)
+        return;
+    removeOneFromTmpList(element);
+    element->putOutList();
+    drawOn(mainDisplay(), element, 1);
+    erase(element);
+}
+
+// The element goes back into the group it left; when that group is no longer part of the
+// drawing, into the root group.
+void C_database::restoreLastErased()
+{
+    C_geometric *element = takeNewest(erasedRing, erasedIndex);
+    if (!element)
+        return;
+    C_group *target = element->getGroup();
+    if (!target || !liesInTree(target))
+        target = rootGroup;
+    element->link(target);
+    markChanged();
+    drawOn(mainDisplay(), element, 0);
+    pushRecent(element);
+}
+
+bool C_database::liesInTree(C_group *group)
+{
+    return containsGroup(rootGroup, group);
+}
+
+void C_database::purgeErased()
+{
+    while (C_geometric *element = takeNewest(erasedRing, erasedIndex))
+        delete element;
+}
+
+bool C_database::isErased(C_geometric *element) const
+{
+    if (!element)
+        return false;
+    for (C_geometric *entry : erasedRing)
+        if (entry == element)
+            return true;
+    return false;
+}
+
+void C_database::forgetErased(C_geometric *element)
+{
+    for (C_geometric *&entry : erasedRing)
+        if (entry == element) {
+            entry = nullptr;
+            return;
+        }
+}
+
+int C_database::pushRecent(C_geometric *element)
+{
+    pushInto(recentRing, recentIndex, element);
+    return recentIndex;
+}
+
+// Every slot holding the element is cleared: the ring must not keep a pointer to an element
+// that is going to be deleted.
+void C_database::forgetRecent(C_geometric *element)
+{
+    for (C_geometric *&entry : recentRing)
+        if (entry == element)
+            entry = nullptr;
+}
+
+void C_database::replaceRecent(C_geometric *old, C_geometric *now)
+{
+    for (C_geometric *&entry : recentRing)
+        if (entry == old) {
+            entry = now;
+            return;
+        }
+}
+
+int C_database::addReferencedElement(C_geometric *element)
+{
+    if (!element)
+        return 0;
+    return referenceList.append(element);
+}
+
+int C_database::removeReferenced(C_geometric *element)
+{
+    for (int i = 0; i < referenceList.count(); ++i)
+        if (referenceList[i] == element)
+            referenceList[i] = nullptr;
+    return referenceList.count();
+}
+
+// Hot group.
+
+void C_database::group_hot(C_group *group)
+{
+    if (!group->isLinked())
+        fatalError("C_database.group_hot(C_group*): ", 19);
+    hotGroup = group;
+}
+
+void C_database::resetHotGroup()
+{
+    hotGroup = rootGroup;
+    if (settings().getMarkOutsideHotGroup())
+        redrawAll(mainDisplay());
+}
+
+void C_database::hotGroupUp()
+{
+    if (hotGroup != rootGroup)
+        hotGroup = hotGroup->getGroup();
+    if (settings().getMarkOutsideHotGroup())
+        redrawAll(mainDisplay());
+}
+
+// The picked element may lie at any depth; its group, the root group included, becomes hot.
+void C_database::pickHotGroup(const C_point &p)
+{
+    static constexpr C_type_set pickable(7, 8, 11, 12, 13, 14, 16, 17, 22, 23, 24, 26, 31, 35,
+                                         36, 0);
+    C_geometric *element = pick(p, 32768, rootGroup, pickable);
+    if (!element || !element->isLinked())
+        return;
+    hotGroup = element->getGroup();
+    if (C_display *display = mainDisplay())
+        hotGroup->flash(display);
+}
+
+// Whether the element is the hot group or a group around it.
+bool C_database::holdsHotGroup(C_geometric *element)
+{
+    for (C_group *walk = hotGroup; walk && walk != rootGroup;
+         walk = walk->isLinked() ? walk->getGroup() : nullptr)
+        if (walk == element)
+            return true;
+    return false;
+}
+
+// The hot group moves up out of the deleted group when it lies inside it. The element
+// destructor makes the store forget every deleted member.
+void C_database::deleteGroup(C_group *group)
+{
+    if (group == rootGroup)
+        return;
+    if (holdsHotGroup(group))
+        hotGroup = group->isLinked() ? group->getGroup() : rootGroup;
+    removeOneFromTmpList(group);
+    forgetRecent(group);
+    delete group;
+}
+
+// The selection list.
+
+void C_database::addToTmpList(C_geometric *element)
+{
+    C_tlist_iterator<C_geometric> walk(TmpList);
+    while (C_geometric *listed = walk.next())
+        if (listed == element)
+            return;
+    TmpList.append(element);
+    element->putInList();
+    drawOn(mainDisplay(), element, 0);
+}
+
+void C_database::removeOneFromTmpList(C_geometric *element)
+{
+    TmpList.remove(element);
+}
+
+void C_database::removeFromTmpList(const C_element_list &list)
+{
+    C_tlist_iterator<C_geometric> walk(list);
+    while (C_geometric *element = walk.next())
+        TmpList.remove(element);
+}
+
+void C_database::clearTmpList()
+{
+    C_display *display = mainDisplay();
+    while (C_geometric *element = TmpList.get()) {
+        if (element->isInList()) {
+            element->putOutList();
+            drawOn(display, element, 0);
+        }
+    }
+    if (display)
+        display->repaint();
+    groupOpenedBySelection = 0;
+}
+
+void C_database::blinkTmpList()
+{
+    blinkList(TmpList);
+}
+
+void C_database::blinkList(const C_element_list &list)
+{
+    C_display *display = mainDisplay();
+    if (!display)
+        return;
+    C_tlist_iterator<C_geometric> walk(list);
+    while (C_geometric *element = walk.next())
+        element->draw(display, 1);
+    display->repaint();
+    sleepAtLeast(blinkMilliseconds);
+    while (C_geometric *element = walk.next())
+        element->draw(display, 0);
+}
+
+void C_database::groupTmpList()
+{
+    if (TmpList.isEmpty())
+        return;
+    auto *group = new C_group(TmpList);
+    TmpList.clear();
+    add(group);
+    group->putOutList();
+    drawOn(mainDisplay(), group, 0);
+}
+
+void C_database::moveTmpListToRoot()
+{
+    if (!groupsOpen) {
+        C_message(1311).showLong();
+        return;
+    }
+    C_element_list listed;
+    C_tlist_iterator<C_geometric> walk(TmpList);
+    while (C_geometric *element = walk.next())
+        if (element->isOnEditableLayer())
+            listed.append(element);
+    while (C_geometric *element = listed.get())
+        element->moveToRootGroup();
+}
+
+void C_database::setLayerOfTmpList(uint8_t layer)
+{
+    C_tlist_iterator<C_geometric> walk(TmpList);
+    while (C_geometric *element = walk.next())
+        element->setLayer(layer);
+}
+
+// Takes the listed elements that match and lie on editable layers out of the list: each is
+// drawn erased, unmarked, given fill colour 0 when asked, and erased when linked. The others
+// keep their order in the list. Every element is taken out of the list before it is handled, so
+// an element the erased ring deletes on wrapping is already gone from the list. Answers the
+// number of matching elements left on non-editable layers.
+int C_database::eraseListed(C_display *display, bool (*matches)(C_geometric *),
+                            bool clearFill)
+{
+    int left = 0;
+    for (int n = TmpList.count(); n > 0; --n) {
+        C_geometric *element = TmpList.get();
+        if (!element)
+            break;
+        if (!matches(element)) {
+            TmpList.append(element);
+        } else if (!element->isOnEditableLayer()) {
+            TmpList.append(element);
+            ++left;
+        } else {
+            drawOn(display, element, 1);
+            element->putOutList();
+            if (clearFill)
+                element->setFillColor(0);
+            if (element->isLinked())
+                erase(element);
+        }
+    }
+    return left;
+}
+
+// Fillets go first, so that their partners are still in place when they are erased. What is
+// left on non-editable layers is unmarked and drawn normally as the list is emptied.
+void C_database::eraseTmpList(C_display *display)
+{
+    eraseListed(display, isFillet, false);
+    const int left = eraseListed(display, isAnyElement, false);
+    while (C_geometric *element = TmpList.get()) {
+        element->putOutList();
+        drawOn(display, element, 0);
+    }
+    if (left > 0)
+        C_message(658).show();
+}
+
+void C_database::eraseTmpListTexts(C_display *display)
+{
+    eraseListed(display, isText, false);
+}
+
+void C_database::eraseTmpListDimensions(C_display *display)
+{
+    eraseListed(display, isDimension, false);
+}
+
+void C_database::eraseTmpListPlanes(C_display *display)
+{
+    eraseListed(display, isPlane, true);
+    redrawAll(mainDisplay());
+}
+
+// Drawing and output.
+
+void C_database::redrawAll(C_display *display)
+{
+    if (!display)
+        return;
+    C_group_iterator members(rootGroup);
+    while (C_geometric *member = members.next())
+        if (member != hotGroup && member->isDrawable())
+            member->draw(display, 0);
+    if (hotGroup != rootGroup)
+        hotGroup->draw(display, 0);
+    display->repaint();
+}
+
+void C_database::redrawHotGroup(C_display *display)
+{
+    if (!display)
+        return;
+    C_group_iterator members(hotGroup);
+    while (C_geometric *member = members.next())
+        if (member->isDrawable())
+            member->draw(display, 0);
+    display->repaint();
+}
+
+// Groups draw only their members that meet the region; other elements are drawn whole.
+void C_database::redrawRegion(C_display *display, const C_box &region)
+{
+    if (!display)
+        return;
+    C_group_iterator members(rootGroup);
+    while (C_geometric *member = members.next()) {
+        if (member == hotGroup || !member->isDrawable() || !boxMeets(member, region))
+            continue;
+        if (member->type() == C_group::typeCode)
+            drawMembersInRegion(static_cast<C_group *>(member), display, region);
+        else
+            member->draw(display, 0);
+    }
+    if (hotGroup != rootGroup && boxMeets(hotGroup, region))
+        drawMembersInRegion(hotGroup, display, region);
+    display->repaint();
+}
+
+void C_database::plotWindow(C_display *device, const C_point &corner1, const C_point &corner2)
+{
+    plotSubject(rootGroup, device, corner1, corner2);
+}
+
+void C_database::plotPlacementWindow(C_display *device, const C_point &corner1,
+                                     const C_point &corner2)
+{
+    if (placementCopy())
+        plotSubject(placementCopy(), device, corner1, corner2);
+}
+
+// Plots what of the subject (a group, or a single element) lies in the window: the elements
+// inside whole, those crossing the border cut at it. One pass per pen, each flushed.
+void C_database::plotSubject(C_geometric *subject, C_display *device, const C_point &corner1,
+                             const C_point &corner2)
+{
+    if (!device)
+        return;
+    const uint8_t savedGroupsOpen = groupsOpen;
+    groupsOpen = 1;
+
+    subject->recomputeBox();
+    C_box extent;
+    subject->getBox(extent);
+    const double dx = (extent.max.x - extent.min.x) / 10;
+    const double dy = (extent.max.y - extent.min.y) / 10;
+    const C_box widened(extent.min.x - dx, extent.min.y - dy, extent.max.x + dx,
+                        extent.max.y + dy);
+    const C_box window(corner1, corner2);
+
+    C_element_list inside;
+    C_element_list partial;
+    if (auto *group = dynamic_cast<C_group *>(subject))
+        sortForPlot(group, window, widened, inside, partial);
+    else if (extent.isInside(window))
+        inside.append(subject);
+    else if (extent.overlaps(window))
+        partial.append(subject);
+
+    C_point_list outline;
+    outline.append(new C_point(corner1.x, corner1.y));
+    outline.append(new C_point(corner1.x, corner2.y));
+    outline.append(new C_point(corner2.x, corner2.y));
+    outline.append(new C_point(corner2.x, corner1.y));
+    C_element_list pieces;
+    clipForPlot(partial, outline, pieces);
+    outline.deleteAll();
+
+    for (int pen = 1; pen <= plotPens; ++pen) {
+        for (C_element_list *list : {&inside, &pieces}) {
+            C_tlist_iterator<C_geometric> walk(*list);
+            while (C_geometric *element = walk.next())
+                if (element->isDrawable() && !element->isAuxiliary())
+                    element->drawPen(device, 0, pen);
+        }
+        device->flush();
+    }
+
+    groupsOpen = savedGroupsOpen;
+    inside.clear();
+    partial.clear();
+    pieces.deleteAll();
+}
+
+// Layer operations.
+
+void C_database::moveLayer(int from, int to)
+{
+    C_element_list members;
+    collectMembers(rootGroup, members);
+    while (C_geometric *element = members.get())
+        redrawAround(element, [=] { element->moveLayer(from, to); });
+}
+
+void C_database::eraseLayer(int layer)
+{
+    C_element_list onLayer;
+    C_group_deep_iterator walk(rootGroup);
+    while (C_geometric *element = walk.next())
+        if (element->isOnLayer(layer))
+            onLayer.append(element);
+    C_display *display = mainDisplay();
+    while (C_geometric *element = onLayer.get()) {
+        drawOn(display, element, 1);
+        erase(element);
+    }
+}
+
+void C_database::objectToLayerAll(uint8_t typeCode, int layer)
+{
+    C_element_list members;
+    collectMembers(rootGroup, members);
+    while (C_geometric *element = members.get())
+        if (element->isOnEditableLayer())
+            redrawAround(element, [=] { element->objectToLayer(typeCode, layer); });
+}
+
+void C_database::applyAutoLayerAll()
+{
+    C_element_list members;
+    collectMembers(rootGroup, members);
+    while (C_geometric *element = members.get())
+        if (element->isOnEditableLayer())
+            redrawAround(element, [=] { element->applyAutoLayer(); });
+}

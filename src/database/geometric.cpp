@@ -2,6 +2,7 @@
 
 #include "controller/update_list.h"
 #include "database/group.h"
+#include "database/type_codes.h"
 #include "foundation/error_hook.h"
 #include "foundation/settings.h"
 
@@ -23,7 +24,6 @@ C_element_store *store = nullptr;
 bool bulkDeletion = false;
 bool quietRemoval = false;
 
-constexpr int dimensionType = 7;
 constexpr int maxGroupDepth = 100;
 constexpr double planeLimit = 3.40282347e+38;
 constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -172,7 +172,7 @@ void C_geometric::setAttached(std::unique_ptr<C_geometric> element)
 
 void C_geometric::link(C_group *target)
 {
-    if (type() == dimensionType && settings().getDimensionsToRoot() && currentStore() &&
+    if (type() == typeDimension && settings().getDimensionsToRoot() && currentStore() &&
         currentStore()->getRootGroup())
         target = currentStore()->getRootGroup();
     if (isLinked())

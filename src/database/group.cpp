@@ -1,5 +1,7 @@
 #include "database/group.h"
 
+#include "database/type_codes.h"
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -8,11 +10,6 @@
 
 namespace {
 
-constexpr int dimensionType = 7;
-constexpr int hatchType = 18;
-constexpr int secondHatchType = 19;
-constexpr int filletType = 26;
-constexpr int filledAreaType = 27;
 
 // The one relation code for which a group passes a change on.
 constexpr int16_t propagatedRelationCode = -26;
@@ -34,14 +31,14 @@ template <class F> void forEachMember(const C_group *group, F apply)
 // other members.
 bool takesPartInBusy(C_geometric *member)
 {
-    return member->type() != filletType && member->type() != dimensionType;
+    return member->type() != typeFillet && member->type() != typeDimension;
 }
 
 // Hatches and filled areas hold outline copies that collecting must not pick up.
 bool isAreaElement(C_geometric *member)
 {
     const int type = member->type();
-    return type == hatchType || type == secondHatchType || type == filledAreaType;
+    return type == typeHatch || type == typeSecondHatch || type == typeFilledArea;
 }
 
 bool isEditableDrawable(C_geometric *member)
@@ -334,11 +331,11 @@ void C_group::setColor(int colour)
     });
 }
 
-void C_group::setLineType(int lineType)
+void C_group::setLineType(int typeLine)
 {
-    forEachMember(this, [lineType](C_geometric *member) {
+    forEachMember(this, [typeLine](C_geometric *member) {
         if (isEditableDrawable(member))
-            member->setLineType(lineType);
+            member->setLineType(typeLine);
     });
 }
 

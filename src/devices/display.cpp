@@ -1,15 +1,331 @@
 #include "devices/display.h"
 
-// A device that does not answer a primitive ignores it.
+#include "devices/stroker.h"
+#include "foundation/chunked_lists.h"
+#include "foundation/geometry_records.h"
+#include "foundation/intersections.h"
+#include "foundation/numeric.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+constexpr double twoPi = 2 * pi;
+// Spans and semi-axes below this draw nothing.
+constexpr double smallestArc = 1e-5;
+// The height of an A4 sheet: the unbounded line's dots scale with the window against it.
+constexpr double sheetHeight = 297.0;
+
+C_display *theMainDisplay = nullptr;
+
+enum class T_dash_kind { solid, dashed, dashDot, dashDotDot };
+
+T_dash_kind dashKindOf(uint8_t lineType)
+{
+    switch (lineType) {
+    case 1:
+        return T_dash_kind::dashed;
+    case 2:
+        return T_dash_kind::dashDot;
+    case 61:
+        return T_dash_kind::dashDotDot;
+    default:
+        // The break line (3) is drawn solid for now.
+        return T_dash_kind::solid;
+    }
+}
+
+int dotsOf(T_dash_kind kind)
+{
+    return kind == T_dash_kind::dashDot ? 1 : kind == T_dash_kind::dashDotDot ? 2 : 0;
+}
+
+C_dash_division divisionOf(T_dash_kind kind, double length, std::uint32_t minCount)
+{
+    switch (kind) {
+    case T_dash_kind::dashDot:
+        return C_dash_division::dashDot(length, minCount);
+    case T_dash_kind::dashDotDot:
+        return C_dash_division::dashDotDot(length, minCount);
+    default:
+        return C_dash_division::dashed(length, minCount);
+    }
+}
+
+// Lays the dashes of a straight path from p1 along d after the opening half dash; the caller
+// draws the closing half dash. Each period is gap, (dot, gap) per dot, then the next dash, which
+// the last period leaves out.
+void layDashes(C_display &display, const C_point &p1, const C_point &d,
+               const C_dash_division &division, int dots)
+{
+    double t = division.halfDash;
+    display.lineTo(p1 + d * t);
+    for (std::uint32_t n = division.count;;) {
+        t += division.gap;
+        display.moveTo(p1 + d * t);
+        for (int i = 0; i < dots; ++i) {
+            t += division.dot;
+            display.lineTo(p1 + d * t);
+            t += division.gap;
+            display.moveTo(p1 + d * t);
+        }
+        if (--n == 0)
+            break;
+        t += division.dash;
+        display.lineTo(p1 + d * t);
+    }
+}
+
+// The angular step whose chord departs from a curve of radius r by at most tol.
+double angularStep(double r, double tol)
+{
+    if (2 * r < tol)
+        return twoPi;
+    return 2 * std::acos(1 - tol / r);
+}
+
+// The length of the image of a unit diagonal: how much the matrix enlarges.
+double scaleOf(const C_matrix &m)
+{
+    const double d = 0.7071067811865476;
+    return (m.transform(C_point(d, d)) - m.transform(C_point(0, 0))).length();
+}
+
+bool hasPassed(double angle, double end, double sweep)
+{
+    return sweep >= 0 ? angle > end : angle < end;
+}
+
+// Lays the dashes of an arc from start over sweep after the opening half dash; the caller draws
+// the closing half dash. The fractions of the division are fractions of the sweep. The laying
+// stops before a dash that would pass the end.
+void layArcDashes(C_stroker &stroker, double start, double sweep, const C_dash_division &division,
+                  int dots)
+{
+    const double end = start + sweep;
+    double t = start + division.halfDash * sweep;
+    stroker.lineTo(t);
+    for (;;) {
+        t += division.gap * sweep;
+        stroker.moveTo(t);
+        for (int i = 0; i < dots; ++i) {
+            t += division.dot * sweep;
+            stroker.lineTo(t);
+            t += division.gap * sweep;
+            stroker.moveTo(t);
+        }
+        if (hasPassed(t + division.dash * sweep, end, sweep))
+            break;
+        t += division.dash * sweep;
+        stroker.lineTo(t);
+    }
+}
+
+// Brings the start into [0, 2 pi] and limits the span to [-2 pi, 2 pi]. A start outside is
+// reduced by whole turns at once, so that a wild value cannot stall the drawing.
+void normaliseArc(C_ellipse_geometry &ellipse)
+{
+    if (ellipse.start < 0 || ellipse.start > twoPi) {
+        ellipse.start = std::fmod(ellipse.start, twoPi);
+        if (ellipse.start < 0)
+            ellipse.start += twoPi;
+    }
+    ellipse.span = std::clamp(ellipse.span, -twoPi, twoPi);
+}
+
+// Subdivides [t0, t1] until the second derivative at both ends, times the squared length, stays
+// below tol; appends the end point of each accepted interval.
+void subdivideCubic(const C_point &a, const C_point &b, const C_point &c, const C_point &d,
+                    double t0, double t1, double tol, C_mplist &points)
+{
+    const double h2 = (t1 - t0) * (t1 - t0);
+    const C_point bend0 = a * (6 * t0) + b * 2, bend1 = a * (6 * t1) + b * 2;
+    if (bend0.length() * h2 < tol && bend1.length() * h2 < tol) {
+        points.append(((a * t1 + b) * t1 + c) * t1 + d);
+        return;
+    }
+    const double middle = (t0 + t1) / 2;
+    subdivideCubic(a, b, c, d, t0, middle, tol, points);
+    subdivideCubic(a, b, c, d, middle, t1, tol, points);
+}
+
+} // namespace
 
 C_display::~C_display() = default;
 
 void C_display::setColor(const C_pen_record &, T_drawmode) {}
 
-void C_display::moveTo(const C_point &) {}
-
 void C_display::lineTo(const C_point &) {}
+
+void C_display::moveTo(const C_point &) {}
 
 void C_display::flush() {}
 
+double C_display::resolution()
+{
+    return 0.5;
+}
+
+void C_display::eraseRect(const C_box &) {}
+
+void C_display::clear() {}
+
 void C_display::repaint() {}
+
+void C_display::endEcho() {}
+
+void C_display::segment(const C_line_geometry &line, const C_pen_record &pen, T_drawmode mode)
+{
+    setColor(pen, mode);
+    moveTo(line.p1);
+    const T_dash_kind kind = dashKindOf(pen.lineType);
+    if (kind != T_dash_kind::solid) {
+        const C_point d = line.p2 - line.p1;
+        layDashes(*this, line.p1, d, divisionOf(kind, d.length(), 2), dotsOf(kind));
+    }
+    lineTo(line.p2);
+    flush();
+}
+
+void C_display::infiniteLine(const C_line_geometry &line, const C_pen_record &pen,
+                             T_drawmode mode)
+{
+    const C_box window = getWindow();
+    C_line_geometry shown = line;
+    if (!window.containsPoint(line.p2) && !clipLineToBox(line, window, shown))
+        return;
+    const double unit = windowHeight() / sheetHeight;
+    const C_point d = shown.p2 - shown.p1;
+    setColor(pen, mode);
+    moveTo(shown.p1);
+    layDashes(*this, shown.p1, d, C_dash_division::sparse(d.length(), unit, 2), 0);
+    lineTo(shown.p2);
+    flush();
+}
+
+void C_display::ellipse(C_ellipse_geometry &ellipse, const C_pen_record &pen, T_drawmode mode)
+{
+    ellipticArc(nullptr, ellipse, pen, mode);
+}
+
+void C_display::arc(const C_arc_geometry &arc, const C_pen_record &pen, T_drawmode mode)
+{
+    C_ellipse_geometry e = arc.toEllipse();
+    ellipse(e, pen, mode);
+}
+
+void C_display::cubic(const C_point &a, const C_point &b, const C_point &c, const C_point &d,
+                      C_mplist &points)
+{
+    subdivideCubic(a, b, c, d, 0.0, 1.0, 10 * resolution(), points);
+}
+
+void C_display::markerCross(const C_point &, T_drawmode) {}
+
+void C_display::markerSquare(const C_point &, T_drawmode) {}
+
+void C_display::ellipticArc(const C_matrix *matrix, C_ellipse_geometry &ellipse,
+                            const C_pen_record &pen, T_drawmode mode)
+{
+    if (std::fabs(ellipse.span) < smallestArc ||
+        (std::fabs(ellipse.a) < smallestArc && std::fabs(ellipse.b) < smallestArc))
+        return;
+    setColor(pen, mode);
+    normaliseArc(ellipse);
+
+    const double r = std::max(ellipse.a, ellipse.b);
+    double tol = resolution();
+    if (matrix)
+        tol /= scaleOf(*matrix);
+    const double sweep = ellipse.span;
+    const double step = std::copysign(angularStep(r, tol), sweep >= 0 ? 1.0 : -1.0);
+
+    C_stroker stroker(*this, ellipse.cp, C_point(ellipse.a, ellipse.b), step, ellipse.ang, matrix);
+    stroker.moveTo(ellipse.start);
+    const T_dash_kind kind = dashKindOf(pen.lineType);
+    if (kind != T_dash_kind::solid) {
+        const auto minCount = static_cast<std::uint32_t>(std::fabs(sweep) / 3) + 1;
+        layArcDashes(stroker, ellipse.start, sweep, divisionOf(kind, r * sweep, minCount),
+                     dotsOf(kind));
+    }
+    stroker.lineTo(ellipse.start + sweep);
+    flush();
+}
+
+void C_display::arcTransformed(const C_matrix *matrix, const C_arc_geometry &arc,
+                               const C_pen_record &pen, T_drawmode mode)
+{
+    C_ellipse_geometry e = arc.toEllipse();
+    ellipticArc(matrix, e, pen, mode);
+}
+
+void C_display::fillPolygon(const C_mplist &, uint8_t, T_drawmode) {}
+
+void C_display::resetWindow(const C_box &) {}
+
+void C_display::setWindow(const C_box &, int) {}
+
+void C_display::zoomPrevious() {}
+
+C_box C_display::getWindow()
+{
+    return C_box();
+}
+
+double C_display::windowHeight()
+{
+    return 1.0;
+}
+
+void C_display::fitFrame(const C_box &) {}
+
+void C_display::restoreFrame(const C_box &) {}
+
+void C_display::crossOn() {}
+
+void C_display::crossOff() {}
+
+bool C_display::isCrossOn()
+{
+    return false;
+}
+
+void C_display::setColorOverride(uint8_t) {}
+
+void C_display::clearColorOverride() {}
+
+void C_display::warpCursor(const C_point &) {}
+
+C_point C_display::cursorPosition()
+{
+    return C_point();
+}
+
+double C_display::pixelScale()
+{
+    return 1.0;
+}
+
+void C_display::setScale(double) {}
+
+bool C_display::isEchoSuppressed()
+{
+    return false;
+}
+
+C_slist *C_display::viewList()
+{
+    return nullptr;
+}
+
+C_display *mainDisplay()
+{
+    return theMainDisplay;
+}
+
+void setMainDisplay(C_display *display)
+{
+    theMainDisplay = display;
+}

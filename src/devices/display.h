@@ -4,9 +4,19 @@
 
 #include <cstdint>
 
-// The drawing device seen by the model: elements draw themselves through these primitives, and
+// The drawing device seen by the model: elements draw themselves through these operations, and
 // the Qt canvas, the plotters and the test recorder implement them. Coordinates are drawing
 // coordinates; the device maps them to its surface.
+//
+// A device needs only the four primitives setColor, moveTo, lineTo and flush: the base turns
+// every higher operation (dashed segments, unbounded lines, ellipses, arcs) into them. Devices
+// override higher operations where they can do better. Every other operation does nothing here.
+
+class C_slist;
+class C_mplist;
+struct C_line_geometry;
+struct C_arc_geometry;
+struct C_ellipse_geometry;
 
 // 0 draws normally, 1 erases what mode 0 drew, 2 draws an echo (rubber band).
 using T_drawmode = int;
@@ -15,7 +25,7 @@ using T_drawmode = int;
 struct C_pen_record
 {
     uint8_t colour = 0;
-    uint8_t lineType = 0;
+    uint8_t lineType = 0; // 0 solid, 1 dashed, 2 dash-dot, 3 break line, 61 dash-dot-dot
     uint8_t pen = 0;
     uint8_t layer = 0;
 };
@@ -23,13 +33,80 @@ struct C_pen_record
 class C_display
 {
 public:
+    // Where a dragged echo image was picked up, where it is now and its rotation about the
+    // pick-up point (radians). Only the drawing surface reads them.
+    C_point echoOrigin;
+    C_point echoPosition;
+    double echoAngle = 0.0;
+
     virtual ~C_display();
 
+    // A drawing run: setColor, any number of moveTo and lineTo, then flush. setColor resets the
+    // device's per-run state; flush emits what the device buffered.
     virtual void setColor(const C_pen_record &pen, T_drawmode mode);
-    virtual void moveTo(const C_point &p);
+    // Draws from the current point to p, which becomes current.
     virtual void lineTo(const C_point &p);
-    // Hands what was drawn so far to the device.
+    // p becomes the current point.
+    virtual void moveTo(const C_point &p);
     virtual void flush();
+
+    // The smallest meaningful distance on the device, in drawing units.
+    virtual double resolution();
+    virtual void eraseRect(const C_box &box);
+    virtual void clear();
     // Shows the current state of the surface at once.
     virtual void repaint();
+    virtual void endEcho();
+
+    // The segment in the line type of the pen record: solid, or dashed so that it starts and
+    // ends with half a dash and holds a whole number of periods.
+    virtual void segment(const C_line_geometry &line, const C_pen_record &pen, T_drawmode mode);
+    // The unbounded line through the two points, clipped to the window, as a fine dotted line
+    // whose dots keep their size on the surface at every zoom.
+    virtual void infiniteLine(const C_line_geometry &line, const C_pen_record &pen,
+                              T_drawmode mode);
+    // The elliptic arc without a matrix; normalises the record as ellipticArc does.
+    virtual void ellipse(C_ellipse_geometry &ellipse, const C_pen_record &pen, T_drawmode mode);
+    virtual void arc(const C_arc_geometry &arc, const C_pen_record &pen, T_drawmode mode);
+    // Appends points approximating P(t) = A t^3 + B t^2 + C t + D for t in (0, 1] to the list;
+    // draws nothing. P(0) is the caller's.
+    virtual void cubic(const C_point &a, const C_point &b, const C_point &c, const C_point &d,
+                       C_mplist &points);
+    virtual void markerCross(const C_point &p, T_drawmode mode);
+    virtual void markerSquare(const C_point &p, T_drawmode mode);
+    // The elliptic arc as a polyline (mapped by the matrix when one is given), dashed by the
+    // line type. Writes the start brought into [0, 2 pi] and the span limited to [-2 pi, 2 pi]
+    // back into the record. Arcs with a span or both semi-axes below 1e-5 draw nothing.
+    virtual void ellipticArc(const C_matrix *matrix, C_ellipse_geometry &ellipse,
+                             const C_pen_record &pen, T_drawmode mode);
+    virtual void arcTransformed(const C_matrix *matrix, const C_arc_geometry &arc,
+                                const C_pen_record &pen, T_drawmode mode);
+    virtual void fillPolygon(const C_mplist &points, uint8_t colour, T_drawmode mode);
+
+    virtual void resetWindow(const C_box &box);
+    virtual void setWindow(const C_box &box, int flag);
+    virtual void zoomPrevious();
+    // The visible window in drawing units; all zero on a device without one.
+    virtual C_box getWindow();
+    virtual double windowHeight();
+    virtual void fitFrame(const C_box &box);
+    virtual void restoreFrame(const C_box &box);
+
+    virtual void crossOn();
+    virtual void crossOff();
+    virtual bool isCrossOn();
+    virtual void setColorOverride(uint8_t colour);
+    virtual void clearColorOverride();
+    virtual void warpCursor(const C_point &p);
+    virtual C_point cursorPosition();
+    // Pixels per drawing unit.
+    virtual double pixelScale();
+    virtual void setScale(double scale);
+    virtual bool isEchoSuppressed();
+    // The further views that repeat this device's drawing; null when there are none.
+    virtual C_slist *viewList();
 };
+
+// The main canvas the program draws on; null when there is none (then nothing is drawn on it).
+C_display *mainDisplay();
+void setMainDisplay(C_display *display);

@@ -282,6 +282,51 @@ void intersectDimensionLines(const C_dim_record &dimension, const C_line_geometr
         intersectWith(f1, f2);
 }
 
+namespace {
+
+// Empties the list of heap points into the vector, in list order.
+void moveInto(C_point_list &list, std::vector<C_point> &points)
+{
+    while (C_point *p = list.get()) {
+        points.push_back(*p);
+        delete p;
+    }
+}
+
+} // namespace
+
+bool clipLineToBox(const C_line_geometry &line, const C_box &box, C_line_geometry &clipped)
+{
+    C_point_list outline;
+    box.appendOutline(outline);
+    std::vector<C_point> corners, hitPoints, missPoints;
+    moveInto(outline, corners);
+    for (size_t i = 1; i < corners.size(); ++i) {
+        C_point_list hitList, missList;
+        int hits, misses;
+        intersectLineLine(line, C_line_geometry(corners[i - 1], corners[i]), hitList, missList,
+                          hits, misses);
+        moveInto(hitList, hitPoints);
+        moveInto(missList, missPoints);
+    }
+    hitPoints.insert(hitPoints.end(), missPoints.begin(), missPoints.end());
+
+    clipped = C_line_geometry();
+    bool foundStart = false;
+    for (const C_point &p : hitPoints) {
+        if (!box.containsPointTolerant(p))
+            continue;
+        if (!foundStart) {
+            clipped.p1 = p;
+            foundStart = true;
+        } else if (!(p == clipped.p1)) {
+            clipped.p2 = p;
+            return true;
+        }
+    }
+    return false;
+}
+
 void sortParameters(double *values, int count)
 {
     for (int length = count; length > 1; --length) {

@@ -28,5 +28,12 @@ void intersectLineSpline(const C_line_geometry &segment, const C_spline_curve &s
 void intersectDimensionLines(const C_dim_record &dimension, const C_line_geometry &segment,
                              C_point_list &hitList, C_point_list &missList, int &hits, int &misses);
 
+// The part of the unbounded line through the segment's two points that lies inside the box
+// (borders included, with a tolerance of 1e-6). The crossings with the box's edges are examined
+// in the order of the box outline, those within the segment first: the first inside the box is
+// the start, the next different one the end; a point not found is (0, 0). True when both were
+// found.
+bool clipLineToBox(const C_line_geometry &line, const C_box &box, C_line_geometry &clipped);
+
 // Ascending bubble sort of the first count values.
 void sortParameters(double *values, int count);

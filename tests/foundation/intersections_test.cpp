@@ -255,3 +255,33 @@ TEST(SortParameters, Ascending)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(values[i], expected[i]);
 }
+
+TEST(ClipLineToBox, CrossingsInOutlineOrderWithinTheSegmentFirst)
+{
+    const C_box box(0, 0, 10, 10);
+    const struct
+    {
+        const char *name;
+        C_line_geometry line;
+        C_box box;
+        bool found;
+        C_point start, end;
+    } cases[] = {
+        {"outside the box", segment(20, 5, 30, 5), box, true, {0, 5}, {10, 5}},
+        {"crossing within the segment first", segment(5, 5, 20, 5), box, true, {10, 5}, {0, 5}},
+        {"diagonal meets each corner twice", segment(1, 1, 2, 2), box, true, {0, 0}, {10, 10}},
+        {"touching a corner only", segment(0, 2, 2, 0), C_box(1, 1, 10, 10), false, {1, 1}, {}},
+        {"missing the box", segment(0, 20, 10, 21), box, false, {}, {}},
+        {"border within the tolerance", segment(-5, 10.0000005, 20, 10.0000005), box, true,
+         {0, 10.0000005}, {10, 10.0000005}},
+        {"beyond the tolerance", segment(-5, 10.00001, 20, 10.00001), box, false, {}, {}},
+        {"all-zero box", segment(-1, -1, 1, 1), C_box(0, 0, 0, 0), false, {}, {}},
+        {"points that fix no line", segment(5, 5, 5, 5), box, false, {}, {}},
+    };
+    for (const auto &c : cases) {
+        C_line_geometry clipped(C_point(7, 7), C_point(7, 7));
+        EXPECT_EQ(clipLineToBox(c.line, c.box, clipped), c.found) << c.name;
+        expectNear(clipped.p1, c.start.x, c.start.y);
+        expectNear(clipped.p2, c.end.x, c.end.y);
+    }
+}

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "database/geometric.h"
+#include "database/group.h"
+#include "devices/display.h"
+#include "foundation/chunked_lists.h"
+#include "foundation/geometry.h"
+#include "foundation/lists.h"
+#include "foundation/type_set.h"
+
+#include <array>
+#include <cstdint>
+
+// The element store of the current drawing. It owns the element tree (the root group), knows the
+// hot group that receives new elements, keeps the selection list, the attached elements, a ring of
+// the last inserted elements (to take back an insertion) and a ring of the last erased elements
+// (to restore them), and the change flags. It drives the whole-drawing redraws and plotting.
+//
+// Drawing operations that name a display draw on it; the others draw on the main display. Where
+// the display is null nothing is drawn.
+class C_database : public C_element_store
+{
+public:
+    static constexpr int ringSize = 30;
+
+    C_database();
+    // Empties the lists, deletes the erased elements (newest first), then the whole tree.
+    ~C_database() override;
+    C_database(const C_database &) = delete;
+    C_database &operator=(const C_database &) = delete;
+
+    // Accessors.
+    C_group *getRootGroup() override { return rootGroup; }
+    C_group *getHotGroup() override { return hotGroup; }
+    C_element_list &getTmpList() { return TmpList; }
+    C_mglist &getReferenceList() { return referenceList; }
+    bool isModified() const { return modified; }
+    void setModified(uint8_t value) { modified = value; }
+    bool isChangedSinceAutosave() const { return changedSinceAutosave; }
+    void setGroupsOpen() { groupsOpen = 1; }
+    void setGroupsClosed() { groupsOpen = 0; }
+
+    // Counting: the root counts itself, so an empty drawing answers 1.
+    int countElements();
+    int countOnLayer(short layer);
+
+    // Insertion and removal. Each marks the drawing changed.
+    // Links the element into the hot group as its newest member; answers the recent-ring slot.
+    int add(C_geometric *element);
+    // Takes the element out of the drawing without deleting it.
+    void remove(C_geometric *element);
+    // As remove, then the erased ring owns the element. The caller has drawn it erased.
+    void erase(C_geometric *element);
+    void undoLastInsert();
+    void restoreLastErased();
+    // Deletes every element of the erased ring.
+    void purgeErased();
+    bool isErased(C_geometric *element) const;
+    void forgetErased(C_geometric *element) override;
+    int pushRecent(C_geometric *element) override;
+    void forgetRecent(C_geometric *element) override;
+    void replaceRecent(C_geometric *old, C_geometric *now) override;
+    // Answers the new count; a null element is ignored (0).
+    int addReferencedElement(C_geometric *element) override;
+    // Sets every entry holding the element to null; answers the count of entries.
+    int removeReferenced(C_geometric *element);
+
+    // Hot group.
+    // The group must be linked into a group (picked groups always are).
+    void group_hot(C_group *group);
+    void resetHotGroup();
+    void hotGroupUp();
+    // The group of the element nearest to the point becomes the hot group and flashes.
+    void pickHotGroup(const C_point &p);
+    // Deletes a group other than the root with all its members.
+    void deleteGroup(C_group *group);
+
+    // The selection list.
+    void addToTmpList(C_geometric *element);
+    void removeOneFromTmpList(C_geometric *element) override;
+    void removeFromTmpList(const C_element_list &list);
+    void clearTmpList();
+    void blinkTmpList();
+    void blinkList(const C_element_list &list);
+    void groupTmpList();
+    void moveTmpListToRoot();
+    void setLayerOfTmpList(uint8_t layer);
+    void eraseTmpList(C_display *display);
+    void eraseTmpListTexts(C_display *display);
+    void eraseTmpListDimensions(C_display *display);
+    void eraseTmpListPlanes(C_display *display);
+
+    // Drawing and output.
+    void redrawAll(C_display *display);
+    void redrawHotGroup(C_display *display);
+    void redrawRegion(C_display *display, const C_box &region);
+    void plotWindow(C_display *device, const C_point &corner1, const C_point &corner2);
+    // Plots nothing when there is no placement copy.
+    void plotPlacementWindow(C_display *device, const C_point &corner1, const C_point &corner2);
+
+    // Layer operations on the members of the root group.
+    void moveLayer(int from, int to);
+    void eraseLayer(int layer);
+    void objectToLayerAll(uint8_t typeCode, int layer);
+    void applyAutoLayerAll();
+
+    // Selection and picking
+    // The queries walk the members of a group oldest first, visible members only, and test boxes
+    // before any exact geometry. depth bounds the descent into nested groups: 0 stays at the
+    // group's own level. Plain groups are also opened while the groups are open (setGroupsOpen).
+    // The selections answer the number of elements appended to the output.
+    // Elements inside the window or meeting its border; members whose box only meets the window
+    // are put to the outline test.
+    int selectInsideWindow(const C_box &window, C_element_list &out, int depth, C_group *group,
+                           const C_type_set &types);
+    int selectInsideWindowArray(const C_box &window, C_mglist &out, int depth, C_group *group,
+                                const C_type_set &types);
+    // Elements with the display flag whose box meets the window.
+    int selectMeetingWindow(const C_box &window, C_element_list &out, int depth, C_group *group,
+                            const C_type_set &types);
+    int selectMeetingWindowArray(const C_box &window, C_mglist &out, int depth, C_group *group,
+                                 const C_type_set &types);
+    // Dimensions with the display flag whose box meets the window.
+    int selectDimensionsMeetingWindow(const C_box &window, C_element_list &out, int depth,
+                                      C_group *group);
+    // The window selection of the commands: elements whose display box lies inside the window,
+    // with the crossing switch also those that cut its border. A group named "pmt" is not opened
+    // by open groups; an opening because the groups are open sets groupOpenedBySelection.
+    int selectByWindow(const C_box &window, C_element_list &out, int depth, C_group *group,
+                       const C_type_set &types);
+    // As selectByWindow, inside only, leaving groupOpenedBySelection alone.
+    int selectByWindowArray(const C_box &window, C_mglist &out, int depth, C_group *group,
+                            const C_type_set &types);
+    // As selectByWindow, with every group opened while the groups are open.
+    int selectForCoordinateTable(const C_box &window, C_element_list &out, int depth,
+                                 C_group *group, const C_type_set &types);
+    // Elements inside the polygon or meeting its border. The polygon is closed when its last
+    // point does not repeat the first.
+    int selectInPolygon(const C_point_list &polygon, C_element_list &out, int depth,
+                        C_group *group, const C_type_set &types);
+    int selectInPolygonArray(const C_point_list &polygon, C_mglist &out, int depth,
+                             C_group *group, const C_type_set &types);
+    // Elements inside the polygon, with the crossing switch also those that cut its border.
+    int selectInsidePolygon(const C_point_list &polygon, C_element_list &out, int depth,
+                            C_group *group, const C_type_set &types);
+    // The element nearest to the point among those whose box meets the pick box; null when
+    // none. At equal distances the first collected wins unless a later one is on an editable
+    // layer and the first is not.
+    C_geometric *pick(const C_point &p, int depth, C_group *group, const C_type_set &types);
+    C_geometric *pickDimension(const C_point &p, int depth, C_group *group);
+    // The nearest element of each set (with equal sets the nearest and the second nearest);
+    // answers how many were found. A found element a brings its scale into the settings.
+    int pickTwo(const C_point &p, int depth, C_group *group, const C_type_set &typesA,
+                const C_type_set &typesB, C_geometric *&a, C_geometric *&b);
+    // Snaps p to the nearest element point (1), to an intersection of two elements (1, or 2
+    // when their scales differ; an intersection counts with twice its squared distance) or to
+    // the drawing origin (3, element null); 0 leaves p unchanged when nothing is in range.
+    int pickNearestPoint(C_point &p, C_geometric *&element, int depth, C_group *group,
+                         const C_type_set &types);
+
+private:
+    void markChanged();
+    bool liesInTree(C_group *group);
+    bool holdsHotGroup(C_geometric *element);
+    int eraseListed(C_display *display, bool (*matches)(C_geometric *), bool clearFill);
+    void plotSubject(C_geometric *subject, C_display *device, const C_point &corner1,
+                     const C_point &corner2);
+
+    uint8_t modified = 0;
+    uint8_t changedSinceAutosave = 0;
+    uint8_t groupsOpen = 1;
+    uint8_t groupOpenedBySelection = 0;
+    C_group *rootGroup;
+    C_group *hotGroup;
+    C_element_list TmpList;
+    C_mglist referenceList{100};
+    std::array<C_geometric *, ringSize> recentRing{};
+    std::array<C_geometric *, ringSize> erasedRing{};
+    int32_t recentIndex = 0;
+    int32_t erasedIndex = 0;
+};
+
+// The store of the current drawing; null when there is none. Installing it also makes it the
+// element store the elements talk to.
+C_database *currentDatabase();
+void setCurrentDatabase(C_database *database);
+
+// The element or group that the copy-and-place commands carry between their steps; null when
+// there is none. Its owner is the command that set it.
+C_geometric *placementCopy();
+void setPlacementCopy(C_geometric *copy);

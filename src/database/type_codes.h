@@ -1,0 +1,18 @@
+#pragma once
+
+// The element type codes: one per element class, answered by the element's `type` and written
+// at the start of its record in the drawing file.
+inline constexpr int typeDimension = 7;
+inline constexpr int typePointMarker = 8;
+inline constexpr int typeLine = 11;
+inline constexpr int typeArc = 12;
+inline constexpr int typeEllipse = 13;
+inline constexpr int typeText = 14;
+inline constexpr int typeGroup = 15;
+inline constexpr int typeAxisCircle = 16;
+inline constexpr int typeAxisEllipse = 17;
+inline constexpr int typeHatch = 18;
+inline constexpr int typeSecondHatch = 19;
+inline constexpr int typeFillet = 26;
+inline constexpr int typeFilledArea = 27;
+inline constexpr int typeFieldText = 36;

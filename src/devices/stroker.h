@@ -1,0 +1,34 @@
+#pragma once
+
+#include "foundation/geometry.h"
+
+class C_display;
+
+// Walks an ellipse for a device: the point of parameter angle t is
+// centre + R(rotation) (a cos t, b sin t), mapped by the matrix when one is given. lineTo advances
+// in equal angular sub-steps no larger than the step, turning a unit vector by a fixed rotation.
+class C_stroker
+{
+public:
+    // axes holds the semi-axes (a, b); the matrix, when given, must outlive the stroker.
+    C_stroker(C_display &display, const C_point &centre, const C_point &axes, double step,
+              double rotation = 0.0, const C_matrix *matrix = nullptr);
+
+    // The point of the angle becomes the device's current point.
+    void moveTo(double angle);
+    // Draws from the current angle to the given one.
+    void lineTo(double angle);
+    // The point of the angle, without drawing.
+    C_point pointAt(double angle) const;
+
+private:
+    C_point pointOfUnit(const C_point &unit) const;
+
+    C_display &display;
+    C_point centre;
+    C_point axes;
+    double step;
+    C_matrix rotation;
+    const C_matrix *matrix;
+    double current = 0.0;
+};
