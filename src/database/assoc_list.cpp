@@ -1,5 +1,6 @@
 #include "database/assoc_list.h"
 
+#include "database/address_map.h"
 #include "foundation/error_hook.h"
 
 C_assoc_list::C_assoc_list(const C_assoc_list &other)
@@ -49,6 +50,20 @@ void C_assoc_list::removeObject(const C_geometric *partner)
             *link = std::move((*link)->next);
         else
             link = &(*link)->next;
+    }
+}
+
+void C_assoc_list::remapObjects(const C_address_map &map)
+{
+    std::unique_ptr<Entry> *link = &first;
+    while (*link) {
+        C_geometric *image = map.find(reinterpret_cast<uintptr_t>((*link)->partner));
+        if (image) {
+            (*link)->partner = image;
+            link = &(*link)->next;
+        } else {
+            *link = std::move((*link)->next);
+        }
     }
 }
 

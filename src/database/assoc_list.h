@@ -8,6 +8,7 @@
 // is held by both elements it joins, with negated codes, and both entries share one data block;
 // the block lives as long as one of them. Partners are never owned.
 
+class C_address_map;
 class C_geometric;
 
 // The bytes of a relation's data block (its stored length is their count).
@@ -30,6 +31,8 @@ public:
     bool take(int16_t &code, C_geometric *&partner, std::shared_ptr<C_relation_data> &data);
     // Removes every entry whose partner is the given element.
     void removeObject(const C_geometric *partner);
+    // Replaces every partner by its image in the map; entries whose partner has none are removed.
+    void remapObjects(const C_address_map &map);
 
 private:
     friend class C_assoc_iterator;

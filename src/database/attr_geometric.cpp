@@ -1,6 +1,9 @@
 #include "database/attr_geometric.h"
 
 #include "database/layer_table.h"
+#include "database/streams.h"
+#include "database/translator_file.h"
+#include "foundation/format_ring.h"
 #include "foundation/palette.h"
 #include "foundation/settings.h"
 #include "foundation/sheet_formats.h"
@@ -35,6 +38,48 @@ C_attr_geometric::C_attr_geometric(const C_attr_geometric &other)
 }
 
 C_attr_geometric::C_attr_geometric(const C_attributes &attributes) : attributes(attributes) {}
+
+C_attr_geometric::C_attr_geometric(C_attr_geometric &source, C_address_map &map)
+    : C_geometric(source, map), attributes(source.attributes)
+{
+}
+
+// Record headers.
+
+void C_attr_geometric::storeHeader(C_outstream &out, int typeCode)
+{
+    if (isTranslatorOutputMode(settings().getOutputMode())) {
+        writeTranslatorRecordHead(out, typeCode, attributes.layer, attributes.pen);
+        return;
+    }
+    C_geometric::storeHeader(out, typeCode);
+    const uint8_t bytes[] = {attributes.colour, attributes.lineType, attributes.pen,
+                             attributes.layer};
+    out.write(bytes, sizeof bytes, 0);
+    out.writeDouble(attributes.scale);
+}
+
+bool C_attr_geometric::retrieveHeader(C_instream &in, C_address_map &map)
+{
+    if (!C_geometric::retrieveHeader(in, map))
+        return false;
+    uint8_t bytes[4];
+    double scale = 0.0;
+    if (!in.read(bytes, sizeof bytes, 0) || !in.readDouble(scale))
+        return false;
+    attributes.colour = bytes[0];
+    attributes.lineType = bytes[1];
+    attributes.pen = penFromFile(bytes[2]);
+    attributes.layer = bytes[3];
+    attributes.scale = scale;
+    return true;
+}
+
+void C_attr_geometric::storeLineAttributes(C_outstream &out)
+{
+    out.writeLine(ringSprintf("#%d", attributes.lineType), 0);
+    out.writeLine(ringSprintf("#%.2f", settings().getPenWidth(attributes.pen)), 0);
+}
 
 // Marked elements show in the list colour and elements outside the hot group in the passive
 // colour; all others by the colour mode.

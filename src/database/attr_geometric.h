@@ -50,6 +50,8 @@ public:
     // The plain copy: the base class's plain copy with the other's attributes.
     explicit C_attr_geometric(const C_attr_geometric &other);
     explicit C_attr_geometric(const C_attributes &attributes);
+    // The copy with an address map: the base class's copy with the map, the source's attributes.
+    C_attr_geometric(C_attr_geometric &source, C_address_map &map);
 
     C_attributes getAttributes() const { return attributes; }
     void setAttributes(const C_attributes &record) { attributes = record; }
@@ -67,6 +69,15 @@ public:
     uint8_t applyDrawColor();
     // Whether the pieces of a line-type pattern are drawn in their own attributes.
     bool keepsOwnColor() const;
+
+    // The record header: in the drawing file the common header, then colour, line type, pen,
+    // layer and element scale; in the translator file (output modes 9 to 11) the record's
+    // opening lines.
+    void storeHeader(C_outstream &out, int typeCode);
+    // Reads the drawing-file header back; false when it is damaged or cut short.
+    bool retrieveHeader(C_instream &in, C_address_map &map);
+    // The translator-file lines of the line type and of the pen's line width.
+    void storeLineAttributes(C_outstream &out);
 
     // Attributes from the record header of the oldest drawing-file format.
     void setFromLegacyRecord(const C_legacy_record &record);

@@ -1,6 +1,7 @@
 #include "database/database.h"
 
 #include "controller/plot_support.h"
+#include "database/address_map.h"
 #include "database/type_codes.h"
 #include "foundation/error_hook.h"
 #include "foundation/messages.h"
@@ -641,6 +642,37 @@ void C_database::plotSubject(C_geometric *subject, C_display *device, const C_po
 }
 
 // Layer operations.
+
+// The copy of one top-level element for copyLayer; null when nothing of it lies on the layer.
+static C_geometric *layerCopyOf(C_geometric *element, int layer, C_address_map &map)
+{
+    if (element->isOnLayer(layer))
+        return element->copyWithMap(map);
+    if (element->type() == C_group::typeCode && element->liesOnLayer(layer) > 0)
+        return new C_group(*static_cast<C_group *>(element), map, layer);
+    return nullptr;
+}
+
+// Every copy exists before the first is relinked, so relations between copied elements join
+// the copies.
+void C_database::copyLayer(int from, int to)
+{
+    C_address_map map;
+    C_element_list copies;
+    C_group_iterator walk(rootGroup);
+    while (C_geometric *element = walk.next())
+        if (C_geometric *copied = layerCopyOf(element, from, map))
+            copies.append(copied);
+    C_display *display = mainDisplay();
+    while (C_geometric *copied = copies.get()) {
+        copied->clearOrigin(map);
+        copied->setDisplayFlag(true);
+        copied->moveLayer(from, to);
+        add(copied);
+        if (copied->isDrawable())
+            drawOn(display, copied, 0);
+    }
+}
 
 void C_database::moveLayer(int from, int to)
 {

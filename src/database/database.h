@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/drawing_header.h"
 #include "database/geometric.h"
 #include "database/group.h"
 #include "devices/display.h"
@@ -10,6 +11,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+class C_address_map;
+class C_instream;
+class C_outstream;
 
 // The element store of the current drawing. It owns the element tree (the root group), knows the
 // hot group that receives new elements, keeps the selection list, the attached elements, a ring of
@@ -37,6 +44,7 @@ public:
     bool isModified() const { return modified; }
     void setModified(uint8_t value) { modified = value; }
     bool isChangedSinceAutosave() const { return changedSinceAutosave; }
+    C_drawing_header &getHeader() { return header; }
     void setGroupsOpen() { groupsOpen = 1; }
     void setGroupsClosed() { groupsOpen = 0; }
 
@@ -99,10 +107,34 @@ public:
     void plotPlacementWindow(C_display *device, const C_point &corner1, const C_point &corner2);
 
     // Layer operations on the members of the root group.
+    // Adds a copy of every element on layer from, moved to layer to and with the display flag;
+    // a plain group with elements on layer from gives a group of copies of those elements.
+    // Relations among the copied elements join the copies.
+    void copyLayer(int from, int to);
     void moveLayer(int from, int to);
     void eraseLayer(int layer);
     void objectToLayerAll(uint8_t typeCode, int layer);
     void applyAutoLayerAll();
+
+    // The drawing file. store writes the element part in the settings' output mode (the
+    // reference records in the drawing-file modes, the members of the root group, the closing
+    // bytes of the export modes) and clears both change flags; it answers 0 only when the first
+    // flush of output mode 6 fails. retrieve reads the reference records and the elements that
+    // follow the layer records into the root group, resolves their references, draws them on the
+    // display when one is given and sets modified; it answers 0 when the file was damaged or cut
+    // short (the elements read before stay), else 1.
+    int store(C_outstream &out);
+    int retrieve(C_instream &in, C_display *display);
+    // The attached elements: each non-null entry of the reference list as a reference record,
+    // then the end record (output modes 1 to 4 only).
+    void storeReferenceList(C_outstream &out);
+    // Reads reference records up to their end record; the elements read are known only to the
+    // map until the elements holding them are resolved. 1 at the end record, 0 when the records
+    // are damaged or cut short.
+    int retrieveReferenceList(C_instream &in, C_address_map &map);
+    // After the resolution pass of a load: destroys the elements read from the reference
+    // records that no element of the drawing took as its attached element.
+    void dropUnclaimedReferences();
 
     // Selection and picking
     // The queries walk the members of a group oldest first, visible members only, and test boxes
@@ -166,6 +198,7 @@ private:
     void plotSubject(C_geometric *subject, C_display *device, const C_point &corner1,
                      const C_point &corner2);
 
+    C_drawing_header header;
     uint8_t modified = 0;
     uint8_t changedSinceAutosave = 0;
     uint8_t groupsOpen = 1;
@@ -174,6 +207,7 @@ private:
     C_group *hotGroup;
     C_element_list TmpList;
     C_mglist referenceList{100};
+    std::vector<std::unique_ptr<C_geometric>> unclaimedReferences;   // read, not yet taken
     std::array<C_geometric *, ringSize> recentRing{};
     std::array<C_geometric *, ringSize> erasedRing{};
     int32_t recentIndex = 0;

@@ -1,1 +1,385 @@
-// placeholder
+#include "database/drawing_file.h"
+
+#include "database/address_map.h"
+#include "database/database.h"
+#include "database/drawing_header.h"
+#include "database/element_factory.h"
+#include "database/streams.h"
+#include "database/translator_file.h"
+#include "foundation/error_hook.h"
+#include "foundation/messages.h"
+#include "foundation/settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int recordMarker = static_cast<int>(0xCCCCCCCC);
+constexpr uint8_t referenceRecord = 29;
+constexpr uint8_t referenceEndRecord = 30;
+constexpr int typeCoordinatePoint = 33;
+
+constexpr int nativeMode = 1;
+constexpr int curveMode = 5;
+constexpr int paddedMode = 6;
+constexpr int paddedStart = 2048;
+constexpr int paddedEnd = 9;
+
+constexpr int firstVersionWithReferences = 460;
+constexpr int firstVersionOfTitleHeader = 400;
+
+bool writesReferenceRecords(int mode)
+{
+    return mode >= 1 && mode <= 4;
+}
+
+void writeRecordHead(C_outstream &out, uint8_t type)
+{
+    out.writeInt32(recordMarker);
+    out.write(&type, 1, 0);
+}
+
+void writeCurveLine(C_outstream &out, const char *text)
+{
+    out.writeLine(text, 0);
+}
+
+// The ten lines before the curves; the first counts the characters of the texts that vary.
+void storeCurveHeader(C_outstream &out, C_drawing_header &header)
+{
+    header.stampDate(0);
+    const bool scaled = settings().getScaleOnStore() != 0;
+    const char *title = scaled ? "Tolvix 3D TMP_2D_3D" : "Tolvix 3D CURVE";
+    const int length = 9 + static_cast<int>(std::strlen(title)) + header.getVersion().length() +
+                       header.getDate().length() + header.getCreationDate().length();
+    char count[16];
+    std::snprintf(count, sizeof count, "%d", length);
+    writeCurveLine(out, count);
+    writeCurveLine(out, "6");
+    writeCurveLine(out, title);
+    writeCurveLine(out, header.getVersion().c_str());
+    writeCurveLine(out, "");
+    writeCurveLine(out, header.getDate().c_str());
+    writeCurveLine(out, header.getCreationDate().c_str());
+    writeCurveLine(out, "");
+    writeCurveLine(out, "D curve");
+    writeCurveLine(out, scaled ? "T TMP_2D_3D" : "T CURVES");
+}
+
+// The attached elements of every element of the tree.
+void collectAttached(C_group &group, std::unordered_set<const C_geometric *> &attached)
+{
+    C_group_iterator members(&group);
+    while (C_geometric *member = members.next()) {
+        if (member->getAttached())
+            attached.insert(member->getAttached());
+        if (auto *inner = dynamic_cast<C_group *>(member))
+            collectAttached(*inner, attached);
+    }
+}
+
+int shown(int message)
+{
+    C_message(message).show();
+    return message;
+}
+
+// Sets the output mode for the time of one save and puts the previous one back.
+class C_output_mode_scope
+{
+public:
+    explicit C_output_mode_scope(int mode) : previous(settings().getOutputMode())
+    {
+        settings().setOutputMode(mode);
+    }
+    ~C_output_mode_scope() { settings().setOutputMode(previous); }
+    C_output_mode_scope(const C_output_mode_scope &) = delete;
+    C_output_mode_scope &operator=(const C_output_mode_scope &) = delete;
+
+private:
+    int previous;
+};
+
+// A new, empty file beside the target with a name of its own; empty when none can be made.
+std::string reserveTemporaryBeside(const char *target)
+{
+    std::string name = std::string(target) + ".XXXXXX";
+    const int descriptor = ::mkstemp(name.data());
+    if (descriptor < 0)
+        return {};
+    ::close(descriptor);
+    return name;
+}
+
+// The saved file gets the permissions of the file it replaces, or those of a new file.
+void givePermissions(const std::string &temporary, const char *target)
+{
+    struct stat existing{};
+    mode_t mode;
+    if (::stat(target, &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::chmod(temporary.c_str(), mode);
+}
+
+void removeFile(const std::string &path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+// Header, layer table and store, or the store alone where the store writes its own header.
+bool writeDrawingParts(C_outstream &out, C_database &database, short keepCreationDate,
+                       short dateBlock)
+{
+    const int mode = settings().getOutputMode();
+    if (isTranslatorOutputMode(mode))
+        return database.store(out) != 0;
+    C_drawing_header &header = database.getHeader();
+    header.setFromSettings(settings());
+    header.stampDate(keepCreationDate);
+    if (mode == curveMode)
+        return database.store(out) != 0;
+    if (!header.store(out, nullptr, dateBlock))
+        return false;
+    settings().getLayerTable().store(out);
+    return database.store(out) != 0;
+}
+
+// Writes into a temporary file beside the target and renames it over the target once every
+// write succeeded. A failed write shows 822 and a writer that refused 1094; the target stays as
+// it was in both cases. Answers 0 or the message shown.
+int saveSafely(const char *target, C_database &database, short keepCreationDate, short dateBlock)
+{
+    const std::string temporary = reserveTemporaryBeside(target);
+    if (temporary.empty())
+        return shown(messageCannotWrite);
+    clearStreamWriteError();
+    bool complete = false;
+    {
+        int status = 0;
+        std::unique_ptr<C_outstream> out;
+        if (settings().getOutputMode() == paddedMode)
+            out = std::make_unique<C_padded_outstream>(temporary.c_str(), status);
+        else
+            out = std::make_unique<C_outstream>(temporary.c_str(), status);
+        if (status == 0)
+            complete = writeDrawingParts(*out, database, keepCreationDate, dateBlock);
+    }
+    if (streamWriteFailed()) {
+        clearStreamWriteError();
+        removeFile(temporary);
+        return shown(messageWriteFailed);
+    }
+    if (complete) {
+        givePermissions(temporary, target);
+        complete = std::rename(temporary.c_str(), target) == 0;
+    }
+    if (!complete) {
+        removeFile(temporary);
+        return shown(messageCannotWrite);
+    }
+    return 0;
+}
+
+C_database &drawing(const char *location)
+{
+    C_database *database = currentDatabase();
+    if (!database)
+        fatalError(location, 6);
+    return *database;
+}
+
+// An opened drawing brings its origin, scale and sheet format into the settings.
+void applyHeaderToSettings(const C_drawing_header &header)
+{
+    C_defaults &defaults = settings();
+    defaults.setOriginPoint(header.getOrigin());
+    defaults.setScale(header.getScale());
+    const int size = header.getSheetSize();
+    if (size == -1)
+        defaults.setDrawingArea(header.getFreeFormat());
+    else
+        defaults.setSheetFormat(static_cast<int16_t>(size));
+}
+
+int refuseLegacyFile()
+{
+    C_message(1, messageCannotRead, 2, ": das alte Dateiformat (vor Version 4) wird nicht gelesen",
+              0)
+        .show();
+    return messageCannotRead;
+}
+
+} // namespace
+
+// ---- the element store's part of the file ----
+
+int C_database::store(C_outstream &out)
+{
+    C_save_ids_scope ids;
+    curveExportState() = C_curve_export_state();
+    const int mode = settings().getOutputMode();
+    if (mode == curveMode) {
+        storeCurveHeader(out, header);
+    } else if (mode == paddedMode) {
+        out.writeInt32(paddedStart);
+        if (!out.flush())
+            return 0;
+    } else if (isTranslatorOutputMode(mode)) {
+        writeTranslatorHeader(out);
+        settings().getLayerTable().store(out);
+    } else {
+        storeReferenceList(out);
+    }
+    rootGroup->storeMemberRecords(out);
+    if (mode == paddedMode) {
+        out.writeInt32(paddedEnd);
+        out.writeInt32(0);
+    } else if (mode == curveMode) {
+        out.writeByte('E');
+    }
+    modified = 0;
+    changedSinceAutosave = 0;
+    return 1;
+}
+
+void C_database::storeReferenceList(C_outstream &out)
+{
+    if (!writesReferenceRecords(settings().getOutputMode()))
+        return;
+    for (int i = 0; i < referenceList.count(); ++i) {
+        if (C_geometric *element = referenceList[i]) {
+            writeRecordHead(out, referenceRecord);
+            element->store(out);
+        }
+    }
+    writeRecordHead(out, referenceEndRecord);
+}
+
+// The elements read here belong to no group: until the elements holding them take them in the
+// resolution pass, the store keeps them (dropUnclaimedReferences).
+int C_database::retrieveReferenceList(C_instream &in, C_address_map &map)
+{
+    int marker = 0;
+    uint8_t type = 0;
+    if (!in.readInt32(marker) || marker != recordMarker || !in.read(&type, 1, 0))
+        return 0;
+    if (type == referenceEndRecord)
+        return 1;
+    if (type != referenceRecord)
+        return 0;
+    for (;;) {
+        const int next = scanToRecord(in);
+        if (next < 0)
+            return 0;
+        if (next == referenceRecord)
+            continue;
+        if (next == referenceEndRecord)
+            return 1;
+        C_geometric *element = next == typeCoordinatePoint ? nullptr : createElement(next);
+        if (!element)
+            return 0;
+        unclaimedReferences.emplace_back(element);
+        if (!element->retrieve(in, map)) {
+            map.noteDamage();
+            return 0;
+        }
+    }
+}
+
+void C_database::dropUnclaimedReferences()
+{
+    std::unordered_set<const C_geometric *> attached;
+    collectAttached(*rootGroup, attached);
+    for (std::unique_ptr<C_geometric> &element : unclaimedReferences)
+        if (attached.contains(element.get()))
+            static_cast<void>(element.release());
+    unclaimedReferences.clear();
+}
+
+// Damage in the reference records leaves the position of the element records unknown, so the
+// elements are read only after complete reference records.
+int C_database::retrieve(C_instream &in, C_display *display)
+{
+    C_address_map map;
+    const int version = versionOf(header.getVersion());
+    setReadVersion(version);
+    bool complete = true;
+    if (version >= firstVersionWithReferences)
+        complete = retrieveReferenceList(in, map) == 1;
+    if (complete)
+        complete = readMembers(*rootGroup, in, map) == 1;
+    resolveReferences(*rootGroup, map, version);
+    dropUnclaimedReferences();
+    if (display) {
+        rootGroup->draw(display, 0);
+        display->repaint();
+    }
+    modified = 1;
+    return complete ? 1 : 0;
+}
+
+// ---- the roads ----
+
+int saveDrawing(const char *path, int outputMode, short keepCreationDate, short dateBlock)
+{
+    C_database &database = drawing("saveDrawing");
+    const C_output_mode_scope mode(outputMode);
+    return saveSafely(path, database, keepCreationDate, dateBlock);
+}
+
+int autosaveDrawing(const char *path)
+{
+    C_database &database = drawing("autosaveDrawing");
+    if (!database.isChangedSinceAutosave())
+        return 0;
+    const bool wasModified = database.isModified();
+    C_drawing_header &header = database.getHeader();
+    const C_string name = header.getName();
+    header.setName("Autosave");
+    C_layer_table &layers = settings().getLayerTable();
+    C_layer_table states;
+    layers.copyStatesTo(states);
+    for (int layer = 0; layer < C_layer_table::drawingLayerCount; ++layer)
+        layers.setEditable(layer);
+    const int result = saveDrawing(path, nativeMode, 1, 0);
+    states.copyStatesTo(layers);
+    header.setName(name);
+    database.setModified(wasModified);
+    return result;
+}
+
+int loadDrawing(const char *path, C_display *display)
+{
+    C_database &database = drawing("loadDrawing");
+    int status = 0;
+    C_instream in(path, status);
+    if (status != 0)
+        return shown(messageCannotRead);
+    C_drawing_header &header = database.getHeader();
+    const int version = header.retrieve(in, 1);
+    if (version <= 0)
+        return shown(messageCannotRead);
+    applyHeaderToSettings(header);
+    if (version < firstVersionOfTitleHeader)
+        return refuseLegacyFile();
+    if (!settings().getLayerTable().retrieve(in))
+        return shown(messageLayersDamaged);
+    const int complete = database.retrieve(in, display);
+    database.setModified(0);
+    return complete ? 0 : shown(messageCannotRead);
+}

@@ -1,1 +1,248 @@
-// placeholder
+#include "database/element_factory.h"
+
+#include "database/address_map.h"
+#include "database/geometric.h"
+#include "database/group.h"
+#include "database/plane.h"
+#include "database/streams.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr unsigned char markerByte = 0xCC;
+constexpr int markerRunLength = 4;
+// Files before this version are resolved by clearOrigin.
+constexpr int firstVersionWithReferences = 460;
+// Drawings nest groups a few levels deep; a file nesting them deeper than this is damaged, and
+// the reader must not run out of stack on it.
+constexpr int maxListDepth = 1000;
+
+struct C_element_class
+{
+    T_element_maker make = nullptr;
+    T_read_conversion convert = nullptr;
+};
+
+using C_class_table = std::array<C_element_class, 256>;
+
+C_class_table classTable;
+bool subsystemsRegistered = false;
+
+int listDepth = 0;
+
+bool countingElements = false;
+int elementsCounted = 0;
+
+// The registration function of every subsystem runs once, when the table is first used; a new
+// subsystem adds its call here. The flag is set first because the registrations use the table.
+C_class_table &classes()
+{
+    if (!subsystemsRegistered) {
+        subsystemsRegistered = true;
+        registerDatabaseElements();
+    }
+    return classTable;
+}
+
+bool isFramingCode(int code)
+{
+    return code == 5 || code == 6 || code == 10 || code == 29 || code == 30 ||
+           code == groupEndRecord;
+}
+
+bool isTableCode(int code)
+{
+    return code >= 1 && code < static_cast<int>(classTable.size());
+}
+
+T_read_conversion conversionOf(int typeCode)
+{
+    return isTableCode(typeCode) ? classes()[typeCode].convert : nullptr;
+}
+
+// An element that an older kind is read into takes the place of the one read; the map keeps the
+// one read, since its id leads to it.
+C_geometric *convertRead(C_geometric *element, C_group &receiver, C_address_map &map)
+{
+    T_read_conversion convert = conversionOf(element->type());
+    C_geometric *replacement = convert ? convert(element, receiver) : nullptr;
+    if (!replacement)
+        return element;
+    map.retire(element);
+    return replacement;
+}
+
+void countElementRead()
+{
+    if (countingElements)
+        ++elementsCounted;
+}
+
+// Reads one element record after its type byte and links the element; false when the record was
+// damaged.
+bool readElement(C_geometric *element, C_group &group, C_instream &in, C_address_map &map)
+{
+    if (!element->retrieve(in, map)) {
+        map.retire(element);
+        map.noteDamage();
+        return false;
+    }
+    countElementRead();
+    element = convertRead(element, group, map);
+    if (element->isInvalid())
+        map.retire(element);
+    else
+        element->link(&group);
+    return true;
+}
+
+// Whether the partner holds the other side of the relation.
+bool namesBack(C_geometric *partner, int16_t code, C_geometric *element)
+{
+    C_assoc_iterator it(partner->getRelations());
+    int16_t backCode;
+    C_geometric *back;
+    C_relation_data *data;
+    while (it.next(backCode, back, data))
+        if (back == element && backCode == static_cast<int16_t>(-code))
+            return true;
+    return false;
+}
+
+// A damaged file can give an element a partner that does not name it back, or the element
+// itself; such a relation would outlive its partner, so the pair is dropped on both sides.
+void dropOneSidedRelations(C_geometric *element)
+{
+    std::vector<C_geometric *> strays;
+    C_assoc_iterator it(element->getRelations());
+    int16_t code;
+    C_geometric *partner;
+    C_relation_data *data;
+    while (it.next(code, partner, data))
+        if (partner == element || !namesBack(partner, code, element))
+            strays.push_back(partner);
+    for (C_geometric *stray : strays) {
+        element->getRelations().removeObject(stray);
+        stray->getRelations().removeObject(element);
+    }
+    if (C_geometric *attached = element->getAttached())
+        dropOneSidedRelations(attached);
+    if (auto *group = dynamic_cast<C_group *>(element)) {
+        C_group_iterator members(group);
+        while (C_geometric *member = members.next())
+            dropOneSidedRelations(member);
+    }
+}
+
+T_list_end readRecords(C_group &group, C_instream &in, C_address_map &map)
+{
+    for (;;) {
+        const int typeCode = scanToRecord(in);
+        if (typeCode < 0)
+            return T_list_end::endOfStream;
+        if (typeCode == groupEndRecord)
+            return T_list_end::endRecord;
+        C_geometric *element = createElement(typeCode);
+        if (!element || !readElement(element, group, in, map) || map.isDamaged())
+            return T_list_end::stopped;
+    }
+}
+
+} // namespace
+
+bool registerElementType(int typeCode, T_element_maker maker)
+{
+    if (!maker || !isTableCode(typeCode) || isFramingCode(typeCode))
+        return false;
+    C_element_class &entry = classes()[typeCode];
+    if (entry.make)
+        return false;
+    entry.make = maker;
+    return true;
+}
+
+bool registerReadConversion(int typeCode, T_read_conversion convert)
+{
+    if (!convert || !isTableCode(typeCode))
+        return false;
+    C_element_class &entry = classes()[typeCode];
+    if (!entry.make || entry.convert)
+        return false;
+    entry.convert = convert;
+    return true;
+}
+
+C_geometric *createElement(int typeCode)
+{
+    if (!isTableCode(typeCode))
+        return nullptr;
+    T_element_maker make = classes()[typeCode].make;
+    return make ? make() : nullptr;
+}
+
+void registerDatabaseElements()
+{
+    registerElementType(C_group::typeCode, makeElement<C_group>);
+    registerPlaneElement();
+}
+
+int scanToRecord(C_instream &in)
+{
+    int run = 0;
+    unsigned char byte;
+    while (in.read(&byte, 1, 0)) {
+        if (byte == markerByte)
+            ++run;
+        else if (run >= markerRunLength)
+            return byte;
+        else
+            run = 0;
+    }
+    return -1;
+}
+
+T_list_end readMemberList(C_group &group, C_instream &in, C_address_map &map)
+{
+    if (listDepth == maxListDepth) {
+        map.noteDamage();
+        return T_list_end::stopped;
+    }
+    ++listDepth;
+    const T_list_end end = readRecords(group, in, map);
+    --listDepth;
+    return end;
+}
+
+int readMembers(C_group &group, C_instream &in, C_address_map &map)
+{
+    return readMemberList(group, in, map) == T_list_end::stopped ? 0 : 1;
+}
+
+void resolveReferences(C_group &group, C_address_map &map, int version)
+{
+    map.destroyRetired();
+    if (version < firstVersionWithReferences)
+        group.clearOrigin(map);
+    else
+        group.remapReferences(map);
+    dropOneSidedRelations(&group);
+}
+
+C_curve_export_state &curveExportState()
+{
+    static C_curve_export_state state;
+    return state;
+}
+
+void startElementCount()
+{
+    elementsCounted = 0;
+    countingElements = true;
+}
+
+int elementReadCount()
+{
+    return elementsCounted;
+}

@@ -1,7 +1,10 @@
 #include "database/geometric.h"
 
 #include "controller/update_list.h"
+#include "database/address_map.h"
+#include "database/drawing_header.h"
 #include "database/group.h"
+#include "database/streams.h"
 #include "database/type_codes.h"
 #include "foundation/error_hook.h"
 #include "foundation/settings.h"
@@ -29,6 +32,11 @@ constexpr double planeLimit = 3.40282347e+38;
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr char tagSeparator = '@';
 constexpr char listingSeparator = 0x06;
+
+// Element records.
+constexpr int recordMarker = static_cast<int>(0xCCCCCCCC);
+constexpr int firstVersionWithAttachedIds = 460;
+constexpr int maxRelationDataLength = 32767;
 
 // An operation the element class should have answered: ends the program.
 [[noreturn]] void reportBaseCall(const char *location)
@@ -104,6 +112,35 @@ std::vector<C_tag_entry> parseListing(const std::string &listing)
     return entries;
 }
 
+// Only the drawing-file modes 1 to 4 carry the id of the attached element.
+bool writesAttachedIds()
+{
+    const int mode = settings().getOutputMode();
+    return mode >= 1 && mode <= 4;
+}
+
+uint32_t saveIdOf(const C_geometric *element)
+{
+    C_save_ids *ids = currentSaveIds();
+    if (!ids)
+        fatalError("C_geometric::storeHeader", 36);
+    return ids->idOf(element);
+}
+
+// A string of the header; false unless it was read whole.
+bool readHeaderString(C_instream &in, C_string &text)
+{
+    return in.readString(text) == 2;
+}
+
+bool isAncestor(const C_geometric *candidate, const C_geometric *element)
+{
+    for (const C_geometric *g = element->getGroup(); g; g = g->getGroup())
+        if (g == candidate)
+            return true;
+    return false;
+}
+
 } // namespace
 
 C_element_store *currentStore()
@@ -143,6 +180,18 @@ C_geometric::C_geometric() : flags(settings().getDefaultElementFlags()) {}
 C_geometric::C_geometric(const C_geometric &other)
     : group(other.group), flags(static_cast<uint8_t>(other.flags & ~flagLinked))
 {
+}
+
+C_geometric::C_geometric(C_geometric &source, C_address_map &map)
+    : group(source.group), symbolicPointer(&source), relations(source.relations),
+      tag(source.tag), flags(static_cast<uint8_t>(source.flags & ~flagLinked)), name(source.name)
+{
+    if (source.attached) {
+        attached.reset(source.attached->copy());
+        if (attached && currentStore())
+            currentStore()->addReferencedElement(attached.get());
+    }
+    map.enter(reinterpret_cast<uintptr_t>(&source), this);
 }
 
 C_geometric::~C_geometric()
@@ -390,6 +439,155 @@ int C_geometric::compareAddressValues(const uintptr_t &a, const uintptr_t &b)
     if (a == b)
         return 0;
     return b < a ? 1 : -1;
+}
+
+// Element records.
+
+void C_geometric::storeHeader(C_outstream &out, int typeCode)
+{
+    const uint8_t typeByte = static_cast<uint8_t>(typeCode);
+    out.writeInt32(recordMarker);
+    out.write(&typeByte, 1, 0);
+    out.writeInt32(static_cast<int>(saveIdOf(this)));
+    if (writesAttachedIds())
+        out.writeInt32(static_cast<int>(saveIdOf(attached.get())));
+    writeRelations(out);
+    out.writeString(tag);
+    const uint8_t storedFlags = static_cast<uint8_t>(flags & ~flagLinked);
+    out.write(&storedFlags, 1, 0);
+    out.writeString(name);
+}
+
+// Per relation: code, partner id, then the length of the data block and the block itself,
+// reversed as a whole. Code 0 ends the list, so an entry with code 0 cannot be written.
+void C_geometric::writeRelations(C_outstream &out)
+{
+    C_assoc_iterator it(relations);
+    int16_t code;
+    C_geometric *partner;
+    C_relation_data *data;
+    while (it.next(code, partner, data)) {
+        if (code == 0)
+            continue;
+        const int length = data ? static_cast<int>(data->size()) : 0;
+        if (length > maxRelationDataLength)
+            fatalError("C_geometric::storeHeader", 6);
+        out.writeInt16(code);
+        out.writeInt32(static_cast<int>(saveIdOf(partner)));
+        out.writeInt16(static_cast<short>(length));
+        if (length > 0)
+            out.write(data->data(), length, byteOrderSwitch);
+    }
+    out.writeInt16(0);
+}
+
+bool C_geometric::retrieveHeader(C_instream &in, C_address_map &map)
+{
+    fileReferences = std::make_unique<C_file_references>();
+    int id = 0;
+    if (!in.readInt32(id))
+        return false;
+    map.enter(static_cast<uint32_t>(id), this);
+    if (readVersion() >= firstVersionWithAttachedIds) {
+        int attachedId = 0;
+        if (!in.readInt32(attachedId))
+            return false;
+        fileReferences->attachedId = static_cast<uint32_t>(attachedId);
+    }
+    if (!readRelations(in) || !readHeaderString(in, tag))
+        return false;
+    uint8_t storedFlags = 0;
+    if (!in.read(&storedFlags, 1, 0))
+        return false;
+    // A damaged file must not make the element look linked or busy.
+    flags = static_cast<uint8_t>(storedFlags & ~(flagLinked | flagBusy));
+    return readHeaderString(in, name);
+}
+
+// Relations with partner id 0 are skipped; the others wait for their partners in the order of
+// the file.
+bool C_geometric::readRelations(C_instream &in)
+{
+    for (;;) {
+        short code = 0;
+        if (!in.readInt16(code))
+            return false;
+        if (code == 0)
+            return true;
+        int partnerId = 0;
+        short length = 0;
+        if (!in.readInt32(partnerId) || !in.readInt16(length) || length < 0)
+            return false;
+        std::shared_ptr<C_relation_data> data;
+        if (length > 0) {
+            data = std::make_shared<C_relation_data>(static_cast<std::size_t>(length));
+            if (!in.read(data->data(), length, byteOrderSwitch))
+                return false;
+        }
+        if (partnerId != 0)
+            fileReferences->relations.push_back({code, static_cast<uint32_t>(partnerId), data});
+    }
+}
+
+// A copy's partners are still the source's partners; an element read from a file holds its
+// partners' file ids. Either way the map leads to the new partners; an element with nothing
+// left to resolve keeps its relations.
+void C_geometric::clearOrigin(C_address_map &map)
+{
+    if (symbolicPointer)
+        relations.remapObjects(map);
+    if (fileReferences) {
+        const std::unique_ptr<C_file_references> references = std::move(fileReferences);
+        resolveFileRelations(*references, map);
+    }
+    symbolicPointer = nullptr;
+}
+
+void C_geometric::remapReferences(C_address_map &map)
+{
+    const uint32_t attachedId = fileReferences ? fileReferences->attachedId : 0;
+    C_geometric::clearOrigin(map);
+    if (attachedId != 0)
+        takeAttachedFromMap(attachedId, map);
+}
+
+// Prepended from the last, so the relation list has the order of the file.
+void C_geometric::resolveFileRelations(const C_file_references &references,
+                                       const C_address_map &map)
+{
+    for (auto it = references.relations.rbegin(); it != references.relations.rend(); ++it)
+        if (C_geometric *partner = map.find(it->partnerId))
+            relations.prepend(it->code, partner, it->data);
+}
+
+// The attached element is one read from the reference records: not linked, not yet resolved
+// and not taken by another element. An element of the drawing (or one of this element's own
+// groups) named by a damaged file is refused, since this element would then own it twice.
+void C_geometric::takeAttachedFromMap(uint32_t id, C_address_map &map)
+{
+    C_geometric *found = map.find(id);
+    if (!isLinked() || !found || found->isLinked() || !found->fileReferences ||
+        isAncestor(found, this))
+        return;
+    found->clearOrigin(map);
+    attached.reset(found);
+    if (found->type() == typeLine && currentStore())
+        currentStore()->addReferencedElement(found);
+}
+
+void C_geometric::store(C_outstream &out)
+{
+    storeHeader(out, C_geometric::type());
+}
+
+bool C_geometric::retrieve(C_instream &in, C_address_map &map)
+{
+    return retrieveHeader(in, map);
+}
+
+C_geometric *C_geometric::copyWithMap(C_address_map &)
+{
+    return nullptr;
 }
 
 // Change propagation.

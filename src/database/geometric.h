@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The base class of every drawing element. It holds what all elements share: the place in the
 // owning group's member ring, an owned attached element, the relations to other elements, the
@@ -17,9 +18,12 @@
 // interface through which the rest of the program treats elements alike; the defaults here are
 // what an element class answers for an operation it does not override.
 
+class C_address_map;
 class C_group;
 class C_group_iterator;
 class C_group_deep_iterator;
+class C_instream;
+class C_outstream;
 class C_update_list;
 
 using C_element_list = C_tlist<C_geometric>;
@@ -72,6 +76,10 @@ public:
     // Drops the relations (unless in bulk deletion) and makes the element store forget the
     // element. The owner unlinks the element first.
     virtual ~C_geometric();
+    // The copy with an address map: relations (still with the source's partners until they are
+    // resolved through the map), tag and name copied; the source's attached element is copied and
+    // handed to the current store's reference list; (source -> copy) is entered into the map.
+    C_geometric(C_geometric &source, C_address_map &map);
 
     // Member ring of the owning group.
     void link(C_group *group);
@@ -85,7 +93,7 @@ public:
     C_geometric *getAttached() const { return attached.get(); }
     void setAttached(std::unique_ptr<C_geometric> element);
 
-    // The element this one was copied from, or its id while a drawing is read.
+    // The element this one was copied with an address map from, until clearOrigin.
     C_geometric *getSymbolicPointer() const { return symbolicPointer; }
     void setSymbolicPointer(C_geometric *element) { symbolicPointer = element; }
 
@@ -123,6 +131,15 @@ public:
     // second is the lower, else -1.
     static int compareAddresses(C_geometric *const &a, C_geometric *const &b);
     static int compareAddressValues(const uintptr_t &a, const uintptr_t &b);
+
+    // The common header of an element record in the drawing file. The ids of the element, its
+    // attached element and its partners come from the numbering of the running save.
+    void storeHeader(C_outstream &out, int typeCode);
+    // Reads the header from the id on (the record's marker and type byte are read by the caller)
+    // and enters (id -> this) into the map; the ids of partners and of the attached element wait
+    // for remapReferences or clearOrigin. False when the header is damaged or cut short; the
+    // fields read before stay.
+    bool retrieveHeader(C_instream &in, C_address_map &map);
 
     // Relations and change propagation.
     virtual void updateRelated(C_update_list &list);
@@ -176,6 +193,17 @@ public:
     virtual void moveToRootGroup();
     virtual void syncWithFillet(C_geometric *fillet);
     virtual C_string writeTextForm(const C_point &offset);
+    // Resolves what the element still names by an old identity, the partners of a copy (its
+    // source's partners) or the partner ids read from a file, through the map; an entry whose
+    // partner the map does not know is dropped. Then the origin is forgotten.
+    virtual void clearOrigin(C_address_map &map);
+    // As clearOrigin; a linked element read from a file also takes its attached element from the
+    // map: an element of the reference records that no other element has taken.
+    virtual void remapReferences(C_address_map &map);
+    // The element record; here only the common header, with the base class's type code.
+    virtual void store(C_outstream &out);
+    // Reads the record after its type byte; false when it is damaged.
+    virtual bool retrieve(C_instream &in, C_address_map &map);
     virtual void collect(C_mglist &list);
     // The bisector of this line and another one, selected by the pick points; 0 on success.
     virtual int split_angle(C_geometric *other, C_line_geometry &bisector,
@@ -285,6 +313,8 @@ public:
     virtual C_geometric *transformedCopy2By(const C_matrix &m, C_element_list &sources,
                                             C_element_list &copies);
     virtual C_geometric *copy();
+    // The copy with an address map; null for an element that cannot be copied.
+    virtual C_geometric *copyWithMap(C_address_map &map);
 
     // Editing.
     virtual void stretchInWindow(C_box window, C_point displacement);
@@ -306,11 +336,30 @@ private:
     void dropAllRelations();
     void dropRelationsWith(C_geometric *who);
 
+    // What a record read from a drawing file names by file id, until it is resolved.
+    struct C_file_references
+    {
+        struct Relation
+        {
+            int16_t code;
+            uint32_t partnerId;
+            std::shared_ptr<C_relation_data> data;
+        };
+        uint32_t attachedId = 0;
+        std::vector<Relation> relations; // in the order of the file
+    };
+
+    void writeRelations(C_outstream &out);
+    bool readRelations(C_instream &in);
+    void resolveFileRelations(const C_file_references &references, const C_address_map &map);
+    void takeAttachedFromMap(uint32_t id, C_address_map &map);
+
     C_geometric *pre = nullptr;
     C_geometric *next = nullptr;
     std::unique_ptr<C_geometric> attached;
     C_group *group = nullptr;
     C_geometric *symbolicPointer = nullptr;
+    std::unique_ptr<C_file_references> fileReferences;
     C_assoc_list relations;
     C_string tag;
     uint8_t flags;

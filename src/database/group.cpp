@@ -1,6 +1,12 @@
 #include "database/group.h"
 
+#include "database/address_map.h"
+#include "database/element_factory.h"
+#include "database/streams.h"
+#include "database/translator_file.h"
 #include "database/type_codes.h"
+#include "foundation/format_ring.h"
+#include "foundation/settings.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -70,6 +76,31 @@ void nearestAnswer(const C_group *group, void (C_geometric::*ask)(C_point &, con
             out = candidate;
         }
     });
+}
+
+// The group of the 3D-curve export.
+constexpr const char *curveGroupName = "3D_GROUP";
+constexpr unsigned int groupEndMarker = 0xCCCCCCCC;
+
+// Which members a group writes: those on editable layers and plain groups (which filter their
+// own members), or every member when inactive layers are saved.
+bool passesMemberFilter(C_geometric *member)
+{
+    return settings().getSaveInactiveLayers() || member->isOnEditableLayer() ||
+           member->type() == C_group::typeCode;
+}
+
+// In the translator file auxiliary elements are left out unless their option is on.
+bool passesTranslatorFilter(C_geometric *member)
+{
+    return translatorState().auxiliaryOption || !member->isAuxiliary();
+}
+
+// The layer that the translator file gives a group: that of its oldest member.
+int oldestMemberLayer(const C_group *group)
+{
+    C_group_iterator members(group);
+    return members.next()->getLayer();
 }
 
 void repairValue(double &value, double replacement)
@@ -143,6 +174,27 @@ C_group::C_group(const C_group &source) : C_geometric(source)
 {
     forEachMember(&source, [this](C_geometric *member) {
         if (C_geometric *copied = member->copy())
+            copied->link(this);
+    });
+}
+
+C_group::C_group(C_group &source, C_address_map &map) : C_geometric(source, map)
+{
+    forEachMember(&source, [this, &map](C_geometric *member) {
+        if (C_geometric *copied = member->copyWithMap(map))
+            copied->link(this);
+    });
+}
+
+C_group::C_group(C_group &source, C_address_map &map, int layer) : C_geometric(source, map)
+{
+    forEachMember(&source, [this, &map, layer](C_geometric *member) {
+        C_geometric *copied = nullptr;
+        if (member->isOnLayer(layer))
+            copied = member->copyWithMap(map);
+        else if (member->type() == typeCode)
+            copied = new C_group(*static_cast<C_group *>(member), map, layer);
+        if (copied)
             copied->link(this);
     });
 }
@@ -443,6 +495,135 @@ C_string C_group::writeTextForm(const C_point &offset)
     C_string text;
     forEachMember(this, [&](C_geometric *member) { text += member->writeTextForm(offset); });
     return text;
+}
+
+void C_group::clearOrigin(C_address_map &map)
+{
+    C_geometric::clearOrigin(map);
+    forEachMember(this, [&map](C_geometric *member) { member->clearOrigin(map); });
+}
+
+void C_group::remapReferences(C_address_map &map)
+{
+    C_geometric::remapReferences(map);
+    forEachMember(this, [&map](C_geometric *member) { member->remapReferences(map); });
+}
+
+// Storage.
+
+bool C_group::holdsOnlyGroups()
+{
+    C_group_deep_iterator below(this);
+    return below.next() == nullptr;
+}
+
+void C_group::store(C_outstream &out)
+{
+    if (holdsOnlyGroups())
+        return;
+    const int mode = settings().getOutputMode();
+    if (mode == 5)
+        storeCurveGroup(out);
+    else if (mode == 6)
+        storePaddedGroup(out);
+    else if (isTranslatorOutputMode(mode))
+        storeTranslatorGroup(out);
+    else {
+        storeHeader(out, typeCode);
+        storeMembers(out);
+    }
+}
+
+// A group named "3D_GROUP" is one curve of the 3D-curve file; any other group lends its members.
+void C_group::storeCurveGroup(C_outstream &out)
+{
+    if (getName() != curveGroupName) {
+        storeMemberRecords(out);
+        return;
+    }
+    out.writeLine(ringSprintf("C %d", ++curveExportState().groupCounter), 0);
+    storeMembersInsideCurve(out);
+    out.writeLine("E", 0);
+}
+
+void C_group::storePaddedGroup(C_outstream &out)
+{
+    if (getName() != curveGroupName) {
+        storeMemberRecords(out);
+        return;
+    }
+    out.writeInt32(24);
+    out.writeInt32(0);
+    storeMembersInsideCurve(out);
+}
+
+void C_group::storeMembersInsideCurve(C_outstream &out)
+{
+    C_curve_export_state &curves = curveExportState();
+    const bool outer = curves.insideGroup;
+    curves.insideGroup = true;
+    storeMemberRecords(out);
+    curves.insideGroup = outer;
+}
+
+// A contour group is one "@user" record around its members; a plain group takes its record
+// number before its members and lists them after them.
+void C_group::storeTranslatorGroup(C_outstream &out)
+{
+    memberIds.clear();
+    if (translatorState().contourOption) {
+        beginTranslatorUser(out, oldestMemberLayer(this));
+        storeMemberRecords(out);
+        endTranslatorUser();
+        return;
+    }
+    const int number = takeTranslatorRecordNumber();
+    storeMemberRecords(out);
+    writeTranslatorGroup(out, number, oldestMemberLayer(this), memberIds);
+}
+
+void C_group::storeMembers(C_outstream &out)
+{
+    out.writeDouble(box.min.x);
+    out.writeDouble(box.min.y);
+    out.writeDouble(box.max.x);
+    out.writeDouble(box.max.y);
+    storeMemberRecords(out);
+    out.writeInt32(static_cast<int>(groupEndMarker));
+    out.writeByte(groupEndRecord);
+}
+
+void C_group::storeMemberRecords(C_outstream &out)
+{
+    const bool translator = isTranslatorOutputMode(settings().getOutputMode());
+    forEachMember(this, [&](C_geometric *member) {
+        if (!passesMemberFilter(member))
+            return;
+        if (translator) {
+            if (!passesTranslatorFilter(member))
+                return;
+            memberIds.push_back(translatorState().recordCounter);
+        }
+        member->store(out);
+    });
+}
+
+bool C_group::retrieve(C_instream &in, C_address_map &map)
+{
+    return retrieveHeader(in, map) && restoreMembers(in, map);
+}
+
+// A member list that ends anywhere but at its end record is damage: the members read stay and
+// the readers above stop.
+bool C_group::restoreMembers(C_instream &in, C_address_map &map)
+{
+    if (!in.readDouble(box.min.x) || !in.readDouble(box.min.y) || !in.readDouble(box.max.x) ||
+        !in.readDouble(box.max.y))
+        return false;
+    repairBox();
+    if (readMemberList(*this, in, map) != T_list_end::endRecord)
+        map.noteDamage();
+    return true;
 }
 
 void C_group::collect(C_mglist &list)
@@ -796,6 +977,11 @@ C_geometric *C_group::transformedCopy2By(const C_matrix &m, C_element_list &sour
 C_geometric *C_group::copy()
 {
     return new (std::nothrow) C_group(*this);
+}
+
+C_geometric *C_group::copyWithMap(C_address_map &map)
+{
+    return new (std::nothrow) C_group(*this, map);
 }
 
 // Editing.

@@ -45,6 +45,11 @@ public:
     C_group() = default;
     // The plain copy: a copy of every member, in the source's order.
     explicit C_group(const C_group &source);
+    // The copy with an address map: (source -> copy) and the same for every member below.
+    C_group(C_group &source, C_address_map &map);
+    // The copy of what lies on one layer: members on the layer are copied with the map, plain
+    // groups not on it by this copy of themselves (linked even when empty), the rest left out.
+    C_group(C_group &source, C_address_map &map, int layer);
     // Takes each listed element out of its group and links it here; the list is left as it was.
     explicit C_group(const C_element_list &elements);
     // Members with the display flag move to the parent of a linked group; all others are
@@ -66,6 +71,20 @@ public:
 
     // Record numbers of the members written by the last translator-file export.
     std::vector<int> &getMemberIds() { return memberIds; }
+
+    // No element other than plain groups anywhere below (also an empty group).
+    bool holdsOnlyGroups();
+    // The tail of every group-type record in the drawing file: the box, the member records and
+    // the group end record.
+    void storeMembers(C_outstream &out);
+    // The records of the members that pass the member filter (an editable layer, a plain group,
+    // or the setting to save inactive layers), oldest first. In the translator file a member
+    // that is auxiliary is written only with the auxiliary option, and each written member's
+    // record number is collected in memberIds.
+    void storeMemberRecords(C_outstream &out);
+    // Reads the box (repaired when out of range) and the member records. False when the box is
+    // cut short; damage among the members is noted in the map, keeping the members read.
+    bool restoreMembers(C_instream &in, C_address_map &map);
 
     // The transform used to place a loaded drawing.
     void transformScaled(C_matrix m, double scale, short textFlag);
@@ -104,6 +123,11 @@ public:
     void registerField(C_geometric **table) override;
     void moveToRootGroup() override;
     C_string writeTextForm(const C_point &offset) override;
+    void clearOrigin(C_address_map &map) override;
+    void remapReferences(C_address_map &map) override;
+    // Nothing for a group holding only groups; else the form of the settings' output mode.
+    void store(C_outstream &out) override;
+    bool retrieve(C_instream &in, C_address_map &map) override;
     void collect(C_mglist &list) override;
     int type() override { return typeCode; }
 
@@ -161,6 +185,7 @@ public:
     C_geometric *transformedCopy2By(const C_matrix &m, C_element_list &sources,
                                     C_element_list &copies) override;
     C_geometric *copy() override;
+    C_geometric *copyWithMap(C_address_map &map) override;
 
     void stretchInWindow(C_box window, C_point displacement) override;
     void movePoint(C_point p, C_point displacement) override;
@@ -175,6 +200,10 @@ private:
     template <class F> void transformMembers(T_members which, T_box_growth growth, F apply);
     C_group *parentGroup() const;
     void repairBox();
+    void storeCurveGroup(C_outstream &out);
+    void storePaddedGroup(C_outstream &out);
+    void storeMembersInsideCurve(C_outstream &out);
+    void storeTranslatorGroup(C_outstream &out);
 
     C_geometric *first = nullptr;
     C_box box;

@@ -267,3 +267,19 @@ int C_instream::readLine(C_string &line, int crFlag)
     line = text;
     return 1;
 }
+
+bool C_instream::stepBack(int count)
+{
+    if (current - buffer >= count) {
+        current -= count;
+        return true;
+    }
+    const off_t filePosition = ::lseek(descriptor, 0, SEEK_CUR);
+    if (filePosition < 0)
+        return false;
+    const off_t readPosition = filePosition - (end - current);
+    if (readPosition < count || ::lseek(descriptor, readPosition - count, SEEK_SET) < 0)
+        return false;
+    current = end = buffer;
+    return true;
+}

@@ -110,6 +110,10 @@ public:
     int readTextLine(C_string &line, int crFlag) { return readLine(line, crFlag); }
     // Refills the buffer with one read; 0 when nothing was read.
     int fill();
+    // Puts back the last count bytes read, so that a reader can look ahead for an optional block.
+    // Inside the buffer the position moves back; when the bytes came with the last refill, the
+    // file is positioned before them and the buffer is emptied. False when that is not possible.
+    bool stepBack(int count);
 
     int readInt16(short &value) { return read(&value, sizeof value, byteOrderSwitch); }
     int readInt32(int &value) { return read(&value, sizeof value, byteOrderSwitch); }

@@ -370,16 +370,16 @@ TEST_F(ElementListsTest, ChainLeavesWhatDoesNotAttachAndReportsForeignElements)
         SCOPED_TRACE(c.name);
         C_counted::destroyed().clear();
         std::vector<C_geometric *> made;
-        for (const std::string &spec : c.elements) {
+        for (const std::string &entry : c.elements) {
             const std::string label(1, char('A' + made.size()));
             C_geometric *element;
-            if (spec == "m") {
+            if (entry == "m") {
                 element = make<C_counted>(label, 8);
                 release(element);
-            } else if (spec == "s") {
+            } else if (entry == "s") {
                 element = make<C_counted>(label, 23);
             } else {
-                const double x0 = std::stod(spec), x1 = std::stod(spec.substr(spec.find('-') + 1));
+                const double x0 = std::stod(entry), x1 = std::stod(entry.substr(entry.find('-') + 1));
                 element = make<C_test_line>(label, C_point(x0, 0), C_point(x1, 0));
             }
             made.push_back(element);

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class C_geometric;
+
+// Leads from old element identities to new elements for the time of one load or one copy:
+// while reading, from the ids stored in the file; while copying, from the source elements
+// (their addresses as keys). The map never owns the elements it leads to.
+//
+// A load also keeps here what it learns on the way: the elements read but not linked (an
+// element replaced while reading, an invalid one, one whose record was damaged), which stay
+// alive as long as the map leads to them; and whether the stream was damaged, which stops every
+// reader above the damage.
+class C_address_map
+{
+public:
+    C_address_map() = default;
+    C_address_map(const C_address_map &) = delete;
+    C_address_map &operator=(const C_address_map &) = delete;
+    ~C_address_map();
+
+    // An old key entered twice keeps its first element.
+    void enter(uintptr_t old, C_geometric *now);
+    // Null when the key was never entered.
+    C_geometric *find(uintptr_t old) const;
+
+    // Takes an element that was read but is not linked anywhere.
+    void retire(C_geometric *element);
+    // Forgets the retired elements, and everything they hold, as targets and destroys them:
+    // whatever still names one of them by its old key finds nothing from then on.
+    void destroyRetired();
+
+    void noteDamage() { damaged = true; }
+    bool isDamaged() const { return damaged; }
+
+private:
+    std::unordered_map<uintptr_t, C_geometric *> entries;
+    std::vector<std::unique_ptr<C_geometric>> retired;
+    bool damaged = false;
+};
+
+// The element ids of one save: 1, 2, 3 ... in the order the elements are first asked for, so a
+// file holds small ids unique within it, whatever the memory addresses.
+class C_save_ids
+{
+public:
+    // 0 for null.
+    uint32_t idOf(const C_geometric *element);
+
+private:
+    std::unordered_map<const C_geometric *, uint32_t> ids;
+};
+
+// The numbering of the save under way; null when no save is running.
+C_save_ids *currentSaveIds();
+
+// Installs a fresh numbering for the time of one save and puts back the previous one after it.
+class C_save_ids_scope
+{
+public:
+    C_save_ids_scope();
+    C_save_ids_scope(const C_save_ids_scope &) = delete;
+    C_save_ids_scope &operator=(const C_save_ids_scope &) = delete;
+    ~C_save_ids_scope();
+
+private:
+    C_save_ids ids;
+    C_save_ids *previous;
+};

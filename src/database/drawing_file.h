@@ -1,0 +1,35 @@
+#pragma once
+
+// Saving and loading a whole drawing file of the current drawing. The element store writes and
+// reads the element part itself (C_database::store and C_database::retrieve, with the reference
+// records of the attached elements); the roads here put the header, the layer table and the
+// store together, and show the messages.
+//
+// Every save writes a new file beside the target and renames it over the target only when every
+// write succeeded, so a failed save leaves the previous file as it was.
+
+class C_display;
+
+// Messages of the roads.
+inline constexpr int messageCannotRead = 1093;      // cannot be opened, not a drawing, damaged
+inline constexpr int messageLayersDamaged = 93;
+inline constexpr int messageCannotWrite = 1094;     // cannot be created, or a writer refused
+inline constexpr int messageWriteFailed = 822;      // a write failed; nothing was saved
+
+// Saves the current drawing to path in the output mode (set for the duration and restored):
+// output modes 5 and 9 to 11 write the element store only, the others the header, the layer
+// table and the store. keepCreationDate keeps the creation date the header holds; dateBlock
+// asks for the date block of the header. Answers 0, or the number of the message shown.
+int saveDrawing(const char *path, int outputMode, short keepCreationDate, short dateBlock);
+
+// Writes the autosave file, only when the drawing changed since the last save or autosave: the
+// drawing is named "Autosave" and every layer is editable for the duration of the write, so that
+// elements of inactive layers are kept too; the change flag of the save stays as it was. Answers
+// 0, or the number of the message shown.
+int autosaveDrawing(const char *path);
+
+// Opens the drawing file into the current store (normally empty): the header goes into the
+// store's header, and the file's origin, scale and sheet format into the settings; then the
+// layer table and the elements, drawn on the display when one is given. A damaged or truncated
+// file keeps what was read before the damage. Answers 0, or the number of the message shown.
+int loadDrawing(const char *path, C_display *display);

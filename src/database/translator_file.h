@@ -1,0 +1,75 @@
+#pragma once
+
+#include "foundation/strings.h"
+
+#include <vector>
+
+// The translator file: a neutral text file written for the external data translators, never read
+// back. It holds a fixed header, one block per used layer and one record per element, group and
+// filled area. A record opens with a line "@kind number" and goes on with value lines that begin
+// with '#'. Every line ends with LF alone.
+//
+// The writer state lives for the whole process; the file commands reset it and set the options
+// and the colour tables before the database writes the file.
+
+class C_outstream;
+class C_layer_table;
+class C_plane;
+
+// One colour of a colour table, each component 0..255.
+struct C_rgb
+{
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+
+struct C_translator_state
+{
+    int recordCounter = 1;  // number of the next record
+    int userNumber = 0;     // number of the contour group being written, else 0
+    int planeCounter = 0;   // filled areas written so far
+    C_string planeId;       // id of the filled area being written
+    bool contourOption = false;   // groups become contour groups, filled areas are written
+    bool groupOption = false;     // group records are written
+    bool auxiliaryOption = false; // auxiliary elements are written too
+    // The screen and fill colour tables of the user interface; an index outside a table has the
+    // components 0 0 0.
+    std::vector<C_rgb> screenColours;
+    std::vector<C_rgb> fillColours;
+};
+
+// Output modes 9 to 11 write the translator file.
+bool isTranslatorOutputMode(int outputMode);
+
+C_translator_state &translatorState();
+// Record counter 1, plane counter and user number 0, empty plane id, options off, no colours.
+void resetTranslatorState();
+
+// The fixed header, from the settings' drawing area and drawing origin.
+void writeTranslatorHeader(C_outstream &out);
+
+// One empty line, then the block of every layer 0..254 marked as used, in increasing order; each
+// block sets the record counter to its layer number + 1 and clears the used mark.
+void writeTranslatorLayers(C_outstream &out, C_layer_table &table);
+
+// The lines every element record begins with: kind word and record number (within a contour
+// group "user.record"), layer name, layer number, visibility and colour. The colour number is
+// the pen, and 1 for a dimension.
+void writeTranslatorRecordHead(C_outstream &out, int typeCode, int layer, int pen);
+
+// A contour group: opens its "@user" record on the layer of its oldest member and makes it the
+// current user; the members' records follow. endTranslatorUser closes it.
+void beginTranslatorUser(C_outstream &out, int layer);
+void endTranslatorUser();
+
+// A plain group takes the next record number before its members are written...
+int takeTranslatorRecordNumber();
+// ...and after them, with the group option on, writes its "@group" record listing the record
+// numbers of the members written. Without the option nothing is written.
+void writeTranslatorGroup(C_outstream &out, int groupNumber, int layer,
+                          const std::vector<int> &memberIds);
+
+// The records of a filled area (hatch, plane part, contour part and its curve pieces); nothing
+// without the contour option.
+void writeTranslatorPlane(C_outstream &out, C_plane &plane);
