@@ -48,11 +48,14 @@ constexpr int binaryEntryTextSize = 35;
 constexpr int binaryMaxEntries = 20;
 constexpr int binaryIgnoredDoubles = 4;
 
+// The text formatted whole, however long.
 C_string formatted(const char *format, auto... values)
 {
-    char text[800];
-    std::snprintf(text, sizeof text, format, values...);
-    return C_string(text);
+    C_string text;
+    const int length = std::snprintf(nullptr, 0, format, values...);
+    if (length > 0)
+        std::snprintf(text.reserve(length), static_cast<size_t>(length) + 1, format, values...);
+    return text;
 }
 
 // Reads and drops count bytes; false when the file ends first.

@@ -5,6 +5,8 @@
 #include "database/group.h"
 #include "database/plane.h"
 #include "database/streams.h"
+#include "elements/arc.h"
+#include "elements/line.h"
 
 #include <array>
 #include <vector>
@@ -186,6 +188,8 @@ void registerDatabaseElements()
 {
     registerElementType(C_group::typeCode, makeElement<C_group>);
     registerPlaneElement();
+    registerLineElement();
+    registerArcElement();
 }
 
 int scanToRecord(C_instream &in)

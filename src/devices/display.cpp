@@ -1,5 +1,6 @@
 #include "devices/display.h"
 
+#include "annotation/break_line.h"
 #include "devices/stroker.h"
 #include "foundation/chunked_lists.h"
 #include "foundation/geometry_records.h"
@@ -32,7 +33,7 @@ T_dash_kind dashKindOf(uint8_t lineType)
     case 61:
         return T_dash_kind::dashDotDot;
     default:
-        // The break line (3) is drawn solid for now.
+        // Solid, also the break line (3), which segment draws by itself.
         return T_dash_kind::solid;
     }
 }
@@ -181,7 +182,11 @@ void C_display::segment(const C_line_geometry &line, const C_pen_record &pen, T_
     setColor(pen, mode);
     moveTo(line.p1);
     const T_dash_kind kind = dashKindOf(pen.lineType);
-    if (kind != T_dash_kind::solid) {
+    if (pen.lineType == 3) {
+        C_break_line zigzag(line.p1, line.p2);
+        for (C_point corner; zigzag.nextPoint(corner);)
+            lineTo(corner);
+    } else if (kind != T_dash_kind::solid) {
         const C_point d = line.p2 - line.p1;
         layDashes(*this, line.p1, d, divisionOf(kind, d.length(), 2), dotsOf(kind));
     }

@@ -8,6 +8,7 @@
 #include "foundation/format_ring.h"
 #include "foundation/settings.h"
 #include "support/element_doubles.h"
+#include "support/golden_bytes.h"
 #include "support/temp_installation.h"
 
 #include <gtest/gtest.h>
@@ -23,37 +24,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
 const Bytes recordStart = {0xCC, 0xCC, 0xCC, 0xCC};
-
-// Big-endian pieces of hand-written records.
-Bytes int32(uint32_t v)
-{
-    return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
-            static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
-}
-
-Bytes int16(int16_t v)
-{
-    const auto u = static_cast<uint16_t>(v);
-    return {static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u)};
-}
-
-Bytes text(const std::string &s)
-{
-    Bytes bytes = int16(static_cast<int16_t>(s.size()));
-    bytes.insert(bytes.end(), s.begin(), s.end());
-    return bytes;
-}
-
-Bytes join(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes &part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 // The relations of an element as "(code,label)" in list order.
 std::string relationsOf(C_geometric &element)
@@ -187,9 +158,9 @@ TEST_F(ElementRecordsTest, CommonHeaderHasTheLayoutOfTheDrawingFile)
             int16(5), int32(idOfC + 1), int16(3),      // relation with a data block,
             {0x03, 0x02, 0x01},                        //   reversed as a whole
             int16(0),                                  // relation end
-            text("KISS@1@x@"),                         // tag
+            text16("KISS@1@x@"),                         // tag
             {0x0B},                                    // flags without the linked bit
-            text("CONTOUR_+"),                         // name
+            text16("CONTOUR_+"),                         // name
         });
         EXPECT_EQ(bytes, expected) << "output mode " << mode.outputMode;
     }
@@ -201,7 +172,7 @@ TEST_F(ElementRecordsTest, AttributeHeaderFollowsTheCommonHeader)
     const Bytes bytes = written([&](C_outstream &out) { element.storeHeader(out, 12); });
 
     const Bytes expected = join({
-        recordStart, {0x0C}, int32(1), int32(0), int16(0), text(""), {0x0B}, text(""),
+        recordStart, {0x0C}, int32(1), int32(0), int16(0), text16(""), {0x0B}, text16(""),
         {0x04, 0x02, 0x07, 0x0C},                         // colour, line type, pen, layer
         {0x3F, 0xE0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, // element scale 0.5
     });
@@ -278,7 +249,7 @@ TEST_F(ElementRecordsTest, HandWrittenHeaderOfAnOldFileIsReadFieldByField)
             int32(7),                                          // id; no attached id before 460
             int16(3), int32(0), int16(2), {0xAA, 0xBB},        // partner 0: dropped
             int16(4), int32(8), int16(0),                      // kept
-            int16(0), text("DB@2@ab@"), {0x3F}, text("pmt"),
+            int16(0), text16("DB@2@ab@"), {0x3F}, text16("pmt"),
             {0x05, 0x01, c.pen, 0x09}, {0x40, 0x00, 0, 0, 0, 0, 0, 0}, // scale 2
         });
         auto in = streamOf(bytes);
@@ -309,7 +280,7 @@ TEST_F(ElementRecordsTest, HandWrittenHeaderOfAnOldFileIsReadFieldByField)
 TEST_F(ElementRecordsTest, DamagedHeadersAnswerFalse)
 {
     const Bytes ids = join({int32(1), int32(0)});
-    const Bytes common = join({ids, int16(0), text(""), {0x0B}, text("")});
+    const Bytes common = join({ids, int16(0), text16(""), {0x0B}, text16("")});
     struct Case
     {
         const char *name;
@@ -327,8 +298,8 @@ TEST_F(ElementRecordsTest, DamagedHeadersAnswerFalse)
         {"cut in the relation list", join({ids, int16(5), int32(2)}), false},
         {"negative tag length", join({ids, int16(0), int16(-3), {'a', 'b', 'c'}}), false},
         {"cut in the tag", join({ids, int16(0), int16(5), {'a', 'b'}}), false},
-        {"no flags", join({ids, int16(0), text("")}), false},
-        {"cut in the name", join({ids, int16(0), text(""), {0x0B}, int16(4), {'x'}}), false},
+        {"no flags", join({ids, int16(0), text16("")}), false},
+        {"cut in the name", join({ids, int16(0), text16(""), {0x0B}, int16(4), {'x'}}), false},
         {"no attributes", common, true},
         {"cut in the scale", join({common, {4, 2, 7, 12}, {0x3F, 0xE0}}), true},
     };
@@ -358,7 +329,7 @@ TEST_F(ElementRecordsTest, AttachedElementIsTakenOnlyFromAnUnclaimedReferenceRec
     C_test_store store;
     // A record with an id, an attached id, no relations, empty tag and name.
     const auto record = [](uint32_t id, uint32_t attachedId) {
-        return join({int32(id), int32(attachedId), int16(0), text(""), {0x0B}, text("")});
+        return join({int32(id), int32(attachedId), int16(0), text16(""), {0x0B}, text16("")});
     };
     auto in = streamOf(join({record(1, 3), record(2, 3), record(3, 0), record(4, 4),
                              record(5, 1), record(6, 0), record(7, 6)}));

@@ -1,5 +1,6 @@
 #include "devices/display.h"
 
+#include "annotation/break_line.h"
 #include "foundation/chunked_lists.h"
 #include "foundation/geometry_records.h"
 #include "support/recording_display.h"
@@ -100,7 +101,8 @@ TEST(DisplaySegment, LineTypesGiveTheirDashSequences)
                     "lineTo 22.8 2"}},
         {0, 5, {"moveTo 1 2", "lineTo 6 2"}},
         {4, 5, {"moveTo 1 2", "lineTo 6 2"}},
-        {3, 5, {"moveTo 1 2", "lineTo 6 2"}},
+        // A break line shorter than its smallest step has no corner.
+        {3, 3.5, {"moveTo 1 2", "lineTo 4.5 2"}},
         {0, 0, {"moveTo 1 2", "lineTo 1 2"}},
     };
     for (const auto &c : cases) {
@@ -125,6 +127,24 @@ TEST(DisplaySegment, LongDashedSegmentHoldsWholePeriodsAndEndsWithHalfADash)
     expectNear(steps[1].p, p1 + d * (2.0 / 70));
     expectNear(steps[steps.size() - 2].p, p1 + d * (68.0 / 70));
     expectNear(steps.back().p, p1 + d);
+}
+
+TEST(DisplaySegment, BreakLineDrawsTheZigzagCornersThenTheEndPoint)
+{
+    const C_point p1(2, -1), p2(-28, 39);
+    C_recording_display display;
+    display.segment(C_line_geometry(p1, p2), penOf(3), 0);
+
+    C_recording_display expected;
+    expected.setColor(penOf(3), 0);
+    expected.moveTo(p1);
+    C_break_line zigzag(p1, p2);
+    for (C_point corner; zigzag.nextPoint(corner);)
+        expected.lineTo(corner);
+    expected.lineTo(p2);
+    expected.flush();
+    EXPECT_GT(expected.lines.size(), 10u); // length 50: about ten corners
+    EXPECT_EQ(display.lines, expected.lines);
 }
 
 TEST(DisplayInfiniteLine, ClipsToTheWindowUnlessTheSecondPointIsInside)
