@@ -114,6 +114,7 @@ public:
     uint8_t getFlags() const { return flags; }
     void setVisible() { flags |= flagVisible; }
     void clearVisible() { flags &= ~flagVisible; }
+    void setAuxiliary() { flags |= flagAuxiliary; }
     void setDisplayFlag(bool on);
     bool hasDisplayFlag() const { return flags & flagDisplay; }
     bool isBusy() const { return flags & flagBusy; }

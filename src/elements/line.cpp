@@ -92,6 +92,9 @@ CLINE::CLINE(CLINE &source, C_address_map &map)
 int CLINE::readLegacyRecord(C_instream &in, const C_legacy_record &record)
 {
     setFromLegacyRecord(record);
+    // Kind 2 of the old format is a construction line.
+    if (record.code == 2)
+        setAuxiliary();
     C_line_geometry read;
     if (!in.readDouble(read.p1.x) || !in.readDouble(read.p1.y) || !in.readDouble(read.p2.x) ||
         !in.readDouble(read.p2.y))

@@ -292,7 +292,19 @@ TEST_F(LineTest, ReadsTheOldestFormat)
         EXPECT_EQ(line.getColor(), 3);
         EXPECT_EQ(line.getLayer(), 8);
         EXPECT_EQ(line.getScale(), 4.0);
+        EXPECT_FALSE(line.isAuxiliary());
     }
+
+    // Kind 2 of the old format is a construction line.
+    record.code = 2;
+    const Bytes bytes = join({float64(0), float64(0), float64(3), float64(4)});
+    std::ofstream(path(), std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    int status = -1;
+    C_instream in(path().c_str(), status);
+    CLINE line;
+    EXPECT_EQ(line.readLegacyRecord(in, record), 0);
+    EXPECT_TRUE(line.isAuxiliary());
 }
 
 TEST_F(LineTest, TextFormAndDebugDump)
