@@ -435,3 +435,78 @@ bool drawLineTypeArc(C_display &display, const C_arc_geometry &arc, const C_pen_
         drawStroke(display, stroke, ownColors ? penRecordOf(stroke.attributes) : pen, mode);
     return true;
 }
+
+// ---- built-in dash patterns along a polyline ----
+
+C_polyline_dasher::C_polyline_dasher(C_display *device, const C_mplist *points)
+    : device(device), points(points)
+{
+    for (int i = 1; i < points->count(); ++i)
+        total += (*points)[i - 1].distance((*points)[i]);
+}
+
+void C_polyline_dasher::drawDashed(int minPeriods, const C_attributes *attrs, T_drawmode mode)
+{
+    drawPattern(4, {{false, 3}}, minPeriods, attrs, mode);
+}
+
+void C_polyline_dasher::drawDashDot(int minPeriods, const C_attributes *attrs, T_drawmode mode)
+{
+    drawPattern(6, {{false, 1.5}, {true, 0.2}, {false, 1.5}}, minPeriods, attrs, mode);
+}
+
+void C_polyline_dasher::drawDashDotDot(int minPeriods, const C_attributes *attrs, T_drawmode mode)
+{
+    drawPattern(6, {{false, 1.5}, {true, 0.2}, {false, 1.5}, {true, 0.2}, {false, 1.5}},
+                minPeriods, attrs, mode);
+}
+
+// A whole number of periods, at least minPeriods, scaled to fill the polyline exactly; with no
+// period at all the polyline is drawn solid.
+void C_polyline_dasher::drawPattern(double dash, const std::vector<C_step> &between,
+                                    int minPeriods, const C_attributes *attrs, T_drawmode mode)
+{
+    double period = dash;
+    for (const C_step &step : between)
+        period += step.length;
+    int n = static_cast<int>(total / period);
+    if (n < minPeriods)
+        n = minPeriods;
+    const double unit = n != 0 ? total / (n * period) : 0.0;
+    const double fullDash = n != 0 ? dash * unit : total;
+    const double halfDash = n != 0 ? fullDash / 2 : total;
+
+    device->setColor(C_pen_record{attrs->colour, attrs->lineType, attrs->pen, attrs->layer}, mode);
+    current = (*points)[0];
+    nextIndex = 1;
+    device->moveTo(current);
+    walk(true, halfDash);
+    for (int i = 1; i <= n; ++i) {
+        for (const C_step &step : between)
+            walk(step.draw, step.length * unit);
+        walk(true, i < n ? fullDash : halfDash);
+    }
+    device->flush();
+}
+
+void C_polyline_dasher::walk(bool draw, double distance)
+{
+    while (distance > 0 && nextIndex < points->count()) {
+        const C_point &target = (*points)[nextIndex];
+        const double step = current.distance(target);
+        if (distance < step) {
+            current += (target - current) * (distance / step);
+            if (draw)
+                device->lineTo(current);
+            break;
+        }
+        if (draw)
+            device->lineTo(target);
+        current = target;
+        ++nextIndex;
+        distance -= step;
+    }
+    if (!draw)
+        device->moveTo(current);
+}
+

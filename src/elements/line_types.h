@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/display.h"
+#include "foundation/chunked_lists.h"
 #include "foundation/geometry.h"
 #include "foundation/geometry_records.h"
 
@@ -107,3 +108,35 @@ bool drawLineTypeLine(C_display &display, const C_line_geometry &line, const C_p
                       bool ownColors, T_drawmode mode);
 bool drawLineTypeArc(C_display &display, const C_arc_geometry &arc, const C_pen_record &pen,
                      bool ownColors, T_drawmode mode);
+
+// The three built-in dash patterns (line types 1, 2 and 61) laid along a polyline, straight
+// through the device's pen operations; a dash or gap goes on round a corner with what is left of
+// it. The line begins and ends with half a dash. The point list is not owned and must hold at
+// least one point.
+class C_polyline_dasher
+{
+public:
+    C_polyline_dasher(C_display *device, const C_mplist *points);
+
+    void drawDashed(int minPeriods, const C_attributes *attrs, T_drawmode mode);
+    void drawDashDot(int minPeriods, const C_attributes *attrs, T_drawmode mode);
+    void drawDashDotDot(int minPeriods, const C_attributes *attrs, T_drawmode mode);
+
+private:
+    // One pattern: the dash, then the gaps (pen up) and dots (drawn) between two dashes.
+    struct C_step
+    {
+        bool draw;
+        double length;
+    };
+    void drawPattern(double dash, const std::vector<C_step> &between, int minPeriods,
+                     const C_attributes *attrs, T_drawmode mode);
+    void walk(bool draw, double distance);
+
+    C_display *device;
+    const C_mplist *points;
+    double total = 0.0;
+    C_point current;
+    int nextIndex = 0;
+};
+

@@ -349,3 +349,46 @@ TEST_F(LineTypes, EveryShippedLineTypeLoads)
 }
 
 } // namespace
+
+TEST(PolylineDasher, HalfDashesAtBothEndsAndDashesRoundCorners)
+{
+    const C_attributes attributes;
+    const struct
+    {
+        std::vector<C_point> points;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // Length 7 with at least two periods: unit 0.5.
+        {{{0, 0}, {7, 0}},
+         {"moveTo 0 0", "lineTo 1 0", "moveTo 2.5 0", "lineTo 4.5 0", "moveTo 6 0",
+          "lineTo 7 0", "flush"}},
+        // The same length round a corner: the gap goes on past the vertex.
+        {{{0, 0}, {2, 0}, {2, 5}},
+         {"moveTo 0 0", "lineTo 1 0", "moveTo 2 0.5", "lineTo 2 2.5", "moveTo 2 4",
+          "lineTo 2 5", "flush"}},
+    };
+    for (const auto &c : cases) {
+        C_mplist points;
+        for (const C_point &p : c.points)
+            points.append(p);
+        C_recording_display display;
+        C_polyline_dasher(&display, &points).drawDashed(2, &attributes, 0);
+        std::vector<std::string> lines(display.lines.begin() + 1, display.lines.end());
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+TEST(PolylineDasher, NoPeriodDrawsTheWholePolylineSolid)
+{
+    const C_attributes attributes;
+    C_mplist points;
+    points.append({0, 0});
+    points.append({3, 0});
+    points.append({3, 1});
+    C_recording_display display;
+    C_polyline_dasher(&display, &points).drawDashDot(0, &attributes, 0);
+    const std::vector<std::string> lines(display.lines.begin() + 1, display.lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"moveTo 0 0", "lineTo 3 0", "lineTo 3 1",
+                                               "flush"}));
+}
+
