@@ -337,6 +337,18 @@ void snapToIntersections(const std::vector<C_geometric *> &candidates, const C_p
     }
 }
 
+// The inside selection of a polygon, over the polygon's bounding box.
+template <class Out>
+int collectInsidePolygon(const C_point_list &polygon, Out &out, int depth, C_group *group,
+                         const C_type_set &types, bool groupsOpen)
+{
+    const C_outline outline(polygon);
+    C_box bounds;
+    bounds.setFromPoints(polygon);
+    return collectInside(C_inside_query{bounds, outline.get(), types, groupsOpen, false}, out, depth,
+                         group);
+}
+
 } // namespace
 
 int C_database::selectInsideWindow(const C_box &window, C_element_list &out, int depth,
@@ -404,21 +416,13 @@ int C_database::selectForCoordinateTable(const C_box &window, C_element_list &ou
 int C_database::selectInPolygon(const C_point_list &polygon, C_element_list &out, int depth,
                                 C_group *group, const C_type_set &types)
 {
-    const C_outline outline(polygon);
-    C_box bounds;
-    bounds.setFromPoints(polygon);
-    return collectInside(C_inside_query{bounds, outline.get(), types, groupsOpen != 0, false}, out,
-                         depth, group);
+    return collectInsidePolygon(polygon, out, depth, group, types, groupsOpen != 0);
 }
 
 int C_database::selectInPolygonArray(const C_point_list &polygon, C_mglist &out, int depth,
                                      C_group *group, const C_type_set &types)
 {
-    const C_outline outline(polygon);
-    C_box bounds;
-    bounds.setFromPoints(polygon);
-    return collectInside(C_inside_query{bounds, outline.get(), types, groupsOpen != 0, false}, out,
-                         depth, group);
+    return collectInsidePolygon(polygon, out, depth, group, types, groupsOpen != 0);
 }
 
 int C_database::selectInsidePolygon(const C_point_list &polygon, C_element_list &out, int depth,
