@@ -286,3 +286,29 @@ void C_attr_geometric::rescaleRounded()
         return;
     setScale(roundScale(attributes.scale));
 }
+
+int C_attr_geometric::autoLayer() const
+{
+    return settings().getAutoLayer(attributes.lineType, attributes.colour, attributes.pen);
+}
+
+void C_attr_geometric::applyAutoLayerInConstructor()
+{
+    if (const int layer = autoLayer())
+        C_attr_geometric::setLayer(layer);
+}
+
+void C_attr_geometric::applyAutoLayerTable()
+{
+    if (const int layer = autoLayer())
+        setLayer(layer);
+}
+
+void C_attr_geometric::setLayerToWriteLayerOrAutoLayer()
+{
+    if (settings().getAutoLayerOn())
+        applyAutoLayerTable();
+    else
+        setLayer(settings().getWritingLayer());
+}
+

@@ -119,6 +119,17 @@ public:
     // Keeps at most three decimals of the scale, or of its reciprocal below 1.
     void rescaleRounded() override;
 
+protected:
+    // The automatic layer of the curve families (lines, arcs, ...): the layer the settings'
+    // table gives for the element's line type and colour or pen, 0 for none.
+    int autoLayer() const;
+    // In a constructor the attribute class's own setter places the element.
+    void applyAutoLayerInConstructor();
+    // Later, through the virtual setLayer.
+    void applyAutoLayerTable();
+    // With the automatic layer on the table decides, else the write layer.
+    void setLayerToWriteLayerOrAutoLayer();
+
 private:
     uint8_t drawColor(uint8_t colour, uint8_t pen, uint8_t layer) const;
     bool isPassive() const;

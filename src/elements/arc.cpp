@@ -182,10 +182,7 @@ void CARC::finishConstruction()
 {
     if (getLineType() == 3)
         assignLineType(0);
-    const C_attributes a = getAttributes();
-    const int layer = settings().getAutoLayer(a.lineType, a.colour, a.pen);
-    if (layer != 0)
-        C_attr_geometric::setLayer(layer);
+    applyAutoLayerInConstructor();
 }
 
 CARC *CARC::setArcFlags(uint8_t flags)
@@ -634,20 +631,12 @@ void CARC::print()
 
 void CARC::setLayerToWriteLayer()
 {
-    const C_defaults &s = settings();
-    if (!s.getAutoLayerOn()) {
-        C_attr_geometric::setLayerToWriteLayer();
-        return;
-    }
-    applyAutoLayer();
+    setLayerToWriteLayerOrAutoLayer();
 }
 
 void CARC::applyAutoLayer()
 {
-    const C_attributes a = getAttributes();
-    const int layer = settings().getAutoLayer(a.lineType, a.colour, a.pen);
-    if (layer != 0)
-        setLayer(layer);
+    applyAutoLayerTable();
 }
 
 // Transformations.

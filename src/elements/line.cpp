@@ -105,31 +105,14 @@ int CLINE::readLegacyRecord(C_instream &in, const C_legacy_record &record)
 
 // ---- automatic layer ----
 
-int CLINE::autoLayer() const
-{
-    return settings().getAutoLayer(getLineType(), getColor(), getPen());
-}
-
-// Constructors set the layer through the attribute class itself, not through a derived class.
-void CLINE::applyAutoLayerInConstructor()
-{
-    if (const int layer = autoLayer())
-        C_attr_geometric::setLayer(layer);
-}
-
 void CLINE::applyAutoLayer()
 {
-    if (const int layer = autoLayer())
-        setLayer(layer);
+    applyAutoLayerTable();
 }
 
-// With the automatic layer on, the table decides instead of the write layer.
 void CLINE::setLayerToWriteLayer()
 {
-    if (settings().getAutoLayerOn())
-        applyAutoLayer();
-    else
-        setLayer(settings().getWritingLayer());
+    setLayerToWriteLayerOrAutoLayer();
 }
 
 // ---- records ----

@@ -99,8 +99,6 @@ private:
     void drawSegment(C_display *display, T_drawmode mode);
     bool drawPatternByPen(C_display *display, T_drawmode mode, int pen);
     // The layer the automatic layer table gives the line, 0 for none.
-    int autoLayer() const;
-    void applyAutoLayerInConstructor();
     void tellGroup();
 
     C_line_geometry geometry;
