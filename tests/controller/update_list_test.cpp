@@ -14,6 +14,12 @@ namespace {
 class UpdateListTest : public TempInstallation
 {
 protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        C_test_element::journal().clear();
+    }
+
     // The recompute calls of the journal, as "label:kind".
     static std::vector<std::string> recomputes()
     {

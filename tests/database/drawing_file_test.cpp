@@ -121,7 +121,7 @@ public:
     int code;
     double value;
 
-    explicit C_record_double(int code = 111, double value = 0.0, int layer = 0)
+    explicit C_record_double(int code = 121, double value = 0.0, int layer = 0)
         : code(code), value(value)
     {
         C_attributes a = getAttributes();
@@ -196,7 +196,7 @@ protected:
                                 "1094\tCANNOT WRITE\n");
         // The doubles stand in for the line and arc classes.
         static const bool registered =
-            registerElementType(111, makeDouble<111>) && registerElementType(112, makeDouble<112>);
+            registerElementType(121, makeDouble<121>) && registerElementType(122, makeDouble<122>);
         ASSERT_TRUE(registered);
         newDrawing();
         C_layer_table &layers = settings().getLayerTable();
@@ -221,7 +221,7 @@ protected:
         setCurrentDatabase(database.get());
     }
 
-    C_record_double *addDouble(C_group *group, double value, int layer = 0, int code = 111)
+    C_record_double *addDouble(C_group *group, double value, int layer = 0, int code = 121)
     {
         auto *element = new C_record_double(code, value, layer);
         element->link(group);
@@ -253,7 +253,7 @@ protected:
         C_group *g = addGroup(rootGroup(), "G");
         addDouble(g, 2.0)->setName("B-rec");
         C_group *h = addGroup(g, "H");
-        C_record_double *c = addDouble(h, 3.0, 0, 112);
+        C_record_double *c = addDouble(h, 3.0, 0, 122);
         c->setName("C-rec");
         addDouble(g, 4.0)->setName("D-rec");
         g->recomputeBox();          // H was empty when it joined G
@@ -713,7 +713,7 @@ TEST_F(DrawingFileTest, SaveLoadSaveGivesTheSameBytes)
     EXPECT_EQ(static_cast<CLINE *>(a->getAttached())->getGeometry().p1, C_point(9, 9));
     EXPECT_EQ(a->getName(), "A-rec");
     C_geometric *c = membersOf(static_cast<C_group *>(membersOf(static_cast<C_group *>(top[1]))[1]))[0];
-    EXPECT_EQ(c->type(), 112);
+    EXPECT_EQ(c->type(), 122);
     EXPECT_EQ(c->getTag("Werkstoff"), "St37");
     C_assoc_iterator relations(a->getRelations());
     int16_t code;
@@ -776,7 +776,7 @@ TEST_F(DrawingFileTest, ReadsTheElementRecordsOfTheFileVersion)
     const std::string seven = bytes({0x40, 0x1C, 0, 0, 0, 0, 0, 0});
     const std::string one = bytes({0x3F, 0xF0, 0, 0, 0, 0, 0, 0});
     auto record = [&](bool attachedId) {
-        return marker + bytes({111}) + int32(1) + (attachedId ? int32(0) : "") + int16(0) +
+        return marker + bytes({121}) + int32(1) + (attachedId ? int32(0) : "") + int16(0) +
                int16(0) + bytes({1}) + text16("n") + bytes({0, 0, 1, 0}) + one + seven;
     };
     struct Case
@@ -812,7 +812,7 @@ TEST_F(DrawingFileTest, RefusesFilesItCannotRead)
         {"old binary format", legacy, "CANNOT READ: das alte Dateiformat (vor Version 4) wird "
                                       "nicht gelesen"},
         {"exchange file without reference records",
-         titleHeader("5.A D") + layerEnd + marker + bytes({111}), "CANNOT READ"},
+         titleHeader("5.A D") + layerEnd + marker + bytes({121}), "CANNOT READ"},
         {"missing file", "", "CANNOT READ"},
     };
     for (const Case &c : cases) {
@@ -829,7 +829,7 @@ TEST_F(DrawingFileTest, RefusesFilesItCannotRead)
 
 TEST_F(DrawingFileTest, ExchangeModesChangeVersionPrinterAndReferenceRecords)
 {
-    addDouble(rootGroup(), 1.0)->setAttached(std::make_unique<C_record_double>(111, 2.0));
+    addDouble(rootGroup(), 1.0)->setAttached(std::make_unique<C_record_double>(121, 2.0));
     struct Case
     {
         int mode;
@@ -897,7 +897,7 @@ TEST_F(DrawingFileTest, AutosaveKeepsElementsOfInactiveLayers)
 
     addDouble(rootGroup(), 2.0, 4);
     database->setModified(1);
-    database->add(new C_record_double(111, 3.0, 0));
+    database->add(new C_record_double(121, 3.0, 0));
     EXPECT_EQ(autosaveDrawing(file("s.auto").c_str()), 0);
     EXPECT_TRUE(database->isModified());
     EXPECT_FALSE(database->isChangedSinceAutosave());
@@ -948,8 +948,8 @@ TEST_F(DrawingFileTest, PaddedExportEndsWithItsBlocks)
     const std::string content = readFile(root / "p.bin");
     EXPECT_EQ(content.substr(17, 5), "5.A D");
     const size_t start = content.find(layerEnd) + layerEnd.size();
-    const std::string body = int32(111) + int32(0x3FF00000) + int32(0) + int32(24) + int32(0) +
-                             int32(111) + int32(0x40000000) + int32(0) + int32(9) + int32(0);
+    const std::string body = int32(121) + int32(0x3FF00000) + int32(0) + int32(24) + int32(0) +
+                             int32(121) + int32(0x40000000) + int32(0) + int32(9) + int32(0);
     const std::string expected = int32(2048) + body + std::string(2048 - body.size(), '\0') +
                                  bytes({0x00, 0x08, 0x00, 0x00});
     EXPECT_EQ(content.substr(start), expected);

@@ -1,5 +1,6 @@
 #include "foundation/format_ring.h"
 #include "foundation/paths.h"
+#include "support/environment_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,11 @@ protected:
         unsetenv("TOLVIX_HOME");
         resetFolders();
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override
+    {
+        fs::remove_all(root);
+        resetFolders();
+    }
 
     std::string at(const char *name) const { return (root / name).string(); }
 
@@ -47,6 +52,8 @@ protected:
     }
 
     fs::path root;
+    EnvironmentGuard environment{"HOME", "TOLVIX", "TMPDIR", "KVD_USERDIR", "ZIDUVI_HOME",
+                                 "TOLVIX_HOME", "PATH"};
 };
 
 TEST_F(PathsTest, UserFolderIsCreatedWithItsDefaultsFolder)

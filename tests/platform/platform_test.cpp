@@ -1,6 +1,7 @@
 #include "platform/cp1252.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
+#include "support/environment_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ protected:
     std::string at(const std::string &name) const { return (root / name).string(); }
 
     fs::path root;
+    EnvironmentGuard environment{"TMPDIR", "HOME", "KVD_USERDIR", "PATH", "ARGS_FILE"};
 };
 
 TEST_F(PlatformTest, TempFolderIsPrivateAndReused)

@@ -3,6 +3,7 @@
 #include "foundation/messages.h"
 #include "foundation/paths.h"
 #include "foundation/settings.h"
+#include "support/environment_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <unistd.h>
 
@@ -26,10 +25,6 @@ class TempInstallation : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char *name : {"HOME", "KVD_USERDIR", "TOLVIX", "TMPDIR"}) {
-            const char *value = std::getenv(name);
-            saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
         std::string pattern = ::testing::TempDir() + "tolvix-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
@@ -46,12 +41,7 @@ protected:
     void TearDown() override
     {
         resetSettings();
-        for (const auto &[name, value] : saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
+        environment.reset();
         resetFolders();
         // The settings object made the user folder below root the current folder.
         std::filesystem::current_path(std::filesystem::temp_directory_path());
@@ -66,5 +56,6 @@ protected:
     std::filesystem::path root;
 
 private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    std::optional<EnvironmentGuard> environment{std::in_place,
+                                                {"HOME", "KVD_USERDIR", "TOLVIX", "TMPDIR"}};
 };
