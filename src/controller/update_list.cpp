@@ -169,6 +169,8 @@ void C_update_list::recomputeAll()
 
 void C_update_list::drawAll(C_display *display, T_drawmode mode)
 {
+    if (!display)
+        return;
     for (const Entry &entry : entries)
         if (entry.element->hasDisplayFlag())
             entry.element->draw(display, mode);

@@ -39,7 +39,8 @@ public:
     int count(C_geometric *element, int16_t kind, C_geometric *key1, C_relation_data *key2) const;
     // Sorts by the priority of the kinds and lets every element recompute itself, twice.
     void actualize();
-    // Draws every element that has the display flag, then repaints the display.
+    // Draws every element that has the display flag, then repaints the display; nothing without
+    // a display.
     void drawAll(C_display *display, T_drawmode mode);
 
     // How many elements marked themselves "ACTUALIZED" during actualize.

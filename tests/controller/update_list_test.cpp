@@ -213,4 +213,16 @@ TEST_F(UpdateListTest, DrawAllDrawsTheDisplayedElementsAndRepaints)
     EXPECT_EQ(display.lines.back(), "repaint");
 }
 
+// In a batch run there is no display: the elements are still brought up to date, and nothing is
+// drawn.
+TEST_F(UpdateListTest, WithoutADisplayTheListActualizesAndDrawsNothing)
+{
+    C_update_list list;
+    list.add(&a, 1, &c, nullptr);
+    list.drawAll(nullptr, 1);
+    list.actualize();
+    list.drawAll(nullptr, 0);
+    EXPECT_EQ(a.calls, (std::vector<std::string>{"recompute 1 C 0", "recompute 1 C 0"}));
+}
+
 } // namespace
