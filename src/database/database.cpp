@@ -235,8 +235,8 @@ void C_database::undoLastInsert()
     erase(element);
 }
 
-// The element goes back into the group it left; when that group is no longer part of the
-// drawing, into the root group.
+// The element goes back into the group it left; when that group was destroyed (the element
+// then names none) or is no longer part of the drawing, into the root group.
 void C_database::restoreLastErased()
 {
     C_geometric *element = takeNewest(erasedRing, erasedIndex);
@@ -318,6 +318,14 @@ int C_database::removeReferenced(C_geometric *element)
         if (referenceList[i] == element)
             referenceList[i] = nullptr;
     return referenceList.count();
+}
+
+void C_database::forgetDestroyed(C_geometric *element)
+{
+    removeReferenced(element);
+    for (C_geometric *entry : erasedRing)
+        if (entry && entry->getGroup() == element)
+            entry->forgetGroup();
 }
 
 // Hot group.

@@ -72,6 +72,9 @@ public:
     int addReferencedElement(C_geometric *element) override;
     // Sets every entry holding the element to null; answers the count of entries.
     int removeReferenced(C_geometric *element);
+    // The element is being destroyed: it leaves the reference list, and an erased element whose
+    // group it was names no group, so that restoring it never follows a dead pointer.
+    void forgetDestroyed(C_geometric *element) override;
 
     // Hot group.
     // The group must be linked into a group (picked groups always are).

@@ -209,6 +209,7 @@ C_geometric::~C_geometric()
         current->removeOneFromTmpList(this);
         current->forgetRecent(this);
         current->forgetErased(this);
+        current->forgetDestroyed(this);
     }
 }
 

@@ -51,6 +51,9 @@ public:
     virtual void replaceRecent(C_geometric *old, C_geometric *now) = 0;
     virtual void forgetErased(C_geometric *element) = 0;
     virtual int addReferencedElement(C_geometric *element) = 0;
+    // Called last by the destructor of every element, after the calls above: the store drops
+    // whatever else still points at the element.
+    virtual void forgetDestroyed(C_geometric *) {}
 };
 
 // The store of the current drawing; null when there is none.
@@ -74,7 +77,7 @@ public:
     explicit C_geometric(const C_geometric &other);
     C_geometric &operator=(const C_geometric &) = delete;
     // Drops the relations (unless in bulk deletion) and makes the element store forget the
-    // element. The owner unlinks the element first.
+    // element in every list it keeps. The owner unlinks the element first.
     virtual ~C_geometric();
     // The copy with an address map: relations (still with the source's partners until they are
     // resolved through the map), tag and name copied; the source's attached element is copied and
@@ -87,6 +90,8 @@ public:
     void swapRingPosition(C_geometric *other);
     bool isLinked() const { return flags & flagLinked; }
     C_group *getGroup() const { return group; }
+    // For an unlinked element whose former group is destroyed: it names no group any more.
+    void forgetGroup() { group = nullptr; }
     C_geometric *getNext() const { return next; }
     C_geometric *getPre() const { return pre; }
 

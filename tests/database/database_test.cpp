@@ -1,6 +1,7 @@
 #include "database/database.h"
 
 #include "database/group.h"
+#include "database/streams.h"
 #include "foundation/settings.h"
 #include "support/element_doubles.h"
 #include "support/error_trap.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,28 @@ TEST_F(StoreTest, RestoreGoesBackIntoItsGroupOrIntoTheRoot)
     EXPECT_FALSE(a->isLinked());
 }
 
+// The old group dies and a new one is built in its memory, as an allocator may do: the
+// restored element must not take the new group for its old one.
+TEST_F(StoreTest, RestoreNeverMistakesANewGroupForTheDeadOne)
+{
+    alignas(C_group) unsigned char memory[sizeof(C_group)];
+    auto *old = new (memory) C_group;
+    old->link(db->getRootGroup());
+    auto *a = new C_listed("a");
+    a->link(old);
+    db->erase(a);
+    old->unlink();
+    old->~C_group();
+    auto *reused = new (memory) C_group;
+    reused->link(db->getRootGroup());
+
+    db->restoreLastErased();
+    EXPECT_EQ(a->getGroup(), db->getRootGroup());
+    EXPECT_TRUE(reused->isEmpty());
+    reused->unlink();
+    reused->~C_group();
+}
+
 TEST_F(StoreTest, RemoveClearsTheAttachedElementFromTheReferenceList)
 {
     C_listed *a = added("a");
@@ -274,6 +298,56 @@ TEST_F(StoreTest, DestroyedElementsLeaveNoPointerBehind)
     EXPECT_EQ(db->countElements(), 1);
     db->purgeErased();
     EXPECT_TRUE(db->getTmpList().isEmpty());
+}
+
+// An attached element dies with the element holding it, here a member of a destroyed group;
+// the reference list must not keep it, or the next save writes freed memory.
+TEST_F(StoreTest, AttachedElementsDyingWithTheirGroupLeaveTheReferenceList)
+{
+    struct Case
+    {
+        const char *name;
+        void (*destroy)(C_database &, C_group *);
+    };
+    const Case cases[] = {
+        {"erased and purged",
+         [](C_database &db, C_group *group) {
+             db.erase(group);
+             db.purgeErased();
+         }},
+        {"pushed out of the erased ring",
+         [](C_database &db, C_group *group) {
+             db.erase(group);
+             for (int i = 0; i < C_database::ringSize; ++i) {
+                 auto *filler = new C_listed("filler");
+                 db.add(filler);
+                 db.erase(filler);
+             }
+         }},
+        {"deleted group", [](C_database &db, C_group *group) { db.deleteGroup(group); }},
+    };
+    settings().setOutputMode(1);
+    for (const Case &c : cases) {
+        C_group *group = groupIn(db->getRootGroup());
+        auto *holder = new C_listed("holder");
+        holder->setDisplayFlag(false);
+        holder->link(group);
+        auto *attached = new C_listed("attached");
+        holder->setAttached(std::unique_ptr<C_geometric>(attached));
+        db->addReferencedElement(attached);
+        C_listed::destroyed().clear();
+
+        c.destroy(*db, group);
+        EXPECT_NE(std::find(C_listed::destroyed().begin(), C_listed::destroyed().end(),
+                            "attached"),
+                  C_listed::destroyed().end())
+            << c.name;
+        for (int i = 0; i < db->getReferenceList().count(); ++i)
+            EXPECT_EQ(db->getReferenceList()[i], nullptr) << c.name;
+        int status = 0;
+        C_outstream out((root / "saved").c_str(), status);
+        EXPECT_EQ(db->store(out), 1) << c.name;
+    }
 }
 
 // Members with the display flag move to the parent of the deleted group; the others are
