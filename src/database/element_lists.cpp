@@ -478,6 +478,7 @@ int16_t writeModuleContour(const C_element_list &list, double &scale)
     scale = 0.0;
     if (list.isEmpty())
         return -2;
+    clearStreamWriteError();
     int status = 0;
     C_outstream out(expandPath("~Modul_in.math").c_str(), status);
     if (status != 0 || !out.writeLine("{", 0))

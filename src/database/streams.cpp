@@ -41,7 +41,6 @@ void clearStreamWriteError()
 
 C_outstream::C_outstream(const char *fileName, int &status) : path(fileName)
 {
-    clearStreamWriteError();
     descriptor = ::open(fileName, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
     end = buffer + bufferSize;
     status = descriptor < 0 ? -1 : 0;

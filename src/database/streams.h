@@ -11,13 +11,14 @@
 // Write errors: one process-wide sticky flag. The first failed flush sets it; from then on every
 // write of every output stream answers 0 without writing, so the caller may check once at the end
 // (streamWriteFailed). An output stream closed while the flag is set, or after a failure of its
-// own, deletes its file: a file whose writing failed never survives. Constructing an output stream
-// clears the flag; constructing an input stream does not.
+// own, deletes its file: a file whose writing failed never survives. Opening a stream never
+// clears the flag, since another stream's failure must stay visible to the job that checks it;
+// each job that writes a file (a save, the module contour file) clears it at its start.
 
 // Passed as the reverse flag by every writer and reader of numbers; always 1.
 inline constexpr short byteOrderSwitch = 1;
 
-// True after a failed write, until the next output stream is constructed or the error is cleared.
+// True after a failed write, until the error is cleared.
 bool streamWriteFailed();
 void clearStreamWriteError();
 

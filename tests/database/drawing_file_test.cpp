@@ -877,6 +877,35 @@ TEST_F(DrawingFileTest, FailedSaveKeepsTheOldFile)
         EXPECT_FALSE(entry.path().filename().string().starts_with("z.kvd.")) << entry.path();
 }
 
+// Another stream failed before: the saves start with a clear flag, so the old failure does not
+// make a good save report one.
+TEST_F(DrawingFileTest, AnEarlierWriteFailureDoesNotFailTheNextSave)
+{
+    struct Case
+    {
+        const char *name;
+        int (*save)(const char *path);
+    };
+    const Case cases[] = {
+        {"save", [](const char *path) { return saveDrawing(path, 1, 0, 0); }},
+        {"autosave", [](const char *path) { return autosaveDrawing(path); }},
+    };
+    for (const Case &c : cases) {
+        database->add(new C_record_double(121, 1.0));
+        {
+            int status = 0;
+            C_outstream failing(file("failing").c_str(), status);
+            failing.writeString(C_string(std::string(32768, 'x').c_str()));
+        }
+        ASSERT_TRUE(streamWriteFailed()) << c.name;
+        C_scripted_shell shell;
+        EXPECT_EQ(c.save(file("a.kvd").c_str()), 0) << c.name;
+        EXPECT_TRUE(shell.messages.empty()) << c.name;
+        EXPECT_TRUE(std::filesystem::exists(root / "a.kvd")) << c.name;
+        std::filesystem::remove(root / "a.kvd");
+    }
+}
+
 TEST_F(DrawingFileTest, SaveIntoAMissingFolderFails)
 {
     C_scripted_shell shell;

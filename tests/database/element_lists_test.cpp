@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/group.h"
+#include "database/streams.h"
 #include "foundation/format_ring.h"
 #include "support/element_doubles.h"
 #include "support/recording_display.h"
@@ -615,6 +616,20 @@ TEST_F(ModuleContourTest, ASingleLineIsWrittenAsAnRLineShiftedOutOfTheNegativeQu
         database->remove(line);
         delete line;
     }
+}
+
+TEST_F(ModuleContourTest, AnEarlierWriteFailureOfAnotherStreamDoesNotFailTheFile)
+{
+    {
+        int status = 0;
+        C_outstream failing((root / "failing").c_str(), status);
+        failing.writeString(C_string(std::string(32768, 'x').c_str()));
+    }
+    ASSERT_TRUE(streamWriteFailed());
+    addLine("REFERENCE", C_point(0, 0), C_point(1, 0), 1.0);
+    double scale = 0.0;
+    EXPECT_EQ(writeModuleContour(input, scale), 0);
+    EXPECT_EQ(fileText().substr(0, 12), "{\nREFERENCE\n");
 }
 
 TEST_F(ModuleContourTest, AContourIsChainedAndWrittenAtScaleOneWithoutTouchingTheDrawing)

@@ -289,8 +289,8 @@ TEST_F(StreamsTest, OpenFailureGivesStatusMinusOne)
 }
 
 // A flush fails in the middle of a buffer (the limit is not a multiple of it). The error stops
-// every output stream, survives the opening of an input stream, and is cleared by a new output
-// stream; yet both streams that lost data delete their files.
+// every output stream, also one opened after the failure, survives the opening of any stream,
+// and is cleared only on request; every stream that lost data deletes its file.
 TEST_F(StreamsTest, FailedWriteStopsAllOutputAndDeletesTheFiles)
 {
     const std::string failing = path("failing"), other = path("other"), later = path("later");
@@ -310,9 +310,15 @@ TEST_F(StreamsTest, FailedWriteStopsAllOutputAndDeletesTheFiles)
             if (status != 0 || !streamWriteFailed())
                 return 4;
         }
-        C_outstream c(later.c_str(), status);
-        if (streamWriteFailed() || c.writeLine("ok", 0) != 1)
-            return 5;
+        {
+            C_outstream c(later.c_str(), status);
+            if (!streamWriteFailed() || c.writeLine("refused", 0) != 0)
+                return 5;
+        }
+        clearStreamWriteError();
+        C_outstream d(later.c_str(), status);
+        if (d.writeLine("ok", 0) != 1)
+            return 6;
         return 0;
     });
     EXPECT_EQ(result, 0);
