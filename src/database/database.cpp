@@ -2,6 +2,7 @@
 
 #include "controller/plot_support.h"
 #include "database/address_map.h"
+#include "database/element_lists.h"
 #include "database/type_codes.h"
 #include "foundation/error_hook.h"
 #include "foundation/messages.h"
@@ -455,6 +456,29 @@ void C_database::groupTmpList()
     add(group);
     group->putOutList();
     drawOn(mainDisplay(), group, 0);
+}
+
+// Left-out elements of a "3D_GROUP_STORED" group leave the selection like the others, so every
+// listed element is unmarked before the chain is grouped. The new group is selected (and so
+// drawn highlighted), which lets a later clearTmpList unmark it.
+void C_database::makeGroupFromTmpList()
+{
+    C_element_list listed;
+    C_tlist_iterator<C_geometric> walk(TmpList);
+    while (C_geometric *element = walk.next())
+        listed.append(element);
+    C_element_list chain;
+    bool error = false;
+    orderChain(listed, chain, error);
+    listed.clear();
+    if (error || chain.isEmpty())
+        return;
+    clearTmpList();
+    auto *group = new C_group(chain);
+    chain.clear();
+    group->setName("3D_GROUP");
+    add(group);
+    addToTmpList(group);
 }
 
 void C_database::moveTmpListToRoot()

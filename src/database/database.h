@@ -94,6 +94,11 @@ public:
     void blinkTmpList();
     void blinkList(const C_element_list &list);
     void groupTmpList();
+    // The listed curve pieces, ordered into one chain, become a new group named "3D_GROUP" in
+    // the hot group, the newest insertion; it is the new selection. Elements of a group named
+    // "3D_GROUP_STORED" stay where they are. A selection holding anything but curve pieces, or
+    // nothing outside such groups, is left as it is.
+    void makeGroupFromTmpList();
     void moveTmpListToRoot();
     void setLayerOfTmpList(uint8_t layer);
     void eraseTmpList(C_display *display);

@@ -523,6 +523,77 @@ TEST_F(StoreTest, GroupTmpListMakesANewGroupInTheHotGroup)
     EXPECT_EQ(members(db->getRootGroup()), std::vector<std::string>{"c"});
 }
 
+// A straight curve piece, as the chain ordering reads it.
+class C_segment : public C_listed
+{
+public:
+    C_line_geometry geometry;
+
+    C_segment(const std::string &label, C_point p1, C_point p2)
+        : C_listed(label, 11, C_box(p1, p2)), geometry(p1, p2)
+    {
+    }
+
+    void *getDataPoi() override { return &geometry; }
+    void reverse() override { std::swap(geometry.p1, geometry.p2); }
+    using C_geometric::getOppositePoint;
+    bool getOppositePoint(const C_point &p) override
+    {
+        return p.squaredDistance(geometry.p1) < 1e-6 || p.squaredDistance(geometry.p2) < 1e-6;
+    }
+};
+
+TEST_F(StoreTest, MakeGroupFromTmpListMakesTheSelectionOneChainInANewSelectedGroup)
+{
+    C_group *stored = groupIn(db->getRootGroup());
+    stored->setName("3D_GROUP_STORED");
+    auto *s = new C_segment("s", C_point(10, 0), C_point(20, 0));
+    s->link(stored);
+    auto *a = new C_segment("a", C_point(0, 0), C_point(10, 0));
+    auto *c = new C_segment("c", C_point(0, 10), C_point(10, 10));
+    auto *b = new C_segment("b", C_point(10, 10), C_point(10, 0));
+    for (C_segment *segment : {a, c, b})
+        db->add(segment);
+    added("other");
+    for (C_segment *segment : {a, s, c, b})
+        db->addToTmpList(segment);
+
+    db->makeGroupFromTmpList();
+    C_group *group = a->getGroup();
+    EXPECT_EQ(group->getName(), "3D_GROUP");
+    EXPECT_EQ(group->getGroup(), db->getRootGroup());
+    EXPECT_EQ(members(group), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(b->geometry.p1, C_point(10, 0));
+    EXPECT_EQ(c->geometry.p1, C_point(10, 10));
+    // The stored element stays in its group and leaves the selection; the group is selected.
+    EXPECT_EQ(members(stored), std::vector<std::string>{"s"});
+    EXPECT_FALSE(s->marked);
+    EXPECT_EQ(listed(), std::vector<std::string>{"?"});
+    EXPECT_TRUE(a->marked && b->marked && c->marked);
+    EXPECT_EQ(draws().back(), "c:draw 0");
+    db->clearTmpList();
+    EXPECT_FALSE(a->marked);
+    // The group is the newest insertion.
+    db->undoLastInsert();
+    EXPECT_FALSE(group->isLinked());
+}
+
+TEST_F(StoreTest, MakeGroupFromTmpListLeavesASelectionWithoutCurvesAsItIs)
+{
+    db->makeGroupFromTmpList();
+    EXPECT_EQ(db->countElements(), 1);
+
+    auto *a = new C_segment("a", C_point(0, 0), C_point(10, 0));
+    db->add(a);
+    C_listed *text = added("text", 14);
+    db->addToTmpList(a);
+    db->addToTmpList(text);
+    db->makeGroupFromTmpList();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"a", "text"}));
+    EXPECT_EQ(members(db->getRootGroup()), (std::vector<std::string>{"a", "text"}));
+    EXPECT_TRUE(a->marked && text->marked);
+}
+
 TEST_F(StoreTest, MoveTmpListToRootNeedsOpenGroups)
 {
     C_scripted_shell shell;
