@@ -162,6 +162,7 @@ public:
     virtual void curveCoefficients(double &a, C_point &b, double &c, double &d, int sign);
     virtual void refresh();
     virtual void collectRelated(C_element_list &sources, C_element_list &copies, C_geometric *copy);
+    // Nothing here: only groups carry the "DB" tag that this looks for.
     virtual void flashIfDbTag(const char *id);
     virtual void setAxisValue(double value);
     virtual double getAxisValue();

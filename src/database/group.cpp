@@ -360,8 +360,12 @@ void C_group::refresh()
     forEachMember(this, [](C_geometric *member) { member->refresh(); });
 }
 
+// A group without a "DB" tag never matches.
 void C_group::flashIfDbTag(const char *id)
 {
+    C_display *display = mainDisplay();
+    if (display && getTag("DB").startsWith(id))
+        flash(display);
     forEachMember(this, [id](C_geometric *member) { member->flashIfDbTag(id); });
 }
 

@@ -99,6 +99,8 @@ public:
     void setBusy() override;
     void clearBusy() override;
     void refresh() override;
+    // Flashes on the main display when the group's own "DB" tag begins with the id; then
+    // forwards.
     void flashIfDbTag(const char *id) override;
     void setPen(int pen) override;
     void setColor(int colour) override;

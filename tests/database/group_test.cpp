@@ -554,6 +554,34 @@ TEST_F(GroupTest, ADbTagCountsOnAMemberOrBelowButNotOnTheGroupItself)
     }
 }
 
+// Each flash takes a second: two matching groups are enough.
+TEST_F(GroupTest, GroupsWhoseDbTagBeginsWithTheIdFlashOnTheMainDisplay)
+{
+    C_group drawing;
+    C_group *matching = addGroup(drawing, new C_group);
+    matching->setTag("DB", "4711-1");
+    add(*matching, "m")->setTag("DB", "4711-m"); // plain elements do not flash
+    C_group *other = addGroup(drawing, new C_group);
+    other->setTag("DB", "4712");
+    add(*other, "o");
+    C_group *untagged = addGroup(drawing, new C_group);
+    C_group *nested = addGroup(*untagged, new C_group);
+    nested->setTag("DB", "4711-2");
+    add(*nested, "n");
+    C_recording_display display;
+    setMainDisplay(&display);
+    C_test_element::journal().clear();
+
+    drawing.flashIfDbTag("4711");
+    EXPECT_EQ(C_test_element::journal(),
+              (std::vector<std::string>{"m:draw 1", "m:draw 0", "n:draw 1", "n:draw 0"}));
+    EXPECT_EQ(std::count(display.lines.begin(), display.lines.end(), "repaint"), 4);
+
+    setMainDisplay(nullptr);
+    drawing.flashIfDbTag("4711");
+    EXPECT_EQ(C_test_element::journal().size(), 4u);
+}
+
 // Queries.
 
 TEST_F(GroupTest, CollectListsGroupsButNotHatchesOrFilledAreas)
