@@ -323,6 +323,8 @@ int C_database::removeReferenced(C_geometric *element)
 
 void C_database::forgetDestroyed(C_geometric *element)
 {
+    if (element == hotGroup)
+        hotGroup = rootGroup;
     removeReferenced(element);
     for (C_geometric *entry : erasedRing)
         if (entry && entry->getGroup() == element)

@@ -72,8 +72,9 @@ public:
     int addReferencedElement(C_geometric *element) override;
     // Sets every entry holding the element to null; answers the count of entries.
     int removeReferenced(C_geometric *element);
-    // The element is being destroyed: it leaves the reference list, and an erased element whose
-    // group it was names no group, so that restoring it never follows a dead pointer.
+    // The element is being destroyed: it leaves the reference list, an erased element whose
+    // group it was names no group, so that restoring it never follows a dead pointer, and a
+    // destroyed hot group leaves the root group hot.
     void forgetDestroyed(C_geometric *element) override;
 
     // Hot group.

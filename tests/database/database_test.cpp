@@ -406,6 +406,19 @@ TEST_F(StoreTest, ErasingAGroupAroundTheHotGroupMovesItOut)
     EXPECT_EQ(db->countElements(), 2);
 }
 
+// A group may be destroyed outside the store's own operations, as by a group transform that
+// replaces the members by copies: new elements then go into the root group.
+TEST_F(StoreTest, DestroyingTheHotGroupOrOneAroundItMakesTheRootHot)
+{
+    C_group *outer = groupIn(db->getRootGroup());
+    db->group_hot(groupIn(outer));
+    outer->unlink();
+    delete outer;
+    EXPECT_EQ(db->getHotGroup(), db->getRootGroup());
+    added("a");
+    EXPECT_EQ(members(db->getRootGroup()), std::vector<std::string>{"a"});
+}
+
 TEST_F(StoreTest, UnlinkedGroupCannotBecomeHot)
 {
     C_group loose;
