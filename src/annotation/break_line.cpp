@@ -7,6 +7,9 @@ namespace {
 
 constexpr double minAmplitude = 0.3;
 constexpr double minStep = 3.937;
+// A line that would need more corners than this is drawn straight: its zigzag could not be told
+// apart from a straight line at any zoom that shows it whole, and the walk must stay bounded.
+constexpr double maxCorners = 100000.0;
 
 // The generator's seed: the length truncated to an integer, wrapped into 32 bits.
 std::uint32_t seedOf(double length)
@@ -19,8 +22,9 @@ std::uint32_t seedOf(double length)
 C_break_line::C_break_line(const C_point &from, const C_point &to) : start(from)
 {
     const double distance = from.distance(to);
-    // A zero-length line, or one whose end points are not finite, yields no corner.
-    length = distance == 0.0 || !std::isfinite(distance) ? 1.0 : distance;
+    // A zero-length line, one whose end points are not finite, or one too long for its corners
+    // yields no corner.
+    length = distance == 0.0 || !(distance < maxCorners * minStep) ? 1.0 : distance;
     unit = (to - from) / length;
     maxAmplitude = std::min(0.047 * length, 1.7);
     maxStep = std::min(0.97 * length, 5.37);

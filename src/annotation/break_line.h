@@ -10,7 +10,8 @@
 //
 // The random sequence is the generator's own, seeded from the line's length truncated to an
 // integer, so the same line always yields the same corners: drawing and intersecting walk the
-// zigzag independently and must agree.
+// zigzag independently and must agree. A line that would need more than 100 000 corners
+// yields none and is drawn straight.
 class C_break_line
 {
 public:

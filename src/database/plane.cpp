@@ -12,6 +12,9 @@ namespace {
 // An output device that only collects the points its lineTo calls reach: the members of a plane
 // draw their outlines into it, flattened with the resolution of the real device, and the points
 // become the polygon that is filled.
+//
+// Every outline is taken solid: the points of a dash pattern or a zigzag lie on the same path
+// and would only multiply the polygon's corners, without bound for a long enough member.
 class C_point_collector : public C_display
 {
 public:
@@ -20,8 +23,23 @@ public:
     void setResolution(double value) { step = value; }
     double resolution() override { return step; }
     void lineTo(const C_point &p) override { points.append(p); }
+    void segment(const C_line_geometry &line, const C_pen_record &pen, T_drawmode mode) override
+    {
+        C_display::segment(line, solid(pen), mode);
+    }
+    void ellipticArc(const C_matrix *matrix, C_ellipse_geometry &ellipse, const C_pen_record &pen,
+                     T_drawmode mode) override
+    {
+        C_display::ellipticArc(matrix, ellipse, solid(pen), mode);
+    }
 
 private:
+    static C_pen_record solid(C_pen_record pen)
+    {
+        pen.lineType = 0;
+        return pen;
+    }
+
     C_mplist &points;
     double step = 0.5;
 };
@@ -136,6 +154,17 @@ void C_plane::draw(C_display *display, T_drawmode mode)
     C_mplist points;
     collectOutline(display, points);
     display->fillPolygon(points, static_cast<uint8_t>(colour), mode);
+}
+
+// Only an HP-GL/2 plot with its area fill on shows filled areas; a pen plot has no contour to
+// draw, whatever the pen.
+void C_plane::drawPen(C_display *display, T_drawmode mode, int)
+{
+    if (!hpgl2Mode() || settings().getHpglFillMode() == 0)
+        return;
+    C_mplist points;
+    collectOutline(display, points);
+    display->fillPolygon(points, static_cast<uint8_t>(fillColour), mode);
 }
 
 // ---- layers ----

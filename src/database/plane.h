@@ -41,6 +41,9 @@ public:
     void putOutList() override {}
 
     void draw(C_display *display, T_drawmode mode) override;
+    // Fills the outline in the fill colour while an HP-GL/2 plot with area fill is made;
+    // otherwise draws nothing. The pen is not looked at.
+    void drawPen(C_display *display, T_drawmode mode, int pen) override;
     int liesOnLayer(int layerNumber) override { return layerNumber == layer; }
     // The members are not counted.
     int countElements() override { return 1; }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -18,8 +19,15 @@ constexpr double twoPi = 2 * pi;
 constexpr double smallestArc = 1e-5;
 // The height of an A4 sheet: the unbounded line's dots scale with the window against it.
 constexpr double sheetHeight = 297.0;
+// Bounds on the work of one element, whatever its numbers: a path with more dash periods in
+// view than this is drawn solid, and a curve gets no more points than this (its chords grow).
+constexpr double maxDashPeriods = 100000.0;
+constexpr double maxCurveSteps = 4096.0;
+// Below this depth a cubic is flat enough on any device.
+constexpr int maxCubicDepth = 16;
 
 C_display *theMainDisplay = nullptr;
+short theHpgl2Mode = 0;
 
 enum class T_dash_kind { solid, dashed, dashDot, dashDotDot };
 
@@ -55,15 +63,60 @@ C_dash_division divisionOf(T_dash_kind kind, double length, std::uint32_t minCou
     }
 }
 
-// Lays the dashes of a straight path from p1 along d after the opening half dash; the caller
-// draws the closing half dash. Each period is gap, (dot, gap) per dot, then the next dash, which
-// the last period leaves out.
-void layDashes(C_display &display, const C_point &p1, const C_point &d,
-               const C_dash_division &division, int dots)
+bool isFinitePoint(const C_point &p)
 {
-    double t = division.halfDash;
-    display.lineTo(p1 + d * t);
-    for (std::uint32_t n = division.count;;) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// A device answers a window of no extent when it has none; then everything counts as visible.
+bool hasWindow(const C_box &window)
+{
+    return window.max.x > window.min.x && window.max.y > window.min.y;
+}
+
+// The parameters [t0, t1] within [0, 1] of the part of p1 + t d that lies in the window; false
+// when no part does.
+bool visiblePart(const C_point &p1, const C_point &d, const C_box &window, double &t0, double &t1)
+{
+    t0 = 0.0;
+    t1 = 1.0;
+    if (!hasWindow(window))
+        return true;
+    const double towards[4] = {-d.x, d.x, -d.y, d.y};
+    const double room[4] = {p1.x - window.min.x, window.max.x - p1.x, p1.y - window.min.y,
+                            window.max.y - p1.y};
+    for (int i = 0; i < 4; ++i) {
+        if (towards[i] == 0.0) {
+            if (room[i] < 0.0)
+                return false;
+        } else if (towards[i] < 0.0) {
+            t0 = std::max(t0, room[i] / towards[i]);
+        } else {
+            t1 = std::min(t1, room[i] / towards[i]);
+        }
+    }
+    return t0 <= t1;
+}
+
+// Lays the dashes of a straight path from p1 along d after the opening half dash, for the
+// periods that meet the visible part [t0, t1]; the caller has moved to p1 and draws the closing
+// half dash. Each period is gap, (dot, gap) per dot, then the next dash, which the last period
+// leaves out. A path with too many periods in view is left solid.
+void layDashes(C_display &display, const C_point &p1, const C_point &d,
+               const C_dash_division &division, int dots, double t0, double t1)
+{
+    const double count = division.count;
+    const double period = division.gap + dots * (division.dot + division.gap) + division.dash;
+    const double first = std::clamp(std::floor((t0 - division.halfDash) / period), 0.0, count - 1);
+    const double last = std::clamp(std::floor((t1 - division.halfDash) / period), 0.0, count - 1);
+    if (!(last - first < maxDashPeriods))
+        return;
+    double t = division.halfDash + first * period;
+    if (first == 0.0)
+        display.lineTo(p1 + d * t);
+    else
+        display.moveTo(p1 + d * t);
+    for (double n = first;; ++n) {
         t += division.gap;
         display.moveTo(p1 + d * t);
         for (int i = 0; i < dots; ++i) {
@@ -72,19 +125,25 @@ void layDashes(C_display &display, const C_point &p1, const C_point &d,
             t += division.gap;
             display.moveTo(p1 + d * t);
         }
-        if (--n == 0)
+        if (n + 1 >= count)
             break;
         t += division.dash;
         display.lineTo(p1 + d * t);
+        if (n >= last) {
+            // The rest lies beyond the window: on to the closing half dash.
+            display.moveTo(p1 + d * (1.0 - division.halfDash));
+            break;
+        }
     }
 }
 
 // The angular step whose chord departs from a curve of radius r by at most tol.
+// 2 acos(1 - tol / r) in a form that stays above 0 for any radius.
 double angularStep(double r, double tol)
 {
-    if (2 * r < tol)
+    if (!(2 * r >= tol))
         return twoPi;
-    return 2 * std::acos(1 - tol / r);
+    return 4 * std::asin(std::sqrt(tol / (2 * r)));
 }
 
 // The length of the image of a unit diagonal: how much the matrix enlarges.
@@ -105,6 +164,8 @@ bool hasPassed(double angle, double end, double sweep)
 void layArcDashes(C_stroker &stroker, double start, double sweep, const C_dash_division &division,
                   int dots)
 {
+    if (division.count > maxDashPeriods)
+        return;
     const double end = start + sweep;
     double t = start + division.halfDash * sweep;
     stroker.lineTo(t);
@@ -139,17 +200,91 @@ void normaliseArc(C_ellipse_geometry &ellipse)
 // Subdivides [t0, t1] until the second derivative at both ends, times the squared length, stays
 // below tol; appends the end point of each accepted interval.
 void subdivideCubic(const C_point &a, const C_point &b, const C_point &c, const C_point &d,
-                    double t0, double t1, double tol, C_mplist &points)
+                    double t0, double t1, double tol, C_mplist &points, int depth = 0)
 {
     const double h2 = (t1 - t0) * (t1 - t0);
     const C_point bend0 = a * (6 * t0) + b * 2, bend1 = a * (6 * t1) + b * 2;
-    if (bend0.length() * h2 < tol && bend1.length() * h2 < tol) {
+    if ((bend0.length() * h2 < tol && bend1.length() * h2 < tol) || depth == maxCubicDepth) {
         points.append(((a * t1 + b) * t1 + c) * t1 + d);
         return;
     }
     const double middle = (t0 + t1) / 2;
-    subdivideCubic(a, b, c, d, t0, middle, tol, points);
-    subdivideCubic(a, b, c, d, middle, t1, tol, points);
+    subdivideCubic(a, b, c, d, t0, middle, tol, points, depth + 1);
+    subdivideCubic(a, b, c, d, middle, t1, tol, points, depth + 1);
+}
+
+bool isFiniteEllipse(const C_ellipse_geometry &e)
+{
+    return isFinitePoint(e.cp) && std::isfinite(e.a) && std::isfinite(e.b) &&
+           std::isfinite(e.ang) && std::isfinite(e.start) && std::isfinite(e.span);
+}
+
+// The parameters t where the coordinate c + u cos t + v sin t equals the value.
+void addCrossings(double c, double u, double v, double value, std::vector<double> &out)
+{
+    const double amplitude = std::hypot(u, v);
+    if (!(amplitude > 0.0) || std::fabs(value - c) > amplitude)
+        return;
+    const double phase = std::atan2(v, u);
+    const double opening = std::acos((value - c) / amplitude);
+    out.push_back(phase + opening);
+    out.push_back(phase - opening);
+}
+
+// An ellipse as drawn, after the matrix: the point of parameter t is c + u cos t + v sin t.
+struct C_curve_frame
+{
+    C_point c;
+    C_point u;
+    C_point v;
+
+    C_point pointAt(double t) const { return c + u * std::cos(t) + v * std::sin(t); }
+};
+
+C_curve_frame curveFrameOf(const C_ellipse_geometry &e, const C_matrix *matrix)
+{
+    C_matrix rotation;
+    rotation.setRotation(e.ang);
+    const auto mapped = [matrix](const C_point &p) { return matrix ? matrix->transform(p) : p; };
+    const C_point c = mapped(e.cp);
+    return {c, mapped(e.cp + rotation.transform(C_point(e.a, 0.0))) - c,
+            mapped(e.cp + rotation.transform(C_point(0.0, e.b))) - c};
+}
+
+// The ranges of [lo, hi] in which the curve lies in the window. The curve leaves or enters the
+// window only where it crosses the line of one of the window's edges, so each stretch between
+// two crossings is either in or out, as its middle is.
+std::vector<C_angle_range> visibleRanges(const C_curve_frame &curve, double lo, double hi,
+                                         const C_box &window, double margin)
+{
+    const C_point &c = curve.c, &u = curve.u, &v = curve.v;
+    if (!hasWindow(window))
+        return {{lo, hi}};
+    std::vector<double> crossings;
+    for (double x : {window.min.x, window.max.x})
+        addCrossings(c.x, u.x, v.x, x, crossings);
+    for (double y : {window.min.y, window.max.y})
+        addCrossings(c.y, u.y, v.y, y, crossings);
+    std::vector<double> cuts{lo, hi};
+    for (double t : crossings) {
+        const double inSweep = lo + wrapIntoTurn(t - lo);
+        if (inSweep < hi)
+            cuts.push_back(inSweep);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    const C_box shown(window.min.x - margin, window.min.y - margin, window.max.x + margin,
+                      window.max.y + margin);
+    std::vector<C_angle_range> ranges;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const double middle = (cuts[i] + cuts[i + 1]) / 2;
+        if (!shown.containsPointTolerant(curve.pointAt(middle)))
+            continue;
+        if (!ranges.empty() && ranges.back().hi == cuts[i])
+            ranges.back().hi = cuts[i + 1];
+        else
+            ranges.push_back({cuts[i], cuts[i + 1]});
+    }
+    return ranges;
 }
 
 } // namespace
@@ -177,8 +312,14 @@ void C_display::repaint() {}
 
 void C_display::endEcho() {}
 
+// A segment that leaves no trace in the window, or whose numbers are not finite, draws nothing;
+// dashes are laid only where they can be seen.
 void C_display::segment(const C_line_geometry &line, const C_pen_record &pen, T_drawmode mode)
 {
+    const C_point d = line.p2 - line.p1;
+    double t0 = 0.0, t1 = 1.0;
+    if (!isFinitePoint(line.p1) || !isFinitePoint(d) || !visiblePart(line.p1, d, getWindow(), t0, t1))
+        return;
     setColor(pen, mode);
     moveTo(line.p1);
     const T_dash_kind kind = dashKindOf(pen.lineType);
@@ -187,8 +328,7 @@ void C_display::segment(const C_line_geometry &line, const C_pen_record &pen, T_
         for (C_point corner; zigzag.nextPoint(corner);)
             lineTo(corner);
     } else if (kind != T_dash_kind::solid) {
-        const C_point d = line.p2 - line.p1;
-        layDashes(*this, line.p1, d, divisionOf(kind, d.length(), 2), dotsOf(kind));
+        layDashes(*this, line.p1, d, divisionOf(kind, d.length(), 2), dotsOf(kind), t0, t1);
     }
     lineTo(line.p2);
     flush();
@@ -205,7 +345,7 @@ void C_display::infiniteLine(const C_line_geometry &line, const C_pen_record &pe
     const C_point d = shown.p2 - shown.p1;
     setColor(pen, mode);
     moveTo(shown.p1);
-    layDashes(*this, shown.p1, d, C_dash_division::sparse(d.length(), unit, 2), 0);
+    layDashes(*this, shown.p1, d, C_dash_division::sparse(d.length(), unit, 2), 0, 0.0, 1.0);
     lineTo(shown.p2);
     flush();
 }
@@ -234,20 +374,31 @@ void C_display::markerSquare(const C_point &, T_drawmode) {}
 void C_display::ellipticArc(const C_matrix *matrix, C_ellipse_geometry &ellipse,
                             const C_pen_record &pen, T_drawmode mode)
 {
-    if (std::fabs(ellipse.span) < smallestArc ||
+    if (!isFiniteEllipse(ellipse) || std::fabs(ellipse.span) < smallestArc ||
         (std::fabs(ellipse.a) < smallestArc && std::fabs(ellipse.b) < smallestArc))
         return;
-    setColor(pen, mode);
     normaliseArc(ellipse);
+    const double sweep = ellipse.span;
+
+    const std::vector<C_angle_range> ranges =
+        visibleRanges(curveFrameOf(ellipse, matrix), std::min(ellipse.start, ellipse.start + sweep),
+                      std::max(ellipse.start, ellipse.start + sweep), getWindow(), resolution());
+    if (ranges.empty())
+        return;
+    double shown = 0.0;
+    for (const C_angle_range &range : ranges)
+        shown += range.hi - range.lo;
 
     const double r = std::max(ellipse.a, ellipse.b);
     double tol = resolution();
     if (matrix)
         tol /= scaleOf(*matrix);
-    const double sweep = ellipse.span;
-    const double step = std::copysign(angularStep(r, tol), sweep >= 0 ? 1.0 : -1.0);
+    const double step = std::max(angularStep(r, tol), shown / maxCurveSteps);
+    C_stroker stroker(*this, ellipse.cp, C_point(ellipse.a, ellipse.b), std::copysign(step, sweep),
+                      ellipse.ang, matrix);
+    stroker.setVisible(ranges);
 
-    C_stroker stroker(*this, ellipse.cp, C_point(ellipse.a, ellipse.b), step, ellipse.ang, matrix);
+    setColor(pen, mode);
     stroker.moveTo(ellipse.start);
     const T_dash_kind kind = dashKindOf(pen.lineType);
     if (kind != T_dash_kind::solid) {
@@ -333,4 +484,14 @@ C_display *mainDisplay()
 void setMainDisplay(C_display *display)
 {
     theMainDisplay = display;
+}
+
+short hpgl2Mode()
+{
+    return theHpgl2Mode;
+}
+
+void setHpgl2Mode(short on)
+{
+    theHpgl2Mode = on;
 }

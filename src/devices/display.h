@@ -110,3 +110,8 @@ public:
 // The main canvas the program draws on; null when there is none (then nothing is drawn on it).
 C_display *mainDisplay();
 void setMainDisplay(C_display *display);
+
+// Set while an HP-GL/2 plot is being produced (plot file, printer, raster export); filled areas
+// are plotted only then.
+short hpgl2Mode();
+void setHpgl2Mode(short on);

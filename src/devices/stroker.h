@@ -2,11 +2,23 @@
 
 #include "foundation/geometry.h"
 
+#include <vector>
+
 class C_display;
+
+// A range of parameter angles, lo <= hi.
+struct C_angle_range
+{
+    double lo;
+    double hi;
+};
 
 // Walks an ellipse for a device: the point of parameter angle t is
 // centre + R(rotation) (a cos t, b sin t), mapped by the matrix when one is given. lineTo advances
 // in equal angular sub-steps no larger than the step, turning a unit vector by a fixed rotation.
+//
+// The walk can be restricted to the visible ranges of the curve: what lies outside them is not
+// handed to the device, and the pen moves to where the walk enters a range again.
 class C_stroker
 {
 public:
@@ -14,6 +26,8 @@ public:
     C_stroker(C_display &display, const C_point &centre, const C_point &axes, double step,
               double rotation = 0.0, const C_matrix *matrix = nullptr);
 
+    // Only these ranges are walked from now on; without a call, every angle is.
+    void setVisible(std::vector<C_angle_range> ranges);
     // The point of the angle becomes the device's current point.
     void moveTo(double angle);
     // Draws from the current angle to the given one.
@@ -23,6 +37,8 @@ public:
 
 private:
     C_point pointOfUnit(const C_point &unit) const;
+    bool isVisible(double angle) const;
+    void walk(double from, double to);
 
     C_display &display;
     C_point centre;
@@ -30,5 +46,8 @@ private:
     double step;
     C_matrix rotation;
     const C_matrix *matrix;
+    std::vector<C_angle_range> visible;
     double current = 0.0;
+    // The angle whose point is the device's current point; NaN when the device stands elsewhere.
+    double penAt = 0.0;
 };

@@ -36,10 +36,7 @@ void normalizeSweep(double &start, double &span)
     } else if (span > fullTurn) {
         span = fullTurn;
     }
-    while (start < 0.0)
-        start += fullTurn;
-    while (start > fullTurn)
-        start -= fullTurn;
+    start = wrapIntoTurn(start);
 }
 
 C_pen_record penRecordOf(const C_attributes &attributes)
@@ -102,10 +99,7 @@ void writeValueLine(C_outstream &out, double value)
 bool angleInSpan(double start, double span, double angle)
 {
     normalizeSweep(start, span);
-    while (angle < 0.0)
-        angle += fullTurn;
-    while (angle > fullTurn)
-        angle -= fullTurn;
+    angle = wrapIntoTurn(angle);
     if (angle < start)
         angle += fullTurn;
     return start <= angle && angle <= start + span;
@@ -531,9 +525,13 @@ bool CARC::isaCopyOf(C_geometric *other)
            g.span == geometry.span && sameLineType(arc->getAttributes());
 }
 
+// NaN in the centre or radius, or an angle that is not finite, leaves no arc: an infinite start
+// or span has no point on the circle.
 bool CARC::isInvalid()
 {
-    return std::isnan(geometry.cp.x) || std::isnan(geometry.cp.y) || std::isnan(geometry.rad);
+    const C_arc_geometry &g = geometry;
+    return std::isnan(g.cp.x) || std::isnan(g.cp.y) || std::isnan(g.rad) ||
+           !std::isfinite(g.start) || !std::isfinite(g.span);
 }
 
 // Drawing.
@@ -556,21 +554,19 @@ void CARC::draw(C_display *display, T_drawmode mode)
     C_attr_geometric::setColor(old);
 }
 
-// Pen by pen: no colour choice; a pen of 0 stands for the element's own pen.
+// Pen by pen: no colour choice; a pen of 0 stands for the element's own pen. A line type that
+// cannot be loaded plots solid, in the arc's own pen's pass only.
 void CARC::drawPen(C_display *display, T_drawmode mode, int pen)
 {
     const int penInForce = pen == 0 ? getPen() : pen;
     const C_pen_record record = penRecordOf(getAttributes());
-    if (!isLibraryLineType(getLineType())) {
-        if (getPen() == penInForce)
-            display->arc(geometry, record, mode);
-    } else {
-        C_linetype pattern(arcLineTypeNumber(getLineType()));
-        if (pattern.loadFailed())
-            display->arc(geometry, record, mode);
-        else
-            drawPieces(pattern, display, mode, pen);
-    }
+    C_linetype pattern;
+    if (isLibraryLineType(getLineType()))
+        pattern = C_linetype(arcLineTypeNumber(getLineType()));
+    if (!pattern.loadFailed())
+        drawPieces(pattern, display, mode, pen);
+    else if (getPen() == penInForce)
+        display->arc(geometry, record, mode);
     if (settings().getMarkPoints() && penInForce == 1)
         display->markerCross(geometry.cp, mode);
 }

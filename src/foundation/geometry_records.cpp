@@ -35,16 +35,17 @@ C_point toEllipseFrame(const C_ellipse_geometry &e, const C_point &p)
     return {c * d.x - s * d.y, s * d.x + c * d.y};
 }
 
+} // namespace
+
 double wrapIntoTurn(double angle)
 {
-    while (angle < 0.0)
-        angle += 2 * M_PI;
-    while (angle > 2 * M_PI)
-        angle -= 2 * M_PI;
-    return angle;
+    if (angle >= 0.0 && angle <= fullTurn)
+        return angle;
+    if (!std::isfinite(angle))
+        return 0.0;
+    const double wrapped = std::fmod(angle, fullTurn);
+    return wrapped < 0.0 ? wrapped + fullTurn : wrapped;
 }
-
-} // namespace
 
 double C_ellipse_geometry::parameterOf(const C_point &p) const
 {

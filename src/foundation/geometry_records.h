@@ -20,6 +20,10 @@ inline bool isFullSpan(double span)
     return span >= fullTurn || span <= -fullTurn;
 }
 
+// The angle brought into [0, 2 pi] by whole turns at once, so that a far angle costs no more
+// than a near one (an angle of exactly 2 pi stays 2 pi). A NaN or infinite angle gives 0.
+double wrapIntoTurn(double angle);
+
 struct C_line_geometry
 {
     C_point p1;

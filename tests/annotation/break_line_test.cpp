@@ -107,6 +107,9 @@ TEST(BreakLine, EndsAtOnceOnShortZeroLengthAndNonFiniteLines)
         {{5, 5}, {5, 5}},
         {{0, 0}, {nan, 1}},
         {{0, 0}, {inf, 0}},
+        // Too long for its corners to be walked: drawn straight.
+        {{0, 0}, {1e100, 0}},
+        {{0, 0}, {1e7, 0}},
     };
     for (const auto &c : cases) {
         C_break_line zigzag(c.start, c.end);

@@ -366,12 +366,48 @@ TEST_F(PlaneTest, AFullCircleIsFlattenedWithTheDisplaysResolution)
         ASSERT_EQ(display.lines.size(), 1u);
         const C_fill fill = parseFill(display.lines[0]);
         EXPECT_EQ(fill.tail, "colour 3 mode 0");
-        EXPECT_GE(fill.points.size(), 8u);
+        EXPECT_GE(fill.points.size(), 5u);
         EXPECT_LT(fill.points.size(), previousCount) << resolution;
         previousCount = fill.points.size();
         for (const C_point &p : fill.points)
             EXPECT_NEAR(p.distance({5, 5}), 10.0, 1e-8);
     }
+}
+
+TEST_F(PlaneTest, DashedMembersGiveTheOutlineOfSolidOnes)
+{
+    const auto outline = [](int lineType) {
+        C_plane plane;
+        auto *circle = new C_piece("circle", C_arc_geometry({5, 5}, 1000, 0, 7));
+        circle->setLineType(lineType);
+        circle->link(&plane);
+        C_recording_display display;
+        plane.draw(&display, 0);
+        return display.lines;
+    };
+    EXPECT_EQ(outline(1), outline(0));
+    EXPECT_EQ(outline(61), outline(0));
+}
+
+TEST_F(PlaneTest, PenPlotsFillOnlyInAnHpgl2PlotWithAreaFill)
+{
+    C_plane plane;
+    addSquare(plane);
+    for (const short hpgl2 : {0, 1}) {
+        for (const int fillMode : {0, 1, 2}) {
+            setHpgl2Mode(hpgl2);
+            settings().setHpglFillMode(fillMode);
+            for (const int pen : {0, 1, 7}) {
+                C_recording_display display;
+                plane.drawPen(&display, 2, pen);
+                const std::vector<std::string> expected =
+                    hpgl2 && fillMode ? std::vector<std::string>{"fillPolygon 10 0 10 10 0 10 0 0 colour 3 mode 2"}
+                                      : std::vector<std::string>{};
+                EXPECT_EQ(display.lines, expected) << hpgl2 << ' ' << fillMode << ' ' << pen;
+            }
+        }
+    }
+    setHpgl2Mode(0);
 }
 
 TEST_F(PlaneTest, OutsideTheHotGroupWithMarkingOnTheFillColourIsZero)

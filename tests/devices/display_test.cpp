@@ -338,6 +338,127 @@ TEST(DisplayArc, ArcsGoThroughTheEllipseWithTheirMatrix)
     }
 }
 
+// ---- bounded work on wild numbers ----
+
+TEST(DisplayBounds, NonFiniteGeometryDrawsNothing)
+{
+    const double nan = std::nan(""), inf = INFINITY;
+    for (const C_line_geometry &line :
+         {C_line_geometry({nan, 0}, {1, 1}), C_line_geometry({0, 0}, {inf, 1}),
+          C_line_geometry({-1e308, 0}, {1e308, 0})}) {
+        for (uint8_t lineType : {0, 1, 3}) {
+            C_recording_display display;
+            display.segment(line, penOf(lineType), 0);
+            EXPECT_TRUE(display.lines.empty()) << line.p1 << ' ' << line.p2;
+        }
+    }
+    const C_ellipse_geometry ellipses[] = {
+        ellipseOf({0, 0}, 1, 1, 0, nan, 1), ellipseOf({0, 0}, 1, 1, 0, 0, nan),
+        ellipseOf({0, 0}, inf, 1, 0, 0, 1), ellipseOf({nan, 0}, 1, 1, 0, 0, 1),
+        ellipseOf({0, 0}, 1, 1, inf, 0, 1), ellipseOf({0, 0}, 1, 1, 0, inf, 1)};
+    for (C_ellipse_geometry e : ellipses) {
+        C_recording_display display;
+        display.ellipticArc(nullptr, e, penOf(1), 0);
+        EXPECT_TRUE(display.lines.empty()) << e.cp << ' ' << e.a << ' ' << e.start << ' ' << e.span;
+    }
+}
+
+TEST(DisplayBounds, DashesAreLaidOnlyWhereTheWindowShowsThem)
+{
+    // 1000 periods of dash-dot; the window shows a few of them.
+    const C_line_geometry line({0, 0}, {9200, 0});
+    const C_box window(3000, -5, 3100, 5);
+    const auto inWindow = [&window](const std::vector<Step> &steps) {
+        std::vector<Step> shown;
+        for (const Step &step : steps)
+            if (window.containsPoint(step.p))
+                shown.push_back(step);
+        return shown;
+    };
+    C_recording_display whole, clipped;
+    clipped.window = window;
+    whole.segment(line, penOf(2), 0);
+    clipped.segment(line, penOf(2), 0);
+    const std::vector<Step> expected = inWindow(stepsOf(whole.lines));
+    const std::vector<Step> drawn = stepsOf(clipped.lines);
+    const std::vector<Step> shown = inWindow(drawn);
+    ASSERT_EQ(shown.size(), expected.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].op, expected[i].op) << i;
+        expectNear(shown[i].p, expected[i].p, 1e-6);
+    }
+    EXPECT_LE(drawn.size(), shown.size() + 8); // the periods at both edges, the two ends
+    EXPECT_EQ(drawn.back().p, line.p2);
+
+    // A line of length 1e9 across a window of 100: a few dozen steps, not a few hundred million.
+    C_recording_display far;
+    far.window = C_box(0, -5, 100, 5);
+    far.segment(C_line_geometry({-5e8, 0}, {5e8, 0}), penOf(1), 0);
+    EXPECT_LT(far.lines.size(), 100u);
+    // Without a window a line with too many periods is drawn solid.
+    C_recording_display none;
+    none.segment(C_line_geometry({-5e8, 0}, {5e8, 0}), penOf(1), 0);
+    EXPECT_EQ(none.lines, (Lines{"setColor 4 1 1 2 mode 0", "moveTo -500000000 0",
+                                 "lineTo 500000000 0", "flush"}));
+    // A segment wholly outside the window draws nothing.
+    C_recording_display outside;
+    outside.window = C_box(0, 0, 10, 10);
+    outside.segment(C_line_geometry({20, 0}, {30, 10}), penOf(3), 0);
+    EXPECT_TRUE(outside.lines.empty());
+}
+
+TEST(DisplayBounds, ArcsAreStrokedOnlyWhereTheWindowShowsThem)
+{
+    // A circle of radius 1e9 whose top runs through the window: the points lie on the circle
+    // and in the window, from its right edge to its left, and there are few of them.
+    const double r = 1e9;
+    C_recording_display display;
+    display.window = C_box(-100, 0, 100, 50);
+    C_ellipse_geometry e = ellipseOf({0, 25 - r}, r, r, 0, 0, 2 * pi);
+    display.ellipticArc(nullptr, e, penOf(0), 0);
+    const std::vector<Step> steps = stepsOf(display.lines);
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_LT(steps.size(), 50u);
+    expectNear(steps.front().p, C_point(100, 25), 1e-3);
+    expectNear(steps.back().p, C_point(-100, 25), 1e-3);
+    for (const Step &step : steps)
+        EXPECT_NEAR(step.p.y, 25, 1e-3);
+
+    // An ellipse under a matrix, cut by the window: what is drawn lies on the mapped ellipse and
+    // in the window (widened by the resolution).
+    C_matrix turn;
+    turn.setRotationTranslation(pi / 6, {5, 5});
+    C_recording_display cut;
+    cut.window = C_box(0, 0, 40, 40);
+    C_ellipse_geometry tilted = ellipseOf({0, 0}, 30, 10, 0, 0, 2 * pi);
+    cut.ellipticArc(&turn, tilted, penOf(0), 0);
+    const std::vector<Step> drawn = stepsOf(cut.lines);
+    ASSERT_GT(countOf(drawn, "lineTo"), 3);
+    for (const Step &step : drawn) {
+        const C_point d = step.p - C_point(5, 5);
+        const double c = std::cos(-pi / 6), s = std::sin(-pi / 6);
+        const C_point q(c * d.x - s * d.y, s * d.x + c * d.y);
+        EXPECT_NEAR(q.x * q.x / 900 + q.y * q.y / 100, 1, 1e-9) << step.p;
+        EXPECT_TRUE(C_box(-0.5, -0.5, 40.5, 40.5).containsPoint(step.p)) << step.p;
+    }
+}
+
+TEST(DisplayBounds, HugeArcsGetABoundedNumberOfPoints)
+{
+    // Radii far beyond any drawing, with and without a window, solid and dashed.
+    for (const double r : {1e12, 1e20, 1e300}) {
+        for (const C_box &window : {C_box(), C_box(0, 0, 420, 297)}) {
+            for (uint8_t lineType : {0, 2}) {
+                C_recording_display display;
+                display.window = window;
+                C_ellipse_geometry e = ellipseOf({200, 150 - r}, r, r, 0, 1, 5);
+                display.ellipticArc(nullptr, e, penOf(lineType), 0);
+                EXPECT_LT(display.lines.size(), 10000u) << r << ' ' << int(lineType);
+            }
+        }
+    }
+}
+
 TEST(DisplayCubic, AppendsEndsOfFlatEnoughIntervalsFirstHalfFirst)
 {
     // Resolution 0.5: an interval is accepted while |P''| h^2 < 5 at both ends.

@@ -433,6 +433,40 @@ TEST_F(ArcTest, TextFormCopyTestAndValidity)
     EXPECT_FALSE(CARC(arcRecord({INFINITY, 0}, 1, 0, 1)).isInvalid());
     EXPECT_TRUE(CARC(arcRecord({NAN, 0}, 1, 0, 1)).isInvalid());
     EXPECT_TRUE(CARC(arcRecord({0, 0}, -NAN, 0, 1)).isInvalid());
+    EXPECT_TRUE(CARC(arcRecord({0, 0}, 1, NAN, 1)).isInvalid());
+    EXPECT_TRUE(CARC(arcRecord({0, 0}, 1, 0, -NAN)).isInvalid());
+    EXPECT_TRUE(CARC(arcRecord({0, 0}, 1, INFINITY, 1)).isInvalid());
+    EXPECT_TRUE(CARC(arcRecord({0, 0}, 1, 0, -INFINITY)).isInvalid());
+}
+
+TEST_F(ArcTest, FarAndInfiniteAnglesAreReducedAtOnce)
+{
+    // Whole turns are taken off in one step: a start of 1e12 is the start 1e12 mod 2 pi. Each
+    // of these took seconds or never ended.
+    const double far = 1e12, reduced = std::fmod(far, 2 * pi);
+    for (const double sign : {1.0, -1.0}) {
+        const double sameStart = sign > 0 ? reduced : 2 * pi - reduced;
+        CARC wild(arcRecord({3, 4}, 2, sign * far, 1));
+        CARC tame(arcRecord({3, 4}, 2, sameStart, 1));
+        C_box wildBox, tameBox;
+        wild.getBox(wildBox);
+        tame.getBox(tameBox);
+        for (const auto &[w, t] : {std::pair{wildBox.min, tameBox.min}, {wildBox.max, tameBox.max}}) {
+            EXPECT_NEAR(w.x, t.x, 1e-3) << sign;
+            EXPECT_NEAR(w.y, t.y, 1e-3) << sign;
+        }
+        wild.normalize();
+        EXPECT_NEAR(wild.getGeometry().start, sameStart, 1e-9) << sign;
+    }
+    CARC farther(arcRecord({3, 4}, 2, 1e300, 2));
+    C_box box;
+    farther.getBox(box);
+    EXPECT_TRUE(std::isfinite(box.min.x) && std::isfinite(box.max.y));
+    // Angles no turn count can bring back are taken as 0.
+    for (const double wild : {INFINITY, -INFINITY, NAN}) {
+        EXPECT_EQ(angleInSpan(wild, 1, 0.5), angleInSpan(0, 1, 0.5)) << wild;
+        EXPECT_EQ(angleInSpan(0, 1, wild), angleInSpan(0, 1, 0)) << wild;
+    }
 }
 
 // ---- queries and transformations ----
@@ -608,6 +642,23 @@ TEST_F(ArcTest, DrawPenDrawsOnlyThePenAsked)
                   c.marked)
             << c.pen;
     }
+}
+
+TEST_F(ArcTest, PlotsOnceInItsOwnPenWhenItsLineTypeIsMissing)
+{
+    // Line type 50 has no library file here: the arc is plotted solid in the pass of its pen.
+    CARC arc(3, 50, 4, 1, arcRecord({0, 0}, 2, 0, 1));
+    int passesDrawn = 0;
+    for (int pen = 1; pen <= 20; ++pen) {
+        C_recording_display display;
+        arc.drawPen(&display, 0, pen);
+        if (!polylineOf(display.lines).points.empty()) {
+            ++passesDrawn;
+            EXPECT_EQ(pen, 4);
+        }
+    }
+    EXPECT_EQ(passesDrawn, 1);
+    EXPECT_EQ(arc.getLineType(), 50);
 }
 
 // ---- drawing files ----
