@@ -23,6 +23,8 @@ constexpr double tolerance = 0.0001;
 // handed out (parallel copies included).
 constexpr double maxPeriods = 10000.0;
 constexpr int maxStrokes = 200000;
+// The built-in dash patterns along a polyline: more periods than this and it is drawn solid.
+constexpr double maxPolylinePeriods = 100000.0;
 
 // Pens of the file outside 1..20 are taken as pen 3, as pens read from drawing files.
 int penFromLine(int pen)
@@ -462,16 +464,16 @@ void C_polyline_dasher::drawDashDotDot(int minPeriods, const C_attributes *attrs
 }
 
 // A whole number of periods, at least minPeriods, scaled to fill the polyline exactly; with no
-// period at all the polyline is drawn solid.
+// period at all, or more than a path may have, the polyline is drawn solid.
 void C_polyline_dasher::drawPattern(double dash, const std::vector<C_step> &between,
                                     int minPeriods, const C_attributes *attrs, T_drawmode mode)
 {
     double period = dash;
     for (const C_step &step : between)
         period += step.length;
-    int n = static_cast<int>(total / period);
-    if (n < minPeriods)
-        n = minPeriods;
+    int n = 0;
+    if (total / period <= maxPolylinePeriods)
+        n = std::max(static_cast<int>(total / period), minPeriods);
     const double unit = n != 0 ? total / (n * period) : 0.0;
     const double fullDash = n != 0 ? dash * unit : total;
     const double halfDash = n != 0 ? fullDash / 2 : total;

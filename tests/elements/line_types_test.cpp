@@ -378,17 +378,25 @@ TEST(PolylineDasher, HalfDashesAtBothEndsAndDashesRoundCorners)
     }
 }
 
-TEST(PolylineDasher, NoPeriodDrawsTheWholePolylineSolid)
+TEST(PolylineDasher, NoPeriodOrTooManyDrawTheWholePolylineSolid)
 {
     const C_attributes attributes;
-    C_mplist points;
-    points.append({0, 0});
-    points.append({3, 0});
-    points.append({3, 1});
-    C_recording_display display;
-    C_polyline_dasher(&display, &points).drawDashDot(0, &attributes, 0);
-    const std::vector<std::string> lines(display.lines.begin() + 1, display.lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{"moveTo 0 0", "lineTo 3 0", "lineTo 3 1",
-                                               "flush"}));
+    // Shorter than a period with no minimum; and so long that the periods would not fit a
+    // count (this one was undefined behaviour).
+    for (const double scale : {1.0, 1e12}) {
+        C_mplist points;
+        points.append({0, 0});
+        points.append({3 * scale, 0});
+        points.append({3 * scale, scale});
+        C_recording_display display;
+        C_polyline_dasher(&display, &points).drawDashDot(0, &attributes, 0);
+        const std::vector<std::string> lines(display.lines.begin() + 1, display.lines.end());
+        C_recording_display expected;
+        expected.moveTo({0, 0});
+        expected.lineTo({3 * scale, 0});
+        expected.lineTo({3 * scale, scale});
+        expected.flush();
+        EXPECT_EQ(lines, expected.lines) << scale;
+    }
 }
 
