@@ -237,7 +237,9 @@ void C_database::undoLastInsert()
 }
 
 // The element goes back into the group it left; when that group was destroyed (the element
-// then names none) or is no longer part of the drawing, into the root group.
+// then names none) or is no longer part of the drawing, into the root group. Its attached
+// element, which the erase took out of the reference list, goes back there too, so that the
+// next save writes it again.
 void C_database::restoreLastErased()
 {
     C_geometric *element = takeNewest(erasedRing, erasedIndex);
@@ -247,6 +249,7 @@ void C_database::restoreLastErased()
     if (!target || !liesInTree(target))
         target = rootGroup;
     element->link(target);
+    addReferencedElement(element->getAttached());
     markChanged();
     drawOn(mainDisplay(), element, 0);
     pushRecent(element);

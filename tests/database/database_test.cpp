@@ -263,6 +263,20 @@ TEST_F(StoreTest, RestoreNeverMistakesANewGroupForTheDeadOne)
     reused->~C_group();
 }
 
+TEST_F(StoreTest, RestoreGivesTheAttachedElementBackToTheReferenceList)
+{
+    C_listed *a = added("a");
+    auto *attached = new C_listed("att");
+    a->setAttached(std::unique_ptr<C_geometric>(attached));
+    db->addReferencedElement(attached);
+    db->erase(a);
+    db->restoreLastErased();
+    int listed = 0;
+    for (int i = 0; i < db->getReferenceList().count(); ++i)
+        listed += db->getReferenceList()[i] == attached;
+    EXPECT_EQ(listed, 1);
+}
+
 TEST_F(StoreTest, RemoveClearsTheAttachedElementFromTheReferenceList)
 {
     C_listed *a = added("a");
