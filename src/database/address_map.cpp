@@ -27,13 +27,51 @@ C_address_map::~C_address_map() = default;
 
 void C_address_map::enter(uintptr_t old, C_geometric *now)
 {
-    entries.emplace(old, now);
+    if (old >= numbered.capacity()) {
+        entries.emplace(old, now);
+        return;
+    }
+    if (old >= numbered.size())
+        numbered.resize(old + 1);
+    if (!numbered[old])
+        numbered[old] = now;
 }
 
 C_geometric *C_address_map::find(uintptr_t old) const
 {
+    if (old < numbered.size())
+        return numbered[old];
     const auto found = entries.find(old);
     return found == entries.end() ? nullptr : found->second;
+}
+
+void C_address_map::reserveKeys(uint32_t count)
+{
+    numbered.reserve(count);
+}
+
+void C_address_map::keepFileReferences(const C_geometric *element, C_file_references references)
+{
+    if (references.attachedId == 0 && references.relations.empty())
+        fileReferences.erase(element);
+    else
+        fileReferences.insert_or_assign(element, std::move(references));
+}
+
+C_file_references C_address_map::takeFileReferences(const C_geometric *element)
+{
+    const auto found = fileReferences.find(element);
+    if (found == fileReferences.end())
+        return {};
+    C_file_references references = std::move(found->second);
+    fileReferences.erase(found);
+    return references;
+}
+
+uint32_t C_address_map::attachedIdOf(const C_geometric *element) const
+{
+    const auto found = fileReferences.find(element);
+    return found == fileReferences.end() ? 0 : found->second.attachedId;
 }
 
 void C_address_map::retire(C_geometric *element)
@@ -43,10 +81,16 @@ void C_address_map::retire(C_geometric *element)
 
 void C_address_map::destroyRetired()
 {
+    if (retired.empty())
+        return;
     std::unordered_set<const C_geometric *> gone;
     for (const auto &element : retired)
         collectTree(element.get(), gone);
     std::erase_if(entries, [&gone](const auto &entry) { return gone.contains(entry.second); });
+    for (C_geometric *&target : numbered)
+        if (gone.contains(target))
+            target = nullptr;
+    std::erase_if(fileReferences, [&gone](const auto &entry) { return gone.contains(entry.first); });
     retired.clear();
 }
 

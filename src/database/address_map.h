@@ -1,11 +1,26 @@
 #pragma once
 
+#include "database/assoc_list.h"
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 class C_geometric;
+
+// What an element record read from a drawing file names by file id, until it is resolved.
+struct C_file_references
+{
+    struct Relation
+    {
+        int16_t code;
+        uint32_t partnerId;
+        std::shared_ptr<C_relation_data> data;
+    };
+    uint32_t attachedId = 0;
+    std::vector<Relation> relations; // in the order of the file
+};
 
 // Leads from old element identities to new elements for the time of one load or one copy:
 // while reading, from the ids stored in the file; while copying, from the source elements
@@ -14,7 +29,8 @@ class C_geometric;
 // A load also keeps here what it learns on the way: the elements read but not linked (an
 // element replaced while reading, an invalid one, one whose record was damaged), which stay
 // alive as long as the map leads to them; and whether the stream was damaged, which stops every
-// reader above the damage.
+// reader above the damage. The file ids an element record names (its attached element and its
+// partners) wait here too, so that the many elements naming none carry nothing for them.
 class C_address_map
 {
 public:
@@ -27,6 +43,16 @@ public:
     void enter(uintptr_t old, C_geometric *now);
     // Null when the key was never entered.
     C_geometric *find(uintptr_t old) const;
+    // Room for the keys below the count without growing: a load knows from the file's length
+    // how many ids it may meet.
+    void reserveKeys(uint32_t count);
+
+    // The file ids a record read names; a later read of the same element replaces them.
+    void keepFileReferences(const C_geometric *element, C_file_references references);
+    // Hands them back once; empty when the element named none.
+    C_file_references takeFileReferences(const C_geometric *element);
+    // The id of the attached element the record named, 0 for none.
+    uint32_t attachedIdOf(const C_geometric *element) const;
 
     // Takes an element that was read but is not linked anywhere.
     void retire(C_geometric *element);
@@ -38,7 +64,11 @@ public:
     bool isDamaged() const { return damaged; }
 
 private:
+    // Small keys, the ids of a file numbered 1, 2, 3 ..., index a table that grows only within
+    // the room reserved; the others, and the addresses a copy uses as keys, are hashed.
+    std::vector<C_geometric *> numbered;
     std::unordered_map<uintptr_t, C_geometric *> entries;
+    std::unordered_map<const C_geometric *, C_file_references> fileReferences;
     std::vector<std::unique_ptr<C_geometric>> retired;
     bool damaged = false;
 };

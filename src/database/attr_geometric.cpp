@@ -30,18 +30,33 @@ C_matrix scalingAbout(const C_point &p, double ratio)
 
 } // namespace
 
-C_attr_geometric::C_attr_geometric() : attributes(*settings().getCurrentAttributes()) {}
+C_attr_geometric::C_attr_geometric() : C_attr_geometric(*settings().getCurrentAttributes()) {}
 
 C_attr_geometric::C_attr_geometric(const C_attr_geometric &other)
-    : C_geometric(other), attributes(other.attributes)
+    : C_geometric(other), attributes(other.attributes), elementScale(other.elementScale)
 {
 }
 
-C_attr_geometric::C_attr_geometric(const C_attributes &attributes) : attributes(attributes) {}
+C_attr_geometric::C_attr_geometric(const C_attributes &record)
+{
+    setAttributes(record);
+}
 
 C_attr_geometric::C_attr_geometric(C_attr_geometric &source, C_address_map &map)
-    : C_geometric(source, map), attributes(source.attributes)
+    : C_geometric(source, map), attributes(source.attributes), elementScale(source.elementScale)
 {
+}
+
+C_attributes C_attr_geometric::getAttributes() const
+{
+    return {attributes.colour, attributes.lineType, attributes.pen, attributes.layer,
+            elementScale};
+}
+
+void C_attr_geometric::setAttributes(const C_attributes &record)
+{
+    attributes = {record.colour, record.lineType, record.pen, record.layer};
+    elementScale = record.scale;
 }
 
 // Record headers.
@@ -56,7 +71,7 @@ void C_attr_geometric::storeHeader(C_outstream &out, int typeCode)
     const uint8_t bytes[] = {attributes.colour, attributes.lineType, attributes.pen,
                              attributes.layer};
     out.write(bytes, sizeof bytes, 0);
-    out.writeDouble(attributes.scale);
+    out.writeDouble(elementScale);
 }
 
 bool C_attr_geometric::retrieveHeader(C_instream &in, C_address_map &map)
@@ -71,7 +86,7 @@ bool C_attr_geometric::retrieveHeader(C_instream &in, C_address_map &map)
     attributes.lineType = bytes[1];
     attributes.pen = penFromFile(bytes[2]);
     attributes.layer = bytes[3];
-    attributes.scale = scale;
+    elementScale = scale;
     return true;
 }
 
@@ -133,7 +148,7 @@ void C_attr_geometric::setFromLegacyRecord(const C_legacy_record &record)
     attributes.lineType = static_cast<uint8_t>(style != 0 ? style - 1 : 0);
     attributes.colour = static_cast<uint8_t>(std::clamp(record.col - 2, 0, 7));
     attributes.layer = static_cast<uint8_t>(record.eb);
-    attributes.scale = record.mfak;
+    elementScale = record.mfak;
 }
 
 uint8_t C_attr_geometric::penFromFile(uint8_t pen)
@@ -168,12 +183,12 @@ void C_attr_geometric::assignPen(int pen)
 
 double C_attr_geometric::getScale()
 {
-    return attributes.scale;
+    return elementScale;
 }
 
 void C_attr_geometric::setScale(double scale)
 {
-    attributes.scale = scale;
+    elementScale = scale;
 }
 
 void C_attr_geometric::putInList()
@@ -248,15 +263,15 @@ bool C_attr_geometric::isOnLayer(int layer)
 
 void C_attr_geometric::multiplyScale(double factor)
 {
-    attributes.scale *= factor;
+    elementScale *= factor;
 }
 
 void C_attr_geometric::rescale1(C_point p, double scale)
 {
     if (!isOnEditableLayer())
         return;
-    const double ratio = attributes.scale / scale;
-    attributes.scale = scale;
+    const double ratio = elementScale / scale;
+    elementScale = scale;
     transform2(scalingAbout(p, ratio), ratio);
 }
 
@@ -264,8 +279,8 @@ void C_attr_geometric::rescale2(C_point p, double scale)
 {
     if (!isOnEditableLayer())
         return;
-    const double ratio = attributes.scale / scale;
-    attributes.scale = scale;
+    const double ratio = elementScale / scale;
+    elementScale = scale;
     C_matrix scaling, move;
     scaling.setScale(ratio, ratio);
     move.setTranslation(p);
@@ -277,14 +292,14 @@ void C_attr_geometric::rescale3(C_point p, double factor)
     if (!isOnEditableLayer())
         return;
     transform2(scalingAbout(p, factor), factor);
-    attributes.scale /= factor;
+    elementScale /= factor;
 }
 
 void C_attr_geometric::rescaleRounded()
 {
     if (!isOnEditableLayer())
         return;
-    setScale(roundScale(attributes.scale));
+    setScale(roundScale(elementScale));
 }
 
 int C_attr_geometric::autoLayer() const

@@ -53,8 +53,8 @@ public:
     // The copy with an address map: the base class's copy with the map, the source's attributes.
     C_attr_geometric(C_attr_geometric &source, C_address_map &map);
 
-    C_attributes getAttributes() const { return attributes; }
-    void setAttributes(const C_attributes &record) { attributes = record; }
+    C_attributes getAttributes() const;
+    void setAttributes(const C_attributes &record);
     uint8_t getColor() const { return attributes.colour; }
     uint8_t getLineType() const { return attributes.lineType; }
     uint8_t getPen() const { return attributes.pen; }
@@ -135,6 +135,17 @@ private:
     bool isPassive() const;
     bool isLayerShown() const;
 
-    C_attributes attributes;
+    // The bytes of C_attributes apart from its scale, so that they and the list mark fill the
+    // room the base class leaves after its own bytes.
+    struct C_attribute_bytes
+    {
+        uint8_t colour;
+        uint8_t lineType;
+        uint8_t pen;
+        uint8_t layer;
+    };
+
+    C_attribute_bytes attributes;
     uint8_t inList = 0;
+    double elementScale;
 };

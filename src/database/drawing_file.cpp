@@ -10,6 +10,7 @@
 #include "foundation/messages.h"
 #include "foundation/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,11 @@ constexpr int paddedEnd = 9;
 
 constexpr int firstVersionWithReferences = 460;
 constexpr int firstVersionOfTitleHeader = 400;
+// The shortest element record: marker, type byte, id, an empty relation list, tag and name, and
+// the flag byte. A file holds no more ids than records of this length. Beyond the bound (a file
+// of more than 256 MB) the further ids are found by hashing.
+constexpr long long shortestRecord = 16;
+constexpr long long maxReservedIds = 1 << 24;
 
 bool writesReferenceRecords(int mode)
 {
@@ -316,6 +322,8 @@ void C_database::dropUnclaimedReferences()
 int C_database::retrieve(C_instream &in, C_display *display)
 {
     C_address_map map;
+    map.reserveKeys(
+        static_cast<uint32_t>(std::min(in.fileLength() / shortestRecord + 1, maxReservedIds)));
     const int version = versionOf(header.getVersion());
     setReadVersion(version);
     bool complete = true;

@@ -184,7 +184,7 @@ C_geometric::C_geometric(const C_geometric &other)
 
 C_geometric::C_geometric(C_geometric &source, C_address_map &map)
     : group(source.group), symbolicPointer(&source), relations(source.relations),
-      tag(source.tag), flags(static_cast<uint8_t>(source.flags & ~flagLinked)), name(source.name)
+      tag(source.tag), name(source.name), flags(static_cast<uint8_t>(source.flags & ~flagLinked))
 {
     if (source.attached) {
         attached.reset(source.attached->copy());
@@ -482,20 +482,18 @@ void C_geometric::writeRelations(C_outstream &out)
     out.writeInt16(0);
 }
 
+// The file ids read before a damage are kept for the resolution as well.
 bool C_geometric::retrieveHeader(C_instream &in, C_address_map &map)
 {
-    fileReferences = std::make_unique<C_file_references>();
+    awaitingFileIds = true;
     int id = 0;
     if (!in.readInt32(id))
         return false;
     map.enter(static_cast<uint32_t>(id), this);
-    if (readVersion() >= firstVersionWithAttachedIds) {
-        int attachedId = 0;
-        if (!in.readInt32(attachedId))
-            return false;
-        fileReferences->attachedId = static_cast<uint32_t>(attachedId);
-    }
-    if (!readRelations(in) || !readHeaderString(in, tag))
+    C_file_references references;
+    const bool complete = readAttachedId(in, references) && readRelations(in, references);
+    map.keepFileReferences(this, std::move(references));
+    if (!complete || !readHeaderString(in, tag))
         return false;
     uint8_t storedFlags = 0;
     if (!in.read(&storedFlags, 1, 0))
@@ -505,9 +503,21 @@ bool C_geometric::retrieveHeader(C_instream &in, C_address_map &map)
     return readHeaderString(in, name);
 }
 
+// Only files from the version with attached ids on hold one.
+bool C_geometric::readAttachedId(C_instream &in, C_file_references &references)
+{
+    if (readVersion() < firstVersionWithAttachedIds)
+        return true;
+    int attachedId = 0;
+    if (!in.readInt32(attachedId))
+        return false;
+    references.attachedId = static_cast<uint32_t>(attachedId);
+    return true;
+}
+
 // Relations with partner id 0 are skipped; the others wait for their partners in the order of
 // the file.
-bool C_geometric::readRelations(C_instream &in)
+bool C_geometric::readRelations(C_instream &in, C_file_references &references)
 {
     for (;;) {
         short code = 0;
@@ -526,7 +536,7 @@ bool C_geometric::readRelations(C_instream &in)
                 return false;
         }
         if (partnerId != 0)
-            fileReferences->relations.push_back({code, static_cast<uint32_t>(partnerId), data});
+            references.relations.push_back({code, static_cast<uint32_t>(partnerId), data});
     }
 }
 
@@ -537,16 +547,16 @@ void C_geometric::clearOrigin(C_address_map &map)
 {
     if (symbolicPointer)
         relations.remapObjects(map);
-    if (fileReferences) {
-        const std::unique_ptr<C_file_references> references = std::move(fileReferences);
-        resolveFileRelations(*references, map);
+    if (awaitingFileIds) {
+        awaitingFileIds = false;
+        resolveFileRelations(map.takeFileReferences(this), map);
     }
     symbolicPointer = nullptr;
 }
 
 void C_geometric::remapReferences(C_address_map &map)
 {
-    const uint32_t attachedId = fileReferences ? fileReferences->attachedId : 0;
+    const uint32_t attachedId = awaitingFileIds ? map.attachedIdOf(this) : 0;
     C_geometric::clearOrigin(map);
     if (attachedId != 0)
         takeAttachedFromMap(attachedId, map);
@@ -567,7 +577,7 @@ void C_geometric::resolveFileRelations(const C_file_references &references,
 void C_geometric::takeAttachedFromMap(uint32_t id, C_address_map &map)
 {
     C_geometric *found = map.find(id);
-    if (!isLinked() || !found || found->isLinked() || !found->fileReferences ||
+    if (!isLinked() || !found || found->isLinked() || !found->awaitingFileIds ||
         isAncestor(found, this))
         return;
     found->clearOrigin(map);

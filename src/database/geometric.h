@@ -19,6 +19,7 @@
 // what an element class answers for an operation it does not override.
 
 class C_address_map;
+struct C_file_references;
 class C_group;
 class C_group_iterator;
 class C_group_deep_iterator;
@@ -343,21 +344,9 @@ private:
     void dropAllRelations();
     void dropRelationsWith(C_geometric *who);
 
-    // What a record read from a drawing file names by file id, until it is resolved.
-    struct C_file_references
-    {
-        struct Relation
-        {
-            int16_t code;
-            uint32_t partnerId;
-            std::shared_ptr<C_relation_data> data;
-        };
-        uint32_t attachedId = 0;
-        std::vector<Relation> relations; // in the order of the file
-    };
-
     void writeRelations(C_outstream &out);
-    bool readRelations(C_instream &in);
+    bool readAttachedId(C_instream &in, C_file_references &references);
+    bool readRelations(C_instream &in, C_file_references &references);
     void resolveFileRelations(const C_file_references &references, const C_address_map &map);
     void takeAttachedFromMap(uint32_t id, C_address_map &map);
 
@@ -366,9 +355,11 @@ private:
     std::unique_ptr<C_geometric> attached;
     C_group *group = nullptr;
     C_geometric *symbolicPointer = nullptr;
-    std::unique_ptr<C_file_references> fileReferences;
     C_assoc_list relations;
     C_string tag;
-    uint8_t flags;
     C_string name;
+    // The bytes come last: a derived class places its own small fields right after them.
+    uint8_t flags;
+    // Read from a drawing file and not resolved yet: the map keeps the file ids it names.
+    bool awaitingFileIds = false;
 };

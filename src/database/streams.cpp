@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The byte-order switch turns the host's numbers into big-endian ones only on a little-endian host.
@@ -204,6 +205,12 @@ int C_instream::fill()
     current = buffer;
     end = buffer + (count > 0 ? count : 0);
     return count > 0 ? 1 : 0;
+}
+
+long long C_instream::fileLength() const
+{
+    struct stat status{};
+    return ::fstat(descriptor, &status) == 0 ? static_cast<long long>(status.st_size) : 0;
 }
 
 // True when a byte is waiting in the buffer, refilling it first when it is exhausted.

@@ -111,6 +111,8 @@ public:
     int readTextLine(C_string &line, int crFlag) { return readLine(line, crFlag); }
     // Refills the buffer with one read; 0 when nothing was read.
     int fill();
+    // The length of the file in bytes; 0 when it is not known.
+    long long fileLength() const;
     // Puts back the last count bytes read, so that a reader can look ahead for an optional block.
     // Inside the buffer the position moves back; when the bytes came with the last refill, the
     // file is positioned before them and the buffer is emptied. False when that is not possible.

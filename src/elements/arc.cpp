@@ -96,6 +96,10 @@ void writeValueLine(C_outstream &out, double value)
 
 } // namespace
 
+// Drawings hold elements by the hundred thousand; the memory they take is most of what opening
+// one costs.
+static_assert(sizeof(CARC) <= 152);
+
 bool angleInSpan(double start, double span, double angle)
 {
     normalizeSweep(start, span);

@@ -49,6 +49,10 @@ void drawStroke(C_display *display, const C_linetype_stroke &stroke, T_drawmode 
 
 } // namespace
 
+// Drawings hold elements by the hundred thousand; the memory they take is most of what opening
+// one costs.
+static_assert(sizeof(CLINE) <= 120);
+
 // ---- construction ----
 
 CLINE::CLINE()

@@ -293,19 +293,25 @@ TEST_F(ElementStreamTest, TheFactoryMakesRegisteredClassesAndRefusesTheRest)
     EXPECT_FALSE(registerReadConversion(lineCode, nullptr));
 }
 
+// Keys within the reserved room and beyond it answer alike.
 TEST(AddressMapTest, EveryKeyLeadsToItsFirstElement)
 {
-    C_address_map map;
-    auto *a = reinterpret_cast<C_geometric *>(uintptr_t{0x1000});
-    auto *b = reinterpret_cast<C_geometric *>(uintptr_t{0x2000});
-    map.enter(5, a);
-    map.enter(5 + 1009, b);
-    map.enter(5, b);
-    EXPECT_EQ(map.find(5), a);
-    EXPECT_EQ(map.find(5 + 1009), b);
-    EXPECT_EQ(map.find(6), nullptr);
-    EXPECT_EQ(map.find(0), nullptr);
-    EXPECT_FALSE(map.isDamaged());
+    for (const uint32_t room : {0u, 10u, 2000u}) {
+        SCOPED_TRACE(room);
+        C_address_map map;
+        map.reserveKeys(room);
+        auto *a = reinterpret_cast<C_geometric *>(uintptr_t{0x1000});
+        auto *b = reinterpret_cast<C_geometric *>(uintptr_t{0x2000});
+        map.enter(5, a);
+        map.enter(5 + 1009, b);
+        map.enter(5, b);
+        EXPECT_EQ(map.find(5), a);
+        EXPECT_EQ(map.find(5 + 1009), b);
+        EXPECT_EQ(map.find(6), nullptr);
+        EXPECT_EQ(map.find(1013), nullptr);
+        EXPECT_EQ(map.find(0), nullptr);
+        EXPECT_FALSE(map.isDamaged());
+    }
 }
 
 TEST(SaveIdsTest, IdsCountFromOneForEachSave)
@@ -449,40 +455,46 @@ TEST_F(ElementStreamTest, RelationsAndAttachedElementsAreResolvedThroughTheIds)
 // references are resolved and take their relations with them.
 TEST_F(ElementStreamTest, ReplacedAndInvalidElementsAreLeftOutAndDestroyedAfterTheResolution)
 {
-    C_save_ids_scope save;
-    C_group drawing;
-    C_stored_element *old = line(drawing, "O");
-    old->code = oldCode;
-    C_stored_element *invalid = line(drawing, "I");
-    invalid->code = invalidCode;
-    C_stored_element *b = line(drawing, "B");
-    b->relate(2, old);
-    b->relate(5, invalid);
-    line(*group<C_area>(drawing, "P"), "Q")->code = oldCode;
-    const std::string bytes = membersOf(drawing);
+    // Without room reserved for the ids and with it.
+    for (const uint32_t room : {0u, 100u}) {
+        SCOPED_TRACE(room);
+        C_stored_element::destroyed().clear();
+        C_save_ids_scope save;
+        C_group drawing;
+        C_stored_element *old = line(drawing, "O");
+        old->code = oldCode;
+        C_stored_element *invalid = line(drawing, "I");
+        invalid->code = invalidCode;
+        C_stored_element *b = line(drawing, "B");
+        b->relate(2, old);
+        b->relate(5, invalid);
+        line(*group<C_area>(drawing, "P"), "Q")->code = oldCode;
+        const std::string bytes = membersOf(drawing);
 
-    const std::string file = path("read");
-    std::ofstream(file, std::ios::binary) << bytes;
-    int status = 0;
-    C_instream in(file.c_str(), status);
-    C_address_map map;
-    C_group loaded;
-    EXPECT_EQ(readMembers(loaded, in, map), 1);
-    EXPECT_EQ(shape(loaded), "O',B,P(Q)");
-    C_geometric *readOld = map.find(currentSaveIds()->idOf(old));
-    ASSERT_NE(readOld, nullptr);
-    EXPECT_EQ(readOld->type(), oldCode);
-    EXPECT_FALSE(readOld->isLinked());
-    EXPECT_EQ(map.find(currentSaveIds()->idOf(invalid))->getName(), "I");
-    EXPECT_TRUE(C_stored_element::destroyed().empty());
+        const std::string file = path("read");
+        std::ofstream(file, std::ios::binary) << bytes;
+        int status = 0;
+        C_instream in(file.c_str(), status);
+        C_address_map map;
+        map.reserveKeys(room);
+        C_group loaded;
+        EXPECT_EQ(readMembers(loaded, in, map), 1);
+        EXPECT_EQ(shape(loaded), "O',B,P(Q)");
+        C_geometric *readOld = map.find(currentSaveIds()->idOf(old));
+        ASSERT_NE(readOld, nullptr);
+        EXPECT_EQ(readOld->type(), oldCode);
+        EXPECT_FALSE(readOld->isLinked());
+        EXPECT_EQ(map.find(currentSaveIds()->idOf(invalid))->getName(), "I");
+        EXPECT_TRUE(C_stored_element::destroyed().empty());
 
-    resolveReferences(loaded, map, 902);
-    std::vector<std::string> destroyed = C_stored_element::destroyed();
-    std::sort(destroyed.begin(), destroyed.end());
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"I", "O"}));
-    EXPECT_EQ(map.find(currentSaveIds()->idOf(old)), nullptr);
-    EXPECT_EQ(partners(memberNamed(loaded, "B")), "");
-    EXPECT_EQ(memberNamed(loaded, "O'")->type(), lineCode);
+        resolveReferences(loaded, map, 902);
+        std::vector<std::string> destroyed = C_stored_element::destroyed();
+        std::sort(destroyed.begin(), destroyed.end());
+        EXPECT_EQ(destroyed, (std::vector<std::string>{"I", "O"}));
+        EXPECT_EQ(map.find(currentSaveIds()->idOf(old)), nullptr);
+        EXPECT_EQ(partners(memberNamed(loaded, "B")), "");
+        EXPECT_EQ(memberNamed(loaded, "O'")->type(), lineCode);
+    }
 }
 
 TEST_F(ElementStreamTest, ARecordStartsAfterAtLeastFourMarkerBytes)
