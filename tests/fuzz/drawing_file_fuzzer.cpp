@@ -1,0 +1,112 @@
+// The drawing file: the input is opened as a drawing and drawn on the sheet, then drawn again
+// with the whole drawing in view, saved, and the saved file opened and saved once more. Whatever
+// the input held, the program's own file must read back to the same file.
+
+#include "database/database.h"
+#include "database/drawing_file.h"
+#include "foundation/settings.h"
+#include "fuzz_support.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The save and creation dates (header lines 5 and 6) replaced by a mark: they hold the clock.
+std::string withoutDates(std::string file)
+{
+    size_t at = 0;
+    for (int line = 0; line < 7 && at < file.size(); ++line) {
+        const size_t end = file.find('\n', at);
+        if (end == std::string::npos)
+            break;
+        if (line >= 5) {
+            file.replace(at, end - at, "#");
+            at += 2;
+        } else {
+            at = end + 1;
+        }
+    }
+    return file;
+}
+
+// A fresh program state: new settings, an empty current drawing.
+class C_open_drawing
+{
+public:
+    C_open_drawing()
+    {
+        resetSettings();
+        database = std::make_unique<C_database>();
+        setCurrentDatabase(database.get());
+    }
+    ~C_open_drawing()
+    {
+        setCurrentDatabase(nullptr);
+        database.reset();
+        resetSettings();
+    }
+    C_open_drawing(const C_open_drawing &) = delete;
+    C_open_drawing &operator=(const C_open_drawing &) = delete;
+
+    C_database &operator*() { return *database; }
+
+private:
+    std::unique_ptr<C_database> database;
+};
+
+// "Zoom all": the whole drawing in a window of about 2000 pixels, when its box is a real one.
+void drawWholeDrawing(C_database &database)
+{
+    C_box box;
+    database.getRootGroup()->getBox(box);
+    const double extent = std::fmax(box.max.x - box.min.x, box.max.y - box.min.y);
+    if (box.isEmpty() || !std::isfinite(extent) || !(extent > 0.0))
+        return;
+    fuzz::C_counting_display display(box, extent / 2000.0);
+    database.getRootGroup()->draw(&display, 0);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::setUpFolders(false);
+    fuzz::installErrorHook();
+    fuzz::installQuietShell();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const fuzz::C_current_folder_scope folder;
+    const fuzz::fs::path input = fuzz::runFolder() / "input.kvd";
+    const fuzz::fs::path saved = fuzz::runFolder() / "saved.kvd";
+    const fuzz::fs::path again = fuzz::runFolder() / "again.kvd";
+    fuzz::writeFile(input, data, size);
+
+    {
+        C_open_drawing drawing;
+        fuzz::C_counting_display sheet = fuzz::sheetDisplay();
+        if (loadDrawing(input.c_str(), &sheet) == messageCannotRead &&
+            (*drawing).countElements() <= 1)
+            return 0;
+        drawWholeDrawing(*drawing);
+        if (saveDrawing(saved.c_str(), 1, 1, 0) != 0)
+            fuzz::finding("the drawing read from the input cannot be saved");
+    }
+    {
+        C_open_drawing drawing;
+        fuzz::C_counting_display sheet = fuzz::sheetDisplay();
+        if (loadDrawing(saved.c_str(), &sheet) != 0)
+            fuzz::finding("a saved drawing does not read back whole");
+        if (saveDrawing(again.c_str(), 1, 1, 0) != 0)
+            fuzz::finding("a drawing read back cannot be saved again");
+    }
+    if (withoutDates(fuzz::readFile(saved)) != withoutDates(fuzz::readFile(again)))
+        fuzz::finding("saving a drawing read back gives other bytes than the first save");
+    return 0;
+}

@@ -1,0 +1,179 @@
+// Writes the seed inputs that the program itself produces: small drawing files into
+// <corpus>/drawing_file and a layer listing into <corpus>/layer_listing.
+//
+//     fuzz_make_seeds tests/fuzz/corpus
+//
+// The save dates in the drawings are the time of the run.
+
+#include "database/database.h"
+#include "database/drawing_file.h"
+#include "database/group.h"
+#include "database/layer_table.h"
+#include "database/plane.h"
+#include "database/streams.h"
+#include "elements/arc.h"
+#include "elements/line.h"
+#include "foundation/settings.h"
+#include "fuzz_support.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+C_attributes attributes(int lineType, int pen, int layer, int colour = 0)
+{
+    C_attributes a;
+    a.colour = static_cast<uint8_t>(colour);
+    a.lineType = static_cast<uint8_t>(lineType);
+    a.pen = static_cast<uint8_t>(pen);
+    a.layer = static_cast<uint8_t>(layer);
+    return a;
+}
+
+template <class T> T *into(C_group *group, T *element)
+{
+    element->link(group);
+    group->growBox(element);
+    return element;
+}
+
+CLINE *line(C_group *group, C_point p1, C_point p2, int lineType = 0, int pen = 1, int layer = 1)
+{
+    return into(group, new CLINE(attributes(lineType, pen, layer), p1, p2));
+}
+
+CARC *arc(C_group *group, C_point centre, double radius, double start, double span,
+          int lineType = 0, int pen = 1, int layer = 1)
+{
+    return into(group, new CARC(0, lineType, pen, layer,
+                                C_arc_geometry(centre, radius, start, span)));
+}
+
+void nameLayers()
+{
+    C_layer_table &layers = settings().getLayerTable();
+    layers.setName(1, "Kontur");
+    layers.setName(2, "Mittellinien");
+    layers.setDisplayOnly(2);
+    layers.setName(7, "Bemassung");
+    layers.setEditable(7);
+}
+
+// Every line type the device draws itself, two from the library.
+void lines(C_database &drawing)
+{
+    C_group *root = drawing.getRootGroup();
+    double y = 20;
+    for (int lineType : {0, 1, 2, 3, 61, 4, 30}) {
+        line(root, {20, y}, {200, y + 15}, lineType, 1 + lineType % 4, lineType == 2 ? 2 : 1);
+        y += 30;
+    }
+    line(root, {250, 20}, {250, 250}, 0, 2, 7);
+}
+
+// Full circles, both senses, dashed and in library line types with an arc variant.
+void arcs(C_database &drawing)
+{
+    C_group *root = drawing.getRootGroup();
+    arc(root, {100, 100}, 40, 0, 2 * pi);
+    arc(root, {100, 100}, 60, 0.25, 1.5 * pi, 1);
+    arc(root, {250, 150}, 30, pi, -0.75 * pi, 2, 3);
+    arc(root, {300, 80}, 20, 0.5, 3.0, 31, 2);
+    arc(root, {350, 200}, 5, 0, 2 * pi, 61);
+}
+
+// Named and nested groups, a filled half disc, a line holding an attached line, a relation
+// with data and a tag.
+void structure(C_database &drawing)
+{
+    C_group *root = drawing.getRootGroup();
+    auto *part = into(root, new C_group);
+    part->setName("Welle");
+    CLINE *axis = line(part, {10, 50}, {150, 50}, 2, 1, 2);
+    CLINE *edge = line(part, {10, 30}, {150, 30});
+    auto *inner = into(part, new C_group);
+    inner->setName("Bohrung");
+    arc(inner, {80, 50}, 8, 0, 2 * pi);
+    inner->recomputeBox();
+    part->recomputeBox();
+    root->growBox(part);
+
+    auto *area = new C_plane;
+    line(area, {200, 100}, {240, 100});
+    arc(area, {220, 100}, 20, 0, pi);
+    area->recomputeBox();
+    into(root, area);
+
+    auto attached = std::make_unique<CLINE>(C_point(9, 9), C_point(12, 12));
+    drawing.addReferencedElement(attached.get());
+    edge->setAttached(std::move(attached));
+    edge->relate(7, axis, std::make_shared<C_relation_data>(C_relation_data{1, 2, 3}));
+    axis->setTag("Werkstoff", "St37");
+}
+
+bool writeDrawing(const std::string &path, int outputMode,
+                  const std::function<void(C_database &)> &fill)
+{
+    resetSettings();
+    C_database drawing;
+    setCurrentDatabase(&drawing);
+    nameLayers();
+    if (fill)
+        fill(drawing);
+    const int result = saveDrawing(path.c_str(), outputMode, 0, 0);
+    setCurrentDatabase(nullptr);
+    return result == 0;
+}
+
+bool writeListing(const std::string &path)
+{
+    resetSettings();
+    C_defaults &s = settings();
+    nameLayers();
+    s.setWritingLayer(7);
+    s.getLayerTable().setDimensionLayer(7);
+    s.getLayerTable().setHatchLayer(9);
+    s.setLayerColor(1, 4);
+    s.setLayerColor(2, 12);
+    int status = 0;
+    {
+        C_outstream out(path.c_str(), status);
+        if (status == 0)
+            s.getLayerTable().writeListing(out, "welle.kvd");
+    }
+    return status == 0 && !streamWriteFailed();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    const fuzz::fs::path corpus = fuzz::fs::absolute(argv[1]);
+    fuzz::setUpFolders(false);
+    fuzz::installErrorHook();
+    fuzz::installQuietShell();
+    fuzz::fs::create_directories(corpus / "drawing_file");
+    fuzz::fs::create_directories(corpus / "layer_listing");
+
+    const std::string drawings = (corpus / "drawing_file").string() + "/";
+    bool ok = writeDrawing(drawings + "empty.kvd", 1, nullptr) &&
+              writeDrawing(drawings + "lines.kvd", 1, lines) &&
+              writeDrawing(drawings + "arcs.kvd", 1, arcs) &&
+              writeDrawing(drawings + "groups.kvd", 1, structure) &&
+              writeDrawing(drawings + "version5-lines.kvd", 2, lines) &&
+              writeListing((corpus / "layer_listing" / "written.txt").string());
+    resetSettings();
+    if (!ok)
+        std::fprintf(stderr, "%s: a seed could not be written\n", argv[0]);
+    return ok ? 0 : 1;
+}
