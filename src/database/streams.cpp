@@ -20,11 +20,6 @@ short writeError = 0;
 constexpr int maxLineLength = 2047;
 constexpr int maxStringLength = 32767;
 
-bool isReversed(int reverse)
-{
-    return (reverse & 0xFFFF) != 0;
-}
-
 } // namespace
 
 bool streamWriteFailed()
@@ -40,10 +35,10 @@ void clearStreamWriteError()
 // ---------------------------------------------------------------------------------------------
 // Output
 
-C_outstream::C_outstream(const char *fileName, int &status) : path(fileName)
+C_outstream::C_outstream(const char *fileName, int &status)
+    : C_stream(output, output + bufferSize), path(fileName)
 {
     descriptor = ::open(fileName, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
-    end = buffer + bufferSize;
     status = descriptor < 0 ? -1 : 0;
 }
 
@@ -184,7 +179,9 @@ void C_padded_outstream::pad()
 // Input
 
 C_instream::C_instream(const char *path, int &status)
+    : C_stream(nullptr, nullptr), input(std::make_unique<unsigned char[]>(readBufferSize))
 {
+    buffer = current = end = input.get();
     descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
     status = descriptor < 0 ? -1 : 0;
 }
@@ -197,10 +194,10 @@ C_instream::~C_instream()
 
 int C_instream::fill()
 {
-    std::memset(buffer, 0, sizeof buffer);
+    std::memset(buffer, 0, readBufferSize);
     ssize_t count;
     do
-        count = ::read(descriptor, buffer, sizeof buffer);
+        count = ::read(descriptor, buffer, readBufferSize);
     while (count < 0 && errno == EINTR);
     current = buffer;
     end = buffer + (count > 0 ? count : 0);
@@ -219,7 +216,7 @@ bool C_instream::dataLeft()
     return current < end || fill();
 }
 
-int C_instream::read(void *dest, int count, int reverse)
+int C_instream::readAcrossFill(void *dest, int count, int reverse)
 {
     unsigned char *bytes = static_cast<unsigned char *>(dest);
     const bool reversed = isReversed(reverse);

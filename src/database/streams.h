@@ -2,6 +2,10 @@
 
 #include "foundation/strings.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 // The program's own buffered file streams over POSIX file descriptors. The drawing file and most
 // text files go through them.
 //
@@ -25,6 +29,7 @@ void clearStreamWriteError();
 class C_stream
 {
 public:
+    // The output buffer: the padding of the padded stream is counted in buffers of this size.
     static constexpr int bufferSize = 1024;
 
     C_stream(const C_stream &) = delete;
@@ -32,12 +37,17 @@ public:
     virtual ~C_stream() = default;
 
 protected:
-    C_stream() = default;
+    C_stream(unsigned char *buffer, unsigned char *end) : buffer(buffer), current(buffer), end(end)
+    {
+    }
+
+    // Whether numbers are copied from their last byte to their first.
+    static bool isReversed(int reverse) { return (reverse & 0xFFFF) != 0; }
 
     int descriptor = -1;                  // -1 when opening failed
-    unsigned char *current = buffer;      // next byte to write or to read
-    unsigned char *end = buffer;          // output: end of the buffer; input: end of the valid data
-    unsigned char buffer[bufferSize] = {};
+    unsigned char *buffer;
+    unsigned char *current;               // next byte to write or to read
+    unsigned char *end;                   // output: end of the buffer; input: end of the valid data
 };
 
 class C_outstream : public C_stream
@@ -77,6 +87,7 @@ protected:
 private:
     C_string path;
     bool failed = false;                  // this stream lost data; survives a cleared flag
+    unsigned char output[bufferSize] = {};
 };
 
 // An output stream that pads its end for one export format: the current buffer is completed with
@@ -99,9 +110,23 @@ public:
     C_instream(const char *path, int &status);
     ~C_instream() override;
 
+    // The input buffer: a drawing is read in few system calls.
+    static constexpr int readBufferSize = 64 * 1024;
+
     // Reads count bytes, stored from the last destination byte to the first when the low 16 bits
     // of reverse are non-zero. 0 when the file ends first (the bytes delivered stay), else 1.
-    int read(void *dest, int count, int reverse);
+    int read(void *dest, int count, int reverse)
+    {
+        if (count <= 0 || count > end - current)
+            return readAcrossFill(dest, count, reverse);
+        unsigned char *bytes = static_cast<unsigned char *>(dest);
+        if (isReversed(reverse))
+            std::reverse_copy(current, current + count, bytes);
+        else
+            std::memcpy(bytes, current, static_cast<size_t>(count));
+        current += count;
+        return 1;
+    }
     // 2 when read whole, 1 when the file ends inside the text (or the length is negative), 0 when
     // not even the length could be read. The string is null before the text arrives.
     int readString(C_string &s);
@@ -123,5 +148,9 @@ public:
     int readDouble(double &value) { return read(&value, sizeof value, byteOrderSwitch); }
 
 private:
+    // The bytes one by one, refilling the buffer on the way.
+    int readAcrossFill(void *dest, int count, int reverse);
     bool dataLeft();
+
+    std::unique_ptr<unsigned char[]> input;
 };

@@ -113,44 +113,47 @@ TEST_F(StreamsTest, WritesNumbersBigEndianAndLinesAsGiven)
     }
 }
 
-// The values are placed across the 1024-byte buffer boundary, for writing and for reading.
+// The values are placed across the boundary of the output buffer and of the input buffer.
 TEST_F(StreamsTest, ReadsBackAcrossBufferFills)
 {
     const std::string file = path("numbers");
-    const std::string prefix(1021, 'p');
     const std::string longText(3000, 't');
-    {
+    for (const int boundary : {C_stream::bufferSize, C_instream::readBufferSize}) {
+        SCOPED_TRACE(boundary);
+        const std::string prefix(static_cast<size_t>(boundary) - 3, 'p');
+        {
+            int status = 1;
+            C_outstream out(file.c_str(), status);
+            ASSERT_EQ(status, 0);
+            EXPECT_EQ(out.write(prefix.data(), static_cast<int>(prefix.size()), 0), 1);
+            EXPECT_EQ(out.writeInt32(0x12345678), 1);
+            EXPECT_EQ(out.writeInt16(-300), 1);
+            EXPECT_EQ(out.writeDouble(-1e-300), 1);
+            EXPECT_EQ(out.writeString(longText.c_str()), 1);
+            EXPECT_EQ(out.writeString("abc"), 1);
+        }
         int status = 1;
-        C_outstream out(file.c_str(), status);
+        C_instream in(file.c_str(), status);
         ASSERT_EQ(status, 0);
-        EXPECT_EQ(out.write(prefix.data(), static_cast<int>(prefix.size()), 0), 1);
-        EXPECT_EQ(out.writeInt32(0x12345678), 1);
-        EXPECT_EQ(out.writeInt16(-300), 1);
-        EXPECT_EQ(out.writeDouble(-1e-300), 1);
-        EXPECT_EQ(out.writeString(longText.c_str()), 1);
-        EXPECT_EQ(out.writeString("abc"), 1);
+        std::string readPrefix(prefix.size(), '\0');
+        int i = 0;
+        short s = 0;
+        double d = 0;
+        C_string text;
+        EXPECT_EQ(in.read(readPrefix.data(), static_cast<int>(readPrefix.size()), 0), 1);
+        EXPECT_EQ(readPrefix, prefix);
+        EXPECT_EQ(in.readInt32(i), 1);
+        EXPECT_EQ(i, 0x12345678);
+        EXPECT_EQ(in.readInt16(s), 1);
+        EXPECT_EQ(s, -300);
+        EXPECT_EQ(in.readDouble(d), 1);
+        EXPECT_EQ(d, -1e-300);
+        EXPECT_EQ(in.readString(text), 2);
+        EXPECT_EQ(text, longText.c_str());
+        EXPECT_EQ(in.readString(text), 2);
+        EXPECT_EQ(text, "abc");
+        EXPECT_EQ(in.readInt32(i), 0);
     }
-    int status = 1;
-    C_instream in(file.c_str(), status);
-    ASSERT_EQ(status, 0);
-    std::string readPrefix(prefix.size(), '\0');
-    int i = 0;
-    short s = 0;
-    double d = 0;
-    C_string text;
-    EXPECT_EQ(in.read(readPrefix.data(), static_cast<int>(readPrefix.size()), 0), 1);
-    EXPECT_EQ(readPrefix, prefix);
-    EXPECT_EQ(in.readInt32(i), 1);
-    EXPECT_EQ(i, 0x12345678);
-    EXPECT_EQ(in.readInt16(s), 1);
-    EXPECT_EQ(s, -300);
-    EXPECT_EQ(in.readDouble(d), 1);
-    EXPECT_EQ(d, -1e-300);
-    EXPECT_EQ(in.readString(text), 2);
-    EXPECT_EQ(text, longText.c_str());
-    EXPECT_EQ(in.readString(text), 2);
-    EXPECT_EQ(text, "abc");
-    EXPECT_EQ(in.readInt32(i), 0);
 }
 
 TEST_F(StreamsTest, ReadStopsAtTheEndOfTheFile)
