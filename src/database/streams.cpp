@@ -36,9 +36,15 @@ void clearStreamWriteError()
 // Output
 
 C_outstream::C_outstream(const char *fileName, int &status)
-    : C_stream(output, output + bufferSize), path(fileName)
+    : C_outstream(fileName, status, fileBufferSize)
+{
+}
+
+C_outstream::C_outstream(const char *fileName, int &status, int bufferBytes)
+    : C_stream(bufferBytes), path(fileName)
 {
     descriptor = ::open(fileName, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
+    end = buffer + bufferBytes;
     status = descriptor < 0 ? -1 : 0;
 }
 
@@ -68,6 +74,11 @@ int C_outstream::write(const void *data, int count, int reverse)
     if (writeRefused())
         return 0;
     const unsigned char *bytes = static_cast<const unsigned char *>(data);
+    if (count > 0 && count <= end - current) {
+        copyBytes(current, bytes, count, reverse);
+        current += count;
+        return current < end || flush() ? 1 : 0;
+    }
     const bool reversed = isReversed(reverse);
     for (int i = 0; i < count; ++i) {
         *current++ = bytes[reversed ? count - 1 - i : i];
@@ -178,10 +189,8 @@ void C_padded_outstream::pad()
 // ---------------------------------------------------------------------------------------------
 // Input
 
-C_instream::C_instream(const char *path, int &status)
-    : C_stream(nullptr, nullptr), input(std::make_unique<unsigned char[]>(readBufferSize))
+C_instream::C_instream(const char *path, int &status) : C_stream(fileBufferSize)
 {
-    buffer = current = end = input.get();
     descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
     status = descriptor < 0 ? -1 : 0;
 }
@@ -194,10 +203,10 @@ C_instream::~C_instream()
 
 int C_instream::fill()
 {
-    std::memset(buffer, 0, readBufferSize);
+    std::memset(buffer, 0, fileBufferSize);
     ssize_t count;
     do
-        count = ::read(descriptor, buffer, readBufferSize);
+        count = ::read(descriptor, buffer, fileBufferSize);
     while (count < 0 && errno == EINTR);
     current = buffer;
     end = buffer + (count > 0 ? count : 0);

@@ -29,22 +29,35 @@ void clearStreamWriteError();
 class C_stream
 {
 public:
-    // The output buffer: the padding of the padded stream is counted in buffers of this size.
+    // The buffer of the padded output stream, whose padding is counted in buffers of this size.
     static constexpr int bufferSize = 1024;
+    // The buffer of every other stream: a drawing is read and written in few system calls.
+    static constexpr int fileBufferSize = 64 * 1024;
 
     C_stream(const C_stream &) = delete;
     C_stream &operator=(const C_stream &) = delete;
     virtual ~C_stream() = default;
 
 protected:
-    C_stream(unsigned char *buffer, unsigned char *end) : buffer(buffer), current(buffer), end(end)
+    explicit C_stream(int size)
+        : storage(std::make_unique<unsigned char[]>(static_cast<size_t>(size))),
+          buffer(storage.get()), current(buffer), end(buffer)
     {
     }
 
     // Whether numbers are copied from their last byte to their first.
     static bool isReversed(int reverse) { return (reverse & 0xFFFF) != 0; }
+    // Copies count bytes, from the last to the first when reversed.
+    static void copyBytes(unsigned char *to, const unsigned char *from, int count, int reverse)
+    {
+        if (isReversed(reverse))
+            std::reverse_copy(from, from + count, to);
+        else
+            std::memcpy(to, from, static_cast<size_t>(count));
+    }
 
     int descriptor = -1;                  // -1 when opening failed
+    std::unique_ptr<unsigned char[]> storage;
     unsigned char *buffer;
     unsigned char *current;               // next byte to write or to read
     unsigned char *end;                   // output: end of the buffer; input: end of the valid data
@@ -79,6 +92,7 @@ public:
     int writeDouble(double value) { return write(&value, sizeof value, byteOrderSwitch); }
 
 protected:
+    C_outstream(const char *path, int &status, int bufferBytes);
     bool writeRefused();
     void markFailed();
     bool writeToFile(const void *data, int count);
@@ -87,7 +101,6 @@ protected:
 private:
     C_string path;
     bool failed = false;                  // this stream lost data; survives a cleared flag
-    unsigned char output[bufferSize] = {};
 };
 
 // An output stream that pads its end for one export format: the current buffer is completed with
@@ -96,7 +109,7 @@ private:
 class C_padded_outstream : public C_outstream
 {
 public:
-    C_padded_outstream(const char *path, int &status) : C_outstream(path, status) {}
+    C_padded_outstream(const char *path, int &status) : C_outstream(path, status, bufferSize) {}
     ~C_padded_outstream() override;
 
 private:
@@ -110,20 +123,13 @@ public:
     C_instream(const char *path, int &status);
     ~C_instream() override;
 
-    // The input buffer: a drawing is read in few system calls.
-    static constexpr int readBufferSize = 64 * 1024;
-
     // Reads count bytes, stored from the last destination byte to the first when the low 16 bits
     // of reverse are non-zero. 0 when the file ends first (the bytes delivered stay), else 1.
     int read(void *dest, int count, int reverse)
     {
         if (count <= 0 || count > end - current)
             return readAcrossFill(dest, count, reverse);
-        unsigned char *bytes = static_cast<unsigned char *>(dest);
-        if (isReversed(reverse))
-            std::reverse_copy(current, current + count, bytes);
-        else
-            std::memcpy(bytes, current, static_cast<size_t>(count));
+        copyBytes(static_cast<unsigned char *>(dest), current, count, reverse);
         current += count;
         return 1;
     }
@@ -151,6 +157,4 @@ private:
     // The bytes one by one, refilling the buffer on the way.
     int readAcrossFill(void *dest, int count, int reverse);
     bool dataLeft();
-
-    std::unique_ptr<unsigned char[]> input;
 };

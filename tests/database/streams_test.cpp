@@ -118,7 +118,7 @@ TEST_F(StreamsTest, ReadsBackAcrossBufferFills)
 {
     const std::string file = path("numbers");
     const std::string longText(3000, 't');
-    for (const int boundary : {C_stream::bufferSize, C_instream::readBufferSize}) {
+    for (const int boundary : {C_stream::bufferSize, C_stream::fileBufferSize}) {
         SCOPED_TRACE(boundary);
         const std::string prefix(static_cast<size_t>(boundary) - 3, 'p');
         {
@@ -239,14 +239,15 @@ TEST_F(StreamsTest, WritesReachTheFileOnlyInWholeBuffersOrByItself)
     int status = 1;
     C_outstream out(file.c_str(), status);
     ASSERT_EQ(status, 0);
-    const std::string block(1023, 'b');
-    EXPECT_EQ(out.write(block.data(), 1023, 0), 1);
+    constexpr int size = C_stream::fileBufferSize;
+    const std::string block(size - 1, 'b');
+    EXPECT_EQ(out.write(block.data(), size - 1, 0), 1);
     EXPECT_EQ(fs::file_size(file), 0u);
     EXPECT_EQ(out.write("c", 1, 0), 1);
-    EXPECT_EQ(fs::file_size(file), 1024u);
+    EXPECT_EQ(fs::file_size(file), size);
     EXPECT_EQ(out.write("def", 3, 0), 1);
     EXPECT_EQ(out.writeByte('E'), 1);
-    EXPECT_EQ(fs::file_size(file), 1028u);
+    EXPECT_EQ(fs::file_size(file), size + 4);
     EXPECT_EQ(out.writeLine("gh", 0), 1);
     EXPECT_EQ(out.flush(), 1);
     EXPECT_EQ(contents(file), block + "cdefEgh\n");
@@ -303,8 +304,8 @@ TEST_F(StreamsTest, FailedWriteStopsAllOutputAndDeletesTheFiles)
         C_outstream b(other.c_str(), status);
         if (b.writeLine("before", 0) != 1)
             return 1;
-        const std::string big(3000, 'x');
-        if (a.write(big.data(), 3000, 0) != 0 || !streamWriteFailed())
+        const std::string big(2 * C_stream::fileBufferSize, 'x');
+        if (a.write(big.data(), static_cast<int>(big.size()), 0) != 0 || !streamWriteFailed())
             return 2;
         if (b.writeLine("after", 0) != 0 || a.writeInt32(1) != 0)
             return 3;
