@@ -3,6 +3,8 @@
 #include "database/geometric.h"
 #include "database/group.h"
 
+#include <algorithm>
+#include <bit>
 #include <unordered_set>
 
 namespace {
@@ -98,7 +100,42 @@ uint32_t C_save_ids::idOf(const C_geometric *element)
 {
     if (!element)
         return 0;
-    return ids.emplace(element, static_cast<uint32_t>(ids.size() + 1)).first->second;
+    if (2 * (count + 1) > slots.size())
+        rehash(std::max<std::size_t>(1024, 2 * slots.size()));
+    Slot &slot = slots[slotOf(element)];
+    if (!slot.element)
+        slot = {element, ++count};
+    return slot.id;
+}
+
+// The slot holding the element, or the free slot where it belongs. A save meets the elements
+// mostly in the order of their addresses, so the slot follows the address (without the low bits
+// that malloc's alignment keeps the same) and the table is walked along rather than all over;
+// the megabyte of the address, folded in, keeps the elements of distant memory apart.
+std::size_t C_save_ids::slotOf(const C_geometric *element) const
+{
+    const std::size_t mask = slots.size() - 1;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(element);
+    std::size_t slot = ((address >> 4) ^ (address >> 20)) & mask;
+    while (slots[slot].element && slots[slot].element != element)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void C_save_ids::reserve(uint32_t expected)
+{
+    if (2 * std::size_t{expected} > slots.size())
+        rehash(std::bit_ceil(2 * std::size_t{expected}));
+}
+
+// The size is a power of two.
+void C_save_ids::rehash(std::size_t size)
+{
+    std::vector<Slot> taken = std::move(slots);
+    slots.assign(size, Slot{});
+    for (const Slot &slot : taken)
+        if (slot.element)
+            slots[slotOf(slot.element)] = slot;
 }
 
 C_save_ids *currentSaveIds()
@@ -106,8 +143,9 @@ C_save_ids *currentSaveIds()
     return runningSave;
 }
 
-C_save_ids_scope::C_save_ids_scope() : previous(runningSave)
+C_save_ids_scope::C_save_ids_scope(uint32_t expected) : previous(runningSave)
 {
+    ids.reserve(expected);
     runningSave = &ids;
 }
 

@@ -80,9 +80,23 @@ class C_save_ids
 public:
     // 0 for null.
     uint32_t idOf(const C_geometric *element);
+    // Room for the count of elements without growing.
+    void reserve(uint32_t expected);
 
 private:
-    std::unordered_map<const C_geometric *, uint32_t> ids;
+    struct Slot
+    {
+        const C_geometric *element = nullptr;
+        uint32_t id = 0;
+    };
+
+    // Open addressing in a table of a power of two slots, at most half of them taken: a save
+    // numbers every element, and one allocation per element would cost more than the writing.
+    std::size_t slotOf(const C_geometric *element) const;
+    void rehash(std::size_t size);
+
+    std::vector<Slot> slots;
+    uint32_t count = 0;
 };
 
 // The numbering of the save under way; null when no save is running.
@@ -92,7 +106,8 @@ C_save_ids *currentSaveIds();
 class C_save_ids_scope
 {
 public:
-    C_save_ids_scope();
+    // The save will number about the expected count of elements.
+    explicit C_save_ids_scope(uint32_t expected = 0);
     C_save_ids_scope(const C_save_ids_scope &) = delete;
     C_save_ids_scope &operator=(const C_save_ids_scope &) = delete;
     ~C_save_ids_scope();

@@ -236,7 +236,7 @@ int refuseLegacyFile()
 
 int C_database::store(C_outstream &out)
 {
-    C_save_ids_scope ids;
+    C_save_ids_scope ids(static_cast<uint32_t>(rootGroup->countElements()));
     curveExportState() = C_curve_export_state();
     const int mode = settings().getOutputMode();
     if (mode == curveMode) {

@@ -336,6 +336,26 @@ TEST(SaveIdsTest, IdsCountFromOneForEachSave)
     EXPECT_EQ(currentSaveIds(), nullptr);
 }
 
+// Many elements, whose addresses share their low bits or lie a megabyte apart, keep the ids of
+// their first asking while the numbering grows, with room reserved and without.
+TEST(SaveIdsTest, IdsStayWhileTheNumberingGrows)
+{
+    std::vector<const C_geometric *> elements;
+    for (uintptr_t i = 1; i <= 3000; ++i) {
+        const uintptr_t spacing = i % 3 == 0 ? uintptr_t{1} << 20 : 160;
+        elements.push_back(reinterpret_cast<const C_geometric *>(0x10000 + i * spacing));
+    }
+    for (const uint32_t expected : {0u, 3000u}) {
+        SCOPED_TRACE(expected);
+        C_save_ids_scope save(expected);
+        C_save_ids *ids = currentSaveIds();
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            ASSERT_EQ(ids->idOf(elements[i]), i + 1);
+        for (std::size_t i = elements.size(); i-- > 0;)
+            ASSERT_EQ(ids->idOf(elements[i]), i + 1);
+    }
+}
+
 // Writing and reading the stream.
 
 TEST_F(ElementStreamTest, NestedGroupsComeBackInTheirOrderWithoutGroupsOfOnlyGroups)
