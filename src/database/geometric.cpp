@@ -127,12 +127,6 @@ uint32_t saveIdOf(const C_geometric *element)
     return ids->idOf(element);
 }
 
-// A string of the header; false unless it was read whole.
-bool readHeaderString(C_instream &in, C_string &text)
-{
-    return in.readString(text) == 2;
-}
-
 bool isAncestor(const C_geometric *candidate, const C_geometric *element)
 {
     for (const C_geometric *g = element->getGroup(); g; g = g->getGroup())
@@ -183,8 +177,10 @@ C_geometric::C_geometric(const C_geometric &other)
 }
 
 C_geometric::C_geometric(C_geometric &source, C_address_map &map)
-    : group(source.group), symbolicPointer(&source), relations(source.relations),
-      tag(source.tag), name(source.name), flags(static_cast<uint8_t>(source.flags & ~flagLinked))
+    : group(source.group), relations(source.relations),
+      extras(std::make_unique<C_extras>(
+          C_extras{&source, source.getTagText(), source.getName()})),
+      flags(static_cast<uint8_t>(source.flags & ~flagLinked))
 {
     if (source.attached) {
         attached.reset(source.attached->copy());
@@ -216,6 +212,37 @@ C_geometric::~C_geometric()
 void C_geometric::setAttached(std::unique_ptr<C_geometric> element)
 {
     attached = std::move(element);
+}
+
+C_geometric::C_extras &C_geometric::ownExtras()
+{
+    if (!extras)
+        extras = std::make_unique<C_extras>();
+    return *extras;
+}
+
+void C_geometric::setSymbolicPointer(C_geometric *element)
+{
+    if (element || extras)
+        ownExtras().symbolicPointer = element;
+}
+
+void C_geometric::setName(const C_string &text)
+{
+    if (text.data() || extras)
+        ownExtras().name = text;
+}
+
+const C_string &C_geometric::getName() const
+{
+    static const C_string none;
+    return extras ? extras->name : none;
+}
+
+const C_string &C_geometric::getTagText() const
+{
+    static const C_string none;
+    return extras ? extras->tag : none;
 }
 
 // Member ring.
@@ -341,7 +368,7 @@ void C_geometric::setTag(const C_string &tagName, const C_string &value)
     if (tagName.length() == 0) {
         entries = parseListing(value.c_str());
     } else {
-        parseTags(tag.c_str(), entries);
+        parseTags(getTagText().c_str(), entries);
         const auto named = [&](const C_tag_entry &entry) { return entry.name == tagName.c_str(); };
         if (value.length() == 0)
             std::erase_if(entries, named);
@@ -352,13 +379,13 @@ void C_geometric::setTag(const C_string &tagName, const C_string &value)
                 if (named(entry))
                     entry.value = value.c_str();
     }
-    tag = writeTags(entries).c_str();
+    ownExtras().tag = writeTags(entries).c_str();
 }
 
 C_string C_geometric::getTag(const C_string &tagName) const
 {
     std::vector<C_tag_entry> entries;
-    if (!parseTags(tag.c_str(), entries))
+    if (!parseTags(getTagText().c_str(), entries))
         return C_string();
     if (tagName.length() == 0) {
         std::string listing;
@@ -453,10 +480,10 @@ void C_geometric::storeHeader(C_outstream &out, int typeCode)
     if (writesAttachedIds())
         out.writeInt32(static_cast<int>(saveIdOf(attached.get())));
     writeRelations(out);
-    out.writeString(tag);
+    out.writeString(getTagText());
     const uint8_t storedFlags = static_cast<uint8_t>(flags & ~flagLinked);
     out.write(&storedFlags, 1, 0);
-    out.writeString(name);
+    out.writeString(getName());
 }
 
 // Per relation: code, partner id, then the length of the data block and the block itself,
@@ -493,14 +520,25 @@ bool C_geometric::retrieveHeader(C_instream &in, C_address_map &map)
     C_file_references references;
     const bool complete = readAttachedId(in, references) && readRelations(in, references);
     map.keepFileReferences(this, std::move(references));
-    if (!complete || !readHeaderString(in, tag))
+    if (!complete || !readExtrasString(in, &C_extras::tag))
         return false;
     uint8_t storedFlags = 0;
     if (!in.read(&storedFlags, 1, 0))
         return false;
     // A damaged file must not make the element look linked or busy.
     flags = static_cast<uint8_t>(storedFlags & ~(flagLinked | flagBusy));
-    return readHeaderString(in, name);
+    return readExtrasString(in, &C_extras::name);
+}
+
+// A string of the header; false unless it was read whole. An element without extras gets them
+// only for a string that is there.
+bool C_geometric::readExtrasString(C_instream &in, C_string C_extras::*field)
+{
+    C_string text;
+    const bool whole = in.readString(text) == 2;
+    if (text.data() || extras)
+        ownExtras().*field = std::move(text);
+    return whole;
 }
 
 // Only files from the version with attached ids on hold one.
@@ -545,13 +583,13 @@ bool C_geometric::readRelations(C_instream &in, C_file_references &references)
 // left to resolve keeps its relations.
 void C_geometric::clearOrigin(C_address_map &map)
 {
-    if (symbolicPointer)
+    if (getSymbolicPointer())
         relations.remapObjects(map);
     if (awaitingFileIds) {
         awaitingFileIds = false;
         resolveFileRelations(map.takeFileReferences(this), map);
     }
-    symbolicPointer = nullptr;
+    setSymbolicPointer(nullptr);
 }
 
 void C_geometric::remapReferences(C_address_map &map)
@@ -978,11 +1016,11 @@ void C_geometric::printPrivate()
     std::printf("\nPrivate Data of geometric :\n");
     std::printf("pre\t\t\t\t%#" PRIxPTR "\n", address(pre));
     std::printf("next\t\t\t\t%#" PRIxPTR "\n", address(next));
-    std::printf("symbolicPointer\t%#" PRIxPTR "\n", address(symbolicPointer));
+    std::printf("symbolicPointer\t%#" PRIxPTR "\n", address(getSymbolicPointer()));
     std::printf("group\t\t\t\t%#" PRIxPTR "\n", address(group));
-    std::printf("tag\t\t\t\t%s\n", tag.c_str());
+    std::printf("tag\t\t\t\t%s\n", getTagText().c_str());
     std::printf("flags\t\t\t\t%d\n", flags);
-    std::printf("name\t\t\t\t%s\n", name.c_str());
+    std::printf("name\t\t\t\t%s\n", getNameText());
 }
 
 void C_geometric::flash(C_display *display)

@@ -100,8 +100,8 @@ public:
     void setAttached(std::unique_ptr<C_geometric> element);
 
     // The element this one was copied with an address map from, until clearOrigin.
-    C_geometric *getSymbolicPointer() const { return symbolicPointer; }
-    void setSymbolicPointer(C_geometric *element) { symbolicPointer = element; }
+    C_geometric *getSymbolicPointer() const { return extras ? extras->symbolicPointer : nullptr; }
+    void setSymbolicPointer(C_geometric *element);
 
     // Relations.
     C_assoc_list &getRelations() { return relations; }
@@ -113,9 +113,9 @@ public:
     void setTag(const C_string &name, const C_string &value);
     C_string getTag(const C_string &name) const;
 
-    void setName(const C_string &text) { name = text; }
-    const C_string &getName() const { return name; }
-    const char *getNameText() const { return name.c_str(); }
+    void setName(const C_string &text);
+    const C_string &getName() const;
+    const char *getNameText() const { return getName().c_str(); }
 
     uint8_t getFlags() const { return flags; }
     void setVisible() { flags |= flagVisible; }
@@ -344,6 +344,18 @@ private:
     void dropAllRelations();
     void dropRelationsWith(C_geometric *who);
 
+    // What few elements have. The many elements without any of it hold one null pointer for it.
+    struct C_extras
+    {
+        C_geometric *symbolicPointer = nullptr;
+        C_string tag;
+        C_string name;
+    };
+
+    // Made on first use.
+    C_extras &ownExtras();
+    const C_string &getTagText() const;
+    bool readExtrasString(C_instream &in, C_string C_extras::*field);
     void writeRelations(C_outstream &out);
     bool readAttachedId(C_instream &in, C_file_references &references);
     bool readRelations(C_instream &in, C_file_references &references);
@@ -354,10 +366,8 @@ private:
     C_geometric *next = nullptr;
     std::unique_ptr<C_geometric> attached;
     C_group *group = nullptr;
-    C_geometric *symbolicPointer = nullptr;
     C_assoc_list relations;
-    C_string tag;
-    C_string name;
+    std::unique_ptr<C_extras> extras;
     // The bytes come last: a derived class places its own small fields right after them.
     uint8_t flags;
     // Read from a drawing file and not resolved yet: the map keeps the file ids it names.

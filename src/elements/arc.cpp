@@ -98,7 +98,7 @@ void writeValueLine(C_outstream &out, double value)
 
 // Drawings hold elements by the hundred thousand; the memory they take is most of what opening
 // one costs.
-static_assert(sizeof(CARC) <= 152);
+static_assert(sizeof(CARC) <= 136);
 
 bool angleInSpan(double start, double span, double angle)
 {

@@ -234,6 +234,21 @@ TEST_F(GeometricTest, NewElementsTakeTheDefaultFlagsAndPlainCopiesCarryNoRelatio
     EXPECT_EQ(copy.getNext(), nullptr);
 }
 
+// The name keeps the difference between no name and an empty one.
+TEST_F(GeometricTest, ANameIsNullUntilOneIsGiven)
+{
+    C_test_element element("");
+    element.setName(C_string());
+    EXPECT_EQ(element.getName().data(), nullptr);
+    element.setName("");
+    ASSERT_NE(element.getName().data(), nullptr);
+    EXPECT_STREQ(element.getNameText(), "");
+    element.setName("N");
+    EXPECT_EQ(element.getName(), "N");
+    element.setName(C_string());
+    EXPECT_EQ(element.getName().data(), nullptr);
+}
+
 TEST_F(GeometricTest, VisibilityFollowsTheFlagsAndTheAuxiliarySwitch)
 {
     struct Case
