@@ -309,6 +309,8 @@ int C_database::retrieveReferenceList(C_instream &in, C_address_map &map)
 
 void C_database::dropUnclaimedReferences()
 {
+    if (unclaimedReferences.empty())
+        return;
     std::unordered_set<const C_geometric *> attached;
     collectAttached(*rootGroup, attached);
     for (std::unique_ptr<C_geometric> &element : unclaimedReferences)

@@ -94,6 +94,15 @@ void writeValueLine(C_outstream &out, double value)
     out.writeLine(ringSprintf("#%.6f", value), 0);
 }
 
+// angleInSpan for a sweep already in counter-clockwise form.
+bool angleInNormalSweep(double start, double span, double angle)
+{
+    angle = wrapIntoTurn(angle);
+    if (angle < start)
+        angle += fullTurn;
+    return start <= angle && angle <= start + span;
+}
+
 } // namespace
 
 // Drawings hold elements by the hundred thousand; the memory they take is most of what opening
@@ -103,10 +112,7 @@ static_assert(sizeof(CARC) <= 136);
 bool angleInSpan(double start, double span, double angle)
 {
     normalizeSweep(start, span);
-    angle = wrapIntoTurn(angle);
-    if (angle < start)
-        angle += fullTurn;
-    return start <= angle && angle <= start + span;
+    return angleInNormalSweep(start, span, angle);
 }
 
 // Construction.
@@ -389,13 +395,16 @@ void CARC::getBoxForDisplay(C_box &box)
     box = C_box(s, e);
     const C_point &c = geometry.cp;
     const double r = geometry.rad;
-    if (angleInSpan(geometry.start, geometry.span, 0.0))
+    double start = geometry.start;
+    double span = geometry.span;
+    normalizeSweep(start, span);
+    if (angleInNormalSweep(start, span, 0.0))
         box.max.x = c.x + r;
-    if (angleInSpan(geometry.start, geometry.span, pi / 2))
+    if (angleInNormalSweep(start, span, pi / 2))
         box.max.y = c.y + r;
-    if (angleInSpan(geometry.start, geometry.span, pi))
+    if (angleInNormalSweep(start, span, pi))
         box.min.x = c.x - r;
-    if (angleInSpan(geometry.start, geometry.span, 4.71238898038469))
+    if (angleInNormalSweep(start, span, 4.71238898038469))
         box.min.y = c.y - r;
 }
 
