@@ -9,6 +9,7 @@
 #include "elements/line.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,7 +104,7 @@ bool readElement(C_geometric *element, C_group &group, C_instream &in, C_address
 // Whether the partner holds the other side of the relation.
 bool namesBack(C_geometric *partner, int16_t code, C_geometric *element)
 {
-    C_assoc_iterator it(partner->getRelations());
+    C_assoc_iterator it(std::as_const(*partner).getRelations());
     int16_t backCode;
     C_geometric *back;
     C_relation_data *data;
@@ -118,7 +119,7 @@ bool namesBack(C_geometric *partner, int16_t code, C_geometric *element)
 void dropOneSidedRelations(C_geometric *element)
 {
     std::vector<C_geometric *> strays;
-    C_assoc_iterator it(element->getRelations());
+    C_assoc_iterator it(std::as_const(*element).getRelations());
     int16_t code;
     C_geometric *partner;
     C_relation_data *data;

@@ -19,6 +19,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -177,15 +178,17 @@ C_geometric::C_geometric(const C_geometric &other)
 }
 
 C_geometric::C_geometric(C_geometric &source, C_address_map &map)
-    : group(source.group), relations(source.relations),
-      extras(std::make_unique<C_extras>(
-          C_extras{&source, source.getTagText(), source.getName()})),
+    : group(source.group),
+      // Built in place: a relation list cannot be moved, and a temporary would leave a filled
+      // copy behind.
+      extras(new C_extras{&source, source.getTagText(), source.getName(),
+                          std::as_const(source).getRelations(), {}}),
       flags(static_cast<uint8_t>(source.flags & ~flagLinked))
 {
-    if (source.attached) {
-        attached.reset(source.attached->copy());
-        if (attached && currentStore())
-            currentStore()->addReferencedElement(attached.get());
+    if (C_geometric *sourceAttached = source.getAttached()) {
+        extras->attached.reset(sourceAttached->copy());
+        if (extras->attached && currentStore())
+            currentStore()->addReferencedElement(extras->attached.get());
     }
     map.enter(reinterpret_cast<uintptr_t>(&source), this);
 }
@@ -199,7 +202,7 @@ C_geometric::~C_geometric()
     int16_t code;
     C_geometric *partner;
     std::shared_ptr<C_relation_data> data;
-    while (relations.take(code, partner, data)) {
+    while (extras && extras->relations.take(code, partner, data)) {
     }
     if (C_element_store *current = currentStore()) {
         current->removeOneFromTmpList(this);
@@ -211,7 +214,14 @@ C_geometric::~C_geometric()
 
 void C_geometric::setAttached(std::unique_ptr<C_geometric> element)
 {
-    attached = std::move(element);
+    if (element || extras)
+        ownExtras().attached = std::move(element);
+}
+
+const C_assoc_list &C_geometric::getRelations() const
+{
+    static const C_assoc_list none;
+    return extras ? extras->relations : none;
 }
 
 C_geometric::C_extras &C_geometric::ownExtras()
@@ -344,13 +354,13 @@ void C_geometric::exchangeRingLinks(C_geometric *other)
 
 void C_geometric::relate(int16_t code, C_geometric *partner, std::shared_ptr<C_relation_data> data)
 {
-    relations.prepend(code, partner, data);
-    partner->relations.prepend(static_cast<int16_t>(-code), this, data);
+    getRelations().prepend(code, partner, data);
+    partner->getRelations().prepend(static_cast<int16_t>(-code), this, data);
 }
 
 bool C_geometric::hasRelation(int16_t code) const
 {
-    C_assoc_iterator it(relations);
+    C_assoc_iterator it(std::as_const(*this).getRelations());
     int16_t entryCode;
     C_geometric *partner;
     C_relation_data *data;
@@ -478,7 +488,7 @@ void C_geometric::storeHeader(C_outstream &out, int typeCode)
     out.write(&typeByte, 1, 0);
     out.writeInt32(static_cast<int>(saveIdOf(this)));
     if (writesAttachedIds())
-        out.writeInt32(static_cast<int>(saveIdOf(attached.get())));
+        out.writeInt32(static_cast<int>(saveIdOf(getAttached())));
     writeRelations(out);
     out.writeString(getTagText());
     const uint8_t storedFlags = static_cast<uint8_t>(flags & ~flagLinked);
@@ -490,7 +500,7 @@ void C_geometric::storeHeader(C_outstream &out, int typeCode)
 // reversed as a whole. Code 0 ends the list, so an entry with code 0 cannot be written.
 void C_geometric::writeRelations(C_outstream &out)
 {
-    C_assoc_iterator it(relations);
+    C_assoc_iterator it(std::as_const(*this).getRelations());
     int16_t code;
     C_geometric *partner;
     C_relation_data *data;
@@ -584,7 +594,7 @@ bool C_geometric::readRelations(C_instream &in, C_file_references &references)
 void C_geometric::clearOrigin(C_address_map &map)
 {
     if (getSymbolicPointer())
-        relations.remapObjects(map);
+        extras->relations.remapObjects(map);
     if (awaitingFileIds) {
         awaitingFileIds = false;
         resolveFileRelations(map.takeFileReferences(this), map);
@@ -606,7 +616,7 @@ void C_geometric::resolveFileRelations(const C_file_references &references,
 {
     for (auto it = references.relations.rbegin(); it != references.relations.rend(); ++it)
         if (C_geometric *partner = map.find(it->partnerId))
-            relations.prepend(it->code, partner, it->data);
+            getRelations().prepend(it->code, partner, it->data);
 }
 
 // The attached element is one read from the reference records: not linked, not yet resolved
@@ -619,7 +629,7 @@ void C_geometric::takeAttachedFromMap(uint32_t id, C_address_map &map)
         isAncestor(found, this))
         return;
     found->clearOrigin(map);
-    attached.reset(found);
+    setAttached(std::unique_ptr<C_geometric>(found));
     if (found->type() == typeLine && currentStore())
         currentStore()->addReferencedElement(found);
 }
@@ -646,7 +656,7 @@ void C_geometric::updateRelated(C_update_list &list)
     if (isBusy())
         return;
     setBusy();
-    C_assoc_iterator it(relations);
+    C_assoc_iterator it(std::as_const(*this).getRelations());
     int16_t code;
     C_geometric *partner;
     C_relation_data *data;
@@ -694,14 +704,14 @@ void C_geometric::dropAllRelations()
     int16_t code;
     C_geometric *partner;
     std::shared_ptr<C_relation_data> data;
-    while (relations.take(code, partner, data))
+    while (extras && extras->relations.take(code, partner, data))
         partner->dropRelations(this);
 }
 
 void C_geometric::dropRelationsWith(C_geometric *who)
 {
     if (!isQuietRemoval()) {
-        C_assoc_iterator it(relations);
+        C_assoc_iterator it(std::as_const(*this).getRelations());
         int16_t code;
         C_geometric *partner;
         C_relation_data *data;
@@ -709,7 +719,8 @@ void C_geometric::dropRelationsWith(C_geometric *who)
             if (partner == who)
                 relationRemoved(code, who, data);
     }
-    relations.removeObject(who);
+    if (extras)
+        extras->relations.removeObject(who);
 }
 
 void C_geometric::relationRemoved(int16_t, C_geometric *, C_relation_data *) {}

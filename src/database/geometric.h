@@ -96,15 +96,16 @@ public:
     C_geometric *getNext() const { return next; }
     C_geometric *getPre() const { return pre; }
 
-    C_geometric *getAttached() const { return attached.get(); }
+    C_geometric *getAttached() const { return extras ? extras->attached.get() : nullptr; }
     void setAttached(std::unique_ptr<C_geometric> element);
 
     // The element this one was copied with an address map from, until clearOrigin.
     C_geometric *getSymbolicPointer() const { return extras ? extras->symbolicPointer : nullptr; }
     void setSymbolicPointer(C_geometric *element);
 
-    // Relations.
-    C_assoc_list &getRelations() { return relations; }
+    // Relations. The list to change is made on first use; looking at it makes nothing.
+    C_assoc_list &getRelations() { return ownExtras().relations; }
+    const C_assoc_list &getRelations() const;
     void relate(int16_t code, C_geometric *partner,
                 std::shared_ptr<C_relation_data> data = nullptr);
     bool hasRelation(int16_t code) const;
@@ -350,6 +351,8 @@ private:
         C_geometric *symbolicPointer = nullptr;
         C_string tag;
         C_string name;
+        C_assoc_list relations;
+        std::unique_ptr<C_geometric> attached;
     };
 
     // Made on first use.
@@ -364,9 +367,7 @@ private:
 
     C_geometric *pre = nullptr;
     C_geometric *next = nullptr;
-    std::unique_ptr<C_geometric> attached;
     C_group *group = nullptr;
-    C_assoc_list relations;
     std::unique_ptr<C_extras> extras;
     // The bytes come last: a derived class places its own small fields right after them.
     uint8_t flags;

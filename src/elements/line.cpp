@@ -51,7 +51,7 @@ void drawStroke(C_display *display, const C_linetype_stroke &stroke, T_drawmode 
 
 // Drawings hold elements by the hundred thousand; the memory they take is most of what opening
 // one costs.
-static_assert(sizeof(CLINE) <= 104);
+static_assert(sizeof(CLINE) <= 88);
 
 // ---- construction ----
 
