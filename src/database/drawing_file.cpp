@@ -267,8 +267,10 @@ void C_database::storeReferenceList(C_outstream &out)
 {
     if (!writesReferenceRecords(settings().getOutputMode()))
         return;
+    // An invalid element writes no record: its head alone would name nothing.
     for (int i = 0; i < referenceList.count(); ++i) {
-        if (C_geometric *element = referenceList[i]) {
+        C_geometric *element = referenceList[i];
+        if (element && !element->isInvalid()) {
             writeRecordHead(out, referenceRecord);
             element->store(out);
         }
@@ -303,6 +305,11 @@ int C_database::retrieveReferenceList(C_instream &in, C_address_map &map)
         if (!element->retrieve(in, map)) {
             map.noteDamage();
             return 0;
+        }
+        // Invalid elements are dropped as in the element records: no one may take them.
+        if (element->isInvalid()) {
+            map.retire(unclaimedReferences.back().release());
+            unclaimedReferences.pop_back();
         }
     }
 }

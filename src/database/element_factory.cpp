@@ -83,6 +83,13 @@ void countElementRead()
         ++elementsCounted;
 }
 
+// A plain group left without any element below it, its members damaged or dropped: a save
+// would leave it out, so the drawing does not keep it either (nor let its box widen its group's).
+bool isEmptyGroup(C_geometric *element)
+{
+    return element->type() == typeGroup && static_cast<C_group *>(element)->holdsOnlyGroups();
+}
+
 // Reads one element record after its type byte and links the element; false when the record was
 // damaged.
 bool readElement(C_geometric *element, C_group &group, C_instream &in, C_address_map &map)
@@ -94,7 +101,7 @@ bool readElement(C_geometric *element, C_group &group, C_instream &in, C_address
     }
     countElementRead();
     element = convertRead(element, group, map);
-    if (element->isInvalid())
+    if (element->isInvalid() || isEmptyGroup(element))
         map.retire(element);
     else
         element->link(&group);

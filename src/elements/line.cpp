@@ -208,10 +208,11 @@ bool CLINE::isaCopyOf(C_geometric *other)
     return sameEnds && sameLineType(line->getAttributes());
 }
 
+// A line of no length is never written to a file, so none is kept from one either.
 bool CLINE::isInvalid()
 {
     return std::isnan(geometry.p1.x) || std::isnan(geometry.p1.y) || std::isnan(geometry.p2.x) ||
-           std::isnan(geometry.p2.y);
+           std::isnan(geometry.p2.y) || geometry.p1 == geometry.p2;
 }
 
 void CLINE::print()

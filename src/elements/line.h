@@ -55,7 +55,8 @@ public:
     void *getDataPoi() override { return &geometry; }
     // The same end points in either order and the same line type.
     bool isaCopyOf(C_geometric *other) override;
-    // A coordinate that is not a number; infinite coordinates are valid.
+    // A coordinate that is not a number, or both end points the same (such a line is never
+    // stored); infinite coordinates are valid.
     bool isInvalid() override;
     void draw(C_display *display, T_drawmode mode) override;
     void drawPen(C_display *display, T_drawmode mode, int pen) override;

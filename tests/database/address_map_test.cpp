@@ -391,11 +391,12 @@ TEST_F(ElementStreamTest, NestedGroupsComeBackInTheirOrderWithoutGroupsOfOnlyGro
 TEST_F(ElementStreamTest, AStoredBoxOutOfRangeIsRepaired)
 {
     C_save_ids_scope save;
-    C_group g;
+    // An area, since a plain group that reads back empty is not kept.
+    C_area g;
     g.setName("G");
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::string record = written([&](C_outstream &out) {
-        g.storeHeader(out, typeGroup);
+        g.storeHeader(out, areaCode);
         for (double value : {nan, 5.0, 1e39, 7.0})
             out.writeDouble(value);
     });
@@ -594,8 +595,8 @@ TEST_F(ElementStreamTest, DamageStopsTheReadingAndKeepsWhatCameBefore)
         const C_read result = read(k.bytes);
         if (k.shape) {
             EXPECT_EQ(shape(*result.root), k.shape);
-        } else { // the root, A and 1000 groups in a chain
-            EXPECT_EQ(result.root->countElements(), 1 + 1 + 1000);
+        } else { // the root and A: the 1000 groups read, holding nothing, are not kept
+            EXPECT_EQ(result.root->countElements(), 1 + 1);
         }
         EXPECT_EQ(result.answer, k.answer);
         EXPECT_EQ(result.damaged, k.damaged);
@@ -672,8 +673,9 @@ TEST_F(ElementStreamTest, TheMemberFilterFollowsTheEditableLayersOrTheSetting)
     C_area *p = group<C_area>(drawing, "P");
     line(*p, "E")->editable = false;
 
+    // G is written without its one member, and a group that reads back empty is not kept.
     settings().setSaveInactiveLayers(0);
-    EXPECT_EQ(shape(*read(membersOf(drawing)).root), "A,G()");
+    EXPECT_EQ(shape(*read(membersOf(drawing)).root), "A");
     settings().setSaveInactiveLayers(1);
     EXPECT_EQ(shape(*read(membersOf(drawing)).root), "A,B,G(C),P(E)");
 }

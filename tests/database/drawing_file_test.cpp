@@ -10,6 +10,7 @@
 #include "database/type_codes.h"
 #include "elements/line.h"
 #include "foundation/format_ring.h"
+#include "support/drawing_files.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 
@@ -95,20 +96,6 @@ std::string readFile(const std::filesystem::path &path)
 void writeFile(const std::filesystem::path &path, const std::string &content)
 {
     std::ofstream(path, std::ios::binary) << content;
-}
-
-// The save and creation dates (header lines 5 and 6) replaced by a mark, for comparing files
-// written at different times.
-std::string withoutDates(std::string file)
-{
-    size_t at = 0;
-    for (int line = 0; line < 7; ++line) {
-        const size_t end = file.find('\n', at);
-        if (line >= 5)
-            file.replace(at, end - at, "#");
-        at = file.find('\n', at) + 1;
-    }
-    return file;
 }
 
 // ---- element doubles ----

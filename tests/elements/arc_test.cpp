@@ -11,6 +11,7 @@
 #include "foundation/format_ring.h"
 #include "foundation/numeric.h"
 #include "foundation/settings.h"
+#include "support/drawing_files.h"
 #include "support/golden_bytes.h"
 #include "support/recording_display.h"
 #include "support/temp_installation.h"
@@ -698,18 +699,7 @@ TEST_F(ArcTest, DrawingOfArcsSurvivesSaveLoadSave)
         EXPECT_EQ(members.next(), nullptr);
 
         ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), mode, 1, 0), 0) << mode;
-        const auto withoutDates = [](Bytes file) {
-            std::string text = asText(file);
-            size_t at = 0;
-            for (int line = 0; line < 7; ++line) {
-                const size_t end = text.find('\n', at);
-                if (line >= 5)
-                    text.replace(at, end - at, "#");
-                at = text.find('\n', at) + 1;
-            }
-            return text;
-        };
-        EXPECT_EQ(withoutDates(readBytes(path("b.kvd"))), withoutDates(readBytes(path("a.kvd"))))
+        EXPECT_EQ(withoutDates(fileText(path("b.kvd"))), withoutDates(fileText(path("a.kvd"))))
             << mode;
     }
 }

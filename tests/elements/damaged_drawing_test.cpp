@@ -8,6 +8,7 @@
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "elements/line_types.h"
+#include "support/drawing_files.h"
 #include "support/temp_installation.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,23 @@ TEST_F(DamagedDrawingTest, DamagedDrawingsLoadAndDrawWithBoundedWork)
             EXPECT_LT(display.primitives, primitiveBudget) << file.filename();
             EXPECT_EQ(display.nonFinite, 0) << file.filename();
         }
+    }
+}
+
+// A drawing read from a damaged file holds only what a save writes: degenerate lines and groups
+// left empty by the damage are dropped while reading, so saving it, opening the saved file and
+// saving again gives the same bytes.
+TEST_F(DamagedDrawingTest, WhatADamagedDrawingKeepsSavesAndReadsBackTheSame)
+{
+    const std::string first = (root / "first.kvd").string(), second = (root / "second.kvd").string();
+    for (const fs::path &file : filesIn("round-trip-drawings")) {
+        newDrawing();
+        loadDrawing(file.c_str(), nullptr);
+        ASSERT_EQ(saveDrawing(first.c_str(), 1, 1, 0), 0) << file.filename();
+        newDrawing();
+        ASSERT_EQ(loadDrawing(first.c_str(), nullptr), 0) << file.filename();
+        ASSERT_EQ(saveDrawing(second.c_str(), 1, 1, 0), 0) << file.filename();
+        EXPECT_EQ(withoutDates(fileText(second)), withoutDates(fileText(first))) << file.filename();
     }
 }
 

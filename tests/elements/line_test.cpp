@@ -11,6 +11,7 @@
 #include "database/translator_file.h"
 #include "foundation/palette.h"
 #include "foundation/settings.h"
+#include "support/drawing_files.h"
 #include "support/golden_bytes.h"
 #include "support/recording_display.h"
 #include "support/temp_installation.h"
@@ -607,18 +608,6 @@ protected:
 
     std::string file(const char *name) const { return (root / name).string(); }
 
-    // The file without its two date lines.
-    std::string withoutDates(const char *name) const
-    {
-        std::ifstream in(root / name, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        std::size_t at = 0;
-        for (int line = 0; line < 5; ++line)
-            at = text.find('\n', at) + 1;
-        const std::size_t end = text.find('\n', text.find('\n', at) + 1);
-        return text.substr(0, at) + text.substr(end);
-    }
-
     std::unique_ptr<C_database> database;
 };
 
@@ -643,7 +632,7 @@ TEST_F(LineDrawingTest, SurvivesSaveLoadSaveWithTheSameBytes)
     EXPECT_EQ(lines[1]->getScale(), 2.0);
 
     ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), 1, 1, 0), 0);
-    EXPECT_EQ(withoutDates("b.kvd"), withoutDates("a.kvd"));
+    EXPECT_EQ(withoutDates(fileText(root / "b.kvd")), withoutDates(fileText(root / "a.kvd")));
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// A file's bytes, read whole.
+inline std::string fileText(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A drawing file with its save and creation dates (header lines 5 and 6) replaced by a mark,
+// for comparing files written at different times.
+inline std::string withoutDates(std::string file)
+{
+    std::size_t at = 0;
+    for (int line = 0; line < 7 && at < file.size(); ++line) {
+        const std::size_t end = file.find('\n', at);
+        if (end == std::string::npos)
+            break;
+        if (line >= 5) {
+            file.replace(at, end - at, "#");
+            at += 2;
+        } else {
+            at = end + 1;
+        }
+    }
+    return file;
+}
