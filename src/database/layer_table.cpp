@@ -246,9 +246,19 @@ void C_layer_table::setFourthDefaultLayer(int layer)
     changeDefaultLayer(DefaultKind::fourth, layer);
 }
 
-// The old default layer gives up the default name, the new one takes it when it has none. An
-// unnamed layer cannot carry the default name, so the catalogue is read only when a name is
-// compared or given.
+// The name of the first kind whose default layer the layer still is; empty when none.
+C_string C_layer_table::nameAsDefaultLayer(int layer)
+{
+    const C_defaults &defaults = settingsObject();
+    for (const DefaultLayer &kind : defaultLayers)
+        if (layer != 0 && (defaults.*kind.get)() == layer)
+            return C_message(kind.message).getText();
+    return "";
+}
+
+// The old default layer gives up the default name (taking that of another kind it is still the
+// default layer of), the new one takes it when it has none. An unnamed layer cannot carry the
+// default name, so the catalogue is read only when a name is compared or given.
 void C_layer_table::changeDefaultLayer(DefaultKind kind, int layer)
 {
     const DefaultLayer &access = defaultLayers[static_cast<int>(kind)];
@@ -257,7 +267,7 @@ void C_layer_table::changeDefaultLayer(DefaultKind kind, int layer)
     (defaults.*access.set)(layer);
     const C_string oldName = getName(oldLayer);
     if (oldName.length() != 0 && oldName == C_message(access.message).getText())
-        setName(oldLayer, "");
+        setName(oldLayer, nameAsDefaultLayer(oldLayer).c_str());
     if (layer == 0)
         return;
     if (getName(layer).length() == 0)

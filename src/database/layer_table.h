@@ -113,6 +113,7 @@ private:
     const Entry &entry(int layer) const;
     C_defaults &settingsObject() const;
     void changeDefaultLayer(DefaultKind kind, int layer);
+    C_string nameAsDefaultLayer(int layer);
     void readHeaderLine(const C_string &line);
     void readLayerLine(const C_string &line);
 

@@ -287,6 +287,14 @@ TEST_F(LayerTableTest, DefaultLayersCarryTheirNames)
         table.setName(21, "");
         table.setName(22, nullptr);
     }
+
+    // A layer that stops being one kind's default layer but is still another's takes the other
+    // kind's name, as a listing read back would give it.
+    table.setDimensionLayer(30);
+    table.setHatchLayer(30);
+    EXPECT_EQ(table.getName(30), "Bemassung");
+    table.setDimensionLayer(0);
+    EXPECT_EQ(table.getName(30), "Schraffur");
 }
 
 TEST_F(LayerTableTest, ListingHasHeaderDefaultLayersAndOneLinePerLayer)
