@@ -260,6 +260,15 @@ std::vector<C_angle_range> visibleRanges(const C_curve_frame &curve, double lo, 
     const C_point &c = curve.c, &u = curve.u, &v = curve.v;
     if (!hasWindow(window))
         return {{lo, hi}};
+    const C_box shown(window.min.x - margin, window.min.y - margin, window.max.x + margin,
+                      window.max.y + margin);
+    // The whole ellipse's box first: most curves lie wholly inside the window or outside it.
+    const C_point reach(std::hypot(u.x, v.x), std::hypot(u.y, v.y));
+    const C_box whole(c - reach, c + reach);
+    if (whole.isInside(shown))
+        return {{lo, hi}};
+    if (!whole.overlaps(shown))
+        return {};
     std::vector<double> crossings;
     for (double x : {window.min.x, window.max.x})
         addCrossings(c.x, u.x, v.x, x, crossings);
@@ -272,8 +281,6 @@ std::vector<C_angle_range> visibleRanges(const C_curve_frame &curve, double lo, 
             cuts.push_back(inSweep);
     }
     std::sort(cuts.begin(), cuts.end());
-    const C_box shown(window.min.x - margin, window.min.y - margin, window.max.x + margin,
-                      window.max.y + margin);
     std::vector<C_angle_range> ranges;
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
         const double middle = (cuts[i] + cuts[i + 1]) / 2;
