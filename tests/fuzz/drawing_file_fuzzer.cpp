@@ -15,24 +15,6 @@
 
 namespace {
 
-// The save and creation dates (header lines 5 and 6) replaced by a mark: they hold the clock.
-std::string withoutDates(std::string file)
-{
-    size_t at = 0;
-    for (int line = 0; line < 7 && at < file.size(); ++line) {
-        const size_t end = file.find('\n', at);
-        if (end == std::string::npos)
-            break;
-        if (line >= 5) {
-            file.replace(at, end - at, "#");
-            at += 2;
-        } else {
-            at = end + 1;
-        }
-    }
-    return file;
-}
-
 // A fresh program state: new settings, an empty current drawing.
 class C_open_drawing
 {
@@ -106,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (saveDrawing(again.c_str(), 1, 1, 0) != 0)
             fuzz::finding("a drawing read back cannot be saved again");
     }
-    if (withoutDates(fuzz::readFile(saved)) != withoutDates(fuzz::readFile(again)))
+    if (withoutDates(fileText(saved)) != withoutDates(fileText(again)))
         fuzz::finding("saving a drawing read back gives other bytes than the first save");
     return 0;
 }

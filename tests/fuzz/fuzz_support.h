@@ -9,6 +9,7 @@
 #include "foundation/error_hook.h"
 #include "foundation/geometry.h"
 #include "foundation/shell.h"
+#include "support/drawing_files.h"
 
 #include <sanitizer/common_interface_defs.h>
 
@@ -92,11 +93,6 @@ inline void writeFile(const fs::path &path, const uint8_t *data, size_t size)
     }
 }
 
-inline std::string readFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A broken promise of the code under test that no sanitizer sees: named, then a crash, so that
 // the fuzzer keeps the input.

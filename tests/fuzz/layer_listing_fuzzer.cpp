@@ -34,7 +34,7 @@ std::string writeListing(const fuzz::fs::path &path)
             fuzz::finding("cannot create the listing");
         settings().getLayerTable().writeListing(out, drawingName);
     }
-    return fuzz::readFile(path);
+    return fileText(path);
 }
 
 } // namespace
