@@ -285,6 +285,7 @@ void C_linetype::fitPattern(double pathLength, double minimumLength)
         }
     }
     pattern = pathLength / n;
+    periodCount = n;
     double stretched = 0.0;
     for (C_pattern_piece &piece : patternPieces) {
         piece.offset -= (1.0 - k) * stretched;
@@ -322,12 +323,14 @@ bool C_linetype::canProduce()
     return true;
 }
 
-// The first piece whose next repetition starts inside the path; counts that repetition.
+// The first piece whose next repetition starts inside the path; counts that repetition. A piece
+// comes once a period: one whose offset lies before the period (only a damaged file has one)
+// would otherwise start inside the path again and again.
 const C_pattern_piece *C_linetype::takeNextPiece(double pathLength, double &position)
 {
     for (C_pattern_piece &piece : patternPieces) {
         const double t = piece.counter * pattern + piece.offset;
-        if (pathLength - tolerance > t) {
+        if (piece.counter < periodCount && pathLength - tolerance > t) {
             ++piece.counter;
             position = t;
             return &piece;

@@ -83,6 +83,7 @@ private:
     std::size_t nextRow = 0;
     int produced = 0;
     double pattern = 0.0;
+    double periodCount = 0.0; // periods fitted to the path: each piece repeats at most this often
     double fixed = 0.0;
     C_point startPoint; // start point of a line, centre of an arc
     C_point endPoint;

@@ -281,8 +281,9 @@ TEST_F(LineTypes, ShortPatternOnALongPathStaysBounded)
     C_linetype_stroke stroke;
     while (linetype.nextLinePiece(pathAttributes(), stroke) && count <= 1000000)
         ++count;
-    EXPECT_GT(count, 0);
-    EXPECT_LE(count, 200000);
+    // At most 10 000 periods, and each piece once a period, also the one whose offset lies far
+    // before the period.
+    EXPECT_EQ(count, 2 * 10000);
 }
 
 TEST_F(LineTypes, DrawersUseOwnAttributesOnlyWhenAsked)
