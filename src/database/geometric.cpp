@@ -1088,6 +1088,11 @@ C_geometric *C_geometric::compute_parallele(C_point)
     reportBaseCall("C_geometric::compute_parallele");
 }
 
+C_geometric *C_geometric::parallelAlong(C_line_geometry &, C_point &, C_point &)
+{
+    return nullptr;
+}
+
 void C_geometric::appendCopy2(C_geometric *, C_element_list &pieces)
 {
     pieces.append(copy());

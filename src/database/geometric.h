@@ -216,7 +216,7 @@ public:
     virtual void collect(C_mglist &list);
     // The bisector of this line and another one, selected by the pick points; 0 on success.
     virtual int split_angle(C_geometric *other, C_line_geometry &bisector,
-                            const C_point &pickOther, const C_point &pickThis);
+                            const C_point &pickThis, const C_point &pickOther);
     virtual int type();
 
     // Geometric queries.
@@ -287,6 +287,11 @@ public:
     virtual void modifyDim(C_dim_record &record, C_point pick, double side);
     // The parallel on the side of the point at the settings' offset distance; null when none.
     virtual C_geometric *compute_parallele(C_point side);
+    // The parallel that continues an offset chain: the reference segment and the offset vector
+    // come from the previous element, the point is the chain's reference point; all three are
+    // advanced for the next element. Null when the element makes none.
+    virtual C_geometric *parallelAlong(C_line_geometry &reference, C_point &offset,
+                                       C_point &point);
     virtual void appendCopy2(C_geometric *cutter, C_element_list &pieces);
     virtual void divideNParts(int n, C_element_list &parts);
     virtual void liesInside(C_geometric *contour);

@@ -13,6 +13,10 @@ inline constexpr int typeAxisCircle = 16;
 inline constexpr int typeAxisEllipse = 17;
 inline constexpr int typeHatch = 18;
 inline constexpr int typeSecondHatch = 19;
+inline constexpr int typeSpline = 23;
+inline constexpr int typeConstructionLine = 24;
 inline constexpr int typeFillet = 26;
 inline constexpr int typeFilledArea = 27;
+// The tangent line answers typeLine; only its record in the drawing file carries this code.
+inline constexpr int typeTangentLine = 31;
 inline constexpr int typeFieldText = 36;

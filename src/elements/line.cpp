@@ -1,11 +1,15 @@
 #include "elements/line.h"
 
+#include "annotation/break_line.h"
 #include "database/element_factory.h"
 #include "database/group.h"
 #include "database/streams.h"
 #include "database/translator_file.h"
+#include "elements/arc.h"
 #include "elements/line_types.h"
 #include "foundation/format_ring.h"
+#include "foundation/intersections.h"
+#include "foundation/messages.h"
 #include "foundation/numeric.h"
 #include "foundation/settings.h"
 
@@ -16,12 +20,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
+#include <numbers>
 #include <utility>
+#include <vector>
 
 namespace {
 
+constexpr double pi = std::numbers::pi;
 // Squared distance within which a point counts as an end point of the line.
 constexpr double endTolerance = 1e-6;
+// Squared distance within which the end of one line touches another.
+constexpr double touchTolerance = 1e-12;
+// Split points whose squared distances from p1 differ by less than this are one point.
+constexpr double splitTolerance = 1.5e-6;
+// Squared distance within which the foot of a pick lies on the stretch to the new end.
+constexpr double moveEndTolerance = 1e-5;
+// Squared lengths within which the chamfer still fits on a line.
+constexpr double chamferTolerance = 1e-10;
+// Pieces no longer than this are dropped when another line is cut out.
+constexpr double pieceMinimumLength = 1e-6;
+// Radii of the construction circles of the bisector are at least this.
+constexpr double bisectorMinimumRadius = 0.2;
 // Squared length below which a line of the oldest file format is dropped.
 constexpr double legacyMinimumLength = 1e-6;
 // The curve record of the padded 3D-curve export: type, then the number of values.
@@ -45,6 +65,167 @@ void drawStroke(C_display *display, const C_linetype_stroke &stroke, T_drawmode 
         display->arc(stroke.arc, pen, mode);
     else
         display->segment(stroke.line, pen, mode);
+}
+
+// The foot of the perpendicular from q on the unbounded line; p1 for a degenerate line.
+C_point footOnCarrier(const C_line_geometry &g, const C_point &q)
+{
+    if (g.p1 == g.p2)
+        return g.p1;
+    const C_point u = g.p2 - g.p1;
+    return g.p1 + u * ((q - g.p1).dot(u) / u.dot(u));
+}
+
+// The squared distance from q to the segment: to the foot when it lies on the segment, else to
+// the nearer end.
+double squaredDistanceToSegment(const C_line_geometry &g, const C_point &q)
+{
+    const C_point foot = footOnCarrier(g, q);
+    if (foot.isBetween(g.p1, g.p2))
+        return q.squaredDistance(foot);
+    return std::min(q.squaredDistance(g.p1), q.squaredDistance(g.p2));
+}
+
+// The unit vector from a towards b, zero when they coincide.
+C_point unitVector(const C_point &a, const C_point &b)
+{
+    const double length = a.distance(b);
+    return length > 0.0 ? (b - a) / length : C_point();
+}
+
+C_point rotatedAbout(const C_point &p, const C_point &centre, double angle)
+{
+    C_matrix rotation;
+    rotation.setRotationAbout(centre, angle);
+    return rotation.transform(p);
+}
+
+// The geometry record of an element that answers the line type (or the construction line's):
+// every such element keeps its two points there.
+const C_line_geometry &lineRecordOf(C_geometric *element)
+{
+    return *static_cast<const C_line_geometry *>(element->getDataPoi());
+}
+
+bool isLineType(int type)
+{
+    return type == typeLine || type == typeConstructionLine;
+}
+
+// The crossings of the segment with the other element, chosen by its type, added to the lists
+// and counts. The geometry comes from the element's data record.
+void intersectSegment(const C_line_geometry &segment, C_geometric *other, bool constructionLines,
+                      C_point_list &hits, C_point_list &misses, int &hitCount, int &missCount)
+{
+    int h = 0, m = 0;
+    switch (other->type()) {
+    case typeConstructionLine:
+        if (!constructionLines)
+            return;
+        [[fallthrough]];
+    case typeLine:
+        intersectLineLine(segment, lineRecordOf(other), hits, misses, h, m);
+        break;
+    case typeArc:
+    case typeAxisCircle:
+    case typeFillet:
+        intersectLineCircle(segment, *static_cast<C_arc_geometry *>(other->getDataPoi()), hits,
+                            misses, h, m);
+        break;
+    case typeEllipse:
+    case typeAxisEllipse:
+        intersectLineEllipse(segment, *static_cast<C_ellipse_geometry *>(other->getDataPoi()),
+                             hits, misses, h, m);
+        break;
+    case typeSpline:
+        intersectLineSpline(segment, *static_cast<C_spline_curve *>(other->getDataPoi()), hits,
+                            misses, h, m, nullptr);
+        break;
+    default:
+        break;
+    }
+    hitCount += h;
+    missCount += m;
+}
+
+// Every crossing of the line with the other element: the hits first, then the misses.
+std::vector<C_point> allCrossings(CLINE &line, C_geometric *other)
+{
+    C_point_list hits, misses;
+    int hitCount = 0, missCount = 0;
+    line.intersections(other, hits, misses, hitCount, missCount);
+    std::vector<C_point> points;
+    takePoints(hits, points);
+    takePoints(misses, points);
+    return points;
+}
+
+// The point nearest to q, the first of equals; false for none.
+bool nearestOf(const std::vector<C_point> &points, const C_point &q, C_point &nearest)
+{
+    double best = std::numeric_limits<double>::infinity();
+    bool found = false;
+    for (const C_point &p : points) {
+        const double d = p.squaredDistance(q);
+        if (d < best) {
+            best = d;
+            nearest = p;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// The two crossings of the line with the circle that the bisector uses: both hits, both misses,
+// or the first hit and the first miss. False when the line does not give two.
+bool twoCrossings(const C_line_geometry &line, const C_arc_geometry &circle, C_point &first,
+                  C_point &second)
+{
+    C_point_list hitList, missList;
+    int hitCount = 0, missCount = 0;
+    intersectLineCircle(line, circle, hitList, missList, hitCount, missCount);
+    std::vector<C_point> hits, misses;
+    takePoints(hitList, hits);
+    takePoints(missList, misses);
+    std::vector<C_point> chosen;
+    if (misses.empty())
+        chosen = hits;
+    else if (hits.empty())
+        chosen = misses;
+    else
+        chosen = {hits.front(), misses.front()};
+    if (chosen.size() < 2)
+        return false;
+    first = chosen[0];
+    second = chosen[1];
+    return true;
+}
+
+// The first point of the list, the hits before the misses; false for none.
+bool firstCrossing(C_point_list &hitList, C_point_list &missList, C_point &out)
+{
+    std::vector<C_point> points;
+    takePoints(hitList, points);
+    takePoints(missList, points);
+    if (points.empty())
+        return false;
+    out = points.front();
+    return true;
+}
+
+bool insideTriangle(const C_point &q, const C_point &a, const C_point &b, const C_point &c)
+{
+    C_point_list triangle;
+    for (const C_point &corner : {a, b, c, a})
+        triangle.append(new C_point(corner));
+    const bool inside = q.isInsidePolygon(triangle);
+    triangle.deleteAll();
+    return inside;
+}
+
+C_point &endOf(C_line_geometry &g, int code)
+{
+    return code == 2 ? g.p2 : g.p1;
 }
 
 } // namespace
@@ -313,10 +494,7 @@ double CLINE::distance(const C_point &q)
 
 double CLINE::distanceSquared(const C_point &q)
 {
-    C_point foot;
-    if (footOnSegment(q, foot))
-        return q.squaredDistance(foot);
-    return distance2(q);
+    return squaredDistanceToSegment(geometry, q);
 }
 
 double CLINE::distance2(const C_point &q)
@@ -350,14 +528,7 @@ double CLINE::lot(C_point q)
 // The foot p1 + u t, u = p2 - p1, t = ((q - p1) . u) / (u . u); p1 for a degenerate line.
 void CLINE::lotPoint(C_point &out, C_point q)
 {
-    const C_point u = geometry.p2 - geometry.p1;
-    if (geometry.p1 == geometry.p2) {
-        out = geometry.p1;
-        return;
-    }
-    const C_point w = q - geometry.p1;
-    const double t = (w.x * u.x + w.y * u.y) / (u.x * u.x + u.y * u.y);
-    out = geometry.p1 + u * t;
+    out = footOnCarrier(geometry, q);
 }
 
 void CLINE::significantPoint(C_point &out)
@@ -416,6 +587,635 @@ void CLINE::insidePolygon(const C_point_list &polygon, C_point_list &inside)
     for (const C_point &p : {geometry.p1, geometry.p2})
         if (p.isInsidePolygon(polygon))
             inside.append(new C_point(p));
+}
+
+
+void CLINE::setGeometry(const C_line_geometry &g)
+{
+    geometry = g;
+    tellGroup();
+}
+
+// The normal form of the line for the tangent-circle constructions: the unit left normal and
+// the signed distance of the origin.
+void CLINE::curveCoefficients(double &a0, C_point &n, double &c, double &d, int sign)
+{
+    const C_point u = geometry.p2 - geometry.p1;
+    const double length = u.length();
+    const C_point origin;
+    a0 = 0.0;
+    n = length > 0.0 ? C_point(-u.y, u.x) * (sign / length) : C_point();
+    c = sign * sideOf(origin) * lot(origin);
+    d = 1.0;
+}
+
+// ---- intersections ----
+
+void CLINE::intersections(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                          int &hitCount, int &missCount)
+{
+    intersectSegment(geometry, other, true, hits, misses, hitCount, missCount);
+}
+
+// A break line is drawn as a zigzag between its ends; its crossings are those of the zigzag's
+// strokes near the other element.
+void CLINE::intersectWith(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                          int &hitCount, int &missCount)
+{
+    if (getLineType() != 3) {
+        intersections(other, hits, misses, hitCount, missCount);
+        return;
+    }
+    C_box otherBox;
+    other->getBox(otherBox);
+    C_break_line zigzag(geometry.p1, geometry.p2);
+    C_point from = geometry.p1;
+    bool more = true;
+    while (more) {
+        C_point to;
+        more = zigzag.nextPoint(to);
+        if (!more)
+            to = geometry.p2;
+        if (C_box(from, to).overlaps(otherBox))
+            intersectSegment(C_line_geometry(from, to), other, true, hits, misses, hitCount,
+                             missCount);
+        from = to;
+    }
+}
+
+void CLINE::intersectWith2(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                           int &hitCount, int &missCount)
+{
+    intersectSegment(geometry, other, false, hits, misses, hitCount, missCount);
+    if (other->type() != typeLine)
+        return;
+    const C_line_geometry &o = lineRecordOf(other);
+    for (const C_point &p : {o.p1, o.p2})
+        if (squaredDistanceToSegment(geometry, p) < touchTolerance) {
+            hits.append(new C_point(p));
+            ++hitCount;
+        }
+    for (const C_point &p : {geometry.p1, geometry.p2})
+        if (squaredDistanceToSegment(o, p) < touchTolerance) {
+            hits.append(new C_point(p));
+            ++hitCount;
+        }
+}
+
+void CLINE::intersectPointList(const C_point_list &points, C_point_list &hits,
+                               C_point_list &misses, int &hitCount, int &missCount)
+{
+    C_tlist_iterator<C_point> it(points);
+    const C_point *previous = it.next();
+    while (const C_point *current = it.next()) {
+        int h = 0, m = 0;
+        intersectLineLine(geometry, C_line_geometry(*previous, *current), hits, misses, h, m);
+        hitCount += h;
+        missCount += m;
+        previous = current;
+    }
+}
+
+bool CLINE::nearestIntersectionToEnd(C_geometric *other, C_point &q)
+{
+    return other && nearestOf(allCrossings(*this, other), geometry.p2, q);
+}
+
+// ---- editing ----
+
+void CLINE::trimTo(C_point pick, C_point target)
+{
+    const C_point foot = footOnCarrier(geometry, target);
+    if (pick.squaredDistance(geometry.p2) < pick.squaredDistance(geometry.p1))
+        geometry.p2 = foot;
+    else
+        geometry.p1 = foot;
+    tellGroup();
+}
+
+int CLINE::trimEndTo(C_geometric *other, int end)
+{
+    const C_point e = end == 2 ? geometry.p2 : geometry.p1;
+    C_point q;
+    if (!nearestOf(allCrossings(*this, other), e, q))
+        return 0;
+    trimTo(e, q);
+    return 1;
+}
+
+void CLINE::moveEndToPoint(const C_point &pick, const C_point &q)
+{
+    const C_point foot = footOnCarrier(geometry, pick);
+    if (squaredDistanceToSegment(C_line_geometry(geometry.p1, q), foot) < moveEndTolerance)
+        geometry.p2 = q;
+    else
+        geometry.p1 = q;
+    tellGroup();
+}
+
+// The value is a length on the sheet; the element scale turns it into drawing units. A line of
+// no length has no direction to grow in and stays as it is.
+void CLINE::changeLength(const C_point &q, double value, int absolute, int symmetric)
+{
+    const double s = getScale();
+    if (geometry.p1 == geometry.p2 || s == 0.0)
+        return;
+    const double length = value / s;
+    C_point &near = q.squaredDistance(geometry.p2) < q.squaredDistance(geometry.p1) ? geometry.p2
+                                                                                     : geometry.p1;
+    C_point &far = &near == &geometry.p2 ? geometry.p1 : geometry.p2;
+    if (absolute && symmetric) {
+        const C_point m = geometry.p1 + (geometry.p2 - geometry.p1) * 0.5;
+        const C_point u1 = unitVector(geometry.p1, m), u2 = unitVector(geometry.p2, m);
+        geometry.p1 = m + u1 * (length / 2);
+        geometry.p2 = m + u2 * (length / 2);
+    } else if (absolute) {
+        near = far + unitVector(far, near) * length;
+    } else if (symmetric) {
+        const C_point u = unitVector(geometry.p1, geometry.p2);
+        geometry.p1 -= u * length;
+        geometry.p2 += u * length;
+    } else {
+        near += unitVector(far, near) * length;
+    }
+    tellGroup();
+}
+
+// The attached untrimmed line, its points ordered so that the first belongs to p1.
+C_line_geometry CLINE::orderedAttached()
+{
+    const C_line_geometry g = static_cast<CLINE *>(getAttached())->geometry;
+    const bool swapped = g.p1.squaredDistance(geometry.p2) < g.p1.squaredDistance(geometry.p1) &&
+                         g.p2.squaredDistance(geometry.p1) < g.p2.squaredDistance(geometry.p2);
+    return swapped ? C_line_geometry(g.p2, g.p1) : g;
+}
+
+// Writes the ordered points back into the attached line in its own order.
+static void writeAttached(CLINE &attached, const C_line_geometry &before,
+                          const C_line_geometry &ordered, const C_line_geometry &moved)
+{
+    const bool swapped = !(before.p1 == ordered.p1) || !(before.p2 == ordered.p2);
+    attached.setGeometry(swapped ? C_line_geometry(moved.p2, moved.p1) : moved);
+}
+
+void CLINE::stretchInWindow(C_box window, C_point shift)
+{
+    const bool in1 = window.containsPoint(geometry.p1);
+    const bool in2 = window.containsPoint(geometry.p2);
+    if (!in1 && !in2)
+        return;
+    auto *attached = dynamic_cast<CLINE *>(getAttached());
+    if (!attached) {
+        if (in1)
+            geometry.p1 += shift;
+        if (in2)
+            geometry.p2 += shift;
+        tellGroup();
+        return;
+    }
+    const C_line_geometry before = attached->geometry;
+    const C_line_geometry ordered = orderedAttached();
+    C_point a = ordered.p1, b = ordered.p2;
+    if (in1 && in2) {
+        geometry.p1 += shift;
+        geometry.p2 += shift;
+        a += shift;
+        b += shift;
+    } else if (in1) {
+        const double w = b.angleTo(a + shift) - b.angleTo(a);
+        geometry.p2 = rotatedAbout(geometry.p2, b, w);
+        a += shift;
+        geometry.p1 = a;
+    } else {
+        const double w = a.angleTo(b + shift) - a.angleTo(b);
+        geometry.p1 = rotatedAbout(geometry.p1, a, w);
+        b += shift;
+        geometry.p2 = b;
+    }
+    writeAttached(*attached, before, ordered, C_line_geometry(a, b));
+    tellGroup();
+}
+
+// The fillet lets go of this line: the untrimmed copy takes over the end the fillet touched;
+// a copy that then matches the line is marked for the fillet to drop.
+void CLINE::syncWithFillet(C_geometric *fillet)
+{
+    auto *arc = dynamic_cast<CARC *>(fillet);
+    auto *attached = dynamic_cast<CLINE *>(getAttached());
+    if (!arc || !attached)
+        return;
+    const C_point start = arc->startPoint(), end = arc->endPoint();
+    C_line_geometry g = attached->geometry;
+    if (geometry.p1 == start || geometry.p1 == end)
+        g.p1 = geometry.p1;
+    else if (geometry.p2 == start || geometry.p2 == end)
+        g.p2 = geometry.p2;
+    attached->setGeometry(g);
+    if (geometry.p1 == g.p1 && geometry.p2 == g.p2)
+        setName("NO_DUP");
+}
+
+// ---- pieces ----
+
+std::vector<C_line_geometry> CLINE::splitGeometries(const std::vector<C_geometric *> &cutters)
+{
+    std::vector<C_point> points{geometry.p1};
+    for (C_geometric *cutter : cutters) {
+        C_point_list hits, misses;
+        int hitCount = 0, missCount = 0;
+        intersectWith2(cutter, hits, misses, hitCount, missCount);
+        takePoints(hits, points);
+        misses.deleteAll();
+    }
+    points.push_back(geometry.p2);
+
+    // Farther from p1 first; a point that cannot be measured (a damaged coordinate) cuts nothing.
+    const C_point start = geometry.p1;
+    std::erase_if(points, [&](const C_point &p) { return !std::isfinite(p.squaredDistance(start)); });
+    std::stable_sort(points.begin(), points.end(), [&](const C_point &a, const C_point &b) {
+        return a.squaredDistance(start) > b.squaredDistance(start);
+    });
+    std::vector<C_point> kept;
+    for (const C_point &p : points)
+        if (kept.empty() ||
+            std::fabs(kept.back().squaredDistance(start) - p.squaredDistance(start)) >= splitTolerance)
+            kept.push_back(p);
+
+    if (kept.size() < 2)
+        return {geometry};
+    std::vector<C_line_geometry> pieces;
+    for (size_t k = 0; k + 1 < kept.size(); ++k)
+        pieces.emplace_back(kept[k], kept[k + 1]);
+    return pieces;
+}
+
+void CLINE::appendCopy(C_mglist &cutters, C_mglist &pieces)
+{
+    std::vector<C_geometric *> list;
+    for (int i = 0; i < cutters.count(); ++i)
+        list.push_back(cutters[i]);
+    for (const C_line_geometry &g : splitGeometries(list)) {
+        auto *piece = new CLINE(*this);
+        piece->geometry = g;
+        pieces.append(piece);
+    }
+}
+
+void CLINE::appendPieces(C_element_list &cutters, C_element_list &pieces)
+{
+    std::vector<C_geometric *> list;
+    C_tlist_iterator<C_geometric> it(cutters);
+    while (C_geometric *cutter = it.next())
+        list.push_back(cutter);
+    for (const C_line_geometry &g : splitGeometries(list)) {
+        auto *piece = new CLINE(*this);
+        piece->geometry = g;
+        pieces.append(piece);
+    }
+}
+
+void CLINE::appendCopy2(C_geometric *cutter, C_element_list &pieces)
+{
+    if (!isLineType(cutter->type())) {
+        C_geometric::appendCopy2(cutter, pieces);
+        return;
+    }
+    const C_point o1 = lineRecordOf(cutter).p1, o2 = lineRecordOf(cutter).p2;
+    const bool o2First = o2.squaredDistance(geometry.p1) <= o1.squaredDistance(geometry.p1);
+    const C_line_geometry parts[] = {
+        C_line_geometry(geometry.p1, o2First ? o2 : o1),
+        C_line_geometry(o2First ? o1 : o2, geometry.p2),
+    };
+    for (const C_line_geometry &g : parts) {
+        if (!(g.p1.distance(g.p2) > pieceMinimumLength))
+            continue;
+        auto *piece = new CLINE(*this);
+        piece->geometry = g;
+        pieces.append(piece);
+    }
+}
+
+void CLINE::divideNParts(int n, C_element_list &parts)
+{
+    if (n <= 0)
+        return;
+    const double step = getLength() / n;
+    const double a = lineAngle(geometry.p1, geometry.p2);
+    for (int i = 0; i < n; ++i) {
+        C_point from, to;
+        from.setPolar(geometry.p1, i * step, a);
+        to.setPolar(geometry.p1, (i + 1) * step, a);
+        parts.append(new CLINE(getAttributes(), from, to));
+    }
+}
+
+// ---- parallels ----
+
+C_line_geometry CLINE::parallelTowardsPoint(const C_point &q, double d)
+{
+    const C_point u = geometry.p2 - geometry.p1;
+    const double length = u.length();
+    if (length == 0.0)
+        return geometry;
+    const C_point shift = C_point(-u.y, u.x) * (sideOf(q) * d / length);
+    return C_line_geometry(geometry.p1 + shift, geometry.p2 + shift);
+}
+
+C_geometric *CLINE::compute_parallele(C_point side)
+{
+    auto *parallel = new CLINE(parallelTowardsPoint(side, settings().getOffsetDistance()));
+    parallel->setLayer(settings().getWritingLayer());
+    return parallel;
+}
+
+// The offset vector turns with the chain, so that it keeps its side of each line.
+C_geometric *CLINE::parallelAlong(C_line_geometry &reference, C_point &offset, C_point &point)
+{
+    const double turn =
+        geometry.p1.angleTo(geometry.p2) - reference.p1.angleTo(reference.p2);
+    offset = rotatedAbout(offset, C_point(), turn);
+    C_geometric *parallel = compute_parallele(geometry.p1 + offset);
+    reference = geometry;
+    point = geometry.p1;
+    return parallel;
+}
+
+// ---- constructions ----
+
+int CLINE::split_angle(C_geometric *other, C_line_geometry &bisector, const C_point &pickThis,
+                       const C_point &pickOther)
+{
+    if (other->type() != typeLine && other->type() != typeTangentLine)
+        return 1;
+    C_point_list hitList, missList;
+    int hitCount = 0, missCount = 0;
+    intersections(other, hitList, missList, hitCount, missCount);
+    C_point s;
+    if (!firstCrossing(hitList, missList, s))
+        return 1;
+
+    const double far = std::max(s.squaredDistance(pickThis), s.squaredDistance(pickOther));
+    const C_arc_geometry around(s, std::max(far, bisectorMinimumRadius), 0.0, 7.0);
+    C_point t1, t2, u1, u2;
+    if (!twoCrossings(geometry, around, t1, t2) ||
+        !twoCrossings(lineRecordOf(other), around, u1, u2))
+        return 1;
+    const C_point t = t1.squaredDistance(pickThis) < t2.squaredDistance(pickThis) ? t1 : t2;
+    const C_point u = u2.squaredDistance(pickOther) < u1.squaredDistance(pickOther) ? u2 : u1;
+
+    const double radius = 0.7 * std::max(t.distance(u), bisectorMinimumRadius);
+    C_point_list hits, misses;
+    int h = 0, m = 0;
+    intersectCircleCircle(C_arc_geometry(t, radius, 0.0, 7.0), C_arc_geometry(u, radius, 0.0, 7.0),
+                          hits, misses, h, m);
+    misses.deleteAll();
+    C_point v;
+    if (!firstCrossing(hits, misses, v))
+        return 1;
+    bisector = C_line_geometry(s, v);
+    return 0;
+}
+
+void CLINE::angleSectorLegs(const C_point &q, CLINE *other, C_point &a, C_point &b)
+{
+    const C_line_geometry &o = other->geometry;
+    const int s1 = sideOf(o.p1), s2 = sideOf(o.p2);
+    int k;
+    if (s1 == s2)
+        k = lot(o.p2) > lot(o.p1) ? -s1 : s1;
+    else
+        k = s1 != 0 ? s1 : (s2 != 0 ? -s2 : 1);
+    const bool t = sideOf(q) == 1, u = other->sideOf(q) == 1, k1 = k == 1;
+    // The eight cases of (t, u, k): a is p1 when u and k disagree, b is the other's p1 when t and
+    // k agree.
+    const bool aIsP1 = u != k1;
+    const bool bIsP1 = t == k1;
+    a = aIsP1 ? geometry.p1 : geometry.p2;
+    b = bIsP1 ? o.p1 : o.p2;
+}
+
+int CLINE::chamfer(C_display *display, const C_point &pick, CLINE *other, C_line_geometry &out,
+                   double s)
+{
+    C_point_list hitList, missList;
+    int hitCount = 0, missCount = 0;
+    intersectLineLine(geometry, other->geometry, hitList, missList, hitCount, missCount);
+    C_point corner;
+    if (!firstCrossing(hitList, missList, corner))
+        return 4;
+
+    CLINE *lines[2] = {this, other};
+    int kept[2];
+    // 0 and 3: both lines change; 1: only the other line; 2: only this one.
+    int changes = 0;
+    const int cornerEnd[2] = {whichPoint(corner), other->whichPoint(corner)};
+    if (hitCount > 0 && cornerEnd[0] != 0 && cornerEnd[1] != 0) {
+        for (int i = 0; i < 2; ++i)
+            kept[i] = cornerEnd[i] == 1 ? 2 : 1;
+    } else if (hitCount > 0) {
+        for (int i = 0; i < 2; ++i) {
+            const C_line_geometry &x = lines[i]->geometry, &o = lines[1 - i]->geometry;
+            if (insideTriangle(pick, o.p1, o.p2, x.p1))
+                kept[i] = 1;
+            else if (insideTriangle(pick, o.p1, o.p2, x.p2))
+                kept[i] = 2;
+            else
+                return 1;
+        }
+        changes = cornerEnd[0] == 0 && cornerEnd[1] == 0 ? 3 : (cornerEnd[0] != 0 ? 2 : 1);
+    } else {
+        for (int i = 0; i < 2; ++i) {
+            const C_line_geometry &x = lines[i]->geometry;
+            kept[i] = corner.squaredDistance(x.p2) > corner.squaredDistance(x.p1) ? 2 : 1;
+        }
+        for (int i = 0; i < 2; ++i) {
+            C_line_geometry &x = lines[i]->geometry;
+            const double length = x.p1.distance(x.p2);
+            if (!(corner.distance(x.p1) < length && corner.distance(x.p2) < length))
+                continue;
+            // The corner lies within this line: the pick's side of it stays.
+            const C_line_geometry &o = lines[1 - i]->geometry;
+            const C_line_geometry throughPick(pick, pick + (o.p2 - o.p1));
+            C_point_list h, m;
+            int hc = 0, mc = 0;
+            intersectLineLine(x, throughPick, h, m, hc, mc);
+            C_point crossing;
+            if (firstCrossing(h, m, crossing)) {
+                const C_point keptEnd = endOf(x, kept[i]);
+                if (crossing.squaredDistance(keptEnd) > corner.squaredDistance(keptEnd))
+                    kept[i] = 3 - kept[i];
+            }
+        }
+    }
+
+    const double d1 = settings().getChamferLength() * settings().getScale() / s;
+    if (!(getLength() >= d1))
+        return 2;
+    const double alpha = std::fabs(settings().getChamferAngleRadians());
+    const C_point c = endOf(geometry, kept[0]), d = endOf(other->geometry, kept[1]);
+    if (d1 * d1 - corner.squaredDistance(c) >= chamferTolerance)
+        return 2;
+    const C_point e = corner + unitVector(corner, c) * d1;
+    double gamma = std::fabs(lineAngle(corner, c) - lineAngle(corner, d));
+    if (gamma > pi)
+        gamma = 2 * pi - gamma;
+    if (alpha + gamma >= pi)
+        return 3;
+    const double d2 = std::sin(alpha) / std::sin(pi - alpha - gamma) * d1;
+    if (d2 * d2 - corner.squaredDistance(d) >= chamferTolerance)
+        return 2;
+    const C_point f = corner + unitVector(corner, d) * d2;
+
+    out = C_line_geometry(e, f);
+    const C_point moved[2] = {e, f};
+    for (CLINE *line : lines)
+        if (display)
+            line->draw(display, 1);
+    for (int i = 0; i < 2; ++i) {
+        if (changes == i + 1)
+            continue;
+        CLINE *line = lines[i];
+        const int moving = 3 - kept[i];
+        endOf(line->geometry, moving) = moved[i];
+        if (auto *attached = dynamic_cast<CLINE *>(line->getAttached()))
+            endOf(attached->geometry, moving) = moved[i];
+        line->tellGroup();
+    }
+    for (CLINE *line : lines)
+        if (display)
+            line->draw(display, 0);
+    return 0;
+}
+
+// ---- dimensions ----
+
+// The first measured point is the end that keeps the dimension's text readable for the kind of
+// the dimension: vertical, horizontal, aligned with its angle, or along the line.
+void CLINE::dimension(C_dim_record &record, C_point, int)
+{
+    const double a = lineAngle(geometry.p1, geometry.p2);
+    record.type &= 0x80;
+    record.hv &= 0x23;
+    bool p1First;
+    if (record.hv & 0x02)
+        p1First = !(a > pi);
+    else if (record.hv & 0x01)
+        p1First = a <= pi / 2 || a > 3 * pi / 2;
+    else if (record.hv & 0x20)
+        p1First = a <= record.angle + pi / 2 || a > record.angle + 3 * pi / 2;
+    else
+        p1First = a <= pi / 2 + 0.001 || a > 3 * pi / 2 + 0.001;
+    record.p1 = p1First ? geometry.p1 : geometry.p2;
+    record.of1 = p1First ? 1 : 2;
+    record.p2 = p1First ? geometry.p2 : geometry.p1;
+    record.of2 = p1First ? 2 : 1;
+    record.e1 = record.e2 = this;
+}
+
+void CLINE::modifyDim(C_dim_record &record, C_point pick, double value)
+{
+    if (record.e1 == this && record.e2 == this && !(record.nc & 0x40)) {
+        dimension(record, pick, 0);
+    } else if (record.e2 == this || (value != 0.0 && record.e1 == this)) {
+        record.p2 = endOf(geometry, record.of2);
+    } else if (record.e1 == this) {
+        record.p1 = endOf(geometry, record.of1);
+    } else {
+        C_message(200).show();
+    }
+}
+
+// ---- relations ----
+
+bool CLINE::relationChanged(int16_t code, C_geometric *partner, C_relation_data *)
+{
+    switch (code) {
+    case 24:
+    case -25:
+    case -26:
+        return true;
+    case -21:
+    case -22:
+        if (auto *driver = dynamic_cast<C_driving_dimension *>(partner))
+            return driver->isChanged() & 0x01;
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool CLINE::updateFromPartnerForward(int16_t code, C_geometric *partner, C_relation_data *data,
+                                     int context)
+{
+    switch (code) {
+    case 24: {
+        C_line_geometry tangent = geometry;
+        if (partner->arcFit(tangent, geometry.p2, geometry.p1) == 0)
+            setGeometry(tangent);
+        return true;
+    }
+    case -25:
+        partner->updateFromPartnerForward(25, this, data, context);
+        return true;
+    case -21:
+    case -22:
+        if (auto *driver = dynamic_cast<C_driving_dimension *>(partner)) {
+            followDrivenPoint(code, *driver);
+            refreshOwningHatch();
+        }
+        return true;
+    case -26:
+    case -7:
+    case -8:
+    case -10:
+    case -11:
+        return true;
+    default:
+        return false;
+    }
+}
+
+C_point CLINE::followDimension(C_driving_dimension &dimension, const C_point &p)
+{
+    const C_matrix t = dimension.getTransformation();
+    const bool farSide = dimension.getFixPoint() == 4;
+    if (dimension.getType() & 0x01)
+        return (farSide && dimension.sideOf(p) != 1 ? C_matrix::inverse(t) : t).transform(p);
+    C_point w = t.transform(C_point());
+    if (farSide)
+        w *= dimension.sideOf(p);
+    return p + w;
+}
+
+// The driven end follows the dimension. An untrimmed attached line follows too, and the other
+// end of this line turns about the attached line's other end.
+void CLINE::followDrivenPoint(int16_t code, C_driving_dimension &dimension)
+{
+    const int driven = code == -22 ? 2 : 1;
+    auto *attached = dynamic_cast<CLINE *>(getAttached());
+    if (!attached) {
+        endOf(geometry, driven) = followDimension(dimension, endOf(geometry, driven));
+        tellGroup();
+        return;
+    }
+    const C_line_geometry before = attached->geometry;
+    const C_line_geometry ordered = orderedAttached();
+    C_line_geometry moved = ordered;
+    C_point &end = endOf(moved, driven);
+    const C_point &pivot = endOf(moved, 3 - driven);
+    const double oldAngle = pivot.angleTo(end);
+    end = followDimension(dimension, end);
+    const double turn = pivot.angleTo(end) - oldAngle;
+    endOf(geometry, 3 - driven) = rotatedAbout(endOf(geometry, 3 - driven), pivot, turn);
+    endOf(geometry, driven) = end;
+    writeAttached(*attached, before, ordered, moved);
+    tellGroup();
+}
+
+void CLINE::refreshOwningHatch()
+{
+    if (C_group *owner = getGroup(); owner && owner->type() == typeHatch)
+        owner->refresh();
 }
 
 // ---- transformations ----

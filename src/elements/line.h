@@ -2,7 +2,10 @@
 
 #include "database/attr_geometric.h"
 #include "database/type_codes.h"
+#include "elements/driving_dimension.h"
 #include "foundation/geometry_records.h"
+
+#include <vector>
 
 class C_address_map;
 class C_instream;
@@ -46,6 +49,23 @@ public:
     // +1 when q lies left of the line, -1 right of it, 0 on it.
     int sideOf(const C_point &q);
 
+    void setGeometry(const C_line_geometry &g);
+
+    // The crossing with the other element nearest to p2, hits and misses alike; false when
+    // there is none.
+    bool nearestIntersectionToEnd(C_geometric *other, C_point &q);
+    // Moves the end away from the pick's side to q: p2 when the foot of the pick lies on the
+    // stretch p1-q, else p1.
+    void moveEndToPoint(const C_point &pick, const C_point &q);
+    // The geometry at distance d on the side of q (this line's own geometry when q is on it).
+    C_line_geometry parallelTowardsPoint(const C_point &q, double d);
+    // Chamfer of this line and the other one at the picked corner; 0 with the chamfer line,
+    // 1 no corner at the pick, 2 a line too short, 3 angle too wide, 4 parallel lines.
+    int chamfer(C_display *display, const C_point &pick, CLINE *other, C_line_geometry &out,
+                double s);
+    // The legs a (of this line) and b (of the other) of the angle sector that holds q.
+    void angleSectorLegs(const C_point &q, CLINE *other, C_point &a, C_point &b);
+
     // Element interface.
     C_string writeTextForm(const C_point &offset) override;
     void store(C_outstream &out) override;
@@ -85,6 +105,50 @@ public:
     double getLength() override;
     void reverse() override;
     void insidePolygon(const C_point_list &polygon, C_point_list &inside) override;
+    void curveCoefficients(double &a0, C_point &n, double &c, double &d, int sign) override;
+
+    // Intersections. Other lines, arcs and circles, ellipses and splines; nothing with other
+    // kinds. A break line is cut along its zigzag.
+    void intersections(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                       int &hitCount, int &missCount) override;
+    void intersectWith(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                       int &hitCount, int &missCount) override;
+    // As intersections without construction lines; ends of two lines touching count as hits.
+    void intersectWith2(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                        int &hitCount, int &missCount) override;
+    // The crossings with the polyline through the points.
+    void intersectPointList(const C_point_list &points, C_point_list &hits,
+                            C_point_list &misses, int &hitCount, int &missCount) override;
+
+    // Editing.
+    void trimTo(C_point pick, C_point target) override;
+    int trimEndTo(C_geometric *other, int end) override;
+    void changeLength(const C_point &q, double value, int absolute, int symmetric) override;
+    void stretchInWindow(C_box window, C_point shift) override;
+    void syncWithFillet(C_geometric *fillet) override;
+
+    // Pieces: cut at the crossings with the cutters, from the p2 end on.
+    void appendCopy(C_mglist &cutters, C_mglist &pieces) override;
+    void appendPieces(C_element_list &cutters, C_element_list &pieces) override;
+    // The parts of this line outside the stretch of another line.
+    void appendCopy2(C_geometric *cutter, C_element_list &pieces) override;
+    void divideNParts(int n, C_element_list &parts) override;
+
+    // Constructions.
+    C_geometric *compute_parallele(C_point side) override;
+    C_geometric *parallelAlong(C_line_geometry &reference, C_point &offset,
+                               C_point &point) override;
+    int split_angle(C_geometric *other, C_line_geometry &bisector, const C_point &pickThis,
+                    const C_point &pickOther) override;
+
+    // Dimensions.
+    void dimension(C_dim_record &record, C_point pick, int flag) override;
+    void modifyDim(C_dim_record &record, C_point pick, double value) override;
+
+    // Relations.
+    bool relationChanged(int16_t code, C_geometric *partner, C_relation_data *data) override;
+    bool updateFromPartnerForward(int16_t code, C_geometric *partner, C_relation_data *data,
+                                  int context) override;
 
     // Transformations: the attached element follows, the owning group widens its box.
     void transform(C_matrix m) override;
@@ -93,16 +157,28 @@ public:
     C_geometric *copy() override;
     C_geometric *copyWithMap(C_address_map &map) override;
 
+protected:
+    void tellGroup();
+    // The point of a variable dimension's move: p by the transformation (or its inverse on the
+    // far side of a fix point 4), or shifted by the move of the origin.
+    static C_point followDimension(C_driving_dimension &dimension, const C_point &p);
+    // Regenerates the hatch that holds the line.
+    void refreshOwningHatch();
+
+    C_line_geometry geometry;
+
 private:
+    // The geometries of the pieces between the crossings with the cutters, from the p2 end on,
+    // each running towards p1; the whole line when nothing cuts it.
+    std::vector<C_line_geometry> splitGeometries(const std::vector<C_geometric *> &cutters);
+    // The end of the attached untrimmed line that belongs to p1 first.
+    C_line_geometry orderedAttached();
+    void followDrivenPoint(int16_t code, C_driving_dimension &dimension);
     void storeTranslatorRecord(C_outstream &out);
     void storeCurveRecord(C_outstream &out, int mode);
     // The line's own drawing in the device's line types (solid, dashed, dash-dot, break line).
     void drawSegment(C_display *display, T_drawmode mode);
     bool drawPatternByPen(C_display *display, T_drawmode mode, int pen);
-    // The layer the automatic layer table gives the line, 0 for none.
-    void tellGroup();
-
-    C_line_geometry geometry;
 };
 
 // Enters the line into the element factory.

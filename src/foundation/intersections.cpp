@@ -282,10 +282,7 @@ void intersectDimensionLines(const C_dim_record &dimension, const C_line_geometr
         intersectWith(f1, f2);
 }
 
-namespace {
-
-// Empties the list of heap points into the vector, in list order.
-void moveInto(C_point_list &list, std::vector<C_point> &points)
+void takePoints(C_point_list &list, std::vector<C_point> &points)
 {
     while (C_point *p = list.get()) {
         points.push_back(*p);
@@ -293,21 +290,19 @@ void moveInto(C_point_list &list, std::vector<C_point> &points)
     }
 }
 
-} // namespace
-
 bool clipLineToBox(const C_line_geometry &line, const C_box &box, C_line_geometry &clipped)
 {
     C_point_list outline;
     box.appendOutline(outline);
     std::vector<C_point> corners, hitPoints, missPoints;
-    moveInto(outline, corners);
+    takePoints(outline, corners);
     for (size_t i = 1; i < corners.size(); ++i) {
         C_point_list hitList, missList;
         int hits, misses;
         intersectLineLine(line, C_line_geometry(corners[i - 1], corners[i]), hitList, missList,
                           hits, misses);
-        moveInto(hitList, hitPoints);
-        moveInto(missList, missPoints);
+        takePoints(hitList, hitPoints);
+        takePoints(missList, missPoints);
     }
     hitPoints.insert(hitPoints.end(), missPoints.begin(), missPoints.end());
 

@@ -35,5 +35,8 @@ void intersectDimensionLines(const C_dim_record &dimension, const C_line_geometr
 // found.
 bool clipLineToBox(const C_line_geometry &line, const C_box &box, C_line_geometry &clipped);
 
+// Empties the list of heap points into the vector, in list order, and frees them.
+void takePoints(C_point_list &list, std::vector<C_point> &points);
+
 // Ascending bubble sort of the first count values.
 void sortParameters(double *values, int count);
