@@ -1,6 +1,7 @@
 #include "controller/plot_support.h"
 
 #include "database/group.h"
+#include "elements/line.h"
 #include "foundation/geometry_records.h"
 #include "support/element_doubles.h"
 #include "support/temp_installation.h"
@@ -138,6 +139,25 @@ TEST_F(PlotSupportTest, ClipForPlotCutsAtTheFourEdgesAndKeepsThePiecesInside)
     // The element that cannot be cut answers a copy of itself, which crosses the border.
     EXPECT_EQ(labels(pieces), std::vector<std::string>{"cut0"});
     pieces.deleteAll();
+}
+
+// A real line reaching out of the window is cut at the border; its inside part is plotted.
+TEST_F(PlotSupportTest, ClipForPlotKeepsTheInsidePartOfALine)
+{
+    CLINE line(C_point(5, 5), C_point(15, 5));
+    C_element_list partial, pieces;
+    partial.append(&line);
+    C_point_list outline;
+    for (C_point p : {C_point(0, 0), C_point(0, 10), C_point(10, 10), C_point(10, 0)})
+        outline.append(new C_point(p));
+    clipForPlot(partial, outline, pieces);
+    outline.deleteAll();
+    partial.clear();
+    ASSERT_EQ(pieces.count(), 1);
+    auto *piece = static_cast<CLINE *>(pieces.get());
+    EXPECT_EQ(piece->getGeometry().p1, C_point(10, 5));
+    EXPECT_EQ(piece->getGeometry().p2, C_point(5, 5));
+    delete piece;
 }
 
 } // namespace

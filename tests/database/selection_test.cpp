@@ -1,4 +1,5 @@
 #include "database/database.h"
+#include "elements/line.h"
 #include "foundation/intersections.h"
 #include "foundation/settings.h"
 #include "support/element_doubles.h"
@@ -553,6 +554,46 @@ TEST_F(SelectionTest, QueriesSkipInvisibleMembersAndMeetingNeedsDisplayFlag)
     EXPECT_EQ(labelsOf(found), "shown undisplayed");
     // The nearer undisplayed and invisible segments are not candidates of a pick.
     EXPECT_EQ(nameOf(database->pick({3.6, 3.6}, 0, root(), C_type_set(11))), "shown");
+}
+
+// Real lines: a window cuts them at their crossings with its outline, and the nearest-point pick
+// snaps to the crossing of two of them.
+class RealLineSelectionTest : public SelectionTest
+{
+protected:
+    CLINE *line(const char *name, C_point p1, C_point p2)
+    {
+        auto *element = new CLINE(p1, p2);
+        element->setName(name);
+        element->link(root());
+        return element;
+    }
+};
+
+TEST_F(RealLineSelectionTest, WindowSelectsALineThatCutsItOnlyWithTheCrossingSwitch)
+{
+    line("in", {2, 2}, {4, 4});
+    line("cut", {3, 3}, {15, 3});
+    line("out", {20, 20}, {30, 30});
+    const C_box window(0, 0, 10, 10);
+    C_element_list found;
+    settings().setCrossingSelect(0);
+    database->selectByWindow(window, found, 0, root(), C_type_set(11));
+    EXPECT_EQ(labelsOf(found), "in");
+    settings().setCrossingSelect(1);
+    database->selectByWindow(window, found, 0, root(), C_type_set(11));
+    EXPECT_EQ(labelsOf(found), "in cut");
+}
+
+TEST_F(RealLineSelectionTest, NearestPointPickFindsTheCrossingOfTwoLines)
+{
+    line("h", {90, 100}, {130, 100});
+    line("v", {100, 80}, {100, 140});
+    C_point p(103, 101);
+    C_geometric *element = nullptr;
+    EXPECT_EQ(database->pickNearestPoint(p, element, 0, root(), C_type_set(11)), 1);
+    EXPECT_EQ(p, C_point(100, 100));
+    EXPECT_NE(element, nullptr);
 }
 
 } // namespace
