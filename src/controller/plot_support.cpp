@@ -81,7 +81,10 @@ void clipForPlot(const C_element_list &partial, const C_point_list &outline,
         C_element_list cut;
         element->appendPieces(edges, cut);
         while (C_geometric *piece = cut.get()) {
-            if (boxOf(piece).isInside(tolerant))
+            // What the piece draws decides: the box of an arc also holds its centre.
+            C_box drawn;
+            piece->getBoxForDisplay(drawn);
+            if (drawn.isInside(tolerant))
                 pieces.append(piece);
             else
                 delete piece;
