@@ -6,10 +6,15 @@
 #include "database/streams.h"
 #include "database/translator_file.h"
 #include "elements/line_types.h"
+#include "elements/driving_dimension.h"
+#include "elements/line.h"
 #include "foundation/format_ring.h"
+#include "foundation/intersections.h"
+#include "foundation/messages.h"
 #include "foundation/numeric.h"
 #include "foundation/settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +25,12 @@ namespace {
 constexpr double pi = 3.141592653589793;
 constexpr double circleSpan = 7.0;
 constexpr uint8_t secondPointValid = 0x01;
+
+// Construction lines hold a line record as lines do.
+constexpr int constructionLineType = 24;
+
+// Ends closer than this (squared) count as the same point.
+constexpr double endTolerance = 1e-6;
 
 // The file version from which the flag byte and the second point follow the five doubles.
 constexpr int flagsVersion = 688;
@@ -94,6 +105,36 @@ void writeValueLine(C_outstream &out, double value)
     out.writeLine(ringSprintf("#%.6f", value), 0);
 }
 
+// The counter-clockwise sweep about the centre from the direction of a to that of b, in
+// [0, 2 pi).
+void sweepBetween(const C_point &centre, const C_point &a, const C_point &b, double &start,
+                  double &span)
+{
+    start = lineAngle(centre, a);
+    const double endAngle = lineAngle(centre, b);
+    span = endAngle - start;
+    if (endAngle < start)
+        span += fullTurn;
+}
+
+bool isArcFamily(int typeCode)
+{
+    return typeCode == typeArc || typeCode == typeAxisCircle || typeCode == typeFillet;
+}
+
+// The point of the list nearest to q (the first of equals); false for an empty list.
+bool nearestOf(const C_point_list &points, const C_point &q, C_point &out)
+{
+    C_tlist_iterator<C_point> it(points);
+    bool found = false;
+    while (const C_point *p = it.next()) {
+        if (!found || q.squaredDistance(*p) < q.squaredDistance(out))
+            out = *p;
+        found = true;
+    }
+    return found;
+}
+
 // angleInSpan for a sweep already in counter-clockwise form.
 bool angleInNormalSweep(double start, double span, double angle)
 {
@@ -136,11 +177,7 @@ CARC::CARC(C_point centre, C_point startPoint, C_point endPoint)
 {
     geometry.cp = centre;
     geometry.rad = centre.distance(startPoint);
-    geometry.start = lineAngle(centre, startPoint);
-    const double endAngle = lineAngle(centre, endPoint);
-    geometry.span = endAngle - geometry.start;
-    if (endAngle < geometry.start)
-        geometry.span += fullTurn;
+    sweepBetween(centre, startPoint, endPoint, geometry.start, geometry.span);
     finishConstruction();
 }
 
@@ -692,6 +729,776 @@ void CARC::stretchInWindow(C_box window, C_point displacement)
         return;
     geometry.cp += displacement;
     growGroupBox();
+}
+
+C_point CARC::pointOnCircle(double angle) const
+{
+    return C_point().setPolar(geometry.cp, geometry.rad, angle);
+}
+
+// More queries.
+
+void CARC::getDirPoint(C_point &out, const C_point &end)
+{
+    normalize();
+    const double step = geometry.span / 128;
+    const bool atStart = end.squaredDistance(startPoint()) < endTolerance;
+    out = pointOnCircle(atStart ? geometry.start + step : geometry.start + geometry.span - step);
+}
+
+void CARC::getLeftPoint(C_point &out, const C_point &p)
+{
+    CLINE chord(startPoint(), endPoint());
+    const C_point candidate = chord.sideOf(p) == 1 ? endPoint() : startPoint();
+    if (insideSection(p))
+        getOppositePoint(out, candidate);
+    else
+        out = candidate;
+}
+
+// The segment from the centre to the point crosses the chord when the point lies in the section
+// of an arc up to a half circle; of a larger arc the centre lies in the section itself.
+bool CARC::insideSection(C_point p)
+{
+    if (geometry.cp.distance(p) > geometry.rad)
+        return false;
+    C_point_list hits, misses;
+    int hitCount = 0, missCount = 0;
+    intersectLineLine(C_line_geometry(startPoint(), endPoint()), C_line_geometry(geometry.cp, p),
+                      hits, misses, hitCount, missCount);
+    hits.deleteAll();
+    misses.deleteAll();
+    return std::fabs(geometry.span) > pi ? hitCount == 0 : hitCount > 0;
+}
+
+void CARC::insidePolygon(const C_point_list &polygon, C_point_list &inside)
+{
+    inside.deleteAll();
+    const bool centreInside = geometry.cp.isInsidePolygon(polygon);
+    if (geometry.span >= fullTurn) {
+        if (centreInside)
+            inside.append(new C_point(geometry.cp));
+        return;
+    }
+    const C_point s = startPoint();
+    const C_point e = endPoint();
+    const bool startInside = s.isInsidePolygon(polygon);
+    const bool endInside = e.isInsidePolygon(polygon);
+    if (startInside)
+        inside.append(new C_point(s));
+    if (endInside)
+        inside.append(new C_point(e));
+    if (centreInside || (startInside && endInside))
+        inside.append(new C_point(geometry.cp));
+}
+
+// A small signed radius keeps a = 1/2 and moves the radius into d, so that nothing divides by it.
+void CARC::curveCoefficients(double &a, C_point &b, double &c, double &d, int sign)
+{
+    const double s = sign * geometry.rad;
+    const double centreSquared = geometry.cp.dot(geometry.cp);
+    if (std::fabs(s) >= 1.0) {
+        a = 1.0 / (2.0 * s);
+        b = geometry.cp * (-1.0 / s);
+        c = (centreSquared - s * s) / (2.0 * s);
+        d = 1.0;
+    } else {
+        a = 0.5;
+        b = -geometry.cp;
+        c = (centreSquared - s * s) / 2.0;
+        d = s;
+    }
+}
+
+// Transformed copies.
+
+// The image of a circle under a matrix is a circle only when the matrix is a similarity: its
+// columns are orthogonal and of one length, the scale factor. Any other image is an elliptic
+// arc, which an arc element cannot hold: such a copy is refused.
+C_geometric *CARC::similarCopy(const C_matrix &m)
+{
+    const C_point u(m.m[0][0], m.m[1][0]);
+    const C_point v(m.m[0][1], m.m[1][1]);
+    const double uu = u.dot(u);
+    const double tolerance = 1e-9 * uu;
+    if (!(uu > 0.0) || !std::isfinite(uu) || std::fabs(u.dot(v)) > tolerance ||
+        std::fabs(v.dot(v) - uu) > tolerance)
+        return nullptr;
+    auto *copied = new CARC(*this);
+    const bool circle = isFullSpan(geometry.span);
+    transformArc(copied->geometry, m, false);
+    if (circle)
+        copied->geometry.rad *= std::sqrt(uu);
+    if (C_group *owner = getGroup())
+        owner->growBox(copied);
+    return copied;
+}
+
+C_geometric *CARC::transformedCopy(const C_matrix &m)
+{
+    return similarCopy(m);
+}
+
+C_geometric *CARC::transformedCopy2(const C_matrix &m)
+{
+    return similarCopy(m);
+}
+
+// Intersections.
+
+short intersectArcs(C_arc_geometry a, C_arc_geometry b, C_point &p1, C_point &p2)
+{
+    C_point_list hits, misses;
+    int hitCount = 0, missCount = 0;
+    intersectCircleCircle(a, b, hits, misses, hitCount, missCount);
+    C_tlist_iterator<C_point> it(hits);
+    if (const C_point *first = it.next()) {
+        p1 = *first;
+        if (const C_point *second = it.next())
+            p2 = *second;
+    }
+    hits.deleteAll();
+    misses.deleteAll();
+    return static_cast<short>(hitCount);
+}
+
+void CARC::intersections(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                         int &hitCount, int &missCount)
+{
+    const int otherType = other->type();
+    if (otherType == typeLine || otherType == constructionLineType)
+        intersectLineCircle(*static_cast<C_line_geometry *>(other->getDataPoi()), geometry, hits,
+                            misses, hitCount, missCount);
+    else if (isArcFamily(otherType))
+        intersectCircleCircle(geometry, *static_cast<C_arc_geometry *>(other->getDataPoi()), hits,
+                              misses, hitCount, missCount);
+}
+
+void CARC::intersectWith(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                         int &hitCount, int &missCount)
+{
+    intersections(other, hits, misses, hitCount, missCount);
+    // A single crossing without a second one on the carriers is a touching point; the
+    // intersection functions put the newest point first.
+    if (hitCount == 1 && missCount == 0) {
+        delete hits.get();
+        hitCount = 0;
+    }
+}
+
+void CARC::intersectWith2(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                          int &hitCount, int &missCount)
+{
+    intersections(other, hits, misses, hitCount, missCount);
+    if (isArcFamily(other->type()))
+        addTouchingEnds(other, hits, hitCount);
+}
+
+// Ends of either arc that lie on the other one, which a tangency at an end may not yield as a
+// crossing. The same point may come twice; the splitter merges such points.
+void CARC::addTouchingEnds(C_geometric *partner, C_point_list &hits, int &hitCount)
+{
+    const C_arc_geometry &g = *static_cast<C_arc_geometry *>(partner->getDataPoi());
+    const auto addWhenOn = [&](C_geometric *curve, const C_point &end) {
+        if (curve->distanceSquared(end) < endTolerance) {
+            hits.append(new C_point(end));
+            ++hitCount;
+        }
+    };
+    if (!isFullSpan(g.span)) {
+        addWhenOn(this, C_point().setPolar(g.cp, g.rad, g.start));
+        addWhenOn(this, C_point().setPolar(g.cp, g.rad, g.start + g.span));
+    }
+    if (!isFullCircle()) {
+        addWhenOn(partner, startPoint());
+        addWhenOn(partner, endPoint());
+    }
+}
+
+void CARC::intersectPointList(const C_point_list &points, C_point_list &hits,
+                              C_point_list &misses, int &hitCount, int &missCount)
+{
+    C_tlist_iterator<C_point> it(points);
+    const C_point *previous = it.next();
+    while (previous) {
+        const C_point *current = it.next();
+        if (!current)
+            break;
+        int h = 0, m = 0;
+        intersectLineCircle(C_line_geometry(*previous, *current), geometry, hits, misses, h, m);
+        hitCount += h;
+        missCount += m;
+        previous = current;
+    }
+}
+
+bool CARC::pointAtDistance(const C_point &q, double distance, C_point &out)
+{
+    C_point_list hits, misses;
+    int hitCount = 0, missCount = 0;
+    intersectCircleCircle(C_arc_geometry(q, distance, 0.0, fullTurn), geometry, hits, misses,
+                          hitCount, missCount);
+    C_tlist_iterator<C_point> hit(hits);
+    C_tlist_iterator<C_point> miss(misses);
+    const C_point *found = hit.next();
+    if (!found)
+        found = miss.next();
+    if (found)
+        out = *found;
+    hits.deleteAll();
+    misses.deleteAll();
+    return found != nullptr;
+}
+
+// Splitting.
+
+CARC *CARC::piece(double start, double span)
+{
+    auto *made = new CARC(*this);
+    made->geometry = C_arc_geometry(geometry.cp, geometry.rad, wrapIntoTurn(start), span);
+    return made;
+}
+
+// The cuts are angles from the start, counter-clockwise, sorted; cuts closer than 0.00015 along
+// the circle are one cut, and one within that of the start is the start. An arc keeps its ends as
+// cuts; a full circle closes with a piece from the last cut to the first.
+std::vector<C_arc_geometry> CARC::piecesBetweenCuts(const std::vector<C_geometric *> &cutters)
+{
+    normalize();
+    if (isInvalid() || !(geometry.rad > 0.0))
+        return {};
+    const double tolerance = 0.00015 / geometry.rad;
+    const auto fromStart = [&](double angle) {
+        const double a = wrapIntoTurn(angle - geometry.start);
+        return a < tolerance || a > fullTurn - tolerance ? 0.0 : a;
+    };
+    const bool closing = geometry.span >= fullTurn;
+    std::vector<double> cuts;
+    if (!closing)
+        cuts = {0.0, fromStart(geometry.start + geometry.span)};
+    for (C_geometric *cutter : cutters) {
+        C_point_list hits, misses;
+        int hitCount = 0, missCount = 0;
+        intersectWith2(cutter, hits, misses, hitCount, missCount);
+        while (C_point *hit = hits.get()) {
+            cuts.push_back(fromStart(lineAngle(geometry.cp, *hit)));
+            delete hit;
+        }
+        misses.deleteAll();
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<double> distinct;
+    for (double cut : cuts)
+        if (distinct.empty() || cut - distinct.back() >= tolerance)
+            distinct.push_back(cut);
+    std::vector<C_arc_geometry> pieces;
+    if (distinct.size() < 2)
+        return pieces;
+    const auto add = [&](double from, double to) {
+        pieces.emplace_back(geometry.cp, geometry.rad, geometry.start + from, to - from);
+    };
+    for (size_t i = 1; i < distinct.size(); ++i)
+        add(distinct[i - 1], distinct[i]);
+    if (closing)
+        add(distinct.back(), distinct.front() + fullTurn);
+    return pieces;
+}
+
+std::vector<CARC *> CARC::cutInPieces(const std::vector<C_geometric *> &cutters)
+{
+    const std::vector<C_arc_geometry> records = piecesBetweenCuts(cutters);
+    if (records.empty())
+        return {new CARC(*this)};
+    std::vector<CARC *> pieces;
+    for (const C_arc_geometry &g : records)
+        pieces.push_back(piece(g.start, g.span));
+    return pieces;
+}
+
+void CARC::appendPieces(C_element_list &cutters, C_element_list &pieces)
+{
+    std::vector<C_geometric *> list;
+    C_tlist_iterator<C_geometric> it(cutters);
+    while (C_geometric *cutter = it.next())
+        list.push_back(cutter);
+    for (CARC *made : cutInPieces(list))
+        pieces.append(made);
+}
+
+void CARC::appendCopy(C_mglist &cutters, C_mglist &pieces)
+{
+    std::vector<C_geometric *> list;
+    for (int i = 0; i < cutters.count(); ++i)
+        if (cutters[i])
+            list.push_back(cutters[i]);
+    for (CARC *made : cutInPieces(list))
+        pieces.append(made);
+}
+
+// Only the other arc's angles count: it is taken to lie on this circle. The pieces before and
+// after it are cut to this arc, so an other arc beyond this one leaves it whole.
+void CARC::appendCopy2(C_geometric *other, C_element_list &pieces)
+{
+    if (!isArcFamily(other->type())) {
+        pieces.append(new CARC(*this));
+        return;
+    }
+    C_arc_geometry q = *static_cast<C_arc_geometry *>(other->getDataPoi());
+    if (isFullSpan(q.span) || isInvalid() || !(geometry.rad > 0.0))
+        return;
+    const double tolerance = 0.00015 / geometry.rad;
+    normalizeSweep(q.start, q.span);
+    if (isFullCircle()) {
+        if (fullTurn - q.span > tolerance)
+            pieces.append(piece(q.start + q.span, fullTurn - q.span));
+        return;
+    }
+    double start = geometry.start;
+    double span = geometry.span;
+    normalizeSweep(start, span);
+    if (q.start < start - tolerance)
+        q.start += fullTurn;
+    const double end = start + span;
+    const double otherEnd = q.start + q.span;
+    if (q.start - start > tolerance)
+        pieces.append(piece(start, std::min(q.start, end) - start));
+    if (end - otherEnd > tolerance)
+        pieces.append(piece(otherEnd, end - otherEnd));
+}
+
+void CARC::divideNParts(int n, C_element_list &parts)
+{
+    if (n <= 0)
+        return;
+    const double step = (geometry.span >= fullTurn ? fullTurn : geometry.span) / n;
+    const C_attributes a = getAttributes();
+    for (int i = 0; i < n; ++i) {
+        C_arc_geometry g = geometry;
+        g.start += i * step;
+        g.span = step;
+        parts.append(new CARC(a.colour, a.lineType, a.pen, a.layer, g));
+    }
+}
+
+C_geometric *CARC::compute_parallele(C_point side)
+{
+    const double offset = settings().getOffsetDistance();
+    const double radius = side.distance(geometry.cp) >= geometry.rad ? geometry.rad + offset
+                                                                       : geometry.rad - offset;
+    if (!(radius > 0.0))
+        return nullptr;
+    C_arc_geometry g = geometry;
+    g.rad = radius;
+    auto *parallel = new CARC(g);
+    parallel->setLayer(settings().getWritingLayer());
+    return parallel;
+}
+
+// Lengths.
+
+// The angles in units of the settings' angle unit (360 or 400 per turn).
+void CARC::changeLength(const C_point &p, double length, int absolute, int both)
+{
+    const int halfTurn = settings().getAngleUnit() / 2;
+    if (halfTurn == 0)
+        return;
+    const double k = pi / halfTurn;
+    const double l = geometry.start / k;
+    const double m = geometry.span / k;
+    const double middle = l + m / 2;
+    const double sense = geometry.span < 0.0 ? -1.0 : 1.0;
+    const bool nearStart = p.squaredDistance(endPoint()) >= p.squaredDistance(startPoint());
+    double start = l;
+    double span = m;
+    if (absolute && both) {
+        start = middle - length / 2;
+        span = length;
+    } else if (absolute) {
+        if (nearStart)
+            start = l + m - sense * length;
+        span = sense * length;
+    } else if (both) {
+        start = l - sense * length;
+        span = m + 2 * sense * length;
+    } else {
+        if (nearStart)
+            start = l - sense * length;
+        span = m + sense * length;
+    }
+    geometry.start = start * k;
+    geometry.span = span * k;
+    growGroupBox();
+}
+
+void CARC::moveEndTo(C_point pick, C_point target)
+{
+    const C_point s = startPoint();
+    const C_point e = endPoint();
+    const bool counterClockwise = geometry.span >= 0.0;
+    const C_point &c = geometry.cp;
+    double start = 0.0;
+    double span = 0.0;
+    if (pick.squaredDistance(s) <= pick.squaredDistance(e)) {
+        if (counterClockwise)
+            sweepBetween(c, target, e, start, span);
+        else
+            sweepBetween(c, e, target, start, span);
+    } else if (counterClockwise) {
+        sweepBetween(c, s, target, start, span);
+    } else {
+        sweepBetween(c, target, s, start, span);
+    }
+    geometry.start = start;
+    geometry.span = span == 0.0 ? fullTurn : span;
+    growGroupBox();
+}
+
+// The target's projection onto the circle lies in the target's direction, which is all that
+// moveEndTo takes from it.
+void CARC::trimTo(C_point pick, C_point target)
+{
+    if (target == geometry.cp)
+        return;
+    moveEndTo(pick, target);
+}
+
+int CARC::trimEndTo(C_geometric *other, int end)
+{
+    const C_point x = end == 2 ? endPoint() : startPoint();
+    const bool clockwise = geometry.span <= 0.0;
+    C_point_list points, misses;
+    int hitCount = 0, missCount = 0;
+    intersections(other, points, misses, hitCount, missCount);
+    while (C_point *miss = misses.get())
+        points.append(miss);
+    C_point target;
+    const bool found = nearestOf(points, x, target);
+    points.deleteAll();
+    if (!found)
+        return 0;
+    trimTo(x, target);
+    if (clockwise)
+        reverse();
+    return 1;
+}
+
+// Tangents.
+
+int CARC::tangente(C_geometric *line)
+{
+    if (line->type() != typeLine)
+        return 0;
+    const double d = line->lot(geometry.cp);
+    C_point foot;
+    line->lotPoint(foot, geometry.cp);
+    // A line through the centre gives no direction to touch in.
+    if (!(d > 0.0))
+        return 0;
+    const C_point beyond =
+        d < geometry.rad ? foot + (foot - geometry.cp) * (2 * geometry.rad / d) : foot;
+    C_point_list hits, misses;
+    int hitCount = 0, missCount = 0;
+    intersectLineCircle(C_line_geometry(geometry.cp, beyond), geometry, hits, misses, hitCount,
+                        missCount);
+    C_point touching;
+    if (hitCount == 1)
+        touching = *C_tlist_iterator<C_point>(hits).next();
+    hits.deleteAll();
+    misses.deleteAll();
+    if (hitCount != 1)
+        return 0;
+    const auto &g = *static_cast<C_line_geometry *>(line->getDataPoi());
+    C_point reference = foot;
+    if (!foot.isBetween(g.p1, g.p2))
+        line->nearestPoint2(reference, touching);
+    C_matrix shift;
+    shift.setTranslation(touching - reference);
+    line->transform(shift);
+    return 1;
+}
+
+int CARC::arcFit(C_line_geometry &tangent, C_point p, C_point pick)
+{
+    const double d = geometry.cp.squaredDistance(p);
+    const double r2 = geometry.rad * geometry.rad;
+    if (d < r2) {
+        C_message(78).showPrompt();
+        return 1;
+    }
+    C_point t1, t2;
+    const short found = intersectArcs(C_arc_geometry(p, std::sqrt(d - r2), 0.0, fullTurn),
+                                      C_arc_geometry(geometry.cp, geometry.rad, 0.0, fullTurn),
+                                      t1, t2);
+    if (found == 0)
+        return 1;
+    if (found == 2) {
+        const bool firstOn = angleInSpan(geometry.start, geometry.span, lineAngle(geometry.cp, t1));
+        const bool secondOn =
+            angleInSpan(geometry.start, geometry.span, lineAngle(geometry.cp, t2));
+        if (!firstOn && !secondOn)
+            return 1;
+        if (!firstOn)
+            t1 = t2;
+        if (!secondOn)
+            t2 = t1;
+    } else {
+        t2 = t1;
+    }
+    tangent.p1 = pick.squaredDistance(t2) < pick.squaredDistance(t1) ? t2 : t1;
+    tangent.p2 = p;
+    return 0;
+}
+
+void CARC::tangentPointTowards(C_point &out, C_geometric *partner, int code)
+{
+    const C_point x = code == 2 ? startPoint() : endPoint();
+    const double infinity = HUGE_VAL;
+    out = C_point(infinity, infinity);
+    if (partner && partner->type() == typeLine) {
+        const auto &g = *static_cast<C_line_geometry *>(partner->getDataPoi());
+        const C_point far = g.p2.squaredDistance(x) >= g.p1.squaredDistance(x) ? g.p2 : g.p1;
+        const double ratio = geometry.rad / geometry.cp.distance(far);
+        // From an end inside the circle no tangent touches it.
+        if (!(ratio <= 1.0))
+            return;
+        const double a = std::acos(ratio);
+        const double q = lineAngle(geometry.cp, far);
+        out = pointOnCircle(code == 2 ? q + a : q - a);
+    } else if (partner && partner->type() == typeArc) {
+        const auto &g = *static_cast<C_arc_geometry *>(partner->getDataPoi());
+        out = pointOnCircle(lineAngle(geometry.cp, g.cp));
+    }
+}
+
+// Relations.
+
+bool CARC::relationChanged(int16_t code, C_geometric *, C_relation_data *)
+{
+    return code == 0 || code == -26 || code == -24 || code == -23 || code == -22 || code == -21;
+}
+
+// Whatever the code, every tangent line attached to the arc is fitted to it again afterwards;
+// that includes the partner of code -24.
+bool CARC::updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *)
+{
+    bool answer = false;
+    switch (code) {
+    case 0:
+    case -26:
+    case -24:
+        answer = true;
+        break;
+    case -21:
+        answer = followDimension(partner);
+        break;
+    default:
+        break;
+    }
+    const C_geometric &self = *this;
+    C_assoc_iterator it(self.getRelations());
+    int16_t relationCode;
+    C_geometric *related;
+    C_relation_data *data;
+    while (it.next(relationCode, related, data))
+        if (relationCode == -24)
+            fitTangentLine(related);
+    return answer;
+}
+
+// The tangent from the line's end farther from the centre, touching nearer the other end; the
+// line stays when there is none.
+void CARC::fitTangentLine(C_geometric *line)
+{
+    if (line->type() != typeLine)
+        return;
+    auto &g = *static_cast<C_line_geometry *>(line->getDataPoi());
+    const bool secondFar = g.p2.squaredDistance(geometry.cp) >= g.p1.squaredDistance(geometry.cp);
+    const C_point far = secondFar ? g.p2 : g.p1;
+    const C_point near = secondFar ? g.p1 : g.p2;
+    C_line_geometry tangent;
+    if (arcFit(tangent, far, near) == 0)
+        g = tangent;
+}
+
+// A variable dimension changed its value: an angle turns the arc, a radius or diameter sets the
+// radius (only to a positive value), any other kind moves the arc.
+bool CARC::followDimension(C_geometric *partner)
+{
+    auto *driving = dynamic_cast<C_driving_dimension *>(partner);
+    if (!driving)
+        return false;
+    C_matrix m = driving->getTransformation();
+    C_point t = m.transform(C_point(0.0, 0.0));
+    const bool bothEnds = driving->getFixPoint() == 4;
+    const auto setRadius = [&](double radius) {
+        if (radius > 0.0 && std::isfinite(radius))
+            geometry.rad = radius;
+    };
+    switch (driving->getType()) {
+    case 1:
+        if (bothEnds && driving->sideOf(geometry.cp) != 1)
+            m = C_matrix::inverse(m);
+        transform(m);
+        return true;
+    case 2:
+        if (t.x != 0.0)
+            setRadius(t.x);
+        break;
+    case 4:
+        setRadius(t.x / 2);
+        break;
+    default:
+        if (bothEnds)
+            t *= driving->sideOf(geometry.cp);
+        geometry.cp += t;
+        break;
+    }
+    growGroupBox();
+    return true;
+}
+
+// Dimensions.
+
+void CARC::dimension(C_dim_record &record, C_point pick, int)
+{
+    const double direction = lineAngle(geometry.cp, pick);
+    if (geometry.span >= fullTurn && settings().getRadiusForCircles() == 0)
+        dimensionDiameter(record, direction);
+    else if (record.hv & 0x10)
+        dimensionArcLength(record);
+    else
+        dimensionRadius(record, direction);
+}
+
+// The diameter perpendicular to the direction, horizontal, vertical or at the record's angle
+// when the record asks for one.
+void CARC::dimensionDiameter(C_dim_record &record, double direction)
+{
+    record.type = static_cast<uint8_t>((record.type & 0x80) | 4);
+    if (record.hv & 0x10)
+        record.hv = 0;
+    const int kind = record.hv & 0x23;
+    int cleared = 0;
+    if (kind == 1) {
+        direction = pi / 2;
+        cleared = 0x01;
+    } else if (kind == 2) {
+        direction = pi;
+        cleared = 0x02;
+    } else if (kind == 32) {
+        direction = record.angle + pi / 2;
+        cleared = 0x20;
+    }
+    record.hv = static_cast<int8_t>(record.hv & ~cleared);
+    const double side = kind != 0 || (0.0 < direction && direction <= pi) ? 1.0 : -1.0;
+    record.p1 = pointOnCircle(direction + side * pi / 2);
+    record.p2 = pointOnCircle(direction - side * pi / 2);
+}
+
+void CARC::dimensionArcLength(C_dim_record &record)
+{
+    record.type = static_cast<uint8_t>(record.type & 0x80);
+    record.intersection = geometry.cp;
+    const bool forward = geometry.span > 0.0;
+    record.p1 = forward ? startPoint() : endPoint();
+    record.p2 = forward ? endPoint() : startPoint();
+    record.of1 = forward ? 2 : 3;
+    record.of2 = forward ? 3 : 2;
+}
+
+// The radius to the picked direction; outside the sweep to the opposite direction, else to the
+// arc point nearest the pick.
+void CARC::dimensionRadius(C_dim_record &record, double direction)
+{
+    record.type = static_cast<uint8_t>((record.type & 0x80) | 2);
+    if (!(record.ps & 0x50))
+        record.ps = 8;
+    record.p1 = geometry.cp;
+    const double opposite = direction > pi ? direction - pi : direction + pi;
+    if (angleInSpan(geometry.start, geometry.span, direction))
+        record.p2 = pointOnCircle(direction);
+    else if (angleInSpan(geometry.start, geometry.span, opposite))
+        record.p2 = pointOnCircle(opposite);
+    else
+        nearestPoint(record.p2, pointOnCircle(opposite + pi));
+}
+
+void CARC::modifyDim(C_dim_record &record, C_point pick, double)
+{
+    const auto endOrCentre = [this](int code) {
+        return code == 1 ? geometry.cp : code == 2 ? startPoint() : endPoint();
+    };
+    const int kind = record.type & 0x7f;
+    if (record.nc & 0x40) {
+        if (record.e1 == this)
+            record.p1 = endOrCentre(record.of1);
+        else if (record.e2 == this)
+            record.p2 = endOrCentre(record.of2);
+        return;
+    }
+    if (record.e1 != record.e2) {
+        if (kind == 64) {
+            updateDimensionByCodes(record);
+        } else if (kind != 1 && kind != 2 && kind != 4 && !(record.hv & 0x10)) {
+            record.type = static_cast<uint8_t>(record.type & 0x80);
+            updateDimensionByCodes(record);
+        }
+        return;
+    }
+    if (record.e1 != this) {
+        if (record.e1)
+            C_message(200).show();
+        return;
+    }
+    modifyOwnDimension(record, pick);
+}
+
+void CARC::updateDimensionByCodes(C_dim_record &record)
+{
+    if (record.e1 == this)
+        getPointByCode(record.p1, record.of1);
+    if (record.e2 == this)
+        getPointByCode(record.p2, record.of2);
+}
+
+// A dimension of this arc alone.
+void CARC::modifyOwnDimension(C_dim_record &record, C_point pick)
+{
+    const int kind = record.type & 0x7f;
+    const double direction = lineAngle(record.p1, record.p2);
+    if (kind == 1) {
+        const bool forward = record.of1 == 2 && record.of2 == 3;
+        record.p1 = forward ? startPoint() : endPoint();
+        record.p2 = forward ? endPoint() : startPoint();
+    } else if (isFullCircle()) {
+        record.ps = static_cast<int8_t>(record.ps & ~0x08);
+        const double across = direction + pi / 2;
+        dimension(record, geometry.cp + C_point(std::cos(across), std::sin(across)) * 10.0, 0);
+    } else if (kind == 2 || kind == 4) {
+        // A diameter of an arc becomes a radius; when its direction left the sweep the text
+        // moves to the other side.
+        record.type = static_cast<uint8_t>((record.type & 0x80) | 2);
+        record.ps = static_cast<int8_t>((record.ps & 0xf0) | 8);
+        record.p1 = geometry.cp;
+        if (angleInSpan(geometry.start, geometry.span, direction)) {
+            record.p2 = pointOnCircle(direction);
+        } else {
+            const double opposite = direction + pi;
+            if (angleInSpan(geometry.start, geometry.span, opposite))
+                record.p2 = pointOnCircle(opposite);
+            else
+                nearestPoint(record.p2, pointOnCircle(opposite));
+            record.pct = 2.0 - record.pct;
+        }
+    } else {
+        record.type = static_cast<uint8_t>(record.type & 0x80);
+        if (record.hv & 0x10) {
+            dimension(record, pick, 0);
+        } else {
+            record.ps = static_cast<int8_t>(record.ps & ~0x08);
+            updateDimensionByCodes(record);
+        }
+    }
 }
 
 void registerArcElement()

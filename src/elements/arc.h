@@ -7,6 +7,7 @@
 #include "foundation/strings.h"
 
 #include <cstdint>
+#include <vector>
 
 class C_address_map;
 class C_instream;
@@ -17,6 +18,10 @@ class C_outstream;
 // are first made a counter-clockwise sweep with the start in [0, 2 pi]; the angle is brought
 // into [0, 2 pi] the same way (so an angle of exactly 2 pi stays 2 pi).
 bool angleInSpan(double start, double span, double angle);
+
+// The crossings of two circles or arcs: p1 receives the first hit, p2 the second; points not
+// found leave them unchanged. Answers the number of hits, 0 to 2.
+short intersectArcs(C_arc_geometry a, C_arc_geometry b, C_point &p1, C_point &p2);
 
 // A circular arc or a full circle. The arc runs from the angle `start` about the centre over
 // `span` (negative: clockwise); |span| >= 2 pi is a full circle, which the constructors store as
@@ -70,6 +75,17 @@ public:
     // The marker at the centre for code 1, the start point for 2, the end point for 3.
     void markEndPoint(C_display *display, T_drawmode mode, int code);
 
+    // A point of the circle at the distance from q: a crossing with the arc when there is one,
+    // else one outside the sweep; false when the circles do not meet.
+    bool pointAtDistance(const C_point &q, double distance, C_point &out);
+    // Moves the end nearer the pick point (the start when equally near) to the target's
+    // direction; the arc becomes counter-clockwise, and a span of 0 a full circle.
+    void moveEndTo(C_point pick, C_point target);
+    // Where a fillet touches the arc at the end of code 2 (the start) or any other (the end) for
+    // the partner: a line is touched by the tangent from its end farther from that arc end, an
+    // arc in the direction of its centre. Infinite coordinates when there is no such point.
+    void tangentPointTowards(C_point &out, C_geometric *partner, int code);
+
     C_string writeTextForm(const C_point &offset) override;
     void store(C_outstream &out) override;
     bool retrieve(C_instream &in, C_address_map &map) override;
@@ -87,11 +103,22 @@ public:
     void significantPoint(C_point &out) override;
     void significantPoint2(C_point &out) override;
     void *getDataPoi() override { return &geometry; }
+    // Inside the region between the arc and its chord.
+    bool insideSection(C_point p) override;
     uint8_t whichPoint(C_point p) override;
     void getOppositePoint(C_point &out, const C_point &p) override;
+    // A point just inside the arc next to the given end; normalises the arc first.
+    void getDirPoint(C_point &out, const C_point &end) override;
     bool getOppositePoint(const C_point &p) override;
+    // The end on the point's side of the chord, the other one for a point inside the section.
+    void getLeftPoint(C_point &out, const C_point &p) override;
     double getLength() override;
     void reverse() override;
+    // New copies of the start, end and centre that lie inside the polygon (the centre also when
+    // both ends do); a full circle answers only its centre.
+    void insidePolygon(const C_point_list &polygon, C_point_list &inside) override;
+    // The circle as a(x^2 + y^2) + b.(x, y) + c = 0 with the signed radius sign * rad.
+    void curveCoefficients(double &a, C_point &b, double &c, double &d, int sign) override;
     bool isaCopyOf(C_geometric *other) override;
     bool isInvalid() override;
 
@@ -104,9 +131,58 @@ public:
 
     void transform(C_matrix m) override;
     void transform2(C_matrix m, double scale) override;
+    // An arc under a similarity; null for any other matrix, whose image is an elliptic arc.
+    C_geometric *transformedCopy(const C_matrix &m) override;
+    C_geometric *transformedCopy2(const C_matrix &m) override;
     C_geometric *copy() override;
     C_geometric *copyWithMap(C_address_map &map) override;
     void stretchInWindow(C_box window, C_point displacement) override;
+
+    // Intersections with lines, construction lines and the arc family; other elements give none.
+    void intersections(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                       int &hitCount, int &missCount) override;
+    // As intersections, but a single touching point (a tangency) is not counted.
+    void intersectWith(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                       int &hitCount, int &missCount) override;
+    // As intersections, plus the ends of either arc that lie on the other one.
+    void intersectWith2(C_geometric *other, C_point_list &hits, C_point_list &misses,
+                        int &hitCount, int &missCount) override;
+    // The crossings with each segment of the polyline; the counts grow by what is found.
+    void intersectPointList(const C_point_list &points, C_point_list &hits, C_point_list &misses,
+                            int &hitCount, int &missCount) override;
+
+    // Editing. The pieces between the cuts by the elements keep the arc's attributes; an arc
+    // that no two distinct cuts divide gives one copy.
+    void appendCopy(C_mglist &cutters, C_mglist &pieces) override;
+    void appendPieces(C_element_list &cutters, C_element_list &pieces) override;
+    // The parts of this arc outside the sweep of another arc on the same circle.
+    void appendCopy2(C_geometric *other, C_element_list &pieces) override;
+    void divideNParts(int n, C_element_list &parts) override;
+    // The arc on the point's side at the settings' offset distance; null when its radius would
+    // not be positive.
+    C_geometric *compute_parallele(C_point side) override;
+    // The angular length in the settings' angle unit: absolute sets it, else it grows by the
+    // value; both moves both ends, else the end nearer the point.
+    void changeLength(const C_point &p, double length, int absolute, int both) override;
+    // moveEndTo with the target's direction; a target at the centre has none: no change.
+    void trimTo(C_point pick, C_point target) override;
+    // The end of code 2 (the end point) or any other (the start) trimmed to the nearest
+    // intersection with the element; 0 when there is none. The sense is kept.
+    int trimEndTo(C_geometric *other, int end) override;
+    // Moves a line to touch the arc: 1 when it moved, 0 when the touching point lies outside
+    // the sweep or the partner is not a line.
+    int tangente(C_geometric *line) override;
+    // The tangent from p that touches the arc nearer the pick point: 0 and the tangent point
+    // to p; 1 when p lies inside the circle (message 78) or no tangent point lies on the arc.
+    int arcFit(C_line_geometry &tangent, C_point p, C_point pick) override;
+
+    // Relations: tangent lines attached to the arc follow it, a variable dimension drives it.
+    bool relationChanged(int16_t code, C_geometric *partner, C_relation_data *data) override;
+    bool updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *data) override;
+    // A radius, diameter or arc-length dimension of the arc, picked at the point.
+    void dimension(C_dim_record &record, C_point pick, int flag) override;
+    // Brings the dimension record up to date after the arc changed.
+    void modifyDim(C_dim_record &record, C_point pick, double side) override;
 
 private:
     void finishConstruction();
@@ -115,6 +191,21 @@ private:
     void storeCurveRecord(C_outstream &out);
     void storeTranslatorRecord(C_outstream &out);
     void storeBinaryRecord(C_outstream &out);
+    C_point pointOnCircle(double angle) const;
+    // The arc's record as a piece from the start over the span: flag byte 0, no second point.
+    CARC *piece(double start, double span);
+    std::vector<C_arc_geometry> piecesBetweenCuts(const std::vector<C_geometric *> &cutters);
+    // The pieces as new arcs; one copy when the cuts leave the arc whole.
+    std::vector<CARC *> cutInPieces(const std::vector<C_geometric *> &cutters);
+    void addTouchingEnds(C_geometric *partner, C_point_list &hits, int &hitCount);
+    C_geometric *similarCopy(const C_matrix &m);
+    void fitTangentLine(C_geometric *line);
+    bool followDimension(C_geometric *partner);
+    void dimensionDiameter(C_dim_record &record, double direction);
+    void dimensionArcLength(C_dim_record &record);
+    void dimensionRadius(C_dim_record &record, double direction);
+    void updateDimensionByCodes(C_dim_record &record);
+    void modifyOwnDimension(C_dim_record &record, C_point pick);
 
     C_arc_geometry geometry;
 };

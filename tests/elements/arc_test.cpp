@@ -536,6 +536,96 @@ TEST_F(ArcTest, TransformationsKeepTheArcAnArc)
     EXPECT_EQ(moved.getGeometry().cp, C_point(5, 5));
 }
 
+TEST_F(ArcTest, SectionDirectionAndSidePoints)
+{
+    CARC quarter(arcRecord({0, 0}, 1, 0, pi / 2));
+    EXPECT_TRUE(quarter.insideSection(C_point(0.6, 0.6)));
+    EXPECT_FALSE(quarter.insideSection(C_point(0.2, 0.2)));
+    EXPECT_FALSE(quarter.insideSection(C_point(0.8, 0.8))) << "outside the circle";
+    CARC large(arcRecord({0, 0}, 1, 0, 3 * pi / 2));
+    EXPECT_TRUE(large.insideSection(C_point(-0.2, -0.2))) << "the centre's side of the chord";
+    EXPECT_FALSE(large.insideSection(C_point(0.6, -0.6)));
+
+    C_point p;
+    quarter.getDirPoint(p, C_point(1, 0));
+    EXPECT_NEAR(p.distance(C_point(std::cos(pi / 256), std::sin(pi / 256))), 0, 1e-12);
+    quarter.getDirPoint(p, C_point(0, 1));
+    EXPECT_NEAR(lineAngle(C_point(0, 0), p), pi / 2 - pi / 256, 1e-12);
+    CARC clockwise(arcRecord({0, 0}, 1, pi / 2, -pi / 2));
+    clockwise.getDirPoint(p, C_point(0, 1));
+    EXPECT_NEAR(lineAngle(C_point(0, 0), p), pi / 2 - pi / 256, 1e-12) << "normalised first";
+    EXPECT_EQ(clockwise.getGeometry().span, pi / 2);
+
+    // The chord runs from (1, 0) to (0, 1): its left is the centre's side.
+    quarter.getLeftPoint(p, C_point(0, 0));
+    EXPECT_EQ(p, quarter.endPoint());
+    quarter.getLeftPoint(p, C_point(2, 2));
+    EXPECT_EQ(p, quarter.startPoint());
+    quarter.getLeftPoint(p, C_point(0.6, 0.6));
+    EXPECT_EQ(p, quarter.endPoint()) << "inside the section: the other end";
+}
+
+TEST_F(ArcTest, CharacteristicPointsInsideAPolygon)
+{
+    C_point_list square, inside;
+    for (C_point p : {C_point(0.5, -0.5), C_point(1.5, -0.5), C_point(1.5, 1.5), C_point(0.5, 1.5),
+                      C_point(0.5, -0.5)})
+        square.append(new C_point(p));
+    const auto found = [&](CARC &arc) {
+        arc.insidePolygon(square, inside);
+        std::vector<C_point> points;
+        C_tlist_iterator<C_point> it(inside);
+        while (const C_point *q = it.next())
+            points.push_back(*q);
+        return points;
+    };
+    CARC quarter(arcRecord({0, 0}, 1, 0, pi / 2));
+    EXPECT_EQ(found(quarter), std::vector<C_point>{C_point(1, 0)});
+    CARC small(arcRecord({1, 0.5}, 0.2, 0, pi));
+    const std::vector<C_point> all = found(small);
+    ASSERT_EQ(all.size(), 3u) << "both ends inside bring the centre";
+    EXPECT_EQ(all[2], C_point(1, 0.5));
+    CARC circle(C_point(1, 1), 5.0);
+    EXPECT_EQ(found(circle), std::vector<C_point>{C_point(1, 1)});
+    CARC away(C_point(9, 9), 1.0);
+    EXPECT_TRUE(found(away).empty());
+    square.deleteAll();
+}
+
+TEST_F(ArcTest, CurveCoefficientsAndTransformedCopies)
+{
+    CARC circle(C_point(3, 4), 2.0);
+    double a = 0, c = 0, d = 0;
+    C_point b;
+    circle.curveCoefficients(a, b, c, d, -1);
+    EXPECT_DOUBLE_EQ(a, -0.25);
+    EXPECT_EQ(b, C_point(1.5, 2));
+    EXPECT_DOUBLE_EQ(c, (25.0 - 4.0) / -4.0);
+    EXPECT_DOUBLE_EQ(d, 1.0);
+    CARC(C_point(3, 4), 0.5).curveCoefficients(a, b, c, d, 1);
+    EXPECT_DOUBLE_EQ(a, 0.5);
+    EXPECT_EQ(b, C_point(-3, -4));
+    EXPECT_DOUBLE_EQ(c, (25.0 - 0.25) / 2);
+    EXPECT_DOUBLE_EQ(d, 0.5);
+
+    C_matrix twice;
+    twice.setScale(2, 2);
+    std::unique_ptr<C_geometric> copied(circle.transformedCopy(twice));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(static_cast<CARC *>(copied.get())->getGeometry().cp, C_point(6, 8));
+    EXPECT_DOUBLE_EQ(static_cast<CARC *>(copied.get())->getGeometry().rad, 4.0);
+    EXPECT_EQ(circle.getGeometry().rad, 2.0);
+    C_matrix turn;
+    turn.setRotation(pi / 2);
+    CARC quarter(arcRecord({0, 0}, 1, 0, pi / 2));
+    copied.reset(quarter.transformedCopy2(turn));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NEAR(static_cast<CARC *>(copied.get())->getGeometry().start, pi / 2, 1e-12);
+    C_matrix stretch;
+    stretch.setScale(2, 1);
+    EXPECT_EQ(circle.transformedCopy(stretch), nullptr) << "an ellipse, refused";
+}
+
 // ---- drawing ----
 
 struct Polyline
