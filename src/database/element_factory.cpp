@@ -6,6 +6,7 @@
 #include "database/plane.h"
 #include "database/streams.h"
 #include "elements/arc.h"
+#include "elements/construction_line.h"
 #include "elements/line.h"
 
 #include <array>
@@ -200,6 +201,7 @@ void registerDatabaseElements()
     registerElementType(C_group::typeCode, makeElement<C_group>);
     registerPlaneElement();
     registerLineElement();
+    registerConstructionLineElement();
     registerArcElement();
 }
 

@@ -320,12 +320,22 @@ void CLINE::store(C_outstream &out)
         if (curveExportState().insideGroup)
             storeCurveRecord(out, mode);
     } else {
-        storeHeader(out, typeCode);
-        out.writeDouble(geometry.p1.x);
-        out.writeDouble(geometry.p1.y);
-        out.writeDouble(geometry.p2.x);
-        out.writeDouble(geometry.p2.y);
+        storeBinaryRecord(out, typeCode);
     }
+}
+
+void CLINE::storeBinaryRecord(C_outstream &out, int recordType)
+{
+    storeHeader(out, recordType);
+    out.writeDouble(geometry.p1.x);
+    out.writeDouble(geometry.p1.y);
+    out.writeDouble(geometry.p2.x);
+    out.writeDouble(geometry.p2.y);
+}
+
+C_pen_record CLINE::penRecord() const
+{
+    return penRecordOf(getAttributes());
 }
 
 void CLINE::storeTranslatorRecord(C_outstream &out)
@@ -380,7 +390,7 @@ void CLINE::getBox(C_box &box)
 
 bool CLINE::isaCopyOf(C_geometric *other)
 {
-    if (other->type() != typeCode)
+    if (other->type() != type())
         return false;
     const auto *line = static_cast<CLINE *>(other);
     const C_line_geometry &g = line->geometry;

@@ -73,7 +73,7 @@ public:
     int type() override { return typeCode; }
     void getBox(C_box &box) override;
     void *getDataPoi() override { return &geometry; }
-    // The same end points in either order and the same line type.
+    // The same kind of line, the same end points in either order and the same line type.
     bool isaCopyOf(C_geometric *other) override;
     // A coordinate that is not a number, or both end points the same (such a line is never
     // stored); infinite coordinates are valid.
@@ -158,6 +158,9 @@ public:
     C_geometric *copyWithMap(C_address_map &map) override;
 
 protected:
+    // The common header with the record type, then p1 and p2.
+    void storeBinaryRecord(C_outstream &out, int recordType);
+    C_pen_record penRecord() const;
     void tellGroup();
     // The point of a variable dimension's move: p by the transformation (or its inverse on the
     // far side of a fix point 4), or shifted by the move of the origin.

@@ -1,0 +1,83 @@
+#include "elements/construction_line.h"
+
+#include "database/element_factory.h"
+#include "foundation/intersections.h"
+#include "foundation/settings.h"
+
+C_construction_line::C_construction_line()
+{
+    makeAuxiliary();
+}
+
+C_construction_line::C_construction_line(const C_point &p1, const C_point &p2) : CLINE(p1, p2)
+{
+    makeAuxiliary();
+}
+
+C_construction_line::C_construction_line(const C_line_geometry &geometry) : CLINE(geometry)
+{
+    makeAuxiliary();
+}
+
+C_construction_line::C_construction_line(const CLINE &source) : CLINE(source)
+{
+    makeAuxiliary();
+}
+
+C_construction_line::C_construction_line(CLINE &source, C_address_map &map) : CLINE(source, map)
+{
+    makeAuxiliary();
+}
+
+void C_construction_line::makeAuxiliary()
+{
+    setAuxiliary();
+}
+
+C_line_geometry C_construction_line::clipToArea()
+{
+    return clipToBox(*settings().getDrawingArea());
+}
+
+// The points change in place without telling the group: the group asks for the box while it
+// widens its own.
+C_line_geometry C_construction_line::clipToBox(const C_box &box)
+{
+    C_line_geometry clipped;
+    if (clipLineToBox(geometry, box, clipped))
+        geometry = clipped;
+    return clipped;
+}
+
+// A construction line with no direction is no line; like a line of no length it is not written.
+void C_construction_line::store(C_outstream &out)
+{
+    const int mode = settings().getOutputMode();
+    if (mode < 1 || mode > 4 || geometry.p1 == geometry.p2)
+        return;
+    storeBinaryRecord(out, typeCode);
+}
+
+void C_construction_line::getBox(C_box &box)
+{
+    const C_line_geometry shown = clipToArea();
+    box = C_box(shown.p1, shown.p2);
+}
+
+void C_construction_line::draw(C_display *display, T_drawmode mode)
+{
+    const C_line_geometry shown = clipToArea();
+    const uint8_t oldColour = applyDrawColor();
+    display->infiniteLine(shown, penRecord(), mode);
+    setColor(oldColour);
+}
+
+C_geometric *C_construction_line::copyWithMap(C_address_map &map)
+{
+    return new C_construction_line(*this, map);
+}
+
+void registerConstructionLineElement()
+{
+    registerElementType(C_construction_line::typeCode, makeElement<C_construction_line>);
+}
