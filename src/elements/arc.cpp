@@ -26,9 +26,6 @@ constexpr double pi = 3.141592653589793;
 constexpr double circleSpan = 7.0;
 constexpr uint8_t secondPointValid = 0x01;
 
-// Construction lines hold a line record as lines do.
-constexpr int constructionLineType = 24;
-
 // Ends closer than this (squared) count as the same point.
 constexpr double endTolerance = 1e-6;
 
@@ -866,7 +863,7 @@ void CARC::intersections(C_geometric *other, C_point_list &hits, C_point_list &m
                          int &hitCount, int &missCount)
 {
     const int otherType = other->type();
-    if (otherType == typeLine || otherType == constructionLineType)
+    if (otherType == typeLine || otherType == typeConstructionLine)
         intersectLineCircle(*static_cast<C_line_geometry *>(other->getDataPoi()), geometry, hits,
                             misses, hitCount, missCount);
     else if (isArcFamily(otherType))
@@ -1092,6 +1089,32 @@ C_geometric *CARC::compute_parallele(C_point side)
     auto *parallel = new CARC(g);
     parallel->setLayer(settings().getWritingLayer());
     return parallel;
+}
+
+// The offset vector turns with the chain from the reference segment to the chord, so that it
+// keeps its side; the side point lies just off the arc's middle along it.
+C_geometric *CARC::parallelAlong(C_line_geometry &reference, C_point &offset, C_point &point)
+{
+    const C_point s = startPoint();
+    const C_point e = endPoint();
+    const bool joined = s.squaredDistance(reference.p2) < endTolerance;
+    const double chordDirection = joined ? s.angleTo(e) : e.angleTo(s);
+    const double referenceDirection =
+        joined ? reference.p1.angleTo(reference.p2) : reference.p2.angleTo(reference.p1);
+    C_matrix turn;
+    turn.setRotation(chordDirection - referenceDirection);
+    offset = turn.transform(offset);
+    reference = C_line_geometry(s, e);
+    // The radial projection of the chord's middle, taken through the centre beyond a half
+    // circle, is the arc's middle; a half circle's chord middle is the centre itself, which
+    // gives no direction, so the middle comes from the angles.
+    if (isFullCircle())
+        lotPoint(point, geometry.cp * 2.0 - s);
+    else
+        point = pointOnCircle(geometry.start + geometry.span / 2);
+    if (geometry.rad == 0.0)
+        return nullptr;
+    return compute_parallele(point + offset * 0.0001);
 }
 
 // Lengths.

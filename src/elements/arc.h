@@ -161,6 +161,10 @@ public:
     // The arc on the point's side at the settings' offset distance; null when its radius would
     // not be positive.
     C_geometric *compute_parallele(C_point side) override;
+    // The next parallel of an offset chain: the offset vector turns from the reference segment
+    // to the chord, which becomes the reference; the point receives the arc's middle.
+    C_geometric *parallelAlong(C_line_geometry &reference, C_point &offset,
+                               C_point &point) override;
     // The angular length in the settings' angle unit: absolute sets it, else it grows by the
     // value; both moves both ends, else the end nearer the point.
     void changeLength(const C_point &p, double length, int absolute, int both) override;

@@ -328,6 +328,32 @@ TEST_F(ArcEditingTest, ParallelsAtTheOffsetDistance)
     EXPECT_EQ(static_cast<CARC *>(outer.get())->getGeometry().span, pi);
 }
 
+TEST_F(ArcEditingTest, ParallelsAlongAChainKeepTheirSide)
+{
+    settings().setOffsetDistance(0.5);
+    const double h = std::sqrt(0.5);
+    CARC quarter(arcRecord({0, 0}, 1, 0, pi / 2));
+    // The chain comes up to the start (1, 0) with the offset on its right.
+    C_line_geometry reference(C_point(1, -1), C_point(1, 0));
+    C_point offset(1, 0);
+    C_point point;
+    std::unique_ptr<C_geometric> parallel(quarter.parallelAlong(reference, offset, point));
+    ASSERT_NE(parallel, nullptr);
+    EXPECT_DOUBLE_EQ(static_cast<CARC *>(parallel.get())->getGeometry().rad, 1.5);
+    EXPECT_NEAR(offset.distance(C_point(h, h)), 0, eps);
+    EXPECT_NEAR(point.distance(C_point(h, h)), 0, eps);
+    EXPECT_EQ(reference.p1, quarter.startPoint());
+    EXPECT_EQ(reference.p2, quarter.endPoint());
+
+    for (const C_arc_geometry &half : {arcRecord({0, 0}, 1, 0, pi), arcRecord({0, 0}, 1, pi, -pi)}) {
+        CARC arc(half);
+        C_line_geometry chain(C_point(1, -1), arc.startPoint());
+        C_point inward(-1, 0);
+        parallel.reset(arc.parallelAlong(chain, inward, point));
+        EXPECT_NEAR(point.distance(C_point(0, 1)), 0, eps) << "the middle of a half circle";
+    }
+}
+
 // ---- lengths and ends ----
 
 TEST_F(ArcEditingTest, AngularLengthChangesInDegrees)
