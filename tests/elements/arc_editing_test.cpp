@@ -259,6 +259,29 @@ TEST_F(ArcEditingTest, SplittingAtCuttingElements)
     EXPECT_EQ(pieces[1].flags, 0);
 
     EXPECT_EQ(split(quarter, {}).size(), 1u);
+
+    // The indexed form gives the same pieces.
+    C_mglist cutters, indexed;
+    cutters.append(&diagonal);
+    quarter.appendCopy(cutters, indexed);
+    ASSERT_EQ(indexed.count(), 2);
+    EXPECT_NEAR(static_cast<CARC *>(indexed[1])->getGeometry().start, pi / 4, eps);
+    indexed.deleteAll();
+}
+
+TEST_F(ArcEditingTest, PolylineIntersectionsAddToTheCounts)
+{
+    CARC upper(arcRecord({0, 0}, 1, 0, pi));
+    C_point_list polyline, hits, misses;
+    for (C_point p : {C_point(-2, 0.5), C_point(2, 0.5), C_point(2, -0.5), C_point(-2, -0.5)})
+        polyline.append(new C_point(p));
+    int h = 1, m = 1;
+    upper.intersectPointList(polyline, hits, misses, h, m);
+    EXPECT_EQ(h, 1 + 2);
+    EXPECT_EQ(m, 1 + 2);
+    polyline.deleteAll();
+    hits.deleteAll();
+    misses.deleteAll();
 }
 
 TEST_F(ArcEditingTest, CutsCloserThanTheToleranceAreOne)
