@@ -8,6 +8,7 @@
 #include "elements/arc.h"
 #include "elements/construction_line.h"
 #include "elements/line.h"
+#include "elements/tangent_line.h"
 
 #include <array>
 #include <utility>
@@ -202,6 +203,7 @@ void registerDatabaseElements()
     registerPlaneElement();
     registerLineElement();
     registerConstructionLineElement();
+    registerTangentLineElement();
     registerArcElement();
 }
 

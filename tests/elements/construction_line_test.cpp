@@ -6,6 +6,7 @@
 #include "database/group.h"
 #include "database/streams.h"
 #include "foundation/settings.h"
+#include "support/element_records.h"
 #include "support/recording_display.h"
 #include "support/temp_installation.h"
 
@@ -36,17 +37,9 @@ protected:
     std::string path() const { return (root / "line.rec").string(); }
 
     // The size of what the line writes in the output mode.
-    std::uintmax_t writtenSize(C_geometric &line, int outputMode)
+    size_t writtenSize(C_geometric &line, int outputMode)
     {
-        settings().setOutputMode(outputMode);
-        {
-            C_save_ids_scope ids;
-            int status = -1;
-            C_outstream out(path().c_str(), status);
-            EXPECT_EQ(status, 0);
-            line.store(out);
-        }
-        return std::filesystem::file_size(path());
+        return writtenRecord(line, outputMode, path()).size();
     }
 };
 

@@ -12,6 +12,7 @@
 #include "foundation/palette.h"
 #include "foundation/settings.h"
 #include "support/drawing_files.h"
+#include "support/element_records.h"
 #include "support/golden_bytes.h"
 #include "support/recording_display.h"
 #include "support/temp_installation.h"
@@ -76,16 +77,8 @@ protected:
     // What the element writes in the output mode, on a fresh file under one save numbering.
     Bytes written(C_geometric &element, int outputMode)
     {
-        settings().setOutputMode(outputMode);
-        {
-            C_save_ids_scope ids;
-            int status = -1;
-            C_outstream out(path().c_str(), status);
-            EXPECT_EQ(status, 0);
-            element.store(out);
-        }
-        std::ifstream file(path(), std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(file), {});
+        const std::string text = writtenRecord(element, outputMode, path());
+        return Bytes(text.begin(), text.end());
     }
 
     std::string writtenText(C_geometric &element, int outputMode)
