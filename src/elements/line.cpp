@@ -107,16 +107,24 @@ const C_line_geometry &lineRecordOf(C_geometric *element)
     return *static_cast<const C_line_geometry *>(element->getDataPoi());
 }
 
+// A coordinate that is not a number, as a damaged file may give.
+bool hasNan(const C_line_geometry &g)
+{
+    return std::isnan(g.p1.x) || std::isnan(g.p1.y) || std::isnan(g.p2.x) || std::isnan(g.p2.y);
+}
+
 bool isLineType(int type)
 {
     return type == typeLine || type == typeConstructionLine;
 }
 
 // The crossings of the segment with the other element, chosen by its type, added to the lists
-// and counts. The geometry comes from the element's data record.
+// and counts. The geometry comes from the element's data record. A damaged line crosses nothing.
 void intersectSegment(const C_line_geometry &segment, C_geometric *other, bool constructionLines,
                       C_point_list &hits, C_point_list &misses, int &hitCount, int &missCount)
 {
+    if (hasNan(segment))
+        return;
     int h = 0, m = 0;
     switch (other->type()) {
     case typeConstructionLine:
@@ -124,7 +132,8 @@ void intersectSegment(const C_line_geometry &segment, C_geometric *other, bool c
             return;
         [[fallthrough]];
     case typeLine:
-        intersectLineLine(segment, lineRecordOf(other), hits, misses, h, m);
+        if (!hasNan(lineRecordOf(other)))
+            intersectLineLine(segment, lineRecordOf(other), hits, misses, h, m);
         break;
     case typeArc:
     case typeAxisCircle:
@@ -1009,7 +1018,7 @@ int CLINE::chamfer(C_display *display, const C_point &pick, CLINE *other, C_line
 {
     C_point_list hitList, missList;
     int hitCount = 0, missCount = 0;
-    intersectLineLine(geometry, other->geometry, hitList, missList, hitCount, missCount);
+    intersections(other, hitList, missList, hitCount, missCount);
     C_point corner;
     if (!firstCrossing(hitList, missList, corner))
         return 4;

@@ -312,6 +312,54 @@ TEST_F(LineGeometryTest, StretchMovesTheEndsInsideTheWindowAndTheAttachedLine)
     delete line;
 }
 
+// Released by a fillet, the untrimmed copy takes the end that touched the fillet; a copy that
+// then matches the line is named for the fillet to drop.
+TEST_F(LineGeometryTest, SyncWithFilletCarriesTheTouchingEndIntoTheCopy)
+{
+    const CARC fillet(C_arc_geometry(C_point(2, 1), 1.0, -pi / 2, pi / 2)); // starts at (2, 0)
+    const struct
+    {
+        C_line_geometry line;
+        C_line_geometry copyAfter;
+        const char *name;
+    } cases[] = {
+        {{{2, 0}, {10, 0}}, {{2, 0}, {10, 0}}, "NO_DUP"},
+        {{{2, 0}, {9, 0}}, {{2, 0}, {10, 0}}, ""},
+        {{{10, 0}, {4, 1}}, {{0, 0}, {10, 0}}, ""}, // touches the fillet at neither end
+    };
+    for (const auto &c : cases) {
+        CLINE line(c.line);
+        line.setAttached(std::make_unique<CLINE>(C_point(0, 0), C_point(10, 0)));
+        line.syncWithFillet(const_cast<CARC *>(&fillet));
+        expectGeometry(static_cast<CLINE *>(line.getAttached())->getGeometry(), c.copyAfter);
+        EXPECT_STREQ(line.getNameText(), c.name);
+    }
+}
+
+// A line of no length or with a damaged coordinate answers "none" everywhere and never fails.
+TEST_F(LineGeometryTest, DegenerateAndDamagedLinesGiveNoResult)
+{
+    CLINE crossing(C_point(-5, -5), C_point(5, 5));
+    for (const C_line_geometry &g : {C_line_geometry({1, -1}, {1, -1}),
+                                     C_line_geometry({nan, 0}, {1, 1})}) {
+        CLINE line(g);
+        const Crossings found = crossings(
+            [&](auto &h, auto &m, int &nh, int &nm) { line.intersections(&crossing, h, m, nh, nm); });
+        EXPECT_EQ(found.hitCount + found.missCount, 0);
+        C_element_list cutters, pieces;
+        cutters.append(&crossing);
+        line.appendPieces(cutters, pieces);
+        cutters.clear();
+        EXPECT_EQ(geometriesOf(pieces).size(), 1u);
+        C_line_geometry out;
+        EXPECT_EQ(line.split_angle(&crossing, out, C_point(0, 0), C_point(1, 1)), 1);
+        EXPECT_EQ(line.chamfer(nullptr, C_point(0, 0), &crossing, out, 1.0), 4);
+        C_point q;
+        EXPECT_FALSE(line.nearestIntersectionToEnd(&crossing, q));
+        EXPECT_EQ(line.trimEndTo(&crossing, 2), 0);
+    }
+}
+
 // ---- parallels ----
 
 TEST_F(LineGeometryTest, ParallelsLieOnTheSideOfThePoint)
