@@ -19,8 +19,8 @@ namespace {
 constexpr const char *libraryFolders = "~lib/linestyles,!lib/linestyles,$lib/linestyles";
 constexpr double halfPi = std::numbers::pi / 2.0;
 constexpr double tolerance = 0.0001;
-// Bounds on the work of one path, whatever the file says: periods laid along it, and strokes
-// handed out (parallel copies included).
+// Bounds on the work of one path, whatever the file says: periods laid along it (a longer path
+// is drawn solid), and strokes handed out (parallel copies included).
 constexpr double maxPeriods = 10000.0;
 constexpr int maxStrokes = 200000;
 // The built-in dash patterns along a polyline: more periods than this and it is drawn solid.
@@ -273,7 +273,11 @@ void C_linetype::fitPattern(double pathLength, double minimumLength)
     const double periods = std::trunc(pathLength / pattern - tolerance) + 1.0;
     if (!(periods >= 1.0))
         return;
-    double n = std::fmin(periods, maxPeriods);
+    if (periods > maxPeriods) {
+        takeOneSolidPiece(pathLength);
+        return;
+    }
+    double n = periods;
     double k = (pathLength / n - fixed) / (pattern - fixed);
     if (k <= 0.2 || fixed > minimumLength) {
         if (n > 1.0) {
@@ -298,6 +302,20 @@ void C_linetype::fitPattern(double pathLength, double minimumLength)
         else
             piece.line.p2.x = piece.length;
     }
+}
+
+// A path with more periods than a path may have: its pattern could not be told from a solid
+// line at any zoom that shows it whole, so one solid piece runs along the whole path, in the pen
+// of the pattern's first piece.
+void C_linetype::takeOneSolidPiece(double pathLength)
+{
+    C_pattern_piece piece;
+    piece.line = C_line_geometry(C_point(0.0, 0.0), C_point(pathLength, 0.0));
+    piece.length = pathLength;
+    piece.pen = patternPieces.front().pen;
+    patternPieces = {piece};
+    pattern = pathLength;
+    periodCount = 1.0;
 }
 
 // Drops the pieces that are not stretchable and lays the others end to end from 0.

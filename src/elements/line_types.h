@@ -74,6 +74,7 @@ public:
 
 private:
     void fitPattern(double pathLength, double minimumLength);
+    void takeOneSolidPiece(double pathLength);
     void keepStretchableOnly();
     bool canProduce();
     const C_pattern_piece *takeNextPiece(double pathLength, double &position);

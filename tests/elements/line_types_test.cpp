@@ -272,18 +272,27 @@ TEST_F(LineTypes, DamagedFilesFailToLoad)
 
 TEST_F(LineTypes, ShortPatternOnALongPathStaysBounded)
 {
-    writeLineType("1", "LINETYPE DESCRIPTIONFILE\nMUSTERLAENGE\n1e-9\nFESTLAENGE\n0\n"
-                       "MUSTER\nL 0 0 1e-9 0 0 1e-9 1 1\nL 0 0 0 1 -1e12 0 1 0\nEND MUSTER\nEND\n");
-    C_linetype linetype(4);
-    ASSERT_EQ(linetype.loadFailed(), 0);
-    linetype.setLine(C_point(0, 0), C_point(1e6, 0));
-    int count = 0;
-    C_linetype_stroke stroke;
-    while (linetype.nextLinePiece(pathAttributes(), stroke) && count <= 1000000)
-        ++count;
-    // At most 10 000 periods, and each piece once a period, also the one whose offset lies far
-    // before the period.
-    EXPECT_EQ(count, 2 * 10000);
+    writeLineType("1", "LINETYPE DESCRIPTIONFILE\nMUSTERLAENGE\n1\nFESTLAENGE\n0\n"
+                       "MUSTER\nL 0 0 1 0 0 1 1 1\nL 0 0 0 1 -1e12 0 2 0\nEND MUSTER\nEND\n");
+    const auto strokesAlong = [this](double length) {
+        C_linetype linetype(4);
+        EXPECT_EQ(linetype.loadFailed(), 0);
+        linetype.setLine(C_point(0, 0), C_point(length, 0));
+        std::vector<C_linetype_stroke> strokes;
+        C_linetype_stroke stroke;
+        while (linetype.nextLinePiece(pathAttributes(), stroke) && strokes.size() <= 1000000)
+            strokes.push_back(stroke);
+        return strokes;
+    };
+    // Each piece once a period, also the one whose offset lies far before the period.
+    EXPECT_EQ(strokesAlong(100).size(), 2u * 100);
+    // More than 10 000 periods: one solid stroke along the whole path, in the first piece's pen.
+    const std::vector<C_linetype_stroke> whole = strokesAlong(1e6);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_FALSE(whole[0].isArc);
+    EXPECT_EQ(whole[0].line.p1, C_point(0, 0));
+    EXPECT_EQ(whole[0].line.p2, C_point(1e6, 0));
+    EXPECT_EQ(whole[0].attributes.pen, 1);
 }
 
 TEST_F(LineTypes, DrawersUseOwnAttributesOnlyWhenAsked)
