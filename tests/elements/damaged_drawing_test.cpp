@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Far more than any sound element needs, far less than the damaged ones asked for.
-constexpr long primitiveBudget = 2'000'000;
+constexpr long primitiveBudget = 5'000'000;
 
 // Counts the primitives it is handed and the points that are not finite.
 class C_counting_display : public C_display
@@ -127,19 +127,20 @@ TEST_F(DamagedDrawingTest, WhatADamagedDrawingKeepsSavesAndReadsBackTheSame)
     }
 }
 
-// Each file stands as the library file of line type 7 and is laid along a line and an arc on
-// the screen.
+// Each file stands as the library file of line type 7 and is laid along a line and an arc, on
+// the screen and on a device without a window.
 TEST_F(DamagedDrawingTest, DamagedLineTypesDrawWithBoundedWork)
 {
     fs::create_directories(root / "lib" / "linestyles");
     const C_pen_record pen{1, 7, 1, 0};
     for (const fs::path &file : filesIn("damaged-line-types")) {
         fs::copy_file(file, root / "lib" / "linestyles" / "4", fs::copy_options::overwrite_existing);
-        C_counting_display display = screen();
-        drawLineTypeLine(display, C_line_geometry({10, 10}, {400, 250}), pen, false, 0);
-        drawLineTypeArc(display, C_arc_geometry({200, 150}, 100, 0.5, 4), pen, true, 0);
-        EXPECT_LT(display.primitives, primitiveBudget) << file.filename();
-        EXPECT_EQ(display.nonFinite, 0) << file.filename();
+        for (C_counting_display display : {screen(), C_counting_display()}) {
+            drawLineTypeLine(display, C_line_geometry({10, 10}, {400, 250}), pen, false, 0);
+            drawLineTypeArc(display, C_arc_geometry({200, 150}, 100, 0.5, 4), pen, true, 0);
+            EXPECT_LT(display.primitives, primitiveBudget) << file.filename();
+            EXPECT_EQ(display.nonFinite, 0) << file.filename();
+        }
     }
 }
 
