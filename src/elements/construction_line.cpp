@@ -58,17 +58,19 @@ void C_construction_line::store(C_outstream &out)
     storeBinaryRecord(out, typeCode);
 }
 
+// A line that misses the drawing area keeps its own points as its box and is drawn through them
+// (the device clips it to its window); the missing crossings would put it at the origin.
 void C_construction_line::getBox(C_box &box)
 {
-    const C_line_geometry shown = clipToArea();
-    box = C_box(shown.p1, shown.p2);
+    clipToArea();
+    box = C_box(geometry.p1, geometry.p2);
 }
 
 void C_construction_line::draw(C_display *display, T_drawmode mode)
 {
-    const C_line_geometry shown = clipToArea();
+    clipToArea();
     const uint8_t oldColour = applyDrawColor();
-    display->infiniteLine(shown, penRecord(), mode);
+    display->infiniteLine(geometry, penRecord(), mode);
     setColor(oldColour);
 }
 

@@ -60,6 +60,9 @@ TEST_F(ConstructionLineTest, IsClippedToTheDrawingAreaAndTakesTheBorderCrossings
     EXPECT_EQ(clipped.p1, C_point(0, 0));
     EXPECT_EQ(clipped.p2, C_point(0, 0));
     EXPECT_EQ(beside.getGeometry().p2, C_point(200, 1));
+    // Its box is that of its points, not one at the origin.
+    beside.getBox(box);
+    EXPECT_EQ(box, C_box(200, 0, 200, 1));
 }
 
 TEST_F(ConstructionLineTest, IsDrawnOnlyWhileAuxiliaryElementsAreShown)
