@@ -1194,6 +1194,11 @@ bool CLINE::updateFromPartnerForward(int16_t code, C_geometric *partner, C_relat
     }
 }
 
+bool CLINE::updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *data)
+{
+    return updateFromPartnerForward(code, partner, data, 0);
+}
+
 C_point CLINE::followDimension(C_driving_dimension &dimension, const C_point &p)
 {
     const C_matrix t = dimension.getTransformation();

@@ -147,8 +147,12 @@ public:
 
     // Relations.
     bool relationChanged(int16_t code, C_geometric *partner, C_relation_data *data) override;
+    // Codes 24 (the tangent arc changed), -25 (forwarded to the fillet), -21 and -22 (a variable
+    // dimension moves p1 or p2), -26 and the point codes; false for any other code.
     bool updateFromPartnerForward(int16_t code, C_geometric *partner, C_relation_data *data,
                                   int context) override;
+    // The same, as a variable dimension asks for it directly.
+    bool updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *data) override;
 
     // Transformations: the attached element follows, the owning group widens its box.
     void transform(C_matrix m) override;

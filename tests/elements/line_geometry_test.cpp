@@ -442,6 +442,13 @@ TEST_F(LineGeometryTest, ChamferAnswersCodesAndMovesTheEnds)
     expectGeometry(out, {{1, 0}, {0, 1}});
     expectGeometry(h.getGeometry(), {{1, 0}, {10, 0}});
     expectGeometry(v.getGeometry(), {{0, 1}, {0, 10}});
+
+    // The corner lies on this line but beyond the other: the half on the pick's side stays.
+    CLINE through(C_point(-10, 0), C_point(10, 0)), above(C_point(0, 2), C_point(0, 10));
+    ASSERT_EQ(through.chamfer(nullptr, C_point(3, 3), &above, out, 1.0), 0);
+    expectGeometry(out, {{2, 0}, {0, 2}});
+    expectGeometry(through.getGeometry(), {{2, 0}, {10, 0}});
+    expectGeometry(above.getGeometry(), {{0, 2}, {0, 10}});
 }
 
 TEST_F(LineGeometryTest, AngleSectorLegsFollowTheSidesOfThePoint)
@@ -554,6 +561,13 @@ TEST_F(LineGeometryTest, VariableDimensionMovesTheDrivenEnd)
         SCOPED_TRACE(c.name);
         expectGeometry(line.getGeometry(), c.expected);
     }
+    // The variable dimension may also ask the line directly.
+    CLINE direct(C_point(-2, 0), C_point(4, 0));
+    driver.kind = 0;
+    driver.fixPoint = 0;
+    EXPECT_TRUE(direct.updateFromPartner(-22, &driver, nullptr));
+    expectGeometry(direct.getGeometry(), {{-2, 0}, {7, 1}});
+
     CLINE line(C_point(-2, 0), C_point(4, 0));
     EXPECT_TRUE(line.updateFromPartnerForward(-26, &driver, nullptr, 0));
     EXPECT_FALSE(line.updateFromPartnerForward(3, &driver, nullptr, 0));
