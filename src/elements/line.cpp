@@ -237,6 +237,14 @@ C_point &endOf(C_line_geometry &g, int code)
     return code == 2 ? g.p2 : g.p1;
 }
 
+// Writes the ordered points back into the attached line in its own order.
+void writeAttached(CLINE &attached, const C_line_geometry &before,
+                  const C_line_geometry &ordered, const C_line_geometry &moved)
+{
+    const bool swapped = !(before.p1 == ordered.p1) || !(before.p2 == ordered.p2);
+    attached.setGeometry(swapped ? C_line_geometry(moved.p2, moved.p1) : moved);
+}
+
 } // namespace
 
 // Drawings hold elements by the hundred thousand; the memory they take is most of what opening
@@ -769,14 +777,6 @@ C_line_geometry CLINE::orderedAttached()
     return swapped ? C_line_geometry(g.p2, g.p1) : g;
 }
 
-// Writes the ordered points back into the attached line in its own order.
-static void writeAttached(CLINE &attached, const C_line_geometry &before,
-                          const C_line_geometry &ordered, const C_line_geometry &moved)
-{
-    const bool swapped = !(before.p1 == ordered.p1) || !(before.p2 == ordered.p2);
-    attached.setGeometry(swapped ? C_line_geometry(moved.p2, moved.p1) : moved);
-}
-
 void CLINE::stretchInWindow(C_box window, C_point shift)
 {
     const bool in1 = window.containsPoint(geometry.p1);
@@ -836,6 +836,13 @@ void CLINE::syncWithFillet(C_geometric *fillet)
 
 // ---- pieces ----
 
+CLINE *CLINE::pieceWith(const C_line_geometry &g)
+{
+    auto *piece = new CLINE(*this);
+    piece->geometry = g;
+    return piece;
+}
+
 std::vector<C_line_geometry> CLINE::splitGeometries(const std::vector<C_geometric *> &cutters)
 {
     std::vector<C_point> points{geometry.p1};
@@ -873,11 +880,8 @@ void CLINE::appendCopy(C_mglist &cutters, C_mglist &pieces)
     std::vector<C_geometric *> list;
     for (int i = 0; i < cutters.count(); ++i)
         list.push_back(cutters[i]);
-    for (const C_line_geometry &g : splitGeometries(list)) {
-        auto *piece = new CLINE(*this);
-        piece->geometry = g;
-        pieces.append(piece);
-    }
+    for (const C_line_geometry &g : splitGeometries(list))
+        pieces.append(pieceWith(g));
 }
 
 void CLINE::appendPieces(C_element_list &cutters, C_element_list &pieces)
@@ -886,11 +890,8 @@ void CLINE::appendPieces(C_element_list &cutters, C_element_list &pieces)
     C_tlist_iterator<C_geometric> it(cutters);
     while (C_geometric *cutter = it.next())
         list.push_back(cutter);
-    for (const C_line_geometry &g : splitGeometries(list)) {
-        auto *piece = new CLINE(*this);
-        piece->geometry = g;
-        pieces.append(piece);
-    }
+    for (const C_line_geometry &g : splitGeometries(list))
+        pieces.append(pieceWith(g));
 }
 
 void CLINE::appendCopy2(C_geometric *cutter, C_element_list &pieces)
@@ -906,11 +907,8 @@ void CLINE::appendCopy2(C_geometric *cutter, C_element_list &pieces)
         C_line_geometry(o2First ? o1 : o2, geometry.p2),
     };
     for (const C_line_geometry &g : parts) {
-        if (!(g.p1.distance(g.p2) > pieceMinimumLength))
-            continue;
-        auto *piece = new CLINE(*this);
-        piece->geometry = g;
-        pieces.append(piece);
+        if (g.p1.distance(g.p2) > pieceMinimumLength)
+            pieces.append(pieceWith(g));
     }
 }
 

@@ -49,6 +49,7 @@ public:
     // +1 when q lies left of the line, -1 right of it, 0 on it.
     int sideOf(const C_point &q);
 
+    // New points; the owning group widens its box.
     void setGeometry(const C_line_geometry &g);
 
     // The crossing with the other element nearest to p2, hits and misses alike; false when
@@ -178,6 +179,8 @@ private:
     // The geometries of the pieces between the crossings with the cutters, from the p2 end on,
     // each running towards p1; the whole line when nothing cuts it.
     std::vector<C_line_geometry> splitGeometries(const std::vector<C_geometric *> &cutters);
+    // A plain copy of the line with other points.
+    CLINE *pieceWith(const C_line_geometry &g);
     // The end of the attached untrimmed line that belongs to p1 first.
     C_line_geometry orderedAttached();
     void followDrivenPoint(int16_t code, C_driving_dimension &dimension);
