@@ -2,9 +2,9 @@
 #include "database/database.h"
 #include "database/group.h"
 #include "elements/arc.h"
-#include "elements/driving_dimension.h"
 #include "elements/line.h"
 #include "foundation/settings.h"
+#include "support/driving_dimension_double.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -509,22 +509,6 @@ TEST_F(ArcEditingTest, DamagedArcsGiveNoResultWithoutHangingOrCrashing)
 
 // ---- relations ----
 
-// A variable dimension as the arc sees it.
-class C_fake_driving_dimension : public C_geometric, public C_driving_dimension
-{
-public:
-    C_matrix transformation;
-    int kind = 0;
-    int fixPoint = 0;
-    int side = 1;
-
-    C_matrix getTransformation() override { return transformation; }
-    int getType() override { return kind; }
-    int getFixPoint() override { return fixPoint; }
-    int sideOf(const C_point &) override { return side; }
-    uint8_t isChanged() override { return 1; }
-};
-
 TEST_F(ArcEditingTest, RelationCodesTheArcTakesPartIn)
 {
     CARC arc(C_point(0, 0), 1.0);
@@ -570,7 +554,7 @@ TEST_F(ArcEditingTest, VariableDimensionDrivesRadiusCentreOrAngle)
         C_fake_driving_dimension dim;
         dim.kind = c.kind;
         dim.fixPoint = c.fixPoint;
-        dim.side = c.side;
+        dim.side = [side = c.side](const C_point &) { return side; };
         dim.transformation = c.m;
         EXPECT_TRUE(arc.updateFromPartner(-21, &dim, nullptr)) << c.name;
         EXPECT_NEAR(arc.getGeometry().cp.distance(c.centre), 0, eps) << c.name;

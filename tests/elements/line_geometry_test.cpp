@@ -4,6 +4,7 @@
 #include "database/group.h"
 #include "foundation/intersections.h"
 #include "foundation/settings.h"
+#include "support/driving_dimension_double.h"
 #include "support/temp_installation.h"
 
 #include <gtest/gtest.h>
@@ -54,22 +55,6 @@ void expectGeometry(const C_line_geometry &actual, const C_line_geometry &expect
     EXPECT_NEAR(actual.p2.x, expected.p2.x, 1e-9);
     EXPECT_NEAR(actual.p2.y, expected.p2.y, 1e-9);
 }
-
-// A variable dimension that moves what it drives by a fixed transformation.
-class C_fake_driver : public C_geometric, public C_driving_dimension
-{
-public:
-    C_matrix move;
-    int kind = 0;
-    int fixPoint = 0;
-    uint8_t changed = 1;
-
-    C_matrix getTransformation() override { return move; }
-    int getType() override { return kind; }
-    int getFixPoint() override { return fixPoint; }
-    int sideOf(const C_point &p) override { return p.x < 0 ? -1 : 1; }
-    uint8_t isChanged() override { return changed; }
-};
 
 class LineGeometryTest : public TempInstallation
 {
@@ -531,8 +516,9 @@ TEST_F(LineGeometryTest, DimensionTakesTheReadableEndFirst)
 
 TEST_F(LineGeometryTest, VariableDimensionMovesTheDrivenEnd)
 {
-    C_fake_driver driver;
-    driver.move.setTranslation(C_point(3, 1));
+    C_fake_driving_dimension driver;
+    driver.side = [](const C_point &p) { return p.x < 0 ? -1 : 1; };
+    driver.transformation.setTranslation(C_point(3, 1));
     EXPECT_TRUE(CLINE().relationChanged(-22, &driver, nullptr));
     driver.changed = 0;
     EXPECT_FALSE(CLINE().relationChanged(-22, &driver, nullptr));
