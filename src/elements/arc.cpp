@@ -8,6 +8,7 @@
 #include "elements/line_types.h"
 #include "elements/driving_dimension.h"
 #include "elements/line.h"
+#include "elements/tangent_line.h"
 #include "foundation/format_ring.h"
 #include "foundation/intersections.h"
 #include "foundation/messages.h"
@@ -696,10 +697,19 @@ void CARC::reverse()
     geometry.span = -geometry.span;
 }
 
+// The tangent lines of the arc keep the side their first click chose: the click moves along.
 void CARC::transform(C_matrix m)
 {
     transformArc(geometry, m, curveExportState().insideGroup);
     growGroupBox();
+    const C_geometric &self = *this;
+    C_assoc_iterator it(self.getRelations());
+    int16_t code;
+    C_geometric *related;
+    C_relation_data *data;
+    while (it.next(code, related, data))
+        if (auto *tangent = code == -24 ? dynamic_cast<CTANGENT *>(related) : nullptr)
+            tangent->setClickFirst(m.transform(tangent->getClickFirst()));
 }
 
 void CARC::transform2(C_matrix m, double scale)

@@ -19,6 +19,7 @@ public:
     CTANGENT(CTANGENT &source, C_address_map &map);
 
     const C_point &getClickFirst() const { return click_first; }
+    void setClickFirst(const C_point &point) { click_first = point; }
     const C_point &getClickSecond() const { return click_second; }
 
     // Codes 24 (the arc changed), -21 and -22 (a variable dimension moves p1 or p2), -26 and

@@ -107,6 +107,10 @@ TEST_F(TangentLineTest, FollowsItsArcOnTheSideOfTheFirstClick)
     // From (3, 0) the circle about (0, -1) is touched at the top, (0, 0).
     EXPECT_NEAR(line->getGeometry().p1.x, 0.0, 1e-9);
     EXPECT_NEAR(line->getGeometry().p1.y, 0.0, 1e-9);
+    // The first click moves with the arc: moved far up, the line stays on the upper side.
+    move(*arc, C_point(0, 5));
+    EXPECT_EQ(line->getClickFirst(), C_point(0, 6));
+    expectTouches(*line, *arc);
 
     EXPECT_TRUE(line->relationChanged(24, arc.get(), nullptr));
     EXPECT_TRUE(line->relationChanged(-21, arc.get(), nullptr));
