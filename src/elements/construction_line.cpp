@@ -39,13 +39,35 @@ C_line_geometry C_construction_line::clipToArea()
     return clipToBox(*settings().getDrawingArea());
 }
 
+namespace {
+
+// Whether two points agree but for the last bits of their coordinates.
+bool nearlyEqual(const C_point &a, const C_point &b)
+{
+    return a.distance(b) <= 1e-9 * (1.0 + a.length());
+}
+
+// The same two points, in either order.
+bool sameEnds(const C_line_geometry &a, const C_line_geometry &b)
+{
+    return (nearlyEqual(a.p1, b.p1) && nearlyEqual(a.p2, b.p2)) ||
+           (nearlyEqual(a.p1, b.p2) && nearlyEqual(a.p2, b.p1));
+}
+
+} // namespace
+
 // The points change in place without telling the group: the group asks for the box while it
-// widens its own.
+// widens its own. Clipping the crossings again gives them back only to the last bit, and in
+// either order, so points that already are the crossings stay as they are: the line does not
+// creep, and a drawing read back saves the same bytes.
 C_line_geometry C_construction_line::clipToBox(const C_box &box)
 {
     C_line_geometry clipped;
-    if (clipLineToBox(geometry, box, clipped))
-        geometry = clipped;
+    if (!clipLineToBox(geometry, box, clipped))
+        return clipped;
+    if (sameEnds(clipped, geometry))
+        return geometry;
+    geometry = clipped;
     return clipped;
 }
 

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -63,6 +65,34 @@ TEST_F(ConstructionLineTest, IsClippedToTheDrawingAreaAndTakesTheBorderCrossings
     // Its box is that of its points, not one at the origin.
     beside.getBox(box);
     EXPECT_EQ(box, C_box(200, 0, 200, 1));
+}
+
+// Clipping the border crossings again gives them back only to the last bit; once clipped, the
+// points stay as they are, so that a drawing read back saves the same bytes.
+TEST_F(ConstructionLineTest, ClippingAgainKeepsTheCrossingsToTheBit)
+{
+    // Lines through the area in many directions, from a fixed pseudo-random sequence.
+    std::vector<C_line_geometry> lines;
+    unsigned state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return double(state >> 8 & 0xFFFF) / 65536.0;
+    };
+    for (int i = 0; i < 500; ++i) {
+        const C_point through(100 * next(), 50 * next());
+        const double angle = 6.283185307179586 * next();
+        lines.push_back({through, through + C_point(std::cos(angle), std::sin(angle)) * 300});
+    }
+    for (const C_line_geometry &g : lines) {
+        C_construction_line line(g);
+        C_box box;
+        line.getBox(box);
+        const C_line_geometry first = line.getGeometry();
+        for (int i = 0; i < 20; ++i)
+            line.getBox(box);
+        EXPECT_EQ(line.getGeometry().p1, first.p1) << g.p1 << ' ' << g.p2;
+        EXPECT_EQ(line.getGeometry().p2, first.p2) << g.p1 << ' ' << g.p2;
+    }
 }
 
 TEST_F(ConstructionLineTest, IsDrawnOnlyWhileAuxiliaryElementsAreShown)
