@@ -1221,7 +1221,7 @@ C_geometric *C_geometric::copy()
 
 void C_geometric::stretchInWindow(C_box, C_point) {}
 
-void C_geometric::movePoint(C_point, C_point) {}
+void C_geometric::movePoint(const C_point_list &, C_point) {}
 
 void C_geometric::trimTo(C_point, C_point) {}
 

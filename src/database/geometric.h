@@ -332,7 +332,9 @@ public:
 
     // Editing.
     virtual void stretchInWindow(C_box window, C_point displacement);
-    virtual void movePoint(C_point p, C_point displacement);
+    // The stretch by a closed polygon: what lies inside it moves by the displacement, as
+    // stretchInWindow does for a window.
+    virtual void movePoint(const C_point_list &polygon, C_point displacement);
     virtual void trimTo(C_point pick, C_point target);
     virtual void changeLength(const C_point &p, double length, int atStart, int atEnd);
     virtual int trimEndTo(C_geometric *other, int end);

@@ -996,10 +996,10 @@ void C_group::stretchInWindow(C_box window, C_point displacement)
                      [&](C_geometric *member) { member->stretchInWindow(window, displacement); });
 }
 
-void C_group::movePoint(C_point p, C_point displacement)
+void C_group::movePoint(const C_point_list &polygon, C_point displacement)
 {
     transformMembers(T_members::editable, T_box_growth::alsoByGroup,
-                     [&](C_geometric *member) { member->movePoint(p, displacement); });
+                     [&](C_geometric *member) { member->movePoint(polygon, displacement); });
 }
 
 void C_group::nameProbe()

@@ -190,7 +190,7 @@ public:
     C_geometric *copyWithMap(C_address_map &map) override;
 
     void stretchInWindow(C_box window, C_point displacement) override;
-    void movePoint(C_point p, C_point displacement) override;
+    void movePoint(const C_point_list &polygon, C_point displacement) override;
     void nameProbe() override;
 
 private:

@@ -738,6 +738,22 @@ void CARC::stretchInWindow(C_box window, C_point displacement)
     growGroupBox();
 }
 
+void CARC::movePoint(const C_point_list &polygon, C_point displacement)
+{
+    bool inside = false;
+    if (geometry.span >= fullTurn) {
+        C_box box, around;
+        getBox(box);
+        inside = box.isInside(around.setFromPoints(polygon));
+    } else {
+        inside = startPoint().isInsidePolygon(polygon) && endPoint().isInsidePolygon(polygon);
+    }
+    if (!inside)
+        return;
+    geometry.cp += displacement;
+    growGroupBox();
+}
+
 C_point CARC::pointOnCircle(double angle) const
 {
     return C_point().setPolar(geometry.cp, geometry.rad, angle);

@@ -137,6 +137,9 @@ public:
     C_geometric *copy() override;
     C_geometric *copyWithMap(C_address_map &map) override;
     void stretchInWindow(C_box window, C_point displacement) override;
+    // An arc moves when both ends lie inside the polygon, a full circle when its box lies inside
+    // the box of the polygon's points.
+    void movePoint(const C_point_list &polygon, C_point displacement) override;
 
     // Intersections with lines, construction lines and the arc family; other elements give none.
     void intersections(C_geometric *other, C_point_list &hits, C_point_list &misses,

@@ -779,8 +779,17 @@ C_line_geometry CLINE::orderedAttached()
 
 void CLINE::stretchInWindow(C_box window, C_point shift)
 {
-    const bool in1 = window.containsPoint(geometry.p1);
-    const bool in2 = window.containsPoint(geometry.p2);
+    stretchEnds(window.containsPoint(geometry.p1), window.containsPoint(geometry.p2), shift);
+}
+
+void CLINE::movePoint(const C_point_list &polygon, C_point shift)
+{
+    stretchEnds(geometry.p1.isInsidePolygon(polygon), geometry.p2.isInsidePolygon(polygon), shift);
+}
+
+// The ends that are inside move by the shift; an attached uncut line follows.
+void CLINE::stretchEnds(bool in1, bool in2, C_point shift)
+{
     if (!in1 && !in2)
         return;
     auto *attached = dynamic_cast<CLINE *>(getAttached());

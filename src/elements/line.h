@@ -126,6 +126,8 @@ public:
     int trimEndTo(C_geometric *other, int end) override;
     void changeLength(const C_point &q, double value, int absolute, int symmetric) override;
     void stretchInWindow(C_box window, C_point shift) override;
+    // The same stretch, with inside the polygon in place of inside the window.
+    void movePoint(const C_point_list &polygon, C_point shift) override;
     void syncWithFillet(C_geometric *fillet) override;
 
     // Pieces: cut at the crossings with the cutters, from the p2 end on.
@@ -183,6 +185,7 @@ private:
     CLINE *pieceWith(const C_line_geometry &g);
     // The end of the attached untrimmed line that belongs to p1 first.
     C_line_geometry orderedAttached();
+    void stretchEnds(bool in1, bool in2, C_point shift);
     void followDrivenPoint(int16_t code, C_driving_dimension &dimension);
     void storeTranslatorRecord(C_outstream &out);
     void storeCurveRecord(C_outstream &out, int mode);

@@ -146,6 +146,18 @@ void CTANGENT::stretchInWindow(C_box window, C_point shift)
     tellGroup();
 }
 
+void CTANGENT::movePoint(const C_point_list &polygon, C_point shift)
+{
+    const bool in1 = geometry.p1.isInsidePolygon(polygon);
+    const bool in2 = geometry.p2.isInsidePolygon(polygon);
+    if (in1)
+        geometry.p1 += shift;
+    if (in2)
+        geometry.p2 += shift;
+    if (in1 || in2)
+        tellGroup();
+}
+
 void registerTangentLineElement()
 {
     registerElementType(CTANGENT::recordType, makeElement<CTANGENT>);

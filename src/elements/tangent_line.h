@@ -39,6 +39,9 @@ public:
     // The line's stretch; the first click moves along when inside, then the line touches its
     // arcs again.
     void stretchInWindow(C_box window, C_point shift) override;
+    // The ends inside the polygon move, nothing else: no attached line, no click point, no
+    // touching again.
+    void movePoint(const C_point_list &polygon, C_point shift) override;
 
 private:
     // Every arc related with code 24 writes its tangent into the line.

@@ -403,7 +403,7 @@ TEST_F(GroupTest, TransformsMoveTheQualifyingMembersAndTellTheParentOnce)
          C_box(0, 0, 1, 1)},
         {"stretchInWindow", [](C_group &g) { g.stretchInWindow(C_box(0, 0, 9, 9), C_point(1, 1)); },
          false, C_box(0, 0, 3, 1)},
-        {"movePoint", [](C_group &g) { g.movePoint(C_point(0, 0), C_point(1, 1)); }, false,
+        {"movePoint", [](C_group &g) { g.movePoint(C_point_list(), C_point(1, 1)); }, false,
          C_box(0, 0, 3, 1)},
     };
     for (const Case &c : cases) {

@@ -404,6 +404,35 @@ TEST_F(ArcEditingTest, AngularLengthChangesInDegrees)
     }
 }
 
+// The stretch by a polygon moves an arc whose ends lie inside it, and a circle whose box lies in
+// the box of the polygon's points.
+TEST_F(ArcEditingTest, PolygonStretchMovesTheArcWhenItLiesInsideThePolygon)
+{
+    C_point_list triangle; // closed: the first corner again at the end
+    for (const C_point &corner :
+         {C_point(-10, -10), C_point(20, -10), C_point(-10, 20), C_point(-10, -10)})
+        triangle.append(new C_point(corner));
+    const struct
+    {
+        C_arc_geometry arc;
+        bool moves;
+    } cases[] = {
+        {C_arc_geometry(C_point(0, 0), 2, 0, 1.5), true},
+        // The end at (0, 12) is outside the triangle.
+        {C_arc_geometry(C_point(0, 0), 12, 0, 1.5707963267948966), false},
+        // A circle: its box (2..8) lies in the box of the corners, though not in the triangle.
+        {C_arc_geometry(C_point(5, 5), 3, 0, 7.0), true},
+        {C_arc_geometry(C_point(25, 5), 3, 0, 7.0), false},
+    };
+    for (const auto &c : cases) {
+        CARC arc(c.arc);
+        arc.movePoint(triangle, C_point(1, 2));
+        EXPECT_EQ(arc.getGeometry().cp, c.moves ? c.arc.cp + C_point(1, 2) : c.arc.cp)
+            << c.arc.cp << ' ' << c.arc.rad;
+    }
+    triangle.deleteAll();
+}
+
 TEST_F(ArcEditingTest, TrimmingMovesTheNearerEnd)
 {
     CARC arc(arcRecord({0, 0}, 1, 0, pi / 2));

@@ -1,5 +1,6 @@
 #include "elements/arc.h"
 #include "elements/line.h"
+#include "elements/tangent_line.h"
 
 #include "database/group.h"
 #include "foundation/intersections.h"
@@ -295,6 +296,25 @@ TEST_F(LineGeometryTest, StretchMovesTheEndsInsideTheWindowAndTheAttachedLine)
     EXPECT_EQ(box.max, C_point(10, 10));
     line->unlink();
     delete line;
+}
+
+// The stretch by a polygon moves what lies inside it: a triangle around (10, 0) only.
+TEST_F(LineGeometryTest, PolygonStretchMovesTheEndsInsideThePolygon)
+{
+    C_point_list triangle; // closed: the first corner again at the end
+    for (const C_point &corner : {C_point(8, -2), C_point(14, 0), C_point(8, 2), C_point(8, -2)})
+        triangle.append(new C_point(corner));
+    CLINE line(C_point(0, 0), C_point(10, 0));
+    line.movePoint(triangle, C_point(0, 2));
+    expectGeometry(line.getGeometry(), {{0, 0}, {10, 2}});
+
+    // A tangent line moves only its ends: its click points stay.
+    CTANGENT tangent(C_line_geometry(C_point(0, 0), C_point(10, 0)), C_point(9, 1),
+                     C_point(10, 0));
+    tangent.movePoint(triangle, C_point(0, 2));
+    expectGeometry(tangent.getGeometry(), {{0, 0}, {10, 2}});
+    EXPECT_EQ(tangent.getClickFirst(), C_point(9, 1));
+    triangle.deleteAll();
 }
 
 // Released by a fillet, the untrimmed copy takes the end that touched the fillet; a copy that
