@@ -1055,6 +1055,27 @@ void C_geometric::appendCopy(C_mglist &, C_mglist &pieces)
     pieces.append(copy());
 }
 
+void C_geometric::splitByContour(C_group *contour, C_mglist &inside, C_mglist &outside)
+{
+    C_mglist pieces(500);
+    C_box own, reach;
+    getBox(own);
+    contour->getBoxForDisplay(reach);
+    if (own.overlaps(reach)) {
+        C_mglist cutters(500);
+        C_group_deep_iterator leaves(contour);
+        while (C_geometric *leaf = leaves.next())
+            cutters.append(leaf);
+        appendCopy(cutters, pieces);
+    } else {
+        pieces.append(copy());
+    }
+    for (int i = 0; i < pieces.count(); ++i) {
+        if (pieces[i])
+            (contour->containsElement(pieces[i]) ? inside : outside).append(pieces[i]);
+    }
+}
+
 void C_geometric::appendPieces(C_element_list &, C_element_list &pieces)
 {
     pieces.append(copy());

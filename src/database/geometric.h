@@ -279,6 +279,9 @@ public:
 
     // Pieces and constructions.
     virtual void appendCopy(C_mglist &cutters, C_mglist &pieces);
+    // Cuts the element at the contour's elements and sorts the new pieces: those the closed
+    // contour encloses go into inside, the rest into outside. The pieces are the caller's.
+    virtual void splitByContour(C_group *contour, C_mglist &inside, C_mglist &outside);
     virtual void appendPieces(C_element_list &cutters, C_element_list &pieces);
     virtual void appendPiecesAt(C_geometric *cutter, C_element_list &pieces);
     // The tangent from p that touches on the side of pick; 0 on success, 1 on failure.

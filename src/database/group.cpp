@@ -5,6 +5,7 @@
 #include "database/streams.h"
 #include "database/translator_file.h"
 #include "database/type_codes.h"
+#include "elements/line.h"
 #include "foundation/format_ring.h"
 #include "foundation/settings.h"
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <numbers>
 
 namespace {
 
@@ -823,6 +825,58 @@ void C_group::intersectPointList(const C_point_list &points, C_point_list &hits,
 void C_group::liesInside(C_geometric *contour)
 {
     forEachMember(this, [contour](C_geometric *member) { member->liesInside(contour); });
+}
+
+void C_group::splitByContour(C_group *contour, C_mglist &inside, C_mglist &outside)
+{
+    C_group_deep_iterator leaves(this);
+    while (C_geometric *leaf = leaves.next())
+        leaf->splitByContour(contour, inside, outside);
+}
+
+int C_group::containsPoint(const C_point &q)
+{
+    // The ray leaves above the box in a direction that no axis-parallel edge shares.
+    C_box b;
+    getBox(b);
+    const double pi = std::numbers::pi;
+    CLINE ray(q, C_point(b.min.x + (b.max.x - b.min.x) / pi, b.max.y + (b.max.y - b.min.y) * pi));
+    C_point_list hits, misses;
+    int crossings = 0, missCount = 0;
+    intersectWith(&ray, hits, misses, crossings, missCount);
+    hits.deleteAll();
+    misses.deleteAll();
+    return crossings % 2 == 1 ? 1 : 0;
+}
+
+int C_group::containsElement(C_geometric *element)
+{
+    constexpr double onContour = 1e-05;
+    C_point q;
+    element->significantPoint2(q);
+    if (distance(q) >= onContour)
+        return containsPoint(q);
+
+    // The element's own point lies on the contour: take the first point where the element
+    // crosses the level at 30 % of its height instead, and the point left of it.
+    C_box b;
+    element->getBoxForDisplay(b);
+    const double y = b.min.y + 0.3 * (b.max.y - b.min.y);
+    CLINE level(C_point(b.min.x, y), C_point(b.max.x, y));
+    C_point_list hits, misses;
+    int hitCount = 0, missCount = 0;
+    element->intersections(&level, hits, misses, hitCount, missCount);
+    if (C_point *first = hits.get()) {
+        q = *first;
+        delete first;
+    }
+    hits.deleteAll();
+    misses.deleteAll();
+    C_point r;
+    element->getLeftPoint(r, q);
+    if (distance(q) < onContour || distance(r) < onContour)
+        return 1;
+    return containsPoint(q);
 }
 
 // Layers.

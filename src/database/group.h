@@ -86,6 +86,13 @@ public:
     // cut short; damage among the members is noted in the map, keeping the members read.
     bool restoreMembers(C_instream &in, C_address_map &map);
 
+    // The members taken as a closed contour: 1 when the point lies inside it (an odd number of
+    // crossings with a ray to above the box), else 0.
+    int containsPoint(const C_point &q);
+    // 1 when the element lies inside the contour; an element that touches the contour counts as
+    // inside when a point of it near the contour does.
+    int containsElement(C_geometric *element);
+
     // The transform used to place a loaded drawing.
     void transformScaled(C_matrix m, double scale, short textFlag);
     virtual void intersectMembers(C_geometric *other, C_point_list &hits, C_point_list &misses,
@@ -164,6 +171,8 @@ public:
     void intersectPointList(const C_point_list &points, C_point_list &hits, C_point_list &misses,
                             int &hitCount, int &missCount) override;
     void liesInside(C_geometric *contour) override;
+    // Every element below the group, plain groups opened, splits itself by the contour.
+    void splitByContour(C_group *contour, C_mglist &inside, C_mglist &outside) override;
 
     bool isOnEditableLayer() override;
     void objectToLayer(int typeCode, int layer) override;
