@@ -296,14 +296,34 @@ TEST_F(MessagesTest, NumericPromptKeepsTheValueOnUnchangedCancelledOrWrongAnswer
     shell.answer("2.50");
     shell.cancel();
     shell.answer("zwei");
+    shell.answer("cbrt(-8) + y");   // two errors; a value that is not finite never gets in
+    EXPECT_EQ(C_message(64).askDouble(d), 0);
     EXPECT_EQ(C_message(64).askDouble(d), 0);
     EXPECT_EQ(C_message(64).askDouble(d), 0);
     EXPECT_EQ(C_message(64).askDouble(d), 0);
     EXPECT_EQ(d, 2.5);
-    ASSERT_EQ(shell.keyBoxes.size(), 1u);
-    EXPECT_EQ(shell.keyBoxes[0].text, "Keine g\xFCltige Zahl: zwei");
+    ASSERT_EQ(shell.keyBoxes.size(), 2u);
+    EXPECT_EQ(shell.keyBoxes[0].text, "zwei\n   ^\nVariable nicht gefunden\n");
     EXPECT_EQ(shell.keyBoxes[0].x, 500);
     EXPECT_EQ(shell.keyBoxes[0].height, 80);
+    EXPECT_EQ(shell.keyBoxes[1].height, 160);
+}
+
+TEST_F(MessagesTest, NumericPromptsEvaluateAFormulaWithADecimalComma)
+{
+    C_scripted_shell shell;
+    double d = 2.5;
+    shell.answer("1,5*2");
+    EXPECT_EQ(C_message(64).askDouble(d), 1);
+    EXPECT_DOUBLE_EQ(d, 3.0);
+    shell.answer("r = 0,5; 2*pi*r");
+    EXPECT_EQ(C_message(64).askDoubleNamed("Umfang", d), 1);
+    EXPECT_DOUBLE_EQ(d, 3.141592653589793);
+    shell.answer("1,5 > 1 ? 4 : 5");
+    EXPECT_EQ(C_message(10).askNumberFromKey(d, '1'), 1);
+    EXPECT_DOUBLE_EQ(d, 4.0);
+    EXPECT_TRUE(shell.keyBoxes.empty());
+    EXPECT_TRUE(shell.messages.empty());
 }
 
 TEST_F(MessagesTest, AskDoubleNamedEvaluatesEveryAcceptedAnswer)
@@ -341,13 +361,13 @@ TEST_F(MessagesTest, AskNumberFromKeyStartsWithTheTypedCharacter)
     EXPECT_EQ(C_message(10).askNumberFromKey(d, '4'), 1);
     EXPECT_EQ(d, 4.5);
     shell.cancel();
-    shell.answer("4x");
+    shell.answer("4+x");
     EXPECT_EQ(C_message(10).askNumberFromKey(d, '4'), 0);
     EXPECT_EQ(C_message(10).askNumberFromKey(d, '4'), 0);
     EXPECT_EQ(d, 4.5);
     EXPECT_EQ(shell.questions, (std::vector<std::string>{"Zehn", "Zehn", "Zehn"}));
     EXPECT_EQ(shell.defaults, (std::vector<std::string>{"4", "4", "4"}));
-    EXPECT_EQ(shell.messages, std::vector<std::string>{"Keine g\xFCltige Zahl: 4x"});
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"4+x\n  ^\nVariable nicht gefunden\n"});
     EXPECT_EQ(shell.longForms, std::vector<bool>{true});
 }
 

@@ -1,6 +1,6 @@
 // The formula evaluator: the input, up to its first NUL, is the text typed at a numeric prompt.
 // It is evaluated directly and as the answer of a prompt (which also takes a decimal comma).
-// An accepted text gives a finite value; a rejected one gives 0 with an error text.
+// Every text gives a finite value, the same one each time; errors come with an error text.
 
 #include "controller/formula_evaluator.h"
 #include "foundation/messages.h"
@@ -37,19 +37,16 @@ void checkEvaluation(const char *text)
 {
     C_formula_evaluator evaluator;
     const double value = evaluator.evaluate(text);
+    if (!std::isfinite(value))
+        fuzz::finding("a text gives a value that is not finite");
     if (evaluator.hasErrors() != (evaluator.errorCount() > 0))
         fuzz::finding("hasErrors and errorCount disagree");
-    if (evaluator.hasErrors()) {
-        if (value != 0.0)
-            fuzz::finding("a rejected text gives a value other than 0");
-        if (evaluator.errorText().length() == 0)
-            fuzz::finding("a rejected text gives no error text");
-    } else if (!std::isfinite(value)) {
-        fuzz::finding("an accepted text gives a value that is not finite");
-    }
-    const double repeated = evaluator.evaluate(text);
-    if (!(repeated == value || (std::isnan(repeated) && std::isnan(value))))
-        fuzz::finding("the same text evaluates to another value the second time");
+    if (evaluator.hasErrors() != (evaluator.errorText().length() > 0))
+        fuzz::finding("errors and error text disagree");
+
+    C_formula_evaluator again;
+    if (again.evaluate(text) != value || again.errorCount() != evaluator.errorCount())
+        fuzz::finding("the same text evaluates otherwise the second time");
 }
 
 } // namespace
