@@ -107,8 +107,13 @@ double C_formula_evaluator::evaluate(const char *source)
     double value = 0.0;
     while (*cursor != '\0') {
         scan();
+        if (token == endToken)
+            continue;
+        value = expression();
+        // A token the grammar cannot continue with ("2^3", "4x") would otherwise be dropped
+        // silently and the user would get a number other than the one meant.
         if (token != endToken)
-            value = expression();
+            reportError("falscher Befehl");
     }
     if (!std::isfinite(value)) {
         reportError("Ergebnis ist keine endliche Zahl");

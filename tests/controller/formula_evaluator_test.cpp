@@ -65,8 +65,8 @@ TEST(FormulaEvaluatorTest, PrecedenceAndGrouping)
         {"1; 2\n3", 3, {}},                  // the last expression counts
         {"", 0, {}},
         {"  ;  ", 0, {}},
-        {"2^3", 3, {}},                      // '^' is no operator: it ends the first expression
-        {"4x", 4, {}},                       // a token after a complete expression is dropped
+        {"2^3", 3, {"falscher Befehl"}},     // '^' is no operator: it ends the first expression
+        {"4x", 4, {"falscher Befehl"}},      // a token after a complete expression is an error
     };
     for (const Case &c : cases)
         expectEvaluation(c);
@@ -91,7 +91,7 @@ TEST(FormulaEvaluatorTest, NumbersConstantsAndFunctions)
         {"1e3*2", 2000, {}},
         {"2.5e-1", 0.25, {}},
         {"1e-999", 0, {}},
-        {"0x10", 0, {}},                     // no hexadecimal numbers
+        {"0x10", 0, {"falscher Befehl"}},    // no hexadecimal numbers
         {"sqrt(-1) > 0", 0, {}},             // a value that is not a number in between is fine
         {"cbrt(-8)", 0, {notFinite}},        // cbrt is defined for positive arguments only
         {"1e308*10", 0, {notFinite}},
