@@ -1,0 +1,51 @@
+#pragma once
+
+#include "foundation/strings.h"
+
+// What the controller and the command engine need of the undo record, the file commands and the
+// top-level window. Each of those installs its link when it is built; until then, and in runs
+// without them, the controller talks to a link that has nothing to do. Links are not owned;
+// installing null goes back to the idle link.
+
+// The undo record of the last editing step.
+class C_undo_link
+{
+public:
+    virtual ~C_undo_link() = default;
+    // Makes the last recorded step no longer undoable.
+    virtual void discard() {}
+};
+
+// The state of the file-commands module that the controller shows in its messages. The idle link
+// knows no file: every text is empty.
+class C_file_commands_link
+{
+public:
+    virtual ~C_file_commands_link() = default;
+    // The current drawing's file path; empty while the drawing has no file.
+    virtual C_string drawingPath() const { return C_string(); }
+    // The folder drawings are opened from and saved to.
+    virtual C_string workingFolder() const { return C_string(); }
+    // File-name text k, 1 to 9, which a result of k x 1000 + message number names.
+    virtual C_string fileNameText(int) const { return C_string(); }
+    // Set when the current path, not file-name text 1, names the file of such a message.
+    virtual bool pathNamesFile() const { return false; }
+    // File-name text 1 becomes the current drawing's path; the switch above is cleared.
+    virtual void adoptFileNameText() {}
+};
+
+// The top-level window.
+class C_main_window_link
+{
+public:
+    virtual ~C_main_window_link() = default;
+    // Drawing mode back to normal and the canvas' rubber-band points cleared.
+    virtual void resetDragMode() {}
+};
+
+C_undo_link &undoLink();
+void setUndoLink(C_undo_link *link);
+C_file_commands_link &fileCommandsLink();
+void setFileCommandsLink(C_file_commands_link *link);
+C_main_window_link &mainWindowLink();
+void setMainWindowLink(C_main_window_link *link);
