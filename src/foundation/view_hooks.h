@@ -1,0 +1,30 @@
+#pragma once
+
+// What the settings ask of the drawing surface when a setting changes how the drawing looks: a
+// redraw, the drawing grid hidden and shown around a change of scale or coordinate system, the
+// grid switched, the cursor pair chosen. The controller installs the hooks that reach the canvas;
+// until then (batch runs, tests) nothing is on screen: nothing is redrawn and the grid switch is
+// only stored in the settings. Tests install a recording subclass.
+class C_view_hooks
+{
+public:
+    virtual ~C_view_hooks() = default;
+
+    // The canvas and its views drawn anew (the redraw system function with code 0).
+    virtual void redraw() {}
+    // The grid removed from the canvas, and drawn again, while it is switched on and shown.
+    virtual void eraseGrid() {}
+    virtual void drawGrid() {}
+    // Switches the grid on (1) or off (0); a shown grid is erased and drawn again.
+    virtual void setGridOn(int on);
+    // The grid follows the axonometric mode.
+    virtual void setGridAxonometricMode(int) {}
+    // The canvas takes the normal or the alternative cursor pair, by the settings' default element
+    // flags.
+    virtual void applyCursors() {}
+};
+
+// The hooks in use; plain C_view_hooks until others are installed. setViewHooks(nullptr) goes back
+// to them. The hooks are not owned.
+C_view_hooks &viewHooks();
+void setViewHooks(C_view_hooks *installed);
