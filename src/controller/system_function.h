@@ -1,0 +1,33 @@
+#pragma once
+
+class C_function_table;
+
+// A numbered system function of the controller: menu entries, shortcuts and other parts of the
+// program call it by number through C_function_table::call. The result is 0 for success, 1 for
+// done without a message, any other value the number of a message the controller shows.
+class C_system_function
+{
+public:
+    C_system_function() = default;
+    // A function that calls back into the controller keeps it as its context.
+    explicit C_system_function(C_function_table *context) : context(context) {}
+    virtual ~C_system_function() = default;
+    C_system_function(const C_system_function &) = delete;
+    C_system_function &operator=(const C_system_function &) = delete;
+
+    // The base has nothing to do and answers message 34.
+    virtual int execute(int code, const char *text);
+
+    C_function_table *getContext() const { return context; }
+
+private:
+    C_function_table *context = nullptr;
+};
+
+// A function that does nothing and answers 0.
+class D_no_operation : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    int execute(int, const char *) override { return 0; }
+};

@@ -1,0 +1,107 @@
+#include "controller/system_function_registry.h"
+
+#include "controller/system_function.h"
+
+#include <algorithm>
+
+namespace {
+
+struct C_number_range
+{
+    int first;
+    int last;
+};
+
+// The numbers of the vocabulary that have no function.
+constexpr C_number_range emptyNumbers[] = {
+    {0, 0},     {24, 29},   {33, 42},   {45, 48},   {57, 59},   {66, 66},
+    {79, 83},   {89, 91},   {94, 94},   {98, 98},   {103, 103}, {106, 106},
+    {108, 108}, {112, 112}, {131, 131}, {138, 139},
+};
+
+constexpr int sharedNumbers[] = {10, 95, 110, 111};
+
+bool isSharedNumber(int number)
+{
+    return std::find(std::begin(sharedNumbers), std::end(sharedNumbers), number) !=
+           std::end(sharedNumbers);
+}
+
+bool isInTable(int number)
+{
+    return number >= 0 && number < systemFunctionCount;
+}
+
+// A number kept for a function that is no longer available: the base answers message 34.
+class D_unavailable : public C_system_function
+{
+};
+
+C_system_function *makeUnavailable(C_function_table *)
+{
+    return new D_unavailable;
+}
+
+C_system_function *makeNoOperation(C_function_table *controller)
+{
+    return new D_no_operation(controller);
+}
+
+} // namespace
+
+bool isEmptySystemFunctionNumber(int number)
+{
+    return std::any_of(std::begin(emptyNumbers), std::end(emptyNumbers),
+                       [number](C_number_range r) { return number >= r.first && number <= r.last; });
+}
+
+bool C_system_function_registry::registerFunction(int number, T_system_function_maker make)
+{
+    if (!make || !isInTable(number) || isEmptySystemFunctionNumber(number) ||
+        isSharedNumber(number) || registrations[number].isSet())
+        return false;
+    registrations[number].make = make;
+    return true;
+}
+
+bool C_system_function_registry::registerShared(int number, T_shared_system_function get)
+{
+    if (!get || !isSharedNumber(number) || registrations[number].isSet())
+        return false;
+    registrations[number].get = get;
+    return true;
+}
+
+std::array<C_system_function_entry, systemFunctionCount>
+C_system_function_registry::build(C_function_table *controller) const
+{
+    std::array<C_system_function_entry, systemFunctionCount> table;
+    for (int number = 0; number < systemFunctionCount; ++number) {
+        const Registration &r = registrations[number];
+        C_system_function_entry &entry = table[number];
+        if (r.make) {
+            entry.owned.reset(r.make(controller));
+            entry.function = entry.owned.get();
+        } else if (r.get) {
+            entry.function = r.get();
+        }
+    }
+    return table;
+}
+
+C_system_function_registry &systemFunctionRegistry()
+{
+    static C_system_function_registry registry = [] {
+        C_system_function_registry r;
+        registerControllerFunctions(r);
+        return r;
+    }();
+    return registry;
+}
+
+void registerControllerFunctions(C_system_function_registry &registry)
+{
+    registry.registerFunction(68, makeUnavailable);
+    registry.registerFunction(115, makeNoOperation);
+    registry.registerFunction(119, makeNoOperation);
+}
