@@ -14,13 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_set>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -115,38 +111,6 @@ private:
     int previous;
 };
 
-// A new, empty file beside the target with a name of its own; empty when none can be made.
-std::string reserveTemporaryBeside(const char *target)
-{
-    std::string name = std::string(target) + ".XXXXXX";
-    const int descriptor = ::mkstemp(name.data());
-    if (descriptor < 0)
-        return {};
-    ::close(descriptor);
-    return name;
-}
-
-// The saved file gets the permissions of the file it replaces, or those of a new file.
-void givePermissions(const std::string &temporary, const char *target)
-{
-    struct stat existing{};
-    mode_t mode;
-    if (::stat(target, &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::chmod(temporary.c_str(), mode);
-}
-
-void removeFile(const std::string &path)
-{
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-}
-
 // Header, layer table and store, or the store alone where the store writes its own header.
 bool writeDrawingParts(C_outstream &out, C_database &database, short keepCreationDate,
                        short dateBlock)
@@ -170,35 +134,20 @@ bool writeDrawingParts(C_outstream &out, C_database &database, short keepCreatio
 // it was in both cases. Answers 0 or the message shown.
 int saveSafely(const char *target, C_database &database, short keepCreationDate, short dateBlock)
 {
-    const std::string temporary = reserveTemporaryBeside(target);
-    if (temporary.empty())
-        return shown(messageCannotWrite);
-    clearStreamWriteError();
-    bool complete = false;
-    {
-        int status = 0;
-        std::unique_ptr<C_outstream> out;
-        if (settings().getOutputMode() == paddedMode)
-            out = std::make_unique<C_padded_outstream>(temporary.c_str(), status);
-        else
-            out = std::make_unique<C_outstream>(temporary.c_str(), status);
-        if (status == 0)
-            complete = writeDrawingParts(*out, database, keepCreationDate, dateBlock);
-    }
-    if (streamWriteFailed()) {
-        clearStreamWriteError();
-        removeFile(temporary);
+    const bool padded = settings().getOutputMode() == paddedMode;
+    switch (saveReplacing(
+        target,
+        [&](C_outstream &out) {
+            return writeDrawingParts(out, database, keepCreationDate, dateBlock);
+        },
+        padded)) {
+    case T_save_result::saved:
+        return 0;
+    case T_save_result::writeFailed:
         return shown(messageWriteFailed);
-    }
-    if (complete) {
-        givePermissions(temporary, target);
-        complete = std::rename(temporary.c_str(), target) == 0;
-    }
-    if (!complete) {
-        removeFile(temporary);
+    default:
         return shown(messageCannotWrite);
     }
-    return 0;
 }
 
 C_database &drawing(const char *location)

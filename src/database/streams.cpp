@@ -1,9 +1,11 @@
 #include "database/streams.h"
 
 #include <bit>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include <fcntl.h>
@@ -294,4 +296,77 @@ bool C_instream::stepBack(int count)
         return false;
     current = end = buffer;
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving through a file beside the target
+
+namespace {
+
+// A new, empty file beside the target with a name of its own; empty when none can be made.
+std::string reserveTemporaryBeside(const char *target)
+{
+    std::string name = std::string(target) + ".XXXXXX";
+    const int descriptor = ::mkstemp(name.data());
+    if (descriptor < 0)
+        return {};
+    ::close(descriptor);
+    return name;
+}
+
+// The saved file gets the permissions of the file it replaces, or those of a new file.
+void givePermissions(const std::string &temporary, const char *target)
+{
+    struct stat existing{};
+    mode_t mode;
+    if (::stat(target, &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::chmod(temporary.c_str(), mode);
+}
+
+void removeFile(const std::string &path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+} // namespace
+
+T_save_result saveReplacing(const char *target, const std::function<bool(C_outstream &)> &write,
+                            bool padded)
+{
+    const std::string temporary = reserveTemporaryBeside(target);
+    if (temporary.empty())
+        return T_save_result::notCreated;
+    clearStreamWriteError();
+    bool complete = false;
+    {
+        int status = 0;
+        std::unique_ptr<C_outstream> out;
+        if (padded)
+            out = std::make_unique<C_padded_outstream>(temporary.c_str(), status);
+        else
+            out = std::make_unique<C_outstream>(temporary.c_str(), status);
+        if (status == 0)
+            complete = write(*out);
+    }
+    if (streamWriteFailed()) {
+        clearStreamWriteError();
+        removeFile(temporary);
+        return T_save_result::writeFailed;
+    }
+    if (complete) {
+        givePermissions(temporary, target);
+        complete = std::rename(temporary.c_str(), target) == 0;
+    }
+    if (!complete) {
+        removeFile(temporary);
+        return T_save_result::refused;
+    }
+    return T_save_result::saved;
 }

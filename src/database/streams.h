@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 // The program's own buffered file streams over POSIX file descriptors. The drawing file and most
@@ -158,3 +159,17 @@ private:
     int readAcrossFill(void *dest, int count, int reverse);
     bool dataLeft();
 };
+
+// Saving a whole file so that a failure never costs the previous one: the writer writes into a
+// new file beside the target, which is renamed over the target (with the target's permissions)
+// only when every write succeeded and the writer answered true; otherwise it is deleted and the
+// target stays as it was. The stream's write error is cleared before and after.
+enum class T_save_result
+{
+    saved,
+    notCreated,     // no file could be made beside the target
+    writeFailed,    // a write failed (a full disk)
+    refused,        // the writer answered false, or the rename failed
+};
+T_save_result saveReplacing(const char *target, const std::function<bool(C_outstream &)> &write,
+                            bool padded = false);
