@@ -1,5 +1,6 @@
 #include "controller/system_function_registry.h"
 
+#include "commands/command_launcher.h"
 #include "controller/system_function.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ C_system_function_registry &systemFunctionRegistry()
     static C_system_function_registry registry = [] {
         C_system_function_registry r;
         registerControllerFunctions(r);
+        registerCatalogueFunctions(r);
         return r;
     }();
     return registry;

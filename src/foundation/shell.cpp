@@ -12,6 +12,11 @@ void C_batch_shell::showUntilKey(const char *text, int, int, int, int)
     std::fprintf(stderr, "%s\n", text ? text : "");
 }
 
+void C_batch_shell::showTextBox(const char *text, int, int, int, int)
+{
+    std::fprintf(stderr, "%s\n", text ? text : "");
+}
+
 namespace {
 C_batch_shell batchShell;
 C_shell *current = &batchShell;

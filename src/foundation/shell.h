@@ -27,6 +27,8 @@ public:
     virtual void showMessage(const char *text, bool longForm) = 0;
     // A free-standing text box at the given place that stays until a key is pressed.
     virtual void showUntilKey(const char *text, int x, int y, int width, int height) = 0;
+    // The main frame's modal text box with an OK button, at the given place.
+    virtual void showTextBox(const char *text, int x, int y, int width, int height) = 0;
 
     // The scale and angle-unit fields of the status line.
     virtual void setScaleField(const char *text) = 0;
@@ -45,6 +47,7 @@ public:
     bool askYesNo(const char *, bool defaultYes) override { return defaultYes; }
     void showMessage(const char *text, bool longForm) override;
     void showUntilKey(const char *text, int, int, int, int) override;
+    void showTextBox(const char *text, int, int, int, int) override;
     void setScaleField(const char *) override {}
     void setAngleUnitField(const char *) override {}
 };

@@ -44,6 +44,7 @@ public:
     std::vector<std::string> messages;      // message boxes, short and long
     std::vector<bool> longForms;            // per message box: true for the long form
     std::vector<C_key_box> keyBoxes;        // text boxes that wait for a key
+    std::vector<C_key_box> textBoxes;       // the main frame's modal text boxes
     std::vector<std::string> scaleTexts;
     std::vector<std::string> angleUnitTexts;
 
@@ -86,6 +87,11 @@ public:
     void showUntilKey(const char *text, int x, int y, int width, int height) override
     {
         keyBoxes.push_back({str(text), x, y, width, height});
+    }
+
+    void showTextBox(const char *text, int x, int y, int width, int height) override
+    {
+        textBoxes.push_back({str(text), x, y, width, height});
     }
 
     void setScaleField(const char *text) override { scaleTexts.push_back(str(text)); }

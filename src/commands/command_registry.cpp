@@ -1,0 +1,43 @@
+#include "commands/command_registry.h"
+
+#include "foundation/messages.h"
+
+bool C_command_registry::registerCommand(int number, T_command_factory factory)
+{
+    if (!factory || number < 0 || number >= commandCount || factories[number])
+        return false;
+    factories[number] = factory;
+    return true;
+}
+
+c_asm *C_command_registry::create(int number) const
+{
+    T_command_factory factory = factories[number];
+    return factory ? factory() : nullptr;
+}
+
+C_command_registry &commandRegistry()
+{
+    static C_command_registry registry = [] {
+        C_command_registry r;
+        registerWithdrawnCommands(r);
+        return r;
+    }();
+    return registry;
+}
+
+namespace {
+
+c_asm *withdrawnCommand()
+{
+    C_message(699).show();
+    return nullptr;
+}
+
+} // namespace
+
+void registerWithdrawnCommands(C_command_registry &registry)
+{
+    for (int number : {153, 155, 156, 157})
+        registry.registerCommand(number, withdrawnCommand);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+
+class c_asm;
+
+// The command factory table: one factory per command number 0 to 308, each making a new automaton
+// of its command, or nothing (a withdrawn command, a command that acts at once, or an empty
+// number). Each command registers its factory where the command is defined; a number without a
+// factory starts nothing and says nothing.
+
+inline constexpr int commandCount = 309;
+
+// A new automaton, owned by the caller from here, or null.
+using T_command_factory = c_asm *(*)();
+
+class C_command_registry
+{
+public:
+    // False when the number lies outside 0..308, is taken already, or the factory is null.
+    bool registerCommand(int number, T_command_factory factory);
+    // The automaton of command `number` (which must lie in the table), or null.
+    c_asm *create(int number) const;
+
+private:
+    std::array<T_command_factory, commandCount> factories{};
+};
+
+// The program's command table; its first use runs the registrations of the catalogue.
+C_command_registry &commandRegistry();
+
+// The withdrawn commands 153 and 155 to 157: they show message 699 and start nothing.
+void registerWithdrawnCommands(C_command_registry &registry);

@@ -1,0 +1,347 @@
+#include "controller/function_table.h"
+
+#include "controller/neighbour_links.h"
+#include "controller/pointer_modifier.h"
+#include "controller/system_function.h"
+#include "database/database.h"
+#include "elements/line.h"
+#include "foundation/format_ring.h"
+#include "foundation/messages.h"
+#include "foundation/settings.h"
+#include "foundation/shell.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <system_error>
+
+int16_t rightAngleMode = 0;
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+constexpr double fullTurn = 2.0 * pi;
+
+// The file commands, entry 119 and the product-data-management link name a file in results of
+// k x 1000 + message number.
+bool namesFiles(int number)
+{
+    return number == 13 || number == 119 || number == 122;
+}
+
+// The functions that leave the running command's preview on the canvas while they run.
+bool keepsPreview(int number)
+{
+    return number == 13 || number == 16 || number == 20 || number == 96 || number == 105;
+}
+
+// The program's build date, "dd.mm.yyyy ".
+const char *buildDate()
+{
+    static const char *const months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    const char *date = __DATE__; // "Mmm dd yyyy"
+    const char *month = std::strstr(months, std::string(date, 3).c_str());
+    const int monthNumber = month ? static_cast<int>(month - months) / 3 + 1 : 0;
+    return ringSprintf("%02d.%02d.%s ", std::atoi(date + 4), monthNumber, date + 7);
+}
+
+// The axis direction of the rotated coordinate system (rotation r) nearest to direction c. A
+// direction exactly between two axes goes to the one counter-clockwise of it.
+double nearestAxisDirection(double r, double c)
+{
+    if (r < 0)
+        r += fullTurn;
+    if (c < 0)
+        c += fullTurn;
+    double d = r - c + fullTurn;
+    if (d > fullTurn)
+        d = std::fmod(d, fullTurn);
+    if (d < pi / 4 || d > 7 * pi / 4)
+        return r;
+    if (d <= 3 * pi / 4)
+        return r + 3 * pi / 2;
+    if (d <= 5 * pi / 4)
+        return r + pi;
+    return r + pi / 2;
+}
+
+// The foot of the perpendicular from the cursor onto the guide line through base in direction
+// angle.
+C_point footOnGuideLine(C_point base, double angle, C_point at)
+{
+    C_point far;
+    far.setPolar(base, 100000.0, angle);
+    C_point foot;
+    CLINE(base, far).lotPoint(foot, at);
+    return foot;
+}
+
+// The cursor moved onto the circle of the modifier's distance about the centre, along the
+// cursor's direction or, in a rotated coordinate system, along the nearest axis direction.
+C_point onCircleAbout(C_point centre, double distance, C_point at)
+{
+    double c = centre.angleTo(at);
+    if (settings().isCoordRotated())
+        c = nearestAxisDirection(settings().getCoordRotation(), c);
+    return centre + C_point(distance * std::cos(c), distance * std::sin(c));
+}
+
+C_string labelled(int message, const C_string &value)
+{
+    return C_string(C_message(message).getText()) + ": " + value;
+}
+
+} // namespace
+
+C_function_table::C_function_table(const C_system_function_registry &registry)
+    : functions(registry.build(this))
+{
+}
+
+C_function_table::~C_function_table() = default;
+
+int C_function_table::createIdleAutomaton()
+{
+    auto *idle = new c_asm(1, 1,
+                           {new C_asm_state(0, 0, new C_asm_check, new C_asm_feedback,
+                                            new A_handler, new C_asm_status,
+                                            new C_text_message("     "))});
+    running.reset(idle);
+    running->reset();
+    return 0;
+}
+
+C_system_function *C_function_table::functionAt(int number) const
+{
+    if (static_cast<unsigned>(number) >= static_cast<unsigned>(systemFunctionCount))
+        return nullptr;
+    return functions[static_cast<size_t>(number)].function;
+}
+
+void C_function_table::removePreview(int number)
+{
+    if (running && !keepsPreview(number))
+        running->feedback(C_point(0, 0), feedbackRemove);
+}
+
+int C_function_table::call(int number, int code, const char *text)
+{
+    rightAngleMode = 0;
+    if (number != 71)
+        undoLink().discard();
+    removePreview(number);
+    C_system_function *function = functionAt(number);
+    if (!function) {
+        removePreview(number);
+        showMessage(49);
+        return 49;
+    }
+    const int result = function->execute(code, text);
+    if (running) {
+        removePreview(number);
+        rightAngleMode = running->getLineChain();
+    }
+    if (result == 0 || result == 1) {
+        if (running)
+            running->showPrompt();
+        return result;
+    }
+    if (running && namesFiles(number) && result > 1000)
+        return showFileNameMessage(result);
+    showMessage(result);
+    return result;
+}
+
+// result = k x 1000 + message: file-name text k, ":\n" and the message in the long box. Above
+// 9000 the message is result - 8000.
+int C_function_table::showFileNameMessage(int result)
+{
+    C_file_commands_link &files = fileCommandsLink();
+    const int k = result / 1000;
+    C_string name;
+    if (k == 1) {
+        name = files.pathNamesFile() ? files.drawingPath() : files.fileNameText(1);
+        files.adoptFileNameText();
+    } else if (k >= 2 && k <= 9) {
+        name = files.fileNameText(k);
+    }
+    const int message = result <= 9000 ? result % 1000 : result - 8000;
+    C_message(2, name.c_str(), 2, ":\n", 2, C_message(message).getText(), 0).showLong();
+    return message;
+}
+
+void C_function_table::showMessage(int n)
+{
+    C_message(n).show();
+}
+
+void C_function_table::input(short code, C_point at)
+{
+    if (code == 'H' || code == 'h') {
+        if (running)
+            running->status();
+        return;
+    }
+    if (!answerLetter(code) && running) {
+        const int state = running->step(code, at);
+        if (state == 0 && running->getReplaceFlag() == 0 && suspended)
+            resumeAutomaton();
+    }
+    showPromptAfterInput();
+}
+
+// The letters the controller answers itself; false for every other code.
+bool C_function_table::answerLetter(short code)
+{
+    switch (code) {
+    case 'C':
+    case 'c':
+        C_message(2, ringSprintf("   Erstellungsdatum: %s", buildDate()), 0).show();
+        return true;
+    case 'E':
+    case 'e': {
+        C_database *database = currentDatabase();
+        const int count = database ? database->countElements() : 0;
+        C_message(1, 59, 2, ringSprintf(": %d", count), 0).show();
+        return true;
+    }
+    case 'P':
+    case 'p':
+        return true;
+    case 'V':
+    case 'v':
+        C_message(2, ringSprintf("   Tolvix 2013.1  rev. %d", 3), 0).show();
+        return true;
+    case 'Z':
+    case 'z':
+        showDrawingInformation();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// While a modifier letter is announced, its prompt is renewed; else the command's prompt shows.
+void C_function_table::showPromptAfterInput()
+{
+    C_pointer_modifier &modifier = pointerModifier();
+    if (modifier.pendingLetter != 0 && modifier.prompt) {
+        modifier.prompt = std::make_unique<C_message>(modifier.promptText);
+        modifier.prompt->showPrompt();
+    } else if (running) {
+        running->showPrompt();
+    }
+}
+
+// The working folder and, for a drawing with a file, its path, name, dates and size, one
+// "label: value" line each, in the long text box. The text also becomes the current text.
+void C_function_table::showDrawingInformation()
+{
+    C_file_commands_link &files = fileCommandsLink();
+    C_string text = labelled(157, files.workingFolder());
+    int lines = 1;
+    auto addLine = [&text, &lines](const C_string &line) {
+        text += "\n";
+        text += line;
+        ++lines;
+    };
+    const C_string path = files.drawingPath();
+    if (path.length() == 0) {
+        addLine(C_message(971).getText());
+    } else {
+        C_database *database = currentDatabase();
+        C_drawing_header empty;
+        const C_drawing_header &header = database ? database->getHeader() : empty;
+        addLine(labelled(40, path));
+        addLine(labelled(250, header.getName()));
+        addLine(labelled(968, header.getCreationDate()));
+        addLine(labelled(969, header.getDate()));
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path.c_str(), error);
+        if (!error)
+            addLine(labelled(970, ringSprintf("%lld", static_cast<long long>(size))));
+    }
+    C_text_params *current = settings().getTextParams();
+    current->text = text;
+    current->countLines();
+    shell().showTextBox(text.c_str(), 105, 170, 800, 40 * lines);
+}
+
+C_point C_function_table::adjustedByModifier(C_point at) const
+{
+    const C_pointer_modifier &modifier = pointerModifier();
+    const C_point zero = settings().getOrigin();
+    const C_point latest = zero + modifier.latestPoint;
+    switch (modifier.activeLetter) {
+    case 'X':
+    case 'x':
+        return C_point(modifier.value, at.y);
+    case 'Y':
+    case 'y':
+        return C_point(at.x, modifier.value);
+    case 'W':
+    case 'w':
+        return footOnGuideLine(latest, modifier.value, at);
+    case 'a':
+    case 'b':
+        return footOnGuideLine(modifier.linePoint, modifier.lineAngle, at);
+    case 'L':
+        return onCircleAbout(zero, modifier.value, at);
+    case 'l':
+        return onCircleAbout(latest, modifier.value, at);
+    default:
+        return at;
+    }
+}
+
+int C_function_table::pointerMoved(C_point at)
+{
+    cursor = adjustedByModifier(at);
+    if (running)
+        running->feedback(cursor, feedbackRemove | feedbackDraw);
+    return 0;
+}
+
+int C_function_table::startAutomaton(c_asm *automaton)
+{
+    if (!automaton)
+        return 0;
+    std::unique_ptr<c_asm> started(automaton);
+    // The automata of the line-chain commands raise the flag while they are built; the command
+    // keeps it, so it holds again whenever the command runs after another call or resumes.
+    started->setLineChain(rightAngleMode);
+    if (running) {
+        running->feedback(C_point(0, 0), feedbackRemove);
+        if (started->getReplaceFlag() != 0) {
+            running.reset();
+            suspended.reset();
+        } else if (!suspended) {
+            suspended = std::move(running);
+        }
+    }
+    running = std::move(started);
+    running->reset();
+    return 0;
+}
+
+void C_function_table::resumeAutomaton()
+{
+    if (!suspended)
+        return;
+    running->feedback(C_point(0, 0), feedbackRemove);
+    running = std::move(suspended);
+    rightAngleMode = running->getLineChain();
+    running->feedback(cursor, feedbackDraw);
+    running->showPrompt();
+}
+
+void C_function_table::restartAutomaton()
+{
+    if (!running)
+        return;
+    running->feedback(C_point(0, 0), feedbackRemove);
+    running->reset();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "controller/automaton.h"
+#include "controller/system_function_registry.h"
+#include "foundation/geometry.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// Set while the running command binds the points of its line chain to the right angles of the
+// coordinate system (the point inputs read it). Every system-function call clears it; the
+// controller sets it again from the command that runs afterwards.
+extern int16_t rightAngleMode;
+
+// The controller: the single receiver of the program's input. Pointer motion goes, adjusted by
+// the coordinate modifier, to the running command's preview; input events go to the running
+// command automaton, except a few letter keys the controller answers itself; numbered system
+// functions are called through its table, and their results become messages. It owns the
+// running command and at most one suspended command.
+class C_function_table
+{
+public:
+    // Builds the table of system functions from the registry.
+    explicit C_function_table(const C_system_function_registry &functions = systemFunctionRegistry());
+    ~C_function_table();
+    C_function_table(const C_function_table &) = delete;
+    C_function_table &operator=(const C_function_table &) = delete;
+
+    // The command that runs until the first real command replaces it: one state that takes
+    // points and does nothing with them, prompt five blanks. Answers 0.
+    int createIdleAutomaton();
+
+    // Pointer motion: the cursor adjusted by the active coordinate modifier goes to the running
+    // command's preview. Answers 0.
+    int pointerMoved(C_point cursor);
+    // A button or key: the letters C, E, H, P, V and Z (either case) are answered here; any
+    // other code is a step of the running command, whose end resumes a suspended command.
+    void input(short code, C_point cursor);
+    // Runs system function `number` with code and text: 0, 1 or the message number shown.
+    int call(int number, int code, const char *text);
+
+    // Makes the automaton the running command (null changes nothing): one with replace flag 1
+    // discards the running and the suspended command; one with flag 0 suspends the running
+    // command, or discards it when one is suspended already. Answers 0.
+    int startAutomaton(c_asm *automaton);
+    // The suspended command runs again where it was interrupted; the running one is discarded.
+    void resumeAutomaton();
+    // The running command starts again in state 0.
+    void restartAutomaton();
+    // Shows catalogue message n in the short message box.
+    void showMessage(int n);
+
+    c_asm *getRunning() const { return running.get(); }
+    c_asm *getSuspended() const { return suspended.get(); }
+    // The last pointer position after the modifier's adjustment.
+    C_point getCursor() const { return cursor; }
+
+private:
+    C_system_function *functionAt(int number) const;
+    void removePreview(int number);
+    int showFileNameMessage(int result);
+    void showPromptAfterInput();
+    bool answerLetter(short code);
+    void showDrawingInformation();
+    C_point adjustedByModifier(C_point at) const;
+
+    std::unique_ptr<c_asm> running;
+    std::unique_ptr<c_asm> suspended;
+    C_point cursor;
+    std::array<C_system_function_entry, systemFunctionCount> functions;
+};
