@@ -42,7 +42,10 @@ public:
 
     // Bit 0 set: point 0 holds two typed values (x and y) instead of a point.
     int16_t getTypedValues() const { return typedValues; }
-    void addTypedValues(int16_t values) { typedValues = static_cast<int16_t>(typedValues + values); }
+    void addTypedValues(int16_t values)
+    {
+        typedValues = static_cast<int16_t>(typedValues + values);
+    }
     void clearTypedValues() { typedValues = 0; }
 
     void setValue(double v) { value = v; }

@@ -85,9 +85,9 @@ class c_asm
 public:
     // The replace flag (1: starting the command discards the running and the suspended command;
     // 0: it suspends the running command while it runs), the state count n and the n states in
-    // index order ({s0, s1, ...}), which the automaton owns from here. A further entry after n states may
-    // only be null; more states are internal error 30, a null or missing one among the first n
-    // error 31, and a next-state index outside 0..n-1 error 37.
+    // index order ({s0, s1, ...}), which the automaton owns from here. An entry after the n states
+    // may only be null; more states are internal error 30, a null or missing one among the first
+    // n error 31, and a next-state index outside 0..n-1 error 37.
     c_asm(int replaceFlag, int n, const std::vector<C_asm_state *> &records);
     virtual ~c_asm();
     c_asm(const c_asm &) = delete;

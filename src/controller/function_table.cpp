@@ -186,7 +186,10 @@ void C_function_table::input(short code, C_point at)
         return;
     }
     if (!answerLetter(code) && running) {
+        ++stepping;
         const int state = running->step(code, at);
+        if (--stepping == 0)
+            discarded.clear();
         if (state == 0 && running->getReplaceFlag() == 0 && suspended)
             resumeAutomaton();
     }
@@ -316,10 +319,12 @@ int C_function_table::startAutomaton(c_asm *automaton)
     if (running) {
         running->feedback(C_point(0, 0), feedbackRemove);
         if (started->getReplaceFlag() != 0) {
-            running.reset();
-            suspended.reset();
+            discard(std::move(running));
+            discard(std::move(suspended));
         } else if (!suspended) {
             suspended = std::move(running);
+        } else {
+            discard(std::move(running));
         }
     }
     running = std::move(started);
@@ -332,10 +337,19 @@ void C_function_table::resumeAutomaton()
     if (!suspended)
         return;
     running->feedback(C_point(0, 0), feedbackRemove);
+    discard(std::move(running));
     running = std::move(suspended);
     rightAngleMode = running->getLineChain();
     running->feedback(cursor, feedbackDraw);
     running->showPrompt();
+}
+
+// Deletes the automaton, or keeps it until the step in progress is over: a handler step may start
+// another command and so replace the automaton whose step still runs.
+void C_function_table::discard(std::unique_ptr<c_asm> automaton)
+{
+    if (stepping > 0 && automaton)
+        discarded.push_back(std::move(automaton));
 }
 
 void C_function_table::restartAutomaton()

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Set while the running command binds the points of its line chain to the right angles of the
 // coordinate system (the point inputs read it). Every system-function call clears it; the
@@ -22,7 +23,8 @@ class C_function_table
 {
 public:
     // Builds the table of system functions from the registry.
-    explicit C_function_table(const C_system_function_registry &functions = systemFunctionRegistry());
+    explicit C_function_table(
+        const C_system_function_registry &functions = systemFunctionRegistry());
     ~C_function_table();
     C_function_table(const C_function_table &) = delete;
     C_function_table &operator=(const C_function_table &) = delete;
@@ -64,9 +66,13 @@ private:
     bool answerLetter(short code);
     void showDrawingInformation();
     C_point adjustedByModifier(C_point at) const;
+    void discard(std::unique_ptr<c_asm> automaton);
 
     std::unique_ptr<c_asm> running;
     std::unique_ptr<c_asm> suspended;
     C_point cursor;
+    // While a step runs, the automata replaced meanwhile; deleted when the step is over.
+    int stepping = 0;
+    std::vector<std::unique_ptr<c_asm>> discarded;
     std::array<C_system_function_entry, systemFunctionCount> functions;
 };

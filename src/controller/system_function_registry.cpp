@@ -52,8 +52,8 @@ C_system_function *makeNoOperation(C_function_table *controller)
 
 bool isEmptySystemFunctionNumber(int number)
 {
-    return std::any_of(std::begin(emptyNumbers), std::end(emptyNumbers),
-                       [number](C_number_range r) { return number >= r.first && number <= r.last; });
+    auto holds = [number](C_number_range r) { return number >= r.first && number <= r.last; };
+    return std::any_of(std::begin(emptyNumbers), std::end(emptyNumbers), holds);
 }
 
 bool C_system_function_registry::registerFunction(int number, T_system_function_maker make)

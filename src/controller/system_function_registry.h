@@ -37,7 +37,8 @@ public:
     bool registerShared(int number, T_shared_system_function get);
 
     // The table for this controller, made in the order of increasing number.
-    std::array<C_system_function_entry, systemFunctionCount> build(C_function_table *controller) const;
+    std::array<C_system_function_entry, systemFunctionCount>
+    build(C_function_table *controller) const;
 
 private:
     struct Registration

@@ -5,25 +5,11 @@
 #include "foundation/settings.h"
 
 #include <climits>
-#include <filesystem>
 #include <vector>
 
 namespace {
 
 std::vector<C_shortcut> table;
-
-// The user's file; the installation's copy takes its place when the user has none. A failed copy
-// is not reported: the read then finds no file and the table stays empty.
-C_string userShortcutFile()
-{
-    C_string path = expandPath("~/defaults/shortcuts.cfg");
-    std::error_code error;
-    if (!std::filesystem::exists(path.c_str(), error)) {
-        C_string installed = expandPath("$lib/shortcuts.cfg");
-        std::filesystem::copy_file(installed.c_str(), path.c_str(), error);
-    }
-    return path;
-}
 
 bool isSkipped(const C_string &line)
 {
@@ -54,7 +40,7 @@ C_shortcut parseLine(const C_string &line, int &number, int &argument)
 void readShortcuts()
 {
     table.clear();
-    const C_string path = userShortcutFile();
+    const C_string path = userDefaultsFile("shortcuts.cfg");
     int status = 0;
     C_instream in(path.c_str(), status);
     if (status == -1)

@@ -27,8 +27,6 @@ struct C_help_file
     int capacity;
 };
 
-constexpr int helpFileCount = 32;
-
 constexpr C_help_file helpFiles[helpFileCount] = {
     {"help_10", 410}, {"help_20", 320}, {"help_13", 120}, {"help_50", 30},  {"help_4", 25},
     {"help_17", 20},  {"help_22", 20},  {"help_53", 15},  {"help_119", 15}, {"help_122", 15},
@@ -338,6 +336,16 @@ int C_message::askNumberFromKey(double &value, int key) const
     }
     value = evaluated;
     return 1;
+}
+
+const char *helpFileName(int index)
+{
+    return index >= 0 && index < helpFileCount ? helpFiles[index].name : nullptr;
+}
+
+int helpFileCapacity(int index)
+{
+    return index >= 0 && index < helpFileCount ? helpFiles[index].capacity : 0;
 }
 
 C_help_msg::C_help_msg(int index, int n) : text("?")

@@ -94,5 +94,11 @@ private:
     const char *text;
 };
 
+// The file name of help file `index` ("help_20"), its capacity of entries; null and 0 for an index
+// outside 0..31.
+const char *helpFileName(int index);
+int helpFileCapacity(int index);
+inline constexpr int helpFileCount = 32;
+
 // Forgets the catalogue and the help tables and sets showDialogs back to 1 (for tests).
 void resetCatalogue();

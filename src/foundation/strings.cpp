@@ -81,17 +81,6 @@ int scanField(const char *&cursor, C_string &field)
     return scanItem(cursor, field, [](char c) { return c == '\t'; });
 }
 
-// strtol as it behaves with a 32-bit long: out-of-range values stick at the int limits.
-int strtolInt(const char *text, int base)
-{
-    long v = std::strtol(text, nullptr, base);
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(v);
-}
-
 bool writeAll(int fd, const char *data, size_t size)
 {
     while (size > 0) {
@@ -108,6 +97,16 @@ bool writeAll(int fd, const char *data, size_t size)
 }
 
 } // namespace
+
+int strtolInt(const char *text, int base)
+{
+    long v = std::strtol(text, nullptr, base);
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(v);
+}
 
 // ---- C_string: construction and assignment ----
 

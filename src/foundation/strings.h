@@ -74,6 +74,10 @@ private:
     char *text = nullptr;
 };
 
+// strtol cut to the range of int: leading blanks, a sign and the base's digits ("0x" and a leading
+// 0 with base 0); 0 when no number begins the text.
+int strtolInt(const char *text, int base);
+
 // A read cursor over the text of a C_string, with blanks and tabs as word separators. It does not
 // own the text: the string must outlive the cursor and stay unchanged while it is used. Every read
 // that finds nothing gives the null string (and a length of 0).

@@ -377,6 +377,40 @@ TEST_F(ControllerTest, OnlyOneCommandIsSuspendedAndAReplacingCommandEndsBoth)
     EXPECT_EQ(controller->getSuspended(), nullptr);
 }
 
+// A step that starts command 5 through the launcher, as a handler step may.
+struct C_launching_handler : C_recording_handler
+{
+    explicit C_launching_handler(C_function_table &controller)
+        : C_recording_handler("L0"), controller(controller)
+    {
+    }
+    short DoIt(C_asm_data *, C_point, int) override
+    {
+        controller.call(20, 5, "");
+        engineJournal().push_back("L0.launched");
+        return 0;
+    }
+    C_function_table &controller;
+};
+
+c_asm *makeOneState()
+{
+    return scriptedAutomaton("N", 1, {{0, 0}}).automaton;
+}
+
+TEST_F(ControllerTest, ACommandReplacedByItsOwnStepIsDeletedWhenTheStepIsOver)
+{
+    testCommands().registerCommand(5, makeOneState);
+    auto *launching = new C_launching_handler(*controller);
+    controller->startAutomaton(
+        new c_asm(1, 1, {new C_asm_state(0, 0, nullptr, nullptr, launching, nullptr, nullptr)}));
+    engineJournal().clear();
+    controller->input(1002, C_point(0, 0));
+    EXPECT_EQ(engineJournal(), (Texts{"N0.feedback 2 0,0", "L0.launched", "L0.deleted"}));
+    EXPECT_NE(controller->getRunning(), nullptr);
+    EXPECT_EQ(controller->getRunning()->getStateCount(), 1);
+}
+
 TEST_F(ControllerTest, StartingNothingChangesNothing)
 {
     C_scripted_automaton a = start("A", 1, {{0, 0}});
