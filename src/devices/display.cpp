@@ -80,22 +80,7 @@ bool visiblePart(const C_point &p1, const C_point &d, const C_box &window, doubl
 {
     t0 = 0.0;
     t1 = 1.0;
-    if (!hasWindow(window))
-        return true;
-    const double towards[4] = {-d.x, d.x, -d.y, d.y};
-    const double room[4] = {p1.x - window.min.x, window.max.x - p1.x, p1.y - window.min.y,
-                            window.max.y - p1.y};
-    for (int i = 0; i < 4; ++i) {
-        if (towards[i] == 0.0) {
-            if (room[i] < 0.0)
-                return false;
-        } else if (towards[i] < 0.0) {
-            t0 = std::max(t0, room[i] / towards[i]);
-        } else {
-            t1 = std::min(t1, room[i] / towards[i]);
-        }
-    }
-    return t0 <= t1;
+    return !hasWindow(window) || segmentPartInBox(p1, d, window, t0, t1);
 }
 
 // Lays the dashes of a straight path from p1 along d after the opening half dash, for the

@@ -322,6 +322,27 @@ bool clipLineToBox(const C_line_geometry &line, const C_box &box, C_line_geometr
     return false;
 }
 
+bool segmentPartInBox(const C_point &p1, const C_point &d, const C_box &box, double &t0,
+                      double &t1)
+{
+    t0 = 0.0;
+    t1 = 1.0;
+    const double towards[4] = {-d.x, d.x, -d.y, d.y};
+    const double room[4] = {p1.x - box.min.x, box.max.x - p1.x, p1.y - box.min.y,
+                            box.max.y - p1.y};
+    for (int i = 0; i < 4; ++i) {
+        if (towards[i] == 0.0) {
+            if (room[i] < 0.0)
+                return false;
+        } else if (towards[i] < 0.0) {
+            t0 = std::max(t0, room[i] / towards[i]);
+        } else {
+            t1 = std::min(t1, room[i] / towards[i]);
+        }
+    }
+    return t0 <= t1;
+}
+
 void sortParameters(double *values, int count)
 {
     for (int length = count; length > 1; --length) {

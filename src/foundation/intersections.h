@@ -35,6 +35,11 @@ void intersectDimensionLines(const C_dim_record &dimension, const C_line_geometr
 // found.
 bool clipLineToBox(const C_line_geometry &line, const C_box &box, C_line_geometry &clipped);
 
+// The parameters [t0, t1] within [0, 1] of the part of the segment p1 + t d that lies in the box,
+// borders included; false when no part does.
+bool segmentPartInBox(const C_point &p1, const C_point &d, const C_box &box, double &t0,
+                      double &t1);
+
 // Empties the list of heap points into the vector, in list order, and frees them.
 void takePoints(C_point_list &list, std::vector<C_point> &points);
 
