@@ -1,0 +1,277 @@
+// What a drawing surface makes of the user's mouse, keys and wheel: pointer motion and input
+// codes for the controller, the cross-hair that follows the pointer, the start of the top-level
+// window's timers, and the two zooms that need no command.
+
+#include "devices/subscreen.h"
+
+#include "database/database.h"
+#include "database/group.h"
+#include "devices/canvas.h"
+#include "devices/input_receiver.h"
+#include "devices/key_codes.h"
+#include "devices/shortcuts.h"
+#include "devices/surface_host.h"
+#include "devices/surface_state.h"
+#include "foundation/settings.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// The wheel zoom's step is this fraction of the window per setting unit; it is the float 0.07.
+constexpr double wheelStepFraction = static_cast<double>(0.07f);
+
+double diagonalOf(const C_box &box)
+{
+    return std::hypot(box.max.x - box.min.x, box.max.y - box.min.y);
+}
+
+C_box scaledAboutCentre(const C_box &box, double factor)
+{
+    const C_point centre = (box.min + box.max) * 0.5;
+    const C_point half = (box.max - box.min) * (0.5 * factor);
+    return C_box(centre - half, centre + half);
+}
+
+// The drawing's extent widened by a tenth on every side; empty for an empty drawing.
+C_box extentBox()
+{
+    C_database *database = currentDatabase();
+    if (!database)
+        return C_box('i');
+    C_group *root = database->getRootGroup();
+    root->recomputeBox();
+    C_box box;
+    root->getBox(box);
+    if (box.isEmpty())
+        return box;
+    const C_point margin = (box.max - box.min) * 0.1;
+    return C_box(box.min - margin, box.max + margin);
+}
+
+// The window the zoom limit of the settings puts in place of the one asked for, or the asked
+// one when it stays within the limit. The drawing's extent is measured only when the limit
+// needs it.
+C_box limitedWindow(const C_box &window)
+{
+    const int limit = settings().getZoomLimit();
+    if (limit < 1 || limit > 3)
+        return window;
+    const double d = 0.9 * diagonalOf(window);
+    const C_box sheet = *settings().getDrawingArea();
+    const bool beyondSheet = d > diagonalOf(sheet);
+    if (limit == 1)
+        return beyondSheet ? sheet : window;
+    const C_box extent = extentBox();
+    const bool beyondExtent = !extent.isEmpty() && d > diagonalOf(extent);
+    if (limit == 2)
+        return beyondExtent ? extent : window;
+    if (beyondSheet && beyondExtent)
+        return diagonalOf(sheet) < diagonalOf(extent) ? extent : sheet;
+    return window;
+}
+
+// A timer interval in milliseconds, held within an int however many minutes the settings give.
+int timerInterval(int minutes)
+{
+    constexpr int millisecondsPerMinute = 60000;
+    if (minutes <= 0)
+        return 0;
+    return std::min(minutes, INT_MAX / millisecondsPerMinute) * millisecondsPerMinute;
+}
+
+void restoreOverrideCursors()
+{
+    while (QApplication::overrideCursor() && !surfaceHost().isBusy())
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+int C_subscreen::pointerMoved(int x, int y)
+{
+    C_canvas *canvas = currentCanvas();
+    if (canvas)
+        canvas->setPointerView(this);
+    if (crossMode) {
+        if (!crossGone)
+            canvas ? canvas->crossHairAt(crossX, crossY) : crossHairAt(crossX, crossY);
+        canvas ? canvas->crossHairAt(x, y) : crossHairAt(x, y);
+    }
+    return receiver ? receiver->pointerMoved(pixelToWorld(x, y)) : 0;
+}
+
+void C_subscreen::input(short code, int x, int y)
+{
+    C_canvas *canvas = currentCanvas();
+    if (canvas)
+        canvas->setInputView(this);
+    if (crossMode && !crossGone)
+        canvas ? canvas->crossHairAt(crossX, crossY) : crossHairAt(crossX, crossY);
+    if (receiver)
+        receiver->input(code, pixelToWorld(x, y));
+    if (crossMode)
+        canvas ? canvas->crossHairAt(x, y) : crossHairAt(x, y);
+}
+
+// The timers start once, at the first press, each when its interval is set.
+void C_subscreen::startTimers()
+{
+    C_surface_state &state = surfaceState();
+    const int autosave = timerInterval(settings().getAutosaveMinutes());
+    if (!state.autosaveStarted && autosave > 0) {
+        surfaceHost().startAutosaveTimer(autosave);
+        state.autosaveStarted = 1;
+    }
+    const int reminder = timerInterval(settings().getReminderMinutes());
+    if (!state.reminderStarted && reminder > 0) {
+        surfaceHost().startReminderTimer(reminder);
+        state.reminderStarted = 1;
+    }
+}
+
+// The setting chooses which of the left and middle buttons snaps to the nearest point.
+short C_subscreen::inputCodeOfButton(Qt::MouseButton button) const
+{
+    const bool leftIsPointButton = settings().getPickButton() != 0;
+    switch (button) {
+    case Qt::LeftButton:
+        return leftIsPointButton ? inputCodeGridPoint : inputCodeNearestPoint;
+    case Qt::RightButton:
+        return inputCodeElement;
+    case Qt::MiddleButton:
+        return leftIsPointButton ? inputCodeNearestPoint : inputCodeGridPoint;
+    default:
+        return inputCodeGridPoint;
+    }
+}
+
+void C_subscreen::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    startTimers();
+    const Qt::MouseButton button = event->button();
+    const bool standard =
+        button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
+    if (!standard && runShortcut(button)) {
+        update();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QPoint at = event->position().toPoint();
+    surfaceState().lastPointerX = at.x();
+    surfaceState().lastPointerY = at.y();
+    input(inputCodeOfButton(button), at.x(), at.y());
+    restoreOverrideCursors();
+    update();
+}
+
+void C_subscreen::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    const QPoint at = event->position().toPoint();
+    surfaceState().lastPointerX = at.x();
+    surfaceState().lastPointerY = at.y();
+    pointerMoved(at.x(), at.y());
+    update();
+    QWidget *parent = parentWidget();
+    if (parent && parent == currentCanvas())
+        parent->update();
+    else if (QFrame *child = findChild<QFrame *>(QString(), Qt::FindDirectChildrenOnly))
+        child->update();
+}
+
+// Letter keys give the letter typed, in its case.
+void C_subscreen::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+    const int key = event->key();
+    if (runShortcut(key)) {
+        QWidget::repaint();
+        return;
+    }
+    if (key == Qt::Key_Control && settings().getCtrlCentresZoom()) {
+        recentre();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    short code = keyInputCode(key);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z && !event->text().isEmpty())
+        code = static_cast<short>(event->text().at(0).unicode());
+    input(code, 0, 0);
+    restoreOverrideCursors();
+}
+
+void C_subscreen::wheelEvent(QWheelEvent *event)
+{
+    if (!settings().getWheelZoom()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    zoomByWheel(event->angleDelta().y());
+}
+
+// Only views close: they destroy themselves once the event is done.
+void C_subscreen::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (!isView)
+        return;
+    if (C_canvas *canvas = currentCanvas())
+        canvas->removeView(this);
+    deleteLater();
+}
+
+// Runs the shortcut bound to the button or key; false when there is none.
+bool C_subscreen::runShortcut(int code)
+{
+    const C_shortcut *shortcut = findShortcut(code);
+    if (!shortcut)
+        return false;
+    if (receiver)
+        receiver->call(shortcut->number, shortcut->argument, shortcut->text.c_str());
+    return true;
+}
+
+// The window moves so that its centre is the last pointer position and is shown at the zoom
+// factor.
+void C_subscreen::recentre()
+{
+    const C_box window = getWindow();
+    const C_point centre =
+        pixelToWorld(surfaceState().lastPointerX, surfaceState().lastPointerY);
+    const C_point half = (window.max - window.min) * 0.5;
+    const C_box moved(centre - half, centre + half);
+    setWindow(moved, 0);
+    showZoomedWindow(scaledAboutCentre(moved, zoomFactor));
+}
+
+// Each step of the wheel scales the window last set by the zoom factor, which grows or shrinks
+// by the step of the settings, within the zoom limit of the settings. A window the limit
+// replaces keeps the factor as it was.
+void C_subscreen::zoomByWheel(int delta)
+{
+    const C_box window = getWindow();
+    const int step = std::clamp(settings().getWheelZoomStep(), 1, 10);
+    const double before = zoomFactor;
+    const double change = wheelStepFraction * step;
+    const bool upEnlarges = settings().getWheelDirection() != 0;
+    if (delta < 0)
+        zoomFactor *= upEnlarges ? 1 + change : 1 - change;
+    else if (delta > 0)
+        zoomFactor *= upEnlarges ? 1 - change : 1 + change;
+    const C_box asked = scaledAboutCentre(window, zoomFactor);
+    const C_box shown = limitedWindow(asked);
+    showZoomedWindow(shown);
+    if (!(shown == asked))
+        zoomFactor = before;
+}
