@@ -3,11 +3,13 @@
 #include "database/layer_table.h"
 #include "foundation/auto_layer_table.h"
 #include "foundation/chunked_lists.h"
+#include "foundation/coord_display.h"
 #include "foundation/geometry.h"
 #include "foundation/geometry_records.h"
 #include "foundation/strings.h"
 
 #include <cstdint>
+#include <memory>
 
 // The one settings object of the program: every user-adjustable setting (current attributes,
 // styles, grid, units, scale, sheet, plotting, folders, external programs, switches of the user
@@ -246,6 +248,14 @@ public:
     // canvas is the canvas's business.
     C_point getOrigin() const { return origin; }
     void setOriginPoint(const C_point &point) { origin = point; }
+    // The display of the cursor coordinates: always exactly one, a Cartesian one at first.
+    // Installing a new one drops the old one; a null display is refused.
+    const C_coord_display &getCoordDisplay() const { return *coordDisplay; }
+    void setCoordDisplay(std::unique_ptr<C_coord_display> display)
+    {
+        if (display)
+            coordDisplay = std::move(display);
+    }
     uint8_t getCoordSystem() const { return coordSystem; }
     void setCoordSystem(uint8_t system) { coordSystem = system; }
     // The rotation angle while the rotation is on, else 0.
@@ -679,6 +689,7 @@ private:
     int16_t resizeAbsolute = 0;
     int16_t resizeSymmetric = 0;
     C_point origin;
+    std::unique_ptr<C_coord_display> coordDisplay = std::make_unique<C_coord_display>();
     uint8_t coordSystem = 1;
     C_dim_record dimStyle;
     C_text_params dimTextStyle;

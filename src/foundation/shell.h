@@ -22,6 +22,10 @@ public:
     // answer replaced), else 0.
     virtual int editText(const char *prompt, C_string &answer) = 0;
     virtual bool askYesNo(const char *question, bool defaultYes) = 0;
+    // Modal multi-line text editor with OK and cancel, titled and placed as given, starting with
+    // the text: 1 on OK (the text replaced by the edited one), else 0.
+    virtual int editTextBlock(const char *title, int x, int y, int width, int height,
+                              C_string &text) = 0;
 
     // Modal message box with an OK button; the long form is the taller box.
     virtual void showMessage(const char *text, bool longForm) = 0;
@@ -33,6 +37,8 @@ public:
     // The scale and angle-unit fields of the status line.
     virtual void setScaleField(const char *text) = 0;
     virtual void setAngleUnitField(const char *text) = 0;
+    // The status field that shows the cursor coordinates.
+    virtual void setCoordinateField(const char *text) = 0;
 };
 
 // The answers of a run without a user: input dialogs are cancelled, questions take their default
@@ -45,11 +51,13 @@ public:
     int askText(const char *, const char *, C_string &) override { return 2; }
     int editText(const char *, C_string &) override { return 0; }
     bool askYesNo(const char *, bool defaultYes) override { return defaultYes; }
+    int editTextBlock(const char *, int, int, int, int, C_string &) override { return 0; }
     void showMessage(const char *text, bool longForm) override;
     void showUntilKey(const char *text, int, int, int, int) override;
     void showTextBox(const char *text, int, int, int, int) override;
     void setScaleField(const char *) override {}
     void setAngleUnitField(const char *) override {}
+    void setCoordinateField(const char *) override {}
 };
 
 // The shell in use; the batch shell until another is installed. setShell(nullptr) goes back to

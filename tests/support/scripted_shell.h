@@ -12,7 +12,8 @@
 // script and records everything it was asked to show.
 //
 // Script, one step per dialog in order: answer("text") accepts an input dialog with that text,
-// cancel() cancels it; yes() and no() answer a question. askText answers 1 or 0 by comparing the
+// cancel() cancels it; yes() and no() answer a question. The multi-line text editor takes an
+// answer or a cancel the same way. askText answers 1 or 0 by comparing the
 // accepted text with the default, as the real dialog does. A dialog that finds the script empty
 // fails the test and is cancelled.
 class C_scripted_shell : public C_shell
@@ -47,6 +48,8 @@ public:
     std::vector<C_key_box> textBoxes;       // the main frame's modal text boxes
     std::vector<std::string> scaleTexts;
     std::vector<std::string> angleUnitTexts;
+    std::vector<std::string> coordinateTexts;
+    std::vector<C_key_box> textEditors;     // title and place of each multi-line text editor
 
     void clearPrompt() override { ++promptClears; }
     void showPrompt(const char *text) override { prompts.push_back(str(text)); }
@@ -78,6 +81,18 @@ public:
         return next().accepted;
     }
 
+    int editTextBlock(const char *title, int x, int y, int width, int height,
+                      C_string &text) override
+    {
+        textEditors.push_back({str(title), x, y, width, height});
+        record(title, text.c_str());
+        Step step = next();
+        if (!step.accepted)
+            return 0;
+        text = step.text.c_str();
+        return 1;
+    }
+
     void showMessage(const char *text, bool longForm) override
     {
         messages.push_back(str(text));
@@ -96,6 +111,7 @@ public:
 
     void setScaleField(const char *text) override { scaleTexts.push_back(str(text)); }
     void setAngleUnitField(const char *text) override { angleUnitTexts.push_back(str(text)); }
+    void setCoordinateField(const char *text) override { coordinateTexts.push_back(str(text)); }
 
 private:
     static std::string str(const char *text) { return text ? text : ""; }
