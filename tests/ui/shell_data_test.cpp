@@ -1,0 +1,115 @@
+#include "commands/command_registry.h"
+#include "controller/automaton.h"
+#include "controller/system_function.h"
+#include "controller/system_function_registry.h"
+#include "shell_data.h"
+#include "support/environment_guard.h"
+#include "ui/tooltips.h"
+#include "ui/menu_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path sourceTree = TOLVIX_TEST_SOURCE_DIR;
+
+const char *const installedMenus[] = {"std", "prot"};
+
+std::string contents(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+// The menus, help files and cursors in the tree are what tools/make_shell_data makes of their
+// sources: an entry added to a source but not generated fails here.
+TEST(ShellData, TheInstalledFilesAreGeneratedFromTheirSources)
+{
+    const fs::path output = fs::path(::testing::TempDir()) / "shell_data";
+    fs::remove_all(output);
+    std::string error;
+    ASSERT_TRUE(writeShellData((sourceTree / "tools" / "shell_data").string(), output.string(),
+                               error))
+        << error;
+    int files = 0;
+    for (const fs::directory_entry &file : fs::recursive_directory_iterator(output)) {
+        if (!file.is_regular_file())
+            continue;
+        const fs::path relative = fs::relative(file.path(), output);
+        EXPECT_EQ(contents(file.path()), contents(sourceTree / relative)) << relative;
+        ++files;
+    }
+    EXPECT_GE(files, 2 + 32 + 10);
+    fs::remove_all(output);
+}
+
+TEST(ShellData, EveryMenuReads)
+{
+    for (const char *name : installedMenus) {
+        std::string bytes;
+        ASSERT_TRUE(readMenuFile((sourceTree / "menu" / name).c_str(), bytes)) << name;
+        for (bool left : {false, true}) {
+            C_menu_contents menu;
+            EXPECT_EQ(parseMenu(bytes, left, false, menu), 0) << name;
+            EXPECT_FALSE(menu.entries.empty()) << name;
+        }
+    }
+}
+
+// Every entry of the installed menus calls a system function the program has (with function 20
+// a command it has) and shows a help text.
+TEST(ShellData, EveryEntryCallsWhatTheProgramHas)
+{
+    const EnvironmentGuard environment{"TOLVIX"};
+    setenv("TOLVIX", sourceTree.c_str(), 1);
+    const auto functions = systemFunctionRegistry().build(nullptr);
+    for (const char *name : installedMenus) {
+        std::string bytes;
+        ASSERT_TRUE(readMenuFile((sourceTree / "menu" / name).c_str(), bytes)) << name;
+        C_menu_contents menu;
+        ASSERT_EQ(parseMenu(bytes, false, false, menu), 0) << name;
+        for (const C_menu_line &entry : menu.entries) {
+            if (entry.module == 0)
+                continue;
+            const std::string call = std::string(name) + ": " + std::to_string(entry.module) +
+                                     " " + std::to_string(entry.command);
+            ASSERT_TRUE(entry.module > 0 && entry.module < systemFunctionCount) << call;
+            EXPECT_NE(functions[size_t(entry.module)].function, nullptr) << call;
+            if (entry.module == 20) {
+                ASSERT_TRUE(entry.command >= 0 && entry.command < commandCount) << call;
+                EXPECT_NE(std::unique_ptr<c_asm>(commandRegistry().create(entry.command)), nullptr)
+                    << call;
+            }
+            EXPECT_STRNE(entryTooltip(entry.module, entry.command, entry.text.c_str()).c_str(),
+                         "?")
+                << call;
+        }
+    }
+}
+
+TEST(ShellData, SourceErrorsNameTheirLine)
+{
+    const fs::path sources = fs::path(::testing::TempDir()) / "shell_sources";
+    fs::remove_all(sources);
+    fs::create_directories(sources);
+    std::ofstream(sources / "bad.menu") << "menu bad\nrows 41\n\nentry T 20 1\nlabel x\n"
+                                           "at 0 0\nicon\n.X\nend\n";
+    std::string error;
+    EXPECT_FALSE(writeShellData(sources.string(), (sources / "out").string(), error));
+    EXPECT_NE(error.find("bad.menu:4: an entry that calls a function has a help text"),
+              std::string::npos)
+        << error;
+    fs::remove_all(sources);
+}
