@@ -51,9 +51,17 @@ bool isFinitePixel(const QPointF &p)
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
+bool isInside(const QPointF &p, const C_box &area)
+{
+    return p.x() >= area.min.x && p.x() <= area.max.x && p.y() >= area.min.y &&
+           p.y() <= area.max.y;
+}
+
 // Cuts the segment a-b to the area; false when nothing of it lies inside.
 bool clipSegment(QPointF &a, QPointF &b, const C_box &area)
 {
+    if (isInside(a, area) && isInside(b, area))
+        return true;
     if (!isFinitePixel(a) || !isFinitePixel(b))
         return false;
     double t0 = 0.0, t1 = 1.0;
@@ -356,13 +364,17 @@ QColor C_subscreen::penColorOf(const C_pen_record &record, T_drawmode mode) cons
     }
 }
 
-QPen C_subscreen::penOf(const C_pen_record &record, T_drawmode mode) const
+// The pen of a drawing run in the pen colour: as wide as the pen byte while line widths are
+// shown, except for echoes. The pen is made anew only when it changes, so that a redraw of many
+// elements in one colour keeps one pen.
+void C_subscreen::updatePen(const C_pen_record &record, T_drawmode mode)
 {
     int width = settings().getShowLineWidths() && mode != 2 ? record.pen : 0;
     if (width == 1)
         width = 0;
     width = std::min(width, widestPen);
-    return QPen(penColor, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    if (pen.color() != penColor || pen.width() != width)
+        pen = QPen(penColor, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
 }
 
 // Throws the old echo away and starts an empty one where the echo mode puts it.
@@ -386,7 +398,7 @@ void C_subscreen::setColor(const C_pen_record &record, T_drawmode mode)
     if (mode == 2 && surfaceState().newEcho)
         beginFreshEcho();
     penColor = penColorOf(record, mode);
-    pen = penOf(record, mode);
+    updatePen(record, mode);
     lineBuffer.count = 0;
     lineBuffer.last = QPointF(0, 0);
 }
@@ -460,11 +472,12 @@ void C_subscreen::segment(const C_line_geometry &line, const C_pen_record &recor
         penColor = penColor != echoColor ? echoColor : surfaceBackground();
     else
         penColor = penColorOf(record, mode);
-    pen = penOf(record, mode);
+    updatePen(record, mode);
     QPointF from = toPixel(line.p1), to = toPixel(line.p2);
     if (!clipSegment(from, to, drawingArea()))
         return;
-    imagePainter->setPen(pen);
+    if (imagePainter->pen() != pen)
+        imagePainter->setPen(pen);
     imagePainter->drawLine(roundedPixel(from), roundedPixel(to));
 }
 

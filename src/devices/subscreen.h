@@ -144,7 +144,7 @@ private:
     QColor surfaceBackground() const;
     QColor screenColour(uint8_t colour) const;
     QColor penColorOf(const C_pen_record &record, T_drawmode mode) const;
-    QPen penOf(const C_pen_record &record, T_drawmode mode) const;
+    void updatePen(const C_pen_record &record, T_drawmode mode);
     QColor fillColorOf(uint8_t colour, T_drawmode mode) const;
     C_pen_record markerPen() const;
     void beginFreshEcho();
