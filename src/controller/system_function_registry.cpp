@@ -1,6 +1,7 @@
 #include "controller/system_function_registry.h"
 
 #include "commands/command_launcher.h"
+#include "controller/settings_functions.h"
 #include "controller/system_function.h"
 
 #include <algorithm>
@@ -96,6 +97,7 @@ C_system_function_registry &systemFunctionRegistry()
         C_system_function_registry r;
         registerControllerFunctions(r);
         registerCatalogueFunctions(r);
+        registerSettingsFunctions(r);
         return r;
     }();
     return registry;

@@ -2,25 +2,14 @@
 
 #include "foundation/palette.h"
 #include "foundation/paths.h"
+#include "foundation/view_hooks.h"
 #include "platform/folders.h"
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace {
 
 std::unique_ptr<C_defaults> instance;
-
-// Makes the folder the process's current folder and answers the current folder as the system
-// reports it, an absolute path. The folder itself is the answer only when that cannot be read.
-C_string enterFolder(const C_string &folder)
-{
-    std::error_code error;
-    std::filesystem::current_path(folder.c_str(), error);
-    const std::filesystem::path current = std::filesystem::current_path(error);
-    return error ? folder : C_string(current.c_str());
-}
 
 } // namespace
 
@@ -79,6 +68,14 @@ void C_defaults::setUpLayers()
     layerTable.setHatchLayer(0);
     layerTable.setTextLayer(0);
     layerTable.setFourthDefaultLayer(0);
+}
+
+// The marker leaves the old origin and appears at the new one.
+void C_defaults::setOrigin(const C_point &point)
+{
+    viewHooks().drawOriginMarker(origin, 1);
+    origin = point;
+    viewHooks().drawOriginMarker(origin, 0);
 }
 
 uint8_t C_defaults::getListColor() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/system_function.h"
 #include "database/layer_table.h"
 #include "foundation/auto_layer_table.h"
 #include "foundation/chunked_lists.h"
@@ -18,6 +19,7 @@
 // "read as 16-bit" are kept in 32 bits and answered as their low 16 bits.
 
 class C_geometric;
+class C_defaults_file;
 
 // A step of the polar coordinate system: node distance and angle step.
 struct C_polar
@@ -75,16 +77,29 @@ struct C_plant_params
     double nominalWidth = 10.0;
 };
 
-class C_defaults
+// The settings are system function 10 of the controller: execute runs the numbered defaults
+// function that a menu entry names.
+class C_defaults : public C_system_function
 {
 public:
     static constexpr int penCount = 20;
     static constexpr int layerColorCount = 255;     // layers 0..254
 
     C_defaults();
-    C_defaults(const C_defaults &) = delete;
-    C_defaults &operator=(const C_defaults &) = delete;
 
+    // The defaults functions: code is the function number, text the menu entry's argument.
+    // Answers 0, 1 (done without a message) or the number of a message to show; an unknown
+    // number shows message 49 and answers 0.
+    int execute(int code, const char *text) override;
+
+    // The defaults file "~/defaults/Pdefaults". readFile takes every setting the file holds and
+    // leaves the others; false when there is no file to read. writeFile replaces the file only
+    // when the whole of it could be written; false when it could not.
+    bool readFile();
+    bool writeFile();
+    // The end of a run: a run that neither read nor wrote the defaults file writes it, so that
+    // the first run leaves one.
+    void writeFileAtExit();
     // 1 once the defaults file was opened for reading or writing during this run.
     int getFileState() const { return fileState; }
     void setFileState(int state) { fileState = state; }
@@ -244,9 +259,10 @@ public:
     int16_t getResizeSymmetric() const { return resizeSymmetric; }
     void setResizeSymmetric(int16_t on) { resizeSymmetric = on; }
 
-    // User coordinate system. setOriginPoint stores the origin only; moving its marker on the
-    // canvas is the canvas's business.
+    // User coordinate system. setOrigin moves the origin and its marker on the canvas;
+    // setOriginPoint only stores it.
     C_point getOrigin() const { return origin; }
+    void setOrigin(const C_point &point);
     void setOriginPoint(const C_point &point) { origin = point; }
     // The display of the cursor coordinates: always exactly one, a Cartesian one at first.
     // Installing a new one drops the old one; a null display is refused.
@@ -656,6 +672,9 @@ public:
     int getCandidateIndex() const { return candidateIndex; }
 
 private:
+    friend class C_defaults_file;
+    friend class C_defaults_functions;
+
     void setUpFolders();
     void setUpLayers();
     static int clampPen(int pen) { return pen < 1 ? 1 : pen > penCount ? penCount : pen; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/geometry.h"
+
 // What the settings ask of the drawing surface when a setting changes how the drawing looks: a
 // redraw, the drawing grid hidden and shown around a change of scale or coordinate system, the
 // grid switched, the cursor pair chosen. The controller installs the hooks that reach the canvas;
@@ -22,6 +24,9 @@ public:
     // The canvas takes the normal or the alternative cursor pair, by the settings' default element
     // flags.
     virtual void applyCursors() {}
+    // The marker of the user coordinate system's origin drawn at the point in the draw mode (1
+    // removes it).
+    virtual void drawOriginMarker(const C_point &, int) {}
 };
 
 // The hooks in use; plain C_view_hooks until others are installed. setViewHooks(nullptr) goes back

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -67,4 +68,12 @@ C_string installationFolderLocation()
         }
     }
     return C_string(TOLVIX_SOURCE_DIR);
+}
+
+C_string enterFolder(const C_string &folder)
+{
+    std::error_code error;
+    std::filesystem::current_path(folder.c_str(), error);
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? folder : C_string(current.c_str());
 }

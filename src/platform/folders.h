@@ -17,3 +17,8 @@ C_string userFolderLocation();
 // The nearest of the executable's folder and its parents that holds a "lib" folder; else the
 // source tree the program was built from.
 C_string installationFolderLocation();
+
+// Makes the folder the process's current folder and answers the current folder as the system
+// reports it, an absolute path; when the folder cannot be entered, that is the folder the process
+// stayed in. The folder itself is the answer only when the current folder cannot be read.
+C_string enterFolder(const C_string &folder);

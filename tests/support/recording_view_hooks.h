@@ -2,12 +2,13 @@
 
 #include "foundation/view_hooks.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 // View hooks for tests: installed while they live, they record every request in order as one
-// word ("redraw", "eraseGrid", "drawGrid", "gridOn 1", "axoMode 1", "cursors") and still store
-// the grid switch as the plain hooks do.
+// line ("redraw", "eraseGrid", "drawGrid", "gridOn 1", "axoMode 1", "cursors", "origin 1,2 mode
+// 0") and still store the grid switch as the plain hooks do.
 class C_recording_view_hooks : public C_view_hooks
 {
 public:
@@ -31,4 +32,10 @@ public:
         calls.push_back("axoMode " + std::to_string(mode));
     }
     void applyCursors() override { calls.push_back("cursors"); }
+    void drawOriginMarker(const C_point &at, int mode) override
+    {
+        std::ostringstream call;
+        call << "origin " << at.x << "," << at.y << " mode " << mode;
+        calls.push_back(call.str());
+    }
 };

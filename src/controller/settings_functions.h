@@ -1,0 +1,18 @@
+#pragma once
+
+#include "controller/system_function.h"
+
+class C_system_function_registry;
+
+// Saving the defaults file on request: asks message 258 and on yes writes the file. A file that
+// could not be written is reported with message 822.
+class D_save_defaults : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    int execute(int code, const char *text) override;
+};
+
+// The settings object is system function 10 (the defaults functions of the menus); saving the
+// defaults file is function 8.
+void registerSettingsFunctions(C_system_function_registry &registry);
