@@ -2,12 +2,11 @@
 
 #include "controller/neighbour_links.h"
 #include "controller/pointer_modifier.h"
+#include "devices/surface_state.h"
 #include "foundation/error_hook.h"
 #include "foundation/settings.h"
 
 #include <utility>
-
-int16_t previewFresh = 1;
 
 short C_asm_check::check(C_asm_data *, C_point *, short)
 {
@@ -16,7 +15,7 @@ short C_asm_check::check(C_asm_data *, C_point *, short)
 
 C_asm_feedback::C_asm_feedback()
 {
-    previewFresh = 1;
+    surfaceState().previewFresh = 1;
 }
 
 void C_asm_feedback::feedback(C_asm_data *, C_point, unsigned char) {}
@@ -138,7 +137,7 @@ int c_asm::step(short code, C_point eventCursor)
     else
         reset();
     mainWindowLink().resetDragMode();
-    previewFresh = 1;
+    surfaceState().previewFresh = 1;
     runFeedback(currentState(), &data, eventCursor, feedbackDraw);
     return current;
 }

@@ -19,10 +19,6 @@
 // modifier was in force (the buttons are 1001 to 1003, other codes keys).
 inline constexpr int16_t inputModified = 1000;
 
-// 1 while no preview is on the canvas that a feedback would have to remove first: set after each
-// step, by every new feedback and by the canvas after a redraw, cleared by a feedback that drew.
-extern int16_t previewFresh;
-
 // Decides whether an event is taken, and turns it into collected input. The check may move the
 // cursor (snapping); the handler step and the feedback then receive the moved point.
 class C_asm_check
@@ -42,6 +38,7 @@ inline constexpr unsigned char feedbackDraw = 2;
 class C_asm_feedback
 {
 public:
+    // A new feedback has drawn nothing yet: the preview counts as fresh.
     C_asm_feedback();
     virtual ~C_asm_feedback() = default;
     C_asm_feedback(const C_asm_feedback &) = delete;

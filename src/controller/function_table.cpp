@@ -129,6 +129,16 @@ void C_function_table::removePreview(int number)
 
 int C_function_table::call(int number, int code, const char *text)
 {
+    return run(number, [=](C_system_function &f) { return f.execute(code, text); });
+}
+
+int C_function_table::call(int number, int code, const C_box &box)
+{
+    return run(number, [&](C_system_function &f) { return f.executeWithBox(code, box); });
+}
+
+int C_function_table::run(int number, const std::function<int(C_system_function &)> &execute)
+{
     rightAngleMode = 0;
     if (number != 71)
         undoLink().discard();
@@ -139,7 +149,7 @@ int C_function_table::call(int number, int code, const char *text)
         showMessage(49);
         return 49;
     }
-    const int result = function->execute(code, text);
+    const int result = execute(*function);
     if (running) {
         removePreview(number);
         rightAngleMode = running->getLineChain();

@@ -2,10 +2,12 @@
 
 #include "controller/automaton.h"
 #include "controller/system_function_registry.h"
+#include "devices/input_receiver.h"
 #include "foundation/geometry.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,13 +21,13 @@ extern int16_t rightAngleMode;
 // command automaton, except a few letter keys the controller answers itself; numbered system
 // functions are called through its table, and their results become messages. It owns the
 // running command and at most one suspended command.
-class C_function_table
+class C_function_table : public C_input_receiver
 {
 public:
     // Builds the table of system functions from the registry.
     explicit C_function_table(
         const C_system_function_registry &functions = systemFunctionRegistry());
-    ~C_function_table();
+    ~C_function_table() override;
     C_function_table(const C_function_table &) = delete;
     C_function_table &operator=(const C_function_table &) = delete;
 
@@ -35,12 +37,14 @@ public:
 
     // Pointer motion: the cursor adjusted by the active coordinate modifier goes to the running
     // command's preview. Answers 0.
-    int pointerMoved(C_point cursor);
+    int pointerMoved(C_point cursor) override;
     // A button or key: the letters C, E, H, P, V and Z (either case) are answered here; any
     // other code is a step of the running command, whose end resumes a suspended command.
-    void input(short code, C_point cursor);
+    void input(short code, C_point cursor) override;
     // Runs system function `number` with code and text: 0, 1 or the message number shown.
-    int call(int number, int code, const char *text);
+    int call(int number, int code, const char *text) override;
+    // The same with a box in place of the text (the redraw of a region).
+    int call(int number, int code, const C_box &box) override;
 
     // Makes the automaton the running command (null changes nothing): one with replace flag 1
     // discards the running and the suspended command; one with flag 0 suspends the running
@@ -60,6 +64,7 @@ public:
 
 private:
     C_system_function *functionAt(int number) const;
+    int run(int number, const std::function<int(C_system_function &)> &execute);
     void removePreview(int number);
     int showFileNameMessage(int result);
     void showPromptAfterInput();

@@ -1,5 +1,6 @@
 #pragma once
 
+class C_box;
 class C_function_table;
 
 // A numbered system function of the controller: menu entries, shortcuts and other parts of the
@@ -17,6 +18,9 @@ public:
 
     // The base has nothing to do and answers message 34.
     virtual int execute(int code, const char *text);
+    // The call with a box in place of the text, for the functions that work on a region; the
+    // others run as called without a text.
+    virtual int executeWithBox(int code, const C_box &box);
 
     C_function_table *getContext() const { return context; }
 

@@ -251,7 +251,7 @@ bool C_subscreen::applyMapping(const C_box &box, bool limited)
 
 void C_subscreen::setWindow(const C_box &box, int flag)
 {
-    surfaceState().viewChanged = 1;
+    surfaceState().previewFresh = 1;
     if (flag)
         zoomFactor = 1.0;
     if (!applyMapping(box, true))
@@ -293,7 +293,7 @@ double C_subscreen::windowHeight()
 void C_subscreen::showZoomedWindow(const C_box &window)
 {
     applyMapping(window, false);
-    surfaceState().viewChanged = 1;
+    surfaceState().previewFresh = 1;
     clear();
     if (C_database *database = currentDatabase())
         database->redrawRegion(this, shownWindow());

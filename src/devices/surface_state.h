@@ -10,8 +10,10 @@ struct C_surface_state
     // Raised when a fresh echo begins: the next echo setColor of each surface throws the old
     // echo away and clears it.
     short newEcho = 0;
-    // Raised whenever a surface shows another window; the command engine's feedback reacts.
-    short viewChanged = 0;
+    // 1 while no preview is on the canvas that a command's feedback would have to remove first:
+    // raised whenever a surface shows another window, after each step of a command and by every
+    // new feedback; a feedback that has drawn its preview clears it.
+    short previewFresh = 0;
     // The pixel position of the last mouse press or motion on any surface.
     int lastPointerX = 0;
     int lastPointerY = 0;

@@ -1,6 +1,7 @@
 #include "controller/automaton.h"
 #include "controller/neighbour_links.h"
 #include "controller/pointer_modifier.h"
+#include "devices/surface_state.h"
 #include "foundation/settings.h"
 #include "support/error_trap.h"
 #include "support/scripted_automaton.h"
@@ -37,11 +38,11 @@ struct EngineTest : ::testing::Test
 
 TEST_F(EngineTest, AStepRemovesThePreviewChecksRunsTheHandlerAndDrawsTheNextStatesPreview)
 {
-    previewFresh = 0;
+    surfaceState().previewFresh = 0;
     EXPECT_EQ(automaton->step(1002, C_point(1, 2)), 1);
     EXPECT_EQ(engineJournal(), (Journal{"A0.feedback 1 1,2", "A0.check 1002 1,2",
                                         "A0.DoIt 1002 1,2 points 1", "A1.feedback 2 1,2"}));
-    EXPECT_EQ(previewFresh, 1);
+    EXPECT_EQ(surfaceState().previewFresh, 1);
     EXPECT_EQ(automaton->getData()->getPointCount(), 1);
     EXPECT_TRUE(shell.prompts.empty()) << "the controller shows the new prompt, not the engine";
 
@@ -208,9 +209,9 @@ TEST(Automaton, AStateWithoutObjectsTakesEveryEventAndGoesToItsFirstNextState)
 
 TEST(Automaton, ANewFeedbackMarksThePreviewFresh)
 {
-    previewFresh = 0;
+    surfaceState().previewFresh = 0;
     C_asm_feedback feedback;
-    EXPECT_EQ(previewFresh, 1);
+    EXPECT_EQ(surfaceState().previewFresh, 1);
 }
 
 TEST(AsmData, ThePointstackCountsFromTheLatestPoint)

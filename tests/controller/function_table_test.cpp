@@ -60,6 +60,22 @@ C_system_function *makeAnswering(C_function_table *)
     return new C_answering_function;
 }
 
+// A function that works on a region: it keeps the box it is given.
+struct C_region_function : C_system_function
+{
+    static inline C_box region;
+    int executeWithBox(int, const C_box &box) override
+    {
+        region = box;
+        return 0;
+    }
+};
+
+C_system_function *makeRegion(C_function_table *)
+{
+    return new C_region_function;
+}
+
 // The launcher of system function 20 over the commands the test registers.
 C_command_registry &testCommands()
 {
@@ -107,6 +123,7 @@ protected:
         registry.registerFunction(20, makeTestLauncher);
         for (int number : {13, 16, 21, 71})
             registry.registerFunction(number, makeAnswering);
+        registry.registerFunction(2, makeRegion);
         setUndoLink(&undo);
         setFileCommandsLink(&files);
         controller = std::make_unique<C_function_table>(registry);
@@ -149,7 +166,7 @@ protected:
 
 TEST_F(ControllerTest, ANumberWithoutAFunctionShowsMessage49AndStillEndsTheUndoableStep)
 {
-    for (int number : {140, -1, 0, 24, 131, 2}) {
+    for (int number : {140, -1, 0, 24, 131, 3}) {
         SCOPED_TRACE(number);
         shell.messages.clear();
         undo.discards = 0;
@@ -165,6 +182,20 @@ TEST_F(ControllerTest, EveryFunctionButUndoEndsTheUndoableStep)
     EXPECT_EQ(undo.discards, 0);
     controller->call(21, 0, "");
     EXPECT_EQ(undo.discards, 1);
+}
+
+TEST_F(ControllerTest, ABoxReachesAFunctionForARegionAndOtherFunctionsRunWithoutText)
+{
+    C_input_receiver &receiver = *controller;
+    EXPECT_EQ(receiver.call(2, 1, C_box(1, 2, 3, 4)), 0);
+    EXPECT_EQ(C_region_function::region, C_box(1, 2, 3, 4));
+
+    C_answering_function::answer = 232;
+    C_answering_function::lastText = "unchanged";
+    EXPECT_EQ(receiver.call(21, 1, C_box(1, 2, 3, 4)), 232);
+    EXPECT_EQ(C_answering_function::lastText, "");
+    EXPECT_EQ(shell.messages, Texts{"nicht lesbar"});
+    EXPECT_EQ(receiver.call(24, 1, C_box(1, 2, 3, 4)), 49);
 }
 
 TEST_F(ControllerTest, AFunctionsResultBecomesAMessageUnlessItIs0Or1)

@@ -125,11 +125,11 @@ TEST_F(SubscreenTest, AWindowBeyondTheScaleLimitOrWithoutExtentIsRefused)
         SCOPED_TRACE(c.name);
         surface->resetWindow(C_box(0, 0, 400, 200));
         surface->setWindow(C_box(0, 0, 200, 100), 1);
-        surfaceState().viewChanged = 0;
+        surfaceState().previewFresh = 0;
         surface->setWindow(c.box, 1);
         expectBox(surface->getWindow(), C_box(0, 0, 200, 100));
         EXPECT_EQ(surface->worldToPixel(C_point(10, 50)), QPoint(10, 50));
-        EXPECT_EQ(surfaceState().viewChanged, 1);
+        EXPECT_EQ(surfaceState().previewFresh, 1);
         surface->zoomPrevious();
         expectBox(surface->getWindow(), C_box(0, 0, 400, 200));
     }

@@ -145,7 +145,7 @@ TEST_F(SurfaceInputTest, TheControlKeyRecentresOnThePointerWhenSwitchedOn)
     EXPECT_DOUBLE_EQ(window.min.y, 25);
     EXPECT_DOUBLE_EQ(window.max.x, 250);
     EXPECT_DOUBLE_EQ(window.max.y, 125);
-    EXPECT_EQ(surfaceState().viewChanged, 1);
+    EXPECT_EQ(surfaceState().previewFresh, 1);
 
     settings().setCtrlCentresZoom(0);
     QTest::keyClick(surface.get(), Qt::Key_Control);
