@@ -1,0 +1,71 @@
+// Redrawing a drawing of 100 000 lines and arcs into a 1920 x 1080 drawing surface: the whole
+// drawing, and a zoom into a corner that shows 1 % of it.
+
+#include "bench_drawing.h"
+
+#include "database/group.h"
+#include "devices/subscreen.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <clocale>
+
+namespace {
+
+constexpr int elementCount = 100000;
+
+C_box drawingBox(C_database &database)
+{
+    C_box box;
+    database.getRootGroup()->recomputeBox();
+    database.getRootGroup()->getBox(box);
+    return box;
+}
+
+void redraw(benchmark::State &state, double shownFraction)
+{
+    C_current_drawing drawing;
+    fillDrawing(drawing.database, elementCount);
+    const C_box all = drawingBox(drawing.database);
+    const C_point size = all.max - all.min;
+    const C_box window(all.min, all.min + C_point(size.x * shownFraction, size.y * shownFraction));
+
+    C_subscreen surface(nullptr, 0, 0, 1920, 1080);
+    surface.setWindow(window, 1);
+    const C_box shown = surface.getWindow();
+    for (auto _ : state) {
+        surface.clear();
+        drawing.database.redrawRegion(&surface, shown);
+    }
+    state.SetItemsProcessed(state.iterations() * elementCount);
+}
+
+void BM_FullRedraw(benchmark::State &state)
+{
+    redraw(state, 1.0);
+}
+
+// A tenth of the width and of the height.
+void BM_CornerRedraw(benchmark::State &state)
+{
+    redraw(state, 0.1);
+}
+
+} // namespace
+
+BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CornerRedraw)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    C_temp_root root;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
