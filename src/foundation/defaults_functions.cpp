@@ -1000,7 +1000,9 @@ std::span<const C_defaults_function> C_defaults_functions::table()
              return 0;
          }},
         {217, 220, 0,
-         [](C_defaults &d, int style, const char *text) { return setArrowStyle(d, style * 32, text); }},
+         [](C_defaults &d, int style, const char *text) {
+             return setArrowStyle(d, style * 32, text);
+         }},
         {161, 161, 0,
          [](C_defaults &d, int, const char *text) {
              int8_t &toleranced = d.getDimStyle()->toleranced;

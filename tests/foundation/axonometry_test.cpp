@@ -93,10 +93,12 @@ TEST_F(AxonometryTest, GeneralAxesForeshortenEachAxisByItsOwnFactor)
     expectNear(axo.getPlaneScales(), C_point(scaleJ, scaleI));
 
     // The plane matrix takes the unit vectors of the plane to its foreshortened axes.
-    expectNear(axo.planeToView({1, 0}, 5), C_point(std::cos(20 * degree), std::sin(20 * degree)) * scaleI);
+    expectNear(axo.planeToView({1, 0}, 5),
+               C_point(std::cos(20 * degree), std::sin(20 * degree)) * scaleI);
     expectNear(axo.planeToView({0, 1}, 5), C_point(0, 1) * scaleK);
     expectNear(axo.planeToView({1, 0}, 6), C_point(0, 1) * scaleK);
-    expectNear(axo.planeToView({0, 1}, 6), C_point(std::cos(140 * degree), std::sin(140 * degree)) * scaleJ);
+    expectNear(axo.planeToView({0, 1}, 6),
+               C_point(std::cos(140 * degree), std::sin(140 * degree)) * scaleJ);
 }
 
 TEST_F(AxonometryTest, PlaneCoordinatesGoThereAndBack)
@@ -195,7 +197,8 @@ TEST_F(AxonometryTest, AxisMaskNamesTheAxesASegmentRunsAlong)
     const C_axonometry &axo = axonometry();
     const C_point start(1, 2);
     const C_line_geometry alongI(start, start + C_point(std::cos(pi / 6), std::sin(pi / 6)) * 4);
-    const C_line_geometry alongJ(start, start + C_point(std::cos(5 * pi / 6), std::sin(5 * pi / 6)) * 4);
+    const C_line_geometry alongJ(start,
+                                 start + C_point(std::cos(5 * pi / 6), std::sin(5 * pi / 6)) * 4);
     const C_line_geometry alongK(start, start + C_point(0, -3));
     const C_line_geometry across(start, start + C_point(4, 0));
     const C_line_geometry point(start, start);

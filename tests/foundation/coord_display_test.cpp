@@ -100,7 +100,8 @@ const DisplayCase cases[] = {
     {"polar inch", Kind::polar, {35.4, 20}, " L=   1.00 in   W=   0.00", 1.0 / 25.4, 1.0, 1},
     {"polar free unit", Kind::polar, {10, 25}, nullptr, 0.5},
 
-    {"plane 5", Kind::axonometric, origin + isoI * 3 + C_point(0, 4), " I=   3.00   mm\n K=   4.00   mm"},
+    {"plane 5", Kind::axonometric, origin + isoI * 3 + C_point(0, 4),
+     " I=   3.00   mm\n K=   4.00   mm"},
     {"plane 6 relative", Kind::axonometric, origin + C_point(2, 0) + C_point(0, 3),
      " k=   3.00   mm   j=   0.00   mm", 1.0, 1.0, 1, true, 360, 6},
     {"plane 7", Kind::axonometric, origin + isoI * 2, " J=   0.00   mm\n I=   2.00   mm", 1.0, 1.0,
@@ -126,8 +127,8 @@ TEST_F(CoordDisplayTest, SettingsOwnOneCartesianDisplayUntilAnotherIsInstalled)
     s.setCoordDisplay(std::make_unique<C_polar_coord_display>());
     s.setCoordDisplay(nullptr);
     s.getCoordDisplay().show({0, 5});
-    EXPECT_EQ(shell.coordinateTexts,
-              (std::vector<std::string>{" X=  12.00 mm\n Y=  21.00 mm", " L=   5.00 mm\n W=  90.00 "}));
+    EXPECT_EQ(shell.coordinateTexts, (std::vector<std::string>{" X=  12.00 mm\n Y=  21.00 mm",
+                                                               " L=   5.00 mm\n W=  90.00 "}));
 }
 
 } // namespace

@@ -142,8 +142,8 @@ const FunctionCase attributeCases[] = {
          EXPECT_EQ(d.getCurrentPen(), 20);
          EXPECT_EQ(d.getTextParams()->height, 28.0f);
      })},
-    {"coupling derives the height from the pen", 269, "1", [](C_defaults &d) { d.setCurrentPen(3); },
-     {}, 0,
+    {"coupling derives the height from the pen", 269, "1",
+     [](C_defaults &d) { d.setCurrentPen(3); }, {}, 0,
      [](C_defaults &d, const C_scripted_shell &, const C_recording_view_hooks &hooks) {
          EXPECT_EQ(d.getPenByTextHeight(), 1);
          EXPECT_EQ(d.getTextParams()->height, 5.0f);
@@ -196,8 +196,9 @@ const FunctionCase unitCases[] = {
     {"dimension kind 2 refused in inch", 135, "",
      [](C_defaults &d) { d.setUnitFactor(1.0 / 25.4); }, {}, 656,
      settingsAre([](C_defaults &d) { EXPECT_EQ(d.getDimStyle()->ps, 0); })},
-    {"dimension kind keeps its switch bits", 135, "", [](C_defaults &d) { d.getDimStyle()->ps = 16 | 4; },
-     {}, 0, settingsAre([](C_defaults &d) { EXPECT_EQ(d.getDimStyle()->ps, 16 | 2); })},
+    {"dimension kind keeps its switch bits", 135, "",
+     [](C_defaults &d) { d.getDimStyle()->ps = 16 | 4; }, {}, 0,
+     settingsAre([](C_defaults &d) { EXPECT_EQ(d.getDimStyle()->ps, 16 | 2); })},
     {"free unit asked until positive", 194, "", nullptr, {"-2", "25.4", "!no"}, 0,
      [](C_defaults &d, const C_scripted_shell &shell, const C_recording_view_hooks &) {
          EXPECT_DOUBLE_EQ(d.getUnitFactor(), 1.0 / 25.4);
@@ -331,8 +332,10 @@ const FunctionCase switchCases[] = {
     {"plot offset with a number that is none", 400, "nan;2", nullptr, {}, 0, plotOffsetIs({0, 2})},
     {"pdf backup '0'", 402, "0", nullptr, {}, 0, pdfBackupIs(2)},
     {"pdf backup '1'", 402, "1", nullptr, {}, 0, pdfBackupIs(3)},
-    {"pdf backup 2 switched", 402, "2", [](C_defaults &d) { pdfBackup(d, 2); }, {}, 0, pdfBackupIs(3)},
-    {"pdf backup 3 switched", 402, "2", [](C_defaults &d) { pdfBackup(d, 3); }, {}, 0, pdfBackupIs(2)},
+    {"pdf backup 2 switched", 402, "2", [](C_defaults &d) { pdfBackup(d, 2); }, {}, 0,
+     pdfBackupIs(3)},
+    {"pdf backup 3 switched", 402, "2", [](C_defaults &d) { pdfBackup(d, 3); }, {}, 0,
+     pdfBackupIs(2)},
     {"pdf backup 0 switched", 402, "2", nullptr, {}, 0, pdfBackupIs(2)},
     {"line widths shown", 163, "1", nullptr, {}, 0,
      [](C_defaults &d, const C_scripted_shell &, const C_recording_view_hooks &hooks) {
@@ -356,8 +359,9 @@ const FunctionCase switchCases[] = {
      settingsAre([](C_defaults &d) { EXPECT_EQ(d.getDimStyle()->toleranced, 3); })},
     {"tolerances switched off", 161, "2", [](C_defaults &d) { d.getDimStyle()->toleranced = 1; },
      {}, 0, settingsAre([](C_defaults &d) { EXPECT_EQ(d.getDimStyle()->toleranced, 0); })},
-    {"both arrow ends cleared", 216, "", [](C_defaults &d) { d.getDimStyle()->arrow = 1 | 2 | 4 | 32; },
-     {}, 0, settingsAre([](C_defaults &d) { EXPECT_EQ(d.getDimStyle()->arrow, 32); })},
+    {"both arrow ends cleared", 216, "",
+     [](C_defaults &d) { d.getDimStyle()->arrow = 1 | 2 | 4 | 32; }, {}, 0,
+     settingsAre([](C_defaults &d) { EXPECT_EQ(d.getDimStyle()->arrow, 32); })},
     {"arrow style", 219, "", nullptr, {}, 0,
      settingsAre([](C_defaults &d) { EXPECT_EQ(d.getDimStyle()->arrow, 2 | 64); })},
     {"decimal switch inverted", 210, "0", nullptr, {}, 0,
@@ -622,7 +626,8 @@ TEST_F(FontSelectionTest, ChosenFontBecomesTheTextFont)
     EXPECT_EQ(settings().execute(108, ""), 0);
     EXPECT_EQ(settings().getTextParams()->font, "DIN2");
     std::ifstream list(root / "list");
-    const std::string listed((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+    const std::string listed((std::istreambuf_iterator<char>(list)),
+                             std::istreambuf_iterator<char>());
     EXPECT_EQ(listed, "~font/DIN2\n~font/Mine\n$font/std\n");
 }
 

@@ -58,7 +58,8 @@ bool sameFile(const std::string &first, const std::string &second)
     while (std::getline(a, lineA)) {
         if (!std::getline(b, lineB))
             return false;
-        if (lineA != lineB && !(isSlantLine(lineA) && isSlantLine(lineB) && sameSlant(lineA, lineB)))
+        if (lineA != lineB &&
+            !(isSlantLine(lineA) && isSlantLine(lineB) && sameSlant(lineA, lineB)))
             return false;
     }
     return !std::getline(b, lineB);
