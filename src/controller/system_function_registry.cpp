@@ -3,6 +3,7 @@
 #include "commands/command_launcher.h"
 #include "controller/settings_functions.h"
 #include "controller/system_function.h"
+#include "foundation/settings.h"
 
 #include <algorithm>
 
@@ -47,6 +48,11 @@ C_system_function *makeUnavailable(C_function_table *)
 C_system_function *makeNoOperation(C_function_table *controller)
 {
     return new D_no_operation(controller);
+}
+
+C_system_function *shareSettings()
+{
+    return &settings();
 }
 
 } // namespace
@@ -105,6 +111,7 @@ C_system_function_registry &systemFunctionRegistry()
 
 void registerControllerFunctions(C_system_function_registry &registry)
 {
+    registry.registerShared(10, shareSettings);
     registry.registerFunction(68, makeUnavailable);
     registry.registerFunction(115, makeNoOperation);
     registry.registerFunction(119, makeNoOperation);

@@ -56,5 +56,5 @@ C_system_function_registry &systemFunctionRegistry();
 // True for the numbers that have no function: calling them answers message 49.
 bool isEmptySystemFunctionNumber(int number);
 
-// The functions of this subsystem that this table itself gives: 68, 115 and 119.
+// The functions the table itself gives: 68, 115 and 119, and the settings object as 10.
 void registerControllerFunctions(C_system_function_registry &registry);

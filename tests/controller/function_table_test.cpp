@@ -198,6 +198,12 @@ TEST_F(ControllerTest, ABoxReachesAFunctionForARegionAndOtherFunctionsRunWithout
     EXPECT_EQ(receiver.call(24, 1, C_box(1, 2, 3, 4)), 49);
 }
 
+TEST_F(ControllerTest, FunctionTenRunsTheNumberedSettingsFunctions)
+{
+    EXPECT_EQ(controller->call(10, 3, ""), 0);
+    EXPECT_EQ(settings().getCurrentPen(), 3);
+}
+
 TEST_F(ControllerTest, AFunctionsResultBecomesAMessageUnlessItIs0Or1)
 {
     struct Case

@@ -1,5 +1,7 @@
 #include "controller/system_function.h"
 #include "controller/system_function_registry.h"
+#include "foundation/settings.h"
+#include "support/temp_installation.h"
 
 #include <gtest/gtest.h>
 
@@ -80,9 +82,15 @@ TEST(SystemFunctionRegistry, ATableIsMadeByIncreasingNumberAndOwnsAllButTheShare
         << "the shared object stays";
 }
 
-TEST(SystemFunctionRegistry, TheProgramsTableHoldsTheControllersOwnEntries)
+class ProgramFunctionsTest : public TempInstallation
+{
+};
+
+TEST_F(ProgramFunctionsTest, TheProgramsTableHoldsTheControllersOwnEntries)
 {
     const auto table = systemFunctionRegistry().build(nullptr);
+    EXPECT_EQ(table[10].function, &settings());
+    EXPECT_EQ(table[10].owned, nullptr);
     EXPECT_EQ(table[68].function->execute(0, ""), 34) << "a function no longer available";
     EXPECT_EQ(table[115].function->execute(0, ""), 0);
     EXPECT_EQ(table[119].function->execute(0, ""), 0);
