@@ -65,6 +65,16 @@ constexpr short functionKeyCode(int n)
     return specialKeyCode(Qt::Key_F1 + n - 1);
 }
 
+// The left, right and middle button give input codes; the other buttons only run shortcuts.
+constexpr bool isInputButton(Qt::MouseButton button)
+{
+    return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
+}
+
+// The input code of a mouse button: right 1001; left and middle 1002 and 1003, exchanged when the
+// settings do not point with the left button; any other button 1002.
+short buttonInputCode(Qt::MouseButton button);
+
 // The input code of a Qt key code.
 constexpr short keyInputCode(int qtKey)
 {

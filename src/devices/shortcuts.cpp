@@ -1,6 +1,7 @@
 #include "devices/shortcuts.h"
 
 #include "database/streams.h"
+#include "devices/input_receiver.h"
 #include "foundation/paths.h"
 #include "foundation/settings.h"
 
@@ -81,4 +82,14 @@ int shortcutCount()
 void resetShortcuts()
 {
     table.clear();
+}
+
+bool runShortcut(int code, C_input_receiver *receiver)
+{
+    const C_shortcut *shortcut = findShortcut(code);
+    if (!shortcut)
+        return false;
+    if (receiver)
+        receiver->call(shortcut->number, shortcut->argument, shortcut->text.c_str());
+    return true;
 }

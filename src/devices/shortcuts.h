@@ -2,6 +2,8 @@
 
 #include "foundation/strings.h"
 
+class C_input_receiver;
+
 // The shortcut table: extra mouse buttons and keys bound to controller calls by the user's file
 // "~/defaults/shortcuts.cfg". A bound button or key runs call(number, argument, text) as a menu
 // entry would, in place of its normal input handling. The table is read once at start-up and
@@ -31,6 +33,11 @@ void readShortcutsWhenOn();
 const C_shortcut *findShortcut(int code);
 
 int shortcutCount();
+
+// Runs the binding of the button or key code as a menu entry would, through the receiver's call;
+// false when nothing is bound to it (then the caller handles the button or key as usual). A
+// binding found without a receiver runs nothing.
+bool runShortcut(int code, C_input_receiver *receiver);
 
 // Empties the table (for tests).
 void resetShortcuts();

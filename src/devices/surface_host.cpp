@@ -1,5 +1,7 @@
 #include "devices/surface_host.h"
 
+#include "foundation/palette.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -7,12 +9,8 @@ namespace {
 
 // The colours file's defaults: 16 screen colours, Alist1 "pink", Alist2 "IndianRed", Passiv
 // "slate blue", 16 layer colours "aquamarine"; 20 fill colours "yellow".
-constexpr int defaultScreenColourCount = 16;
 constexpr int defaultLayerColourCount = 16;
 constexpr int defaultFillColourCount = 20;
-constexpr const char *defaultScreenColourNames[defaultScreenColourCount] = {
-    "#fe4133", "#8af3ff", "#feed58", "#ffc575", "#82feb7", "#ffb6ca", "#aa8dff", "#649862",
-    "#1978d5", "#ff9f5c", "#ffb355", "#ffea50", "#dafe87", "#aaffab", "#80ffce", "#7b85ea"};
 // Screen size of a program without a screen.
 constexpr QSize fallbackScreenSize(1024, 768);
 
@@ -27,8 +25,8 @@ C_screen_colours::C_screen_colours()
       subBackground(Qt::black),
       screenEcho(Qt::white)
 {
-    for (const char *name : defaultScreenColourNames)
-        screenColours.emplace_back(QColor::fromString(name));
+    for (int i = 0; i < defaultScreenColourCount; ++i)
+        screenColours.emplace_back(QColor::fromString(defaultScreenColourName(i)));
     screenColours.emplace_back(255, 192, 203); // "pink"
     screenColours.emplace_back(205, 92, 92);   // "IndianRed"
     screenColours.emplace_back(106, 90, 205);  // "slate blue"

@@ -141,17 +141,7 @@ void C_subscreen::startTimers()
 // The setting chooses which of the left and middle buttons snaps to the nearest point.
 short C_subscreen::inputCodeOfButton(Qt::MouseButton button) const
 {
-    const bool leftIsPointButton = settings().getPickButton() != 0;
-    switch (button) {
-    case Qt::LeftButton:
-        return leftIsPointButton ? inputCodeGridPoint : inputCodeNearestPoint;
-    case Qt::RightButton:
-        return inputCodeElement;
-    case Qt::MiddleButton:
-        return leftIsPointButton ? inputCodeNearestPoint : inputCodeGridPoint;
-    default:
-        return inputCodeGridPoint;
-    }
+    return buttonInputCode(button);
 }
 
 void C_subscreen::mousePressEvent(QMouseEvent *event)
@@ -159,9 +149,7 @@ void C_subscreen::mousePressEvent(QMouseEvent *event)
     event->accept();
     startTimers();
     const Qt::MouseButton button = event->button();
-    const bool standard =
-        button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
-    if (!standard && runShortcut(button)) {
+    if (!isInputButton(button) && runShortcut(button)) {
         update();
         return;
     }
@@ -234,12 +222,7 @@ void C_subscreen::closeEvent(QCloseEvent *event)
 // Runs the shortcut bound to the button or key; false when there is none.
 bool C_subscreen::runShortcut(int code)
 {
-    const C_shortcut *shortcut = findShortcut(code);
-    if (!shortcut)
-        return false;
-    if (receiver)
-        receiver->call(shortcut->number, shortcut->argument, shortcut->text.c_str());
-    return true;
+    return ::runShortcut(code, receiver);
 }
 
 // The window moves so that its centre is the last pointer position and is shown at the zoom

@@ -14,6 +14,11 @@ struct C_named_colours
     uint8_t passiv = 18;
 };
 
+// The i-th of the 16 screen colours the program has when the colours file sets none ("#fe4133",
+// ...), counted round: colour 16 is colour 0 again.
+inline constexpr int defaultScreenColourCount = 16;
+const char *defaultScreenColourName(int i);
+
 const C_named_colours &namedColours();
 void setNamedColours(const C_named_colours &colours);
 // Back to the indices of the default screen colours (for tests).

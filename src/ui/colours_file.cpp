@@ -20,13 +20,8 @@ constexpr const char *menuColourKey = "brevane.Menucolor";
 // The separators of the count and menu-colour lines.
 constexpr std::string_view countSeparators = ": ,\t";
 
-constexpr int defaultScreenColourCount = 16;
 constexpr int defaultFillColourCount = 15;
 constexpr int layerColourCount = 16;
-
-constexpr const char *defaultScreenColours[defaultScreenColourCount] = {
-    "#fe4133", "#8af3ff", "#feed58", "#ffc575", "#82feb7", "#ffb6ca", "#aa8dff", "#649862",
-    "#1978d5", "#ff9f5c", "#ffb355", "#ffea50", "#dafe87", "#aaffab", "#80ffce", "#7b85ea"};
 
 // X11 colour names without an SVG keyword of the same name, written as Qt compares keywords:
 // lower case without blanks.
@@ -203,7 +198,7 @@ std::vector<QColor> loadScreenColors(const C_colours_file &file, int &fileScreen
     std::vector<QColor> screen;
     for (int i = 0; i < n; ++i)
         screen.push_back(file.lookupColor(numberedRole("ScreenColor", i).c_str(),
-                                          defaultScreenColours[i % defaultScreenColourCount]));
+                                          defaultScreenColourName(i)));
     screen.push_back(file.lookupColor("Alist1", "pink"));
     screen.push_back(file.lookupColor("Alist2", "IndianRed"));
     screen.push_back(file.lookupColor("Passiv", "slate blue"));

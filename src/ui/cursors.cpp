@@ -1,0 +1,46 @@
+#include "ui/cursors.h"
+
+#include "foundation/paths.h"
+
+#include <QBitmap>
+#include <QImage>
+
+namespace {
+
+constexpr int cursorSide = 16;
+
+struct C_cursor_file
+{
+    const char *path;
+    int xHot;
+    int yHot;
+};
+
+// In the order of T_cursor.
+constexpr C_cursor_file cursorFiles[cursorCount] = {
+    {"$lib/cross.cmb", 7, 7},    {"$lib/cr_h.cmb", 7, 7},     {"$lib/savebusy.cmb", 7, 7},
+    {"$lib/busy.cmb", 7, 7},     {"$lib/menu.cmb", 7, 7},     {"$lib/input.cmb", 3, 15},
+    {"$lib/std.cmb", 7, 7},      {"$lib/null.cmb", 7, 7},     {"$lib/ul_angle.cmb", 7, 7},
+    {"$lib/lr_angle.cmb", 7, 7},
+};
+
+QBitmap loadBitmap(const char *path)
+{
+    QImage image;
+    if (image.load(expandPath(path).c_str(), "XBM"))
+        return QBitmap::fromImage(image);
+    QBitmap blank(cursorSide, cursorSide);
+    blank.clear();
+    return blank;
+}
+
+} // namespace
+
+void C_cursor_set::loadCursors()
+{
+    for (int i = 0; i < cursorCount; ++i) {
+        const C_cursor_file &file = cursorFiles[i];
+        const QBitmap bitmap = loadBitmap(file.path);
+        cursors[i] = QCursor(bitmap, bitmap, file.xHot, file.yHot);
+    }
+}

@@ -1,0 +1,100 @@
+#include "ui/dialog_shell.h"
+
+#include "platform/cp1252.h"
+#include "ui/dialogs.h"
+#include "ui/prompt_box.h"
+
+namespace {
+
+const QRect messageBoxPlace(105, 170, 500, 50);
+
+template <class Box> void runBox(const char *text, QWidget *parent, const QRect &place,
+                                 const QFont &font)
+{
+    Box box(fromCp1252(text), parent);
+    box.setGeometry(place);
+    box.setFont(font);
+    box.setWindowTitle(QStringLiteral(" "));
+    box.exec();
+}
+
+} // namespace
+
+C_dialog_shell::C_dialog_shell(QWidget *window, const QFont &windowFont,
+                               const C_colour_roles &roles, const C_status_fields &fields)
+    : window(window), windowFont(windowFont), roles(roles), fields(fields)
+{
+}
+
+void C_dialog_shell::clearPrompt()
+{
+    fields.prompt.clear();
+}
+
+void C_dialog_shell::showPrompt(const char *text)
+{
+    fields.prompt.setText(text);
+}
+
+int C_dialog_shell::askText(const char *question, const char *defaultText, C_string &answer)
+{
+    return fields.prompt.askText(question, defaultText, answer);
+}
+
+int C_dialog_shell::editText(const char *question, C_string &answer)
+{
+    return fields.prompt.askText(question, answer);
+}
+
+bool C_dialog_shell::askYesNo(const char *question, bool defaultYes)
+{
+    return fields.prompt.askYesNo(question, defaultYes) == 1;
+}
+
+int C_dialog_shell::editTextBlock(const char *title, int x, int y, int width, int height,
+                                  C_string &text)
+{
+    TextEdit dialog(fromCp1252(text.c_str()), window);
+    dialog.setGeometry(x, y, width, height);
+    dialog.setFont(windowFont);
+    dialog.setWindowTitle(fromCp1252(title));
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    text = toCp1252(dialog.text());
+    return 1;
+}
+
+void C_dialog_shell::showMessage(const char *text, bool longForm)
+{
+    if (longForm)
+        runBox<LongMessageBox>(text, window, messageBoxPlace, windowFont);
+    else
+        runBox<ShortMessageBox>(text, window, messageBoxPlace, windowFont);
+}
+
+void C_dialog_shell::showUntilKey(const char *text, int x, int y, int width, int height)
+{
+    C_btx box(window, QRect(x, y, width, height), 1, windowFont, roles, false, true);
+    box.setText(text);
+    box.readKey();
+}
+
+void C_dialog_shell::showTextBox(const char *text, int x, int y, int width, int height)
+{
+    runBox<LongMessageBox>(text, window, QRect(x, y, width, height), windowFont);
+}
+
+void C_dialog_shell::setScaleField(const char *text)
+{
+    fields.scale.setText(text);
+}
+
+void C_dialog_shell::setAngleUnitField(const char *text)
+{
+    fields.angleUnit.setText(text);
+}
+
+void C_dialog_shell::setCoordinateField(const char *text)
+{
+    fields.coordinates.setText(text);
+}

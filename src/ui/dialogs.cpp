@@ -1,0 +1,188 @@
+#include "ui/dialogs.h"
+
+#include "foundation/messages.h"
+#include "platform/cp1252.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int messageYes = 1292;
+constexpr int messageNo = 1293;
+constexpr int messageConfirm = 1294;
+constexpr int messageCancel = 1295;
+constexpr int oneLineBoxHeight = 29;
+
+bool holdsLineFeed(const QString &text)
+{
+    return text.contains(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void clearOverrideCursors()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+C_shell_dialog::C_shell_dialog(QWidget *parent) : QDialog(parent)
+{
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+void C_shell_dialog::done(int result)
+{
+    QDialog::done(result);
+    clearOverrideCursors();
+}
+
+QTextEdit *C_shell_dialog::makeTextBox(const QString &text, bool readOnly, bool fixedHeight)
+{
+    auto *box = new QTextEdit;
+    box->setPlainText(text);
+    box->setReadOnly(readOnly);
+    if (fixedHeight)
+        box->setFixedHeight(oneLineBoxHeight);
+    return box;
+}
+
+QPushButton *C_shell_dialog::makeButton(int message, void (C_shell_dialog::*action)())
+{
+    auto *button = new QPushButton(fromCp1252(C_message(message).getText()));
+    connect(button, &QPushButton::clicked, this, action);
+    return button;
+}
+
+void C_shell_dialog::setFrame(QTextEdit *box, QLineEdit *line,
+                              std::initializer_list<QPushButton *> buttons)
+{
+    auto *grid = new QGridLayout;
+    grid->addWidget(box, 0, 0);
+    if (line)
+        grid->addWidget(line, 1, 0);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    for (QPushButton *button : buttons)
+        buttonRow->addWidget(button);
+    auto *frame = new QVBoxLayout;
+    frame->addLayout(grid);
+    frame->addLayout(buttonRow);
+    setLayout(frame);
+}
+
+void C_shell_dialog::setConfirmFrame(QTextEdit *box, QLineEdit *line)
+{
+    QPushButton *confirm = makeButton(messageConfirm, &C_shell_dialog::verify);
+    confirm->setDefault(true);
+    setFrame(box, line, {confirm, makeButton(messageCancel, &C_shell_dialog::no_verify)});
+}
+
+InputDialog::InputDialog(const QString &prompt, const QString &text, QWidget *parent)
+    : C_shell_dialog(parent), line(new QLineEdit(text))
+{
+    setConfirmFrame(makeTextBox(prompt, true, !holdsLineFeed(prompt)), line);
+}
+
+QString InputDialog::text() const
+{
+    return line->text();
+}
+
+void InputDialog::selectAll()
+{
+    line->selectAll();
+}
+
+YesNoDialog::YesNoDialog(const QString &question, short yesIsDefault, QWidget *parent)
+    : C_shell_dialog(parent)
+{
+    QTextEdit *box = makeTextBox(question, true, !holdsLineFeed(question));
+    QPushButton *yes = makeButton(messageYes, &C_shell_dialog::verify);
+    QPushButton *no = makeButton(messageNo, &C_shell_dialog::no_verify);
+    yes->setAutoDefault(yesIsDefault != 0);
+    no->setAutoDefault(yesIsDefault == 0);
+    setFrame(box, nullptr, {yes, no});
+}
+
+void YesNoDialog::keyPressEvent(QKeyEvent *event)
+{
+    clearOverrideCursors();
+    event->accept();
+    switch (event->key()) {
+    case Qt::Key_J:
+    case Qt::Key_O:
+        accept();
+        break;
+    case Qt::Key_N:
+        reject();
+        break;
+    default:
+        break;
+    }
+}
+
+ShortMessageBox::ShortMessageBox(const QString &message, QWidget *parent)
+    : C_shell_dialog(parent)
+{
+    QTextEdit *box = makeTextBox(message, true, true);
+    setFrame(box, nullptr, {makeButton(messageConfirm, &C_shell_dialog::verify)});
+}
+
+LongMessageBox::LongMessageBox(const QString &message, QWidget *parent) : C_shell_dialog(parent)
+{
+    QTextEdit *box = makeTextBox(message, true, false);
+    setFrame(box, nullptr, {makeButton(messageConfirm, &C_shell_dialog::verify)});
+}
+
+TextEdit::TextEdit(const QString &text, QWidget *parent)
+    : C_shell_dialog(parent), box(makeTextBox(text, false, false))
+{
+    setConfirmFrame(box, nullptr);
+}
+
+QString TextEdit::text() const
+{
+    return box->toPlainText();
+}
+
+KeyInput::KeyInput(QWidget *parent) : C_shell_dialog(parent) {}
+
+int keyCode(int qtKey, const QString &text)
+{
+    switch (qtKey) {
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    default:
+        break;
+    }
+    if (text.isEmpty())
+        return 0;
+    const char16_t first = text.at(0).unicode();
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return static_cast<unsigned char>(first);
+    return first;
+}
+
+void KeyInput::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+    const int qtKey = event->key();
+    if (qtKey == Qt::Key_Shift || qtKey == Qt::Key_Control || qtKey == Qt::Key_Alt)
+        return;
+    code = keyCode(qtKey, event->text());
+    accept();
+}
