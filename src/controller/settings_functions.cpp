@@ -9,11 +9,6 @@ namespace {
 constexpr int messageSaveDefaults = 258;
 constexpr int messageWriteFailed = 822;
 
-C_system_function *settingsFunction()
-{
-    return &settings();
-}
-
 C_system_function *makeSaveDefaults(C_function_table *controller)
 {
     return new D_save_defaults(controller);
@@ -30,6 +25,5 @@ int D_save_defaults::execute(int, const char *)
 
 void registerSettingsFunctions(C_system_function_registry &registry)
 {
-    registry.registerShared(10, settingsFunction);
     registry.registerFunction(8, makeSaveDefaults);
 }

@@ -13,6 +13,5 @@ public:
     int execute(int code, const char *text) override;
 };
 
-// The settings object is system function 10 (the defaults functions of the menus); saving the
-// defaults file is function 8.
+// Saving the defaults file is function 8.
 void registerSettingsFunctions(C_system_function_registry &registry);

@@ -25,15 +25,6 @@ protected:
     fs::path defaultsFile() const { return root / "user" / "defaults" / "Pdefaults"; }
 };
 
-TEST_F(SettingsFunctionsTest, MenuEntriesOfFunctionTenRunTheDefaultsFunctions)
-{
-    const auto table = systemFunctionRegistry().build(nullptr);
-    ASSERT_EQ(table[10].function, &settings());
-    EXPECT_EQ(table[10].owned, nullptr);
-    EXPECT_EQ(table[10].function->execute(3, ""), 0);
-    EXPECT_EQ(settings().getCurrentPen(), 3);
-}
-
 TEST_F(SettingsFunctionsTest, DefaultsAreSavedWhenTheUserAgrees)
 {
     const auto table = systemFunctionRegistry().build(nullptr);
