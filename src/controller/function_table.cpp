@@ -137,6 +137,10 @@ int C_function_table::call(int number, int code, const C_box &box)
     return run(number, [&](C_system_function &f) { return f.executeWithBox(code, box); });
 }
 
+// Every call: it ends the undoable step (unless it is the undo itself), the running command's
+// preview is taken away before and after the function unless the function keeps it, and the
+// result becomes a message. The line-chain flag is cleared and set again from the command that
+// runs afterwards, which may be another one.
 int C_function_table::run(int number, const std::function<int(C_system_function &)> &execute)
 {
     rightAngleMode = 0;
