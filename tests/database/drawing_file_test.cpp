@@ -13,6 +13,7 @@
 #include "support/drawing_files.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
+#include "support/test_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +174,7 @@ std::string outline(C_group *group)
 
 // ---- fixture ----
 
-class DrawingFileTest : public TempInstallation
+class DrawingFileTest : public TempInstallation, protected C_test_drawing
 {
 protected:
     void SetUp() override
@@ -195,18 +196,10 @@ protected:
     }
     void TearDown() override
     {
-        setCurrentDatabase(nullptr);
-        database.reset();
+        closeDrawing();
         TempInstallation::TearDown();
     }
 
-    // A fresh, empty store, as after the new-drawing command.
-    void newDrawing()
-    {
-        setCurrentDatabase(nullptr);
-        database = std::make_unique<C_database>();
-        setCurrentDatabase(database.get());
-    }
 
     C_record_double *addDouble(C_group *group, double value, int layer = 0, int code = 121)
     {
@@ -249,7 +242,6 @@ protected:
         c->setTag("Werkstoff", "St37");
     }
 
-    std::unique_ptr<C_database> database;
 };
 
 using DrawingHeaderTest = DrawingFileTest;

@@ -9,6 +9,7 @@
 #include "foundation/settings.h"
 #include "support/drawing_files.h"
 #include "support/temp_installation.h"
+#include "support/test_drawing.h"
 
 #include <QColor>
 #include <QImage>
@@ -20,7 +21,7 @@
 
 namespace {
 
-class PreviewTest : public TempInstallation
+class PreviewTest : public TempInstallation, protected C_test_drawing
 {
 protected:
     void SetUp() override
@@ -37,17 +38,10 @@ protected:
     void TearDown() override
     {
         setPreviewRenderer(nullptr);
-        setCurrentDatabase(nullptr);
-        database.reset();
+        closeDrawing();
         TempInstallation::TearDown();
     }
 
-    void newDrawing()
-    {
-        setCurrentDatabase(nullptr);
-        database = std::make_unique<C_database>();
-        setCurrentDatabase(database.get());
-    }
 
     // The image of the preview block of a saved file; null when the file has none.
     QImage previewOf(const std::string &path) const
@@ -67,7 +61,6 @@ protected:
 
     std::string file(const char *name) const { return (root / name).string(); }
 
-    std::unique_ptr<C_database> database;
 };
 
 int pixelsOtherThan(const QImage &image, const QColor &colour)

@@ -10,6 +10,7 @@
 #include "elements/line_types.h"
 #include "support/drawing_files.h"
 #include "support/temp_installation.h"
+#include "support/test_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ C_counting_display screen()
     return display;
 }
 
-class DamagedDrawingTest : public TempInstallation
+class DamagedDrawingTest : public TempInstallation, protected C_test_drawing
 {
 protected:
     void SetUp() override
@@ -81,19 +82,11 @@ protected:
     }
     void TearDown() override
     {
-        setCurrentDatabase(nullptr);
-        database.reset();
+        closeDrawing();
         TempInstallation::TearDown();
     }
 
-    void newDrawing()
-    {
-        setCurrentDatabase(nullptr);
-        database = std::make_unique<C_database>();
-        setCurrentDatabase(database.get());
-    }
 
-    std::unique_ptr<C_database> database;
 };
 
 TEST_F(DamagedDrawingTest, DamagedDrawingsLoadAndDrawWithBoundedWork)

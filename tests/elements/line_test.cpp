@@ -16,6 +16,7 @@
 #include "support/golden_bytes.h"
 #include "support/recording_display.h"
 #include "support/temp_installation.h"
+#include "support/test_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -567,7 +568,7 @@ TEST_F(LineTest, MarksItsPoints)
 
 // ---- whole drawings ----
 
-class LineDrawingTest : public LineTest
+class LineDrawingTest : public LineTest, protected C_test_drawing
 {
 protected:
     void SetUp() override
@@ -580,17 +581,10 @@ protected:
     }
     void TearDown() override
     {
-        setCurrentDatabase(nullptr);
-        database.reset();
+        closeDrawing();
         LineTest::TearDown();
     }
 
-    void newDrawing()
-    {
-        setCurrentDatabase(nullptr);
-        database = std::make_unique<C_database>();
-        setCurrentDatabase(database.get());
-    }
 
     void addLine(const C_attributes &attributes, const C_line_geometry &g)
     {
@@ -601,7 +595,6 @@ protected:
 
     std::string file(const char *name) const { return (root / name).string(); }
 
-    std::unique_ptr<C_database> database;
 };
 
 TEST_F(LineDrawingTest, SurvivesSaveLoadSaveWithTheSameBytes)
