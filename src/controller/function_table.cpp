@@ -317,6 +317,7 @@ C_point C_function_table::adjustedByModifier(C_point at) const
 int C_function_table::pointerMoved(C_point at)
 {
     cursor = adjustedByModifier(at);
+    settings().getCoordDisplay().show(cursor);
     if (running)
         running->feedback(cursor, feedbackRemove | feedbackDraw);
     return 0;

@@ -1,5 +1,6 @@
 #include "foundation/coord_display.h"
 
+#include "controller/pointer_modifier.h"
 #include "foundation/axonometry.h"
 #include "foundation/format_ring.h"
 #include "foundation/geometry_records.h"
@@ -8,8 +9,6 @@
 #include "foundation/shell.h"
 
 namespace {
-
-C_point lastEnteredPoint;
 
 // The formats of one kind for one unit: one line, two lines, and the unit word.
 struct C_unit_formats
@@ -74,7 +73,7 @@ const char *layoutFormat(const C_unit_formats &formats)
 C_point reference()
 {
     const C_point origin = settings().getOrigin();
-    return isRelative() ? origin + lastEnteredPoint : origin;
+    return isRelative() ? origin + relativeReferencePoint() : origin;
 }
 
 // A drawing length in the user's unit at the drawing's scale.
@@ -160,10 +159,10 @@ void C_axo_coord_display::show(C_point cursor) const
 
 C_point relativeReferencePoint()
 {
-    return lastEnteredPoint;
+    return pointerModifier().latestPoint;
 }
 
 void setRelativeReferencePoint(const C_point &point)
 {
-    lastEnteredPoint = point;
+    pointerModifier().latestPoint = point;
 }

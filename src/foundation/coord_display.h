@@ -34,7 +34,7 @@ public:
     void show(C_point cursor) const override;
 };
 
-// The last point entered, relative to the origin: the reference of the relative display. The
-// point input keeps it.
+// The last point entered, relative to the origin: the reference of the relative display. It is the
+// latest point of the coordinate-modifier record, which the point inputs keep.
 C_point relativeReferencePoint();
 void setRelativeReferencePoint(const C_point &point);

@@ -545,6 +545,7 @@ TEST_P(PointerModifierTest, TheActiveModifierBindsThePointer)
     modifier.lineAngle = 0;
 
     controller->pointerMoved(c.cursor);
+    EXPECT_EQ(shell.coordinateTexts.size(), 1u) << "the status line shows the cursor";
     EXPECT_NEAR(controller->getCursor().x, c.adjusted.x, 1e-9);
     EXPECT_NEAR(controller->getCursor().y, c.adjusted.y, 1e-9);
     ASSERT_EQ(engineJournal().size(), 1u);
@@ -586,6 +587,17 @@ TEST_F(ControllerTest, AModifierHoldsThePointerUntilAnEventUsesItUp)
     controller->input(1002, C_point(25, 6));
     controller->pointerMoved(C_point(5, 6));
     EXPECT_EQ(controller->getCursor(), C_point(5, 6));
+}
+
+TEST_F(ControllerTest, RelativeCoordinatesOfThePointerCountFromTheLatestPointEntered)
+{
+    settings().setRelativeCoordinates(1);
+    pointerModifier().latestPoint = C_point(10, 0);
+    controller->pointerMoved(C_point(12, 5));
+    ASSERT_EQ(shell.coordinateTexts.size(), 1u);
+    EXPECT_NE(shell.coordinateTexts[0].find("x=   2.00"), std::string::npos)
+        << shell.coordinateTexts[0];
+    EXPECT_NE(shell.coordinateTexts[0].find("y=   5.00"), std::string::npos);
 }
 
 // The installed catalogue (beside the test program) has the controller's texts.
