@@ -49,7 +49,8 @@ const char *buildDate()
 }
 
 // The axis direction of the rotated coordinate system (rotation r) nearest to direction c. A
-// direction exactly between two axes goes to the one counter-clockwise of it.
+// direction exactly between two axes goes to the one counter-clockwise of it, except the one
+// between r + 3pi/2 and r, which goes to r + 3pi/2.
 double nearestAxisDirection(double r, double c)
 {
     if (r < 0)
