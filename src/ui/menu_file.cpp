@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -213,20 +214,19 @@ bool readEntryFields(C_menu_reader &reader, C_menu_line &line)
 
 bool readMenuFile(const char *path, std::string &bytes)
 {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > maxMenuFileBytes)
+        return false;
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string raw(static_cast<size_t>(size), '\0');
+    if (!in.read(raw.data(), static_cast<std::streamsize>(size)))
         return false;
-    bytes.assign(maxMenuFileBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    const size_t count = static_cast<size_t>(in.gcount());
-    if (count > maxMenuFileBytes || in.bad())
-        return false;
-    bytes.resize(count);
-    std::string lines;
-    for (size_t i = 0; i < bytes.size(); ++i)
-        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
-            lines += bytes[i];
-    bytes = std::move(lines);
+    bytes.clear();
+    bytes.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i)
+        if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n'))
+            bytes += raw[i];
     return true;
 }
 
