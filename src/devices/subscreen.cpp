@@ -5,6 +5,7 @@
 #include "devices/input_receiver.h"
 #include "devices/surface_host.h"
 #include "devices/surface_state.h"
+#include "devices/thin_lines.h"
 #include "foundation/chunked_lists.h"
 #include "foundation/geometry_records.h"
 #include "foundation/intersections.h"
@@ -439,9 +440,7 @@ void C_subscreen::drawBufferedLines()
         return;
     switch (surfaceState().echoMode) {
     case 0:
-        if (imagePainter->pen() != pen)
-            imagePainter->setPen(pen);
-        imagePainter->drawLines(lines, count);
+        drawIntoImage(lines, count);
         break;
     case 1:
         if (echoPath)
@@ -476,9 +475,21 @@ void C_subscreen::segment(const C_line_geometry &line, const C_pen_record &recor
     QPointF from = toPixel(line.p1), to = toPixel(line.p2);
     if (!clipSegment(from, to, drawingArea()))
         return;
+    const QLine pixels(roundedPixel(from), roundedPixel(to));
+    drawIntoImage(&pixels, 1);
+}
+
+// Lines of the drawing area into the back buffer in the current pen. Thin lines in an opaque
+// colour, by far the most, are written into the pixels directly; the painter draws the rest.
+void C_subscreen::drawIntoImage(const QLine *lines, int count)
+{
+    if (pen.width() == 0 && pen.color().alpha() == 255) {
+        drawThinLines(image, lines, count, pen.color().rgba());
+        return;
+    }
     if (imagePainter->pen() != pen)
         imagePainter->setPen(pen);
-    imagePainter->drawLine(roundedPixel(from), roundedPixel(to));
+    imagePainter->drawLines(lines, count);
 }
 
 void C_subscreen::markerCross(const C_point &p, T_drawmode mode)

@@ -149,6 +149,7 @@ private:
     C_pen_record markerPen() const;
     void beginFreshEcho();
     void drawBufferedLines();
+    void drawIntoImage(const QLine *lines, int count);
     // Input (surface_input.cpp).
     void startTimers();
     short inputCodeOfButton(Qt::MouseButton button) const;
