@@ -239,19 +239,19 @@ C_curve_frame curveFrameOf(const C_ellipse_geometry &e, const C_matrix *matrix)
 // The ranges of [lo, hi] in which the curve lies in the window. The curve leaves or enters the
 // window only where it crosses the line of one of the window's edges, so each stretch between
 // two crossings is either in or out, as its middle is.
-std::vector<C_angle_range> visibleRanges(const C_curve_frame &curve, double lo, double hi,
-                                         const C_box &window, double margin)
+C_angle_ranges visibleRanges(const C_curve_frame &curve, double lo, double hi,
+                             const C_box &window, double margin)
 {
     const C_point &c = curve.c, &u = curve.u, &v = curve.v;
     if (!hasWindow(window))
-        return {{lo, hi}};
+        return {lo, hi};
     const C_box shown(window.min.x - margin, window.min.y - margin, window.max.x + margin,
                       window.max.y + margin);
     // The whole ellipse's box first: most curves lie wholly inside the window or outside it.
     const C_point reach(std::hypot(u.x, v.x), std::hypot(u.y, v.y));
     const C_box whole(c - reach, c + reach);
     if (whole.isInside(shown))
-        return {{lo, hi}};
+        return {lo, hi};
     if (!whole.overlaps(shown))
         return {};
     std::vector<double> crossings;
@@ -266,15 +266,11 @@ std::vector<C_angle_range> visibleRanges(const C_curve_frame &curve, double lo, 
             cuts.push_back(inSweep);
     }
     std::sort(cuts.begin(), cuts.end());
-    std::vector<C_angle_range> ranges;
+    C_angle_ranges ranges;
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
         const double middle = (cuts[i] + cuts[i + 1]) / 2;
-        if (!shown.containsPointTolerant(curve.pointAt(middle)))
-            continue;
-        if (!ranges.empty() && ranges.back().hi == cuts[i])
-            ranges.back().hi = cuts[i + 1];
-        else
-            ranges.push_back({cuts[i], cuts[i + 1]});
+        if (shown.containsPointTolerant(curve.pointAt(middle)))
+            ranges.add({cuts[i], cuts[i + 1]});
     }
     return ranges;
 }
@@ -372,7 +368,7 @@ void C_display::ellipticArc(const C_matrix *matrix, C_ellipse_geometry &ellipse,
     normaliseArc(ellipse);
     const double sweep = ellipse.span;
 
-    const std::vector<C_angle_range> ranges =
+    const C_angle_ranges ranges =
         visibleRanges(curveFrameOf(ellipse, matrix), std::min(ellipse.start, ellipse.start + sweep),
                       std::max(ellipse.start, ellipse.start + sweep), getWindow(), resolution());
     if (ranges.empty())

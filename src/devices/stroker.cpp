@@ -15,24 +15,32 @@ constexpr double maxSubSteps = 65536.0;
 
 } // namespace
 
+void C_angle_ranges::add(const C_angle_range &range)
+{
+    if (count > 0 && ranges[count - 1].hi == range.lo)
+        ranges[count - 1].hi = range.hi;
+    else if (count < capacity)
+        ranges[count++] = range;
+}
+
 C_stroker::C_stroker(C_display &device, const C_point &ellipseCentre, const C_point &semiAxes,
                      double angularStep, double rotationAngle, const C_matrix *mapping)
     : display(device), centre(ellipseCentre), axes(semiAxes), step(angularStep), matrix(mapping),
-      visible{{-infinity, infinity}}
+      visible(-infinity, infinity)
 {
     rotation.setRotation(rotationAngle);
 }
 
-void C_stroker::setVisible(std::vector<C_angle_range> ranges)
+void C_stroker::setVisible(const C_angle_ranges &ranges)
 {
-    visible = std::move(ranges);
+    visible = ranges;
 }
 
 void C_stroker::moveTo(double angle)
 {
     current = angle;
     if (isVisible(angle)) {
-        display.moveTo(pointAt(angle));
+        display.moveTo(pointOfUnit(unitAt(angle)));
         penAt = angle;
     } else {
         penAt = std::nan("");
@@ -45,19 +53,20 @@ void C_stroker::lineTo(double angle)
     const double from = current;
     current = angle;
     const double low = std::min(from, angle), high = std::max(from, angle);
-    std::vector<C_angle_range> pieces;
+    std::array<C_angle_range, C_angle_ranges::capacity> pieces;
+    int count = 0;
     for (const C_angle_range &range : visible) {
         const C_angle_range piece{std::max(low, range.lo), std::min(high, range.hi)};
         if (piece.lo <= piece.hi)
-            pieces.push_back(piece);
+            pieces[count++] = piece;
     }
     if (angle < from)
-        std::reverse(pieces.begin(), pieces.end());
-    for (const C_angle_range &piece : pieces) {
-        const double start = angle < from ? piece.hi : piece.lo;
-        const double end = angle < from ? piece.lo : piece.hi;
+        std::reverse(pieces.begin(), pieces.begin() + count);
+    for (int i = 0; i < count; ++i) {
+        const double start = angle < from ? pieces[i].hi : pieces[i].lo;
+        const double end = angle < from ? pieces[i].lo : pieces[i].hi;
         if (penAt != start)
-            display.moveTo(pointAt(start));
+            display.moveTo(pointOfUnit(unitAt(start)));
         walk(start, end);
         penAt = end;
     }
@@ -71,7 +80,7 @@ void C_stroker::walk(double from, double to)
     const double delta = (to - from) / steps;
     C_matrix turn;
     turn.setRotation(delta);
-    C_point unit(std::cos(from), std::sin(from));
+    C_point unit = unitAt(from);
     for (int i = 0; i < steps; ++i) {
         unit = turn.transform(unit);
         display.lineTo(pointOfUnit(unit));
@@ -83,6 +92,17 @@ bool C_stroker::isVisible(double angle) const
     return std::any_of(visible.begin(), visible.end(), [angle](const C_angle_range &range) {
         return range.lo <= angle && angle <= range.hi;
     });
+}
+
+// The walk starts where the pen was put: the unit vector of that angle is kept, so that its
+// cosine and sine are taken once.
+C_point C_stroker::unitAt(double angle)
+{
+    if (angle != keptAngle) {
+        keptAngle = angle;
+        keptUnit = C_point(std::cos(angle), std::sin(angle));
+    }
+    return keptUnit;
 }
 
 C_point C_stroker::pointAt(double angle) const

@@ -2,7 +2,8 @@
 
 #include "foundation/geometry.h"
 
-#include <vector>
+#include <array>
+#include <limits>
 
 class C_display;
 
@@ -11,6 +12,29 @@ struct C_angle_range
 {
     double lo;
     double hi;
+};
+
+// A few ranges of parameter angles in increasing order, held without a heap allocation: an arc
+// is drawn by the ten thousand in a redraw. The ranges in which a curve is visible number at
+// most one more than the places where an ellipse crosses the lines of a window's four edges.
+class C_angle_ranges
+{
+public:
+    static constexpr int capacity = 9;
+
+    C_angle_ranges() = default;
+    C_angle_ranges(double lo, double hi) { add({lo, hi}); }
+
+    // Appends the range, or widens the last one when the range goes on from its end. A range
+    // beyond the capacity is left out.
+    void add(const C_angle_range &range);
+    bool empty() const { return count == 0; }
+    const C_angle_range *begin() const { return ranges.data(); }
+    const C_angle_range *end() const { return ranges.data() + count; }
+
+private:
+    std::array<C_angle_range, capacity> ranges{};
+    int count = 0;
 };
 
 // Walks an ellipse for a device: the point of parameter angle t is
@@ -27,7 +51,7 @@ public:
               double rotation = 0.0, const C_matrix *matrix = nullptr);
 
     // Only these ranges are walked from now on; without a call, every angle is.
-    void setVisible(std::vector<C_angle_range> ranges);
+    void setVisible(const C_angle_ranges &ranges);
     // The point of the angle becomes the device's current point.
     void moveTo(double angle);
     // Draws from the current angle to the given one.
@@ -36,6 +60,7 @@ public:
     C_point pointAt(double angle) const;
 
 private:
+    C_point unitAt(double angle);
     C_point pointOfUnit(const C_point &unit) const;
     bool isVisible(double angle) const;
     void walk(double from, double to);
@@ -46,8 +71,11 @@ private:
     double step;
     C_matrix rotation;
     const C_matrix *matrix;
-    std::vector<C_angle_range> visible;
+    C_angle_ranges visible;
     double current = 0.0;
     // The angle whose point is the device's current point; NaN when the device stands elsewhere.
     double penAt = 0.0;
+    // The last unit vector taken and its angle.
+    double keptAngle = std::numeric_limits<double>::quiet_NaN();
+    C_point keptUnit;
 };
