@@ -5,10 +5,6 @@
 #include "database/group.h"
 #include "database/plane.h"
 #include "database/streams.h"
-#include "elements/arc.h"
-#include "elements/construction_line.h"
-#include "elements/line.h"
-#include "elements/tangent_line.h"
 
 #include <array>
 #include <utility>
@@ -40,8 +36,9 @@ int listDepth = 0;
 bool countingElements = false;
 int elementsCounted = 0;
 
-// The registration function of every subsystem runs once, when the table is first used; a new
-// subsystem adds its call here. The flag is set first because the registrations use the table.
+// The database's own classes are registered when the table is first used; the flag is set first
+// because the registration uses the table. The classes of the subsystems above are registered by
+// the program's start (and by the tests that need them).
 C_class_table &classes()
 {
     if (!subsystemsRegistered) {
@@ -201,10 +198,6 @@ void registerDatabaseElements()
 {
     registerElementType(C_group::typeCode, makeElement<C_group>);
     registerPlaneElement();
-    registerLineElement();
-    registerConstructionLineElement();
-    registerTangentLineElement();
-    registerArcElement();
 }
 
 int scanToRecord(C_instream &in)

@@ -6,9 +6,9 @@
 //
 // The factory is a table from the type code written at the start of each element record to a
 // function making an empty element of that class. Each subsystem registers its element classes
-// in one registration function; the first use of the table runs those functions (see
-// registerDatabaseElements), so the classes are registered whatever the linker keeps. A type
-// byte without a maker is refused by the reader.
+// in one registration function: this subsystem's own (registerDatabaseElements) runs at the first
+// use of the table, those of the subsystems above are called by the program's start, so the
+// factory knows no class above it. A type byte without a maker is refused by the reader.
 
 class C_address_map;
 class C_geometric;

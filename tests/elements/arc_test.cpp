@@ -8,6 +8,7 @@
 #include "database/group.h"
 #include "database/streams.h"
 #include "database/translator_file.h"
+#include "elements/element_classes.h"
 #include "foundation/format_ring.h"
 #include "foundation/numeric.h"
 #include "foundation/settings.h"
@@ -54,6 +55,7 @@ protected:
     void SetUp() override
     {
         TempInstallation::SetUp();
+        registerGeometricElements();
         writeLib("messages_qt", "93\tLAYERS\n822\tWRITE FAILED\n1093\tCANNOT READ\n"
                                 "1094\tCANNOT WRITE\n");
         setReadVersion(902);

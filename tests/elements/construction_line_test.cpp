@@ -5,6 +5,7 @@
 #include "database/element_factory.h"
 #include "database/group.h"
 #include "database/streams.h"
+#include "elements/element_classes.h"
 #include "foundation/settings.h"
 #include "support/element_records.h"
 #include "support/recording_display.h"
@@ -26,6 +27,7 @@ protected:
     void SetUp() override
     {
         TempInstallation::SetUp();
+        registerGeometricElements();
         settings().setDrawingArea(C_box(0, 0, 100, 50));
         setReadVersion(902);
     }

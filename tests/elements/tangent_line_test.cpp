@@ -11,6 +11,7 @@
 #include "database/streams.h"
 #include "database/translator_file.h"
 #include "elements/arc.h"
+#include "elements/element_classes.h"
 #include "foundation/settings.h"
 #include "support/element_records.h"
 #include "support/temp_installation.h"
@@ -31,6 +32,7 @@ protected:
     void SetUp() override
     {
         TempInstallation::SetUp();
+        registerGeometricElements();
         writeLib("messages_qt", "78\tINSIDE\n93\tLAYERS\n822\tWRITE FAILED\n1093\tCANNOT READ\n"
                                 "1094\tCANNOT WRITE\n");
         setReadVersion(902);

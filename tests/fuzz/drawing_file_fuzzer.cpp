@@ -4,6 +4,7 @@
 
 #include "database/database.h"
 #include "database/drawing_file.h"
+#include "elements/element_classes.h"
 #include "foundation/settings.h"
 #include "fuzz_support.h"
 
@@ -59,6 +60,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fuzz::setUpFolders(false);
     fuzz::installErrorHook();
     fuzz::installQuietShell();
+    registerGeometricElements();
     return 0;
 }
 

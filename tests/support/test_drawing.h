@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/database.h"
+#include "elements/element_classes.h"
 
 #include <memory>
 
@@ -11,9 +12,11 @@ class C_test_drawing
 public:
     ~C_test_drawing() { closeDrawing(); }
 
-    // A fresh, empty store, as after the new-drawing command.
+    // A fresh, empty store, as after the new-drawing command. The element classes are known to
+    // it as they are to the program, so its files can be read back.
     void newDrawing()
     {
+        registerGeometricElements();
         setCurrentDatabase(nullptr);
         database = std::make_unique<C_database>();
         setCurrentDatabase(database.get());

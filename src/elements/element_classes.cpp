@@ -1,0 +1,14 @@
+#include "elements/element_classes.h"
+
+#include "elements/arc.h"
+#include "elements/construction_line.h"
+#include "elements/line.h"
+#include "elements/tangent_line.h"
+
+void registerGeometricElements()
+{
+    registerLineElement();
+    registerConstructionLineElement();
+    registerTangentLineElement();
+    registerArcElement();
+}
