@@ -108,6 +108,22 @@ int strtolInt(const char *text, int base)
     return static_cast<int>(v);
 }
 
+C_string substituteTexts(const char *format, std::initializer_list<const char *> texts)
+{
+    std::string result;
+    const char *const *next = texts.begin();
+    for (const char *p = format ? format : ""; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's' && next != texts.end()) {
+            result += *next ? *next : "";
+            ++next;
+            ++p;
+        } else {
+            result += *p;
+        }
+    }
+    return C_string(result.c_str());
+}
+
 // ---- C_string: construction and assignment ----
 
 C_string::C_string(const char *source) : text(copyOf(source)) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <iosfwd>
 
 // The one string type of the program and the read cursors that split its text into words,
@@ -77,6 +78,11 @@ private:
 // strtol cut to the range of int: leading blanks, a sign and the base's digits ("0x" and a leading
 // 0 with base 0); 0 when no number begins the text.
 int strtolInt(const char *text, int base);
+
+// A message text with "%s" places filled in order by the texts given; a place beyond the texts,
+// and every other '%', stays as it stands. Texts from the catalogue are used this way instead of
+// as a printf format, so a stray "%d" or "%n" in them can do no harm.
+C_string substituteTexts(const char *format, std::initializer_list<const char *> texts);
 
 // A read cursor over the text of a C_string, with blanks and tabs as word separators. It does not
 // own the text: the string must outlive the cursor and stay unchanged while it is used. Every read

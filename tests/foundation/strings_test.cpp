@@ -772,3 +772,15 @@ TEST(C_safe_host, TheProcessWideRecordCanBeReset)
     EXPECT_TRUE(isNull(safeHost().getRest()));
     EXPECT_EQ(safeHost().getPort(), 0);
 }
+
+TEST(SubstituteTexts, FillsTheStringPlacesAndLeavesEveryOtherPercentAlone)
+{
+    EXPECT_STREQ(substituteTexts("%s %s: Fehler", {"Tolvix", "2013"}).c_str(),
+                 "Tolvix 2013: Fehler");
+    // More places than texts, and conversions that printf would read arguments for.
+    EXPECT_STREQ(substituteTexts("%s %s %s", {"a", "b"}).c_str(), "a b %s");
+    EXPECT_STREQ(substituteTexts("%d %n %s %%", {"x"}).c_str(), "%d %n x %%");
+    EXPECT_STREQ(substituteTexts("%s", {nullptr}).c_str(), "");
+    EXPECT_STREQ(substituteTexts(nullptr, {"a"}).c_str(), "");
+    EXPECT_STREQ(substituteTexts("50%", {"a"}).c_str(), "50%");
+}
