@@ -1,0 +1,38 @@
+#include "ui/file_actions.h"
+
+#include "database/drawing_file.h"
+#include "devices/canvas.h"
+
+#include <cstdio>
+
+namespace {
+
+C_file_actions ownActions;
+C_file_actions *current = &ownActions;
+
+} // namespace
+
+int C_file_actions::openDrawing(const C_string &path)
+{
+    return loadDrawing(path.c_str(), currentCanvas());
+}
+
+bool C_file_actions::convertFolder(T_conversion conversion, const C_string &folder)
+{
+    const char *kind = conversion == T_conversion::pdf ? "PDF" : "TIFF";
+    std::fprintf(stderr,
+                 "Tolvix: die Umwandlung nach %s ist in dieser Version noch nicht verfuegbar; "
+                 "'%s' wurde nicht umgewandelt.\n",
+                 kind, folder.c_str());
+    return false;
+}
+
+C_file_actions &fileActions()
+{
+    return *current;
+}
+
+void setFileActions(C_file_actions *actions)
+{
+    current = actions ? actions : &ownActions;
+}

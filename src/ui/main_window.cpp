@@ -1,0 +1,234 @@
+#include "ui/main_window.h"
+
+#include "devices/canvas.h"
+#include "devices/surface_state.h"
+#include "foundation/lists.h"
+#include "foundation/messages.h"
+#include "foundation/settings.h"
+#include "ui/file_actions.h"
+#include "ui/main_frame.h"
+#include "ui/program_identity.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+C_mainwindow *theWindow = nullptr;
+
+// A screen wider than this is taken as two screens side by side.
+constexpr int doubleScreenWidth = 2000;
+// Sizes the settings ask for up to these limits get the fixed sizes below.
+constexpr int usualWidthLimit = 1280;
+constexpr int usualHeightLimit = 1024;
+// No window is made larger than this, whatever the settings say: the drawing surfaces keep a
+// back buffer of their size.
+constexpr int largestSide = 8192;
+// Small icons keep the menu strip within these.
+constexpr int smallIconsLength = 750;
+constexpr int smallIconsThickness = 150;
+
+int windowWidth(int screenWidth, int asked)
+{
+    int width = screenWidth > doubleScreenWidth ? screenWidth / 2 : screenWidth;
+    width -= 8;
+    if (asked > 0 && asked <= usualWidthLimit)
+        width = usualWidthLimit - 8;
+    else if (asked > usualWidthLimit && width < asked)
+        width = asked - 8;
+    return std::clamp(width, 1, largestSide);
+}
+
+int windowHeight(int screenHeight, int asked)
+{
+    int height = screenHeight - 25;
+    if (asked > 0 && asked <= usualHeightLimit)
+        height = usualHeightLimit - 25;
+    else if (asked > usualHeightLimit && height < asked)
+        height = asked - 25;
+    return std::clamp(height, 1, largestSide);
+}
+
+// The menu strip along the left edge follows the height, along the top the width left of the
+// status fields; 25 of 41 and 40 parts make the panel's length, 5 its thickness.
+void sizeMenuStrip(C_window_geometry &g, int iconSize)
+{
+    const double along = g.leftLayout ? g.frame.height() / 41.0 : (g.frame.width() - 178) / 40.0;
+    g.panelLength = static_cast<int>(std::floor(along * 25 + 1));
+    g.panelThickness = static_cast<int>(std::floor(along * 5 + 1));
+    if (iconSize == 0) {
+        g.panelLength = std::min(g.panelLength, smallIconsLength);
+        g.panelThickness = std::min(g.panelThickness, smallIconsThickness);
+    }
+}
+
+C_screen_colours screenColoursOf(const C_window_colours &window)
+{
+    C_screen_colours colours;
+    colours.foreground = window.roles.foreground;
+    colours.background = window.roles.background;
+    colours.subBackground = window.roles.subBackground;
+    colours.screenEcho = window.roles.screenEcho;
+    colours.screenColours = window.screenColours;
+    colours.fillColours = window.fillColours;
+    return colours;
+}
+
+constexpr uint8_t alternativeCursorFlag = 0x10;
+
+} // namespace
+
+C_window_geometry computeWindowGeometry(const QRect &screen, const C_window_settings &settings)
+{
+    C_window_geometry g;
+    g.leftLayout = settings.menuBarPosition == 1;
+    g.frame = QRect(screen.left() + 3, screen.top() + 21, windowWidth(screen.width(), settings.width),
+                    windowHeight(screen.height(), settings.height));
+    sizeMenuStrip(g, settings.iconSize);
+    return g;
+}
+
+C_window_settings windowSettings()
+{
+    const C_defaults &s = settings();
+    return {s.getMenuBarPosition(), s.getIconSize(), s.getWindowWidth(), s.getWindowHeight()};
+}
+
+C_mainwindow *mainWindow()
+{
+    return theWindow;
+}
+
+C_mainwindow::C_mainwindow(const char *name)
+    : windowColours(loadWindowColours(coloursFilePath().c_str())),
+      screenColours(screenColoursOf(windowColours))
+{
+    setObjectName(QString::fromLatin1(name));
+    cursors.loadCursors();
+    theWindow = this;
+    setSurfaceHost(this);
+    setMainWindowLink(this);
+}
+
+C_mainwindow::~C_mainwindow()
+{
+    frame.reset();
+    setMainWindowLink(nullptr);
+    setSurfaceHost(nullptr);
+    if (theWindow == this)
+        theWindow = nullptr;
+}
+
+void C_mainwindow::placeAndShow()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    geometry = computeWindowGeometry(screenRect, windowSettings());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Button, roles().foreground);
+    colours.setColor(QPalette::Window, roles().subBackground);
+    setPalette(colours);
+    setWindowTitle(applicationTitle());
+    setGeometry(geometry.frame);
+    show();
+}
+
+void C_mainwindow::setMainFrame(std::unique_ptr<C_mainframe> mainFrame)
+{
+    frame = std::move(mainFrame);
+}
+
+int C_mainwindow::setBusy(const QCursor &cursor)
+{
+    QApplication::setOverrideCursor(cursor);
+    busy = 1;
+    return 0;
+}
+
+void C_mainwindow::clearBusy()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    busy = 0;
+}
+
+QCursor C_mainwindow::crossCursor()
+{
+    const bool alternative = settings().getDefaultElementFlags() & alternativeCursorFlag;
+    return cursors.cursor(alternative ? cursorCrossH : cursorCross);
+}
+
+QCursor C_mainwindow::nullCursor()
+{
+    return cursors.cursor(cursorNull);
+}
+
+QString C_mainwindow::applicationTitle()
+{
+    return QString::fromLatin1(productName) + QLatin1Char(' ') + QString::fromLatin1(versionYear);
+}
+
+void C_mainwindow::applyCursors()
+{
+    C_canvas *canvas = currentCanvas();
+    if (!canvas)
+        return;
+    const QCursor cursor = crossCursor();
+    canvas->setScreenCursor(cursor, cursor);
+    C_slist_iterator views(canvas->getViewList());
+    while (void *view = views.next())
+        static_cast<C_subscreen *>(view)->setScreenCursor(cursor, cursor);
+}
+
+void C_mainwindow::startAutosaveTimer(int interval)
+{
+    if (interval > 0)
+        autosaveTimer.start(interval, this);
+}
+
+void C_mainwindow::startReminderTimer(int interval)
+{
+    if (interval > 0)
+        reminderTimer.start(interval, this);
+}
+
+void C_mainwindow::resetDragMode()
+{
+    surfaceState().echoMode = 0;
+}
+
+// The timers keep their period; a fired timer clears its started flag, so the next mouse press
+// on the canvas starts its period anew.
+void C_mainwindow::timerFired(int timerId)
+{
+    if (timerId == autosaveTimer.timerId()) {
+        fileActions().autosave();
+        surfaceState().autosaveStarted = 0;
+    } else if (timerId == reminderTimer.timerId()) {
+        C_message(1287).show();
+        surfaceState().reminderStarted = 0;
+    }
+}
+
+bool C_mainwindow::event(QEvent *event)
+{
+    if (!frame)
+        return QWidget::event(event);
+    if (!frame->isRunningRequests())
+        frame->runQueuedRequests();
+    if (event->type() == QEvent::Timer) {
+        event->accept();
+        timerFired(static_cast<QTimerEvent *>(event)->timerId());
+    } else if (event->type() == closePanelEvent) {
+        event->accept();
+        frame->removeRetiredPanels();
+    }
+    return QWidget::event(event);
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "controller/neighbour_links.h"
+#include "devices/surface_host.h"
+#include "ui/colours_file.h"
+#include "ui/cursors.h"
+
+#include <QBasicTimer>
+#include <QEvent>
+#include <QFont>
+#include <QRect>
+#include <QWidget>
+
+#include <memory>
+
+class C_mainframe;
+
+// What the window's size and its menu strip follow from: the menu bar position (0 top, 1 left),
+// the icon size (0 small, 1 large) and the window width and height the user asked for (0: none).
+struct C_window_settings
+{
+    int menuBarPosition = 0;
+    int iconSize = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The place of the window on its screen and the size of the menu strip along its edge.
+struct C_window_geometry
+{
+    QRect frame;
+    int panelLength = 0;     // of the main menu panel along the strip
+    int panelThickness = 0;  // of the strip
+    bool leftLayout = false;
+};
+
+// A window of nearly the whole screen (half of a screen wider than 2000 pixels, as that is two
+// screens side by side), or the size the settings ask for; the menu strip scales with it.
+C_window_geometry computeWindowGeometry(const QRect &screen, const C_window_settings &settings);
+
+// The settings' part of the geometry.
+C_window_settings windowSettings();
+
+// The program's single top-level window. It holds the look shared by every widget of the shell
+// (fonts, colour roles, the screen, fill and menu colours, the cursors), owns the main frame and
+// the autosave and reminder timers, and is the drawing surfaces' host. Before every event it lets
+// the main frame carry out the menu requests queued meanwhile; a posted close event (QEvent::User)
+// deletes the menu panels the frame has retired.
+class C_mainwindow : public QWidget, public C_surface_host, public C_main_window_link
+{
+public:
+    static constexpr QEvent::Type closePanelEvent = QEvent::User;
+
+    // Reads the colours file (copying the installation's when the user has none) and the cursors.
+    explicit C_mainwindow(const char *name);
+    ~C_mainwindow() override;
+
+    // Sizes the window by the primary screen and the settings, titles and shows it.
+    void placeAndShow();
+    const C_window_geometry &getGeometry() const { return geometry; }
+
+    // The main frame, owned from here; it is deleted before the window's widgets.
+    void setMainFrame(std::unique_ptr<C_mainframe> frame);
+    C_mainframe *getMainFrame() const { return frame.get(); }
+
+    const QFont &fixedFont() const { return fonts.fixed; }
+    const QFont &largeFont() const { return fonts.large; }
+    const QFont &windowFont() const { return fonts.window; }
+    const QFont &smallFont() const { return fonts.small; }
+    const C_colour_roles &roles() const { return windowColours.roles; }
+    const C_menu_colours &menuColours() const { return windowColours.menuColours; }
+    const QCursor &namedCursor(T_cursor which) const { return cursors.cursor(which); }
+
+    // The cursor stays as the application's override cursor until clearBusy. Answers 0.
+    int setBusy(const QCursor &cursor);
+    // Takes away every override cursor.
+    void clearBusy();
+    // The canvas and its views take the cursor that the settings choose.
+    void applyCursors();
+
+    // The surface host.
+    const C_screen_colours &colours() override { return screenColours; }
+    // "cr_h" while the settings' default element flags hold 0x10, else "cross".
+    QCursor crossCursor() override;
+    QCursor nullCursor() override;
+    int toolWindowOffset() override { return geometry.panelThickness; }
+    QString applicationTitle() override;
+    bool isBusy() override { return busy != 0; }
+    void startAutosaveTimer(int interval) override;
+    void startReminderTimer(int interval) override;
+
+    // Drawing mode back to normal: no dragged echo and no rubber band on the canvas.
+    void resetDragMode() override;
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    struct C_fonts
+    {
+        QFont fixed{QStringLiteral("Courier"), 10};
+        QFont window{QStringLiteral("Helvetica"), 10};
+        QFont large{QStringLiteral("Helvetica"), 12};
+        QFont small{QStringLiteral("Helvetica"), 9};
+    };
+
+    void timerFired(int timerId);
+
+    C_fonts fonts;
+    C_window_colours windowColours;
+    C_screen_colours screenColours;
+    C_cursor_set cursors;
+    C_window_geometry geometry;
+    QBasicTimer autosaveTimer;
+    QBasicTimer reminderTimer;
+    int16_t busy = 0;
+    std::unique_ptr<C_mainframe> frame;
+};
+
+// The program's window; null when there is none.
+C_mainwindow *mainWindow();

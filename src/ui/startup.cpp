@@ -1,0 +1,254 @@
+#include "ui/startup.h"
+
+#include "controller/function_table.h"
+#include "database/database.h"
+#include "devices/canvas.h"
+#include "devices/preview_renderer.h"
+#include "devices/shortcuts.h"
+#include "foundation/messages.h"
+#include "foundation/paths.h"
+#include "foundation/settings.h"
+#include "foundation/shell.h"
+#include "platform/folders.h"
+#include "ui/fatal_signals.h"
+#include "ui/file_actions.h"
+#include "ui/main_frame.h"
+#include "ui/main_window.h"
+#include "ui/program_identity.h"
+#include "ui/prompt_box.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr char pdfSwitch[] = "-pdf_convert";
+constexpr char tiffSwitch[] = "-tiff_convert";
+
+C_start_state state;
+
+const char *catalogueText(int n)
+{
+    const char *text = C_message(n).getText();
+    return text ? text : "";
+}
+
+bool isConversionSwitch(const std::string &word)
+{
+    return word == pdfSwitch || word == tiffSwitch;
+}
+
+// Word `first` as a path: a quoted path runs on over the following words, joined by single
+// blanks, up to its closing quote.
+C_string pathFrom(const std::vector<std::string> &words, size_t first)
+{
+    const std::string &word = words[first];
+    if (word.empty() || word[0] != '"')
+        return C_string(word.c_str());
+    std::string path = word.substr(1);
+    for (size_t i = first + 1; i < words.size(); ++i)
+        path += " " + words[i];
+    return C_string(path.substr(0, path.find('"')).c_str());
+}
+
+bool folderExists(const C_string &folder)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(folder.c_str(), error);
+}
+
+std::vector<std::string> commandLineWords(int argc, char **argv)
+{
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+// Qt's own texts in the user's language, when Qt's translations are installed.
+void installQtTranslation(QApplication &application)
+{
+    auto *translator = new QTranslator(&application);
+    if (translator->load(QStringLiteral("qt_") + QLocale::system().name(),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+void showStatusFields(C_mainframe &frame)
+{
+    const C_defaults &s = settings();
+    frame.layerField().setText(layerFieldText(s.getWritingLayer()).c_str());
+    frame.scaleField().setText(scaleFieldText(s.getScale()).c_str());
+    frame.angleField().setText(angleFieldText(s.getAngleUnit()).c_str());
+}
+
+// The start mode's action before the window is shown: open the drawing, or convert the folder
+// and end. Answers -1 to go on, else the exit code.
+int performStartMode(const C_start_request &request)
+{
+    switch (request.mode) {
+    case startWithDrawing:
+        fileActions().openDrawing(request.drawingPath);
+        return -1;
+    case startPdfConversion:
+        return fileActions().convertFolder(C_file_actions::T_conversion::pdf, request.batchFolder)
+                   ? 0
+                   : 1;
+    case startTiffConversion:
+        return fileActions().convertFolder(C_file_actions::T_conversion::tiff,
+                                           request.batchFolder)
+                   ? 0
+                   : 1;
+    default:
+        return -1;
+    }
+}
+
+// The objects of a run, in the order they are built; the members go in the reverse order, the
+// main frame (with the canvas that talks to the controller) before the controller.
+class C_program
+{
+public:
+    explicit C_program(const C_start_request &request) : request(request) {}
+    ~C_program()
+    {
+        if (window)
+            window->setMainFrame(nullptr);
+        setMainDisplay(nullptr);
+        controller.reset();
+        setCurrentDatabase(nullptr);
+    }
+
+    int run(QApplication &application);
+
+private:
+    void buildWindow();
+    void buildDrawing();
+
+    C_start_request request;
+    std::unique_ptr<C_mainwindow> window;
+    std::unique_ptr<C_database> drawing;
+    std::unique_ptr<C_function_table> controller;
+};
+
+void C_program::buildWindow()
+{
+    initUserFolder();
+    tempFolder();
+    window = std::make_unique<C_mainwindow>(productName);
+    settings().readFile();
+    window->placeAndShow();
+    readShortcutsWhenOn();
+    setUpExternalPrograms();
+}
+
+void C_program::buildDrawing()
+{
+    drawing = std::make_unique<C_database>();
+    setCurrentDatabase(drawing.get());
+    installOffscreenPreview();
+    controller = std::make_unique<C_function_table>();
+    window->setMainFrame(std::make_unique<C_mainframe>(controller.get(), *window));
+    C_canvas *canvas = window->getMainFrame()->getCanvas();
+    setMainDisplay(canvas);
+    canvas->setWindow(C_box(0, 0, 500, 300), 1);
+}
+
+int C_program::run(QApplication &application)
+{
+    buildWindow();
+    buildDrawing();
+    C_mainframe &frame = *window->getMainFrame();
+    if (!state.batch)
+        setShell(&frame.dialogShell());
+    if (controller->createIdleAutomaton() != 0)
+        return 1;
+    drawing->redrawAll(mainDisplay());
+    showStatusFields(frame);
+    installFatalSignalHandlers();
+    const int ended = performStartMode(request);
+    if (ended >= 0)
+        return ended;
+    window->show();
+    if (request.mode == startMissingBatchFolder)
+        C_message(238).show();
+    const int code = application.exec();
+    setShell(nullptr);
+    return code;
+}
+
+} // namespace
+
+C_start_request parseStartMode(const std::vector<std::string> &words,
+                               const std::function<bool(const C_string &)> &exists)
+{
+    C_start_request request;
+    if (words.size() < 2)
+        return request;
+    if (words.size() < 3 || !isConversionSwitch(words[1])) {
+        request.mode = startWithDrawing;
+        request.drawingPath = pathFrom(words, 1);
+        return request;
+    }
+    request.batchFolder = pathFrom(words, 2);
+    if (!exists(request.batchFolder))
+        request.mode = startMissingBatchFolder;
+    else
+        request.mode = words[1] == pdfSwitch ? startPdfConversion : startTiffConversion;
+    return request;
+}
+
+C_start_state &startState()
+{
+    return state;
+}
+
+C_string layerFieldText(int layer)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, " %s %3d", catalogueText(256), layer);
+    return C_string(text);
+}
+
+C_string scaleFieldText(double n)
+{
+    char text[128];
+    if (n >= 1.0)
+        std::snprintf(text, sizeof text, " %s 1:%6.2f", catalogueText(603), n);
+    else
+        std::snprintf(text, sizeof text, " %s %6.2f:1", catalogueText(603), 1.0 / n);
+    return C_string(text);
+}
+
+C_string angleFieldText(int angleUnit)
+{
+    return C_string(" ") + catalogueText(angleUnit == 400 ? 961 : 962);
+}
+
+int runProgram(QApplication &application, const std::vector<std::string> &words)
+{
+    const C_start_request request = parseStartMode(words, folderExists);
+    state.drawingPath = request.drawingPath;
+    state.batchFolder = request.batchFolder;
+    // A conversion runs without a user; a missing folder leaves an ordinary interactive start.
+    if (request.mode == startPdfConversion || request.mode == startTiffConversion) {
+        state.batch = 1;
+        state.currentFolder = request.batchFolder;
+    }
+    C_program program(request);
+    const int code = program.run(application);
+    settings().writeFileAtExit();
+    return code;
+}
+
+int runProgram(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    installQtTranslation(application);
+    return runProgram(application, commandLineWords(argc, argv));
+}

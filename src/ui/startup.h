@@ -1,0 +1,59 @@
+#pragma once
+
+#include "foundation/strings.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QApplication;
+
+// What the command line asks the program to do.
+enum T_start_mode
+{
+    startEmpty = 0,              // no argument
+    startWithDrawing = 1,        // open the drawing named
+    startPdfConversion = 3,      // "-pdf_convert <folder>": convert the folder, then end
+    startTiffConversion = 4,     // "-tiff_convert <folder>": the same to TIFF
+    startMissingBatchFolder = 5, // a conversion of a folder that does not exist: start as usual
+};
+
+struct C_start_request
+{
+    T_start_mode mode = startEmpty;
+    C_string drawingPath;
+    C_string batchFolder;
+};
+
+// The start mode of the command line words (word 0 is the program). A path that begins with a
+// double quote is the quote's words joined again by single blanks, up to the closing quote.
+// folderExists tells whether the batch folder is there.
+C_start_request parseStartMode(const std::vector<std::string> &words,
+                               const std::function<bool(const C_string &)> &folderExists);
+
+// The state of the start that the file commands read.
+struct C_start_state
+{
+    C_string drawingPath;
+    C_string batchFolder;
+    // The folder drawings are converted in: the batch folder when it exists.
+    C_string currentFolder;
+    // 1 while a batch conversion runs: nothing may then wait for a user.
+    int16_t batch = 0;
+};
+
+C_start_state &startState();
+
+// The texts of the status fields: the current layer, the scale 1:n (n below 1 as 1/n:1), the
+// angle unit (400 is gon).
+C_string layerFieldText(int layer);
+C_string scaleFieldText(double n);
+C_string angleFieldText(int angleUnit);
+
+// The whole run of the program: builds the window, the drawing, the controller and the main
+// frame, performs the start mode and runs the event loop until the window is closed. Answers the
+// exit code.
+int runProgram(int argc, char **argv);
+// The same in an application that exists already, with the command line's words.
+int runProgram(QApplication &application, const std::vector<std::string> &words);

@@ -1,0 +1,210 @@
+#include "ui/main_frame.h"
+
+#include "devices/canvas.h"
+#include "foundation/messages.h"
+#include "support/recording_receiver.h"
+#include "support/scripted_shell.h"
+#include "support/temp_installation.h"
+#include "ui/menu.h"
+#include "ui/startup.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A window with its main frame, built from the program's own menus, colours and cursors; the
+// user's menu folder takes the test's menu files.
+class MainFrameTest : public TempInstallation
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        setenv("TOLVIX", TOLVIX_TEST_SOURCE_DIR, 1);
+        initUserFolder();
+        std::filesystem::create_directories(root / "user" / "menu");
+        window = std::make_unique<C_mainwindow>("Tolvix");
+        window->placeAndShow();
+        window->setMainFrame(std::make_unique<C_mainframe>(&receiver, *window));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        mainMenuLoaded = 0;
+        TempInstallation::TearDown();
+    }
+
+    C_mainframe &frame() { return *window->getMainFrame(); }
+    C_menu &menu() { return *frame().getMenu(); }
+
+    // Any event reaching the window carries out the queued requests first.
+    void nextEvent()
+    {
+        QEvent event(QEvent::None);
+        QCoreApplication::sendEvent(window.get(), &event);
+    }
+    // The close events posted meanwhile are handled too.
+    void settle()
+    {
+        nextEvent();
+        QCoreApplication::sendPostedEvents(window.get(), C_mainwindow::closePanelEvent);
+    }
+
+    void writeUserMenu(const char *name, const std::string &text) const
+    {
+        std::ofstream(root / "user" / "menu" / name, std::ios::binary) << text;
+    }
+    // A menu of one push entry.
+    static std::string oneEntryMenu()
+    {
+        return "Tolvix Menu\n4.0 A\n1\n2 41\nTest\nT 0 0 Eintrag\t\t16x1+0+0\t0x00ff \n";
+    }
+
+    bool isShown(int id) { return menu().getView(id) && menu().getView(id)->isVisible(); }
+
+    C_scripted_shell shell;
+    C_recording_receiver receiver;
+    std::unique_ptr<C_mainwindow> window;
+};
+
+TEST_F(MainFrameTest, TheStartMenusArriveWithTheFirstEvent)
+{
+    EXPECT_EQ(frame().getMainPanelId(), -1);
+    EXPECT_EQ(frame().getSidePanelId(), -1);
+    EXPECT_EQ(mainMenuLoaded, 0);
+
+    nextEvent();
+    EXPECT_EQ(frame().getMainPanelId(), 0);
+    EXPECT_EQ(frame().getSidePanelId(), 1);
+    EXPECT_EQ(mainMenuLoaded, 1);
+    EXPECT_FALSE(menu().getEntries(0).empty());
+    EXPECT_FALSE(menu().getEntries(1).empty());
+    EXPECT_TRUE(shell.messages.empty());
+}
+
+TEST_F(MainFrameTest, AMainMenuThatFailsKeepsTheOneShown)
+{
+    writeUserMenu("bad", "Kein Menue\n4.0 A\n1\n2 41\nTest\n");
+    settle();
+    EXPECT_EQ(frame().loadMainMenu("bad"), 0);   // queued while no queue is worked
+    settle();
+    EXPECT_EQ(frame().getMainPanelId(), 0);
+    EXPECT_TRUE(isShown(0));
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0], C_message(42).getText());
+    // The failed panel's slot is free again.
+    EXPECT_EQ(menu().getView(2), nullptr);
+
+    frame().loadMainMenu("missing");
+    settle();
+    EXPECT_EQ(shell.messages.back(), C_message(41).getText());
+    EXPECT_EQ(frame().getMainPanelId(), 0);
+}
+
+TEST_F(MainFrameTest, AFurtherMenuFileReplacesOnlyTheOneOpenedBefore)
+{
+    writeUserMenu("first", oneEntryMenu());
+    writeUserMenu("second", oneEntryMenu());
+    settle();
+    frame().openMenuFile("first");
+    settle();
+    EXPECT_EQ(frame().getSecondPanelId(), 2);
+
+    frame().openMenuFile("second");
+    settle();
+    EXPECT_EQ(frame().getSecondPanelId(), 3);
+    EXPECT_EQ(menu().getView(2), nullptr);
+    EXPECT_TRUE(isShown(3));
+    EXPECT_EQ(frame().getMainPanelId(), 0);
+    EXPECT_TRUE(isShown(0));
+    EXPECT_TRUE(shell.messages.empty());
+}
+
+// Two panels closed while one event is handled both go with the next close event; none stays
+// hidden in its slot.
+TEST_F(MainFrameTest, EveryPanelClosedBeforeTheCloseEventGoes)
+{
+    writeUserMenu("first", oneEntryMenu());
+    settle();
+    frame().openMenuFile("first");
+    settle();
+    ASSERT_EQ(frame().getSecondPanelId(), 2);
+
+    frame().closeMainPanel();
+    frame().closeSecondPanel();
+    nextEvent();
+    EXPECT_EQ(frame().getMainPanelId(), -1);
+    EXPECT_EQ(frame().getSecondPanelId(), -1);
+    EXPECT_FALSE(isShown(0));
+    EXPECT_FALSE(isShown(2));
+    QCoreApplication::sendPostedEvents(window.get(), C_mainwindow::closePanelEvent);
+    EXPECT_EQ(menu().getView(0), nullptr);
+    EXPECT_EQ(menu().getView(2), nullptr);
+    EXPECT_NE(menu().getView(1), nullptr);   // the side menu stays
+
+    // A close event with nothing retired leaves the menus alone.
+    QEvent close(C_mainwindow::closePanelEvent);
+    QCoreApplication::sendEvent(window.get(), &close);
+    EXPECT_NE(menu().getView(1), nullptr);
+}
+
+TEST_F(MainFrameTest, TheWindowIsTheDrawingSurfacesHost)
+{
+    EXPECT_EQ(&surfaceHost(), window.get());
+    EXPECT_EQ(mainWindow(), window.get());
+    EXPECT_EQ(frame().getCanvas()->objectName(), "brevane");
+    EXPECT_EQ(window->windowTitle(), "Tolvix 2013");
+    window.reset();
+    EXPECT_NE(&surfaceHost(), nullptr);
+    EXPECT_EQ(mainWindow(), nullptr);
+}
+
+// The whole start-up in this process, on the off-screen platform: the start menus are in their
+// slots once the window handles events, and closing the window ends the run with code 0.
+class ProgramRunTest : public TempInstallation
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        setenv("TOLVIX", TOLVIX_TEST_SOURCE_DIR, 1);
+    }
+};
+
+TEST_F(ProgramRunTest, StartsWithTheStartMenusAndEndsWithCodeZeroWhenClosed)
+{
+    int mainPanel = -2;
+    int sidePanel = -2;
+    QTimer::singleShot(100, [&] {
+        C_mainframe *frame = mainWindow()->getMainFrame();
+        mainPanel = frame->getMainPanelId();
+        sidePanel = frame->getSidePanelId();
+        mainWindow()->close();
+    });
+    EXPECT_EQ(runProgram(*qApp, {"tolvix"}), 0);
+    EXPECT_EQ(mainPanel, 0);
+    EXPECT_EQ(sidePanel, 1);
+    EXPECT_EQ(mainWindow(), nullptr);
+    // The run leaves the defaults file of its user.
+    EXPECT_TRUE(std::filesystem::exists(root / "user" / "defaults" / "Pdefaults"));
+}
+
+TEST_F(ProgramRunTest, ABatchConversionThatIsNotAvailableEndsWithAFailure)
+{
+    testing::internal::CaptureStderr();
+    const int code = runProgram(*qApp, {"tolvix", "-pdf_convert", root.string()});
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(code, 0);
+    EXPECT_NE(said.find("PDF"), std::string::npos) << said;
+    EXPECT_EQ(startState().batch, 1);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "ui/startup.h"
+
+#include "foundation/settings.h"
+#include "support/environment_guard.h"
+#include "support/temp_installation.h"
+#include "ui/main_frame.h"
+#include "ui/main_window.h"
+#include "ui/program_identity.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StartCase
+{
+    std::vector<std::string> words;
+    bool folderExists;
+    T_start_mode mode;
+    const char *drawingPath;
+    const char *batchFolder;
+};
+
+TEST(StartMode, CommandLineWordsChooseTheMode)
+{
+    const StartCase cases[] = {
+        {{"tolvix"}, true, startEmpty, "", ""},
+        {{"tolvix", "a.kvd"}, true, startWithDrawing, "a.kvd", ""},
+        // Words after a drawing path are not read.
+        {{"tolvix", "a.kvd", "b.kvd"}, true, startWithDrawing, "a.kvd", ""},
+        // A quoted path runs over the words up to its closing quote.
+        {{"tolvix", "\"C:\\my", "drawings\\a.kvd\""}, true, startWithDrawing,
+         "C:\\my drawings\\a.kvd", ""},
+        {{"tolvix", "\"/home/a", "b", "c.kvd\"", "rest"}, true, startWithDrawing,
+         "/home/a b c.kvd", ""},
+        // A switch without a folder is a drawing path.
+        {{"tolvix", "-pdf_convert"}, true, startWithDrawing, "-pdf_convert", ""},
+        {{"tolvix", "-pdf_convert", "/drawings"}, true, startPdfConversion, "", "/drawings"},
+        {{"tolvix", "-tiff_convert", "/drawings"}, true, startTiffConversion, "", "/drawings"},
+        {{"tolvix", "-tiff_convert", "\"/my", "drawings\""}, true, startTiffConversion, "",
+         "/my drawings"},
+        {{"tolvix", "-tiff_convert", "/gone"}, false, startMissingBatchFolder, "", "/gone"},
+    };
+    for (const StartCase &c : cases) {
+        const std::string line = testing::PrintToString(c.words);
+        C_string asked;
+        const C_start_request request =
+            parseStartMode(c.words, [&](const C_string &folder) {
+                asked = folder;
+                return c.folderExists;
+            });
+        EXPECT_EQ(request.mode, c.mode) << line;
+        EXPECT_STREQ(request.drawingPath.c_str(), c.drawingPath) << line;
+        EXPECT_STREQ(request.batchFolder.c_str(), c.batchFolder) << line;
+        if (c.mode >= startPdfConversion) {
+            EXPECT_STREQ(asked.c_str(), c.batchFolder) << line;
+        }
+    }
+}
+
+using StatusFieldTexts = TempInstallation;
+
+TEST_F(StatusFieldTexts, ShowLayerScaleAndAngleUnit)
+{
+    writeLib("messages_qt", "256\tLayer\n603\tMst.\n961\tGon\n962\tGrad\n");
+    EXPECT_STREQ(layerFieldText(7).c_str(), " Layer   7");
+    EXPECT_STREQ(scaleFieldText(1.0).c_str(), " Mst. 1:  1.00");
+    EXPECT_STREQ(scaleFieldText(0.5).c_str(), " Mst.   2.00:1");
+    EXPECT_STREQ(scaleFieldText(250.0).c_str(), " Mst. 1:250.00");
+    EXPECT_STREQ(angleFieldText(400).c_str(), " Gon");
+    EXPECT_STREQ(angleFieldText(360).c_str(), " Grad");
+}
+
+TEST(ExternalPrograms, TheSettingNamesTheProgramAndItsFolderJoinsTheSearchPath)
+{
+    C_string folder;
+    EXPECT_STREQ(programNameOf("/opt/office/bin/soffice", "xdg-open", folder).c_str(), "soffice");
+    EXPECT_STREQ(folder.c_str(), "/opt/office/bin");
+    EXPECT_STREQ(programNameOf("C:\\Programme\\Editor\\notepad.exe", "xdg-open", folder).c_str(),
+                 "notepad.exe");
+    EXPECT_STREQ(folder.c_str(), "C:\\Programme\\Editor");
+    // A bare name gives the default and leaves the search path alone.
+    EXPECT_STREQ(programNameOf("notepad.exe", "xdg-open", folder).c_str(), "xdg-open");
+    EXPECT_EQ(folder.length(), 0);
+
+    EXPECT_STREQ(appendedSearchPath("/usr/bin:/bin", "/opt/x").c_str(), "/usr/bin:/bin:/opt/x");
+    EXPECT_STREQ(appendedSearchPath(nullptr, "/opt/x").c_str(), "/opt/x");
+}
+
+TEST(ExternalPrograms, StartUpAppendsOnlyTheFoldersTheSettingsName)
+{
+    EnvironmentGuard path({"PATH"});
+    setenv("PATH", "/usr/bin", 1);
+    resetSettings();
+    settings().setWindowsEditor("/opt/edit/bin/kate");
+    settings().setSpreadsheetProgram("excel.exe");
+    settings().setWordProcessorProgram("/opt/words/writer");
+    setUpExternalPrograms();
+    EXPECT_STREQ(std::getenv("PATH"), "/usr/bin:/opt/edit/bin:/opt/words");
+    EXPECT_STREQ(externalPrograms().textEditor.c_str(), "kate");
+    EXPECT_STREQ(externalPrograms().spreadsheet.c_str(), "xdg-open");
+    EXPECT_STREQ(externalPrograms().wordProcessor.c_str(), "writer");
+    resetSettings();
+}
+
+struct GeometryCase
+{
+    QRect screen;
+    C_window_settings asked;
+    QRect frame;
+    int panelLength;
+    int panelThickness;
+};
+
+TEST(WindowGeometry, FollowsTheScreenAndTheSettings)
+{
+    const GeometryCase cases[] = {
+        // Nearly the whole screen, below its title bar; small icons keep the strip within 750
+        // by 150.
+        {{0, 0, 1920, 1080}, {}, {3, 21, 1912, 1055}, 750, 150},
+        {{0, 0, 1920, 1080}, {0, 1, 0, 0}, {3, 21, 1912, 1055}, 1084, 217},
+        // A screen wider than 2000 pixels is two screens: half of it.
+        {{0, 0, 2560, 1440}, {}, {3, 21, 1272, 1415}, 684, 137},
+        // A width of up to 1280 asked gives 1272, a height of up to 1024 gives 999.
+        {{0, 0, 1920, 1080}, {0, 0, 1000, 800}, {3, 21, 1272, 999}, 684, 137},
+        // A larger width asked is taken only where the screen is narrower.
+        {{0, 0, 1920, 1080}, {0, 1, 1600, 0}, {3, 21, 1912, 1055}, 1084, 217},
+        {{0, 0, 1280, 1024}, {0, 1, 1600, 1200}, {3, 21, 1592, 1175}, 884, 177},
+        // The menu strip on the left follows the height.
+        {{0, 0, 1920, 1080}, {1, 0, 0, 1000}, {3, 21, 1912, 999}, 610, 122},
+        {{0, 0, 1920, 2400}, {1, 0, 0, 0}, {3, 21, 1912, 2375}, 750, 150},
+        {{0, 0, 1920, 2400}, {1, 1, 0, 0}, {3, 21, 1912, 2375}, 1449, 290},
+        // The screen's own position counts; a size no screen has is cut.
+        {{100, 50, 1024, 768}, {0, 1, 2000000000, 0}, {103, 71, 8192, 743}, 5009, 1002},
+    };
+    for (const GeometryCase &c : cases) {
+        const C_window_geometry g = computeWindowGeometry(c.screen, c.asked);
+        const std::string label = std::to_string(c.screen.width()) + "x" +
+                                  std::to_string(c.screen.height()) + " asked " +
+                                  std::to_string(c.asked.width) + "x" +
+                                  std::to_string(c.asked.height);
+        EXPECT_EQ(g.frame, c.frame) << label;
+        EXPECT_EQ(g.panelLength, c.panelLength) << label;
+        EXPECT_EQ(g.panelThickness, c.panelThickness) << label;
+        EXPECT_EQ(g.leftLayout, c.asked.menuBarPosition == 1) << label;
+    }
+}
+
+TEST(StatusFields, LieAlongTheMenuStripOrAboveTheCanvas)
+{
+    C_window_geometry top;
+    top.frame = QRect(3, 21, 1272, 999);
+    top.panelThickness = 137;
+    const C_status_places atTop = statusFieldPlaces(top, 80);
+    EXPECT_EQ(atTop.prompt, QRect(81, 136, 1045, 22));
+    EXPECT_EQ(atTop.title, QRect(0, 136, 80, 22));
+    EXPECT_EQ(atTop.layer, QRect(1127, -1, 144, 20));
+    EXPECT_TRUE(atTop.extra.isNull());
+
+    C_window_geometry left = top;
+    left.leftLayout = true;
+    left.panelThickness = 122;
+    const C_status_places atLeft = statusFieldPlaces(left, 80);
+    EXPECT_EQ(atLeft.title, QRect(121, 0, 122, 50));
+    EXPECT_EQ(atLeft.prompt, QRect(244, 25, 1028, 25));
+    EXPECT_EQ(atLeft.extra, QRect(924, 0, 108, 25));
+    EXPECT_STREQ(titleText(true).c_str(), "   Tolvix 2013 ");
+    EXPECT_STREQ(titleText(false).c_str(), "Tolvix 2013 ");
+}
+
+} // namespace
