@@ -10,6 +10,7 @@
 
 #include "database/drawing_file.h"
 #include "database/group.h"
+#include "elements/element_classes.h"
 
 #include <chrono>
 #include <cstdio>
@@ -111,6 +112,7 @@ int main(int argc, char **argv)
     // A file name is made absolute before the settings change the current folder.
     const std::string argument =
         job == "create" ? argv[2] : std::filesystem::absolute(argv[2]).string();
+    registerGeometricElements();
     C_temp_root root;
     if (job == "write")
         return writeDrawing(argument.c_str(), std::atoi(argv[3]));

@@ -3,6 +3,7 @@
 #include "bench_drawing.h"
 
 #include "database/drawing_file.h"
+#include "elements/element_classes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +76,7 @@ BENCHMARK(BM_LoadDrawing)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
+    registerGeometricElements();
     C_temp_root root;
     tempRoot = &root;
     benchmark::RunSpecifiedBenchmarks();
