@@ -1,6 +1,10 @@
 #include "ui/main_frame.h"
 
+#include "database/database.h"
+#include "database/drawing_file.h"
 #include "devices/canvas.h"
+#include "elements/element_classes.h"
+#include "elements/line.h"
 #include "foundation/messages.h"
 #include "support/recording_receiver.h"
 #include "support/scripted_shell.h"
@@ -195,6 +199,25 @@ TEST_F(ProgramRunTest, StartsWithTheStartMenusAndEndsWithCodeZeroWhenClosed)
     EXPECT_EQ(mainWindow(), nullptr);
     // The run leaves the defaults file of its user.
     EXPECT_TRUE(std::filesystem::exists(root / "user" / "defaults" / "Pdefaults"));
+}
+
+TEST_F(ProgramRunTest, OpensTheDrawingNamedOnTheCommandLine)
+{
+    registerGeometricElements();
+    {
+        C_database drawing;
+        setCurrentDatabase(&drawing);
+        drawing.add(new CLINE(C_point(0, 0), C_point(100, 50)));
+        ASSERT_EQ(saveDrawing((root / "a.kvd").c_str(), 1, 0, 0), 0);
+        setCurrentDatabase(nullptr);
+    }
+    int elements = 0;
+    QTimer::singleShot(100, [&] {
+        elements = currentDatabase()->countElements();
+        mainWindow()->close();
+    });
+    EXPECT_EQ(runProgram(*qApp, {"tolvix", (root / "a.kvd").string()}), 0);
+    EXPECT_EQ(elements, 2);
 }
 
 TEST_F(ProgramRunTest, ABatchConversionThatIsNotAvailableEndsWithAFailure)
