@@ -79,15 +79,6 @@ C_box limitedWindow(const C_box &window)
     return window;
 }
 
-// A timer interval in milliseconds, held within an int however many minutes the settings give.
-int timerInterval(int minutes)
-{
-    constexpr int millisecondsPerMinute = 60000;
-    if (minutes <= 0)
-        return 0;
-    return std::min(minutes, INT_MAX / millisecondsPerMinute) * millisecondsPerMinute;
-}
-
 void restoreOverrideCursors()
 {
     while (QApplication::overrideCursor() && !surfaceHost().isBusy())
@@ -126,12 +117,12 @@ void C_subscreen::input(short code, int x, int y)
 void C_subscreen::startTimers()
 {
     C_surface_state &state = surfaceState();
-    const int autosave = timerInterval(settings().getAutosaveMinutes());
+    const int autosave = settings().getAutosaveInterval();
     if (!state.autosaveStarted && autosave > 0) {
         surfaceHost().startAutosaveTimer(autosave);
         state.autosaveStarted = 1;
     }
-    const int reminder = timerInterval(settings().getReminderMinutes());
+    const int reminder = settings().getReminderInterval();
     if (!state.reminderStarted && reminder > 0) {
         surfaceHost().startReminderTimer(reminder);
         state.reminderStarted = 1;

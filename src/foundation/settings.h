@@ -9,6 +9,7 @@
 #include "foundation/geometry_records.h"
 #include "foundation/strings.h"
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -20,6 +21,16 @@
 
 class C_geometric;
 class C_defaults_file;
+
+// Minutes as milliseconds for a timer: 0 for none or fewer, at most what an int holds.
+inline int minutesToTimerInterval(int minutes)
+{
+    constexpr int millisecondsPerMinute = 60000;
+    if (minutes <= 0)
+        return 0;
+    return (minutes < INT_MAX / millisecondsPerMinute ? minutes : INT_MAX / millisecondsPerMinute) *
+           millisecondsPerMinute;
+}
 
 // A step of the polar coordinate system: node distance and angle step.
 struct C_polar
@@ -569,9 +580,10 @@ public:
     void setAutosaveMinutes(int minutes) { autosaveMinutes = minutes; }
     int getReminderMinutes() const { return reminderMinutes; }
     void setReminderMinutes(int minutes) { reminderMinutes = minutes; }
-    // The two intervals in milliseconds, for the timers.
-    int getAutosaveInterval() const { return autosaveMinutes * 60000; }
-    int getReminderInterval() const { return reminderMinutes * 60000; }
+    // The timer intervals in milliseconds, 0 when off; held within an int however many minutes
+    // the defaults file gives.
+    int getAutosaveInterval() const { return minutesToTimerInterval(autosaveMinutes); }
+    int getReminderInterval() const { return minutesToTimerInterval(reminderMinutes); }
     int getAutosaveMode() const { return autosavePlace; }
     void setAutosaveMode(int mode) { autosavePlace = mode; }
     int16_t getAutoExtension() const { return static_cast<int16_t>(autoExtension); }
