@@ -1,11 +1,9 @@
-// The program's entry: registers what each subsystem contributes to the program's tables, then
-// runs the program.
+// The program's entry: the run registers what each subsystem contributes to the program's
+// tables, then builds the program and runs it.
 
-#include "elements/element_classes.h"
 #include "ui/startup.h"
 
 int main(int argc, char **argv)
 {
-    registerGeometricElements();
     return runProgram(argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "commands/command_registry.h"
 
+#include "commands/command_launcher.h"
+#include "controller/system_function_registry.h"
 #include "foundation/messages.h"
 
 bool C_command_registry::registerCommand(int number, T_command_factory factory)
@@ -18,12 +20,14 @@ c_asm *C_command_registry::create(int number) const
 
 C_command_registry &commandRegistry()
 {
-    static C_command_registry registry = [] {
-        C_command_registry r;
-        registerWithdrawnCommands(r);
-        return r;
-    }();
+    static C_command_registry registry;
     return registry;
+}
+
+void registerCommandCatalogue()
+{
+    registerCatalogueFunctions(systemFunctionRegistry());
+    registerWithdrawnCommands(commandRegistry());
 }
 
 namespace {

@@ -26,8 +26,11 @@ private:
     std::array<T_command_factory, commandCount> factories{};
 };
 
-// The program's command table; its first use runs the registrations of the catalogue.
+// The program's command table. The start-up fills it with the catalogue's registration.
 C_command_registry &commandRegistry();
+// The catalogue's registration: the launcher (system function 20) and the commands. A second call
+// changes nothing.
+void registerCommandCatalogue();
 
 // The withdrawn commands 153 and 155 to 157: they show message 699 and start nothing.
 void registerWithdrawnCommands(C_command_registry &registry);

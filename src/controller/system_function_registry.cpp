@@ -1,6 +1,5 @@
 #include "controller/system_function_registry.h"
 
-#include "commands/command_launcher.h"
 #include "controller/settings_functions.h"
 #include "controller/system_function.h"
 #include "foundation/settings.h"
@@ -99,14 +98,14 @@ C_system_function_registry::build(C_function_table *controller) const
 
 C_system_function_registry &systemFunctionRegistry()
 {
-    static C_system_function_registry registry = [] {
-        C_system_function_registry r;
-        registerControllerFunctions(r);
-        registerCatalogueFunctions(r);
-        registerSettingsFunctions(r);
-        return r;
-    }();
+    static C_system_function_registry registry;
     return registry;
+}
+
+void registerControllerSystemFunctions()
+{
+    registerControllerFunctions(systemFunctionRegistry());
+    registerSettingsFunctions(systemFunctionRegistry());
 }
 
 void registerControllerFunctions(C_system_function_registry &registry)

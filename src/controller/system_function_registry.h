@@ -50,8 +50,11 @@ private:
     std::array<Registration, systemFunctionCount> registrations{};
 };
 
-// The program's registry; its first use runs the registrations of every subsystem.
+// The program's registry. The start-up fills it with each subsystem's registration.
 C_system_function_registry &systemFunctionRegistry();
+// This subsystem's registration: the table's own functions and the settings functions. A second
+// call changes nothing.
+void registerControllerSystemFunctions();
 
 // True for the numbers that have no function: calling them answers message 49.
 bool isEmptySystemFunctionNumber(int number);

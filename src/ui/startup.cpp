@@ -1,10 +1,13 @@
 #include "ui/startup.h"
 
+#include "commands/command_registry.h"
 #include "controller/function_table.h"
+#include "controller/system_function_registry.h"
 #include "database/database.h"
 #include "devices/canvas.h"
 #include "devices/preview_renderer.h"
 #include "devices/shortcuts.h"
+#include "elements/element_classes.h"
 #include "foundation/messages.h"
 #include "foundation/paths.h"
 #include "foundation/settings.h"
@@ -229,8 +232,16 @@ C_string angleFieldText(int angleUnit)
     return C_string(" ") + catalogueText(angleUnit == 400 ? 961 : 962);
 }
 
+void registerSubsystems()
+{
+    registerGeometricElements();
+    registerControllerSystemFunctions();
+    registerCommandCatalogue();
+}
+
 int runProgram(QApplication &application, const std::vector<std::string> &words)
 {
+    registerSubsystems();
     const C_start_request request = parseStartMode(words, folderExists);
     state.drawingPath = request.drawingPath;
     state.batchFolder = request.batchFolder;

@@ -117,6 +117,7 @@ TEST_F(LauncherTest, ARegisteredCommandStartsInStateZero)
 
 TEST_F(LauncherTest, AWithdrawnCommandShowsMessage699AndKeepsTheRunningCommand)
 {
+    registerCommandCatalogue();
     C_system_function_registry programLauncher;
     programLauncher.registerFunction(20, [](C_function_table *c) -> C_system_function * {
         return new D_command_launcher(c);
@@ -212,6 +213,7 @@ protected:
         TempInstallation::SetUp();
         unsetenv("TOLVIX");
         resetFolders();
+        registerCommandCatalogue();
     }
 };
 

@@ -20,6 +20,7 @@ protected:
     {
         TempInstallation::SetUp();
         writeLib("messages_qt", "258\tSpeichern?\n603\tScale\n822\tnicht gespeichert\n");
+        registerControllerSystemFunctions();
     }
 
     fs::path defaultsFile() const { return root / "user" / "defaults" / "Pdefaults"; }

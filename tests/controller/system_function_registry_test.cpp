@@ -88,6 +88,7 @@ class ProgramFunctionsTest : public TempInstallation
 
 TEST_F(ProgramFunctionsTest, TheProgramsTableHoldsTheControllersOwnEntries)
 {
+    registerControllerSystemFunctions();
     const auto table = systemFunctionRegistry().build(nullptr);
     EXPECT_EQ(table[10].function, &settings());
     EXPECT_EQ(table[10].owned, nullptr);

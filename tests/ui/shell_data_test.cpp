@@ -6,6 +6,7 @@
 #include "support/environment_guard.h"
 #include "ui/tooltips.h"
 #include "ui/menu_file.h"
+#include "ui/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,7 @@ TEST(ShellData, EveryEntryCallsWhatTheProgramHas)
 {
     const EnvironmentGuard environment{"TOLVIX"};
     setenv("TOLVIX", sourceTree.c_str(), 1);
+    registerSubsystems();
     const auto functions = systemFunctionRegistry().build(nullptr);
     for (const char *name : installedMenus) {
         std::string bytes;
