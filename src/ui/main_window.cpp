@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "database/database.h"
 #include "devices/canvas.h"
 #include "devices/surface_state.h"
 #include "foundation/lists.h"
@@ -115,11 +116,13 @@ C_mainwindow::C_mainwindow(const char *name)
     theWindow = this;
     setSurfaceHost(this);
     setMainWindowLink(this);
+    setViewHooks(this);
 }
 
 C_mainwindow::~C_mainwindow()
 {
     frame.reset();
+    setViewHooks(nullptr);
     setMainWindowLink(nullptr);
     setSurfaceHost(nullptr);
     if (theWindow == this)
@@ -185,6 +188,16 @@ void C_mainwindow::applyCursors()
     C_slist_iterator views(canvas->getViewList());
     while (void *view = views.next())
         static_cast<C_subscreen *>(view)->setScreenCursor(cursor, cursor);
+}
+
+void C_mainwindow::redraw()
+{
+    C_canvas *canvas = currentCanvas();
+    C_database *database = currentDatabase();
+    if (!canvas || !database)
+        return;
+    canvas->clear();
+    database->redrawAll(canvas);
 }
 
 void C_mainwindow::startAutosaveTimer(int interval)

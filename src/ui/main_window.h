@@ -2,6 +2,7 @@
 
 #include "controller/neighbour_links.h"
 #include "devices/surface_host.h"
+#include "foundation/view_hooks.h"
 #include "ui/colours_file.h"
 #include "ui/cursors.h"
 
@@ -46,7 +47,10 @@ C_window_settings windowSettings();
 // the autosave and reminder timers, and is the drawing surfaces' host. Before every event it lets
 // the main frame carry out the menu requests queued meanwhile; a posted close event (QEvent::User)
 // deletes the menu panels the frame has retired.
-class C_mainwindow : public QWidget, public C_surface_host, public C_main_window_link
+class C_mainwindow : public QWidget,
+                     public C_surface_host,
+                     public C_main_window_link,
+                     public C_view_hooks
 {
 public:
     static constexpr QEvent::Type closePanelEvent = QEvent::User;
@@ -75,8 +79,10 @@ public:
     int setBusy(const QCursor &cursor);
     // Takes away every override cursor.
     void clearBusy();
-    // The canvas and its views take the cursor that the settings choose.
-    void applyCursors();
+    // What a changed setting asks of the screen: the canvas and its views take the cursor that
+    // the settings choose, or show the drawing anew.
+    void applyCursors() override;
+    void redraw() override;
 
     // The surface host.
     const C_screen_colours &colours() override { return screenColours; }

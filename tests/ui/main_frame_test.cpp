@@ -6,6 +6,8 @@
 #include "elements/element_classes.h"
 #include "elements/line.h"
 #include "foundation/messages.h"
+#include "foundation/settings.h"
+#include "foundation/view_hooks.h"
 #include "support/recording_receiver.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -169,6 +171,34 @@ TEST_F(MainFrameTest, TheWindowIsTheDrawingSurfacesHost)
     window.reset();
     EXPECT_NE(&surfaceHost(), nullptr);
     EXPECT_EQ(mainWindow(), nullptr);
+}
+
+// A changed setting reaches the screen through the window: the drawing shown anew, the cursor
+// pair chosen by the default element flags.
+TEST_F(MainFrameTest, SettingsChangesReachTheCanvasThroughTheWindow)
+{
+    C_database database;
+    setCurrentDatabase(&database);
+    settings().getLayerTable().setState(0, C_layer_table::editable | C_layer_table::defined);
+    database.add(new CLINE(C_point(0, 0), C_point(420, 297)));
+    C_canvas &canvas = *frame().getCanvas();
+    canvas.clear();
+    const QImage before = canvas.backBuffer().copy();
+    viewHooks().redraw();
+    EXPECT_NE(canvas.backBuffer(), before) << "the line is drawn";
+
+    const auto cursorImage = [&] { return canvas.cursor().bitmap().toImage(); };
+    settings().setDefaultElementFlags(0x10);
+    viewHooks().applyCursors();
+    const QImage alternative = cursorImage();
+    settings().setDefaultElementFlags(0);
+    viewHooks().applyCursors();
+    EXPECT_NE(cursorImage(), alternative);
+    EXPECT_EQ(cursorImage(), window->crossCursor().bitmap().toImage());
+
+    window.reset();
+    EXPECT_EQ(dynamic_cast<C_mainwindow *>(&viewHooks()), nullptr);
+    setCurrentDatabase(nullptr);
 }
 
 // The whole start-up in this process, on the off-screen platform: the start menus are in their
