@@ -4,9 +4,9 @@
 
 // What the settings ask of the drawing surface when a setting changes how the drawing looks: a
 // redraw, the drawing grid hidden and shown around a change of scale or coordinate system, the
-// grid switched, the cursor pair chosen. The controller installs the hooks that reach the canvas;
-// until then (batch runs, tests) nothing is on screen: nothing is redrawn and the grid switch is
-// only stored in the settings. Tests install a recording subclass.
+// grid switched, the cursor pair chosen. The top-level window installs the hooks that reach the
+// canvas; without it (batch runs, tests) nothing is on screen: nothing is redrawn and the grid
+// switch is only stored in the settings. Tests install a recording subclass.
 class C_view_hooks
 {
 public:
