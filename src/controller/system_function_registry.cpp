@@ -1,5 +1,6 @@
 #include "controller/system_function_registry.h"
 
+#include "controller/grid_functions.h"
 #include "controller/settings_functions.h"
 #include "controller/system_function.h"
 #include "foundation/settings.h"
@@ -106,6 +107,7 @@ void registerControllerSystemFunctions()
 {
     registerControllerFunctions(systemFunctionRegistry());
     registerSettingsFunctions(systemFunctionRegistry());
+    registerGridFunctions(systemFunctionRegistry());
 }
 
 void registerControllerFunctions(C_system_function_registry &registry)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "controller/system_function.h"
+
+class C_system_function_registry;
+
+// The drawing grid's switches and steps. Code 0 switches the grid off ('0'), on ('1') or over
+// ('2'); code 1 hides it, shows it or toggles its visibility the same way; code 2 asks the steps
+// of the current coordinate system. A cancelled step question keeps the old steps.
+class D_grid : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    int execute(int code, const char *text) override;
+};
+
+// The grid is function 5.
+void registerGridFunctions(C_system_function_registry &registry);

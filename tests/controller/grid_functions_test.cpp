@@ -1,0 +1,95 @@
+#include "controller/grid_functions.h"
+
+#include "controller/grid.h"
+#include "controller/system_function_registry.h"
+#include "foundation/settings.h"
+#include "support/scripted_shell.h"
+#include "support/temp_installation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+class GridFunctionsTest : public TempInstallation
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        writeLib("messages_qt", "117\tx\n118\ty\n207\tr\n208\ta\n545\ts\n");
+    }
+    void TearDown() override
+    {
+        resetGrid();
+        TempInstallation::TearDown();
+    }
+
+    D_grid function;
+};
+
+TEST_F(GridFunctionsTest, IsFunctionFive)
+{
+    registerControllerSystemFunctions();
+    const auto table = systemFunctionRegistry().build(nullptr);
+    EXPECT_NE(dynamic_cast<D_grid *>(table[5].function), nullptr);
+}
+
+TEST_F(GridFunctionsTest, SwitchesSetOrToggleOnAndShown)
+{
+    const struct
+    {
+        int code;
+        const char *text;
+        bool on, shown;
+    } steps[] = {
+        {0, "1", true, false}, {1, "2", true, true},  {0, "2", false, true},
+        {0, "x", false, true}, {1, "0", false, false}, {0, "2", true, false},
+        {1, "1", true, true},  {0, "0", false, true},
+    };
+    for (const auto &s : steps) {
+        EXPECT_EQ(function.execute(s.code, s.text), 0);
+        EXPECT_EQ(grid().isOn(), s.on) << s.code << s.text;
+        EXPECT_EQ(grid().isShown(), s.shown) << s.code << s.text;
+    }
+}
+
+TEST_F(GridFunctionsTest, StepsAreAskedAgainUntilPositive)
+{
+    C_scripted_shell shell;
+    shell.answer("0");
+    shell.answer("3");
+    shell.answer("5");
+    function.execute(2, "");
+    EXPECT_EQ(settings().getGridParams()->spacing, C_point(3, 5));
+
+    settings().setCoordSystem(2);
+    shell.answer("10");
+    shell.answer("360");
+    shell.answer("45");
+    function.execute(2, "");
+    EXPECT_EQ(settings().getGridParams()->polarStep.distance, 10);
+    EXPECT_NEAR(settings().getGridParams()->polarStep.angle, std::numbers::pi / 4, 1e-12);
+    EXPECT_EQ(shell.unanswered(), 0u);
+}
+
+TEST_F(GridFunctionsTest, ACancelledQuestionKeepsTheOldStepsEvenWhenUnusable)
+{
+    C_scripted_shell shell;
+    settings().getGridParams()->spacing = C_point(0, 2);
+    shell.cancel();
+    function.execute(2, "");
+    EXPECT_EQ(settings().getGridParams()->spacing, C_point(0, 2));
+
+    settings().setCoordSystem(3);
+    settings().getGridParams()->axoSpacing = -1;
+    shell.answer("0");
+    shell.cancel();
+    function.execute(2, "");
+    EXPECT_EQ(settings().getGridParams()->axoSpacing, -1);
+    EXPECT_EQ(shell.unanswered(), 0u);
+}
+
+} // namespace
