@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "controller/grid.h"
 #include "database/database.h"
 #include "devices/canvas.h"
 #include "devices/surface_state.h"
@@ -198,6 +199,27 @@ void C_mainwindow::redraw()
         return;
     canvas->clear();
     database->redrawAll(canvas);
+    grid().draw();
+}
+
+void C_mainwindow::eraseGrid()
+{
+    grid().erase();
+}
+
+void C_mainwindow::drawGrid()
+{
+    grid().draw();
+}
+
+void C_mainwindow::setGridOn(int on)
+{
+    grid().setMarkStyle(on);
+}
+
+void C_mainwindow::setGridAxonometricMode(int mode)
+{
+    grid().setAxoMode(int16_t(mode));
 }
 
 void C_mainwindow::startAutosaveTimer(int interval)

@@ -83,6 +83,12 @@ public:
     // the settings choose, or show the drawing anew.
     void applyCursors() override;
     void redraw() override;
+    // The drawing grid on the canvas: erased and drawn, its mark style (the grid switch of the
+    // settings) and the axonometric mode it follows.
+    void eraseGrid() override;
+    void drawGrid() override;
+    void setGridOn(int on) override;
+    void setGridAxonometricMode(int mode) override;
 
     // The surface host.
     const C_screen_colours &colours() override { return screenColours; }
