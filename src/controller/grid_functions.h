@@ -14,5 +14,15 @@ public:
     int execute(int code, const char *text) override;
 };
 
-// The grid is function 5.
+// The axonometric system: code 0 switches the axonometric display on, codes 1, 2 and 3 choose the
+// drawing plane 5, 6 or 3, code 4 asks the axis angles (or "I" for the fixed isometry). Angles the
+// axonometry cannot show are refused with message 641.
+class D_axonometry : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    int execute(int code, const char *text) override;
+};
+
+// The grid is function 5, the axonometry 84.
 void registerGridFunctions(C_system_function_registry &registry);

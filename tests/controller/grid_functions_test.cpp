@@ -2,7 +2,10 @@
 
 #include "controller/grid.h"
 #include "controller/system_function_registry.h"
+#include "foundation/coord_display.h"
+#include "foundation/axonometry.h"
 #include "foundation/settings.h"
+#include "support/recording_display.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 
@@ -19,22 +22,25 @@ protected:
     void SetUp() override
     {
         TempInstallation::SetUp();
-        writeLib("messages_qt", "117\tx\n118\ty\n207\tr\n208\ta\n545\ts\n");
+        writeLib("messages_qt", "117\tx\n118\ty\n207\tr\n208\ta\n545\ts\n636\tB\n637\tA\n641\tbad\n");
     }
     void TearDown() override
     {
+        setMainDisplay(nullptr);
         resetGrid();
+        resetAxonometry();
         TempInstallation::TearDown();
     }
 
     D_grid function;
 };
 
-TEST_F(GridFunctionsTest, IsFunctionFive)
+TEST_F(GridFunctionsTest, AreFunctionsFiveAndEightyFour)
 {
     registerControllerSystemFunctions();
     const auto table = systemFunctionRegistry().build(nullptr);
     EXPECT_NE(dynamic_cast<D_grid *>(table[5].function), nullptr);
+    EXPECT_NE(dynamic_cast<D_axonometry *>(table[84].function), nullptr);
 }
 
 TEST_F(GridFunctionsTest, SwitchesSetOrToggleOnAndShown)
@@ -90,6 +96,66 @@ TEST_F(GridFunctionsTest, ACancelledQuestionKeepsTheOldStepsEvenWhenUnusable)
     function.execute(2, "");
     EXPECT_EQ(settings().getGridParams()->axoSpacing, -1);
     EXPECT_EQ(shell.unanswered(), 0u);
+}
+
+constexpr double degree = std::numbers::pi / 180;
+
+TEST_F(GridFunctionsTest, AxisAnglesAreTakenOnlyWhenTheAxonometryCanShowThem)
+{
+    D_axonometry axo;
+    C_scripted_shell shell;
+    shell.answer("30");    // the offered isometric angles: nothing changes
+    shell.answer("30");
+    axo.execute(4, "");
+    EXPECT_EQ(settings().getAxonometryType(), 1);
+    shell.answer("40");
+    shell.answer("20");
+    axo.execute(4, "");
+    EXPECT_EQ(settings().getAxonometryType(), 4);
+    EXPECT_NEAR(settings().getAxonometryAngleI(), 20 * degree, 1e-12);
+    EXPECT_NEAR(settings().getAxonometryAngleJ(), 140 * degree, 1e-12);
+    shell.answer("30");
+    shell.answer("30");
+    axo.execute(4, "");
+    EXPECT_NEAR(settings().getAxonometryAngleI(), 30 * degree, 1e-12);
+    EXPECT_NEAR(settings().getAxonometryAngleJ(), 150 * degree, 1e-12);
+
+    shell.answer("45");
+    shell.answer("50");
+    axo.execute(4, "");
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"bad"});
+    EXPECT_NEAR(settings().getAxonometryAngleI(), 30 * degree, 1e-12);
+
+    shell.answer("i");
+    axo.execute(4, "");
+    EXPECT_EQ(settings().getAxonometryType(), 1);
+    EXPECT_EQ(shell.defaults.front(), "30.000000");
+    EXPECT_EQ(shell.unanswered(), 0u);
+}
+
+TEST_F(GridFunctionsTest, APlaneChangeRedrawsTheGridOnlyWhenItsPictureDependsOnThePlane)
+{
+    D_axonometry axo;
+    C_recording_display display;
+    display.window = C_box(0, 0, 100, 100);
+    setMainDisplay(&display);
+    settings().setCoordSystem(3);
+    grid().setShown(true);
+    grid().switchOn();
+    display.lines.clear();
+    axo.execute(2, "");
+    EXPECT_EQ(axonometry().getPlane(), 6);
+    EXPECT_TRUE(display.lines.empty());
+
+    settings().getGridParams()->gridSwitch = 1;
+    axo.execute(3, "");
+    EXPECT_EQ(axonometry().getPlane(), 3);
+    EXPECT_EQ(display.lines.front(), "setColor 0 0 0 0 mode 1");
+    EXPECT_EQ(display.lines.back(), "flush");
+
+    axo.execute(0, "");
+    EXPECT_EQ(axonometry().getMode(), 1);
+    EXPECT_NE(dynamic_cast<const C_axo_coord_display *>(&settings().getCoordDisplay()), nullptr);
 }
 
 } // namespace
