@@ -3,6 +3,7 @@
 #include "elements/arc.h"
 #include "elements/construction_line.h"
 #include "elements/line.h"
+#include "elements/point_marker.h"
 #include "elements/tangent_line.h"
 
 void registerGeometricElements()
@@ -11,4 +12,5 @@ void registerGeometricElements()
     registerConstructionLineElement();
     registerTangentLineElement();
     registerArcElement();
+    registerPointMarkerElement();
 }
