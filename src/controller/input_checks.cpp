@@ -1,9 +1,28 @@
 #include "controller/input_checks.h"
 
 #include "controller/grid.h"
+#include "controller/type_sets.h"
 #include "database/database.h"
 #include "database/geometric.h"
+#include "devices/key_codes.h"
+#include "elements/arc.h"
+#include "foundation/messages.h"
 #include "foundation/settings.h"
+
+#include <cstdint>
+#include <vector>
+
+int16_t snappedPointFlag = 0;
+
+C_geometric *noElementMarker()
+{
+    return reinterpret_cast<C_geometric *>(std::uintptr_t{1});
+}
+
+bool isElement(const C_geometric *entry)
+{
+    return entry && entry != noElementMarker();
+}
 
 C_group *inputSearchGroup()
 {
@@ -14,6 +33,12 @@ C_group *inputSearchGroup()
 }
 
 namespace {
+
+inline constexpr int messageNothingFound = 56;
+inline constexpr int messageLayerLocked = 23;
+
+// The elements whose points the snap input finds.
+inline constexpr C_type_set snapTypes{28, 11, 12, 16, 23, 31, 26, 13, 17, 8, 0};
 
 bool carriesScale(int type)
 {
@@ -32,4 +57,192 @@ void adoptElementScale(C_geometric *element)
     grid().erase();
     settings().setScale(scale);
     grid().draw();
+}
+
+void adoptElementLayer(C_geometric *element)
+{
+    const int layer = element->getLayer() & 0xFF;
+    if (layer < 1 || layer > 254)
+        return;
+    settings().setWritingLayer(layer);
+    settings().getLayerTable().setEditable(layer);
+}
+
+// The snap input.
+
+namespace {
+
+// The nearest point of the middle button: 0 refused, else the point and the list entry.
+short snapToNearestPoint(C_asm_data *data, C_database *database, C_point &point,
+                         C_geometric *&entry)
+{
+    C_geometric *element = nullptr;
+    switch (database->pickNearestPoint(point, element, allDepths, inputSearchGroup(), snapTypes)) {
+    case 1:
+        entry = element;
+        return 1;
+    case 2:    // an intersection of elements at different scales
+        data->setValue(1.0);
+        return 1;
+    case 3:    // the zero point of the drawing
+        return 1;
+    default:
+        C_message(messageNothingFound).show();
+        return 0;
+    }
+}
+
+} // namespace
+
+short C_snap_point_input::check(C_asm_data *data, C_point *cursor, short code)
+{
+    C_database *database = currentDatabase();
+    C_point point = *cursor;
+    C_geometric *entry = noElementMarker();
+    switch (code) {
+    case inputCodeElement:
+        if (!database)
+            return 1;
+        if (C_geometric *element = database->pick(*cursor, allDepths, inputSearchGroup(),
+                                                  snapTypes))
+            element->nearestPoint(point, *cursor);
+        snappedPointFlag = 1;
+        break;
+    case inputCodeGridPoint:
+        point = grid().snap(*cursor);
+        snappedPointFlag = 1;
+        break;
+    case inputCodeNearestPoint:
+        if (!database || !snapToNearestPoint(data, database, point, entry))
+            return 1;
+        break;
+    default:
+        return 1;
+    }
+    data->pushPoint(point);
+    data->appendElement(entry);
+    return 0;
+}
+
+// The pick checks.
+
+short C_pick_check::check(C_asm_data *data, C_point *cursor, short)
+{
+    if (order == Order::pushFirst)
+        data->pushPoint(*cursor);
+    C_database *database = currentDatabase();
+    C_geometric *element =
+        database ? database->pick(*cursor, depth, database->getHotGroup(), types) : nullptr;
+    if (!element || !takes(element))
+        return 1;
+    if (order == Order::pickFirst)
+        data->pushPoint(*cursor);
+    data->appendElement(element);
+    return 0;
+}
+
+bool C_pick_check::takes(C_geometric *)
+{
+    return true;
+}
+
+C_pick_curve_text::C_pick_curve_text()
+    : C_pick_check(typeSetCurvesTexts, allDepths, Order::pushFirst)
+{
+}
+
+C_pick_any::C_pick_any() : C_pick_check(typeSetAll, 0, Order::pushFirst) {}
+
+bool C_pick_any::takes(C_geometric *element)
+{
+    if (!element->isOnEditableLayer()) {
+        C_message(messageLayerLocked).show();
+        return false;
+    }
+    adoptElementScale(element);
+    return true;
+}
+
+C_pick_group_area::C_pick_group_area() : C_pick_check(typeSetGroupsAreas, 0, Order::pushFirst) {}
+
+C_pick_line::C_pick_line() : C_pick_check(typeSetStraightLines, allDepths, Order::pickFirst) {}
+
+C_pick_adopt_scale::C_pick_adopt_scale()
+    : C_pick_check(typeSetCurvesSplinesTexts, allDepths, Order::pushFirst)
+{
+}
+
+bool C_pick_adopt_scale::takes(C_geometric *element)
+{
+    adoptElementScale(element);
+    return true;
+}
+
+C_pick_layer_source::C_pick_layer_source()
+    : C_pick_check(typeSetCurvesSplinesTexts, allDepths, Order::pushFirst)
+{
+}
+
+bool C_pick_layer_source::takes(C_geometric *element)
+{
+    adoptElementLayer(element);
+    return true;
+}
+
+C_pick_line_arc_open::C_pick_line_arc_open() : C_pick_line_arc_open(C_type_set(11, 31, 12, 26, 0))
+{
+}
+
+bool C_pick_line_arc_open::takes(C_geometric *element)
+{
+    const int type = element->type();
+    if (type != 12 && type != 26)
+        return true;
+    const auto *arc = dynamic_cast<const CARC *>(element);
+    return !arc || !arc->isFullCircle();
+}
+
+C_pick_line_arc_construction::C_pick_line_arc_construction()
+    : C_pick_line_arc_open(C_type_set(11, 31, 24, 12, 26, 0))
+{
+}
+
+C_pick_straight::C_pick_straight()
+    : C_pick_check(C_type_set(11, 31, 24, 0), allDepths, Order::pickFirst)
+{
+}
+
+// The fence selection.
+
+namespace {
+
+// Orders two element-list entries by address, as the selection lists are merged.
+int byAddress(const void *a, const void *b)
+{
+    return C_geometric::compareAddresses(*static_cast<C_geometric *const *>(a),
+                                         *static_cast<C_geometric *const *>(b));
+}
+
+} // namespace
+
+short C_fence_select::check(C_asm_data *data, C_point *cursor, short code)
+{
+    data->pushPoint(*cursor);
+    if (code == inputCodeGridPoint)
+        return 1;
+    C_database *database = currentDatabase();
+    if (!database)
+        return 0;
+    // The latest point, then every stacked point from the first to the latest.
+    std::vector<C_point> corners{*data->getPoint(0)};
+    for (int i = data->getPointCount() - 1; i >= 0; --i)
+        corners.push_back(*data->getPoint(i));
+    C_point_list polygon;
+    for (C_point &corner : corners)
+        polygon.append(&corner);
+    C_element_list found;
+    if (database->selectInPolygon(polygon, found, 0, database->getHotGroup(), typeSetAll) > 0)
+        data->addElements(&found, byAddress);
+    polygon.clear();
+    return 0;
 }

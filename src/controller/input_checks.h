@@ -1,12 +1,30 @@
 #pragma once
 
 #include "controller/automaton.h"
+#include "foundation/type_set.h"
+
+#include <cstdint>
 
 class C_geometric;
 class C_group;
 
-// What the input checks share: where they search and how a picked element's scale becomes the
-// drawing scale.
+// The generic input checks the command states plug in: the snap input, the pick checks that take
+// the element of a type set nearest to the cursor, the typed direction and the window and fence
+// selections. None keeps anything between two events.
+
+// The pick depth that descends into groups and hatches, so that their members are picked; depth 0
+// takes groups as a whole.
+inline constexpr int allDepths = 32768;
+
+// An element-list entry standing for a point without an element of its own (the snap input puts
+// it there). The steps reading the list treat it as they treat null.
+C_geometric *noElementMarker();
+// Whether an element-list entry names an element: neither null nor the no-element marker.
+bool isElement(const C_geometric *entry);
+
+// Set to 1 by the snap input when its point is no significant point of an element (right and
+// left button); the dimension steps read it to warn about an approximate point, and clear it.
+extern int16_t snappedPointFlag;
 
 // The group the point inputs and pick checks search: the whole drawing while the settings' whole-
 // drawing switch is on, else the hot group of the current drawing; null without a drawing.
@@ -16,3 +34,128 @@ C_group *inputSearchGroup();
 // erased and drawn again for it. Groups, hatches and filled areas (15, 18, 25, 27) carry no scale
 // of their own and never change it.
 void adoptElementScale(C_geometric *element);
+
+// The picked element's layer (1 to 254) becomes the writing layer and is made editable; other
+// layer numbers change nothing.
+void adoptElementLayer(C_geometric *element);
+
+// Right button: the nearest point on the element of the snap set under the cursor, or the cursor
+// itself; left button: the cursor snapped to the grid; either appends the no-element marker and
+// sets snappedPointFlag. Middle button: the nearest end point, centre, intersection or zero point
+// (message 56 and refused when none), appending the element it lies on or the marker; an
+// intersection of elements of different scales sets the input value to 1.0. Keys are refused.
+class C_snap_point_input : public C_asm_check
+{
+public:
+    short check(C_asm_data *data, C_point *cursor, short code) override;
+};
+
+// The pick checks: the element of the member's type set nearest to the cursor, in the hot group,
+// is appended to the element list; with nothing under the cursor the event is refused. A member
+// pushes the cursor before it picks (a refusal leaves that point on the stack) or only once an
+// element was found, and may test or adopt something of the element.
+class C_pick_check : public C_asm_check
+{
+public:
+    short check(C_asm_data *data, C_point *cursor, short code) override;
+
+protected:
+    enum class Order { pushFirst, pickFirst };
+    C_pick_check(C_type_set types, int depth, Order order)
+        : types(types), depth(depth), order(order)
+    {
+    }
+    // The member's test and effect on the found element; false refuses the event.
+    virtual bool takes(C_geometric *element);
+
+private:
+    C_type_set types;
+    int depth;
+    Order order;
+};
+
+// Lines, arcs, ellipses and texts, members of groups included.
+class C_pick_curve_text : public C_pick_check
+{
+public:
+    C_pick_curve_text();
+};
+
+// Any element, groups taken whole. It must lie on an editable layer (else message 23 and
+// refused); its scale becomes the drawing scale.
+class C_pick_any : public C_pick_check
+{
+public:
+    C_pick_any();
+
+protected:
+    bool takes(C_geometric *element) override;
+};
+
+// Groups, hatches, parts-list entries and filled areas, taken whole.
+class C_pick_group_area : public C_pick_check
+{
+public:
+    C_pick_group_area();
+};
+
+// A straight line; the cursor is pushed only when one was found.
+class C_pick_line : public C_pick_check
+{
+public:
+    C_pick_line();
+};
+
+// A curve, spline or text whose scale becomes the drawing scale.
+class C_pick_adopt_scale : public C_pick_check
+{
+public:
+    C_pick_adopt_scale();
+
+protected:
+    bool takes(C_geometric *element) override;
+};
+
+// A curve, spline or text whose layer becomes the writing layer.
+class C_pick_layer_source : public C_pick_check
+{
+public:
+    C_pick_layer_source();
+
+protected:
+    bool takes(C_geometric *element) override;
+};
+
+// A line or an arc that is no full circle; the cursor is pushed only when one was taken.
+class C_pick_line_arc_open : public C_pick_check
+{
+public:
+    C_pick_line_arc_open();
+
+protected:
+    explicit C_pick_line_arc_open(C_type_set types) : C_pick_check(types, allDepths, Order::pickFirst) {}
+    bool takes(C_geometric *element) override;
+};
+
+// As C_pick_line_arc_open, construction lines included.
+class C_pick_line_arc_construction : public C_pick_line_arc_open
+{
+public:
+    C_pick_line_arc_construction();
+};
+
+// A line or construction line; the cursor is pushed only when one was found.
+class C_pick_straight : public C_pick_check
+{
+public:
+    C_pick_straight();
+};
+
+// The fence selection: every event pushes the cursor as a corner. The left button is refused, so
+// that the corners gather in the state; any other event closes the polygon over all stacked
+// points and adds the elements of the hot group inside it or crossing its border.
+class C_fence_select : public C_asm_check
+{
+public:
+    short check(C_asm_data *data, C_point *cursor, short code) override;
+};
