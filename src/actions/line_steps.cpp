@@ -1,0 +1,298 @@
+#include "actions/line_steps.h"
+
+#include "actions/line_previews.h"
+#include "controller/asm_data.h"
+#include "database/database.h"
+#include "database/type_codes.h"
+#include "devices/display.h"
+#include "devices/key_codes.h"
+#include "elements/construction_line.h"
+#include "elements/line.h"
+#include "foundation/axonometry.h"
+#include "foundation/messages.h"
+#include "foundation/numeric.h"
+#include "foundation/settings.h"
+#include "foundation/type_set.h"
+
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int messagePointsCoincide = 292;
+constexpr int messageNoBisector = 767;
+
+// The arrowhead's barbs: 5.0 x 0.75 drawing units long, 0.14 rad to either side of the line.
+constexpr double barbLength = 5.0 * 0.75;
+constexpr double barbAngle = 0.14;
+
+// The window selection descends into every group level.
+constexpr int allGroupLevels = 0x8000;
+
+short refuseCoincidentPoints()
+{
+    C_message(messagePointsCoincide).show();
+    return 1;
+}
+
+void drawOnCanvas(C_geometric *element)
+{
+    if (C_display *display = mainDisplay())
+        element->draw(display, 0);
+}
+
+void insertAndDraw(C_geometric *element)
+{
+    currentDatabase()->add(element);
+    drawOnCanvas(element);
+}
+
+// The crossing of the line from `from` to `to` with the element that lies nearest to `to`,
+// crossings of the carriers included; `crossing` stays when there is none.
+void moveToCrossingNear(const C_point &from, const C_point &to, C_geometric *element,
+                        C_point &crossing)
+{
+    CLINE probe(from, to);
+    C_point found;
+    if (probe.nearestIntersectionToEnd(element, found))
+        crossing = found;
+}
+
+// The foot of q on the unbounded line through a and b.
+C_point footOnLine(const C_point &a, const C_point &b, const C_point &q)
+{
+    CLINE carrier(a, b);
+    C_point foot;
+    carrier.lotPoint(foot, q);
+    return foot;
+}
+
+// The end point of a line from point 1, which also becomes point 0.
+C_point lineEndPoint(C_asm_data *data, const C_point &cursor, int inputCode)
+{
+    const C_point start = *data->getPoint(1);
+    C_point end = *data->getPoint(0);
+    if (inputCode == inputCodeElement) {
+        if (C_geometric *picked = data->takeElement()) {
+            CLINE probe(start, axisSnapped(start, cursor));
+            if (!probe.nearestIntersectionToEnd(picked, end))
+                picked->nearestPoint(end, cursor);
+        }
+    } else if (inputCode == inputCodeGridPoint) {
+        end = axisSnapped(start, end);
+    }
+    *data->getPoint(0) = end;
+    return end;
+}
+
+// The line or construction line from the start (point 1) to the end point, made with its end
+// point first.
+template <class Line> short createLineToEnd(C_asm_data *data, const C_point &cursor, int inputCode)
+{
+    const C_point start = *data->getPoint(1);
+    const C_point end = lineEndPoint(data, cursor, inputCode);
+    if (end == start)
+        return refuseCoincidentPoints();
+    insertAndDraw(new Line(end, start));
+    return 0;
+}
+
+// The construction lines of the hot group that the window selection finds about the line, the
+// line itself left out.
+void collectCrossingConstructionLines(C_construction_line *line, C_element_list &found)
+{
+    C_database *drawing = currentDatabase();
+    C_box box;
+    line->getBox(box);
+    line->clearVisible();
+    drawing->selectInsideWindow(box, found, allGroupLevels, drawing->getHotGroup(),
+                                C_type_set(typeConstructionLine, 0));
+    line->setVisible();
+}
+
+// The piece nearest to the point (the first of equally near ones); the list ends empty and
+// every other piece is deleted.
+std::unique_ptr<C_geometric> takeNearestPiece(C_element_list &pieces, const C_point &point)
+{
+    std::unique_ptr<C_geometric> nearest;
+    double nearestDistance = 0.0;
+    while (C_geometric *piece = pieces.get()) {
+        std::unique_ptr<C_geometric> owned(piece);
+        const double d = piece->distanceSquared(point);
+        if (!nearest || d < nearestDistance) {
+            nearest = std::move(owned);
+            nearestDistance = d;
+        }
+    }
+    return nearest;
+}
+
+// The foot of point 0 on the line through the far point and the given point, and with the
+// element button the crossing of that line with the picked element nearest to the foot.
+C_point bisectorPoint(C_asm_data *data, const C_point &farPoint, const C_point &through,
+                      int inputCode)
+{
+    C_point foot = footOnLine(farPoint, through, *data->getPoint(0));
+    if (inputCode == inputCodeElement)
+        if (C_geometric *picked = data->takeElement())
+            moveToCrossingNear(farPoint, foot, picked, foot);
+    return foot;
+}
+
+// The sides from..to - 1 of the rectangle; side k runs from corner k + 1 back to corner k.
+void createRectangleSides(const std::array<C_point, 4> &corners, int from, int to)
+{
+    for (int k = from; k < to; ++k)
+        insertAndDraw(new CLINE(corners[(k + 1) % 4], corners[k]));
+}
+
+} // namespace
+
+short A_create_line::DoIt(C_asm_data *data, C_point cursor, int inputCode)
+{
+    return createLineToEnd<CLINE>(data, cursor, inputCode);
+}
+
+short A_create_construction_line::DoIt(C_asm_data *data, C_point cursor, int inputCode)
+{
+    return createLineToEnd<C_construction_line>(data, cursor, inputCode);
+}
+
+short A_create_polyline_with_arrow::DoIt(C_asm_data *data, C_point cursor, int inputCode)
+{
+    const C_point start = *data->getPoint(1);
+    const C_point end = lineEndPoint(data, cursor, inputCode);
+    if (end == start) {
+        if (!segmentDrawn)
+            return refuseCoincidentPoints();
+        drawArrowhead(start);
+        segmentDrawn = 0;
+        return 1;
+    }
+    insertAndDraw(new CLINE(end, start));
+    segmentDrawn = 1;
+    lastAngle = lineAngle(end, start);
+    data->pushPoint(end);
+    return 0;
+}
+
+void A_create_polyline_with_arrow::drawArrowhead(const C_point &tip)
+{
+    for (double side : {barbAngle, -barbAngle}) {
+        const double angle = lastAngle + side;
+        const C_point barb = tip + C_point(std::cos(angle), std::sin(angle)) * barbLength;
+        insertAndDraw(new CLINE(barb, tip));
+    }
+}
+
+short A_convert_construction_line::DoIt(C_asm_data *data, C_point cursor, int)
+{
+    auto *picked = dynamic_cast<C_construction_line *>(data->takeElement());
+    if (!picked)
+        return 0;
+    C_element_list others;
+    collectCrossingConstructionLines(picked, others);
+
+    CLINE whole(picked->clipToArea());
+    std::vector<std::unique_ptr<CLINE>> cutterLines;
+    C_element_list cutters;
+    while (C_geometric *other = others.get()) {
+        auto *line = static_cast<C_construction_line *>(other);
+        cutterLines.push_back(std::make_unique<CLINE>(line->clipToArea()));
+        cutters.append(cutterLines.back().get());
+    }
+    C_element_list pieces;
+    whole.appendPieces(cutters, pieces);
+    cutters.clear();
+
+    if (std::unique_ptr<C_geometric> piece = takeNearestPiece(pieces, cursor))
+        insertAndDraw(piece.release());
+    return 0;
+}
+
+short A_compute_bisector::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *first = data->takeElement();
+    C_geometric *second = data->takeElement();
+    C_line_geometry bisector;
+    if (!first || !second) {
+        C_message(messageNoBisector).show();
+        return 1;
+    }
+    if (C_display *display = mainDisplay())
+        second->flash(display);
+    if (first->split_angle(second, bisector, *data->getPoint(1), *data->getPoint(0)) != 0) {
+        C_message(messageNoBisector).show();
+        return 1;
+    }
+    data->pushPoint(bisector.p2);
+    data->pushPoint(bisector.p1);
+    return 0;
+}
+
+// The stack ends with the bisector's far point, its crossing point and the new point.
+short A_set_bisector_start::DoIt(C_asm_data *data, C_point, int inputCode)
+{
+    const C_point crossing = *data->getPoint(1);
+    const C_point start = bisectorPoint(data, *data->getPoint(2), crossing, inputCode);
+    data->getElementList()->clear();
+    *data->getPoint(0) = start;
+    if (start == crossing)
+        data->setValue(1.0);
+    return 0;
+}
+
+// The stack ends with the far point, the crossing point, the start and the new point.
+short A_create_bisector::DoIt(C_asm_data *data, C_point, int inputCode)
+{
+    const C_point start = *data->getPoint(1);
+    const C_point end = bisectorPoint(data, *data->getPoint(3), start, inputCode);
+    data->clear();
+    data->setValue(0.0);
+    if (end == start)
+        return refuseCoincidentPoints();
+    insertAndDraw(new CLINE(start, end));
+    return 0;
+}
+
+std::array<C_point, 4> rectangleCorners(const C_point &c0, const C_point &c2)
+{
+    C_point c1, c3;
+    if (axonometry().getMode()) {
+        const int plane = axonometry().getPlane();
+        const C_point a = axonometry().viewToPlane(c0, plane);
+        const C_point c = axonometry().viewToPlane(c2, plane);
+        c1 = axonometry().planeToView(C_point(c.x, a.y), plane);
+        c3 = axonometry().planeToView(C_point(a.x, c.y), plane);
+    } else {
+        const C_point side = projectOnRightAngle(c0, c2, settings().getCoordRotation()) - c0;
+        c1 = c0 + side;
+        c3 = c2 - side;
+    }
+    if (c1.y != c0.y)
+        std::swap(c1, c3);
+    return {c0, c1, c2, c3};
+}
+
+short A_create_rectangle::DoIt(C_asm_data *data, C_point, int)
+{
+    if (*data->getPoint(0) == *data->getPoint(1))
+        return refuseCoincidentPoints();
+    const std::array<C_point, 4> corners = rectangleCorners(*data->getPoint(1), *data->getPoint(0));
+    switch (settings().getRectangleMode()) {
+    case 0:
+        createRectangleSides(corners, 0, 4);
+        break;
+    case 1:
+        createRectangleSides(corners, 0, 2);
+        break;
+    case 2:
+        createRectangleSides(corners, 2, 4);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
