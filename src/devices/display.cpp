@@ -277,6 +277,11 @@ C_angle_ranges visibleRanges(const C_curve_frame &curve, double lo, double hi,
 
 } // namespace
 
+C_pen_record penRecordOf(const C_attributes &attributes)
+{
+    return {attributes.colour, attributes.lineType, attributes.pen, attributes.layer};
+}
+
 C_display::~C_display() = default;
 
 void C_display::setColor(const C_pen_record &, T_drawmode) {}

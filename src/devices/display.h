@@ -17,6 +17,7 @@ class C_mplist;
 struct C_line_geometry;
 struct C_arc_geometry;
 struct C_ellipse_geometry;
+struct C_attributes;
 
 // 0 draws normally, 1 erases what mode 0 drew, 2 draws an echo (rubber band).
 using T_drawmode = int;
@@ -29,6 +30,9 @@ struct C_pen_record
     uint8_t pen = 0;
     uint8_t layer = 0;
 };
+
+// The pen record of an element's attributes.
+C_pen_record penRecordOf(const C_attributes &attributes);
 
 class C_display
 {

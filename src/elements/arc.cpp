@@ -48,11 +48,6 @@ void normalizeSweep(double &start, double &span)
     start = wrapIntoTurn(start);
 }
 
-C_pen_record penRecordOf(const C_attributes &attributes)
-{
-    return {attributes.colour, attributes.lineType, attributes.pen, attributes.layer};
-}
-
 // Six decimals, as a text with "%.6f" would give them.
 double roundToSixDecimals(double value)
 {

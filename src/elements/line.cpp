@@ -47,11 +47,6 @@ constexpr double legacyMinimumLength = 1e-6;
 // The curve record of the padded 3D-curve export: type, then the number of values.
 constexpr int curveRecordValues = 4;
 
-C_pen_record penRecordOf(const C_attributes &attributes)
-{
-    return {attributes.colour, attributes.lineType, attributes.pen, attributes.layer};
-}
-
 // The value as the text "%.6f" gives it.
 double roundedToSixDecimals(double value)
 {

@@ -98,11 +98,6 @@ C_attributes attributesOf(const C_pen_record &pen)
     return attributes;
 }
 
-C_pen_record penRecordOf(const C_attributes &attributes)
-{
-    return {attributes.colour, attributes.lineType, attributes.pen, attributes.layer};
-}
-
 // The path's attributes with the line type and pen of a stroke and the colour of its pen.
 C_attributes strokeAttributes(const C_attributes &path, int lineType, int pen, bool colourByPen)
 {
