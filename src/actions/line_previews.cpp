@@ -1,8 +1,15 @@
 #include "actions/line_previews.h"
 
+#include "actions/feedbacks.h"
+#include "controller/asm_data.h"
+#include "database/geometric.h"
+#include "devices/display.h"
+#include "elements/line.h"
 #include "foundation/axonometry.h"
 #include "foundation/numeric.h"
 #include "foundation/settings.h"
+
+#include <utility>
 
 C_point axisSnapped(const C_point &base, const C_point &cursor)
 {
@@ -11,4 +18,141 @@ C_point axisSnapped(const C_point &base, const C_point &cursor)
     if (axonometry().getMode())
         return axonometry().snapToAxis(base, cursor);
     return cursor;
+}
+
+namespace {
+
+// The settings' current attributes as they stand when the preview is drawn.
+C_pen_record currentPen()
+{
+    return penRecordOf(*settings().getCurrentAttributes());
+}
+
+void drawSegment(const C_line_geometry &line, const C_pen_record &pen)
+{
+    if (C_display *display = mainDisplay())
+        display->segment(line, pen, 2);
+}
+
+// The foot of the cursor on the unbounded line from start to end.
+C_point footOnLine(const C_point &start, const C_point &end, const C_point &cursor)
+{
+    CLINE carrier(start, end);
+    C_point foot;
+    carrier.lotPoint(foot, cursor);
+    return foot;
+}
+
+// The point the projected previews take with point 0 for their line: point 2 when the collected
+// value says so, else point 1.
+const C_point &referencePoint(C_asm_data *data, int otherwise)
+{
+    return *data->getPoint(data->getValue() != 0.0 ? 2 : otherwise);
+}
+
+} // namespace
+
+void C_line_feedback::feedback(C_asm_data *data, C_point cursor, unsigned char mode)
+{
+    if (!startPreview(mode))
+        return;
+    line = {*data->getPoint(0), cursor};
+    drawSegment(line, currentPen());
+}
+
+void C_snapped_line_feedback::feedback(C_asm_data *data, C_point cursor, unsigned char mode)
+{
+    C_line_feedback::feedback(data, axisSnapped(*data->getPoint(0), cursor), mode);
+}
+
+void C_infinite_line_feedback::feedback(C_asm_data *data, C_point cursor, unsigned char mode)
+{
+    const C_point base = *data->getPoint(0);
+    const C_point snapped = axisSnapped(base, cursor);
+    if (!startPreview(mode))
+        return;
+    line = {base, snapped};
+    if (C_display *display = mainDisplay())
+        display->infiniteLine(line, currentPen(), 2);
+}
+
+void C_centred_line_feedback::feedback(C_asm_data *data, C_point cursor, unsigned char mode)
+{
+    if (!startPreview(mode))
+        return;
+    const C_point centre = *data->getPoint(0);
+    if (settings().isCoordRotated())
+        cursor = projectOnRightAngle(centre, cursor, settings().getCoordRotation());
+    line = {centre * 2.0 - cursor, centre};
+    drawSegment(line, penRecordOf(echoAttributes));
+}
+
+void C_rectangle_feedback::feedback(C_asm_data *data, C_point cursor, unsigned char mode)
+{
+    if (!startPreview(mode))
+        return;
+    a = *data->getPoint(0);
+    c = cursor;
+    placeCorners();
+    const int rectangleMode = settings().getRectangleMode();
+    if (rectangleMode == 2)
+        b = d;
+    const C_pen_record pen = currentPen();
+    drawSegment({a, b}, pen);
+    drawSegment({b, c}, pen);
+    if (rectangleMode == 0) {
+        drawSegment({a, d}, pen);
+        drawSegment({d, c}, pen);
+    }
+}
+
+// B and D from the diagonal A-C: along the current plane's axes in the axonometric mode, else
+// along the axes of the coordinate system (turned by its rotation when that is on).
+void C_rectangle_feedback::placeCorners()
+{
+    if (axonometry().getMode()) {
+        const int plane = axonometry().getPlane();
+        const C_point ap = axonometry().viewToPlane(a, plane);
+        const C_point cp = axonometry().viewToPlane(c, plane);
+        b = axonometry().planeToView({cp.x, ap.y}, plane);
+        d = axonometry().planeToView({ap.x, cp.y}, plane);
+    } else {
+        const C_point v = projectOnRightAngle(a, c, settings().getCoordRotation()) - a;
+        b = a + v;
+        d = c - v;
+    }
+    if (b.y != a.y)
+        std::swap(b, d);
+}
+
+void C_projected_line_feedback::feedback(C_asm_data *data, C_point cursor, unsigned char mode)
+{
+    if (!startPreview(mode))
+        return;
+    const C_point &start = *data->getPoint(0);
+    line = {start, footOnLine(referencePoint(data, 1), start, cursor)};
+    drawSegment(line, currentPen());
+}
+
+void C_projected_segment_feedback::feedback(C_asm_data *data, C_point cursor, unsigned char mode)
+{
+    if (!startPreview(mode))
+        return;
+    const C_point &start = *data->getPoint(0);
+    line = {start, footOnLine(*data->getPoint(1), referencePoint(data, 0), cursor)};
+    drawSegment(line, currentPen());
+}
+
+void C_perpendicular_to_element_feedback::feedback(C_asm_data *data, C_point cursor,
+                                                   unsigned char mode)
+{
+    if (!startPreview(mode))
+        return;
+    C_geometric *element = C_tlist_iterator<C_geometric>(*data->getElementList()).next();
+    if (!element)
+        return;
+    C_point foot;
+    element->lotPoint(foot, cursor);
+    line = {foot, cursor};
+    drawSegment(line, currentPen());
 }

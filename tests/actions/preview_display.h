@@ -1,0 +1,70 @@
+#pragma once
+
+#include "devices/display.h"
+#include "devices/surface_state.h"
+#include "foundation/geometry_records.h"
+#include "support/recording_display.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// A recording display that also keeps the segments and unbounded lines handed to it as they
+// came, so that previews with computed corners can be compared within a tolerance. The recorded
+// text lines show the moveTo and lineTo runs of the rubber bands.
+class C_preview_display : public C_recording_display
+{
+public:
+    struct Drawn
+    {
+        std::string kind; // "segment" or "infiniteLine"
+        C_line_geometry line;
+        C_pen_record pen;
+        T_drawmode mode;
+    };
+    std::vector<Drawn> drawn;
+
+    void segment(const C_line_geometry &line, const C_pen_record &pen, T_drawmode mode) override
+    {
+        drawn.push_back({"segment", line, pen, mode});
+    }
+    void infiniteLine(const C_line_geometry &line, const C_pen_record &pen,
+                      T_drawmode mode) override
+    {
+        drawn.push_back({"infiniteLine", line, pen, mode});
+    }
+};
+
+// The previews draw on the main display; the echo switches start at 0 in every test process.
+class FeedbackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { setMainDisplay(&display); }
+    void TearDown() override { setMainDisplay(nullptr); }
+
+    // Nothing drawn yet.
+    bool blank() const { return display.lines.empty() && display.drawn.empty(); }
+
+    C_preview_display display;
+};
+
+inline void expectNear(const C_point &actual, const C_point &expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-9);
+    EXPECT_NEAR(actual.y, expected.y, 1e-9);
+}
+
+// The segments drawn, in order, compared end by end.
+inline void expectSegments(const std::vector<C_preview_display::Drawn> &drawn,
+                           const std::vector<C_line_geometry> &expected)
+{
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("segment " + std::to_string(i));
+        EXPECT_EQ(drawn[i].kind, "segment");
+        EXPECT_EQ(drawn[i].mode, 2);
+        expectNear(drawn[i].line.p1, expected[i].p1);
+        expectNear(drawn[i].line.p2, expected[i].p2);
+    }
+}
