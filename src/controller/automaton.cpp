@@ -4,7 +4,6 @@
 #include "controller/pointer_modifier.h"
 #include "devices/surface_state.h"
 #include "foundation/error_hook.h"
-#include "foundation/settings.h"
 
 #include <utility>
 
@@ -60,17 +59,6 @@ void showPromptOf(C_asm_state &s)
         s.prompt->showPrompt();
 }
 
-// A point input may have turned the coordinate system for a typed entry; a restart gives the
-// rotation back.
-void restoreSavedRotation(C_pointer_modifier &modifier)
-{
-    if (!modifier.rotationSaved)
-        return;
-    settings().setCoordRotation(modifier.savedRotation);
-    modifier.rotationSaved = 0;
-    modifier.savedRotation = 0.0;
-}
-
 } // namespace
 
 c_asm::c_asm(int replaceFlag, int n, const std::vector<C_asm_state *> &records)
@@ -115,7 +103,7 @@ void c_asm::reset()
     runFeedback(currentState(), &data, cursor, feedbackDraw);
     C_pointer_modifier &modifier = pointerModifier();
     modifier.clearLetters();
-    restoreSavedRotation(modifier);
+    modifier.endRotationSuspension();
 }
 
 int c_asm::step(short code, C_point eventCursor)

@@ -7,6 +7,7 @@
 #include "elements/line.h"
 #include "foundation/format_ring.h"
 #include "foundation/messages.h"
+#include "foundation/numeric.h"
 #include "foundation/settings.h"
 #include "foundation/shell.h"
 
@@ -14,16 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <numbers>
 #include <string>
 #include <system_error>
 
 int16_t rightAngleMode = 0;
 
 namespace {
-
-constexpr double pi = std::numbers::pi;
-constexpr double fullTurn = 2.0 * pi;
 
 // The file commands, entry 119 and the product-data-management link name a file in results of
 // k x 1000 + message number.
@@ -46,27 +43,6 @@ const char *buildDate()
     const char *month = std::strstr(months, std::string(date, 3).c_str());
     const int monthNumber = month ? static_cast<int>(month - months) / 3 + 1 : 0;
     return ringSprintf("%02d.%02d.%s ", std::atoi(date + 4), monthNumber, date + 7);
-}
-
-// The axis direction of the rotated coordinate system (rotation r) nearest to direction c. A
-// direction exactly between two axes goes to the one counter-clockwise of it, except the one
-// between r + 3pi/2 and r, which goes to r + 3pi/2.
-double nearestAxisDirection(double r, double c)
-{
-    if (r < 0)
-        r += fullTurn;
-    if (c < 0)
-        c += fullTurn;
-    double d = r - c + fullTurn;
-    if (d > fullTurn)
-        d = std::fmod(d, fullTurn);
-    if (d < pi / 4 || d > 7 * pi / 4)
-        return r;
-    if (d <= 3 * pi / 4)
-        return r + 3 * pi / 2;
-    if (d <= 5 * pi / 4)
-        return r + pi;
-    return r + pi / 2;
 }
 
 // The foot of the perpendicular from the cursor onto the guide line through base in direction

@@ -21,6 +21,9 @@ struct C_pointer_modifier
     int16_t pendingLetter = 0;
     // A distance ('L', 'l'), an angle in radians ('W', 'w') or a drawing coordinate ('X' .. 'y').
     double value = 0.0;
+    // The same value as the user gave it, in user length or angle units, for the prompt that
+    // asks the second coordinate.
+    double firstValue = 0.0;
     // The guide line of 'a' and 'b': base point and direction in radians.
     C_point linePoint;
     double lineAngle = 0.0;
@@ -34,8 +37,26 @@ struct C_pointer_modifier
     int16_t rotationSaved = 0;
     double savedRotation = 0.0;
 
+    // The answers last given to the point input's questions for a radius, a diameter, the width
+    // across flats and the angle of a polygon corner; offered again the next time.
+    double lastRadius = 0.0;
+    double lastDiameter = 0.0;
+    double lastWidthAcrossFlats = 0.0;
+    double lastPolygonAngle = 0.0;
+    // Set by the circle command before it waits for a point: the next digit key of the point
+    // input opens the radius or diameter question with that digit. Any other event clears it.
+    int16_t circleValueEntry = 0;
+    // Cleared while a point is given by its angle; the axis point input then keeps the point off
+    // the rotated axes. The axis point input sets it again after each point.
+    int16_t axisProjectionAllowed = 1;
+
     // Forgets the letters and the prompt message; the values stay.
     void clearLetters();
+    // An angle entry is given in the unturned coordinate system: a rotation in force is saved
+    // and switched off (nothing happens while it is off) until the entry ends, when it is given
+    // back.
+    void suspendRotation();
+    void endRotationSuspension();
 };
 
 // The one modifier record of the program.

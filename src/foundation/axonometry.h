@@ -35,6 +35,10 @@ public:
     C_point getPlaneAxisAngles(int code) const;
     // The foreshortenings of the current plane's two axes, in the order of getPlaneAxisAngles.
     C_point getPlaneScales() const { return planeScales(planeIndex(plane)); }
+    // The foreshortening of each axis.
+    double getFactorI() const { return scaleI; }
+    double getFactorJ() const { return scaleJ; }
+    double getFactorK() const { return scaleK; }
     // The direction of the axis normal to the plane, which orients the plane's ellipses.
     double getPlaneAngle() const { return getPlaneAngleOf(plane); }
     double getPlaneAngleOf(int code) const;

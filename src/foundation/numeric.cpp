@@ -365,6 +365,24 @@ C_point projectOnRightAngle(const C_point &base, const C_point &point, double re
     return {base.x + foot * std::cos(phi + d), base.y + foot * std::sin(phi + d)};
 }
 
+double nearestAxisDirection(double rotation, double direction)
+{
+    if (rotation < 0)
+        rotation += twoPi;
+    if (direction < 0)
+        direction += twoPi;
+    double d = rotation - direction + twoPi;
+    if (d > twoPi)
+        d = std::fmod(d, twoPi);
+    if (d < pi / 4 || d > 7 * pi / 4)
+        return rotation;
+    if (d <= 3 * pi / 4)
+        return rotation + 3 * pi / 2;
+    if (d <= 5 * pi / 4)
+        return rotation + pi;
+    return rotation + pi / 2;
+}
+
 int circleCentre3Points(double x1, double y1, double x2, double y2, double x3, double y3,
                         C_point &centre)
 {

@@ -44,6 +44,12 @@ bool angleInSweep(double start, double span, double angle);
 // to the direction of the point.
 C_point projectOnRightAngle(const C_point &base, const C_point &point, double ref);
 
+// The axis direction of the coordinate system turned by rotation, among rotation + k pi/2, nearest
+// to the direction. A direction exactly between two axes goes to the one counter-clockwise of it,
+// except the one between rotation - pi/2 and rotation, which goes to rotation - pi/2 (given as
+// rotation + 3 pi/2). The answer is not reduced into [0, 2 pi).
+double nearestAxisDirection(double rotation, double direction);
+
 // The centre of the circle through three points: 0 and the centre set, or 1 with the centre
 // unchanged when the points are collinear.
 int circleCentre3Points(double x1, double y1, double x2, double y2, double x3, double y3,
