@@ -4,6 +4,7 @@
 #include "database/group.h"
 #include "database/streams.h"
 #include "database/translator_file.h"
+#include "devices/display.h"
 #include "foundation/format_ring.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
@@ -148,7 +149,10 @@ void C_point_marker::draw(C_display *display, T_drawmode mode)
     C_defaults &s = settings();
     if (!s.getShowAuxiliary() && !(position == s.getOrigin()))
         return;
-    C_pen_record pen{getColor(), 0, 1, getAttributes().layer};
+    // Always solid and with the thin pen, in the colour the element is drawn in.
+    C_pen_record pen = penRecordOf(getAttributes());
+    pen.lineType = 0;
+    pen.pen = 1;
     chooseColor(pen);
     drawCross(display, pen, mode);
 }

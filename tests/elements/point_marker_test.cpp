@@ -1,15 +1,18 @@
 #include "elements/point_marker.h"
 
 #include "database/address_map.h"
+#include "database/drawing_file.h"
 #include "database/drawing_header.h"
 #include "database/element_factory.h"
 #include "database/group.h"
 #include "database/streams.h"
 #include "elements/element_classes.h"
 #include "foundation/settings.h"
+#include "support/drawing_files.h"
 #include "support/element_records.h"
 #include "support/golden_bytes.h"
 #include "support/temp_installation.h"
+#include "support/test_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +253,50 @@ TEST_F(PointMarkerTest, MovesOnlyWhatLiesInsideAndTellsItsGroup)
 
     marker->unlink();
     delete marker;
+}
+
+class PointMarkerDrawingTest : public PointMarkerTest, public C_test_drawing
+{
+protected:
+    void SetUp() override
+    {
+        PointMarkerTest::SetUp();
+        writeLib("messages_qt", "0\tWAIT\n");
+    }
+    void TearDown() override
+    {
+        closeDrawing();
+        PointMarkerTest::TearDown();
+    }
+    std::string file(const char *name) const { return (root / name).string(); }
+};
+
+TEST_F(PointMarkerDrawingTest, DrawingOfNamedPointsSurvivesSaveLoadSave)
+{
+    newDrawing();
+    const C_point_marker markers[] = {
+        C_point_marker(C_point(30, 15), 0, 0.0, "pos_filename", 1),
+        C_point_marker(C_point(-1.25, 8), 4, 3.5, C_string(), 0),
+    };
+    for (const C_point_marker &m : markers) {
+        auto *marker = new C_point_marker(m);
+        marker->link(database->getRootGroup());
+        database->getRootGroup()->growBox(marker);
+    }
+    ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), 1, 0, 0), 0);
+
+    newDrawing();
+    ASSERT_EQ(loadDrawing(file("a.kvd").c_str(), nullptr), 0);
+    C_group_iterator members(database->getRootGroup());
+    for (const C_point_marker &m : markers) {
+        auto *read = dynamic_cast<C_point_marker *>(members.next());
+        ASSERT_NE(read, nullptr);
+        C_point_marker expected(m.getPosition(), m.getKind(), m.getSize(), m.getPointName(), 0);
+        EXPECT_TRUE(read->isaCopyOf(&expected));
+    }
+    EXPECT_EQ(members.next(), nullptr);
+    ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), 1, 1, 0), 0);
+    EXPECT_EQ(withoutDates(fileText(file("b.kvd"))), withoutDates(fileText(file("a.kvd"))));
 }
 
 } // namespace

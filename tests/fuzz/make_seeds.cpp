@@ -13,6 +13,7 @@
 #include "database/streams.h"
 #include "elements/arc.h"
 #include "elements/line.h"
+#include "elements/point_marker.h"
 #include "foundation/settings.h"
 #include "fuzz_support.h"
 
@@ -117,6 +118,21 @@ void structure(C_database &drawing)
     axis->setTag("Werkstoff", "St37");
 }
 
+// Named points: the file-name position, one with kind and size, one without a name, and one
+// inside a group beside a line.
+void markers(C_database &drawing)
+{
+    C_group *root = drawing.getRootGroup();
+    into(root, new C_point_marker({30, 15}, 0, 0.0, "pos_filename", 0));
+    into(root, new C_point_marker({120, 80}, 2, 3.5, "Bezugspunkt", 1));
+    into(root, new C_point_marker({0, 0}, 0, 0.0, C_string(), 0));
+    auto *part = into(root, new C_group);
+    line(part, {10, 10}, {60, 10});
+    into(part, new C_point_marker({35, 10}, 1, 0.0, "Mitte", 0));
+    part->recomputeBox();
+    root->growBox(part);
+}
+
 bool writeDrawing(const std::string &path, int outputMode,
                   const std::function<void(C_database &)> &fill)
 {
@@ -170,6 +186,7 @@ int main(int argc, char **argv)
               writeDrawing(drawings + "lines.kvd", 1, lines) &&
               writeDrawing(drawings + "arcs.kvd", 1, arcs) &&
               writeDrawing(drawings + "groups.kvd", 1, structure) &&
+              writeDrawing(drawings + "markers.kvd", 1, markers) &&
               writeDrawing(drawings + "version5-lines.kvd", 2, lines) &&
               writeListing((corpus / "layer_listing" / "written.txt").string());
     resetSettings();
