@@ -400,6 +400,8 @@ void C_subscreen::setColor(const C_pen_record &record, T_drawmode mode)
         beginFreshEcho();
     penColor = penColorOf(record, mode);
     updatePen(record, mode);
+    if (mode == 2)
+        echoPen = pen;
     lineBuffer.count = 0;
     lineBuffer.last = QPointF(0, 0);
 }
@@ -615,7 +617,7 @@ void C_subscreen::paintEvent(QPaintEvent *event)
     switch (surfaceState().echoMode) {
     case 1:
         if (echoPath) {
-            painter.setPen(pen);
+            painter.setPen(echoPen);
             painter.drawPath(*echoPath);
         }
         break;

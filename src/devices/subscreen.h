@@ -176,6 +176,8 @@ private:
     QColor penColor;
     QColor fillColor;
     QPen pen;
+    // The pen of the latest echo drawing: the rubber band keeps it while normal drawing goes on.
+    QPen echoPen;
     QImage image;
     std::unique_ptr<QPainter> imagePainter;
     std::unique_ptr<QPainterPath> echoPath;

@@ -43,4 +43,19 @@ TEST_F(FeedbackScreenTest, ARubberLineIsShownUntilItsFeedbackTakesItAway)
     EXPECT_EQ(countOthers(surface->backBuffer(), background()), 0);
 }
 
+// Drawing the elements goes on while a rubber band is up; the band keeps the echo colour.
+TEST_F(FeedbackScreenTest, ARubberLineKeepsItsColourWhileElementsAreDrawn)
+{
+    C_asm_data data;
+    data.pushPoint({10, 80});
+    C_line_feedback feedback;
+    feedback.feedback(&data, C_point(190, 80), feedbackDraw);
+
+    C_pen_record red;
+    red.colour = 1;
+    red.pen = 1;
+    surface->segment(C_line_geometry(C_point(10, 10), C_point(190, 10)), red, 0);
+    EXPECT_EQ(shownAt(100, 20), colours().screenEcho);
+}
+
 } // namespace
