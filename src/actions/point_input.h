@@ -1,0 +1,65 @@
+#pragma once
+
+#include "controller/automaton.h"
+
+// The number of sides of the regular polygon the polygon command draws (6 at start). The point
+// input reads it for the corner given by the width across flats.
+extern int polygonSideCount;
+
+// The input check of nearly every state that waits for a point. It turns one event into exactly
+// one point on the Pointstack (answer 0) or refuses it (answer 1):
+//
+// - right button: the point of the nearest element nearest to the cursor (the element goes to
+//   the front of the element list);
+// - point button: the cursor snapped to the grid;
+// - snap button: the nearest significant point, or the zero point when that lies nearer;
+// - the keyboard coordinate entry (coord_entry.h): entry letters, values, Return and Enter as the
+//   value 0, and a click as a value; a right click on an element as the second value completes
+//   the point at the element's intersection with the line or circle the first value fixes;
+// - 'I', 'J', 'K' ('i', 'j', 'k'): a point by its three axonometric coordinates about the zero
+//   point (the last point);
+// - 'd', 'r': a point at the asked diameter's half or radius from the last point along the first
+//   axis of the axonometric plane (to the right without axonometry); after the circle command's
+//   step a digit key asks the radius or diameter likewise, starting with that digit;
+// - 's': the corner of the regular polygon whose width across flats is asked.
+//
+// A picked element drawn at another scale makes its scale the drawing scale. Nothing under the
+// cursor shows message 56 and refuses the event; the prompt of a pending entry returns.
+class C_point_input : public C_asm_check
+{
+public:
+    short check(C_asm_data *data, C_point *cursor, short code) override;
+};
+
+// As the point input, but the element a right click put into the element list is taken off
+// again: only the point stays.
+class C_point_only_input : public C_point_input
+{
+public:
+    short check(C_asm_data *data, C_point *cursor, short code) override;
+};
+
+// As the point-only input; the taken point becomes the last point of relative coordinates.
+class C_point_origin_input : public C_point_only_input
+{
+public:
+    short check(C_asm_data *data, C_point *cursor, short code) override;
+};
+
+// As the point input; the taken point becomes the last point of relative coordinates. In a line
+// chain drawn in a rotated coordinate system, the last point is the taken point projected onto
+// the rotated axes through the previous point (the stacked point stays as it is).
+class C_point_track_input : public C_point_input
+{
+public:
+    short check(C_asm_data *data, C_point *cursor, short code) override;
+};
+
+// As the point-only input; in a rotated coordinate system the taken point is projected onto the
+// rotated axes through the last point, unless it was given by its angle and angle input takes
+// precedence over orthogonality (setting 186). It then becomes the last point.
+class C_point_axis_input : public C_point_only_input
+{
+public:
+    short check(C_asm_data *data, C_point *cursor, short code) override;
+};
