@@ -1,6 +1,7 @@
 #include "actions/line_steps.h"
 
 #include "actions/line_previews.h"
+#include "actions/point_input.h"
 #include "controller/asm_data.h"
 #include "database/database.h"
 #include "database/type_codes.h"
@@ -8,6 +9,7 @@
 #include "devices/key_codes.h"
 #include "elements/construction_line.h"
 #include "elements/line.h"
+#include "elements/point_marker.h"
 #include "foundation/axonometry.h"
 #include "foundation/messages.h"
 #include "foundation/numeric.h"
@@ -16,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -23,6 +26,9 @@ namespace {
 
 constexpr int messagePointsCoincide = 292;
 constexpr int messageNoBisector = 767;
+constexpr int messageAskCorners = 14;
+constexpr int messageTooFewCorners = 16;
+constexpr int defaultPolygonCorners = 6;
 
 // The arrowhead's barbs: 5.0 x 0.75 drawing units long, 0.14 rad to either side of the line.
 constexpr double barbLength = 5.0 * 0.75;
@@ -50,14 +56,12 @@ void insertAndDraw(C_geometric *element)
 }
 
 // The crossing of the line from `from` to `to` with the element that lies nearest to `to`,
-// crossings of the carriers included; `crossing` stays when there is none.
-void moveToCrossingNear(const C_point &from, const C_point &to, C_geometric *element,
-                        C_point &crossing)
+// crossings of the carriers included; false when there is none.
+bool crossingNearEnd(const C_point &from, const C_point &to, C_geometric *element,
+                     C_point &crossing)
 {
     CLINE probe(from, to);
-    C_point found;
-    if (probe.nearestIntersectionToEnd(element, found))
-        crossing = found;
+    return probe.nearestIntersectionToEnd(element, crossing);
 }
 
 // The foot of q on the unbounded line through a and b.
@@ -75,11 +79,9 @@ C_point lineEndPoint(C_asm_data *data, const C_point &cursor, int inputCode)
     const C_point start = *data->getPoint(1);
     C_point end = *data->getPoint(0);
     if (inputCode == inputCodeElement) {
-        if (C_geometric *picked = data->takeElement()) {
-            CLINE probe(start, axisSnapped(start, cursor));
-            if (!probe.nearestIntersectionToEnd(picked, end))
+        if (C_geometric *picked = data->takeElement())
+            if (!crossingNearEnd(start, axisSnapped(start, cursor), picked, end))
                 picked->nearestPoint(end, cursor);
-        }
     } else if (inputCode == inputCodeGridPoint) {
         end = axisSnapped(start, end);
     }
@@ -137,7 +139,7 @@ C_point bisectorPoint(C_asm_data *data, const C_point &farPoint, const C_point &
     C_point foot = footOnLine(farPoint, through, *data->getPoint(0));
     if (inputCode == inputCodeElement)
         if (C_geometric *picked = data->takeElement())
-            moveToCrossingNear(farPoint, foot, picked, foot);
+            crossingNearEnd(farPoint, foot, picked, foot);
     return foot;
 }
 
@@ -146,6 +148,32 @@ void createRectangleSides(const std::array<C_point, 4> &corners, int from, int t
 {
     for (int k = from; k < to; ++k)
         insertAndDraw(new CLINE(corners[(k + 1) % 4], corners[k]));
+}
+
+// The polygon's corners from the first one on, each turned by a step about the centre, and the
+// first one once more, turned all the way round.
+std::vector<C_point> polygonRing(const C_point &centre, const C_point &first, int count)
+{
+    C_matrix step;
+    step.setRotationAbout(centre, 2.0 * std::numbers::pi / count);
+    std::vector<C_point> ring{first};
+    for (int i = 1; i <= count; ++i)
+        ring.push_back(step.transform(ring.back()));
+    return ring;
+}
+
+// In the axonometric mode the polygon is built in the current plane and mapped back.
+std::vector<C_point> polygonCorners(const C_point &centre, const C_point &first, int count)
+{
+    if (!axonometry().getMode())
+        return polygonRing(centre, first, count);
+    const C_axonometry &axo = axonometry();
+    const int plane = axo.getPlane();
+    std::vector<C_point> ring =
+        polygonRing(axo.viewToPlane(centre, plane), axo.viewToPlane(first, plane), count);
+    for (C_point &corner : ring)
+        corner = axo.planeToView(corner, plane);
+    return ring;
 }
 
 } // namespace
@@ -294,5 +322,32 @@ short A_create_rectangle::DoIt(C_asm_data *data, C_point, int)
     default:
         break;
     }
+    return 0;
+}
+
+short A_ask_polygon_corners::DoIt(C_asm_data *, C_point, int)
+{
+    polygonSideCount = defaultPolygonCorners;
+    C_message(messageAskCorners).askInt(polygonSideCount);
+    if (polygonSideCount > 2)
+        return 0;
+    C_message(messageTooFewCorners).showPrompt();
+    return 1;
+}
+
+short A_create_polygon::DoIt(C_asm_data *data, C_point, int)
+{
+    const C_point centre = *data->getPoint(1);
+    const C_point first = *data->getPoint(0);
+    if (centre == first)
+        return refuseCoincidentPoints();
+    auto *marker = new C_point_marker(centre, 0, 0.0, C_string(), 0);
+    currentDatabase()->add(marker);
+    if (settings().getShowAuxiliary())
+        drawOnCanvas(marker);
+    const std::vector<C_point> corners = polygonCorners(centre, first, polygonSideCount);
+    for (size_t i = 1; i < corners.size(); ++i)
+        insertAndDraw(new CLINE(corners[i], corners[i - 1]));
+    data->clear();
     return 0;
 }

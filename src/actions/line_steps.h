@@ -91,6 +91,24 @@ public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
 
+// Asks for the number of corners of the regular polygon, offering 6. Fewer than 3 corners are
+// refused with message 16 in the prompt line (answer 1); the count serves the further polygons
+// of the command without a new question.
+class A_ask_polygon_corners : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
+// The regular polygon about the centre (point 1) whose first corner is point 0, with a named
+// point at its centre (drawn only while auxiliary elements are shown); in the axonometric mode
+// the polygon lies in the current plane. The collected input is cleared.
+class A_create_polygon : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
 // The corners c0 to c3 of the rectangle over the diagonal c0-c2, its sides along the axes of
 // the (rotated) coordinate system or, in the axonometric mode, of the current plane. c1 is the
 // corner on c0's horizontal whenever one is.

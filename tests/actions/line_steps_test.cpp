@@ -1,10 +1,13 @@
 #include "actions/line_steps.h"
 
+#include "actions/point_input.h"
+
 #include "controller/asm_data.h"
 #include "database/group.h"
 #include "devices/key_codes.h"
 #include "elements/construction_line.h"
 #include "elements/line.h"
+#include "elements/point_marker.h"
 #include "foundation/axonometry.h"
 #include "foundation/settings.h"
 #include "support/recording_display.h"
@@ -438,6 +441,121 @@ TEST_F(LineStepsTest, RectangleWithoutDiagonalIsRefused)
 {
     data.pushPoint({2, 2}).pushPoint({2, 2});
     EXPECT_EQ(A_create_rectangle().DoIt(&data, {}, keyCode), 1);
+    EXPECT_EQ(elementCount(), 0);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"coincide"});
+}
+
+// ---- regular polygons ----
+
+TEST_F(LineStepsTest, CornerCountIsAskedWithSixOfferedAndMustBeAtLeastThree)
+{
+    struct Case
+    {
+        const char *name;
+        const char *answer; // null: cancelled
+        int count;
+        short result;
+    };
+    const Case cases[] = {
+        {"five", "5", 5, 0},
+        {"three", "3", 3, 0},
+        {"two", "2", 2, 1},
+        {"not a number", "viele", 0, 1},
+        {"cancelled", nullptr, 6, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.prompts.clear();
+        shell.defaults.clear();
+        polygonSideCount = 4;
+        if (c.answer)
+            shell.answer(c.answer);
+        else
+            shell.cancel();
+        EXPECT_EQ(A_ask_polygon_corners().DoIt(&data, {}, keyCode), c.result);
+        EXPECT_EQ(polygonSideCount, c.count);
+        EXPECT_EQ(shell.defaults, std::vector<std::string>{"6"});
+        EXPECT_EQ(shell.prompts, c.result == 1 ? std::vector<std::string>{"too few corners"}
+                                               : std::vector<std::string>{});
+    }
+}
+
+// Counts what reaches the canvas: the marker draws two segments and a circle.
+class C_counting_display : public C_display
+{
+public:
+    int segments = 0;
+    int arcs = 0;
+    void segment(const C_line_geometry &, const C_pen_record &, T_drawmode) override
+    {
+        ++segments;
+    }
+    void arc(const C_arc_geometry &, const C_pen_record &, T_drawmode) override { ++arcs; }
+};
+
+TEST_F(LineStepsTest, HexagonStartsAtThePickedCornerAndMarksItsCentre)
+{
+    C_counting_display canvas;
+    setMainDisplay(&canvas);
+    settings().setShowAuxiliary(0);
+    polygonSideCount = 6;
+    const C_point centre(5, 5);
+    data.pushPoint(centre).pushPoint(centre + C_point(10, 0));
+    EXPECT_EQ(A_create_polygon().DoIt(&data, {}, keyCode), 0);
+
+    const std::vector<C_line_geometry> made = lines();
+    ASSERT_EQ(made.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        expectLine(made[i], centre + along((i + 1) * 60 * degree, 10),
+                   centre + along(i * 60 * degree, 10));
+    }
+    C_group_iterator members(database->getHotGroup());
+    auto *marker = dynamic_cast<C_point_marker *>(members.next());
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->getPosition(), centre);
+    EXPECT_TRUE(marker->isAuxiliary());
+    EXPECT_EQ(canvas.segments, 6);
+    EXPECT_EQ(canvas.arcs, 0);
+    EXPECT_EQ(data.getPointCount(), 0);
+
+    // With auxiliary elements shown the centre's marker is drawn too.
+    settings().setShowAuxiliary(1);
+    polygonSideCount = 3;
+    data.pushPoint(centre).pushPoint(centre + C_point(0, 4));
+    EXPECT_EQ(A_create_polygon().DoIt(&data, {}, keyCode), 0);
+    EXPECT_EQ(lines().size(), 9u);
+    EXPECT_EQ(canvas.segments, 6 + 2 + 3);
+    EXPECT_EQ(canvas.arcs, 1);
+}
+
+TEST_F(LineStepsTest, AxonometricPolygonLiesInTheCurrentPlane)
+{
+    axonometry().setMode(1);
+    const int plane = axonometry().getPlane();
+    polygonSideCount = 4;
+    const C_point centre(1, 1);
+    const C_point first = axonometry().planeToView({6, 1}, plane);
+    data.pushPoint(centre).pushPoint(first);
+    EXPECT_EQ(A_create_polygon().DoIt(&data, {}, keyCode), 0);
+
+    // A square of radius 5 about the centre in the plane's coordinates.
+    const C_point planeCentre = axonometry().viewToPlane(centre, plane);
+    const std::vector<C_line_geometry> made = lines();
+    ASSERT_EQ(made.size(), 4u);
+    expectNear(made[0].p2, first);
+    for (const C_line_geometry &side : made) {
+        const C_point a = axonometry().viewToPlane(side.p1, plane) - planeCentre;
+        const C_point b = axonometry().viewToPlane(side.p2, plane) - planeCentre;
+        EXPECT_NEAR(a.length(), b.length(), 1e-9);
+        EXPECT_NEAR(a.dot(b), 0.0, 1e-9);
+    }
+}
+
+TEST_F(LineStepsTest, PolygonWithoutRadiusMakesNothing)
+{
+    data.pushPoint({2, 2}).pushPoint({2, 2});
+    EXPECT_EQ(A_create_polygon().DoIt(&data, {}, keyCode), 1);
     EXPECT_EQ(elementCount(), 0);
     EXPECT_EQ(shell.messages, std::vector<std::string>{"coincide"});
 }
