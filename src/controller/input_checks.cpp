@@ -1,5 +1,6 @@
 #include "controller/input_checks.h"
 
+#include "actions/point_input.h"
 #include "controller/grid.h"
 #include "controller/type_sets.h"
 #include "database/database.h"
@@ -9,7 +10,9 @@
 #include "foundation/messages.h"
 #include "foundation/settings.h"
 
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 int16_t snappedPointFlag = 0;
@@ -36,6 +39,7 @@ namespace {
 
 inline constexpr int messageNothingFound = 56;
 inline constexpr int messageLayerLocked = 23;
+inline constexpr int messageDirection = 134;
 
 // The elements whose points the snap input finds.
 inline constexpr C_type_set snapTypes{28, 11, 12, 16, 23, 31, 26, 13, 17, 8, 0};
@@ -212,7 +216,7 @@ C_pick_straight::C_pick_straight()
 {
 }
 
-// The fence selection.
+// The window and fence selections.
 
 namespace {
 
@@ -223,7 +227,28 @@ int byAddress(const void *a, const void *b)
                                          *static_cast<C_geometric *const *>(b));
 }
 
+// The selected elements join the element list, each once.
+void addSelection(C_asm_data *data, C_element_list &selected)
+{
+    if (!selected.isEmpty())
+        data->addElements(&selected, byAddress);
+}
+
 } // namespace
+
+short C_window_select::check(C_asm_data *data, C_point *cursor, short code)
+{
+    if (C_point_input().check(data, cursor, code) != 0)
+        return 1;
+    C_database *database = currentDatabase();
+    if (!database)
+        return 0;
+    const C_box window(*data->getPoint(0), *data->getPoint(1));
+    C_element_list selected;
+    database->selectInsideWindow(window, selected, 0, database->getHotGroup(), typeSetAll);
+    addSelection(data, selected);
+    return 0;
+}
 
 short C_fence_select::check(C_asm_data *data, C_point *cursor, short code)
 {
@@ -240,9 +265,35 @@ short C_fence_select::check(C_asm_data *data, C_point *cursor, short code)
     C_point_list polygon;
     for (C_point &corner : corners)
         polygon.append(&corner);
-    C_element_list found;
-    if (database->selectInPolygon(polygon, found, 0, database->getHotGroup(), typeSetAll) > 0)
-        data->addElements(&found, byAddress);
+    C_element_list selected;
+    database->selectInPolygon(polygon, selected, 0, database->getHotGroup(), typeSetAll);
     polygon.clear();
+    addSelection(data, selected);
+    return 0;
+}
+
+// The typed direction.
+
+namespace {
+
+// How far the typed direction's point lies: beyond any drawing, so that it stands for the
+// direction alone.
+inline constexpr double farDistance = 1e20;
+
+} // namespace
+
+short C_direction_point_input::check(C_asm_data *data, C_point *cursor, short code)
+{
+    if (code != 'W' && code != 'w')
+        return C_point_input().check(data, cursor, code);
+    double typed = 0.0;
+    C_message(messageDirection).askDouble(typed);
+    const double angle = typed * 2.0 * std::numbers::pi / settings().getAngleUnit();
+    const C_point latest = *data->getPoint(0);
+    const double lastSegment = data->getPoint(1)->angleTo(latest);
+    C_matrix rotation;
+    rotation.setRotationAbout(latest, lastSegment);
+    data->pushPoint(
+        rotation.transform(C_point(std::cos(angle) * farDistance, std::sin(angle) * farDistance)));
     return 0;
 }

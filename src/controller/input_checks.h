@@ -151,10 +151,28 @@ public:
     C_pick_straight();
 };
 
+// The window selection: the point input takes the event (its refusal refuses); the elements of
+// the hot group inside the window spanned by the two latest points join the element list.
+class C_window_select : public C_asm_check
+{
+public:
+    short check(C_asm_data *data, C_point *cursor, short code) override;
+};
+
 // The fence selection: every event pushes the cursor as a corner. The left button is refused, so
 // that the corners gather in the state; any other event closes the polygon over all stacked
 // points and adds the elements of the hot group inside it or crossing its border.
 class C_fence_select : public C_asm_check
+{
+public:
+    short check(C_asm_data *data, C_point *cursor, short code) override;
+};
+
+// 'W' and 'w' ask for an angle (message 134) measured from the direction of the last segment,
+// the one from the second-latest to the latest point, and push a point practically at infinity
+// in that direction from the latest point. Every other event goes to the point input. The state
+// using it is reached only after two points.
+class C_direction_point_input : public C_asm_check
 {
 public:
     short check(C_asm_data *data, C_point *cursor, short code) override;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -284,6 +285,65 @@ TEST_F(InputChecksTest, FenceSelectGathersCornersAndSelectsInsideThePolygon)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(selected, expected);
     data.clear();
+}
+
+// The second corner is taken by the point input; what lies in the window joins the list.
+TEST_F(InputChecksTest, WindowSelectAddsTheElementsInsideTheWindowOfTheLatestTwoPoints)
+{
+    auto *inside = add(new CLINE(C_point(2, 2), C_point(4, 4)));
+    add(new CLINE(C_point(20, 20), C_point(30, 20)));
+    data.pushPoint(C_point(0, 0));
+
+    C_window_select check;
+    C_point cursor(10, 10);
+    EXPECT_EQ(check.check(&data, &cursor, 1001), 1);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"nothing"});
+    EXPECT_EQ(data.getPointCount(), 1);
+
+    EXPECT_EQ(check.check(&data, &cursor, 1002), 0);
+    EXPECT_EQ(points(), (std::vector<C_point>{{0, 0}, {10, 10}}));
+    EXPECT_EQ(elements(), std::vector<C_geometric *>{inside});
+    data.clear();
+}
+
+// 'w' and 'W' push a far point in the typed direction, turned by the direction of the last
+// segment; other codes are the point input's.
+TEST_F(InputChecksTest, DirectionInputPushesAFarPointInTheTypedDirection)
+{
+    const struct
+    {
+        C_point secondLatest, latest;
+        short code;
+        const char *answer;
+        int angleUnit;
+        C_point direction;
+    } cases[] = {
+        {{0, 0}, {10, 0}, 'w', "90", 360, {0, 1}},
+        {{0, 0}, {10, 0}, 'W', "100", 400, {0, 1}},
+        {{5, 5}, {5, 10}, 'w', "0", 360, {0, 1}},
+        {{5, 5}, {5, 10}, 'w', "90", 360, {-1, 0}},
+        {{0, 0}, {-10, 0}, 'w', "45", 360, {-1, -1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        settings().setAngleUnit(c.angleUnit);
+        data.clear();
+        data.pushPoint(c.secondLatest).pushPoint(c.latest);
+        shell.answer(c.answer);
+        C_direction_point_input check;
+        C_point cursor(1, 1);
+        EXPECT_EQ(check.check(&data, &cursor, c.code), 0);
+        ASSERT_EQ(data.getPointCount(), 3);
+        const C_point far = *data.getPoint(0);
+        EXPECT_GT(far.distance(c.latest), 1e19);
+        EXPECT_NEAR(c.latest.angleTo(far), std::atan2(c.direction.y, c.direction.x), 1e-9);
+    }
+    data.clear();
+    C_direction_point_input check;
+    C_point cursor(3.5, 4.5);
+    EXPECT_EQ(check.check(&data, &cursor, 1002), 0);
+    EXPECT_EQ(points(), std::vector<C_point>{C_point(3.5, 4.5)});
+    EXPECT_EQ(shell.unanswered(), 0u);
 }
 
 // What drawing the elements in the mode, each in turn, puts on a display.
