@@ -118,6 +118,30 @@ TEST_F(PointMarkerTest, DamagedRecords)
     EXPECT_EQ(readBack(), nullptr);
 }
 
+TEST_F(PointMarkerTest, ReadsTheOldestFormat)
+{
+    C_legacy_record record;
+    record.sta = 2;
+    record.eb = 8;
+    const Bytes bytes = join({float64(4.5), float64(-1), float64(2.5)});
+    for (size_t length : {bytes.size(), bytes.size() - 1}) {
+        SCOPED_TRACE(length);
+        std::ofstream(path(), std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()),
+                   static_cast<std::streamsize>(length));
+        int status = -1;
+        C_instream in(path().c_str(), status);
+        C_point_marker marker(C_point(9, 9), 7, 1.0, "A", 1);
+        const bool whole = length == bytes.size();
+        EXPECT_EQ(marker.retrieveLegacy(in, record), whole);
+        EXPECT_EQ(marker.getKind(), 0);
+        EXPECT_EQ(marker.getPen(), 3);
+        EXPECT_EQ(marker.getLayer(), 8);
+        EXPECT_EQ(marker.getPosition(), whole ? C_point(4.5, -1) : C_point(9, 9));
+        EXPECT_EQ(marker.getSize(), whole ? 2.5 : 1.0);
+    }
+}
+
 TEST_F(PointMarkerTest, OutputModes)
 {
     C_point_marker marker(C_point(1.5, -2.0), 0, 0.0, "A", 0);
