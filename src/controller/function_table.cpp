@@ -1,5 +1,7 @@
 #include "controller/function_table.h"
 
+#include "actions/point_input.h"
+#include "controller/grid.h"
 #include "controller/neighbour_links.h"
 #include "controller/pointer_modifier.h"
 #include "controller/system_function.h"
@@ -83,7 +85,7 @@ C_function_table::~C_function_table() = default;
 int C_function_table::createIdleAutomaton()
 {
     auto *idle = new c_asm(1, 1,
-                           {new C_asm_state(0, 0, new C_asm_check, new C_asm_feedback,
+                           {new C_asm_state(0, 0, new C_point_input, new C_asm_feedback,
                                             new A_handler, new C_asm_status,
                                             new C_text_message("     "))});
     running.reset(idle);
@@ -291,12 +293,15 @@ C_point C_function_table::adjustedByModifier(C_point at) const
     }
 }
 
+// The preview and the status line follow the point a click would give: the cursor adjusted by the
+// modifier and snapped to the grid.
 int C_function_table::pointerMoved(C_point at)
 {
     cursor = adjustedByModifier(at);
-    settings().getCoordDisplay().show(cursor);
+    const C_point snapped = grid().snap(cursor);
+    settings().getCoordDisplay().show(snapped);
     if (running)
-        running->feedback(cursor, feedbackRemove | feedbackDraw);
+        running->feedback(snapped, feedbackRemove | feedbackDraw);
     return 0;
 }
 

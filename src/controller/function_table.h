@@ -35,8 +35,9 @@ public:
     // points and does nothing with them, prompt five blanks. Answers 0.
     int createIdleAutomaton();
 
-    // Pointer motion: the cursor adjusted by the active coordinate modifier is shown in the status
-    // line and goes to the running command's preview. Answers 0.
+    // Pointer motion: the cursor adjusted by the active coordinate modifier and snapped to the
+    // drawing grid is shown in the status line and goes to the running command's preview.
+    // Answers 0.
     int pointerMoved(C_point cursor) override;
     // A button or key: the letters C, E, H, P, V and Z (either case) are answered here; any
     // other code is a step of the running command, whose end resumes a suspended command.

@@ -111,32 +111,7 @@ int performStartMode(const C_start_request &request)
     }
 }
 
-// The objects of a run, in the order they are built; the members go in the reverse order, the
-// main frame (with the canvas that talks to the controller) before the controller.
-class C_program
-{
-public:
-    explicit C_program(const C_start_request &request) : request(request) {}
-    ~C_program()
-    {
-        if (window)
-            window->setMainFrame(nullptr);
-        setMainDisplay(nullptr);
-        controller.reset();
-        setCurrentDatabase(nullptr);
-    }
-
-    int run(QApplication &application);
-
-private:
-    void buildWindow();
-    void buildDrawing();
-
-    C_start_request request;
-    std::unique_ptr<C_mainwindow> window;
-    std::unique_ptr<C_database> drawing;
-    std::unique_ptr<C_function_table> controller;
-};
+} // namespace
 
 void C_program::buildWindow()
 {
@@ -161,7 +136,21 @@ void C_program::buildDrawing()
     canvas->setWindow(C_box(0, 0, 500, 300), 1);
 }
 
-int C_program::run(QApplication &application)
+C_program::C_program(const C_start_request &request) : request(request) {}
+
+C_program::~C_program()
+{
+    if (window && window->getMainFrame()) {
+        if (&shell() == &window->getMainFrame()->dialogShell())
+            setShell(nullptr);
+        window->setMainFrame(nullptr);
+    }
+    setMainDisplay(nullptr);
+    controller.reset();
+    setCurrentDatabase(nullptr);
+}
+
+int C_program::start()
 {
     buildWindow();
     buildDrawing();
@@ -177,14 +166,18 @@ int C_program::run(QApplication &application)
     if (ended >= 0)
         return ended;
     window->show();
-    if (request.mode == startMissingBatchFolder)
-        C_message(238).show();
-    const int code = application.exec();
-    setShell(nullptr);
-    return code;
+    return -1;
 }
 
-} // namespace
+int C_program::run(QApplication &application)
+{
+    const int ended = start();
+    if (ended >= 0)
+        return ended;
+    if (request.mode == startMissingBatchFolder)
+        C_message(238).show();
+    return application.exec();
+}
 
 C_start_request parseStartMode(const std::vector<std::string> &words,
                                const std::function<bool(const C_string &)> &exists)

@@ -4,9 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class C_database;
+class C_function_table;
+class C_mainwindow;
 class QApplication;
 
 // What the command line asks the program to do.
@@ -61,3 +65,32 @@ void registerSubsystems();
 int runProgram(int argc, char **argv);
 // The same in an application that exists already, with the command line's words.
 int runProgram(QApplication &application, const std::vector<std::string> &words);
+
+// The objects of a run, in the order they are built; the members go in the reverse order, the
+// main frame (with the canvas that talks to the controller) before the controller.
+class C_program
+{
+public:
+    explicit C_program(const C_start_request &request);
+    ~C_program();
+    C_program(const C_program &) = delete;
+    C_program &operator=(const C_program &) = delete;
+
+    // Builds the window, the drawing, the controller and the main frame, performs the start mode
+    // and shows the window: -1 when the program goes on to its event loop, else the exit code.
+    int start();
+    // start, then the event loop until the window is closed; answers the exit code.
+    int run(QApplication &application);
+
+    C_mainwindow &getWindow() { return *window; }
+    C_function_table &getController() { return *controller; }
+
+private:
+    void buildWindow();
+    void buildDrawing();
+
+    C_start_request request;
+    std::unique_ptr<C_mainwindow> window;
+    std::unique_ptr<C_database> drawing;
+    std::unique_ptr<C_function_table> controller;
+};

@@ -1,4 +1,5 @@
 #include "controller/function_table.h"
+#include "controller/grid.h"
 
 #include "commands/command_launcher.h"
 #include "commands/command_registry.h"
@@ -587,6 +588,15 @@ TEST_F(ControllerTest, AModifierHoldsThePointerUntilAnEventUsesItUp)
     controller->input(1002, C_point(25, 6));
     controller->pointerMoved(C_point(5, 6));
     EXPECT_EQ(controller->getCursor(), C_point(5, 6));
+}
+
+TEST_F(ControllerTest, ThePreviewFollowsTheGridPointAClickWouldGive)
+{
+    start("A", 1, {{0, 0}});
+    grid().switchOn();
+    controller->pointerMoved(C_point(2.9, 3.1));
+    grid().switchOff();
+    EXPECT_EQ(engineJournal(), Texts{"A0.feedback 3 2,4"});
 }
 
 TEST_F(ControllerTest, RelativeCoordinatesOfThePointerCountFromTheLatestPointEntered)
