@@ -27,8 +27,10 @@ namespace {
 constexpr int messagePointsCoincide = 292;
 constexpr int messageNoBisector = 767;
 constexpr int messageAskCorners = 14;
-constexpr int messageTooFewCorners = 16;
+constexpr int messageBadCornerCount = 16;
 constexpr int defaultPolygonCorners = 6;
+// More corners than a drawing can show would only keep the program busy drawing them.
+constexpr int maxPolygonCorners = 1000;
 
 // The arrowhead's barbs: 5.0 x 0.75 drawing units long, 0.14 rad to either side of the line.
 constexpr double barbLength = 5.0 * 0.75;
@@ -329,9 +331,9 @@ short A_ask_polygon_corners::DoIt(C_asm_data *, C_point, int)
 {
     polygonSideCount = defaultPolygonCorners;
     C_message(messageAskCorners).askInt(polygonSideCount);
-    if (polygonSideCount > 2)
+    if (polygonSideCount > 2 && polygonSideCount <= maxPolygonCorners)
         return 0;
-    C_message(messageTooFewCorners).showPrompt();
+    C_message(messageBadCornerCount).show();
     return 1;
 }
 

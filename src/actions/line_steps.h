@@ -91,9 +91,10 @@ public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
 
-// Asks for the number of corners of the regular polygon, offering 6. Fewer than 3 corners are
-// refused with message 16 in the prompt line (answer 1); the count serves the further polygons
-// of the command without a new question.
+// Asks for the number of corners of the regular polygon, offering 6. Fewer than 3 or more than
+// 1000 corners are refused with message 16 in a message box, since the command's prompt takes
+// the prompt line again at once (answer 1); the count serves the further polygons of the command
+// without a new question.
 class A_ask_polygon_corners : public A_handler
 {
 public:

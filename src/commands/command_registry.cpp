@@ -1,6 +1,8 @@
 #include "commands/command_registry.h"
 
 #include "commands/command_launcher.h"
+#include "commands/general_commands.h"
+#include "commands/line_commands.h"
 #include "controller/system_function_registry.h"
 #include "foundation/messages.h"
 
@@ -28,6 +30,8 @@ void registerCommandCatalogue()
 {
     registerCatalogueFunctions(systemFunctionRegistry());
     registerWithdrawnCommands(commandRegistry());
+    registerIdleCommands(commandRegistry());
+    registerLineCommands(commandRegistry());
 }
 
 namespace {

@@ -460,12 +460,13 @@ TEST_F(LineStepsTest, CornerCountIsAskedWithSixOfferedAndMustBeAtLeastThree)
         {"five", "5", 5, 0},
         {"three", "3", 3, 0},
         {"two", "2", 2, 1},
+        {"too many to draw", "1001", 1001, 1},
         {"not a number", "viele", 0, 1},
         {"cancelled", nullptr, 6, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        shell.prompts.clear();
+        shell.messages.clear();
         shell.defaults.clear();
         polygonSideCount = 4;
         if (c.answer)
@@ -475,8 +476,8 @@ TEST_F(LineStepsTest, CornerCountIsAskedWithSixOfferedAndMustBeAtLeastThree)
         EXPECT_EQ(A_ask_polygon_corners().DoIt(&data, {}, keyCode), c.result);
         EXPECT_EQ(polygonSideCount, c.count);
         EXPECT_EQ(shell.defaults, std::vector<std::string>{"6"});
-        EXPECT_EQ(shell.prompts, c.result == 1 ? std::vector<std::string>{"too few corners"}
-                                               : std::vector<std::string>{});
+        EXPECT_EQ(shell.messages, c.result == 1 ? std::vector<std::string>{"too few corners"}
+                                                : std::vector<std::string>{});
     }
 }
 
