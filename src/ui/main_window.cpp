@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "commands/line_commands.h"
 #include "controller/grid.h"
 #include "database/database.h"
 #include "devices/canvas.h"
@@ -165,7 +166,9 @@ void C_mainwindow::clearBusy()
 
 QCursor C_mainwindow::crossCursor()
 {
-    const bool alternative = settings().getDefaultElementFlags() & alternativeCursorFlag;
+    // The construction-line command shows the alternative cursor while it runs.
+    const bool alternative =
+        (settings().getDefaultElementFlags() & alternativeCursorFlag) || constructionCursor;
     return cursors.cursor(alternative ? cursorCrossH : cursorCross);
 }
 

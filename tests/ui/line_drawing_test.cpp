@@ -103,4 +103,15 @@ TEST_F(LineDrawingTest, TheLineEntryAndTwoClicksDrawALineThatASavedDrawingKeeps)
     EXPECT_EQ(read[0].p2, start);
 }
 
+TEST_F(LineDrawingTest, TheConstructionLineEntryShowsTheAlternativeCursorWhileItRuns)
+{
+    C_canvas *canvas = frame().getCanvas();
+    const auto cursorImage = [&] { return canvas->cursor().bitmap().toImage(); };
+    const QImage normal = cursorImage();
+    QTest::mouseClick(commandEntry(148)->getLabelWidget(), Qt::LeftButton);
+    EXPECT_NE(cursorImage(), normal);
+    QTest::mouseClick(commandEntry(2)->getLabelWidget(), Qt::LeftButton);
+    EXPECT_EQ(cursorImage(), normal);
+}
+
 } // namespace
