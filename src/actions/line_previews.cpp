@@ -20,6 +20,33 @@ C_point axisSnapped(const C_point &base, const C_point &cursor)
     return cursor;
 }
 
+C_point footOnLine(const C_point &a, const C_point &b, const C_point &q)
+{
+    CLINE carrier(a, b);
+    C_point foot;
+    carrier.lotPoint(foot, q);
+    return foot;
+}
+
+std::array<C_point, 4> rectangleCorners(const C_point &c0, const C_point &c2)
+{
+    C_point c1, c3;
+    if (axonometry().getMode()) {
+        const int plane = axonometry().getPlane();
+        const C_point a = axonometry().viewToPlane(c0, plane);
+        const C_point c = axonometry().viewToPlane(c2, plane);
+        c1 = axonometry().planeToView(C_point(c.x, a.y), plane);
+        c3 = axonometry().planeToView(C_point(a.x, c.y), plane);
+    } else {
+        const C_point side = projectOnRightAngle(c0, c2, settings().getCoordRotation()) - c0;
+        c1 = c0 + side;
+        c3 = c2 - side;
+    }
+    if (c1.y != c0.y)
+        std::swap(c1, c3);
+    return {c0, c1, c2, c3};
+}
+
 namespace {
 
 // The settings' current attributes as they stand when the preview is drawn.
@@ -32,15 +59,6 @@ void drawSegment(const C_line_geometry &line, const C_pen_record &pen)
 {
     if (C_display *display = mainDisplay())
         display->segment(line, pen, 2);
-}
-
-// The foot of the cursor on the unbounded line from start to end.
-C_point footOnLine(const C_point &start, const C_point &end, const C_point &cursor)
-{
-    CLINE carrier(start, end);
-    C_point foot;
-    carrier.lotPoint(foot, cursor);
-    return foot;
 }
 
 // The point the projected previews take with point 0 for their line: point 2 when the collected
@@ -93,7 +111,9 @@ void C_rectangle_feedback::feedback(C_asm_data *data, C_point cursor, unsigned c
         return;
     a = *data->getPoint(0);
     c = cursor;
-    placeCorners();
+    const std::array<C_point, 4> corners = rectangleCorners(a, c);
+    b = corners[1];
+    d = corners[3];
     const int rectangleMode = settings().getRectangleMode();
     if (rectangleMode == 2)
         b = d;
@@ -104,25 +124,6 @@ void C_rectangle_feedback::feedback(C_asm_data *data, C_point cursor, unsigned c
         drawSegment({a, d}, pen);
         drawSegment({d, c}, pen);
     }
-}
-
-// B and D from the diagonal A-C: along the current plane's axes in the axonometric mode, else
-// along the axes of the coordinate system (turned by its rotation when that is on).
-void C_rectangle_feedback::placeCorners()
-{
-    if (axonometry().getMode()) {
-        const int plane = axonometry().getPlane();
-        const C_point ap = axonometry().viewToPlane(a, plane);
-        const C_point cp = axonometry().viewToPlane(c, plane);
-        b = axonometry().planeToView({cp.x, ap.y}, plane);
-        d = axonometry().planeToView({ap.x, cp.y}, plane);
-    } else {
-        const C_point v = projectOnRightAngle(a, c, settings().getCoordRotation()) - a;
-        b = a + v;
-        d = c - v;
-    }
-    if (b.y != a.y)
-        std::swap(b, d);
 }
 
 void C_projected_line_feedback::feedback(C_asm_data *data, C_point cursor, unsigned char mode)

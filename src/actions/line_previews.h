@@ -4,6 +4,8 @@
 #include "foundation/geometry.h"
 #include "foundation/geometry_records.h"
 
+#include <array>
+
 // The rubber bands of the straight-line commands. Point 0 is the latest collected point, point 1
 // the one before. Each follows the common pattern of the drawing feedbacks (actions/feedbacks.h)
 // and draws in the current attributes unless it says otherwise.
@@ -12,6 +14,14 @@
 // the rotated coordinate system when it is on, else onto the nearer axis of the current plane in
 // the axonometric mode, else the cursor itself.
 C_point axisSnapped(const C_point &base, const C_point &cursor);
+
+// The foot of q on the unbounded line through a and b.
+C_point footOnLine(const C_point &a, const C_point &b, const C_point &q);
+
+// The corners c0 to c3 of the rectangle over the diagonal c0-c2, its sides along the axes of
+// the (rotated) coordinate system or, in the axonometric mode, of the current plane. c1 is the
+// corner on c0's horizontal whenever one is.
+std::array<C_point, 4> rectangleCorners(const C_point &c0, const C_point &c2);
 
 // The segment from point 0 to the cursor.
 class C_line_feedback : public C_asm_feedback
@@ -59,8 +69,6 @@ public:
     void feedback(C_asm_data *data, C_point cursor, unsigned char mode) override;
 
 private:
-    void placeCorners();
-
     C_point a;
     C_point b;
     C_point c;

@@ -66,15 +66,6 @@ bool crossingNearEnd(const C_point &from, const C_point &to, C_geometric *elemen
     return probe.nearestIntersectionToEnd(element, crossing);
 }
 
-// The foot of q on the unbounded line through a and b.
-C_point footOnLine(const C_point &a, const C_point &b, const C_point &q)
-{
-    CLINE carrier(a, b);
-    C_point foot;
-    carrier.lotPoint(foot, q);
-    return foot;
-}
-
 // The end point of a line from point 1, which also becomes point 0.
 C_point lineEndPoint(C_asm_data *data, const C_point &cursor, int inputCode)
 {
@@ -285,25 +276,6 @@ short A_create_bisector::DoIt(C_asm_data *data, C_point, int inputCode)
         return refuseCoincidentPoints();
     insertAndDraw(new CLINE(start, end));
     return 0;
-}
-
-std::array<C_point, 4> rectangleCorners(const C_point &c0, const C_point &c2)
-{
-    C_point c1, c3;
-    if (axonometry().getMode()) {
-        const int plane = axonometry().getPlane();
-        const C_point a = axonometry().viewToPlane(c0, plane);
-        const C_point c = axonometry().viewToPlane(c2, plane);
-        c1 = axonometry().planeToView(C_point(c.x, a.y), plane);
-        c3 = axonometry().planeToView(C_point(a.x, c.y), plane);
-    } else {
-        const C_point side = projectOnRightAngle(c0, c2, settings().getCoordRotation()) - c0;
-        c1 = c0 + side;
-        c3 = c2 - side;
-    }
-    if (c1.y != c0.y)
-        std::swap(c1, c3);
-    return {c0, c1, c2, c3};
 }
 
 short A_create_rectangle::DoIt(C_asm_data *data, C_point, int)

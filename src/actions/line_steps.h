@@ -109,8 +109,3 @@ class A_create_polygon : public A_handler
 public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
-
-// The corners c0 to c3 of the rectangle over the diagonal c0-c2, its sides along the axes of
-// the (rotated) coordinate system or, in the axonometric mode, of the current plane. c1 is the
-// corner on c0's horizontal whenever one is.
-std::array<C_point, 4> rectangleCorners(const C_point &c0, const C_point &c2);

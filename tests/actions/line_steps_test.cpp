@@ -1,3 +1,4 @@
+#include "actions/line_previews.h"
 #include "actions/line_steps.h"
 
 #include "actions/point_input.h"
