@@ -49,6 +49,9 @@ QTextEdit *C_shell_dialog::makeTextBox(const QString &text, bool readOnly, bool 
     auto *box = new QTextEdit;
     box->setPlainText(text);
     box->setReadOnly(readOnly);
+    // A text to read takes no keys: the answer line or the buttons have them from the start.
+    if (readOnly)
+        box->setFocusPolicy(Qt::ClickFocus);
     if (fixedHeight)
         box->setFixedHeight(oneLineBoxHeight);
     return box;

@@ -90,6 +90,14 @@ TEST(Dialogs, InputDialogConfirmsWithReturnAndCancelsWithEscape)
     EXPECT_EQ(cancelled.text(), "5");
 }
 
+TEST(Dialogs, TheAnswerLineHasTheKeysWhenTheDialogOpens)
+{
+    InputDialog dialog("Radius", "5", nullptr);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QLineEdit *>());
+}
+
 TEST(Dialogs, YesNoDialogKeys)
 {
     struct Case
