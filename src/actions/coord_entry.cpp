@@ -104,12 +104,16 @@ void askComplement(C_pointer_modifier &m)
     showEntryPrompt(m, followUpPrompt(m.pendingLetter, m.firstValue));
 }
 
-// The value typed from the key, asked with the prompt text; a cancelled dialog leaves 0.
-double askTypedValue(C_pointer_modifier &m, short key)
+// The value typed from the key, asked with the prompt text; a cancelled dialog gives 0. False
+// when the formula evaluator rejected the answer: its message is shown, and the entry asks the
+// same value again with its prompt.
+bool askTypedValue(C_pointer_modifier &m, short key, double &v)
 {
-    double v = 0.0;
-    C_message(m.promptText).askNumberFromKey(v, key);
-    return v;
+    v = 0.0;
+    if (C_message(m.promptText).askNumberFromKey(v, key) != C_message::answerRejected)
+        return true;
+    m.prompt = std::make_unique<C_message>(m.promptText);
+    return false;
 }
 
 // A click gives the value of the pending entry; without an entry it gives the point itself.
@@ -224,14 +228,17 @@ short takeTypedValue(C_asm_data *data, short key)
     C_pointer_modifier &m = pointerModifier();
     if (m.pendingLetter == 0)
         return 1;
+    double v = 0.0;
     if (m.activeLetter == 0) {
-        m.activeLetter = m.pendingLetter;
         m.promptText = freshPrompt(m.pendingLetter) + promptSuffix;
-        holdTypedFirstValue(askTypedValue(m, key));
+        if (askTypedValue(m, key, v))
+            holdTypedFirstValue(v);
         return 1;
     }
     m.promptText = followUpPrompt(m.pendingLetter, m.firstValue) + promptSuffix;
-    return finishEntry(data, typedSecondPoint(askTypedValue(m, key)));
+    if (!askTypedValue(m, key, v))
+        return 1;
+    return finishEntry(data, typedSecondPoint(v));
 }
 
 void holdTypedFirstValue(double v)

@@ -102,9 +102,10 @@ short placeAtAskedLength(C_asm_data *data, int message, double &remembered, bool
 {
     const C_message question(message);
     const double before = remembered;
-    if (digit)
-        question.askNumberFromKey(remembered, digit);
-    else
+    if (digit) {
+        if (question.askNumberFromKey(remembered, digit) == C_message::answerRejected)
+            return 1;
+    } else
         question.askDouble(remembered);
     if (!insistOnNonNegative(question, remembered, before))
         return 1;

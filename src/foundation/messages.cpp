@@ -332,7 +332,7 @@ int C_message::askNumberFromKey(double &value, int key) const
     double evaluated = 0.0;
     if (!evaluateAnswer(answer, evaluator, evaluated)) {
         shell().showMessage(evaluator.errorText().c_str(), true);
-        return 0;
+        return answerRejected;
     }
     value = evaluated;
     return 1;

@@ -54,8 +54,10 @@ public:
     // Prompt "<name>  <text>: "; every accepted non-empty answer is evaluated, changed or not.
     int askDoubleNamed(const char *name, double &value) const;
     // A typed key starts an input with that character. Line feed and carriage return answer 1
-    // at once and leave the value.
+    // at once and leave the value. An answer the formula evaluator rejects answers
+    // answerRejected, a cancel 0; both leave the value.
     int askNumberFromKey(double &value, int key) const;
+    static constexpr int answerRejected = 2;
 
     // While 0 the message boxes of show and showLong stay hidden (batch conversions and imports).
     static int16_t showDialogs;

@@ -290,6 +290,30 @@ TEST_F(LineCommandsTest, TypedCoordinatesGiveTheEndPointOfALine)
     }
 }
 
+TEST_F(LineCommandsTest, AValueTheFormulaRejectsIsAskedAgainAndDrawsNothing)
+{
+    start(2);
+    click(10, 10);
+    controller->input('X', C_point(0, 0));
+    for (const char *rejected : {"abc", "1e300*1e300"}) {
+        SCOPED_TRACE(rejected);
+        shell.messages.clear();
+        shell.answer(rejected);
+        controller->input(rejected[0], C_point(0, 0));
+        EXPECT_EQ(shell.messages.size(), 1u) << "the evaluator's message";
+        EXPECT_EQ(shell.prompts.back(), "X: [ 0.000000 ]:");
+    }
+    shell.answer("30");
+    controller->input('3', C_point(0, 0));
+    shell.answer("1/0");
+    controller->input('1', C_point(0, 0));
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(state(), 1);
+    shell.answer("40");
+    controller->input('4', C_point(0, 0));
+    EXPECT_EQ(lines(), Texts{"30 40 10 10"});
+}
+
 TEST_F(LineCommandsTest, RestartingOrStartingAgainInAnyStateLeavesNothingHalfMade)
 {
     struct Case

@@ -363,7 +363,7 @@ TEST_F(MessagesTest, AskNumberFromKeyStartsWithTheTypedCharacter)
     shell.cancel();
     shell.answer("4+x");
     EXPECT_EQ(C_message(10).askNumberFromKey(d, '4'), 0);
-    EXPECT_EQ(C_message(10).askNumberFromKey(d, '4'), 0);
+    EXPECT_EQ(C_message(10).askNumberFromKey(d, '4'), C_message::answerRejected);
     EXPECT_EQ(d, 4.5);
     EXPECT_EQ(shell.questions, (std::vector<std::string>{"Zehn", "Zehn", "Zehn"}));
     EXPECT_EQ(shell.defaults, (std::vector<std::string>{"4", "4", "4"}));
