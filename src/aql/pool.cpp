@@ -1,0 +1,320 @@
+#include "aql/pool.h"
+
+#include "aql/system.h"
+#include "foundation/error_hook.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr std::size_t alignment = 16;
+constexpr std::uint32_t headerMarker = 0x50000000;
+constexpr std::size_t reserveBytes = 200000;
+// The interpreter counts sizes in 32-bit integers; a larger request is one that cannot be served.
+constexpr std::size_t largestRequest = INT32_MAX;
+constexpr unsigned char checkFill = 0x65;
+constexpr int outOfMemory = 1;
+
+// Sits in front of every block: the usable size and a marker that shows whether it was overwritten.
+struct alignas(alignment) BlockHeader
+{
+    std::size_t size;
+    std::uint32_t marker;
+};
+static_assert(sizeof(BlockHeader) == alignment);
+
+bool checkMode = false;
+long long bytesInUse = 0;
+long long lastReportedTotal = 0;
+void *reserve = nullptr;
+bool reserveTaken = false;
+std::vector<mem_block_pool *> blockPools;
+std::vector<mem_record_pool *> recordPools;
+
+std::size_t roundUp(std::size_t n) { return (n + alignment - 1) & ~(alignment - 1); }
+
+void *systemAllocation(std::size_t bytes)
+{
+    if (bytes > largestRequest + sizeof(BlockHeader))
+        return nullptr;
+    return ::operator new(bytes, std::align_val_t(alignment), std::nothrow);
+}
+
+void systemFree(void *p) { ::operator delete(p, std::align_val_t(alignment)); }
+
+// Held back from the first allocation on, so that running out can still be reported and saved.
+void takeReserve()
+{
+    if (reserveTaken)
+        return;
+    reserveTaken = true;
+    reserve = systemAllocation(reserveBytes);
+}
+
+void *emergency(std::size_t bytes)
+{
+    if (reserve) {
+        systemFree(reserve);
+        reserve = nullptr;
+    }
+    aql_message_routine("running out of memory - press continue and save your model");
+    if (void *retried = systemAllocation(bytes))
+        return retried;
+    aql_message_routine("still out of memory - what a mess");
+    fatalError("mem_alloc", outOfMemory);
+}
+
+BlockHeader *headerOf(void *p) { return static_cast<BlockHeader *>(p) - 1; }
+
+void removePool(auto &pools, auto *pool) { std::erase(pools, pool); }
+
+void printLine(const char *format, auto... values)
+{
+    char line[256];
+    std::snprintf(line, sizeof line, format, values...);
+    aql_diagnostic_print(line);
+}
+
+} // namespace
+
+void *mem_alloc(std::size_t n)
+{
+    if (n == 0)
+        return nullptr;
+    takeReserve();
+    const std::size_t bytes = n > largestRequest ? SIZE_MAX : sizeof(BlockHeader) + n;
+    void *block = systemAllocation(bytes);
+    if (!block)
+        block = emergency(bytes);
+    auto *header = static_cast<BlockHeader *>(block);
+    header->size = n;
+    header->marker = headerMarker;
+    bytesInUse += static_cast<long long>(n);
+    void *usable = header + 1;
+    if (checkMode)
+        std::memset(usable, checkFill, n);
+    return usable;
+}
+
+void mem_free(void *p)
+{
+    if (!p)
+        return;
+    BlockHeader *header = headerOf(p);
+    if (header->marker != headerMarker) {
+        aql_message_routine("memory size flag overwritten in mem_free");
+        return;
+    }
+    bytesInUse -= static_cast<long long>(header->size);
+    header->marker = 0;
+    systemFree(header);
+}
+
+void *mem_realloc(void *p, std::size_t n)
+{
+    if (!p)
+        return mem_alloc(n);
+    if (n == 0) {
+        mem_free(p);
+        return nullptr;
+    }
+    void *moved = mem_alloc(n);
+    std::memcpy(moved, p, std::min(n, headerOf(p)->size));
+    mem_free(p);
+    return moved;
+}
+
+void *mem_calloc(std::size_t count, std::size_t size)
+{
+    std::size_t bytes = 0;
+    if (__builtin_mul_overflow(count, size, &bytes))
+        bytes = SIZE_MAX;
+    void *block = mem_alloc(bytes);
+    if (block)
+        std::memset(block, 0, bytes);
+    return block;
+}
+
+bool mem_set_check(bool on)
+{
+    const bool previous = checkMode;
+    checkMode = on;
+    return previous;
+}
+
+bool mem_check_enabled() { return checkMode; }
+
+long long mem_analyse(bool report)
+{
+    long long used = bytesInUse;
+    for (mem_record_pool *pool : recordPools) {
+        const long long inUse =
+            static_cast<long long>(pool->carved_bytes()) - static_cast<long long>(pool->free_bytes());
+        used -= static_cast<long long>(pool->free_bytes() + pool->uncarved_bytes());
+        if (report && inUse != pool->last_reported) {
+            printLine("mem pool %20s : recsize = %10zu, %10zu alloc.,  used = %10lld, delta = %10lld \n",
+                      pool->name().c_str(), pool->record_size(), pool->carved_bytes(), inUse,
+                      inUse - pool->last_reported);
+            pool->last_reported = inUse;
+        }
+    }
+    for (mem_block_pool *pool : blockPools) {
+        const long long carved = static_cast<long long>(pool->carved_bytes());
+        used -= static_cast<long long>(pool->block_bytes()) - carved;
+        if (report && carved != pool->last_reported) {
+            printLine("mem pool %20s : blksiz = %10zu, %10zu alloc., %10lld used, delta = %10lld \n",
+                      pool->name().c_str(), pool->block_size(), pool->block_bytes(), carved,
+                      carved - pool->last_reported);
+            pool->last_reported = carved;
+        }
+    }
+    if (report) {
+        printLine("count allocated = %lld   used = %lld   delta = % lld\n\n\n", bytesInUse, used,
+                  used - lastReportedTotal);
+        lastReportedTotal = used;
+    }
+    return used;
+}
+
+void mem_reset_statistics()
+{
+    for (mem_record_pool *pool : recordPools)
+        pool->last_reported = 0;
+    for (mem_block_pool *pool : blockPools)
+        pool->last_reported = 0;
+    lastReportedTotal = 0;
+}
+
+mem_block_pool::mem_block_pool(std::size_t block_size, std::string name)
+    : blockSize(roundUp(std::max<std::size_t>(block_size, alignment))), poolName(std::move(name))
+{
+    blockPools.push_back(this);
+    newBlock();
+}
+
+mem_block_pool::~mem_block_pool()
+{
+    removePool(blockPools, this);
+    for (char *block : blocks)
+        mem_free(block);
+}
+
+void mem_block_pool::newBlock()
+{
+    const std::size_t bytes = roundUp(blockSize);
+    char *block = static_cast<char *>(mem_alloc(bytes));
+    if (checkMode)
+        std::memset(block, checkFill, bytes);
+    blocks.push_back(block);
+    blockBytes += bytes;
+    next = block;
+    end = block + bytes;
+}
+
+void *mem_block_pool::carve(std::size_t n)
+{
+    n = roundUp(std::min(n, largestRequest));
+    if (n >= static_cast<std::size_t>(end - next)) {
+        if (n >= blockSize) {
+            blockSize = n + 4;
+            aql_diagnostic_print("warning : someone is using the memory allocation system with a "
+                                 "blocksize that is too small\n");
+        }
+        newBlock();
+    }
+    void *piece = next;
+    next += n;
+    carvedBytes += n;
+    return piece;
+}
+
+mem_record_pool::mem_record_pool(std::size_t record_size, std::size_t records_per_block,
+                                 std::string name)
+    : recordSize(record_size), recordsPerBlock(std::max<std::size_t>(records_per_block, 1)),
+      recordStride(roundUp(record_size + 1)), poolName(std::move(name))
+{
+    recordPools.push_back(this);
+    blocks.push_back(static_cast<char *>(mem_alloc(recordStride * recordsPerBlock)));
+}
+
+mem_record_pool::~mem_record_pool()
+{
+    removePool(recordPools, this);
+    for (char *block : blocks)
+        mem_free(block);
+}
+
+std::size_t mem_record_pool::uncarved_bytes() const
+{
+    return blocks.size() * recordsPerBlock * recordStride - carved_bytes();
+}
+
+void *mem_record_pool::alloc()
+{
+    char *record = nullptr;
+    if (!freeRecords.empty()) {
+        record = static_cast<char *>(freeRecords.back());
+        freeRecords.pop_back();
+    } else {
+        if (carvedRecords == blocks.size() * recordsPerBlock)
+            blocks.push_back(static_cast<char *>(mem_alloc(recordStride * recordsPerBlock)));
+        const std::size_t slot = carvedRecords % recordsPerBlock;
+        record = blocks.back() + slot * recordStride;
+        ++carvedRecords;
+    }
+    // The byte behind the record shows whether someone wrote past it.
+    std::memset(record + recordSize, checkFill, recordStride - recordSize);
+    if (checkMode) {
+        std::memset(record, checkFill, recordSize);
+        verifySlack();
+    }
+    return record;
+}
+
+void mem_record_pool::free(void *record)
+{
+    if (!record)
+        return;
+    if (checkMode) {
+        if (std::find(freeRecords.begin(), freeRecords.end(), record) != freeRecords.end()) {
+            aql_message_routine("free of a record that is already in the free list");
+            return;
+        }
+        if (!ownsSlot(static_cast<const char *>(record))) {
+            aql_message_routine("free of a record that was allocated from a different pool");
+            return;
+        }
+    }
+    freeRecords.push_back(record);
+}
+
+bool mem_record_pool::ownsSlot(const char *record) const
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(record);
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const auto start = reinterpret_cast<std::uintptr_t>(blocks[b]);
+        const std::size_t slots = std::min(recordsPerBlock, carvedRecords - b * recordsPerBlock);
+        if (at >= start && at < start + slots * recordStride)
+            return (at - start) % recordStride == 0;
+    }
+    return false;
+}
+
+void mem_record_pool::verifySlack() const
+{
+    for (std::size_t i = 0; i < carvedRecords; ++i) {
+        const char *slot = blocks[i / recordsPerBlock] + (i % recordsPerBlock) * recordStride;
+        if (static_cast<unsigned char>(slot[recordSize]) != checkFill) {
+            char text[96];
+            std::snprintf(text, sizeof text, "FIXED MEM POOL CORRUPTED AT %" PRIxPTR " REC SIZE %zu",
+                          reinterpret_cast<std::uintptr_t>(slot), recordStride);
+            aql_message_routine(text);
+        }
+    }
+}

@@ -1,0 +1,211 @@
+#include "aql/pool.h"
+#include "aql/system.h"
+#include "support/error_trap.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> heard;
+void listen(std::string_view text) { heard.emplace_back(text); }
+
+// Collects what the allocator reports instead of letting it reach standard error.
+class AqlPool : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        heard.clear();
+        previous = aql_set_message_hook(&listen);
+    }
+    void TearDown() override
+    {
+        mem_set_check(false);
+        aql_set_message_hook(previous);
+    }
+    aql_message_hook previous = nullptr;
+};
+
+bool aligned(const void *p) { return reinterpret_cast<std::uintptr_t>(p) % 16 == 0; }
+
+} // namespace
+
+TEST_F(AqlPool, BlocksAreAlignedAndCountedUntilTheyAreFreed)
+{
+    const long long before = mem_analyse(false);
+    EXPECT_EQ(mem_alloc(0), nullptr);
+    mem_free(nullptr);
+
+    std::vector<void *> blocks;
+    long long total = 0;
+    for (std::size_t size : {1u, 4u, 5u, 3992u, 3993u, 300000u}) {
+        blocks.push_back(mem_alloc(size));
+        ASSERT_TRUE(aligned(blocks.back())) << size;
+        std::memset(blocks.back(), 0, size);
+        total += static_cast<long long>(size);
+        EXPECT_EQ(mem_analyse(false), before + total);
+    }
+    for (void *block : blocks)
+        mem_free(block);
+    EXPECT_EQ(mem_analyse(false), before);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(AqlPool, ReallocKeepsTheContentsAndCallocClears)
+{
+    char *text = static_cast<char *>(mem_realloc(nullptr, 4));
+    std::memcpy(text, "abc", 4);
+    text = static_cast<char *>(mem_realloc(text, 5000));
+    EXPECT_STREQ(text, "abc");
+    text = static_cast<char *>(mem_realloc(text, 2));
+    EXPECT_EQ(std::string(text, 2), "ab");
+    EXPECT_EQ(mem_realloc(text, 0), nullptr);
+
+    const long long before = mem_analyse(false);
+    auto *zeros = static_cast<unsigned char *>(mem_calloc(100, 8));
+    EXPECT_EQ(mem_analyse(false), before + 800);
+    for (int i = 0; i < 800; ++i)
+        ASSERT_EQ(zeros[i], 0) << i;
+    mem_free(zeros);
+}
+
+TEST_F(AqlPool, ARequestThatCannotBeServedGivesUpTheReserveAndEndsWithOutOfMemory)
+{
+    mem_free(mem_alloc(8));   // takes the reserve
+    EXPECT_INTERNAL_ERROR(mem_alloc(std::size_t(INT32_MAX) + 1), "mem_alloc", 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "running out of memory - press continue and save your model",
+                         "still out of memory - what a mess"}));
+
+    heard.clear();
+    EXPECT_INTERNAL_ERROR(mem_calloc(SIZE_MAX / 2, 4), "mem_alloc", 1);
+    EXPECT_EQ(heard.back(), "still out of memory - what a mess");
+}
+
+TEST_F(AqlPool, CheckModeFillsBlocksAndAnOverwrittenHeaderIsReportedNotFreed)
+{
+    EXPECT_FALSE(mem_set_check(true));
+    EXPECT_TRUE(mem_check_enabled());
+    auto *block = static_cast<unsigned char *>(mem_alloc(24));
+    for (int i = 0; i < 24; ++i)
+        ASSERT_EQ(block[i], 0x65) << i;
+    EXPECT_TRUE(mem_set_check(false));
+
+    const long long inUse = mem_analyse(false);
+    unsigned char header[16];
+    std::memcpy(header, block - 16, 16);
+    std::memset(block - 16, 0, 16);
+    mem_free(block);
+    EXPECT_EQ(heard, std::vector<std::string>{"memory size flag overwritten in mem_free"});
+    EXPECT_EQ(mem_analyse(false), inUse);
+    std::memcpy(block - 16, header, 16);
+    mem_free(block);
+}
+
+TEST_F(AqlPool, ABlockPoolGrowsItsBlocksForALargePieceWithOneWarning)
+{
+    mem_block_pool pool(512, "aql global space");
+    ::testing::internal::CaptureStdout();
+    char *large = static_cast<char *>(pool.carve(300000));
+    char *second = static_cast<char *>(pool.carve(300000));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "warning : someone is using the memory allocation system with a blocksize that is "
+              "too small\n");
+    EXPECT_EQ(pool.block_size(), 300004u);
+
+    // Pieces are aligned and lie apart.
+    std::vector<char *> pieces{large, second};
+    for (std::size_t n : {1u, 3u, 17u, 200u})
+        pieces.push_back(static_cast<char *>(pool.carve(n)));
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_TRUE(aligned(pieces[i]));
+        for (std::size_t j = i + 1; j < pieces.size(); ++j)
+            EXPECT_NE(pieces[i], pieces[j]);
+    }
+    std::memset(second, 1, 300000);
+    EXPECT_EQ(pool.carved_bytes(), 300000u * 2 + 16 + 16 + 32 + 208);
+}
+
+TEST_F(AqlPool, MemoryInUseCountsOnlyWhatThePoolsHandedOut)
+{
+    const long long before = mem_analyse(false);
+    {
+        mem_block_pool tree(10000, "aql statement tree");
+        mem_record_pool symbols(24, 2000, "aql_symbol_space");
+        EXPECT_EQ(mem_analyse(false), before);
+        tree.carve(100);
+        void *first = symbols.alloc();
+        void *second = symbols.alloc();
+        EXPECT_EQ(mem_analyse(false), before + 112 + 2 * 32);
+        symbols.free(first);
+        EXPECT_EQ(mem_analyse(false), before + 112 + 32);
+        EXPECT_EQ(symbols.alloc(), first);   // a freed record is handed out again
+        symbols.free(second);
+    }
+    EXPECT_EQ(mem_analyse(false), before);
+}
+
+TEST_F(AqlPool, RecordsLieApartAcrossBlocks)
+{
+    mem_record_pool pool(8, 3, "aql_group_space");
+    std::vector<char *> records;
+    for (int i = 0; i < 7; ++i) {
+        records.push_back(static_cast<char *>(pool.alloc()));
+        EXPECT_TRUE(aligned(records.back()));
+        std::memset(records.back(), i, 8);
+    }
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(records[i][7], i);
+}
+
+TEST_F(AqlPool, CheckModeReportsWrongFreesAndWritesPastARecord)
+{
+    mem_record_pool pool(20, 4, "aql_sorttree_space");
+    mem_record_pool other(20, 4, "aql_dynamic_space");
+    mem_set_check(true);
+    char *record = static_cast<char *>(pool.alloc());
+    char *foreign = static_cast<char *>(other.alloc());
+    pool.free(record);
+    pool.free(record);
+    pool.free(foreign);
+    pool.free(record + 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "free of a record that is already in the free list",
+                         "free of a record that was allocated from a different pool",
+                         "free of a record that was allocated from a different pool"}));
+    // The first record is given once only: the second free left the list alone.
+    EXPECT_EQ(pool.alloc(), record);
+    EXPECT_NE(pool.alloc(), record);
+
+    heard.clear();
+    record[20] = 0;   // one byte past the record
+    pool.alloc();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].rfind("FIXED MEM POOL CORRUPTED AT ", 0), 0u) << heard[0];
+    EXPECT_NE(heard[0].find(" REC SIZE 32"), std::string::npos) << heard[0];
+}
+
+TEST_F(AqlPool, TheReportShowsTheFiguresThatChanged)
+{
+    mem_block_pool tree(10000, "aql statement tree");
+    mem_reset_statistics();
+    tree.carve(64);
+    ::testing::internal::CaptureStdout();
+    const long long used = mem_analyse(true);
+    mem_analyse(true);
+    const std::string report = ::testing::internal::GetCapturedStdout();
+    const std::string poolLine = "mem pool   aql statement tree : blksiz =      10000,      10000 "
+                                 "alloc.,         64 used, delta =         64 \n";
+    EXPECT_NE(report.find(poolLine), std::string::npos) << report;
+    EXPECT_EQ(report.find(poolLine), report.rfind(poolLine)) << report;
+    EXPECT_NE(report.find("used = " + std::to_string(used) + "   delta =  " + std::to_string(used)),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("delta =  0\n\n\n"), std::string::npos) << report;
+}
