@@ -1,14 +1,17 @@
 #include "aql/aql_string.h"
 
+#include "aql/pool.h"
 #include "foundation/error_hook.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <new>
 
-// The representation and its buffer are plain heap blocks: new_buffer, free_buffer, new
-// representation and release are the only places that allocate or free them.
+// The representation and its buffer are blocks of the interpreter's memory (so they count in
+// its memory use): new_buffer, free_buffer, new_representation and release are the only places
+// that allocate or free them.
 struct aql_string::representation
 {
     char *text = nullptr;     // null: the absent text, read as ""
@@ -30,12 +33,12 @@ int32_t checked_size(int64_t size)
 // Buffers start zeroed, so bytes behind the text never read as garbage.
 char *new_buffer(int32_t capacity)
 {
-    return capacity > 0 ? new char[static_cast<size_t>(capacity)]() : nullptr;
+    return capacity > 0 ? static_cast<char *>(mem_calloc(static_cast<size_t>(capacity), 1)) : nullptr;
 }
 
 void free_buffer(char *buffer)
 {
-    delete[] buffer;
+    mem_free(buffer);
 }
 
 int32_t text_length(const char *text)
@@ -52,7 +55,7 @@ using representation = aql_string::representation;
 
 representation *new_representation(int32_t capacity)
 {
-    auto *rep = new representation;
+    auto *rep = new (mem_alloc(sizeof(representation))) representation;
     rep->text = new_buffer(capacity);
     rep->capacity = capacity;
     return rep;
@@ -64,7 +67,8 @@ void release(representation *rep)
     if (--rep->references > 0)
         return;
     free_buffer(rep->text);
-    delete rep;
+    rep->~representation();
+    mem_free(rep);
 }
 
 // Replaces an exclusive representation's buffer by one of the given capacity holding its text.
@@ -104,7 +108,7 @@ void store_bytes(representation *rep, const char *bytes, int32_t n)
 
 } // namespace
 
-aql_string::aql_string() : rep(new representation) {}
+aql_string::aql_string() : rep(new_representation(0)) {}
 
 aql_string::aql_string(const char *text, int32_t min_capacity)
     : aql_string(std::string_view(text ? text : ""), min_capacity)

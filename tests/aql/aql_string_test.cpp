@@ -1,4 +1,5 @@
 #include "aql/aql_string.h"
+#include "aql/pool.h"
 
 #include <gtest/gtest.h>
 
@@ -234,4 +235,18 @@ TEST(AqlString, ConcatBuildsANewStringAndLeavesItsOperands)
     EXPECT_EQ(first.view(), "ab");
     EXPECT_EQ(aql_string_copy(first, 16).capacity(), 16);
     EXPECT_FALSE(aql_string_copy(first, 0).shares(first));
+}
+
+TEST(AqlString, StringsCountInTheInterpretersMemoryUntilTheLastHandleGoes)
+{
+    const long long before = mem_analyse(false);
+    {
+        const aql_string first("abc");
+        aql_string second(first);
+        second.append('x');
+        aql_string third;
+        third = second;
+        EXPECT_GT(mem_analyse(false), before);
+    }
+    EXPECT_EQ(mem_analyse(false), before);
 }
