@@ -258,8 +258,10 @@ void runtimeReport(aql_report_state &state, aql_trace_entry report)
 // The start of the line that holds the character at index.
 std::size_t lineStart(std::string_view text, std::size_t index)
 {
-    std::size_t feed = text.rfind('\n', index == 0 ? 0 : index - 1);
-    return (feed == std::string_view::npos || index == 0) ? 0 : feed + 1;
+    if (index == 0)
+        return 0;
+    std::size_t feed = text.rfind('\n', index - 1);
+    return feed == std::string_view::npos ? 0 : feed + 1;
 }
 
 // The character shown as '@': the last non-blank one before the position, or the end of the text.
