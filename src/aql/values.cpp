@@ -225,11 +225,15 @@ void aql_value::copy(const aql_value &source)
         break;
     case aql_type::integer:
     case aql_type::date:
-    case aql_type::boolean:
+    case aql_type::boolean: {
+        // Read first: the source may live in the payload about to be released.
+        const std::uint16_t type = source.kind;
+        const std::int32_t word = source.payload.word;
         release();
-        kind = source.kind;
-        payload.word = source.payload.word;
+        kind = type;
+        payload.word = word;
         break;
+    }
     default:
         release();
         break;

@@ -221,6 +221,24 @@ TEST(AqlValue, AssignmentSharesAGroupAndCopyMakesANewOne)
     EXPECT_EQ(integers(copied), (std::vector<std::int32_t>{9, 2, 3, 4}));
 }
 
+TEST(AqlValue, TakesAnElementOfTheGroupItAloneHolds)
+{
+    const std::function<aql_value()> elements[] = {
+        [] { return integer(7); },
+        [] { return text("seven"); },
+        [] { return group({integer(7)}); },
+    };
+    for (const auto &element : elements) {
+        aql_value expected = element();
+        aql_value only = group({element()});
+        only.copy(only.group().first()->value);
+        aql_value validity;
+        Reports reports;
+        EXPECT_EQ(aql_compare(reports.state, only, expected, validity, 8, 0), 0)
+            << aql_type_name(expected.type());
+    }
+}
+
 TEST(AqlValue, StringsAreSharedUntilOneIsChanged)
 {
     aql_value first = text("abc");
