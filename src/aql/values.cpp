@@ -2,6 +2,7 @@
 
 #include "aql/errors.h"
 #include "aql/pool.h"
+#include "aql/registries.h"
 
 #include <bit>
 #include <cerrno>
@@ -359,6 +360,8 @@ void aql_object_release(aql_object *object)
         return;
     for (aql_dynamic_attribute *attribute = object->attributes; attribute;)
         freeRecord(std::exchange(attribute, attribute->next));
+    if (object->owns_data && object->type && object->type->destructor)
+        object->type->destructor(object->data);
     freeRecord(object);
 }
 

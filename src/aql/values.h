@@ -169,6 +169,8 @@ struct aql_object
     aql_dynamic_attribute *attributes = nullptr;   // newest first
     const aql_object_type *type = nullptr;
     void *data = nullptr;
+    // Set: the last release hands the data word to the type's destructor.
+    bool owns_data = false;
 
     // A new object with one reference.
     static aql_object *create(const aql_object_type *type, void *data);
@@ -184,7 +186,8 @@ struct aql_object
 
 // One more reference to the object (nothing for null).
 void aql_object_retain(aql_object *object);
-// One reference less; the last one frees the dynamic attributes and the object.
+// One reference less; the last one frees the dynamic attributes, the data of an object that
+// owns it (through its type's destructor) and the object.
 void aql_object_release(aql_object *object);
 
 // One element of a group; its value belongs to it.
