@@ -379,9 +379,90 @@ aql_object_type &metaObjectType()
     return type;
 }
 
+aql_object_type &metaMethodType()
+{
+    static aql_object_type type("aql_meta_method_type");
+    return type;
+}
+
+const aql_object_type &describedType(const aql_value &object)
+{
+    return *static_cast<const aql_object_type *>(object.object()->data);
+}
+
+const aql_method &describedMethod(const aql_value &object)
+{
+    return *static_cast<const aql_method *>(object.object()->data);
+}
+
 void metaTypeName(const aql_value &object, const char *, aql_value &result)
 {
-    result.set_string(static_cast<const aql_object_type *>(object.object()->data)->name);
+    result.set_string(describedType(object).name);
+}
+
+void metaTypeAttributes(const aql_value &object, const char *, aql_value &result)
+{
+    aql_group list = aql_group::create();
+    aql_value pattern;
+    for (aql_attribute *attribute = describedType(object).attributes; attribute;
+         attribute = attribute->next) {
+        pattern.set_string(attribute->pattern);
+        list.append(pattern);
+    }
+    result.set_group(list);
+}
+
+void metaTypeBases(const aql_value &object, const char *, aql_value &result)
+{
+    aql_group list = aql_group::create();
+    for (aql_base_type *base = describedType(object).base_types; base; base = base->next)
+        list.append_object(&metaObjectType(), const_cast<aql_object_type *>(base->base));
+    result.set_group(list);
+}
+
+// Each method followed by its overloads.
+void metaTypeMethods(const aql_value &object, const char *, aql_value &result)
+{
+    aql_group list = aql_group::create();
+    for (aql_method *method = describedType(object).methods; method; method = method->next)
+        for (aql_method *overload = method; overload; overload = overload->next_overload)
+            list.append_object(&metaMethodType(), overload);
+    result.set_group(list);
+}
+
+void metaMethodName(const aql_value &object, const char *, aql_value &result)
+{
+    result.set_string(describedMethod(object).pattern);
+}
+
+// A parameter or result: the described object type, "unknown" for an object of no named type,
+// else the type's name.
+void appendTypeEntry(aql_group &list, std::uint16_t type, const aql_object_type *object_type)
+{
+    if (type == aql_type::object && object_type) {
+        list.append_object(&metaObjectType(), const_cast<aql_object_type *>(object_type));
+        return;
+    }
+    aql_value name;
+    name.set_string(type == aql_type::object ? "unknown" : aql_type_name(type));
+    list.append(name);
+}
+
+void metaMethodParameters(const aql_value &object, const char *, aql_value &result)
+{
+    aql_group list = aql_group::create();
+    const aql_parameter *parameter = describedMethod(object).parameters;
+    for (; parameter && parameter->present; ++parameter)
+        appendTypeEntry(list, parameter->type, parameter->object_type);
+    result.set_group(list);
+}
+
+void metaMethodResult(const aql_value &object, const char *, aql_value &result)
+{
+    const aql_method &method = describedMethod(object);
+    aql_group entry = aql_group::create();
+    appendTypeEntry(entry, method.result_type, method.result_object_type);
+    result.copy(entry.first()->value);
 }
 
 // "aql_arg_" and a decimal number: the element of the argument group counted from 0.
@@ -484,12 +565,18 @@ void aql_register_builtin_tables()
         return;
     static aql_object_type errmes("errmes record");
     metaObjectType();
-    static aql_object_type metaMethod("aql_meta_method_type");
+    metaMethodType();
     aql_standard_function_type();
     static aql_object_type program("aql_program");
     static aql_object_type deleted("deleted_object");
     aql_program_type();
     static aql_attribute metaName("name", metaObjectType(), metaTypeName);
+    static aql_attribute metaAttributes("attributes", metaObjectType(), metaTypeAttributes);
+    static aql_attribute metaBases("base_class_list", metaObjectType(), metaTypeBases);
+    static aql_attribute metaMethods("methods", metaObjectType(), metaTypeMethods);
+    static aql_attribute methodName("name", metaMethodType(), metaMethodName);
+    static aql_attribute methodPars("pars", metaMethodType(), metaMethodParameters);
+    static aql_attribute methodResult("result", metaMethodType(), metaMethodResult);
     static aql_symbol_source predefined("aql_meta_symbol_source", aql_predefined_names);
     aql_registry_resolve();
 }

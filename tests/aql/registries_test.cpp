@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -233,4 +235,65 @@ TEST(AqlRegistries, TheLastReleaseOfAnObjectOwningItsDataCallsTheTypesDestructor
     EXPECT_EQ(destroyed, 1);
     borrowed.release();
     EXPECT_EQ(destroyed, 1);
+}
+
+namespace {
+
+// The value of a qualifier chain such as {"methods", "0", "pars"}: a number picks a group element.
+aql_value describe(aql_value value, std::initializer_list<const char *> path)
+{
+    for (const char *step : path) {
+        aql_value next;
+        if (value.is(aql_type::group)) {
+            aql_element *element = value.group().first();
+            for (int i = std::atoi(step); element && i > 0; --i)
+                element = element->next;
+            if (element)
+                next.copy(element->value);
+        } else {
+            aql_get_attribute(value.object()->type, value, step, next);
+        }
+        value = next;
+    }
+    return value;
+}
+
+std::string names(const aql_value &group)
+{
+    std::string joined;
+    for (aql_element *element = group.group().first(); element; element = element->next)
+        joined += element->value.is(aql_type::string)
+                      ? std::string(aql_value_text(element->value)) + ";"
+                      : aql_value_text(describe(element->value, {"name"})) + std::string(";");
+    return joined;
+}
+
+} // namespace
+
+TEST(AqlRegistries, MetaObjectsDescribeATypesAttributesBasesAndMethods)
+{
+    aql_register_builtin_tables();
+    aql_object_type base("shape");
+    aql_object_type derived("circle");
+    aql_attribute radius("radius", derived, answerSize);
+    aql_attribute any("tag*", derived, answerSize);
+    aql_base_type link(base, derived);
+    static const aql_parameter byShape[] = {{1, aql_type::object, &base}, {1, aql_type::real}, {}};
+    static const aql_parameter byAny[] = {{1, aql_type::object, nullptr}, {}};
+    aql_method first("fit", derived, aql_type::boolean, nullptr, byShape, nullptr);
+    aql_method second("fit", derived, aql_type::object, &base, byAny, nullptr);
+    aql_registry_resolve();
+
+    aql_value types;
+    aql_predefined_names("aql_object_type_list", types);
+    aql_value circle = describe(types, {"0"});
+    EXPECT_STREQ(aql_value_text(describe(circle, {"name"})), "circle");
+    EXPECT_EQ(names(describe(circle, {"attributes"})), "radius;tag*;");
+    EXPECT_EQ(names(describe(circle, {"base_class_list"})), "shape;");
+    EXPECT_EQ(names(describe(circle, {"methods"})), "fit;fit;");
+    // The overload registered last heads the list.
+    EXPECT_EQ(names(describe(circle, {"methods", "0", "pars"})), "unknown;");
+    EXPECT_STREQ(aql_value_text(describe(circle, {"methods", "0", "result", "name"})), "shape");
+    EXPECT_EQ(names(describe(circle, {"methods", "1", "pars"})), "shape;real;");
+    EXPECT_STREQ(aql_value_text(describe(circle, {"methods", "1", "result"})), "boolean");
 }
