@@ -3,6 +3,8 @@
 #include "aql/errors.h"
 #include "aql/pool.h"
 
+#include "value_makers.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -15,44 +17,6 @@
 namespace {
 
 constexpr int kindLess = 12;   // any ordering operator
-
-// A report state that records the codes and texts it shows.
-struct Reports
-{
-    aql_report_state state;
-    std::vector<int> numbers;
-    std::vector<std::string> texts;
-
-    Reports()
-    {
-        state.message = [this](const char *, std::string_view text, int code) {
-            numbers.push_back(code - aql_message_code(0));
-            texts.emplace_back(text);
-            return false;
-        };
-    }
-};
-
-aql_value integer(std::int32_t n)
-{
-    aql_value v;
-    v.set_integer(n);
-    return v;
-}
-
-aql_value real(double x)
-{
-    aql_value v;
-    v.set_real(x);
-    return v;
-}
-
-aql_value text(std::string_view bytes)
-{
-    aql_value v;
-    v.set_string(aql_string(bytes));
-    return v;
-}
 
 aql_value group(std::initializer_list<aql_value> elements)
 {

@@ -2,40 +2,14 @@
 
 #include "aql/errors.h"
 
+#include "value_makers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-struct Reports
-{
-    aql_report_state state;
-    std::vector<int> numbers;
-
-    Reports()
-    {
-        state.message = [this](const char *, std::string_view, int code) {
-            numbers.push_back(code - aql_message_code(0));
-            return false;
-        };
-    }
-};
-
-aql_value integer(std::int32_t n)
-{
-    aql_value v;
-    v.set_integer(n);
-    return v;
-}
-
-aql_value text(std::string_view bytes)
-{
-    aql_value v;
-    v.set_string(aql_string(bytes));
-    return v;
-}
 
 // {10, 20, 30}
 aql_value tens()
