@@ -1,6 +1,7 @@
 #include "aql/registries.h"
 
 #include "aql/io_functions.h"
+#include "aql/sys_functions.h"
 
 #include <charconv>
 #include <cstring>
@@ -581,5 +582,6 @@ void aql_register_builtin_tables()
     static aql_attribute methodResult("result", metaMethodType(), metaMethodResult);
     static aql_symbol_source predefined("aql_meta_symbol_source", aql_predefined_names);
     aql_register_io_functions();
+    aql_register_sys_functions();
     aql_registry_resolve();
 }
