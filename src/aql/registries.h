@@ -15,6 +15,7 @@ struct aql_call_handler;
 struct aql_subobject_provider;
 struct aql_base_type;
 struct aql_symbol_source;
+class aql_output;
 
 // A builtin or host function: (function value, argument records, argument count, result value).
 using aql_function_handler = void (*)(aql_value &function, aql_value *arguments,
@@ -23,6 +24,8 @@ using aql_function_handler = void (*)(aql_value &function, aql_value *arguments,
 struct aql_object_type
 {
     using destructor_function = void (*)(void *data);
+    // Prints an object of the type for display into the output sink.
+    using print_function = void (*)(aql_output &output, const aql_value &object);
 
     aql_object_type(const char *name, destructor_function destructor = nullptr,
                     std::intptr_t extra = 0);
@@ -37,6 +40,8 @@ struct aql_object_type
     aql_base_type *base_types = nullptr;
     // Called with the data word at the last release of an object that owns its data.
     destructor_function destructor = nullptr;
+    // Null: a displayed object shows its type's name and its data word.
+    print_function print = nullptr;
     const char *name = nullptr;
     std::intptr_t extra = 0;
 };
