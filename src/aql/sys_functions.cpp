@@ -1,6 +1,7 @@
 #include "aql/sys_functions.h"
 
 #include "aql/files.h"
+#include "aql/output.h"
 #include "aql/system.h"
 #include "aql/versions.h"
 #include "platform/programs.h"
@@ -30,6 +31,14 @@ LoadedLibraries &loadedLibraries()
 {
     static LoadedLibraries libraries;
     return libraries;
+}
+
+// A value as the output printer writes it, with the defaults of its type.
+std::string printedText(aql_report_state &state, const aql_value &value)
+{
+    aql_output printer(&state);
+    printer.print_value(value, 0, 0, 0, false, false);
+    return std::string(printer.pending());
 }
 
 // The system's library of a handle argument; null for anything else.
@@ -144,16 +153,10 @@ void aql_exec(aql_builtin_context &context, aql_value *arguments, std::int32_t c
         return;
     }
     std::vector<std::string> programArguments;
-    for (std::int32_t i = 1; i < count; ++i) {
-        if (arguments[i].is(aql_type::string)) {
-            programArguments.emplace_back(aql_value_text(arguments[i]));
-        } else if (context.print_value) {
-            programArguments.push_back(context.print_value(arguments[i]));
-        } else {
-            aql_runtime_error(*context.state, 141);
-            return;
-        }
-    }
+    for (std::int32_t i = 1; i < count; ++i)
+        programArguments.push_back(arguments[i].is(aql_type::string)
+                                       ? std::string(arguments[i].string().view())
+                                       : printedText(*context.state, arguments[i]));
     if (context.flush_output)
         context.flush_output();
     result.set_integer(runProgramWait(aql_value_text(arguments[0]), programArguments));

@@ -38,9 +38,9 @@ void aql_dir(aql_builtin_context &context, aql_value *arguments, std::int32_t co
              aql_value &result);
 
 // exec(program, arguments...): flushes the interpreter's output, runs the program (found along
-// PATH) with the arguments as the output printer writes them, waits for it and answers its exit
-// code, -1 when it cannot be started or does not exit normally. No argument or a program that is
-// no string: 141; with no printer installed, a non-string argument is refused with 141 too.
+// PATH) with the arguments as the output printer writes them (strings as they are, of any
+// length), waits for it and answers its exit code, -1 when it cannot be started or does not exit
+// normally. No argument or a program that is no string: 141.
 void aql_exec(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
               aql_value &result);
 

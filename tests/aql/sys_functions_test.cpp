@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -120,17 +119,18 @@ TEST_F(AqlSysFunctions, ExecRunsTheProgramWithPrintedArgumentsAndAnswersItsExitC
 {
     int flushes = 0;
     context.flush_output = [&] { ++flushes; };
-    context.print_value = [](const aql_value &value) {
-        char printed[32];
-        std::snprintf(printed, sizeof printed, "%.7g", value.is(aql_type::real) ? value.real() : 0.0);
-        return std::string(printed);
-    };
+    aql_value group;
+    group.set_group();
+    group.group().append(integer(1));
+    group.group().append(text("x"));
     std::string out = (root / "out.txt").string();
-    aql_value code = call(aql_exec, {text("sh"), text("-c"), text("printf '%s|%s' \"$1\" \"$2\" > \"$3\"; exit 3"),
-                                     text("sh"), real(2.5), text("a b"), text(out)});
+    std::string longText(5000, 'a');
+    aql_value code = call(aql_exec, {text("sh"), text("-c"),
+                                     text("printf '%s|%s|%s|%s' \"$1\" \"$2\" \"$3\" \"${#4}\" > \"$5\"; exit 3"),
+                                     text("sh"), real(2.5), text("a b"), group, text(longText), text(out)});
     EXPECT_EQ(code.integer(), 3);
     EXPECT_EQ(flushes, 1);
-    EXPECT_EQ(readFile("out.txt"), "2.5|a b");
+    EXPECT_EQ(readFile("out.txt"), "2.5|a b|{ 1, \"x\" }|5000");
 
     EXPECT_EQ(call(aql_exec, {text("no-such-program-for-aql-exec")}).integer(), -1);
     EXPECT_EQ(call(aql_exec, {text("")}).integer(), -1);
@@ -138,9 +138,7 @@ TEST_F(AqlSysFunctions, ExecRunsTheProgramWithPrintedArgumentsAndAnswersItsExitC
 
     EXPECT_TRUE(call(aql_exec, {}).is(aql_type::invalid));
     EXPECT_TRUE(call(aql_exec, {integer(1), text("x")}).is(aql_type::invalid));
-    context.print_value = nullptr;
-    EXPECT_TRUE(call(aql_exec, {text("true"), real(2.5)}).is(aql_type::invalid));
-    EXPECT_EQ(reports.numbers, (std::vector<int>{141, 141, 141}));
+    EXPECT_EQ(reports.numbers, (std::vector<int>{141, 141}));
 }
 
 TEST_F(AqlSysFunctions, EnumPrintersAnswersAnEmptyGroupAndTakesNoArguments)
