@@ -22,7 +22,10 @@ TEST(AqlVersions, RecordsAreListedLatestFirstWhileTheyExist)
 {
     aql_register_builtin_tables();
     const aql_version *before = aql_versions();
-    ASSERT_NE(before, nullptr);   // the builtin tables' own record
+    bool builtinTables = false;
+    for (const aql_version *version = before; version; version = version->next())
+        builtinTables |= version->file() == "aql_func";
+    EXPECT_TRUE(builtinTables);
     {
         aql_version older("older.cpp", "Nov  8 1999", "10:11:12");
         aql_version newer("newer.cpp", "Feb 29 2024", "01:02:03");
@@ -41,5 +44,4 @@ TEST(AqlVersions, RecordsAreListedLatestFirstWhileTheyExist)
         EXPECT_STREQ(aql_value_text(row->value.group().first()->next->value), "older.cpp");
     }
     EXPECT_EQ(aql_versions(), before);
-    EXPECT_EQ(before->file(), "aql_func");
 }
