@@ -1,6 +1,7 @@
 #include "aql/registries.h"
 
 #include "aql/io_functions.h"
+#include "aql/standard_functions.h"
 #include "aql/sys_functions.h"
 
 #include <charconv>
@@ -534,6 +535,11 @@ aql_object_type &aql_program_type()
     return type;
 }
 
+aql_object_type &aql_meta_object_type()
+{
+    return metaObjectType();
+}
+
 void aql_set_argument_group(const aql_group *arguments)
 {
     registry().arguments = arguments;
@@ -581,6 +587,7 @@ void aql_register_builtin_tables()
     static aql_attribute methodPars("pars", metaMethodType(), metaMethodParameters);
     static aql_attribute methodResult("result", metaMethodType(), metaMethodResult);
     static aql_symbol_source predefined("aql_meta_symbol_source", aql_predefined_names);
+    aql_register_standard_functions();
     aql_register_io_functions();
     aql_register_sys_functions();
     aql_registry_resolve();

@@ -194,6 +194,8 @@ bool aql_get_object_data(const aql_value &value, void *&data, const aql_object_t
 // The object types the interpreter registers itself.
 aql_object_type &aql_standard_function_type();
 aql_object_type &aql_program_type();
+// The type of the objects that describe an object type ("aql_meta_object_type").
+aql_object_type &aql_meta_object_type();
 
 // The argument group of the running program, as the predefined names aql_argument_list and
 // aql_arg_<n> answer it; the interpreter sets it on entry (null: no arguments).

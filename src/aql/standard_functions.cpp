@@ -1,0 +1,150 @@
+#include "aql/standard_functions.h"
+
+#include "aql/standard_math.h"
+#include "aql/standard_text.h"
+
+namespace {
+
+// ---- type and object queries
+
+// empty(g): whether the group has no element.
+void builtinEmpty(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
+                  aql_value &result)
+{
+    if (count != 1 || !arguments[0].is(aql_type::group)) {
+        aql_runtime_error(*context.state, 7);
+        return;
+    }
+    result.set_boolean(arguments[0].group().first() == nullptr);
+}
+
+// search(name): the first valid answer of the symbol sources, asked in list order.
+void builtinSearch(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
+                   aql_value &result)
+{
+    if (count != 1 || !arguments[0].is(aql_type::string)) {
+        aql_runtime_error(*context.state, 24);
+        return;
+    }
+    const char *name = arguments[0].string().text();
+    for (aql_symbol_source *source = aql_symbol_sources(); source; source = source->next) {
+        aql_symbol_lookup(*source, name, result);
+        if (!result.is(aql_type::invalid))
+            return;
+    }
+}
+
+// type(v): the name of the value's type, for an object the name of its object type.
+void builtinType(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
+                 aql_value &result)
+{
+    if (count != 1) {
+        aql_runtime_error(*context.state, 8);
+        return;
+    }
+    const aql_value &value = arguments[0];
+    result.set_string(value.is(aql_type::object) ? value.object()->type->name
+                                                 : aql_type_name(value.type()));
+}
+
+// object_type(o): the meta object that describes the object's type.
+void builtinObjectType(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
+                       aql_value &result)
+{
+    if (count != 1 || !arguments[0].is(aql_type::object)) {
+        aql_runtime_error(*context.state, 9);
+        return;
+    }
+    result.set_object(&aql_meta_object_type(),
+                      const_cast<aql_object_type *>(arguments[0].object()->type));
+}
+
+// subobject(o): the valid objects that the sub-object providers of its type give for it.
+void builtinSubobject(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
+                      aql_value &result)
+{
+    if (count != 1 || !arguments[0].is(aql_type::object)) {
+        aql_runtime_error(*context.state, 10);
+        return;
+    }
+    aql_group provided = aql_group::create();
+    for (aql_subobject_provider *provider = arguments[0].object()->type->providers; provider;
+         provider = provider->next) {
+        aql_value subobject;
+        provider->provider(arguments[0], subobject);
+        if (!subobject.is(aql_type::invalid))
+            provided.append(subobject);
+    }
+    result.set_group(provided);
+}
+
+// len(s | g): the length of the text or the number of elements.
+void builtinLen(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
+                aql_value &result)
+{
+    if (count == 1 && arguments[0].is(aql_type::string))
+        result.set_integer(arguments[0].string().length());
+    else if (count == 1 && arguments[0].is(aql_type::group))
+        result.set_integer(arguments[0].group().length());
+    else
+        aql_runtime_error(*context.state, 23);
+}
+
+// The rows that name no function of their own: a call is a call of an unknown function.
+void unrecognised(aql_builtin_context &context, aql_value *, std::int32_t, aql_value &)
+{
+    aql_runtime_error(*context.state, 136);
+}
+
+// In the order in which aql_function_list reports them.
+const aql_function_row standardRows[] = {
+    {"empty", aql_builtin_row<builtinEmpty>},
+    {"search", aql_builtin_row<builtinSearch>},
+    {"type", aql_builtin_row<builtinType>},
+    {"object_type", aql_builtin_row<builtinObjectType>},
+    {"subobject", aql_builtin_row<builtinSubobject>},
+    {"sqrt", aql_builtin_row<aql_builtin_sqrt>},
+    {"exp", aql_builtin_row<aql_builtin_exp>},
+    {"sin", aql_builtin_row<aql_builtin_sin>},
+    {"cos", aql_builtin_row<aql_builtin_cos>},
+    {"tan", aql_builtin_row<aql_builtin_tan>},
+    {"asin", aql_builtin_row<aql_builtin_asin>},
+    {"acos", aql_builtin_row<aql_builtin_acos>},
+    {"atan", aql_builtin_row<aql_builtin_atan>},
+    {"atan2", aql_builtin_row<aql_builtin_atan2>},
+    {"log", aql_builtin_row<aql_builtin_log>},
+    {"ln", aql_builtin_row<aql_builtin_ln>},
+    {"abs", aql_builtin_row<aql_builtin_abs>},
+    {"min", aql_builtin_row<aql_builtin_min>},
+    {"max", aql_builtin_row<aql_builtin_max>},
+    {"len", aql_builtin_row<builtinLen>},
+    {"real", aql_builtin_row<aql_builtin_real>},
+    {"int", aql_builtin_row<aql_builtin_int>},
+    {"chr", aql_builtin_row<aql_builtin_chr>},
+    {"aql_special", aql_builtin_row<unrecognised>},
+    {"new_aql", aql_builtin_row<unrecognised>},
+    {"new_aql_special", aql_builtin_row<unrecognised>},
+    {"date", aql_builtin_row<aql_builtin_date>},
+    {"pos", aql_builtin_row<aql_builtin_pos>},
+    {"rpos", aql_builtin_row<aql_builtin_rpos>},
+    {"mod", aql_builtin_row<aql_builtin_mod>},
+    {"round", aql_builtin_row<aql_builtin_round>},
+    {"index", aql_builtin_row<aql_builtin_index>},
+    {"set", aql_builtin_row<aql_builtin_set>},
+    {"substr", aql_builtin_row<aql_builtin_substr>},
+    {"replicate", aql_builtin_row<aql_builtin_replicate>},
+    {"uppercase", aql_builtin_row<aql_builtin_uppercase>},
+    {"lowercase", aql_builtin_row<aql_builtin_lowercase>},
+    {"translation_table", aql_builtin_row<aql_builtin_translation_table>},
+    {"translate", aql_builtin_row<aql_builtin_translate>},
+    {"random", aql_builtin_row<aql_builtin_random>},
+    {},
+};
+
+} // namespace
+
+const aql_function_table &aql_register_standard_functions()
+{
+    static aql_function_table table("standard functions", standardRows);
+    return table;
+}
