@@ -329,8 +329,10 @@ int aql_parse_error(aql_report_state &state, int number, const char *&cursor)
 {
     std::string_view source = state.source;
     bool inSource = cursor >= source.data() && cursor <= source.data() + source.size();
-    std::string text = aql_format_message(nullptr, number, aql_severity, aql_error_text(number));
+    // A format's "%s" has no operand in a syntax error and stays empty.
+    std::string text = aql_format_message(nullptr, number, aql_severity, aql_error_text(number), "");
     bool repeat = state.message && state.message(cursor, text, aql_message_code(number));
+    ++state.syntax_errors;
     if (inSource) {
         std::size_t position = static_cast<std::size_t>(cursor - source.data());
         if (!repeat && !state.parsing_expression_text)

@@ -70,6 +70,8 @@ struct aql_report_state
     const char *current_position = nullptr; // the place in the text being executed
     std::string_view source;       // the program or expression text being parsed
     bool parsing_expression_text = false; // a host's expression text, not a program file
+    std::size_t syntax_errors = 0;        // reported so far: tells a construct whether an
+                                          // error inside it was already reported
     std::string current_function_name;
     std::size_t current_definitions = 0; // how many definitions current_function_name has
     aql_call_trace call_trace;

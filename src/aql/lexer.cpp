@@ -154,6 +154,16 @@ int report_at(aql_report_state &state, int number, char *&cursor)
 
 } // namespace
 
+bool aql_is_name_start(char c)
+{
+    return is_letter(c) || c == '$';
+}
+
+bool aql_is_name_character(char c)
+{
+    return is_name_character(c);
+}
+
 bool aql_is_blank(char c)
 {
     const auto value = static_cast<signed char>(c);
@@ -175,7 +185,7 @@ bool aql_lex_name(char *&cursor, aql_name_buffer &buffer)
 {
     buffer.fill(0);
     aql_skip_blanks(cursor);
-    if (!is_letter(*cursor) && *cursor != '$')
+    if (!aql_is_name_start(*cursor))
         return false;
     std::size_t kept = 0;
     buffer[kept++] = *cursor++;

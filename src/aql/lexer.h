@@ -22,6 +22,10 @@ bool aql_is_blank(char c);
 // end); answers the new position.
 char *aql_skip_blanks(char *&cursor);
 
+// A name begins with a letter or "$" and goes on with letters, digits and "_".
+bool aql_is_name_start(char c);
+bool aql_is_name_character(char c);
+
 // A name keeps its first 31 characters and a zero byte; longer names are read whole and agree
 // with every name that has the same first 31 characters.
 constexpr std::size_t aql_name_size = 32;

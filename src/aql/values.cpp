@@ -312,7 +312,7 @@ void aql_value::set_object(aql_object *object)
     payload.object = object;
 }
 
-void aql_value::set_function(const aql_function_definition *definition, const char *functionName,
+void aql_value::set_function(const aql_scope *definition, const char *functionName,
                              aql_interpreter *functionOwner)
 {
     release();

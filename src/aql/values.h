@@ -13,7 +13,7 @@ struct aql_report_state;
 struct aql_object;
 struct aql_object_type;          // registered object types
 struct aql_method;               // a method descriptor of an object type
-struct aql_function_definition;  // a user function of a loaded program
+struct aql_scope;  // a user function of a loaded program
 class aql_interpreter;
 struct aql_element;
 struct aql_group_head;
@@ -109,7 +109,7 @@ public:
     // A new object with one reference, no dynamic attributes, the type and the data.
     void set_object(const aql_object_type *type, void *data);
     void set_object(aql_object *object);          // one more reference to the object
-    void set_function(const aql_function_definition *definition, const char *name,
+    void set_function(const aql_scope *definition, const char *name,
                       aql_interpreter *owner);
     void set_reference(aql_value *target);
     // The descriptor and one more reference to the object it is bound to.
@@ -126,7 +126,7 @@ public:
     const aql_group &group() const { return payload.group; }
     aql_group &group() { return payload.group; }
     aql_object *object() const { return kind == aql_type::method ? bound : payload.object; }
-    const aql_function_definition *function() const { return payload.function; }
+    const aql_scope *function() const { return payload.function; }
     const char *function_name() const { return name; }
     aql_interpreter *function_owner() const { return owner; }
     aql_value *reference() const { return payload.reference; }
@@ -142,7 +142,7 @@ private:
         aql_string string;
         aql_group group;
         aql_object *object;
-        const aql_function_definition *function;
+        const aql_scope *function;
         aql_value *reference;
         const aql_method *method;
     } payload;

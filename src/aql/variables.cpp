@@ -129,15 +129,20 @@ aql_binding aql_lookup(const aql_scope &scope, const aql_global_table &globals,
     return {};
 }
 
-std::int32_t aql_declare_local(aql_scope &scope, std::string_view name)
+aql_symbol &aql_declare_symbol(aql_scope &scope, int kind, std::string_view name)
 {
     auto symbol = std::make_unique<aql_symbol>();
-    symbol->kind = aql_symbol_kind::local;
+    symbol->kind = kind;
     symbol->name = name;
     symbol->slot = scope.symbols ? scope.symbols->slot + 1 : 1;
     symbol->next = std::move(scope.symbols);
     scope.symbols = std::move(symbol);
-    return scope.symbols->slot;
+    return *scope.symbols;
+}
+
+std::int32_t aql_declare_local(aql_scope &scope, std::string_view name)
+{
+    return aql_declare_symbol(scope, aql_symbol_kind::local, name).slot;
 }
 
 aql_function_found aql_find_function(const aql_scope &scope, std::string_view name)

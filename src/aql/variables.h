@@ -73,14 +73,21 @@ struct aql_symbol
     std::string name;
     std::int32_t slot = 0;
     bool by_reference = false;                 // of a parameter
-    const aql_scope *function = nullptr;       // of a function symbol
+    aql_scope *function = nullptr;             // of a function symbol
 };
 
-// A function's scope (the main program's has no enclosing scope): its symbols, newest first.
+struct aql_statement;
+
+// A function record and its scope (the main program's has no name, position or enclosing
+// scope): its symbols, newest first, the parameters being the oldest, and its body.
 struct aql_scope
 {
     const aql_scope *enclosing = nullptr;
     std::unique_ptr<aql_symbol> symbols;
+    std::string name;
+    const char *position = nullptr;        // of the declaration in the program text
+    aql_statement *body = nullptr;
+    bool forward = false;                  // declared forward and not defined yet
 };
 
 // Scope index of a designator: a symbol n scopes outward (n >= 0), a table entry, or unresolved.
@@ -99,6 +106,10 @@ struct aql_binding
 // the globals, then the globs; else unresolved.
 aql_binding aql_lookup(const aql_scope &scope, const aql_global_table &globals,
                        std::string_view name);
+
+// A new symbol of the kind at the front of the scope's symbols with the next slot (1 in an
+// empty scope).
+aql_symbol &aql_declare_symbol(aql_scope &scope, int kind, std::string_view name);
 
 // A new local at the front of the scope's symbols with the next slot (1 in an empty scope),
 // hiding any variable of the same name from then on. Answers the slot.

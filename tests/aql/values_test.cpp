@@ -56,7 +56,7 @@ TEST(AqlCompare, FollowsTheRuleOfEachPairOfTypes)
     const auto reference = [](aql_value *to) { aql_value v; v.set_reference(to); return v; };
     const auto function = [](std::uintptr_t d) {
         aql_value v;
-        v.set_function(reinterpret_cast<const aql_function_definition *>(d), "f", nullptr);
+        v.set_function(reinterpret_cast<const aql_scope *>(d), "f", nullptr);
         return v;
     };
     const CompareCase cases[] = {
