@@ -1,0 +1,140 @@
+#pragma once
+
+#include "aql/builtin_context.h"
+#include "aql/errors.h"
+#include "aql/files.h"
+#include "aql/standard_text.h"
+#include "aql/tree.h"
+#include "aql/values.h"
+#include "aql/variables.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One loaded aql program with everything it needs to run: its statement tree and variables,
+// the value stack of its function calls, its output, message and input channels, and its flags.
+// The interpreter that runs is the current one: the evaluator, the executor, the builtins and
+// the reporters work on it. Every entry point makes its interpreter current and the previous one
+// current again when it returns, so interpreters nest.
+
+class aql_runner;
+
+// The value stack: 60000 bytes, each slot counted as 24 bytes as a frame takes them.
+constexpr std::size_t aql_stack_bytes = 60000;
+constexpr std::size_t aql_slot_bytes = 24;
+constexpr std::size_t aql_stack_slots = aql_stack_bytes / aql_slot_bytes;
+
+// One running call: the frame of the function in which the callee was declared, the caller's
+// frame, and the callee's slots on the value stack (slot 0 its result, then parameters and
+// locals). The global frame has neither links nor slots.
+struct aql_frame
+{
+    aql_frame *enclosing = nullptr;
+    aql_frame *calling = nullptr;
+    aql_value *base = nullptr;
+};
+
+// A file a file statement opened for output or messages, once per distinct name.
+struct aql_output_file
+{
+    std::string name;
+    bool dev_null = false;     // "/dev/null": messages sent there are not shown at all
+};
+
+// Where output or messages go: an open file and its record, or the screen (no file).
+struct aql_channel
+{
+    std::FILE *file = nullptr;
+    aql_output_file *record = nullptr;
+};
+
+// A data file loaded by "file NAME input", once per distinct name, with a line index filled as
+// lines are asked for.
+struct aql_input_data
+{
+    std::string name;
+    std::unique_ptr<fut_file> reader;
+    const char *begin = nullptr;
+    const char *end = nullptr;
+    const char *cursor = nullptr;
+    std::vector<const char *> line_starts;
+};
+
+class aql_interpreter
+{
+public:
+    explicit aql_interpreter(aql_runner *runner = nullptr);
+    ~aql_interpreter();
+    aql_interpreter(const aql_interpreter &) = delete;
+    aql_interpreter &operator=(const aql_interpreter &) = delete;
+
+    // What the reporters read and change: return code, error response, stop flag, the position
+    // being executed, the call trace, the function being dispatched.
+    aql_report_state report;
+
+    aql_statement_tree tree;
+    aql_global_table globals;
+    std::unique_ptr<aql_scope> program;        // the root scope; none when loading failed
+    aql_scope *current_scope = nullptr;
+
+    aql_frame global_frame;
+    aql_frame *current_frame = &global_frame;
+    std::vector<aql_value> value_stack;        // aql_stack_slots values, never reallocated
+    aql_value *stack_top = nullptr;
+
+    std::vector<std::unique_ptr<aql_output_file>> output_files;
+    aql_channel output;
+    aql_channel error_output;
+    std::vector<std::unique_ptr<aql_input_data>> input_data;
+    aql_input_data *current_input = nullptr;
+
+    char delimiter = '`';
+    aql_value current_element;                 // what "." stands for inside where, sort, select
+    bool has_current_element = false;
+    const aql_sort_key *sort_keys = nullptr;   // of the sort in progress
+    std::vector<std::unique_ptr<fut_file>> include_table;   // every file read, at most 100
+    aql_value scratch_result;                  // results of call statements and the program
+
+    bool real_division = false;   // "/" of two integers gives a real
+    bool step_mode = false;       // the debug prompt before each statement
+    std::string debug_prompt;
+    bool quit = false;
+    const char *expression_text = nullptr;     // a host's expression being parsed or evaluated
+    const aql_group *argument_group = nullptr;
+    std::string current_file_path;
+    aql_translation_table translation_table;
+    bool comma_decimal = false;
+    bool check_names = true;
+    bool messages_off = false;
+    bool short_messages = false;
+    bool lenient_booleans = false;  // C-like truth values in logical operators
+    std::function<void(const aql_designator &)> unknown_name_callback;
+    aql_runner *runner = nullptr;
+    double tolerance = 5e-16;       // relative tolerance of real comparisons
+
+    // Sets every field to its start value.
+    void reset();
+};
+
+// The interpreter that runs, or null.
+aql_interpreter *aql_current_interpreter();
+bool aql_has_interpreter();
+
+// Makes an interpreter current, with its builtin context, for as long as it lives.
+class aql_entered
+{
+public:
+    explicit aql_entered(aql_interpreter &interpreter);
+    ~aql_entered();
+    aql_entered(const aql_entered &) = delete;
+    aql_entered &operator=(const aql_entered &) = delete;
+
+private:
+    aql_interpreter *previous;
+    aql_builtin_context context;
+    aql_builtin_context *previous_context;
+};
