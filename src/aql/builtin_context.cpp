@@ -9,7 +9,7 @@ aql_builtin_context *installed = nullptr;
 aql_builtin_context &silentContext()
 {
     static aql_report_state state;
-    static aql_builtin_context context{&state, {}, {}};
+    static aql_builtin_context context{&state, {}, nullptr};
     return context;
 }
 

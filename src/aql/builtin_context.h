@@ -6,19 +6,17 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 struct aql_translation_table;   // the interpreter's, of translation_table and translate
 
 // What a builtin function reaches of the interpreter that calls it: the report state its errors
 // go to, the interpreter's output (flushed before another program writes to the same screen) and
-// the output printer's text of a value. The interpreter installs its context on every entry and
-// puts the previous one back when it returns.
+// its translation table. The interpreter installs its context on every entry and puts the
+// previous one back when it returns.
 struct aql_builtin_context
 {
     aql_report_state *state = nullptr;   // never null in an installed context
     std::function<void()> flush_output;   // may be empty: nothing to flush
-    std::function<std::string(const aql_value &)> print_value;   // may be empty: no printer
     aql_translation_table *translation_table = nullptr;   // null: the one of the process
 };
 

@@ -110,7 +110,7 @@ protected:
 
     Reports reports;
     aql_translation_table translations;
-    aql_builtin_context context{&reports.state, {}, {}, &translations};
+    aql_builtin_context context{&reports.state, {}, &translations};
     aql_builtin_context *previous = nullptr;
 };
 
