@@ -55,6 +55,8 @@ public:
 
     // Null when the file could not be opened; "" when it could not be read.
     const char *text() const { return buffer ? buffer.get() + leadingZeros : nullptr; }
+    // The same text, for a reader that works on it in place (the parser decodes strings there).
+    char *writable_text() { return buffer ? buffer.get() + leadingZeros : nullptr; }
     int size() const { return length; }
     const std::string &path() const { return expandedPath; }
 

@@ -1,5 +1,8 @@
 #include "aql/interpreter.h"
 
+#include "aql/loading.h"
+#include "aql/messages.h"
+
 namespace {
 
 aql_interpreter *current = nullptr;
@@ -16,10 +19,31 @@ void close_channel(aql_channel &channel)
 aql_interpreter::aql_interpreter(aql_runner *owner) : runner(owner)
 {
     reset();
+    report.message = [this](const char *position, std::string_view text, int code) {
+        return aql_message(*this, position, text, code);
+    };
+}
+
+aql_interpreter::aql_interpreter(const std::string &program_file, aql_runner *owner)
+    : aql_interpreter(owner)
+{
+    const aql_entered entered(*this);
+    aql_parser parser = aql_make_parser(*this);
+    report.return_code = aql_load_program(*this, parser, program_file, program->body, *program);
+    delimiter = parser.delimiter;
+    if (report.return_code != 0) {
+        program.reset();
+        current_scope = nullptr;
+    }
+    else
+        current_file_path = program_file;
+    report.current_position = nullptr;
 }
 
 aql_interpreter::~aql_interpreter()
 {
+    // The positions of the messages shown point into this interpreter's texts.
+    aql_forget_messages();
     // Both channels may name the same file.
     if (error_output.file == output.file)
         error_output = {};

@@ -68,6 +68,9 @@ class aql_interpreter
 {
 public:
     explicit aql_interpreter(aql_runner *runner = nullptr);
+    // Reads and parses the program at once: the return code is then -2 after a syntax error
+    // and -3 when the file cannot be read, and the interpreter keeps no program.
+    aql_interpreter(const std::string &program_file, aql_runner *runner);
     ~aql_interpreter();
     aql_interpreter(const aql_interpreter &) = delete;
     aql_interpreter &operator=(const aql_interpreter &) = delete;

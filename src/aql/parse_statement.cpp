@@ -454,7 +454,7 @@ aql_statement *parse_include(aql_parser &parser, char *&cursor, const char *posi
     if (*cursor != 0)
         ++cursor;
     aql_statement *included = nullptr;
-    const int result = parser.include ? parser.include(name.c_str(), included, *parser.scope) : -3;
+    const int result = parser.include ? parser.include(parser, name.c_str(), included, *parser.scope) : -3;
     if (result == -3) {
         char *at = const_cast<char *>(position);
         aql_syntax_error(parser, at, errorIncludeFile, parser.report.syntax_errors);

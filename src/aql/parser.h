@@ -26,9 +26,11 @@ struct aql_parser
     aql_global_table &globals;
     char delimiter = '`';          // of output text; the escape statement changes it
     bool comma_decimal = false;    // "1,5" is a number
-    // Loads an include file into a statement list in the scope: 0, -2 (syntax error) or -3
-    // (unreadable). Without it every include is unreadable.
-    std::function<int(const char *name, aql_statement *&list, aql_scope &scope)> include;
+    // Loads an include file with this parser into a statement list in the scope: 0, -2 (syntax
+    // error) or -3 (unreadable). Without it every include is unreadable.
+    std::function<int(aql_parser &parser, const char *name, aql_statement *&list,
+                      aql_scope &scope)>
+        include;
 
     // The scope being parsed, and how deep blocks and expressions are nested in it.
     aql_scope *scope = nullptr;

@@ -1,6 +1,7 @@
 #include "aql/registries.h"
 
 #include "aql/io_functions.h"
+#include "aql/messages.h"
 #include "aql/standard_functions.h"
 #include "aql/sys_functions.h"
 
@@ -565,6 +566,8 @@ void aql_predefined_names(const char *name, aql_value &result)
         result.set_real(3.141592653589793);
     else if (std::strcmp(name, "program") == 0)
         result.set_object(&aql_program_type(), nullptr);
+    else if (std::strcmp(name, "errmes") == 0)
+        result.set_object(&aql_errmes_type(), nullptr);
 }
 
 void aql_register_builtin_tables()
@@ -572,7 +575,7 @@ void aql_register_builtin_tables()
     static bool registered = false;
     if (std::exchange(registered, true))
         return;
-    static aql_object_type errmes("errmes record");
+    aql_errmes_type();
     metaObjectType();
     metaMethodType();
     aql_standard_function_type();
@@ -587,6 +590,7 @@ void aql_register_builtin_tables()
     static aql_attribute methodPars("pars", metaMethodType(), metaMethodParameters);
     static aql_attribute methodResult("result", metaMethodType(), metaMethodResult);
     static aql_symbol_source predefined("aql_meta_symbol_source", aql_predefined_names);
+    aql_register_program_attributes();
     aql_register_standard_functions();
     aql_register_io_functions();
     aql_register_sys_functions();

@@ -34,7 +34,8 @@ public:
             messages.push_back({code & 0x3fff, line_of(position)});
             return false;
         };
-        parser.include = [this](const char *name, aql_statement *&list, aql_scope &scope) {
+        parser.include = [this](aql_parser &, const char *name, aql_statement *&list,
+                                aql_scope &scope) {
             const auto file = includes.find(name);
             if (file == includes.end())
                 return -3;

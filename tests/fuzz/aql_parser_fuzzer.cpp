@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     aql_parser parser(report, tree, globals);
     parser.delimiter = (data[0] & 1) ? '#' : '`';
     parser.comma_decimal = (data[0] & 2) != 0;
-    parser.include = [&](const char *, aql_statement *&list, aql_scope &scope) {
+    parser.include = [&](aql_parser &, const char *, aql_statement *&list, aql_scope &scope) {
         if (!included.empty())
             return -3;
         included.push_back(original);

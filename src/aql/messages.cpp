@@ -1,0 +1,276 @@
+#include "aql/messages.h"
+
+#include "aql/registries.h"
+#include "aql/system.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr const char *memoryFile = "_memory_";
+constexpr std::size_t maxLine = 1000;
+
+struct shown_message
+{
+    const char *position;
+    int code;
+};
+
+// The messages shown so far, newest first.
+std::vector<shown_message> &shown()
+{
+    static std::vector<shown_message> list;
+    return list;
+}
+
+bool inErrorHook = false;
+
+// The last message, which errmes answers once per attribute.
+struct pending_message
+{
+    bool pending = false;
+    std::string text;
+    int code = 0;
+    bool located = false;
+    std::string file;
+    int line = 0;
+    const char *position = nullptr;
+    const aql_interpreter *interpreter = nullptr;
+};
+pending_message pending;
+
+aql_read_line_hook readLineHook = aql_read_line;
+aql_error_display_hook errorDisplayHook = aql_show_error;
+
+// Line 1 plus the line feeds from the start up to and including the position, less the bytes 2
+// that stand for line feeds decoded out of string constants.
+int line_in(const char *start, const char *position)
+{
+    const char *end = position + (*position != 0 ? 1 : 0);
+    const auto feeds = std::count(start, end, '\n');
+    const auto decoded = std::count(start, end, '\2');
+    return 1 + static_cast<int>(feeds - decoded);
+}
+
+bool contains(const char *text, const char *position)
+{
+    return text && position >= text && position <= text + std::strlen(text);
+}
+
+void locate_pending()
+{
+    if (pending.located || !pending.interpreter)
+        return;
+    const aql_location location = aql_source_position(*pending.interpreter, pending.position);
+    pending.file = location.file;
+    pending.line = location.line;
+    pending.located = true;
+}
+
+bool error_output_is_screen(const aql_interpreter &interpreter)
+{
+    return interpreter.error_output.file == nullptr;
+}
+
+void show_through_hook(const std::string &file, int line, std::string_view text, int code)
+{
+    const std::string copy(text);
+    inErrorHook = true;
+    errorDisplayHook(file.c_str(), line, copy.c_str(), "", 1, code / 16384);
+    inErrorHook = false;
+}
+
+void errmes_text(const aql_value &, const char *, aql_value &result)
+{
+    result.set_string(pending.pending ? pending.text.c_str() : "");
+    pending.pending = false;
+}
+
+void errmes_line(const aql_value &, const char *, aql_value &result)
+{
+    locate_pending();
+    if (pending.line != 0)
+        result.set_integer(std::exchange(pending.line, 0));
+}
+
+void errmes_code(const aql_value &, const char *, aql_value &result)
+{
+    if (pending.code != 0)
+        result.set_integer(std::exchange(pending.code, 0));
+}
+
+void errmes_file(const aql_value &, const char *, aql_value &result)
+{
+    locate_pending();
+    if (!pending.file.empty())
+        result.set_string(std::exchange(pending.file, std::string()).c_str());
+}
+
+std::string channel_name(const aql_channel &channel)
+{
+    return channel.record ? channel.record->name : "<screen>";
+}
+
+void program_output_file(const aql_value &, const char *, aql_value &result)
+{
+    if (const aql_interpreter *interpreter = aql_current_interpreter())
+        result.set_string(channel_name(interpreter->output).c_str());
+}
+
+void program_error_output_file(const aql_value &, const char *, aql_value &result)
+{
+    if (const aql_interpreter *interpreter = aql_current_interpreter())
+        result.set_string(channel_name(interpreter->error_output).c_str());
+}
+
+void program_input_file(const aql_value &, const char *, aql_value &result)
+{
+    if (const aql_interpreter *interpreter = aql_current_interpreter())
+        result.set_string(interpreter->current_input ? interpreter->current_input->name.c_str()
+                                                     : "<screen>");
+}
+
+void identity_field(std::string aql_system_identity::*field, aql_value &result)
+{
+    const std::string value = aql_system_identification().*field;
+    if (value != "UNKNOWN")
+        result.set_string(value.c_str());
+}
+
+void program_sysname(const aql_value &, const char *, aql_value &result)
+{
+    identity_field(&aql_system_identity::sysname, result);
+}
+void program_nodename(const aql_value &, const char *, aql_value &result)
+{
+    identity_field(&aql_system_identity::nodename, result);
+}
+void program_release(const aql_value &, const char *, aql_value &result)
+{
+    identity_field(&aql_system_identity::release, result);
+}
+void program_machine(const aql_value &, const char *, aql_value &result)
+{
+    identity_field(&aql_system_identity::machine, result);
+}
+
+} // namespace
+
+aql_location aql_source_position(const aql_interpreter &interpreter, const char *position)
+{
+    for (const auto &reader : interpreter.include_table)
+        if (contains(reader->text(), position))
+            return {interpreter.short_messages ? memoryFile : reader->path(),
+                    line_in(reader->text(), position)};
+    for (const auto &data : interpreter.input_data)
+        if (contains(data->begin, position))
+            return {data->name, line_in(data->begin, position)};
+    if (contains(interpreter.expression_text, position))
+        return {memoryFile, line_in(interpreter.expression_text, position)};
+    return {memoryFile, 1};
+}
+
+bool aql_message(aql_interpreter &interpreter, const char *position, std::string_view text,
+                 int code)
+{
+    if (interpreter.messages_off ||
+        (interpreter.error_output.record && interpreter.error_output.record->dev_null))
+        return false;
+    pending = {true, std::string(text), code, false, {}, 0, position, &interpreter};
+
+    const bool hooked = error_output_is_screen(interpreter) && errorDisplayHook != aql_show_error;
+    std::vector<shown_message> &list = shown();
+    const bool repeat = std::any_of(list.begin(), list.end(), [&](const shown_message &m) {
+        return m.position == position && m.code == code;
+    });
+    if (repeat) {
+        if (!interpreter.short_messages)
+            return true;
+        if (hooked)
+            show_through_hook(memoryFile, 0, text, code);
+        return false;
+    }
+    list.insert(list.begin(), {position, code});
+    locate_pending();
+    if (hooked)
+        show_through_hook(pending.file, pending.line, text, code);
+    else if (pending.file != memoryFile)
+        aql_message_routine("*** " + pending.file + " --- line " + std::to_string(pending.line) +
+                            " : " + std::string(text));
+    return false;
+}
+
+void aql_forget_messages()
+{
+    if (!inErrorHook)
+        shown().clear();
+}
+
+aql_read_line_hook aql_set_read_line_hook(aql_read_line_hook hook)
+{
+    return std::exchange(readLineHook, hook ? hook : aql_read_line);
+}
+
+aql_error_display_hook aql_set_error_display_hook(aql_error_display_hook hook)
+{
+    return std::exchange(errorDisplayHook, hook ? hook : aql_show_error);
+}
+
+aql_read_line_hook aql_read_line_function()
+{
+    return readLineHook;
+}
+
+aql_error_display_hook aql_error_display_function()
+{
+    return errorDisplayHook;
+}
+
+int aql_read_line(const char *prompt, char *buffer)
+{
+    aql_diagnostic_print(prompt ? prompt : "");
+    if (!buffer)
+        return 0;
+    std::size_t length = 0;
+    for (int c = std::getchar(); c != EOF && c != '\n' && length < maxLine; c = std::getchar())
+        buffer[length++] = static_cast<char>(c);
+    buffer[length] = 0;
+    return static_cast<int>(length);
+}
+
+void aql_show_error(const char *file, int line, const char *text, const char *extra, int, int)
+{
+    const std::string shown_text = std::string(text) + " " + extra + "\n";
+    if (std::strcmp(file, memoryFile) != 0)
+        aql_diagnostic_print("+++ " + std::string(file) + " --- line " + std::to_string(line) +
+                             " +++\n\n" + shown_text);
+    const aql_interpreter *interpreter = aql_current_interpreter();
+    std::FILE *channel = interpreter && interpreter->error_output.file ? interpreter->error_output.file
+                                                                       : stdout;
+    std::fputs(shown_text.c_str(), channel);
+}
+
+aql_object_type &aql_errmes_type()
+{
+    static aql_object_type type("errmes record");
+    return type;
+}
+
+void aql_register_program_attributes()
+{
+    static aql_attribute text("text", aql_errmes_type(), errmes_text);
+    static aql_attribute line("line", aql_errmes_type(), errmes_line);
+    static aql_attribute code("code", aql_errmes_type(), errmes_code);
+    static aql_attribute file("file", aql_errmes_type(), errmes_file);
+    static aql_attribute output("output_file", aql_program_type(), program_output_file);
+    static aql_attribute errors("error_output_file", aql_program_type(), program_error_output_file);
+    static aql_attribute input("input_file", aql_program_type(), program_input_file);
+    static aql_attribute sysname("sysname", aql_program_type(), program_sysname);
+    static aql_attribute nodename("nodename", aql_program_type(), program_nodename);
+    static aql_attribute release("release", aql_program_type(), program_release);
+    static aql_attribute machine("machine", aql_program_type(), program_machine);
+}
