@@ -434,6 +434,14 @@ aql_screen_output &aql_screen_sink()
     return sink;
 }
 
+std::string aql_printed_text(aql_report_state &state, const aql_value &value, std::int32_t width,
+                             std::int32_t precision, char letter, bool explicit_precision)
+{
+    aql_output printer(&state);
+    printer.print_value(value, width, precision, letter, explicit_precision, false);
+    return std::string(printer.pending());
+}
+
 bool aql_counted_text_equal(const aql_string &a, const aql_string &b)
 {
     return a.shares(b) || a.text() == b.text() || a.view() == b.view();

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -119,6 +120,12 @@ private:
 };
 
 aql_screen_output &aql_screen_sink();
+
+// The text a plain sink writes for the value with the width, precision and format letter as
+// print_value takes them (by default the type's own); its errors go to the report state.
+std::string aql_printed_text(aql_report_state &state, const aql_value &value,
+                             std::int32_t width = 0, std::int32_t precision = 0, char letter = 0,
+                             bool explicit_precision = false);
 
 // True when both strings share their representation or their text, or hold the same bytes.
 bool aql_counted_text_equal(const aql_string &a, const aql_string &b);

@@ -1,5 +1,7 @@
 #include "aql/standard_functions.h"
 
+#include "aql/standard_environment.h"
+#include "aql/standard_files.h"
 #include "aql/standard_math.h"
 #include "aql/standard_text.h"
 
@@ -124,20 +126,47 @@ const aql_function_row standardRows[] = {
     {"aql_special", aql_builtin_row<unrecognised>},
     {"new_aql", aql_builtin_row<unrecognised>},
     {"new_aql_special", aql_builtin_row<unrecognised>},
+    {"system", aql_builtin_row<aql_builtin_system>},
     {"date", aql_builtin_row<aql_builtin_date>},
+    {"break", aql_builtin_row<aql_builtin_break>},
+    {"cd", aql_builtin_row<aql_builtin_cd>},
+    {"wd", aql_builtin_row<aql_builtin_wd>},
+    {"string", aql_builtin_row<aql_builtin_string>},
     {"pos", aql_builtin_row<aql_builtin_pos>},
     {"rpos", aql_builtin_row<aql_builtin_rpos>},
+    {"close", aql_builtin_row<aql_builtin_close>},
     {"mod", aql_builtin_row<aql_builtin_mod>},
     {"round", aql_builtin_row<aql_builtin_round>},
+    {"prompt", aql_builtin_row<aql_builtin_prompt>},
+    {"verbose", aql_builtin_row<aql_builtin_verbose>},
     {"index", aql_builtin_row<aql_builtin_index>},
     {"set", aql_builtin_row<aql_builtin_set>},
     {"substr", aql_builtin_row<aql_builtin_substr>},
     {"replicate", aql_builtin_row<aql_builtin_replicate>},
     {"uppercase", aql_builtin_row<aql_builtin_uppercase>},
     {"lowercase", aql_builtin_row<aql_builtin_lowercase>},
+    {"existf", aql_builtin_row<aql_builtin_existf>},
+    {"existd", aql_builtin_row<aql_builtin_existd>},
+    {"return_code", aql_builtin_row<aql_builtin_return_code>},
+    {"file_access", aql_builtin_row<aql_builtin_file_access>},
+    {"error_response", aql_builtin_row<aql_builtin_error_response>},
     {"translation_table", aql_builtin_row<aql_builtin_translation_table>},
     {"translate", aql_builtin_row<aql_builtin_translate>},
+    {"file_extend", aql_builtin_row<aql_builtin_file_extend>},
+    {"getenv", aql_builtin_row<aql_builtin_getenv>},
+    {"putenv", aql_builtin_row<aql_builtin_putenv>},
     {"random", aql_builtin_row<aql_builtin_random>},
+    {"short_messages", aql_builtin_row<aql_builtin_short_messages>},
+    {"enable_messages", aql_builtin_row<aql_builtin_enable_messages>},
+    {"disable_messages", aql_builtin_row<aql_builtin_disable_messages>},
+    {"memory_use", aql_builtin_row<aql_builtin_memory_use>},
+    {"display_error", aql_builtin_row<aql_builtin_display_error>},
+    {"display_warning", aql_builtin_row<aql_builtin_display_warning>},
+    {"display_info", aql_builtin_row<aql_builtin_display_info>},
+    {"mkdir", aql_builtin_row<aql_builtin_mkdir>},
+    {"rmdir", aql_builtin_row<aql_builtin_rmdir>},
+    {"fcopy", aql_builtin_row<aql_builtin_fcopy>},
+    {"fremove", aql_builtin_row<aql_builtin_fremove>},
     {},
 };
 

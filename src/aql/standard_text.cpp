@@ -1,6 +1,7 @@
 #include "aql/standard_text.h"
 
 #include "aql/errors.h"
+#include "aql/output.h"
 
 #include <algorithm>
 #include <string>
@@ -263,6 +264,38 @@ void aql_builtin_lowercase(aql_builtin_context &context, aql_value *arguments, s
 
 // translation_table(): empties every entry. translation_table(g): each element of g, a pair of
 // a code and a text, sets the entry of that code, in order until a bad element.
+void aql_builtin_string(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
+                        aql_value &result)
+{
+    if (count < 1 || count > 4) {
+        aql_runtime_error(*context.state, 49);
+        return;
+    }
+    const aql_value &value = arguments[0];
+    if (value.is(aql_type::invalid))
+        return;
+    if (count == 1 && value.is(aql_type::string)) {
+        result = value;
+        return;
+    }
+    // An invalid value in the place of a setting counts as absent; another type is reported
+    // and the text is written with the default all the same.
+    auto given = [&](std::int32_t at, std::uint16_t type, int error) {
+        if (at >= count || arguments[at].is(aql_type::invalid))
+            return false;
+        if (arguments[at].is(type))
+            return true;
+        aql_runtime_error(*context.state, error);
+        return false;
+    };
+    const std::int32_t width = given(1, aql_type::integer, 48) ? arguments[1].integer() : 0;
+    const bool explicitPrecision = given(2, aql_type::integer, 47);
+    const std::int32_t precision = explicitPrecision ? arguments[2].integer() : 0;
+    const char letter = given(3, aql_type::string, 46) ? arguments[3].string().text()[0] : 0;
+    setText(result, aql_printed_text(*context.state, value, width, precision, letter,
+                                     explicitPrecision));
+}
+
 void aql_builtin_translation_table(aql_builtin_context &context, aql_value *arguments,
                                    std::int32_t count, aql_value &)
 {

@@ -30,6 +30,9 @@ void aql_builtin_uppercase(aql_builtin_context &context, aql_value *arguments, s
                            aql_value &result);
 void aql_builtin_lowercase(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
                            aql_value &result);
+// string(v [, width [, precision [, format letter]]]): the text the output sink writes for v.
+void aql_builtin_string(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
+                        aql_value &result);
 void aql_builtin_translation_table(aql_builtin_context &context, aql_value *arguments,
                                    std::int32_t count, aql_value &result);
 void aql_builtin_translate(aql_builtin_context &context, aql_value *arguments, std::int32_t count,

@@ -33,14 +33,6 @@ LoadedLibraries &loadedLibraries()
     return libraries;
 }
 
-// A value as the output printer writes it, with the defaults of its type.
-std::string printedText(aql_report_state &state, const aql_value &value)
-{
-    aql_output printer(&state);
-    printer.print_value(value, 0, 0, 0, false, false);
-    return std::string(printer.pending());
-}
-
 // The system's library of a handle argument; null for anything else.
 void *loadedLibrary(const aql_value &handle)
 {
@@ -156,7 +148,7 @@ void aql_exec(aql_builtin_context &context, aql_value *arguments, std::int32_t c
     for (std::int32_t i = 1; i < count; ++i)
         programArguments.push_back(arguments[i].is(aql_type::string)
                                        ? std::string(arguments[i].string().view())
-                                       : printedText(*context.state, arguments[i]));
+                                       : aql_printed_text(*context.state, arguments[i]));
     if (context.flush_output)
         context.flush_output();
     result.set_integer(runProgramWait(aql_value_text(arguments[0]), programArguments));

@@ -57,6 +57,12 @@ void aql_diagnostic(const char *location, int number, int severity, std::string_
     aql_message_routine(aql_format_message(location, number, severity, text));
 }
 
+void aql_diagnostic(const char *location, int number, int severity, std::string_view format,
+                    std::string_view operand)
+{
+    aql_message_routine(aql_format_message(location, number, severity, format, operand));
+}
+
 void aql_diagnostic_print(std::string_view text)
 {
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -26,6 +26,8 @@ std::string aql_format_message(const char *location, int number, int severity,
 // A numbered diagnostic that touches nothing else: formatted as above and handed to the message
 // routine.
 void aql_diagnostic(const char *location, int number, int severity, std::string_view text);
+void aql_diagnostic(const char *location, int number, int severity, std::string_view format,
+                    std::string_view operand);
 
 // Writes the text as it is to standard output (a '%' in it is an ordinary character).
 void aql_diagnostic_print(std::string_view text);

@@ -3,6 +3,7 @@
 #include "aql/standard_math.h"
 #include "aql/standard_text.h"
 
+#include "standard_calls.h"
 #include "value_makers.h"
 
 #include <gtest/gtest.h>
@@ -35,42 +36,6 @@ aql_value groupOf(std::initializer_list<aql_value> elements)
 
 const aql_value none;
 
-// A value as text, so that a table of cases can state what it expects: "invalid", "integer 3",
-// "real 0.5" (12 significant digits), "boolean true", "string abc", "group {integer 1, ...}".
-std::string describe(const aql_value &value)
-{
-    char number[64];
-    switch (value.type()) {
-    case aql_type::invalid:
-        return "invalid";
-    case aql_type::integer:
-        return "integer " + std::to_string(value.integer());
-    case aql_type::real:
-        std::snprintf(number, sizeof number, "real %.12g", value.real());
-        return number;
-    case aql_type::boolean:
-        return value.boolean() ? "boolean true" : "boolean false";
-    case aql_type::string:
-        return "string " + std::string(value.string().view());
-    case aql_type::group: {
-        std::string text = "group {";
-        for (aql_element *element = value.group().first(); element; element = element->next)
-            text += describe(element->value) + (element->next ? ", " : "");
-        return text + "}";
-    }
-    default:
-        return aql_type_name(value.type());
-    }
-}
-
-struct Case
-{
-    const char *function;
-    std::vector<aql_value> arguments;
-    std::string expected;   // as describe writes it
-    int error = 0;          // the error number reported, 0: none
-};
-
 // Calls the functions of the table "standard functions" as the function dispatch does: the
 // name looked up in the table, its handler called with the argument records, their count and an
 // invalid result, while the context of an interpreter that records its errors is installed.
@@ -86,27 +51,9 @@ protected:
 
     aql_value call(const char *name, std::vector<aql_value> arguments)
     {
-        aql_value function, result;
-        aql_function_lookup(aql_register_standard_functions(), name, function);
-        void *row = nullptr;
-        EXPECT_TRUE(aql_get_object_data(function, row, &aql_standard_function_type())) << name;
-        if (row)
-            static_cast<const aql_function_row *>(row)->handler(
-                function, arguments.data(), static_cast<std::int32_t>(arguments.size()), result);
-        return result;
+        return aql_call_standard(name, std::move(arguments));
     }
-
-    void check(const std::vector<Case> &cases)
-    {
-        for (const Case &c : cases) {
-            reports.numbers.clear();
-            const aql_value result = call(c.function, c.arguments);
-            const std::string label = c.function + (" case " + std::to_string(&c - cases.data()));
-            EXPECT_EQ(describe(result), c.expected) << label;
-            EXPECT_EQ(reports.numbers, c.error ? std::vector<int>{c.error} : std::vector<int>{})
-                << label;
-        }
-    }
+    void check(const std::vector<Case> &cases) { aql_check_standard(reports, cases); }
 
     Reports reports;
     aql_translation_table translations;
