@@ -9,7 +9,6 @@
 #include "aql/system.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -78,7 +77,6 @@ void aql_builtin_system(aql_builtin_context &context, aql_value *arguments, std:
         command += ' ' + aql_printed_text(*context.state, arguments[i]);
     if (context.flush_output)
         context.flush_output();
-    errno = 0;
     const int status = aql_shell_command(command.c_str());
     if (status == -1) {
         aql_runtime_error(*context.state, 33);
