@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One loaded aql program with everything it needs to run: its statement tree and variables,
@@ -36,6 +37,7 @@ struct aql_frame
     aql_frame *enclosing = nullptr;
     aql_frame *calling = nullptr;
     aql_value *base = nullptr;
+    const aql_scope *scope = nullptr;   // the function running in the frame
 };
 
 // A file a file statement opened for output or messages, once per distinct name.
@@ -92,6 +94,8 @@ public:
     std::vector<std::unique_ptr<aql_output_file>> output_files;
     aql_channel output;
     aql_channel error_output;
+    // Where output lines go while the output channel is the screen; empty: standard output.
+    std::function<void(std::string_view line)> screen;
     std::vector<std::unique_ptr<aql_input_data>> input_data;
     aql_input_data *current_input = nullptr;
 

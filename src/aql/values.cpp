@@ -160,6 +160,26 @@ std::int32_t aql_group::length() const
     return count;
 }
 
+void aql_group::splice(aql_group &other)
+{
+    if (!other.head || !other.head->first || other.head == head)
+        return;
+    if (!head)
+        head = newRecord<aql_group_head>();
+    if (head->last)
+        head->last->next = other.head->first;
+    else
+        head->first = other.head->first;
+    head->last = other.head->last;
+    other.head->first = nullptr;
+    other.head->last = nullptr;
+}
+
+std::int32_t aql_group::references() const
+{
+    return head ? head->references : 0;
+}
+
 bool aql_group_next(aql_element *&cursor)
 {
     if (!cursor)

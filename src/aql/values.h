@@ -68,6 +68,10 @@ public:
     aql_group tail() const;
     // The number of elements.
     std::int32_t length() const;
+    // Moves the other group's elements behind this one's; the other group is left empty.
+    void splice(aql_group &other);
+    // How many handles share the group (0 for the null handle).
+    std::int32_t references() const;
 
     bool is_null() const { return head == nullptr; }
     // Whether both handles refer to one group.

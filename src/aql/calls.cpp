@@ -1,0 +1,348 @@
+#include "aql/calls.h"
+
+#include "aql/designators.h"
+#include "aql/errors.h"
+#include "aql/eval.h"
+#include "aql/execute.h"
+#include "aql/interpreter.h"
+#include "aql/registries.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The frame a function's outer variables are read in: depth enclosing links out from the
+// current frame.
+aql_frame *enclosingFrame(aql_interpreter &interpreter, std::int32_t depth)
+{
+    aql_frame *frame = interpreter.current_frame;
+    for (std::int32_t level = 0; level < depth && frame->enclosing; ++level)
+        frame = frame->enclosing;
+    return frame;
+}
+
+// The frame of the function's enclosing scope for a call from outside: the newest running call
+// of that scope, or the global frame when none runs (its outer variables then read invalid).
+aql_frame *runningFrameOf(aql_interpreter &interpreter, const aql_scope &function)
+{
+    for (aql_frame *frame = interpreter.current_frame; frame; frame = frame->calling)
+        if (frame->scope == function.enclosing)
+            return frame;
+    return &interpreter.global_frame;
+}
+
+// Binds the parameter slots of a new frame; runs while the caller's frame is current.
+using binder = std::function<void(aql_value *base)>;
+
+// Runs the function in a new frame of the owner's value stack and copies its result.
+void runCall(aql_interpreter &owner, const aql_scope &function, aql_frame *enclosing,
+             const char *position, const binder &bind, aql_value &result)
+{
+    result.set_invalid();
+    aql_value *base = owner.stack_top;
+    const std::int32_t slots = aql_function_slots(function);
+    if (base - owner.value_stack.data() + slots >= std::ptrdiff_t(aql_stack_slots)) {
+        aql_runtime_error(owner.report, 191);
+        return;
+    }
+    owner.stack_top = base + slots;
+    for (std::int32_t slot = 0; slot < slots; ++slot)
+        base[slot].set_invalid();
+    bind(base);
+
+    aql_frame frame{enclosing, owner.current_frame, base, &function};
+    aql_scope *callerScope = owner.current_scope;
+    const char *callerPosition = owner.report.current_position;
+    // The records of the tree are the interpreter's own; a function value only points at one.
+    owner.current_scope = const_cast<aql_scope *>(&function);
+    owner.current_frame = &frame;
+    if (position)
+        owner.report.current_position = position;
+    {
+        std::unique_ptr<aql_entered> entered;
+        if (aql_current_interpreter() != &owner)
+            entered = std::make_unique<aql_entered>(owner);
+        if (function.forward)
+            aql_runtime_error(owner.report, 176);
+        else
+            aql_execute(function.body);
+        if (owner.report.stop && !owner.quit)
+            aql_runtime_error(owner.report, 173);
+    }
+    owner.current_frame = frame.calling;
+    owner.report.current_position = callerPosition;
+    owner.current_scope = callerScope;
+    result.copy(base[0]);
+    for (std::int32_t slot = 0; slot < slots; ++slot)
+        base[slot].release();
+    owner.stack_top = base;
+}
+
+// The variable an argument names when it is a plain variable: its slot, or for a by-reference
+// parameter the variable that one refers to; null for any other argument.
+aql_value *argumentVariable(aql_interpreter &interpreter, const aql_node *argument)
+{
+    if (!argument || argument->kind() != aql_node_kind::designator)
+        return nullptr;
+    const aql_designator &designator = *argument->designator;
+    if (designator.qualifier_count != 0 || designator.flags != 0 ||
+        designator.binding.scope_index == aql_scope_unresolved)
+        return nullptr;
+    aql_value *slot = aql_slot_address(interpreter, designator.binding);
+    return designator.binding.by_reference ? aql_dereference(slot) : slot;
+}
+
+// Binds the parameters from the last to the first against the argument items (linked last
+// first); a missing or surplus argument is error 104.
+void bindArguments(aql_interpreter &caller, aql_interpreter &owner, const aql_scope &function,
+                   const aql_argument *argument, aql_value *base)
+{
+    for (const aql_symbol *symbol = function.symbols.get(); symbol; symbol = symbol->next.get()) {
+        if (symbol->kind != aql_symbol_kind::parameter)
+            continue;
+        if (!argument) {
+            aql_runtime_error(owner.report, 104);
+            continue;
+        }
+        aql_value &parameter = base[symbol->slot];
+        if (!symbol->by_reference)
+            aql_eval(argument->expression, parameter);
+        else if (aql_value *variable = argumentVariable(caller, argument->expression))
+            parameter.set_reference(variable);
+        argument = argument->next;
+    }
+    if (argument)
+        aql_runtime_error(owner.report, 104);
+}
+
+// The same against values from the end of a null-ended array.
+void bindValues(aql_interpreter &owner, const aql_scope &function, aql_value *const *values,
+                aql_value *base)
+{
+    std::size_t count = 0;
+    while (values && values[count])
+        ++count;
+    for (const aql_symbol *symbol = function.symbols.get(); symbol; symbol = symbol->next.get()) {
+        if (symbol->kind != aql_symbol_kind::parameter)
+            continue;
+        if (count == 0) {
+            aql_runtime_error(owner.report, 104);
+            continue;
+        }
+        aql_value *value = values[--count];
+        if (symbol->by_reference)
+            base[symbol->slot].set_reference(value);
+        else
+            base[symbol->slot].copy(*value);
+    }
+    if (count != 0)
+        aql_runtime_error(owner.report, 104);
+}
+
+// ---- methods
+
+bool argumentMatches(const aql_parameter &parameter, const aql_value &argument)
+{
+    if (argument.type() != parameter.type)
+        return false;
+    return parameter.type != aql_type::object || !parameter.object_type ||
+           argument.object()->type == parameter.object_type;
+}
+
+// Fills the records for the overload; false when its parameters and the arguments do not pair.
+bool matchOverload(aql_interpreter &interpreter, const aql_method &method,
+                   const std::vector<const aql_node *> &arguments, aql_value *records,
+                   std::vector<aql_value *> &variables)
+{
+    std::size_t index = 0;
+    const aql_parameter *parameter = method.parameters;
+    for (; parameter && parameter->present; ++parameter, ++index) {
+        if (index == arguments.size())
+            return false;
+        if (parameter->type == aql_type::reference) {
+            aql_value *variable = argumentVariable(interpreter, arguments[index]);
+            if (!variable)
+                return false;
+            records[index].copy(*variable);
+            variables[index] = variable;
+        } else {
+            aql_eval(arguments[index], records[index]);
+            variables[index] = nullptr;
+            if (!argumentMatches(*parameter, records[index]))
+                return false;
+        }
+    }
+    return index == arguments.size();
+}
+
+std::string overloadList(const aql_method &method)
+{
+    std::string list;
+    for (const aql_method *overload = &method; overload; overload = overload->next_overload) {
+        list += "\n         ";
+        list += overload->pattern;
+        list += " ( ";
+        const char *separator = "";
+        for (const aql_parameter *parameter = overload->parameters; parameter && parameter->present;
+             ++parameter) {
+            list += separator;
+            list += parameter->type == aql_type::object && parameter->object_type
+                        ? parameter->object_type->name
+                        : aql_type_name(parameter->type);
+            separator = ", ";
+        }
+        list += " )";
+    }
+    return list;
+}
+
+void callMethod(aql_interpreter &interpreter, const aql_value &method,
+                const aql_argument *argumentList, aql_value &result)
+{
+    std::vector<const aql_node *> arguments;
+    for (const aql_argument *argument = argumentList; argument; argument = argument->next)
+        arguments.insert(arguments.begin(), argument->expression);
+    std::vector<aql_value> records(arguments.size() + 1);
+    std::vector<aql_value *> variables(arguments.size());
+    for (const aql_method *overload = method.method(); overload;
+         overload = overload->next_overload) {
+        if (!matchOverload(interpreter, *overload, arguments, records.data(), variables))
+            continue;
+        overload->handler(method.object(), records.data(), result);
+        for (std::size_t i = 0; i < variables.size(); ++i)
+            if (variables[i])
+                variables[i]->copy(records[i]);
+        return;
+    }
+    aql_runtime_error_operand(interpreter.report, 189, overloadList(*method.method()));
+}
+
+constexpr std::int32_t maxArguments = 62;
+
+} // namespace
+
+std::int32_t aql_function_slots(const aql_scope &function)
+{
+    return (function.symbols ? function.symbols->slot : 0) + 1;
+}
+
+void aql_call_user_function(const aql_scope &function, const aql_argument *arguments,
+                            std::int32_t depth, aql_value &result)
+{
+    aql_interpreter &interpreter = *aql_current_interpreter();
+    runCall(interpreter, function, enclosingFrame(interpreter, depth), nullptr,
+            [&](aql_value *base) {
+                bindArguments(interpreter, interpreter, function, arguments, base);
+            },
+            result);
+}
+
+void aql_call_with_values(const aql_scope &function, aql_value *const *values, std::int32_t depth,
+                          aql_value &result)
+{
+    aql_interpreter &interpreter = *aql_current_interpreter();
+    runCall(interpreter, function, enclosingFrame(interpreter, depth), function.position,
+            [&](aql_value *base) { bindValues(interpreter, function, values, base); }, result);
+}
+
+int aql_call_by_name(aql_interpreter &interpreter, const char *name, aql_value &result,
+                     aql_value *const *values)
+{
+    if (!interpreter.program)
+        return -1;
+    const aql_scope &scope = interpreter.current_scope ? *interpreter.current_scope
+                                                       : *interpreter.program;
+    const aql_function_found found = aql_find_function(scope, name);
+    if (!found.symbol)
+        return -1;
+    aql_entered entered(interpreter);
+    aql_registry_resolve();
+    aql_call_with_values(*found.symbol->function, values, found.depth, result);
+    return 0;
+}
+
+int aql_call_function_value(const aql_value &function, aql_value &result,
+                            aql_value *const *values)
+{
+    if (!function.is(aql_type::function) || !function.function_owner() ||
+        !function.function_owner()->program)
+        return -1;
+    aql_interpreter &owner = *function.function_owner();
+    aql_entered entered(owner);
+    aql_registry_resolve();
+    runCall(owner, *function.function(), runningFrameOf(owner, *function.function()),
+            function.function()->position,
+            [&](aql_value *base) { bindValues(owner, *function.function(), values, base); },
+            result);
+    return 0;
+}
+
+void aql_call(const aql_statement &call, aql_value &result)
+{
+    aql_interpreter &interpreter = *aql_current_interpreter();
+    const aql_designator &designator = *call.call.designator;
+    result.set_invalid();
+    if (designator.binding.scope_index == aql_scope_unresolved &&
+        (designator.flags & aql_designator_flag::call_by_name) &&
+        designator.qualifier_count == 0) {
+        std::array<aql_value, maxArguments> records;
+        std::int32_t count = 0;
+        for (const aql_argument *argument = call.call.arguments; argument; argument = argument->next)
+            ++count;
+        std::int32_t index = count;
+        for (const aql_argument *argument = call.call.arguments; argument; argument = argument->next)
+            aql_eval(argument->expression, records[std::size_t(--index)]);
+        aql_call_function(designator.name.data(), records.data(), count, result);
+        return;
+    }
+    aql_value callee;
+    aql_designator_get(designator, callee);
+    if (callee.is(aql_type::function) && callee.function_owner()) {
+        aql_interpreter &owner = *callee.function_owner();
+        const aql_scope &function = *callee.function();
+        runCall(owner, function, runningFrameOf(owner, function), nullptr,
+                [&](aql_value *base) {
+                    bindArguments(interpreter, owner, function, call.call.arguments, base);
+                },
+                result);
+    } else if (callee.is(aql_type::method)) {
+        callMethod(interpreter, callee, call.call.arguments, result);
+    } else {
+        aql_runtime_error(interpreter.report, 136);
+    }
+}
+
+void aql_call_function(const char *name, aql_value *arguments, std::int32_t count,
+                       aql_value &result)
+{
+    aql_interpreter &interpreter = *aql_current_interpreter();
+    std::vector<std::function<void()>> definitions;
+    for (aql_function_table *table = aql_function_tables(); table; table = table->next) {
+        aql_value function;
+        aql_function_lookup(*table, name, function);
+        if (!function.is(aql_type::object))
+            continue;
+        const auto *row = static_cast<const aql_function_row *>(function.object()->data);
+        if (!row->handler)
+            continue;
+        definitions.push_back([=, &result]() mutable {
+            result.set_invalid();
+            row->handler(function, arguments, count, result);
+        });
+    }
+    for (aql_call_handler *callable = aql_callable_sources(); callable; callable = callable->next) {
+        aql_value function;
+        aql_symbol_lookup(*callable->source, name, function);
+        if (function.is(aql_type::invalid))
+            continue;
+        definitions.push_back([=, &result]() mutable {
+            result.set_invalid();
+            callable->handler(function, arguments, count, result);
+        });
+    }
+    aql_try_definitions(interpreter.report, name, definitions);
+}

@@ -1,0 +1,144 @@
+#include "run_program.h"
+
+#include "aql/builtin_context.h"
+#include "aql/registries.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(AqlCalls, UserFunctionsBindByValueAndByReference)
+{
+    aql_expect_runs({
+        {"function f(var a) a = a + 1 end x = 1 f(x) [x]", "2", {}},
+        {"function g(var b) b = b * 10 end function f(var a) g(a) end x = 2 f(x) [x]", "20", {}},
+        {"function f(a) a = 5 end x = 1 f(x) [x]", "1", {}},
+        {"function f(a) return (a * 2) end [f(3)]", "6", {}},
+        {"function f() `in` end [valid(f())]", "infalse", {}},
+        {"function a() `a` return (1) end function b() `b` return (2) end "
+         "function f(x, y) [x] [y] end f(a(), b())",
+         "ba12", {}},
+        {"function fib(n) if n < 2 then return (n) end return (fib(n - 1) + fib(n - 2)) end "
+         "[fib(15)]",
+         "610", {}},
+        {"function f() for x in {1, 2, 3} do if x = 2 then return (x) end end end [f()]", "2", {}},
+        {"x = 1 function f() y = x return (y) end [f()]", "1", {}},
+        {"function g() forward function f() return (g()) end function g() return (5) end [f()]",
+         "5", {}},
+        {"function g() forward g()", "", {176}},
+    });
+}
+
+TEST(AqlCalls, DeepRecursionIsRefusedAndTheProgramGoesOn)
+{
+    aql_expect_runs({{"function r(n) return (r(n + 1)) end x = r(0) `after`", "after", {191}}});
+}
+
+TEST(AqlCalls, AStoppedProgramReportsAtEveryCallLevel)
+{
+    aql_expect_runs({{"function g() x = 1 / 0 end function f() g() `no` end f() `no`", "",
+                 {158, 173, 173, 173}}},
+               1);
+}
+
+TEST(AqlCalls, FunctionValues)
+{
+    aql_expect_runs({
+        {"function f(a) return (a + 1) end h = FUNCTION f [h(1)]", "2", {}},
+        {"function f(a) return (a + 1) end h = FUNCTION f [h(1, 2)]", "3", {104}},
+        {"function f(a, b) return (b) end h = FUNCTION f [h(1)]", "1", {104}},
+        {"n = 5 n(1)", "", {136}},
+    });
+}
+
+// ---- builtins by name
+
+void failWith26(aql_builtin_context &context, aql_value *, std::int32_t, aql_value &)
+{
+    aql_runtime_error(*context.state, 26);
+}
+void failWith29(aql_builtin_context &context, aql_value *, std::int32_t, aql_value &)
+{
+    aql_runtime_error(*context.state, 29);
+}
+void answerCount(aql_builtin_context &, aql_value *arguments, std::int32_t count, aql_value &result)
+{
+    result.set_integer(count * 100 + arguments[0].integer());
+}
+
+const aql_function_row earlierRows[] = {
+    {"calls_test_first_fails", aql_builtin_row<answerCount>},
+    {"calls_test_both_fail", aql_builtin_row<failWith29>},
+    {nullptr, nullptr},
+};
+const aql_function_row laterRows[] = {
+    {"calls_test_first_fails", aql_builtin_row<failWith26>},
+    {"calls_test_both_fail", aql_builtin_row<failWith26>},
+    {nullptr, nullptr},
+};
+
+TEST(AqlCalls, BuiltinsByNameTryEveryDefinition)
+{
+    aql_register_builtin_tables();
+    static aql_function_table earlier("calls test earlier", earlierRows);
+    static aql_function_table later("calls test later", laterRows);
+    aql_expect_runs({
+        {"[len(\"abc\")]", "3", {}},
+        {"[calls_test_first_fails(7, 8)]", "207", {}},
+        {"x = calls_test_both_fail()", "", {26, 29}},
+        {"calls_test_no_such_function(1)", "", {136}},
+    });
+}
+
+TEST(AqlCalls, CallsFromOutside)
+{
+    aql_test_program test("function f(a, var b) b = a * 2 return (a + 1) end "
+                          "function g() return (FUNCTION f) end");
+    aql_value a, b, result;
+    a.set_integer(3);
+    aql_value *values[] = {&a, &b, nullptr};
+    EXPECT_EQ(aql_call_by_name(test.interpreter, "f", result, values), 0);
+    EXPECT_TRUE(result.is(aql_type::integer) && result.integer() == 4);
+    EXPECT_TRUE(b.is(aql_type::integer) && b.integer() == 6);
+    EXPECT_EQ(aql_call_by_name(test.interpreter, "h", result, values), -1);
+
+    aql_value function;
+    EXPECT_EQ(aql_call_by_name(test.interpreter, "g", function, nullptr), 0);
+    a.set_integer(10);
+    EXPECT_EQ(aql_call_function_value(function, result, values), 0);
+    EXPECT_TRUE(result.is(aql_type::integer) && result.integer() == 11);
+    EXPECT_EQ(aql_call_function_value(a, result, values), -1);
+    EXPECT_TRUE(test.result.messages.empty());
+}
+
+// ---- select and sort
+
+TEST(AqlSelect, WhereSortAndSelectList)
+{
+    const std::string g = "g = {{1, 2}, {3, 4}}\n";
+    const std::string r = " [r]";
+    aql_expect_runs({
+        {"g = {} r = select .el_1 from g" + r, "{  }", {}},
+        {g + "r = select .el_2 from g where .el_1 > 1" + r, "{ 4 }", {}},
+        {g + "r = g where .el_1 > 1" + r, "{ { 3, 4 } }", {}},
+        {g + "r = select .el_2, .el_1 from g" + r, "{ { 2, 1 }, { 4, 3 } }", {}},
+        {g + "r = g where .el_1" + r, "{  }", {}},
+        {g + "r = select . from g.el_1 where . > 1" + r, "{ 2 }", {}},
+        {"r = select .x from 5" + r, "******************", {163, 143}},
+        {"g = {{2, \"a\"}, {1, \"b\"}, {2, \"c\"}} r = select .el_2 from g sort by .el_1 desc" + r,
+         "{ \"a\", \"c\", \"b\" }", {}},
+        {"g = {{2, \"a\"}, {1, \"b\"}, {2, \"c\"}} r = select .el_2 from g sort by .el_1" + r,
+         "{ \"b\", \"a\", \"c\" }", {}},
+        {"g = {{1, 2}, {2, 1}, {1, 1}} r = g sort by .el_1 and group, .el_2" + r,
+         "{ { { 1, 1 }, { 1, 2 } }, { { 2, 1 } } }", {}},
+        {"g = {\"b\", \"ab\", \"a\"} r = g sort by ." + r, "{ \"a\", \"ab\", \"b\" }", {}},
+        {"g = {true, false} r = g sort by ." + r, "{ false, true }", {}},
+        {"g = {{1}, {2.0}} r = g sort by .el_1" + r, "{ { 1 }, { 2 } }", {166}},
+        {"g = {{{2}}, {{1}}} r = g sort by .el_1" + r, "{ { { 2 } }, { { 1 } } }", {167}},
+    });
+}
+
+} // namespace

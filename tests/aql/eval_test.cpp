@@ -1,0 +1,278 @@
+#include "run_program.h"
+
+#include "aql/output.h"
+#include "aql/registries.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A value as "type:printed", or "invalid".
+std::string describe(const aql_value &value)
+{
+    if (value.is(aql_type::invalid))
+        return "invalid";
+    aql_output printer;
+    printer.print_value(value, 0, -1, 'g', false, false);
+    return std::string(aql_type_name(value.type())) + ":" + std::string(printer.pending());
+}
+
+struct evaluated
+{
+    std::string value;
+    std::vector<int> messages;
+};
+
+// Runs the program and describes the global r afterwards.
+evaluated runAndRead(const std::string &program, bool lenient = false, bool realDivision = false)
+{
+    aql_test_program test(program);
+    test.interpreter.lenient_booleans = lenient;
+    test.interpreter.real_division = realDivision;
+    const aql_run_result run = test.run();
+    const aql_value *r = test.interpreter.globals.find("r");
+    return {r ? describe(*r) : "(no r)", run.messages};
+}
+
+struct expression_case
+{
+    const char *expression;
+    const char *value;
+    std::vector<int> messages;
+};
+
+void expectExpressions(const std::vector<expression_case> &cases, bool lenient = false,
+                       bool realDivision = false)
+{
+    for (const expression_case &c : cases) {
+        const evaluated got = runAndRead(std::string("r = ") + c.expression, lenient, realDivision);
+        EXPECT_EQ(got.value, c.value) << c.expression;
+        EXPECT_EQ(got.messages, c.messages) << c.expression;
+    }
+}
+
+TEST(AqlEval, AdditionByTypePair)
+{
+    expectExpressions({
+        {"1 + 2", "integer:3", {}},
+        {"1 + 2.5", "real:3.5", {}},
+        {"1 + true", "integer:2", {}},
+        {"true + true", "integer:2", {}},
+        {"2.5 + true", "real:3.5", {}},
+        {"true + 0.5", "real:1.5", {}},
+        {"2147483646 + 3", "integer:-2147483647", {}},
+        {"\"ab\" + \"cd\"", "string:abcd", {}},
+        {"{1} + 2", "group:{ 1, 2 }", {}},
+        {"{1} + \"a\"", "group:{ 1, \"a\" }", {}},
+        {"{1} + u", "group:{ 1, ****************** }", {}},
+        {"1 + {2}", "group:{ 1, 2 }", {}},
+        {"\"a\" + {2}", "group:{ \"a\", 2 }", {}},
+        {"{1, 2} + {3}", "group:{ 1, 2, 3 }", {}},
+        {"1 + \"a\"", "invalid", {153}},
+        {"\"a\" + 1", "invalid", {153}},
+        {"true + \"a\"", "invalid", {153}},
+        {"u + v", "invalid", {152}},
+    });
+}
+
+TEST(AqlEval, SubtractionMultiplicationDivision)
+{
+    expectExpressions({
+        {"5 - 7", "integer:-2", {}},
+        {"5 - 1.5", "real:3.5", {}},
+        {"true - 1", "integer:0", {}},
+        {"-2147483646 - 3", "integer:2147483647", {}},
+        {"\"abcdef\" - \"ab*f\"", "string:cde", {}},
+        {"\"abc\" - \"x*\"", "invalid", {}},
+        {"{1, 2, 2, 3} - {2}", "group:{ 1, 3 }", {}},
+        {"{1, 2, 2, 3} - 2", "group:{ 1, 3 }", {}},
+        {"{1, \"a\"} - 1", "group:{ \"a\" }", {}},
+        {"2 - {2}", "invalid", {150}},
+        {"\"a\" - 1", "invalid", {150}},
+        {"u - v", "invalid", {149}},
+        {"3 * 4", "integer:12", {}},
+        {"65536 * 65536", "integer:0", {}},
+        {"true * false", "boolean:false", {}},
+        {"true * true", "boolean:true", {}},
+        {"2 * true", "integer:2", {}},
+        {"2 * 1.5", "real:3", {}},
+        {"true * 1.5", "real:1.5", {}},
+        {"{1, 2, 2} * {2, 3}", "group:{ 2, 2 }", {}},
+        {"\"a\" * \"b\"", "invalid", {154}},
+        {"\"a\" * 2", "invalid", {155}},
+        {"7 / 2", "integer:3", {}},
+        {"-7 / 2", "integer:-3", {}},
+        {"7 / 2.0", "real:3.5", {}},
+        {"true / 2", "integer:0", {}},
+        {"5 / true", "integer:5", {}},
+        {"1.5 / true", "real:1.5", {}},
+        {"(-2147483646 - 2) / -1", "integer:-2147483648", {}},
+        {"1 / 0", "invalid", {158}},
+        {"1 / false", "invalid", {158}},
+        {"true / true", "invalid", {159}},
+        {"\"a\" / 2", "invalid", {160}},
+        {"1 / 0.0", "invalid", {165}},
+    });
+}
+
+TEST(AqlEval, RealDivisionGivesARealOnlyForARemainder)
+{
+    expectExpressions({{"7 / 2", "real:3.5", {}}, {"6 / 2", "integer:3", {}}}, false, true);
+}
+
+TEST(AqlEval, PowerModuloShiftsAndSigns)
+{
+    expectExpressions({
+        {"2 ** 10", "integer:1024", {}},
+        {"-2 ** 2", "integer:-4", {}},
+        {"2 ** 3 ** 2", "integer:64", {}},
+        {"2 ** 31", "invalid", {6}},
+        {"4 ** 0.5", "real:2", {}},
+        {"2.0 ** 3", "real:8", {}},
+        {"(-8.0) ** 0.5", "invalid", {}},
+        {"true ** true", "invalid", {156}},
+        {"\"a\" ** 2", "invalid", {157}},
+        {"-7 mod 3", "integer:-1", {}},
+        {"7.5 mod 2", "real:1.5", {}},
+        {"7 mod -1", "integer:0", {}},
+        {"(-2147483646 - 2) mod -1", "integer:0", {}},
+        {"1 mod 0", "invalid", {26}},
+        {"true mod 2", "invalid", {26}},
+        {"1 << 33", "integer:2", {}},
+        {"1 << 31", "integer:-2147483648", {}},
+        {"-8 >> 1", "integer:-4", {}},
+        {"1.0 << 1", "invalid", {161}},
+        {"1 >> \"a\"", "invalid", {162}},
+        {"-true", "integer:-1", {}},
+        {"-(1.5)", "real:-1.5", {}},
+        {"-(\"a\")", "invalid", {151}},
+        {"+true", "integer:1", {}},
+        {"+(\"a\")", "invalid", {175}},
+    });
+}
+
+TEST(AqlEval, StrictLogic)
+{
+    expectExpressions({
+        {"true or 1 / 0 = 1", "boolean:true", {}},
+        {"false and 1 / 0 = 1", "boolean:false", {}},
+        {"false or true", "boolean:true", {}},
+        {"false or 1", "invalid", {130}},
+        {"true and 1", "invalid", {129}},
+        {"5 and 3", "integer:1", {}},
+        {"5 or 3", "integer:7", {}},
+        {"5 or true", "invalid", {130}},
+        {"not 0", "integer:-1", {}},
+        {"not true", "boolean:false", {}},
+        {"not \"a\"", "invalid", {147}},
+        {"\"a\" or true", "invalid", {145}},
+        {"\"a\" and 1 / 0 = 1", "invalid", {146}},
+        {"{1, 2} or {2, 3}", "group:{ 1, 2, 3 }", {}},
+        {"{1, 2} and {2, 3}", "group:{ 2 }", {}},
+        {"{1} or 1", "invalid", {130}},
+    });
+}
+
+TEST(AqlEval, LenientLogicUsesTruthValues)
+{
+    expectExpressions(
+        {
+            {"1 and 2.5", "boolean:true", {}},
+            {"5 and 3", "boolean:true", {}},
+            {"0.0 or 0", "boolean:false", {}},
+            {"1 or 1 / 0 = 1", "boolean:true", {}},
+            {"not 0", "boolean:true", {}},
+            {"0 or \"a\"", "invalid", {130}},
+            {"{1} or {2}", "group:{ 1, 2 }", {}},
+            {"\"a\" and true", "invalid", {146}},
+        },
+        true);
+}
+
+TEST(AqlEval, ComparisonsMembershipAndConstants)
+{
+    expectExpressions({
+        {"1 < 2", "boolean:true", {}},
+        {"2 <= 2", "boolean:true", {}},
+        {"2 >= 3", "boolean:false", {}},
+        {"1 = 1.0", "boolean:true", {}},
+        {"\"a\" < \"b\"", "boolean:true", {}},
+        {"1 = \"a\"", "boolean:false", {}},
+        {"1 != \"a\"", "boolean:true", {}},
+        {"1 < \"a\"", "invalid", {144}},
+        {"2 in {1, 2}", "boolean:true", {}},
+        {"{2} in {1, {2}}", "boolean:true", {}},
+        {"3 in {1, 2}", "boolean:false", {}},
+        {"2 in 5", "invalid", {148}},
+        {"valid(u)", "boolean:false", {}},
+        {"valid(1)", "boolean:true", {}},
+        {"nl", "string:\n", {}},
+        {"{1, {2, \"x\"}}", "group:{ 1, { 2, \"x\" } }", {}},
+    });
+}
+
+// ---- designators
+
+TEST(AqlDesignators, GroupQualifiersReadAndWrite)
+{
+    const std::string g = "g = {10, 20, 30}\n";
+    const struct
+    {
+        std::string program;
+        const char *value;
+        std::vector<int> messages;
+    } cases[] = {
+        {g + "r = g.el_2", "integer:20", {}},
+        {g + "r = g.first", "integer:10", {}},
+        {g + "r = g.tail", "group:{ 20, 30 }", {}},
+        {g + "r = g.el_4", "invalid", {}},
+        {g + "r = g.el_0", "invalid", {}},
+        {g + "g.el_2 = 5 r = g", "group:{ 10, 5, 30 }", {}},
+        {g + "g.el_9 = 5 r = g", "group:{ 10, 20, 30 }", {181}},
+        {g + "h = g h.el_1 = 0 r = g", "group:{ 0, 20, 30 }", {}},
+        {g + "s = \"first\" r = g.[s]", "integer:10", {}},
+        {g + "s = 1 r = g.[s]", "group:{ 10, 20, 30 }", {132}},
+        {"n = 5 r = n.x", "invalid", {5}},
+    };
+    for (const auto &c : cases) {
+        const evaluated got = runAndRead(c.program);
+        EXPECT_EQ(got.value, c.value) << c.program;
+        EXPECT_EQ(got.messages, c.messages) << c.program;
+    }
+}
+
+void answer(const char *name, aql_value &result)
+{
+    if (std::strcmp(name, "eval_test_answer") == 0)
+        result.set_integer(42);
+}
+
+TEST(AqlDesignators, UnresolvedNamesComeFromTheSymbolSources)
+{
+    static aql_symbol_source source("eval_test_source", answer);
+    aql_registry_resolve();
+    EXPECT_EQ(runAndRead("r = eval_test_answer + 1").value, "integer:43");
+    EXPECT_EQ(runAndRead("r = eval_test_unknown").value, "invalid");
+}
+
+// ---- the reuse of groups in "+"
+
+TEST(AqlEval, GrowingAGroupLeavesItsSharersAlone)
+{
+    EXPECT_EQ(runAndRead("g = {1} h = g g = g + 2 r = h").value, "group:{ 1 }");
+    EXPECT_EQ(runAndRead("g = {1} h = g g = g + 2 r = g").value, "group:{ 1, 2 }");
+    EXPECT_EQ(runAndRead("x = {1} y = {2} y = x + y r = x").value, "group:{ 1 }");
+    EXPECT_EQ(runAndRead("x = {1} y = {2} y = x + y r = y").value, "group:{ 1, 2 }");
+    EXPECT_EQ(runAndRead("x = {1} y = {2} y = 0 + y r = {x, y}").value,
+              "group:{ { 1 }, { 0, 2 } }");
+    EXPECT_EQ(runAndRead("g = {1} g = g + g r = g").value, "group:{ 1, 1 }");
+    EXPECT_EQ(runAndRead("g = {} i = 0 while i < 1000 do g = g + i i = i + 1 end r = g.el_1000")
+                  .value,
+              "integer:999");
+}
+
+} // namespace
