@@ -35,12 +35,11 @@ aql_frame *runningFrameOf(aql_interpreter &interpreter, const aql_scope &functio
     return &interpreter.global_frame;
 }
 
-// Binds the parameter slots of a new frame; runs while the caller's frame is current.
-using binder = std::function<void(aql_value *base)>;
-
-// Runs the function in a new frame of the owner's value stack and copies its result.
+// Runs the function in a new frame of the owner's value stack and copies its result. bind(base)
+// fills the parameter slots while the caller's frame is still current.
+template <typename Binder>
 void runCall(aql_interpreter &owner, const aql_scope &function, aql_frame *enclosing,
-             const char *position, const binder &bind, aql_value &result)
+             const char *position, const Binder &bind, aql_value &result)
 {
     result.set_invalid();
     aql_value *base = owner.stack_top;
@@ -344,5 +343,8 @@ void aql_call_function(const char *name, aql_value *arguments, std::int32_t coun
             callable->handler(function, arguments, count, result);
         });
     }
-    aql_try_definitions(interpreter.report, name, definitions);
+    if (definitions.size() == 1 && interpreter.report.call_trace.next == 0)
+        definitions.front()();   // a single definition reports its errors at once
+    else
+        aql_try_definitions(interpreter.report, name, definitions);
 }

@@ -1,6 +1,7 @@
 #include "aql/variables.h"
 
 #include "aql/errors.h"
+#include "aql/registries.h"
 
 #include <charconv>
 
@@ -168,7 +169,10 @@ void aql_qualifier_get(aql_report_state &state, const aql_value &value, const aq
 {
     result.set_invalid();
     if (value.is(aql_type::object)) {
-        value.object()->get_attribute(name, result);
+        if (const aql_object_type *type = value.object()->type)
+            aql_get_attribute(type, value, name.text(), result);
+        else
+            value.object()->get_attribute(name, result);
     } else if (value.is(aql_type::group)) {
         if (name.view() == "tail") {
             result.set_group(value.group().tail());
@@ -183,8 +187,12 @@ void aql_qualifier_get(aql_report_state &state, const aql_value &value, const aq
 bool aql_qualifier_set(aql_report_state &state, aql_value &value, const aql_string &name,
                        const aql_value &new_value, bool dynamic)
 {
-    if (value.is(aql_type::object))
+    if (value.is(aql_type::object)) {
+        const aql_object_type *type = value.object()->type;
+        if (type && aql_set_attribute(type, value, name.text(), new_value, dynamic) == 0)
+            return true;
         return value.object()->set_attribute(state, name, new_value, dynamic) == 0;
+    }
     if (value.is(aql_type::group)) {
         if (aql_element *element = namedElement(value.group(), name.view())) {
             element->value.copy(new_value);

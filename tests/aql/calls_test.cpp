@@ -142,3 +142,67 @@ TEST(AqlSelect, WhereSortAndSelectList)
 }
 
 } // namespace
+
+namespace {
+
+// ---- objects of a registered type: attributes and methods
+
+aql_object_type &shapeType()
+{
+    static aql_object_type type("calls_test_shape");
+    return type;
+}
+
+std::int32_t storedSize = 7;
+
+void readSize(const aql_value &, const char *, aql_value &result)
+{
+    result.set_integer(storedSize);
+}
+void writeSize(const aql_value &, const char *, const aql_value &value)
+{
+    storedSize = value.integer();
+}
+void grow(aql_object *, aql_value *arguments, aql_value &result)
+{
+    result.set_integer(arguments[0].integer() + 1);
+}
+void growText(aql_object *, aql_value *arguments, aql_value &result)
+{
+    result.set_string(aql_string_concat(arguments[0].string(), "+"));
+}
+void bump(aql_object *, aql_value *arguments, aql_value &)
+{
+    arguments[0].set_integer(arguments[0].integer() + 1);
+}
+void shapeObject(const char *name, aql_value &result)
+{
+    if (std::string(name) == "calls_test_object")
+        result.set_object(&shapeType(), nullptr);
+}
+
+TEST(AqlCalls, ObjectAttributesAndMethods)
+{
+    static aql_attribute size("size", shapeType(), readSize, writeSize);
+    static const aql_parameter byInteger[] = {{1, aql_type::integer, nullptr}, {}};
+    static const aql_parameter byText[] = {{1, aql_type::string, nullptr}, {}};
+    static const aql_parameter byReference[] = {{1, aql_type::reference, nullptr}, {}};
+    static aql_method growInteger("grow", shapeType(), aql_type::integer, nullptr, byInteger, grow);
+    static aql_method growString("grow", shapeType(), aql_type::string, nullptr, byText, growText);
+    static aql_method bumpVariable("bump", shapeType(), aql_type::invalid, nullptr, byReference,
+                                   bump);
+    static aql_symbol_source source("calls_test_source", shapeObject);
+    aql_registry_resolve();
+
+    const std::string o = "o = calls_test_object\n";
+    aql_expect_runs({
+        {o + "[o.size] o.size = 3 [o.size] o.size = 7", "73", {}},
+        {o + "o.color = 1 [valid(o.color)]", "false", {181}},
+        {o + "o.color = DYNAMIC 2 [o.color]", "2", {}},
+        {o + "[o.grow(5)] [o.grow(\"a\")]", "6a+", {}},
+        {o + "x = 1 o.bump(x) o.bump(x) [x]", "3", {}},
+        {o + "o.grow(1.5) o.grow(1, 2) o.bump(1)", "", {189, 189, 189}},
+    });
+}
+
+} // namespace
