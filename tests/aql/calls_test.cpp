@@ -51,6 +51,13 @@ TEST(AqlCalls, FunctionValues)
         {"function f(a) return (a + 1) end h = FUNCTION f [h(1, 2)]", "3", {104}},
         {"function f(a, b) return (b) end h = FUNCTION f [h(1)]", "1", {104}},
         {"n = 5 n(1)", "", {136}},
+        {"function outer() y = 5 function inner() return (y) end h = FUNCTION inner "
+         "return (h()) end [outer()]",
+         "5", {}},
+        // Called after its enclosing function returned, a nested function finds no frame of it.
+        {"function outer() y = 5 function inner() return (y) end return (FUNCTION inner) end "
+         "h = outer() [valid(h())]",
+         "false", {}},
     });
 }
 
