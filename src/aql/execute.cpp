@@ -6,8 +6,10 @@
 #include "aql/eval.h"
 #include "aql/files.h"
 #include "aql/interpreter.h"
+#include "aql/loading.h"
 #include "aql/messages.h"
 #include "aql/output.h"
+#include "aql/system.h"
 
 #include <algorithm>
 #include <array>
@@ -360,6 +362,10 @@ void aql_open_output(aql_interpreter &interpreter, const std::string *name, bool
         record = made.get();
         interpreter.output_files.push_back(std::move(made));
         mode = append ? "a" : "w";
+        if (aql_verbose())
+            aql_diagnostic_print((error_output ? "---- writing error messages on file : "
+                                               : "---- writing output on file : ") +
+                                 *name + "\n");
     }
     std::FILE *file = std::fopen(fut_expand_path(*name).c_str(), mode);
     if (!file) {
@@ -390,6 +396,8 @@ void aql_open_data(aql_interpreter &interpreter, const std::string *name)
     record->end = record->begin + reader->size();
     record->cursor = record->begin;
     record->reader = std::move(reader);
+    if (aql_verbose())
+        aql_diagnostic_print("---- loading data file " + *name + " in memory\n");
     interpreter.current_input = record.get();
     interpreter.input_data.push_back(std::move(record));
 }

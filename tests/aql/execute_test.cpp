@@ -188,3 +188,21 @@ TEST(AqlDebugPrompt, AnswersRunLeaveOrQuit)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AqlExecuteFiles, VerboseModeNamesTheFilesItOpens)
+{
+    std::ofstream(path("in.dat")) << "x\n";
+    aql_verbose() = true;
+    ::testing::internal::CaptureStdout();
+    aql_run_program("file \"" + path("out.txt") + "\" file \"" + path("err.txt") +
+                    "\" error_output file \"" + path("in.dat") + "\" input");
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    aql_verbose() = false;
+    EXPECT_EQ(printed, "---- writing output on file : " + path("out.txt") + "\n" +
+                           "---- writing error messages on file : " + path("err.txt") + "\n" +
+                           "---- loading data file " + path("in.dat") + " in memory\n");
+}
+
+} // namespace
