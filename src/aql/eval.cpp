@@ -8,6 +8,7 @@
 #include "aql/select.h"
 #include "aql/standard_math.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -246,9 +247,36 @@ bool mayTakeOver(const aql_node &node, const aql_node *operand, const aql_value 
     return operand == (leftIsTarget ? node.left : node.right);
 }
 
+// "s = s + t" on strings: t is appended to the variable's own string, which grows by doubling, so
+// building a text piece by piece does not copy it each time. A string the variable shares with
+// another value is copied first, as every change of a shared string is.
+bool appendToTarget(aql_interpreter &interpreter, const aql_node &node, aql_value &left,
+                    const aql_value &right, aql_value &result)
+{
+    if (!node.extends_target() || node.left->kind() != kind::designator ||
+        !left.is(aql_type::string) || !right.is(aql_type::string))
+        return false;
+    const aql_binding &binding = node.left->designator->binding;
+    aql_value *variable = aql_slot_address(interpreter, binding);
+    if (binding.by_reference)
+        variable = aql_dereference(variable);
+    if (!variable->is(aql_type::string) || !variable->string().shares(left.string()))
+        return false;
+    left.release();
+    aql_string &text = variable->string();
+    const std::int64_t needed = std::int64_t(text.length()) + right.string().length() + 1;
+    if (needed <= std::numeric_limits<std::int32_t>::max() / 2 && text.capacity() < needed)
+        text.reserve(std::int32_t(std::max<std::int64_t>(needed, 2 * std::int64_t(text.capacity()))));
+    text.append(right.string());
+    result.copy(*variable);
+    return true;
+}
+
 void add(aql_interpreter &interpreter, const aql_node &node, aql_value &left, aql_value &right,
          aql_value &result)
 {
+    if (appendToTarget(interpreter, node, left, right, result))
+        return;
     if (left.is(aql_type::group)) {
         const bool takeLeft = mayTakeOver(node, node.left, left);
         if (right.is(aql_type::group))

@@ -259,10 +259,11 @@ TEST(AqlDesignators, UnresolvedNamesComeFromTheSymbolSources)
     EXPECT_EQ(runAndRead("r = eval_test_unknown").value, "invalid");
 }
 
-// ---- the reuse of groups in "+"
+// ---- the reuse of groups and strings in "+"
 
-TEST(AqlEval, GrowingAGroupLeavesItsSharersAlone)
+TEST(AqlEval, GrowingAGroupOrStringLeavesItsSharersAlone)
 {
+    aql_register_builtin_tables();
     EXPECT_EQ(runAndRead("g = {1} h = g g = g + 2 r = h").value, "group:{ 1 }");
     EXPECT_EQ(runAndRead("g = {1} h = g g = g + 2 r = g").value, "group:{ 1, 2 }");
     EXPECT_EQ(runAndRead("x = {1} y = {2} y = x + y r = x").value, "group:{ 1 }");
@@ -270,6 +271,13 @@ TEST(AqlEval, GrowingAGroupLeavesItsSharersAlone)
     EXPECT_EQ(runAndRead("x = {1} y = {2} y = 0 + y r = {x, y}").value,
               "group:{ { 1 }, { 0, 2 } }");
     EXPECT_EQ(runAndRead("g = {1} g = g + g r = g").value, "group:{ 1, 1 }");
+    EXPECT_EQ(runAndRead("s = \"a\" t = s s = s + \"b\" r = {s, t}").value,
+              "group:{ \"ab\", \"a\" }");
+    EXPECT_EQ(runAndRead("s = \"a\" s = s + s s = s + s r = s").value, "string:aaaa");
+    EXPECT_EQ(runAndRead("s = \"\" i = 0 while i < 1000 do s = s + \"xy\" i = i + 1 end "
+                         "r = {len(s), len(s - \"xyxy*\"), len(s - \"*yxyx*y\")}")
+                  .value,
+              "group:{ 2000, 1996, 1995 }");
     EXPECT_EQ(runAndRead("g = {} i = 0 while i < 1000 do g = g + i i = i + 1 end r = g.el_1000")
                   .value,
               "integer:999");
