@@ -452,5 +452,5 @@ void aql_print_context(std::string_view message, std::string_view text, std::siz
     shown += '\n';
     shown += aql_syntax_context(text, position);
     shown += "\n\n";
-    aql_diagnostic_print(shown);
+    aql_message_routine(shown);
 }

@@ -123,5 +123,6 @@ bool aql_try_definitions(aql_report_state &state, std::string_view name,
 // before the error position that is not a blank (appended when the error is at the text's end).
 std::string aql_syntax_context(std::string_view text, std::size_t position);
 
-// Prints the message text and the context on the console.
+// Hands the message text and the context to the message routine, where the other messages of the
+// interpreter go too (standard error, or the program's log): never into a program's output.
 void aql_print_context(std::string_view message, std::string_view text, std::size_t position);

@@ -306,6 +306,7 @@ bool aql_execute(const aql_statement *list)
         report.current_position = statement->position;
         if (interpreter.step_mode)
             aql_debug_prompt(*statement);
+        aql_take_interrupt(interpreter);
         if (report.stop == 0 && runStatement(interpreter, *statement))
             return true;
         if (report.stop != 0) {

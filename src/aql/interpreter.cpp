@@ -1,17 +1,57 @@
 #include "aql/interpreter.h"
 
+#include "aql/calls.h"
 #include "aql/loading.h"
 #include "aql/messages.h"
+#include "aql/output.h"
+#include "aql/registries.h"
+#include "aql/standard_math.h"
+#include "aql/system.h"
+
+#include <csignal>
+#include <ctime>
 
 namespace {
 
 aql_interpreter *current = nullptr;
+volatile std::sig_atomic_t interruptRequested = 0;
+
+extern "C" void on_interrupt(int)
+{
+    interruptRequested = 1;
+}
+
+// Takes Ctrl-C for the span of a run and gives it back after.
+class interrupt_handler
+{
+public:
+    interrupt_handler() : previous(std::signal(SIGINT, on_interrupt)) {}
+    ~interrupt_handler() { std::signal(SIGINT, previous); }
+    interrupt_handler(const interrupt_handler &) = delete;
+    interrupt_handler &operator=(const interrupt_handler &) = delete;
+
+private:
+    void (*previous)(int);
+};
 
 void close_channel(aql_channel &channel)
 {
     if (channel.file)
         std::fclose(channel.file);
     channel = {};
+}
+
+// The pending output goes out, and both channels' files are closed: the channels are the
+// screen again.
+void finish_output(aql_interpreter &interpreter)
+{
+    aql_screen_output &sink = aql_screen_sink();
+    sink.flush_to(sink.position());
+    std::fflush(interpreter.output.file ? interpreter.output.file : stdout);
+    if (interpreter.error_output.file == interpreter.output.file)
+        interpreter.error_output = {};
+    close_channel(interpreter.output);
+    close_channel(interpreter.error_output);
 }
 
 } // namespace
@@ -84,6 +124,46 @@ void aql_interpreter::reset()
     tolerance = 5e-16;
 }
 
+int aql_interpreter::run(const aql_group *arguments)
+{
+    const interrupt_handler interrupts;
+    argument_group = arguments;
+    const aql_entered entered(*this);
+    aql_random_seed(static_cast<std::uint32_t>(std::clock()) +
+                    static_cast<std::uint32_t>(std::time(nullptr)));
+    aql_register_builtin_tables();
+    aql_registry_resolve();
+    if (program) {
+        aql_call_user_function(*program, nullptr, 0, scratch_result);
+        finish_output(*this);
+    }
+    if (aql_verbose()) {
+        std::string path;
+        if (!fut_normalize_dirname(current_file_path, path, false))
+            path = current_file_path;
+        aql_diagnostic_print("---- aql exit " + path.substr(0, 255) + " - return code = " +
+                             std::to_string(report.return_code) + "\n");
+    }
+    return report.return_code;
+}
+
+void aql_take_interrupt(aql_interpreter &interpreter)
+{
+    if (!interruptRequested)
+        return;
+    interruptRequested = 0;
+    if (interpreter.report.stop)
+        aql_message_routine(aql_format_message(nullptr, 1, aql_severity, aql_error_text(1)));
+    interpreter.report.stop = 1;
+    aql_runtime_error(interpreter.report, 2);
+}
+
+void aql_request_stop()
+{
+    if (current)
+        current->report.stop = 1;
+}
+
 aql_interpreter *aql_current_interpreter()
 {
     return current;
@@ -97,6 +177,7 @@ bool aql_has_interpreter()
 aql_entered::aql_entered(aql_interpreter &interpreter) : previous(current)
 {
     current = &interpreter;
+    aql_set_argument_group(interpreter.argument_group);
     context.state = &interpreter.report;
     context.translation_table = &interpreter.translation_table;
     previous_context = aql_set_builtin_context(&context);
@@ -106,4 +187,5 @@ aql_entered::~aql_entered()
 {
     aql_set_builtin_context(previous_context);
     current = previous;
+    aql_set_argument_group(previous ? previous->argument_group : nullptr);
 }

@@ -123,9 +123,21 @@ public:
     aql_runner *runner = nullptr;
     double tolerance = 5e-16;       // relative tolerance of real comparisons
 
+    // Runs the program with the argument group (null: none): the main program is called like
+    // a function without arguments; the output is written out and the files of both channels
+    // are closed. Answers the return code.
+    int run(const aql_group *arguments = nullptr);
+
     // Sets every field to its start value.
     void reset();
 };
+
+// An interrupt (Ctrl-C) only raises a flag; the executor takes it between statements: the
+// program stops with error 2, and a second interrupt before it has stopped sends message 1 to
+// the system's message routine.
+void aql_take_interrupt(aql_interpreter &interpreter);
+// Asks the current interpreter's program to stop after its current statement.
+void aql_request_stop();
 
 // The interpreter that runs, or null.
 aql_interpreter *aql_current_interpreter();

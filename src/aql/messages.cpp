@@ -2,6 +2,7 @@
 
 #include "aql/registries.h"
 #include "aql/system.h"
+#include "aql/text_scan.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,16 +46,6 @@ pending_message pending;
 
 aql_read_line_hook readLineHook = aql_read_line;
 aql_error_display_hook errorDisplayHook = aql_show_error;
-
-// Line 1 plus the line feeds from the start up to and including the position, less the bytes 2
-// that stand for line feeds decoded out of string constants.
-int line_in(const char *start, const char *position)
-{
-    const char *end = position + (*position != 0 ? 1 : 0);
-    const auto feeds = std::count(start, end, '\n');
-    const auto decoded = std::count(start, end, '\2');
-    return 1 + static_cast<int>(feeds - decoded);
-}
 
 bool contains(const char *text, const char *position)
 {
@@ -165,12 +156,12 @@ aql_location aql_source_position(const aql_interpreter &interpreter, const char 
     for (const auto &reader : interpreter.include_table)
         if (contains(reader->text(), position))
             return {interpreter.short_messages ? memoryFile : reader->path(),
-                    line_in(reader->text(), position)};
+                    aql_source_line(reader->text(), position)};
     for (const auto &data : interpreter.input_data)
         if (contains(data->begin, position))
-            return {data->name, line_in(data->begin, position)};
+            return {data->name, aql_source_line(data->begin, position)};
     if (contains(interpreter.expression_text, position))
-        return {memoryFile, line_in(interpreter.expression_text, position)};
+        return {memoryFile, aql_source_line(interpreter.expression_text, position)};
     return {memoryFile, 1};
 }
 

@@ -211,6 +211,8 @@ aql_node *parse_designator_or_call(aql_parser &parser, char *&cursor, std::strin
         return call_node(parser, aql_parse_call(parser, cursor, position, name, designator));
     aql_node *node = make_node(parser, aql_node_kind::designator);
     node->designator = designator;
+    if (parser.check_name)
+        parser.check_name(*designator);
     return node;
 }
 

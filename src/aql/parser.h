@@ -32,6 +32,9 @@ struct aql_parser
                       aql_scope &scope)>
         include;
 
+    // Called with every designator read as an operand, when set (a host checks its names).
+    std::function<void(const aql_designator &)> check_name;
+
     // The scope being parsed, and how deep blocks and expressions are nested in it.
     aql_scope *scope = nullptr;
     int depth = 0;

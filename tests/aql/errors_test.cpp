@@ -263,9 +263,9 @@ TEST_F(ReportTest, SyntaxErrorShowsItsContextAndResumesOnTheNextLine)
     state.source = program;
     const char *cursor = program.data() + program.find(')');
 
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(aql_parse_error(state, 126, cursor), -2);
-    std::string printed = testing::internal::GetCapturedStdout();
+    std::string printed = testing::internal::GetCapturedStderr();
 
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].position, program.data() + program.find(')'));
@@ -284,9 +284,9 @@ TEST_F(ReportTest, SyntaxErrorShowsNoContextForARepeatOrAnExpressionText)
         repeat = !expression;
         state.parsing_expression_text = expression;
         const char *cursor = program.data() + program.size();
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         aql_parse_error(state, 126, cursor);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(cursor, program.data() + program.size()); // no line feed: the text's end
     }
     EXPECT_EQ(shown.size(), 2u);

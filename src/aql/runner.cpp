@@ -1,0 +1,105 @@
+#include "aql/runner.h"
+
+#include "aql/calls.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+aql_run_hook runHook = aql_default_run_hook;
+
+constexpr int maxCallValues = 10;
+
+// The first 10 values of a null-ended list, and the null.
+std::vector<aql_value *> first_values(aql_value *const *values)
+{
+    std::vector<aql_value *> kept;
+    for (int i = 0; values && values[i] && i < maxCallValues; ++i)
+        kept.push_back(values[i]);
+    kept.push_back(nullptr);
+    return kept;
+}
+
+} // namespace
+
+aql_runner::aql_runner(const std::string &program_file, aql_runner_callback callback)
+    : callback(callback)
+{
+    aql_runner *parent = aql_current_runner();
+    owned = std::make_unique<aql_interpreter>(program_file, this);
+    if (callback)
+        callback(1, this, parent, &user_word);
+}
+
+aql_runner::~aql_runner()
+{
+    owned.reset();
+    if (callback)
+        callback(2, this, nullptr, &user_word);
+}
+
+int aql_runner::run(const aql_value &arguments)
+{
+    return owned->run(arguments.is(aql_type::group) ? &arguments.group() : nullptr);
+}
+
+int aql_runner::run_args(int count, const char *const *words)
+{
+    return run(aql_word_group(count, words));
+}
+
+int aql_runner::call_function(const char *name, aql_value &result, aql_value *const *values)
+{
+    return aql_call_by_name(*owned, name, result, first_values(values).data());
+}
+
+int aql_runner::call_function_value(const aql_value &function, aql_value &result,
+                                    aql_value *const *values)
+{
+    return aql_call_function_value(function, result, first_values(values).data());
+}
+
+double aql_runner::set_tolerance(double tolerance)
+{
+    return std::exchange(owned->tolerance, tolerance);
+}
+
+aql_runner *aql_current_runner()
+{
+    aql_interpreter *interpreter = aql_current_interpreter();
+    return interpreter ? interpreter->runner : nullptr;
+}
+
+int aql_default_run_hook(const char *file, const aql_value &arguments, aql_runner_callback callback)
+{
+    aql_runner runner(file, callback);
+    return runner.run(arguments);
+}
+
+aql_run_hook aql_set_run_hook(aql_run_hook hook)
+{
+    return std::exchange(runHook, hook ? hook : aql_default_run_hook);
+}
+
+int aql_run_program(const char *file, int count, const char *const *words)
+{
+    return runHook(file, aql_word_group(count, words), nullptr);
+}
+
+int aql_run_program_group(const char *file, const aql_value &arguments)
+{
+    return runHook(file, arguments, nullptr);
+}
+
+aql_value aql_word_group(int count, const char *const *words)
+{
+    aql_value group;
+    group.set_group();
+    for (int i = 0; i < count; ++i) {
+        aql_value word;
+        word.set_string(words[i]);
+        group.group().append(word);
+    }
+    return group;
+}

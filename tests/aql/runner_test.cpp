@@ -1,0 +1,144 @@
+#include "aql/runner.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AqlRunner : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("aql_runner_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string write(const std::string &name, const std::string &text)
+    {
+        const fs::path path = folder / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    struct outcome
+    {
+        std::string output;
+        std::string errors;
+        int status = -1;
+    };
+
+    // Runs tolvix-aql on the program with the arguments, as a user would from a shell.
+    outcome run_tool(const std::string &program, const std::string &arguments = "")
+    {
+        const std::string errors = (folder / "stderr").string();
+        const std::string command = std::string(TOLVIX_AQL) + " '" + program + "' " + arguments +
+                                    " 2>'" + errors + "'";
+        outcome result;
+        std::FILE *pipe = popen(command.c_str(), "r");
+        std::array<char, 4096> buffer{};
+        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+            result.output.append(buffer.data(), n);
+        const int status = pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(errors);
+        result.errors.assign(std::istreambuf_iterator<char>(in), {});
+        return result;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(AqlRunner, TheToolRunsAProgramWithItsOutputAndReturnCode)
+{
+    write("lib.aql", "function fib(n) if n < 2 then return (n) end return (fib(n - 1) + fib(n - 2)) end\n");
+    const struct
+    {
+        const char *program;   // null: no such file
+        const char *arguments;
+        const char *output;
+        int status;
+    } cases[] = {
+        {"`Hello` nl [1 + 2] nl", "", "Hello\n3\n", 0},
+        {"include !lib.aql\n[fib(15)] nl", "", "610\n", 0},
+        {"[aql_arg_1] `-` [aql_arg_2] nl", "one two", "one-two\n", 0},
+        {"x = 1 + \"a\"\n`after` nl", "", "after\n", 255},
+        {"`before` nl x = )\n", "", "", 254},
+        {nullptr, "", "", 253},
+    };
+    for (const auto &c : cases) {
+        const std::string program =
+            c.program ? write("main.aql", c.program) : (folder / "none.aql").string();
+        const outcome result = run_tool(program, c.arguments);
+        SCOPED_TRACE(c.program ? c.program : "missing");
+        EXPECT_EQ(result.output, c.output);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.errors.empty(), c.status == 0 || c.status == 253) << result.errors;
+    }
+}
+
+TEST_F(AqlRunner, AnInterruptStopsTheProgramAfterItsCurrentStatement)
+{
+    const std::string program = write("loop.aql", "function spin() while true do x = 1 end end\nspin()\n");
+    const std::string errors = (folder / "stderr").string();
+    const std::string command = "timeout --preserve-status -s INT 1 " + std::string(TOLVIX_AQL) +
+                                " '" + program + "' 2>'" + errors + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    std::ifstream in(errors);
+    const std::string shown((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(shown.find("aql error 2:"), std::string::npos) << shown;
+    // One 173 for each call level the stop unwinds: spin and the main program.
+    std::size_t count = 0;
+    for (std::size_t at = shown.find("aql error 173:"); at != std::string::npos;
+         at = shown.find("aql error 173:", at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u) << shown;
+}
+
+std::vector<std::string> &events()
+{
+    static std::vector<std::string> list;
+    return list;
+}
+
+aql_runner *outerRunner = nullptr;
+
+void record(int event, aql_runner *runner, aql_runner *parent, std::int32_t *user_word)
+{
+    events().push_back(std::to_string(event) + (parent == nullptr ? " top" : parent == outerRunner ? " nested" : " other") +
+                       (user_word == &runner->user_word ? "" : " wrong word"));
+}
+
+TEST_F(AqlRunner, TheCallbackSeesCreationAndDestructionWithTheParent)
+{
+    events().clear();
+    const std::string inner = write("inner.aql", "x = 1\n");
+    {
+        aql_runner runner(write("outer.aql", "x = 2\n"), record);
+        outerRunner = &runner;
+        EXPECT_EQ(runner.run(aql_word_group(0, nullptr)), 0);
+        {
+            aql_interpreter &outer = runner.interpreter();
+            const aql_entered entered(outer);
+            aql_runner nested(inner, record);
+            EXPECT_EQ(aql_current_interpreter(), &outer);
+        }
+    }
+    EXPECT_EQ(events(), (std::vector<std::string>{"1 top", "1 nested", "2 top", "2 top"}));
+}
+
+} // namespace
