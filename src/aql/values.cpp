@@ -195,7 +195,7 @@ aql_value::aql_value(const aql_value &other)
     copy(other);
 }
 
-void aql_value::release()
+void aql_value::release_owned()
 {
     switch (kind) {
     case aql_type::string:
@@ -214,8 +214,6 @@ void aql_value::release()
     default:
         break;
     }
-    kind = aql_type::invalid;
-    payload.word = 0;
 }
 
 void aql_value::copy(const aql_value &source)

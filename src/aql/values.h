@@ -96,8 +96,15 @@ public:
     aql_value &operator=(const aql_value &other) { copy(other); return *this; }
     ~aql_value() { release(); }
 
-    // Drops the owned payload and leaves the value invalid.
-    void release();
+    // Drops the owned payload and leaves the value invalid. Scalars, the most frequent, take
+    // the short way without a call.
+    void release()
+    {
+        if (kind & aql_type::owning_mask)
+            release_owned();
+        kind = aql_type::invalid;
+        payload.word = 0;
+    }
     // Assignment: scalars are copied, strings, objects, groups and a method's object shared.
     void copy(const aql_value &source);
 
@@ -137,6 +144,8 @@ public:
     const aql_method *method() const { return payload.method; }
 
 private:
+    void release_owned();
+
     std::uint16_t kind = aql_type::invalid;
     union Payload {
         Payload() : word(0) {}
