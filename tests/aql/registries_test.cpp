@@ -121,8 +121,13 @@ TEST(AqlRegistries, PredefinedNamesGiveTheArgumentsConstantsAndLists)
     ASSERT_EQ(aql_group_length(list), 2);
     EXPECT_STREQ(aql_value_text(list.group().first()->value), "one");
 
+    // Through the predefined names' symbol source, wherever other sources put it in the list.
+    aql_symbol_source *predefined = aql_symbol_sources();
+    while (predefined && std::strcmp(predefined->name, "aql_meta_symbol_source") != 0)
+        predefined = predefined->next;
+    ASSERT_NE(predefined, nullptr);
     aql_value pi;
-    aql_symbol_lookup(*aql_symbol_sources(), "pi", pi);
+    aql_symbol_lookup(*predefined, "pi", pi);
     EXPECT_DOUBLE_EQ(pi.real(), 3.141592653589793);
 
     aql_value types;
@@ -158,10 +163,10 @@ void *twice(void *data)
 
 TEST(AqlRegistries, ADynamicWriteIsRefusedByACatchAllSetterButNotByANamedOne)
 {
-    aql_object_type type("widget");
+    static aql_object_type type("widget");
     // Linked in registration order, so the named attribute is asked before the catch-all.
-    aql_attribute size("size", type, answerSize, logSet);
-    aql_attribute any("*", type, nullptr, logSet);
+    static aql_attribute size("size", type, answerSize, logSet);
+    static aql_attribute any("*", type, nullptr, logSet);
     aql_registry_resolve();
     aql_value object, value;
     object.set_object(&type, nullptr);
@@ -175,14 +180,14 @@ TEST(AqlRegistries, ADynamicWriteIsRefusedByACatchAllSetterButNotByANamedOne)
 
 TEST(AqlRegistries, AttributesMethodsAndDataAreReachedThroughBaseTypes)
 {
-    aql_object_type base("base");
-    aql_object_type derived("derived");
-    aql_object_type unrelated("unrelated");
-    aql_attribute size("size", base, answerSize);
+    static aql_object_type base("base");
+    static aql_object_type derived("derived");
+    static aql_object_type unrelated("unrelated");
+    static aql_attribute size("size", base, answerSize);
     static const aql_parameter none[] = {{}};
-    aql_method first("grow", base, aql_type::integer, nullptr, none, nullptr);
-    aql_method second("grow", base, aql_type::real, nullptr, none, nullptr);
-    aql_base_type link(base, derived, twice);
+    static aql_method first("grow", base, aql_type::integer, nullptr, none, nullptr);
+    static aql_method second("grow", base, aql_type::real, nullptr, none, nullptr);
+    static aql_base_type link(base, derived, twice);
     aql_registry_resolve();
 
     aql_value object;
@@ -222,7 +227,7 @@ void countDestruction(void *data)
 
 TEST(AqlRegistries, TheLastReleaseOfAnObjectOwningItsDataCallsTheTypesDestructor)
 {
-    aql_object_type type("resource", countDestruction);
+    static aql_object_type type("resource", countDestruction);
     aql_value owner, shared, borrowed;
     owner.set_object(&type, reinterpret_cast<void *>(1));
     owner.object()->owns_data = true;
@@ -273,15 +278,15 @@ std::string names(const aql_value &group)
 TEST(AqlRegistries, MetaObjectsDescribeATypesAttributesBasesAndMethods)
 {
     aql_register_builtin_tables();
-    aql_object_type base("shape");
-    aql_object_type derived("circle");
-    aql_attribute radius("radius", derived, answerSize);
-    aql_attribute any("tag*", derived, answerSize);
-    aql_base_type link(base, derived);
+    static aql_object_type base("shape");
+    static aql_object_type derived("circle");
+    static aql_attribute radius("radius", derived, answerSize);
+    static aql_attribute any("tag*", derived, answerSize);
+    static aql_base_type link(base, derived);
     static const aql_parameter byShape[] = {{1, aql_type::object, &base}, {1, aql_type::real}, {}};
     static const aql_parameter byAny[] = {{1, aql_type::object, nullptr}, {}};
-    aql_method first("fit", derived, aql_type::boolean, nullptr, byShape, nullptr);
-    aql_method second("fit", derived, aql_type::object, &base, byAny, nullptr);
+    static aql_method first("fit", derived, aql_type::boolean, nullptr, byShape, nullptr);
+    static aql_method second("fit", derived, aql_type::object, &base, byAny, nullptr);
     aql_registry_resolve();
 
     aql_value types;
