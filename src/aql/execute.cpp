@@ -304,6 +304,7 @@ bool aql_execute(const aql_statement *list)
     aql_report_state &report = interpreter.report;
     for (const aql_statement *statement = list; statement; statement = statement->next) {
         report.current_position = statement->position;
+        aql_take_interrupt(interpreter);
         if (interpreter.step_mode)
             aql_debug_prompt(*statement);
         aql_take_interrupt(interpreter);

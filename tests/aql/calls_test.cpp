@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -76,7 +78,13 @@ void answerCount(aql_builtin_context &, aql_value *arguments, std::int32_t count
     result.set_integer(count * 100 + arguments[0].integer());
 }
 
+void interrupt(aql_builtin_context &, aql_value *, std::int32_t, aql_value &)
+{
+    std::raise(SIGINT);
+}
+
 const aql_function_row earlierRows[] = {
+    {"calls_test_interrupt", aql_builtin_row<interrupt>},
     {"calls_test_first_fails", aql_builtin_row<answerCount>},
     {"calls_test_both_fail", aql_builtin_row<failWith29>},
     {nullptr, nullptr},
@@ -87,17 +95,34 @@ const aql_function_row laterRows[] = {
     {nullptr, nullptr},
 };
 
+// Registered once, the earlier first.
+void registerTestTables()
+{
+    static aql_function_table earlier("calls test earlier", earlierRows);
+    static aql_function_table later("calls test later", laterRows);
+}
+
 TEST(AqlCalls, BuiltinsByNameTryEveryDefinition)
 {
     aql_register_builtin_tables();
-    static aql_function_table earlier("calls test earlier", earlierRows);
-    static aql_function_table later("calls test later", laterRows);
+    registerTestTables();
     aql_expect_runs({
         {"[len(\"abc\")]", "3", {}},
         {"[calls_test_first_fails(7, 8)]", "207", {}},
         {"x = calls_test_both_fail()", "", {26, 29}},
         {"calls_test_no_such_function(1)", "", {136}},
     });
+}
+
+TEST(AqlCalls, AnInterruptStopsTheProgramAfterTheStatementRunning)
+{
+    registerTestTables();
+    aql_test_program test("i = 0 while i < 3 do [i] calls_test_interrupt() i = i + 1 end `after`");
+    aql_screen_sink().set_channel(aql_output_line);
+    EXPECT_EQ(test.interpreter.run(), -1);
+    aql_screen_sink().set_channel(nullptr);
+    EXPECT_EQ(test.result.output, "0");
+    EXPECT_EQ(test.result.messages, (std::vector<int>{2, 173}));
 }
 
 TEST(AqlCalls, CallsFromOutside)
