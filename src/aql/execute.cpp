@@ -4,6 +4,7 @@
 #include "aql/designators.h"
 #include "aql/errors.h"
 #include "aql/eval.h"
+#include "aql/expressions.h"
 #include "aql/files.h"
 #include "aql/interpreter.h"
 #include "aql/loading.h"
@@ -462,6 +463,21 @@ std::string readAnswer(const std::string &prompt)
     return buffer.data();
 }
 
+// "[expression]" at the debug prompt: shows the expression's value and waits for a line.
+void showExpression(aql_interpreter &interpreter, const std::string &rest)
+{
+    const std::size_t close = rest.find(']');
+    if (close == std::string::npos) {
+        readAnswer("unrecognised debug option > ");
+        return;
+    }
+    aql_value value;
+    aql_eval_text(interpreter, rest.substr(0, close).c_str(), value);
+    aql_output printer;
+    printer.print_value(value, 0, -1, 'g', false, false);
+    readAnswer(std::string(printer.pending()) + " > ");
+}
+
 } // namespace
 
 void aql_debug_prompt(const aql_statement &)
@@ -473,6 +489,10 @@ void aql_debug_prompt(const aql_statement &)
         if (start == std::string::npos)
             return;
         const char answer = line[start];
+        if (answer == '[') {
+            showExpression(interpreter, line.substr(start + 1));
+            continue;
+        }
         if (answer == 'g' || answer == 'q') {
             aql_read_line_function()("", nullptr);
             if (answer == 'g') {

@@ -147,8 +147,15 @@ std::vector<std::string> &answers()
     return lines;
 }
 
-int scriptedReadLine(const char *, char *buffer)
+std::vector<std::string> &prompts()
 {
+    static std::vector<std::string> shown;
+    return shown;
+}
+
+int scriptedReadLine(const char *prompt, char *buffer)
+{
+    prompts().emplace_back(prompt);
     if (!buffer)
         return 0;
     std::string line;
@@ -185,6 +192,21 @@ TEST(AqlDebugPrompt, AnswersRunLeaveOrQuit)
         EXPECT_TRUE(run.messages.empty());   // no "aql quit or fault" after q
     }
     aql_set_read_line_hook(previous);
+}
+
+TEST(AqlDebugPrompt, ShowsTheValueOfAnExpression)
+{
+    const aql_read_line_hook previous = aql_set_read_line_hook(scriptedReadLine);
+    answers() = {"", "[x * 2]", "", "[x", "", "g"};
+    prompts().clear();
+    aql_test_program test("x = 21\n`a`");
+    test.interpreter.step_mode = true;
+    test.interpreter.debug_prompt = "%l%%> ";
+    const aql_run_result run = test.run();
+    aql_set_read_line_hook(previous);
+    EXPECT_EQ(run.output, "a");
+    EXPECT_EQ(prompts(), (std::vector<std::string>{"x = 21%> ", "`a`%> ", "42 > ", "`a`%> ",
+                                                  "unrecognised debug option > ", "`a`%> ", ""}));
 }
 
 } // namespace
