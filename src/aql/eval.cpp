@@ -194,6 +194,10 @@ void modulo(const aql_value &left, const aql_value &right, aql_value &result)
         result.set_integer(0);   // also of the lowest integer, whose quotient does not exist
         return;
     }
+    if (left.is(aql_type::integer) && right.is(aql_type::integer) && right.integer() != 0) {
+        result.set_integer(left.integer() % right.integer());   // the sign of the left operand
+        return;
+    }
     aql_value operands[2] = {left, right};
     aql_builtin_mod(aql_current_builtin_context(), operands, 2, result);
 }
@@ -455,7 +459,12 @@ void evaluate(aql_interpreter &interpreter, const aql_node &node, aql_value &res
             aql_type_error(interpreter.report, 148, left.type(), right.type());
         break;
     case kind::designator:
-        aql_designator_get(*node.designator, result);
+        // A global without qualifiers, the most frequent operand, is read straight from its entry.
+        if (node.designator->qualifier_count == 0 &&
+            node.designator->binding.scope_index == aql_scope_table)
+            result.copy(*node.designator->binding.entry);
+        else
+            aql_designator_get(*node.designator, result);
         break;
     case kind::integer:
         result.set_integer(node.integer);

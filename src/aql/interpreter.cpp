@@ -14,11 +14,10 @@
 namespace {
 
 aql_interpreter *current = nullptr;
-volatile std::sig_atomic_t interruptRequested = 0;
 
 extern "C" void on_interrupt(int)
 {
-    interruptRequested = 1;
+    aql_interrupt_requested = 1;
 }
 
 // Takes Ctrl-C for the span of a run and gives it back after.
@@ -147,11 +146,11 @@ int aql_interpreter::run(const aql_group *arguments)
     return report.return_code;
 }
 
-void aql_take_interrupt(aql_interpreter &interpreter)
+volatile std::sig_atomic_t aql_interrupt_requested = 0;
+
+void aql_handle_interrupt(aql_interpreter &interpreter)
 {
-    if (!interruptRequested)
-        return;
-    interruptRequested = 0;
+    aql_interrupt_requested = 0;
     if (interpreter.report.stop)
         aql_message_routine(aql_format_message(nullptr, 1, aql_severity, aql_error_text(1)));
     interpreter.report.stop = 1;

@@ -8,6 +8,7 @@
 #include "aql/values.h"
 #include "aql/variables.h"
 
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <functional>
@@ -135,7 +136,14 @@ public:
 // An interrupt (Ctrl-C) only raises a flag; the executor takes it between statements: the
 // program stops with error 2, and a second interrupt before it has stopped sends message 1 to
 // the system's message routine.
-void aql_take_interrupt(aql_interpreter &interpreter);
+void aql_handle_interrupt(aql_interpreter &interpreter);
+// Raised by the interrupt handler; checked before every statement, so the check is inline.
+extern volatile std::sig_atomic_t aql_interrupt_requested;
+inline void aql_take_interrupt(aql_interpreter &interpreter)
+{
+    if (aql_interrupt_requested)
+        aql_handle_interrupt(interpreter);
+}
 // Asks the current interpreter's program to stop after its current statement.
 void aql_request_stop();
 

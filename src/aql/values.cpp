@@ -190,11 +190,6 @@ bool aql_group_next(aql_element *&cursor)
 
 // ---- values
 
-aql_value::aql_value(const aql_value &other)
-{
-    copy(other);
-}
-
 void aql_value::release_owned()
 {
     switch (kind) {
@@ -216,7 +211,7 @@ void aql_value::release_owned()
     }
 }
 
-void aql_value::copy(const aql_value &source)
+void aql_value::copy_payload(const aql_value &source)
 {
     if (this == &source)
         return;
@@ -257,34 +252,6 @@ void aql_value::copy(const aql_value &source)
         release();
         break;
     }
-}
-
-void aql_value::set_real(double value)
-{
-    release();
-    kind = aql_type::real;
-    payload.real = value;
-}
-
-void aql_value::set_integer(std::int32_t value)
-{
-    release();
-    kind = aql_type::integer;
-    payload.word = value;
-}
-
-void aql_value::set_boolean(bool value)
-{
-    release();
-    kind = aql_type::boolean;
-    payload.word = value ? 1 : 0;
-}
-
-void aql_value::set_date(std::int32_t seconds)
-{
-    release();
-    kind = aql_type::date;
-    payload.word = seconds;
 }
 
 void aql_value::set_string(const char *text)

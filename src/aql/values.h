@@ -92,7 +92,7 @@ class aql_value
 {
 public:
     aql_value() {}
-    aql_value(const aql_value &other);   // shares other's payload
+    aql_value(const aql_value &other) { copy(other); }   // shares other's payload
     aql_value &operator=(const aql_value &other) { copy(other); return *this; }
     ~aql_value() { release(); }
 
@@ -106,13 +106,26 @@ public:
         payload.word = 0;
     }
     // Assignment: scalars are copied, strings, objects, groups and a method's object shared.
-    void copy(const aql_value &source);
+    void copy(const aql_value &source)
+    {
+        if (!((kind | source.kind) & ~plain_scalars)) {
+            kind = source.kind;
+            payload.real = source.payload.real;   // the whole word or double
+            return;
+        }
+        copy_payload(source);
+    }
 
     void set_invalid() { release(); }
-    void set_real(double value);
-    void set_integer(std::int32_t value);
-    void set_boolean(bool value);
-    void set_date(std::int32_t seconds);
+    void set_real(double value)
+    {
+        release();
+        kind = aql_type::real;
+        payload.real = value;
+    }
+    void set_integer(std::int32_t value) { set_word(aql_type::integer, value); }
+    void set_boolean(bool value) { set_word(aql_type::boolean, value ? 1 : 0); }
+    void set_date(std::int32_t seconds) { set_word(aql_type::date, seconds); }
     void set_string(const char *text);            // a new string of the text ("" for null)
     void set_string(const aql_string &string);    // shares the string
     void set_group();                             // a new empty group
@@ -144,7 +157,18 @@ public:
     const aql_method *method() const { return payload.method; }
 
 private:
+    // The types whose whole payload is one word or double, with no other member in use.
+    static constexpr std::uint16_t plain_scalars =
+        aql_type::real | aql_type::integer | aql_type::date | aql_type::boolean;
+
     void release_owned();
+    void copy_payload(const aql_value &source);
+    void set_word(std::uint16_t type, std::int32_t word)
+    {
+        release();
+        kind = type;
+        payload.word = word;
+    }
 
     std::uint16_t kind = aql_type::invalid;
     union Payload {
