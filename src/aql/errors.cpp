@@ -195,6 +195,7 @@ constexpr CatalogueRow catalogue[] = {
     {189, "method argument error : valid arguments are : %s"},
     {191, "aql stack overflow"},
     {194, "wrong arguments to putenv"},
+    {195, "aql program stopped : it uses too much memory"},
 };
 
 constexpr const char *leftTypeTexts[] = {

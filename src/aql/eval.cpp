@@ -1,5 +1,7 @@
 #include "aql/eval.h"
 
+#include "aql/pool.h"
+
 #include "aql/calls.h"
 #include "aql/designators.h"
 #include "aql/errors.h"
@@ -276,9 +278,30 @@ bool appendToTarget(aql_interpreter &interpreter, const aql_node &node, aql_valu
     return true;
 }
 
+// A program that doubles a text or a group in a loop would take all memory within a few dozen
+// steps: a sum beyond these sizes stops the program instead.
+// Groups are bounded by the memory their elements take together.
+constexpr std::size_t maxStringBytes = std::size_t(1) << 28;
+constexpr long long maxGroupMemory = 1LL << 29;
+
+bool sumTooLarge(aql_interpreter &interpreter, const aql_value &left, const aql_value &right)
+{
+    const bool strings = left.is(aql_type::string) && right.is(aql_type::string) &&
+                         left.string().view().size() + right.string().view().size() > maxStringBytes;
+    const bool groups = (left.is(aql_type::group) || right.is(aql_type::group)) &&
+                        mem_bytes_in_use() > maxGroupMemory;
+    if (!strings && !groups)
+        return false;
+    aql_runtime_error(interpreter.report, 195);
+    interpreter.report.stop = 1;
+    return true;
+}
+
 void add(aql_interpreter &interpreter, const aql_node &node, aql_value &left, aql_value &right,
          aql_value &result)
 {
+    if (sumTooLarge(interpreter, left, right))
+        return;
     if (appendToTarget(interpreter, node, left, right, result))
         return;
     if (left.is(aql_type::group)) {

@@ -152,7 +152,8 @@ void aql_handle_interrupt(aql_interpreter &interpreter)
 {
     aql_interrupt_requested = 0;
     if (interpreter.report.stop)
-        aql_message_routine(aql_format_message(nullptr, 1, aql_severity, aql_error_text(1)));
+        aql_message_routine(aql_format_message(nullptr, 1, aql_severity,
+                                               "interrupted aql program - please quit"));
     interpreter.report.stop = 1;
     aql_runtime_error(interpreter.report, 2);
 }

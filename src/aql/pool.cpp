@@ -150,6 +150,11 @@ bool mem_set_check(bool on)
 
 bool mem_check_enabled() { return checkMode; }
 
+long long mem_bytes_in_use()
+{
+    return bytesInUse;
+}
+
 long long mem_analyse(bool report)
 {
     long long used = bytesInUse;

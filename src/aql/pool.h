@@ -28,6 +28,9 @@ bool mem_check_enabled();
 // reserve (uncarved block space, free records). With report set, every figure that changed since
 // the last report is printed on standard output with its change, and the total always.
 long long mem_analyse(bool report);
+// The usable bytes of the blocks mem_alloc handed out and that are not returned yet, at once.
+long long mem_bytes_in_use();
+
 // Forgets the last reported figures, so the next report shows every figure again.
 void mem_reset_statistics();
 

@@ -64,7 +64,7 @@ TEST(AqlErrorCatalogue, NumbersHaveTheirTextsIncludingThoseDefinedBesideTheCatal
         {181, "left side of assignment is invalid or cannot be modified. "},
         {194, "wrong arguments to putenv"},
         // numbers nobody reports
-        {0, ""}, {1, ""}, {3, ""}, {125, ""}, {192, ""}, {195, ""}, {-1, ""},
+        {0, ""}, {1, ""}, {3, ""}, {125, ""}, {192, ""}, {196, ""}, {-1, ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(aql_error_text(c.number), c.text) << c.number;

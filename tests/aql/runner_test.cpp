@@ -109,6 +109,14 @@ TEST_F(AqlRunner, AnInterruptStopsTheProgramAfterItsCurrentStatement)
     EXPECT_EQ(count, 2u) << shown;
 }
 
+TEST_F(AqlRunner, AProgramThatDoublesATextWithoutEndIsStopped)
+{
+    const outcome result = run_tool(write("grow.aql", "s = \"x\"\nwhile true do s = s + s end\n`never`"));
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 255);
+    EXPECT_NE(result.errors.find("aql error 195:"), std::string::npos) << result.errors;
+}
+
 std::vector<std::string> &events()
 {
     static std::vector<std::string> list;
