@@ -2,6 +2,7 @@
 
 #include "aql/io_functions.h"
 #include "aql/messages.h"
+#include "aql/runner.h"
 #include "aql/standard_functions.h"
 #include "aql/sys_functions.h"
 
@@ -579,7 +580,7 @@ void aql_register_builtin_tables()
     metaObjectType();
     metaMethodType();
     aql_standard_function_type();
-    static aql_object_type program("aql_program");
+    aql_runner_type();
     static aql_object_type deleted("deleted_object");
     aql_program_type();
     static aql_attribute metaName("name", metaObjectType(), metaTypeName);
@@ -591,6 +592,7 @@ void aql_register_builtin_tables()
     static aql_attribute methodResult("result", metaMethodType(), metaMethodResult);
     static aql_symbol_source predefined("aql_meta_symbol_source", aql_predefined_names);
     aql_register_program_attributes();
+    aql_register_runner_attributes();
     aql_register_standard_functions();
     aql_register_io_functions();
     aql_register_sys_functions();

@@ -1,6 +1,7 @@
 #include "aql/runner.h"
 
 #include "aql/calls.h"
+#include "aql/registries.h"
 
 #include <algorithm>
 #include <utility>
@@ -21,7 +22,32 @@ std::vector<aql_value *> first_values(aql_value *const *values)
     return kept;
 }
 
+// object.NAME of an "aql_program" object: the function value of the program's function NAME.
+void program_function(const aql_value &object, const char *name, aql_value &result)
+{
+    void *data = nullptr;
+    if (!aql_get_object_data(object, data, &aql_runner_type()) || !data)
+        return;
+    aql_interpreter &interpreter = static_cast<aql_runner *>(data)->interpreter();
+    if (!interpreter.program)
+        return;
+    const aql_function_found found = aql_find_function(*interpreter.program, name);
+    if (found.symbol)
+        result.set_function(found.symbol->function, found.symbol->name.c_str() + 1, &interpreter);
+}
+
 } // namespace
+
+aql_object_type &aql_runner_type()
+{
+    static aql_object_type type("aql_program");
+    return type;
+}
+
+void aql_register_runner_attributes()
+{
+    static aql_attribute anyFunction("*", aql_runner_type(), program_function);
+}
 
 aql_runner::aql_runner(const std::string &program_file, aql_runner_callback callback)
     : callback(callback)

@@ -60,5 +60,10 @@ aql_run_hook aql_set_run_hook(aql_run_hook hook);
 int aql_run_program(const char *file, int count, const char *const *words);
 int aql_run_program_group(const char *file, const aql_value &arguments);
 
+// The type of the objects that stand for a runner's program ("aql_program", the runner as data):
+// each name read of one is the function value of the program's user function of that name.
+aql_object_type &aql_runner_type();
+void aql_register_runner_attributes();
+
 // A group of strings of the words.
 aql_value aql_word_group(int count, const char *const *words);

@@ -1,3 +1,4 @@
+#include "aql/registries.h"
 #include "aql/runner.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,27 @@ TEST_F(AqlRunner, AProgramThatDoublesATextWithoutEndIsStopped)
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.status, 255);
     EXPECT_NE(result.errors.find("aql error 195:"), std::string::npos) << result.errors;
+}
+
+TEST_F(AqlRunner, AProgramObjectAnswersItsFunctionsAsValues)
+{
+    aql_register_builtin_tables();
+    aql_runner runner(write("lib.aql", "function twice(x) return (x * 2) end\n"));
+    aql_value program;
+    program.set_object(&aql_runner_type(), &runner);
+    aql_value twice;
+    aql_get_attribute(&aql_runner_type(), program, "twice", twice);
+    ASSERT_TRUE(twice.is(aql_type::function));
+    aql_value argument;
+    argument.set_integer(21);
+    aql_value *arguments[] = {&argument, nullptr};
+    aql_value result;
+    EXPECT_EQ(runner.call_function_value(twice, result, arguments), 0);
+    EXPECT_EQ(result.integer(), 42);
+
+    aql_value missing;
+    aql_get_attribute(&aql_runner_type(), program, "nothing", missing);
+    EXPECT_TRUE(missing.is(aql_type::invalid));
 }
 
 std::vector<std::string> &events()
