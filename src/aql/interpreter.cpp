@@ -1,6 +1,7 @@
 #include "aql/interpreter.h"
 
 #include "aql/calls.h"
+#include "aql/execute.h"
 #include "aql/loading.h"
 #include "aql/messages.h"
 #include "aql/output.h"
@@ -178,6 +179,9 @@ aql_entered::aql_entered(aql_interpreter &interpreter) : previous(current)
 {
     current = &interpreter;
     aql_set_argument_group(interpreter.argument_group);
+    // The program's output goes to the current interpreter's output channel.
+    aql_screen_sink().set_channel(aql_output_line);
+    aql_screen_sink().set_reports(&interpreter.report);
     context.state = &interpreter.report;
     context.translation_table = &interpreter.translation_table;
     previous_context = aql_set_builtin_context(&context);
@@ -188,4 +192,5 @@ aql_entered::~aql_entered()
     aql_set_builtin_context(previous_context);
     current = previous;
     aql_set_argument_group(previous ? previous->argument_group : nullptr);
+    aql_screen_sink().set_reports(previous ? &previous->report : nullptr);
 }

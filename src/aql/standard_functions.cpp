@@ -1,5 +1,9 @@
 #include "aql/standard_functions.h"
 
+#include "aql/calls.h"
+#include "aql/expressions.h"
+#include "aql/system.h"
+
 #include "aql/standard_environment.h"
 #include "aql/standard_files.h"
 #include "aql/standard_math.h"
@@ -98,6 +102,38 @@ void unrecognised(aql_builtin_context &context, aql_value *, std::int32_t, aql_v
     aql_runtime_error(*context.state, 136);
 }
 
+// eval(text): the value of the text read as an expression in the running program's variables.
+void builtinEval(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
+                 aql_value &result)
+{
+    aql_interpreter *interpreter = aql_current_interpreter();
+    if (count != 1 || !arguments[0].is(aql_type::string) || !interpreter) {
+        aql_runtime_error(*context.state, 44);
+        return;
+    }
+    // The tree of the expression keeps pointers into its text: the text lives with the tree.
+    char *text = const_cast<char *>(interpreter->tree.copy(arguments[0].string().view()).data());
+    aql_value_of_text(*interpreter, text, result, false, interpreter->comma_decimal);
+}
+
+// call_by_group(name, args): the function of that name called with the group's elements.
+void builtinCallByGroup(aql_builtin_context &, aql_value *arguments, std::int32_t count,
+                        aql_value &result)
+{
+    constexpr std::int32_t maxArguments = 60;
+    if (count != 2 || !arguments[0].is(aql_type::string) || !arguments[1].is(aql_type::group)) {
+        aql_diagnostic(nullptr, 189, aql_severity, aql_error_text(189),
+                       "call_by_group(string, group)");
+        return;
+    }
+    std::vector<aql_value> values;
+    for (aql_element *element = arguments[1].group().first();
+         element && std::int32_t(values.size()) < maxArguments; element = element->next)
+        values.push_back(element->value);
+    const std::string name(arguments[0].string().view());
+    aql_call_function(name.c_str(), values.data(), std::int32_t(values.size()), result);
+}
+
 // In the order in which aql_function_list reports them.
 const aql_function_row standardRows[] = {
     {"empty", aql_builtin_row<builtinEmpty>},
@@ -143,6 +179,7 @@ const aql_function_row standardRows[] = {
     {"set", aql_builtin_row<aql_builtin_set>},
     {"substr", aql_builtin_row<aql_builtin_substr>},
     {"replicate", aql_builtin_row<aql_builtin_replicate>},
+    {"eval", aql_builtin_row<builtinEval>},
     {"uppercase", aql_builtin_row<aql_builtin_uppercase>},
     {"lowercase", aql_builtin_row<aql_builtin_lowercase>},
     {"existf", aql_builtin_row<aql_builtin_existf>},
@@ -163,6 +200,7 @@ const aql_function_row standardRows[] = {
     {"display_error", aql_builtin_row<aql_builtin_display_error>},
     {"display_warning", aql_builtin_row<aql_builtin_display_warning>},
     {"display_info", aql_builtin_row<aql_builtin_display_info>},
+    {"call_by_group", aql_builtin_row<builtinCallByGroup>},
     {"mkdir", aql_builtin_row<aql_builtin_mkdir>},
     {"rmdir", aql_builtin_row<aql_builtin_rmdir>},
     {"fcopy", aql_builtin_row<aql_builtin_fcopy>},

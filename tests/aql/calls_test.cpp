@@ -238,3 +238,18 @@ TEST(AqlCalls, ObjectAttributesAndMethods)
 }
 
 } // namespace
+
+TEST(AqlCalls, EvalReadsATextAndCallByGroupSpreadsAGroup)
+{
+    aql_register_builtin_tables();
+    aql_expect_runs({
+        {"x = 4 [eval(\"x * 2 + 1\")]", "9", {}},
+        {"[eval(\"{1, x}\")]", "{ 1, ****************** }", {143}},
+        {"y = eval(1)", "", {44}},
+        {"[call_by_group(\"max\", {1, 5, 3})]", "5", {}},
+        // The dispatch reaches builtins and host functions, not the program's own functions.
+        {"function f(a, b) return (a - b) end [call_by_group(\"f\", {7, 2})]",
+         "******************", {136, 143}},
+        {"[call_by_group(\"nothing\", {})]", "******************", {136, 143}},
+    });
+}

@@ -90,6 +90,16 @@ TEST_F(AqlRunner, TheToolRunsAProgramWithItsOutputAndReturnCode)
     }
 }
 
+TEST_F(AqlRunner, AFileStatementSendsTheOutputToItsFile)
+{
+    const std::string file = (folder / "out.txt").string();
+    const outcome result =
+        run_tool(write("f.aql", "file \"" + file + "\" `to file` nl file <screen> `done` nl"));
+    EXPECT_EQ(result.output, "done\n");
+    std::ifstream in(file);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "to file\n");
+}
+
 TEST_F(AqlRunner, AnInterruptStopsTheProgramAfterItsCurrentStatement)
 {
     const std::string program = write("loop.aql", "function spin() while true do x = 1 end end\nspin()\n");
