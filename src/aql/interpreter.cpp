@@ -41,17 +41,22 @@ void close_channel(aql_channel &channel)
     channel = {};
 }
 
-// The pending output goes out, and both channels' files are closed: the channels are the
-// screen again.
+// Closes the files of both channels, which may name the same file: both are the screen again.
+void close_channels(aql_interpreter &interpreter)
+{
+    if (interpreter.error_output.file == interpreter.output.file)
+        interpreter.error_output = {};
+    close_channel(interpreter.output);
+    close_channel(interpreter.error_output);
+}
+
+// The pending output goes out and the channels' files are closed.
 void finish_output(aql_interpreter &interpreter)
 {
     aql_screen_output &sink = aql_screen_sink();
     sink.flush_to(sink.position());
     std::fflush(interpreter.output.file ? interpreter.output.file : stdout);
-    if (interpreter.error_output.file == interpreter.output.file)
-        interpreter.error_output = {};
-    close_channel(interpreter.output);
-    close_channel(interpreter.error_output);
+    close_channels(interpreter);
 }
 
 } // namespace
@@ -84,11 +89,7 @@ aql_interpreter::~aql_interpreter()
 {
     // The positions of the messages shown point into this interpreter's texts.
     aql_forget_messages();
-    // Both channels may name the same file.
-    if (error_output.file == output.file)
-        error_output = {};
-    close_channel(output);
-    close_channel(error_output);
+    close_channels(*this);
     globals.release_values();
 }
 

@@ -38,8 +38,6 @@ int aql_load_program(aql_interpreter &interpreter, aql_parser &parser, const std
                      aql_statement *&list, aql_scope &scope)
 {
     list = nullptr;
-    const std::int32_t return_code = interpreter.report.return_code;
-    interpreter.report.return_code = 0;
     const std::string path = aql_resolve_path(interpreter.current_file_path, name);
     const std::string previous_file = interpreter.current_file_path;
     interpreter.current_file_path = path;
@@ -61,7 +59,6 @@ int aql_load_program(aql_interpreter &interpreter, aql_parser &parser, const std
         result = aql_parse_text_block(parser, text, list, scope);
     }
 
-    interpreter.report.return_code = return_code;
     interpreter.current_file_path = previous_file;
     return result;
 }
