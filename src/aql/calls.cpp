@@ -258,7 +258,8 @@ int aql_call_by_name(aql_interpreter &interpreter, const char *name, aql_value &
     const aql_function_found found = aql_find_function(scope, name);
     if (!found.symbol)
         return -1;
-    aql_entered entered(interpreter);
+    const aql_interrupt_guard interrupts;
+    const aql_entered entered(interpreter);
     aql_registry_resolve();
     aql_call_with_values(*found.symbol->function, values, found.depth, result);
     return 0;
@@ -271,7 +272,8 @@ int aql_call_function_value(const aql_value &function, aql_value &result,
         !function.function_owner()->program)
         return -1;
     aql_interpreter &owner = *function.function_owner();
-    aql_entered entered(owner);
+    const aql_interrupt_guard interrupts;
+    const aql_entered entered(owner);
     aql_registry_resolve();
     runCall(owner, *function.function(), runningFrameOf(owner, *function.function()),
             function.function()->position,

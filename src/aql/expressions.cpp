@@ -121,6 +121,7 @@ const aql_node *aql_parse_expression_text(aql_interpreter &interpreter, const ch
 int aql_eval_tree(aql_interpreter &interpreter, const aql_node *tree, aql_value &result,
                   const aql_expression_options &options)
 {
+    const aql_interrupt_guard interrupts;
     const aql_entered entered(interpreter);
     const expression_settings settings(interpreter, options);
     interpreter.report.current_position = nullptr;

@@ -21,19 +21,6 @@ extern "C" void on_interrupt(int)
     aql_interrupt_requested = 1;
 }
 
-// Takes Ctrl-C for the span of a run and gives it back after.
-class interrupt_handler
-{
-public:
-    interrupt_handler() : previous(std::signal(SIGINT, on_interrupt)) {}
-    ~interrupt_handler() { std::signal(SIGINT, previous); }
-    interrupt_handler(const interrupt_handler &) = delete;
-    interrupt_handler &operator=(const interrupt_handler &) = delete;
-
-private:
-    void (*previous)(int);
-};
-
 void close_channel(aql_channel &channel)
 {
     if (channel.file)
@@ -53,8 +40,7 @@ void close_channels(aql_interpreter &interpreter)
 // The pending output goes out and the channels' files are closed.
 void finish_output(aql_interpreter &interpreter)
 {
-    aql_screen_output &sink = aql_screen_sink();
-    sink.flush_to(sink.position());
+    aql_screen_sink().flush();
     std::fflush(interpreter.output.file ? interpreter.output.file : stdout);
     close_channels(interpreter);
 }
@@ -127,7 +113,7 @@ void aql_interpreter::reset()
 
 int aql_interpreter::run(const aql_group *arguments)
 {
-    const interrupt_handler interrupts;
+    const aql_interrupt_guard interrupts;
     argument_group = arguments;
     const aql_entered entered(*this);
     aql_random_seed(static_cast<std::uint32_t>(std::clock()) +
@@ -149,6 +135,17 @@ int aql_interpreter::run(const aql_group *arguments)
 }
 
 volatile std::sig_atomic_t aql_interrupt_requested = 0;
+
+aql_interrupt_guard::aql_interrupt_guard() : previous(std::signal(SIGINT, on_interrupt)) {}
+
+aql_interrupt_guard::~aql_interrupt_guard()
+{
+    std::signal(SIGINT, previous);
+    // An interrupt after the last statement has nothing left to stop; it must not stop the
+    // next program.
+    if (previous != on_interrupt)
+        aql_interrupt_requested = 0;
+}
 
 void aql_handle_interrupt(aql_interpreter &interpreter)
 {
@@ -176,21 +173,26 @@ bool aql_has_interpreter()
     return current != nullptr;
 }
 
-aql_entered::aql_entered(aql_interpreter &interpreter) : previous(current)
+aql_entered::aql_entered(aql_interpreter &interpreter)
+    : entered(interpreter), previous(current)
 {
     current = &interpreter;
+    ++interpreter.entries;
     aql_set_argument_group(interpreter.argument_group);
     // The program's output goes to the current interpreter's output channel.
     aql_screen_sink().set_channel(aql_output_line);
     aql_screen_sink().set_reports(&interpreter.report);
     context.state = &interpreter.report;
     context.translation_table = &interpreter.translation_table;
+    // Another program or a command that writes to the screen comes after this program's output.
+    context.flush_output = [] { aql_screen_sink().flush(); };
     previous_context = aql_set_builtin_context(&context);
 }
 
 aql_entered::~aql_entered()
 {
     aql_set_builtin_context(previous_context);
+    --entered.entries;
     current = previous;
     aql_set_argument_group(previous ? previous->argument_group : nullptr);
     aql_screen_sink().set_reports(previous ? &previous->report : nullptr);

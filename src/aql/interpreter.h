@@ -122,6 +122,7 @@ public:
     bool lenient_booleans = false;  // C-like truth values in logical operators
     std::function<void(const aql_designator &)> unknown_name_callback;
     aql_runner *runner = nullptr;
+    int entries = 0;                // entry points of this interpreter that have not returned
     double tolerance = 5e-16;       // relative tolerance of real comparisons
 
     // Runs the program with the argument group (null: none): the main program is called like
@@ -144,6 +145,20 @@ inline void aql_take_interrupt(aql_interpreter &interpreter)
     if (aql_interrupt_requested)
         aql_handle_interrupt(interpreter);
 }
+// Takes Ctrl-C for the span of a run, a call from outside or an expression evaluation, and gives
+// it back after.
+class aql_interrupt_guard
+{
+public:
+    aql_interrupt_guard();
+    ~aql_interrupt_guard();
+    aql_interrupt_guard(const aql_interrupt_guard &) = delete;
+    aql_interrupt_guard &operator=(const aql_interrupt_guard &) = delete;
+
+private:
+    void (*previous)(int);
+};
+
 // Asks the current interpreter's program to stop after its current statement.
 void aql_request_stop();
 
@@ -161,6 +176,7 @@ public:
     aql_entered &operator=(const aql_entered &) = delete;
 
 private:
+    aql_interpreter &entered;
     aql_interpreter *previous;
     aql_builtin_context context;
     aql_builtin_context *previous_context;

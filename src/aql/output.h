@@ -51,6 +51,8 @@ public:
                           char letter, bool wrap);
     // Hands the text before the position to the line writer and moves the rest to the start.
     void flush_to(int at);
+    // Hands out all text collected so far.
+    void flush() { flush_to(writePosition); }
     // With more than 3 characters pending: hands the text before the position to the line writer
     // and keeps a line feed followed by the rest.
     void wrap_at(int at);

@@ -2,12 +2,16 @@
 
 #include "aql/calls.h"
 #include "aql/expressions.h"
+#include "aql/loading.h"
+#include "aql/runner.h"
 #include "aql/system.h"
 
 #include "aql/standard_environment.h"
 #include "aql/standard_files.h"
 #include "aql/standard_math.h"
 #include "aql/standard_text.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -102,6 +106,52 @@ void unrecognised(aql_builtin_context &context, aql_value *, std::int32_t, aql_v
     aql_runtime_error(*context.state, 136);
 }
 
+// ---- other programs
+
+// aql(file, ...): runs the program file with a group of the file name and the further arguments,
+// through the run hook; "!" names lie in the calling program's folder. Answers the return code.
+void builtinAql(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
+                aql_value &result)
+{
+    constexpr std::int32_t maxFurtherArguments = 28;
+    if (count < 1 || !arguments[0].is(aql_type::string)) {
+        aql_runtime_error(*context.state, 32);
+        return;
+    }
+    const aql_interpreter *caller = aql_current_interpreter();
+    const std::string file = aql_resolve_path(caller ? caller->current_file_path : std::string(),
+                                              std::string(arguments[0].string().view()));
+    aql_value group;
+    group.set_group();
+    for (std::int32_t i = 0; i < std::min(count, maxFurtherArguments + 1); ++i)
+        group.group().append(arguments[i]);
+    if (context.flush_output)
+        context.flush_output();
+    const int code = aql_run_program_group(file.c_str(), group);
+    if (code == -3)
+        aql_runtime_error(*context.state, 31);
+    result.set_integer(code);
+}
+
+// delete_aql(program): destroys the runner that the program object stands for. The object stays
+// and refuses later uses; a runner whose program is running is not destroyed.
+void builtinDeleteAql(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
+                      aql_value &)
+{
+    void *data = nullptr;
+    if (count != 1 || !aql_get_object_data(arguments[0], data, &aql_runner_type()) || !data ||
+        static_cast<aql_runner *>(data)->interpreter().entries > 0) {
+        aql_runtime_error(*context.state, 32);
+        return;
+    }
+    if (context.flush_output)
+        context.flush_output();
+    aql_object *object = arguments[0].object();
+    if (object && object->type == &aql_runner_type())
+        object->data = nullptr;
+    delete static_cast<aql_runner *>(data);
+}
+
 // eval(text): the value of the text read as an expression in the running program's variables.
 void builtinEval(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
                  aql_value &result)
@@ -159,9 +209,11 @@ const aql_function_row standardRows[] = {
     {"real", aql_builtin_row<aql_builtin_real>},
     {"int", aql_builtin_row<aql_builtin_int>},
     {"chr", aql_builtin_row<aql_builtin_chr>},
+    {"aql", aql_builtin_row<builtinAql>},
     {"aql_special", aql_builtin_row<unrecognised>},
     {"new_aql", aql_builtin_row<unrecognised>},
     {"new_aql_special", aql_builtin_row<unrecognised>},
+    {"delete_aql", aql_builtin_row<builtinDeleteAql>},
     {"system", aql_builtin_row<aql_builtin_system>},
     {"date", aql_builtin_row<aql_builtin_date>},
     {"break", aql_builtin_row<aql_builtin_break>},
@@ -193,6 +245,8 @@ const aql_function_row standardRows[] = {
     {"getenv", aql_builtin_row<aql_builtin_getenv>},
     {"putenv", aql_builtin_row<aql_builtin_putenv>},
     {"random", aql_builtin_row<aql_builtin_random>},
+    // Enciphered program files are neither read nor written.
+    {"encrypt", aql_builtin_row<unrecognised>},
     {"short_messages", aql_builtin_row<aql_builtin_short_messages>},
     {"enable_messages", aql_builtin_row<aql_builtin_enable_messages>},
     {"disable_messages", aql_builtin_row<aql_builtin_disable_messages>},

@@ -125,6 +125,21 @@ TEST(AqlCalls, AnInterruptStopsTheProgramAfterTheStatementRunning)
     EXPECT_EQ(test.result.messages, (std::vector<int>{2, 173}));
 }
 
+TEST(AqlCalls, AnInterruptStopsACallFromOutside)
+{
+    registerTestTables();
+    aql_test_program test("function f() i = 0 while true do calls_test_interrupt() i = i + 1 end "
+                          "return (i) end");
+    aql_value result;
+    aql_value *none[] = {nullptr};
+    EXPECT_EQ(aql_call_by_name(test.interpreter, "f", result, none), 0);
+    EXPECT_EQ(test.result.messages, (std::vector<int>{2, 173}));
+    // The interrupt is taken: the next call runs to its end.
+    aql_test_program next("function g() return (5) end");
+    EXPECT_EQ(aql_call_by_name(next.interpreter, "g", result, none), 0);
+    EXPECT_TRUE(result.is(aql_type::integer) && result.integer() == 5);
+}
+
 TEST(AqlCalls, CallsFromOutside)
 {
     aql_test_program test("function f(a, var b) b = a * 2 return (a + 1) end "

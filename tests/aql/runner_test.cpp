@@ -149,6 +149,47 @@ TEST_F(AqlRunner, AProgramObjectAnswersItsFunctionsAsValues)
     EXPECT_TRUE(missing.is(aql_type::invalid));
 }
 
+TEST_F(AqlRunner, TheBuiltinAqlRunsAnotherProgramWithItsArguments)
+{
+    write("inner.aql", "[aql_arg_0] nl [aql_argument_list] nl return_code(7)\n");
+    write("broken.aql", "if then\n");
+    const outcome result = run_tool(write("outer.aql", "`before` nl\n"
+                                                       "r = aql(\"!inner.aql\", 5, \"x\")\n"
+                                                       "[r] nl\n"
+                                                       "[aql(\"!broken.aql\")] nl\n"
+                                                       "[aql(\"!missing.aql\")] nl\n"
+                                                       "aql(5)\n"));
+    // The caller's output comes first; the return codes come back.
+    EXPECT_EQ(result.output, "before\n!inner.aql\n{ 5, \"x\" }\n7\n-2\n-3\n");
+    EXPECT_NE(result.errors.find("aql error 31:"), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("aql error 32:"), std::string::npos) << result.errors;
+    EXPECT_EQ(result.status, 255);
+}
+
+// The runner of a program object made by a host; a runner that is running is not deleted.
+TEST_F(AqlRunner, DeleteAqlDestroysTheRunnerOfAProgramObjectOnce)
+{
+    aql_register_builtin_tables();
+    aql_value program;
+    program.set_object(&aql_runner_type(), new aql_runner(write("lib.aql", "x = 1\n")));
+    aql_runner caller(write("caller.aql", "function drop(p) delete_aql(p) end\n"));
+    aql_value *arguments[] = {&program, nullptr};
+    aql_value result;
+
+    ASSERT_EQ(caller.call_function("drop", result, arguments), 0);
+    EXPECT_EQ(caller.interpreter().report.return_code, 0);
+    EXPECT_EQ(program.object()->data, nullptr);
+    EXPECT_EQ(caller.call_function("drop", result, arguments), 0);
+    EXPECT_EQ(caller.interpreter().report.return_code, -1);
+
+    caller.interpreter().report.return_code = 0;
+    aql_value self;
+    self.set_object(&aql_runner_type(), &caller);
+    aql_value *own[] = {&self, nullptr};
+    EXPECT_EQ(caller.call_function("drop", result, own), 0);
+    EXPECT_EQ(caller.interpreter().report.return_code, -1);
+}
+
 std::vector<std::string> &events()
 {
     static std::vector<std::string> list;

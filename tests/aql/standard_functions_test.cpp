@@ -371,6 +371,7 @@ TEST_F(AqlStandardFunctions, TheRowsWithoutAFunctionOfTheirOwnAreUnrecognised)
         {"aql_special", {}, "invalid", 136},
         {"new_aql", {text("x.aql")}, "invalid", 136},
         {"new_aql_special", {}, "invalid", 136},
+        {"encrypt", {text("x.aql")}, "invalid", 136},
     });
 }
 
