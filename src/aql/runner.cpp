@@ -1,7 +1,9 @@
 #include "aql/runner.h"
 
 #include "aql/calls.h"
+#include "aql/messages.h"
 #include "aql/registries.h"
+#include "aql/system.h"
 
 #include <algorithm>
 #include <utility>
@@ -75,6 +77,24 @@ int aql_runner::run_args(int count, const char *const *words)
     return run(aql_word_group(count, words));
 }
 
+const aql_node *aql_runner::parse_expression(const char *text,
+                                             const aql_expression_options &options)
+{
+    return aql_parse_expression_text(*owned, text, options);
+}
+
+int aql_runner::evaluate_expression(const aql_node *tree, aql_value &result,
+                                    const aql_expression_options &options)
+{
+    return aql_eval_tree(*owned, tree, result, options);
+}
+
+int aql_runner::evaluate_text(const char *text, aql_value &result,
+                              const aql_expression_options &options)
+{
+    return aql_eval_text(*owned, text, result, options);
+}
+
 int aql_runner::call_function(const char *name, aql_value &result, aql_value *const *values)
 {
     return aql_call_by_name(*owned, name, result, first_values(values).data());
@@ -95,6 +115,27 @@ aql_runner *aql_current_runner()
 {
     aql_interpreter *interpreter = aql_current_interpreter();
     return interpreter ? interpreter->runner : nullptr;
+}
+
+int aql_evaluate(const char *text, aql_value &result, aql_runner *runner, bool comma_decimal,
+                 bool messages_off, bool lenient_booleans)
+{
+    aql_expression_options options;
+    options.comma_decimal = comma_decimal;
+    options.messages_off = messages_off;
+    options.lenient_booleans = lenient_booleans;
+    if (aql_interpreter *current = aql_current_interpreter())
+        return aql_eval_text(*current, text, result, options);
+    if (runner)
+        return runner->evaluate_text(text, result, options);
+    aql_message_routine("wrong version of aql_evaluate expression called - see aql.h");
+    return -1;
+}
+
+void aql_forget_reported()
+{
+    if (aql_has_interpreter())
+        aql_forget_messages();
 }
 
 int aql_default_run_hook(const char *file, const aql_value &arguments, aql_runner_callback callback)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "aql/expressions.h"
 #include "aql/interpreter.h"
 #include "aql/values.h"
 
@@ -30,6 +31,13 @@ public:
     // Runs with a group of the words as strings.
     int run_args(int count, const char *const *words);
 
+    // Expressions in the program's variables and functions (see expressions.h).
+    const aql_node *parse_expression(const char *text, const aql_expression_options &options = {});
+    int evaluate_expression(const aql_node *tree, aql_value &result,
+                            const aql_expression_options &options = {});
+    int evaluate_text(const char *text, aql_value &result,
+                      const aql_expression_options &options = {});
+
     // Calls a user function of the program by name, or a function value, with at most 10
     // values (the list ends with null). Answers 0, or -1 when there is no such function.
     int call_function(const char *name, aql_value &result, aql_value *const *values);
@@ -49,6 +57,15 @@ private:
 
 // The runner whose interpreter is current, or null.
 aql_runner *aql_current_runner();
+
+// Evaluates the text in the current interpreter, else in the runner's; without either it says so
+// to the message routine and answers -1.
+int aql_evaluate(const char *text, aql_value &result, aql_runner *runner, bool comma_decimal,
+                 bool messages_off, bool lenient_booleans);
+
+// Forgets which messages were shown, so that they are shown again (while an interpreter is
+// current and no message is being displayed).
+void aql_forget_reported();
 
 // Runs a program file: (file, argument group, callback) -> return code.
 using aql_run_hook = int (*)(const char *file, const aql_value &arguments,

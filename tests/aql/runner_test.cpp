@@ -1,5 +1,6 @@
 #include "aql/registries.h"
 #include "aql/runner.h"
+#include "aql/system.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,65 @@ TEST_F(AqlRunner, DeleteAqlDestroysTheRunnerOfAProgramObjectOnce)
     aql_value *own[] = {&self, nullptr};
     EXPECT_EQ(caller.call_function("drop", result, own), 0);
     EXPECT_EQ(caller.interpreter().report.return_code, -1);
+}
+
+std::vector<std::string> &routineTexts()
+{
+    static std::vector<std::string> texts;
+    return texts;
+}
+void recordRoutineText(std::string_view text)
+{
+    routineTexts().emplace_back(text);
+}
+
+TEST_F(AqlRunner, ExpressionsEvaluateInTheCurrentInterpreterElseInTheRunners)
+{
+    aql_runner runner(write("x4.aql", "x = 4\n"));
+    ASSERT_EQ(runner.run(aql_word_group(0, nullptr)), 0);
+    aql_value result;
+    EXPECT_EQ(aql_evaluate("x * 2", result, &runner, false, false, false), 0);
+    EXPECT_EQ(result.integer(), 8);
+    const aql_node *tree = runner.parse_expression("x + 1");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(runner.evaluate_expression(tree, result), 0);
+    EXPECT_EQ(result.integer(), 5);
+    {
+        aql_runner other(write("x1.aql", "x = 1\n"));
+        ASSERT_EQ(other.run(aql_word_group(0, nullptr)), 0);
+        const aql_entered entered(other.interpreter());
+        EXPECT_EQ(aql_evaluate("x * 2", result, &runner, false, false, false), 0);
+        EXPECT_EQ(result.integer(), 2);
+    }
+
+    routineTexts().clear();
+    const aql_message_hook previous = aql_set_message_hook(recordRoutineText);
+    EXPECT_EQ(aql_evaluate("1", result, nullptr, false, false, false), -1);
+    aql_set_message_hook(previous);
+    EXPECT_EQ(routineTexts(),
+              std::vector<std::string>{"wrong version of aql_evaluate expression called - see aql.h"});
+}
+
+TEST_F(AqlRunner, AMessageShownOnceIsShownAgainAfterTheListIsForgotten)
+{
+    aql_runner runner(write("fails.aql", "function f() x = 1 / 0 end\n"));
+    aql_value result;
+    aql_value *none[] = {nullptr};
+    routineTexts().clear();
+    const aql_message_hook previous = aql_set_message_hook(recordRoutineText);
+    runner.call_function("f", result, none);
+    runner.call_function("f", result, none);
+    EXPECT_EQ(routineTexts().size(), 1u);
+    aql_forget_reported();   // no interpreter current: nothing is forgotten
+    runner.call_function("f", result, none);
+    EXPECT_EQ(routineTexts().size(), 1u);
+    {
+        const aql_entered entered(runner.interpreter());
+        aql_forget_reported();
+    }
+    runner.call_function("f", result, none);
+    aql_set_message_hook(previous);
+    EXPECT_EQ(routineTexts().size(), 2u);
 }
 
 std::vector<std::string> &events()
