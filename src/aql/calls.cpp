@@ -152,9 +152,10 @@ bool argumentMatches(const aql_parameter &parameter, const aql_value &argument)
            argument.object()->type == parameter.object_type;
 }
 
-// Fills the records for the overload; false when its parameters and the arguments do not pair.
+// Whether the overload's parameters and the evaluated arguments pair from first to last; notes
+// the variables of its by-reference parameters.
 bool matchOverload(aql_interpreter &interpreter, const aql_method &method,
-                   const std::vector<const aql_node *> &arguments, aql_value *records,
+                   const std::vector<const aql_node *> &arguments, const aql_value *records,
                    std::vector<aql_value *> &variables)
 {
     std::size_t index = 0;
@@ -162,17 +163,13 @@ bool matchOverload(aql_interpreter &interpreter, const aql_method &method,
     for (; parameter && parameter->present; ++parameter, ++index) {
         if (index == arguments.size())
             return false;
+        variables[index] = nullptr;
         if (parameter->type == aql_type::reference) {
-            aql_value *variable = argumentVariable(interpreter, arguments[index]);
-            if (!variable)
+            variables[index] = argumentVariable(interpreter, arguments[index]);
+            if (!variables[index])
                 return false;
-            records[index].copy(*variable);
-            variables[index] = variable;
-        } else {
-            aql_eval(arguments[index], records[index]);
-            variables[index] = nullptr;
-            if (!argumentMatches(*parameter, records[index]))
-                return false;
+        } else if (!argumentMatches(*parameter, records[index])) {
+            return false;
         }
     }
     return index == arguments.size();
@@ -205,7 +202,10 @@ void callMethod(aql_interpreter &interpreter, const aql_value &method,
     std::vector<const aql_node *> arguments;
     for (const aql_argument *argument = argumentList; argument; argument = argument->next)
         arguments.insert(arguments.begin(), argument->expression);
+    // Each argument is evaluated once, the last first, whichever overload takes it.
     std::vector<aql_value> records(arguments.size() + 1);
+    for (std::size_t i = arguments.size(); i-- > 0;)
+        aql_eval(arguments[i], records[i]);
     std::vector<aql_value *> variables(arguments.size());
     for (const aql_method *overload = method.method(); overload;
          overload = overload->next_overload) {

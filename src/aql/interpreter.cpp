@@ -49,6 +49,8 @@ void finish_output(aql_interpreter &interpreter)
 
 aql_interpreter::aql_interpreter(aql_runner *owner) : runner(owner)
 {
+    // Text that the running program has written so far goes out before anything of this one.
+    aql_screen_sink().flush();
     reset();
     report.message = [this](const char *position, std::string_view text, int code) {
         return aql_message(*this, position, text, code);
@@ -73,9 +75,13 @@ aql_interpreter::aql_interpreter(const std::string &program_file, aql_runner *ow
 
 aql_interpreter::~aql_interpreter()
 {
+    {
+        // Text left by a call from outside goes to this interpreter's output.
+        const aql_entered entered(*this);
+        finish_output(*this);
+    }
     // The positions of the messages shown point into this interpreter's texts.
     aql_forget_messages();
-    close_channels(*this);
     globals.release_values();
 }
 

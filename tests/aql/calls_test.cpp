@@ -140,6 +140,20 @@ TEST(AqlCalls, AnInterruptStopsACallFromOutside)
     EXPECT_TRUE(result.is(aql_type::integer) && result.integer() == 5);
 }
 
+TEST(AqlCalls, TextACallFromOutsideLeavesGoesToItsInterpreterAtTheEnd)
+{
+    std::string shown;
+    {
+        aql_test_program test("function f() `partial` end");
+        test.interpreter.screen = [&shown](std::string_view line) { shown += line; };
+        aql_value result;
+        aql_value *none[] = {nullptr};
+        ASSERT_EQ(aql_call_by_name(test.interpreter, "f", result, none), 0);
+        EXPECT_EQ(shown, "");
+    }
+    EXPECT_EQ(shown, "partial");
+}
+
 TEST(AqlCalls, CallsFromOutside)
 {
     aql_test_program test("function f(a, var b) b = a * 2 return (a + 1) end "
@@ -247,6 +261,8 @@ TEST(AqlCalls, ObjectAttributesAndMethods)
         {o + "o.color = 1 [valid(o.color)]", "false", {181}},
         {o + "o.color = DYNAMIC 2 [o.color]", "2", {}},
         {o + "[o.grow(5)] [o.grow(\"a\")]", "6a+", {}},
+        // The argument is evaluated once, though the first overload does not take it.
+        {o + "function t() `e` return (\"a\") end [o.grow(t())]", "ea+", {}},
         {o + "x = 1 o.bump(x) o.bump(x) [x]", "3", {}},
         {o + "o.grow(1.5) o.grow(1, 2) o.bump(1)", "", {189, 189, 189}},
     });
