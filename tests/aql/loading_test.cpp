@@ -130,6 +130,62 @@ TEST_F(AqlLoading, AMessageIsShownOnceAtItsPlaceWithFileAndLine)
     EXPECT_TRUE(routed().empty());
 }
 
+std::vector<std::string> &displayed()
+{
+    static std::vector<std::string> texts;
+    return texts;
+}
+void display(const char *file, int line, const char *text, const char *extra, int kind,
+             int severity)
+{
+    displayed().push_back(std::string(file) + ":" + std::to_string(line) + ":" + text + ":" +
+                          extra + ":" + std::to_string(kind) + ":" + std::to_string(severity));
+}
+
+TEST_F(AqlLoading, AnErrorDisplayHookShowsTheMessagesOfTheScreen)
+{
+    const std::string path = write("m.aql", "x = 1\ny = 2\n");
+    aql_interpreter interpreter(path, nullptr);
+    const char *second_line = interpreter.include_table[0]->text() + 6;
+    displayed().clear();
+    const aql_error_display_hook previous = aql_set_error_display_hook(display);
+    EXPECT_FALSE(aql_message(interpreter, second_line, "aql error 5: text", 5 + 6 * 16384));
+    EXPECT_TRUE(aql_message(interpreter, second_line, "aql error 5: text", 5 + 6 * 16384));
+    // With short messages a repeated message is shown again, without its place.
+    interpreter.short_messages = true;
+    EXPECT_FALSE(aql_message(interpreter, second_line, "aql error 5: text", 5 + 6 * 16384));
+    aql_output_file devNull{"/dev/null", true};
+    interpreter.error_output.record = &devNull;
+    EXPECT_FALSE(aql_message(interpreter, second_line, "aql error 7: silent", 7));
+    aql_set_error_display_hook(previous);
+    EXPECT_EQ(displayed(), (std::vector<std::string>{path + ":2:aql error 5: text::1:6",
+                                                     "_memory_:0:aql error 5: text::1:6"}));
+    EXPECT_TRUE(routed().empty());
+}
+
+TEST_F(AqlLoading, AfterSendingTheErrorOutputToDevNullNoMessageIsShown)
+{
+    displayed().clear();
+    const aql_error_display_hook previous = aql_set_error_display_hook(display);
+    aql_interpreter interpreter(
+        write("quiet.aql", "x = 1 / 0\nfile \"/dev/null\" error_output\ny = 1 / 0\n"), nullptr);
+    EXPECT_EQ(interpreter.run(), -1);
+    aql_set_error_display_hook(previous);
+    EXPECT_EQ(displayed().size(), 1u);
+    EXPECT_TRUE(routed().empty());
+}
+
+TEST_F(AqlLoading, ASecondInterruptBeforeTheProgramHasStoppedAsksToQuit)
+{
+    aql_interpreter interpreter;
+    aql_handle_interrupt(interpreter);
+    EXPECT_EQ(interpreter.report.stop, 1);
+    EXPECT_TRUE(routed().empty());
+    aql_handle_interrupt(interpreter);
+    ASSERT_EQ(routed().size(), 1u);
+    EXPECT_NE(routed()[0].find("interrupted aql program - please quit"), std::string::npos);
+}
+
 TEST_F(AqlLoading, ErrmesAnswersEachPartOfTheLastMessageOnce)
 {
     aql_register_builtin_tables();

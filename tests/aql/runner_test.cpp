@@ -91,6 +91,16 @@ TEST_F(AqlRunner, TheToolRunsAProgramWithItsOutputAndReturnCode)
     }
 }
 
+TEST_F(AqlRunner, WithVerboseOnARunEndsWithItsFileAndReturnCode)
+{
+    const std::string program = write("talk.aql", "verbose(true)\nreturn_code(3)\n");
+    const outcome result = run_tool(program);
+    EXPECT_EQ(result.status, 3);
+    EXPECT_NE(result.output.find("---- aql exit " + program + " - return code = 3\n"),
+              std::string::npos)
+        << result.output;
+}
+
 TEST_F(AqlRunner, AFileStatementSendsTheOutputToItsFile)
 {
     const std::string file = (folder / "out.txt").string();
