@@ -67,6 +67,23 @@ bool truthValue(const aql_value &value, bool &truth)
     return true;
 }
 
+// ---- evaluation
+
+void evaluate(aql_interpreter &interpreter, const aql_node &node, aql_value &result);
+
+// The node into the result, as aql_eval does, in the interpreter that runs.
+void evalNode(aql_interpreter &interpreter, const aql_node *node, aql_value &result)
+{
+    result.set_invalid();
+    if (!node)
+        return;
+    evaluate(interpreter, *node, result);
+    if (result.is(aql_type::real) && std::isinf(result.real())) {
+        result.set_invalid();
+        aql_runtime_error(interpreter.report, 165);
+    }
+}
+
 // ---- element equality of the group operators
 
 bool elementEquals(const aql_value &element, const aql_value &value)
@@ -190,16 +207,9 @@ void power(aql_interpreter &interpreter, const aql_value &left, const aql_value 
     }
 }
 
+// Every pair but two integers with a divisor other than 0, which integerArithmetic takes.
 void modulo(const aql_value &left, const aql_value &right, aql_value &result)
 {
-    if (left.is(aql_type::integer) && right.is(aql_type::integer) && right.integer() == -1) {
-        result.set_integer(0);   // also of the lowest integer, whose quotient does not exist
-        return;
-    }
-    if (left.is(aql_type::integer) && right.is(aql_type::integer) && right.integer() != 0) {
-        result.set_integer(left.integer() % right.integer());   // the sign of the left operand
-        return;
-    }
     aql_value operands[2] = {left, right};
     aql_builtin_mod(aql_current_builtin_context(), operands, 2, result);
 }
@@ -330,14 +340,14 @@ void logical(aql_interpreter &interpreter, const aql_node &node, bool isOr, aql_
 {
     const int rightError = isOr ? 130 : 129;
     aql_value left, right;
-    aql_eval(node.left, left);
+    evalNode(interpreter, node.left, left);
     bool truth = false;
     if (interpreter.lenient_booleans && truthValue(left, truth)) {
         if (truth == isOr) {
             result.set_boolean(truth);
             return;
         }
-        aql_eval(node.right, right);
+        evalNode(interpreter, node.right, right);
         if (truthValue(right, truth))
             result.set_boolean(truth);
         else
@@ -349,20 +359,20 @@ void logical(aql_interpreter &interpreter, const aql_node &node, bool isOr, aql_
             result.set_boolean(isOr);
             return;
         }
-        aql_eval(node.right, right);
+        evalNode(interpreter, node.right, right);
         if (right.is(aql_type::boolean))
             result.set_boolean(right.boolean());
         else
             aql_type_error(interpreter.report, rightError, left.type(), right.type());
     } else if (left.is(aql_type::integer)) {
-        aql_eval(node.right, right);
+        evalNode(interpreter, node.right, right);
         if (!right.is(aql_type::integer))
             aql_type_error(interpreter.report, rightError, left.type(), right.type());
         else
             result.set_integer(isOr ? left.integer() | right.integer()
                                     : left.integer() & right.integer());
     } else if (left.is(aql_type::group)) {
-        aql_eval(node.right, right);
+        evalNode(interpreter, node.right, right);
         if (!right.is(aql_type::group))
             aql_type_error(interpreter.report, rightError, left.type(), right.type());
         else if (isOr)
@@ -416,12 +426,12 @@ void compare(aql_interpreter &interpreter, kind operation, const aql_value &left
     }
 }
 
-void groupConstructor(const aql_node &node, aql_value &result)
+void groupConstructor(aql_interpreter &interpreter, const aql_node &node, aql_value &result)
 {
     result.set_group();
     aql_value element;
     for (const aql_node *item = node.right; item; item = item->right) {
-        aql_eval(item->left, element);
+        evalNode(interpreter, item->left, element);
         result.group().append(element);
     }
 }
@@ -429,7 +439,7 @@ void groupConstructor(const aql_node &node, aql_value &result)
 void selectExpression(aql_interpreter &interpreter, const aql_node &node, aql_value &result)
 {
     aql_value source;
-    aql_eval(node.left, source);
+    evalNode(interpreter, node.left, source);
     if (source.is(aql_type::group))
         aql_select(*node.select, source, result);
     else
@@ -446,16 +456,204 @@ void callExpression(const aql_node &node, aql_value &result)
         aql_call(call, result);
 }
 
-// Both operands, the left one first.
-void operands(const aql_node &node, aql_value &left, aql_value &right)
+// ---- integer operands
+
+// The integer of a constant or of a plain variable that holds one, read in place without a
+// value copy. Reading has no effect, so a caller that gets false evaluates the node as usual.
+inline bool integerLeaf(aql_interpreter &interpreter, const aql_node &node, std::int32_t &integer)
 {
-    aql_eval(node.left, left);
-    aql_eval(node.right, right);
+    if (node.kind() == kind::integer) {
+        integer = node.integer;
+        return true;
+    }
+    if (node.kind() != kind::designator)
+        return false;
+    const aql_designator &designator = *node.designator;
+    const aql_binding &binding = designator.binding;
+    if (designator.qualifier_count != 0 || designator.flags != 0 ||
+        binding.scope_index == aql_scope_unresolved)
+        return false;
+    const aql_value *variable = binding.scope_index == aql_scope_table
+                                    ? binding.entry
+                                    : aql_slot_address(interpreter, binding);
+    if (binding.by_reference)
+        variable = variable->is(aql_type::reference) ? variable->reference() : variable;
+    if (!variable->is(aql_type::integer))
+        return false;
+    integer = variable->integer();
+    return true;
+}
+
+// a op b for the arithmetic operators whose integer result depends on nothing else: +, - and *
+// wrap around at 32 bits, mod takes the sign of a. False for any other operator and for mod by 0,
+// which is an error.
+bool integerArithmetic(kind operation, std::int32_t a, std::int32_t b, std::int32_t &value)
+{
+    switch (operation) {
+    case kind::add:
+        value = wrap(std::int64_t(a) + b);
+        return true;
+    case kind::subtract:
+        value = wrap(std::int64_t(a) - b);
+        return true;
+    case kind::multiply:
+        value = wrap(std::int64_t(a) * b);
+        return true;
+    case kind::mod:
+        if (b == 0)
+            return false;
+        // By -1 also of the lowest integer, whose quotient does not exist.
+        value = b == -1 ? 0 : a % b;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool integerExpression(aql_interpreter &interpreter, const aql_node &node, std::int32_t &integer);
+
+// An expression of constants, plain variables that hold integers, and +, -, * and mod on them,
+// computed without making values. Nothing is evaluated on the way, so a caller that gets false
+// evaluates the node as usual. Leaves, the most frequent operands, are read without a call.
+inline bool integerOperand(aql_interpreter &interpreter, const aql_node &node,
+                           std::int32_t &integer)
+{
+    return integerLeaf(interpreter, node, integer) ||
+           integerExpression(interpreter, node, integer);
+}
+
+// The arithmetic node of integerOperand.
+bool integerExpression(aql_interpreter &interpreter, const aql_node &node, std::int32_t &integer)
+{
+    const kind operation = node.kind();
+    if (operation != kind::add && operation != kind::subtract && operation != kind::multiply &&
+        operation != kind::mod)
+        return false;
+    std::int32_t a = 0, b = 0;
+    return integerOperand(interpreter, *node.left, a) &&
+           integerOperand(interpreter, *node.right, b) &&
+           integerArithmetic(operation, a, b, integer);
+}
+
+bool isComparison(kind operation)
+{
+    return operation >= kind::less && operation <= kind::not_equal;
+}
+
+// a op b for the comparison operators.
+bool integerComparison(kind operation, std::int32_t a, std::int32_t b)
+{
+    switch (operation) {
+    case kind::less:
+        return a < b;
+    case kind::greater:
+        return a > b;
+    case kind::less_equal:
+        return a <= b;
+    case kind::greater_equal:
+        return a >= b;
+    case kind::equal:
+        return a == b;
+    default:
+        return a != b;
+    }
+}
+
+// The result of a binary operator on two integers when it depends on nothing else: a boolean of
+// the comparisons, an integer of the arithmetic operators. False, with the result untouched, for
+// the other operators and for mod by 0.
+bool integerResult(kind operation, std::int32_t a, std::int32_t b, aql_value &result)
+{
+    if (isComparison(operation)) {
+        result.set_boolean(integerComparison(operation, a, b));
+        return true;
+    }
+    std::int32_t value = 0;
+    if (!integerArithmetic(operation, a, b, value))
+        return false;
+    result.set_integer(value);
+    return true;
+}
+
+// ---- dispatch
+
+// A binary operator: integers, the most frequent operands, take the short way; every other
+// pair goes to the operator's table.
+void binary(aql_interpreter &interpreter, const aql_node &node, aql_value &result)
+{
+    const kind operation = node.kind();
+    std::int32_t a = 0, b = 0;
+    if (integerLeaf(interpreter, *node.left, a) && integerLeaf(interpreter, *node.right, b) &&
+        integerResult(operation, a, b, result))
+        return;
+    aql_value left, right;
+    evalNode(interpreter, node.left, left);
+    evalNode(interpreter, node.right, right);
+    if (left.is(aql_type::integer) && right.is(aql_type::integer) &&
+        integerResult(operation, left.integer(), right.integer(), result))
+        return;
+    if (isComparison(operation)) {
+        compare(interpreter, operation, left, right, result);
+        return;
+    }
+    switch (operation) {
+    case kind::in:
+        if (right.is(aql_type::group))
+            aql_group_member(left, right, result);
+        else
+            aql_type_error(interpreter.report, 148, left.type(), right.type());
+        break;
+    case kind::subtract:
+        subtract(interpreter, left, right, result);
+        break;
+    case kind::add:
+        add(interpreter, node, left, right, result);
+        break;
+    case kind::multiply:
+        multiply(interpreter, left, right, result);
+        break;
+    case kind::divide:
+        divide(interpreter, left, right, result);
+        break;
+    case kind::power:
+        power(interpreter, left, right, result);
+        break;
+    case kind::shift_left:
+    case kind::shift_right:
+        shift(interpreter, left, right, operation == kind::shift_left, result);
+        break;
+    default:   // mod
+        modulo(left, right, result);
+        break;
+    }
+}
+
+// An operator of one operand: "not", "-", "+" and "valid".
+void unary(aql_interpreter &interpreter, const aql_node &node, aql_value &result)
+{
+    aql_value operand;
+    switch (node.kind()) {
+    case kind::not_operator:
+        evalNode(interpreter, node.left, operand);
+        logicalNot(interpreter, operand, result);
+        break;
+    case kind::negate:
+        evalNode(interpreter, node.right, operand);
+        negate(interpreter, operand, result);
+        break;
+    case kind::plus:
+        evalNode(interpreter, node.right, operand);
+        plus(interpreter, operand, result);
+        break;
+    default:   // valid
+        evalNode(interpreter, node.left, operand);
+        result.set_boolean(!operand.is(aql_type::invalid));
+        break;
+    }
 }
 
 void evaluate(aql_interpreter &interpreter, const aql_node &node, aql_value &result)
 {
-    aql_value left, right;
     switch (node.kind()) {
     case kind::or_operator:
     case kind::and_operator:
@@ -471,15 +669,16 @@ void evaluate(aql_interpreter &interpreter, const aql_node &node, aql_value &res
     case kind::greater_equal:
     case kind::equal:
     case kind::not_equal:
-        operands(node, left, right);
-        compare(interpreter, node.kind(), left, right, result);
-        break;
     case kind::in:
-        operands(node, left, right);
-        if (right.is(aql_type::group))
-            aql_group_member(left, right, result);
-        else
-            aql_type_error(interpreter.report, 148, left.type(), right.type());
+    case kind::subtract:
+    case kind::add:
+    case kind::multiply:
+    case kind::divide:
+    case kind::power:
+    case kind::shift_left:
+    case kind::shift_right:
+    case kind::mod:
+        binary(interpreter, node, result);
         break;
     case kind::designator:
         // A global without qualifiers, the most frequent operand, is read straight from its entry.
@@ -496,34 +695,16 @@ void evaluate(aql_interpreter &interpreter, const aql_node &node, aql_value &res
         result.set_real(node.real);
         break;
     case kind::not_operator:
-        aql_eval(node.left, left);
-        logicalNot(interpreter, left, result);
-        break;
-    case kind::subtract:
-        operands(node, left, right);
-        subtract(interpreter, left, right, result);
-        break;
-    case kind::add:
-        operands(node, left, right);
-        add(interpreter, node, left, right, result);
-        break;
-    case kind::multiply:
-        operands(node, left, right);
-        multiply(interpreter, left, right, result);
-        break;
-    case kind::divide:
-        operands(node, left, right);
-        divide(interpreter, left, right, result);
+    case kind::negate:
+    case kind::plus:
+    case kind::valid:
+        unary(interpreter, node, result);
         break;
     case kind::string:
         result.set_string(aql_string(node.text));
         break;
-    case kind::negate:
-        aql_eval(node.right, right);
-        negate(interpreter, right, result);
-        break;
     case kind::group:
-        groupConstructor(node, result);
+        groupConstructor(interpreter, node, result);
         break;
     case kind::select:
         selectExpression(interpreter, node, result);
@@ -531,29 +712,8 @@ void evaluate(aql_interpreter &interpreter, const aql_node &node, aql_value &res
     case kind::nl:
         result.set_string("\n");
         break;
-    case kind::valid:
-        aql_eval(node.left, left);
-        result.set_boolean(!left.is(aql_type::invalid));
-        break;
     case kind::call:
         callExpression(node, result);
-        break;
-    case kind::power:
-        operands(node, left, right);
-        power(interpreter, left, right, result);
-        break;
-    case kind::shift_left:
-    case kind::shift_right:
-        operands(node, left, right);
-        shift(interpreter, left, right, node.kind() == kind::shift_left, result);
-        break;
-    case kind::mod:
-        operands(node, left, right);
-        modulo(left, right, result);
-        break;
-    case kind::plus:
-        aql_eval(node.right, right);
-        plus(interpreter, right, result);
         break;
     case kind::function_value:
         result.set_function(node.function.function, node.function.name.data(), &interpreter);
@@ -565,15 +725,28 @@ void evaluate(aql_interpreter &interpreter, const aql_node &node, aql_value &res
 
 void aql_eval(const aql_node *node, aql_value &result)
 {
-    result.set_invalid();
-    if (!node)
-        return;
-    aql_interpreter &interpreter = *aql_current_interpreter();
-    evaluate(interpreter, *node, result);
-    if (result.is(aql_type::real) && std::isinf(result.real())) {
-        result.set_invalid();
-        aql_runtime_error(interpreter.report, 165);
-    }
+    evalNode(*aql_current_interpreter(), node, result);
+}
+
+void aql_eval(aql_interpreter &interpreter, const aql_node *node, aql_value &result)
+{
+    evalNode(interpreter, node, result);
+}
+
+bool aql_eval_integer(aql_interpreter &interpreter, const aql_node &node, std::int32_t &value)
+{
+    return integerOperand(interpreter, node, value);
+}
+
+bool aql_eval_comparison(aql_interpreter &interpreter, const aql_node &node, bool &truth)
+{
+    const kind operation = node.kind();
+    std::int32_t a = 0, b = 0;
+    if (!isComparison(operation) || !integerOperand(interpreter, *node.left, a) ||
+        !integerOperand(interpreter, *node.right, b))
+        return false;
+    truth = integerComparison(operation, a, b);
+    return true;
 }
 
 // ---- group operators

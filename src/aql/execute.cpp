@@ -23,6 +23,8 @@ namespace {
 using statement_kind = aql_statement_kind;
 
 bool runStatement(aql_interpreter &interpreter, const aql_statement &statement);
+// aql_execute in the interpreter given, which is the current one.
+bool executeList(aql_interpreter &interpreter, const aql_statement *list);
 
 bool forLoop(aql_interpreter &interpreter, const aql_for_loop &loop)
 {
@@ -36,11 +38,11 @@ bool forLoop(aql_interpreter &interpreter, const aql_for_loop &loop)
     }
     bool first = true;
     for (aql_element *element = group.group().first(); element; element = element->next) {
-        if (!first && aql_execute(loop.separator))
+        if (!first && executeList(interpreter, loop.separator))
             return true;
         first = false;
         variable->copy(element->value);
-        if (aql_execute(loop.body))
+        if (executeList(interpreter, loop.body))
             return true;
     }
     variable->set_invalid();
@@ -77,7 +79,7 @@ case_match caseMatches(const aql_value &selector, const aql_value &value)
     return equal ? case_match::yes : case_match::no;
 }
 
-bool switchStatement(const aql_switch_statement &statement)
+bool switchStatement(aql_interpreter &interpreter, const aql_switch_statement &statement)
 {
     aql_value selector, value;
     aql_eval(statement.selector, selector);
@@ -85,14 +87,14 @@ bool switchStatement(const aql_switch_statement &statement)
         aql_eval(entry->case_entry.value, value);
         switch (caseMatches(selector, value)) {
         case case_match::yes:
-            return aql_execute(entry->case_entry.block);
+            return executeList(interpreter, entry->case_entry.block);
         case case_match::ends_switch:
             return false;
         case case_match::no:
             break;
         }
     }
-    return aql_execute(statement.otherwise);
+    return executeList(interpreter, statement.otherwise);
 }
 
 void fileStatement(aql_interpreter &interpreter, const aql_file_statement &statement)
@@ -122,20 +124,33 @@ void substitute(const aql_substitute &statement)
     }
 }
 
+// The variable an assignment stores into. Its address is taken after the value is evaluated,
+// since a function called on the way may move the frames.
+aql_value *targetSlot(aql_interpreter &interpreter, const aql_binding &target,
+                      bool throughReference)
+{
+    aql_value *slot = aql_slot_address(interpreter, target);
+    return throughReference ? aql_dereference(slot) : slot;
+}
+
 void assign(aql_interpreter &interpreter, const aql_assignment &assignment, bool throughReference)
 {
+    std::int32_t integer = 0;
+    if (aql_eval_integer(interpreter, *assignment.value, integer)) {
+        targetSlot(interpreter, assignment.target, throughReference)->set_integer(integer);
+        return;
+    }
     aql_value value;
-    aql_eval(assignment.value, value);
-    aql_value *slot = aql_slot_address(interpreter, assignment.target);
-    if (throughReference)
-        slot = aql_dereference(slot);
-    slot->copy(value);
+    aql_eval(interpreter, assignment.value, value);
+    targetSlot(interpreter, assignment.target, throughReference)->copy(value);
 }
 
 bool condition(aql_interpreter &interpreter, const aql_node *node, int error, bool &truth)
 {
+    if (aql_eval_comparison(interpreter, *node, truth))
+        return true;
     aql_value value;
-    aql_eval(node, value);
+    aql_eval(interpreter, node, value);
     if (!value.is(aql_type::boolean)) {
         aql_type_error(interpreter.report, error, value.type());
         return false;
@@ -149,14 +164,14 @@ bool ifStatement(aql_interpreter &interpreter, const aql_if_statement &statement
     bool truth = false;
     if (!condition(interpreter, statement.condition, 170, truth))
         return false;
-    return aql_execute(truth ? statement.then_block : statement.else_block);
+    return executeList(interpreter, truth ? statement.then_block : statement.else_block);
 }
 
 bool whileLoop(aql_interpreter &interpreter, const aql_while_loop &loop)
 {
     bool truth = false;
     while (condition(interpreter, loop.condition, 169, truth) && truth)
-        if (aql_execute(loop.body))
+        if (executeList(interpreter, loop.body))
             return true;
     return false;
 }
@@ -181,7 +196,7 @@ bool runStatement(aql_interpreter &interpreter, const aql_statement &statement)
     case statement_kind::for_loop:
         return forLoop(interpreter, statement.for_loop);
     case statement_kind::switch_statement:
-        return switchStatement(statement.switch_statement);
+        return switchStatement(interpreter, statement.switch_statement);
     case statement_kind::output_text:
         aql_screen_sink().write({statement.output_text.begin, statement.output_text.end});
         return false;
@@ -297,11 +312,8 @@ std::string promptText(const aql_interpreter &interpreter)
     return prompt;
 }
 
-} // namespace
-
-bool aql_execute(const aql_statement *list)
+bool executeList(aql_interpreter &interpreter, const aql_statement *list)
 {
-    aql_interpreter &interpreter = *aql_current_interpreter();
     aql_report_state &report = interpreter.report;
     for (const aql_statement *statement = list; statement; statement = statement->next) {
         report.current_position = statement->position;
@@ -318,6 +330,13 @@ bool aql_execute(const aql_statement *list)
         }
     }
     return false;
+}
+
+} // namespace
+
+bool aql_execute(const aql_statement *list)
+{
+    return executeList(*aql_current_interpreter(), list);
 }
 
 void aql_format_value(const aql_value &value, const aql_value &width, const aql_value &precision,

@@ -45,14 +45,21 @@ struct expression_case
     std::vector<int> messages;
 };
 
-void expectExpressions(const std::vector<expression_case> &cases, bool lenient = false,
-                       bool realDivision = false)
+// Runs the prefix and each case's text as a program and compares r and the messages.
+void expectPrograms(const std::vector<expression_case> &cases, const char *prefix,
+                    bool lenient = false, bool realDivision = false)
 {
     for (const expression_case &c : cases) {
-        const evaluated got = runAndRead(std::string("r = ") + c.expression, lenient, realDivision);
+        const evaluated got = runAndRead(std::string(prefix) + c.expression, lenient, realDivision);
         EXPECT_EQ(got.value, c.value) << c.expression;
         EXPECT_EQ(got.messages, c.messages) << c.expression;
     }
+}
+
+void expectExpressions(const std::vector<expression_case> &cases, bool lenient = false,
+                       bool realDivision = false)
+{
+    expectPrograms(cases, "r = ", lenient, realDivision);
 }
 
 TEST(AqlEval, AdditionByTypePair)
@@ -213,6 +220,35 @@ TEST(AqlEval, ComparisonsMembershipAndConstants)
         {"nl", "string:\n", {}},
         {"{1, {2, \"x\"}}", "group:{ 1, { 2, \"x\" } }", {}},
     });
+}
+
+// Integers in variables, in assignments and in loop conditions are computed without values made
+// for them; the results and errors are those of the operator tables, and any other operand, a
+// qualified one or one read through a var parameter included, gives the tables' answer.
+TEST(AqlEval, IntegerVariablesFollowTheOperatorTables)
+{
+    expectPrograms({
+        {"a = 2147483646 b = 3 r = a + b", "integer:-2147483647", {}},
+        {"a = -2147483646 b = 3 r = a - b", "integer:2147483647", {}},
+        {"a = 65536 r = a * a", "integer:0", {}},
+        {"a = -7 b = 3 r = (a + 0) mod b", "integer:-1", {}},
+        {"a = -2147483646 - 2 b = -1 r = a mod b", "integer:0", {}},
+        {"a = 1 b = 0 r = a mod b", "invalid", {26}},
+        {"a = 1 b = 0 r = (a mod b) + 1", "invalid", {26, 153}},
+        {"a = 7 b = 2 r = a / b - 1", "integer:2", {}},
+        {"a = 2.5 b = 2 r = a * b + b", "real:7", {}},
+        {"a = true r = a + 1", "integer:2", {}},
+        {"a = \"x\" r = a - 1", "invalid", {150}},
+        {"g = {5} r = g.first * 2", "integer:10", {}},
+        {"r = u + 1", "invalid", {153}},
+        {"function f(n) return (n * 2 + 1) end r = f(4)", "integer:9", {}},
+        {"function f(var n) n = n * 3 + 1 end r = 2 f(r)", "integer:7", {}},
+        {"function f(var n) x = n - 1 return (x) end a = 5 r = f(a)", "integer:4", {}},
+        {"r = 0 while r + 1 < 7 do r = r + 2 end", "integer:6", {}},
+        {"a = 3 r = 0 if a * 2 >= a + 3 then r = 1 end", "integer:1", {}},
+        {"a = 1.5 r = 0 if a > 1 then r = 1 end", "integer:1", {}},
+        {"a = \"a\" r = 0 while a < 1 do r = 1 end", "integer:0", {144, 169}},
+    }, "");
 }
 
 // ---- designators
