@@ -8,11 +8,15 @@
 #include "aql/registries.h"
 #include "aql/standard_math.h"
 #include "aql/system.h"
+#include "aql/versions.h"
 
 #include <csignal>
 #include <ctime>
 
 namespace {
+
+// The build stamp of this module.
+const aql_version moduleVersion("aql", __DATE__, __TIME__);
 
 aql_interpreter *current = nullptr;
 

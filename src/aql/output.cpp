@@ -3,6 +3,7 @@
 #include "aql/errors.h"
 #include "aql/registries.h"
 #include "aql/system.h"
+#include "aql/versions.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -12,6 +13,9 @@
 #include <ctime>
 
 namespace {
+
+// The build stamp of this module.
+const aql_version moduleVersion("aql_out", __DATE__, __TIME__);
 
 constexpr std::string_view invalid_stars = "******************";
 constexpr int group_open_threshold = 90;

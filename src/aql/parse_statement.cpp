@@ -1,6 +1,7 @@
 #include "aql/parser.h"
 
 #include "aql/lexer.h"
+#include "aql/versions.h"
 
 #include <array>
 #include <cstring>
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace {
+
+// The build stamp of this module.
+const aql_version moduleVersion("parser", __DATE__, __TIME__);
 
 constexpr int errorEndExpected = 97;
 constexpr int errorAssignment = 98;

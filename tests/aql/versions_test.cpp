@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 TEST(AqlVersions, TheDateCodeIsYearMonthAndDay)
@@ -22,10 +23,11 @@ TEST(AqlVersions, RecordsAreListedLatestFirstWhileTheyExist)
 {
     aql_register_builtin_tables();
     const aql_version *before = aql_versions();
-    bool builtinTables = false;
+    std::set<std::string> modules;
     for (const aql_version *version = before; version; version = version->next())
-        builtinTables |= version->file() == "aql_func";
-    EXPECT_TRUE(builtinTables);
+        modules.insert(version->file());
+    for (const char *module : {"parser", "aql", "aql_out", "aql_func"})
+        EXPECT_EQ(modules.count(module), 1u) << module;
     {
         aql_version older("older.cpp", "Nov  8 1999", "10:11:12");
         aql_version newer("newer.cpp", "Feb 29 2024", "01:02:03");
