@@ -3,10 +3,12 @@
 #include "aql/designators.h"
 #include "aql/eval.h"
 #include "aql/lexer.h"
+#include "aql/messages.h"
 #include "aql/parser.h"
 #include "aql/registries.h"
 #include "aql/text_scan.h"
 
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -192,4 +194,13 @@ void aql_value_of_text(aql_interpreter &interpreter, char *&cursor, aql_value &r
         aql_eval(tree, result);
     }
     interpreter.report.current_position = position;
+}
+
+void aql_read_value(aql_interpreter &interpreter, const char *prompt, aql_value &result)
+{
+    std::array<char, aql_read_line_size> line{};
+    aql_read_line_function()(prompt, line.data());
+    line.back() = 0;   // a hook that filled the whole buffer still leaves a terminated text
+    char *cursor = line.data();
+    aql_value_of_text(interpreter, cursor, result, true, false);
 }

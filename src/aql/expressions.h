@@ -36,3 +36,7 @@ int aql_eval_text(aql_interpreter &interpreter, const char *text, aql_value &res
 // The cursor moves behind what was read.
 void aql_value_of_text(aql_interpreter &interpreter, char *&cursor, aql_value &result,
                        bool constant_mode, bool comma_decimal);
+
+// Shows the prompt, reads one line through the read-line hook and takes the line's value as
+// aql_value_of_text does in constant mode, with "," no decimal separator.
+void aql_read_value(aql_interpreter &interpreter, const char *prompt, aql_value &result);

@@ -2,6 +2,7 @@
 
 #include "aql/files.h"
 #include "aql/pool.h"
+#include "aql/standard_input.h"
 
 #include <bit>
 #include <cerrno>
@@ -219,13 +220,15 @@ void aql_bin_read_byte(aql_builtin_context &context, aql_value *arguments, std::
 const aql_function_table &aql_register_io_functions()
 {
     aql_file_descriptor_type();
-    // parse_string, read_string and parse_comment join the table with the interpreter's input data.
     static const aql_function_row rows[] = {
         {"bin_open", aql_builtin_row<aql_bin_open>},
         {"bin_close", aql_builtin_row<aql_bin_close>},
         {"bin_write", aql_builtin_row<aql_bin_write>},
         {"bin_write_short", aql_builtin_row<aql_bin_write_short>},
         {"bin_write_byte", aql_builtin_row<aql_bin_write_byte>},
+        {"parse_string", aql_builtin_row<aql_parse_string>},
+        {"read_string", aql_builtin_row<aql_read_string>},
+        {"parse_comment", aql_builtin_row<aql_parse_comment>},
         {"bin_read_int", aql_builtin_row<aql_bin_read_int>},
         {"bin_read_short", aql_builtin_row<aql_bin_read_short>},
         {"bin_read_byte", aql_builtin_row<aql_bin_read_byte>},

@@ -2,6 +2,7 @@
 
 #include "aql/interpreter.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,7 @@ void aql_forget_messages();
 // The hooks through which the interpreter reaches its user: reading a line (prompt, buffer of
 // 1001 bytes or null) and showing an error (location, line, text, extra text, kind, severity).
 using aql_read_line_hook = int (*)(const char *prompt, char *buffer);
+constexpr std::size_t aql_read_line_size = 1001;   // the buffer: a line of 1000 bytes and a zero
 using aql_error_display_hook = void (*)(const char *file, int line, const char *text,
                                         const char *extra, int kind, int severity);
 aql_read_line_hook aql_set_read_line_hook(aql_read_line_hook hook);

@@ -8,6 +8,7 @@
 
 #include "aql/standard_environment.h"
 #include "aql/standard_files.h"
+#include "aql/standard_input.h"
 #include "aql/standard_math.h"
 #include "aql/standard_text.h"
 
@@ -191,6 +192,8 @@ const aql_function_row standardRows[] = {
     {"type", aql_builtin_row<builtinType>},
     {"object_type", aql_builtin_row<builtinObjectType>},
     {"subobject", aql_builtin_row<builtinSubobject>},
+    {"get", aql_builtin_row<aql_builtin_get>},
+    {"relget", aql_builtin_row<aql_builtin_relget>},
     {"sqrt", aql_builtin_row<aql_builtin_sqrt>},
     {"exp", aql_builtin_row<aql_builtin_exp>},
     {"sin", aql_builtin_row<aql_builtin_sin>},
@@ -215,6 +218,7 @@ const aql_function_row standardRows[] = {
     {"new_aql_special", aql_builtin_row<unrecognised>},
     {"delete_aql", aql_builtin_row<builtinDeleteAql>},
     {"system", aql_builtin_row<aql_builtin_system>},
+    {"read", aql_builtin_row<aql_builtin_read>},
     {"date", aql_builtin_row<aql_builtin_date>},
     {"break", aql_builtin_row<aql_builtin_break>},
     {"cd", aql_builtin_row<aql_builtin_cd>},
@@ -223,6 +227,7 @@ const aql_function_row standardRows[] = {
     {"pos", aql_builtin_row<aql_builtin_pos>},
     {"rpos", aql_builtin_row<aql_builtin_rpos>},
     {"close", aql_builtin_row<aql_builtin_close>},
+    {"line", aql_builtin_row<aql_builtin_line>},
     {"mod", aql_builtin_row<aql_builtin_mod>},
     {"round", aql_builtin_row<aql_builtin_round>},
     {"prompt", aql_builtin_row<aql_builtin_prompt>},
@@ -234,6 +239,12 @@ const aql_function_row standardRows[] = {
     {"eval", aql_builtin_row<builtinEval>},
     {"uppercase", aql_builtin_row<aql_builtin_uppercase>},
     {"lowercase", aql_builtin_row<aql_builtin_lowercase>},
+    {"parse_keyword", aql_builtin_row<aql_builtin_parse_keyword>},
+    {"parse_name", aql_builtin_row<aql_builtin_parse_name>},
+    {"parse_number", aql_builtin_row<aql_builtin_parse_number>},
+    {"parse_line", aql_builtin_row<aql_builtin_parse_line>},
+    {"parse_back_blanks", aql_builtin_row<aql_builtin_parse_back_blanks>},
+    {"parse_move", aql_builtin_row<aql_builtin_parse_move>},
     {"existf", aql_builtin_row<aql_builtin_existf>},
     {"existd", aql_builtin_row<aql_builtin_existd>},
     {"return_code", aql_builtin_row<aql_builtin_return_code>},

@@ -260,7 +260,8 @@ TEST_F(AqlIoFunctions, TheTableAnswersItsRowsWithTheInstalledContext)
     for (const aql_function_row *row = table->rows; row->pattern; ++row)
         names.emplace_back(row->pattern);
     EXPECT_EQ(names, (std::vector<std::string>{"bin_open", "bin_close", "bin_write", "bin_write_short",
-                                               "bin_write_byte", "bin_read_int", "bin_read_short",
+                                               "bin_write_byte", "parse_string", "read_string",
+                                               "parse_comment", "bin_read_int", "bin_read_short",
                                                "bin_read_byte"}));
 
     aql_value function;
