@@ -57,6 +57,25 @@ private:
     const char *position;
 };
 
+// Points the interpreter's current position at a text for a span, so that messages tell the place
+// in it, and puts the previous one back.
+class position_in_text
+{
+public:
+    position_in_text(aql_interpreter &interpreter, const char *text)
+        : interpreter(interpreter),
+          previous(std::exchange(interpreter.report.current_position, text))
+    {
+    }
+    ~position_in_text() { interpreter.report.current_position = previous; }
+    position_in_text(const position_in_text &) = delete;
+    position_in_text &operator=(const position_in_text &) = delete;
+
+private:
+    aql_interpreter &interpreter;
+    const char *previous;
+};
+
 // A designator's base value without its qualifiers is valid.
 bool base_is_valid(const aql_designator &designator)
 {
@@ -149,39 +168,44 @@ int aql_eval_text(aql_interpreter &interpreter, const char *text, aql_value &res
     return aql_eval_tree(interpreter, tree, result, options);
 }
 
+bool aql_constant_of_text(aql_interpreter &interpreter, char *&cursor, aql_value &result,
+                          bool comma_decimal)
+{
+    const aql_entered entered(interpreter);
+    const position_in_text place(interpreter, cursor);
+    result.set_invalid();
+    char *p = cursor;
+    std::int32_t integer = 0;
+    double real = 0;
+    const aql_number_kind kind = aql_lex_number(p, integer, real, comma_decimal);
+    if (kind == aql_number_kind::integer || kind == aql_number_kind::real) {
+        kind == aql_number_kind::integer ? result.set_integer(integer) : result.set_real(real);
+        cursor = p;
+        return true;
+    }
+    p = cursor;
+    aql_skip_blanks(p);
+    char *begin = nullptr;
+    char *end = nullptr;
+    if (*p == 0 || !aql_read_quoted(p, begin, end, ' '))
+        return false;
+    const std::string word(begin, static_cast<std::size_t>(end - begin));
+    if (word == "true" || word == "false")
+        result.set_boolean(word == "true");
+    else
+        result.set_string(word.c_str());
+    cursor = p;
+    return true;
+}
+
 void aql_value_of_text(aql_interpreter &interpreter, char *&cursor, aql_value &result,
                        bool constant_mode, bool comma_decimal)
 {
+    if (constant_mode && aql_constant_of_text(interpreter, cursor, result, comma_decimal))
+        return;
     const aql_entered entered(interpreter);
-    const char *position = interpreter.report.current_position;
-    interpreter.report.current_position = cursor;
+    const position_in_text place(interpreter, cursor);
     result.set_invalid();
-    if (constant_mode) {
-        char *p = cursor;
-        std::int32_t integer = 0;
-        double real = 0;
-        const aql_number_kind kind = aql_lex_number(p, integer, real, comma_decimal);
-        if (kind == aql_number_kind::integer || kind == aql_number_kind::real) {
-            kind == aql_number_kind::integer ? result.set_integer(integer) : result.set_real(real);
-            cursor = p;
-            interpreter.report.current_position = position;
-            return;
-        }
-        p = cursor;
-        aql_skip_blanks(p);
-        char *begin = nullptr;
-        char *end = nullptr;
-        if (*p != 0 && aql_read_quoted(p, begin, end, ' ')) {
-            const std::string word(begin, static_cast<std::size_t>(end - begin));
-            if (word == "true" || word == "false")
-                result.set_boolean(word == "true");
-            else
-                result.set_string(word.c_str());
-            cursor = p;
-            interpreter.report.current_position = position;
-            return;
-        }
-    }
     const std::int32_t before = interpreter.report.return_code;
     interpreter.report.return_code = 0;
     const bool comma = std::exchange(interpreter.comma_decimal, comma_decimal);
@@ -193,7 +217,6 @@ void aql_value_of_text(aql_interpreter &interpreter, char *&cursor, aql_value &r
         interpreter.report.return_code = before;
         aql_eval(tree, result);
     }
-    interpreter.report.current_position = position;
 }
 
 void aql_read_value(aql_interpreter &interpreter, const char *prompt, aql_value &result)
@@ -201,6 +224,7 @@ void aql_read_value(aql_interpreter &interpreter, const char *prompt, aql_value 
     std::array<char, aql_read_line_size> line{};
     aql_read_line_function()(prompt, line.data());
     line.back() = 0;   // a hook that filled the whole buffer still leaves a terminated text
-    char *cursor = line.data();
+    // An expression's tree keeps pointers into its text: the text lives with the tree.
+    char *cursor = const_cast<char *>(interpreter.tree.copy(line.data()).data());
     aql_value_of_text(interpreter, cursor, result, true, false);
 }

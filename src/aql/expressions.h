@@ -31,6 +31,11 @@ int aql_eval_tree(aql_interpreter &interpreter, const aql_node *tree, aql_value 
 int aql_eval_text(aql_interpreter &interpreter, const char *text, aql_value &result,
                   const aql_expression_options &options = {});
 
+// A number, true, false, or a word or quoted text as a string at the cursor: false when the
+// text holds none of these. The cursor moves behind what was read.
+bool aql_constant_of_text(aql_interpreter &interpreter, char *&cursor, aql_value &result,
+                          bool comma_decimal);
+
 // The value of the text at the cursor: in constant mode a number, true, false, or a word or
 // quoted text as a string, and an expression when it is none of these; otherwise an expression.
 // The cursor moves behind what was read.

@@ -70,16 +70,42 @@ bool skippedBehindItem(char c)
     return byte == ' ' || (byte >= 1 && byte <= 22);
 }
 
+// The end of the line that begins at the cursor: its first carriage return or line feed, or the
+// end of the text.
+const char *lineEnd(const aql_input_data &data)
+{
+    const char *end = data.cursor;
+    while (end < data.end && *end != '\r' && *end != '\n')
+        ++end;
+    return end;
+}
+
+// An item that is no constant is an expression within the rest of the line. It is parsed from a
+// copy, which lives with the expression's tree, since parsing decodes its string constants in
+// place; decoding keeps the length, so the cursor moves by as much in the data.
+void readExpression(aql_interpreter &interpreter, const aql_input_data &data, char *&cursor,
+                    aql_value &result)
+{
+    const std::string_view rest(data.cursor, std::size_t(lineEnd(data) - data.cursor));
+    char *const copy = const_cast<char *>(interpreter.tree.copy(rest).data());
+    char *end = copy;
+    aql_value_of_text(interpreter, end, result, false, false);
+    cursor += end - copy;
+}
+
 // Reads the data item at the cursor; the cursor then stands right after the item: the blanks
 // the readers skipped behind it are given back, but not beyond where the cursor started.
 void readItem(aql_interpreter &interpreter, aql_input_data &data, aql_value &result)
 {
     char *const start = writableCursor(data);
     char *cursor = start;
+    bool constant = false;
     {
         const KeptItemBytes kept(start);
-        aql_value_of_text(interpreter, cursor, result, true, false);
+        constant = aql_constant_of_text(interpreter, cursor, result, false);
     }
+    if (!constant)
+        readExpression(interpreter, data, cursor, result);
     while (cursor > start && skippedBehindItem(cursor[-1]))
         --cursor;
     data.cursor = cursor;
@@ -102,16 +128,6 @@ aql_input_data *parseInputOrDiagnostic(bool argumentsRight, std::string_view val
     if (!data)
         aql_diagnostic(nullptr, 189, aql_severity, aql_error_text(189), validArguments);
     return data;
-}
-
-// The end of the line that begins at the cursor: its first carriage return or line feed, or the
-// end of the text.
-const char *lineEnd(const aql_input_data &data)
-{
-    const char *end = data.cursor;
-    while (end < data.end && *end != '\r' && *end != '\n')
-        ++end;
-    return end;
 }
 
 // Behind the line end at the position: a carriage return and a line feed together count as one.

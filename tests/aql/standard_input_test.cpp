@@ -175,6 +175,19 @@ TEST_F(AqlStandardInput, ReadingAQuotedTextLeavesTheDataAsItWas)
                    });
 }
 
+// An item that is no constant, such as a quoted text without its end, is read as an expression,
+// whose string constants are decoded: the data stays as it was.
+TEST_F(AqlStandardInput, AnItemReadAsAnExpressionLeavesTheDataAsItWas)
+{
+    for (const std::string data : {"\"a\t\"@2\"\nnext", "\"\\\"-\x04\"!\\\\tm @2end\nnext"}) {
+        openData(data);
+        call(aql_builtin_get, {});
+        EXPECT_EQ(std::string(interpreter.current_input->begin, interpreter.current_input->end),
+                  data);
+        EXPECT_EQ(describe(call(aql_builtin_get, {integer(2)})), "string next") << data;
+    }
+}
+
 TEST_F(AqlStandardInput, RelgetMovesByLinesFromTheCursorsLine)
 {
     run("a 1\nb 2\nc 3", {
