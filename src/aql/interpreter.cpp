@@ -59,6 +59,10 @@ aql_interpreter::aql_interpreter(aql_runner *owner) : runner(owner)
     report.message = [this](const char *position, std::string_view text, int code) {
         return aql_message(*this, position, text, code);
     };
+    context.state = &report;
+    context.translation_table = &translation_table;
+    // Another program or a command that writes to the screen comes after this program's output.
+    context.flush_output = [] { aql_screen_sink().flush(); };
 }
 
 aql_interpreter::aql_interpreter(const std::string &program_file, aql_runner *owner)
@@ -183,27 +187,27 @@ bool aql_has_interpreter()
     return current != nullptr;
 }
 
-aql_entered::aql_entered(aql_interpreter &interpreter)
-    : entered(interpreter), previous(current)
+void aql_set_current_interpreter(aql_interpreter *interpreter)
 {
-    current = &interpreter;
-    ++interpreter.entries;
-    aql_set_argument_group(interpreter.argument_group);
+    current = interpreter;
+    aql_set_argument_group(interpreter ? interpreter->argument_group : nullptr);
     // The program's output goes to the current interpreter's output channel.
     aql_screen_sink().set_channel(aql_output_line);
-    aql_screen_sink().set_reports(&interpreter.report);
-    context.state = &interpreter.report;
-    context.translation_table = &interpreter.translation_table;
-    // Another program or a command that writes to the screen comes after this program's output.
-    context.flush_output = [] { aql_screen_sink().flush(); };
-    previous_context = aql_set_builtin_context(&context);
+    aql_screen_sink().set_reports(interpreter ? &interpreter->report : nullptr);
+    aql_set_builtin_context(interpreter ? &interpreter->context : nullptr);
+}
+
+aql_entered::aql_entered(aql_interpreter &interpreter)
+    : entered(interpreter), previous(current),
+      previous_context(aql_set_builtin_context(&interpreter.context))
+{
+    aql_set_current_interpreter(&interpreter);
+    ++interpreter.entries;
 }
 
 aql_entered::~aql_entered()
 {
-    aql_set_builtin_context(previous_context);
     --entered.entries;
-    current = previous;
-    aql_set_argument_group(previous ? previous->argument_group : nullptr);
-    aql_screen_sink().set_reports(previous ? &previous->report : nullptr);
+    aql_set_current_interpreter(previous);
+    aql_set_builtin_context(previous_context);
 }

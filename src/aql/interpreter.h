@@ -122,6 +122,7 @@ public:
     bool lenient_booleans = false;  // C-like truth values in logical operators
     std::function<void(const aql_designator &)> unknown_name_callback;
     aql_runner *runner = nullptr;
+    aql_builtin_context context;    // what the builtins reach while this interpreter is current
     int entries = 0;                // entry points of this interpreter that have not returned
     double tolerance = 5e-16;       // relative tolerance of real comparisons
 
@@ -165,6 +166,10 @@ void aql_request_stop();
 // The interpreter that runs, or null.
 aql_interpreter *aql_current_interpreter();
 bool aql_has_interpreter();
+// Makes the interpreter current (null: none) with its builtin context, its arguments and its
+// output, until another is made current. Entry points use aql_entered instead, which puts the
+// previous one back.
+void aql_set_current_interpreter(aql_interpreter *interpreter);
 
 // Makes an interpreter current, with its builtin context, for as long as it lives.
 class aql_entered
@@ -178,6 +183,5 @@ public:
 private:
     aql_interpreter &entered;
     aql_interpreter *previous;
-    aql_builtin_context context;
     aql_builtin_context *previous_context;
 };

@@ -106,6 +106,13 @@ int aql_runner::call_function_value(const aql_value &function, aql_value &result
     return aql_call_function_value(function, result, first_values(values).data());
 }
 
+aql_interpreter *aql_runner::make_current()
+{
+    aql_interpreter *previous = aql_current_interpreter();
+    aql_set_current_interpreter(owned.get());
+    return previous;
+}
+
 double aql_runner::set_tolerance(double tolerance)
 {
     return std::exchange(owned->tolerance, tolerance);

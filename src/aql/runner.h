@@ -44,6 +44,11 @@ public:
     int call_function_value(const aql_value &function, aql_value &result,
                             aql_value *const *values);
 
+    // Makes the program's interpreter current, for a host that works in its variables between
+    // calls; answers the interpreter that was current, which the host makes current again with
+    // aql_set_current_interpreter.
+    aql_interpreter *make_current();
+
     // The relative tolerance of real comparisons; answers the previous one.
     double set_tolerance(double tolerance);
 

@@ -230,6 +230,14 @@ TEST_F(AqlRunner, ExpressionsEvaluateInTheCurrentInterpreterElseInTheRunners)
         EXPECT_EQ(result.integer(), 2);
     }
 
+    // A host that made the program current evaluates in its variables without naming it.
+    aql_interpreter *before = runner.make_current();
+    EXPECT_EQ(aql_current_runner(), &runner);
+    EXPECT_EQ(aql_evaluate("x + 10", result, nullptr, false, false, false), 0);
+    EXPECT_EQ(result.integer(), 14);
+    aql_set_current_interpreter(before);
+    EXPECT_EQ(aql_current_interpreter(), before);
+
     routineTexts().clear();
     const aql_message_hook previous = aql_set_message_hook(recordRoutineText);
     EXPECT_EQ(aql_evaluate("1", result, nullptr, false, false, false), -1);
