@@ -44,8 +44,9 @@ void aql_dir(aql_builtin_context &context, aql_value *arguments, std::int32_t co
 void aql_exec(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
               aql_value &result);
 
-// enum_printers(): a group of {name, print processor, port} per installed printer. Printers are
-// not enumerated on this system, so the group is empty. Arguments given: 32.
+// enum_printers(): a group of {name, print processor, port} per printer the print system knows.
+// The print system names no processor or port: the printer's driver (make and model) stands for
+// the processor and its location for the port. Arguments given: 32.
 void aql_enum_printers(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
                        aql_value &result);
 

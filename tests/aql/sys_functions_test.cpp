@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinterInfo>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -141,9 +143,19 @@ TEST_F(AqlSysFunctions, ExecRunsTheProgramWithPrintedArgumentsAndAnswersItsExitC
     EXPECT_EQ(reports.numbers, (std::vector<int>{141, 141}));
 }
 
-TEST_F(AqlSysFunctions, EnumPrintersAnswersAnEmptyGroupAndTakesNoArguments)
+TEST_F(AqlSysFunctions, EnumPrintersListsThePrintSystemsPrintersAndTakesNoArguments)
 {
-    EXPECT_EQ(aql_group_length(call(aql_enum_printers, {})), 0);
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    aql_value listed = call(aql_enum_printers, {});
+    ASSERT_TRUE(listed.is(aql_type::group));
+    ASSERT_EQ(aql_group_length(listed), printers.size());
+    aql_element *entry = listed.group().first();
+    for (const QPrinterInfo &printer : printers) {
+        ASSERT_EQ(aql_group_length(entry->value), 3);
+        EXPECT_EQ(entry->value.group().first()->value.string().view(),
+                  printer.printerName().toStdString());
+        aql_group_next(entry);
+    }
     EXPECT_TRUE(call(aql_enum_printers, {integer(1)}).is(aql_type::invalid));
     EXPECT_EQ(reports.numbers, std::vector<int>{32});
 }
