@@ -26,6 +26,16 @@ bool runStatement(aql_interpreter &interpreter, const aql_statement &statement);
 // aql_execute in the interpreter given, which is the current one.
 bool executeList(aql_interpreter &interpreter, const aql_statement *list);
 
+// True when the program is to stop; a stop for an arithmetic fault reports it first.
+bool stopped(aql_report_state &report)
+{
+    if (report.stop == 0)
+        return false;
+    if (report.stop == 2)
+        aql_runtime_error(report, 171);
+    return true;
+}
+
 bool forLoop(aql_interpreter &interpreter, const aql_for_loop &loop)
 {
     aql_value *variable = aql_slot_address(interpreter, {0, loop.slot, nullptr, false});
@@ -167,12 +177,18 @@ bool ifStatement(aql_interpreter &interpreter, const aql_if_statement &statement
     return executeList(interpreter, truth ? statement.then_block : statement.else_block);
 }
 
+// A loop takes an interrupt or a stop request after every round as well, so that a loop whose
+// body has no statement to take it ("while true do end") can still be stopped.
 bool whileLoop(aql_interpreter &interpreter, const aql_while_loop &loop)
 {
     bool truth = false;
-    while (condition(interpreter, loop.condition, 169, truth) && truth)
+    while (condition(interpreter, loop.condition, 169, truth) && truth) {
         if (executeList(interpreter, loop.body))
             return true;
+        aql_take_interrupt(interpreter);
+        if (stopped(interpreter.report))
+            return true;
+    }
     return false;
 }
 
@@ -323,11 +339,8 @@ bool executeList(aql_interpreter &interpreter, const aql_statement *list)
         aql_take_interrupt(interpreter);
         if (report.stop == 0 && runStatement(interpreter, *statement))
             return true;
-        if (report.stop != 0) {
-            if (report.stop == 2)
-                aql_runtime_error(report, 171);
+        if (stopped(report))
             return true;
-        }
     }
     return false;
 }

@@ -82,9 +82,15 @@ void interrupt(aql_builtin_context &, aql_value *, std::int32_t, aql_value &)
 {
     std::raise(SIGINT);
 }
+void interruptAndAnswerTrue(aql_builtin_context &, aql_value *, std::int32_t, aql_value &result)
+{
+    std::raise(SIGINT);
+    result.set_boolean(true);
+}
 
 const aql_function_row earlierRows[] = {
     {"calls_test_interrupt", aql_builtin_row<interrupt>},
+    {"calls_test_interrupt_true", aql_builtin_row<interruptAndAnswerTrue>},
     {"calls_test_first_fails", aql_builtin_row<answerCount>},
     {"calls_test_both_fail", aql_builtin_row<failWith29>},
     {nullptr, nullptr},
@@ -122,6 +128,15 @@ TEST(AqlCalls, AnInterruptStopsTheProgramAfterTheStatementRunning)
     EXPECT_EQ(test.interpreter.run(), -1);
     aql_screen_sink().set_channel(nullptr);
     EXPECT_EQ(test.result.output, "0");
+    EXPECT_EQ(test.result.messages, (std::vector<int>{2, 173}));
+}
+
+TEST(AqlCalls, AnInterruptStopsALoopWithAnEmptyBody)
+{
+    registerTestTables();
+    aql_test_program test("while calls_test_interrupt_true() do end `after`");
+    EXPECT_EQ(test.interpreter.run(), -1);
+    EXPECT_EQ(test.result.output, "");
     EXPECT_EQ(test.result.messages, (std::vector<int>{2, 173}));
 }
 
