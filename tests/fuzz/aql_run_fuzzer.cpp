@@ -1,0 +1,108 @@
+// aql programs parsed and run: the input, up to its first NUL, is a program that an interpreter
+// of its own parses and runs. The builtins that reach beyond the computation (files, folders,
+// other programs, libraries, the environment, the terminal, input data) answer nothing here, and
+// a program that speaks of files or includes is skipped, so that a run touches nothing outside.
+// A watchdog interrupts a program that runs longer than a moment, as Ctrl-C would. Whatever the
+// program, the run ends and nothing crashes.
+
+#include "aql/interpreter.h"
+#include "aql/loading.h"
+#include "aql/parser.h"
+#include "aql/registries.h"
+#include "aql/system.h"
+#include "fuzz_support.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void answerNothing(aql_builtin_context &, aql_value *, std::int32_t, aql_value &) {}
+
+// The last table registered is asked first, so these rows hide the builtins of the same names.
+const aql_function_row maskedRows[] = {
+    {"bin_open", aql_builtin_row<answerNothing>},       {"aql", aql_builtin_row<answerNothing>},
+    {"aql_special", aql_builtin_row<answerNothing>},    {"new_aql", aql_builtin_row<answerNothing>},
+    {"new_aql_special", aql_builtin_row<answerNothing>}, {"system", aql_builtin_row<answerNothing>},
+    {"read", aql_builtin_row<answerNothing>},           {"prompt", aql_builtin_row<answerNothing>},
+    {"break", aql_builtin_row<answerNothing>},          {"cd", aql_builtin_row<answerNothing>},
+    {"get", aql_builtin_row<answerNothing>},            {"relget", aql_builtin_row<answerNothing>},
+    {"line", aql_builtin_row<answerNothing>},           {"close", aql_builtin_row<answerNothing>},
+    {"parse_*", aql_builtin_row<answerNothing>},        {"read_string", aql_builtin_row<answerNothing>},
+    {"verbose", aql_builtin_row<answerNothing>},        {"putenv", aql_builtin_row<answerNothing>},
+    {"translation_table", aql_builtin_row<answerNothing>}, {"mkdir", aql_builtin_row<answerNothing>},
+    {"rmdir", aql_builtin_row<answerNothing>},          {"fcopy", aql_builtin_row<answerNothing>},
+    {"fremove", aql_builtin_row<answerNothing>},        {"dir", aql_builtin_row<answerNothing>},
+    {"exec", aql_builtin_row<answerNothing>},           {"enum_printers", aql_builtin_row<answerNothing>},
+    {"load_library", aql_builtin_row<answerNothing>},   {"free_library", aql_builtin_row<answerNothing>},
+    {"dllcall", aql_builtin_row<answerNothing>},        {nullptr, nullptr},
+};
+
+void quiet(std::string_view) {}
+
+// Interrupts the running program once its time is up.
+std::atomic<std::int64_t> deadline{0};   // steady-clock milliseconds; 0: nothing runs
+constexpr std::int64_t runMilliseconds = 50;
+
+std::int64_t now()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void watch()
+{
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::int64_t until = deadline.load();
+        if (until != 0 && now() > until)
+            aql_interrupt_requested = 1;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::installErrorHook();
+    fuzz::setUpFolders(false);
+    aql_set_message_hook(quiet);
+    aql_register_builtin_tables();
+    static aql_function_table masked("fuzz masked functions", maskedRows);
+    std::thread(watch).detach();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    std::string input(reinterpret_cast<const char *>(data), size);
+    input.resize(std::strlen(input.c_str()));
+    if (input.find("file") != std::string::npos || input.find("include") != std::string::npos)
+        return 0;
+    std::vector<char> text(input.c_str(), input.c_str() + input.size() + 1);
+
+    aql_interpreter interpreter;
+    interpreter.screen = quiet;
+    int code = 0;
+    {
+        const aql_entered entered(interpreter);
+        aql_parser parser = aql_make_parser(interpreter);
+        code = aql_parse_text_block(parser, text.data(), interpreter.program->body,
+                                    *interpreter.program);
+    }
+    if (code == 0) {
+        deadline = now() + runMilliseconds;
+        interpreter.run();
+        deadline = 0;
+        aql_interrupt_requested = 0;
+    }
+    return 0;
+}
