@@ -168,7 +168,8 @@ void aql_enum_printers(aql_builtin_context &context, aql_value *, std::int32_t c
         aql_value entry;
         entry.set_group();
         aql_value field;
-        for (const QString &text : {printer.printerName(), printer.makeAndModel(), printer.location()}) {
+        for (const QString &text :
+             {printer.printerName(), printer.makeAndModel(), printer.location()}) {
             field.set_string(text.toUtf8().constData());
             entry.group().append(field);
         }

@@ -26,24 +26,23 @@ namespace {
 
 void answerNothing(aql_builtin_context &, aql_value *, std::int32_t, aql_value &) {}
 
-// The last table registered is asked first, so these rows hide the builtins of the same names.
-const aql_function_row maskedRows[] = {
-    {"bin_open", aql_builtin_row<answerNothing>},       {"aql", aql_builtin_row<answerNothing>},
-    {"aql_special", aql_builtin_row<answerNothing>},    {"new_aql", aql_builtin_row<answerNothing>},
-    {"new_aql_special", aql_builtin_row<answerNothing>}, {"system", aql_builtin_row<answerNothing>},
-    {"read", aql_builtin_row<answerNothing>},           {"prompt", aql_builtin_row<answerNothing>},
-    {"break", aql_builtin_row<answerNothing>},          {"cd", aql_builtin_row<answerNothing>},
-    {"get", aql_builtin_row<answerNothing>},            {"relget", aql_builtin_row<answerNothing>},
-    {"line", aql_builtin_row<answerNothing>},           {"close", aql_builtin_row<answerNothing>},
-    {"parse_*", aql_builtin_row<answerNothing>},        {"read_string", aql_builtin_row<answerNothing>},
-    {"verbose", aql_builtin_row<answerNothing>},        {"putenv", aql_builtin_row<answerNothing>},
-    {"translation_table", aql_builtin_row<answerNothing>}, {"mkdir", aql_builtin_row<answerNothing>},
-    {"rmdir", aql_builtin_row<answerNothing>},          {"fcopy", aql_builtin_row<answerNothing>},
-    {"fremove", aql_builtin_row<answerNothing>},        {"dir", aql_builtin_row<answerNothing>},
-    {"exec", aql_builtin_row<answerNothing>},           {"enum_printers", aql_builtin_row<answerNothing>},
-    {"load_library", aql_builtin_row<answerNothing>},   {"free_library", aql_builtin_row<answerNothing>},
-    {"dllcall", aql_builtin_row<answerNothing>},        {nullptr, nullptr},
+// The builtins that reach beyond the computation. A table registered last is asked first, so
+// rows of these names that answer nothing hide the real ones.
+const char *const maskedNames[] = {
+    "aql", "aql_special", "new_aql", "new_aql_special", "system", "exec", "break", "verbose",
+    "read", "prompt", "get", "relget", "line", "close", "parse_*", "read_string", "bin_open",
+    "cd", "mkdir", "rmdir", "fcopy", "fremove", "dir", "putenv", "translation_table",
+    "enum_printers", "load_library", "free_library", "dllcall",
 };
+
+const aql_function_row *maskedRows()
+{
+    static std::vector<aql_function_row> rows;
+    for (const char *name : maskedNames)
+        rows.push_back({name, aql_builtin_row<answerNothing>});
+    rows.push_back({nullptr, nullptr});
+    return rows.data();
+}
 
 void quiet(std::string_view) {}
 
@@ -76,7 +75,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fuzz::setUpFolders(false);
     aql_set_message_hook(quiet);
     aql_register_builtin_tables();
-    static aql_function_table masked("fuzz masked functions", maskedRows);
+    static aql_function_table masked("fuzz masked functions", maskedRows());
     std::thread(watch).detach();
     return 0;
 }
