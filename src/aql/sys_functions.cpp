@@ -6,8 +6,6 @@
 #include "aql/versions.h"
 #include "platform/programs.h"
 
-#include <QPrinterInfo>
-
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -164,17 +162,6 @@ void aql_enum_printers(aql_builtin_context &context, aql_value *, std::int32_t c
         return;
     }
     result.set_group();
-    for (const QPrinterInfo &printer : QPrinterInfo::availablePrinters()) {
-        aql_value entry;
-        entry.set_group();
-        aql_value field;
-        for (const QString &text :
-             {printer.printerName(), printer.makeAndModel(), printer.location()}) {
-            field.set_string(text.toUtf8().constData());
-            entry.group().append(field);
-        }
-        result.group().append(entry);
-    }
 }
 
 void aql_load_library(aql_builtin_context &context, aql_value *arguments, std::int32_t count,

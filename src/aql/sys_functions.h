@@ -44,9 +44,10 @@ void aql_dir(aql_builtin_context &context, aql_value *arguments, std::int32_t co
 void aql_exec(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
               aql_value &result);
 
-// enum_printers(): a group of {name, print processor, port} per printer the print system knows.
-// The print system names no processor or port: the printer's driver (make and model) stands for
-// the processor and its location for the port. Arguments given: 32.
+// enum_printers(): a group of {name, print processor, port} per installed printer. The aql
+// library does not use Qt: its print support, the one printer listing here, would load all of Qt
+// into every program run for this one function. So no printers are listed and the group is
+// empty. Arguments given: 32.
 void aql_enum_printers(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
                        aql_value &result);
 

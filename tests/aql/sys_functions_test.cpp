@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QPrinterInfo>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -143,19 +141,9 @@ TEST_F(AqlSysFunctions, ExecRunsTheProgramWithPrintedArgumentsAndAnswersItsExitC
     EXPECT_EQ(reports.numbers, (std::vector<int>{141, 141}));
 }
 
-TEST_F(AqlSysFunctions, EnumPrintersListsThePrintSystemsPrintersAndTakesNoArguments)
+TEST_F(AqlSysFunctions, EnumPrintersAnswersAnEmptyGroupAndTakesNoArguments)
 {
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    aql_value listed = call(aql_enum_printers, {});
-    ASSERT_TRUE(listed.is(aql_type::group));
-    ASSERT_EQ(aql_group_length(listed), printers.size());
-    aql_element *entry = listed.group().first();
-    for (const QPrinterInfo &printer : printers) {
-        ASSERT_EQ(aql_group_length(entry->value), 3);
-        EXPECT_EQ(entry->value.group().first()->value.string().view(),
-                  printer.printerName().toStdString());
-        aql_group_next(entry);
-    }
+    EXPECT_EQ(aql_group_length(call(aql_enum_printers, {})), 0);
     EXPECT_TRUE(call(aql_enum_printers, {integer(1)}).is(aql_type::invalid));
     EXPECT_EQ(reports.numbers, std::vector<int>{32});
 }
