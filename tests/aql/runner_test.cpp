@@ -113,10 +113,17 @@ TEST_F(AqlRunner, AFileStatementSendsTheOutputToItsFile)
 
 TEST_F(AqlRunner, AnInterruptStopsTheProgramAfterItsCurrentStatement)
 {
-    const std::string program = write("loop.aql", "function spin() while true do x = 1 end end\nspin()\n");
+    // The program tells that it runs by making a file; the interrupt comes after that, so a
+    // slow start on a busy machine cannot let it arrive before the program takes interrupts.
+    const std::string started = (folder / "started").string();
+    const std::string program = write("loop.aql", "system(\"touch '" + started + "'\")\n"
+                                                  "function spin() while true do x = 1 end end\n"
+                                                  "spin()\n");
     const std::string errors = (folder / "stderr").string();
-    const std::string command = "timeout --preserve-status -s INT 1 " + std::string(TOLVIX_AQL) +
-                                " '" + program + "' 2>'" + errors + "'";
+    const std::string command = std::string(TOLVIX_AQL) + " '" + program + "' 2>'" + errors +
+                                "' & p=$!; n=0; while [ ! -e '" + started +
+                                "' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done;"
+                                " kill -INT $p; wait $p";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 255);

@@ -334,8 +334,7 @@ TEST_F(LineTypes, DrawersUseOwnAttributesOnlyWhenAsked)
 TEST_F(LineTypes, EveryShippedLineTypeLoads)
 {
     const std::filesystem::path shipped =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "lib" /
-        "linestyles";
+        std::filesystem::path(TOLVIX_TEST_DATA).parent_path().parent_path() / "lib" / "linestyles";
     ASSERT_TRUE(std::filesystem::is_directory(shipped)) << shipped;
     for (const auto &entry : std::filesystem::directory_iterator(shipped))
         std::filesystem::copy_file(entry.path(),
