@@ -16,6 +16,14 @@ namespace {
 // Every prompt of the entry ends so, whatever the default of the dialog.
 constexpr const char *promptSuffix = " [ 0.000000 ]:";
 
+// A typed value so large that the point lies beyond every number.
+constexpr int messagePointNotFinite = 1470;
+
+bool isFinitePoint(C_point p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
 // The names of the polar coordinates in the prompts.
 const char *catalogueText(int message)
 {
@@ -269,6 +277,13 @@ void holdTypedFirstValue(double v)
         m.suspendRotation();
         break;
     }
+    if (!std::isfinite(m.value)) {
+        // Asked again: no second value could make a point of it.
+        m.activeLetter = 0;
+        m.promptText = freshPrompt(key) + promptSuffix;
+        refuseWithMessage(messagePointNotFinite);
+        return;
+    }
     askComplement(m);
 }
 
@@ -367,8 +382,18 @@ double clickedDirection(C_point centre, C_point clicked)
     return nearestAxisDirection(settings().getCoordRotation(), direction);
 }
 
+short refuseWithMessage(int message)
+{
+    C_message(message).show();
+    C_pointer_modifier &m = pointerModifier();
+    m.prompt = std::make_unique<C_message>(m.promptText);
+    return 1;
+}
+
 short finishEntry(C_asm_data *data, C_point point)
 {
+    if (!isFinitePoint(point))
+        return refuseWithMessage(messagePointNotFinite);
     C_pointer_modifier &m = pointerModifier();
     if (m.activeLetter != 0)
         movePointerTo(point);

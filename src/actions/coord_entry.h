@@ -51,7 +51,8 @@ short takeEntryLetter(short key);
 short takeTypedValue(C_asm_data *data, short key);
 
 // The first value of the pending entry: typed as v, or measured from the clicked point. Both
-// move on to the complementary coordinate.
+// move on to the complementary coordinate; a typed value that overflows in drawing units is
+// refused and asked again.
 void holdTypedFirstValue(double v);
 void holdClickedFirstValue(C_point clicked);
 
@@ -67,9 +68,15 @@ C_point polarEntryCentre();
 // coordinate-system rotation is on.
 double clickedDirection(C_point centre, C_point clicked);
 
+// Refuses the event: the message is shown and the prompt of a pending entry comes back, so the
+// entry asks its value again. Answers 1.
+short refuseWithMessage(int message);
+
 // Finishes with the point: the pointer is moved there when an entry gave it, the point is
 // pushed, the entry state is cleared (the held letter stays for the engine) and a rotation
-// suspension ends. Answers 0.
+// suspension ends. Answers 0. A point beyond the range of numbers (a typed value that
+// overflowed on its way into drawing units) is refused instead: the entry stays where it was
+// and asks its value again.
 short finishEntry(C_asm_data *data, C_point point);
 
 // Moves the mouse pointer to the point on the main canvas.

@@ -50,10 +50,7 @@ bool isAngleLetter(short key)
 // Nothing under the cursor: the event is refused, and the prompt of a pending entry comes back.
 short nothingFound()
 {
-    C_message(56).show();
-    C_pointer_modifier &m = pointerModifier();
-    m.prompt = std::make_unique<C_message>(m.promptText);
-    return 1;
+    return refuseWithMessage(56);
 }
 
 // A point placed by a key: the pointer moves there and the entry finishes with it.

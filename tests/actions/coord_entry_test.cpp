@@ -190,6 +190,56 @@ TEST_F(CoordEntryTest, KeyRPlacesThePointAtTheRadiusRightOfTheLastPoint)
     expectNear(taken.at(1).point, C_point(113, 70));
 }
 
+TEST_F(CoordEntryTest, AValueThatOverflowsInDrawingUnitsIsRefusedAndAskedAgain)
+{
+    // Metres at the scale 1:0.5: a typed 1 is 2000 drawing units, 1e308 is beyond every number.
+    settings().setUnitFactor(0.001);
+    settings().setScale(0.5);
+    const std::string end = " [ 0.000000 ]:";
+    const struct
+    {
+        const char *what;
+        std::vector<Event> refused; // until the value refused
+        std::string prompt;         // then
+        std::vector<Event> goodValues;
+        C_point point;
+    } cases[] = {
+        {"first value", {{'X'}, {'1', {}, "1e308"}}, "X:" + end,
+         {{'1', {}, "1"}, {'2', {}, "2"}}, {2100, 4050}},
+        {"first value, an angle", {{'W'}, {'1', {}, "1e308"}}, "Winkel:" + end,
+         {{'9', {}, "90"}, {'1', {}, "1"}}, {100, 2050}},
+        {"first value, a distance about the last point", {{'l'}, {'1', {}, "1e308"}},
+         "Abstand:" + end, {{'1', {}, "1"}, {'0', {}, "0"}}, {2110, 70}},
+        {"second value", {{'Y'}, {'2', {}, "2"}, {'1', {}, "1e308"}}, "Y=  2.00   X:" + end,
+         {{'1', {}, "1"}}, {2100, 4050}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        shell.messages.clear();
+        EXPECT_EQ(run(c.refused).back(), c.prompt);
+        EXPECT_EQ(shell.messages, std::vector<std::string>{"zu gross"});
+        EXPECT_NE(pointerModifier().prompt, nullptr);
+        EXPECT_TRUE(taken.empty());
+        EXPECT_TRUE(warps().empty());
+
+        for (const Event &e : c.goodValues) {
+            shell.answer(e.answer);
+            feed(e.code, e.at);
+        }
+        ASSERT_EQ(taken.size(), 1u);
+        expectNear(taken[0].point, c.point);
+    }
+
+    // A key that places the point at once refuses it likewise.
+    shell.messages.clear();
+    taken.clear();
+    waitWith(new C_coord_input);
+    shell.answer("1e308");
+    EXPECT_FALSE(feed('r'));
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"zu gross"});
+    EXPECT_TRUE(taken.empty());
+}
+
 TEST_F(CoordEntryTest, AnAngleFirstEntryRunsWithoutTheCoordinateRotation)
 {
     settings().setCoordRotation(30 * degree);

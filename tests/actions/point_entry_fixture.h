@@ -57,7 +57,8 @@ protected:
         writeLib("messages_qt", "56\tnichts da\n170\tRadius\n211\tnegativ\n501\tDurchmesser\n"
                                 "546\tI\n547\tJ\n548\tK\n549\ti\n550\tj\n551\tk\n"
                                 "603\tMassstab\n823\tSW\n824\tungerade\n865\tEckwinkel\n"
-                                "883\tAbstand\n932\tWinkel\n1106\tD\n1107\tR\n");
+                                "883\tAbstand\n932\tWinkel\n1106\tD\n1107\tR\n"
+                                "1470\tzu gross\n");
         newDrawing();
         resetPointerModifier();
         settings().setOriginPoint(zero);
