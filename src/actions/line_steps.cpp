@@ -301,10 +301,14 @@ short A_create_rectangle::DoIt(C_asm_data *data, C_point, int)
 
 short A_ask_polygon_corners::DoIt(C_asm_data *, C_point, int)
 {
-    polygonSideCount = defaultPolygonCorners;
-    C_message(messageAskCorners).askInt(polygonSideCount);
-    if (polygonSideCount > 2 && polygonSideCount <= maxPolygonCorners)
+    // A refused count never reaches the polygon: the last good one stays for the width across
+    // flats of the point input.
+    int count = defaultPolygonCorners;
+    C_message(messageAskCorners).askInt(count);
+    if (count > 2 && count <= maxPolygonCorners) {
+        polygonSideCount = count;
         return 0;
+    }
     C_message(messageBadCornerCount).show();
     return 1;
 }

@@ -126,10 +126,10 @@ short takeCircleSize(C_asm_data *data, short digit)
 }
 
 // The corner of the regular polygon whose width across flats is asked; only a polygon with an
-// even number of sides has one.
+// even number of sides, 4 or more, has one.
 short takeWidthAcrossFlats(C_asm_data *data)
 {
-    if (polygonSideCount % 2 != 0) {
+    if (polygonSideCount < 3 || polygonSideCount % 2 != 0) {
         C_message(824).show();
         return 1;
     }

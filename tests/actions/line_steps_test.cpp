@@ -448,7 +448,7 @@ TEST_F(LineStepsTest, RectangleWithoutDiagonalIsRefused)
 
 // ---- regular polygons ----
 
-TEST_F(LineStepsTest, CornerCountIsAskedWithSixOfferedAndMustBeAtLeastThree)
+TEST_F(LineStepsTest, CornerCountIsAskedWithSixOfferedAndARefusedOneKeepsTheLast)
 {
     struct Case
     {
@@ -460,9 +460,12 @@ TEST_F(LineStepsTest, CornerCountIsAskedWithSixOfferedAndMustBeAtLeastThree)
     const Case cases[] = {
         {"five", "5", 5, 0},
         {"three", "3", 3, 0},
-        {"two", "2", 2, 1},
-        {"too many to draw", "1001", 1001, 1},
-        {"not a number", "viele", 0, 1},
+        // A refused count leaves the last good one.
+        {"two", "2", 4, 1},
+        {"zero", "0", 4, 1},
+        {"negative", "-2", 4, 1},
+        {"too many to draw", "1001", 4, 1},
+        {"not a number", "viele", 4, 1},
         {"cancelled", nullptr, 6, 0},
     };
     for (const Case &c : cases) {

@@ -195,9 +195,15 @@ TEST_F(PointInputTest, DiameterAndRadiusKeysInsistOnANonNegativeValue)
 TEST_F(PointInputTest, WidthAcrossFlatsGivesThePolygonCorner)
 {
     waitWith(new C_point_input);
-    polygonSideCount = 5;
-    EXPECT_FALSE(feed('s'));
-    EXPECT_EQ(shell.messages, std::vector<std::string>{"ungerade"});
+    // Only an even count of at least 4 sides has a width across flats; no question is asked.
+    for (int count : {5, 2, 0, -2}) {
+        SCOPED_TRACE(count);
+        shell.messages.clear();
+        polygonSideCount = count;
+        EXPECT_FALSE(feed('s'));
+        EXPECT_EQ(shell.messages, std::vector<std::string>{"ungerade"});
+        EXPECT_TRUE(shell.questions.empty());
+    }
 
     polygonSideCount = 6;
     shell.answer("20");
