@@ -641,11 +641,11 @@ bool nextValue(C_tab_token &fields, C_string &value)
     return fields.getField(value) != 0 && value.c_str()[0] != '#';
 }
 
-// Integers read as atoi does; 0 when there is no value.
+// Integers read as atoi does, cut to the range of int; 0 when there is no value.
 int readInt(C_tab_token &fields)
 {
     C_string value;
-    return nextValue(fields, value) ? std::atoi(value.c_str()) : 0;
+    return nextValue(fields, value) ? strtolInt(value.c_str(), 10) : 0;
 }
 
 // False, and the number unchanged, when there is no value or it is no finite number.

@@ -257,11 +257,13 @@ int C_message::inputTextLong(C_string &s) const
 
 int C_message::askInt(int &value) const
 {
-    C_string answer = ringSprintf("%d", value);
-    int result = askText(answer);
-    if (result == 1)
-        value = answer.toInt();
-    return result;
+    for (;;) {
+        C_string answer = ringSprintf("%d", value);
+        const int result = askText(answer);
+        if (result != 1 || readIntInRange(answer.c_str(), value))
+            return result;
+        C_message(211).show();
+    }
 }
 
 int C_message::askDouble(double &value) const

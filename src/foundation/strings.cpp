@@ -108,6 +108,16 @@ int strtolInt(const char *text, int base)
     return static_cast<int>(v);
 }
 
+bool readIntInRange(const char *text, int &value)
+{
+    errno = 0;
+    const long v = std::strtol(text, nullptr, 10);
+    if (errno == ERANGE || v > INT_MAX || v < INT_MIN)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
 C_string substituteTexts(const char *format, std::initializer_list<const char *> texts)
 {
     std::string result;
@@ -218,7 +228,7 @@ int C_string::length() const
 
 int C_string::toInt() const
 {
-    return text ? std::atoi(text) : 0;
+    return text ? strtolInt(text, 10) : 0;
 }
 
 double C_string::toDouble() const
@@ -234,7 +244,7 @@ int C_string::toIntDigitsOnly() const
     for (char &c : digits)
         if (c < '0' || c > '9')
             c = ' ';
-    return std::atoi(digits.c_str());
+    return strtolInt(digits.c_str(), 10);
 }
 
 bool C_string::operator==(const char *other) const
@@ -445,7 +455,7 @@ int C_token::getInt(int &value)
     C_string word;
     if (scanWord(cursor, word) == 0)
         return 0;
-    value = std::atoi(word.c_str());
+    value = strtolInt(word.c_str(), 10);
     return 1;
 }
 
@@ -481,7 +491,7 @@ int C_tab_token::getInt(int &value)
         value = 0;
         return 0;
     }
-    value = std::atoi(field.c_str());
+    value = strtolInt(field.c_str(), 10);
     return 1;
 }
 
@@ -501,7 +511,7 @@ int C_tab_token::getIntOrKeep(int &value)
     C_string field;
     if (scanField(cursor, field) == 0)
         return 0;
-    value = std::atoi(field.c_str());
+    value = strtolInt(field.c_str(), 10);
     return 1;
 }
 

@@ -39,6 +39,7 @@ public:
     const char *data() const { return text; }
     int length() const;
 
+    // The number that begins the text (integers cut to the range of int); 0 when none does.
     int toInt() const;
     double toDouble() const;
     int toIntDigitsOnly() const;
@@ -78,6 +79,9 @@ private:
 // strtol cut to the range of int: leading blanks, a sign and the base's digits ("0x" and a leading
 // 0 with base 0); 0 when no number begins the text.
 int strtolInt(const char *text, int base);
+// The decimal integer that begins the text, read as strtolInt reads it; false, with the value
+// unchanged, when it lies outside the range of int.
+bool readIntInRange(const char *text, int &value);
 
 // A message text with "%s" places filled in order by the texts given; a place beyond the texts,
 // and every other '%', stays as it stands. Texts from the catalogue are used this way instead of

@@ -260,6 +260,25 @@ TEST_F(MessagesTest, AskIntConvertsOnlyAChangedAnswer)
     EXPECT_EQ(shell.defaults, (std::vector<std::string>{"5", "42", "42"}));
 }
 
+TEST_F(MessagesTest, AskIntRefusesAnAnswerBeyondTheRangeOfIntAndAsksAgain)
+{
+    C_scripted_shell shell;
+    int value = 5;
+    shell.answer("2147483648");
+    shell.answer("-99999999999999999999");
+    shell.answer("2147483647");
+    EXPECT_EQ(C_message(10).askInt(value), 1);
+    EXPECT_EQ(value, 2147483647);
+    EXPECT_EQ(shell.messages.size(), 2u);
+    EXPECT_EQ(shell.defaults, (std::vector<std::string>{"5", "5", "5"}));
+
+    // Giving up keeps the value.
+    shell.answer("-2147483649");
+    shell.cancel();
+    EXPECT_EQ(C_message(10).askInt(value), 0);
+    EXPECT_EQ(value, 2147483647);
+}
+
 TEST_F(MessagesTest, NumericPromptsWriteTheDefaultAndTakeADecimalComma)
 {
     settings().getDimStyle()->decimals = 128 | 3;   // the switch bit is not a decimal

@@ -227,6 +227,9 @@ TEST(C_string, ConvertsNumbersFromTheStartOfTheText)
         {"M12", 0, 0.0, 12},
         {"a1b2", 0, 0.0, 1},
         {"2.5e3", 2, 2500.0, 2},
+        // Beyond the range of int the integer readers stop at its ends.
+        {"99999999999", INT_MAX, 99999999999.0, INT_MAX},
+        {"-99999999999", INT_MIN, -99999999999.0, INT_MAX},
     };
     for (const Case &c : cases) {
         C_string s(c.text);
