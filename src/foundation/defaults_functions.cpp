@@ -281,10 +281,13 @@ int selectSecondUnit(C_defaults &d, int index, const char *)
     return 0;
 }
 
+// The 1.0 offered is an answer when it is confirmed: it makes the second unit the millimetre.
 int selectFreeSecondUnit(C_defaults &d, int, const char *)
 {
     double length = 1.0;
-    if (askPositive(length, 286, 552))
+    if (askUntilValid(
+            length, [](double &v) { return C_message(286).askDoubleConfirmed(v); },
+            [](double v) { return v > 0.0; }, C_message(552)))
         setSecondUnit(d, 1.0 / length, 1173);
     return 0;
 }

@@ -230,12 +230,20 @@ bool C_message::askYesNoDefaultYes() const
 
 int C_message::askText(C_string &s) const
 {
+    return askAnswer(s, false) ? 1 : 0;
+}
+
+// Prompt "<text>:" with s as the default. True when an answer was accepted that is not empty
+// and, unless takeDefault, differs from s; s then holds it.
+bool C_message::askAnswer(C_string &s, bool takeDefault) const
+{
     C_string prompt = C_string(shownText()) + ":";
     C_string answer = s;
-    if (shell().askText(prompt.c_str(), s.c_str(), answer) != 1 || answer.length() == 0)
-        return 0;
+    const int result = shell().askText(prompt.c_str(), s.c_str(), answer);
+    if (result == 2 || (result == 0 && !takeDefault) || answer.length() == 0)
+        return false;
     s = answer;
-    return 1;
+    return true;
 }
 
 int C_message::inputText(C_string &s) const
@@ -273,12 +281,17 @@ int C_message::askDouble(double &value) const
 
 int C_message::askDoubleScaled(double &value, double factor) const
 {
-    return askDoubleWith(value, factor, dimensionDecimals());
+    return askDoubleWith(value, factor, dimensionDecimals(), false);
 }
 
 int C_message::askDoubleDecimals(double &value, int decimals) const
 {
-    return askDoubleWith(value, 1.0, decimals);
+    return askDoubleWith(value, 1.0, decimals, false);
+}
+
+int C_message::askDoubleConfirmed(double &value) const
+{
+    return askDoubleWith(value, 1.0, dimensionDecimals(), true);
 }
 
 int C_message::askFloat(float &value) const
@@ -291,10 +304,10 @@ int C_message::askFloat(float &value) const
 }
 
 // Asks for factor x value with the given decimals; a rejected answer keeps the value.
-int C_message::askDoubleWith(double &value, double factor, int decimals) const
+int C_message::askDoubleWith(double &value, double factor, int decimals, bool takeDefault) const
 {
     C_string answer = ringSprintf("%.*f", decimals, factor * value);
-    if (askText(answer) != 1)
+    if (!askAnswer(answer, takeDefault))
         return 0;
     C_formula_evaluator evaluator;
     double evaluated = 0.0;

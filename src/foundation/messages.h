@@ -50,6 +50,9 @@ public:
     int askDouble(double &value) const;
     int askDoubleScaled(double &value, double factor) const;   // asked as factor x value
     int askDoubleDecimals(double &value, int decimals) const;
+    // As askDouble, but an accepted default is an answer too: 1 for every accepted, non-empty
+    // answer the evaluator takes, 0 for a cancel.
+    int askDoubleConfirmed(double &value) const;
     int askFloat(float &value) const;
     // Prompt "<name>  <text>: "; every accepted non-empty answer is evaluated, changed or not.
     int askDoubleNamed(const char *name, double &value) const;
@@ -67,8 +70,9 @@ protected:
 
 private:
     void compose(int code, ...);
+    bool askAnswer(C_string &s, bool takeDefault) const;
     const char *shownText() const { return text ? text : ""; }
-    int askDoubleWith(double &value, double factor, int decimals) const;
+    int askDoubleWith(double &value, double factor, int decimals, bool takeDefault) const;
 
     const char *text = nullptr;     // into the catalogue, a caller's string, or own
     C_string own;                   // the text of composed and owning messages

@@ -560,6 +560,25 @@ TEST_F(DefaultsDrawingTest, UnitsReachTheDimensionsOnRequest)
     EXPECT_EQ(settings().getScaleFactor2(), 0.25);
 }
 
+TEST_F(DefaultsDrawingTest, FreeSecondUnitTakesTheOfferedOneWhenConfirmed)
+{
+    settings().getDimStyle()->decimals = 2;
+    C_scripted_shell shell;
+    shell.answer("4");
+    shell.no();
+    settings().execute(391, "");
+    shell.cancel();
+    settings().execute(391, "");
+    EXPECT_EQ(settings().getScaleFactor2(), 0.25);
+
+    shell.answer("1.00");
+    shell.no();
+    settings().execute(391, "");
+    EXPECT_EQ(settings().getScaleFactor2(), 1.0);
+    EXPECT_EQ(shell.defaults, (T_strings{"1.00", "1.00", "1.00"}));
+    EXPECT_EQ(shell.unanswered(), 0u);
+}
+
 TEST_F(DefaultsDrawingTest, DimensionTextDistanceReachesTheSelectedDimensions)
 {
     C_dimension_double *selected = added("selected");
