@@ -198,14 +198,26 @@ C_subscreen *C_canvas::openView(const C_box &worldRect, const C_box &windowBox, 
     return view;
 }
 
-// A view that is not in the list leaves the count as it is.
+// A view goes twice, when its window closes and when it is destroyed later: nothing may keep
+// pointing at it, and its second going must not move the active view from a view opened since.
 void C_canvas::removeView(C_subscreen *view)
 {
-    if (views.remove(view))
+    if (inputView == view)
+        inputView = nullptr;
+    if (pointerView == view)
+        pointerView = nullptr;
+    const bool listed = views.remove(view);
+    if (listed)
         --viewCount;
+    if (listed || activeView == view)
+        activeView = firstSurface();
+}
+
+C_subscreen *C_canvas::firstSurface()
+{
     C_slist_iterator each(views);
     void *first = each.next();
-    activeView = first ? static_cast<C_subscreen *>(first) : this;
+    return first ? static_cast<C_subscreen *>(first) : this;
 }
 
 // The view may be closed from its own event handler, so it goes once the event is done.

@@ -46,7 +46,8 @@ public:
     // active view and draws the drawing into it.
     C_subscreen *openView(const C_box &worldRect, const C_box &windowBox, bool primary,
                           bool preview);
-    // Forgets the view; the first remaining view, or the canvas, becomes active.
+    // Forgets the view: it is no longer the input or the pointer view, and when it was open or
+    // active, the first remaining view, or the canvas, becomes active.
     void removeView(C_subscreen *view);
     // Closes and destroys the active view unless it is the canvas.
     void closeActiveView();
@@ -74,6 +75,8 @@ private:
     // The same, each view starting the same fresh echo.
     template <class Operation> void repeatWithEcho(Operation operation);
     void moveCrossHair(C_subscreen &surface, bool underPointer, int x, int y);
+    // The first open view, or the canvas when none is open.
+    C_subscreen *firstSurface();
 
     C_slist views;
     C_subscreen *activeView = nullptr;

@@ -236,6 +236,41 @@ TEST_F(CanvasTest, RemovingAViewThatIsNotOpenKeepsTheCount)
     delete view;
 }
 
+TEST_F(CanvasTest, AClosedViewIsNeitherTheInputNorThePointerNorTheActiveView)
+{
+    QPointer<C_subscreen> view = openView(C_box(0, 0, 200, 100));
+    view->input(65, 0, 0);
+    view->pointerMoved(10, 20);
+    view->close();
+    EXPECT_EQ(canvas->getInputView(), nullptr);
+    EXPECT_EQ(canvas->getPointerView(), nullptr);
+    EXPECT_EQ(canvas->resetActiveView(), canvas.get());
+
+    // Input that reaches the closed view before it is destroyed does not outlive it.
+    view->input(65, 0, 0);
+    EXPECT_EQ(canvas->resetActiveView(), view.data());
+    destroyClosedViews();
+    ASSERT_TRUE(view.isNull());
+    EXPECT_EQ(canvas->getInputView(), nullptr);
+    EXPECT_EQ(canvas->getActiveView(), canvas.get());
+    EXPECT_EQ(canvas->resetActiveView(), canvas.get());
+    canvas->resetWindow(C_box(0, 0, 100, 50));
+    EXPECT_EQ(canvas->getWindow().max.x, 100);
+}
+
+TEST_F(CanvasTest, DestroyingAClosedViewKeepsTheViewOpenedSinceActive)
+{
+    // The first open view is another than the one opened last.
+    QPointer<C_subscreen> closed = openView(C_box(0, 0, 200, 100));
+    openView(C_box(0, 0, 200, 100));
+    closed->close();
+    C_subscreen *opened = openView(C_box(0, 0, 100, 50));
+    destroyClosedViews();
+    ASSERT_TRUE(closed.isNull());
+    EXPECT_EQ(canvas->getActiveView(), opened);
+    EXPECT_EQ(canvas->getViewCount(), 2);
+}
+
 TEST_F(CanvasTest, TheActiveViewCanBeResetToTheSurfaceThatTookTheLastInput)
 {
     C_subscreen *view = openView(C_box(0, 0, 200, 100));
