@@ -28,10 +28,24 @@ namespace {
 
 // The wheel zoom's step is this fraction of the window per setting unit; it is the float 0.07.
 constexpr double wheelStepFraction = static_cast<double>(0.07f);
+// The wheel scales the window last set by no more than this, up or down.
+constexpr double largestWheelFactor = 1e6;
+constexpr double smallestWheelFactor = 1 / largestWheelFactor;
 
 double diagonalOf(const C_box &box)
 {
     return std::hypot(box.max.x - box.min.x, box.max.y - box.min.y);
+}
+
+// The wheel's zoom factor after one step that enlarges or shrinks the window. Both multiply by
+// 1 + the step of the settings or divide by it, so that a step in and a step out give the window
+// back. The factor stays within its bounds, where it can neither reach 0 nor infinity.
+double nextWheelFactor(double factor, bool enlarges)
+{
+    const int step = std::clamp(settings().getWheelZoomStep(), 1, 10);
+    const double change = 1 + wheelStepFraction * step;
+    const double next = enlarges ? factor * change : factor / change;
+    return next >= smallestWheelFactor && next <= largestWheelFactor ? next : factor;
 }
 
 C_box scaledAboutCentre(const C_box &box, double factor)
@@ -235,14 +249,11 @@ void C_subscreen::recentre()
 void C_subscreen::zoomByWheel(int delta)
 {
     const C_box window = getWindow();
-    const int step = std::clamp(settings().getWheelZoomStep(), 1, 10);
     const double before = zoomFactor;
-    const double change = wheelStepFraction * step;
-    const bool upEnlarges = settings().getWheelDirection() != 0;
-    if (delta < 0)
-        zoomFactor *= upEnlarges ? 1 + change : 1 - change;
-    else if (delta > 0)
-        zoomFactor *= upEnlarges ? 1 - change : 1 + change;
+    if (delta != 0) {
+        const bool upEnlarges = settings().getWheelDirection() != 0;
+        zoomFactor = nextWheelFactor(zoomFactor, (delta < 0) == upEnlarges);
+    }
     const C_box asked = scaledAboutCentre(window, zoomFactor);
     const C_box shown = limitedWindow(asked);
     showZoomedWindow(shown);

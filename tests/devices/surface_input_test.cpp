@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -218,9 +219,9 @@ TEST_F(SurfaceInputTest, TheWheelScalesTheWindowByItsStepLimitedToOneToTen)
         int delta;
         double factor;
     } cases[] = {
-        {5, 0, -120, 1 - 5 * fraction},  {5, 0, 120, 1 + 5 * fraction},
-        {5, 1, -120, 1 + 5 * fraction},  {12, 0, -120, 1 - 10 * fraction},
-        {0, 0, -120, 1 - fraction},
+        {5, 0, -120, 1 / (1 + 5 * fraction)},  {5, 0, 120, 1 + 5 * fraction},
+        {5, 1, -120, 1 + 5 * fraction},        {5, 1, 120, 1 / (1 + 5 * fraction)},
+        {12, 0, -120, 1 / (1 + 10 * fraction)}, {0, 0, -120, 1 / (1 + fraction)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.step << ' ' << c.direction << ' ' << c.delta);
@@ -234,6 +235,40 @@ TEST_F(SurfaceInputTest, TheWheelScalesTheWindowByItsStepLimitedToOneToTen)
         const C_box window = surface->getWindow();
         EXPECT_DOUBLE_EQ(window.max.x - window.min.x, 200);
     }
+}
+
+TEST_F(SurfaceInputTest, WheelStepsInAndOutGiveTheWindowBackAndNeverStopZooming)
+{
+    settings().setZoomLimit(0);
+    surface->setWindow(C_box(0, 0, 200, 100), 1);
+    settings().setWheelZoomStep(10);
+    for (int direction : {0, 1}) {
+        SCOPED_TRACE(direction);
+        settings().setWheelDirection(direction);
+        for (int delta : {120, -120}) {
+            turnWheel(delta);
+            turnWheel(delta);
+            turnWheel(-delta);
+            turnWheel(-delta);
+            EXPECT_DOUBLE_EQ(surface->getZoomFactor(), 1.0);
+            EXPECT_DOUBLE_EQ(surface->pixelScale(), 1.0);
+            EXPECT_EQ(surface->worldToPixel(C_point(0, 0)), QPoint(0, 100));
+        }
+    }
+
+    // However far the wheel turns in, the factor never reaches 0, and the wheel zooms out again.
+    settings().setWheelDirection(0);
+    for (int i = 0; i < 2000; ++i)
+        turnWheel(-120);
+    const double smallest = surface->getZoomFactor();
+    EXPECT_GT(smallest, 0.0);
+    EXPECT_TRUE(std::isfinite(surface->pixelScale()));
+    turnWheel(120);
+    EXPECT_GT(surface->getZoomFactor(), smallest);
+    for (int i = 0; i < 2000; ++i)
+        turnWheel(120);
+    EXPECT_TRUE(std::isfinite(surface->getZoomFactor()));
+    EXPECT_GT(surface->pixelScale(), 0.0);
 }
 
 TEST_F(SurfaceInputTest, AWheelZoomBeyondTheSheetShowsTheSheetAndKeepsTheFactor)
