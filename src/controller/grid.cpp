@@ -1,5 +1,6 @@
 #include "controller/grid.h"
 
+#include "devices/canvas.h"
 #include "foundation/axonometry.h"
 #include "foundation/numeric.h"
 #include "foundation/settings.h"
@@ -60,6 +61,29 @@ double countUpTo(double first, double last, double step)
     return last < first ? 0.0 : std::floor((last - first) / step) + 1.0;
 }
 
+// Each surface of the main display with what it shows: the canvas and every further view, each
+// with a grid of its own at its own scale (the views keep theirs while the canvas holds its
+// repetition in them), or the main display alone when it is no canvas.
+template <class Draw> void forEachSurface(Draw draw)
+{
+    C_display *display = mainDisplay();
+    if (!display)
+        return;
+    C_canvas *canvas = currentCanvas();
+    if (display != canvas) {
+        draw(*display, display->getWindow());
+        return;
+    }
+    draw(*canvas, canvas->shownWindow());
+    if (canvas->isEchoSuppressed())
+        return;
+    C_slist_iterator views(canvas->getViewList());
+    while (void *view = views.next()) {
+        C_subscreen &surface = *static_cast<C_subscreen *>(view);
+        draw(surface, surface.shownWindow());
+    }
+}
+
 } // namespace
 
 double C_grid::adjustedStep(double step, double pixelsPerUnit, double minimumPixels)
@@ -90,20 +114,29 @@ void C_grid::erase()
 
 void C_grid::drawMain(T_drawmode mode)
 {
-    if (C_display *display = mainDisplay())
-        drawOn(*display, display->getWindow(), mode);
+    forEachSurface([&](C_display &surface, const C_box &shown) { drawOn(surface, shown, mode); });
 }
 
 void C_grid::drawRegion(const C_box &box)
 {
-    if (C_display *display = mainDisplay())
-        drawOn(*display, box, 0);
+    forEachSurface([&](C_display &surface, const C_box &) { drawOn(surface, box, 0); });
 }
 
 void C_grid::drawOn(C_display &display, const C_box &box, T_drawmode mode)
 {
     if (!isVisible() || box.isEmpty())
         return;
+    C_canvas *canvas = currentCanvas();
+    const bool repeats = &display == canvas && !canvas->isEchoSuppressed();
+    if (repeats)
+        canvas->disableSubwindowEcho();
+    drawMarks(display, box, mode);
+    if (repeats)
+        canvas->enableSubwindowEcho();
+}
+
+void C_grid::drawMarks(C_display &display, const C_box &box, T_drawmode mode)
+{
     markSize = display.windowHeight() / 200.0;
     display.setColor(C_pen_record(), mode);
     switch (settings().getCoordSystem()) {

@@ -13,12 +13,14 @@
 class C_grid
 {
 public:
-    // Drawn on the main display over its window (mode 0), or erased (mode 1).
+    // Drawn on the main display over what it shows (mode 0), or erased (mode 1). On the canvas
+    // each further view has a grid of its own, over its own window at its own scale.
     void draw();
     void erase();
-    // Drawn on the main display over the box only.
+    // Drawn on the main display, and on each view of the canvas, over the box only.
     void drawRegion(const C_box &box);
-    // Drawn on the given display over the box in the mode, while on and shown.
+    // Drawn on the given display alone (the canvas does not repeat it in its views) over the box
+    // in the mode, while on and shown.
     void drawOn(C_display &display, const C_box &box, T_drawmode mode);
 
     bool isOn() const { return (flags & flagOn) != 0; }
@@ -50,6 +52,7 @@ private:
 
     bool isVisible() const { return isOn() && isShown(); }
     void drawMain(T_drawmode mode);
+    void drawMarks(C_display &display, const C_box &box, T_drawmode mode);
     void drawCartesian(C_display &display, const C_box &box);
     void drawPolar(C_display &display, const C_box &box);
     void drawAxonometric(C_display &display, const C_box &box);

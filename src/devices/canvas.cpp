@@ -1,6 +1,7 @@
 #include "devices/canvas.h"
 
 #include "database/database.h"
+#include "devices/surface_host.h"
 #include "devices/surface_state.h"
 
 #include <algorithm>
@@ -192,6 +193,7 @@ C_subscreen *C_canvas::openView(const C_box &worldRect, const C_box &windowBox, 
     ++viewCount;
     if (C_database *database = currentDatabase())
         database->redrawRegion(view, view->getWindow());
+    surfaceHost().drawSurfaceGrid(*view, view->shownWindow());
     if (!preview && isCrossOn())
         view->crossOn();
     view->show();

@@ -43,7 +43,7 @@ public:
     C_slist *viewList() override;
 
     // Opens a view over the world rectangle of the canvas showing the window box, makes it the
-    // active view and draws the drawing into it.
+    // active view and draws the drawing and the grid into it.
     C_subscreen *openView(const C_box &worldRect, const C_box &windowBox, bool primary,
                           bool preview);
     // Forgets the view: it is no longer the input or the pointer view, and when it was open or

@@ -289,8 +289,8 @@ double C_subscreen::windowHeight()
     return window.max.y - window.min.y;
 }
 
-// Shows the window without the scale limit and without a ring entry, and draws the drawing again
-// in all of what is shown.
+// Shows the window without the scale limit and without a ring entry, and draws the drawing and
+// the grid again in all of what is shown.
 void C_subscreen::showZoomedWindow(const C_box &window)
 {
     applyMapping(window, false);
@@ -298,6 +298,7 @@ void C_subscreen::showZoomedWindow(const C_box &window)
     clear();
     if (C_database *database = currentDatabase())
         database->redrawRegion(this, shownWindow());
+    surfaceHost().drawSurfaceGrid(*this, shownWindow());
 }
 
 void C_subscreen::fitFrame(const C_box &box)

@@ -73,6 +73,9 @@ public:
     void zoomPrevious() override;
     // The window shown, as last set; all zero before the first.
     C_box getWindow() override;
+    // The world box the whole surface shows: the window set, widened to the surface's shape, or
+    // as the wheel zoom scaled it.
+    C_box shownWindow() const;
     double windowHeight() override;
     // Shrinks the frame around the box, centred in its full size, and shows the box.
     void fitFrame(const C_box &box) override;
@@ -138,7 +141,6 @@ private:
     void setUp(int w, int h);
     QPointF toPixel(const C_point &p) const;
     C_box drawingArea() const;
-    C_box shownWindow() const;
     bool applyMapping(const C_box &box, bool limited);
     void showZoomedWindow(const C_box &window);
     QColor surfaceBackground() const;

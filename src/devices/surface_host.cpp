@@ -75,6 +75,8 @@ void C_surface_host::startAutosaveTimer(int) {}
 
 void C_surface_host::startReminderTimer(int) {}
 
+void C_surface_host::drawSurfaceGrid(C_display &, const C_box &) {}
+
 C_surface_host &surfaceHost()
 {
     return *current;

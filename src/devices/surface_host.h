@@ -7,6 +7,9 @@
 
 #include <vector>
 
+class C_box;
+class C_display;
+
 // The colours of the drawing surfaces. The top-level window loads them from the colours file;
 // until then they are the built-in defaults of that file.
 struct C_screen_colours
@@ -28,7 +31,7 @@ struct C_screen_colours
 // size of its screen, the place and title of tool windows, its busy flag and its timers. The
 // window installs its own; this base answers for a program without one (off-screen surfaces,
 // tests): default colours, Qt's cross and blank cursors, the primary screen's size, never busy,
-// no timers.
+// no timers, no grid.
 class C_surface_host
 {
 public:
@@ -47,6 +50,9 @@ public:
     // Start the autosave and the reminder timer with the interval in milliseconds.
     virtual void startAutosaveTimer(int interval);
     virtual void startReminderTimer(int interval);
+    // The drawing grid drawn on the surface over the box, after the surface drew its drawing
+    // there anew by itself (a wheel zoom, a recentring, a view opened).
+    virtual void drawSurfaceGrid(C_display &surface, const C_box &box);
 
 private:
     C_screen_colours defaultColours;

@@ -5,6 +5,7 @@
 #include "database/database.h"
 #include "devices/canvas.h"
 #include "devices/surface_state.h"
+#include "elements/point_marker.h"
 #include "foundation/lists.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
@@ -223,6 +224,18 @@ void C_mainwindow::setGridOn(int on)
 void C_mainwindow::setGridAxonometricMode(int mode)
 {
     grid().setAxoMode(int16_t(mode));
+}
+
+void C_mainwindow::drawOriginMarker(const C_point &point, int mode)
+{
+    C_point_marker marker(point, 0, 0.0, C_string(), 1);
+    if (C_display *display = mainDisplay())
+        marker.draw(display, mode);
+}
+
+void C_mainwindow::drawSurfaceGrid(C_display &surface, const C_box &box)
+{
+    grid().drawOn(surface, box, 0);
 }
 
 void C_mainwindow::startAutosaveTimer(int interval)

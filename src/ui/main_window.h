@@ -89,6 +89,8 @@ public:
     void drawGrid() override;
     void setGridOn(int on) override;
     void setGridAxonometricMode(int mode) override;
+    // The marker of the origin on the main display: a temporary point marker drawn in the mode.
+    void drawOriginMarker(const C_point &point, int mode) override;
 
     // The surface host.
     const C_screen_colours &colours() override { return screenColours; }
@@ -100,6 +102,7 @@ public:
     bool isBusy() override { return busy != 0; }
     void startAutosaveTimer(int interval) override;
     void startReminderTimer(int interval) override;
+    void drawSurfaceGrid(C_display &surface, const C_box &box) override;
 
     // Drawing mode back to normal: no dragged echo and no rubber band on the canvas.
     void resetDragMode() override;

@@ -8,6 +8,7 @@
 #include "elements/line.h"
 #include "foundation/settings.h"
 #include "support/drawing_files.h"
+#include "support/image_pixels.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
 
@@ -62,15 +63,6 @@ protected:
     std::string file(const char *name) const { return (root / name).string(); }
 
 };
-
-int pixelsOtherThan(const QImage &image, const QColor &colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixelColor(x, y) != colour;
-    return n;
-}
 
 TEST_F(PreviewTest, SavedDrawingCarriesAPreviewImageWithoutADisplayAndStillLoads)
 {

@@ -1,5 +1,6 @@
 #include "ui/main_frame.h"
 
+#include "controller/grid.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "devices/canvas.h"
@@ -8,6 +9,7 @@
 #include "foundation/messages.h"
 #include "foundation/settings.h"
 #include "foundation/view_hooks.h"
+#include "support/image_pixels.h"
 #include "support/recording_receiver.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -15,7 +17,9 @@
 #include "ui/startup.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +203,59 @@ TEST_F(MainFrameTest, SettingsChangesReachTheCanvasThroughTheWindow)
     window.reset();
     EXPECT_EQ(dynamic_cast<C_mainwindow *>(&viewHooks()), nullptr);
     setCurrentDatabase(nullptr);
+}
+
+// The grid belongs to the picture of every surface: it comes back after a wheel zoom and a
+// recentring, a further view shows its own, and erased it leaves nothing on any of them. Moving
+// the origin draws its marker.
+TEST_F(MainFrameTest, TheGridShowsOnEverySurfaceThroughZoomsAndGoesWithoutATrace)
+{
+    C_database database;
+    C_canvas &canvas = *frame().getCanvas();
+    struct Globals
+    {
+        Globals(C_database &database, C_canvas &canvas)
+        {
+            setCurrentDatabase(&database);
+            setMainDisplay(&canvas);
+        }
+        ~Globals()
+        {
+            resetGrid();
+            setMainDisplay(nullptr);
+            setCurrentDatabase(nullptr);
+        }
+    } globals(database, canvas);
+    canvas.setWindow(C_box(0, 0, 500, 300), 1);
+    canvas.clear();
+    const QColor background = window->colours().background;
+    ASSERT_EQ(pixelsOtherThan(canvas.backBuffer(), background), 0);
+    settings().getGridParams()->spacing = C_point(20, 20);
+    settings().getGridParams()->gridSwitch = 1;
+    grid().setShown(true);
+    grid().switchOn();
+    EXPECT_GT(pixelsOtherThan(canvas.backBuffer(), background), 0);
+
+    QWheelEvent wheel(QPointF(100, 50), QPointF(100, 50), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&canvas, &wheel);
+    EXPECT_GT(pixelsOtherThan(canvas.backBuffer(), background), 0) << "after the wheel zoom";
+    settings().setCtrlCentresZoom(1);
+    QTest::keyClick(&canvas, Qt::Key_Control);
+    EXPECT_GT(pixelsOtherThan(canvas.backBuffer(), background), 0) << "after the recentring";
+
+    const QColor viewBackground = window->colours().subBackground;
+    C_subscreen *view = canvas.openView(C_box(0, 100, 200, 300), C_box(0, 0, 100, 60), true, false);
+    EXPECT_GT(pixelsOtherThan(view->backBuffer(), viewBackground), 0) << "on the view";
+
+    grid().erase();
+    EXPECT_EQ(pixelsOtherThan(canvas.backBuffer(), background), 0);
+    EXPECT_EQ(pixelsOtherThan(view->backBuffer(), viewBackground), 0);
+
+    settings().setOrigin(C_point(250, 150));
+    EXPECT_GT(pixelsOtherThan(canvas.backBuffer(), background), 0) << "the origin's marker";
+    view->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The whole start-up in this process, on the off-screen platform: the start menus are in their
