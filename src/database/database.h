@@ -44,6 +44,7 @@ public:
     bool isModified() const { return modified; }
     void setModified(uint8_t value) { modified = value; }
     bool isChangedSinceAutosave() const { return changedSinceAutosave; }
+    void setChangedSinceAutosave(bool changed) { changedSinceAutosave = changed ? 1 : 0; }
     C_drawing_header &getHeader() { return header; }
     void setGroupsOpen() { groupsOpen = 1; }
     void setGroupsClosed() { groupsOpen = 0; }

@@ -131,16 +131,24 @@ bool writeDrawingParts(C_outstream &out, C_database &database, short keepCreatio
 
 // Writes into a temporary file beside the target and renames it over the target once every
 // write succeeded. A failed write shows 822 and a writer that refused 1094; the target stays as
-// it was in both cases. Answers 0 or the message shown.
+// it was in both cases, and so does the drawing's changed state, which the store clears once it
+// has written everything into the stream. Answers 0 or the message shown.
 int saveSafely(const char *target, C_database &database, short keepCreationDate, short dateBlock)
 {
     const bool padded = settings().getOutputMode() == paddedMode;
-    switch (saveReplacing(
+    const bool modified = database.isModified();
+    const bool changedSinceAutosave = database.isChangedSinceAutosave();
+    const T_save_result result = saveReplacing(
         target,
         [&](C_outstream &out) {
             return writeDrawingParts(out, database, keepCreationDate, dateBlock);
         },
-        padded)) {
+        padded);
+    if (result != T_save_result::saved) {
+        database.setModified(modified);
+        database.setChangedSinceAutosave(changedSinceAutosave);
+    }
+    switch (result) {
     case T_save_result::saved:
         return 0;
     case T_save_result::writeFailed:

@@ -335,6 +335,25 @@ void removeFile(const std::string &path)
     std::filesystem::remove(path, ignored);
 }
 
+// Waits until the file (or folder) has reached the disk.
+bool syncToDisk(const char *path, int flags)
+{
+    const int descriptor = ::open(path, flags | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
+}
+
+// The new name reaches the disk with the folder's entry. A folder that cannot be synced (some
+// file systems refuse it) leaves the rename done as it is.
+void syncFolderOf(const char *target)
+{
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    syncToDisk(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+}
+
 } // namespace
 
 T_save_result saveReplacing(const char *target, const std::function<bool(C_outstream &)> &write,
@@ -355,7 +374,9 @@ T_save_result saveReplacing(const char *target, const std::function<bool(C_outst
         if (status == 0)
             complete = write(*out);
     }
-    if (streamWriteFailed()) {
+    // The data must be on the disk before the name points at them: after a power loss the
+    // target is then either the old file or the whole new one, never an empty one.
+    if (streamWriteFailed() || (complete && !syncToDisk(temporary.c_str(), O_RDONLY))) {
         clearStreamWriteError();
         removeFile(temporary);
         return T_save_result::writeFailed;
@@ -368,5 +389,6 @@ T_save_result saveReplacing(const char *target, const std::function<bool(C_outst
         removeFile(temporary);
         return T_save_result::refused;
     }
+    syncFolderOf(target);
     return T_save_result::saved;
 }

@@ -163,7 +163,9 @@ private:
 // Saving a whole file so that a failure never costs the previous one: the writer writes into a
 // new file beside the target, which is renamed over the target (with the target's permissions)
 // only when every write succeeded and the writer answered true; otherwise it is deleted and the
-// target stays as it was. The stream's write error is cleared before and after.
+// target stays as it was. The stream's write error is cleared before and after. The new file is
+// synced to the disk before the rename and its folder after it, so that a power loss never
+// leaves the target empty.
 enum class T_save_result
 {
     saved,

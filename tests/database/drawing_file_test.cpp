@@ -892,6 +892,20 @@ TEST_F(DrawingFileTest, SaveIntoAMissingFolderFails)
     EXPECT_EQ(shell.messages, std::vector<std::string>{"CANNOT WRITE"});
 }
 
+// The store has written everything when the rename over the target (a folder here) fails: the
+// drawing still counts as changed, for the next save and the next autosave.
+TEST_F(DrawingFileTest, AFailedSaveLeavesTheDrawingChanged)
+{
+    database->add(new C_record_double(121, 1.0));
+    ASSERT_TRUE(database->isModified());
+    ASSERT_TRUE(database->isChangedSinceAutosave());
+    std::filesystem::create_directories(root / "a.kvd" / "inside");
+    C_scripted_shell shell;
+    EXPECT_EQ(saveDrawing(file("a.kvd").c_str(), 1, 0, 0), messageCannotWrite);
+    EXPECT_TRUE(database->isModified());
+    EXPECT_TRUE(database->isChangedSinceAutosave());
+}
+
 TEST_F(DrawingFileTest, AutosaveKeepsElementsOfInactiveLayers)
 {
     settings().setSaveInactiveLayers(0);

@@ -13,10 +13,48 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// What each fsync of a save saw: the synced path and the watched target's bytes at that moment.
+struct C_sync
+{
+    std::string path;
+    std::string targetBytes;
+};
+
+struct C_sync_log
+{
+    std::string target;   // empty: nothing is recorded
+    std::vector<C_sync> syncs;
+};
+
+C_sync_log syncLog;
+
+std::string bytesOf(const std::string &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+// This program's fsync: records what a save syncs, then syncs.
+extern "C" int fsync(int descriptor)
+{
+    if (!syncLog.target.empty()) {
+        std::error_code error;
+        const fs::path synced =
+            fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor), error);
+        syncLog.syncs.push_back({synced.string(), bytesOf(syncLog.target)});
+    }
+    return static_cast<int>(syscall(SYS_fsync, descriptor));
+}
 
 namespace {
 
@@ -34,11 +72,7 @@ protected:
 
     std::string path(const char *name) const { return (dir / name).string(); }
 
-    static std::string contents(const std::string &file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static std::string contents(const std::string &file) { return bytesOf(file); }
 
     static void put(const std::string &file, const std::string &bytes)
     {
@@ -375,6 +409,28 @@ TEST_F(StreamsTest, StringBeyondTheLengthFieldFailsTheWrite)
         }
         EXPECT_EQ(fs::exists(file), c.fits) << c.length;
     }
+}
+
+// After a power loss the target is the old file or the whole new one: the new file reaches the
+// disk under its temporary name, the folder after the rename.
+TEST_F(StreamsTest, ASaveSyncsTheNewFileBeforeTheRenameAndTheFolderAfterIt)
+{
+    const std::string target = path("drawing");
+    put(target, "old");
+    syncLog.target = target;
+    const T_save_result result = saveReplacing(target.c_str(), [](C_outstream &out) {
+        return out.write("new", 3, 0) == 1;
+    });
+    const std::vector<C_sync> syncs = std::move(syncLog.syncs);
+    syncLog = {};
+    EXPECT_EQ(result, T_save_result::saved);
+    ASSERT_EQ(syncs.size(), 2u);
+    EXPECT_EQ(fs::path(syncs[0].path).parent_path(), dir);
+    EXPECT_NE(syncs[0].path, target);
+    EXPECT_EQ(syncs[0].targetBytes, "old");
+    EXPECT_EQ(syncs[1].path, dir.string());
+    EXPECT_EQ(syncs[1].targetBytes, "new");
+    EXPECT_EQ(contents(target), "new");
 }
 
 } // namespace
