@@ -169,14 +169,14 @@ int C_program::start()
     return -1;
 }
 
-int C_program::run(QApplication &application)
+int C_program::run()
 {
     const int ended = start();
     if (ended >= 0)
         return ended;
     if (request.mode == startMissingBatchFolder)
         C_message(238).show();
-    return application.exec();
+    return runMainLoop();
 }
 
 C_start_request parseStartMode(const std::vector<std::string> &words,
@@ -232,7 +232,7 @@ void registerSubsystems()
     registerCommandCatalogue();
 }
 
-int runProgram(QApplication &application, const std::vector<std::string> &words)
+int runProgram(const std::vector<std::string> &words)
 {
     registerSubsystems();
     const C_start_request request = parseStartMode(words, folderExists);
@@ -244,7 +244,7 @@ int runProgram(QApplication &application, const std::vector<std::string> &words)
         state.currentFolder = request.batchFolder;
     }
     C_program program(request);
-    const int code = program.run(application);
+    const int code = program.run();
     settings().writeFileAtExit();
     return code;
 }
@@ -254,5 +254,5 @@ int runProgram(int argc, char **argv)
     QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     installQtTranslation(application);
-    return runProgram(application, commandLineWords(argc, argv));
+    return runProgram(commandLineWords(argc, argv));
 }

@@ -11,7 +11,6 @@
 class C_database;
 class C_function_table;
 class C_mainwindow;
-class QApplication;
 
 // What the command line asks the program to do.
 enum T_start_mode
@@ -63,8 +62,8 @@ void registerSubsystems();
 // frame, performs the start mode and runs the event loop until the window is closed. Answers the
 // exit code.
 int runProgram(int argc, char **argv);
-// The same in an application that exists already, with the command line's words.
-int runProgram(QApplication &application, const std::vector<std::string> &words);
+// The same in the application that exists already, with the command line's words.
+int runProgram(const std::vector<std::string> &words);
 
 // The objects of a run, in the order they are built; the members go in the reverse order, the
 // main frame (with the canvas that talks to the controller) before the controller.
@@ -80,7 +79,7 @@ public:
     // and shows the window: -1 when the program goes on to its event loop, else the exit code.
     int start();
     // start, then the event loop until the window is closed; answers the exit code.
-    int run(QApplication &application);
+    int run();
 
     C_mainwindow &getWindow() { return *window; }
     C_function_table &getController() { return *controller; }

@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "elements/line.h"
+#include "support/child_process.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
 
@@ -11,18 +12,50 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
-#include <fcntl.h>
+#include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr auto childTimeLimit = std::chrono::seconds(3 * rescueTimeLimit);
+
+// Deep enough to overflow any stack: every frame keeps a page.
+int overflowStack(int depth)
+{
+    volatile char page[4096];
+    page[0] = static_cast<char>(depth);
+    return depth > 1000000000 ? page[0] : overflowStack(depth + 1) + page[0];
+}
+
+void throwOutOfMemory()
+{
+    throw std::bad_alloc();
+}
+
+void throwRuntimeError()
+{
+    throw std::runtime_error("kaputt");
+}
+
+// An exception leaving this function ends the program.
+void callWithoutExceptions(void (*thrower)()) noexcept
+{
+    thrower();
+}
 
 // The program's end in a child process: the child builds a drawing, installs the handlers as the
 // program does and is ended by a signal; the test reads its exit code, its standard error and the
@@ -50,7 +83,8 @@ protected:
     }
 
     // Runs the body in a child with an application, the user folder and the handlers; the child
-    // ends by what the body does, or with the event loop's code.
+    // ends by what the body does, or with the main loop's code. A child that has not ended after
+    // childTimeLimit is killed and answers the code -1.
     C_end runChild(const std::function<void()> &body, bool modified)
     {
         const std::filesystem::path errors = root / "stderr.txt";
@@ -69,13 +103,11 @@ protected:
             database->setModified(modified ? 1 : 0);
             installFatalSignalHandlers();
             body();
-            _exit(QCoreApplication::exec());
+            _exit(runMainLoop());
         }
         C_end end;
         end.pid = child;
-        int status = 0;
-        waitpid(child, &status, 0);
-        end.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        end.code = exitCodeWithin(child, childTimeLimit);
         std::ifstream in(errors);
         std::stringstream text;
         text << in.rdbuf();
@@ -166,6 +198,100 @@ TEST_F(RescueTest, ABrokenPipeDoesNotEndTheProgram)
         true);
     EXPECT_EQ(end.code, 7);
     EXPECT_EQ(end.said, "");
+}
+
+TEST_F(RescueTest, AStackOverflowSavesAChangedDrawing)
+{
+    const C_end end = runChild([] { overflowStack(0); }, true);
+    EXPECT_EQ(end.code, exitRescued) << end.said;
+    EXPECT_EQ(end.said.rfind("... Signal 11\n", 0), 0u) << end.said;
+    expectRescuedLine(rescueFile(end.pid));
+}
+
+// A fault while another thread holds the error stream's lock: the report does not wait for it.
+TEST_F(RescueTest, AFaultWhileTheErrorStreamIsLockedSavesTheDrawing)
+{
+    const C_end end = runChild(
+        [] {
+            std::atomic<bool> locked = false;
+            std::thread([&locked] {
+                flockfile(stderr);
+                locked = true;
+                pause();
+            }).detach();
+            while (!locked)
+                std::this_thread::yield();
+            std::raise(SIGSEGV);
+        },
+        true);
+    EXPECT_EQ(end.code, exitRescued) << end.said;
+    expectRescuedLine(rescueFile(end.pid));
+}
+
+// The rescue waits for ever on an error stream that nobody reads (as it would on malloc's lock
+// after a fault inside malloc): the alarm ends it within the limit.
+TEST_F(RescueTest, ARescueThatCannotGoOnIsEndedByTheAlarm)
+{
+    const auto started = std::chrono::steady_clock::now();
+    const C_end end = runChild(
+        [] {
+            int full[2];
+            if (pipe2(full, O_NONBLOCK) != 0)
+                _exit(100);
+            const char block[4096] = {};
+            while (write(full[1], block, sizeof block) > 0) {
+            }
+            fcntl(full[1], F_SETFL, 0);
+            dup2(full[1], STDERR_FILENO);
+            std::raise(SIGSEGV);
+        },
+        true);
+    EXPECT_EQ(end.code, 128 + SIGALRM);
+    EXPECT_LT(std::chrono::steady_clock::now() - started,
+              std::chrono::seconds(rescueTimeLimit + 5));
+}
+
+// Requests to end from outside save a changed drawing, while the main loop runs (from the loop)
+// as well as before it or without one (a batch run: in the handler).
+TEST_F(RescueTest, EveryRequestToEndSavesWithAndWithoutTheMainLoop)
+{
+    const int requests[] = {SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGTERM, SIGIO, SIGPWR};
+    for (const int request : requests) {
+        for (const bool inLoop : {true, false}) {
+            SCOPED_TRACE(std::to_string(request) + (inLoop ? " in the loop" : " without loop"));
+            const C_end end = runChild(
+                [request, inLoop] {
+                    if (inLoop) {
+                        QTimer::singleShot(0, [request] { std::raise(request); });
+                        return;
+                    }
+                    std::raise(request);
+                    _exit(42);
+                },
+                true);
+            EXPECT_EQ(end.code, exitRescued) << end.said;
+            EXPECT_EQ(end.said.rfind("... Signal " + std::to_string(request) + "\n", 0), 0u)
+                << end.said;
+            expectRescuedLine(rescueFile(end.pid));
+        }
+    }
+}
+
+TEST_F(RescueTest, AnUncaughtExceptionSavesAChangedDrawing)
+{
+    const struct {
+        void (*thrower)();
+        bool outOfMemory;
+    } cases[] = {{throwOutOfMemory, true}, {throwRuntimeError, false}};
+    for (const auto &c : cases) {
+        const C_end end = runChild([&c] { callWithoutExceptions(c.thrower); }, true);
+        EXPECT_EQ(end.code, exitRescued) << end.said;
+        EXPECT_EQ(end.said.find("!!!! no more memory for 'new' object available !!!!") !=
+                      std::string::npos,
+                  c.outOfMemory)
+            << end.said;
+        expectRescuedLine(rescueFile(end.pid));
+    }
 }
 
 } // namespace

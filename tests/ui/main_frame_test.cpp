@@ -280,7 +280,7 @@ TEST_F(ProgramRunTest, StartsWithTheStartMenusAndEndsWithCodeZeroWhenClosed)
         sidePanel = frame->getSidePanelId();
         mainWindow()->close();
     });
-    EXPECT_EQ(runProgram(*qApp, {"tolvix"}), 0);
+    EXPECT_EQ(runProgram({"tolvix"}), 0);
     EXPECT_EQ(mainPanel, 0);
     EXPECT_EQ(sidePanel, 1);
     EXPECT_EQ(mainWindow(), nullptr);
@@ -303,14 +303,14 @@ TEST_F(ProgramRunTest, OpensTheDrawingNamedOnTheCommandLine)
         elements = currentDatabase()->countElements();
         mainWindow()->close();
     });
-    EXPECT_EQ(runProgram(*qApp, {"tolvix", (root / "a.kvd").string()}), 0);
+    EXPECT_EQ(runProgram({"tolvix", (root / "a.kvd").string()}), 0);
     EXPECT_EQ(elements, 2);
 }
 
 TEST_F(ProgramRunTest, ABatchConversionThatIsNotAvailableEndsWithAFailure)
 {
     testing::internal::CaptureStderr();
-    const int code = runProgram(*qApp, {"tolvix", "-pdf_convert", root.string()});
+    const int code = runProgram({"tolvix", "-pdf_convert", root.string()});
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(code, 0);
     EXPECT_NE(said.find("PDF"), std::string::npos) << said;

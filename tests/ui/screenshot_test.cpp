@@ -1,6 +1,7 @@
 // The started program as a person sees it: tolvix runs on a virtual X screen (Xvfb), whose frame
 // buffer the test reads as an XWD file and checks for the window, its panels and the canvas.
 
+#include "support/child_process.h"
 #include "support/environment_guard.h"
 
 #include <QColor>
@@ -43,23 +44,6 @@ bool onPath(const char *program)
         start = end + 1;
     }
     return false;
-}
-
-pid_t start(const std::vector<std::string> &words, int keepOpen = -1)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        std::vector<char *> argv;
-        for (const std::string &w : words)
-            argv.push_back(const_cast<char *>(w.c_str()));
-        argv.push_back(nullptr);
-        for (int fd = 3; fd < 256; ++fd)
-            if (fd != keepOpen)
-                close(fd);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    return child;
 }
 
 void stop(pid_t child)
@@ -149,9 +133,9 @@ protected:
             return -1;
         const std::string size = std::to_string(screenWidth) + "x" +
                                  std::to_string(screenHeight) + "x24";
-        server = start({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", size,
-                        "-fbdir", (root / "fb").string(), "-nolisten", "tcp", "-br"},
-                       ready[1]);
+        server = startProgram({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                               size, "-fbdir", (root / "fb").string(), "-nolisten", "tcp", "-br"},
+                              ready[1]);
         close(ready[1]);
         pollfd wait{ready[0], POLLIN, 0};
         std::string number;
@@ -198,7 +182,7 @@ TEST_F(ScreenshotTest, TheStartedProgramShowsItsWindowPanelsAndCanvas)
     setenv("TMPDIR", root.c_str(), 1);
     // Leaks of the desktop's libraries at the end are no concern here.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    program = start({TOLVIX_PROGRAM});
+    program = startProgram({TOLVIX_PROGRAM});
 
     const QImage screen = screenWithWindow();
     ASSERT_FALSE(screen.isNull()) << "no frame buffer";

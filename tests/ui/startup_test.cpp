@@ -1,6 +1,7 @@
 #include "ui/startup.h"
 
 #include "foundation/settings.h"
+#include "support/child_process.h"
 #include "support/environment_guard.h"
 #include "support/temp_installation.h"
 #include "ui/main_frame.h"
@@ -9,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
 
 namespace {
 
@@ -168,6 +173,46 @@ TEST(StatusFields, LieAlongTheMenuStripOrAboveTheCanvas)
     EXPECT_EQ(atLeft.extra, QRect(924, 0, 108, 25));
     EXPECT_STREQ(titleText(true).c_str(), "   Tolvix 2013 ");
     EXPECT_STREQ(titleText(false).c_str(), "Tolvix 2013 ");
+}
+
+// Whether the process handles the signal: its handlers are then installed.
+bool catches(pid_t process, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
+}
+
+class StartedProgram : public TempInstallation
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        setenv("TOLVIX", TOLVIX_TEST_SOURCE_DIR, 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+
+    EnvironmentGuard platform{{"QT_QPA_PLATFORM"}};
+};
+
+// A conversion of a missing folder starts as usual and shows its message before the main loop
+// runs: a termination then ends the program, the box's own loop does not swallow it.
+TEST_F(StartedProgram, ATerminationWhileTheStartMessageIsShownEndsTheProgram)
+{
+    const pid_t program =
+        startProgram({TOLVIX_PROGRAM, "-pdf_convert", (root / "missing").string()});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!catches(program, SIGTERM) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The message box comes right after the handlers.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(program, SIGTERM);
+    EXPECT_EQ(exitCodeWithin(program, std::chrono::seconds(20)), 1);
 }
 
 } // namespace
