@@ -11,6 +11,7 @@
 #include "foundation/settings.h"
 #include "ui/file_actions.h"
 #include "ui/main_frame.h"
+#include "ui/menu_entry.h"
 #include "ui/program_identity.h"
 
 #include <QApplication>
@@ -272,14 +273,18 @@ bool C_mainwindow::event(QEvent *event)
 {
     if (!frame)
         return QWidget::event(event);
-    if (!frame->isRunningRequests())
+    // A dialog shown by an entry's call hands events to the window while the entry still runs:
+    // what the call asked of the menus waits until the entry's firing ends.
+    const bool entryFiring = C_entry_firing::running();
+    if (!frame->isRunningRequests() && !entryFiring)
         frame->runQueuedRequests();
     if (event->type() == QEvent::Timer) {
         event->accept();
         timerFired(static_cast<QTimerEvent *>(event)->timerId());
     } else if (event->type() == closePanelEvent) {
         event->accept();
-        frame->removeRetiredPanels();
+        if (!entryFiring)
+            frame->removeRetiredPanels();
     }
     return QWidget::event(event);
 }

@@ -46,7 +46,7 @@ C_window_settings windowSettings();
 // (fonts, colour roles, the screen, fill and menu colours, the cursors), owns the main frame and
 // the autosave and reminder timers, and is the drawing surfaces' host. Before every event it lets
 // the main frame carry out the menu requests queued meanwhile; a posted close event (QEvent::User)
-// deletes the menu panels the frame has retired.
+// deletes the menu panels the frame has retired. Both wait while a menu entry fires.
 class C_mainwindow : public QWidget,
                      public C_surface_host,
                      public C_main_window_link,

@@ -37,6 +37,7 @@ C_menuview::C_menuview(C_menu &owner, QWidget *sidePanel) : QWidget(sidePanel), 
 
 void C_menuview::mousePressEvent(QMouseEvent *event)
 {
+    const C_entry_firing firing;
     event->accept();
     if (!isInputButton(event->button()) && runShortcut(event->button(), owner.getReceiver()))
         update();
@@ -44,6 +45,7 @@ void C_menuview::mousePressEvent(QMouseEvent *event)
 
 void C_menuview::keyPressEvent(QKeyEvent *event)
 {
+    const C_entry_firing firing;
     event->accept();
     if (runShortcut(event->key(), owner.getReceiver()))
         update();

@@ -8,6 +8,7 @@
 #include "platform/cp1252.h"
 #include "ui/colours_file.h"
 #include "ui/dialogs.h"
+#include "ui/main_window.h"
 #include "ui/menu.h"
 #include "ui/tooltips.h"
 
@@ -23,6 +24,8 @@ constexpr int wordBits = 16;
 // The call of the menu-selection function that opens a menu file named by the text.
 constexpr int menuSelectionModule = 3;
 constexpr int openMenuFileCommand = 1;
+
+int firingDepth = 0;
 
 int wordsPerRow(int width)
 {
@@ -73,6 +76,22 @@ QRect cellRect(const C_cell &cell, double gridUnit)
     return QRect(left, top, width, height);
 }
 
+C_entry_firing::C_entry_firing()
+{
+    ++firingDepth;
+}
+
+C_entry_firing::~C_entry_firing()
+{
+    if (--firingDepth == 0 && mainWindow())
+        QCoreApplication::postEvent(mainWindow(), new QEvent(C_mainwindow::closePanelEvent));
+}
+
+bool C_entry_firing::running()
+{
+    return firingDepth > 0;
+}
+
 C_picture_label::C_picture_label(C_picture &entry, QWidget *view) : QLabel(view), entry(entry)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -83,6 +102,7 @@ C_picture_label::C_picture_label(C_picture &entry, QWidget *view) : QLabel(view)
 
 void C_picture_label::mousePressEvent(QMouseEvent *event)
 {
+    const C_entry_firing firing;
     event->accept();
     const Qt::MouseButton button = event->button();
     if (!isInputButton(button) && runShortcut(button, entry.receiver())) {
@@ -99,6 +119,7 @@ void C_picture_label::mousePressEvent(QMouseEvent *event)
 
 void C_picture_label::keyPressEvent(QKeyEvent *event)
 {
+    const C_entry_firing firing;
     event->accept();
     if (runShortcut(event->key(), entry.receiver())) {
         update();
@@ -162,6 +183,7 @@ int C_picture::fire()
     C_input_receiver *target = receiver();
     if (module == 0 || !target)
         return 0;
+    const C_entry_firing firing;
     return target->call(module, command, text.c_str());
 }
 

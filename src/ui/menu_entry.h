@@ -44,6 +44,21 @@ QBitmap iconBitmap(const std::vector<uint16_t> &words, int width, int height);
 // 0.01) - left - 1, and the same for top and height.
 QRect cellRect(const C_cell &cell, double gridUnit);
 
+// Held while a click or key on a menu panel runs, and while an entry's call runs: the call may
+// show a dialog whose loop hands events to the window meanwhile. The window then keeps the menu
+// requests queued and the retired panels alive, since one of them may be the entry's own; the
+// end of the outermost firing lets the window carry out what waited.
+class C_entry_firing
+{
+public:
+    C_entry_firing();
+    ~C_entry_firing();
+    C_entry_firing(const C_entry_firing &) = delete;
+    C_entry_firing &operator=(const C_entry_firing &) = delete;
+
+    static bool running();
+};
+
 // The widget a person sees and clicks: it shows the icon and hands presses and keys to its entry.
 class C_picture_label : public QLabel
 {

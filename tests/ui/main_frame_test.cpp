@@ -17,6 +17,7 @@
 #include "ui/startup.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -25,10 +26,28 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
+
 namespace {
+
+// A receiver whose calls run what the test gives them.
+class C_acting_receiver : public C_recording_receiver
+{
+public:
+    std::function<void()> action;
+
+    int call(int number, int code, const char *text) override
+    {
+        C_recording_receiver::call(number, code, text);
+        if (action)
+            action();
+        return 0;
+    }
+    using C_recording_receiver::call;
+};
 
 // A window with its main frame, built from the program's own menus, colours and cursors; the
 // user's menu folder takes the test's menu files.
@@ -81,7 +100,7 @@ protected:
     bool isShown(int id) { return menu().getView(id) && menu().getView(id)->isVisible(); }
 
     C_scripted_shell shell;
-    C_recording_receiver receiver;
+    C_acting_receiver receiver;
     std::unique_ptr<C_mainwindow> window;
 };
 
@@ -164,6 +183,37 @@ TEST_F(MainFrameTest, EveryPanelClosedBeforeTheCloseEventGoes)
     QEvent close(C_mainwindow::closePanelEvent);
     QCoreApplication::sendEvent(window.get(), &close);
     EXPECT_NE(menu().getView(1), nullptr);
+}
+
+// An entry's call replaces the entry's own panel and shows a dialog, whose loop hands events to
+// the window: the panel goes only after the click, and then the new one is there.
+TEST_F(MainFrameTest, AnEntryCanReplaceItsOwnPanelWhileItsCallShowsADialog)
+{
+    writeUserMenu("first",
+                  "Tolvix Menu\n4.0 A\n1\n2 41\nTest\nT 9 1 Eintrag\t\t16x1+0+0\t0x00ff \n");
+    writeUserMenu("second", oneEntryMenu());
+    settle();
+    frame().openMenuFile("first");
+    settle();
+    ASSERT_EQ(frame().getSecondPanelId(), 2);
+    bool keptWhileRunning = false;
+    receiver.action = [&] {
+        frame().openMenuFile("second");
+        QDialog dialog(window.get());
+        QTimer::singleShot(200, &dialog, &QDialog::accept);
+        dialog.exec();
+        keptWhileRunning = frame().getSecondPanelId() == 2 && menu().getView(2);
+    };
+    QTest::mouseClick(menu().getEntries(2).at(0)->getLabelWidget(), Qt::LeftButton);
+    receiver.action = nullptr;
+    ASSERT_EQ(receiver.calls.size(), 1u);
+    EXPECT_TRUE(keptWhileRunning);
+
+    QCoreApplication::sendPostedEvents(window.get(), C_mainwindow::closePanelEvent);
+    settle();
+    EXPECT_EQ(frame().getSecondPanelId(), 3);
+    EXPECT_EQ(menu().getView(2), nullptr);
+    EXPECT_TRUE(isShown(3));
 }
 
 TEST_F(MainFrameTest, TheWindowIsTheDrawingSurfacesHost)
