@@ -9,12 +9,15 @@
 #include "foundation/lists.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
+#include "foundation/shell.h"
+#include "ui/fatal_signals.h"
 #include "ui/file_actions.h"
 #include "ui/main_frame.h"
 #include "ui/menu_entry.h"
 #include "ui/program_identity.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
@@ -287,4 +290,23 @@ bool C_mainwindow::event(QEvent *event)
             frame->removeRetiredPanels();
     }
     return QWidget::event(event);
+}
+
+// Until the program can ask whether to save, a changed drawing leaves with the window only as the
+// rescue file, and the user is told where it is.
+void C_mainwindow::closeEvent(QCloseEvent *event)
+{
+    const C_database *drawing = currentDatabase();
+    if (!drawing || !drawing->isModified()) {
+        event->accept();
+        return;
+    }
+    const C_string path = writeRescueCopy();
+    if (path.length() == 0) {
+        event->ignore();
+        C_message(482).show();
+        return;
+    }
+    event->accept();
+    shell().showMessage((C_string(C_message(483).getText()) + "\n" + path).c_str(), false);
 }

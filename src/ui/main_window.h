@@ -46,7 +46,9 @@ C_window_settings windowSettings();
 // (fonts, colour roles, the screen, fill and menu colours, the cursors), owns the main frame and
 // the autosave and reminder timers, and is the drawing surfaces' host. Before every event it lets
 // the main frame carry out the menu requests queued meanwhile; a posted close event (QEvent::User)
-// deletes the menu panels the frame has retired. Both wait while a menu entry fires.
+// deletes the menu panels the frame has retired. Both wait while a menu entry fires. Closing the
+// window keeps a changed drawing in the rescue file and says where; when that cannot be written,
+// the window stays open.
 class C_mainwindow : public QWidget,
                      public C_surface_host,
                      public C_main_window_link,
@@ -109,6 +111,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     struct C_fonts

@@ -13,6 +13,7 @@
 #include "support/recording_receiver.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
+#include "ui/fatal_signals.h"
 #include "ui/menu.h"
 #include "ui/startup.h"
 
@@ -30,6 +31,7 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
 
 namespace {
 
@@ -214,6 +216,53 @@ TEST_F(MainFrameTest, AnEntryCanReplaceItsOwnPanelWhileItsCallShowsADialog)
     EXPECT_EQ(frame().getSecondPanelId(), 3);
     EXPECT_EQ(menu().getView(2), nullptr);
     EXPECT_TRUE(isShown(3));
+}
+
+// Closing the window never loses a changed drawing: it goes to the rescue file and the message
+// says where; when no rescue file can be written, the window stays open.
+TEST_F(MainFrameTest, ClosingTheWindowKeepsAChangedDrawingInTheRescueFile)
+{
+    registerGeometricElements();
+    C_database database;
+    setCurrentDatabase(&database);
+    database.add(new CLINE(C_point(0, 0), C_point(100, 50)));
+    database.setModified(1);
+    const std::string name = rescueFileName(static_cast<int>(getpid())).c_str();
+    const std::filesystem::path inUserFolder = root / "user" / name;
+    // A folder in the place of the file in the user folder and in the temp folder.
+    const std::filesystem::path inTempFolder =
+        root / ("tolvix-" + std::to_string(getuid())) / name;
+    std::filesystem::create_directories(inUserFolder / "x");
+    std::filesystem::create_directories(inTempFolder / "x");
+
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0], C_message(482).getText());
+
+    std::filesystem::remove_all(inUserFolder);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(shell.messages.size(), 2u);
+    EXPECT_NE(shell.messages[1].find(inUserFolder.string()), std::string::npos)
+        << shell.messages[1];
+    C_database reopened;
+    setCurrentDatabase(&reopened);
+    EXPECT_EQ(loadDrawing(inUserFolder.c_str(), nullptr), 0);
+    EXPECT_EQ(reopened.countElements(), 2);
+    setCurrentDatabase(nullptr);
+}
+
+// An unchanged drawing closes without a rescue file and without a word.
+TEST_F(MainFrameTest, ClosingTheWindowWithAnUnchangedDrawingJustCloses)
+{
+    C_database database;
+    setCurrentDatabase(&database);
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(root / "user" /
+                                         rescueFileName(static_cast<int>(getpid())).c_str()));
+    setCurrentDatabase(nullptr);
 }
 
 TEST_F(MainFrameTest, TheWindowIsTheDrawingSurfacesHost)
