@@ -41,6 +41,7 @@ protected:
     {
         shell.reset();
         program.reset();
+        mainMenuLoaded = 0;
         TempInstallation::TearDown();
     }
 
