@@ -146,6 +146,23 @@ protected:
         return number.empty() ? -1 : std::stoi(number);
     }
 
+    // The program on a fresh screen, with its folders below root; the leaks of the desktop's
+    // system libraries are suppressed as in every sanitizer run.
+    void startOnScreen()
+    {
+        const int display = startServer();
+        ASSERT_GE(display, 0) << "Xvfb did not start";
+        setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("HOME", root.c_str(), 1);
+        setenv("KVD_USERDIR", (root / "user").c_str(), 1);
+        setenv("TOLVIX", TOLVIX_TEST_SOURCE_DIR, 1);
+        setenv("TMPDIR", root.c_str(), 1);
+        setenv("LSAN_OPTIONS", "suppressions=" TOLVIX_TEST_SOURCE_DIR "/tests/lsan_suppressions.txt",
+               1);
+        program = startProgram({TOLVIX_PROGRAM});
+    }
+
     // The screen once the program has drawn its window, or the last one seen.
     QImage screenWithWindow()
     {
@@ -163,6 +180,9 @@ protected:
         return image;
     }
 
+    EnvironmentGuard environment{
+        {"DISPLAY", "QT_QPA_PLATFORM", "HOME", "KVD_USERDIR", "TOLVIX", "TMPDIR", "LSAN_OPTIONS",
+         "ASAN_OPTIONS"}};
     fs::path root;
     pid_t server = 0;
     pid_t program = 0;
@@ -170,19 +190,7 @@ protected:
 
 TEST_F(ScreenshotTest, TheStartedProgramShowsItsWindowPanelsAndCanvas)
 {
-    const int display = startServer();
-    ASSERT_GE(display, 0) << "Xvfb did not start";
-    EnvironmentGuard environment({"DISPLAY", "QT_QPA_PLATFORM", "HOME", "KVD_USERDIR", "TOLVIX",
-                                  "TMPDIR", "ASAN_OPTIONS"});
-    setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("HOME", root.c_str(), 1);
-    setenv("KVD_USERDIR", (root / "user").c_str(), 1);
-    setenv("TOLVIX", TOLVIX_TEST_SOURCE_DIR, 1);
-    setenv("TMPDIR", root.c_str(), 1);
-    // Leaks of the desktop's libraries at the end are no concern here.
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    program = startProgram({TOLVIX_PROGRAM});
+    ASSERT_NO_FATAL_FAILURE(startOnScreen());
 
     const QImage screen = screenWithWindow();
     ASSERT_FALSE(screen.isNull()) << "no frame buffer";
@@ -211,6 +219,19 @@ TEST_F(ScreenshotTest, TheStartedProgramShowsItsWindowPanelsAndCanvas)
     // The pointer may rest on the canvas.
     EXPECT_GT(countPixels(screen, canvas, background), canvas.width() * canvas.height() * 99 / 100)
         << "the canvas is not there";
+}
+
+// Ended from outside on a real screen, the program goes through its whole tear-down: its exit
+// code is the rescue's, with nothing left over that the leak check would report.
+TEST_F(ScreenshotTest, TheProgramEndsWithTheRescueCodeOnARealScreen)
+{
+    // A leak report would end the sanitizer build with a code of its own.
+    setenv("ASAN_OPTIONS", "detect_leaks=1:exitcode=23", 1);
+    ASSERT_NO_FATAL_FAILURE(startOnScreen());
+    ASSERT_FALSE(screenWithWindow().isNull()) << "no frame buffer";
+    kill(program, SIGTERM);
+    EXPECT_EQ(exitCodeWithin(program, 30s), 1);
+    program = 0;
 }
 
 } // namespace
