@@ -316,15 +316,13 @@ int saveDrawing(const char *path, int outputMode, short keepCreationDate, short 
     return saveSafely(path, database, keepCreationDate, dateBlock);
 }
 
-int autosaveDrawing(const char *path)
+int saveWholeCopy(const char *path, const char *headerName)
 {
-    C_database &database = drawing("autosaveDrawing");
-    if (!database.isChangedSinceAutosave())
-        return 0;
+    C_database &database = drawing("saveWholeCopy");
     const bool wasModified = database.isModified();
     C_drawing_header &header = database.getHeader();
     const C_string name = header.getName();
-    header.setName("Autosave");
+    header.setName(headerName);
     C_layer_table &layers = settings().getLayerTable();
     C_layer_table states;
     layers.copyStatesTo(states);
@@ -335,6 +333,13 @@ int autosaveDrawing(const char *path)
     header.setName(name);
     database.setModified(wasModified);
     return result;
+}
+
+int autosaveDrawing(const char *path)
+{
+    if (!drawing("autosaveDrawing").isChangedSinceAutosave())
+        return 0;
+    return saveWholeCopy(path, "Autosave");
 }
 
 int loadDrawing(const char *path, C_display *display)

@@ -22,10 +22,14 @@ inline constexpr int messageWriteFailed = 822;      // a write failed; nothing w
 // asks for the date block of the header. Answers 0, or the number of the message shown.
 int saveDrawing(const char *path, int outputMode, short keepCreationDate, short dateBlock);
 
-// Writes the autosave file, only when the drawing changed since the last save or autosave: the
-// drawing is named "Autosave" and every layer is editable for the duration of the write, so that
-// elements of inactive layers are kept too; the change flag of the save stays as it was. Answers
-// 0, or the number of the message shown.
+// Writes a whole copy of the current drawing in the native mode: the drawing is named headerName
+// and every layer is editable for the duration of the write, so that elements of inactive layers
+// are kept too; the name, the layer states and the change flag of the save stay as they were.
+// Answers 0, or the number of the message shown.
+int saveWholeCopy(const char *path, const char *headerName);
+
+// Writes the autosave file as a whole copy named "Autosave", only when the drawing changed since
+// the last save or autosave. Answers 0, or the number of the message shown.
 int autosaveDrawing(const char *path);
 
 // Opens the drawing file into the current store (normally empty): the header goes into the

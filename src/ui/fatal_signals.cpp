@@ -2,11 +2,9 @@
 
 #include "database/database.h"
 #include "database/drawing_file.h"
-#include "database/layer_table.h"
 #include "foundation/error_hook.h"
 #include "foundation/messages.h"
 #include "foundation/paths.h"
-#include "foundation/settings.h"
 #include "foundation/shell.h"
 #include "platform/folders.h"
 #include "ui/program_identity.h"
@@ -36,7 +34,6 @@ constexpr int faultSignals[] = {SIGQUIT, SIGILL, SIGTRAP, SIGBUS, SIGFPE,
                                 SIGSEGV, SIGXCPU, SIGXFSZ, SIGSYS};
 
 constexpr char rescueHeaderName[] = "Tolvixsave";
-constexpr int nativeOutputMode = 1;
 // Ample for the save of the rescue, also with the sanitizers' larger frames.
 constexpr size_t handlerStackSize = size_t(1) << 20;
 // Kept from the start and given back when memory runs out, so that the rescue has some.
@@ -115,16 +112,9 @@ void writeSignalLine(int signal)
     writeError(line, static_cast<size_t>(end - line));
 }
 
-// Header, layer table and elements, with every layer editable so that nothing is left out.
 bool writeRescueFile(const C_string &path)
 {
-    if (path.length() == 0)
-        return false;
-    C_layer_table &layers = settings().getLayerTable();
-    for (int layer = 0; layer < C_layer_table::drawingLayerCount; ++layer)
-        layers.setEditable(layer);
-    currentDatabase()->getHeader().setName(rescueHeaderName);
-    return saveDrawing(path.c_str(), nativeOutputMode, 1, 0) == 0;
+    return path.length() > 0 && saveWholeCopy(path.c_str(), rescueHeaderName) == 0;
 }
 
 // The place of the plan written to: 0 the user folder, 1 the temp folder, -1 neither. A failed

@@ -235,10 +235,17 @@ TEST_F(MainFrameTest, ClosingTheWindowKeepsAChangedDrawingInTheRescueFile)
     std::filesystem::create_directories(inUserFolder / "x");
     std::filesystem::create_directories(inTempFolder / "x");
 
+    C_layer_table &layers = settings().getLayerTable();
+    layers.setState(4, C_layer_table::displayOnly | C_layer_table::defined);
+    database.getHeader().setName("Welle");
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_EQ(shell.messages[0], C_message(482).getText());
+    // The drawing goes on as it was.
+    EXPECT_TRUE(database.isModified());
+    EXPECT_EQ(layers.getState(4), C_layer_table::displayOnly | C_layer_table::defined);
+    EXPECT_STREQ(database.getHeader().getName().c_str(), "Welle");
 
     std::filesystem::remove_all(inUserFolder);
     EXPECT_TRUE(window->close());
