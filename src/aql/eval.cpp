@@ -716,7 +716,7 @@ void evaluate(aql_interpreter &interpreter, const aql_node &node, aql_value &res
         callExpression(node, result);
         break;
     case kind::function_value:
-        result.set_function(node.function.function, node.function.name.data(), &interpreter);
+        result.set_function(node.function.function, interpreter);
         break;
     }
 }

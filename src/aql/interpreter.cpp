@@ -11,7 +11,9 @@
 #include "aql/versions.h"
 
 #include <csignal>
+#include <cstdint>
 #include <ctime>
+#include <unordered_map>
 
 namespace {
 
@@ -19,6 +21,19 @@ namespace {
 const aql_version moduleVersion("aql", __DATE__, __TIME__);
 
 aql_interpreter *current = nullptr;
+
+// The interpreters that exist, by serial number.
+std::unordered_map<std::uint64_t, aql_interpreter *> &liveInterpreters()
+{
+    static std::unordered_map<std::uint64_t, aql_interpreter *> live;
+    return live;
+}
+
+std::uint64_t nextSerial()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
 
 extern "C" void on_interrupt(int)
 {
@@ -51,8 +66,9 @@ void finish_output(aql_interpreter &interpreter)
 
 } // namespace
 
-aql_interpreter::aql_interpreter(aql_runner *owner) : runner(owner)
+aql_interpreter::aql_interpreter(aql_runner *owner) : runner(owner), serial(nextSerial())
 {
+    liveInterpreters().emplace(serial, this);
     // Text that the running program has written so far goes out before anything of this one.
     aql_screen_sink().flush();
     reset();
@@ -89,8 +105,10 @@ aql_interpreter::~aql_interpreter()
         finish_output(*this);
     }
     // The positions of the messages shown point into this interpreter's texts.
+    aql_locate_last_message(*this);
     aql_forget_messages();
     globals.release_values();
+    liveInterpreters().erase(serial);
 }
 
 void aql_interpreter::reset()
@@ -175,6 +193,12 @@ void aql_request_stop()
 {
     if (current)
         current->report.stop = 1;
+}
+
+aql_interpreter *aql_live_interpreter(std::uint64_t serial)
+{
+    const auto found = liveInterpreters().find(serial);
+    return found == liveInterpreters().end() ? nullptr : found->second;
 }
 
 aql_interpreter *aql_current_interpreter()

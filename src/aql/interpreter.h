@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -125,6 +126,8 @@ public:
     aql_builtin_context context;    // what the builtins reach while this interpreter is current
     int entries = 0;                // entry points of this interpreter that have not returned
     double tolerance = 5e-16;       // relative tolerance of real comparisons
+    // Unique in the process and never used again: a function value names its owner by it.
+    const std::uint64_t serial;
 
     // Runs the program with the argument group (null: none): the main program is called like
     // a function without arguments; the output is written out and the files of both channels
@@ -162,6 +165,9 @@ private:
 
 // Asks the current interpreter's program to stop after its current statement.
 void aql_request_stop();
+
+// The interpreter of that serial number, or null once it is destroyed.
+aql_interpreter *aql_live_interpreter(std::uint64_t serial);
 
 // The interpreter that runs, or null.
 aql_interpreter *aql_current_interpreter();

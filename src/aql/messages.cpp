@@ -195,6 +195,15 @@ bool aql_message(aql_interpreter &interpreter, const char *position, std::string
     return false;
 }
 
+void aql_locate_last_message(const aql_interpreter &interpreter)
+{
+    if (pending.interpreter != &interpreter)
+        return;
+    locate_pending();
+    pending.interpreter = nullptr;
+    pending.position = nullptr;
+}
+
 void aql_forget_messages()
 {
     if (!inErrorHook)

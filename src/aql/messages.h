@@ -27,6 +27,10 @@ bool aql_message(aql_interpreter &interpreter, const char *position, std::string
 // Forgets which messages were shown (not while the error-display hook runs).
 void aql_forget_messages();
 
+// errmes finds the file and line of the last message when it is asked for them. An interpreter
+// that is being destroyed, and whose texts hold the position, has them found at once.
+void aql_locate_last_message(const aql_interpreter &interpreter);
+
 // The hooks through which the interpreter reaches its user: reading a line (prompt, buffer of
 // 1001 bytes or null) and showing an error (location, line, text, extra text, kind, severity).
 using aql_read_line_hook = int (*)(const char *prompt, char *buffer);

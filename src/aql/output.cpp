@@ -329,8 +329,13 @@ void aql_output::print_scalar(const aql_value &value, std::int64_t width, bool l
         core = value.boolean() ? "true" : "false";
         break;
     case aql_type::function:
-        prefix = "function ";
-        core = value.function_name() ? value.function_name() : "";
+        // A function of a program that has ended is shown as the invalid value it has become.
+        if (const char *name = value.function_name()) {
+            prefix = "function ";
+            core = name;
+        } else {
+            core = invalid_stars;
+        }
         break;
     case aql_type::reference:
     case aql_type::method: {

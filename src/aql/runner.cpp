@@ -35,7 +35,7 @@ void program_function(const aql_value &object, const char *name, aql_value &resu
         return;
     const aql_function_found found = aql_find_function(*interpreter.program, name);
     if (found.symbol)
-        result.set_function(found.symbol->function, found.symbol->name.c_str() + 1, &interpreter);
+        result.set_function(found.symbol->function, interpreter);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "aql/values.h"
 
 #include "aql/errors.h"
+#include "aql/interpreter.h"
 #include "aql/pool.h"
 #include "aql/registries.h"
 
@@ -229,7 +230,10 @@ void aql_value::copy_payload(const aql_value &source)
         set_method(source.payload.method, source.bound);
         break;
     case aql_type::function:
-        set_function(source.payload.function, source.name, source.owner);
+        if (aql_interpreter *alive = source.function_owner())
+            set_function(source.payload.function, *alive);
+        else
+            release();
         break;
     case aql_type::real:
         set_real(source.payload.real);
@@ -297,14 +301,22 @@ void aql_value::set_object(aql_object *object)
     payload.object = object;
 }
 
-void aql_value::set_function(const aql_scope *definition, const char *functionName,
-                             aql_interpreter *functionOwner)
+void aql_value::set_function(const aql_scope *definition, const aql_interpreter &functionOwner)
 {
     release();
     kind = aql_type::function;
     payload.function = definition;
-    name = functionName;
-    owner = functionOwner;
+    owner = functionOwner.serial;
+}
+
+aql_interpreter *aql_value::function_owner() const
+{
+    return aql_live_interpreter(owner);
+}
+
+const char *aql_value::function_name() const
+{
+    return function_owner() ? payload.function->name.c_str() : nullptr;
 }
 
 void aql_value::set_reference(aql_value *target)
@@ -513,7 +525,10 @@ std::int16_t compareOthers(aql_report_state &state, const aql_value &left, const
     case aql_type::boolean:
         return left.boolean() == right.boolean() ? 0 : 1;
     case aql_type::function:
-        return left.function() == right.function() ? 0 : 1;
+        return left.function() == right.function() &&
+                       left.function_owner() == right.function_owner()
+                   ? 0
+                   : 1;
     case aql_type::method:
         return left.method() == right.method() ? 0 : 1;
     case aql_type::reference:

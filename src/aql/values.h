@@ -133,8 +133,9 @@ public:
     // A new object with one reference, no dynamic attributes, the type and the data.
     void set_object(const aql_object_type *type, void *data);
     void set_object(aql_object *object);          // one more reference to the object
-    void set_function(const aql_scope *definition, const char *name,
-                      aql_interpreter *owner);
+    // A function of the owner's program. The value does not keep the owner alive: once the
+    // owner is destroyed, copying the value gives an invalid value and the value has no owner.
+    void set_function(const aql_scope *definition, const aql_interpreter &owner);
     void set_reference(aql_value *target);
     // The descriptor and one more reference to the object it is bound to.
     void set_method(const aql_method *method, aql_object *object);
@@ -151,8 +152,10 @@ public:
     aql_group &group() { return payload.group; }
     aql_object *object() const { return kind == aql_type::method ? bound : payload.object; }
     const aql_scope *function() const { return payload.function; }
-    const char *function_name() const { return name; }
-    aql_interpreter *function_owner() const { return owner; }
+    // The interpreter that owns the definition, or null once it is destroyed; the definition
+    // and its name are to be read only while there is one.
+    aql_interpreter *function_owner() const;
+    const char *function_name() const;
     aql_value *reference() const { return payload.reference; }
     const aql_method *method() const { return payload.method; }
 
@@ -183,9 +186,8 @@ private:
         aql_value *reference;
         const aql_method *method;
     } payload;
-    // Of a function value: its name (not owned) and the interpreter that owns the definition.
-    const char *name = nullptr;
-    aql_interpreter *owner = nullptr;
+    // Of a function value: the serial number of the interpreter that owns the definition.
+    std::uint64_t owner = 0;
     // Of a method value: the object it is bound to.
     aql_object *bound = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "aql/registries.h"
 
 #include <charconv>
+#include <utility>
 
 namespace {
 
@@ -111,6 +112,11 @@ aql_value *aql_declare_glob(std::string_view name)
     if (!globTable)
         globTable = new aql_glob_table;
     return globTable->declare(name);
+}
+
+void aql_reset_globs()
+{
+    delete std::exchange(globTable, nullptr);
 }
 
 aql_binding aql_lookup(const aql_scope &scope, const aql_global_table &globals,

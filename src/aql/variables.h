@@ -54,6 +54,9 @@ using aql_glob_table = aql_variable_table<120>;
 aql_glob_table *aql_globs();
 // The glob of that name, declared when there is none; makes the table on first use.
 aql_value *aql_declare_glob(std::string_view name);
+// Forgets every glob, as at the start of the process. Only while no interpreter exists: a
+// parsed program holds the addresses of the globs it names.
+void aql_reset_globs();
 
 // The kinds of symbols in a scope.
 namespace aql_symbol_kind {

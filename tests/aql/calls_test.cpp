@@ -1,7 +1,9 @@
 #include "run_program.h"
 
 #include "aql/builtin_context.h"
+#include "aql/expressions.h"
 #include "aql/registries.h"
+#include "aql/variables.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,34 @@ TEST(AqlCalls, FunctionValues)
          "h = outer() [valid(h())]",
          "false", {}},
     });
+}
+
+// Globs outlive the programs that set them; each case gives the table back empty.
+class AqlEndedPrograms : public ::testing::Test
+{
+protected:
+    void TearDown() override { aql_reset_globs(); }
+};
+
+// A function value kept where its program's end does not reach: a glob, a group in a glob, a
+// host's value. Once the program is gone the value is invalid and a call of it is refused.
+TEST_F(AqlEndedPrograms, AFunctionValueOfAnEndedProgramIsInvalid)
+{
+    aql_value kept;
+    {
+        aql_test_program ended("glob g glob h function f() return (1) end g = FUNCTION f "
+                               "h = {FUNCTION f} [g] [h]");
+        EXPECT_EQ(ended.run().output, "function f{ function f }");
+        aql_eval_text(ended.interpreter, "FUNCTION f", kept);
+        ASSERT_TRUE(kept.is(aql_type::function));
+    }
+    aql_expect_runs({
+        {"glob g [type(g)] [valid(g)] x = g()", "invalidfalse", {136}},
+        {"glob h [h] x = h.el_1 [x]", "{ ****************** }******************", {143}},
+        {"glob h function f() end [h = {FUNCTION f}]", "false", {}},
+    });
+    aql_value result;
+    EXPECT_EQ(aql_call_function_value(kept, result, nullptr), -1);
 }
 
 // ---- builtins by name

@@ -186,6 +186,15 @@ TEST_F(AqlLoading, ASecondInterruptBeforeTheProgramHasStoppedAsksToQuit)
     EXPECT_NE(routed()[0].find("interrupted aql program - please quit"), std::string::npos);
 }
 
+aql_value errmesAttribute(const char *name)
+{
+    aql_value errmes;
+    aql_predefined_names("errmes", errmes);
+    aql_value result;
+    aql_get_attribute(&aql_errmes_type(), errmes, name, result);
+    return result;
+}
+
 TEST_F(AqlLoading, ErrmesAnswersEachPartOfTheLastMessageOnce)
 {
     aql_register_builtin_tables();
@@ -194,21 +203,33 @@ TEST_F(AqlLoading, ErrmesAnswersEachPartOfTheLastMessageOnce)
     const aql_entered entered(interpreter);
     aql_message(interpreter, interpreter.include_table[0]->text() + 7, "aql error 5: text",
                 5 + 6 * 16384);
-    aql_value errmes;
-    aql_predefined_names("errmes", errmes);
-    auto attribute = [&](const char *name) {
-        aql_value result;
-        aql_get_attribute(&aql_errmes_type(), errmes, name, result);
-        return result;
-    };
-    EXPECT_EQ(attribute("text").string().view(), "aql error 5: text");
-    EXPECT_EQ(attribute("text").string().view(), "");
-    EXPECT_EQ(attribute("line").integer(), 3);
-    EXPECT_TRUE(attribute("line").is(aql_type::invalid));
-    EXPECT_EQ(attribute("code").integer(), 5 + 6 * 16384);
-    EXPECT_TRUE(attribute("code").is(aql_type::invalid));
-    EXPECT_EQ(attribute("file").string().view(), path);
-    EXPECT_TRUE(attribute("file").is(aql_type::invalid));
+    EXPECT_EQ(errmesAttribute("text").string().view(), "aql error 5: text");
+    EXPECT_EQ(errmesAttribute("text").string().view(), "");
+    EXPECT_EQ(errmesAttribute("line").integer(), 3);
+    EXPECT_TRUE(errmesAttribute("line").is(aql_type::invalid));
+    EXPECT_EQ(errmesAttribute("code").integer(), 5 + 6 * 16384);
+    EXPECT_TRUE(errmesAttribute("code").is(aql_type::invalid));
+    EXPECT_EQ(errmesAttribute("file").string().view(), path);
+    EXPECT_TRUE(errmesAttribute("file").is(aql_type::invalid));
+}
+
+// A nested program's message, read after that program ended, still knows where it was; also
+// one that was shown before, whose place is found only when it is asked for.
+TEST_F(AqlLoading, ErrmesAnswersWhereTheLastMessageWasAfterItsProgramEnded)
+{
+    aql_register_builtin_tables();
+    const std::string path = write("e.aql", "x = 1\n\ny = 2\n");
+    {
+        aql_interpreter interpreter(path, nullptr);
+        const aql_entered entered(interpreter);
+        for (int shown = 0; shown < 2; ++shown)
+            aql_message(interpreter, interpreter.include_table[0]->text() + 7,
+                        "aql error 5: text", 5 + 6 * 16384);
+    }
+    EXPECT_EQ(errmesAttribute("line").integer(), 3);
+    EXPECT_EQ(errmesAttribute("file").string().view(), path);
+    EXPECT_EQ(errmesAttribute("text").string().view(), "aql error 5: text");
+    EXPECT_EQ(errmesAttribute("code").integer(), 5 + 6 * 16384);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "aql/output.h"
 
+#include "aql/interpreter.h"
 #include "aql/registries.h"
 #include "aql/system.h"
 #include "aql/value_makers.h"
@@ -165,8 +166,11 @@ TEST(AqlOutputTest, PrintsFunctionsReferencesMethodsAndObjectsByName)
     reference.set_reference(&target);
     aql_value bound;
     bound.set_method(&method, object.object());
+    aql_interpreter owner;
+    aql_scope draw;
+    draw.name = "draw";
     aql_value function;
-    function.set_function(nullptr, "draw", nullptr);
+    function.set_function(&draw, owner);
 
     const PrintCase cases[] = {
         {"function", function, 0, 0, -1, false, "function draw"},

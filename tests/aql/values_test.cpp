@@ -1,6 +1,7 @@
 #include "aql/values.h"
 
 #include "aql/errors.h"
+#include "aql/interpreter.h"
 #include "aql/pool.h"
 
 #include "value_makers.h"
@@ -54,9 +55,10 @@ TEST(AqlCompare, FollowsTheRuleOfEachPairOfTypes)
     const auto boolean = [](bool b) { aql_value v; v.set_boolean(b); return v; };
     const auto object = [](void *data) { aql_value v; v.set_object(nullptr, data); return v; };
     const auto reference = [](aql_value *to) { aql_value v; v.set_reference(to); return v; };
-    const auto function = [](std::uintptr_t d) {
+    const aql_interpreter owner;
+    const auto function = [&owner](std::uintptr_t d) {
         aql_value v;
-        v.set_function(reinterpret_cast<const aql_scope *>(d), "f", nullptr);
+        v.set_function(reinterpret_cast<const aql_scope *>(d), owner);
         return v;
     };
     const CompareCase cases[] = {
