@@ -21,6 +21,7 @@ namespace {
 const aql_version moduleVersion("aql", __DATE__, __TIME__);
 
 aql_interpreter *current = nullptr;
+int runningPrograms = 0;
 
 // The interpreters that exist, by serial number.
 std::unordered_map<std::uint64_t, aql_interpreter *> &liveInterpreters()
@@ -148,6 +149,7 @@ int aql_interpreter::run(const aql_group *arguments)
     const aql_interrupt_guard interrupts;
     argument_group = arguments;
     const aql_entered entered(*this);
+    ++runningPrograms;
     aql_random_seed(static_cast<std::uint32_t>(std::clock()) +
                     static_cast<std::uint32_t>(std::time(nullptr)));
     aql_register_builtin_tables();
@@ -163,6 +165,7 @@ int aql_interpreter::run(const aql_group *arguments)
         aql_diagnostic_print("---- aql exit " + path.substr(0, 255) + " - return code = " +
                              std::to_string(report.return_code) + "\n");
     }
+    --runningPrograms;
     return report.return_code;
 }
 
@@ -199,6 +202,11 @@ aql_interpreter *aql_live_interpreter(std::uint64_t serial)
 {
     const auto found = liveInterpreters().find(serial);
     return found == liveInterpreters().end() ? nullptr : found->second;
+}
+
+int aql_running_programs()
+{
+    return runningPrograms;
 }
 
 aql_interpreter *aql_current_interpreter()

@@ -169,6 +169,9 @@ void aql_request_stop();
 // The interpreter of that serial number, or null once it is destroyed.
 aql_interpreter *aql_live_interpreter(std::uint64_t serial);
 
+// How many programs run at present, each started by the one before (0 while none runs).
+int aql_running_programs();
+
 // The interpreter that runs, or null.
 aql_interpreter *aql_current_interpreter();
 bool aql_has_interpreter();

@@ -2,6 +2,7 @@
 
 #include "aql/calls.h"
 #include "aql/expressions.h"
+#include "aql/interpreter.h"
 #include "aql/loading.h"
 #include "aql/runner.h"
 #include "aql/system.h"
@@ -109,14 +110,24 @@ void unrecognised(aql_builtin_context &context, aql_value *, std::int32_t, aql_v
 
 // ---- other programs
 
+// Each program that runs another nests an interpreter on the processor stack, so a program that
+// runs itself is stopped when this many programs run rather than at the end of the stack.
+constexpr int maxNestedPrograms = 64;
+
 // aql(file, ...): runs the program file with a group of the file name and the further arguments,
-// through the run hook; "!" names lie in the calling program's folder. Answers the return code.
+// through the run hook; "!" names lie in the calling program's folder. Answers the return code,
+// -1 when programs are nested too deep to run one more.
 void builtinAql(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
                 aql_value &result)
 {
     constexpr std::int32_t maxFurtherArguments = 28;
     if (count < 1 || !arguments[0].is(aql_type::string)) {
         aql_runtime_error(*context.state, 32);
+        return;
+    }
+    if (aql_running_programs() >= maxNestedPrograms) {
+        aql_runtime_error(*context.state, 191);
+        result.set_integer(-1);
         return;
     }
     const aql_interpreter *caller = aql_current_interpreter();

@@ -184,6 +184,20 @@ TEST_F(AqlRunner, TheBuiltinAqlRunsAnotherProgramWithItsArguments)
     EXPECT_EQ(result.status, 255);
 }
 
+// Each level prints what its nested run answered: the innermost -1, every other the 1 that the
+// level below it returned.
+TEST_F(AqlRunner, AProgramThatRunsItselfIsStoppedAtTheNestingLimit)
+{
+    const outcome result =
+        run_tool(write("self.aql", "r = aql(\"!self.aql\") [r] nl return_code(1)\n"));
+    std::string expected = "-1\n";
+    for (int level = 1; level < 64; ++level)
+        expected += "1\n";
+    EXPECT_EQ(result.output, expected);
+    EXPECT_NE(result.errors.find("aql error 191:"), std::string::npos) << result.errors;
+    EXPECT_EQ(result.status, 1);
+}
+
 // The runner of a program object made by a host; a runner that is running is not deleted.
 TEST_F(AqlRunner, DeleteAqlDestroysTheRunnerOfAProgramObjectOnce)
 {
