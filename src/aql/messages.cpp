@@ -4,11 +4,11 @@
 #include "aql/system.h"
 #include "aql/text_scan.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -19,13 +19,47 @@ struct shown_message
 {
     const char *position;
     int code;
+    bool operator==(const shown_message &) const = default;
 };
 
-// The messages shown so far, newest first.
-std::vector<shown_message> &shown()
+struct shown_message_hash
 {
-    static std::vector<shown_message> list;
-    return list;
+    std::size_t operator()(const shown_message &message) const
+    {
+        return std::hash<const char *>()(message.position) ^ std::hash<int>()(message.code);
+    }
+};
+
+// The messages shown so far. A program full of errors shows many, and each new one asks
+// whether it was shown before.
+std::unordered_set<shown_message, shown_message_hash> &shown()
+{
+    static std::unordered_set<shown_message, shown_message_hash> set;
+    return set;
+}
+
+// The place of the last message placed in a program file. Messages mostly come further on in
+// the text, so the next one is counted from there rather than from the start of the file.
+struct placed_line
+{
+    std::uint64_t interpreter = 0;
+    const char *text = nullptr;
+    const char *position = nullptr;
+    int line = 0;
+};
+placed_line lastPlaced;
+
+// aql_source_line of a file the interpreter read. The file's text lives as long as the
+// interpreter, and decoding its quoted texts keeps the line of every place behind them.
+int programLine(const aql_interpreter &interpreter, const char *text, const char *position)
+{
+    const bool onward = lastPlaced.interpreter == interpreter.serial && lastPlaced.text == text &&
+                        lastPlaced.position <= position;
+    const int line = onward
+                         ? lastPlaced.line + aql_source_line(lastPlaced.position + 1, position) - 1
+                         : aql_source_line(text, position);
+    lastPlaced = {interpreter.serial, text, position, line};
+    return line;
 }
 
 bool inErrorHook = false;
@@ -156,7 +190,7 @@ aql_location aql_source_position(const aql_interpreter &interpreter, const char 
     for (const auto &reader : interpreter.include_table)
         if (contains(reader->text(), position))
             return {interpreter.short_messages ? memoryFile : reader->path(),
-                    aql_source_line(reader->text(), position)};
+                    programLine(interpreter, reader->text(), position)};
     for (const auto &data : interpreter.input_data)
         if (contains(data->begin, position))
             return {data->name, aql_source_line(data->begin, position)};
@@ -174,10 +208,7 @@ bool aql_message(aql_interpreter &interpreter, const char *position, std::string
     pending = {true, std::string(text), code, false, {}, 0, position, &interpreter};
 
     const bool hooked = error_output_is_screen(interpreter) && errorDisplayHook != aql_show_error;
-    std::vector<shown_message> &list = shown();
-    const bool repeat = std::any_of(list.begin(), list.end(), [&](const shown_message &m) {
-        return m.position == position && m.code == code;
-    });
+    const bool repeat = !shown().insert({position, code}).second;
     if (repeat) {
         if (!interpreter.short_messages)
             return true;
@@ -185,7 +216,6 @@ bool aql_message(aql_interpreter &interpreter, const char *position, std::string
             show_through_hook(memoryFile, 0, text, code);
         return false;
     }
-    list.insert(list.begin(), {position, code});
     locate_pending();
     if (hooked)
         show_through_hook(pending.file, pending.line, text, code);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -230,6 +231,33 @@ TEST_F(AqlLoading, ErrmesAnswersWhereTheLastMessageWasAfterItsProgramEnded)
     EXPECT_EQ(errmesAttribute("file").string().view(), path);
     EXPECT_EQ(errmesAttribute("text").string().view(), "aql error 5: text");
     EXPECT_EQ(errmesAttribute("code").integer(), 5 + 6 * 16384);
+}
+
+void ignoreError(const char *, int, const char *, const char *, int, int) {}
+
+// A program full of errors: each message is placed without counting through the text again
+// and looking through all messages shown before.
+TEST_F(AqlLoading, EachOfManyMessagesIsPlacedInShortTime)
+{
+    aql_register_builtin_tables();
+    constexpr int lines = 30000;
+    std::string program;
+    for (int line = 0; line < lines; ++line)
+        program += "x = 1\n";
+    aql_interpreter interpreter(write("many.aql", program), nullptr);
+    const aql_entered entered(interpreter);
+    const aql_error_display_hook previous = aql_set_error_display_hook(ignoreError);
+    const char *text = interpreter.include_table[0]->text();
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int line = 0; line < lines; ++line)
+        aql_message(interpreter, text + 6 * line + 4, "aql error 126: text", 126 + 6 * 16384);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(errmesAttribute("line").integer(), lines);
+    aql_message(interpreter, text + 6 * 99 + 4, "aql error 126: other", 5 + 6 * 16384);
+    EXPECT_EQ(errmesAttribute("line").integer(), 100);
+    aql_set_error_display_hook(previous);
+    EXPECT_LT(took, std::chrono::seconds(2));
 }
 
 } // namespace
