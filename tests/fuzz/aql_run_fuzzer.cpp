@@ -110,7 +110,9 @@ void watch()
 constexpr char repeatStart = '\x01';
 constexpr char repeatEnd = '\x02';
 constexpr std::size_t maxRepeats = 100000;
-constexpr std::size_t maxProgramBytes = std::size_t(1) << 20;
+// Room for chains of some 50 000 operators. A longer text full of syntax errors, each with its
+// message, would take more than the time an input has without finding a fault.
+constexpr std::size_t maxProgramBytes = std::size_t(128) << 10;
 
 // The input with each repeat written out; the text stops growing at maxProgramBytes.
 std::string expandRepeats(std::string_view input)
