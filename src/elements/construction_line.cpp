@@ -41,6 +41,10 @@ C_line_geometry C_construction_line::clipToArea()
 
 namespace {
 
+// Clipping the crossings of a line again changes them at most once more; the bound only keeps
+// the work finite whatever the numbers.
+constexpr int settlingRounds = 4;
+
 // Whether two points agree but for the last bits of their coordinates.
 bool nearlyEqual(const C_point &a, const C_point &b)
 {
@@ -59,16 +63,20 @@ bool sameEnds(const C_line_geometry &a, const C_line_geometry &b)
 // The points change in place without telling the group: the group asks for the box while it
 // widens its own. Clipping the crossings again gives them back only to the last bit, and in
 // either order, so points that already are the crossings stay as they are: the line does not
-// creep, and a drawing read back saves the same bytes.
+// creep, and a drawing read back saves the same bytes. A line running almost along a border edge
+// may meet that edge through two far points but run parallel to it through its crossings, which
+// lie closer together; so the line is clipped again from its new points until they stay.
 C_line_geometry C_construction_line::clipToBox(const C_box &box)
 {
     C_line_geometry clipped;
     if (!clipLineToBox(geometry, box, clipped))
         return clipped;
-    if (sameEnds(clipped, geometry))
-        return geometry;
-    geometry = clipped;
-    return clipped;
+    for (int round = 0; round < settlingRounds && !sameEnds(clipped, geometry); ++round) {
+        geometry = clipped;
+        if (!clipLineToBox(geometry, box, clipped))
+            break;
+    }
+    return geometry;
 }
 
 // A construction line with no direction is no line; like a line of no length it is not written.

@@ -85,6 +85,9 @@ TEST_F(ConstructionLineTest, ClippingAgainKeepsTheCrossingsToTheBit)
         const double angle = 6.283185307179586 * next();
         lines.push_back({through, through + C_point(std::cos(angle), std::sin(angle)) * 300});
     }
+    // A line along the left border, tilted by 1e-61: through its two far points it crosses the
+    // border edge, through its crossings it runs parallel to it.
+    lines.push_back({{4e-72, 30}, {10, -9.26e61}});
     for (const C_line_geometry &g : lines) {
         C_construction_line line(g);
         C_box box;
