@@ -333,8 +333,7 @@ TEST_F(LineTypes, DrawersUseOwnAttributesOnlyWhenAsked)
 
 TEST_F(LineTypes, EveryShippedLineTypeLoads)
 {
-    const std::filesystem::path shipped =
-        std::filesystem::path(TOLVIX_TEST_DATA).parent_path().parent_path() / "lib" / "linestyles";
+    const std::filesystem::path shipped = std::filesystem::path(TOLVIX_TEST_LIB) / "linestyles";
     ASSERT_TRUE(std::filesystem::is_directory(shipped)) << shipped;
     for (const auto &entry : std::filesystem::directory_iterator(shipped))
         std::filesystem::copy_file(entry.path(),
