@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +55,7 @@ constexpr C_state_row recordedRow{0, 1, recordedPrompt<s>, recordedCheck<s>, rec
                                   recordedHandler<s>};
 constexpr C_state_row recordedStates[] = {recordedRow<0>, recordedRow<1>};
 constexpr C_command_table recordedCommand{suspendsRunning, recordedStates, built, deleting};
+constexpr C_command_table replacingCommand{replacesRunning, recordedStates, built, deleting};
 
 // The states are made from the last to the first, each one's objects prompt first and input check
 // last, since constructors may have effects; the table's own steps come after and before.
@@ -93,20 +93,22 @@ protected:
     std::unique_ptr<C_function_table> controller;
 };
 
+// The journal tells the commands apart: the running command and the one it suspended each note
+// their deletion, and the idle automaton that follows is built anew with its single state.
 TEST_F(IdleCommandsTest, EachIdleNumberEndsTheRunningAndTheSuspendedCommand)
 {
     const int idle[] = {0,   33,  98,  107, 145, 146, 147, 206, 209, 210, 219,
                         220, 238, 239, 242, 243, 244, 245, 246, 251, 252};
-    std::set<c_asm *> seen;
     for (int number : idle) {
         SCOPED_TRACE(number);
-        ASSERT_EQ(controller->call(20, 2, ""), 0);
-        controller->startAutomaton(buildCommand<recordedCommand>()); // suspends the line
+        controller->startAutomaton(buildCommand<replacingCommand>());
+        controller->startAutomaton(buildCommand<recordedCommand>()); // suspends the first
         ASSERT_NE(controller->getSuspended(), nullptr);
+        made().clear();
         ASSERT_EQ(controller->call(20, number, ""), 0);
-        c_asm *running = controller->getRunning();
+        EXPECT_EQ(made(), (Texts{"deleting", "deleting"}));
         EXPECT_EQ(controller->getSuspended(), nullptr);
-        EXPECT_TRUE(seen.insert(running).second) << "a new automaton each time";
+        c_asm *running = controller->getRunning();
         EXPECT_EQ(running->getStateCount(), 1);
         EXPECT_EQ(shell.prompts.back(), "");
         // A point is taken and dropped again.
