@@ -25,6 +25,7 @@ C_point along(double angle, double length)
 // the axonometric plane (5: 30 and 90 degrees by default) second, and leaves it alone otherwise.
 TEST(AxisSnapped, FollowsTheRotatedSystemThenTheAxonometricPlane)
 {
+    const ProgramStateGuard programState;
     struct Case
     {
         const char *name;

@@ -56,12 +56,10 @@ protected:
         writeLib("messages_qt", "14\tcorners\n16\ttoo few corners\n292\tcoincide\n"
                                 "767\tno bisector\n");
         newDrawing();
-        resetAxonometry();
     }
     void TearDown() override
     {
         setMainDisplay(nullptr);
-        resetAxonometry();
         closeDrawing();
         TempInstallation::TearDown();
     }

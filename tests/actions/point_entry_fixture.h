@@ -60,7 +60,6 @@ protected:
                                 "883\tAbstand\n932\tWinkel\n1106\tD\n1107\tR\n"
                                 "1470\tzu gross\n");
         newDrawing();
-        resetPointerModifier();
         settings().setOriginPoint(zero);
         settings().setUnitFactor(1.0);
         settings().setScale(2.0);
@@ -74,7 +73,6 @@ protected:
     {
         automaton.reset();
         setMainDisplay(nullptr);
-        resetPointerModifier();
         closeDrawing();
         TempInstallation::TearDown();
     }

@@ -15,8 +15,6 @@ class PointInputTest : public PointEntryTest
 protected:
     void TearDown() override
     {
-        resetGrid();
-        resetAxonometry();
         polygonSideCount = 6;
         rightAngleMode = 0;
         PointEntryTest::TearDown();

@@ -3,6 +3,7 @@
 #include "devices/display.h"
 #include "devices/surface_state.h"
 #include "foundation/geometry_records.h"
+#include "support/program_state.h"
 #include "support/recording_display.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,8 @@ public:
     }
 };
 
-// The previews draw on the main display; the echo switches start at 0 in every test process.
+// The previews draw on the main display, with the shared drawing state (rotation, axonometry,
+// settings, echo switches) at its start.
 class FeedbackTest : public ::testing::Test
 {
 protected:
@@ -46,6 +48,7 @@ protected:
     // Nothing drawn yet.
     bool blank() const { return display.lines.empty() && display.drawn.empty(); }
 
+    ProgramStateGuard programState;
     C_preview_display display;
 };
 

@@ -136,7 +136,6 @@ protected:
         controller.reset();
         setUndoLink(nullptr);
         setFileCommandsLink(nullptr);
-        resetPointerModifier();
         TempInstallation::TearDown();
     }
 

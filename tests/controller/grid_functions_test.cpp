@@ -27,8 +27,6 @@ protected:
     void TearDown() override
     {
         setMainDisplay(nullptr);
-        resetGrid();
-        resetAxonometry();
         TempInstallation::TearDown();
     }
 

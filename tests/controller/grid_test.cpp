@@ -37,7 +37,6 @@ protected:
     void TearDown() override
     {
         setMainDisplay(nullptr);
-        resetGrid();
         TempInstallation::TearDown();
     }
 

@@ -108,8 +108,9 @@ public:
                in.readDouble(line.p1.y) && in.readDouble(line.p2.x) && in.readDouble(line.p2.y);
     }
 
-    // The record type of pieces in the round trip, a code no element class uses.
-    static constexpr int recordCode = 200;
+    // The record type of pieces in the round trip, a code no element class and no other test
+    // uses: the factory keeps a class for the rest of the process.
+    static constexpr int recordCode = 198;
 };
 
 C_geometric *makePiece()
@@ -468,7 +469,8 @@ TEST_F(PlaneTest, CopiesKeepFillColourAndLayerAndAreCopiesOnlyWhileTheyAgree)
 
 TEST_F(PlaneTest, RecordCarriesFillColourAndLayerAfterTheHeaderAndReadsBack)
 {
-    ASSERT_TRUE(registerElementType(C_piece::recordCode, makePiece));
+    static const bool registered = registerElementType(C_piece::recordCode, makePiece);
+    ASSERT_TRUE(registered);
     C_plane plane;
     plane.setFillColor(0x01020304);
     plane.setLayer(17);

@@ -68,7 +68,12 @@ protected:
         dir = pattern;
     }
 
-    void TearDown() override { fs::remove_all(dir); }
+    // A failed write stops every later stream until the error is cleared.
+    void TearDown() override
+    {
+        clearStreamWriteError();
+        fs::remove_all(dir);
+    }
 
     std::string path(const char *name) const { return (dir / name).string(); }
 

@@ -82,6 +82,11 @@ protected:
         translatorState().screenColours = {{}, {10, 20, 30}, {1, 2, 3}};
         translatorState().fillColours = {{}, {}, {100, 150, 200}};
     }
+    void TearDown() override
+    {
+        resetTranslatorState();
+        TempInstallation::TearDown();
+    }
 
     std::string path() const { return (root / "out.top").string(); }
 

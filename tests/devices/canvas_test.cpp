@@ -59,7 +59,6 @@ protected:
     void SetUp() override
     {
         TempInstallation::SetUp();
-        resetSurfaceState();
         setSurfaceHost(nullptr);
         canvas = std::make_unique<Counting<C_canvas>>(&receiver, 0, 0, 200, 100);
         canvas->setWindow(C_box(0, 0, 200, 100), 1);

@@ -10,8 +10,8 @@
 
 #include <memory>
 
-// A fresh installation, the default surface host, the shared surface state at its start values
-// and a 200 x 100 surface showing (0, 0) to (200, 100): one world unit is one pixel and pixel
+// A fresh installation (with the shared surface state at its start values), the default surface
+// host and a 200 x 100 surface showing (0, 0) to (200, 100): one world unit is one pixel and pixel
 // (x, y) shows the world point (x, 100 - y).
 class ScreenTest : public TempInstallation
 {
@@ -19,7 +19,6 @@ protected:
     void SetUp() override
     {
         TempInstallation::SetUp();
-        resetSurfaceState();
         setSurfaceHost(nullptr);
         surface = std::make_unique<C_subscreen>(&receiver, 0, 0, 200, 100);
         surface->setWindow(C_box(0, 0, 200, 100), 1);
@@ -28,7 +27,6 @@ protected:
     void TearDown() override
     {
         surface.reset();
-        resetSurfaceState();
         TempInstallation::TearDown();
     }
 

@@ -36,6 +36,11 @@ protected:
         TempInstallation::SetUp();
         settings().setShortcutsOn(1);
     }
+    void TearDown() override
+    {
+        resetShortcuts();
+        TempInstallation::TearDown();
+    }
 
     fs::path userFile() const { return root / "user" / "defaults" / "shortcuts.cfg"; }
 

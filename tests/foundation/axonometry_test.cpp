@@ -17,12 +17,6 @@ constexpr double degree = pi / 180;
 class AxonometryTest : public TempInstallation
 {
 protected:
-    void TearDown() override
-    {
-        resetAxonometry();
-        TempInstallation::TearDown();
-    }
-
     // A general axonometry: axis i at 20 degrees, j at 140 degrees, k upright.
     static void useGeneralAxes()
     {

@@ -37,11 +37,6 @@ protected:
         TempInstallation::SetUp();
         writeLib("messages_qt", "603\tScale\n");
     }
-    void TearDown() override
-    {
-        resetAxonometry();
-        TempInstallation::TearDown();
-    }
 
     // The text the display put into the coordinate field; "(unchanged)" when it put none.
     std::string shown(const DisplayCase &c)

@@ -68,12 +68,6 @@ protected:
         writeLib("messages_qt", catalogue.c_str());
     }
 
-    void TearDown() override
-    {
-        resetAxonometry();
-        TempInstallation::TearDown();
-    }
-
     static void runAll(std::span<const FunctionCase> cases)
     {
         for (const FunctionCase &c : cases)

@@ -41,20 +41,21 @@ TEST(ErrorHook, InstalledHookReceivesEveryCall)
     EXPECT_EQ(received[1], std::make_pair(std::string("~C_slist"), 14));
 }
 
+// The handlers are installed in the dying child only, so the tests after these keep the defaults.
 TEST(ErrorHook, RescueRunsBeforeTheProgramEnds)
 {
-    setRescueHandler([](int signal) {
+    const auto rescue = [](int signal) {
         fprintf(stderr, "rescue %d\n", signal);
         std::exit(3);
-    });
-    EXPECT_EXIT(fatalError("C_action", 38), testing::ExitedWithCode(3),
+    };
+    EXPECT_EXIT((setRescueHandler(rescue), fatalError("C_action", 38)), testing::ExitedWithCode(3),
                 "C_action: no elements in data\nrescue 0\n");
 }
 
 TEST(ErrorHook, ReturningHookStillEndsTheProgram)
 {
-    setErrorHook([](const char *, int) {});
-    EXPECT_EXIT(fatalError("C_action", 38), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT((setErrorHook([](const char *, int) {}), fatalError("C_action", 38)),
+                testing::ExitedWithCode(1), "");
 }
 
 TEST(ErrorHook, TextsKeepTheirSpelling)

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "foundation/messages.h"
-#include "foundation/paths.h"
 #include "foundation/settings.h"
 #include "support/environment_guard.h"
+#include "support/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +15,10 @@
 #include <unistd.h>
 
 // A fixture with a fresh installation, home and user folder under one temporary root: TOLVIX,
-// HOME, KVD_USERDIR and TMPDIR point into it, and the folders, the catalogue and the settings
-// object start anew (the settings object is built on first use and makes the user folder the
-// current folder). writeLib puts a data file into the installation's lib folder. The variables
-// get their old values back afterwards, so further tests in the same process start clean.
+// HOME, KVD_USERDIR and TMPDIR point into it, and the shared drawing state starts anew (the
+// settings object is built on first use and makes the user folder the current folder). writeLib
+// puts a data file into the installation's lib folder. The variables, the shared state and the
+// current folder are given back afterwards, so further tests in the same process start clean.
 class TempInstallation : public ::testing::Test
 {
 protected:
@@ -34,17 +33,13 @@ protected:
         setenv("KVD_USERDIR", (root / "user").c_str(), 1);
         setenv("TOLVIX", root.c_str(), 1);
         setenv("TMPDIR", root.c_str(), 1);
-        resetFolders();
-        resetCatalogue();
-        resetSettings();
+        programState.emplace();
     }
     void TearDown() override
     {
-        resetSettings();
-        environment.reset();
-        resetFolders();
         // The settings object made the user folder below root the current folder.
-        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        programState.reset();
+        environment.reset();
         std::filesystem::remove_all(root);
     }
 
@@ -58,4 +53,5 @@ protected:
 private:
     std::optional<EnvironmentGuard> environment{std::in_place,
                                                 {"HOME", "KVD_USERDIR", "TOLVIX", "TMPDIR"}};
+    std::optional<ProgramStateGuard> programState;
 };
