@@ -95,6 +95,13 @@ int shown(int message)
     return message;
 }
 
+// A drawing that cannot be read: the message names the file, as the user may have named several.
+int shownFor(const char *path, int message, const char *detail = "")
+{
+    C_message(2, path, 2, ":\n", 1, message, 2, detail, 0).showLong();
+    return message;
+}
+
 // Sets the output mode for the time of one save and puts the previous one back.
 class C_output_mode_scope
 {
@@ -179,12 +186,10 @@ void applyHeaderToSettings(const C_drawing_header &header)
         defaults.setSheetFormat(static_cast<int16_t>(size));
 }
 
-int refuseLegacyFile()
+int refuseLegacyFile(const char *path)
 {
-    C_message(1, messageCannotRead, 2, ": das alte Dateiformat (vor Version 4) wird nicht gelesen",
-              0)
-        .show();
-    return messageCannotRead;
+    return shownFor(path, messageCannotRead,
+                    ": das alte Dateiformat (vor Version 4) wird nicht gelesen");
 }
 
 } // namespace
@@ -348,17 +353,17 @@ int loadDrawing(const char *path, C_display *display)
     int status = 0;
     C_instream in(path, status);
     if (status != 0)
-        return shown(messageCannotRead);
+        return shownFor(path, messageCannotRead);
     C_drawing_header &header = database.getHeader();
     const int version = header.retrieve(in, 1);
     if (version <= 0)
-        return shown(messageCannotRead);
+        return shownFor(path, messageCannotRead);
     applyHeaderToSettings(header);
     if (version < firstVersionOfTitleHeader)
-        return refuseLegacyFile();
+        return refuseLegacyFile(path);
     if (!settings().getLayerTable().retrieve(in))
-        return shown(messageLayersDamaged);
+        return shownFor(path, messageLayersDamaged);
     const int complete = database.retrieve(in, display);
     database.setModified(0);
-    return complete ? 0 : shown(messageCannotRead);
+    return complete ? 0 : shownFor(path, messageCannotRead);
 }

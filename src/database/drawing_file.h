@@ -35,5 +35,6 @@ int autosaveDrawing(const char *path);
 // Opens the drawing file into the current store (normally empty): the header goes into the
 // store's header, and the file's origin, scale and sheet format into the settings; then the
 // layer table and the elements, drawn on the display when one is given. A damaged or truncated
-// file keeps what was read before the damage. Answers 0, or the number of the message shown.
+// file keeps what was read before the damage. Answers 0, or the number of the message shown
+// in the long box after the file's path.
 int loadDrawing(const char *path, C_display *display);

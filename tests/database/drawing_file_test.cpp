@@ -777,6 +777,7 @@ TEST_F(DrawingFileTest, ReadsTheElementRecordsOfTheFileVersion)
     }
 }
 
+// The message names the file.
 TEST_F(DrawingFileTest, RefusesFilesItCannotRead)
 {
     struct Case
@@ -801,7 +802,8 @@ TEST_F(DrawingFileTest, RefusesFilesItCannotRead)
             writeFile(root / "x.kvd", c.content);
         C_scripted_shell shell;
         EXPECT_EQ(loadDrawing(file("x.kvd").c_str(), nullptr), messageCannotRead) << c.name;
-        EXPECT_EQ(shell.messages, std::vector<std::string>{c.message}) << c.name;
+        EXPECT_EQ(shell.messages, std::vector<std::string>{file("x.kvd") + ":\n" + c.message})
+            << c.name;
         EXPECT_EQ(database->countElements(), 1) << c.name;
     }
 }
