@@ -4,17 +4,53 @@
 #include "ui/dialogs.h"
 #include "ui/prompt_box.h"
 
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <algorithm>
+
 namespace {
 
 const QRect messageBoxPlace(105, 170, 500, 50);
+// A text wider than this share of the screen wraps.
+constexpr double widestTextShare = 0.8;
+// Room around the text inside its box, against rounding.
+constexpr int textSlack = 6;
 
+int widestText(const QWidget *parent)
+{
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    return static_cast<int>(widestTextShare * (screen ? screen->availableGeometry().width() : 1024));
+}
+
+// The box's text box takes the size of its text: its lines unwrapped up to the widest a screen
+// allows, as many lines as that gives.
+void fitToText(QDialog &box, const QWidget *parent)
+{
+    auto *textBox = box.findChild<QTextEdit *>();
+    if (!textBox)
+        return;
+    QTextDocument *document = textBox->document();
+    document->setTextWidth(-1);
+    document->setTextWidth(std::min(document->idealWidth(), qreal(widestText(parent))));
+    const int frame = 2 * textBox->frameWidth() + textSlack;
+    const QSize text = document->size().toSize() + QSize(frame, frame);
+    textBox->setMaximumHeight(std::max(textBox->maximumHeight(), text.height()));
+    textBox->setMinimumSize(text);
+}
+
+// The box at the place, large enough for its whole text, titled with the program's title.
 template <class Box> void runBox(const char *text, QWidget *parent, const QRect &place,
                                  const QFont &font)
 {
     Box box(fromCp1252(text), parent);
-    box.setGeometry(place);
     box.setFont(font);
-    box.setWindowTitle(QStringLiteral(" "));
+    box.setWindowTitle(parent ? parent->window()->windowTitle() : QString());
+    fitToText(box, parent);
+    box.setGeometry(QRect(place.topLeft(), box.sizeHint().expandedTo(place.size())));
     box.exec();
 }
 

@@ -37,11 +37,12 @@ public:
     // The text editing dialog with the title at the place.
     int editTextBlock(const char *title, int x, int y, int width, int height,
                       C_string &text) override;
-    // The short or long message box at (105, 170), 500 x 50.
+    // The short or long message box at (105, 170), at least 500 x 50 and large enough for the
+    // whole text; like every message box it carries the program's title.
     void showMessage(const char *text, bool longForm) override;
     // A box of its own at the place, showing the text until a key is pressed.
     void showUntilKey(const char *text, int x, int y, int width, int height) override;
-    // The long message box at the place.
+    // The long message box at the place, grown to its text.
     void showTextBox(const char *text, int x, int y, int width, int height) override;
     void setScaleField(const char *text) override;
     void setAngleUnitField(const char *text) override;
