@@ -10,11 +10,18 @@
 #include "controller/function_table.h"
 #include "controller/input_checks.h"
 #include "database/database.h"
+#include "foundation/messages.h"
 #include "foundation/settings.h"
 #include "foundation/type_set.h"
 #include "foundation/view_hooks.h"
 
 uint8_t constructionCursor = 0;
+
+namespace {
+
+constexpr int messageConstructionLinesHidden = 1450;
+
+} // namespace
 
 short C_pick_construction_line::check(C_asm_data *data, C_point *cursor, short)
 {
@@ -22,6 +29,11 @@ short C_pick_construction_line::check(C_asm_data *data, C_point *cursor, short)
     C_database *database = currentDatabase();
     if (!database)
         return 1;
+    // Hidden construction lines cannot be picked: the user learns why nothing happens.
+    if (!settings().getShowAuxiliary()) {
+        C_message(messageConstructionLinesHidden).show();
+        return 1;
+    }
     static constexpr C_type_set constructionLines{24, 0};
     C_geometric *line = database->pick(*cursor, 0x8000, database->getHotGroup(), constructionLines);
     if (!line)
