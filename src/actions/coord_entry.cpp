@@ -112,13 +112,13 @@ void askComplement(C_pointer_modifier &m)
     showEntryPrompt(m, followUpPrompt(m.pendingLetter, m.firstValue));
 }
 
-// The value typed from the key, asked with the prompt text; a cancelled dialog gives 0. False
-// when the formula evaluator rejected the answer: its message is shown, and the entry asks the
-// same value again with its prompt.
+// The value typed from the key, asked with the prompt text. False when there is none, as the
+// question was cancelled or the formula evaluator rejected the answer (its message is shown):
+// the entry then asks the same value again with its prompt.
 bool askTypedValue(C_pointer_modifier &m, short key, double &v)
 {
     v = 0.0;
-    if (C_message(m.promptText).askNumberFromKey(v, key) != C_message::answerRejected)
+    if (C_message(m.promptText).askNumberFromKey(v, key) == 1)
         return true;
     m.prompt = std::make_unique<C_message>(m.promptText);
     return false;
@@ -151,11 +151,13 @@ short takeZeroValue(C_asm_data *data)
     return finishEntry(data, typedSecondPoint(0.0));
 }
 
-// Key 'r': the point at the radius asked to the right of the last point.
+// Key 'r': the point at the radius asked to the right of the last point; a cancelled question
+// places none.
 short takeRadiusToTheRight(C_asm_data *data)
 {
     C_pointer_modifier &m = pointerModifier();
-    C_message(170).askDouble(m.lastRadius);
+    if (C_message(170).askDouble(m.lastRadius) == C_message::answerCancelled)
+        return 1;
     const C_point point = entryLastPoint() + C_point(typedLength(m.lastRadius), 0.0);
     movePointerTo(point);
     return finishEntry(data, point);

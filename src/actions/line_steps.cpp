@@ -302,9 +302,10 @@ short A_create_rectangle::DoIt(C_asm_data *data, C_point, int)
 short A_ask_polygon_corners::DoIt(C_asm_data *, C_point, int)
 {
     // A refused count never reaches the polygon: the last good one stays for the width across
-    // flats of the point input.
+    // flats of the point input. A cancel draws nothing.
     int count = defaultPolygonCorners;
-    C_message(messageAskCorners).askInt(count);
+    if (C_message(messageAskCorners).askInt(count) == C_message::answerCancelled)
+        return 1;
     if (count > 2 && count <= maxPolygonCorners) {
         polygonSideCount = count;
         return 0;

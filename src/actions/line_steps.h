@@ -94,7 +94,8 @@ public:
 // Asks for the number of corners of the regular polygon, offering 6. Fewer than 3 or more than
 // 1000 corners are refused with message 16 in a message box, since the command's prompt takes
 // the prompt line again at once (answer 1); the count serves the further polygons of the command
-// without a new question.
+// without a new question. A cancelled question draws nothing: the command waits for a centre
+// again (answer 1).
 class A_ask_polygon_corners : public A_handler
 {
 public:

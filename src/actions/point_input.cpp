@@ -47,7 +47,7 @@ bool isAngleLetter(short key)
     return key == 'W' || key == 'w';
 }
 
-// Nothing under the cursor: the event is refused, and the prompt of a pending entry comes back.
+// Nothing under the cursor: the event is refused.
 short nothingFound()
 {
     return refuseWithMessage(56);
@@ -93,17 +93,16 @@ bool axonometryOn()
 
 // A circle's radius or diameter (halved) asked in user units, opened with the digit typed when
 // there is one; the point lies that far from the last point along the plane's first axis, or to
-// the right without axonometry.
+// the right without axonometry. A cancelled or rejected answer places none.
 short placeAtAskedLength(C_asm_data *data, int message, double &remembered, bool diameter,
                          short digit)
 {
     const C_message question(message);
     const double before = remembered;
-    if (digit) {
-        if (question.askNumberFromKey(remembered, digit) == C_message::answerRejected)
-            return 1;
-    } else
-        question.askDouble(remembered);
+    const int answer =
+        digit ? question.askNumberFromKey(remembered, digit) : question.askDouble(remembered);
+    if (answer == C_message::answerRejected || answer == C_message::answerCancelled)
+        return 1;
     if (!insistOnNonNegative(question, remembered, before))
         return 1;
     double r = typedLength(remembered);
@@ -126,7 +125,7 @@ short takeCircleSize(C_asm_data *data, short digit)
 }
 
 // The corner of the regular polygon whose width across flats is asked; only a polygon with an
-// even number of sides, 4 or more, has one.
+// even number of sides, 4 or more, has one. A cancelled question places none.
 short takeWidthAcrossFlats(C_asm_data *data)
 {
     if (polygonSideCount < 3 || polygonSideCount % 2 != 0) {
@@ -136,7 +135,8 @@ short takeWidthAcrossFlats(C_asm_data *data)
     C_pointer_modifier &m = pointerModifier();
     const C_message question(823);
     const double before = m.lastWidthAcrossFlats;
-    question.askDouble(m.lastWidthAcrossFlats);
+    if (question.askDouble(m.lastWidthAcrossFlats) == C_message::answerCancelled)
+        return 1;
     if (!insistOnNonNegative(question, m.lastWidthAcrossFlats, before))
         return 1;
     const double width = typedLength(m.lastWidthAcrossFlats);
@@ -351,6 +351,16 @@ short takeZeroValue(C_asm_data *data, C_point *cursor)
 } // namespace
 
 short C_point_input::check(C_asm_data *data, C_point *cursor, short code)
+{
+    const short answer = takeInput(data, cursor, code);
+    // A refused event leaves a pending entry pending: its prompt says what the next key feeds.
+    C_pointer_modifier &m = pointerModifier();
+    if (answer != 0 && m.pendingLetter != 0 && !m.prompt)
+        m.prompt = std::make_unique<C_message>(m.promptText);
+    return answer;
+}
+
+short C_point_input::takeInput(C_asm_data *data, C_point *cursor, short code)
 {
     C_pointer_modifier &m = pointerModifier();
     if (m.circleValueEntry && isDigit(code)) {

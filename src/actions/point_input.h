@@ -24,11 +24,15 @@ extern int polygonSideCount;
 // - 's': the corner of the regular polygon whose width across flats is asked.
 //
 // A picked element drawn at another scale makes its scale the drawing scale. Nothing under the
-// cursor shows message 56 and refuses the event; the prompt of a pending entry returns.
+// cursor shows message 56 and refuses the event. After any refused event a pending entry's prompt
+// returns, since the next key still feeds that entry.
 class C_point_input : public C_asm_check
 {
 public:
     short check(C_asm_data *data, C_point *cursor, short code) override;
+
+private:
+    static short takeInput(C_asm_data *data, C_point *cursor, short code);
 };
 
 // As the point input, but the element a right click put into the element list is taken off

@@ -6,6 +6,7 @@
 #include "controller/pointer_modifier.h"
 #include "controller/system_function.h"
 #include "database/database.h"
+#include "devices/key_codes.h"
 #include "elements/line.h"
 #include "foundation/format_ring.h"
 #include "foundation/messages.h"
@@ -178,15 +179,29 @@ void C_function_table::input(short code, C_point at)
             running->status();
         return;
     }
-    if (!answerLetter(code) && running) {
+    if (isEndKey(code) && running) {
+        restartAutomaton();
+        resumeAfterSuspendingCommand(0);
+    } else if (!answerLetter(code) && running) {
         ++stepping;
         const int state = running->step(code, at);
         if (--stepping == 0)
             discarded.clear();
-        if (state == 0 && running->getReplaceFlag() == 0 && suspended)
-            resumeAutomaton();
+        resumeAfterSuspendingCommand(state);
     }
     showPromptAfterInput();
+}
+
+bool C_function_table::isEndKey(short code)
+{
+    return code == keyEscape || code == keyBackspace;
+}
+
+// A suspending command back in state 0 has done its work: the command it interrupted goes on.
+void C_function_table::resumeAfterSuspendingCommand(int state)
+{
+    if (state == 0 && running->getReplaceFlag() == 0 && suspended)
+        resumeAutomaton();
 }
 
 // The letters the controller answers itself; false for every other code.

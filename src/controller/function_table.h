@@ -39,8 +39,11 @@ public:
     // drawing grid is shown in the status line and goes to the running command's preview.
     // Answers 0.
     int pointerMoved(C_point cursor) override;
-    // A button or key: the letters C, E, H, P, V and Z (either case) are answered here; any
-    // other code is a step of the running command, whose end resumes a suspended command.
+    // A button or key: the letters C, E, H, P, V and Z (either case) are answered here; Escape
+    // and Backspace end the run of the running command, which starts again in state 0 (a line
+    // chain ends there, its lines stay; the collected points and a typed entry under way go);
+    // any other code is a step of the running command. The end of a suspending command resumes
+    // the suspended one.
     void input(short code, C_point cursor) override;
     // Runs system function `number` with code and text: 0, 1 or the message number shown.
     int call(int number, int code, const char *text) override;
@@ -70,6 +73,8 @@ private:
     int showFileNameMessage(int result);
     void showPromptAfterInput();
     bool answerLetter(short code);
+    static bool isEndKey(short code);
+    void resumeAfterSuspendingCommand(int state);
     void showDrawingInformation();
     C_point adjustedByModifier(C_point at) const;
     void discard(std::unique_ptr<c_asm> automaton);

@@ -192,10 +192,27 @@ void C_subscreen::setUp(int w, int h)
     setLineWidth(1);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
+    makeBackBuffer();
+}
+
+void C_subscreen::makeBackBuffer()
+{
+    imagePainter.reset();
     image = QImage(frameSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(backgroundColor);
     imagePainter = std::make_unique<QPainter>(&image);
     imagePainter->setBackground(QBrush(backgroundColor));
+}
+
+void C_subscreen::placeFrame(const QRect &place)
+{
+    const C_box window = getWindow();
+    framePos = place.topLeft();
+    frameSize = QSize(std::max(place.width(), 1), std::max(place.height(), 1));
+    drawSize = frameSize;
+    makeBackBuffer();
+    setGeometry(QRect(framePos, frameSize));
+    setWindow(window, 0);
 }
 
 // Mapping and windows.

@@ -80,6 +80,9 @@ public:
     // Shrinks the frame around the box, centred in its full size, and shows the box.
     void fitFrame(const C_box &box) override;
     void restoreFrame(const C_box &box) override;
+    // The frame at a new place and size: a new back buffer, blank, showing the window it showed
+    // as far as the new shape allows. The caller draws the drawing again.
+    void placeFrame(const QRect &place);
     void crossOn() override;
     void crossOff() override;
     bool isCrossOn() override;
@@ -125,6 +128,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    // A key that arrives while an earlier key is still being taken waits until that one is done
+    // and then comes again: a question the earlier key raised has just been answered, and the
+    // keys typed after the answer go to the next question or step, in the order typed.
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -138,6 +144,8 @@ private:
         QPointF last; // pixel, unrounded
     };
 
+    void takeKey(QKeyEvent *event);
+    void makeBackBuffer();
     void setUp(int w, int h);
     QPointF toPixel(const C_point &p) const;
     C_box drawingArea() const;

@@ -19,10 +19,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -91,6 +94,21 @@ C_box limitedWindow(const C_box &window)
     if (beyondSheet && beyondExtent)
         return diagonalOf(sheet) < diagonalOf(extent) ? extent : sheet;
     return window;
+}
+
+// The keys that came while an earlier key was being taken, in the order typed, and how many
+// keys are being taken now (a key's question runs the event loop inside the key's handling).
+std::vector<std::unique_ptr<QKeyEvent>> heldKeys;
+int keysBeingTaken = 0;
+
+// The held keys come again, ahead of anything that arrives later, each to the widget that has
+// the keyboard when its turn comes.
+void releaseHeldKeys(QWindow *window)
+{
+    std::vector<std::unique_ptr<QKeyEvent>> keys;
+    keys.swap(heldKeys);
+    for (std::unique_ptr<QKeyEvent> &key : keys)
+        QCoreApplication::postEvent(window, key.release(), Qt::HighEventPriority);
 }
 
 void restoreOverrideCursors()
@@ -182,10 +200,23 @@ void C_subscreen::mouseMoveEvent(QMouseEvent *event)
         child->update();
 }
 
-// Letter keys give the letter typed, in its case.
 void C_subscreen::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
+    if (keysBeingTaken > 0) {
+        heldKeys.emplace_back(event->clone());
+        return;
+    }
+    ++keysBeingTaken;
+    takeKey(event);
+    --keysBeingTaken;
+    if (!heldKeys.empty())
+        releaseHeldKeys(window()->windowHandle());
+}
+
+// Letter keys give the letter typed, in its case.
+void C_subscreen::takeKey(QKeyEvent *event)
+{
     const int key = event->key();
     if (runShortcut(key)) {
         QWidget::repaint();

@@ -230,20 +230,22 @@ bool C_message::askYesNoDefaultYes() const
 
 int C_message::askText(C_string &s) const
 {
-    return askAnswer(s, false) ? 1 : 0;
+    return askAnswer(s, false);
 }
 
-// Prompt "<text>:" with s as the default. True when an answer was accepted that is not empty
-// and, unless takeDefault, differs from s; s then holds it.
-bool C_message::askAnswer(C_string &s, bool takeDefault) const
+// Prompt "<text>:" with s as the default. 1 when an answer was accepted that is not empty and,
+// unless takeDefault, differs from s; s then holds it. answerCancelled for a cancel, else 0.
+int C_message::askAnswer(C_string &s, bool takeDefault) const
 {
     C_string prompt = C_string(shownText()) + ":";
     C_string answer = s;
     const int result = shell().askText(prompt.c_str(), s.c_str(), answer);
-    if (result == 2 || (result == 0 && !takeDefault) || answer.length() == 0)
-        return false;
+    if (result == 2)
+        return answerCancelled;
+    if ((result == 0 && !takeDefault) || answer.length() == 0)
+        return 0;
     s = answer;
-    return true;
+    return 1;
 }
 
 int C_message::inputText(C_string &s) const
@@ -307,8 +309,9 @@ int C_message::askFloat(float &value) const
 int C_message::askDoubleWith(double &value, double factor, int decimals, bool takeDefault) const
 {
     C_string answer = ringSprintf("%.*f", decimals, factor * value);
-    if (!askAnswer(answer, takeDefault))
-        return 0;
+    const int result = askAnswer(answer, takeDefault);
+    if (result != 1)
+        return result;
     C_formula_evaluator evaluator;
     double evaluated = 0.0;
     if (!evaluateAnswer(answer, evaluator, evaluated)) {
@@ -342,7 +345,7 @@ int C_message::askNumberFromKey(double &value, int key) const
         return 1;
     C_string answer(static_cast<char>(key), 1);
     if (shell().editText(shownText(), answer) != 1)
-        return 0;
+        return answerCancelled;
     C_formula_evaluator evaluator;
     double evaluated = 0.0;
     if (!evaluateAnswer(answer, evaluator, evaluated)) {

@@ -37,15 +37,15 @@ public:
     bool askYesNoDefaultYes() const;
 
     // Prompt "<text>:". 1 when the answer was accepted, differs from s and is not empty (s then
-    // holds it); else 0 with s unchanged.
+    // holds it); answerCancelled when the question was cancelled; else 0. s changes only with 1.
     int askText(C_string &s) const;
     // Prompt "<text>: ". 2 cancelled, 1 empty answer, else 0 with s replaced by the answer.
     int inputText(C_string &s) const;
     int inputTextLong(C_string &s) const;
 
-    // The numeric prompts: 1 when a new value was taken, else 0 with the value unchanged. An
-    // answer may use a decimal comma; an answer the formula evaluator rejects is shown and the
-    // value is kept.
+    // The numeric prompts: 1 when a new value was taken, answerCancelled when the question was
+    // cancelled, else 0; the value changes only with 1. An answer may use a decimal comma; an
+    // answer the formula evaluator rejects is shown and the value is kept.
     int askInt(int &value) const;
     int askDouble(double &value) const;
     int askDoubleScaled(double &value, double factor) const;   // asked as factor x value
@@ -58,9 +58,10 @@ public:
     int askDoubleNamed(const char *name, double &value) const;
     // A typed key starts an input with that character. Line feed and carriage return answer 1
     // at once and leave the value. An answer the formula evaluator rejects answers
-    // answerRejected, a cancel 0; both leave the value.
+    // answerRejected, a cancel answerCancelled; both leave the value.
     int askNumberFromKey(double &value, int key) const;
     static constexpr int answerRejected = 2;
+    static constexpr int answerCancelled = 3;
 
     // While 0 the message boxes of show and showLong stay hidden (batch conversions and imports).
     static int16_t showDialogs;
@@ -70,7 +71,7 @@ protected:
 
 private:
     void compose(int code, ...);
-    bool askAnswer(C_string &s, bool takeDefault) const;
+    int askAnswer(C_string &s, bool takeDefault) const;
     const char *shownText() const { return text ? text : ""; }
     int askDoubleWith(double &value, double factor, int decimals, bool takeDefault) const;
 

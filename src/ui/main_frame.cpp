@@ -115,7 +115,7 @@ C_mainframe::C_mainframe(C_input_receiver *receiver, C_mainwindow &window)
     sidePanel->show();
 
     const C_string text = titleText(geometry.leftLayout);
-    const int titleWidth = static_cast<int>(
+    titleWidth = static_cast<int>(
         std::floor(1.1 * QFontMetrics(window.windowFont()).horizontalAdvance(text.c_str())));
     createStatusFields(statusFieldPlaces(geometry, titleWidth));
     window.setCursor(window.namedCursor(cursorStd));
@@ -168,6 +168,31 @@ void C_mainframe::createStatusFields(const C_status_places &places)
     scale = field(places.scale, small, true);
     layer = field(places.layer, small, true);
     prompt = field(places.prompt, font, true);
+}
+
+void C_mainframe::placeStatusFields(const C_status_places &places)
+{
+    const std::pair<C_btx *, QRect> fields[] = {
+        {title.get(), places.title},     {layer.get(), places.layer},
+        {scale.get(), places.scale},     {angle.get(), places.angle},
+        {sheetFormat.get(), places.sheetFormat}, {coordinates.get(), places.coordinates},
+        {prompt.get(), places.prompt},   {extra.get(), places.extra},
+    };
+    for (const auto &[field, place] : fields)
+        if (field)
+            field->setPlace(place);
+}
+
+void C_mainframe::followWindowSize(const QSize &size)
+{
+    geometry.frame.setSize(size);
+    canvas->placeFrame(canvasPlace(geometry));
+    sidePanel->setGeometry(sidePanelPlace(geometry));
+    placeStatusFields(statusFieldPlaces(geometry, titleWidth));
+    const C_panel_places panels = panelPlaces(geometry);
+    menu->placePanel(secondPanel, panels.second);
+    menu->placePanel(sidePanelId, panels.side);
+    window.redraw();
 }
 
 void C_mainframe::runQueuedRequests()

@@ -71,6 +71,11 @@ public:
     // Deletes the panels retired since the last close event.
     void removeRetiredPanels();
 
+    // The window's inside took a new size: the canvas, the side panel, the status fields and
+    // the panels along the strip follow it, and the drawing is shown anew. The strip keeps its
+    // thickness, so the icons keep their size.
+    void followWindowSize(const QSize &size);
+
     // The entry (A, B) shows the state without calling anything.
     void showMenuEntryState(int module, int command, const char *value);
 
@@ -106,6 +111,7 @@ private:
     };
 
     void createStatusFields(const C_status_places &places);
+    void placeStatusFields(const C_status_places &places);
     int carryOut(const C_request &request);
     // Queued when no queue is being worked: then true.
     bool queued(T_request kind, const char *name);
@@ -115,6 +121,7 @@ private:
     C_mainwindow &window;
     C_input_receiver *receiver;
     C_window_geometry geometry;
+    int titleWidth = 0;
     int mainPanel = -1;
     int secondPanel = -1;
     int sidePanelId = -1;

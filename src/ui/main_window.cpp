@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimerEvent>
 
@@ -139,7 +140,7 @@ C_mainwindow::~C_mainwindow()
 void C_mainwindow::placeAndShow()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     geometry = computeWindowGeometry(screenRect, windowSettings());
     QPalette colours = palette();
     colours.setColor(QPalette::Button, roles().foreground);
@@ -272,8 +273,36 @@ void C_mainwindow::timerFired(int timerId)
     }
 }
 
+// The window manager's frame is known once it has framed and activated the window: a frame
+// larger than the room the first size left for it shrinks the window until window and frame fit
+// the screen's available area. Later the user's own sizes and moves are left alone.
+void C_mainwindow::fitFrameIntoScreen()
+{
+    const QRect outer = frameGeometry();
+    const QRect inner = QWidget::geometry();
+    if (outer == inner)
+        return;
+    framed = true;
+    const QRect area = screen()->availableGeometry();
+    if (area.contains(outer))
+        return;
+    const QMargins frameMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    setGeometry(area.marginsRemoved(frameMargins));
+}
+
+void C_mainwindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    geometry.frame.setSize(event->size());
+    if (frame)
+        frame->followWindowSize(event->size());
+}
+
 bool C_mainwindow::event(QEvent *event)
 {
+    if (event->type() == QEvent::WindowActivate && !framed)
+        fitFrameIntoScreen();
     if (!frame)
         return QWidget::event(event);
     // A dialog shown by an entry's call hands events to the window while the entry still runs:

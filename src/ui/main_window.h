@@ -61,7 +61,8 @@ public:
     explicit C_mainwindow(const char *name);
     ~C_mainwindow() override;
 
-    // Sizes the window by the primary screen and the settings, titles and shows it.
+    // Sizes the window by the primary screen's available area and the settings, titles and
+    // shows it; a window larger than the area with its frame is made to fit.
     void placeAndShow();
     const C_window_geometry &getGeometry() const { return geometry; }
 
@@ -112,6 +113,8 @@ public:
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // The main frame follows the window's size.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct C_fonts
@@ -123,6 +126,7 @@ private:
     };
 
     void timerFired(int timerId);
+    void fitFrameIntoScreen();
 
     C_fonts fonts;
     C_window_colours windowColours;
@@ -132,6 +136,8 @@ private:
     QBasicTimer autosaveTimer;
     QBasicTimer reminderTimer;
     int16_t busy = 0;
+    // Set once the window manager's frame has been seen.
+    bool framed = false;
     std::unique_ptr<C_mainframe> frame;
 };
 

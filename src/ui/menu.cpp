@@ -78,7 +78,7 @@ int C_menu::addMenu(C_input_receiver *receiver, int x, int y, int w, int h, cons
     slot.height = h;
     this->receiver = receiver;
     slot.view = new C_menuview(*this, sidePanel);
-    slot.view->setGeometry(x, y, isLeftLayout() ? w - 1 : w, h);
+    placePanel(id, QRect(x, y, w, h));
     slot.view->setCursor(style.cursor);
     slot.view->show();
     if (std::string_view(name) == "std")
@@ -230,6 +230,13 @@ void C_menu::joinRadioGroup(int group, C_radio_entry *entry)
 void C_menu::leaveRadioGroup(int group, C_radio_entry *entry)
 {
     std::erase(radioGroups[group], entry);
+}
+
+void C_menu::placePanel(int id, const QRect &place)
+{
+    if (QWidget *view = getView(id))
+        view->setGeometry(place.x(), place.y(), isLeftLayout() ? place.width() - 1 : place.width(),
+                          place.height());
 }
 
 QWidget *C_menu::getView(int id) const

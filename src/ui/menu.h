@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <map>
@@ -91,6 +92,8 @@ public:
 
     C_input_receiver *getReceiver() const { return receiver; }
     QWidget *getView(int id) const;
+    // Moves the panel's view to the place (in the left layout one pixel narrower).
+    void placePanel(int id, const QRect &place);
     const std::vector<std::unique_ptr<C_picture>> &getEntries(int id) const;
     double getGridUnit() const { return gridUnit; }
     int getPanelCount() const { return static_cast<int>(panels.size()); }

@@ -112,11 +112,14 @@ void C_picture_label::mousePressEvent(QMouseEvent *event)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     entry.press(buttonInputCode(button));
     clearOverrideCursors();
-    // What the call drew shows at once.
-    if (C_canvas *canvas = currentCanvas())
+    // What the call drew shows at once, and the keys typed next go to the drawing area.
+    if (C_canvas *canvas = currentCanvas()) {
         canvas->repaint();
+        canvas->setFocus(Qt::OtherFocusReason);
+    }
 }
 
+// A key never activates an entry: a key meant for the drawing area goes there.
 void C_picture_label::keyPressEvent(QKeyEvent *event)
 {
     const C_entry_firing firing;
@@ -125,7 +128,10 @@ void C_picture_label::keyPressEvent(QKeyEvent *event)
         update();
         return;
     }
-    entry.activate();
+    if (C_canvas *canvas = currentCanvas()) {
+        canvas->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(canvas, event);
+    }
 }
 
 C_picture::C_picture(char kind, const C_entry_source &source, C_menu &owner, QWidget *view,

@@ -59,7 +59,8 @@ public:
     static bool running();
 };
 
-// The widget a person sees and clicks: it shows the icon and hands presses and keys to its entry.
+// The widget a person sees and clicks: it shows the icon and hands presses to its entry; keys
+// that reach it go on to the drawing area.
 class C_picture_label : public QLabel
 {
 public:

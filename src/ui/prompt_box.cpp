@@ -4,6 +4,10 @@
 #include "ui/colours_file.h"
 #include "ui/dialogs.h"
 
+#include <QApplication>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QTimer>
@@ -14,7 +18,6 @@ namespace {
 
 // Where the prompt box's dialogs appear in the window, and how large they are.
 constexpr QPoint textDialogPlace(175, 170);
-constexpr QPoint editDialogPlace(175, 270);
 constexpr QSize textDialogSize(500, 100);
 constexpr QSize questionDialogSize(500, 50);
 const QString dialogTitle = QStringLiteral(" ");
@@ -30,6 +33,77 @@ void prepareDialog(QDialog &dialog, const QRect &geometry, const QFont &font)
     dialog.setFont(font);
     dialog.setWindowTitle(dialogTitle);
 }
+
+// Room the answer line keeps at least, when the prompt is long.
+constexpr int answerLineMinimumWidth = 120;
+
+bool isPointerInput(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick || type == QEvent::Wheel;
+}
+
+// An answer typed in the prompt row: a line over the box's part right of the prompt, with the
+// keyboard focus, until Return or Enter confirms or Escape cancels. Meanwhile clicks and the
+// wheel elsewhere in the program do nothing, as under a modal dialog.
+class C_answer_line : public QObject
+{
+public:
+    C_answer_line(QWidget &box, const QString &prompt, const QString &text) : line(box.parentWidget())
+    {
+        const QRect place = box.geometry();
+        const int promptWidth = QFontMetrics(box.font()).horizontalAdvance(prompt) + 12;
+        const int left = std::min(promptWidth, std::max(place.width() - answerLineMinimumWidth, 0));
+        line.setGeometry(place.adjusted(left, 2, -2, -2));
+        line.setFont(box.font());
+        line.setPalette(box.palette());
+        line.setText(text);
+        line.setObjectName(QStringLiteral("answer"));
+    }
+
+    // 1 confirmed, 0 cancelled.
+    int exec()
+    {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        focusBefore = line.window()->focusWidget();
+        line.show();
+        line.setFocus(Qt::OtherFocusReason);
+        qApp->installEventFilter(this);
+        loop.exec();
+        qApp->removeEventFilter(this);
+        clearOverrideCursors();
+        return result;
+    }
+    QString text() const { return line.text(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &line && event->type() == QEvent::KeyPress)
+            return takeKey(static_cast<QKeyEvent *>(event)->key());
+        return watched != &line && watched->isWidgetType() && isPointerInput(event->type());
+    }
+
+private:
+    bool takeKey(int key)
+    {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            result = 1;
+        else if (key != Qt::Key_Escape)
+            return false;
+        // The keys typed after the answer go where they went before the question.
+        if (focusBefore)
+            focusBefore->setFocus(Qt::OtherFocusReason);
+        line.hide();
+        loop.quit();
+        return true;
+    }
+
+    QPointer<QWidget> focusBefore;
+    QLineEdit line;
+    QEventLoop loop;
+    int result = 0;
+};
 
 } // namespace
 
@@ -78,6 +152,11 @@ void C_btx::clear()
     edit->clear();
 }
 
+void C_btx::setPlace(const QRect &place)
+{
+    edit->setGeometry(widgetGeometry(place));
+}
+
 void C_btx::redraw()
 {
     clear();
@@ -90,33 +169,27 @@ void C_btx::show(const QString &text)
     edit->setPlainText(text);
 }
 
-int C_btx::runInputDialog(const char *prompt, const char *startText, const QPoint &at,
-                          bool selectAll, C_string &answer)
-{
-    InputDialog dialog(fromCp1252(prompt), fromCp1252(startText), edit->window());
-    prepareDialog(dialog, QRect(at, textDialogSize), edit->font());
-    if (selectAll)
-        dialog.selectAll();
-    if (dialog.exec() != QDialog::Accepted)
-        return 0;
-    answer = toCp1252(dialog.text());
-    return 1;
-}
-
 int C_btx::askText(const char *prompt, const char *defaultText, C_string &answer)
 {
     clear();
-    C_string typed;
-    if (!runInputDialog(prompt, defaultText, textDialogPlace, true, typed))
+    InputDialog dialog(fromCp1252(prompt), fromCp1252(defaultText), edit->window());
+    prepareDialog(dialog, QRect(textDialogPlace, textDialogSize), edit->font());
+    dialog.selectAll();
+    if (dialog.exec() != QDialog::Accepted)
         return 2;
-    answer = typed;
+    answer = toCp1252(dialog.text());
     return std::strcmp(answer.c_str(), defaultText ? defaultText : "") == 0 ? 0 : 1;
 }
 
 int C_btx::askText(const char *prompt, C_string &text)
 {
-    clear();
-    return runInputDialog(prompt, text.c_str(), editDialogPlace, false, text);
+    const QString question = fromCp1252(prompt);
+    show(question);
+    C_answer_line answer(*shownBox(), question, fromCp1252(text.c_str()));
+    if (!answer.exec())
+        return 0;
+    text = toCp1252(answer.text());
+    return 1;
 }
 
 int C_btx::askYesNo(const char *question, bool yesIsDefault)
@@ -159,6 +232,12 @@ C_newbtx::~C_newbtx()
 void C_newbtx::clear()
 {
     line->clear();
+}
+
+void C_newbtx::setPlace(const QRect &place)
+{
+    C_btx::setPlace(place);
+    line->setGeometry(widgetGeometry(place));
 }
 
 void C_newbtx::show(const QString &text)

@@ -32,13 +32,19 @@ public:
     void setText(const char *text);
     // Empties the visible box.
     virtual void clear();
+    // Moves the box to the place (x, y, width, height), its widget 2 pixels wider and higher.
+    virtual void setPlace(const QRect &place);
     // clear, then the kept text again.
     void redraw();
 
     // The input dialog with the default answer selected: 1 the confirmed answer differs from the
     // default, 0 it equals it, 2 cancelled (the answer is then left alone).
     int askText(const char *prompt, const char *defaultText, C_string &answer);
-    // The input dialog starting with the text: 1 confirmed (the text replaced), 0 cancelled.
+    // The answer line in the box itself, after the prompt, starting with the text: 1 confirmed
+    // with Return or Enter (the text replaced), 0 cancelled with Escape. It opens on a typed key,
+    // and the keys typed right after that one reach it in order: they go to the window that has
+    // the keyboard, where the line has the focus, whereas a new dialog window gets the keyboard
+    // only when the window manager hands it over.
     int askText(const char *prompt, C_string &text);
     // The yes/no dialog: 1 yes, 0 no.
     int askYesNo(const char *question, bool yesIsDefault);
@@ -49,14 +55,12 @@ public:
 
 protected:
     virtual void show(const QString &text);
+    // The widget that shows the texts.
+    virtual QWidget *shownBox() const { return edit; }
     static void applyLook(QWidget *widget, const QRect &place, const QFont &font,
                           const C_colour_roles &roles);
 
 private:
-    // Runs the input dialog at the place given; 1 confirmed with its text in answer, else 0.
-    int runInputDialog(const char *prompt, const char *startText, const QPoint &at,
-                       bool selectAll, C_string &answer);
-
     C_string kept;
     bool keep;
     QPointer<QTextEdit> edit;
@@ -72,11 +76,13 @@ public:
     ~C_newbtx() override;
 
     void clear() override;
+    void setPlace(const QRect &place) override;
 
     QLineEdit *lineEdit() const { return line; }
 
 protected:
     void show(const QString &text) override;
+    QWidget *shownBox() const override { return line; }
 
 private:
     QPointer<QLineEdit> line;

@@ -166,6 +166,8 @@ int C_program::start()
     if (ended >= 0)
         return ended;
     window->show();
+    // Keys typed from the start go to the drawing area, not only after a click into it.
+    window->getMainFrame()->getCanvas()->setFocus(Qt::OtherFocusReason);
     return -1;
 }
 

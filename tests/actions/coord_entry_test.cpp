@@ -108,10 +108,10 @@ TEST_F(CoordEntryTest, EachFormGivesItsPointWithItsPromptsAndCode1000)
          {{'l'}, {'4', {}, "4"}, {keyEnter}},
          {"Abstand:" + end, "Abstand=  4.00   Winkel:" + end},
          {112, 70}},
-        {"a cancelled value is 0, a decimal comma a point",
-         {{'x'}, {'5', {}, cancelled}, {'1', {}, "1,5"}},
-         {"x:" + end, "x=  0.00   y:" + end},
-         {110, 70.75}},
+        {"a cancelled value is asked again, a decimal comma is a point",
+         {{'x'}, {'5', {}, cancelled}, {'1', {}, "1,5"}, {'2', {}, "2"}},
+         {"x:" + end, "x:" + end, "x=  1.50   y:" + end},
+         {110.75, 71}},
     };
     for (const auto &c : cases) {
         std::vector<std::string> prompts = run(c.events);
@@ -182,12 +182,12 @@ TEST_F(CoordEntryTest, KeyRPlacesThePointAtTheRadiusRightOfTheLastPoint)
     expectNear(taken[0].point, C_point(113, 70));
     EXPECT_EQ(warps(), std::vector<std::string>{"warpCursor 113 70"});
 
-    // The answer is offered the next time; a cancel keeps it.
+    // The answer is offered the next time; a cancel places no point.
     shell.cancel();
-    EXPECT_TRUE(feed('r'));
+    EXPECT_FALSE(feed('r'));
     EXPECT_EQ(shell.questions.at(1), "Radius:");
     EXPECT_EQ(shell.defaults.at(1), "6.00");
-    expectNear(taken.at(1).point, C_point(113, 70));
+    EXPECT_EQ(taken.size(), 1u);
 }
 
 TEST_F(CoordEntryTest, AValueThatOverflowsInDrawingUnitsIsRefusedAndAskedAgain)

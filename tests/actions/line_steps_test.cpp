@@ -464,7 +464,7 @@ TEST_F(LineStepsTest, CornerCountIsAskedWithSixOfferedAndARefusedOneKeepsTheLast
         {"negative", "-2", 4, 1},
         {"too many to draw", "1001", 4, 1},
         {"not a number", "viele", 4, 1},
-        {"cancelled", nullptr, 6, 0},
+        {"cancelled: no polygon, the next point is a centre", nullptr, 4, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -478,8 +478,9 @@ TEST_F(LineStepsTest, CornerCountIsAskedWithSixOfferedAndARefusedOneKeepsTheLast
         EXPECT_EQ(A_ask_polygon_corners().DoIt(&data, {}, keyCode), c.result);
         EXPECT_EQ(polygonSideCount, c.count);
         EXPECT_EQ(shell.defaults, std::vector<std::string>{"6"});
-        EXPECT_EQ(shell.messages, c.result == 1 ? std::vector<std::string>{"too few corners"}
-                                                : std::vector<std::string>{});
+        EXPECT_EQ(shell.messages, c.result == 1 && c.answer
+                                      ? std::vector<std::string>{"too few corners"}
+                                      : std::vector<std::string>{});
     }
 }
 

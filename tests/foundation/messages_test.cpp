@@ -223,7 +223,7 @@ TEST_F(MessagesTest, AskTextAndInputTextResults)
     const Case cases[] = {
         {Same, 0, "abc", 0, "abc"},
         {Empty, 0, "abc", 1, "abc"},
-        {Cancel, 0, "abc", 2, "abc"},
+        {Cancel, C_message::answerCancelled, "abc", 2, "abc"},
         {Other, 1, "xyz", 0, "xyz"},
     };
     for (const Case &c : cases) {
@@ -255,7 +255,7 @@ TEST_F(MessagesTest, AskIntConvertsOnlyAChangedAnswer)
     shell.answer("42");
     shell.cancel();
     EXPECT_EQ(C_message(10).askInt(value), 0);
-    EXPECT_EQ(C_message(10).askInt(value), 0);
+    EXPECT_EQ(C_message(10).askInt(value), C_message::answerCancelled);
     EXPECT_EQ(value, 42);
     EXPECT_EQ(shell.defaults, (std::vector<std::string>{"5", "42", "42"}));
 }
@@ -317,7 +317,7 @@ TEST_F(MessagesTest, NumericPromptKeepsTheValueOnUnchangedCancelledOrWrongAnswer
     shell.answer("zwei");
     shell.answer("cbrt(-8) + y");   // two errors; a value that is not finite never gets in
     EXPECT_EQ(C_message(64).askDouble(d), 0);
-    EXPECT_EQ(C_message(64).askDouble(d), 0);
+    EXPECT_EQ(C_message(64).askDouble(d), C_message::answerCancelled);
     EXPECT_EQ(C_message(64).askDouble(d), 0);
     EXPECT_EQ(C_message(64).askDouble(d), 0);
     EXPECT_EQ(d, 2.5);
@@ -381,7 +381,7 @@ TEST_F(MessagesTest, AskNumberFromKeyStartsWithTheTypedCharacter)
     EXPECT_EQ(d, 4.5);
     shell.cancel();
     shell.answer("4+x");
-    EXPECT_EQ(C_message(10).askNumberFromKey(d, '4'), 0);
+    EXPECT_EQ(C_message(10).askNumberFromKey(d, '4'), C_message::answerCancelled);
     EXPECT_EQ(C_message(10).askNumberFromKey(d, '4'), C_message::answerRejected);
     EXPECT_EQ(d, 4.5);
     EXPECT_EQ(shell.questions, (std::vector<std::string>{"Zehn", "Zehn", "Zehn"}));

@@ -5,6 +5,7 @@
 #include "elements/line.h"
 #include "foundation/settings.h"
 #include "support/scripted_shell.h"
+#include "support/drawn_lines.h"
 #include "support/temp_installation.h"
 #include "ui/main_frame.h"
 #include "ui/main_window.h"
@@ -56,15 +57,7 @@ protected:
         return nullptr;
     }
 
-    static std::vector<C_line_geometry> lines()
-    {
-        std::vector<C_line_geometry> found;
-        C_group_iterator members(currentDatabase()->getRootGroup());
-        while (C_geometric *element = members.next())
-            if (element->type() == 11)
-                found.push_back(static_cast<CLINE *>(element)->getGeometry());
-        return found;
-    }
+    static std::vector<C_line_geometry> lines() { return drawnLines(); }
 
     std::unique_ptr<C_program> program;
     std::unique_ptr<C_scripted_shell> shell;

@@ -353,7 +353,7 @@ TEST_F(MenuTest, AnEntryThatOpensAMenuLeavesACopyInTheSideMenu)
     EXPECT_EQ(receiver.textsOf(3).size(), 7u);
 }
 
-TEST_F(MenuTest, AClickOnTheIconActivatesTheEntry)
+TEST_F(MenuTest, AClickOnTheIconActivatesTheEntryAndAKeyNever)
 {
     writeMenu("klick", menuFile({entry("G+", 5, 0, "0", 0, 0)}));
     sidePanel.show();
@@ -363,7 +363,7 @@ TEST_F(MenuTest, AClickOnTheIconActivatesTheEntry)
     EXPECT_EQ(receiver.textsOf(5), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     QTest::keyClick(entryAt(id, 0).getLabelWidget(), Qt::Key_Space);
-    EXPECT_EQ(receiver.textsOf(5).back(), "0");
+    EXPECT_EQ(receiver.textsOf(5), (std::vector<std::string>{"0", "1"}));
 }
 
 TEST_F(MenuTest, ABoundButtonOrKeyRunsItsShortcutInsteadOfTheEntry)

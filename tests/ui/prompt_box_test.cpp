@@ -5,6 +5,7 @@
 #include "ui/prompt_box.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -99,20 +100,36 @@ TEST_F(PromptBox, AskTextSelectsTheDefaultSoTypingReplacesIt)
     EXPECT_STREQ(answer.c_str(), "12");
 }
 
-TEST_F(PromptBox, TheEditFormStartsWithTheTextAndKeepsItWhenCancelled)
+// The answer line that the edit form opens in the box's row.
+static void onAnswerLine(QWidget &window, std::function<void(QLineEdit &)> action)
+{
+    QTimer::singleShot(0, [&window, action] {
+        auto *line = window.findChild<QLineEdit *>(QStringLiteral("answer"));
+        ASSERT_NE(line, nullptr);
+        action(*line);
+    });
+}
+
+TEST_F(PromptBox, TheEditFormAsksInTheBoxStartingWithTheTextAndKeepsItWhenCancelled)
 {
     C_string text = "alt";
-    onModal([](QDialog &d) {
-        EXPECT_EQ(d.findChild<QLineEdit *>()->text(), "alt");
-        EXPECT_FALSE(d.findChild<QLineEdit *>()->hasSelectedText());
-        EXPECT_EQ(d.geometry().topLeft(), QPoint(175, 270));
-        typeAndConfirm(d, "neu");
+    onAnswerLine(window, [this](QLineEdit &line) {
+        EXPECT_EQ(box.textEdit()->toPlainText(), "Name");
+        EXPECT_EQ(line.text(), "alt");
+        EXPECT_TRUE(box.textEdit()->geometry().contains(line.geometry()));
+        EXPECT_GE(line.x(), box.textEdit()->x() + QFontMetrics(line.font()).horizontalAdvance("Name"));
+        line.setText("neu");
+        QTest::keyClick(&line, Qt::Key_Enter);
     });
     EXPECT_EQ(box.askText("Name", text), 1);
     EXPECT_STREQ(text.c_str(), "neu");
-    onModal(cancel);
+    onAnswerLine(window, [](QLineEdit &line) {
+        line.setText("anders");
+        QTest::keyClick(&line, Qt::Key_Escape);
+    });
     EXPECT_EQ(box.askText("Name", text), 0);
     EXPECT_STREQ(text.c_str(), "neu");
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("answer")), nullptr);
 }
 
 TEST_F(PromptBox, AskYesNoClearsTheBoxAndAnswersByButton)

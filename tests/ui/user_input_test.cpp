@@ -1,0 +1,409 @@
+// The program as a user meets it: keys typed at the real window in bursts, clicks on its menu
+// entries and its drawing area, cancelled questions, the window resized, the message boxes.
+
+#include "actions/coord_entry.h"
+#include "actions/point_input.h"
+#include "controller/grid.h"
+#include "controller/pointer_modifier.h"
+#include "database/database.h"
+#include "database/group.h"
+#include "devices/canvas.h"
+#include "elements/line.h"
+#include "foundation/settings.h"
+#include "support/drawn_lines.h"
+#include "support/temp_installation.h"
+#include "ui/main_frame.h"
+#include "ui/main_window.h"
+#include "ui/menu.h"
+#include "ui/prompt_box.h"
+#include "ui/startup.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QScrollBar>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+QString catalogue(int n)
+{
+    return QString::fromLatin1(C_message(n).getText());
+}
+
+// What a modal box showed before the watcher closed it.
+struct C_seen_box
+{
+    QString text;
+    QString title;
+    bool textFits;
+};
+
+// Closes every modal box that opens while it lives (cancelling it), after noting what it showed.
+class ModalBoxWatcher
+{
+public:
+    ModalBoxWatcher()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] { closeOpenBox(); });
+        timer.start();
+    }
+    std::vector<C_seen_box> seen;
+
+private:
+    void closeOpenBox()
+    {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        C_seen_box shown{{}, box->windowTitle(), false};
+        if (auto *text = box->findChild<QTextEdit *>()) {
+            shown.text = text->toPlainText();
+            shown.textFits = text->verticalScrollBar()->maximum() == 0 &&
+                             text->horizontalScrollBar()->maximum() == 0;
+        }
+        seen.push_back(shown);
+        box->reject();
+    }
+    QTimer timer;
+};
+
+// An interactive start in a fresh installation; what the runs change in the process goes back.
+class ProgramStart : public TempInstallation
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        setenv("TOLVIX", TOLVIX_TEST_SOURCE_DIR, 1);
+        registerSubsystems();
+        startState() = C_start_state{};
+    }
+    void TearDown() override
+    {
+        startState() = savedStart;
+        mainMenuLoaded = 0;
+        polygonSideCount = savedSideCount;
+        resetGrid();
+        resetPointerModifier();
+        TempInstallation::TearDown();
+    }
+
+private:
+    const C_start_state savedStart = startState();
+    const int savedSideCount = polygonSideCount;
+};
+
+// The program as it starts, with its own menus and its real dialogs.
+class UserInputTest : public ProgramStart
+{
+protected:
+    void SetUp() override
+    {
+        ProgramStart::SetUp();
+        program = std::make_unique<C_program>(C_start_request{});
+        ASSERT_EQ(program->start(), -1);
+        settings().setPickButton(1);
+        settle();
+    }
+    void TearDown() override
+    {
+        program.reset();
+        ProgramStart::TearDown();
+    }
+
+    C_mainwindow &window() { return program->getWindow(); }
+    C_mainframe &frame() { return *window().getMainFrame(); }
+    C_canvas *canvas() { return frame().getCanvas(); }
+
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // The keys reach the window as a person's keyboard sends them: queued on the top-level
+    // window all at once, each delivered to whichever widget has the focus when its turn comes.
+    void typeBurst(const std::vector<std::pair<int, QString>> &keys)
+    {
+        QWindow *handle = window().windowHandle();
+        for (const auto &[key, text] : keys) {
+            QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyPress, key, {}, text));
+            QCoreApplication::postEvent(handle,
+                                        new QKeyEvent(QEvent::KeyRelease, key, {}, text));
+        }
+        settle();
+    }
+    // Characters as keys; '\r' is Return, '\x1b' Escape.
+    void typeText(const QString &text)
+    {
+        std::vector<std::pair<int, QString>> keys;
+        for (QChar c : text) {
+            if (c == QLatin1Char('\r'))
+                keys.push_back({Qt::Key_Return, QString(c)});
+            else if (c == QLatin1Char('\x1b'))
+                keys.push_back({Qt::Key_Escape, QString(c)});
+            else
+                keys.push_back({c.toUpper().unicode(), QString(c)});
+        }
+        typeBurst(keys);
+    }
+
+    C_picture *commandEntry(int command)
+    {
+        for (const auto &entry : frame().getMenu()->getEntries(frame().getMainPanelId()))
+            if (entry->getModule() == 20 && entry->getCommand() == command)
+                return entry.get();
+        return nullptr;
+    }
+    void clickEntry(int command)
+    {
+        C_picture *entry = commandEntry(command);
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+        settle();
+    }
+
+    static std::vector<C_line_geometry> lines() { return drawnLines(); }
+    static C_point typedPoint(double x, double y)
+    {
+        return entryZeroPoint() + C_point(typedLength(x), typedLength(y));
+    }
+    QString promptText() const
+    {
+        return program->getWindow().getMainFrame()->promptField().textEdit()->toPlainText();
+    }
+    void clickCanvas(Qt::MouseButton button, QPoint at)
+    {
+        QTest::mouseMove(canvas(), at);
+        QTest::mouseClick(canvas(), button, {}, at);
+        settle();
+    }
+    C_point worldAt(QPoint at) { return canvas()->pixelToWorld(at.x(), at.y()); }
+
+    std::unique_ptr<C_program> program;
+};
+
+TEST_F(UserInputTest, DigitsTypedInOneBurstAllReachTheValue)
+{
+    clickEntry(2);
+    typeText(QStringLiteral("X50\r20\rX123\r7\r"));
+    const std::vector<C_line_geometry> drawn = lines();
+    ASSERT_EQ(drawn.size(), 1u) << promptText().toStdString();
+    EXPECT_EQ(drawn[0].p2, typedPoint(50, 20));
+    EXPECT_EQ(drawn[0].p1, typedPoint(123, 7));
+}
+
+TEST_F(UserInputTest, TheDrawingAreaHasTheKeysAtStartAndAfterAMenuClick)
+{
+    EXPECT_EQ(window().focusWidget(), canvas());
+    typeText(QStringLiteral("X"));
+    EXPECT_EQ(promptText(), QStringLiteral("X: [ 0.000000 ]:"));
+
+    frame().promptField().textEdit()->setFocus();
+    clickEntry(2);
+    EXPECT_EQ(window().focusWidget(), canvas());
+    EXPECT_EQ(promptText(), catalogue(1));
+
+    // A key that reaches a menu icon goes on to the drawing area; the icon's command stays off.
+    QTest::keyClick(commandEntry(4)->getLabelWidget(), 'Y');
+    EXPECT_EQ(promptText(), QStringLiteral("Y: [ 0.000000 ]:"));
+    typeText(QStringLiteral("\r\r"));
+    clickCanvas(Qt::LeftButton, QPoint(300, 100));
+    EXPECT_EQ(lines().size(), 1u) << "the line command is still the running one";
+}
+
+TEST_F(UserInputTest, EscapeAndBackspaceEndTheLineChain)
+{
+    clickEntry(3);
+    for (int key : {Qt::Key_Escape, Qt::Key_Backspace}) {
+        const size_t before = lines().size();
+        clickCanvas(Qt::LeftButton, QPoint(100, 100));
+        clickCanvas(Qt::LeftButton, QPoint(200, 100));
+        typeText(QStringLiteral("X"));
+        typeBurst({{key, {}}});
+        EXPECT_EQ(promptText(), catalogue(1)) << key;
+        // The next point starts a new chain.
+        clickCanvas(Qt::LeftButton, QPoint(200, 200));
+        EXPECT_EQ(lines().size(), before + 1) << key;
+        clickCanvas(Qt::LeftButton, QPoint(300, 200));
+        const std::vector<C_line_geometry> drawn = lines();
+        ASSERT_EQ(drawn.size(), before + 2) << key;
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const C_line_geometry &line) {
+            return line.p2 == worldAt(QPoint(200, 200)) && line.p1 == worldAt(QPoint(300, 200));
+        })) << key;
+        typeBurst({{Qt::Key_Escape, {}}});
+    }
+}
+
+TEST_F(UserInputTest, ARightClickOnEmptySpaceIsRefusedWithItsReasonAndTheChainGoesOn)
+{
+    ModalBoxWatcher boxes;
+    clickEntry(3);
+    clickCanvas(Qt::LeftButton, QPoint(100, 100));
+    clickCanvas(Qt::RightButton, QPoint(400, 300));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, catalogue(56));
+    EXPECT_EQ(promptText(), catalogue(2));
+    clickCanvas(Qt::LeftButton, QPoint(200, 100));
+    EXPECT_EQ(lines().size(), 1u);
+}
+
+TEST_F(UserInputTest, ACancelledValueKeepsTheEntryWhereItWas)
+{
+    clickEntry(2);
+    typeText(QStringLiteral("X5\x1b"));
+    EXPECT_EQ(promptText(), QStringLiteral("X: [ 0.000000 ]:"));
+    typeText(QStringLiteral("7\r3\rX9\r9\r"));
+    const std::vector<C_line_geometry> drawn = lines();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].p2, typedPoint(7, 3));
+    EXPECT_EQ(drawn[0].p1, typedPoint(9, 9));
+}
+
+TEST_F(UserInputTest, ACancelledCornerCountDrawsNoPolygon)
+{
+    ModalBoxWatcher boxes;
+    clickEntry(1);
+    clickCanvas(Qt::LeftButton, QPoint(200, 200));
+    clickCanvas(Qt::LeftButton, QPoint(250, 200));
+    EXPECT_EQ(boxes.seen.size(), 2u) << "the count is asked for each centre " << promptText().toStdString();
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(promptText(), catalogue(15));
+}
+
+TEST_F(UserInputTest, AfterARefusedSpecialKeyThePromptAsksWhatTheNextKeyFeeds)
+{
+    polygonSideCount = 5;
+    ModalBoxWatcher boxes;
+    clickEntry(2);
+    typeText(QStringLiteral("X"));
+    typeText(QStringLiteral("s"));
+    ASSERT_EQ(boxes.seen.size(), 1u) << promptText().toStdString();
+    EXPECT_EQ(boxes.seen[0].text, catalogue(824));
+    EXPECT_EQ(promptText(), QStringLiteral("X: [ 0.000000 ]:"));
+    typeText(QStringLiteral("4\r2\r"));
+    EXPECT_EQ(promptText(), catalogue(2));
+}
+
+TEST_F(UserInputTest, TheMenuShowsGridAndAuxiliaryElementsAndAHiddenConstructionLineSaysWhy)
+{
+    const auto entry = [&](int module, int command) -> C_picture * {
+        for (const auto &e : frame().getMenu()->getEntries(frame().getMainPanelId()))
+            if (e->getModule() == module && e->getCommand() == command)
+                return e.get();
+        return nullptr;
+    };
+    for (auto [module, command] : {std::pair{5, 0}, {5, 2}, {10, 147}}) {
+        ASSERT_NE(entry(module, command), nullptr) << module << " " << command;
+        EXPECT_FALSE(entry(module, command)->getLabelWidget()->toolTip().isEmpty());
+    }
+    QTest::mouseClick(entry(5, 0)->getLabelWidget(), Qt::LeftButton);
+    EXPECT_TRUE(grid().isOn());
+
+    // A construction line while auxiliary elements are hidden: picking it says why nothing
+    // happens; shown, the pick takes a line out of it.
+    ModalBoxWatcher boxes;
+    clickEntry(148);
+    clickCanvas(Qt::LeftButton, QPoint(100, 150));
+    clickCanvas(Qt::LeftButton, QPoint(400, 150));
+    clickEntry(149);
+    clickCanvas(Qt::LeftButton, QPoint(250, 150));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, catalogue(1450));
+    EXPECT_TRUE(lines().empty());
+    QTest::mouseClick(entry(10, 147)->getLabelWidget(), Qt::LeftButton);
+    EXPECT_EQ(settings().getShowAuxiliary(), 1);
+    clickCanvas(Qt::LeftButton, QPoint(250, 150));
+    EXPECT_EQ(lines().size(), 1u);
+    EXPECT_EQ(boxes.seen.size(), 1u);
+}
+
+TEST_F(UserInputTest, TheFrameFollowsTheWindowSizeAndTheFirstSizeFitsTheScreen)
+{
+    const QRect area = window().screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window().frameGeometry()));
+
+    for (QSize size : {QSize(700, 500), QSize(1100, 800)}) {
+        window().resize(size);
+        settle();
+        EXPECT_EQ(canvas()->geometry().right(), size.width() - 1) << size.width();
+        EXPECT_EQ(canvas()->geometry().bottom(), size.height() - 3) << size.height();
+        EXPECT_EQ(canvas()->backBuffer().size(), canvas()->size());
+        const QRect coordinates = frame().coordinatesField().textEdit()->geometry();
+        EXPECT_EQ(coordinates.right(), size.width()) << size.width();
+        EXPECT_EQ(frame().promptField().textEdit()->geometry().right(), coordinates.left());
+        const QRect side = frame().getMenu()->getView(frame().getSidePanelId())->geometry();
+        EXPECT_EQ(side.left(), size.width() - 174);
+    }
+    // What is drawn stays in the resized area.
+    clickEntry(2);
+    clickCanvas(Qt::LeftButton, QPoint(100, 100));
+    clickCanvas(Qt::LeftButton, QPoint(900, 600));
+    EXPECT_EQ(lines().size(), 1u);
+}
+
+TEST_F(UserInputTest, MessageBoxesFitTheirTextAndCarryTheProgramsTitle)
+{
+    ModalBoxWatcher boxes;
+    C_message(238).show();
+    C_message(2, "Formel zu lang:\n", 2, std::string(300, 'x').c_str(), 2, "\n", 2,
+              std::string(20, 'y').c_str(), 0)
+        .showLong();
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    for (const C_seen_box &box : boxes.seen) {
+        EXPECT_EQ(box.title, window().windowTitle());
+        EXPECT_TRUE(box.textFits) << box.text.toStdString();
+    }
+    EXPECT_EQ(boxes.seen[0].text, catalogue(238));
+}
+
+} // namespace
+
+namespace {
+
+// A drawing named on the command line that cannot be read: its message names the file.
+TEST_F(ProgramStart, ADrawingThatCannotBeReadIsNamedInItsMessage)
+{
+    struct Case
+    {
+        const char *name;
+        const char *content;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"fehlt.kvd", nullptr, true},
+        {"unsinn.kvd", "GIF89a kein Zeichnungsformat", true},
+        {"abgeschnitten.kvd", "9.0", true},
+        {"gesperrt.kvd", "9.0 2", false},
+    };
+    for (const Case &c : cases) {
+        const std::filesystem::path path = root / c.name;
+        if (c.content)
+            std::ofstream(path, std::ios::binary) << c.content;
+        if (!c.readable)
+            std::filesystem::permissions(path, std::filesystem::perms::none);
+        ModalBoxWatcher boxes;
+        C_program program({startWithDrawing, C_string(path.c_str()), C_string()});
+        EXPECT_EQ(program.start(), -1) << c.name;
+        ASSERT_EQ(boxes.seen.size(), 1u) << c.name;
+        EXPECT_TRUE(boxes.seen[0].text.startsWith(QString::fromLocal8Bit(path.c_str()) + ":\n"))
+            << boxes.seen[0].text.toStdString();
+        EXPECT_TRUE(boxes.seen[0].text.contains(catalogue(1093))) << c.name;
+    }
+}
+
+} // namespace
