@@ -23,7 +23,8 @@ constexpr int textSlack = 6;
 int widestText(const QWidget *parent)
 {
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    return static_cast<int>(widestTextShare * (screen ? screen->availableGeometry().width() : 1024));
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    return static_cast<int>(widestTextShare * screenWidth);
 }
 
 // The box's text box takes the size of its text: its lines unwrapped up to the widest a screen

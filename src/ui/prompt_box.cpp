@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -49,7 +50,8 @@ bool isPointerInput(QEvent::Type type)
 class C_answer_line : public QObject
 {
 public:
-    C_answer_line(QWidget &box, const QString &prompt, const QString &text) : line(box.parentWidget())
+    C_answer_line(QWidget &box, const QString &prompt, const QString &text)
+        : line(box.parentWidget())
     {
         const QRect place = box.geometry();
         const int promptWidth = QFontMetrics(box.font()).horizontalAdvance(prompt) + 12;

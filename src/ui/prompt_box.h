@@ -10,8 +10,8 @@ struct C_colour_roles;
 
 // A prompt box: a small read-only text box of the main frame's status line that shows one text
 // (the title, a prompt, the coordinates, the scale, the layer, the angle unit, the sheet format).
-// The prompt field also asks the user, through the modal dialogs, on behalf of the messages'
-// ask operations. C_btx is a multi-line box (the top layout and free-standing information
+// The prompt field also asks the user on behalf of the messages' ask operations: through the
+// modal dialogs, and a value started by a typed key in an answer line of its own row. C_btx is a multi-line box (the top layout and free-standing information
 // boxes); C_newbtx a one-line box laid over it (the left layout).
 //
 // Texts are the program's Windows-1252 bytes. The box's widgets are children of the parent
