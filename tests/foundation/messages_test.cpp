@@ -275,7 +275,7 @@ TEST_F(MessagesTest, AskIntRefusesAnAnswerBeyondTheRangeOfIntAndAsksAgain)
     // Giving up keeps the value.
     shell.answer("-2147483649");
     shell.cancel();
-    EXPECT_EQ(C_message(10).askInt(value), 0);
+    EXPECT_EQ(C_message(10).askInt(value), C_message::answerCancelled);
     EXPECT_EQ(value, 2147483647);
 }
 

@@ -206,6 +206,7 @@ TEST_F(MainFrameTest, AnEntryCanReplaceItsOwnPanelWhileItsCallShowsADialog)
         dialog.exec();
         keptWhileRunning = frame().getSecondPanelId() == 2 && menu().getView(2);
     };
+    receiver.calls.clear();   // the main menu's grid switch calls when it arrives
     QTest::mouseClick(menu().getEntries(2).at(0)->getLabelWidget(), Qt::LeftButton);
     receiver.action = nullptr;
     ASSERT_EQ(receiver.calls.size(), 1u);
