@@ -305,7 +305,7 @@ void aql_builtin_max(aql_builtin_context &context, aql_value *arguments, std::in
 }
 
 // mod(a, b): of two integers the integer remainder; of other numbers the floating remainder with
-// the sign of a, taken as 0 where only rounding keeps it from being b.
+// the sign of a, taken as 0 where only rounding keeps it from being 0 or b.
 void aql_builtin_mod(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
                      aql_value &result)
 {
@@ -330,7 +330,9 @@ void aql_builtin_mod(aql_builtin_context &context, aql_value *arguments, std::in
         aql_runtime_error(*context.state, 26);
         return;
     }
-    if (std::fabs(r - y) < 5e-12)
+    // Numbers are read digit by digit, so 0.3 is a little above three times 0.1, and the
+    // remainder of a multiple can come out a hair above 0 as well as a hair below the divisor.
+    if (std::fabs(r - y) < 5e-12 || std::fabs(r) < 5e-12)
         r = 0;
     result.set_real(r);
 }

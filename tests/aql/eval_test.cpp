@@ -145,6 +145,9 @@ TEST(AqlEval, PowerModuloShiftsAndSigns)
         {"\"a\" ** 2", "invalid", {157}},
         {"-7 mod 3", "integer:-1", {}},
         {"7.5 mod 2", "real:1.5", {}},
+        // 0.3 is read as a little more than three times 0.1.
+        {"0.3 mod 0.1", "real:0", {}},
+        {"(-0.3) mod 0.1", "real:0", {}},
         {"7 mod -1", "integer:0", {}},
         {"(-2147483646 - 2) mod -1", "integer:0", {}},
         {"1 mod 0", "invalid", {26}},

@@ -127,7 +127,7 @@ TEST_F(AqlStandardFunctions, AbsMinAndMaxKeepOrWidenTheType)
     });
 }
 
-TEST_F(AqlStandardFunctions, ModKeepsTheSignOfTheDividendAndSnapsARealRemainderNearTheDivisor)
+TEST_F(AqlStandardFunctions, ModKeepsTheSignOfTheDividendAndSnapsARealRemainderNearZeroOrTheDivisor)
 {
     check({
         {"mod", {integer(7), integer(-3)}, "integer 1"},
@@ -135,6 +135,9 @@ TEST_F(AqlStandardFunctions, ModKeepsTheSignOfTheDividendAndSnapsARealRemainderN
         {"mod", {integer(std::numeric_limits<std::int32_t>::min()), integer(-1)}, "integer 0"},
         {"mod", {integer(7), integer(0)}, "invalid", 26},
         {"mod", {real(0.3), real(0.1)}, "real 0"},
+        {"mod", {real(0.1 * 3), real(0.1)}, "real 0"},
+        {"mod", {real(-0.1 * 3), real(0.1)}, "real 0"},
+        {"mod", {real(0.35), real(0.1)}, "real 0.05"},
         {"mod", {real(7.5), integer(2)}, "real 1.5"},
         {"mod", {real(-7.5), integer(2)}, "real -1.5"},
         {"mod", {real(7), integer(0)}, "invalid", 26},
