@@ -5,6 +5,7 @@
 #include "aql/eval.h"
 #include "aql/execute.h"
 #include "aql/interpreter.h"
+#include "aql/limits.h"
 #include "aql/registries.h"
 
 #include <array>
@@ -44,7 +45,10 @@ void runCall(aql_interpreter &owner, const aql_scope &function, aql_frame *enclo
     result.set_invalid();
     aql_value *base = owner.stack_top;
     const std::int32_t slots = aql_function_slots(function);
-    if (base - owner.value_stack.data() + slots >= std::ptrdiff_t(aql_stack_slots)) {
+    // Calls that nest through eval, call_by_group or function values may use up the processor
+    // stack before the value stack: both refuse the call alike.
+    if (base - owner.value_stack.data() + slots >= std::ptrdiff_t(aql_stack_slots) ||
+        aql_stack_exhausted()) {
         aql_runtime_error(owner.report, 191);
         return;
     }
@@ -321,6 +325,12 @@ void aql_call_function(const char *name, aql_value *arguments, std::int32_t coun
                        aql_value &result)
 {
     aql_interpreter &interpreter = *aql_current_interpreter();
+    // call_by_group can call itself without a user function in between.
+    if (aql_stack_exhausted()) {
+        result.set_invalid();
+        aql_runtime_error(interpreter.report, 191);
+        return;
+    }
     std::vector<std::function<void()>> definitions;
     for (aql_function_table *table = aql_function_tables(); table; table = table->next) {
         aql_value function;

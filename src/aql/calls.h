@@ -14,7 +14,8 @@ std::int32_t aql_function_slots(const aql_scope &function);
 
 // A call from a call node: the parameters are bound from the argument expressions, evaluated in
 // the caller's frame from the last to the first; depth is the number of scopes between the call
-// and the function's declaration. A stack overflow (error 191) refuses the call.
+// and the function's declaration. A stack overflow (error 191) refuses the call: of the value
+// stack, or of the processor stack when calls nest through eval or function values.
 void aql_call_user_function(const aql_scope &function, const aql_argument *arguments,
                             std::int32_t depth, aql_value &result);
 
@@ -39,6 +40,7 @@ void aql_call(const aql_statement &call, aql_value &result);
 
 // Calls a builtin or host function by name: the function tables, the latest registered first,
 // then the callable sources; the first definition that reports no error wins, and when none
-// does, the errors of all are shown (136 when there is no definition).
+// does, the errors of all are shown (136 when there is no definition). When the processor stack
+// is nearly used up, the call is refused with error 191.
 void aql_call_function(const char *name, aql_value *arguments, std::int32_t count,
                        aql_value &result);

@@ -1,12 +1,11 @@
 #include "aql/eval.h"
 
-#include "aql/pool.h"
-
 #include "aql/calls.h"
 #include "aql/designators.h"
 #include "aql/errors.h"
 #include "aql/files.h"
 #include "aql/interpreter.h"
+#include "aql/limits.h"
 #include "aql/select.h"
 #include "aql/standard_math.h"
 
@@ -71,17 +70,23 @@ bool truthValue(const aql_value &value, bool &truth)
 
 void evaluate(aql_interpreter &interpreter, const aql_node &node, aql_value &result);
 
-// The node into the result, as aql_eval does, in the interpreter that runs.
-void evalNode(aql_interpreter &interpreter, const aql_node *node, aql_value &result)
+// An infinite real is no result.
+void finishValue(aql_interpreter &interpreter, aql_value &result)
 {
-    result.set_invalid();
-    if (!node)
-        return;
-    evaluate(interpreter, *node, result);
     if (result.is(aql_type::real) && std::isinf(result.real())) {
         result.set_invalid();
         aql_runtime_error(interpreter.report, 165);
     }
+}
+
+// The node into the result, as aql_eval does, in the interpreter that runs.
+void evalNode(aql_interpreter &interpreter, const aql_node *node, aql_value &result)
+{
+    result.set_invalid();
+    if (!node || aql_memory_exhausted(interpreter.report))
+        return;
+    evaluate(interpreter, *node, result);
+    finishValue(interpreter, result);
 }
 
 // ---- element equality of the group operators
@@ -288,30 +293,9 @@ bool appendToTarget(aql_interpreter &interpreter, const aql_node &node, aql_valu
     return true;
 }
 
-// A program that doubles a text or a group in a loop would take all memory within a few dozen
-// steps: a sum beyond these sizes stops the program instead.
-// Groups are bounded by the memory their elements take together.
-constexpr std::size_t maxStringBytes = std::size_t(1) << 28;
-constexpr long long maxGroupMemory = 1LL << 29;
-
-bool sumTooLarge(aql_interpreter &interpreter, const aql_value &left, const aql_value &right)
-{
-    const bool strings = left.is(aql_type::string) && right.is(aql_type::string) &&
-                         left.string().view().size() + right.string().view().size() > maxStringBytes;
-    const bool groups = (left.is(aql_type::group) || right.is(aql_type::group)) &&
-                        mem_bytes_in_use() > maxGroupMemory;
-    if (!strings && !groups)
-        return false;
-    aql_runtime_error(interpreter.report, 195);
-    interpreter.report.stop = 1;
-    return true;
-}
-
 void add(aql_interpreter &interpreter, const aql_node &node, aql_value &left, aql_value &right,
          aql_value &result)
 {
-    if (sumTooLarge(interpreter, left, right))
-        return;
     if (appendToTarget(interpreter, node, left, right, result))
         return;
     if (left.is(aql_type::group)) {
@@ -336,11 +320,14 @@ void add(aql_interpreter &interpreter, const aql_node &node, aql_value &left, aq
 
 // ---- logic
 
-void logical(aql_interpreter &interpreter, const aql_node &node, bool isOr, aql_value &result)
+// "or" and "and" on the value of the left operand; the right one is evaluated only when the
+// left one does not decide.
+void logical(aql_interpreter &interpreter, const aql_node &node, const aql_value &left,
+             aql_value &result)
 {
+    const bool isOr = node.kind() == kind::or_operator;
     const int rightError = isOr ? 130 : 129;
-    aql_value left, right;
-    evalNode(interpreter, node.left, left);
+    aql_value right;
     bool truth = false;
     if (interpreter.lenient_booleans && truthValue(left, truth)) {
         if (truth == isOr) {
@@ -510,28 +497,35 @@ bool integerArithmetic(kind operation, std::int32_t a, std::int32_t b, std::int3
     }
 }
 
-bool integerExpression(aql_interpreter &interpreter, const aql_node &node, std::int32_t &integer);
+// Deeper expressions are left to the evaluator, which takes chains of any length without
+// recursion.
+constexpr int maxIntegerDepth = 32;
+
+bool integerExpression(aql_interpreter &interpreter, const aql_node &node, std::int32_t &integer,
+                       int depth);
 
 // An expression of constants, plain variables that hold integers, and +, -, * and mod on them,
 // computed without making values. Nothing is evaluated on the way, so a caller that gets false
 // evaluates the node as usual. Leaves, the most frequent operands, are read without a call.
 inline bool integerOperand(aql_interpreter &interpreter, const aql_node &node,
-                           std::int32_t &integer)
+                           std::int32_t &integer, int depth = 0)
 {
     return integerLeaf(interpreter, node, integer) ||
-           integerExpression(interpreter, node, integer);
+           integerExpression(interpreter, node, integer, depth);
 }
 
 // The arithmetic node of integerOperand.
-bool integerExpression(aql_interpreter &interpreter, const aql_node &node, std::int32_t &integer)
+bool integerExpression(aql_interpreter &interpreter, const aql_node &node, std::int32_t &integer,
+                       int depth)
 {
     const kind operation = node.kind();
-    if (operation != kind::add && operation != kind::subtract && operation != kind::multiply &&
-        operation != kind::mod)
+    if ((operation != kind::add && operation != kind::subtract && operation != kind::multiply &&
+         operation != kind::mod) ||
+        depth == maxIntegerDepth)
         return false;
     std::int32_t a = 0, b = 0;
-    return integerOperand(interpreter, *node.left, a) &&
-           integerOperand(interpreter, *node.right, b) &&
+    return integerOperand(interpreter, *node.left, a, depth + 1) &&
+           integerOperand(interpreter, *node.right, b, depth + 1) &&
            integerArithmetic(operation, a, b, integer);
 }
 
@@ -577,17 +571,22 @@ bool integerResult(kind operation, std::int32_t a, std::int32_t b, aql_value &re
 
 // ---- dispatch
 
-// A binary operator: integers, the most frequent operands, take the short way; every other
-// pair goes to the operator's table.
-void binary(aql_interpreter &interpreter, const aql_node &node, aql_value &result)
+// A binary operator on the value of its left operand: the right operand is evaluated here, as a
+// logical operator needs it. Inlined into the evaluation of every operator, the hottest path.
+[[gnu::always_inline]] inline void applyBinary(aql_interpreter &interpreter,
+                                               const aql_node &node, aql_value &left,
+                                               aql_value &result)
 {
     const kind operation = node.kind();
-    std::int32_t a = 0, b = 0;
-    if (integerLeaf(interpreter, *node.left, a) && integerLeaf(interpreter, *node.right, b) &&
-        integerResult(operation, a, b, result))
+    if (operation == kind::or_operator || operation == kind::and_operator) {
+        logical(interpreter, node, left, result);
         return;
-    aql_value left, right;
-    evalNode(interpreter, node.left, left);
+    }
+    std::int32_t b = 0;
+    if (left.is(aql_type::integer) && integerLeaf(interpreter, *node.right, b) &&
+        integerResult(operation, left.integer(), b, result))
+        return;
+    aql_value right;
     evalNode(interpreter, node.right, right);
     if (left.is(aql_type::integer) && right.is(aql_type::integer) &&
         integerResult(operation, left.integer(), right.integer(), result))
@@ -628,6 +627,47 @@ void binary(aql_interpreter &interpreter, const aql_node &node, aql_value &resul
     }
 }
 
+// An operator whose left operand is an operator too. Operators of one level join left to right,
+// so "a + b + c - d" is a chain that leans left: ((a + b) + c) - d. The chain is walked down to
+// its first operator and the operators are applied going up again, so a chain of any length
+// takes no more stack than one operator.
+void chain(aql_interpreter &interpreter, const aql_node &top, aql_value &result)
+{
+    const aql_node *node = top.left;
+    while (aql_is_binary(node->left->kind()))
+        node = node->left;
+    aql_value left;
+    evalNode(interpreter, node, left);
+    for (;;) {
+        node = node->chain_parent;
+        if (aql_memory_exhausted(interpreter.report))
+            return;
+        applyBinary(interpreter, *node, left, result);
+        if (node == &top)
+            return;
+        finishValue(interpreter, result);
+        // The value goes over without a second holder, so a group can still be taken over.
+        left.copy(result);
+        result.set_invalid();
+    }
+}
+
+// A binary operator: integers, the most frequent operands, take the short way.
+void binary(aql_interpreter &interpreter, const aql_node &node, aql_value &result)
+{
+    std::int32_t a = 0, b = 0;
+    if (integerLeaf(interpreter, *node.left, a) && integerLeaf(interpreter, *node.right, b) &&
+        integerResult(node.kind(), a, b, result))
+        return;
+    if (aql_is_binary(node.left->kind())) {
+        chain(interpreter, node, result);
+        return;
+    }
+    aql_value left;
+    evalNode(interpreter, node.left, left);
+    applyBinary(interpreter, node, left, result);
+}
+
 // An operator of one operand: "not", "-", "+" and "valid".
 void unary(aql_interpreter &interpreter, const aql_node &node, aql_value &result)
 {
@@ -655,14 +695,12 @@ void unary(aql_interpreter &interpreter, const aql_node &node, aql_value &result
 void evaluate(aql_interpreter &interpreter, const aql_node &node, aql_value &result)
 {
     switch (node.kind()) {
-    case kind::or_operator:
-    case kind::and_operator:
-        logical(interpreter, node, node.kind() == kind::or_operator, result);
-        break;
     case kind::true_constant:
     case kind::false_constant:
         result.set_boolean(node.kind() == kind::true_constant);
         break;
+    case kind::or_operator:
+    case kind::and_operator:
     case kind::less:
     case kind::greater:
     case kind::less_equal:

@@ -1,6 +1,7 @@
 #include "aql/parser.h"
 
 #include "aql/lexer.h"
+#include "aql/limits.h"
 
 #include <algorithm>
 #include <array>
@@ -66,6 +67,8 @@ aql_node *make_node(aql_parser &parser, aql_node_kind kind, aql_node *left = nul
     node->kind_word = static_cast<std::uint16_t>(kind);
     node->left = left;
     node->right = right;
+    if (aql_is_binary(kind) && left && aql_is_binary(left->kind()))
+        left->chain_parent = node;
     return node;
 }
 
@@ -103,7 +106,7 @@ public:
     ~nesting() { --parser.depth; }
     nesting(const nesting &) = delete;
     nesting &operator=(const nesting &) = delete;
-    bool too_deep() const { return parser.depth > aql_max_nesting; }
+    bool too_deep() const { return parser.depth > aql_max_nesting || aql_parse_stack_exhausted(); }
 
 private:
     aql_parser &parser;

@@ -1,6 +1,7 @@
 #include "aql/parser.h"
 
 #include "aql/lexer.h"
+#include "aql/limits.h"
 #include "aql/versions.h"
 
 #include <array>
@@ -561,7 +562,7 @@ void aql_parse_block(aql_parser &parser, char *&cursor, aql_statement *&list, aq
     const block_scope inside(parser, scope);
     list = nullptr;
     aql_statement **tail = &list;
-    if (parser.depth > aql_max_nesting) {
+    if (parser.depth > aql_max_nesting || aql_parse_stack_exhausted()) {
         aql_syntax_error(parser, cursor, errorTooDeep, parser.report.syntax_errors);
         return;
     }

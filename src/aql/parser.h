@@ -40,7 +40,8 @@ struct aql_parser
     int depth = 0;
 };
 
-// Blocks and expressions nest at most this deep; deeper text is error 172.
+// Blocks and expressions nest at most this deep, and not deeper than the processor stack
+// allows where a running program parses a text; deeper text is error 172.
 constexpr int aql_max_nesting = 400;
 
 // Parses statements up to the end of the text or a block-ending word ("end", "else", "case",

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -31,11 +32,19 @@ static_assert(sizeof(BlockHeader) == alignment);
 
 bool checkMode = false;
 long long bytesInUse = 0;
+long long limit = 1LL << 28;
 long long lastReportedTotal = 0;
 void *reserve = nullptr;
 bool reserveTaken = false;
 std::vector<mem_block_pool *> blockPools;
 std::vector<mem_record_pool *> recordPools;
+
+// The bytes in use change by delta.
+void count(long long delta)
+{
+    bytesInUse += delta;
+    mem_over_limit = bytesInUse > limit;
+}
 
 std::size_t roundUp(std::size_t n) { return (n + alignment - 1) & ~(alignment - 1); }
 
@@ -83,6 +92,15 @@ void printLine(const char *format, auto... values)
 
 } // namespace
 
+bool mem_over_limit = false;
+
+long long mem_set_limit(long long bytes)
+{
+    const long long previous = std::exchange(limit, bytes);
+    count(0);
+    return previous;
+}
+
 void *mem_alloc(std::size_t n)
 {
     if (n == 0)
@@ -95,7 +113,7 @@ void *mem_alloc(std::size_t n)
     auto *header = static_cast<BlockHeader *>(block);
     header->size = n;
     header->marker = headerMarker;
-    bytesInUse += static_cast<long long>(n);
+    count(static_cast<long long>(n));
     void *usable = header + 1;
     if (checkMode)
         std::memset(usable, checkFill, n);
@@ -111,7 +129,7 @@ void mem_free(void *p)
         aql_message_routine("memory size flag overwritten in mem_free");
         return;
     }
-    bytesInUse -= static_cast<long long>(header->size);
+    count(-static_cast<long long>(header->size));
     header->marker = 0;
     systemFree(header);
 }

@@ -31,6 +31,13 @@ long long mem_analyse(bool report);
 // The usable bytes of the blocks mem_alloc handed out and that are not returned yet, at once.
 long long mem_bytes_in_use();
 
+// A program that doubles a text or a group in a loop would take all memory within a few dozen
+// steps: mem_over_limit is set while the blocks handed out hold more than the limit, and the
+// interpreter stops the program then. It is read before every step of a program, so it is a flag.
+extern bool mem_over_limit;
+// Sets the limit (256 MB at the start) and answers the previous one.
+long long mem_set_limit(long long bytes);
+
 // Forgets the last reported figures, so the next report shows every figure again.
 void mem_reset_statistics();
 

@@ -74,6 +74,15 @@ enum class aql_node_kind : std::uint16_t {
     function_value = 31,
 };
 
+// Whether the kind is an operator with two operands.
+constexpr bool aql_is_binary(aql_node_kind kind)
+{
+    return kind == aql_node_kind::or_operator || kind == aql_node_kind::and_operator ||
+           (kind >= aql_node_kind::less && kind <= aql_node_kind::in) ||
+           (kind >= aql_node_kind::subtract && kind <= aql_node_kind::divide) ||
+           (kind >= aql_node_kind::power && kind <= aql_node_kind::mod);
+}
+
 // One qualifier of a designator: ".name" (the name in the program text) or ".[expression]".
 struct aql_qualifier
 {
@@ -159,6 +168,9 @@ struct aql_node
         aql_statement *call;       // a user call or call statement used as a value
         aql_select_record *select;
         aql_function_reference function;
+        // Of an operator that is the left operand of another operator: that one, so that a
+        // chain of operators can be evaluated going up without recursion.
+        const aql_node *chain_parent;
     };
 
     aql_node() : integer(0) {}

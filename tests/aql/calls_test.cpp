@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <string>
@@ -39,6 +40,23 @@ TEST(AqlCalls, UserFunctionsBindByValueAndByReference)
 TEST(AqlCalls, DeepRecursionIsRefusedAndTheProgramGoesOn)
 {
     aql_expect_runs({{"function r(n) return (r(n + 1)) end x = r(0) `after`", "after", {191}}});
+}
+
+// Nesting that takes no value-stack slots, or too few to be refused by them, is refused before
+// the processor stack runs out, with the same error.
+TEST(AqlCalls, RecursionThroughEvalAndCallByGroupIsRefusedAndTheProgramGoesOn)
+{
+    aql_register_builtin_tables();
+    for (const char *program : {
+             "function f() return (eval(\"f()\")) end x = f() `after`",
+             "h = {\"max\", {1, 2}} i = 0 while i < 100000 do h = {\"call_by_group\", h} "
+             "i = i + 1 end x = call_by_group(\"call_by_group\", h) `after`",
+         }) {
+        const aql_run_result run = aql_run_program(program);
+        EXPECT_EQ(run.output, "after") << program;
+        EXPECT_NE(std::find(run.messages.begin(), run.messages.end(), 191), run.messages.end())
+            << program;
+    }
 }
 
 TEST(AqlCalls, AStoppedProgramReportsAtEveryCallLevel)

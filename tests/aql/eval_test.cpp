@@ -1,10 +1,12 @@
 #include "run_program.h"
 
 #include "aql/output.h"
+#include "aql/pool.h"
 #include "aql/registries.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -296,6 +298,66 @@ TEST(AqlDesignators, UnresolvedNamesComeFromTheSymbolSources)
     aql_registry_resolve();
     EXPECT_EQ(runAndRead("r = eval_test_answer + 1").value, "integer:43");
     EXPECT_EQ(runAndRead("r = eval_test_unknown").value, "invalid");
+}
+
+// ---- operator chains
+
+// A chain of n operators joining the operand to the start, as a program would write it.
+std::string chain(std::string start, const std::string &step, int n)
+{
+    for (int i = 0; i < n; ++i)
+        start += step;
+    return start;
+}
+
+TEST(AqlEval, ChainsOfAnyLengthAreEvaluated)
+{
+    aql_register_builtin_tables();
+    constexpr int n = 25000;
+    expectPrograms({
+        {(chain("r = \"a\"", " + \"a\"", n) + " r = len(r)").c_str(), "integer:25001", {}},
+        {chain("r = 1", " + 1", n).c_str(), "integer:25001", {}},
+        {chain("x = 2 r = x", " - x + 1", n).c_str(), "integer:-24998", {}},
+        {chain("r = 1.5", " * 1.0", n).c_str(), "real:1.5", {}},
+        {(chain("r = false", " or false", n) + " or true").c_str(), "boolean:true", {}},
+        {(chain("r = {}", " + 1", n) + " r = len(r)").c_str(), "integer:25000", {}},
+        {(chain("if 0", " + 1", n) + " = 25000 then r = 1 end").c_str(), "integer:1", {}},
+    }, "");
+}
+
+// ---- runaway memory
+
+// Gives a program a few megabytes more than the process holds now, for as long as it lives.
+class SmallMemoryLimit
+{
+public:
+    SmallMemoryLimit() : previous(mem_set_limit(mem_bytes_in_use() + (4 << 20))) {}
+    ~SmallMemoryLimit() { mem_set_limit(previous); }
+    SmallMemoryLimit(const SmallMemoryLimit &) = delete;
+    SmallMemoryLimit &operator=(const SmallMemoryLimit &) = delete;
+
+private:
+    long long previous;
+};
+
+TEST(AqlEval, AProgramThatTakesTooMuchMemoryIsStoppedWhateverBuildsIt)
+{
+    aql_register_builtin_tables();
+    const SmallMemoryLimit limit;
+    for (const char *program : {
+             "s = \"x\" while true do s = s + s end `never`",
+             "translation_table({{120, \"xx\"}}) s = \"x\" while true do s = translate(s) end "
+             "`never`",
+             "translation_table({{120, \"xx\"}}) g = {\"x\", \"x\"} "
+             "while true do g = select translate(.) from g end `never`",
+             "g = {1} while true do g = g + g end `never`",
+         }) {
+        const aql_run_result run = aql_run_program(program);
+        EXPECT_EQ(run.output, "") << program;
+        ASSERT_FALSE(run.messages.empty()) << program;
+        EXPECT_EQ(run.messages.front(), 195) << program;
+        EXPECT_EQ(std::count(run.messages.begin(), run.messages.end(), 195), 1) << program;
+    }
 }
 
 // ---- the reuse of groups and strings in "+"
