@@ -92,11 +92,12 @@ void failed_parse(aql_interpreter &interpreter, std::int32_t before)
     interpreter.report.return_code = before < 0 ? before : -1;
 }
 
-// Parses the writable text with the interpreter's names; null after a syntax error.
-aql_node *parse_in(aql_interpreter &interpreter, char *&cursor, bool whole_text)
+// Parses the writable text into the pool with the interpreter's names; null after a syntax error.
+aql_node *parse_in(aql_interpreter &interpreter, aql_statement_tree &pool, char *&cursor,
+                   bool whole_text)
 {
     aql_scope fallback;
-    aql_parser parser(interpreter.report, interpreter.tree, interpreter.globals);
+    aql_parser parser(interpreter.report, pool, interpreter.globals);
     parser.delimiter = interpreter.delimiter;
     parser.comma_decimal = interpreter.comma_decimal;
     parser.scope = interpreter.current_scope ? interpreter.current_scope : &fallback;
@@ -133,7 +134,7 @@ const aql_node *aql_parse_expression_text(aql_interpreter &interpreter, const ch
     interpreter.report.return_code = 0;
     char *cursor = copy;
     aql_skip_blanks(cursor);
-    const aql_node *tree = parse_in(interpreter, cursor, true);
+    const aql_node *tree = parse_in(interpreter, interpreter.tree, cursor, true);
     if (!tree)
         failed_parse(interpreter, before);
     return tree;
@@ -204,12 +205,16 @@ void aql_value_of_text(aql_interpreter &interpreter, char *&cursor, aql_value &r
     if (constant_mode && aql_constant_of_text(interpreter, cursor, result, comma_decimal))
         return;
     const aql_entered entered(interpreter);
+    const std::string_view text(cursor);
     const position_in_text place(interpreter, cursor);
     result.set_invalid();
     const std::int32_t before = interpreter.report.return_code;
     interpreter.report.return_code = 0;
     const bool comma = std::exchange(interpreter.comma_decimal, comma_decimal);
-    const aql_node *tree = parse_in(interpreter, cursor, false);
+    // The tree serves this evaluation only: a program that evaluates texts in a loop must not
+    // keep a tree for each.
+    aql_statement_tree scratch;
+    const aql_node *tree = parse_in(interpreter, scratch, cursor, false);
     interpreter.comma_decimal = comma;
     if (!tree) {
         failed_parse(interpreter, before);
@@ -217,6 +222,7 @@ void aql_value_of_text(aql_interpreter &interpreter, char *&cursor, aql_value &r
         interpreter.report.return_code = before;
         aql_eval(tree, result);
     }
+    aql_forget_messages_in(text);
 }
 
 void aql_read_value(aql_interpreter &interpreter, const char *prompt, aql_value &result)
@@ -224,7 +230,6 @@ void aql_read_value(aql_interpreter &interpreter, const char *prompt, aql_value 
     std::array<char, aql_read_line_size> line{};
     aql_read_line_function()(prompt, line.data());
     line.back() = 0;   // a hook that filled the whole buffer still leaves a terminated text
-    // An expression's tree keeps pointers into its text: the text lives with the tree.
-    char *cursor = const_cast<char *>(interpreter.tree.copy(line.data()).data());
+    char *cursor = line.data();
     aql_value_of_text(interpreter, cursor, result, true, false);
 }

@@ -38,7 +38,7 @@ bool aql_constant_of_text(aql_interpreter &interpreter, char *&cursor, aql_value
 
 // The value of the text at the cursor: in constant mode a number, true, false, or a word or
 // quoted text as a string, and an expression when it is none of these; otherwise an expression.
-// The cursor moves behind what was read.
+// The cursor moves behind what was read. The expression's tree goes when its value is known.
 void aql_value_of_text(aql_interpreter &interpreter, char *&cursor, aql_value &result,
                        bool constant_mode, bool comma_decimal);
 

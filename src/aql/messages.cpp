@@ -240,6 +240,13 @@ void aql_forget_messages()
         shown().clear();
 }
 
+void aql_forget_messages_in(std::string_view text)
+{
+    std::erase_if(shown(), [&](const shown_message &m) {
+        return contains(text.data(), m.position);
+    });
+}
+
 aql_read_line_hook aql_set_read_line_hook(aql_read_line_hook hook)
 {
     return std::exchange(readLineHook, hook ? hook : aql_read_line);

@@ -26,6 +26,9 @@ bool aql_message(aql_interpreter &interpreter, const char *position, std::string
 
 // Forgets which messages were shown (not while the error-display hook runs).
 void aql_forget_messages();
+// Forgets the messages shown at places in the text, which is about to go: another text may take
+// its place in memory.
+void aql_forget_messages_in(std::string_view text);
 
 // errmes finds the file and line of the last message when it is asked for them. An interpreter
 // that is being destroyed, and whose texts hold the position, has them found at once.

@@ -187,7 +187,9 @@ aql_node *parse_function_value(aql_parser &parser, char *&cursor)
     if (!found.symbol)
         return aql_syntax_error(parser, cursor, errorUnknownFunction, before);
     aql_node *node = make_node(parser, aql_node_kind::function_value);
-    node->function = {found.symbol->function, parser.tree.copy(name.data())};
+    // The name of the function's symbol, behind its mark: a function value made from an
+    // evaluated text outlives the text's tree.
+    node->function = {found.symbol->function, std::string_view(found.symbol->name).substr(1)};
     return node;
 }
 

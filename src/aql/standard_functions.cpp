@@ -173,9 +173,10 @@ void builtinEval(aql_builtin_context &context, aql_value *arguments, std::int32_
         aql_runtime_error(*context.state, 44);
         return;
     }
-    // The tree of the expression keeps pointers into its text: the text lives with the tree.
-    char *text = const_cast<char *>(interpreter->tree.copy(arguments[0].string().view()).data());
-    aql_value_of_text(*interpreter, text, result, false, interpreter->comma_decimal);
+    // Parsing decodes the string constants in place.
+    std::string text(arguments[0].string().view());
+    char *cursor = text.data();
+    aql_value_of_text(*interpreter, cursor, result, false, interpreter->comma_decimal);
 }
 
 // call_by_group(name, args): the function of that name called with the group's elements.

@@ -81,16 +81,15 @@ const char *lineEnd(const aql_input_data &data)
 }
 
 // An item that is no constant is an expression within the rest of the line. It is parsed from a
-// copy, which lives with the expression's tree, since parsing decodes its string constants in
-// place; decoding keeps the length, so the cursor moves by as much in the data.
+// copy, since parsing decodes its string constants in place; decoding keeps the length, so the
+// cursor moves by as much in the data.
 void readExpression(aql_interpreter &interpreter, const aql_input_data &data, char *&cursor,
                     aql_value &result)
 {
-    const std::string_view rest(data.cursor, std::size_t(lineEnd(data) - data.cursor));
-    char *const copy = const_cast<char *>(interpreter.tree.copy(rest).data());
-    char *end = copy;
+    std::string copy(data.cursor, std::size_t(lineEnd(data) - data.cursor));
+    char *end = copy.data();
     aql_value_of_text(interpreter, end, result, false, false);
-    cursor += end - copy;
+    cursor += end - copy.data();
 }
 
 // Reads the data item at the cursor; the cursor then stands right after the item: the blanks

@@ -2,6 +2,8 @@
 
 #include "aql/builtin_context.h"
 #include "aql/expressions.h"
+#include "aql/messages.h"
+#include "aql/pool.h"
 #include "aql/registries.h"
 #include "aql/variables.h"
 
@@ -57,6 +59,46 @@ TEST(AqlCalls, RecursionThroughEvalAndCallByGroupIsRefusedAndTheProgramGoesOn)
         EXPECT_NE(std::find(run.messages.begin(), run.messages.end(), 191), run.messages.end())
             << program;
     }
+}
+
+// The memory a program holds after evaluating a text n times.
+long long heldAfterEvaluating(int n)
+{
+    aql_test_program test("i = 0 while i < " + std::to_string(n) +
+                          " do x = eval(\"{i, \\\"text\\\"}\") i = i + 1 end");
+    test.run();
+    return mem_bytes_in_use();
+}
+
+TEST(AqlCalls, AnEvaluatedTextLeavesNoTreeBehind)
+{
+    aql_register_builtin_tables();
+    heldAfterEvaluating(10);
+    const long long few = heldAfterEvaluating(10);
+    EXPECT_LT(heldAfterEvaluating(20000) - few, 4096);
+    // A function value made from a text keeps its name when the text's tree has gone.
+    aql_expect_runs({{"function f() return (1) end h = eval(\"FUNCTION f\") "
+                      "x = eval(\"{1, 2, 3}\") [h] ` ` [h()]",
+                      "function f 1", {}}});
+}
+
+// An error of an evaluated text is shown each time, though the next text may take its place.
+TEST(AqlCalls, AnErrorInEvaluatedTextsIsShownEachTime)
+{
+    aql_register_builtin_tables();
+    static int shownErrors = 0;
+    shownErrors = 0;
+    const aql_error_display_hook previous = aql_set_error_display_hook(
+        [](const char *, int, const char *, const char *, int, int) { ++shownErrors; });
+    aql_test_program test("i = 0 while i < 3 do x = eval(\"1 / 0\") i = i + 1 end");
+    test.interpreter.report.message = [&test](const char *position, std::string_view text,
+                                              int code) {
+        return aql_message(test.interpreter, position, text, code);
+    };
+    test.run();
+    aql_forget_messages();
+    aql_set_error_display_hook(previous);
+    EXPECT_EQ(shownErrors, 3);
 }
 
 TEST(AqlCalls, AStoppedProgramReportsAtEveryCallLevel)
