@@ -307,12 +307,15 @@ TEST_F(UserInputTest, TheMenuShowsGridAndAuxiliaryElementsAndAHiddenConstruction
                 return e.get();
         return nullptr;
     };
-    for (auto [module, command] : {std::pair{5, 0}, {5, 2}, {10, 147}}) {
+    for (auto [module, command] : {std::pair{5, 0}, {5, 1}, {5, 2}, {10, 147}}) {
         ASSERT_NE(entry(module, command), nullptr) << module << " " << command;
         EXPECT_FALSE(entry(module, command)->getLabelWidget()->toolTip().isEmpty());
     }
     QTest::mouseClick(entry(5, 0)->getLabelWidget(), Qt::LeftButton);
     EXPECT_TRUE(grid().isOn());
+    EXPECT_FALSE(grid().isShown()) << "switched on, the grid snaps; its marks are shown apart";
+    QTest::mouseClick(entry(5, 1)->getLabelWidget(), Qt::LeftButton);
+    EXPECT_TRUE(grid().isShown());
 
     // A construction line while auxiliary elements are hidden: picking it says why nothing
     // happens; shown, the pick takes a line out of it.
