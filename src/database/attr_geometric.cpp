@@ -1,12 +1,12 @@
 #include "database/attr_geometric.h"
 
 #include "database/layer_table.h"
-#include "database/streams.h"
 #include "database/translator_file.h"
 #include "foundation/format_ring.h"
 #include "foundation/palette.h"
 #include "foundation/settings.h"
 #include "foundation/sheet_formats.h"
+#include "foundation/streams.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,11 +4,11 @@
 #include "database/database.h"
 #include "database/drawing_header.h"
 #include "database/element_factory.h"
-#include "database/streams.h"
 #include "database/translator_file.h"
 #include "foundation/error_hook.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "database/drawing_header.h"
 
 #include "database/group.h"
-#include "database/streams.h"
 #include "foundation/error_hook.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "database/geometric.h"
 #include "database/group.h"
 #include "database/plane.h"
-#include "database/streams.h"
+#include "foundation/streams.h"
 
 #include <array>
 #include <utility>

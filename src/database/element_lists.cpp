@@ -2,13 +2,13 @@
 
 #include "database/database.h"
 #include "database/group.h"
-#include "database/streams.h"
 #include "database/type_codes.h"
 #include "foundation/chunked_lists.h"
 #include "foundation/format_ring.h"
 #include "foundation/geometry_records.h"
 #include "foundation/numeric.h"
 #include "foundation/paths.h"
+#include "foundation/streams.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,10 +4,10 @@
 #include "database/address_map.h"
 #include "database/drawing_header.h"
 #include "database/group.h"
-#include "database/streams.h"
 #include "database/type_codes.h"
 #include "foundation/error_hook.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,12 +2,12 @@
 
 #include "database/address_map.h"
 #include "database/element_factory.h"
-#include "database/streams.h"
 #include "database/translator_file.h"
 #include "database/type_codes.h"
 #include "elements/line.h"
 #include "foundation/format_ring.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 
 #include <algorithm>
 #include <cinttypes>

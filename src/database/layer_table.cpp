@@ -2,12 +2,12 @@
 
 #include "database/database.h"
 #include "database/drawing_header.h"
-#include "database/streams.h"
 #include "database/translator_file.h"
 #include "foundation/error_hook.h"
 #include "foundation/format_ring.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 
 #include <cstring>
 #include <iterator>

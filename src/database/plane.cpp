@@ -2,10 +2,10 @@
 
 #include "database/element_factory.h"
 #include "database/element_lists.h"
-#include "database/streams.h"
 #include "database/translator_file.h"
 #include "foundation/chunked_lists.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "database/layer_table.h"
 #include "database/plane.h"
-#include "database/streams.h"
 #include "database/type_codes.h"
 #include "foundation/format_ring.h"
 #include "foundation/geometry_records.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "devices/bitmap.h"
 
-#include "database/streams.h"
+#include "foundation/streams.h"
 #include "platform/folders.h"
 
 #include <algorithm>

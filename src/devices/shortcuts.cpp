@@ -1,9 +1,9 @@
 #include "devices/shortcuts.h"
 
-#include "database/streams.h"
 #include "devices/input_receiver.h"
 #include "foundation/paths.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 
 #include <climits>
 #include <vector>

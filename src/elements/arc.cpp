@@ -3,17 +3,17 @@
 #include "database/drawing_header.h"
 #include "database/element_factory.h"
 #include "database/group.h"
-#include "database/streams.h"
 #include "database/translator_file.h"
-#include "elements/line_types.h"
 #include "elements/driving_dimension.h"
 #include "elements/line.h"
+#include "elements/line_types.h"
 #include "elements/tangent_line.h"
 #include "foundation/format_ring.h"
 #include "foundation/intersections.h"
 #include "foundation/messages.h"
 #include "foundation/numeric.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,6 @@
 #include "annotation/break_line.h"
 #include "database/element_factory.h"
 #include "database/group.h"
-#include "database/streams.h"
 #include "database/translator_file.h"
 #include "elements/arc.h"
 #include "elements/line_types.h"
@@ -12,6 +11,7 @@
 #include "foundation/messages.h"
 #include "foundation/numeric.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 
 #include <algorithm>
 #include <cinttypes>

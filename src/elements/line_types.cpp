@@ -1,10 +1,10 @@
 #include "elements/line_types.h"
 
 #include "database/attr_geometric.h"
-#include "database/streams.h"
 #include "foundation/numeric.h"
 #include "foundation/paths.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 #include "foundation/strings.h"
 
 #include <cmath>

@@ -2,12 +2,12 @@
 
 #include "database/element_factory.h"
 #include "database/group.h"
-#include "database/streams.h"
 #include "database/translator_file.h"
 #include "devices/display.h"
 #include "foundation/format_ring.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 
 #include <cmath>
 #include <cstring>

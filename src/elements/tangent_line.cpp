@@ -1,9 +1,9 @@
 #include "elements/tangent_line.h"
 
 #include "database/element_factory.h"
-#include "database/streams.h"
 #include "database/translator_file.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 
 #include <cinttypes>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "foundation/settings.h"
 
-#include "database/streams.h"
 #include "exchange/file_folders.h"
 #include "foundation/paths.h"
+#include "foundation/streams.h"
 #include "foundation/strings.h"
 #include "platform/cp1252.h"
 #include "platform/folders.h"

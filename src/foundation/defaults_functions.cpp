@@ -1,12 +1,12 @@
 #include "foundation/settings.h"
 
 #include "database/database.h"
-#include "database/streams.h"
 #include "devices/display.h"
 #include "foundation/axonometry.h"
 #include "foundation/messages.h"
 #include "foundation/paths.h"
 #include "foundation/shell.h"
+#include "foundation/streams.h"
 #include "foundation/view_hooks.h"
 #include "platform/folders.h"
 #include "platform/programs.h"

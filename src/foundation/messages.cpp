@@ -1,12 +1,12 @@
 #include "foundation/messages.h"
 
 #include "controller/formula_evaluator.h"
-#include "database/streams.h"
 #include "foundation/error_hook.h"
 #include "foundation/format_ring.h"
 #include "foundation/paths.h"
 #include "foundation/settings.h"
 #include "foundation/shell.h"
+#include "foundation/streams.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "database/database.h"
 #include "database/group.h"
-#include "database/streams.h"
 #include "foundation/format_ring.h"
+#include "foundation/streams.h"
 #include "support/element_doubles.h"
 #include "support/recording_display.h"
 #include "support/temp_installation.h"

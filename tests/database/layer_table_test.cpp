@@ -1,9 +1,9 @@
 #include "database/layer_table.h"
 
-#include "database/streams.h"
 #include "foundation/messages.h"
 #include "foundation/paths.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 #include "support/error_trap.h"
 #include "support/temp_installation.h"
 

@@ -4,10 +4,10 @@
 #include "database/group.h"
 #include "database/layer_table.h"
 #include "database/plane.h"
-#include "database/streams.h"
 #include "database/type_codes.h"
 #include "foundation/format_ring.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 #include "support/temp_installation.h"
 
 #include <gtest/gtest.h>

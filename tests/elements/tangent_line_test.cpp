@@ -8,11 +8,11 @@
 #include "database/element_factory.h"
 #include "database/group.h"
 #include "database/layer_table.h"
-#include "database/streams.h"
 #include "database/translator_file.h"
 #include "elements/arc.h"
 #include "elements/element_classes.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 #include "support/element_records.h"
 #include "support/temp_installation.h"
 

@@ -3,8 +3,8 @@
 // must read back to the same listing, and its layer records back whole.
 
 #include "database/layer_table.h"
-#include "database/streams.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 #include "fuzz_support.h"
 
 #include <cstddef>

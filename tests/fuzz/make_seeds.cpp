@@ -10,11 +10,11 @@
 #include "database/group.h"
 #include "database/layer_table.h"
 #include "database/plane.h"
-#include "database/streams.h"
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
 #include "foundation/settings.h"
+#include "foundation/streams.h"
 #include "fuzz_support.h"
 
 #include <cstdio>

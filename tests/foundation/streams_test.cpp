@@ -1,4 +1,4 @@
-#include "database/streams.h"
+#include "foundation/streams.h"
 
 #include <gtest/gtest.h>
 
