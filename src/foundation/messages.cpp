@@ -1,8 +1,8 @@
 #include "foundation/messages.h"
 
-#include "controller/formula_evaluator.h"
 #include "foundation/error_hook.h"
 #include "foundation/format_ring.h"
+#include "foundation/formula_evaluator.h"
 #include "foundation/paths.h"
 #include "foundation/settings.h"
 #include "foundation/shell.h"

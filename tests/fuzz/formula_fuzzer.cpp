@@ -2,7 +2,7 @@
 // It is evaluated directly and as the answer of a prompt (which also takes a decimal comma).
 // Every text gives a finite value, the same one each time; errors come with an error text.
 
-#include "controller/formula_evaluator.h"
+#include "foundation/formula_evaluator.h"
 #include "foundation/messages.h"
 #include "fuzz_support.h"
 

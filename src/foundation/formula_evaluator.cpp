@@ -1,4 +1,4 @@
-#include "controller/formula_evaluator.h"
+#include "foundation/formula_evaluator.h"
 
 #include <algorithm>
 #include <charconv>
