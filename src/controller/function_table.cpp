@@ -4,7 +4,6 @@
 #include "controller/grid.h"
 #include "controller/neighbour_links.h"
 #include "controller/pointer_modifier.h"
-#include "controller/system_function.h"
 #include "database/database.h"
 #include "devices/key_codes.h"
 #include "elements/line.h"
@@ -13,6 +12,7 @@
 #include "foundation/numeric.h"
 #include "foundation/settings.h"
 #include "foundation/shell.h"
+#include "foundation/system_function.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/system_function.h"
+#include "foundation/system_function.h"
 
 class C_system_function_registry;
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controller/system_function.h"
 #include "database/layer_table.h"
 #include "foundation/auto_layer_table.h"
 #include "foundation/chunked_lists.h"
@@ -8,6 +7,7 @@
 #include "foundation/geometry.h"
 #include "foundation/geometry_records.h"
 #include "foundation/strings.h"
+#include "foundation/system_function.h"
 
 #include <climits>
 #include <cstdint>

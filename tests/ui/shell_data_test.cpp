@@ -1,12 +1,12 @@
 #include "commands/command_registry.h"
 #include "controller/automaton.h"
-#include "controller/system_function.h"
 #include "controller/system_function_registry.h"
+#include "foundation/system_function.h"
 #include "shell_data.h"
 #include "support/environment_guard.h"
-#include "ui/tooltips.h"
 #include "ui/menu_file.h"
 #include "ui/startup.h"
+#include "ui/tooltips.h"
 
 #include <gtest/gtest.h>
 

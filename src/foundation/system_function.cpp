@@ -1,4 +1,4 @@
-#include "controller/system_function.h"
+#include "foundation/system_function.h"
 
 int C_system_function::execute(int, const char *)
 {
