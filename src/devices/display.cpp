@@ -1,6 +1,6 @@
 #include "devices/display.h"
 
-#include "annotation/break_line.h"
+#include "foundation/break_line.h"
 #include "devices/stroker.h"
 #include "foundation/chunked_lists.h"
 #include "foundation/geometry_records.h"

@@ -1,6 +1,6 @@
 #include "elements/line.h"
 
-#include "annotation/break_line.h"
+#include "foundation/break_line.h"
 #include "database/element_factory.h"
 #include "database/group.h"
 #include "database/translator_file.h"

@@ -1,4 +1,4 @@
-#include "annotation/break_line.h"
+#include "foundation/break_line.h"
 
 #include <gtest/gtest.h>
 
