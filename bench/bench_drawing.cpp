@@ -3,7 +3,7 @@
 #include "database/group.h"
 #include "elements/arc.h"
 #include "elements/line.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <cmath>

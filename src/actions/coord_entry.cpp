@@ -7,7 +7,7 @@
 #include "foundation/geometry_records.h"
 #include "foundation/messages.h"
 #include "foundation/numeric.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "elements/line.h"
 #include "foundation/axonometry.h"
 #include "foundation/numeric.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include <utility>
 

@@ -13,8 +13,8 @@
 #include "foundation/axonometry.h"
 #include "foundation/messages.h"
 #include "foundation/numeric.h"
-#include "foundation/settings.h"
 #include "foundation/type_set.h"
+#include "settings/settings.h"
 
 #include <cmath>
 #include <memory>

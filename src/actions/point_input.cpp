@@ -16,7 +16,7 @@
 #include "foundation/intersections.h"
 #include "foundation/messages.h"
 #include "foundation/numeric.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include <cmath>
 #include <memory>

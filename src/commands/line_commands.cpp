@@ -11,9 +11,9 @@
 #include "controller/input_checks.h"
 #include "database/database.h"
 #include "foundation/messages.h"
-#include "foundation/settings.h"
 #include "foundation/type_set.h"
 #include "foundation/view_hooks.h"
+#include "settings/settings.h"
 
 uint8_t constructionCursor = 0;
 

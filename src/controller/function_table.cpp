@@ -10,9 +10,9 @@
 #include "foundation/format_ring.h"
 #include "foundation/messages.h"
 #include "foundation/numeric.h"
-#include "foundation/settings.h"
 #include "foundation/shell.h"
 #include "foundation/system_function.h"
+#include "settings/settings.h"
 
 #include <cmath>
 #include <cstdlib>

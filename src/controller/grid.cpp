@@ -3,7 +3,7 @@
 #include "devices/canvas.h"
 #include "foundation/axonometry.h"
 #include "foundation/numeric.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <cmath>

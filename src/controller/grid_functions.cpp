@@ -7,7 +7,7 @@
 #include "foundation/format_ring.h"
 #include "foundation/messages.h"
 #include "foundation/strings.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include <cmath>
 #include <cstdlib>

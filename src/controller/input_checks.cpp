@@ -8,7 +8,7 @@
 #include "devices/key_codes.h"
 #include "elements/arc.h"
 #include "foundation/messages.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "controller/pointer_modifier.h"
 
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 namespace {
 C_pointer_modifier modifier;

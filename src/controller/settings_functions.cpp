@@ -2,7 +2,7 @@
 
 #include "controller/system_function_registry.h"
 #include "foundation/messages.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 namespace {
 

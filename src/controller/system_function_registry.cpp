@@ -2,8 +2,8 @@
 
 #include "controller/grid_functions.h"
 #include "controller/settings_functions.h"
-#include "foundation/settings.h"
 #include "foundation/system_function.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 #include "database/translator_file.h"
 #include "foundation/format_ring.h"
 #include "foundation/palette.h"
-#include "foundation/settings.h"
 #include "foundation/sheet_formats.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "foundation/error_hook.h"
 #include "foundation/messages.h"
 #include "foundation/numeric.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 namespace {
 

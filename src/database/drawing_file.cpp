@@ -7,8 +7,8 @@
 #include "database/translator_file.h"
 #include "foundation/error_hook.h"
 #include "foundation/messages.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "database/group.h"
 #include "foundation/error_hook.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 
 #include <cstdio>
 #include <cstring>

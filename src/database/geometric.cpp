@@ -6,8 +6,8 @@
 #include "database/group.h"
 #include "database/type_codes.h"
 #include "foundation/error_hook.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,8 +6,8 @@
 #include "database/type_codes.h"
 #include "elements/line.h"
 #include "foundation/format_ring.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <cinttypes>

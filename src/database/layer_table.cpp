@@ -6,8 +6,8 @@
 #include "foundation/error_hook.h"
 #include "foundation/format_ring.h"
 #include "foundation/messages.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 
 #include <cstring>
 #include <iterator>

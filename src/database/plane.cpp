@@ -4,8 +4,8 @@
 #include "database/element_lists.h"
 #include "database/translator_file.h"
 #include "foundation/chunked_lists.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "database/type_codes.h"
 #include "devices/display.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include <cmath>
 #include <limits>

@@ -5,8 +5,8 @@
 #include "database/type_codes.h"
 #include "foundation/format_ring.h"
 #include "foundation/geometry_records.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "devices/key_codes.h"
 
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 short buttonInputCode(Qt::MouseButton button)
 {

@@ -2,8 +2,8 @@
 
 #include "devices/input_receiver.h"
 #include "foundation/paths.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 
 #include <climits>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "foundation/chunked_lists.h"
 #include "foundation/geometry_records.h"
 #include "foundation/intersections.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -12,7 +12,7 @@
 #include "devices/shortcuts.h"
 #include "devices/surface_host.h"
 #include "devices/surface_state.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include <QApplication>
 #include <QCloseEvent>

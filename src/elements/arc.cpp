@@ -12,8 +12,8 @@
 #include "foundation/intersections.h"
 #include "foundation/messages.h"
 #include "foundation/numeric.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 
 #include "database/element_factory.h"
 #include "foundation/intersections.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 C_construction_line::C_construction_line()
 {

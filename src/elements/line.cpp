@@ -1,17 +1,17 @@
 #include "elements/line.h"
 
-#include "foundation/break_line.h"
 #include "database/element_factory.h"
 #include "database/group.h"
 #include "database/translator_file.h"
 #include "elements/arc.h"
 #include "elements/line_types.h"
+#include "foundation/break_line.h"
 #include "foundation/format_ring.h"
 #include "foundation/intersections.h"
 #include "foundation/messages.h"
 #include "foundation/numeric.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <cinttypes>

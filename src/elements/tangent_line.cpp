@@ -2,8 +2,8 @@
 
 #include "database/element_factory.h"
 #include "database/translator_file.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 
 #include <cinttypes>
 #include <cstdint>

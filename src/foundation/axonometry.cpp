@@ -1,8 +1,8 @@
 #include "foundation/axonometry.h"
 
 #include "foundation/numeric.h"
-#include "foundation/settings.h"
 #include "foundation/view_hooks.h"
+#include "settings/settings.h"
 
 #include <cmath>
 #include <memory>

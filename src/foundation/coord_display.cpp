@@ -5,8 +5,8 @@
 #include "foundation/format_ring.h"
 #include "foundation/geometry_records.h"
 #include "foundation/numeric.h"
-#include "foundation/settings.h"
 #include "foundation/shell.h"
+#include "settings/settings.h"
 
 namespace {
 

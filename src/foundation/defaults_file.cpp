@@ -1,4 +1,4 @@
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include "exchange/file_folders.h"
 #include "foundation/paths.h"

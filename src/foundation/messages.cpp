@@ -4,9 +4,9 @@
 #include "foundation/format_ring.h"
 #include "foundation/formula_evaluator.h"
 #include "foundation/paths.h"
-#include "foundation/settings.h"
 #include "foundation/shell.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 
 #include <cstdarg>
 #include <cstdio>

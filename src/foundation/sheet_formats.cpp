@@ -2,8 +2,8 @@
 
 #include "foundation/format_ring.h"
 #include "foundation/messages.h"
-#include "foundation/settings.h"
 #include "foundation/shell.h"
+#include "settings/settings.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "foundation/view_hooks.h"
 
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 void C_view_hooks::setGridOn(int on)
 {

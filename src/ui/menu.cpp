@@ -4,7 +4,7 @@
 #include "devices/key_codes.h"
 #include "devices/shortcuts.h"
 #include "foundation/paths.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

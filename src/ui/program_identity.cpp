@@ -1,6 +1,6 @@
 #include "ui/program_identity.h"
 
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include <cstdlib>
 #include <cstring>

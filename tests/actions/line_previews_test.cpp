@@ -3,8 +3,8 @@
 #include "controller/asm_data.h"
 #include "elements/line.h"
 #include "foundation/axonometry.h"
-#include "foundation/settings.h"
 #include "preview_display.h"
+#include "settings/settings.h"
 
 #include <cmath>
 #include <functional>

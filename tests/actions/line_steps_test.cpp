@@ -10,7 +10,7 @@
 #include "elements/line.h"
 #include "elements/point_marker.h"
 #include "foundation/axonometry.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"

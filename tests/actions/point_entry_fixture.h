@@ -2,7 +2,7 @@
 
 #include "controller/automaton.h"
 #include "controller/pointer_modifier.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"

@@ -4,7 +4,7 @@
 #include "database/database.h"
 #include "database/group.h"
 #include "elements/line.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"

@@ -2,7 +2,7 @@
 #include "controller/neighbour_links.h"
 #include "controller/pointer_modifier.h"
 #include "devices/surface_state.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/error_trap.h"
 #include "support/scripted_automaton.h"
 #include "support/scripted_shell.h"

@@ -2,9 +2,9 @@
 
 #include "controller/grid.h"
 #include "controller/system_function_registry.h"
-#include "foundation/coord_display.h"
 #include "foundation/axonometry.h"
-#include "foundation/settings.h"
+#include "foundation/coord_display.h"
+#include "settings/settings.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"

@@ -1,6 +1,6 @@
 #include "controller/grid.h"
 
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/recording_display.h"
 #include "support/temp_installation.h"
 

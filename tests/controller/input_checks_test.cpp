@@ -7,7 +7,7 @@
 #include "elements/arc.h"
 #include "elements/construction_line.h"
 #include "elements/line.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"

@@ -1,7 +1,7 @@
 #include "controller/settings_functions.h"
 
 #include "controller/system_function_registry.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 

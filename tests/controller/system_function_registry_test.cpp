@@ -1,6 +1,6 @@
 #include "controller/system_function_registry.h"
-#include "foundation/settings.h"
 #include "foundation/system_function.h"
+#include "settings/settings.h"
 #include "support/temp_installation.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include "database/group.h"
 #include "database/layer_table.h"
 #include "foundation/palette.h"
-#include "foundation/settings.h"
-#include "support/recording_display.h"
+#include "settings/settings.h"
 #include "support/element_doubles.h"
+#include "support/recording_display.h"
 #include "support/temp_installation.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "database/database.h"
 
 #include "database/group.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 #include "support/element_doubles.h"
 #include "support/error_trap.h"
 #include "support/recording_display.h"

@@ -2,7 +2,7 @@
 
 #include "controller/update_list.h"
 #include "database/group.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/element_doubles.h"
 #include "support/error_trap.h"
 #include "support/recording_display.h"

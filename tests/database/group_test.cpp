@@ -1,7 +1,7 @@
 #include "database/group.h"
 
 #include "controller/update_list.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/element_doubles.h"
 #include "support/recording_display.h"
 #include "support/temp_installation.h"

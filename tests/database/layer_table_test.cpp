@@ -2,8 +2,8 @@
 
 #include "foundation/messages.h"
 #include "foundation/paths.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 #include "support/error_trap.h"
 #include "support/temp_installation.h"
 

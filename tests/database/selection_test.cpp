@@ -1,7 +1,7 @@
 #include "database/database.h"
 #include "elements/line.h"
 #include "foundation/intersections.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/element_doubles.h"
 #include "support/recording_display.h"
 #include "support/temp_installation.h"

@@ -6,8 +6,8 @@
 #include "database/plane.h"
 #include "database/type_codes.h"
 #include "foundation/format_ring.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 #include "support/temp_installation.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "devices/display.h"
 #include "elements/arc.h"
 #include "elements/line.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/drawing_files.h"
 #include "support/image_pixels.h"
 #include "support/temp_installation.h"

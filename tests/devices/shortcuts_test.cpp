@@ -1,6 +1,6 @@
 #include "devices/shortcuts.h"
 
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/temp_installation.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "foundation/chunked_lists.h"
 #include "foundation/geometry_records.h"
-#include "foundation/settings.h"
 #include "screen_fixture.h"
+#include "settings/settings.h"
 
 #include <QPainter>
 

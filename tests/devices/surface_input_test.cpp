@@ -2,8 +2,8 @@
 #include "devices/shortcuts.h"
 #include "devices/subscreen.h"
 
-#include "foundation/settings.h"
 #include "screen_fixture.h"
+#include "settings/settings.h"
 
 #include <QApplication>
 #include <QMouseEvent>

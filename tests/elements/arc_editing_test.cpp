@@ -3,7 +3,7 @@
 #include "database/group.h"
 #include "elements/arc.h"
 #include "elements/line.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/driving_dimension_double.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"

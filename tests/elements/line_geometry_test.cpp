@@ -4,7 +4,7 @@
 
 #include "database/group.h"
 #include "foundation/intersections.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/driving_dimension_double.h"
 #include "support/temp_installation.h"
 

@@ -1,6 +1,6 @@
 #include "elements/line_types.h"
 
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/recording_display.h"
 #include "support/temp_installation.h"
 

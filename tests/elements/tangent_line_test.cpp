@@ -11,8 +11,8 @@
 #include "database/translator_file.h"
 #include "elements/arc.h"
 #include "elements/element_classes.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 #include "support/element_records.h"
 #include "support/temp_installation.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/axonometry.h"
 
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/recording_view_hooks.h"
 #include "support/temp_installation.h"
 

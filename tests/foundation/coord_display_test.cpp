@@ -1,7 +1,7 @@
 #include "foundation/coord_display.h"
 
 #include "foundation/axonometry.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include "database/database.h"
 #include "foundation/axonometry.h"

@@ -1,10 +1,10 @@
 #include "foundation/messages.h"
 
 #include "foundation/paths.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/error_trap.h"
-#include "support/temp_installation.h"
 #include "support/scripted_shell.h"
+#include "support/temp_installation.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 // not. The slants are kept as floats, so their lines may differ in the last decimals.
 
 #include "exchange/file_folders.h"
-#include "foundation/settings.h"
 #include "foundation/strings.h"
 #include "fuzz_support.h"
+#include "settings/settings.h"
 
 #include <cmath>
 #include <cstddef>

@@ -5,8 +5,8 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "elements/element_classes.h"
-#include "foundation/settings.h"
 #include "fuzz_support.h"
+#include "settings/settings.h"
 
 #include <cmath>
 #include <cstddef>

@@ -3,9 +3,9 @@
 // must read back to the same listing, and its layer records back whole.
 
 #include "database/layer_table.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
 #include "fuzz_support.h"
+#include "settings/settings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -13,9 +13,9 @@
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
 #include "fuzz_support.h"
+#include "settings/settings.h"
 
 #include <cstdio>
 #include <functional>

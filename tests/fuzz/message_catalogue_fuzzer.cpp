@@ -5,8 +5,8 @@
 
 #include "database/layer_table.h"
 #include "foundation/messages.h"
-#include "foundation/settings.h"
 #include "fuzz_support.h"
+#include "settings/settings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // of that code.
 
 #include "devices/shortcuts.h"
-#include "foundation/settings.h"
 #include "fuzz_support.h"
+#include "settings/settings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "database/address_map.h"
 #include "database/geometric.h"
-#include "foundation/settings.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "foundation/axonometry.h"
 #include "foundation/messages.h"
 #include "foundation/paths.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/environment_guard.h"
 #include "support/program_state.h"
 

@@ -1,5 +1,5 @@
 #include "devices/shortcuts.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/recording_receiver.h"
 #include "support/temp_installation.h"
 #include "ui/dialogs.h"

@@ -1,6 +1,6 @@
 #include "ui/startup.h"
 
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/child_process.h"
 #include "support/environment_guard.h"
 #include "support/temp_installation.h"

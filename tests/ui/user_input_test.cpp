@@ -9,7 +9,7 @@
 #include "database/group.h"
 #include "devices/canvas.h"
 #include "elements/line.h"
-#include "foundation/settings.h"
+#include "settings/settings.h"
 #include "support/drawn_lines.h"
 #include "support/temp_installation.h"
 #include "ui/main_frame.h"

@@ -1,4 +1,4 @@
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include "foundation/palette.h"
 #include "foundation/paths.h"

@@ -1,12 +1,12 @@
-#include "foundation/settings.h"
+#include "settings/settings.h"
 
 #include "foundation/handler.h"
 #include "foundation/messages.h"
 #include "foundation/paths.h"
 #include "foundation/sheet_formats.h"
 #include "support/error_trap.h"
-#include "support/temp_installation.h"
 #include "support/scripted_shell.h"
+#include "support/temp_installation.h"
 
 #include <gtest/gtest.h>
 
