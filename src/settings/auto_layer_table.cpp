@@ -1,4 +1,4 @@
-#include "foundation/auto_layer_table.h"
+#include "settings/auto_layer_table.h"
 
 bool C_auto_layer_table::isInside(int row, int column)
 {
