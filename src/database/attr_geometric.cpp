@@ -3,9 +3,9 @@
 #include "database/layer_table.h"
 #include "database/translator_file.h"
 #include "foundation/format_ring.h"
-#include "foundation/palette.h"
 #include "foundation/sheet_formats.h"
 #include "foundation/streams.h"
+#include "settings/palette.h"
 #include "settings/settings.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "devices/surface_host.h"
 
-#include "foundation/palette.h"
+#include "settings/palette.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #include "database/attr_geometric.h"
 #include "database/group.h"
 #include "database/layer_table.h"
-#include "foundation/palette.h"
+#include "settings/palette.h"
 #include "settings/settings.h"
 #include "support/element_doubles.h"
 #include "support/recording_display.h"

@@ -3,7 +3,7 @@
 // colour a role or table holds is a colour.
 
 #include "fuzz_support.h"
-#include "foundation/palette.h"
+#include "settings/palette.h"
 #include "ui/colours_file.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "foundation/palette.h"
+#include "settings/palette.h"
 #include "support/temp_installation.h"
 #include "ui/colours_file.h"
 

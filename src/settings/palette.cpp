@@ -1,4 +1,4 @@
-#include "foundation/palette.h"
+#include "settings/palette.h"
 
 namespace {
 
