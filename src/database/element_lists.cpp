@@ -7,8 +7,8 @@
 #include "foundation/format_ring.h"
 #include "foundation/geometry_records.h"
 #include "foundation/numeric.h"
-#include "foundation/paths.h"
 #include "foundation/streams.h"
+#include "settings/paths.h"
 
 #include <algorithm>
 #include <utility>

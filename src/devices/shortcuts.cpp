@@ -1,8 +1,8 @@
 #include "devices/shortcuts.h"
 
 #include "devices/input_receiver.h"
-#include "foundation/paths.h"
 #include "foundation/streams.h"
+#include "settings/paths.h"
 #include "settings/settings.h"
 
 #include <climits>

@@ -2,9 +2,9 @@
 
 #include "database/attr_geometric.h"
 #include "foundation/numeric.h"
-#include "foundation/paths.h"
 #include "foundation/streams.h"
 #include "foundation/strings.h"
+#include "settings/paths.h"
 #include "settings/settings.h"
 
 #include <cmath>

@@ -4,12 +4,12 @@
 #include "devices/display.h"
 #include "foundation/axonometry.h"
 #include "foundation/messages.h"
-#include "foundation/paths.h"
 #include "foundation/shell.h"
 #include "foundation/streams.h"
 #include "foundation/view_hooks.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
+#include "settings/paths.h"
 
 #include <algorithm>
 #include <cmath>

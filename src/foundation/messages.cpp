@@ -3,9 +3,9 @@
 #include "foundation/error_hook.h"
 #include "foundation/format_ring.h"
 #include "foundation/formula_evaluator.h"
-#include "foundation/paths.h"
 #include "foundation/shell.h"
 #include "foundation/streams.h"
+#include "settings/paths.h"
 #include "settings/settings.h"
 
 #include <cstdarg>

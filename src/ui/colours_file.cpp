@@ -1,8 +1,8 @@
 #include "ui/colours_file.h"
 
-#include "foundation/paths.h"
 #include "foundation/streams.h"
 #include "settings/palette.h"
+#include "settings/paths.h"
 
 #include <algorithm>
 #include <cctype>

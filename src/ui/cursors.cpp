@@ -1,6 +1,6 @@
 #include "ui/cursors.h"
 
-#include "foundation/paths.h"
+#include "settings/paths.h"
 
 #include <QBitmap>
 #include <QImage>

@@ -4,9 +4,9 @@
 #include "database/drawing_file.h"
 #include "foundation/error_hook.h"
 #include "foundation/messages.h"
-#include "foundation/paths.h"
 #include "foundation/shell.h"
 #include "platform/folders.h"
+#include "settings/paths.h"
 #include "ui/program_identity.h"
 
 #include <QCoreApplication>

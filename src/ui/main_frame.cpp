@@ -2,8 +2,8 @@
 
 #include "devices/canvas.h"
 #include "foundation/messages.h"
-#include "foundation/paths.h"
 #include "foundation/shell.h"
+#include "settings/paths.h"
 #include "ui/menu.h"
 #include "ui/program_identity.h"
 #include "ui/prompt_box.h"

@@ -3,7 +3,7 @@
 #include "devices/input_receiver.h"
 #include "devices/key_codes.h"
 #include "devices/shortcuts.h"
-#include "foundation/paths.h"
+#include "settings/paths.h"
 #include "settings/settings.h"
 
 #include <QKeyEvent>

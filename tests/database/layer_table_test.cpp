@@ -1,8 +1,8 @@
 #include "database/layer_table.h"
 
 #include "foundation/messages.h"
-#include "foundation/paths.h"
 #include "foundation/streams.h"
+#include "settings/paths.h"
 #include "settings/settings.h"
 #include "support/error_trap.h"
 #include "support/temp_installation.h"

@@ -1,10 +1,10 @@
 #include "settings/settings.h"
 
 #include "exchange/file_folders.h"
-#include "foundation/paths.h"
 #include "foundation/streams.h"
 #include "foundation/strings.h"
 #include "platform/folders.h"
+#include "settings/paths.h"
 #include "support/temp_installation.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "foundation/messages.h"
 
-#include "foundation/paths.h"
+#include "settings/paths.h"
 #include "settings/settings.h"
 #include "support/error_trap.h"
 #include "support/scripted_shell.h"

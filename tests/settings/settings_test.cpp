@@ -2,8 +2,8 @@
 
 #include "foundation/handler.h"
 #include "foundation/messages.h"
-#include "foundation/paths.h"
 #include "foundation/sheet_formats.h"
+#include "settings/paths.h"
 #include "support/error_trap.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"

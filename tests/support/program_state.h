@@ -5,7 +5,7 @@
 #include "devices/surface_state.h"
 #include "foundation/axonometry.h"
 #include "foundation/messages.h"
-#include "foundation/paths.h"
+#include "settings/paths.h"
 #include "settings/settings.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
 #include "foundation/format_ring.h"
-#include "foundation/paths.h"
+#include "settings/paths.h"
 #include "support/environment_guard.h"
 
 #include <gtest/gtest.h>

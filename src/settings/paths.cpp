@@ -1,4 +1,4 @@
-#include "foundation/paths.h"
+#include "settings/paths.h"
 
 #include "foundation/format_ring.h"
 #include "platform/folders.h"
