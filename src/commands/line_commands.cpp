@@ -12,8 +12,8 @@
 #include "database/database.h"
 #include "foundation/messages.h"
 #include "foundation/type_set.h"
-#include "foundation/view_hooks.h"
 #include "settings/settings.h"
+#include "settings/view_hooks.h"
 
 uint8_t constructionCursor = 0;
 

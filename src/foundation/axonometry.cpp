@@ -1,8 +1,8 @@
 #include "foundation/axonometry.h"
 
 #include "foundation/numeric.h"
-#include "foundation/view_hooks.h"
 #include "settings/settings.h"
+#include "settings/view_hooks.h"
 
 #include <cmath>
 #include <memory>

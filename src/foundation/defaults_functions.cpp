@@ -6,10 +6,10 @@
 #include "foundation/messages.h"
 #include "foundation/shell.h"
 #include "foundation/streams.h"
-#include "foundation/view_hooks.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
 #include "settings/paths.h"
+#include "settings/view_hooks.h"
 
 #include <algorithm>
 #include <cmath>

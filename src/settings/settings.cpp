@@ -1,9 +1,9 @@
 #include "settings/settings.h"
 
-#include "foundation/view_hooks.h"
 #include "platform/folders.h"
 #include "settings/palette.h"
 #include "settings/paths.h"
+#include "settings/view_hooks.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "controller/neighbour_links.h"
 #include "devices/surface_host.h"
-#include "foundation/view_hooks.h"
+#include "settings/view_hooks.h"
 #include "ui/colours_file.h"
 #include "ui/cursors.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/view_hooks.h"
+#include "settings/view_hooks.h"
 
 #include <sstream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "foundation/view_hooks.h"
+#include "settings/view_hooks.h"
 
 #include "settings/settings.h"
 
