@@ -5,8 +5,8 @@
 #include "database/geometric.h"
 #include "devices/display.h"
 #include "elements/line.h"
-#include "foundation/axonometry.h"
 #include "foundation/numeric.h"
+#include "settings/axonometry.h"
 #include "settings/settings.h"
 
 #include <utility>

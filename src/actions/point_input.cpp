@@ -11,11 +11,11 @@
 #include "devices/key_codes.h"
 #include "elements/arc.h"
 #include "elements/line.h"
-#include "foundation/axonometry.h"
 #include "foundation/format_ring.h"
 #include "foundation/intersections.h"
 #include "foundation/messages.h"
 #include "foundation/numeric.h"
+#include "settings/axonometry.h"
 #include "settings/settings.h"
 
 #include <cmath>

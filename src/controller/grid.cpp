@@ -1,8 +1,8 @@
 #include "controller/grid.h"
 
 #include "devices/canvas.h"
-#include "foundation/axonometry.h"
 #include "foundation/numeric.h"
+#include "settings/axonometry.h"
 #include "settings/settings.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "controller/asm_data.h"
 #include "elements/line.h"
-#include "foundation/axonometry.h"
 #include "preview_display.h"
+#include "settings/axonometry.h"
 #include "settings/settings.h"
 
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "elements/construction_line.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
-#include "foundation/axonometry.h"
+#include "settings/axonometry.h"
 #include "settings/settings.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"

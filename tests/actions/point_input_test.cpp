@@ -5,8 +5,8 @@
 #include "devices/key_codes.h"
 #include "elements/arc.h"
 #include "elements/line.h"
-#include "foundation/axonometry.h"
 #include "point_entry_fixture.h"
+#include "settings/axonometry.h"
 
 namespace {
 

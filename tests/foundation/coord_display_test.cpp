@@ -1,6 +1,6 @@
 #include "foundation/coord_display.h"
 
-#include "foundation/axonometry.h"
+#include "settings/axonometry.h"
 #include "settings/settings.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"

@@ -3,8 +3,8 @@
 #include "controller/grid.h"
 #include "controller/pointer_modifier.h"
 #include "devices/surface_state.h"
-#include "foundation/axonometry.h"
 #include "foundation/messages.h"
+#include "settings/axonometry.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 

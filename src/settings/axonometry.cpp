@@ -1,4 +1,4 @@
-#include "foundation/axonometry.h"
+#include "settings/axonometry.h"
 
 #include "foundation/numeric.h"
 #include "settings/settings.h"

@@ -1,4 +1,4 @@
-#include "foundation/axonometry.h"
+#include "settings/axonometry.h"
 
 #include "settings/settings.h"
 #include "support/recording_view_hooks.h"
