@@ -1,12 +1,12 @@
 #include "actions/coord_entry.h"
 
-#include "controller/pointer_modifier.h"
 #include "devices/display.h"
 #include "devices/key_codes.h"
 #include "foundation/format_ring.h"
 #include "foundation/geometry_records.h"
 #include "foundation/messages.h"
 #include "foundation/numeric.h"
+#include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 
 #include <cmath>

@@ -4,7 +4,6 @@
 #include "controller/function_table.h"
 #include "controller/grid.h"
 #include "controller/input_checks.h"
-#include "controller/pointer_modifier.h"
 #include "controller/type_sets.h"
 #include "database/database.h"
 #include "database/geometric.h"
@@ -16,6 +15,7 @@
 #include "foundation/messages.h"
 #include "foundation/numeric.h"
 #include "settings/axonometry.h"
+#include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "controller/automaton.h"
 
 #include "controller/neighbour_links.h"
-#include "controller/pointer_modifier.h"
 #include "devices/surface_state.h"
 #include "foundation/error_hook.h"
+#include "settings/pointer_modifier.h"
 
 #include <utility>
 

@@ -3,7 +3,6 @@
 #include "actions/point_input.h"
 #include "controller/grid.h"
 #include "controller/neighbour_links.h"
-#include "controller/pointer_modifier.h"
 #include "database/database.h"
 #include "devices/key_codes.h"
 #include "elements/line.h"
@@ -12,6 +11,7 @@
 #include "foundation/numeric.h"
 #include "foundation/shell.h"
 #include "foundation/system_function.h"
+#include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "foundation/coord_display.h"
 
-#include "controller/pointer_modifier.h"
 #include "foundation/format_ring.h"
 #include "foundation/geometry_records.h"
 #include "foundation/numeric.h"
 #include "foundation/shell.h"
 #include "settings/axonometry.h"
+#include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controller/automaton.h"
-#include "controller/pointer_modifier.h"
+#include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"

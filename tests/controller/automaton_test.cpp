@@ -1,7 +1,7 @@
 #include "controller/automaton.h"
 #include "controller/neighbour_links.h"
-#include "controller/pointer_modifier.h"
 #include "devices/surface_state.h"
+#include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 #include "support/error_trap.h"
 #include "support/scripted_automaton.h"

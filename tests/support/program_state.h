@@ -1,11 +1,11 @@
 #pragma once
 
 #include "controller/grid.h"
-#include "controller/pointer_modifier.h"
 #include "devices/surface_state.h"
 #include "foundation/messages.h"
 #include "settings/axonometry.h"
 #include "settings/paths.h"
+#include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 
 #include <filesystem>

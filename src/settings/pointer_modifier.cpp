@@ -1,4 +1,4 @@
-#include "controller/pointer_modifier.h"
+#include "settings/pointer_modifier.h"
 
 #include "settings/settings.h"
 
