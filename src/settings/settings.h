@@ -2,12 +2,12 @@
 
 #include "database/layer_table.h"
 #include "foundation/chunked_lists.h"
-#include "foundation/coord_display.h"
 #include "foundation/geometry.h"
 #include "foundation/geometry_records.h"
 #include "foundation/strings.h"
 #include "foundation/system_function.h"
 #include "settings/auto_layer_table.h"
+#include "settings/coord_display.h"
 
 #include <climits>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "controller/grid.h"
 #include "controller/system_function_registry.h"
-#include "foundation/coord_display.h"
 #include "settings/axonometry.h"
+#include "settings/coord_display.h"
 #include "settings/settings.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"

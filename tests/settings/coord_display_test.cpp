@@ -1,4 +1,4 @@
-#include "foundation/coord_display.h"
+#include "settings/coord_display.h"
 
 #include "settings/axonometry.h"
 #include "settings/settings.h"

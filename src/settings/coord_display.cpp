@@ -1,4 +1,4 @@
-#include "foundation/coord_display.h"
+#include "settings/coord_display.h"
 
 #include "foundation/format_ring.h"
 #include "foundation/geometry_records.h"
