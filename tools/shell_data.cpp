@@ -1,8 +1,8 @@
 #include "shell_data.h"
 
 #include "devices/bitmap.h"
-#include "foundation/messages.h"
 #include "platform/cp1252.h"
+#include "settings/messages.h"
 #include "ui/tooltips.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "devices/key_codes.h"
 #include "foundation/format_ring.h"
 #include "foundation/geometry_records.h"
-#include "foundation/messages.h"
 #include "foundation/numeric.h"
+#include "settings/messages.h"
 #include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 

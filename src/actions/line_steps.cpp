@@ -10,10 +10,10 @@
 #include "elements/construction_line.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
-#include "foundation/messages.h"
 #include "foundation/numeric.h"
 #include "foundation/type_set.h"
 #include "settings/axonometry.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 
 #include <cmath>

@@ -12,9 +12,9 @@
 #include "elements/line.h"
 #include "foundation/format_ring.h"
 #include "foundation/intersections.h"
-#include "foundation/messages.h"
 #include "foundation/numeric.h"
 #include "settings/axonometry.h"
+#include "settings/messages.h"
 #include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 

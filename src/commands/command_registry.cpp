@@ -4,7 +4,7 @@
 #include "commands/general_commands.h"
 #include "commands/line_commands.h"
 #include "controller/system_function_registry.h"
-#include "foundation/messages.h"
+#include "settings/messages.h"
 
 bool C_command_registry::registerCommand(int number, T_command_factory factory)
 {

@@ -2,7 +2,7 @@
 
 #include "controller/automaton.h"
 #include "foundation/handler.h"
-#include "foundation/messages.h"
+#include "settings/messages.h"
 
 #include <span>
 

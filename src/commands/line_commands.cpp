@@ -10,8 +10,8 @@
 #include "controller/function_table.h"
 #include "controller/input_checks.h"
 #include "database/database.h"
-#include "foundation/messages.h"
 #include "foundation/type_set.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 #include "settings/view_hooks.h"
 

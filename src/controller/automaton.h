@@ -3,7 +3,7 @@
 #include "controller/asm_data.h"
 #include "foundation/geometry.h"
 #include "foundation/handler.h"
-#include "foundation/messages.h"
+#include "settings/messages.h"
 
 #include <cstdint>
 #include <memory>

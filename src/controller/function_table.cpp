@@ -7,10 +7,10 @@
 #include "devices/key_codes.h"
 #include "elements/line.h"
 #include "foundation/format_ring.h"
-#include "foundation/messages.h"
 #include "foundation/numeric.h"
 #include "foundation/shell.h"
 #include "foundation/system_function.h"
+#include "settings/messages.h"
 #include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 

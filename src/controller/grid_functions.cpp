@@ -3,10 +3,10 @@
 #include "controller/grid.h"
 #include "controller/system_function_registry.h"
 #include "foundation/format_ring.h"
-#include "foundation/messages.h"
 #include "foundation/strings.h"
 #include "settings/axonometry.h"
 #include "settings/coord_display.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "database/geometric.h"
 #include "devices/key_codes.h"
 #include "elements/arc.h"
-#include "foundation/messages.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "controller/settings_functions.h"
 
 #include "controller/system_function_registry.h"
-#include "foundation/messages.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "database/element_lists.h"
 #include "database/type_codes.h"
 #include "foundation/error_hook.h"
-#include "foundation/messages.h"
 #include "foundation/numeric.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "database/element_factory.h"
 #include "database/translator_file.h"
 #include "foundation/error_hook.h"
-#include "foundation/messages.h"
 #include "foundation/streams.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "database/translator_file.h"
 #include "foundation/error_hook.h"
 #include "foundation/format_ring.h"
-#include "foundation/messages.h"
 #include "foundation/streams.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 
 #include <cstring>

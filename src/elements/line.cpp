@@ -8,9 +8,9 @@
 #include "foundation/break_line.h"
 #include "foundation/format_ring.h"
 #include "foundation/intersections.h"
-#include "foundation/messages.h"
 #include "foundation/numeric.h"
 #include "foundation/streams.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 
 #include <algorithm>

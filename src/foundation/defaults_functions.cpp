@@ -2,12 +2,12 @@
 
 #include "database/database.h"
 #include "devices/display.h"
-#include "foundation/messages.h"
 #include "foundation/shell.h"
 #include "foundation/streams.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
 #include "settings/axonometry.h"
+#include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/view_hooks.h"
 

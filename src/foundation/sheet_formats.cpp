@@ -1,8 +1,8 @@
 #include "foundation/sheet_formats.h"
 
 #include "foundation/format_ring.h"
-#include "foundation/messages.h"
 #include "foundation/shell.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/geometry.h"
-#include "foundation/messages.h"
 #include "foundation/strings.h"
+#include "settings/messages.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "ui/dialogs.h"
 
-#include "foundation/messages.h"
 #include "platform/cp1252.h"
+#include "settings/messages.h"
 
 #include <QApplication>
 #include <QGridLayout>

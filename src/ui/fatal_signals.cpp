@@ -3,9 +3,9 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "foundation/error_hook.h"
-#include "foundation/messages.h"
 #include "foundation/shell.h"
 #include "platform/folders.h"
+#include "settings/messages.h"
 #include "settings/paths.h"
 #include "ui/program_identity.h"
 

@@ -1,8 +1,8 @@
 #include "ui/main_frame.h"
 
 #include "devices/canvas.h"
-#include "foundation/messages.h"
 #include "foundation/shell.h"
+#include "settings/messages.h"
 #include "settings/paths.h"
 #include "ui/menu.h"
 #include "ui/program_identity.h"

@@ -1,7 +1,7 @@
 #include "ui/tooltips.h"
 
 #include "foundation/format_ring.h"
-#include "foundation/messages.h"
+#include "settings/messages.h"
 
 namespace {
 

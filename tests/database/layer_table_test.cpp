@@ -1,7 +1,7 @@
 #include "database/layer_table.h"
 
-#include "foundation/messages.h"
 #include "foundation/streams.h"
+#include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 #include "support/error_trap.h"

@@ -1,9 +1,9 @@
 #include "settings/settings.h"
 
 #include "database/database.h"
-#include "foundation/messages.h"
 #include "foundation/shell.h"
 #include "settings/axonometry.h"
+#include "settings/messages.h"
 #include "support/element_doubles.h"
 #include "support/environment_guard.h"
 #include "support/recording_display.h"

@@ -3,8 +3,8 @@
 // Every text gives a finite value, the same one each time; errors come with an error text.
 
 #include "foundation/formula_evaluator.h"
-#include "foundation/messages.h"
 #include "fuzz_support.h"
+#include "settings/messages.h"
 
 #include <cmath>
 #include <cstddef>

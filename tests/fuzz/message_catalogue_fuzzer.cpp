@@ -4,8 +4,8 @@
 // the default layers).
 
 #include "database/layer_table.h"
-#include "foundation/messages.h"
 #include "fuzz_support.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 
 #include <cstddef>

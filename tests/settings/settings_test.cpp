@@ -1,8 +1,8 @@
 #include "settings/settings.h"
 
 #include "foundation/handler.h"
-#include "foundation/messages.h"
 #include "foundation/sheet_formats.h"
+#include "settings/messages.h"
 #include "settings/paths.h"
 #include "support/error_trap.h"
 #include "support/scripted_shell.h"

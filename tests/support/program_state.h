@@ -2,8 +2,8 @@
 
 #include "controller/grid.h"
 #include "devices/surface_state.h"
-#include "foundation/messages.h"
 #include "settings/axonometry.h"
+#include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/pointer_modifier.h"
 #include "settings/settings.h"

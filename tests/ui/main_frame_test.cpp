@@ -6,7 +6,7 @@
 #include "devices/canvas.h"
 #include "elements/element_classes.h"
 #include "elements/line.h"
-#include "foundation/messages.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 #include "settings/view_hooks.h"
 #include "support/image_pixels.h"

@@ -1,4 +1,4 @@
-#include "foundation/messages.h"
+#include "settings/messages.h"
 #include "ui/colours_file.h"
 #include "ui/dialog_shell.h"
 #include "ui/dialogs.h"

@@ -1,4 +1,4 @@
-#include "foundation/messages.h"
+#include "settings/messages.h"
 
 #include "foundation/error_hook.h"
 #include "foundation/format_ring.h"

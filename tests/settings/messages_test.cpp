@@ -1,4 +1,4 @@
-#include "foundation/messages.h"
+#include "settings/messages.h"
 
 #include "settings/paths.h"
 #include "settings/settings.h"
