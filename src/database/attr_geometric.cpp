@@ -3,10 +3,10 @@
 #include "database/layer_table.h"
 #include "database/translator_file.h"
 #include "foundation/format_ring.h"
-#include "foundation/sheet_formats.h"
 #include "foundation/streams.h"
 #include "settings/palette.h"
 #include "settings/settings.h"
+#include "settings/sheet_formats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "settings/settings.h"
 
 #include "foundation/handler.h"
-#include "foundation/sheet_formats.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
+#include "settings/sheet_formats.h"
 #include "support/error_trap.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"

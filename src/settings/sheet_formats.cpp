@@ -1,4 +1,4 @@
-#include "foundation/sheet_formats.h"
+#include "settings/sheet_formats.h"
 
 #include "foundation/format_ring.h"
 #include "foundation/shell.h"
