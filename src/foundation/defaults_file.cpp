@@ -1,10 +1,10 @@
 #include "settings/settings.h"
 
-#include "exchange/file_folders.h"
 #include "foundation/streams.h"
 #include "foundation/strings.h"
 #include "platform/cp1252.h"
 #include "platform/folders.h"
+#include "settings/file_folders.h"
 #include "settings/paths.h"
 
 #include <cfloat>

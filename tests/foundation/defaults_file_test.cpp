@@ -1,9 +1,9 @@
 #include "settings/settings.h"
 
-#include "exchange/file_folders.h"
 #include "foundation/streams.h"
 #include "foundation/strings.h"
 #include "platform/folders.h"
+#include "settings/file_folders.h"
 #include "settings/paths.h"
 #include "support/temp_installation.h"
 

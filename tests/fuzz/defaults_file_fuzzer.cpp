@@ -4,9 +4,9 @@
 // writes as 0 and reads as none), so the first file written may change once; the second must
 // not. The slants are kept as floats, so their lines may differ in the last decimals.
 
-#include "exchange/file_folders.h"
 #include "foundation/strings.h"
 #include "fuzz_support.h"
+#include "settings/file_folders.h"
 #include "settings/settings.h"
 
 #include <cmath>

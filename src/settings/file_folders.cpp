@@ -1,4 +1,4 @@
-#include "exchange/file_folders.h"
+#include "settings/file_folders.h"
 
 namespace {
 C_file_folders folders;
