@@ -1,7 +1,7 @@
 #include "shell_data.h"
 
 #include "devices/bitmap.h"
-#include "platform/cp1252.h"
+#include "settings/cp1252.h"
 #include "settings/messages.h"
 #include "ui/tooltips.h"
 

@@ -2,8 +2,8 @@
 
 #include "foundation/streams.h"
 #include "foundation/strings.h"
-#include "platform/cp1252.h"
 #include "platform/folders.h"
+#include "settings/cp1252.h"
 #include "settings/file_folders.h"
 #include "settings/paths.h"
 

@@ -1,6 +1,6 @@
 #include "ui/dialog_shell.h"
 
-#include "platform/cp1252.h"
+#include "settings/cp1252.h"
 #include "ui/dialogs.h"
 #include "ui/prompt_box.h"
 

@@ -1,6 +1,6 @@
 #include "ui/dialogs.h"
 
-#include "platform/cp1252.h"
+#include "settings/cp1252.h"
 #include "settings/messages.h"
 
 #include <QApplication>

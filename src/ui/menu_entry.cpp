@@ -4,7 +4,7 @@
 #include "devices/input_receiver.h"
 #include "devices/key_codes.h"
 #include "devices/shortcuts.h"
-#include "platform/cp1252.h"
+#include "settings/cp1252.h"
 #include "settings/settings.h"
 #include "ui/colours_file.h"
 #include "ui/dialogs.h"

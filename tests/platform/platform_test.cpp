@@ -1,6 +1,6 @@
-#include "platform/cp1252.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
+#include "settings/cp1252.h"
 #include "support/environment_guard.h"
 
 #include <gtest/gtest.h>

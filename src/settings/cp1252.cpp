@@ -1,4 +1,4 @@
-#include "platform/cp1252.h"
+#include "settings/cp1252.h"
 
 #include <QList>
 
