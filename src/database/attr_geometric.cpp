@@ -1,9 +1,9 @@
 #include "database/attr_geometric.h"
 
-#include "database/layer_table.h"
 #include "database/translator_file.h"
 #include "foundation/format_ring.h"
 #include "foundation/streams.h"
+#include "settings/layer_table.h"
 #include "settings/palette.h"
 #include "settings/settings.h"
 #include "settings/sheet_formats.h"

@@ -1,11 +1,11 @@
 #include "database/translator_file.h"
 
-#include "database/layer_table.h"
 #include "database/plane.h"
 #include "database/type_codes.h"
 #include "foundation/format_ring.h"
 #include "foundation/geometry_records.h"
 #include "foundation/streams.h"
+#include "settings/layer_table.h"
 #include "settings/settings.h"
 
 namespace {

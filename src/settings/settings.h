@@ -1,6 +1,5 @@
 #pragma once
 
-#include "database/layer_table.h"
 #include "foundation/chunked_lists.h"
 #include "foundation/geometry.h"
 #include "foundation/geometry_records.h"
@@ -8,6 +7,7 @@
 #include "foundation/system_function.h"
 #include "settings/auto_layer_table.h"
 #include "settings/coord_display.h"
+#include "settings/layer_table.h"
 
 #include <climits>
 #include <cstdint>

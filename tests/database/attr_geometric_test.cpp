@@ -1,6 +1,6 @@
 #include "database/attr_geometric.h"
 #include "database/group.h"
-#include "database/layer_table.h"
+#include "settings/layer_table.h"
 #include "settings/palette.h"
 #include "settings/settings.h"
 #include "support/element_doubles.h"

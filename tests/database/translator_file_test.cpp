@@ -2,11 +2,11 @@
 
 #include "database/attr_geometric.h"
 #include "database/group.h"
-#include "database/layer_table.h"
 #include "database/plane.h"
 #include "database/type_codes.h"
 #include "foundation/format_ring.h"
 #include "foundation/streams.h"
+#include "settings/layer_table.h"
 #include "settings/settings.h"
 #include "support/temp_installation.h"
 

@@ -2,9 +2,9 @@
 // written as a listing and as the drawing file's layer records. A listing the program wrote
 // must read back to the same listing, and its layer records back whole.
 
-#include "database/layer_table.h"
 #include "foundation/streams.h"
 #include "fuzz_support.h"
+#include "settings/layer_table.h"
 #include "settings/settings.h"
 
 #include <cstddef>

@@ -8,13 +8,13 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/group.h"
-#include "database/layer_table.h"
 #include "database/plane.h"
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
 #include "foundation/streams.h"
 #include "fuzz_support.h"
+#include "settings/layer_table.h"
 #include "settings/settings.h"
 
 #include <cstdio>

@@ -3,8 +3,8 @@
 // and used where the settings put catalogue texts into their own (the scale field, the names of
 // the default layers).
 
-#include "database/layer_table.h"
 #include "fuzz_support.h"
+#include "settings/layer_table.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 

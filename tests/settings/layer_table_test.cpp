@@ -1,4 +1,4 @@
-#include "database/layer_table.h"
+#include "settings/layer_table.h"
 
 #include "foundation/streams.h"
 #include "settings/messages.h"

@@ -1,4 +1,4 @@
-#include "database/layer_table.h"
+#include "settings/layer_table.h"
 
 #include "database/database.h"
 #include "database/drawing_header.h"
