@@ -5,11 +5,11 @@
 #include "devices/input_receiver.h"
 #include "devices/surface_host.h"
 #include "devices/surface_state.h"
-#include "devices/thin_lines.h"
 #include "foundation/chunked_lists.h"
 #include "foundation/geometry_records.h"
 #include "foundation/intersections.h"
 #include "settings/settings.h"
+#include "surfaces/thin_lines.h"
 
 #include <QCursor>
 #include <QGuiApplication>

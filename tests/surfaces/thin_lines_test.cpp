@@ -1,4 +1,4 @@
-#include "devices/thin_lines.h"
+#include "surfaces/thin_lines.h"
 
 #include <QPainter>
 #include <QPen>
