@@ -1,8 +1,8 @@
 #include "devices/canvas.h"
 
 #include "database/database.h"
-#include "devices/surface_host.h"
 #include "devices/surface_state.h"
+#include "surfaces/surface_host.h"
 
 #include <algorithm>
 #include <cmath>

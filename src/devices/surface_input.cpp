@@ -10,9 +10,9 @@
 #include "devices/input_receiver.h"
 #include "devices/key_codes.h"
 #include "devices/shortcuts.h"
-#include "devices/surface_host.h"
 #include "devices/surface_state.h"
 #include "settings/settings.h"
+#include "surfaces/surface_host.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controller/neighbour_links.h"
-#include "devices/surface_host.h"
 #include "settings/view_hooks.h"
+#include "surfaces/surface_host.h"
 #include "ui/colours_file.h"
 #include "ui/cursors.h"
 

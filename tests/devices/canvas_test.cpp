@@ -1,11 +1,11 @@
 #include "devices/canvas.h"
 
-#include "devices/surface_host.h"
 #include "devices/surface_state.h"
 #include "foundation/chunked_lists.h"
 #include "foundation/geometry_records.h"
 #include "support/recording_receiver.h"
 #include "support/temp_installation.h"
+#include "surfaces/surface_host.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "devices/surface_host.h"
+#include "surfaces/surface_host.h"
 
 #include "settings/palette.h"
 
