@@ -4,7 +4,7 @@
 #include "bench_drawing.h"
 
 #include "database/group.h"
-#include "devices/subscreen.h"
+#include "surfaces/subscreen.h"
 
 #include <QApplication>
 

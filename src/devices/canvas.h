@@ -1,7 +1,7 @@
 #pragma once
 
-#include "devices/subscreen.h"
 #include "foundation/lists.h"
+#include "surfaces/subscreen.h"
 
 // The main drawing surface. It can open further views, surfaces that show other windows of the
 // same drawing: every drawing call made on the canvas is repeated in each view, so an element

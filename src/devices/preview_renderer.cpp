@@ -1,7 +1,7 @@
 #include "devices/preview_renderer.h"
 
 #include "database/database.h"
-#include "devices/subscreen.h"
+#include "surfaces/subscreen.h"
 
 #include <QApplication>
 #include <QBuffer>

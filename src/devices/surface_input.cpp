@@ -2,7 +2,7 @@
 // codes for the controller, the cross-hair that follows the pointer, the start of the top-level
 // window's timers, and the two zooms that need no command.
 
-#include "devices/subscreen.h"
+#include "surfaces/subscreen.h"
 
 #include "database/database.h"
 #include "database/group.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "devices/subscreen.h"
 #include "devices/surface_state.h"
 #include "support/recording_receiver.h"
 #include "support/temp_installation.h"
+#include "surfaces/subscreen.h"
 #include "surfaces/surface_host.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "devices/key_codes.h"
 #include "devices/shortcuts.h"
-#include "devices/subscreen.h"
+#include "surfaces/subscreen.h"
 
 #include "screen_fixture.h"
 #include "settings/settings.h"

@@ -1,4 +1,4 @@
-#include "devices/subscreen.h"
+#include "surfaces/subscreen.h"
 
 #include "database/database.h"
 #include "devices/canvas.h"

@@ -1,4 +1,4 @@
-#include "devices/subscreen.h"
+#include "surfaces/subscreen.h"
 
 #include "foundation/chunked_lists.h"
 #include "foundation/geometry_records.h"
