@@ -1,9 +1,9 @@
 #include "controller/grid.h"
 
-#include "devices/canvas.h"
 #include "foundation/numeric.h"
 #include "settings/axonometry.h"
 #include "settings/settings.h"
+#include "surfaces/canvas.h"
 
 #include <algorithm>
 #include <cmath>

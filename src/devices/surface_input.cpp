@@ -6,12 +6,12 @@
 
 #include "database/database.h"
 #include "database/group.h"
-#include "devices/canvas.h"
 #include "devices/input_receiver.h"
 #include "devices/key_codes.h"
 #include "devices/shortcuts.h"
 #include "devices/surface_state.h"
 #include "settings/settings.h"
+#include "surfaces/canvas.h"
 #include "surfaces/surface_host.h"
 
 #include <QApplication>

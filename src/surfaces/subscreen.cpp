@@ -1,13 +1,13 @@
 #include "surfaces/subscreen.h"
 
 #include "database/database.h"
-#include "devices/canvas.h"
 #include "devices/input_receiver.h"
 #include "devices/surface_state.h"
 #include "foundation/chunked_lists.h"
 #include "foundation/geometry_records.h"
 #include "foundation/intersections.h"
 #include "settings/settings.h"
+#include "surfaces/canvas.h"
 #include "surfaces/surface_host.h"
 #include "surfaces/thin_lines.h"
 

@@ -1,7 +1,7 @@
 #include "ui/file_actions.h"
 
 #include "database/drawing_file.h"
-#include "devices/canvas.h"
+#include "surfaces/canvas.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 #include "ui/main_frame.h"
 
-#include "devices/canvas.h"
 #include "foundation/shell.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
+#include "surfaces/canvas.h"
 #include "ui/menu.h"
 #include "ui/program_identity.h"
 #include "ui/prompt_box.h"

@@ -1,4 +1,4 @@
-#include "devices/canvas.h"
+#include "surfaces/canvas.h"
 
 #include "devices/surface_state.h"
 #include "foundation/chunked_lists.h"

@@ -1,4 +1,4 @@
-#include "devices/canvas.h"
+#include "surfaces/canvas.h"
 
 #include "database/database.h"
 #include "devices/surface_state.h"
