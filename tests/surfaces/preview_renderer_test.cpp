@@ -1,4 +1,4 @@
-#include "devices/preview_renderer.h"
+#include "surfaces/preview_renderer.h"
 
 #include "database/database.h"
 #include "database/drawing_file.h"
