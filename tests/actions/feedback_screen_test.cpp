@@ -1,6 +1,6 @@
 #include "actions/line_previews.h"
 #include "controller/asm_data.h"
-#include "devices/screen_fixture.h"
+#include "support/screen_fixture.h"
 
 #include <gtest/gtest.h>
 
