@@ -1,10 +1,10 @@
 #include "database/geometric.h"
 
-#include "controller/update_list.h"
 #include "database/address_map.h"
 #include "database/drawing_header.h"
 #include "database/group.h"
 #include "database/type_codes.h"
+#include "database/update_list.h"
 #include "foundation/error_hook.h"
 #include "foundation/streams.h"
 #include "settings/settings.h"

@@ -1,7 +1,7 @@
 #include "database/geometric.h"
 
-#include "controller/update_list.h"
 #include "database/group.h"
+#include "database/update_list.h"
 #include "settings/settings.h"
 #include "support/element_doubles.h"
 #include "support/error_trap.h"

@@ -1,6 +1,6 @@
 #include "database/group.h"
 
-#include "controller/update_list.h"
+#include "database/update_list.h"
 #include "settings/settings.h"
 #include "support/element_doubles.h"
 #include "support/recording_display.h"

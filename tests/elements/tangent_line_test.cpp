@@ -1,6 +1,5 @@
 #include "elements/tangent_line.h"
 
-#include "controller/update_list.h"
 #include "database/address_map.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
@@ -8,6 +7,7 @@
 #include "database/element_factory.h"
 #include "database/group.h"
 #include "database/translator_file.h"
+#include "database/update_list.h"
 #include "elements/arc.h"
 #include "elements/element_classes.h"
 #include "foundation/streams.h"

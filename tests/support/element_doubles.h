@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controller/update_list.h"
 #include "database/geometric.h"
+#include "database/update_list.h"
 #include "devices/display.h"
 
 #include <functional>

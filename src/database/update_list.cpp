@@ -1,4 +1,4 @@
-#include "controller/update_list.h"
+#include "database/update_list.h"
 
 #include "database/type_codes.h"
 

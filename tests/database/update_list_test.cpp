@@ -1,4 +1,4 @@
-#include "controller/update_list.h"
+#include "database/update_list.h"
 
 #include "support/element_doubles.h"
 #include "support/recording_display.h"
