@@ -1,8 +1,8 @@
 #include "database/database.h"
 
-#include "controller/plot_support.h"
 #include "database/address_map.h"
 #include "database/element_lists.h"
+#include "database/plot_support.h"
 #include "database/type_codes.h"
 #include "foundation/error_hook.h"
 #include "foundation/numeric.h"

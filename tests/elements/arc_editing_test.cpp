@@ -1,6 +1,6 @@
-#include "controller/plot_support.h"
 #include "database/database.h"
 #include "database/group.h"
+#include "database/plot_support.h"
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "settings/settings.h"

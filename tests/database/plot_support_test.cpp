@@ -1,4 +1,4 @@
-#include "controller/plot_support.h"
+#include "database/plot_support.h"
 
 #include "database/group.h"
 #include "elements/line.h"
