@@ -1,9 +1,9 @@
 #include "actions/point_input.h"
 
 #include "actions/coord_entry.h"
+#include "actions/input_checks.h"
 #include "controller/function_table.h"
 #include "controller/grid.h"
-#include "controller/input_checks.h"
 #include "controller/type_sets.h"
 #include "database/database.h"
 #include "database/geometric.h"

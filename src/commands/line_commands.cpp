@@ -1,6 +1,7 @@
 #include "commands/line_commands.h"
 
 #include "actions/feedbacks.h"
+#include "actions/input_checks.h"
 #include "actions/line_previews.h"
 #include "actions/line_steps.h"
 #include "actions/point_input.h"
@@ -8,7 +9,6 @@
 #include "commands/command_table.h"
 #include "controller/flash_steps.h"
 #include "controller/function_table.h"
-#include "controller/input_checks.h"
 #include "database/database.h"
 #include "foundation/type_set.h"
 #include "settings/messages.h"

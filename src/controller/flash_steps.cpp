@@ -1,7 +1,7 @@
 #include "controller/flash_steps.h"
 
+#include "actions/input_checks.h"
 #include "controller/asm_data.h"
-#include "controller/input_checks.h"
 #include "database/element_lists.h"
 
 short A_flash_element::DoIt(C_asm_data *data, C_point, int)

@@ -1,4 +1,4 @@
-#include "controller/input_checks.h"
+#include "actions/input_checks.h"
 
 #include "actions/point_input.h"
 #include "controller/grid.h"

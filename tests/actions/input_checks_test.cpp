@@ -1,4 +1,4 @@
-#include "controller/input_checks.h"
+#include "actions/input_checks.h"
 
 #include "controller/flash_steps.h"
 #include "controller/grid.h"
