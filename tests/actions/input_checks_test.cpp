@@ -1,6 +1,6 @@
 #include "actions/input_checks.h"
 
-#include "controller/flash_steps.h"
+#include "actions/flash_steps.h"
 #include "controller/grid.h"
 #include "database/group.h"
 #include "elements/arc.h"

@@ -1,4 +1,4 @@
-#include "controller/flash_steps.h"
+#include "actions/flash_steps.h"
 
 #include "actions/input_checks.h"
 #include "controller/asm_data.h"
