@@ -170,6 +170,15 @@ void setQuietRemoval(bool on)
 
 // Construction and destruction.
 
+void deleteElements(C_mglist &list)
+{
+    for (int i = 0; i < list.count(); ++i) {
+        C_geometric *&entry = list[i];
+        delete entry;
+        entry = nullptr;
+    }
+}
+
 C_geometric::C_geometric() : flags(settings().getDefaultElementFlags()) {}
 
 C_geometric::C_geometric(const C_geometric &other)

@@ -384,3 +384,6 @@ private:
     // Read from a drawing file and not resolved yet: the map keeps the file ids it names.
     bool awaitingFileIds = false;
 };
+
+// Destroys every element the list points to and sets its entry to null; the count stays.
+void deleteElements(C_mglist &list);

@@ -1,6 +1,5 @@
 #include "foundation/chunked_lists.h"
 
-#include "database/geometric.h"
 #include "foundation/error_hook.h"
 
 #include <utility>
@@ -99,15 +98,6 @@ void C_mglist::clear()
     }
     first.next = first.previous = &first;
     entries = 0;
-}
-
-void C_mglist::deleteAll()
-{
-    for (int i = 0; i < entries; ++i) {
-        C_geometric *&entry = (*this)[i];
-        delete entry;
-        entry = nullptr;
-    }
 }
 
 void C_mglist::appendAll(const C_mglist &other)

@@ -29,9 +29,6 @@ public:
     int count() const { return entries; }
     // Keeps only the first block of the first node; count 0.
     void clear();
-    // Destroys every element the list points to and sets its entry to null; the count stays.
-    void deleteAll();
-
 private:
     struct Node
     {

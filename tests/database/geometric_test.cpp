@@ -701,3 +701,41 @@ TEST_F(GeometricTest, PrivateDumpListsTheFieldsOneALine)
 }
 
 } // namespace
+
+namespace {
+
+// Elements need the settings object for their default flags.
+class MglistElementsTest : public TempInstallation
+{
+};
+
+// Counts how many of its kind were destroyed.
+class C_counted_element : public C_geometric
+{
+public:
+    explicit C_counted_element(int &destroyed) : destroyed(destroyed) {}
+    ~C_counted_element() override { ++destroyed; }
+
+private:
+    int &destroyed;
+};
+
+} // namespace
+
+TEST_F(MglistElementsTest, DeleteElementsDestroysTheElementsAndLeavesNullEntries)
+{
+    int destroyed = 0;
+    C_mglist list(2);
+    list.append(new C_counted_element(destroyed));
+    list.append(nullptr);
+    for (int i = 0; i < 3; ++i)
+        list.append(new C_counted_element(destroyed));
+
+    deleteElements(list);
+    EXPECT_EQ(destroyed, 4);
+    ASSERT_EQ(list.count(), 5);
+    for (int i = 0; i < list.count(); ++i)
+        EXPECT_EQ(list[i], nullptr) << "entry " << i;
+    deleteElements(list);
+    EXPECT_EQ(destroyed, 4) << "a second call finds nothing left to destroy";
+}

@@ -266,7 +266,7 @@ TEST_F(ArcEditingTest, SplittingAtCuttingElements)
     quarter.appendCopy(cutters, indexed);
     ASSERT_EQ(indexed.count(), 2);
     EXPECT_NEAR(static_cast<CARC *>(indexed[1])->getGeometry().start, pi / 4, eps);
-    indexed.deleteAll();
+    deleteElements(indexed);
 }
 
 TEST_F(ArcEditingTest, PolylineIntersectionsAddToTheCounts)

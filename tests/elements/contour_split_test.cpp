@@ -35,8 +35,8 @@ struct Split
 
     ~Split()
     {
-        inside.deleteAll();
-        outside.deleteAll();
+        deleteElements(inside);
+        deleteElements(outside);
     }
 };
 

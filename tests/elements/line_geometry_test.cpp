@@ -179,7 +179,7 @@ TEST_F(LineGeometryTest, SplitsAtCrossingsFromTheP2End)
     ASSERT_EQ(pieces.count(), 2);
     expectGeometry(static_cast<CLINE *>(pieces[1])->getGeometry(), {{4, 0}, {0, 0}});
     cutters.clear();
-    pieces.deleteAll();
+    deleteElements(pieces);
 }
 
 TEST_F(LineGeometryTest, CutsOutTheStretchOfAnotherLine)

@@ -1,11 +1,9 @@
 #include "foundation/chunked_lists.h"
 
-#include "database/geometric.h"
 #include "foundation/lists.h"
 #include "foundation/pair_hash.h"
 #include "foundation/type_set.h"
 #include "support/error_trap.h"
-#include "support/temp_installation.h"
 
 #include <gtest/gtest.h>
 
@@ -390,44 +388,6 @@ TEST(MglistTest, CopiesHoldTheSameEntriesIndependently)
     assigned = assigned;
     EXPECT_EQ(assigned.count(), 71);
     EXPECT_EQ(assigned[70], element(500));
-}
-
-namespace {
-
-// Elements need the settings object for their default flags.
-class MglistElementsTest : public TempInstallation
-{
-};
-
-// Counts how many of its kind were destroyed.
-class C_counted_element : public C_geometric
-{
-public:
-    explicit C_counted_element(int &destroyed) : destroyed(destroyed) {}
-    ~C_counted_element() override { ++destroyed; }
-
-private:
-    int &destroyed;
-};
-
-} // namespace
-
-TEST_F(MglistElementsTest, DeleteAllDestroysTheElementsAndLeavesNullEntries)
-{
-    int destroyed = 0;
-    C_mglist list(2);
-    list.append(new C_counted_element(destroyed));
-    list.append(nullptr);
-    for (int i = 0; i < 3; ++i)
-        list.append(new C_counted_element(destroyed));
-
-    list.deleteAll();
-    EXPECT_EQ(destroyed, 4);
-    ASSERT_EQ(list.count(), 5);
-    for (int i = 0; i < list.count(); ++i)
-        EXPECT_EQ(list[i], nullptr) << "entry " << i;
-    list.deleteAll();
-    EXPECT_EQ(destroyed, 4) << "a second call finds nothing left to destroy";
 }
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "foundation/chunked_lists.h"
 #include "foundation/geometry_records.h"
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 #include "settings/settings.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 #include "devices/shortcuts.h"
 #include "surfaces/subscreen.h"
 
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 #include "settings/settings.h"
 
 #include <QApplication>
