@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "database/drawing_header.h"
 #include "database/element_factory.h"
+#include "database/layer_records.h"
 #include "database/translator_file.h"
 #include "foundation/error_hook.h"
 #include "foundation/streams.h"
@@ -132,7 +133,7 @@ bool writeDrawingParts(C_outstream &out, C_database &database, short keepCreatio
         return database.store(out) != 0;
     if (!header.store(out, nullptr, dateBlock))
         return false;
-    settings().getLayerTable().store(out);
+    storeLayers(settings().getLayerTable(), out);
     return database.store(out) != 0;
 }
 
@@ -209,7 +210,7 @@ int C_database::store(C_outstream &out)
             return 0;
     } else if (isTranslatorOutputMode(mode)) {
         writeTranslatorHeader(out);
-        settings().getLayerTable().store(out);
+        storeLayers(settings().getLayerTable(), out);
     } else {
         storeReferenceList(out);
     }
@@ -361,7 +362,7 @@ int loadDrawing(const char *path, C_display *display)
     applyHeaderToSettings(header);
     if (version < firstVersionOfTitleHeader)
         return refuseLegacyFile(path);
-    if (!settings().getLayerTable().retrieve(in))
+    if (!retrieveLayers(settings().getLayerTable(), in))
         return shownFor(path, messageLayersDamaged);
     const int complete = database.retrieve(in, display);
     database.setModified(0);

@@ -86,15 +86,6 @@ public:
     void setTextLayer(int layer);
     void setFourthDefaultLayer(int layer);
 
-    // The drawing file's layer records: one per defined layer, then the end record; in output
-    // modes 9 to 11 the translator file's blocks of the used layers instead.
-    void store(C_outstream &out);
-    // Reads the layer records of a drawing file up to their end record: the names by the merge
-    // mode, and for files of version 902 on the states, taken as read into an empty drawing and
-    // merged into one that has elements. 0 when a record is damaged or the stream ends first (the
-    // layers read before stay), 1 at the end record.
-    int retrieve(C_instream &in);
-
     // The human-readable layer listing that the user edits and that readListing takes back.
     void writeListing(C_outstream &out, const char *drawingName) const;
     void readListing(C_instream &in);

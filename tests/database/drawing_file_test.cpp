@@ -6,6 +6,7 @@
 #include "database/drawing_header.h"
 #include "database/element_factory.h"
 #include "database/group.h"
+#include "database/layer_records.h"
 #include "database/type_codes.h"
 #include "elements/line.h"
 #include "foundation/format_ring.h"
@@ -556,7 +557,7 @@ TEST_F(LayerRecordsTest, WritesOnlyDefinedLayers)
     int status = 0;
     {
         C_outstream out(file("l.kvd").c_str(), status);
-        layers().store(out);
+        storeLayers(layers(), out);
     }
     EXPECT_EQ(readFile(file("l.kvd")),
               layerRecord(0, 6, "") + layerRecord(7, 5, "Kontur") + layerEnd);
@@ -589,7 +590,7 @@ TEST_F(LayerRecordsTest, TakesOrMergesStatesByVersionAndDrawing)
         writeFile(root / "l.kvd", layerRecord(5, c.fromFile, "neu") + layerEnd);
         int status = 0;
         C_instream in(file("l.kvd").c_str(), status);
-        EXPECT_EQ(layers().retrieve(in), 1);
+        EXPECT_EQ(retrieveLayers(layers(), in), 1);
         EXPECT_EQ(layers().getState(5), c.expected)
             << c.version << ' ' << c.drawingHasElements << ' ' << int(c.current);
         EXPECT_EQ(layers().getName(5), "neu");
@@ -598,7 +599,7 @@ TEST_F(LayerRecordsTest, TakesOrMergesStatesByVersionAndDrawing)
     writeFile(root / "l.kvd", layerRecord(5, 6, "dazu") + layerEnd);
     int status = 0;
     C_instream in(file("l.kvd").c_str(), status);
-    EXPECT_EQ(layers().retrieve(in), 1);
+    EXPECT_EQ(retrieveLayers(layers(), in), 1);
     EXPECT_EQ(layers().getName(5), "neu+=dazu");
 }
 
@@ -618,7 +619,7 @@ TEST_F(LayerRecordsTest, DamagedRecordsKeepTheLayersBefore)
         writeFile(root / "l.kvd", content);
         int status = 0;
         C_instream in(file("l.kvd").c_str(), status);
-        EXPECT_EQ(layers().retrieve(in), 0);
+        EXPECT_EQ(retrieveLayers(layers(), in), 0);
         EXPECT_EQ(layers().getName(1), "eins");
         EXPECT_EQ(layers().getName(2).length(), 0);
     }
@@ -987,7 +988,7 @@ TEST_F(DrawingFileTest, RetrieveLeavesTheDrawingModified)
     int status = 0;
     C_instream in(file("a.kvd").c_str(), status);
     ASSERT_EQ(database->getHeader().retrieve(in, 1), 902);
-    ASSERT_EQ(layers().retrieve(in), 1);
+    ASSERT_EQ(retrieveLayers(layers(), in), 1);
     EXPECT_EQ(database->retrieve(in, nullptr), 1);
     EXPECT_TRUE(database->isModified());
     EXPECT_EQ(readVersion(), 902);

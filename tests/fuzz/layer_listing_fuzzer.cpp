@@ -2,6 +2,7 @@
 // written as a listing and as the drawing file's layer records. A listing the program wrote
 // must read back to the same listing, and its layer records back whole.
 
+#include "database/layer_records.h"
 #include "foundation/streams.h"
 #include "fuzz_support.h"
 #include "settings/layer_table.h"
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         int status = 0;
         C_outstream out(records.c_str(), status);
-        settings().getLayerTable().store(out);
+        storeLayers(settings().getLayerTable(), out);
     }
 
     resetSettings();
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     resetSettings();
     int status = 0;
     C_instream in(records.c_str(), status);
-    if (status != 0 || settings().getLayerTable().retrieve(in) != 1)
+    if (status != 0 || retrieveLayers(settings().getLayerTable(), in) != 1)
         fuzz::finding("the layer records of the table do not read back whole");
     resetSettings();
     return 0;
