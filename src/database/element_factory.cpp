@@ -194,6 +194,22 @@ C_geometric *createElement(int typeCode)
     return make ? make() : nullptr;
 }
 
+namespace {
+
+T_segment_maker segmentMaker = nullptr;
+
+} // namespace
+
+void registerSegmentMaker(T_segment_maker maker)
+{
+    segmentMaker = maker;
+}
+
+C_geometric *createSegment(const C_point &from, const C_point &to)
+{
+    return segmentMaker ? segmentMaker(from, to) : nullptr;
+}
+
 void registerDatabaseElements()
 {
     registerElementType(C_group::typeCode, makeElement<C_group>);

@@ -14,6 +14,7 @@ class C_address_map;
 class C_geometric;
 class C_group;
 class C_instream;
+class C_point;
 
 using T_element_maker = C_geometric *(*)();
 // Answers the element that takes the place of one just read into the receiving group, or null
@@ -29,6 +30,12 @@ bool registerElementType(int typeCode, T_element_maker maker);
 bool registerReadConversion(int typeCode, T_read_conversion convert);
 // A new element of the class registered under the code; null when the code is refused.
 C_geometric *createElement(int typeCode);
+
+// The straight element between two points that the group's inside test casts as its ray. The
+// line class registers its maker; until then createSegment answers null.
+using T_segment_maker = C_geometric *(*)(const C_point &from, const C_point &to);
+void registerSegmentMaker(T_segment_maker maker);
+C_geometric *createSegment(const C_point &from, const C_point &to);
 
 template <class T> C_geometric *makeElement()
 {

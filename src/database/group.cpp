@@ -4,7 +4,6 @@
 #include "database/element_factory.h"
 #include "database/translator_file.h"
 #include "database/type_codes.h"
-#include "elements/line.h"
 #include "foundation/format_ring.h"
 #include "foundation/streams.h"
 #include "settings/settings.h"
@@ -13,6 +12,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <new>
 #include <numbers>
 
@@ -840,10 +840,13 @@ int C_group::containsPoint(const C_point &q)
     C_box b;
     getBox(b);
     const double pi = std::numbers::pi;
-    CLINE ray(q, C_point(b.min.x + (b.max.x - b.min.x) / pi, b.max.y + (b.max.y - b.min.y) * pi));
+    const std::unique_ptr<C_geometric> ray(createSegment(
+        q, C_point(b.min.x + (b.max.x - b.min.x) / pi, b.max.y + (b.max.y - b.min.y) * pi)));
+    if (!ray)
+        return 0;
     C_point_list hits, misses;
     int crossings = 0, missCount = 0;
-    intersectWith(&ray, hits, misses, crossings, missCount);
+    intersectWith(ray.get(), hits, misses, crossings, missCount);
     hits.deleteAll();
     misses.deleteAll();
     return crossings % 2 == 1 ? 1 : 0;
@@ -862,10 +865,12 @@ int C_group::containsElement(C_geometric *element)
     C_box b;
     element->getBoxForDisplay(b);
     const double y = b.min.y + 0.3 * (b.max.y - b.min.y);
-    CLINE level(C_point(b.min.x, y), C_point(b.max.x, y));
+    const std::unique_ptr<C_geometric> level(createSegment(C_point(b.min.x, y), C_point(b.max.x, y)));
+    if (!level)
+        return 0;
     C_point_list hits, misses;
     int hitCount = 0, missCount = 0;
-    element->intersections(&level, hits, misses, hitCount, missCount);
+    element->intersections(level.get(), hits, misses, hitCount, missCount);
     if (C_point *first = hits.get()) {
         q = *first;
         delete first;

@@ -1285,4 +1285,7 @@ C_geometric *CLINE::copyWithMap(C_address_map &map)
 void registerLineElement()
 {
     registerElementType(CLINE::typeCode, makeElement<CLINE>);
+    registerSegmentMaker([](const C_point &from, const C_point &to) -> C_geometric * {
+        return new CLINE(from, to);
+    });
 }

@@ -194,5 +194,5 @@ private:
     bool drawPatternByPen(C_display *display, T_drawmode mode, int pen);
 };
 
-// Enters the line into the element factory.
+// Enters the line into the element factory, also as the maker of the group's ray.
 void registerLineElement();

@@ -20,6 +20,7 @@ protected:
     void SetUp() override
     {
         TempInstallation::SetUp();
+        registerLineElement(); // the inside test casts a line as its ray
         const C_point corners[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
         for (int i = 0; i < 4; ++i)
             (new CLINE(corners[i], corners[(i + 1) % 4]))->link(&square);
