@@ -1,6 +1,5 @@
 #include "controller/function_table.h"
 
-#include "actions/point_input.h"
 #include "controller/grid.h"
 #include "controller/neighbour_links.h"
 #include "database/database.h"
@@ -83,10 +82,10 @@ C_function_table::C_function_table(const C_system_function_registry &registry)
 
 C_function_table::~C_function_table() = default;
 
-int C_function_table::createIdleAutomaton()
+int C_function_table::createIdleAutomaton(C_asm_check *pointInput)
 {
     auto *idle = new c_asm(1, 1,
-                           {new C_asm_state(0, 0, new C_point_input, new C_asm_feedback,
+                           {new C_asm_state(0, 0, pointInput, new C_asm_feedback,
                                             new A_handler, new C_asm_status,
                                             new C_text_message("     "))});
     running.reset(idle);

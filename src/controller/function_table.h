@@ -32,8 +32,9 @@ public:
     C_function_table &operator=(const C_function_table &) = delete;
 
     // The command that runs until the first real command replaces it: one state that takes
-    // points and does nothing with them, prompt five blanks. Answers 0.
-    int createIdleAutomaton();
+    // points through the given input check (the program's point input) and does nothing with
+    // them, prompt five blanks. Takes the check over. Answers 0.
+    int createIdleAutomaton(C_asm_check *pointInput);
 
     // Pointer motion: the cursor adjusted by the active coordinate modifier and snapped to the
     // drawing grid is shown in the status line and goes to the running command's preview.

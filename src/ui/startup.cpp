@@ -1,5 +1,6 @@
 #include "ui/startup.h"
 
+#include "actions/point_input.h"
 #include "commands/command_registry.h"
 #include "controller/function_table.h"
 #include "controller/system_function_registry.h"
@@ -157,7 +158,7 @@ int C_program::start()
     C_mainframe &frame = *window->getMainFrame();
     if (!state.batch)
         setShell(&frame.dialogShell());
-    if (controller->createIdleAutomaton() != 0)
+    if (controller->createIdleAutomaton(new C_point_input) != 0)
         return 1;
     drawing->redrawAll(mainDisplay());
     showStatusFields(frame);

@@ -1,5 +1,6 @@
 #include "commands/command_table.h"
 
+#include "actions/point_input.h"
 #include "commands/command_registry.h"
 #include "controller/function_table.h"
 #include "support/scripted_shell.h"
@@ -81,7 +82,7 @@ protected:
         writeLib("messages_qt", "1\tm1\n");
         registerSubsystems();
         controller = std::make_unique<C_function_table>();
-        controller->createIdleAutomaton();
+        controller->createIdleAutomaton(new C_point_input);
     }
     void TearDown() override
     {

@@ -1,5 +1,6 @@
 #include "commands/line_commands.h"
 
+#include "actions/point_input.h"
 #include "controller/function_table.h"
 #include "database/database.h"
 #include "database/group.h"
@@ -44,7 +45,7 @@ protected:
         display.window = C_box(-1000, -1000, 1000, 1000);
         setMainDisplay(&display);
         controller = std::make_unique<C_function_table>();
-        controller->createIdleAutomaton();
+        controller->createIdleAutomaton(new C_point_input);
     }
     void TearDown() override
     {

@@ -458,7 +458,7 @@ TEST_F(ControllerTest, StartingNothingChangesNothing)
 
 TEST_F(ControllerTest, TheIdleCommandTakesPointsUntilTheFirstReplacingCommand)
 {
-    EXPECT_EQ(controller->createIdleAutomaton(), 0);
+    EXPECT_EQ(controller->createIdleAutomaton(new C_asm_check), 0);
     EXPECT_EQ(shell.prompts, Texts{"     "});
     c_asm *idle = controller->getRunning();
     EXPECT_EQ(idle->getReplaceFlag(), 1);
