@@ -1,3 +1,5 @@
+#include "controller/defaults_functions.h"
+
 #include "settings/settings.h"
 
 #include "database/database.h"
@@ -1188,11 +1190,11 @@ std::span<const C_defaults_function> C_defaults_functions::table()
     return functions;
 }
 
-int C_defaults::execute(int code, const char *text)
+int runDefaultsFunction(C_defaults &defaults, int code, const char *text)
 {
     for (const C_defaults_function &function : C_defaults_functions::table())
         if (code >= function.first && code <= function.last)
-            return function.run(*this, function.value + (code - function.first), text);
+            return function.run(defaults, function.value + (code - function.first), text);
     C_message(messageUnavailable).show();
     return 0;
 }

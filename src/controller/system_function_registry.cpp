@@ -1,5 +1,6 @@
 #include "controller/system_function_registry.h"
 
+#include "controller/defaults_functions.h"
 #include "controller/grid_functions.h"
 #include "controller/settings_functions.h"
 #include "foundation/system_function.h"
@@ -112,6 +113,7 @@ void registerControllerSystemFunctions()
 
 void registerControllerFunctions(C_system_function_registry &registry)
 {
+    installDefaultsFunctions(runDefaultsFunction);
     registry.registerShared(10, shareSettings);
     registry.registerFunction(68, makeUnavailable);
     registry.registerFunction(115, makeNoOperation);

@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include "platform/folders.h"
+#include "settings/messages.h"
 #include "settings/palette.h"
 #include "settings/paths.h"
 #include "settings/view_hooks.h"
@@ -10,8 +11,23 @@
 namespace {
 
 std::unique_ptr<C_defaults> instance;
+constexpr int messageUnavailable = 49;
+T_defaults_functions defaultsFunctions = nullptr;
 
 } // namespace
+
+void installDefaultsFunctions(T_defaults_functions run)
+{
+    defaultsFunctions = run;
+}
+
+int C_defaults::execute(int code, const char *text)
+{
+    if (defaultsFunctions)
+        return defaultsFunctions(*this, code, text);
+    C_message(messageUnavailable).show();
+    return 0;
+}
 
 C_defaults::C_defaults()
 {

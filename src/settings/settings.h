@@ -88,6 +88,12 @@ struct C_plant_params
     double nominalWidth = 10.0;
 };
 
+class C_defaults;
+
+// The numbered defaults functions that the settings object runs; the controller installs them.
+using T_defaults_functions = int (*)(C_defaults &defaults, int code, const char *text);
+void installDefaultsFunctions(T_defaults_functions run);
+
 // The settings are system function 10 of the controller: execute runs the numbered defaults
 // function that a menu entry names.
 class C_defaults : public C_system_function
@@ -98,9 +104,9 @@ public:
 
     C_defaults();
 
-    // The defaults functions: code is the function number, text the menu entry's argument.
-    // Answers 0, 1 (done without a message) or the number of a message to show; an unknown
-    // number shows message 49 and answers 0.
+    // The defaults functions installed: code is the function number, text the menu entry's
+    // argument. Answers 0, 1 (done without a message) or the number of a message to show; an
+    // unknown number, or any while none are installed, shows message 49 and answers 0.
     int execute(int code, const char *text) override;
 
     // The defaults file "~/defaults/Pdefaults". readFile takes every setting the file holds and

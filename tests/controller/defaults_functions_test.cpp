@@ -1,9 +1,10 @@
-#include "settings/settings.h"
+#include "controller/defaults_functions.h"
 
 #include "database/database.h"
 #include "foundation/shell.h"
 #include "settings/axonometry.h"
 #include "settings/messages.h"
+#include "settings/settings.h"
 #include "support/element_doubles.h"
 #include "support/environment_guard.h"
 #include "support/recording_display.h"
@@ -62,6 +63,7 @@ protected:
     void SetUp() override
     {
         TempInstallation::SetUp();
+        installDefaultsFunctions(runDefaultsFunction); // as the program's start does
         std::string catalogue;
         for (int n : usedMessages)
             catalogue += std::to_string(n) + "\tM" + std::to_string(n) + "\n";
