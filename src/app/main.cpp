@@ -1,9 +1,19 @@
-// The program's entry: the run registers what each subsystem contributes to the program's
-// tables, then builds the program and runs it.
+// The program's entry and its composition root: it fills the program's tables with what each
+// floor contributes, then the run builds the window, the drawing and the controller and goes.
 
+#include "commands/command_registry.h"
+#include "controller/system_function_registry.h"
+#include "elements/element_classes.h"
 #include "ui/startup.h"
 
 int main(int argc, char **argv)
 {
+    // The element classes, so that drawings can be read.
+    registerGeometricElements();
+    // The numbered system functions that menu entries and keys call, the defaults functions
+    // among them.
+    registerControllerSystemFunctions();
+    // The commands that system function 20 starts by name.
+    registerCommandCatalogue();
     return runProgram(argc, argv);
 }

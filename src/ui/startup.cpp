@@ -1,12 +1,9 @@
 #include "ui/startup.h"
 
 #include "actions/point_input.h"
-#include "commands/command_registry.h"
 #include "controller/function_table.h"
-#include "controller/system_function_registry.h"
 #include "database/database.h"
 #include "devices/shortcuts.h"
-#include "elements/element_classes.h"
 #include "foundation/shell.h"
 #include "platform/folders.h"
 #include "settings/messages.h"
@@ -228,16 +225,8 @@ C_string angleFieldText(int angleUnit)
     return C_string(" ") + catalogueText(angleUnit == 400 ? 961 : 962);
 }
 
-void registerSubsystems()
-{
-    registerGeometricElements();
-    registerControllerSystemFunctions();
-    registerCommandCatalogue();
-}
-
 int runProgram(const std::vector<std::string> &words)
 {
-    registerSubsystems();
     const C_start_request request = parseStartMode(words, folderExists);
     state.drawingPath = request.drawingPath;
     state.batchFolder = request.batchFolder;

@@ -54,13 +54,9 @@ C_string layerFieldText(int layer);
 C_string scaleFieldText(double n);
 C_string angleFieldText(int angleUnit);
 
-// Fills the program's tables with what each subsystem contributes: the element classes, the
-// system functions and the commands. The run calls it first; calling it again changes nothing.
-void registerSubsystems();
-
-// The whole run of the program: registers the subsystems, builds the window, the drawing, the controller and the main
-// frame, performs the start mode and runs the event loop until the window is closed. Answers the
-// exit code.
+// The whole run of the program, once main has filled the program's tables: builds the window,
+// the drawing, the controller and the main frame, performs the start mode and runs the event
+// loop until the window is closed. Answers the exit code.
 int runProgram(int argc, char **argv);
 // The same in the application that exists already, with the command line's words.
 int runProgram(const std::vector<std::string> &words);

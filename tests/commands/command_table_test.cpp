@@ -3,9 +3,9 @@
 #include "actions/point_input.h"
 #include "commands/command_registry.h"
 #include "controller/function_table.h"
+#include "support/program_tables.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
-#include "ui/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ protected:
     {
         TempInstallation::SetUp();
         writeLib("messages_qt", "1\tm1\n");
-        registerSubsystems();
+        registerProgramTables();
         controller = std::make_unique<C_function_table>();
         controller->createIdleAutomaton(new C_point_input);
     }

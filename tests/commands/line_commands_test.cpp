@@ -6,11 +6,11 @@
 #include "database/group.h"
 #include "elements/line.h"
 #include "settings/settings.h"
+#include "support/program_tables.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
-#include "ui/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ protected:
                       883, 932, 951, 952, 953, 954})
             catalogue += std::to_string(n) + "\tm" + std::to_string(n) + "\n";
         writeLib("messages_qt", catalogue.c_str());
-        registerSubsystems();
+        registerProgramTables();
         newDrawing();
         display.window = C_box(-1000, -1000, 1000, 1000);
         setMainDisplay(&display);

@@ -4,6 +4,7 @@
 #include "elements/line.h"
 #include "settings/settings.h"
 #include "support/drawn_lines.h"
+#include "support/program_tables.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "surfaces/canvas.h"
@@ -29,7 +30,7 @@ protected:
     {
         TempInstallation::SetUp();
         setenv("TOLVIX", TOLVIX_TEST_SOURCE_DIR, 1);
-        registerSubsystems();
+        registerProgramTables();
         program = std::make_unique<C_program>(C_start_request{});
         ASSERT_EQ(program->start(), -1);
         shell = std::make_unique<C_scripted_shell>();

@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 #include "settings/view_hooks.h"
 #include "support/image_pixels.h"
+#include "support/program_tables.h"
 #include "support/recording_receiver.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -374,6 +375,7 @@ protected:
     {
         TempInstallation::SetUp();
         setenv("TOLVIX", TOLVIX_TEST_SOURCE_DIR, 1);
+        registerProgramTables();
     }
 };
 

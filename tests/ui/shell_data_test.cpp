@@ -4,6 +4,7 @@
 #include "foundation/system_function.h"
 #include "shell_data.h"
 #include "support/environment_guard.h"
+#include "support/program_tables.h"
 #include "ui/menu_file.h"
 #include "ui/startup.h"
 #include "ui/tooltips.h"
@@ -75,7 +76,7 @@ TEST(ShellData, EveryEntryCallsWhatTheProgramHas)
 {
     const EnvironmentGuard environment{"TOLVIX"};
     setenv("TOLVIX", sourceTree.c_str(), 1);
-    registerSubsystems();
+    registerProgramTables();
     const auto functions = systemFunctionRegistry().build(nullptr);
     for (const char *name : installedMenus) {
         std::string bytes;

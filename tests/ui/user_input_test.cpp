@@ -10,6 +10,7 @@
 #include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 #include "support/drawn_lines.h"
+#include "support/program_tables.h"
 #include "support/temp_installation.h"
 #include "surfaces/canvas.h"
 #include "ui/main_frame.h"
@@ -89,7 +90,7 @@ protected:
     {
         TempInstallation::SetUp();
         setenv("TOLVIX", TOLVIX_TEST_SOURCE_DIR, 1);
-        registerSubsystems();
+        registerProgramTables();
         startState() = C_start_state{};
     }
     void TearDown() override

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "commands/command_registry.h"
+#include "controller/system_function_registry.h"
+#include "elements/element_classes.h"
+
+// Fills the program's tables as its start does: the element classes, the system functions and
+// the commands. Calling it again changes nothing.
+inline void registerProgramTables()
+{
+    registerGeometricElements();
+    registerControllerSystemFunctions();
+    registerCommandCatalogue();
+}
