@@ -1,12 +1,17 @@
 #pragma once
 
-#include "controller/grid.h"
-#include "devices/surface_state.h"
 #include "settings/axonometry.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/pointer_modifier.h"
 #include "settings/settings.h"
+// A test program holds the state of the floors it links; tests/CMakeLists.txt says which.
+#ifdef TOLVIX_TESTS_LINK_DEVICES
+#include "devices/surface_state.h"
+#endif
+#ifdef TOLVIX_TESTS_LINK_CONTROLLER
+#include "controller/grid.h"
+#endif
 
 #include <filesystem>
 
@@ -32,9 +37,13 @@ private:
     // The settings last: the others may still read them while they go.
     static void startAnew()
     {
+#ifdef TOLVIX_TESTS_LINK_CONTROLLER
         resetGrid();
+#endif
         resetPointerModifier();
+#ifdef TOLVIX_TESTS_LINK_DEVICES
         resetSurfaceState();
+#endif
         resetAxonometry();
         resetSettings();
         resetCatalogue();
