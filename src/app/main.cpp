@@ -4,6 +4,7 @@
 #include "commands/command_registry.h"
 #include "controller/system_function_registry.h"
 #include "elements/element_classes.h"
+#include "exchange/file_commands.h"
 #include "ui/startup.h"
 
 int main(int argc, char **argv)
@@ -13,6 +14,8 @@ int main(int argc, char **argv)
     // The numbered system functions that menu entries and keys call, the defaults functions
     // among them.
     registerControllerSystemFunctions();
+    // The file commands, system function 13.
+    registerFileCommands(systemFunctionRegistry());
     // The commands that system function 20 starts by name.
     registerCommandCatalogue();
     return runProgram(argc, argv);

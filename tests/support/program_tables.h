@@ -3,6 +3,7 @@
 #include "commands/command_registry.h"
 #include "controller/system_function_registry.h"
 #include "elements/element_classes.h"
+#include "exchange/file_commands.h"
 
 // Fills the program's tables as its start does: the element classes, the system functions and
 // the commands. Calling it again changes nothing.
@@ -10,5 +11,6 @@ inline void registerProgramTables()
 {
     registerGeometricElements();
     registerControllerSystemFunctions();
+    registerFileCommands(systemFunctionRegistry());
     registerCommandCatalogue();
 }

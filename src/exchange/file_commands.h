@@ -1,0 +1,54 @@
+#pragma once
+
+#include "foundation/geometry.h"
+#include "foundation/strings.h"
+#include "foundation/system_function.h"
+
+#include <cstdint>
+
+class C_function_table;
+class C_system_function_registry;
+
+// The file commands: every file operation of the program runs through this one object, system
+// function 13 of the controller. A menu entry calls the controller with (13, command, text) and
+// execute dispatches the command numbers 1 to 115. The names and folders the commands share live
+// in fileFolders() (settings/file_folders.h).
+//
+// A command answers 0 (done), 1 (done, its message shown already), a message number up to 1000,
+// or above 1000 a file-name code (the thousands digit) with a message (the rest), which the
+// controller shows together.
+class C_filecommands : public C_system_function
+{
+public:
+    explicit C_filecommands(C_function_table *controller);
+    ~C_filecommands() override;
+    C_filecommands(const C_filecommands &) = delete;
+    C_filecommands &operator=(const C_filecommands &) = delete;
+
+    // Numbers outside 1 to 115, and the numbers without a command, show message 49 and answer 0.
+    int execute(int command, const char *text) override;
+
+    void setQuickSaveName(const C_string &name);
+    void setBaseFolder(const C_string &folder);
+    C_string getQuickSaveName() const;
+    C_string getBaseFolder() const;
+
+    // 1: names and folders are asked through the file selector; 0: through the input line.
+    int getUseFileSelector() const { return useFileSelector; }
+    // Set while a save writes under the quick-save name.
+    int getQuickSaveMarked() const { return quickSaveMarked; }
+    void setQuickSaveMarked(int marked) { quickSaveMarked = marked; }
+
+private:
+    int useFileSelector = 1;
+    int quickSaveMarked = 0;
+    // The reference point and the picked window of the group and area exports.
+    C_point exportReference;
+    C_box exportArea;
+};
+
+// The one instance while the controller holds it; null before and after.
+C_filecommands *fileCommands();
+
+// The file commands are system function 13.
+void registerFileCommands(C_system_function_registry &registry);

@@ -1,0 +1,81 @@
+#include "exchange/file_commands.h"
+
+#include "controller/system_function_registry.h"
+#include "settings/file_folders.h"
+#include "support/scripted_shell.h"
+#include "support/temp_installation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class FileCommandsTest : public TempInstallation
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        writeLib("messages_qt", "49\tnicht vorhanden\n494\tnicht in dieser Version\n638\tnur mit PDM\n");
+    }
+
+    void TearDown() override
+    {
+        resetFileFolders();
+        TempInstallation::TearDown();
+    }
+
+    C_filecommands commands{nullptr};
+    C_scripted_shell shell;
+};
+
+TEST_F(FileCommandsTest, TheControllerHoldsTheOneInstanceAsFunctionThirteen)
+{
+    EXPECT_EQ(fileCommands(), &commands);
+    C_system_function_registry registry;
+    registerFileCommands(registry);
+    {
+        const auto table = registry.build(nullptr);
+        EXPECT_NE(dynamic_cast<C_filecommands *>(table[13].function), nullptr);
+        EXPECT_EQ(fileCommands(), table[13].function);
+    }
+    EXPECT_EQ(fileCommands(), nullptr) << "the instance goes with the controller's table";
+}
+
+TEST_F(FileCommandsTest, NumbersWithoutACommandShowMessage49)
+{
+    for (int command : {0, 8, 116, -1}) {
+        shell.messages.clear();
+        EXPECT_EQ(commands.execute(command, ""), 0) << command;
+        EXPECT_EQ(shell.messages, std::vector<std::string>{"nicht vorhanden"}) << command;
+    }
+    shell.messages.clear();
+    EXPECT_EQ(commands.execute(24, ""), 0);
+    EXPECT_EQ(commands.execute(27, ""), 0);
+    EXPECT_EQ(shell.messages, (std::vector<std::string>{"nicht in dieser Version", "nur mit PDM"}));
+}
+
+TEST_F(FileCommandsTest, OnlyTheFirstCharacterSwitchesTheSelector)
+{
+    struct Case
+    {
+        const char *text;
+        int selector;
+    };
+    for (const Case &c : {Case{"0", 0}, Case{"1", 1}, Case{"0815", 0}, Case{"", 1}, Case{"10", 1}}) {
+        commands.execute(49, c.text);
+        EXPECT_EQ(commands.getUseFileSelector(), c.selector) << c.text;
+    }
+}
+
+TEST_F(FileCommandsTest, TheSharedNamesLiveInTheFileFolders)
+{
+    commands.setQuickSaveName("a.kvd");
+    commands.setBaseFolder("/drawings");
+    EXPECT_EQ(fileFolders().quickSaveName, "a.kvd");
+    EXPECT_EQ(commands.getBaseFolder(), "/drawings");
+}
+
+} // namespace
