@@ -3,6 +3,9 @@
 #include "controller/system_function_registry.h"
 #include "settings/file_folders.h"
 #include "settings/messages.h"
+#include "settings/settings.h"
+
+#include <cstring>
 
 namespace {
 
@@ -15,6 +18,44 @@ C_filecommands *instance = nullptr;
 C_system_function *makeFileCommands(C_function_table *controller)
 {
     return new C_filecommands(controller);
+}
+
+struct C_extension_pair
+{
+    const char *append;
+    const char *alsoAccepted;
+};
+
+C_extension_pair extensionPair(int outputMode, int kind)
+{
+    switch (outputMode) {
+    case 2:
+    case 10:
+        return {".dxf", nullptr};
+    case 3:
+    case 11:
+        return {".igs", nullptr};
+    case 9:
+        return {".dwg", nullptr};
+    case 12:
+        return {".tif", nullptr};
+    case 13:
+        return {".jpg", nullptr};
+    case 14:
+        return {".pdf", nullptr};
+    case 16:
+        return {".eps", nullptr};
+    default:
+        break;
+    }
+    switch (kind) {
+    case 1:
+        return {".sym", ".kvd"};
+    case 2:
+        return {".txt", nullptr};
+    default:
+        return {".kvd", ".sym"};
+    }
 }
 
 int showAndAnswerZero(int message)
@@ -51,6 +92,18 @@ int C_filecommands::execute(int command, const char *text)
     default:
         return showAndAnswerZero(messageUnavailable);
     }
+}
+
+void C_filecommands::applyExtension(C_string &name, int kind)
+{
+    if (!settings().getAutoExtension())
+        return;
+    const C_extension_pair pair = extensionPair(settings().getOutputMode(), kind);
+    const char *dot = std::strrchr(name.c_str(), '.');
+    const bool accepted = dot && (std::strcmp(dot, pair.append) == 0 ||
+                                  (pair.alsoAccepted && std::strcmp(dot, pair.alsoAccepted) == 0));
+    if (!accepted)
+        name = name + pair.append;
 }
 
 void C_filecommands::setQuickSaveName(const C_string &name)

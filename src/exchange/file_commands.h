@@ -33,6 +33,11 @@ public:
     C_string getQuickSaveName() const;
     C_string getBaseFolder() const;
 
+    // Gives a name the extension of what is written or read, unless it already ends in an
+    // accepted one: by the output mode, else by the kind (0 drawing, 1 symbol, 2 text listing).
+    // Only while the automatic file-name extension is on; the comparison is case-sensitive.
+    static void applyExtension(C_string &name, int kind);
+
     // 1: names and folders are asked through the file selector; 0: through the input line.
     int getUseFileSelector() const { return useFileSelector; }
     // Set while a save writes under the quick-save name.

@@ -2,6 +2,7 @@
 
 #include "controller/system_function_registry.h"
 #include "settings/file_folders.h"
+#include "settings/settings.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 
@@ -76,6 +77,42 @@ TEST_F(FileCommandsTest, TheSharedNamesLiveInTheFileFolders)
     commands.setBaseFolder("/drawings");
     EXPECT_EQ(fileFolders().quickSaveName, "a.kvd");
     EXPECT_EQ(commands.getBaseFolder(), "/drawings");
+}
+
+TEST_F(FileCommandsTest, NamesGetTheExtensionOfTheOutputModeOrKind)
+{
+    struct Case
+    {
+        int outputMode;
+        int kind;
+        const char *name;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {1, 0, "plan", "plan.kvd"},
+        {1, 0, "plan.kvd", "plan.kvd"},
+        {1, 0, "plan.sym", "plan.sym"},
+        {1, 0, "plan.KVD", "plan.KVD.kvd"},
+        {1, 0, "plan.old", "plan.old.kvd"},
+        {1, 1, "teil", "teil.sym"},
+        {1, 1, "teil.kvd", "teil.kvd"},
+        {9, 0, "plan.kvd", "plan.kvd.dwg"},
+        {9, 2, "plan", "plan.dwg"},
+        {14, 0, "plan", "plan.pdf"},
+        {1, 2, "layers", "layers.txt"},
+        {1, 0, "/work/old.drawings/plan", "/work/old.drawings/plan.kvd"},
+    };
+    settings().setAutoExtension(1);
+    for (const Case &c : cases) {
+        settings().setOutputMode(c.outputMode);
+        C_string name = c.name;
+        C_filecommands::applyExtension(name, c.kind);
+        EXPECT_EQ(name, c.expected) << c.name << " mode " << c.outputMode << " kind " << c.kind;
+    }
+    settings().setAutoExtension(0);
+    C_string name = "plan";
+    C_filecommands::applyExtension(name, 0);
+    EXPECT_EQ(name, "plan") << "without the automatic extension names stay as typed";
 }
 
 } // namespace
