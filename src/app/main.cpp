@@ -5,10 +5,13 @@
 #include "controller/system_function_registry.h"
 #include "elements/element_classes.h"
 #include "exchange/file_commands.h"
+#include "platform/huge_pages.h"
 #include "ui/startup.h"
 
 int main(int argc, char **argv)
 {
+    // Opening a large drawing is twice as fast on a heap of huge pages.
+    restartWithHugePageHeap(argv);
     // The element classes, so that drawings can be read.
     registerGeometricElements();
     // The numbered system functions that menu entries and keys call, the defaults functions

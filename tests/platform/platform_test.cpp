@@ -1,4 +1,5 @@
 #include "platform/folders.h"
+#include "platform/huge_pages.h"
 #include "platform/programs.h"
 #include "support/environment_guard.h"
 
@@ -187,6 +188,24 @@ TEST_F(ProgramsTest, MissingTerminalGivesMinusOneSilently)
     EXPECT_EQ(runInTerminal({"vi"}, false), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(HugePages, TheTunableIsAddedUnlessItIsNamed)
+{
+    struct Case
+    {
+        const char *current;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {nullptr, "glibc.malloc.hugetlb=1"},
+        {"", "glibc.malloc.hugetlb=1"},
+        {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1"},
+        {"glibc.malloc.hugetlb=0", ""},
+        {"glibc.malloc.hugetlb=1", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tunablesWithHugePages(c.current), c.expected) << (c.current ? c.current : "unset");
 }
 
 } // namespace
