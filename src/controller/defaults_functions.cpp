@@ -2,6 +2,7 @@
 
 #include "settings/settings.h"
 
+#include "controller/window_functions.h"
 #include "database/database.h"
 #include "devices/display.h"
 #include "foundation/shell.h"
@@ -145,41 +146,6 @@ public:
         C_group_iterator members(database->getRootGroup());
         while (C_geometric *member = members.next())
             member->adoptDimensionScale(code);
-        return 0;
-    }
-};
-
-// The drawing drawn again on the canvas: the whole of it (code other than 0) or from the hot
-// group on (code 0).
-class D_redraw_drawing : public C_system_function
-{
-public:
-    int execute(int code, const char *) override
-    {
-        C_database *database = currentDatabase();
-        if (!database)
-            return 0;
-        if (code != 0)
-            database->redrawAll(mainDisplay());
-        else
-            database->redrawHotGroup(mainDisplay());
-        return 0;
-    }
-};
-
-// Every element of the selection list draws itself on the canvas.
-class D_redraw_selection : public C_system_function
-{
-public:
-    int execute(int, const char *) override
-    {
-        C_database *database = currentDatabase();
-        C_display *display = mainDisplay();
-        if (!database || !display)
-            return 0;
-        C_tlist_iterator<C_geometric> listed(database->getTmpList());
-        while (C_geometric *element = listed.next())
-            element->draw(display, 0);
         return 0;
     }
 };
@@ -942,7 +908,7 @@ std::span<const C_defaults_function> C_defaults_functions::table()
         {205, 207, 0,
          [](C_defaults &d, int mode, const char *) {
              d.setColorMode(static_cast<int16_t>(mode));
-             D_redraw_drawing().execute(0, nullptr);
+             D_redraw_mode().execute(0, nullptr);
              return 0;
          }},
         {208, 208, 0,
@@ -954,7 +920,7 @@ std::span<const C_defaults_function> C_defaults_functions::table()
         {209, 209, 0,
          [](C_defaults &d, int, const char *text) {
              d.hotGroupMarking = switched(d.hotGroupMarking, text);
-             D_redraw_drawing().execute(1, nullptr);
+             D_redraw_mode().execute(1, nullptr);
              return 0;
          }},
         {311, 311, 0, switchSettingAndRedraw<&C_defaults::ncUnsigned>},

@@ -3,6 +3,7 @@
 #include "controller/defaults_functions.h"
 #include "controller/grid_functions.h"
 #include "controller/settings_functions.h"
+#include "controller/window_functions.h"
 #include "foundation/system_function.h"
 #include "settings/settings.h"
 
@@ -109,6 +110,7 @@ void registerControllerSystemFunctions()
     registerControllerFunctions(systemFunctionRegistry());
     registerSettingsFunctions(systemFunctionRegistry());
     registerGridFunctions(systemFunctionRegistry());
+    registerWindowFunctions(systemFunctionRegistry());
 }
 
 void registerControllerFunctions(C_system_function_registry &registry)

@@ -8,6 +8,7 @@
 #include "foundation/numeric.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
+#include "settings/view_hooks.h"
 
 namespace {
 
@@ -588,6 +589,18 @@ void C_database::redrawHotGroup(C_display *display)
     if (!display)
         return;
     C_group_iterator members(hotGroup);
+    while (C_geometric *member = members.next())
+        if (member->isDrawable())
+            member->draw(display, 0);
+    display->repaint();
+}
+
+void C_database::drawAllMembers(C_display *display)
+{
+    if (!display)
+        return;
+    viewHooks().drawOriginMarker(settings().getOrigin(), 0);
+    C_group_iterator members(rootGroup);
     while (C_geometric *member = members.next())
         if (member->isDrawable())
             member->draw(display, 0);

@@ -48,6 +48,7 @@ public:
     C_drawing_header &getHeader() { return header; }
     void setGroupsOpen() { groupsOpen = 1; }
     void setGroupsClosed() { groupsOpen = 0; }
+    bool areGroupsOpen() const { return groupsOpen != 0; }
 
     // Counting: the root counts itself, so an empty drawing answers 1.
     int countElements();
@@ -111,6 +112,8 @@ public:
     // Drawing and output.
     void redrawAll(C_display *display);
     void redrawHotGroup(C_display *display);
+    // The origin marker and every drawable member over what the display shows already.
+    void drawAllMembers(C_display *display);
     void redrawRegion(C_display *display, const C_box &region);
     void plotWindow(C_display *device, const C_point &corner1, const C_point &corner2);
     // Plots nothing when there is no placement copy.

@@ -39,6 +39,8 @@ public:
     virtual void setAngleUnitField(const char *text) = 0;
     // The status field that shows the cursor coordinates.
     virtual void setCoordinateField(const char *text) = 0;
+    // The status field that shows the sheet format.
+    virtual void setSheetFormatField(const char *text) = 0;
 };
 
 // The answers of a run without a user: input dialogs are cancelled, questions take their default
@@ -58,6 +60,7 @@ public:
     void setScaleField(const char *) override {}
     void setAngleUnitField(const char *) override {}
     void setCoordinateField(const char *) override {}
+    void setSheetFormatField(const char *) override {}
 };
 
 // The shell in use; the batch shell until another is installed. setShell(nullptr) goes back to

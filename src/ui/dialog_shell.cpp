@@ -135,3 +135,8 @@ void C_dialog_shell::setCoordinateField(const char *text)
 {
     fields.coordinates.setText(text);
 }
+
+void C_dialog_shell::setSheetFormatField(const char *text)
+{
+    fields.sheetFormat.setText(text);
+}

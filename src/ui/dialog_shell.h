@@ -16,6 +16,7 @@ struct C_status_fields
     C_btx &scale;
     C_btx &angleUnit;
     C_btx &coordinates;
+    C_btx &sheetFormat;
 };
 
 // The shell of an interactive run: prompts and questions go to the main frame's prompt field
@@ -47,6 +48,7 @@ public:
     void setScaleField(const char *text) override;
     void setAngleUnitField(const char *text) override;
     void setCoordinateField(const char *text) override;
+    void setSheetFormatField(const char *text) override;
 
 private:
     QPointer<QWidget> window;

@@ -15,8 +15,6 @@
 
 #include <cmath>
 
-int16_t mainMenuLoaded = 0;
-
 namespace {
 
 constexpr char menuSearchList[] = "~menu,!menu,$menu";
@@ -126,7 +124,7 @@ C_mainframe::C_mainframe(C_input_receiver *receiver, C_mainwindow &window)
     menu = std::make_unique<C_menu>(panelSlots, sidePanel.get(), style);
     shell = std::make_unique<C_dialog_shell>(
         &window, window.windowFont(), window.roles(),
-        C_status_fields{*prompt, *scale, *angle, *coordinates});
+        C_status_fields{*prompt, *scale, *angle, *coordinates, *sheetFormat});
 
     loadMainMenu("std");
     loadSideMenu("prot");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/window_functions.h"
 #include "foundation/strings.h"
 #include "ui/dialog_shell.h"
 #include "ui/main_window.h"
@@ -14,9 +15,6 @@ class C_btx;
 class C_canvas;
 class C_input_receiver;
 class C_menu;
-
-// Set to 1 each time a queued request to load the main menu has been carried out.
-extern int16_t mainMenuLoaded;
 
 // The places of the status fields in the window: along the menu strip at the top, with the title
 // t pixels wide; or in a row above the canvas in the left layout, which has an extra field.

@@ -2,6 +2,7 @@
 
 #include "commands/line_commands.h"
 #include "controller/grid.h"
+#include "controller/window_functions.h"
 #include "database/database.h"
 #include "devices/surface_state.h"
 #include "elements/point_marker.h"
@@ -202,13 +203,7 @@ void C_mainwindow::applyCursors()
 
 void C_mainwindow::redraw()
 {
-    C_canvas *canvas = currentCanvas();
-    C_database *database = currentDatabase();
-    if (!canvas || !database)
-        return;
-    canvas->clear();
-    database->redrawAll(canvas);
-    grid().draw();
+    D_redraw::redrawAllViews();
 }
 
 void C_mainwindow::eraseGrid()

@@ -11,16 +11,17 @@
 #endif
 #ifdef TOLVIX_TESTS_LINK_CONTROLLER
 #include "controller/grid.h"
+#include "controller/window_functions.h"
 #endif
 
 #include <filesystem>
 
 // The drawing state the whole process shares: the settings object (with the coordinate rotation,
 // the current attributes and every switch), the catalogue, the folders, the axonometric mode and
-// plane, the grid, the pointer modifier and the echo switches of the drawing surface. A guard
-// starts them anew and gives them back to their start when it goes, with the current folder it
-// found, so a test that changes any of them leaves the next test in the same process the start
-// the first one had.
+// plane, the grid, the main-menu-loaded flag, the pointer modifier and the echo switches of the
+// drawing surface. A guard starts them anew and gives them back to their start when it goes, with
+// the current folder it found, so a test that changes any of them leaves the next test in the
+// same process the start the first one had.
 class ProgramStateGuard
 {
 public:
@@ -39,6 +40,7 @@ private:
     {
 #ifdef TOLVIX_TESTS_LINK_CONTROLLER
         resetGrid();
+        mainMenuLoaded = 0;
 #endif
         resetPointerModifier();
 #ifdef TOLVIX_TESTS_LINK_DEVICES

@@ -49,6 +49,7 @@ public:
     std::vector<std::string> scaleTexts;
     std::vector<std::string> angleUnitTexts;
     std::vector<std::string> coordinateTexts;
+    std::vector<std::string> sheetFormatTexts;
     std::vector<C_key_box> textEditors;     // title and place of each multi-line text editor
 
     void clearPrompt() override { ++promptClears; }
@@ -112,6 +113,7 @@ public:
     void setScaleField(const char *text) override { scaleTexts.push_back(str(text)); }
     void setAngleUnitField(const char *text) override { angleUnitTexts.push_back(str(text)); }
     void setCoordinateField(const char *text) override { coordinateTexts.push_back(str(text)); }
+    void setSheetFormatField(const char *text) override { sheetFormatTexts.push_back(str(text)); }
 
 private:
     static std::string str(const char *text) { return text ? text : ""; }

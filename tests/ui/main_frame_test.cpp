@@ -297,6 +297,11 @@ TEST_F(MainFrameTest, SettingsChangesReachTheCanvasThroughTheWindow)
     canvas.clear();
     const QImage before = canvas.backBuffer().copy();
     viewHooks().redraw();
+    EXPECT_EQ(canvas.backBuffer(), before) << "nothing is drawn before the main menu is loaded";
+    mainMenuLoaded = 1;
+    setMainDisplay(&canvas);
+    viewHooks().redraw();
+    setMainDisplay(nullptr);
     EXPECT_NE(canvas.backBuffer(), before) << "the line is drawn";
 
     const auto cursorImage = [&] { return canvas.cursor().bitmap().toImage(); };

@@ -186,13 +186,15 @@ TEST_F(PromptBox, TheOneLineBoxLeftAlignsItsTexts)
 }
 
 // The messages reach the user through the dialog shell: prompts in the prompt field, questions
-// and numbers through its dialogs, messages in their boxes, the scale in its field.
+// and numbers through its dialogs, messages in their boxes, the status texts in their fields.
 TEST_F(PromptBox, TheDialogShellCarriesTheMessages)
 {
     C_btx scale(&window, QRect(0, 40, 100, 22), 1, window.font(), roles, true, true);
     C_btx angle(&window, QRect(0, 70, 100, 22), 1, window.font(), roles, true, true);
     C_btx coordinates(&window, QRect(0, 100, 100, 22), 1, window.font(), roles, false, true);
-    C_dialog_shell dialogs(&window, window.font(), roles, {box, scale, angle, coordinates});
+    C_btx sheetFormat(&window, QRect(0, 130, 100, 22), 1, window.font(), roles, false, true);
+    C_dialog_shell dialogs(&window, window.font(), roles,
+                           {box, scale, angle, coordinates, sheetFormat});
     setShell(&dialogs);
 
     C_text_message("Punkt angeben").showPrompt();
@@ -221,6 +223,8 @@ TEST_F(PromptBox, TheDialogShellCarriesTheMessages)
     EXPECT_EQ(angle.textEdit()->toPlainText(), "Grad");
     shell().setCoordinateField("x 10  y 20");
     EXPECT_EQ(coordinates.textEdit()->toPlainText(), "x 10  y 20");
+    shell().setSheetFormatField("DIN A4");
+    EXPECT_EQ(sheetFormat.textEdit()->toPlainText(), "DIN A4");
 
     C_string text = "alt";
     onModal([](QDialog &d) {
