@@ -4,16 +4,9 @@
 #include "elements/line.h"
 #include "settings/settings.h"
 #include "support/drawn_lines.h"
-#include "support/program_tables.h"
-#include "support/scripted_shell.h"
-#include "support/temp_installation.h"
+#include "support/started_program.h"
 #include "surfaces/canvas.h"
-#include "ui/main_frame.h"
-#include "ui/main_window.h"
-#include "ui/menu.h"
-#include "ui/startup.h"
 
-#include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,46 +15,14 @@
 
 namespace {
 
-// The program as it starts, with its own menus; dialogs go to a script.
-class LineDrawingTest : public TempInstallation
+// The program as it starts, with its own menus.
+class LineDrawingTest : public StartedProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        TempInstallation::SetUp();
-        setenv("TOLVIX", TOLVIX_TEST_SOURCE_DIR, 1);
-        registerProgramTables();
-        program = std::make_unique<C_program>(C_start_request{});
-        ASSERT_EQ(program->start(), -1);
-        shell = std::make_unique<C_scripted_shell>();
-        settings().setPickButton(1);
-        // The menus arrive with the first event.
-        QEvent event(QEvent::None);
-        QCoreApplication::sendEvent(&program->getWindow(), &event);
-    }
-    void TearDown() override
-    {
-        shell.reset();
-        program.reset();
-        mainMenuLoaded = 0;
-        TempInstallation::TearDown();
-    }
-
-    C_mainframe &frame() { return *program->getWindow().getMainFrame(); }
-
     // The entry of the main panel that starts the command.
-    C_picture *commandEntry(int command)
-    {
-        for (const auto &entry : frame().getMenu()->getEntries(frame().getMainPanelId()))
-            if (entry->getModule() == 20 && entry->getCommand() == command)
-                return entry.get();
-        return nullptr;
-    }
+    C_picture *commandEntry(int command) { return mainEntry(20, command); }
 
     static std::vector<C_line_geometry> lines() { return drawnLines(); }
-
-    std::unique_ptr<C_program> program;
-    std::unique_ptr<C_scripted_shell> shell;
 };
 
 TEST_F(LineDrawingTest, TheLineEntryAndTwoClicksDrawALineThatASavedDrawingKeeps)

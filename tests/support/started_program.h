@@ -1,0 +1,54 @@
+#pragma once
+
+#include "settings/settings.h"
+#include "support/program_tables.h"
+#include "support/scripted_shell.h"
+#include "support/temp_installation.h"
+#include "ui/main_frame.h"
+#include "ui/main_window.h"
+#include "ui/menu.h"
+#include "ui/startup.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <memory>
+
+// The program as it starts, with its own menus, which arrive with the first event; dialogs go to
+// a script and the left button picks.
+class StartedProgramTest : public TempInstallation
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        setenv("TOLVIX", TOLVIX_TEST_SOURCE_DIR, 1);
+        registerProgramTables();
+        program = std::make_unique<C_program>(C_start_request{});
+        ASSERT_EQ(program->start(), -1);
+        shell = std::make_unique<C_scripted_shell>();
+        settings().setPickButton(1);
+        QEvent event(QEvent::None);
+        QCoreApplication::sendEvent(&program->getWindow(), &event);
+    }
+    void TearDown() override
+    {
+        shell.reset();
+        program.reset();
+        TempInstallation::TearDown();
+    }
+
+    C_mainframe &frame() { return *program->getWindow().getMainFrame(); }
+
+    // The entry (A, B) of the main panel; null when it has none.
+    C_picture *mainEntry(int module, int command)
+    {
+        for (const auto &entry : frame().getMenu()->getEntries(frame().getMainPanelId()))
+            if (entry->getModule() == module && entry->getCommand() == command)
+                return entry.get();
+        return nullptr;
+    }
+
+    std::unique_ptr<C_program> program;
+    std::unique_ptr<C_scripted_shell> shell;
+};

@@ -1,0 +1,74 @@
+#include "controller/window_functions.h"
+#include "database/database.h"
+#include "elements/line.h"
+#include "settings/settings.h"
+#include "support/image_pixels.h"
+#include "support/started_program.h"
+#include "surfaces/canvas.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program as it starts, with a line (0, 0)-(100, 50) in its drawing that is not drawn yet.
+class WindowFunctionsScreenTest : public StartedProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        StartedProgramTest::SetUp();
+        currentDatabase()->add(new CLINE(C_line_geometry({0, 0}, {100, 50})));
+    }
+
+    C_canvas &canvas() { return *frame().getCanvas(); }
+    int drawnPixels()
+    {
+        return pixelsOtherThan(canvas().backBuffer(), program->getWindow().colours().background);
+    }
+};
+
+TEST_F(WindowFunctionsScreenTest, TheWholeDrawingEntryShowsTheDrawingWithAMargin)
+{
+    C_picture *entry = mainEntry(109, 0);
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+    // The box (-10, -5)-(110, 55) fills the width of the wider surface, centred in its height.
+    const C_box shown = canvas().getWindow();
+    EXPECT_DOUBLE_EQ(shown.min.x, -10);
+    EXPECT_DOUBLE_EQ(shown.max.x, 110);
+    EXPECT_DOUBLE_EQ(shown.min.y + shown.max.y, 50);
+    EXPECT_LT(shown.min.y, -5);
+    EXPECT_GT(drawnPixels(), 0);
+    EXPECT_TRUE(shell->messages.empty());
+}
+
+// A rectangle of the surface asks the controller for function 21, which draws the drawing there.
+TEST_F(WindowFunctionsScreenTest, TheSurfaceRedrawsARectangleThroughTheController)
+{
+    canvas().setWindow(C_box(0, 0, 100, 50), 1);
+    const int before = drawnPixels();
+    canvas().area(0, 0, canvas().width(), canvas().height());
+    EXPECT_GT(drawnPixels(), before);
+    EXPECT_TRUE(shell->messages.empty());
+}
+
+TEST_F(WindowFunctionsScreenTest, RedrawingARectangleKeepsTheActiveView)
+{
+    C_subscreen *view =
+        canvas().openView(C_box(0, 100, 200, 300), C_box(0, 0, 100, 60), true, false);
+    ASSERT_EQ(canvas().getActiveView(), view);
+    canvas().setInputView(&canvas());
+    canvas().setWindow(C_box(0, 0, 100, 50), 1);
+    const int before = drawnPixels();
+
+    D_redraw::redrawRect(C_box(0, 0, 100, 50));
+    EXPECT_GT(drawnPixels(), before);
+    EXPECT_EQ(canvas().getActiveView(), view);
+    view->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
