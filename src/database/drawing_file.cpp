@@ -138,10 +138,10 @@ bool writeDrawingParts(C_outstream &out, C_database &database, short keepCreatio
 }
 
 // Writes into a temporary file beside the target and renames it over the target once every
-// write succeeded. A failed write shows 822 and a writer that refused 1094; the target stays as
-// it was in both cases, and so does the drawing's changed state, which the store clears once it
-// has written everything into the stream. Answers 0 or the message shown.
-int saveSafely(const char *target, C_database &database, short keepCreationDate, short dateBlock)
+// write succeeded. After a failure the target stays as it was, and so does the drawing's changed
+// state, which the store clears once it has written everything into the stream.
+T_save_result saveSafely(const char *target, C_database &database, short keepCreationDate,
+                         short dateBlock)
 {
     const bool padded = settings().getOutputMode() == paddedMode;
     const bool modified = database.isModified();
@@ -156,6 +156,12 @@ int saveSafely(const char *target, C_database &database, short keepCreationDate,
         database.setModified(modified);
         database.setChangedSinceAutosave(changedSinceAutosave);
     }
+    return result;
+}
+
+// A failed write shows 822 and a writer that refused 1094. Answers 0 or the message shown.
+int shownResult(T_save_result result)
+{
     switch (result) {
     case T_save_result::saved:
         return 0;
@@ -315,16 +321,22 @@ int C_database::retrieve(C_instream &in, C_display *display)
 
 // ---- the roads ----
 
-int saveDrawing(const char *path, int outputMode, short keepCreationDate, short dateBlock)
+T_save_result writeDrawingFile(const char *path, int outputMode, short keepCreationDate,
+                               short dateBlock)
 {
-    C_database &database = drawing("saveDrawing");
+    C_database &database = drawing("writeDrawingFile");
     const C_output_mode_scope mode(outputMode);
     return saveSafely(path, database, keepCreationDate, dateBlock);
 }
 
-int saveWholeCopy(const char *path, const char *headerName)
+int saveDrawing(const char *path, int outputMode, short keepCreationDate, short dateBlock)
 {
-    C_database &database = drawing("saveWholeCopy");
+    return shownResult(writeDrawingFile(path, outputMode, keepCreationDate, dateBlock));
+}
+
+T_save_result writeWholeCopy(const char *path, const char *headerName)
+{
+    C_database &database = drawing("writeWholeCopy");
     const bool wasModified = database.isModified();
     C_drawing_header &header = database.getHeader();
     const C_string name = header.getName();
@@ -334,11 +346,16 @@ int saveWholeCopy(const char *path, const char *headerName)
     layers.copyStatesTo(states);
     for (int layer = 0; layer < C_layer_table::drawingLayerCount; ++layer)
         layers.setEditable(layer);
-    const int result = saveDrawing(path, nativeMode, 1, 0);
+    const T_save_result result = writeDrawingFile(path, nativeMode, 1, 0);
     states.copyStatesTo(layers);
     header.setName(name);
     database.setModified(wasModified);
     return result;
+}
+
+int saveWholeCopy(const char *path, const char *headerName)
+{
+    return shownResult(writeWholeCopy(path, headerName));
 }
 
 int autosaveDrawing(const char *path)

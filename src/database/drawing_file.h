@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/streams.h"
+
 // Saving and loading a whole drawing file of the current drawing. The element store writes and
 // reads the element part itself (C_database::store and C_database::retrieve, with the reference
 // records of the attached elements); the roads here put the header, the layer table and the
@@ -21,12 +23,16 @@ inline constexpr int messageWriteFailed = 822;      // a write failed; nothing w
 // table and the store. keepCreationDate keeps the creation date the header holds; dateBlock
 // asks for the date block of the header. Answers 0, or the number of the message shown.
 int saveDrawing(const char *path, int outputMode, short keepCreationDate, short dateBlock);
+// The same write without a message, for callers that report the failure themselves.
+T_save_result writeDrawingFile(const char *path, int outputMode, short keepCreationDate,
+                               short dateBlock);
 
 // Writes a whole copy of the current drawing in the native mode: the drawing is named headerName
 // and every layer is editable for the duration of the write, so that elements of inactive layers
 // are kept too; the name, the layer states and the change flag of the save stay as they were.
 // Answers 0, or the number of the message shown.
 int saveWholeCopy(const char *path, const char *headerName);
+T_save_result writeWholeCopy(const char *path, const char *headerName);
 
 // Writes the autosave file as a whole copy named "Autosave", only when the drawing changed since
 // the last save or autosave. Answers 0, or the number of the message shown.
