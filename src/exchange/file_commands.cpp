@@ -85,10 +85,30 @@ int C_filecommands::execute(int command, const char *text)
     case 26:
     case 27:
         return showAndAnswerZero(messageOnlyWithPdm);
+    case 3:
+    case 20:
+    case 109:
+        return saveAs();
+    case 48:
+        return save();
     case 49:
         // Only the first character counts: "0..." switches the selector off, anything else on.
         useFileSelector = text && text[0] == '0' ? 0 : 1;
         return 0;
+    case 51:
+        return writeDrawing();
+    case 90:
+        return startWriteLayerListing();
+    case 91:
+        return writeLayerListing();
+    case 92:
+        return startReadLayerListing();
+    case 93:
+        return readLayerListing();
+    case 105:
+        return startSaveWithPreview();
+    case 106:
+        return saveWithPreview();
     default:
         return showAndAnswerZero(messageUnavailable);
     }

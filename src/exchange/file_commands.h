@@ -44,7 +44,34 @@ public:
     int getQuickSaveMarked() const { return quickSaveMarked; }
     void setQuickSaveMarked(int marked) { quickSaveMarked = marked; }
 
+    // Saving the drawing. save writes under the quick-save name, or asks for a name when the
+    // drawing has none; saveAs always asks. writeDrawing writes in the output mode to the
+    // quick-save name while quickSaveMarked is set, else to drawingPath: 0 when written or
+    // cancelled, 1094 when nothing was written (the old file stays whole).
+    int save();
+    int saveAs();
+    int writeDrawing();
+    // The native drawing under the ".kvv" extension, with the dated block of the header; neither
+    // the drawing's names nor its lock file change.
+    int startSaveWithPreview();
+    int saveWithPreview();
+    // Writes the safety copy of a changed drawing to its own file: 1 when written or nothing had
+    // changed, 0 when the file could not be written (after message 882).
+    int autosave();
+    // The layer listing of the drawing, written to or read from layerListPath.
+    int startWriteLayerListing();
+    int writeLayerListing();
+    int startReadLayerListing();
+    int readLayerListing();
+
 private:
+    // Asks for a file name (the file selector's dialog and kind, or the input line's prompt with
+    // the name as default). Answers goOn when the name was given, else the command's result.
+    static constexpr int goOn = -1;
+    int askFileName(int dialog, int kind, int message, C_string &name);
+    int askThroughFileSelector(int dialog, int kind);
+    bool askDrawingName(const C_string &target, C_string &name) const;
+
     int useFileSelector = 1;
     int quickSaveMarked = 0;
     // The reference point and the picked window of the group and area exports.

@@ -1,6 +1,7 @@
 #include "ui/file_actions.h"
 
 #include "database/drawing_file.h"
+#include "exchange/file_commands.h"
 #include "surfaces/canvas.h"
 
 #include <cstdio>
@@ -25,6 +26,12 @@ bool C_file_actions::convertFolder(T_conversion conversion, const C_string &fold
                  "'%s' wurde nicht umgewandelt.\n",
                  kind, folder.c_str());
     return false;
+}
+
+void C_file_actions::autosave()
+{
+    if (C_filecommands *commands = fileCommands())
+        commands->autosave();
 }
 
 C_file_actions &fileActions()

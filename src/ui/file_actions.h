@@ -22,9 +22,9 @@ public:
     // Converts every drawing of the folder: true when all of it was done. Without the module a
     // conversion is not available: it says so on standard error and answers false.
     virtual bool convertFolder(T_conversion conversion, const C_string &folder);
-    // Writes the autosave file of the current drawing. Where it goes is the module's choice, so
-    // without the module nothing is written.
-    virtual void autosave() {}
+    // Writes the autosave file of the current drawing through the file commands; without them
+    // nothing is written.
+    virtual void autosave();
 };
 
 // The actions in use; setFileActions(nullptr) goes back to the shell's own. Not owned.

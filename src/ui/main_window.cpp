@@ -6,8 +6,10 @@
 #include "database/database.h"
 #include "devices/surface_state.h"
 #include "elements/point_marker.h"
+#include "exchange/saving.h"
 #include "foundation/lists.h"
 #include "foundation/shell.h"
+#include "settings/cp1252.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 #include "surfaces/canvas.h"
@@ -126,10 +128,17 @@ C_mainwindow::C_mainwindow(const char *name)
     setSurfaceHost(this);
     setMainWindowLink(this);
     setViewHooks(this);
+    // A saved drawing names itself in the title bar.
+    setDrawingTitleHook([this](const C_string &title, const C_string &iconText) {
+        setWindowTitle(fromCp1252(title.c_str()));
+        if (iconText.length() > 0)
+            setWindowIconText(fromCp1252(iconText.c_str()));
+    });
 }
 
 C_mainwindow::~C_mainwindow()
 {
+    setDrawingTitleHook(nullptr);
     frame.reset();
     setViewHooks(nullptr);
     setMainWindowLink(nullptr);

@@ -1,0 +1,473 @@
+#include "exchange/saving.h"
+
+#include "database/database.h"
+#include "database/drawing_file.h"
+#include "database/drawing_header.h"
+#include "exchange/file_commands.h"
+#include "foundation/format_ring.h"
+#include "settings/file_folders.h"
+#include "settings/messages.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int messageNoHeader = 94;
+constexpr int messageNotSaved = 1094;   // the drawing's name, ":\n" and message 94
+constexpr int messageSelectorMissing = 49;
+constexpr int messageFileName = 220;
+constexpr int messageOverwrite = 244;
+constexpr int messageDrawingName = 250;
+constexpr int messageSaveInactiveLayers = 478;
+constexpr int messageQuickSaveTarget = 966;
+constexpr int dialogSave = 51;
+constexpr int kindDatedDrawing = 13;
+constexpr int nativeMode = 1;
+constexpr int browserMode = 4;
+constexpr int fileNameCodeDrawing = 1000;
+
+std::map<T_export, T_export_writer> &exportWriters()
+{
+    static std::map<T_export, T_export_writer> writers;
+    return writers;
+}
+
+T_drawing_title_hook &titleHook()
+{
+    static T_drawing_title_hook hook;
+    return hook;
+}
+
+bool isRasterMode(int mode)
+{
+    return mode == 12 || mode == 13 || mode == 14 || mode == 16;
+}
+
+bool isTranslatorMode(int mode)
+{
+    return mode == 2 || mode == 3 || mode == 7 || mode == 9 || mode == 10 || mode == 11;
+}
+
+bool fileExists(const C_string &path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path.c_str(), error);
+}
+
+// A file without any write permission is the user's way of keeping it as it is: a save never
+// replaces it, whoever runs the program.
+bool isReadOnly(const C_string &path)
+{
+    using std::filesystem::perms;
+    std::error_code error;
+    const perms permissions = std::filesystem::status(path.c_str(), error).permissions();
+    const perms writable = perms::owner_write | perms::group_write | perms::others_write;
+    return !error && fileExists(path) &&
+           ((permissions & writable) == perms::none || access(path.c_str(), W_OK) != 0);
+}
+
+// The name resolved against the working folder: itself when absolute.
+C_string resolvedPath(const C_string &name)
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    C_string resolved;
+    searchPath(name.c_str(), folder.c_str(), resolved);
+    return resolved;
+}
+
+// The name with ".kvd" or ".KVD" cut off its end, while the automatic extension is on.
+std::string withoutDrawingExtension(const C_string &name)
+{
+    std::string text = name.c_str();
+    if (settings().getAutoExtension() && (text.ends_with(".kvd") || text.ends_with(".KVD")))
+        text.resize(text.size() - 4);
+    return text;
+}
+
+// The file kind that the file selector offers for the output mode; withRaster adds the raster
+// formats that only "save as" writes.
+int fileKindByMode(int defaultKind, bool withRaster)
+{
+    if (!settings().getAutoExtension())
+        return 3;
+    switch (settings().getOutputMode()) {
+    case 2:
+    case 10:
+        return 2;
+    case 3:
+    case 11:
+        return 5;
+    case 9:
+        return 6;
+    case 12:
+        return withRaster ? 9 : defaultKind;
+    case 13:
+        return withRaster ? 11 : defaultKind;
+    case 14:
+        return withRaster ? 12 : defaultKind;
+    case 16:
+        return withRaster ? 14 : defaultKind;
+    default:
+        return defaultKind;
+    }
+}
+
+bool confirmOverwrite(const C_string &target)
+{
+    return C_message(2, target.c_str(), 2, ":\n", 1, messageOverwrite, 0).askYesNo();
+}
+
+// The layers question: elements of locked layers are not written unless the settings say so.
+bool confirmLockedLayers()
+{
+    return settings().getLayerTable().isUnlocked() || settings().getSaveInactiveLayers() != 0 ||
+           C_message(messageSaveInactiveLayers).askYesNo();
+}
+
+// A part number that does not begin with a number other than 0 is written as "NONE_NR".
+void applyPartNumberRule(C_drawing_header &header)
+{
+    if (header.getPartNumber().toInt() == 0)
+        header.setPartNumber("NONE_NR ");
+}
+
+// The write protection refuses a target that another program holds: the foreign lock found when
+// the drawing was opened, or a lock file beside the target that is not this program's own.
+bool lockedByOthers(const C_string &target)
+{
+    const C_file_folders &names = fileFolders();
+    const C_string lock = lockFileName(target);
+    if (names.openedWriteProtected && names.foreignLockFile.length() > 0 &&
+        lock.equalsIgnoreCase(names.foreignLockFile))
+        return true;
+    const bool own = names.ownLockHeld && names.ownLockFile.equalsIgnoreCase(lock);
+    return fileExists(lock) && !own;
+}
+
+bool writesLockFiles()
+{
+    return settings().getWriteProtectOpened() != 0 && settings().getOutputMode() == nativeMode;
+}
+
+void takeOwnLock(const C_string &target)
+{
+    C_file_folders &names = fileFolders();
+    names.ownLockHeld = 1;
+    names.ownLockFile = lockFileName(target);
+    writeLockFile(names.ownLockFile);
+}
+
+// The main window shows the path and the process; its icon text is the file's name.
+void showDrawingTitle(const C_string &target)
+{
+    if (!titleHook())
+        return;
+    const std::string path = target.c_str();
+    const size_t separator = lastSeparator(path);
+    const C_string icon = separator == std::string::npos ? "" : path.substr(separator + 1).c_str();
+    titleHook()(ringSprintf("Tolvix 2013: %s (%d)", target.c_str(), static_cast<int>(getpid())),
+                icon);
+}
+
+// The saved drawing becomes the target of the quick save: the first time, or at every save with
+// setting 156. It takes the lock file and the window title with it.
+void takeOverName(const C_string &written, const C_string &full, const C_string &headerName)
+{
+    C_file_folders &names = fileFolders();
+    if (names.quickSaveName.length() > 0 && settings().getOverwriteQuickSaveName() != 1)
+        return;
+    const C_string name = written;
+    names.quickSaveName = name;
+    names.quickSaveHeaderName = headerName;
+    if (writesLockFiles()) {
+        std::error_code error;
+        if (names.ownLockHeld)
+            std::filesystem::remove(names.ownLockFile.c_str(), error);
+        takeOwnLock(full);
+    }
+    showDrawingTitle(full);
+}
+
+// ---- the automatic copies of a native save ----
+
+struct C_copy_kind
+{
+    T_export format;
+    int (C_defaults::*mode)() const;
+    C_string (C_defaults::*folder)() const;
+    const char *extension;
+    bool bothPlaces;   // mode 3 writes into the own folder and beside the drawing
+};
+
+const C_copy_kind copyKinds[] = {
+    {T_export::dxfCopy, &C_defaults::getDxfBackupMode, &C_defaults::getDxfBackupFolder, ".dxf",
+     false},
+    {T_export::dwgCopy, &C_defaults::getDwgBackupMode, &C_defaults::getDwgBackupFolder, ".dwg",
+     false},
+    {T_export::tiff, &C_defaults::getTifBackupMode, &C_defaults::getTifBackupFolder, ".tif", false},
+    {T_export::pdf, &C_defaults::getPdfBackupMode, &C_defaults::getPdfBackupFolder, ".pdf", true},
+    {T_export::jpg, &C_defaults::getJpgBackupMode, &C_defaults::getJpgBackupFolder, ".jpg", false},
+    {T_export::eps, &C_defaults::getEpsBackupMode, &C_defaults::getEpsBackupFolder, ".eps", true},
+    {T_export::plotFile, &C_defaults::getPlotBackupMode, &C_defaults::getPlotBackupFolder, "",
+     false},
+};
+
+// The copy in its own folder: a folder beginning with "./" lies in the drawing's folder. The
+// folder is made when missing; an empty name when that fails.
+C_string copyInOwnFolder(const C_copy_kind &kind, const std::string &target)
+{
+    std::string folder = (settings().*kind.folder)().c_str();
+    if (folder.starts_with("./") || folder.starts_with(".\\")) {
+        const size_t separator = lastSeparator(target);
+        const std::string drawingFolder =
+            separator == std::string::npos ? "." : target.substr(0, separator);
+        folder = drawingFolder + folder.substr(1);
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error))
+        return "";
+    const std::string stem = withoutDrawingExtension(target.c_str());
+    const size_t separator = lastSeparator(stem);
+    const std::string base = separator == std::string::npos ? stem : stem.substr(separator + 1);
+    return (folder + "/" + base + kind.extension).c_str();
+}
+
+// Writes the copies the settings ask for. The first failure is the result, so that a later copy
+// that succeeds does not hide it.
+int writeAutomaticCopies(const C_string &target)
+{
+    int status = 0;
+    const auto keep = [&status](int result) {
+        if (status == 0)
+            status = result;
+    };
+    for (const C_copy_kind &kind : copyKinds) {
+        int mode = (settings().*kind.mode)();
+        if (kind.format == T_export::jpg && mode == 0 && settings().getJpgExtraFlag())
+            mode = 2;
+        if (mode == 0)
+            continue;
+        if (mode == 1 || (kind.bothPlaces && mode == 3)) {
+            const C_string copy = copyInOwnFolder(kind, target.c_str());
+            keep(copy.length() > 0 ? runExport(kind.format, copy) : messageNotSaved);
+        }
+        if (mode != 1)
+            keep(runExport(kind.format, (withoutDrawingExtension(target) + kind.extension).c_str()));
+    }
+    return status;
+}
+
+} // namespace
+
+// ---- the registry of writers, lock files, the title ----
+
+size_t lastSeparator(const std::string &name)
+{
+    const size_t slash = name.rfind('/');
+    return slash != std::string::npos ? slash : name.rfind('\\');
+}
+
+void setExportWriter(T_export format, T_export_writer writer)
+{
+    if (writer)
+        exportWriters()[format] = std::move(writer);
+    else
+        exportWriters().erase(format);
+}
+
+int runExport(T_export format, const C_string &target)
+{
+    const auto found = exportWriters().find(format);
+    if (found == exportWriters().end())
+        return fileNameCodeDrawing + messageExportUnavailable;
+    return found->second(target);
+}
+
+C_string lockFileName(const C_string &drawing)
+{
+    return drawing + ".$$$";
+}
+
+bool writeLockFile(const C_string &lockFile)
+{
+    std::ofstream out(lockFile.c_str(), std::ios::binary | std::ios::trunc);
+    out << "temporaere Tolvix-Datei\n";
+    out.close();
+    return static_cast<bool>(out);
+}
+
+void setDrawingTitleHook(T_drawing_title_hook hook)
+{
+    titleHook() = std::move(hook);
+}
+
+// ---- the commands ----
+
+int C_filecommands::askFileName(int dialog, int kind, int message, C_string &name)
+{
+    if (useFileSelector)
+        return askThroughFileSelector(dialog, kind);
+    C_string answer = name;
+    if (C_message(message).inputText(answer) == 2)
+        return 0;
+    name = answer;
+    return goOn;
+}
+
+// The file selector is not part of this program yet: its branch says so, and the command ends
+// as after a cancelled selection. Command 49 with "0" switches to the input line.
+int C_filecommands::askThroughFileSelector(int, int)
+{
+    C_message(messageSelectorMissing).show();
+    return 0;
+}
+
+bool C_filecommands::askDrawingName(const C_string &target, C_string &name) const
+{
+    const C_message prompt =
+        quickSaveMarked ? C_message(1, messageQuickSaveTarget, 2, " ", 2, target.c_str(), 2, "\n",
+                                    1, messageDrawingName, 0)
+                        : C_message(messageDrawingName);
+    return prompt.inputText(name) != 2;
+}
+
+int C_filecommands::save()
+{
+    if (!currentDatabase())
+        return messageNoHeader;
+    if (fileFolders().quickSaveName.length() > 0) {
+        quickSaveMarked = 1;
+    } else if (settings().getOutputMode() != browserMode) {
+        const int asked = askFileName(dialogSave, fileKindByMode(0, false), messageFileName,
+                                      fileFolders().drawingPath);
+        if (asked != goOn)
+            return asked;
+    }
+    return writeDrawing();
+}
+
+int C_filecommands::saveAs()
+{
+    quickSaveMarked = 0;
+    if (!currentDatabase())
+        return messageNoHeader;
+    const int asked = askFileName(dialogSave, fileKindByMode(0, true), messageFileName,
+                                  fileFolders().drawingPath);
+    return asked != goOn ? asked : writeDrawing();
+}
+
+int C_filecommands::writeDrawing()
+{
+    C_file_folders &names = fileFolders();
+    const int mode = settings().getOutputMode();
+    if (isRasterMode(mode)) {
+        quickSaveMarked = 0;
+        C_string target = expandPath(names.drawingPath.c_str());
+        applyExtension(target, 0);
+        return runExport(static_cast<T_export>(mode), target);
+    }
+    C_database *database = currentDatabase();
+    if (!database)
+        return messageNoHeader;
+    C_drawing_header &header = database->getHeader();
+
+    // The questions; a cancel leaves the drawing as it was.
+    const bool quick = quickSaveMarked != 0;
+    C_string target = expandPath((quick ? names.quickSaveName : names.drawingPath).c_str());
+    applyExtension(target, 0);
+    C_string name =
+        quick && names.quickSaveHeaderName.length() > 0 ? names.quickSaveHeaderName : header.getName();
+    const bool exists = fileExists(target);
+    if (!askDrawingName(target, name) || (!quick && exists && !confirmOverwrite(target))) {
+        quickSaveMarked = 0;
+        return 0;
+    }
+    const bool overwriting = quick && exists;
+    const C_string full = resolvedPath(target);
+    if (isReadOnly(target) || (settings().getWriteProtectOpened() && lockedByOthers(full)))
+        return messageNotSaved;
+    if (!confirmLockedLayers())
+        return messageNotSaved;
+    if (isTranslatorMode(mode)) {
+        quickSaveMarked = 0;
+        return runExport(static_cast<T_export>(mode), target);
+    }
+
+    // The write: a failure gives the header back and leaves the old file whole.
+    const C_drawing_header kept = header;
+    header.setName(name);
+    applyPartNumberRule(header);
+    if (overwriting) {
+        int status = 0;
+        C_instream old(target.c_str(), status);
+        if (status != 0) {
+            header = kept;
+            return messageNotSaved;
+        }
+        header.readCreationDate(old);
+    }
+    if (writeDrawingFile(target.c_str(), mode, overwriting ? 1 : 0, 0) != T_save_result::saved) {
+        header = kept;
+        return messageNotSaved;
+    }
+    if (writesLockFiles() && !overwriting && !names.ownLockHeld)
+        takeOwnLock(full);
+
+    const int status = writeAutomaticCopies(target);
+    takeOverName(quick ? names.quickSaveName : names.drawingPath, full, header.getName());
+    quickSaveMarked = 0;
+    return status;
+}
+
+// ---- the native file with the dated header block ----
+
+int C_filecommands::startSaveWithPreview()
+{
+    quickSaveMarked = 0;
+    if (!currentDatabase())
+        return messageNoHeader;
+    const int asked =
+        askFileName(dialogSave, kindDatedDrawing, messageFileName, fileFolders().drawingPath);
+    return asked != goOn ? asked : saveWithPreview();
+}
+
+int C_filecommands::saveWithPreview()
+{
+    C_database *database = currentDatabase();
+    if (!database)
+        return messageNoHeader;
+    C_string &path = fileFolders().drawingPath;
+    if (settings().getAutoExtension()) {
+        std::string name = path.c_str();
+        const size_t dot = name.rfind('.');
+        if (dot != std::string::npos) {
+            const std::string ending = name.substr(dot);
+            if (ending == ".kvd" || ending == ".KVD" || ending == ".kvv" || ending == ".KVV")
+                name.resize(dot);
+        }
+        path = (name + ".kvv").c_str();
+    }
+    const C_string target = expandPath(path.c_str());
+    if (fileExists(target) && !confirmOverwrite(target))
+        return 0;
+    if (isReadOnly(target) || !confirmLockedLayers())
+        return messageNotSaved;
+    C_drawing_header &header = database->getHeader();
+    const C_drawing_header kept = header;
+    applyPartNumberRule(header);
+    if (writeDrawingFile(target.c_str(), nativeMode, 1, 1) != T_save_result::saved) {
+        header = kept;
+        return messageNotSaved;
+    }
+    return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "foundation/strings.h"
+
+#include <functional>
+#include <string>
+
+// What the save commands need beside the drawing file itself: the writers of the other formats,
+// the lock files of write-protected drawings and the window title of the saved drawing.
+
+// The formats a save hands to a writer of its own: the translator and raster output modes by
+// their numbers, and the automatic copies of a native save.
+enum class T_export
+{
+    dxf = 2,
+    iges = 3,
+    titleBlock = 7,
+    dwgTranslator = 9,
+    dxfTranslator = 10,
+    igesTranslator = 11,
+    tiff = 12,
+    jpg = 13,
+    pdf = 14,
+    eps = 16,
+    dxfCopy = 100,
+    dwgCopy = 101,
+    // The plot file: the writer adds the extension of the plotter configuration.
+    plotFile = 102,
+};
+
+// Writes the current drawing in the format to the target; answers a file command's result code.
+using T_export_writer = std::function<int(const C_string &target)>;
+
+// Installs the writer of a format; an empty writer takes it out again.
+void setExportWriter(T_export format, T_export_writer writer);
+// Runs the writer of the format. A format without a writer writes nothing and answers
+// messageExportUnavailable under the drawing's name (file-name code 1).
+int runExport(T_export format, const C_string &target);
+
+inline constexpr int messageExportUnavailable = 997;
+
+// The lock file of a drawing: its full path followed by ".$$$", one line of text.
+C_string lockFileName(const C_string &drawing);
+// Creates the lock file; false when it could not be written.
+bool writeLockFile(const C_string &lockFile);
+
+// Shows the saved drawing in the main window: the title, and the icon text (empty: keep the
+// icon text as it is). The window installs it; without one nothing is shown.
+using T_drawing_title_hook = std::function<void(const C_string &title, const C_string &iconText)>;
+void setDrawingTitleHook(T_drawing_title_hook hook);
+
+// The position of the last '/' of a path, else of its last '\'; npos when it has neither.
+size_t lastSeparator(const std::string &name);
