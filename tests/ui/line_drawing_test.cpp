@@ -2,6 +2,7 @@
 #include "database/drawing_file.h"
 #include "database/group.h"
 #include "elements/line.h"
+#include "exchange/file_commands.h"
 #include "settings/settings.h"
 #include "support/drawn_lines.h"
 #include "support/started_program.h"
@@ -23,6 +24,18 @@ protected:
     C_picture *commandEntry(int command) { return mainEntry(20, command); }
 
     static std::vector<C_line_geometry> lines() { return drawnLines(); }
+
+    // The lines of a saved drawing, opened beside the current one and drawn on the canvas.
+    std::vector<C_line_geometry> savedLines(const std::string &path)
+    {
+        C_database *drawing = currentDatabase();
+        C_database opened;
+        setCurrentDatabase(&opened);
+        EXPECT_EQ(loadDrawing(path.c_str(), frame().getCanvas()), 0);
+        const std::vector<C_line_geometry> read = lines();
+        setCurrentDatabase(drawing);
+        return read;
+    }
 };
 
 TEST_F(LineDrawingTest, TheLineEntryAndTwoClicksDrawALineThatASavedDrawingKeeps)
@@ -48,15 +61,35 @@ TEST_F(LineDrawingTest, TheLineEntryAndTwoClicksDrawALineThatASavedDrawingKeeps)
 
     const std::string path = (root / "line.kvd").string();
     ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
-    C_database *drawing = currentDatabase();
-    C_database opened;
-    setCurrentDatabase(&opened);
-    EXPECT_EQ(loadDrawing(path.c_str(), canvas), 0);
-    const std::vector<C_line_geometry> read = lines();
-    setCurrentDatabase(drawing);
+    const std::vector<C_line_geometry> read = savedLines(path);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].p1, end);
     EXPECT_EQ(read[0].p2, start);
+}
+
+TEST_F(LineDrawingTest, TheSaveEntryAsksForTheNameInTheInputLineAndNamesTheWindow)
+{
+    QTest::mouseClick(commandEntry(2)->getLabelWidget(), Qt::LeftButton);
+    C_canvas *canvas = frame().getCanvas();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(100, 200));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(300, 120));
+    ASSERT_NE(fileCommands(), nullptr);
+    fileCommands()->execute(49, "0");
+
+    C_picture *save = mainEntry(13, 48);
+    ASSERT_NE(save, nullptr);
+    const std::string typed = (root / "welle").string();
+    shell->answer(typed);
+    shell->answer("Welle");
+    QTest::mouseClick(save->getLabelWidget(), Qt::LeftButton);
+
+    EXPECT_EQ(shell->unanswered(), 0u);
+    EXPECT_TRUE(shell->messages.empty());
+    EXPECT_FALSE(currentDatabase()->isModified());
+    const std::string path = typed + ".kvd";
+    EXPECT_TRUE(program->getWindow().windowTitle().contains(QString::fromStdString(path)))
+        << program->getWindow().windowTitle().toStdString();
+    EXPECT_EQ(savedLines(path).size(), 1u);
 }
 
 TEST_F(LineDrawingTest, TheConstructionLineEntryShowsTheAlternativeCursorWhileItRuns)
