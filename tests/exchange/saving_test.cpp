@@ -244,6 +244,9 @@ TEST_F(SavingTest, OtherFormatsGoToTheirWriters)
     settings().setEpsBackupMode(2);
     EXPECT_EQ(saveAs(file("zwei")), 1000 + messageExportUnavailable);
     EXPECT_TRUE(loadsWithLines(file("zwei.kvd"), 3));
+    // Without setting 156 the quick save stays with the first name, and so does the title.
+    EXPECT_EQ(fileFolders().quickSaveName, file("teil").c_str());
+    EXPECT_EQ(titles.size(), 1u);
     setExportWriter(T_export::dxfCopy, nullptr);
 }
 
