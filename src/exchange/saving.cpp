@@ -27,6 +27,7 @@ constexpr int messageFileName = 220;
 constexpr int messageOverwrite = 244;
 constexpr int messageDrawingName = 250;
 constexpr int messageSaveInactiveLayers = 478;
+constexpr int messageCopyNotWritten = 251;   // a copy's folder cannot be made
 constexpr int messageQuickSaveTarget = 966;
 constexpr int dialogSave = 51;
 constexpr int kindDatedDrawing = 13;
@@ -166,6 +167,30 @@ void takeOwnLock(const C_string &target)
     writeLockFile(names.ownLockFile);
 }
 
+// Writes the drawing's own file in the output mode. The header takes the name, the part-number
+// rule and, when the quick save replaces an existing drawing, that drawing's creation date. A
+// failure gives the header back, so the drawing stays as it was and the old file whole.
+bool writeNativeFile(C_drawing_header &header, const C_string &target, const C_string &name,
+                     bool overwriting)
+{
+    const C_drawing_header kept = header;
+    header.setName(name);
+    applyPartNumberRule(header);
+    bool written = true;
+    if (overwriting) {
+        int status = 0;
+        C_instream old(target.c_str(), status);
+        if (status == 0)
+            header.readCreationDate(old);
+        written = status == 0;
+    }
+    written = written && writeDrawingFile(target.c_str(), settings().getOutputMode(),
+                                          overwriting ? 1 : 0, 0) == T_save_result::saved;
+    if (!written)
+        header = kept;
+    return written;
+}
+
 // The main window shows the path and the process; its icon text is the file's name.
 void showDrawingTitle(const C_string &target)
 {
@@ -259,10 +284,11 @@ int writeAutomaticCopies(const C_string &target)
             continue;
         if (mode == 1 || (kind.bothPlaces && mode == 3)) {
             const C_string copy = copyInOwnFolder(kind, target.c_str());
-            keep(copy.length() > 0 ? runExport(kind.format, copy) : messageNotSaved);
+            keep(copy.length() > 0 ? runExport(kind.format, copy) : messageCopyNotWritten);
         }
+        const std::string beside = withoutDrawingExtension(target) + kind.extension;
         if (mode != 1)
-            keep(runExport(kind.format, (withoutDrawingExtension(target) + kind.extension).c_str()));
+            keep(runExport(kind.format, beside.c_str()));
     }
     return status;
 }
@@ -385,8 +411,8 @@ int C_filecommands::writeDrawing()
     const bool quick = quickSaveMarked != 0;
     C_string target = expandPath((quick ? names.quickSaveName : names.drawingPath).c_str());
     applyExtension(target, 0);
-    C_string name =
-        quick && names.quickSaveHeaderName.length() > 0 ? names.quickSaveHeaderName : header.getName();
+    const bool namedBefore = quick && names.quickSaveHeaderName.length() > 0;
+    C_string name = namedBefore ? names.quickSaveHeaderName : header.getName();
     const bool exists = fileExists(target);
     if (!askDrawingName(target, name) || (!quick && exists && !confirmOverwrite(target))) {
         quickSaveMarked = 0;
@@ -403,23 +429,8 @@ int C_filecommands::writeDrawing()
         return runExport(static_cast<T_export>(mode), target);
     }
 
-    // The write: a failure gives the header back and leaves the old file whole.
-    const C_drawing_header kept = header;
-    header.setName(name);
-    applyPartNumberRule(header);
-    if (overwriting) {
-        int status = 0;
-        C_instream old(target.c_str(), status);
-        if (status != 0) {
-            header = kept;
-            return messageNotSaved;
-        }
-        header.readCreationDate(old);
-    }
-    if (writeDrawingFile(target.c_str(), mode, overwriting ? 1 : 0, 0) != T_save_result::saved) {
-        header = kept;
+    if (!writeNativeFile(header, target, name, overwriting))
         return messageNotSaved;
-    }
     if (writesLockFiles() && !overwriting && !names.ownLockHeld)
         takeOwnLock(full);
 
