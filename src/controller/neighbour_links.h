@@ -30,7 +30,7 @@ public:
     virtual C_string fileNameText(int) const { return C_string(); }
     // Set when the current path, not file-name text 1, names the file of such a message.
     virtual bool pathNamesFile() const { return false; }
-    // File-name text 1 becomes the current drawing's path; the switch above is cleared.
+    // The current drawing's path becomes file-name text 1 again; the switch above is cleared.
     virtual void adoptFileNameText() {}
 };
 

@@ -180,19 +180,6 @@ C_database &drawing(const char *location)
     return *database;
 }
 
-// An opened drawing brings its origin, scale and sheet format into the settings.
-void applyHeaderToSettings(const C_drawing_header &header)
-{
-    C_defaults &defaults = settings();
-    defaults.setOriginPoint(header.getOrigin());
-    defaults.setScale(header.getScale());
-    const int size = header.getSheetSize();
-    if (size == -1)
-        defaults.setDrawingArea(header.getFreeFormat());
-    else
-        defaults.setSheetFormat(static_cast<int16_t>(size));
-}
-
 int refuseLegacyFile(const char *path)
 {
     return shownFor(path, messageCannotRead,
@@ -320,6 +307,18 @@ int C_database::retrieve(C_instream &in, C_display *display)
 }
 
 // ---- the roads ----
+
+void applyHeaderToSettings(const C_drawing_header &header)
+{
+    C_defaults &defaults = settings();
+    defaults.setOriginPoint(header.getOrigin());
+    defaults.setScale(header.getScale());
+    const int size = header.getSheetSize();
+    if (size == -1)
+        defaults.setDrawingArea(header.getFreeFormat());
+    else
+        defaults.setSheetFormat(static_cast<int16_t>(size));
+}
 
 T_save_result writeDrawingFile(const char *path, int outputMode, short keepCreationDate,
                                short dateBlock)

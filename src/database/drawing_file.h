@@ -11,6 +11,7 @@
 // write succeeded, so a failed save leaves the previous file as it was.
 
 class C_display;
+class C_drawing_header;
 
 // Messages of the roads.
 inline constexpr int messageCannotRead = 1093;      // cannot be opened, not a drawing, damaged
@@ -37,6 +38,9 @@ T_save_result writeWholeCopy(const char *path, const char *headerName);
 // Writes the autosave file as a whole copy named "Autosave", only when the drawing changed since
 // the last save or autosave. Answers 0, or the number of the message shown.
 int autosaveDrawing(const char *path);
+
+// An opened drawing brings its origin, scale and sheet format into the settings.
+void applyHeaderToSettings(const C_drawing_header &header);
 
 // Opens the drawing file into the current store (normally empty): the header goes into the
 // store's header, and the file's origin, scale and sheet format into the settings; then the

@@ -1,11 +1,18 @@
 #include "exchange/file_commands.h"
 
+#include "controller/neighbour_links.h"
 #include "controller/system_function_registry.h"
+#include "exchange/file_selection.h"
+#include "platform/folders.h"
 #include "settings/file_folders.h"
 #include "settings/messages.h"
+#include "settings/paths.h"
 #include "settings/settings.h"
 
 #include <cstring>
+#include <functional>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -64,22 +71,72 @@ int showAndAnswerZero(int message)
     return 0;
 }
 
+// Runs the command with the output mode set for its time.
+int inOutputMode(int mode, const std::function<int()> &command)
+{
+    const int previous = settings().getOutputMode();
+    settings().setOutputMode(mode);
+    const int result = command();
+    settings().setOutputMode(previous);
+    return result;
+}
+
+bool isFolder(const C_string &path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path.c_str(), error);
+}
+
+// The module starts in the working folder; file dialogs start in the user folder until a
+// folder command or a selection names another.
+void takeStartFolders()
+{
+    C_file_folders &folders = fileFolders();
+    folders.startFolder = currentFolder();
+    if (folders.baseFolder.length() > 0 || !isUserFolderSet())
+        return;
+    folders.baseFolder = enterFolder(expandPath("~."));
+    folders.dxfBackupFolderEntry = folders.baseFolder;
+    folders.plotBackupFolderEntry = folders.baseFolder;
+}
+
 } // namespace
 
 C_filecommands::C_filecommands(C_function_table *controller) : C_system_function(controller)
 {
     instance = this;
+    setFileCommandsLink(&drawingNamesLink());
+    takeStartFolders();
 }
 
 C_filecommands::~C_filecommands()
 {
-    if (instance == this)
-        instance = nullptr;
+    if (instance != this)
+        return;
+    instance = nullptr;
+    setFileCommandsLink(nullptr);
 }
 
 int C_filecommands::execute(int command, const char *text)
 {
     switch (command) {
+    case 2:
+        return openDrawing(0);
+    case 16:
+        fileFolders().drawingPath = text;
+        return openDrawing(1);
+    case 18:
+        return openViewFile();
+    case 28:
+        return inOutputMode(6, [this] { return openDrawing(0); });
+    case 35:
+        return inOutputMode(5, [this] { return openDrawing(0); });
+    case 50:
+        return selectFile(50, 3);
+    case 52:
+        return readDrawing(0);
+    case 79:
+        return setBaseFolderByKeyword(text);
     case 24:
         return showAndAnswerZero(messageNotInThisVersion);
     case 26:
@@ -112,6 +169,30 @@ int C_filecommands::execute(int command, const char *text)
     default:
         return showAndAnswerZero(messageUnavailable);
     }
+}
+
+// The keywords name the installation, the administrator's and the user's folder; any other
+// text is the folder itself.
+int C_filecommands::setBaseFolderByKeyword(const char *text)
+{
+    C_file_folders &folders = fileFolders();
+    const C_string keyword = text ? text : "";
+    const char *installation = environmentValue("TOLVIX");
+    folders.baseFolder = keyword;
+    if (keyword == "TOLVIX_HOME") {
+        folders.baseFolder = installation;
+    } else if (keyword == "ZIDUVI_HOME") {
+        const char *administrator = environmentValue("ZIDUVI_HOME");
+        folders.baseFolder = administrator ? C_string(administrator) + "/Tolvix" : installation;
+    } else if (keyword == "USER_HOME") {
+        if (!isUserFolderSet())
+            initUserFolder();
+        folders.baseFolder = userFolder();
+    }
+    if (!isFolder(folders.baseFolder))
+        return 3238;
+    folders.baseFolder = enterFolder(folders.baseFolder);
+    return 0;
 }
 
 void C_filecommands::applyExtension(C_string &name, int kind)

@@ -38,6 +38,21 @@ public:
     // Only while the automatic file-name extension is on; the comparison is case-sensitive.
     static void applyExtension(C_string &name, int kind);
 
+    // Asks the file selector with the dialog's start folder and mode (file_selection.cpp) and
+    // puts its answer where the dialog's row sends it: 1 when a file was chosen, 0 when the
+    // selection was cancelled or answered only a folder.
+    int selectFile(int dialogNumber, short fileKind);
+    // Opens a drawing: asks whether a filled drawing takes the file in, then (unless fromText)
+    // the name; answers readDrawing's result.
+    int openDrawing(char fromText);
+    // Opens a view file chosen in the selector, whatever useFileSelector says.
+    int openViewFile();
+    // Reads the file named by drawingPath (loading.cpp): it becomes the drawing when the drawing
+    // is empty, else a new selected group in it. Type 3 draws nothing while reading. Answers 0,
+    // 93 or 1093; a failure leaves the drawing, the settings, the names and the title as they
+    // were.
+    int readDrawing(char type);
+
     // 1: names and folders are asked through the file selector; 0: through the input line.
     int getUseFileSelector() const { return useFileSelector; }
     // Set while a save writes under the quick-save name.
@@ -71,6 +86,10 @@ private:
     int askFileName(int dialog, int kind, int message, C_string &name);
     int askThroughFileSelector(int dialog, int kind);
     bool askDrawingName(const C_string &target, C_string &name) const;
+    // Starts the idle command again, as a cancelled selection does; answers the controller.
+    int restart();
+    // Command 79: the base folder from a keyword or a folder, then the module changes to it.
+    int setBaseFolderByKeyword(const char *text);
 
     int useFileSelector = 1;
     int quickSaveMarked = 0;

@@ -77,3 +77,15 @@ C_string enterFolder(const C_string &folder)
     const std::filesystem::path current = std::filesystem::current_path(error);
     return error ? folder : C_string(current.c_str());
 }
+
+C_string currentFolder()
+{
+    std::error_code error;
+    return C_string(std::filesystem::current_path(error).c_str());
+}
+
+bool pathExists(const C_string &path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path.c_str(), error);
+}

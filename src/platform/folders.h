@@ -22,3 +22,8 @@ C_string installationFolderLocation();
 // reports it, an absolute path; when the folder cannot be entered, that is the folder the process
 // stayed in. The folder itself is the answer only when the current folder cannot be read.
 C_string enterFolder(const C_string &folder);
+
+// The process's current folder; empty when it cannot be read.
+C_string currentFolder();
+// True when a file or folder of that name exists.
+bool pathExists(const C_string &path);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <climits>
+#include <csignal>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 
@@ -72,4 +75,19 @@ int runInTerminal(const std::vector<std::string> &arguments, bool wait)
     std::vector<std::string> list{"xterm", "-fn", "9x15", "-g", "=80x24-50-100", "-e"};
     list.insert(list.end(), arguments.begin(), arguments.end());
     return spawnProgram(list, wait ? 0 : 1);
+}
+
+std::string hostName()
+{
+    char name[HOST_NAME_MAX + 1] = {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        return std::string();
+    return name;
+}
+
+bool isProcessRunning(long pid)
+{
+    if (pid <= 0 || pid > INT_MAX)
+        return false;
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }

@@ -17,3 +17,8 @@ int runProgramNoWait(const char *program, const std::vector<std::string> &argume
 
 // Runs the list inside a terminal window (xterm), waiting or not; the result of spawnProgram.
 int runInTerminal(const std::vector<std::string> &arguments, bool wait);
+
+// The name of this machine; empty when the system does not tell it.
+std::string hostName();
+// True while a process with this id runs on this machine (also one of another user).
+bool isProcessRunning(long pid);

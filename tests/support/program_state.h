@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/axonometry.h"
+#include "settings/file_folders.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/pointer_modifier.h"
@@ -17,11 +18,11 @@
 #include <filesystem>
 
 // The drawing state the whole process shares: the settings object (with the coordinate rotation,
-// the current attributes and every switch), the catalogue, the folders, the axonometric mode and
-// plane, the grid, the main-menu-loaded flag, the pointer modifier and the echo switches of the
-// drawing surface. A guard starts them anew and gives them back to their start when it goes, with
-// the current folder it found, so a test that changes any of them leaves the next test in the
-// same process the start the first one had.
+// the current attributes and every switch), the catalogue, the folders, the file names, the
+// axonometric mode and plane, the grid, the main-menu-loaded flag, the pointer modifier and the
+// echo switches of the drawing surface. A guard starts them anew and gives them back to their
+// start when it goes, with the current folder it found, so a test that changes any of them leaves
+// the next test in the same process the start the first one had.
 class ProgramStateGuard
 {
 public:
@@ -50,6 +51,7 @@ private:
         resetSettings();
         resetCatalogue();
         resetFolders();
+        resetFileFolders();
     }
 
     std::filesystem::path folder = std::filesystem::current_path();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "foundation/strings.h"
+
+class C_file_commands_link;
+
+// The file selector: the dialog in which the user picks a file or a folder. The file commands ask
+// it through this interface; the window installs the real dialog and tests a scripted one. While
+// none is installed every selection is cancelled.
+struct C_selector_answer
+{
+    // 0 cancelled, 1 a file was chosen (folder and file valid), any other value only a folder.
+    int exitCode = 0;
+    C_string folder;
+    C_string file;
+};
+
+class C_file_selector
+{
+public:
+    virtual ~C_file_selector() = default;
+    // mode 0 names a file to be written, 1 one to be read; kind is the file kind of the command
+    // (what the dialog lists); foldersOnly asks for a folder alone.
+    virtual C_selector_answer select(int mode, const C_string &startFolder, int kind,
+                                     bool foldersOnly) = 0;
+};
+
+// The installed selector; null when none is. Not owned.
+C_file_selector *fileSelector();
+void setFileSelector(C_file_selector *selector);
+
+// The file kind of a command by the output mode: with the automatic file-name extension on,
+// the DXF modes (2, 10) give 2, the IGES modes (3, 11) 5, the DWG mode 9 6, the others the
+// command's default; with it off, 3.
+short fileKindByOutputMode(short defaultKind);
+
+// The drawing names as the controller shows them: the current drawing's path is the quick-save
+// name, file-name text 1 the drawing path, and the switch the quick-save mark of the module.
+C_file_commands_link &drawingNamesLink();

@@ -1,0 +1,328 @@
+#include "exchange/loading.h"
+
+#include "database/address_map.h"
+#include "database/database.h"
+#include "database/drawing_file.h"
+#include "database/element_factory.h"
+#include "database/layer_records.h"
+#include "exchange/file_commands.h"
+#include "foundation/streams.h"
+#include "platform/folders.h"
+#include "platform/programs.h"
+#include "settings/file_folders.h"
+#include "settings/layer_table.h"
+#include "settings/messages.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int firstVersionOfTitleHeader = 400;
+constexpr int firstVersionWithReferences = 460;
+constexpr int messageConverterMissing = 49;
+constexpr int messageLockedByOther = 1159;
+constexpr int messageWriteProtected = 1301;
+constexpr char lockLine[] = "temporaere Tolvix-Datei";
+
+T_title_hook titleHook;
+std::map<std::string, T_converter> converters;
+
+// The converter that reads each other output mode into a drawing file; null for the modes that
+// are drawing files themselves.
+const char *converterOf(int outputMode)
+{
+    switch (outputMode) {
+    case 2:
+        return "dxfin";
+    case 3:
+        return "igesin";
+    case 5:
+        return "morvalin";
+    case 6:
+        return "stones";
+    case 7:
+    case 8:
+        return "kopfin";
+    case 9:
+    case 10:
+    case 11:
+        return "datatrans";
+    default:
+        return nullptr;
+    }
+}
+
+// The file of drawingPath along the working folder: the name as given, else the name with the
+// extension of a drawing. The title shows the name with that extension.
+bool locate(C_string &file, C_string &titleName)
+{
+    const C_string &path = fileFolders().drawingPath;
+    if (path.length() == 0)
+        return false;
+    C_string extended = path;
+    C_filecommands::applyExtension(extended, 0);
+    C_string found;
+    if (!searchPath(path.c_str(), currentFolder().c_str(), found) &&
+        !searchPath(extended.c_str(), currentFolder().c_str(), found))
+        return false;
+    file = found;
+    titleName = found;
+    C_filecommands::applyExtension(titleName, 0);
+    if (pathExists(titleName))
+        file = titleName;
+    return true;
+}
+
+// A file a converter made from another format; it goes when the load is over.
+class C_converted_file
+{
+public:
+    ~C_converted_file()
+    {
+        if (path.length() > 0)
+            std::remove(path.c_str());
+    }
+    C_string path;
+};
+
+int convert(const char *name, const C_string &source, C_converted_file &converted)
+{
+    const auto converter = converters.find(name);
+    if (converter == converters.end()) {
+        C_message(2, name, 2, ": ", 1, messageConverterMissing, 0).show();
+        return messageCannotRead;
+    }
+    std::string pattern = std::string(expandPath("~").c_str()) + "/~conv-XXXXXX";
+    const int descriptor = mkstemp(pattern.data());
+    if (descriptor < 0)
+        return messageCannotRead;
+    close(descriptor);
+    converted.path = pattern.c_str();
+    return converter->second(source, converted.path) == 0 ? 0 : messageCannotRead;
+}
+
+// Swaps the current drawing for the time of a trial read, so that the elements read talk to the
+// scratch store and the drawing itself stays as it is.
+class C_current_database_scope
+{
+public:
+    explicit C_current_database_scope(C_database *scratch) : previous(currentDatabase())
+    {
+        setCurrentDatabase(scratch);
+    }
+    ~C_current_database_scope() { setCurrentDatabase(previous); }
+    C_current_database_scope(const C_current_database_scope &) = delete;
+    C_current_database_scope &operator=(const C_current_database_scope &) = delete;
+
+private:
+    C_database *previous;
+};
+
+// Reads the whole file into scratch objects: the header, the layer records and the elements.
+// Answers 0 when all of it is sound, else 93 (layer records) or the file-name result of an
+// unreadable file; version receives the file's version.
+int trialRead(const C_string &file, int &version)
+{
+    int status = 0;
+    C_instream in(file.c_str(), status);
+    if (status != 0)
+        return messageCannotRead;
+    C_database scratch;
+    const C_current_database_scope scope(&scratch);
+    version = scratch.getHeader().retrieve(in, 1);
+    if (version < firstVersionOfTitleHeader)
+        return messageCannotRead;
+    C_layer_table layers;
+    if (!retrieveLayers(layers, in))
+        return messageLayersDamaged;
+    return scratch.retrieve(in, nullptr) == 1 ? 0 : messageCannotRead;
+}
+
+// The elements of the file become a new group of the drawing, selected and drawn.
+void insertAsGroup(C_database &database, C_instream &in, int version)
+{
+    auto group = std::make_unique<C_group>();
+    C_address_map map;
+    setReadVersion(version);
+    if (version >= firstVersionWithReferences)
+        database.retrieveReferenceList(in, map);
+    readMembers(*group, in, map);
+    resolveReferences(*group, map, version);
+    database.dropUnclaimedReferences();
+    C_group *inserted = group.release();
+    database.add(inserted);
+    database.addToTmpList(inserted);
+    if (C_display *display = mainDisplay()) {
+        inserted->draw(display, 0);
+        display->repaint();
+    }
+}
+
+void replaceDrawing(C_database &database, C_instream &in, char type)
+{
+    applyHeaderToSettings(database.getHeader());
+    retrieveLayers(settings().getLayerTable(), in);
+    database.retrieve(in, type == 3 ? nullptr : mainDisplay());
+    database.setModified(0);
+}
+
+// Reads a file that passed the trial read into the drawing.
+void apply(C_database &database, const C_string &file, bool insert, char type)
+{
+    int status = 0;
+    C_instream in(file.c_str(), status);
+    C_drawing_header header;
+    const int version = (insert ? header : database.getHeader()).retrieve(in, 1);
+    C_defaults &defaults = settings();
+    const int dimensionsToRoot = defaults.getDimensionsToRoot();
+    defaults.setDimensionsToRoot(0);
+    if (insert) {
+        retrieveLayers(defaults.getLayerTable(), in);
+        insertAsGroup(database, in, version);
+    } else {
+        replaceDrawing(database, in, type);
+    }
+    defaults.setDimensionsToRoot(dimensionsToRoot);
+}
+
+// The host and the process a lock names on its second line; false for a lock without them.
+bool readHolder(const C_string &lockFile, std::string &host, long &pid)
+{
+    std::ifstream in(lockFile.c_str());
+    std::string first;
+    return std::getline(in, first) && (in >> host >> pid) && pid > 0;
+}
+
+bool holdsThisProcess(const C_string &lockFile)
+{
+    std::string host;
+    long pid = 0;
+    return readHolder(lockFile, host, pid) && host == hostName() &&
+           pid == static_cast<long>(getpid());
+}
+
+void removeOwnLock()
+{
+    C_file_folders &folders = fileFolders();
+    if (folders.ownLockHeld)
+        std::remove(folders.ownLockFile.c_str());
+    folders.ownLockHeld = 0;
+    folders.ownLockFile = C_string();
+}
+
+void writeLock(const C_string &lockFile)
+{
+    std::ofstream out(lockFile.c_str());
+    out << lockLine << '\n' << hostName().c_str() << ' ' << getpid() << '\n';
+}
+
+// A drawing opened while setting 143 is on is locked against other programs; a drawing that
+// another running program holds opens write-protected. Answers the title's suffix.
+C_string protect(const C_string &file)
+{
+    C_file_folders &folders = fileFolders();
+    removeOwnLock();
+    folders.openedWriteProtected = 0;
+    folders.foreignLockFile = C_string();
+    if (!settings().getWriteProtectOpened())
+        return C_string("");
+    const C_string lock = lockFileOf(file);
+    if (pathExists(lock) && !isStaleLock(lock) && !holdsThisProcess(lock)) {
+        C_message(messageLockedByOther).show();
+        folders.foreignLockFile = lock;
+        folders.openedWriteProtected = 1;
+        return C_string(C_message(messageWriteProtected).getText());
+    }
+    writeLock(lock);
+    if (pathExists(lock)) {
+        folders.ownLockFile = lock;
+        folders.ownLockHeld = 1;
+    }
+    return C_string("");
+}
+
+void showTitle(const C_string &titleName, const C_string &suffix)
+{
+    if (!titleHook)
+        return;
+    const std::string name = titleName.c_str();
+    const std::string title = "Tolvix 2013: " + name + " " + suffix.c_str() + " (" +
+                              std::to_string(getpid()) + ")";
+    size_t slash = name.find_last_of('/');
+    if (slash == std::string::npos)
+        slash = name.find_last_of('\\');
+    const std::string icon = slash == std::string::npos ? "" : name.substr(slash + 1);
+    titleHook(C_string(title.c_str()), C_string(icon.c_str()));
+}
+
+// A replace load takes the loaded file's names; an insert load keeps the drawing's own.
+void takeNames(C_database &database, bool insert)
+{
+    C_file_folders &folders = fileFolders();
+    if (!insert) {
+        folders.quickSaveName = folders.drawingPath;
+        folders.quickSaveHeaderName = database.getHeader().getName();
+    } else if (folders.quickSaveName.length() > 0) {
+        folders.drawingPath = folders.quickSaveName;
+    }
+}
+
+} // namespace
+
+void setWindowTitleHook(T_title_hook hook)
+{
+    titleHook = std::move(hook);
+}
+
+void registerConverter(const char *name, T_converter converter)
+{
+    if (converter)
+        converters[name] = std::move(converter);
+    else
+        converters.erase(name);
+}
+
+C_string lockFileOf(const C_string &drawing)
+{
+    return drawing + ".$$$";
+}
+
+bool isStaleLock(const C_string &lockFile)
+{
+    std::string host;
+    long pid = 0;
+    return readHolder(lockFile, host, pid) && host == hostName() && !isProcessRunning(pid);
+}
+
+int C_filecommands::readDrawing(char type)
+{
+    C_database *database = currentDatabase();
+    if (!database)
+        return messageCannotRead;
+    const bool insert = database->countElements() > 1;
+    C_string file, titleName;
+    if (!locate(file, titleName))
+        return messageCannotRead;
+    C_converted_file converted;
+    if (const char *converter = converterOf(settings().getOutputMode())) {
+        if (const int result = convert(converter, file, converted))
+            return result;
+        file = converted.path;
+    }
+    int version = 0;
+    if (const int result = trialRead(file, version))
+        return result;
+    const C_string suffix = insert || converted.path.length() > 0 ? C_string("") : protect(file);
+    apply(*database, file, insert, type);
+    if (!insert)
+        showTitle(titleName, suffix);
+    takeNames(*database, insert);
+    return 0;
+}

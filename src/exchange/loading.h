@@ -1,0 +1,26 @@
+#pragma once
+
+#include "foundation/strings.h"
+
+#include <functional>
+
+// What the loading of drawings needs from outside the module: the window that shows the
+// drawing's name, and the converters that turn other formats into drawing files.
+
+// Shows the title and the icon text of the top-level window; the window installs it. Null (the
+// start) shows nothing.
+using T_title_hook = std::function<void(const C_string &title, const C_string &iconText)>;
+void setWindowTitleHook(T_title_hook hook);
+
+// A converter turns the file source into a drawing file target: 0 when it did, else its status.
+using T_converter = std::function<int(const C_string &source, const C_string &target)>;
+// The converters by name ("dxfin", "igesin", "morvalin", "stones", "kopfin", "datatrans"); a
+// converter that is not registered is not available in this build. Null removes one.
+void registerConverter(const char *name, T_converter converter);
+
+// The lock file of a drawing: "<drawing>.$$$", whose first line marks it as this program's file
+// and whose second line names the host and the process that holds it.
+C_string lockFileOf(const C_string &drawing);
+// A lock that names a process of this host that no longer runs is stale: its holder ended
+// without removing it. A lock without host and process, or of another host, is never stale.
+bool isStaleLock(const C_string &lockFile);

@@ -1,0 +1,237 @@
+#include "exchange/loading.h"
+
+#include "database/drawing_file.h"
+#include "database/group.h"
+#include "elements/line.h"
+#include "exchange/file_commands.h"
+#include "platform/programs.h"
+#include "settings/file_folders.h"
+#include "settings/settings.h"
+#include "support/drawing_files.h"
+#include "support/scripted_shell.h"
+#include "support/temp_installation.h"
+#include "support/test_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The drawing "a.kvd" of two lines saved at scale 1:2, an empty drawing to open it into, and
+// the window title as the load shows it.
+class LoadingTest : public TempInstallation, public C_test_drawing
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        writeLib("messages_qt", "49\tnicht vorhanden\n93\tnicht lesbar\n1159\tgesperrt\n"
+                                "1301\t[geschuetzt]\n");
+        newDrawing();
+        database->add(new CLINE(C_point(0, 0), C_point(10, 0)));
+        database->add(new CLINE(C_point(0, 0), C_point(0, 10)));
+        settings().setScale(2.0);
+        ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), 1, 0, 0), 0);
+        settings().setScale(1.0);
+        newDrawing();
+        setWindowTitleHook([this](const C_string &title, const C_string &icon) {
+            titles.push_back(std::string(title.c_str()) + "|" + icon.c_str());
+        });
+        fileFolders().drawingPath = path("a.kvd").c_str();
+    }
+    void TearDown() override
+    {
+        setWindowTitleHook(nullptr);
+        closeDrawing();
+        TempInstallation::TearDown();
+    }
+
+    std::string path(const char *name) const { return (root / name).string(); }
+    std::string titleOf(const std::string &name, const char *suffix = "") const
+    {
+        return "Tolvix 2013: " + path(name.c_str()) + " " + suffix + " (" +
+               std::to_string(getpid()) + ")|" + name;
+    }
+    int members() { return database->getRootGroup()->countElements() - 1; }
+
+    C_scripted_shell shell;
+    C_filecommands commands{nullptr};
+    std::vector<std::string> titles;
+};
+
+TEST_F(LoadingTest, AnEmptyDrawingBecomesTheFileAndTakesItsNamesScaleAndTitle)
+{
+    fileFolders().quickSaveName = path("alt.kvd").c_str();
+    EXPECT_EQ(commands.execute(52, ""), 0);
+    EXPECT_EQ(members(), 2);
+    EXPECT_EQ(settings().getScale(), 2.0);
+    EXPECT_FALSE(database->isModified());
+    EXPECT_EQ(titles, std::vector<std::string>{titleOf("a.kvd")});
+    EXPECT_EQ(fileFolders().quickSaveName, path("a.kvd").c_str());
+    EXPECT_EQ(fileFolders().drawingPath, path("a.kvd").c_str());
+    EXPECT_TRUE(shell.messages.empty());
+}
+
+TEST_F(LoadingTest, AFilledDrawingReceivesTheFileAsASelectedGroupAndKeepsItsOwnState)
+{
+    CLINE *own = new CLINE(C_point(5, 5), C_point(6, 6));
+    database->add(own);
+    fileFolders().quickSaveName = path("eigen.kvd").c_str();
+    EXPECT_EQ(commands.readDrawing(0), 0);
+
+    EXPECT_EQ(members(), 1 + 1 + 2);
+    C_group_iterator top(database->getRootGroup());
+    EXPECT_EQ(top.next(), own);
+    C_geometric *group = top.next();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->type(), C_group::typeCode);
+    EXPECT_EQ(static_cast<C_group *>(group)->countElements(), 3);
+    EXPECT_EQ(database->getTmpList().count(), 1);
+    EXPECT_TRUE(database->getTmpList().remove(group));
+    EXPECT_EQ(settings().getScale(), 1.0);
+    EXPECT_TRUE(titles.empty());
+    EXPECT_EQ(fileFolders().drawingPath, path("eigen.kvd").c_str());
+    EXPECT_EQ(fileFolders().quickSaveName, path("eigen.kvd").c_str());
+}
+
+TEST_F(LoadingTest, ANameWithoutExtensionFindsTheDrawingWithTheExtension)
+{
+    settings().setAutoExtension(1);
+    fs::current_path(root);
+    fileFolders().drawingPath = "a";
+    EXPECT_EQ(commands.readDrawing(0), 0);
+    EXPECT_EQ(members(), 2);
+    EXPECT_EQ(titles, std::vector<std::string>{titleOf("a.kvd")});
+}
+
+TEST_F(LoadingTest, AFailedLoadLeavesDrawingSettingsNamesAndTitleAsTheyWere)
+{
+    const std::string good = fileText(path("a.kvd"));
+    const size_t layers = good.find("\xCC\xCC\xCC\xCC");
+    ASSERT_NE(layers, std::string::npos);
+    struct Case
+    {
+        const char *name;
+        std::string bytes;   // empty: no file
+        int result;
+    };
+    const Case cases[] = {
+        {"fehlt.kvd", "", 1093},
+        {"text.kvd", "kein Zeichnungsformat\n", 1093},
+        {"layer.kvd", good.substr(0, layers + 2), 93},
+        {"kurz.kvd", good.substr(0, good.size() - 3), 1093},
+    };
+    settings().setWriteProtectOpened(1);
+    fileFolders().quickSaveName = path("alt.kvd").c_str();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes.empty())
+            std::ofstream(path(c.name), std::ios::binary) << c.bytes;
+        fileFolders().drawingPath = path(c.name).c_str();
+        EXPECT_EQ(commands.readDrawing(0), c.result);
+        EXPECT_EQ(members(), 0);
+        EXPECT_EQ(settings().getScale(), 1.0);
+        EXPECT_TRUE(titles.empty());
+        EXPECT_EQ(fileFolders().quickSaveName, path("alt.kvd").c_str());
+        EXPECT_FALSE(fs::exists(path(c.name) + ".$$$"));
+    }
+}
+
+// The lock's first line marks it as ours; the second names host and process.
+class LockTest : public LoadingTest
+{
+protected:
+    void SetUp() override
+    {
+        LoadingTest::SetUp();
+        settings().setWriteProtectOpened(1);
+        lock = path("a.kvd") + ".$$$";
+    }
+    void writeLock(const std::string &holder)
+    {
+        std::ofstream(lock) << "temporaere Tolvix-Datei\n" << holder;
+    }
+    static long endedProcess()
+    {
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(0);
+        waitpid(child, nullptr, 0);
+        return child;
+    }
+
+    std::string lock;
+};
+
+TEST_F(LockTest, AnOpenedDrawingIsLockedByThisProcess)
+{
+    EXPECT_EQ(commands.readDrawing(0), 0);
+    EXPECT_EQ(fileText(lock), "temporaere Tolvix-Datei\n" + hostName() + " " +
+                                  std::to_string(getpid()) + "\n");
+    EXPECT_EQ(fileFolders().ownLockFile, lock.c_str());
+    EXPECT_EQ(fileFolders().ownLockHeld, 1);
+    EXPECT_EQ(fileFolders().openedWriteProtected, 0);
+}
+
+TEST_F(LockTest, ALockOfARunningProgramOpensTheDrawingWriteProtected)
+{
+    const std::string holders[] = {"", "anderer-rechner 1\n",
+                                   hostName() + " " + std::to_string(getppid()) + "\n"};
+    for (const std::string &holder : holders) {
+        SCOPED_TRACE(holder);
+        writeLock(holder);
+        newDrawing();
+        titles.clear();
+        shell.messages.clear();
+        EXPECT_EQ(commands.readDrawing(0), 0);
+        EXPECT_EQ(members(), 2);
+        EXPECT_EQ(shell.messages, std::vector<std::string>{"gesperrt"});
+        EXPECT_EQ(titles, std::vector<std::string>{titleOf("a.kvd", "[geschuetzt]")});
+        EXPECT_EQ(fileFolders().foreignLockFile, lock.c_str());
+        EXPECT_EQ(fileFolders().openedWriteProtected, 1);
+        EXPECT_EQ(fileFolders().ownLockHeld, 0);
+        EXPECT_EQ(fileText(lock), "temporaere Tolvix-Datei\n" + holder);
+    }
+}
+
+TEST_F(LockTest, TheLockOfAnEndedProcessOnThisMachineIsTakenOver)
+{
+    writeLock(hostName() + " " + std::to_string(endedProcess()) + "\n");
+    EXPECT_TRUE(isStaleLock(lock.c_str()));
+    EXPECT_EQ(commands.readDrawing(0), 0);
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_EQ(fileFolders().ownLockHeld, 1);
+    EXPECT_EQ(fileText(lock), "temporaere Tolvix-Datei\n" + hostName() + " " +
+                                  std::to_string(getpid()) + "\n");
+}
+
+TEST_F(LoadingTest, AnotherFormatGoesThroughItsConverterAndAMissingOneSaysSo)
+{
+    settings().setOutputMode(2);
+    EXPECT_EQ(commands.readDrawing(0), 1093);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"dxfin: nicht vorhanden"});
+    EXPECT_EQ(members(), 0);
+
+    std::string converted;
+    registerConverter("dxfin", [&](const C_string &source, const C_string &target) {
+        converted = target.c_str();
+        fs::copy_file(source.c_str(), target.c_str(), fs::copy_options::overwrite_existing);
+        return 0;
+    });
+    EXPECT_EQ(commands.readDrawing(0), 0);
+    registerConverter("dxfin", nullptr);
+    EXPECT_EQ(members(), 2);
+    EXPECT_FALSE(converted.empty());
+    EXPECT_FALSE(fs::exists(converted));
+}
+
+} // namespace
