@@ -1,8 +1,8 @@
 #include "ui/file_actions.h"
 
+#include "controller/function_table.h"
 #include "database/drawing_file.h"
 #include "exchange/file_commands.h"
-#include "surfaces/canvas.h"
 
 #include <cstdio>
 
@@ -13,9 +13,14 @@ C_file_actions *current = &ownActions;
 
 } // namespace
 
+// The file commands open it as their command 16 does, so the names, the lock and the title
+// follow the drawing, and the controller shows a failure with the file's name.
 int C_file_actions::openDrawing(const C_string &path)
 {
-    return loadDrawing(path.c_str(), currentCanvas());
+    C_filecommands *files = fileCommands();
+    if (!files || !files->getContext())
+        return messageCannotRead;
+    return files->getContext()->call(13, 16, path.c_str());
 }
 
 bool C_file_actions::convertFolder(T_conversion conversion, const C_string &folder)

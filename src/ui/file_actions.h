@@ -16,8 +16,8 @@ public:
 
     virtual ~C_file_actions() = default;
 
-    // Opens the drawing into the current store and draws it on the canvas: 0 or the message
-    // shown.
+    // Opens the drawing through the file commands: 0, or the message shown (1093 without
+    // them).
     virtual int openDrawing(const C_string &path);
     // Converts every drawing of the folder: true when all of it was done. Without the module a
     // conversion is not available: it says so on standard error and answers false.

@@ -3,6 +3,7 @@
 #include "actions/point_input.h"
 #include "controller/function_table.h"
 #include "database/database.h"
+#include "exchange/loading.h"
 #include "devices/shortcuts.h"
 #include "foundation/shell.h"
 #include "platform/folders.h"
@@ -12,7 +13,9 @@
 #include "surfaces/canvas.h"
 #include "surfaces/preview_renderer.h"
 #include "ui/fatal_signals.h"
+#include "settings/cp1252.h"
 #include "ui/file_actions.h"
+#include "ui/file_dialog.h"
 #include "ui/main_frame.h"
 #include "ui/main_window.h"
 #include "ui/program_identity.h"
@@ -132,6 +135,12 @@ void C_program::buildDrawing()
     C_canvas *canvas = window->getMainFrame()->getCanvas();
     setMainDisplay(canvas);
     canvas->setWindow(C_box(0, 0, 500, 300), 1);
+    selector = std::make_unique<C_dialog_file_selector>(window.get());
+    setFileSelector(selector.get());
+    setWindowTitleHook([shown = window.get()](const C_string &title, const C_string &iconText) {
+        shown->setWindowTitle(fromCp1252(title.c_str()));
+        shown->setWindowIconText(fromCp1252(iconText.c_str()));
+    });
 }
 
 C_program::C_program(const C_start_request &request) : request(request) {}
@@ -144,6 +153,8 @@ C_program::~C_program()
         window->setMainFrame(nullptr);
     }
     setMainDisplay(nullptr);
+    setWindowTitleHook(nullptr);
+    setFileSelector(nullptr);
     controller.reset();
     setCurrentDatabase(nullptr);
 }

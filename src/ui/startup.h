@@ -9,6 +9,7 @@
 #include <vector>
 
 class C_database;
+class C_dialog_file_selector;
 class C_function_table;
 class C_mainwindow;
 
@@ -88,4 +89,5 @@ private:
     std::unique_ptr<C_mainwindow> window;
     std::unique_ptr<C_database> drawing;
     std::unique_ptr<C_function_table> controller;
+    std::unique_ptr<C_dialog_file_selector> selector;
 };

@@ -5,6 +5,8 @@
 #include "exchange/file_commands.h"
 #include "settings/settings.h"
 #include "support/drawn_lines.h"
+#include "support/image_pixels.h"
+#include "support/scripted_selector.h"
 #include "support/started_program.h"
 #include "surfaces/canvas.h"
 
@@ -90,6 +92,33 @@ TEST_F(LineDrawingTest, TheSaveEntryAsksForTheNameInTheInputLineAndNamesTheWindo
     EXPECT_TRUE(program->getWindow().windowTitle().contains(QString::fromStdString(path)))
         << program->getWindow().windowTitle().toStdString();
     EXPECT_EQ(savedLines(path).size(), 1u);
+}
+
+TEST_F(LineDrawingTest, TheOpenEntryDrawsTheChosenDrawingOnTheCanvasAndNamesItInTheTitle)
+{
+    const std::string path = (root / "offen.kvd").string();
+    C_database *drawing = currentDatabase();
+    {
+        C_database other;
+        setCurrentDatabase(&other);
+        other.add(new CLINE(C_point(10, 10), C_point(200, 100)));
+        ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+        setCurrentDatabase(drawing);
+    }
+    C_canvas *canvas = frame().getCanvas();
+    const QColor background = program->getWindow().colours().background;
+    const int before = pixelsOtherThan(canvas->backBuffer(), background);
+
+    C_scripted_selector selector;
+    selector.chooseFile(root.string(), path);
+    C_picture *entry = mainEntry(13, 2);
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+
+    EXPECT_EQ(lines().size(), 1u);
+    EXPECT_GT(pixelsOtherThan(canvas->backBuffer(), background), before);
+    EXPECT_TRUE(program->getWindow().windowTitle().contains(QString::fromStdString(path)));
+    EXPECT_TRUE(shell->messages.empty());
 }
 
 TEST_F(LineDrawingTest, TheConstructionLineEntryShowsTheAlternativeCursorWhileItRuns)

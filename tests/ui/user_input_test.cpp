@@ -406,7 +406,7 @@ TEST_F(ProgramStart, ADrawingThatCannotBeReadIsNamedInItsMessage)
         ASSERT_EQ(boxes.seen.size(), 1u) << c.name;
         EXPECT_TRUE(boxes.seen[0].text.startsWith(QString::fromLocal8Bit(path.c_str()) + ":\n"))
             << boxes.seen[0].text.toStdString();
-        EXPECT_TRUE(boxes.seen[0].text.contains(catalogue(1093))) << c.name;
+        EXPECT_TRUE(boxes.seen[0].text.contains(catalogue(93))) << c.name;
     }
 }
 

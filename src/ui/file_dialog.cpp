@@ -1,0 +1,52 @@
+#include "ui/file_dialog.h"
+
+#include "settings/cp1252.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+QString nameFilter(int kind)
+{
+    switch (kind) {
+    case 0:
+        return QStringLiteral("Zeichnungen (*.kvd *.sym);;Alle Dateien (*)");
+    case 1:
+        return QStringLiteral("Symbole (*.sym *.kvd);;Alle Dateien (*)");
+    case 2:
+        return QStringLiteral("DXF (*.dxf);;Alle Dateien (*)");
+    case 5:
+        return QStringLiteral("IGES (*.igs);;Alle Dateien (*)");
+    case 6:
+        return QStringLiteral("DWG (*.dwg);;Alle Dateien (*)");
+    default:
+        return QStringLiteral("Alle Dateien (*)");
+    }
+}
+
+} // namespace
+
+C_selector_answer C_dialog_file_selector::select(int mode, const C_string &startFolder, int kind,
+                                                 bool foldersOnly)
+{
+    const QString start = fromCp1252(startFolder.c_str());
+    C_selector_answer answer;
+    if (foldersOnly) {
+        const QString folder = QFileDialog::getExistingDirectory(parent, QString(), start);
+        if (!folder.isEmpty()) {
+            answer.exitCode = 2;
+            answer.folder = toCp1252(folder);
+        }
+        return answer;
+    }
+    const QString file =
+        mode == 0 ? QFileDialog::getSaveFileName(parent, QString(), start, nameFilter(kind))
+                  : QFileDialog::getOpenFileName(parent, QString(), start, nameFilter(kind));
+    if (file.isEmpty())
+        return answer;
+    answer.exitCode = 1;
+    answer.folder = toCp1252(QFileInfo(file).absolutePath());
+    answer.file = toCp1252(file);
+    return answer;
+}
