@@ -119,6 +119,11 @@ TEST_F(LineDrawingTest, TheOpenEntryDrawsTheChosenDrawingOnTheCanvasAndNamesItIn
     EXPECT_GT(pixelsOtherThan(canvas->backBuffer(), background), before);
     EXPECT_TRUE(program->getWindow().windowTitle().contains(QString::fromStdString(path)));
     EXPECT_TRUE(shell->messages.empty());
+
+    // The drawing information names the opened file.
+    QTest::keyClick(canvas, Qt::Key_Z);
+    ASSERT_EQ(shell->textBoxes.size(), 1u);
+    EXPECT_NE(shell->textBoxes[0].text.find(path), std::string::npos) << shell->textBoxes[0].text;
 }
 
 TEST_F(LineDrawingTest, TheConstructionLineEntryShowsTheAlternativeCursorWhileItRuns)
