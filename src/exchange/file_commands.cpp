@@ -71,6 +71,15 @@ int showAndAnswerZero(int message)
     return 0;
 }
 
+// "0" and "1" set a switch, "2" turns it over; any other text leaves it as it is (-1).
+int switchedByText(const char *text, int on)
+{
+    const C_string word = text ? text : "";
+    if (word == "0" || word == "1")
+        return word == "1";
+    return word == "2" ? !on : -1;
+}
+
 // Runs the command with the output mode set for its time.
 int inOutputMode(int mode, const std::function<int()> &command)
 {
@@ -139,6 +148,16 @@ int C_filecommands::execute(int command, const char *text)
         return setBaseFolderByKeyword(text);
     case 24:
         return showAndAnswerZero(messageNotInThisVersion);
+    case 25:
+        if (const int on = switchedByText(text, insertLayerFlag); on >= 0) {
+            insertLayerFlag = static_cast<int16_t>(on);
+            settings().setInsertLayerMode(on ? 208 : 207);
+        }
+        return 0;
+    case 78:
+        if (const int on = switchedByText(text, settings().getDragPreview()); on >= 0)
+            settings().setDragPreview(static_cast<int16_t>(on));
+        return 0;
     case 26:
     case 27:
         return showAndAnswerZero(messageOnlyWithPdm);

@@ -93,6 +93,9 @@ private:
 
     int useFileSelector = 1;
     int quickSaveMarked = 0;
+    // 1: inserted elements keep their layers (insert layer mode 208); 0: they go to the write
+    // layer (207).
+    int16_t insertLayerFlag = 0;
     // The reference point and the picked window of the group and area exports.
     C_point exportReference;
     C_box exportArea;

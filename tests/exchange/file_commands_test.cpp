@@ -115,4 +115,24 @@ TEST_F(FileCommandsTest, NamesGetTheExtensionOfTheOutputModeOrKind)
     EXPECT_EQ(name, "plan") << "without the automatic extension names stay as typed";
 }
 
+TEST_F(FileCommandsTest, TheInsertLayerModeAndTheDragPreviewFollowZeroOneAndTwo)
+{
+    struct Step
+    {
+        const char *text;
+        int16_t insertLayerMode;
+        int16_t dragPreview;
+    };
+    const Step steps[] = {
+        {"1", 208, 1}, {"2", 207, 0}, {"2", 208, 1}, {"x", 208, 1}, {"", 208, 1}, {"0", 207, 0},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.text);
+        EXPECT_EQ(commands.execute(25, step.text), 0);
+        EXPECT_EQ(commands.execute(78, step.text), 0);
+        EXPECT_EQ(settings().getInsertLayerMode(), step.insertLayerMode);
+        EXPECT_EQ(settings().getDragPreview(), step.dragPreview);
+    }
+}
+
 } // namespace
