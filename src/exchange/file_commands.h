@@ -84,7 +84,6 @@ private:
     // the name as default). Answers goOn when the name was given, else the command's result.
     static constexpr int goOn = -1;
     int askFileName(int dialog, int kind, int message, C_string &name);
-    int askThroughFileSelector(int dialog, int kind);
     bool askDrawingName(const C_string &target, C_string &name) const;
     // Starts the idle command again, as a cancelled selection does; answers the controller.
     int restart();

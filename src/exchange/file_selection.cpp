@@ -160,7 +160,7 @@ void setFileSelector(C_file_selector *selector)
     installed = selector;
 }
 
-short fileKindByOutputMode(short defaultKind)
+short fileKindByOutputMode(short defaultKind, bool withRaster)
 {
     if (!settings().getAutoExtension())
         return 3;
@@ -173,6 +173,14 @@ short fileKindByOutputMode(short defaultKind)
         return 5;
     case 9:
         return 6;
+    case 12:
+        return withRaster ? 9 : defaultKind;
+    case 13:
+        return withRaster ? 11 : defaultKind;
+    case 14:
+        return withRaster ? 12 : defaultKind;
+    case 16:
+        return withRaster ? 14 : defaultKind;
     default:
         return defaultKind;
     }

@@ -30,9 +30,10 @@ C_file_selector *fileSelector();
 void setFileSelector(C_file_selector *selector);
 
 // The file kind of a command by the output mode: with the automatic file-name extension on,
-// the DXF modes (2, 10) give 2, the IGES modes (3, 11) 5, the DWG mode 9 6, the others the
-// command's default; with it off, 3.
-short fileKindByOutputMode(short defaultKind);
+// the DXF modes (2, 10) give 2, the IGES modes (3, 11) 5, the DWG mode 9 6, with withRaster (save
+// as) the raster modes 12, 13, 14 and 16 give 9, 11, 12 and 14, the others the command's default;
+// with it off, 3.
+short fileKindByOutputMode(short defaultKind, bool withRaster = false);
 
 // The drawing names as the controller shows them: the current drawing's path is the quick-save
 // name, file-name text 1 the drawing path, and the switch the quick-save mark of the module.

@@ -4,6 +4,7 @@
 #include "database/drawing_file.h"
 #include "database/drawing_header.h"
 #include "exchange/file_commands.h"
+#include "exchange/file_selection.h"
 #include "foundation/format_ring.h"
 #include "settings/file_folders.h"
 #include "settings/messages.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int messageNoHeader = 94;
 constexpr int messageNotSaved = 1094;   // the drawing's name, ":\n" and message 94
-constexpr int messageSelectorMissing = 49;
 constexpr int messageFileName = 220;
 constexpr int messageOverwrite = 244;
 constexpr int messageDrawingName = 250;
@@ -92,34 +92,6 @@ std::string withoutDrawingExtension(const C_string &name)
     if (settings().getAutoExtension() && (text.ends_with(".kvd") || text.ends_with(".KVD")))
         text.resize(text.size() - 4);
     return text;
-}
-
-// The file kind that the file selector offers for the output mode; withRaster adds the raster
-// formats that only "save as" writes.
-int fileKindByMode(int defaultKind, bool withRaster)
-{
-    if (!settings().getAutoExtension())
-        return 3;
-    switch (settings().getOutputMode()) {
-    case 2:
-    case 10:
-        return 2;
-    case 3:
-    case 11:
-        return 5;
-    case 9:
-        return 6;
-    case 12:
-        return withRaster ? 9 : defaultKind;
-    case 13:
-        return withRaster ? 11 : defaultKind;
-    case 14:
-        return withRaster ? 12 : defaultKind;
-    case 16:
-        return withRaster ? 14 : defaultKind;
-    default:
-        return defaultKind;
-    }
 }
 
 bool confirmOverwrite(const C_string &target)
@@ -342,20 +314,12 @@ void setDrawingTitleHook(T_drawing_title_hook hook)
 int C_filecommands::askFileName(int dialog, int kind, int message, C_string &name)
 {
     if (useFileSelector)
-        return askThroughFileSelector(dialog, kind);
+        return selectFile(dialog, static_cast<short>(kind)) ? goOn : restart();
     C_string answer = name;
     if (C_message(message).inputText(answer) == 2)
         return 0;
     name = answer;
     return goOn;
-}
-
-// The file selector is not part of this program yet: its branch says so, and the command ends
-// as after a cancelled selection. Command 49 with "0" switches to the input line.
-int C_filecommands::askThroughFileSelector(int, int)
-{
-    C_message(messageSelectorMissing).show();
-    return 0;
 }
 
 bool C_filecommands::askDrawingName(const C_string &target, C_string &name) const
@@ -374,7 +338,7 @@ int C_filecommands::save()
     if (fileFolders().quickSaveName.length() > 0) {
         quickSaveMarked = 1;
     } else if (settings().getOutputMode() != browserMode) {
-        const int asked = askFileName(dialogSave, fileKindByMode(0, false), messageFileName,
+        const int asked = askFileName(dialogSave, fileKindByOutputMode(0), messageFileName,
                                       fileFolders().drawingPath);
         if (asked != goOn)
             return asked;
@@ -387,7 +351,7 @@ int C_filecommands::saveAs()
     quickSaveMarked = 0;
     if (!currentDatabase())
         return messageNoHeader;
-    const int asked = askFileName(dialogSave, fileKindByMode(0, true), messageFileName,
+    const int asked = askFileName(dialogSave, fileKindByOutputMode(0, true), messageFileName,
                                   fileFolders().drawingPath);
     return asked != goOn ? asked : writeDrawing();
 }

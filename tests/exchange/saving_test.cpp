@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "support/child_process.h"
 #include "support/drawing_files.h"
+#include "support/scripted_selector.h"
 #include "support/scripted_shell.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,21 @@ TEST_F(SavingTest, SaveAsWritesUnderTheNameWithItsExtensionAndTakesTheName)
     EXPECT_EQ(shell.questions[0], "FILE: ");
     EXPECT_EQ(shell.questions[1], "NAME: ");
     EXPECT_TRUE(shell.messages.empty());
+}
+
+TEST_F(SavingTest, SaveAsTakesTheNameTheFileSelectorAnswers)
+{
+    commands.execute(49, "1");
+    C_scripted_selector selector;
+    selector.cancel();
+    EXPECT_EQ(commands.execute(3, ""), 0);
+    EXPECT_FALSE(fs::exists(file("plan.kvd"))) << "a cancelled selection writes nothing";
+
+    selector.chooseFile(root.string(), file("plan"));
+    shell.answer("Welle");
+    EXPECT_EQ(commands.execute(3, ""), 0);
+    EXPECT_TRUE(loadsWithLines(file("plan.kvd"), 3));
+    EXPECT_EQ(fileFolders().quickSaveName, file("plan").c_str());
 }
 
 TEST_F(SavingTest, APartNumberThatIsNoNumberIsWrittenAsNone)
