@@ -13,6 +13,7 @@
 namespace {
 
 C_database *current = nullptr;
+std::unique_ptr<C_database> ownedDatabase;
 C_geometric *placement = nullptr;
 
 constexpr int plotPens = 20;
@@ -147,6 +148,21 @@ void setCurrentDatabase(C_database *database)
 {
     current = database;
     setCurrentStore(database);
+}
+
+C_database &replaceCurrentDatabase()
+{
+    // The old drawing goes first: its elements talk to the current store while they are deleted.
+    ownedDatabase.reset();
+    ownedDatabase = std::make_unique<C_database>();
+    setCurrentDatabase(ownedDatabase.get());
+    return *ownedDatabase;
+}
+
+void dropCurrentDatabase()
+{
+    ownedDatabase.reset();
+    setCurrentDatabase(nullptr);
 }
 
 C_geometric *placementCopy()

@@ -46,6 +46,7 @@ public:
     bool isChangedSinceAutosave() const { return changedSinceAutosave; }
     void setChangedSinceAutosave(bool changed) { changedSinceAutosave = changed ? 1 : 0; }
     C_drawing_header &getHeader() { return header; }
+    bool areGroupsOpen() const { return groupsOpen != 0; }
     void setGroupsOpen() { groupsOpen = 1; }
     void setGroupsClosed() { groupsOpen = 0; }
     bool areGroupsOpen() const { return groupsOpen != 0; }
@@ -231,6 +232,13 @@ private:
 // element store the elements talk to.
 C_database *currentDatabase();
 void setCurrentDatabase(C_database *database);
+
+// The drawing the program works on, owned here. The program makes the first one; a new drawing
+// replaces it: the one made before is deleted with its whole element tree, then a new empty one
+// becomes current. dropCurrentDatabase deletes it at the end of the run; then no drawing is
+// current.
+C_database &replaceCurrentDatabase();
+void dropCurrentDatabase();
 
 // The element or group that the copy-and-place commands carry between their steps; null when
 // there is none. Its owner is the command that set it.

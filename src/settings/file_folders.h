@@ -42,5 +42,9 @@ struct C_file_folders
 };
 
 C_file_folders &fileFolders();
+// Deletes the own lock file and the same name with one, two and three further ".$$$" (the file
+// commands may have left those as well); missing files are ignored, and so is an empty name.
+// The lock file's name is emptied; the flags stay as they are.
+void deleteOwnLockFiles(C_file_folders &folders);
 // Empties all of them (for tests).
 void resetFileFolders();

@@ -127,8 +127,7 @@ void C_program::buildWindow()
 
 void C_program::buildDrawing()
 {
-    drawing = std::make_unique<C_database>();
-    setCurrentDatabase(drawing.get());
+    replaceCurrentDatabase();
     installOffscreenPreview();
     controller = std::make_unique<C_function_table>();
     window->setMainFrame(std::make_unique<C_mainframe>(controller.get(), *window));
@@ -156,7 +155,7 @@ C_program::~C_program()
     setWindowTitleHook(nullptr);
     setFileSelector(nullptr);
     controller.reset();
-    setCurrentDatabase(nullptr);
+    dropCurrentDatabase();
 }
 
 int C_program::start()
@@ -168,7 +167,7 @@ int C_program::start()
         setShell(&frame.dialogShell());
     if (controller->createIdleAutomaton(new C_point_input) != 0)
         return 1;
-    drawing->redrawAll(mainDisplay());
+    currentDatabase()->redrawAll(mainDisplay());
     showStatusFields(frame);
     installFatalSignalHandlers();
     const int ended = performStartMode(request);

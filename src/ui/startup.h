@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-class C_database;
 class C_dialog_file_selector;
 class C_function_table;
 class C_mainwindow;
@@ -63,7 +62,8 @@ int runProgram(int argc, char **argv);
 int runProgram(const std::vector<std::string> &words);
 
 // The objects of a run, in the order they are built; the members go in the reverse order, the
-// main frame (with the canvas that talks to the controller) before the controller.
+// main frame (with the canvas that talks to the controller) before the controller. The drawing
+// is the database floor's current one (a new drawing replaces it): made here, dropped last.
 class C_program
 {
 public:
@@ -87,7 +87,6 @@ private:
 
     C_start_request request;
     std::unique_ptr<C_mainwindow> window;
-    std::unique_ptr<C_database> drawing;
     std::unique_ptr<C_function_table> controller;
     std::unique_ptr<C_dialog_file_selector> selector;
 };
