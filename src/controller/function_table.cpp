@@ -370,3 +370,8 @@ void C_function_table::restartAutomaton()
     running->feedback(C_point(0, 0), feedbackRemove);
     running->reset();
 }
+
+void C_function_table::dropSuspendedAutomaton()
+{
+    discard(std::move(suspended));
+}

@@ -59,6 +59,8 @@ public:
     void resumeAutomaton();
     // The running command starts again in state 0.
     void restartAutomaton();
+    // The suspended command is discarded: nothing resumes it any more.
+    void dropSuspendedAutomaton();
     // Shows catalogue message n in the short message box.
     void showMessage(int n);
 

@@ -1,5 +1,6 @@
 #include "controller/settings_functions.h"
 
+#include "controller/function_table.h"
 #include "controller/system_function_registry.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
@@ -8,11 +9,9 @@ namespace {
 
 constexpr int messageSaveDefaults = 258;
 constexpr int messageWriteFailed = 822;
-
-C_system_function *makeSaveDefaults(C_function_table *controller)
-{
-    return new D_save_defaults(controller);
-}
+constexpr int messageReloadDefaults = 259;
+constexpr int sheetFormatFunction = 6;
+constexpr int sheetFormatShowAll = 10000;
 
 } // namespace
 
@@ -23,7 +22,22 @@ int D_save_defaults::execute(int, const char *)
     return settings().writeFile() ? 0 : messageWriteFailed;
 }
 
+int D_reload_defaults::execute(int, const char *text)
+{
+    if (!C_message(messageReloadDefaults).askYesNo())
+        return 0;
+    // The angle unit is not kept in the file, so its status field stays as it is.
+    C_defaults &d = settings();
+    d.readFile();
+    d.setScale(d.getScale());
+    d.setDrawingArea(*d.getDrawingArea());
+    const int result = getContext()->call(sheetFormatFunction, sheetFormatShowAll, text);
+    // The call has shown its message already; answering it again would show it twice.
+    return result > 1 ? 1 : result;
+}
+
 void registerSettingsFunctions(C_system_function_registry &registry)
 {
-    registry.registerFunction(8, makeSaveDefaults);
+    registry.registerFunction(8, makeSystemFunction<D_save_defaults>);
+    registry.registerFunction(9, makeSystemFunction<D_reload_defaults>);
 }

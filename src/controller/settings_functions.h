@@ -13,5 +13,16 @@ public:
     int execute(int code, const char *text) override;
 };
 
-// Saving the defaults file is function 8.
+// Re-reading the defaults file on request: asks message 259; on yes reads the file, applies its
+// scale and drawing area and shows the sheet format anew (function 6
+// with code 10000) through the controller, which reports that function's message; answers its
+// result, 1 in place of a message already shown. Declined: 0, nothing changes.
+class D_reload_defaults : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    int execute(int code, const char *text) override;
+};
+
+// Saving the defaults file is function 8, re-reading it function 9.
 void registerSettingsFunctions(C_system_function_registry &registry);

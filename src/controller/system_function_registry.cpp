@@ -1,6 +1,7 @@
 #include "controller/system_function_registry.h"
 
 #include "controller/defaults_functions.h"
+#include "controller/drawing_functions.h"
 #include "controller/grid_functions.h"
 #include "controller/settings_functions.h"
 #include "controller/window_functions.h"
@@ -109,6 +110,7 @@ void registerControllerSystemFunctions()
 {
     registerControllerFunctions(systemFunctionRegistry());
     registerSettingsFunctions(systemFunctionRegistry());
+    registerDrawingFunctions(systemFunctionRegistry());
     registerGridFunctions(systemFunctionRegistry());
     registerWindowFunctions(systemFunctionRegistry());
 }

@@ -50,10 +50,16 @@ private:
     std::array<Registration, systemFunctionCount> registrations{};
 };
 
+// The maker of a function class built with the controller as its context.
+template <class T_function> C_system_function *makeSystemFunction(C_function_table *controller)
+{
+    return new T_function(controller);
+}
+
 // The program's registry. The start-up fills it with each subsystem's registration.
 C_system_function_registry &systemFunctionRegistry();
-// This subsystem's registration: the table's own functions and the settings functions. A second
-// call changes nothing.
+// This subsystem's registration: the table's own functions, the settings functions and the
+// drawing functions. A second call changes nothing.
 void registerControllerSystemFunctions();
 
 // True for the numbers that have no function: calling them answers message 49.

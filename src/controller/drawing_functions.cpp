@@ -1,0 +1,228 @@
+#include "controller/drawing_functions.h"
+
+#include "controller/function_table.h"
+#include "controller/neighbour_links.h"
+#include "controller/system_function_registry.h"
+#include "database/database.h"
+#include "database/group.h"
+#include "database/type_codes.h"
+#include "devices/display.h"
+#include "elements/arc.h"
+#include "foundation/format_ring.h"
+#include "settings/file_folders.h"
+#include "settings/layer_table.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int messageQuitChanged = 45;
+constexpr int messageDiscardChanged = 203;
+constexpr int messageLayersLocked = 496;
+// The question of function 44 by code.
+constexpr int deleteKindQuestions[] = {679, 947, 1285, 1291};
+// The span below which an arc is no more than a point.
+constexpr double degenerateSpan = 0.0001;
+
+bool isModified(const C_database *drawing)
+{
+    return drawing && drawing->isModified();
+}
+
+// With write protection for opened drawings the program holds a lock file for the drawing it
+// opened; it goes with the drawing.
+bool holdsLockFiles()
+{
+    return settings().getWriteProtectOpened() && fileFolders().ownLockHeld;
+}
+
+void eraseFromCanvas(C_geometric *element)
+{
+    if (C_display *display = mainDisplay())
+        element->draw(display, 1);
+}
+
+// ---- Deleting a kind
+
+using T_kind_test = bool (*)(C_geometric *);
+
+bool isConstructionLine(C_geometric *element)
+{
+    return element->type() == typeConstructionLine;
+}
+
+bool isPointMarker(C_geometric *element)
+{
+    return element->type() == typePointMarker;
+}
+
+bool isOtherAuxiliary(C_geometric *element)
+{
+    return element->isAuxiliary() && !isPointMarker(element) && !isConstructionLine(element);
+}
+
+bool isDegenerateArc(C_geometric *element)
+{
+    const int type = element->type();
+    if (type != typeArc && type != typeAxisCircle)
+        return false;
+    const auto *arc = dynamic_cast<const CARC *>(element);
+    return arc && std::fabs(arc->getGeometry().span) <= degenerateSpan;
+}
+
+constexpr T_kind_test kindTests[] = {isConstructionLine, isPointMarker, isOtherAuxiliary,
+                                     isDegenerateArc};
+
+bool isKindCode(int code)
+{
+    return code >= 0 && code < static_cast<int>(std::size(kindTests));
+}
+
+// The groups inside are walked first, each deleting its own matches at the end of its walk.
+void deleteMatching(C_database &drawing, C_group *group, T_kind_test matches)
+{
+    std::vector<C_geometric *> found;
+    C_group_iterator walk(group);
+    while (C_geometric *member = walk.next()) {
+        if (member->type() == typeGroup) {
+            deleteMatching(drawing, static_cast<C_group *>(member), matches);
+        } else if (matches(member)) {
+            eraseFromCanvas(member);
+            found.push_back(member);
+        }
+    }
+    for (C_geometric *element : found) {
+        drawing.removeOneFromTmpList(element);
+        element->putOutList();
+        drawing.erase(element);
+    }
+}
+
+// ---- New drawing
+
+// The drawing's state goes; only whether groups are open stays with the program.
+void replaceDrawing()
+{
+    const bool groupsOpen = currentDatabase() && currentDatabase()->areGroupsOpen();
+    if (C_database *old = currentDatabase())
+        old->clearTmpList();
+    C_database &drawing = replaceCurrentDatabase();
+    if (groupsOpen)
+        drawing.setGroupsOpen();
+    else
+        drawing.setGroupsClosed();
+}
+
+void showEmptyCanvas()
+{
+    C_display *display = mainDisplay();
+    if (!display)
+        return;
+    display->resetWindow(*settings().getDrawingArea());
+    display->clear();
+}
+
+void forgetDrawingNames()
+{
+    C_file_folders &folders = fileFolders();
+    folders.drawingPath = C_string();
+    folders.quickSaveName = C_string();
+    folders.quickSaveHeaderName = C_string();
+}
+
+// The names belonged to the old drawing; the default layers come from the settings again.
+void resetLayers()
+{
+    C_defaults &s = settings();
+    C_layer_table &layers = s.getLayerTable();
+    layers.clearNames();
+    layers.setDimensionLayer(s.getDimensionLayer());
+    layers.setHatchLayer(s.getHatchLayer());
+    layers.setTextLayer(s.getTextLayer());
+    layers.setFourthDefaultLayer(s.getFourthDefaultLayer());
+}
+
+} // namespace
+
+int D_quit::execute(int, const char *)
+{
+    if (isModified(currentDatabase()) && !C_message(messageQuitChanged).askYesNo())
+        return 0;
+    if (holdsLockFiles())
+        deleteOwnLockFiles(fileFolders());
+    mainWindowLink().endProgram();
+    return 0;
+}
+
+int D_new_drawing::execute(int, const char *)
+{
+    if (C_message::showDialogs && isModified(currentDatabase())) {
+        const int question = settings().getLayerTable().isUnlocked() ? messageDiscardChanged
+                                                                      : messageLayersLocked;
+        if (!C_message(question).askYesNo())
+            return 0;
+    }
+    if (holdsLockFiles()) {
+        C_file_folders &folders = fileFolders();
+        deleteOwnLockFiles(folders);
+        folders.ownLockHeld = 0;
+        folders.openedWriteProtected = 0;
+    }
+    // A command keeps points and elements of the drawing it works on: the running one starts
+    // again and a suspended one must never resume into the deleted drawing.
+    if (C_function_table *controller = getContext()) {
+        if (C_message::showDialogs)
+            controller->restartAutomaton();
+        controller->dropSuspendedAutomaton();
+    }
+    replaceDrawing();
+    showEmptyCanvas();
+    settings().setOrigin(C_point(0, 0));
+    forgetDrawingNames();
+    resetLayers();
+    mainWindowLink().setTitle(ringSprintf("Tolvix 2013: %d", static_cast<int>(getpid())));
+    return 0;
+}
+
+int D_delete_kind::execute(int code, const char *)
+{
+    C_database *drawing = currentDatabase();
+    if (!drawing || !isKindCode(code))
+        return 0;
+    const int question = settings().getLayerTable().isUnlocked() ? deleteKindQuestions[code]
+                                                                 : messageLayersLocked;
+    if (!C_message(question).askYesNo())
+        return 0;
+    deleteMatching(*drawing, drawing->getHotGroup(), kindTests[code]);
+    return 0;
+}
+
+int D_restore_deleted::execute(int, const char *)
+{
+    if (C_database *drawing = currentDatabase())
+        drawing->restoreLastErased();
+    return 0;
+}
+
+int D_delete_last::execute(int, const char *)
+{
+    if (C_database *drawing = currentDatabase()) {
+        drawing->clearTmpList();
+        drawing->undoLastInsert();
+    }
+    return 0;
+}
+
+void registerDrawingFunctions(C_system_function_registry &registry)
+{
+    registry.registerFunction(quitFunction, makeSystemFunction<D_quit>);
+    registry.registerFunction(43, makeSystemFunction<D_new_drawing>);
+    registry.registerFunction(44, makeSystemFunction<D_delete_kind>);
+    registry.registerFunction(60, makeSystemFunction<D_restore_deleted>);
+    registry.registerFunction(64, makeSystemFunction<D_delete_last>);
+}
