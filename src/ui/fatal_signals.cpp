@@ -275,13 +275,6 @@ int rescueDrawing(int signal)
     return exitRescued;
 }
 
-C_string writeRescueCopy()
-{
-    prepareRescue();
-    const int place = writePlannedRescue();
-    return place < 0 ? C_string() : plan.paths[place];
-}
-
 void fatalSignalHandler(int signal)
 {
     boundRescue();

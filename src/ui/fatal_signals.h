@@ -22,10 +22,6 @@ C_string rescueFileName(int pid);
 // internal error) is named on standard error. A second call while one runs answers 3 at once.
 int rescueDrawing(int signal);
 
-// Writes the current drawing, with every layer editable, into the rescue file of the user
-// folder, else of the temp folder; answers the path written, empty when neither takes it.
-C_string writeRescueCopy();
-
 // Ends the process through the rescue, bounded by rescueTimeLimit. The handler of the
 // synchronous faults (segmentation fault, bus error, ...), and the rescue of the error hook and
 // of an uncaught exception (signal 0).

@@ -78,6 +78,8 @@ public:
     void showMenuEntryState(int module, int command, const char *value);
 
     C_canvas *getCanvas() const { return canvas.get(); }
+    // The controller that the canvas and the menus talk to.
+    C_input_receiver *getReceiver() const { return receiver; }
     C_menu *getMenu() const { return menu.get(); }
     QFrame *getSidePanel() const { return sidePanel.get(); }
     int getMainPanelId() const { return mainPanel; }

@@ -1,9 +1,11 @@
 #include "ui/main_window.h"
 
 #include "commands/line_commands.h"
+#include "controller/drawing_functions.h"
 #include "controller/grid.h"
 #include "controller/window_functions.h"
 #include "database/database.h"
+#include "devices/input_receiver.h"
 #include "devices/surface_state.h"
 #include "elements/point_marker.h"
 #include "exchange/saving.h"
@@ -13,7 +15,6 @@
 #include "settings/messages.h"
 #include "settings/settings.h"
 #include "surfaces/canvas.h"
-#include "ui/fatal_signals.h"
 #include "ui/file_actions.h"
 #include "ui/main_frame.h"
 #include "ui/menu_entry.h"
@@ -325,21 +326,25 @@ bool C_mainwindow::event(QEvent *event)
     return QWidget::event(event);
 }
 
-// Until the program can ask whether to save, a changed drawing leaves with the window only as the
-// rescue file, and the user is told where it is.
+// The close button asks what the quit function asks: the window closes only when the quit ended
+// the program.
 void C_mainwindow::closeEvent(QCloseEvent *event)
 {
-    const C_database *drawing = currentDatabase();
-    if (!drawing || !drawing->isModified()) {
+    if (!ending && frame)
+        frame->getReceiver()->call(quitFunction, 0, "");
+    if (ending || !frame)
         event->accept();
-        return;
-    }
-    const C_string path = writeRescueCopy();
-    if (path.length() == 0) {
+    else
         event->ignore();
-        C_message(482).show();
-        return;
-    }
-    event->accept();
-    shell().showMessage((C_string(C_message(483).getText()) + "\n" + path).c_str(), false);
+}
+
+void C_mainwindow::setTitle(const char *title)
+{
+    setWindowTitle(fromCp1252(title));
+}
+
+void C_mainwindow::endProgram()
+{
+    ending = true;
+    QCoreApplication::exit(0);
 }

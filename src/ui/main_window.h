@@ -47,8 +47,8 @@ C_window_settings windowSettings();
 // the autosave and reminder timers, and is the drawing surfaces' host. Before every event it lets
 // the main frame carry out the menu requests queued meanwhile; a posted close event (QEvent::User)
 // deletes the menu panels the frame has retired. Both wait while a menu entry fires. Closing the
-// window keeps a changed drawing in the rescue file and says where; when that cannot be written,
-// the window stays open.
+// window runs the quit function, which asks before a changed drawing is lost; the window stays
+// open when the user declines.
 class C_mainwindow : public QWidget,
                      public C_surface_host,
                      public C_main_window_link,
@@ -109,6 +109,9 @@ public:
 
     // Drawing mode back to normal: no dragged echo and no rubber band on the canvas.
     void resetDragMode() override;
+    void setTitle(const char *title) override;
+    // Stops the event loop with status 0; a close of the window is then accepted.
+    void endProgram() override;
 
 protected:
     bool event(QEvent *event) override;
@@ -138,6 +141,8 @@ private:
     int16_t busy = 0;
     // Set once the window manager's frame has been seen.
     bool framed = false;
+    // Set once the quit function has ended the program.
+    bool ending = false;
     std::unique_ptr<C_mainframe> frame;
 };
 

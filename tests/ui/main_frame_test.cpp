@@ -1,6 +1,7 @@
 #include "ui/main_frame.h"
 
 #include "controller/grid.h"
+#include "controller/neighbour_links.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "elements/element_classes.h"
@@ -14,7 +15,6 @@
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "surfaces/canvas.h"
-#include "ui/fatal_signals.h"
 #include "ui/menu.h"
 #include "ui/startup.h"
 
@@ -31,8 +31,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -220,58 +218,20 @@ TEST_F(MainFrameTest, AnEntryCanReplaceItsOwnPanelWhileItsCallShowsADialog)
     EXPECT_TRUE(isShown(3));
 }
 
-// Closing the window never loses a changed drawing: it goes to the rescue file and the message
-// says where; when no rescue file can be written, the window stays open.
-TEST_F(MainFrameTest, ClosingTheWindowKeepsAChangedDrawingInTheRescueFile)
+// The close button runs the quit function; the window closes only when that ended the program.
+TEST_F(MainFrameTest, ClosingTheWindowGoesThroughTheQuitFunction)
 {
-    registerGeometricElements();
-    C_database database;
-    setCurrentDatabase(&database);
-    database.add(new CLINE(C_point(0, 0), C_point(100, 50)));
-    database.setModified(1);
-    const std::string name = rescueFileName(static_cast<int>(getpid())).c_str();
-    const std::filesystem::path inUserFolder = root / "user" / name;
-    // A folder in the place of the file in the user folder and in the temp folder.
-    const std::filesystem::path inTempFolder =
-        root / ("tolvix-" + std::to_string(getuid())) / name;
-    std::filesystem::create_directories(inUserFolder / "x");
-    std::filesystem::create_directories(inTempFolder / "x");
-
-    C_layer_table &layers = settings().getLayerTable();
-    layers.setState(4, C_layer_table::displayOnly | C_layer_table::defined);
-    database.getHeader().setName("Welle");
-    EXPECT_FALSE(window->close());
+    settle();
+    receiver.calls.clear();   // the main menu's grid switch calls when it arrives
+    EXPECT_FALSE(window->close()) << "the quit function declined";
     EXPECT_TRUE(window->isVisible());
-    ASSERT_EQ(shell.messages.size(), 1u);
-    EXPECT_EQ(shell.messages[0], C_message(482).getText());
-    // The drawing goes on as it was.
-    EXPECT_TRUE(database.isModified());
-    EXPECT_EQ(layers.getState(4), C_layer_table::displayOnly | C_layer_table::defined);
-    EXPECT_STREQ(database.getHeader().getName().c_str(), "Welle");
+    ASSERT_EQ(receiver.calls.size(), 1u);
+    EXPECT_EQ(receiver.calls[0].number, 1);
 
-    std::filesystem::remove_all(inUserFolder);
+    receiver.action = [] { mainWindowLink().endProgram(); };
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
-    ASSERT_EQ(shell.messages.size(), 2u);
-    EXPECT_NE(shell.messages[1].find(inUserFolder.string()), std::string::npos)
-        << shell.messages[1];
-    C_database reopened;
-    setCurrentDatabase(&reopened);
-    EXPECT_EQ(loadDrawing(inUserFolder.c_str(), nullptr), 0);
-    EXPECT_EQ(reopened.countElements(), 2);
-    setCurrentDatabase(nullptr);
-}
-
-// An unchanged drawing closes without a rescue file and without a word.
-TEST_F(MainFrameTest, ClosingTheWindowWithAnUnchangedDrawingJustCloses)
-{
-    C_database database;
-    setCurrentDatabase(&database);
-    EXPECT_TRUE(window->close());
-    EXPECT_TRUE(shell.messages.empty());
-    EXPECT_FALSE(std::filesystem::exists(root / "user" /
-                                         rescueFileName(static_cast<int>(getpid())).c_str()));
-    setCurrentDatabase(nullptr);
+    EXPECT_EQ(receiver.calls.size(), 2u);
 }
 
 TEST_F(MainFrameTest, TheWindowIsTheDrawingSurfacesHost)

@@ -52,10 +52,12 @@ struct C_seen_box
     bool textFits;
 };
 
-// Closes every modal box that opens while it lives (cancelling it), after noting what it showed.
+// Closes every modal box that opens while it lives, after noting what it showed: cancelling it,
+// or, while answerYes is set, accepting it.
 class ModalBoxWatcher
 {
 public:
+    bool answerYes = false;
     ModalBoxWatcher()
     {
         timer.setInterval(5);
@@ -77,7 +79,7 @@ private:
                              text->horizontalScrollBar()->maximum() == 0;
         }
         seen.push_back(shown);
-        box->reject();
+        answerYes ? box->accept() : box->reject();
     }
     QTimer timer;
 };
@@ -163,20 +165,22 @@ protected:
         typeBurst(keys);
     }
 
-    C_picture *commandEntry(int command)
+    C_picture *menuEntry(int module, int command)
     {
         for (const auto &entry : frame().getMenu()->getEntries(frame().getMainPanelId()))
-            if (entry->getModule() == 20 && entry->getCommand() == command)
+            if (entry->getModule() == module && entry->getCommand() == command)
                 return entry.get();
         return nullptr;
     }
-    void clickEntry(int command)
+    C_picture *commandEntry(int command) { return menuEntry(20, command); }
+    void clickMenuEntry(int module, int command)
     {
-        C_picture *entry = commandEntry(command);
-        ASSERT_NE(entry, nullptr);
+        C_picture *entry = menuEntry(module, command);
+        ASSERT_NE(entry, nullptr) << module << " " << command;
         QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
         settle();
     }
+    void clickEntry(int command) { clickMenuEntry(20, command); }
 
     static std::vector<C_line_geometry> lines() { return drawnLines(); }
     static C_point typedPoint(double x, double y)
@@ -194,6 +198,14 @@ protected:
         settle();
     }
     C_point worldAt(QPoint at) { return canvas()->pixelToWorld(at.x(), at.y()); }
+    // The command of the entry, then a click at each point. Command 0 leaves the command running.
+    void drawLineWith(int command, QPoint from, QPoint to)
+    {
+        if (command)
+            clickEntry(command);
+        clickCanvas(Qt::LeftButton, from);
+        clickCanvas(Qt::LeftButton, to);
+    }
 
     std::unique_ptr<C_program> program;
 };
@@ -358,6 +370,53 @@ TEST_F(UserInputTest, TheFrameFollowsTheWindowSizeAndTheFirstSizeFitsTheScreen)
     clickCanvas(Qt::LeftButton, QPoint(100, 100));
     clickCanvas(Qt::LeftButton, QPoint(900, 600));
     EXPECT_EQ(lines().size(), 1u);
+}
+
+TEST_F(UserInputTest, ANewDrawingAsksBeforeAChangedDrawingGoesAndTheCommandGoesOnInTheNewOne)
+{
+    drawLineWith(2, QPoint(100, 100), QPoint(300, 100));
+    ASSERT_EQ(lines().size(), 1u);
+
+    ModalBoxWatcher boxes;
+    clickMenuEntry(43, 0);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, catalogue(203));
+    EXPECT_EQ(lines().size(), 1u) << "no keeps the drawing";
+    EXPECT_TRUE(currentDatabase()->isModified());
+
+    boxes.answerYes = true;
+    clickMenuEntry(43, 0);
+    EXPECT_EQ(boxes.seen.size(), 2u);
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(window().windowTitle(),
+              QStringLiteral("Tolvix 2013: %1").arg(QCoreApplication::applicationPid()));
+    // The line command starts again in the new drawing.
+    drawLineWith(0, QPoint(100, 200), QPoint(300, 200));
+    EXPECT_EQ(lines().size(), 1u);
+}
+
+TEST_F(UserInputTest, QuittingAChangedDrawingAsksAndEndsTheEventLoopOnlyOnYes)
+{
+    drawLineWith(2, QPoint(100, 100), QPoint(300, 100));
+    ModalBoxWatcher boxes;
+    clickMenuEntry(1, 0);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, catalogue(45));
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(lines().size(), 1u);
+
+    // The close button asks the same question.
+    EXPECT_FALSE(window().close());
+    EXPECT_EQ(boxes.seen.size(), 2u);
+
+    boxes.answerYes = true;
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    stuck.start(10000);
+    QTimer::singleShot(0, [this] { clickMenuEntry(1, 0); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(boxes.seen.size(), 3u);
 }
 
 TEST_F(UserInputTest, MessageBoxesFitTheirTextAndCarryTheProgramsTitle)
