@@ -49,7 +49,6 @@ public:
     bool areGroupsOpen() const { return groupsOpen != 0; }
     void setGroupsOpen() { groupsOpen = 1; }
     void setGroupsClosed() { groupsOpen = 0; }
-    bool areGroupsOpen() const { return groupsOpen != 0; }
 
     // Counting: the root counts itself, so an empty drawing answers 1.
     int countElements();
