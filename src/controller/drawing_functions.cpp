@@ -185,7 +185,7 @@ int D_new_drawing::execute(int, const char *)
     settings().setOrigin(C_point(0, 0));
     forgetDrawingNames();
     resetLayers();
-    mainWindowLink().setTitle(ringSprintf("Tolvix 2013: %d", static_cast<int>(getpid())));
+    mainWindowLink().setTitle(ringSprintf("Tolvix 2013: %d", static_cast<int>(getpid())), nullptr);
     return 0;
 }
 

@@ -41,8 +41,8 @@ public:
     virtual ~C_main_window_link() = default;
     // Drawing mode back to normal and the canvas' rubber-band points cleared.
     virtual void resetDragMode() {}
-    // The window's title (Windows-1252).
-    virtual void setTitle(const char *) {}
+    // The window's title and, when one is given and not empty, its icon text (Windows-1252).
+    virtual void setTitle(const char *, const char *) {}
     // The program ends with exit status 0 once the function that asked returns: its event loop
     // stops and the run tears down in order, writing the defaults file.
     virtual void endProgram() {}

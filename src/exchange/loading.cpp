@@ -1,5 +1,6 @@
 #include "exchange/loading.h"
 
+#include "controller/neighbour_links.h"
 #include "database/address_map.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
@@ -31,7 +32,6 @@ constexpr int messageLockedByOther = 1159;
 constexpr int messageWriteProtected = 1301;
 constexpr char lockLine[] = "temporaere Tolvix-Datei";
 
-T_title_hook titleHook;
 std::map<std::string, T_converter> converters;
 
 // The converter that reads each other output mode into a drawing file; null for the modes that
@@ -250,8 +250,6 @@ C_string protect(const C_string &file)
 
 void showTitle(const C_string &titleName, const C_string &suffix)
 {
-    if (!titleHook)
-        return;
     const std::string name = titleName.c_str();
     const std::string title = "Tolvix 2013: " + name + " " + suffix.c_str() + " (" +
                               std::to_string(getpid()) + ")";
@@ -259,7 +257,7 @@ void showTitle(const C_string &titleName, const C_string &suffix)
     if (slash == std::string::npos)
         slash = name.find_last_of('\\');
     const std::string icon = slash == std::string::npos ? "" : name.substr(slash + 1);
-    titleHook(C_string(title.c_str()), C_string(icon.c_str()));
+    mainWindowLink().setTitle(title.c_str(), icon.c_str());
 }
 
 // A replace load takes the loaded file's names; an insert load keeps the drawing's own.
@@ -275,11 +273,6 @@ void takeNames(C_database &database, bool insert)
 }
 
 } // namespace
-
-void setWindowTitleHook(T_title_hook hook)
-{
-    titleHook = std::move(hook);
-}
 
 void registerConverter(const char *name, T_converter converter)
 {

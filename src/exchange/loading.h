@@ -7,10 +7,6 @@
 // What the loading of drawings needs from outside the module: the window that shows the
 // drawing's name, and the converters that turn other formats into drawing files.
 
-// Shows the title and the icon text of the top-level window; the window installs it. Null (the
-// start) shows nothing.
-using T_title_hook = std::function<void(const C_string &title, const C_string &iconText)>;
-void setWindowTitleHook(T_title_hook hook);
 
 // A converter turns the file source into a drawing file target: 0 when it did, else its status.
 using T_converter = std::function<int(const C_string &source, const C_string &target)>;

@@ -1,5 +1,6 @@
 #include "exchange/saving.h"
 
+#include "controller/neighbour_links.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/drawing_header.h"
@@ -39,12 +40,6 @@ std::map<T_export, T_export_writer> &exportWriters()
 {
     static std::map<T_export, T_export_writer> writers;
     return writers;
-}
-
-T_drawing_title_hook &titleHook()
-{
-    static T_drawing_title_hook hook;
-    return hook;
 }
 
 bool isRasterMode(int mode)
@@ -166,13 +161,11 @@ bool writeNativeFile(C_drawing_header &header, const C_string &target, const C_s
 // The main window shows the path and the process; its icon text is the file's name.
 void showDrawingTitle(const C_string &target)
 {
-    if (!titleHook())
-        return;
     const std::string path = target.c_str();
     const size_t separator = lastSeparator(path);
     const C_string icon = separator == std::string::npos ? "" : path.substr(separator + 1).c_str();
-    titleHook()(ringSprintf("Tolvix 2013: %s (%d)", target.c_str(), static_cast<int>(getpid())),
-                icon);
+    mainWindowLink().setTitle(
+        ringSprintf("Tolvix 2013: %s (%d)", target.c_str(), static_cast<int>(getpid())), icon.c_str());
 }
 
 // The saved drawing becomes the target of the quick save: the first time, or at every save with
@@ -302,11 +295,6 @@ bool writeLockFile(const C_string &lockFile)
     out << "temporaere Tolvix-Datei\n";
     out.close();
     return static_cast<bool>(out);
-}
-
-void setDrawingTitleHook(T_drawing_title_hook hook)
-{
-    titleHook() = std::move(hook);
 }
 
 // ---- the commands ----

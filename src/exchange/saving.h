@@ -44,10 +44,6 @@ C_string lockFileName(const C_string &drawing);
 // Creates the lock file; false when it could not be written.
 bool writeLockFile(const C_string &lockFile);
 
-// Shows the saved drawing in the main window: the title, and the icon text (empty: keep the
-// icon text as it is). The window installs it; without one nothing is shown.
-using T_drawing_title_hook = std::function<void(const C_string &title, const C_string &iconText)>;
-void setDrawingTitleHook(T_drawing_title_hook hook);
 
 // The position of the last '/' of a path, else of its last '\'; npos when it has neither.
 size_t lastSeparator(const std::string &name);

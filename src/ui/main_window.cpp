@@ -129,17 +129,10 @@ C_mainwindow::C_mainwindow(const char *name)
     setSurfaceHost(this);
     setMainWindowLink(this);
     setViewHooks(this);
-    // A saved drawing names itself in the title bar.
-    setDrawingTitleHook([this](const C_string &title, const C_string &iconText) {
-        setWindowTitle(fromCp1252(title.c_str()));
-        if (iconText.length() > 0)
-            setWindowIconText(fromCp1252(iconText.c_str()));
-    });
 }
 
 C_mainwindow::~C_mainwindow()
 {
-    setDrawingTitleHook(nullptr);
     frame.reset();
     setViewHooks(nullptr);
     setMainWindowLink(nullptr);
@@ -338,9 +331,11 @@ void C_mainwindow::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void C_mainwindow::setTitle(const char *title)
+void C_mainwindow::setTitle(const char *title, const char *iconText)
 {
     setWindowTitle(fromCp1252(title));
+    if (iconText && *iconText)
+        setWindowIconText(fromCp1252(iconText));
 }
 
 void C_mainwindow::endProgram()

@@ -136,10 +136,6 @@ void C_program::buildDrawing()
     canvas->setWindow(C_box(0, 0, 500, 300), 1);
     selector = std::make_unique<C_dialog_file_selector>(window.get());
     setFileSelector(selector.get());
-    setWindowTitleHook([shown = window.get()](const C_string &title, const C_string &iconText) {
-        shown->setWindowTitle(fromCp1252(title.c_str()));
-        shown->setWindowIconText(fromCp1252(iconText.c_str()));
-    });
 }
 
 C_program::C_program(const C_start_request &request) : request(request) {}
@@ -152,7 +148,6 @@ C_program::~C_program()
         window->setMainFrame(nullptr);
     }
     setMainDisplay(nullptr);
-    setWindowTitleHook(nullptr);
     setFileSelector(nullptr);
     controller.reset();
     dropCurrentDatabase();

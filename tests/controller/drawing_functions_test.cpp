@@ -13,6 +13,7 @@
 #include "settings/file_folders.h"
 #include "settings/layer_table.h"
 #include "support/recording_display.h"
+#include "support/recording_window.h"
 #include "support/scripted_automaton.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -39,16 +40,6 @@ constexpr char catalogue[] = "45\tBeenden?\n"
                              "822\tFehler\n"
                              "1285\tHilfselemente?\n"
                              "1291\tNullboegen?\n";
-
-class C_recording_window : public C_main_window_link
-{
-public:
-    void setTitle(const char *title) override { titles.push_back(title); }
-    void endProgram() override { ++ends; }
-
-    std::vector<std::string> titles;
-    int ends = 0;
-};
 
 // The sheet-format function: notes its calls and answers `answer`.
 class C_sheet_format_double : public C_system_function
@@ -219,10 +210,10 @@ TEST_F(DrawingFunctionsTest, NewDrawingAsksBeforeAChangedDrawingIsLost)
         C_message::showDialogs = c.showDialogs;
         if (c.showDialogs)
             c.answerYes ? answers.yes() : answers.no();
-        const C_database *before = currentDatabase();
         EXPECT_EQ(call(43), 0);
         EXPECT_EQ(answers.questions, c.questions);
-        EXPECT_EQ(currentDatabase() != before, c.replaced);
+        // A new drawing may take the freed place of the old one: what tells them apart is its
+        // emptiness.
         EXPECT_EQ(drawing().countElements(), c.replaced ? 1 : 2);
         EXPECT_EQ(drawing().isModified(), !c.replaced);
     }

@@ -8,6 +8,7 @@
 #include "settings/file_folders.h"
 #include "settings/settings.h"
 #include "support/drawing_files.h"
+#include "support/recording_window.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -43,14 +44,12 @@ protected:
         ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), 1, 0, 0), 0);
         settings().setScale(1.0);
         newDrawing();
-        setWindowTitleHook([this](const C_string &title, const C_string &icon) {
-            titles.push_back(std::string(title.c_str()) + "|" + icon.c_str());
-        });
+        setMainWindowLink(&window);
         fileFolders().drawingPath = path("a.kvd").c_str();
     }
     void TearDown() override
     {
-        setWindowTitleHook(nullptr);
+        setMainWindowLink(nullptr);
         closeDrawing();
         TempInstallation::TearDown();
     }
@@ -65,7 +64,8 @@ protected:
 
     C_scripted_shell shell;
     C_filecommands commands{nullptr};
-    std::vector<std::string> titles;
+    C_recording_window window;
+    std::vector<std::string> &titles = window.titles;
 };
 
 TEST_F(LoadingTest, AnEmptyDrawingBecomesTheFileAndTakesItsNamesScaleAndTitle)

@@ -6,6 +6,7 @@
 #include "exchange/saving.h"
 #include "settings/file_folders.h"
 #include "settings/settings.h"
+#include "support/recording_window.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -42,13 +43,11 @@ protected:
         settings().setAutoExtension(1);
         for (int i = 0; i < 3; ++i)
             addLine(i);
-        setDrawingTitleHook([this](const C_string &title, const C_string &icon) {
-            titles.push_back(std::string(title.c_str()) + "|" + icon.c_str());
-        });
+        setMainWindowLink(&window);
     }
     void TearDown() override
     {
-        setDrawingTitleHook(nullptr);
+        setMainWindowLink(nullptr);
         closeDrawing();
         resetFileFolders();
         TempInstallation::TearDown();
@@ -79,5 +78,6 @@ protected:
 
     C_filecommands commands{nullptr};
     C_scripted_shell shell;
-    std::vector<std::string> titles;
+    C_recording_window window;
+    std::vector<std::string> &titles = window.titles;
 };
