@@ -126,6 +126,52 @@ TEST_F(LineDrawingTest, TheOpenEntryDrawsTheChosenDrawingOnTheCanvasAndNamesItIn
     EXPECT_NE(shell->textBoxes[0].text.find(path), std::string::npos) << shell->textBoxes[0].text;
 }
 
+// Open, draw, save, new drawing, open again: the line drawn is in the file and comes back.
+TEST_F(LineDrawingTest, ALineDrawnIntoAnOpenedDrawingIsSavedAndOpensAgainAfterANewDrawing)
+{
+    const std::string path = (root / "welle.kvd").string();
+    C_database *drawing = currentDatabase();
+    {
+        C_database other;
+        setCurrentDatabase(&other);
+        other.add(new CLINE(C_point(10, 10), C_point(200, 100)));
+        ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+        setCurrentDatabase(drawing);
+    }
+    C_scripted_selector selector;
+    const auto click = [&](int function, int code) {
+        C_picture *entry = mainEntry(function, code);
+        ASSERT_NE(entry, nullptr) << function << " " << code;
+        QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+    };
+
+    selector.chooseFile(root.string(), path);
+    click(13, 2);
+    ASSERT_EQ(lines().size(), 1u);
+
+    click(20, 2);
+    C_canvas *canvas = frame().getCanvas();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(100, 200));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(300, 120));
+    ASSERT_EQ(lines().size(), 2u);
+    EXPECT_TRUE(currentDatabase()->isModified());
+
+    // The quick save asks only the drawing's name and writes the opened file.
+    shell->answer("Welle");
+    click(13, 48);
+    EXPECT_EQ(shell->unanswered(), 0u);
+    EXPECT_FALSE(currentDatabase()->isModified());
+
+    click(43, 0);
+    EXPECT_EQ(lines().size(), 0u);
+
+    selector.chooseFile(root.string(), path);
+    click(13, 2);
+    EXPECT_EQ(lines().size(), 2u);
+    EXPECT_TRUE(shell->messages.empty());
+    EXPECT_TRUE(program->getWindow().windowTitle().contains(QString::fromStdString(path)));
+}
+
 TEST_F(LineDrawingTest, TheConstructionLineEntryShowsTheAlternativeCursorWhileItRuns)
 {
     C_canvas *canvas = frame().getCanvas();
