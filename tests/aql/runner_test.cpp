@@ -113,12 +113,15 @@ TEST_F(AqlRunner, AFileStatementSendsTheOutputToItsFile)
 
 TEST_F(AqlRunner, AnInterruptStopsTheProgramAfterItsCurrentStatement)
 {
-    // The program tells that it runs by making a file; the interrupt comes after that, so a
-    // slow start on a busy machine cannot let it arrive before the program takes interrupts.
+    // The program tells that it runs by writing a file itself; the interrupt comes after that,
+    // so a slow start on a busy machine cannot let it arrive before the program takes
+    // interrupts. (A child program would not do: while system() waits for it, the caller
+    // ignores interrupts, and one sent then is lost.)
     const std::string started = (folder / "started").string();
-    const std::string program = write("loop.aql", "system(\"touch '" + started + "'\")\n"
-                                                  "function spin() while true do x = 1 end end\n"
-                                                  "spin()\n");
+    const std::string program =
+        write("loop.aql", "file \"" + started + "\" `running` nl file <screen>\n"
+                          "function spin() while true do x = 1 end end\n"
+                          "spin()\n");
     const std::string errors = (folder / "stderr").string();
     const std::string command = std::string(TOLVIX_AQL) + " '" + program + "' 2>'" + errors +
                                 "' & p=$!; n=0; while [ ! -e '" + started +
