@@ -25,6 +25,25 @@ QString nameFilter(int kind)
     }
 }
 
+// The extension a name typed without one gets, so that "plan" finds and writes plan.kvd.
+QString defaultSuffix(int kind)
+{
+    switch (kind) {
+    case 0:
+        return QStringLiteral("kvd");
+    case 1:
+        return QStringLiteral("sym");
+    case 2:
+        return QStringLiteral("dxf");
+    case 5:
+        return QStringLiteral("igs");
+    case 6:
+        return QStringLiteral("dwg");
+    default:
+        return QString();
+    }
+}
+
 } // namespace
 
 C_selector_answer C_dialog_file_selector::select(int mode, const C_string &startFolder, int kind,
@@ -40,11 +59,15 @@ C_selector_answer C_dialog_file_selector::select(int mode, const C_string &start
         }
         return answer;
     }
-    const QString file =
-        mode == 0 ? QFileDialog::getSaveFileName(parent, QString(), start, nameFilter(kind))
-                  : QFileDialog::getOpenFileName(parent, QString(), start, nameFilter(kind));
-    if (file.isEmpty())
+    QFileDialog dialog(parent, QString(), start, nameFilter(kind));
+    dialog.setAcceptMode(mode == 0 ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(mode == 0 ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(defaultSuffix(kind));
+    // The file commands ask before they replace a file, with their own question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return answer;
+    const QString file = dialog.selectedFiles().first();
     answer.exitCode = 1;
     answer.folder = toCp1252(QFileInfo(file).absolutePath());
     answer.file = toCp1252(file);

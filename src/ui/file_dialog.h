@@ -5,7 +5,8 @@
 class QWidget;
 
 // The file selector of the window: Qt's file dialog. Mode 0 asks for a file to be written, mode 1
-// for one to be read; foldersOnly asks for a folder. The file kind chooses the name filter.
+// for one to be read; foldersOnly asks for a folder. The file kind chooses the name filter and the
+// extension a name typed without one gets.
 class C_dialog_file_selector : public C_file_selector
 {
 public:

@@ -1,0 +1,59 @@
+#include "ui/file_dialog.h"
+
+#include "support/temp_installation.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileDialogTest : public TempInstallation
+{
+protected:
+    // Types the name into the dialog that opens next, as a user does, and presses Return.
+    static void typeIntoTheNextDialog(const QString &name)
+    {
+        QTimer::singleShot(0, [name] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            QLineEdit *field = dialog->findChild<QLineEdit *>();
+            ASSERT_NE(field, nullptr);
+            QTest::keyClicks(field, name);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+    }
+
+    C_dialog_file_selector selector{nullptr};
+};
+
+TEST_F(FileDialogTest, ANameTypedWithoutItsExtensionFindsAndNamesTheDrawing)
+{
+    const fs::path folder = root / "drawings";
+    fs::create_directories(folder);
+    std::ofstream(folder / "welle.kvd") << "drawing";
+
+    typeIntoTheNextDialog("welle");
+    const C_selector_answer opened = selector.select(1, folder.c_str(), 0, false);
+    EXPECT_EQ(opened.exitCode, 1);
+    EXPECT_EQ(opened.file, (folder / "welle.kvd").c_str());
+
+    // An existing name is not questioned by the dialog: the file commands ask themselves.
+    typeIntoTheNextDialog("welle");
+    const C_selector_answer saved = selector.select(0, folder.c_str(), 0, false);
+    EXPECT_EQ(saved.exitCode, 1);
+    EXPECT_EQ(saved.file, (folder / "welle.kvd").c_str());
+    EXPECT_EQ(saved.folder, folder.c_str());
+}
+
+} // namespace
