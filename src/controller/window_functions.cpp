@@ -390,24 +390,15 @@ int D_redraw_selection::execute(int, const char *)
     return 0;
 }
 
-namespace {
-
-template <class F> C_system_function *make(C_function_table *controller)
-{
-    return new F(controller);
-}
-
-} // namespace
-
 void registerWindowFunctions(C_system_function_registry &registry)
 {
-    registry.registerFunction(2, make<D_window>);
-    registry.registerFunction(6, make<D_sheet_format>);
-    registry.registerFunction(21, make<D_redraw>);
-    registry.registerFunction(67, make<D_group_mode>);
-    registry.registerFunction(101, make<D_show_views>);
-    registry.registerFunction(109, make<D_zoom_drawing>);
-    registry.registerFunction(116, make<D_zoom_actual_size>);
-    registry.registerFunction(126, make<D_fit_drawing>);
-    registry.registerFunction(127, make<D_round_scales>);
+    registry.registerFunction(2, makeSystemFunction<D_window>);
+    registry.registerFunction(6, makeSystemFunction<D_sheet_format>);
+    registry.registerFunction(21, makeSystemFunction<D_redraw>);
+    registry.registerFunction(67, makeSystemFunction<D_group_mode>);
+    registry.registerFunction(101, makeSystemFunction<D_show_views>);
+    registry.registerFunction(109, makeSystemFunction<D_zoom_drawing>);
+    registry.registerFunction(116, makeSystemFunction<D_zoom_actual_size>);
+    registry.registerFunction(126, makeSystemFunction<D_fit_drawing>);
+    registry.registerFunction(127, makeSystemFunction<D_round_scales>);
 }

@@ -22,11 +22,6 @@ constexpr int messageOnlyWithPdm = 638;
 
 C_filecommands *instance = nullptr;
 
-C_system_function *makeFileCommands(C_function_table *controller)
-{
-    return new C_filecommands(controller);
-}
-
 struct C_extension_pair
 {
     const char *append;
@@ -253,5 +248,5 @@ C_filecommands *fileCommands()
 
 void registerFileCommands(C_system_function_registry &registry)
 {
-    registry.registerFunction(13, makeFileCommands);
+    registry.registerFunction(13, makeSystemFunction<C_filecommands>);
 }

@@ -27,6 +27,18 @@ protected:
 
     static std::vector<C_line_geometry> lines() { return drawnLines(); }
 
+    // Writes a drawing of one line, made beside the current drawing, which stays as it is.
+    static void saveDrawingWithALine(const std::string &path)
+    {
+        C_database *drawing = currentDatabase();
+        C_database other;
+        setCurrentDatabase(&other);
+        other.add(new CLINE(C_point(10, 10), C_point(200, 100)));
+        const int saved = saveDrawing(path.c_str(), 1, 0, 0);
+        setCurrentDatabase(drawing);
+        ASSERT_EQ(saved, 0);
+    }
+
     // The lines of a saved drawing, opened beside the current one and drawn on the canvas.
     std::vector<C_line_geometry> savedLines(const std::string &path)
     {
@@ -97,14 +109,7 @@ TEST_F(LineDrawingTest, TheSaveEntryAsksForTheNameInTheInputLineAndNamesTheWindo
 TEST_F(LineDrawingTest, TheOpenEntryDrawsTheChosenDrawingOnTheCanvasAndNamesItInTheTitle)
 {
     const std::string path = (root / "offen.kvd").string();
-    C_database *drawing = currentDatabase();
-    {
-        C_database other;
-        setCurrentDatabase(&other);
-        other.add(new CLINE(C_point(10, 10), C_point(200, 100)));
-        ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
-        setCurrentDatabase(drawing);
-    }
+    saveDrawingWithALine(path);
     C_canvas *canvas = frame().getCanvas();
     const QColor background = program->getWindow().colours().background;
     const int before = pixelsOtherThan(canvas->backBuffer(), background);
@@ -130,14 +135,7 @@ TEST_F(LineDrawingTest, TheOpenEntryDrawsTheChosenDrawingOnTheCanvasAndNamesItIn
 TEST_F(LineDrawingTest, ALineDrawnIntoAnOpenedDrawingIsSavedAndOpensAgainAfterANewDrawing)
 {
     const std::string path = (root / "welle.kvd").string();
-    C_database *drawing = currentDatabase();
-    {
-        C_database other;
-        setCurrentDatabase(&other);
-        other.add(new CLINE(C_point(10, 10), C_point(200, 100)));
-        ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
-        setCurrentDatabase(drawing);
-    }
+    saveDrawingWithALine(path);
     C_scripted_selector selector;
     const auto click = [&](int function, int code) {
         C_picture *entry = mainEntry(function, code);
