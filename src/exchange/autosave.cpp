@@ -3,7 +3,7 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "exchange/file_commands.h"
-#include "exchange/saving.h"
+#include "exchange/file_selection.h"
 #include "platform/folders.h"
 #include "settings/file_folders.h"
 #include "settings/messages.h"

@@ -160,6 +160,19 @@ void setFileSelector(C_file_selector *selector)
     installed = selector;
 }
 
+size_t lastSeparator(const std::string &name)
+{
+    const size_t slash = name.rfind('/');
+    return slash != std::string::npos ? slash : name.rfind('\\');
+}
+
+C_string iconTextOf(const C_string &path)
+{
+    const std::string name = path.c_str();
+    const size_t separator = lastSeparator(name);
+    return separator == std::string::npos ? C_string("") : C_string(name.substr(separator + 1).c_str());
+}
+
 short fileKindByOutputMode(short defaultKind, bool withRaster)
 {
     if (!settings().getAutoExtension())

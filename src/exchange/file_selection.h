@@ -2,6 +2,9 @@
 
 #include "foundation/strings.h"
 
+#include <cstddef>
+#include <string>
+
 class C_file_commands_link;
 
 // The file selector: the dialog in which the user picks a file or a folder. The file commands ask
@@ -34,6 +37,12 @@ void setFileSelector(C_file_selector *selector);
 // as) the raster modes 12, 13, 14 and 16 give 9, 11, 12 and 14, the others the command's default;
 // with it off, 3.
 short fileKindByOutputMode(short defaultKind, bool withRaster = false);
+
+// The position of the last '/' of a path, else of its last '\'; npos when it has neither.
+size_t lastSeparator(const std::string &name);
+// The window's icon text for a drawing: the part of its path after that separator; empty when
+// the path has none.
+C_string iconTextOf(const C_string &path);
 
 // The drawing names as the controller shows them: the current drawing's path is the quick-save
 // name, file-name text 1 the drawing path, and the switch the quick-save mark of the module.

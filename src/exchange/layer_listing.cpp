@@ -2,14 +2,12 @@
 
 #include "exchange/file_commands.h"
 #include "foundation/streams.h"
+#include "platform/folders.h"
 #include "settings/file_folders.h"
 #include "settings/layer_table.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -41,8 +39,7 @@ C_string layerListingToRead(const C_string &path)
     const C_string expanded = expandPath(path.c_str());
     C_string withExtension = expanded;
     C_filecommands::applyExtension(withExtension, kindListing);
-    std::error_code error;
-    return std::filesystem::exists(withExtension.c_str(), error) ? withExtension : expanded;
+    return pathExists(withExtension) ? withExtension : expanded;
 }
 
 int C_filecommands::startWriteLayerListing()

@@ -7,6 +7,8 @@
 #include "database/element_factory.h"
 #include "database/layer_records.h"
 #include "exchange/file_commands.h"
+#include "exchange/file_selection.h"
+#include "exchange/lock_files.h"
 #include "foundation/streams.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
@@ -30,7 +32,6 @@ constexpr int firstVersionWithReferences = 460;
 constexpr int messageConverterMissing = 49;
 constexpr int messageLockedByOther = 1159;
 constexpr int messageWriteProtected = 1301;
-constexpr char lockLine[] = "temporaere Tolvix-Datei";
 
 std::map<std::string, T_converter> converters;
 
@@ -192,22 +193,6 @@ void apply(C_database &database, const C_string &file, bool insert, char type)
     defaults.setDimensionsToRoot(dimensionsToRoot);
 }
 
-// The host and the process a lock names on its second line; false for a lock without them.
-bool readHolder(const C_string &lockFile, std::string &host, long &pid)
-{
-    std::ifstream in(lockFile.c_str());
-    std::string first;
-    return std::getline(in, first) && (in >> host >> pid) && pid > 0;
-}
-
-bool holdsThisProcess(const C_string &lockFile)
-{
-    std::string host;
-    long pid = 0;
-    return readHolder(lockFile, host, pid) && host == hostName() &&
-           pid == static_cast<long>(getpid());
-}
-
 void removeOwnLock()
 {
     C_file_folders &folders = fileFolders();
@@ -215,12 +200,6 @@ void removeOwnLock()
         std::remove(folders.ownLockFile.c_str());
     folders.ownLockHeld = 0;
     folders.ownLockFile = C_string();
-}
-
-void writeLock(const C_string &lockFile)
-{
-    std::ofstream out(lockFile.c_str());
-    out << lockLine << '\n' << hostName().c_str() << ' ' << getpid() << '\n';
 }
 
 // A drawing opened while setting 143 is on is locked against other programs; a drawing that
@@ -234,14 +213,13 @@ C_string protect(const C_string &file)
     if (!settings().getWriteProtectOpened())
         return C_string("");
     const C_string lock = lockFileOf(file);
-    if (pathExists(lock) && !isStaleLock(lock) && !holdsThisProcess(lock)) {
+    if (pathExists(lock) && !isStaleLock(lock) && !isHeldByThisProcess(lock)) {
         C_message(messageLockedByOther).show();
         folders.foreignLockFile = lock;
         folders.openedWriteProtected = 1;
         return C_string(C_message(messageWriteProtected).getText());
     }
-    writeLock(lock);
-    if (pathExists(lock)) {
+    if (writeLockFile(lock)) {
         folders.ownLockFile = lock;
         folders.ownLockHeld = 1;
     }
@@ -253,11 +231,7 @@ void showTitle(const C_string &titleName, const C_string &suffix)
     const std::string name = titleName.c_str();
     const std::string title = "Tolvix 2013: " + name + " " + suffix.c_str() + " (" +
                               std::to_string(getpid()) + ")";
-    size_t slash = name.find_last_of('/');
-    if (slash == std::string::npos)
-        slash = name.find_last_of('\\');
-    const std::string icon = slash == std::string::npos ? "" : name.substr(slash + 1);
-    mainWindowLink().setTitle(title.c_str(), icon.c_str());
+    mainWindowLink().setTitle(title.c_str(), iconTextOf(titleName).c_str());
 }
 
 // A replace load takes the loaded file's names; an insert load keeps the drawing's own.
@@ -280,18 +254,6 @@ void registerConverter(const char *name, T_converter converter)
         converters[name] = std::move(converter);
     else
         converters.erase(name);
-}
-
-C_string lockFileOf(const C_string &drawing)
-{
-    return drawing + ".$$$";
-}
-
-bool isStaleLock(const C_string &lockFile)
-{
-    std::string host;
-    long pid = 0;
-    return readHolder(lockFile, host, pid) && host == hostName() && !isProcessRunning(pid);
 }
 
 int C_filecommands::readDrawing(char type)

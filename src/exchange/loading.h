@@ -13,10 +13,3 @@ using T_converter = std::function<int(const C_string &source, const C_string &ta
 // The converters by name ("dxfin", "igesin", "morvalin", "stones", "kopfin", "datatrans"); a
 // converter that is not registered is not available in this build. Null removes one.
 void registerConverter(const char *name, T_converter converter);
-
-// The lock file of a drawing: "<drawing>.$$$", whose first line marks it as this program's file
-// and whose second line names the host and the process that holds it.
-C_string lockFileOf(const C_string &drawing);
-// A lock that names a process of this host that no longer runs is stale: its holder ended
-// without removing it. A lock without host and process, or of another host, is never stale.
-bool isStaleLock(const C_string &lockFile);

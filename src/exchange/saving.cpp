@@ -6,7 +6,9 @@
 #include "database/drawing_header.h"
 #include "exchange/file_commands.h"
 #include "exchange/file_selection.h"
+#include "exchange/lock_files.h"
 #include "foundation/format_ring.h"
+#include "platform/folders.h"
 #include "settings/file_folders.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
@@ -52,12 +54,6 @@ bool isTranslatorMode(int mode)
     return mode == 2 || mode == 3 || mode == 7 || mode == 9 || mode == 10 || mode == 11;
 }
 
-bool fileExists(const C_string &path)
-{
-    std::error_code error;
-    return std::filesystem::exists(path.c_str(), error);
-}
-
 // A file without any write permission is the user's way of keeping it as it is: a save never
 // replaces it, whoever runs the program.
 bool isReadOnly(const C_string &path)
@@ -66,17 +62,15 @@ bool isReadOnly(const C_string &path)
     std::error_code error;
     const perms permissions = std::filesystem::status(path.c_str(), error).permissions();
     const perms writable = perms::owner_write | perms::group_write | perms::others_write;
-    return !error && fileExists(path) &&
+    return !error && pathExists(path) &&
            ((permissions & writable) == perms::none || access(path.c_str(), W_OK) != 0);
 }
 
 // The name resolved against the working folder: itself when absolute.
 C_string resolvedPath(const C_string &name)
 {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
     C_string resolved;
-    searchPath(name.c_str(), folder.c_str(), resolved);
+    searchPath(name.c_str(), currentFolder().c_str(), resolved);
     return resolved;
 }
 
@@ -109,16 +103,17 @@ void applyPartNumberRule(C_drawing_header &header)
 }
 
 // The write protection refuses a target that another program holds: the foreign lock found when
-// the drawing was opened, or a lock file beside the target that is not this program's own.
+// the drawing was opened, or a lock file beside the target that is neither this program's own
+// nor stale.
 bool lockedByOthers(const C_string &target)
 {
     const C_file_folders &names = fileFolders();
-    const C_string lock = lockFileName(target);
+    const C_string lock = lockFileOf(target);
     if (names.openedWriteProtected && names.foreignLockFile.length() > 0 &&
         lock.equalsIgnoreCase(names.foreignLockFile))
         return true;
     const bool own = names.ownLockHeld && names.ownLockFile.equalsIgnoreCase(lock);
-    return fileExists(lock) && !own;
+    return pathExists(lock) && !own && !isStaleLock(lock);
 }
 
 bool writesLockFiles()
@@ -130,7 +125,7 @@ void takeOwnLock(const C_string &target)
 {
     C_file_folders &names = fileFolders();
     names.ownLockHeld = 1;
-    names.ownLockFile = lockFileName(target);
+    names.ownLockFile = lockFileOf(target);
     writeLockFile(names.ownLockFile);
 }
 
@@ -161,11 +156,9 @@ bool writeNativeFile(C_drawing_header &header, const C_string &target, const C_s
 // The main window shows the path and the process; its icon text is the file's name.
 void showDrawingTitle(const C_string &target)
 {
-    const std::string path = target.c_str();
-    const size_t separator = lastSeparator(path);
-    const C_string icon = separator == std::string::npos ? "" : path.substr(separator + 1).c_str();
     mainWindowLink().setTitle(
-        ringSprintf("Tolvix 2013: %s (%d)", target.c_str(), static_cast<int>(getpid())), icon.c_str());
+        ringSprintf("Tolvix 2013: %s (%d)", target.c_str(), static_cast<int>(getpid())),
+        iconTextOf(target).c_str());
 }
 
 // The saved drawing becomes the target of the quick save: the first time, or at every save with
@@ -260,13 +253,7 @@ int writeAutomaticCopies(const C_string &target)
 
 } // namespace
 
-// ---- the registry of writers, lock files, the title ----
-
-size_t lastSeparator(const std::string &name)
-{
-    const size_t slash = name.rfind('/');
-    return slash != std::string::npos ? slash : name.rfind('\\');
-}
+// ---- the registry of writers ----
 
 void setExportWriter(T_export format, T_export_writer writer)
 {
@@ -282,19 +269,6 @@ int runExport(T_export format, const C_string &target)
     if (found == exportWriters().end())
         return fileNameCodeDrawing + messageExportUnavailable;
     return found->second(target);
-}
-
-C_string lockFileName(const C_string &drawing)
-{
-    return drawing + ".$$$";
-}
-
-bool writeLockFile(const C_string &lockFile)
-{
-    std::ofstream out(lockFile.c_str(), std::ios::binary | std::ios::trunc);
-    out << "temporaere Tolvix-Datei\n";
-    out.close();
-    return static_cast<bool>(out);
 }
 
 // ---- the commands ----
@@ -365,7 +339,7 @@ int C_filecommands::writeDrawing()
     applyExtension(target, 0);
     const bool namedBefore = quick && names.quickSaveHeaderName.length() > 0;
     C_string name = namedBefore ? names.quickSaveHeaderName : header.getName();
-    const bool exists = fileExists(target);
+    const bool exists = pathExists(target);
     if (!askDrawingName(target, name) || (!quick && exists && !confirmOverwrite(target))) {
         quickSaveMarked = 0;
         return 0;
@@ -421,7 +395,7 @@ int C_filecommands::saveWithPreview()
         path = (name + ".kvv").c_str();
     }
     const C_string target = expandPath(path.c_str());
-    if (fileExists(target) && !confirmOverwrite(target))
+    if (pathExists(target) && !confirmOverwrite(target))
         return 0;
     if (isReadOnly(target) || !confirmLockedLayers())
         return messageNotSaved;

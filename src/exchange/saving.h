@@ -39,11 +39,3 @@ int runExport(T_export format, const C_string &target);
 
 inline constexpr int messageExportUnavailable = 997;
 
-// The lock file of a drawing: its full path followed by ".$$$", one line of text.
-C_string lockFileName(const C_string &drawing);
-// Creates the lock file; false when it could not be written.
-bool writeLockFile(const C_string &lockFile);
-
-
-// The position of the last '/' of a path, else of its last '\'; npos when it has neither.
-size_t lastSeparator(const std::string &name);

@@ -4,9 +4,11 @@
 #include "database/group.h"
 #include "elements/line.h"
 #include "exchange/file_commands.h"
+#include "exchange/lock_files.h"
 #include "platform/programs.h"
 #include "settings/file_folders.h"
 #include "settings/settings.h"
+#include "support/child_process.h"
 #include "support/drawing_files.h"
 #include "support/recording_window.h"
 #include "support/scripted_shell.h"
@@ -160,15 +162,6 @@ protected:
     {
         std::ofstream(lock) << "temporaere Tolvix-Datei\n" << holder;
     }
-    static long endedProcess()
-    {
-        const pid_t child = fork();
-        if (child == 0)
-            _exit(0);
-        waitpid(child, nullptr, 0);
-        return child;
-    }
-
     std::string lock;
 };
 

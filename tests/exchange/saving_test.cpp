@@ -6,6 +6,7 @@
 #include "database/drawing_header.h"
 #include "elements/line.h"
 #include "exchange/file_commands.h"
+#include "platform/programs.h"
 #include "settings/file_folders.h"
 #include "settings/settings.h"
 #include "support/child_process.h"
@@ -144,7 +145,8 @@ TEST_F(SavingTest, ProtectedTargetsAreNotWritten)
     settings().setWriteProtectOpened(1);
     const std::string own = file("own.kvd");
     EXPECT_EQ(saveAs(file("own")), 0);
-    EXPECT_EQ(fileText(own + ".$$$"), "temporaere Tolvix-Datei\n");
+    EXPECT_EQ(fileText(own + ".$$$"), "temporaere Tolvix-Datei\n" + hostName() + " " +
+                                          std::to_string(getpid()) + "\n");
     EXPECT_EQ(fileFolders().ownLockFile, (own + ".$$$").c_str());
     addLine(3);
     shell.answer("");
@@ -166,6 +168,14 @@ TEST_F(SavingTest, ProtectedTargetsAreNotWritten)
         EXPECT_EQ(fileText(path), before) << name;
         EXPECT_TRUE(database->isModified()) << name;
     }
+
+    // The lock of a program that ended on this machine does not hold the file.
+    std::ofstream(file("stale.kvd.$$$"))
+        << "temporaere Tolvix-Datei\n" << hostName() << " " << endedProcess() << "\n";
+    shell.answer(file("stale"));
+    shell.answer("");
+    EXPECT_EQ(commands.execute(3, ""), 0);
+    EXPECT_TRUE(loadsWithLines(file("stale.kvd"), 5));
 
     // Opened read-only because of a foreign lock that has gone since.
     fileFolders().openedWriteProtected = 1;

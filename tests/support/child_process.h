@@ -44,3 +44,13 @@ inline int exitCodeWithin(pid_t child, std::chrono::milliseconds limit)
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
+
+// The id of a process that has ended: nothing runs under it until the system gives it again.
+inline pid_t endedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
