@@ -139,6 +139,49 @@ int C_filecommands::execute(int command, const char *text)
         return selectFile(50, 3);
     case 52:
         return readDrawing(0);
+    case 1:
+        return startFileBrowser();
+    case 4:
+        return askThen(59, 3, 214, fileFolders().baseFolder, &C_filecommands::removeBaseFolder);
+    case 5:
+        return askMakeFolder();
+    case 6:
+        return askThen(53, fileKindByOutputMode(0), 222, fileFolders().drawingPath,
+                       &C_filecommands::deleteFile);
+    case 9:
+        return askThen(56, fileKindByOutputMode(1), 227, fileFolders().auxFilePath,
+                       &C_filecommands::deleteAuxFile);
+    case 10:
+    case 40:
+        return restoreArchive(command == 10 ? 0 : 1);
+    case 11:
+    case 39:
+        return askArchive(command == 11 ? 0 : 1, false);
+    case 42:
+    case 43:
+        return askArchive(command == 42 ? 0 : 1, true);
+    case 13:
+        return askThen(58, 3, 237, fileFolders().baseFolder, &C_filecommands::changeBaseFolder);
+    case 47:
+        return switchDxfBackup();
+    case 70:
+        return switchPlotBackup();
+    case 53:
+        return deleteFile();
+    case 56:
+        return deleteAuxFile();
+    case 57:
+        return makeBaseFolder();
+    case 58:
+        return changeBaseFolder();
+    case 59:
+        return removeBaseFolder();
+    case 61:
+    case 63:
+        return archiveOut(command == 61 ? 0 : 1);
+    case 62:
+    case 64:
+        return archiveAppend(command == 62 ? 0 : 1);
     case 79:
         return setBaseFolderByKeyword(text);
     case 24:

@@ -79,6 +79,20 @@ public:
     int startReadLayerListing();
     int readLayerListing();
 
+    // Deleting files, the base folder, the backup folders and the archives (folder_commands.cpp).
+    // Each answers 0 or the result code of its failure.
+    int deleteFile();
+    int deleteAuxFile();
+    int makeBaseFolder();
+    int changeBaseFolder();
+    int removeBaseFolder();
+    int archiveOut(short medium);
+    int archiveAppend(short medium);
+    int restoreArchive(short medium);
+    int askDxfBackupFolder();
+    int askPlotBackupFolder();
+    int startFileBrowser();
+
 private:
     // Asks for a file name (the file selector's dialog and kind, or the input line's prompt with
     // the name as default). Answers goOn when the name was given, else the command's result.
@@ -87,6 +101,12 @@ private:
     bool askDrawingName(const C_string &target, C_string &name) const;
     // Starts the idle command again, as a cancelled selection does; answers the controller.
     int restart();
+    // The front-ends of the folder commands: ask for the name or folder, then run the operation.
+    int askThen(int dialog, int kind, int message, C_string &name, int (C_filecommands::*operation)());
+    int askMakeFolder();
+    int askArchive(short medium, bool append);
+    int switchDxfBackup();
+    int switchPlotBackup();
     // Command 79: the base folder from a keyword or a folder, then the module changes to it.
     int setBaseFolderByKeyword(const char *text);
 

@@ -33,6 +33,14 @@ bool asksFolderOnly(int dialog)
     return isOneOf(dialog, {60, 66, 72, 80, 82, 84, 89, 96, 98, 102, 113, 115});
 }
 
+// The dialogs whose command works on a folder: the folder dialogs above, and those of the folder
+// and archive commands. The selector shows folders alone for them, and a confirmed folder is
+// their answer.
+bool actsOnFolder(int dialog)
+{
+    return asksFolderOnly(dialog) || (dialog >= 57 && dialog <= 59) || (dialog >= 61 && dialog <= 64);
+}
+
 // The dialogs that start in a folder of the settings and leave the working folder alone.
 bool keepsWorkingFolder(int dialog)
 {
@@ -217,7 +225,7 @@ int C_filecommands::selectFile(int dialog, short fileKind)
     if (start.length() == 0 || !pathExists(start))
         start = currentFolder();
     const C_selector_answer answer =
-        installed ? installed->select(selectorMode(dialog), start, fileKind, asksFolderOnly(dialog))
+        installed ? installed->select(selectorMode(dialog), start, fileKind, actsOnFolder(dialog))
                   : C_selector_answer();
     if (answer.exitCode == 0 || answer.folder.length() == 0)
         return 0;

@@ -12,7 +12,8 @@ class C_file_commands_link;
 // none is installed every selection is cancelled.
 struct C_selector_answer
 {
-    // 0 cancelled, 1 a file was chosen (folder and file valid), any other value only a folder.
+    // 0 cancelled, 1 a file was chosen (folder and file valid), or in a selection of folders
+    // alone the folder was chosen; any other value: only a folder, where a file was asked for.
     int exitCode = 0;
     C_string folder;
     C_string file;

@@ -54,18 +54,6 @@ bool isTranslatorMode(int mode)
     return mode == 2 || mode == 3 || mode == 7 || mode == 9 || mode == 10 || mode == 11;
 }
 
-// A file without any write permission is the user's way of keeping it as it is: a save never
-// replaces it, whoever runs the program.
-bool isReadOnly(const C_string &path)
-{
-    using std::filesystem::perms;
-    std::error_code error;
-    const perms permissions = std::filesystem::status(path.c_str(), error).permissions();
-    const perms writable = perms::owner_write | perms::group_write | perms::others_write;
-    return !error && pathExists(path) &&
-           ((permissions & writable) == perms::none || access(path.c_str(), W_OK) != 0);
-}
-
 // The name resolved against the working folder: itself when absolute.
 C_string resolvedPath(const C_string &name)
 {
@@ -346,7 +334,7 @@ int C_filecommands::writeDrawing()
     }
     const bool overwriting = quick && exists;
     const C_string full = resolvedPath(target);
-    if (isReadOnly(target) || (settings().getWriteProtectOpened() && lockedByOthers(full)))
+    if (isReadOnlyFile(target) || (settings().getWriteProtectOpened() && lockedByOthers(full)))
         return messageNotSaved;
     if (!confirmLockedLayers())
         return messageNotSaved;
@@ -397,7 +385,7 @@ int C_filecommands::saveWithPreview()
     const C_string target = expandPath(path.c_str());
     if (pathExists(target) && !confirmOverwrite(target))
         return 0;
-    if (isReadOnly(target) || !confirmLockedLayers())
+    if (isReadOnlyFile(target) || !confirmLockedLayers())
         return messageNotSaved;
     C_drawing_header &header = database->getHeader();
     const C_drawing_header kept = header;

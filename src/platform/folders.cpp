@@ -89,3 +89,13 @@ bool pathExists(const C_string &path)
     std::error_code error;
     return std::filesystem::exists(path.c_str(), error);
 }
+
+bool isReadOnlyFile(const C_string &path)
+{
+    using std::filesystem::perms;
+    std::error_code error;
+    const perms permissions = std::filesystem::status(path.c_str(), error).permissions();
+    const perms writable = perms::owner_write | perms::group_write | perms::others_write;
+    return !error && pathExists(path) &&
+           ((permissions & writable) == perms::none || access(path.c_str(), W_OK) != 0);
+}

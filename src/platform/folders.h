@@ -27,3 +27,6 @@ C_string enterFolder(const C_string &folder);
 C_string currentFolder();
 // True when a file or folder of that name exists.
 bool pathExists(const C_string &path);
+// True for an existing file without any write permission, or one this process may not write:
+// the user's way of keeping a file as it is, whoever runs the program.
+bool isReadOnlyFile(const C_string &path);

@@ -54,7 +54,7 @@ C_selector_answer C_dialog_file_selector::select(int mode, const C_string &start
     if (foldersOnly) {
         const QString folder = QFileDialog::getExistingDirectory(parent, QString(), start);
         if (!folder.isEmpty()) {
-            answer.exitCode = 2;
+            answer.exitCode = 1;
             answer.folder = toCp1252(folder);
         }
         return answer;

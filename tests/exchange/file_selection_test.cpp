@@ -76,7 +76,7 @@ TEST_F(FileSelectionTest, TheDialogNumberDecidesStartModeAndWhereTheAnswerGoes)
         {93, 1, false, "base", &C_file_folders::layerListPath, false},
         {100, 1, false, "frames", &C_file_folders::drawingPath, false},
         {60, 1, true, "base", nullptr, true},
-        {58, 1, false, "base", nullptr, true},
+        {58, 1, true, "base", nullptr, true},
     };
     settings().setLayerListFolder("nein");
     for (const Row &row : rows) {
@@ -142,8 +142,8 @@ TEST_F(FileSelectionTest, OnlyTheSaveDialogTakesTheHeaderOfTheChosenDrawing)
 
 TEST_F(FileSelectionTest, TheFolderDialogForANewFolderKeepsTheAnsweredName)
 {
-    selector.chooseFolder(path("base/neu"));
-    EXPECT_EQ(commands.selectFile(57, 3), 0);
+    selector.confirmFolder(path("base/neu"));
+    EXPECT_EQ(commands.selectFile(57, 3), 1);
     EXPECT_EQ(fileFolders().baseFolder, path("base/neu").c_str());
 }
 

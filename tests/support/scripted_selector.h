@@ -31,7 +31,10 @@ public:
     {
         script.push_back({1, folder.c_str(), file.c_str()});
     }
+    // A folder where a file was asked for.
     void chooseFolder(const std::string &folder) { script.push_back({2, folder.c_str(), ""}); }
+    // A folder confirmed in a selection of folders alone.
+    void confirmFolder(const std::string &folder) { script.push_back({1, folder.c_str(), ""}); }
     void cancel() { script.push_back({}); }
 
     std::vector<C_request> requests;

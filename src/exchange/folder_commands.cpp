@@ -1,0 +1,295 @@
+// The small file commands: deleting a drawing or another file, making, changing and removing the
+// base folder, the backup folders of the automatic copies, the archive scripts and the file
+// browser, each with the front-end that first asks for the name or the folder.
+
+#include "exchange/file_commands.h"
+
+#include "exchange/file_selection.h"
+#include "platform/folders.h"
+#include "platform/programs.h"
+#include "settings/file_folders.h"
+#include "settings/messages.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr int messageUnavailable = 49;
+constexpr int questionDeleteDrawing = 221;
+constexpr int questionDeleteFile = 226;
+constexpr int questionDxfBackup = 1047;
+constexpr int questionPlotBackup = 1048;
+constexpr int promptDxfBackupFolder = 1035;
+constexpr int promptPlotBackupFolder = 1038;
+constexpr int drawingNotDeleted = 1223;
+constexpr int fileNotDeleted = 2228;
+constexpr int folderNotMade = 3212;
+constexpr int folderNotEntered = 3238;
+constexpr int folderNotRemoved = 3215;
+constexpr int archiveFailed = 4230;
+constexpr int restoreFailed = 3232;
+constexpr int dxfBackupFolderNotMade = 5238;
+constexpr int plotBackupFolderNotMade = 7238;
+
+namespace fs = std::filesystem;
+
+bool isFolder(const C_string &path)
+{
+    std::error_code error;
+    return fs::is_directory(path.c_str(), error);
+}
+
+// Asks "<path>:\n<question>" with "no" as the default button.
+bool confirmedForPath(const C_string &path, int question)
+{
+    return C_message(2, path.c_str(), 2, ":\n", 1, question, 0).askYesNo();
+}
+
+// Deletes the file after the question; the answer 0, or failure when it stays.
+int deleteAfterQuestion(const C_string &path, int question, int failure)
+{
+    if (!confirmedForPath(path, question))
+        return 0;
+    std::error_code error;
+    if (isReadOnlyFile(path) || !fs::is_regular_file(path.c_str(), error) ||
+        !fs::remove(path.c_str(), error))
+        return failure;
+    return 0;
+}
+
+// The name with the drawing's extension when only that form exists.
+C_string existingForm(const C_string &name)
+{
+    C_string extended = name;
+    C_filecommands::applyExtension(extended, 0);
+    return !pathExists(name) && pathExists(extended) ? extended : name;
+}
+
+bool samePath(const C_string &a, const C_string &b)
+{
+    std::error_code error;
+    return a == b || fs::equivalent(a.c_str(), b.c_str(), error);
+}
+
+// The backup folder of the automatic copies: asked with the entry as default, made when it does
+// not exist, and stored with its full path.
+int askBackupFolder(C_string &entry, int prompt, int failure, void (C_defaults::*store)(const C_string &))
+{
+    if (C_message(prompt).inputText(entry) == 2)
+        return 0;
+    const C_string before = currentFolder();
+    const C_string folder = expandPath(entry.c_str());
+    std::error_code error;
+    if (!isFolder(folder) && !fs::create_directories(folder.c_str(), error))
+        return failure;
+    entry = enterFolder(folder);
+    (settings().*store)(entry);
+    enterFolder(before);
+    return 0;
+}
+
+// The folder the archive scripts get: "." for the base folder itself, a folder inside it relative
+// to it, any other folder whole.
+C_string archiveFolderArgument(const C_file_folders &folders)
+{
+    const std::string chosen = folders.chosenFolder.c_str();
+    const std::string base = folders.baseFolder.c_str();
+    if (chosen.empty() || chosen == base)
+        return ".";
+    if (!base.empty() && chosen.size() > base.size() + 1 && chosen.compare(0, base.size(), base) == 0 &&
+        chosen[base.size()] == '/')
+        return expandPath(chosen.substr(base.size() + 1).c_str());
+    return expandPath(chosen.c_str());
+}
+
+std::string scriptPath(const char *name)
+{
+    return std::string(expandPath("$lib/script").c_str()) + "/" + name;
+}
+
+int runArchiveScript(const char *name, short medium, const C_string &folder)
+{
+    return runProgramWait(scriptPath(name).c_str(), {std::to_string(medium), folder.c_str()});
+}
+
+// The archive commands start from the working folder: it is the default answer and the folder
+// their folder argument is relative to.
+void takeWorkingFolderAsChosen()
+{
+    C_file_folders &folders = fileFolders();
+    folders.chosenFolder = currentFolder();
+    folders.baseFolder = folders.chosenFolder;
+}
+
+} // namespace
+
+int C_filecommands::deleteFile()
+{
+    C_file_folders &folders = fileFolders();
+    const C_string path = existingForm(expandPath(folders.drawingPath.c_str()));
+    const int result = deleteAfterQuestion(path, questionDeleteDrawing, drawingNotDeleted);
+    if (result != 0 || pathExists(path))
+        return result;
+    if (folders.quickSaveName.length() > 0 && samePath(folders.quickSaveName, folders.drawingPath)) {
+        folders.quickSaveName = "";
+        folders.quickSaveHeaderName = "";
+    }
+    folders.drawingPath = "";
+    return 0;
+}
+
+int C_filecommands::deleteAuxFile()
+{
+    C_file_folders &folders = fileFolders();
+    const C_string path = existingForm(expandPath(folders.auxFilePath.c_str()));
+    const int result = deleteAfterQuestion(path, questionDeleteFile, fileNotDeleted);
+    if (result == 0 && !pathExists(path))
+        folders.auxFilePath = "";
+    return result;
+}
+
+// A folder that is there already, made meanwhile in the file dialog say, counts as made.
+int C_filecommands::makeBaseFolder()
+{
+    C_file_folders &folders = fileFolders();
+    const C_string folder = expandPath(folders.baseFolder.c_str());
+    std::error_code error;
+    if (!isFolder(folder) && !fs::create_directory(folder.c_str(), error))
+        return folderNotMade;
+    const C_string before = currentFolder();
+    folders.baseFolder = enterFolder(folder);
+    enterFolder(before);
+    return 0;
+}
+
+int C_filecommands::changeBaseFolder()
+{
+    C_file_folders &folders = fileFolders();
+    const C_string folder = expandPath(folders.baseFolder.c_str());
+    if (!isFolder(folder))
+        return folderNotEntered;
+    folders.baseFolder = enterFolder(folder);
+    return 0;
+}
+
+// Only an empty folder is removed. When it is the working folder, the user folder becomes the
+// working folder first.
+int C_filecommands::removeBaseFolder()
+{
+    C_file_folders &folders = fileFolders();
+    const C_string folder = expandPath(folders.baseFolder.c_str());
+    if (samePath(folder, currentFolder()))
+        enterFolder(expandPath("~."));
+    std::error_code error;
+    if (!isFolder(folder) || !fs::is_empty(folder.c_str(), error) ||
+        !fs::remove(folder.c_str(), error))
+        return folderNotRemoved;
+    folders.baseFolder = currentFolder();
+    return 0;
+}
+
+int C_filecommands::archiveOut(short medium)
+{
+    C_file_folders &folders = fileFolders();
+    folders.chosenFolder = archiveFolderArgument(folders);
+    return runArchiveScript("tar_out", medium, folders.chosenFolder) == 0 ? 0 : archiveFailed;
+}
+
+int C_filecommands::archiveAppend(short medium)
+{
+    C_file_folders &folders = fileFolders();
+    folders.chosenFolder = archiveFolderArgument(folders);
+    return runArchiveScript("tar_append", medium, folders.chosenFolder) == 0 ? 0 : archiveFailed;
+}
+
+// A blank answer restores the whole archive after a question; any other answer names what to
+// restore.
+int C_filecommands::restoreArchive(short medium)
+{
+    C_string answer = " ";
+    if (C_message(medium == 0 ? 231 : 848).askText(answer) == C_message::answerCancelled)
+        return 0;
+    std::vector<std::string> arguments{std::to_string(medium)};
+    if (answer.length() == 0 || answer.c_str()[0] == ' ') {
+        if (!C_message(medium == 0 ? 945 : 944).askYesNo())
+            return 0;
+    } else {
+        arguments.push_back(expandPath(answer.c_str()).c_str());
+    }
+    return runProgramWait(scriptPath("tar_in").c_str(), arguments) == 0 ? 0 : restoreFailed;
+}
+
+int C_filecommands::askDxfBackupFolder()
+{
+    C_file_folders &folders = fileFolders();
+    folders.dxfBackupFolderEntry = settings().getDxfBackupFolder();
+    return askBackupFolder(folders.dxfBackupFolderEntry, promptDxfBackupFolder,
+                           dxfBackupFolderNotMade, &C_defaults::setDxfBackupFolder);
+}
+
+int C_filecommands::askPlotBackupFolder()
+{
+    C_file_folders &folders = fileFolders();
+    folders.plotBackupFolderEntry = settings().getPlotBackupFolder();
+    return askBackupFolder(folders.plotBackupFolderEntry, promptPlotBackupFolder,
+                           plotBackupFolderNotMade, &C_defaults::setPlotBackupFolder);
+}
+
+// The questions whether saves write DXF or plot-file copies: "yes" switches them on and asks
+// for their folder, "no" switches them off.
+int C_filecommands::switchDxfBackup()
+{
+    const bool on = C_message(questionDxfBackup).askYesNoDefaultYes();
+    settings().setDxfBackupMode(on ? 1 : 0);
+    return on ? askDxfBackupFolder() : 0;
+}
+
+int C_filecommands::switchPlotBackup()
+{
+    const bool on = C_message(questionPlotBackup).askYesNoDefaultYes();
+    settings().setPlotBackupMode(on ? 1 : 0);
+    return on ? askPlotBackupFolder() : 0;
+}
+
+int C_filecommands::askThen(int dialog, int kind, int message, C_string &name,
+                            int (C_filecommands::*operation)())
+{
+    const int asked = askFileName(dialog, kind, message, name);
+    return asked == goOn ? (this->*operation)() : asked;
+}
+
+int C_filecommands::askArchive(short medium, bool append)
+{
+    takeWorkingFolderAsChosen();
+    const int dialog = append ? (medium == 0 ? 62 : 64) : (medium == 0 ? 61 : 63);
+    const int message = append ? (medium == 0 ? 906 : 907) : (medium == 0 ? 229 : 847);
+    const int asked = askFileName(dialog, 3, message, fileFolders().chosenFolder);
+    if (asked != goOn)
+        return asked;
+    return append ? archiveAppend(medium) : archiveOut(medium);
+}
+
+// The browser of the drawing folders belongs to the product-data client's output mode: the
+// desktop's file browser opens the working folder.
+int C_filecommands::startFileBrowser()
+{
+    if (settings().getOutputMode() != 4)
+        return 0;
+    return runProgramNoWait("xdg-open", {currentFolder().c_str()}) > 0 ? 0 : messageUnavailable;
+}
+
+int C_filecommands::askMakeFolder()
+{
+    C_string name;
+    const int asked = askFileName(57, 3, 210, name);
+    if (asked != goOn)
+        return asked;
+    if (!useFileSelector)
+        fileFolders().baseFolder = name;
+    return makeBaseFolder();
+}
