@@ -48,17 +48,10 @@ void layerLines(C_outstream &out, int layer)
     numberLine(out, layer);
 }
 
-C_rgb colourAt(const std::vector<C_rgb> &table, int index)
-{
-    if (index < 0 || index >= static_cast<int>(table.size()))
-        return {};
-    return table[static_cast<size_t>(index)];
-}
-
 // The colour number and its components, blue before green.
 void colourLine(C_outstream &out, int colour, const std::vector<C_rgb> &table)
 {
-    const C_rgb rgb = colourAt(table, colour);
+    const C_rgb rgb = C_plot_colours::entry(table, colour);
     line(out, ringSprintf("#%d %d %d %d default", colour, rgb.red, rgb.blue, rgb.green));
 }
 

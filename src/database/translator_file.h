@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/plot_colours.h"
 #include "foundation/strings.h"
 
 #include <vector>
@@ -15,14 +16,6 @@
 class C_outstream;
 class C_layer_table;
 class C_plane;
-
-// One colour of a colour table, each component 0..255.
-struct C_rgb
-{
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-};
 
 struct C_translator_state
 {

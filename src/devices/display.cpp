@@ -343,6 +343,8 @@ void C_display::infiniteLine(const C_line_geometry &line, const C_pen_record &pe
     flush();
 }
 
+void C_display::text(const C_text_params &, const C_pen_record &, T_drawmode) {}
+
 void C_display::ellipse(C_ellipse_geometry &ellipse, const C_pen_record &pen, T_drawmode mode)
 {
     ellipticArc(nullptr, ellipse, pen, mode);

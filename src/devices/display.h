@@ -17,6 +17,7 @@ class C_mplist;
 struct C_line_geometry;
 struct C_arc_geometry;
 struct C_ellipse_geometry;
+struct C_text_params;
 struct C_attributes;
 
 // 0 draws normally, 1 erases what mode 0 drew, 2 draws an echo (rubber band).
@@ -69,6 +70,10 @@ public:
     // whose dots keep their size on the surface at every zoom.
     virtual void infiniteLine(const C_line_geometry &line, const C_pen_record &pen,
                               T_drawmode mode);
+    // The text in the stroke font its record names. Nothing is drawn here yet: the stroke fonts
+    // come with the text element. The plot devices write their own labels and leave the texts
+    // of other fonts to this operation.
+    virtual void text(const C_text_params &text, const C_pen_record &pen, T_drawmode mode);
     // The elliptic arc without a matrix; normalises the record as ellipticArc does.
     virtual void ellipse(C_ellipse_geometry &ellipse, const C_pen_record &pen, T_drawmode mode);
     virtual void arc(const C_arc_geometry &arc, const C_pen_record &pen, T_drawmode mode);

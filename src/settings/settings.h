@@ -69,7 +69,7 @@ struct C_digitizer_params
     int16_t cursorType = 16;
 };
 
-struct C_plot_params
+struct C_plot_settings
 {
     double factor = 1.0;
     int16_t flags = 0;              // 1 and 2 are passed to the plot-file output
@@ -714,7 +714,7 @@ private:
     C_grid_params gridParams;
     C_axonometry_params axonometry;
     C_digitizer_params digitizer;
-    C_plot_params plot;
+    C_plot_settings plot;
     int16_t hardcopyNumber = 1;
     int16_t defaultPlotter = 1;
     C_plant_params plant;

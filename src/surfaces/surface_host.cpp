@@ -1,16 +1,12 @@
 #include "surfaces/surface_host.h"
 
-#include "settings/palette.h"
+#include "devices/plot_colours.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace {
 
-// The colours file's defaults: 16 screen colours, Alist1 "pink", Alist2 "IndianRed", Passiv
-// "slate blue", 16 layer colours "aquamarine"; 20 fill colours "yellow".
-constexpr int defaultLayerColourCount = 16;
-constexpr int defaultFillColourCount = 20;
 // Screen size of a program without a screen.
 constexpr QSize fallbackScreenSize(1024, 768);
 
@@ -21,18 +17,15 @@ C_surface_host *current = &defaultHost;
 
 C_screen_colours::C_screen_colours()
     : foreground(72, 209, 204), // "medium turquoise"
-      background(97, 97, 97),   // "gray38"
       subBackground(Qt::black),
       screenEcho(Qt::white)
 {
-    for (int i = 0; i < defaultScreenColourCount; ++i)
-        screenColours.emplace_back(QColor::fromString(defaultScreenColourName(i)));
-    screenColours.emplace_back(255, 192, 203); // "pink"
-    screenColours.emplace_back(205, 92, 92);   // "IndianRed"
-    screenColours.emplace_back(106, 90, 205);  // "slate blue"
-    screenColours.insert(screenColours.end(), defaultLayerColourCount, QColor(127, 255, 212));
-    fillColours.push_back(background);
-    fillColours.insert(fillColours.end(), defaultFillColourCount, QColor(Qt::yellow));
+    const C_plot_colours defaults = defaultPlotColours();
+    for (const C_rgb &c : defaults.screenColours)
+        screenColours.emplace_back(c.red, c.green, c.blue);
+    for (const C_rgb &c : defaults.fillColours)
+        fillColours.emplace_back(c.red, c.green, c.blue);
+    background = fillColours.front();
 }
 
 const C_screen_colours &C_surface_host::colours()

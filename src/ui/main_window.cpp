@@ -6,6 +6,7 @@
 #include "controller/window_functions.h"
 #include "database/database.h"
 #include "devices/input_receiver.h"
+#include "devices/plot_colours.h"
 #include "devices/surface_state.h"
 #include "elements/point_marker.h"
 #include "exchange/saving.h"
@@ -94,6 +95,18 @@ C_screen_colours screenColoursOf(const C_window_colours &window)
     return colours;
 }
 
+// The colours a plot file gets: the window's screen and fill colours.
+C_plot_colours plotColoursOf(const C_window_colours &window)
+{
+    const auto rgbTable = [](const std::vector<QColor> &colours) {
+        std::vector<C_rgb> table;
+        for (const QColor &c : colours)
+            table.push_back({c.red(), c.green(), c.blue()});
+        return table;
+    };
+    return {rgbTable(window.screenColours), rgbTable(window.fillColours)};
+}
+
 constexpr uint8_t alternativeCursorFlag = 0x10;
 
 } // namespace
@@ -127,6 +140,7 @@ C_mainwindow::C_mainwindow(const char *name)
     cursors.loadCursors();
     theWindow = this;
     setSurfaceHost(this);
+    setPlotColours(plotColoursOf(windowColours));
     setMainWindowLink(this);
     setViewHooks(this);
 }
@@ -137,6 +151,7 @@ C_mainwindow::~C_mainwindow()
     setViewHooks(nullptr);
     setMainWindowLink(nullptr);
     setSurfaceHost(nullptr);
+    resetPlotColours();
     if (theWindow == this)
         theWindow = nullptr;
 }

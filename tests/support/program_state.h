@@ -3,11 +3,15 @@
 #include "settings/axonometry.h"
 #include "settings/file_folders.h"
 #include "settings/messages.h"
+#include "settings/palette.h"
 #include "settings/paths.h"
 #include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 // A test program holds the state of the floors it links; tests/CMakeLists.txt says which.
 #ifdef TOLVIX_TESTS_LINK_DEVICES
+#include "devices/display.h"
+#include "devices/hpgl2_plotter.h"
+#include "devices/plot_colours.h"
 #include "devices/surface_state.h"
 #endif
 #ifdef TOLVIX_TESTS_LINK_CONTROLLER
@@ -19,10 +23,11 @@
 
 // The drawing state the whole process shares: the settings object (with the coordinate rotation,
 // the current attributes and every switch), the catalogue, the folders, the file names, the
-// axonometric mode and plane, the grid, the main-menu-loaded flag, the pointer modifier and the
-// echo switches of the drawing surface. A guard starts them anew and gives them back to their
-// start when it goes, with the current folder it found, so a test that changes any of them leaves
-// the next test in the same process the start the first one had.
+// axonometric mode and plane, the grid, the main-menu-loaded flag, the pointer modifier, where
+// the named colours sit, the echo switches of the drawing surface and the switches and colours
+// of plotting. A guard starts them anew and gives them back to their start when it goes, with
+// the current folder it found, so a test that changes any of them leaves the next test in the
+// same process the start the first one had.
 class ProgramStateGuard
 {
 public:
@@ -46,7 +51,12 @@ private:
         resetPointerModifier();
 #ifdef TOLVIX_TESTS_LINK_DEVICES
         resetSurfaceState();
+        setHpgl2Mode(0);
+        setExportPenMapping(false);
+        clearExportPens();
+        resetPlotColours();
 #endif
+        resetNamedColours();
         resetAxonometry();
         resetSettings();
         resetCatalogue();
