@@ -7,8 +7,11 @@
 #include "foundation/error_hook.h"
 #include "foundation/numeric.h"
 #include "settings/messages.h"
+#include "settings/palette.h"
 #include "settings/settings.h"
 #include "settings/view_hooks.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +19,7 @@ C_database *current = nullptr;
 std::unique_ptr<C_database> ownedDatabase;
 C_geometric *placement = nullptr;
 
+// Elements carry pens 1 to 20 whatever the number of screen colours.
 constexpr int plotPens = 20;
 constexpr int blinkMilliseconds = 500;
 
@@ -654,8 +658,19 @@ void C_database::plotPlacementWindow(C_display *device, const C_point &corner1,
         plotSubject(placementCopy(), device, corner1, corner2);
 }
 
+// The pens of the plot passes: none (one pass with pen 0 draws every element) while an HP-GL/2
+// plot fills areas, so that filled areas and the lines over them keep their order; otherwise
+// every pen an element or a screen colour can have.
+static int plotPassPens()
+{
+    if (hpgl2Mode() && settings().getHpglFillMode() != 0)
+        return 0;
+    return std::max(plotPens, static_cast<int>(namedColours().alist1));
+}
+
 // Plots what of the subject (a group, or a single element) lies in the window: the elements
-// inside whole, those crossing the border cut at it. One pass per pen, each flushed.
+// inside whole, those crossing the border cut at it. One pass per pen (or one for all), each
+// flushed.
 void C_database::plotSubject(C_geometric *subject, C_display *device, const C_point &corner1,
                              const C_point &corner2)
 {
@@ -691,7 +706,8 @@ void C_database::plotSubject(C_geometric *subject, C_display *device, const C_po
     clipForPlot(partial, outline, pieces);
     outline.deleteAll();
 
-    for (int pen = 1; pen <= plotPens; ++pen) {
+    const int pens = plotPassPens();
+    for (int pen = pens == 0 ? 0 : 1; pen <= pens; ++pen) {
         for (C_element_list *list : {&inside, &pieces}) {
             C_tlist_iterator<C_geometric> walk(*list);
             while (C_geometric *element = walk.next())

@@ -2,6 +2,7 @@
 
 #include "database/group.h"
 #include "foundation/streams.h"
+#include "settings/palette.h"
 #include "settings/settings.h"
 #include "support/element_doubles.h"
 #include "support/error_trap.h"
@@ -756,6 +757,49 @@ TEST_F(StoreTest, PlotWindowPlotsEveryPenAndDeletesThePieces)
     C_scripted_shell shell;
     db->moveTmpListToRoot();
     EXPECT_EQ(shell.messages.size(), 1u);
+}
+
+// The pen passes of a plot: every pen elements have and every screen colour, or one pass for
+// all while an HP-GL/2 plot fills areas (the areas then lie under the lines drawn after them).
+TEST_F(StoreTest, PlotWindowPassesByPenOrOnceForAFillingHpgl2Plot)
+{
+    struct Case
+    {
+        const char *name;
+        short hpgl2;
+        int fillMode;
+        uint8_t screenColours;
+        std::vector<int> pens;
+    };
+    const std::vector<int> twenty{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                                  18, 19, 20};
+    std::vector<int> twentyFour = twenty;
+    twentyFour.insert(twentyFour.end(), {21, 22, 23, 24});
+    const Case cases[] = {
+        {"plain plot", 0, 1, 16, twenty},
+        {"HP-GL/2 with areas", 1, 1, 16, {0}},
+        {"HP-GL/2 without areas", 1, 0, 16, twenty},
+        {"24 screen colours", 0, 1, 24, twentyFour},
+    };
+    added("in", 11, C_box(1, 1, 2, 2));
+    db->setGroupsClosed();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setHpgl2Mode(c.hpgl2);
+        settings().setHpglFillMode(c.fillMode);
+        setNamedColours({c.screenColours, static_cast<uint8_t>(c.screenColours + 1),
+                         static_cast<uint8_t>(c.screenColours + 2)});
+        C_test_element::journal().clear();
+        display.lines.clear();
+        db->plotWindow(&display, C_point(0, 0), C_point(10, 10));
+        std::vector<int> pens;
+        for (const std::string &entry : C_test_element::journal())
+            if (entry.starts_with("in:drawPen 0 "))
+                pens.push_back(std::stoi(entry.substr(13)));
+        EXPECT_EQ(pens, c.pens);
+        EXPECT_EQ(std::count(display.lines.begin(), display.lines.end(), "flush"),
+                  static_cast<long>(c.pens.size()));
+    }
 }
 
 TEST_F(StoreTest, PlotPlacementWindowPlotsTheCopy)
