@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -165,25 +164,33 @@ TEST_F(PlotDeviceTest, TheSceneGivesTheGoldenFiles)
     }
 }
 
+// Long enough to be written to the file in several pieces.
 TEST_F(PlotDeviceTest, TheFileHoldsWhatMemoryGetsAndAFileThatCannotBeOpenedIsReported)
 {
-    const std::string path = (root / "scene.plt").string();
+    const T_drawing drawing = [](C_display &d) {
+        for (int i = 0; i < 5000; ++i)
+            d.segment(C_line_geometry(C_point(i % 90, i % 50), C_point(i % 70, i % 30)),
+                      penOf(1 + i % 3), 0);
+    };
+    const std::string path = (root / "lines.plt").string();
     C_plot_params params = paramsOf();
     params.fileName = path.c_str();
     int status = 0;
     params.status = &status;
     for (int run = 0; run < 2; ++run) { // the second run replaces the first file
         C_hpglplotter device(params);
-        drawScene(device);
+        drawing(device);
     }
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(readFile(path), hpglPlot(drawScene));
+    const std::string inMemory = hpglPlot(drawing);
+    EXPECT_GT(inMemory.size(), 100000u);
+    EXPECT_EQ(readFile(path), inMemory);
 
-    const std::string folder = (root / "no-such-folder" / "scene.plt").string();
+    const std::string folder = (root / "no-such-folder" / "lines.plt").string();
     params.fileName = folder.c_str();
     {
         C_hpgl2plotter device(params);
-        drawScene(device);
+        drawing(device);
     }
     EXPECT_EQ(status, 60);
 }
