@@ -138,6 +138,10 @@ public:
     // short (the elements read before stay), else 1.
     int store(C_outstream &out);
     int retrieve(C_instream &in, C_display *display);
+    // Reads the reference records and the element records of a file of the version into the
+    // group and resolves their references, as retrieve does for the root group; the group may
+    // lie outside the drawing. 0 when the records were damaged or cut short, else 1.
+    int retrieveMembers(C_instream &in, C_group &group, int version);
     // The attached elements: each non-null entry of the reference list as a reference record,
     // then the end record (output modes 1 to 4 only).
     void storeReferenceList(C_outstream &out);
@@ -145,9 +149,6 @@ public:
     // map until the elements holding them are resolved. 1 at the end record, 0 when the records
     // are damaged or cut short.
     int retrieveReferenceList(C_instream &in, C_address_map &map);
-    // After the resolution pass of a load: destroys the elements read from the reference
-    // records that no element of the drawing took as its attached element.
-    void dropUnclaimedReferences();
 
     // Selection and picking
     // The queries walk the members of a group oldest first, visible members only, and test boxes
@@ -204,6 +205,10 @@ public:
                          const C_type_set &types);
 
 private:
+    // After the resolution pass of a load: destroys the elements read from the reference
+    // records that no element below the group that received the load took as its attached
+    // element.
+    void dropUnclaimedReferences(C_group &loaded);
     void markChanged();
     bool liesInTree(C_group *group);
     bool holdsHotGroup(C_geometric *element);

@@ -270,12 +270,12 @@ int C_database::retrieveReferenceList(C_instream &in, C_address_map &map)
     }
 }
 
-void C_database::dropUnclaimedReferences()
+void C_database::dropUnclaimedReferences(C_group &loaded)
 {
     if (unclaimedReferences.empty())
         return;
     std::unordered_set<const C_geometric *> attached;
-    collectAttached(*rootGroup, attached);
+    collectAttached(loaded, attached);
     for (std::unique_ptr<C_geometric> &element : unclaimedReferences)
         if (attached.contains(element.get()))
             static_cast<void>(element.release());
@@ -286,23 +286,28 @@ void C_database::dropUnclaimedReferences()
 // elements are read only after complete reference records.
 int C_database::retrieve(C_instream &in, C_display *display)
 {
-    C_address_map map;
-    map.reserveKeys(
-        static_cast<uint32_t>(std::min(in.fileLength() / shortestRecord + 1, maxReservedIds)));
-    const int version = versionOf(header.getVersion());
-    setReadVersion(version);
-    bool complete = true;
-    if (version >= firstVersionWithReferences)
-        complete = retrieveReferenceList(in, map) == 1;
-    if (complete)
-        complete = readMembers(*rootGroup, in, map) == 1;
-    resolveReferences(*rootGroup, map, version);
-    dropUnclaimedReferences();
+    const int complete = retrieveMembers(in, *rootGroup, versionOf(header.getVersion()));
     if (display) {
         rootGroup->draw(display, 0);
         display->repaint();
     }
     modified = 1;
+    return complete;
+}
+
+int C_database::retrieveMembers(C_instream &in, C_group &group, int version)
+{
+    C_address_map map;
+    map.reserveKeys(
+        static_cast<uint32_t>(std::min(in.fileLength() / shortestRecord + 1, maxReservedIds)));
+    setReadVersion(version);
+    bool complete = true;
+    if (version >= firstVersionWithReferences)
+        complete = retrieveReferenceList(in, map) == 1;
+    if (complete)
+        complete = readMembers(group, in, map) == 1;
+    resolveReferences(group, map, version);
+    dropUnclaimedReferences(group);
     return complete ? 1 : 0;
 }
 

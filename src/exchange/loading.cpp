@@ -1,10 +1,8 @@
 #include "exchange/loading.h"
 
 #include "controller/neighbour_links.h"
-#include "database/address_map.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
-#include "database/element_factory.h"
 #include "database/layer_records.h"
 #include "exchange/file_commands.h"
 #include "exchange/file_selection.h"
@@ -28,7 +26,6 @@
 namespace {
 
 constexpr int firstVersionOfTitleHeader = 400;
-constexpr int firstVersionWithReferences = 460;
 constexpr int messageConverterMissing = 49;
 constexpr int messageLockedByOther = 1159;
 constexpr int messageWriteProtected = 1301;
@@ -150,13 +147,7 @@ int trialRead(const C_string &file, int &version)
 void insertAsGroup(C_database &database, C_instream &in, int version)
 {
     auto group = std::make_unique<C_group>();
-    C_address_map map;
-    setReadVersion(version);
-    if (version >= firstVersionWithReferences)
-        database.retrieveReferenceList(in, map);
-    readMembers(*group, in, map);
-    resolveReferences(*group, map, version);
-    database.dropUnclaimedReferences();
+    database.retrieveMembers(in, *group, version);
     C_group *inserted = group.release();
     database.add(inserted);
     database.addToTmpList(inserted);

@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,29 @@ TEST_F(LoadingTest, AFilledDrawingReceivesTheFileAsASelectedGroupAndKeepsItsOwnS
     EXPECT_TRUE(titles.empty());
     EXPECT_EQ(fileFolders().drawingPath, path("eigen.kvd").c_str());
     EXPECT_EQ(fileFolders().quickSaveName, path("eigen.kvd").c_str());
+}
+
+TEST_F(LoadingTest, AnInsertLoadKeepsTheAttachedElementsOfTheGroupsMembers)
+{
+    auto *trimmed = new CLINE(C_point(0, 0), C_point(5, 0));
+    trimmed->setAttached(std::make_unique<CLINE>(C_point(0, 0), C_point(10, 0)));
+    database->addReferencedElement(trimmed->getAttached());
+    database->add(trimmed);
+    ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), 1, 0, 0), 0);
+    newDrawing();
+    database->add(new CLINE(C_point(5, 5), C_point(6, 6)));
+    fileFolders().drawingPath = path("b.kvd").c_str();
+
+    EXPECT_EQ(commands.readDrawing(0), 0);
+    C_group_iterator top(database->getRootGroup());
+    top.next();
+    auto *group = dynamic_cast<C_group *>(top.next());
+    ASSERT_NE(group, nullptr);
+    auto *line = dynamic_cast<CLINE *>(C_group_iterator(group).next());
+    ASSERT_NE(line, nullptr);
+    auto *attached = dynamic_cast<CLINE *>(line->getAttached());
+    ASSERT_NE(attached, nullptr);
+    EXPECT_EQ(attached->getGeometry().p2, C_point(10, 0));
 }
 
 TEST_F(LoadingTest, ANameWithoutExtensionFindsTheDrawingWithTheExtension)
