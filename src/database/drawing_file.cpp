@@ -8,10 +8,12 @@
 #include "database/translator_file.h"
 #include "foundation/error_hook.h"
 #include "foundation/streams.h"
+#include "settings/layer_table.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -309,6 +311,86 @@ int C_database::retrieveMembers(C_instream &in, C_group &group, int version)
     resolveReferences(group, map, version);
     dropUnclaimedReferences(group);
     return complete ? 1 : 0;
+}
+
+// ---- a drawing file read into a group ----
+
+namespace {
+
+// The ratio of the file's scale number to the drawing's; 1.0 when either is no usable number.
+double scaleRatio(const C_drawing_header &file)
+{
+    const double ratio = file.getScale() / settings().getScale();
+    return std::isfinite(ratio) && ratio > 0.0 ? ratio : 1.0;
+}
+
+// The file's name without its folders.
+C_string lastPathPart(const char *path)
+{
+    const char *slash = std::strrchr(path, '/');
+    return C_string(slash ? slash + 1 : path);
+}
+
+// The only member when it is a plain group, taken out of the group.
+C_group *onlyPlainGroup(C_group &group)
+{
+    C_group_iterator members(&group);
+    C_geometric *only = members.next();
+    if (!only || members.next() || only->type() != C_group::typeCode)
+        return nullptr;
+    return static_cast<C_group *>(group.takeFirst());
+}
+
+// Every layer counts as editable while the placing transforms the members; the states are given
+// back exactly as they were.
+void placeOnAllLayers(C_group &group, const C_matrix &m, double scale, double ratio)
+{
+    C_layer_table &layers = settings().getLayerTable();
+    C_layer_table states;
+    layers.copyStatesTo(states);
+    layers.unlockAll();
+    group.transformScaled(m, scale, 1);
+    group.multiplyScale(1.0 / ratio);
+    states.copyStatesTo(layers);
+}
+
+} // namespace
+
+C_group *C_group::loadDrawingFile(const char *path, C_layer_table *layers, double scale,
+                                  const C_point &position)
+{
+    startElementCount();
+    int status = 0;
+    C_instream in(path, status);
+    if (status != 0)
+        return nullptr;
+    C_drawing_header header;
+    const int version = header.retrieve(in, 1);
+    if (version < firstVersionOfTitleHeader)
+        return nullptr;
+    // The layer records are read by the version of the current drawing: an empty one takes the
+    // file's.
+    C_database &database = drawing("loadDrawingFile");
+    if (database.countElements() <= 1)
+        database.getHeader().setVersion(header.getVersion());
+    if (layers && !retrieveLayers(*layers, in))
+        return nullptr;
+    database.retrieveMembers(in, *this, version);
+    if (isEmpty())
+        return nullptr;
+    C_group *loaded = onlyPlainGroup(*this);
+    if (!loaded)
+        loaded = this;
+    if (loaded->getName().length() == 0)
+        loaded->setName(lastPathPart(path));
+    const double ratio = scaleRatio(header);
+    const double s = scale * ratio;
+    C_matrix toPosition, scaling, fromOrigin;
+    toPosition.setTranslation(position);
+    scaling.setScale(s, s);
+    fromOrigin.setTranslation(-header.getOrigin());
+    placeOnAllLayers(*loaded, toPosition * scaling * fromOrigin, s, ratio);
+    return loaded;
 }
 
 // ---- the roads ----

@@ -982,6 +982,12 @@ void C_group::transform2(C_matrix m, double scale)
 }
 
 // The text flag is meant for text members' own text transform; all members here take transform2.
+C_paste_scale_factors &pasteScaleFactors()
+{
+    static C_paste_scale_factors factors;
+    return factors;
+}
+
 void C_group::transformScaled(C_matrix m, double scale, short)
 {
     transform2(m, scale);

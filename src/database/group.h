@@ -37,6 +37,18 @@ private:
     std::vector<C_group_iterator> levels; // the innermost group last
 };
 
+class C_layer_table;
+
+// The factors that the placing of a loaded group multiplies into the sizes of its dimensions and
+// of its texts. The clipboard paste sets them for the time of its load, so that a symbol factor
+// may leave those sizes alone; at all other times both are 1.0.
+struct C_paste_scale_factors
+{
+    double dimension = 1.0;
+    double text = 1.0;
+};
+C_paste_scale_factors &pasteScaleFactors();
+
 class C_group : public C_geometric
 {
 public:
@@ -95,6 +107,16 @@ public:
 
     // The transform used to place a loaded drawing.
     void transformScaled(C_matrix m, double scale, short textFlag);
+    // Reads the drawing file at path into this empty group and places it: a point q of the file
+    // lands at position + s (q - the file's origin), where s is scale times the file's scale
+    // number over the drawing's; the element scales are divided by that ratio. The file's layer
+    // records go into layers, when given, by its merge mode. Answers the group that holds the
+    // drawing: this one, or its only member when that is a plain group (taken out; the caller
+    // then deletes this one). A group without a name is named after the file. Null when the file
+    // cannot be opened, is no drawing file of version 400 or later, its layer records are
+    // damaged, or no element was read.
+    C_group *loadDrawingFile(const char *path, C_layer_table *layers, double scale,
+                             const C_point &position);
     virtual void intersectMembers(C_geometric *other, C_point_list &hits, C_point_list &misses,
                                   int &hitCount, int &missCount);
 

@@ -126,6 +126,16 @@ int C_filecommands::execute(int command, const char *text)
     switch (command) {
     case 2:
         return openDrawing(0);
+    case 14:
+        return showWorkingFolder();
+    case 19:
+        return pasteClipboardDrawing(insertLayerFlag ? 218 : 183);
+    case 21:
+        return loadCoordinateTableSymbol();
+    case 30:
+        return askDrawingToInsert(text);
+    case 108:
+        return pasteClipboardDrawing(insertLayerFlag ? 304 : 303);
     case 16:
         fileFolders().drawingPath = text;
         return openDrawing(1);

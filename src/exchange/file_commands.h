@@ -5,9 +5,29 @@
 #include "foundation/system_function.h"
 
 #include <cstdint>
+#include <memory>
 
 class C_function_table;
+class C_group;
 class C_system_function_registry;
+
+// The group the paste and insert commands loaded last, waiting for a placing command to take
+// it; while it is held it is the store's placement copy. Taking another deletes this one.
+class C_paste_group
+{
+public:
+    C_paste_group();
+    ~C_paste_group();
+    C_paste_group(const C_paste_group &) = delete;
+    C_paste_group &operator=(const C_paste_group &) = delete;
+
+    C_group *get() const { return group.get(); }
+    // Deletes the group held and holds the given one (null: none).
+    void reset(C_group *next = nullptr);
+
+private:
+    std::unique_ptr<C_group> group;
+};
 
 // The file commands: every file operation of the program runs through this one object, system
 // function 13 of the controller. A menu entry calls the controller with (13, command, text) and
@@ -73,6 +93,24 @@ public:
     // Writes the safety copy of a changed drawing to its own file: 1 when written or nothing had
     // changed, 0 when the file could not be written (after message 882).
     int autosave();
+    // The clipboard drawing "~CandP", looked for in the working, user, administrator and
+    // installation folders, becomes the paste group, scaled by the symbol factor, and the
+    // placing command starts through the controller: answers the controller's result, or 249
+    // when the file is missing or unreadable (then there is no paste group). The commands 183
+    // and 303 put the group on the write layer; the others keep its layers.
+    int pasteClipboardDrawing(short command);
+    // The same for the coordinate-table symbol "~koortab.sym" with command 217; the sizes of its
+    // dimensions and texts follow the symbol factor and it keeps its layers.
+    int loadCoordinateTableSymbol();
+    // Loads the drawing file as the paste group. With the insert-layer flag 0 the group goes to
+    // the write layer and a copy of it into the drawing, drawn; with 1 only its members on
+    // editable layers stay in it (all of them while every layer is unlocked) and nothing goes
+    // into the drawing. Answers 0.
+    int insertDrawingFile(const char *path);
+    // Shows the working folder in the text-input dialog; the answer is not used. Answers 0.
+    int showWorkingFolder();
+    C_group *getPasteGroup() const { return pasteGroup.get(); }
+
     // The layer listing of the drawing, written to or read from layerListPath.
     int startWriteLayerListing();
     int writeLayerListing();
@@ -107,6 +145,17 @@ private:
     int askArchive(short medium, bool append);
     int switchDxfBackup();
     int switchPlotBackup();
+    // Starts command automaton number command through the controller; answers its result.
+    int startCommand(int command);
+    // Command 30: the file of the text, or without one the file asked for as opening asks.
+    int askDrawingToInsert(const char *text);
+    // Finds the clipboard file name and loads it as the paste group; 249 when that fails, else
+    // the result of the command started.
+    int loadClipboardFile(const char *name, short command, int scaleRule);
+    // Deletes the paste group, then loads the file into a new one; answers the group loaded.
+    C_group *loadPasteGroup(const C_string &path);
+    // The paste group keeps only its members on editable layers; none left: no paste group.
+    void keepEditableMembers();
     // Command 79: the base folder from a keyword or a folder, then the module changes to it.
     int setBaseFolderByKeyword(const char *text);
 
@@ -118,6 +167,7 @@ private:
     // The reference point and the picked window of the group and area exports.
     C_point exportReference;
     C_box exportArea;
+    C_paste_group pasteGroup;
 };
 
 // The one instance while the controller holds it; null before and after.

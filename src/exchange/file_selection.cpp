@@ -270,5 +270,10 @@ int C_filecommands::openViewFile()
 
 int C_filecommands::restart()
 {
-    return getContext() ? getContext()->call(20, 0, "arg") : 0;
+    return startCommand(0);
+}
+
+int C_filecommands::startCommand(int command)
+{
+    return getContext() ? getContext()->call(20, command, "arg") : 0;
 }

@@ -182,6 +182,12 @@ void C_layer_table::saveMergeMode()
     mergeMode = mergeReplace;
 }
 
+void C_layer_table::saveMergeModeKeep()
+{
+    savedMergeMode = mergeMode;
+    mergeMode = mergeKeep;
+}
+
 // ---- names ----
 
 void C_layer_table::setName(int layer, const char *text)

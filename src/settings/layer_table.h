@@ -76,6 +76,9 @@ public:
     void setMergeMode(uint8_t mode) { mergeMode = mode; }
     // Keeps the merge mode and switches to replacing names.
     void saveMergeMode();
+    // Keeps the merge mode and switches to keeping every name as it is, so that a file loaded as
+    // a group leaves the drawing's layer names alone.
+    void saveMergeModeKeep();
     void restoreMergeMode() { mergeMode = savedMergeMode; }
 
     // The default layers of dimensions, hatches, texts and the fourth kind: the new layer is

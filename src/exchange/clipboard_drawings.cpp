@@ -1,0 +1,191 @@
+#include "exchange/file_commands.h"
+
+#include "database/address_map.h"
+#include "database/database.h"
+#include "database/group.h"
+#include "devices/display.h"
+#include "exchange/file_selection.h"
+#include "platform/folders.h"
+#include "settings/file_folders.h"
+#include "settings/layer_table.h"
+#include "settings/messages.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int messageClipboardUnreadable = 249;
+constexpr int promptWorkingFolder = 0;
+constexpr int promptDrawingToInsert = 216;
+constexpr int dialogOpen = 52;
+constexpr short commandPlaceTableSymbol = 217;
+// The clipboard files are looked for in the working, user, administrator and installation
+// folders.
+constexpr const char *clipboardFolders = ".,~,!,$";
+
+// The symbol factor of the settings; 1.0 when the settings hold no positive number there.
+double symbolFactor()
+{
+    const double factor = settings().getSymbolFactor();
+    return std::isfinite(factor) && factor > 0.0 ? factor : 1.0;
+}
+
+// While a file is loaded as a group the drawing's layer names stay as they are.
+class C_layer_names_kept
+{
+public:
+    C_layer_names_kept() { settings().getLayerTable().saveMergeModeKeep(); }
+    ~C_layer_names_kept() { settings().getLayerTable().restoreMergeMode(); }
+    C_layer_names_kept(const C_layer_names_kept &) = delete;
+    C_layer_names_kept &operator=(const C_layer_names_kept &) = delete;
+};
+
+// The paste scale factors for the time of one load by the paste rule (setting 192): 1 leaves
+// the dimensions at their size whatever the symbol factor, 2 also the texts.
+class C_paste_scale_scope
+{
+public:
+    C_paste_scale_scope(int rule, double symbol)
+    {
+        C_paste_scale_factors &factors = pasteScaleFactors();
+        factors.dimension = rule == 1 || rule == 2 ? 1.0 / symbol : 1.0;
+        factors.text = rule == 2 ? 1.0 / symbol : 1.0;
+    }
+    ~C_paste_scale_scope() { pasteScaleFactors() = C_paste_scale_factors(); }
+    C_paste_scale_scope(const C_paste_scale_scope &) = delete;
+    C_paste_scale_scope &operator=(const C_paste_scale_scope &) = delete;
+};
+
+bool placesOnWriteLayer(short command)
+{
+    return command == 183 || command == 303;
+}
+
+// A copy of the group, its relations joined among the copies, goes into the drawing and is
+// drawn.
+void insertCopy(C_group &group)
+{
+    C_database *database = currentDatabase();
+    if (!database)
+        return;
+    C_address_map map;
+    C_geometric *copy = group.copyWithMap(map);
+    copy->clearOrigin(map);
+    database->add(copy);
+    if (C_display *display = mainDisplay()) {
+        copy->draw(display, 0);
+        display->repaint();
+    }
+}
+
+} // namespace
+
+C_paste_group::C_paste_group() = default;
+
+C_paste_group::~C_paste_group()
+{
+    reset();
+}
+
+void C_paste_group::reset(C_group *next)
+{
+    if (placementCopy() == group.get())
+        setPlacementCopy(nullptr);
+    group.reset(next);
+    if (next)
+        setPlacementCopy(next);
+}
+
+int C_filecommands::pasteClipboardDrawing(short command)
+{
+    return loadClipboardFile("~CandP", command, settings().getPasteScaleRule());
+}
+
+int C_filecommands::loadCoordinateTableSymbol()
+{
+    return loadClipboardFile("~koortab.sym", commandPlaceTableSymbol, 0);
+}
+
+int C_filecommands::loadClipboardFile(const char *name, short command, int scaleRule)
+{
+    C_string file;
+    if (!searchPath(name, clipboardFolders, file))
+        return messageClipboardUnreadable;
+    C_group *loaded = nullptr;
+    {
+        const C_layer_names_kept names;
+        const C_paste_scale_scope factors(scaleRule, symbolFactor());
+        loaded = loadPasteGroup(file);
+    }
+    if (!loaded)
+        return messageClipboardUnreadable;
+    if (placesOnWriteLayer(command))
+        loaded->setLayer(settings().getWritingLayer());
+    return startCommand(command);
+}
+
+C_group *C_filecommands::loadPasteGroup(const C_string &path)
+{
+    auto group = std::make_unique<C_group>();
+    pasteGroup.reset();
+    C_group *loaded = group->loadDrawingFile(path.c_str(), &settings().getLayerTable(),
+                                             symbolFactor(), C_point(0, 0));
+    // The loader may answer the file's only group in place of the one it was given.
+    if (loaded == group.get())
+        group.release();
+    pasteGroup.reset(loaded);
+    return loaded;
+}
+
+int C_filecommands::insertDrawingFile(const char *path)
+{
+    {
+        const C_layer_names_kept names;
+        loadPasteGroup(expandPath(path ? path : ""));
+    }
+    if (insertLayerFlag) {
+        keepEditableMembers();
+    } else if (C_group *loaded = pasteGroup.get()) {
+        loaded->setLayer(settings().getWritingLayer());
+        insertCopy(*loaded);
+    }
+    return 0;
+}
+
+void C_filecommands::keepEditableMembers()
+{
+    C_group *loaded = pasteGroup.get();
+    if (!loaded || settings().getLayerTable().isUnlocked())
+        return;
+    auto kept = std::make_unique<C_group>();
+    while (C_geometric *member = loaded->takeFirst()) {
+        if (member->isOnEditableLayer())
+            member->link(kept.get());
+        else
+            delete member;
+    }
+    pasteGroup.reset(kept->isEmpty() ? nullptr : kept.release());
+}
+
+int C_filecommands::askDrawingToInsert(const char *text)
+{
+    if (text && *text)
+        return insertDrawingFile(text);
+    // The name is asked as opening asks it, but the drawing's own path stays.
+    C_file_folders &folders = fileFolders();
+    const C_string drawingPath = folders.drawingPath;
+    const int asked = askFileName(dialogOpen, fileKindByOutputMode(0), promptDrawingToInsert,
+                                  folders.drawingPath);
+    const C_string chosen = folders.drawingPath;
+    folders.drawingPath = drawingPath;
+    return asked == goOn ? insertDrawingFile(chosen.c_str()) : asked;
+}
+
+int C_filecommands::showWorkingFolder()
+{
+    C_string folder = currentFolder();
+    C_message(promptWorkingFolder).askText(folder);
+    return 0;
+}
