@@ -185,6 +185,25 @@ TEST_F(ClipboardTest, ThePasteRuleSetsTheScaleFactorsForTheLoadOnlyAndTheSymbolF
     EXPECT_EQ(drawingMembers(), 0) << "a paste only loads; the placing command inserts";
 }
 
+TEST_F(ClipboardTest, AFileDrawnAtAnotherScaleIsPlacedFromItsOriginInTheDrawingsScale)
+{
+    settings().setOriginPoint(C_point(5, 5));
+    settings().setScale(2.0);
+    writeFixture(clipboard);
+    settings().setOriginPoint(C_point(0, 0));
+    settings().setScale(1.0);
+    newDrawing();
+    settings().setSymbolFactor(3.0);
+
+    EXPECT_EQ(commands->execute(19, ""), 0);
+    // A point q of the file lands at 3 * 2 * (q - (5, 5)).
+    const std::vector<CLINE *> lines = linesOf(commands->getPasteGroup());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->getGeometry().p1, C_point(-30, -30));
+    EXPECT_EQ(lines[0]->getGeometry().p2, C_point(30, -30));
+    EXPECT_EQ(lines[1]->getGeometry().p2, C_point(-30, 30));
+}
+
 TEST_F(ClipboardTest, ThePasteStartsThePlacingCommandByTheInsertLayerFlag)
 {
     struct Case
