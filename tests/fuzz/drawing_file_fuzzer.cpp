@@ -1,9 +1,11 @@
 // The drawing file: the input is opened as a drawing and drawn on the sheet, then drawn again
 // with the whole drawing in view, saved, and the saved file opened and saved once more. Whatever
-// the input held, the program's own file must read back to the same file.
+// the input held, the program's own file must read back to the same file. The input is also
+// loaded as a group placed by a symbol factor, as the clipboard paste loads it.
 
 #include "database/database.h"
 #include "database/drawing_file.h"
+#include "database/group.h"
 #include "elements/element_classes.h"
 #include "fuzz_support.h"
 #include "settings/settings.h"
@@ -72,6 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const fuzz::fs::path again = fuzz::runFolder() / "again.kvd";
     fuzz::writeFile(input, data, size);
 
+    {
+        C_open_drawing drawing;
+        auto group = std::make_unique<C_group>();
+        C_group *loaded = group->loadDrawingFile(input.c_str(), &settings().getLayerTable(), 2.0,
+                                                 C_point(1, 1));
+        if (loaded && loaded != group.get())
+            delete loaded;
+    }
     {
         C_open_drawing drawing;
         fuzz::C_counting_display sheet = fuzz::sheetDisplay();
