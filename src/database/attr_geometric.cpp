@@ -212,6 +212,11 @@ void C_attr_geometric::drawPen(C_display *display, T_drawmode mode, int pen)
         draw(display, mode);
 }
 
+int C_attr_geometric::plotPen()
+{
+    return attributes.pen;
+}
+
 bool C_attr_geometric::isLayerShown() const
 {
     return settings().getLayerTable().isShown(attributes.layer);

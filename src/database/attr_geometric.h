@@ -98,6 +98,7 @@ public:
 
     // Draws the element when the pen is 0 or its own pen.
     void drawPen(C_display *display, T_drawmode mode, int pen) override;
+    int plotPen() override;
 
     bool isVisible() override;
     bool isDrawable() override;

@@ -12,6 +12,7 @@
 #include "settings/view_hooks.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -668,6 +669,29 @@ static int plotPassPens()
     return std::max(plotPens, static_cast<int>(namedColours().alist1));
 }
 
+// Puts a drawable element into the pen passes that draw it: the one of its pen, or every pass
+// when it may draw in several; with no passes (pens 0) into the one pass for all. A group draws
+// its drawable members, so they go in one by one.
+static void sortIntoPasses(C_geometric *element, int pens,
+                           std::vector<std::vector<C_geometric *>> &passes)
+{
+    if (!element->isDrawable() || element->isAuxiliary())
+        return;
+    if (element->type() == C_group::typeCode) {
+        C_group_iterator members(static_cast<C_group *>(element));
+        while (C_geometric *member = members.next())
+            sortIntoPasses(member, pens, passes);
+        return;
+    }
+    const int pen = pens == 0 ? 0 : element->plotPen();
+    if (pen < 0) {
+        for (int pass = 1; pass <= pens; ++pass)
+            passes[static_cast<size_t>(pass)].push_back(element);
+    } else if (pen <= pens) {
+        passes[static_cast<size_t>(pen)].push_back(element);
+    }
+}
+
 // Plots what of the subject (a group, or a single element) lies in the window: the elements
 // inside whole, those crossing the border cut at it. One pass per pen (or one for all), each
 // flushed.
@@ -706,14 +730,18 @@ void C_database::plotSubject(C_geometric *subject, C_display *device, const C_po
     clipForPlot(partial, outline, pieces);
     outline.deleteAll();
 
+    // Each element goes into the passes it draws in, members of groups one by one, so that a
+    // pass walks only what it draws.
     const int pens = plotPassPens();
+    std::vector<std::vector<C_geometric *>> passes(static_cast<size_t>(pens) + 1);
+    for (C_element_list *list : {&inside, &pieces}) {
+        C_tlist_iterator<C_geometric> walk(*list);
+        while (C_geometric *element = walk.next())
+            sortIntoPasses(element, pens, passes);
+    }
     for (int pen = pens == 0 ? 0 : 1; pen <= pens; ++pen) {
-        for (C_element_list *list : {&inside, &pieces}) {
-            C_tlist_iterator<C_geometric> walk(*list);
-            while (C_geometric *element = walk.next())
-                if (element->isDrawable() && !element->isAuxiliary())
-                    element->drawPen(device, 0, pen);
-        }
+        for (C_geometric *element : passes[static_cast<size_t>(pen)])
+            element->drawPen(device, 0, pen);
         device->flush();
     }
 

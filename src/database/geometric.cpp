@@ -1000,6 +1000,11 @@ void C_geometric::drawPen(C_display *, T_drawmode, int)
     std::fputs("C_geometric::drawPen(C_display*, T_drawmode, int) called\n", stdout);
 }
 
+int C_geometric::plotPen()
+{
+    return -1;
+}
+
 int C_geometric::liesOnLayer(int layer)
 {
     return (getLayer() & 0xff) == layer ? 1 : 0;

@@ -255,6 +255,9 @@ public:
     // Drawing.
     virtual void draw(C_display *display, T_drawmode mode);
     virtual void drawPen(C_display *display, T_drawmode mode, int pen);
+    // The one pen pass in which drawPen draws anything: the element's pen, or -1 when it may
+    // draw in several. A plot sorts the elements into its pen passes by it.
+    virtual int plotPen();
     // Groups answer the number of their elements on the layer.
     virtual int liesOnLayer(int layer);
     virtual int countElements();

@@ -599,6 +599,11 @@ void CARC::draw(C_display *display, T_drawmode mode)
 
 // Pen by pen: no colour choice; a pen of 0 stands for the element's own pen. A line type that
 // cannot be loaded plots solid, in the arc's own pen's pass only.
+int CARC::plotPen()
+{
+    return isLibraryLineType(getLineType()) || settings().getMarkPoints() ? -1 : getPen();
+}
+
 void CARC::drawPen(C_display *display, T_drawmode mode, int pen)
 {
     const int penInForce = pen == 0 ? getPen() : pen;

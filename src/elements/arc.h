@@ -124,6 +124,9 @@ public:
 
     void draw(C_display *display, T_drawmode mode) override;
     void drawPen(C_display *display, T_drawmode mode, int pen) override;
+    // A line type of the library may give its pieces pens of their own, and the marked centre
+    // goes with pen 1.
+    int plotPen() override;
     void print() override;
 
     void setLayerToWriteLayer() override;

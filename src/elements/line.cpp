@@ -477,6 +477,11 @@ void CLINE::drawPen(C_display *display, T_drawmode mode, int pen)
         drawSegment(display, mode);
 }
 
+int CLINE::plotPen()
+{
+    return isLibraryLineType(getLineType()) ? -1 : getPen();
+}
+
 void CLINE::markPoints(C_display *display)
 {
     display->markerCross(geometry.p1, 0);

@@ -81,6 +81,8 @@ public:
     bool isInvalid() override;
     void draw(C_display *display, T_drawmode mode) override;
     void drawPen(C_display *display, T_drawmode mode, int pen) override;
+    // A line type of the library may give its pieces pens of their own.
+    int plotPen() override;
     void print() override;
 
     void setLayerToWriteLayer() override;
