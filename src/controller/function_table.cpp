@@ -161,7 +161,7 @@ int C_function_table::showFileNameMessage(int result)
     } else if (k >= 2 && k <= 9) {
         name = files.fileNameText(k);
     }
-    const int message = result <= 9000 ? result % 1000 : result - 8000;
+    const int message = messageOfResult(result);
     C_message(2, name.c_str(), 2, ":\n", 2, C_message(message).getText(), 0).showLong();
     return message;
 }

@@ -16,6 +16,15 @@
 // controller sets it again from the command that runs afterwards.
 extern int16_t rightAngleMode;
 
+// The message of a result above 1000: the rest after the file-name code (the thousands digit),
+// above 9000 the result less 8000. Smaller results are the message themselves.
+inline int messageOfResult(int result)
+{
+    if (result <= 1000)
+        return result;
+    return result <= 9000 ? result % 1000 : result - 8000;
+}
+
 // The controller: the single receiver of the program's input. Pointer motion goes, adjusted by
 // the coordinate modifier, to the running command's preview; input events go to the running
 // command automaton, except a few letter keys the controller answers itself; numbered system

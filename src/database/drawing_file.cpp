@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -470,4 +471,12 @@ int loadDrawing(const char *path, C_display *display)
     const int complete = database.retrieve(in, display);
     database.setModified(0);
     return complete ? 0 : shownFor(path, messageCannotRead);
+}
+
+bool looksLikeDrawingFile(const char *path)
+{
+    unsigned char start[C_drawing_header::startLength];
+    std::ifstream in(path, std::ios::binary);
+    return in.read(reinterpret_cast<char *>(start), sizeof start) &&
+           C_drawing_header::beginsHeader(start);
 }

@@ -39,6 +39,10 @@ T_save_result writeWholeCopy(const char *path, const char *headerName);
 // the last save or autosave. Answers 0, or the number of the message shown.
 int autosaveDrawing(const char *path);
 
+// Whether the file begins as a drawing file does (it may still be damaged further on); false for
+// any other file and for one that cannot be read.
+bool looksLikeDrawingFile(const char *path);
+
 // An opened drawing brings its origin, scale and sheet format into the settings.
 void applyHeaderToSettings(const C_drawing_header &header);
 

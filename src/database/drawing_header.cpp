@@ -15,7 +15,7 @@ int fileVersion = 0;
 C_preview_renderer *installedRenderer = nullptr;
 
 constexpr char titleWord[] = "Tolvix Drawing ";
-constexpr int titleWordLength = 15;
+constexpr int titleWordLength = C_drawing_header::startLength;
 constexpr int headerLineCount = 9;          // the title line and the eight header strings
 constexpr int maxCountLength = 4;
 
@@ -280,6 +280,11 @@ void C_drawing_header::storePrinterBlock(C_outstream &out)
 }
 
 // Reading
+
+bool C_drawing_header::beginsHeader(const unsigned char *start)
+{
+    return std::memcmp(start, titleWord, titleWordLength) == 0 || fitsBinaryHeader(start);
+}
 
 int C_drawing_header::retrieve(C_instream &in, short fullFlag)
 {

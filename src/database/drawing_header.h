@@ -53,6 +53,10 @@ public:
     int retrieve(C_instream &in, short fullFlag);
     // Takes the creation date of an existing drawing file (before it is overwritten).
     void readCreationDate(C_instream &in);
+    // Whether a file's first startLength bytes begin a header, of the text or the old binary
+    // form: true for a drawing file, damaged or not, false for any other file.
+    static constexpr int startLength = 15;
+    static bool beginsHeader(const unsigned char *start);
 
     // Sheet format, scale and origin from the settings.
     void setFromSettings(C_defaults &settings);

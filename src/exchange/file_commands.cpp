@@ -11,8 +11,6 @@
 
 #include <cstring>
 #include <functional>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -83,12 +81,6 @@ int inOutputMode(int mode, const std::function<int()> &command)
     const int result = command();
     settings().setOutputMode(previous);
     return result;
-}
-
-bool isFolder(const C_string &path)
-{
-    std::error_code error;
-    return std::filesystem::is_directory(path.c_str(), error);
 }
 
 // The module starts in the working folder; file dialogs start in the user folder until a
@@ -233,6 +225,43 @@ int C_filecommands::execute(int command, const char *text)
         return startSaveWithPreview();
     case 106:
         return saveWithPreview();
+    case 72:
+    case 84:
+        return batchConversion(T_batch::dxf);
+    case 73:
+        return startBatchConversion(T_batch::dxf);
+    case 80:
+        return batchConversion(T_batch::dwgExport);
+    case 81:
+        return startBatchConversion(T_batch::dwgExport);
+    case 82:
+        return batchConversion(T_batch::dwgImport);
+    case 83:
+        return startBatchConversion(T_batch::dwgImport);
+    case 88:
+        return startBatchConversion(T_batch::tiff);
+    case 89:
+        return batchConversion(T_batch::tiff);
+    case 95:
+        return startBatchConversion(T_batch::pdf);
+    case 96:
+        return batchConversion(T_batch::pdf);
+    case 97:
+        return startBatchConversion(T_batch::jpg);
+    case 98:
+        return batchConversion(T_batch::jpg);
+    case 101:
+        return startBatchConversion(T_batch::resave);
+    case 102:
+        return batchConversion(T_batch::resave);
+    case 112:
+        return startBatchConversion(T_batch::eps);
+    case 113:
+        return batchConversion(T_batch::eps);
+    case 114:
+        return startBatchConversion(T_batch::symbols);
+    case 115:
+        return batchConversion(T_batch::symbols);
     default:
         return showAndAnswerZero(messageUnavailable);
     }

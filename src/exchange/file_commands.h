@@ -1,11 +1,14 @@
 #pragma once
 
+#include "exchange/batch_conversion.h"
+#include "exchange/file_selection.h"
 #include "foundation/geometry.h"
 #include "foundation/strings.h"
 #include "foundation/system_function.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class C_function_table;
 class C_group;
@@ -73,6 +76,30 @@ public:
     // were.
     int readDrawing(char type);
 
+    // Asks the file selector for a folder (the folder dialogs): true when one was chosen.
+    bool selectFolder(int dialog);
+
+    // The batch conversion of a folder (batch_conversion.cpp). The start command asks for the
+    // folder and runs the core command, which asks for the target folder where the kind has one,
+    // then replaces the drawing by each file below the folder in turn and converts it. A changed
+    // drawing is saved first, or nothing runs. Answers 0, 1 after it showed the files it could not
+    // convert, 4238 when a folder cannot be entered, 4050 when the DXF target folder can neither
+    // be entered nor made, or the result of the save.
+    int startBatchConversion(T_batch which);
+    int batchConversion(T_batch which);
+    // The conversion the command line asks for: the folder is converted without a question and
+    // the output goes into it; the report names each file that was not converted.
+    const C_batch_report &convertFolderFromCommandLine(T_batch which, const C_string &folder);
+    const C_batch_report &getBatchReport() const { return batchReport; }
+    // The current drawing through the DWG writer to the target: 0, or the writer's result.
+    int exportDwg(const C_string &target);
+    // The DWG or DXF file of drawingPath read through the translator and stored as the drawing
+    // file target: 0, or the result of the read or the store.
+    int importDwgFile(const C_string &target);
+    // Stores the current drawing as a drawing file under the path, part number "NONE_NR": 0 when
+    // stored, 1 when another program holds the file or the write failed (the old file stays).
+    int storeNative(const C_string &path);
+
     // 1: names and folders are asked through the file selector; 0: through the input line.
     int getUseFileSelector() const { return useFileSelector; }
     // Set while a save writes under the quick-save name.
@@ -137,6 +164,8 @@ private:
     static constexpr int goOn = -1;
     int askFileName(int dialog, int kind, int message, C_string &name);
     bool askDrawingName(const C_string &target, C_string &name) const;
+    // The selector's answer, its folder taken over; exit code 0 when it was cancelled.
+    C_selector_answer askSelector(int dialog, short fileKind);
     // Starts the idle command again, as a cancelled selection does; answers the controller.
     int restart();
     // The front-ends of the folder commands: ask for the name or folder, then run the operation.
@@ -159,6 +188,13 @@ private:
     // Command 79: the base folder from a keyword or a folder, then the module changes to it.
     int setBaseFolderByKeyword(const char *text);
 
+    int saveBeforeBatch();
+    int enterBatchFolders(T_batch which, C_string &listed);
+    int convertBatchFolder(T_batch which, const C_string &folder);
+    int convertListedFile(T_batch which, const C_string &file);
+    int storeUnder(const C_string &listed, const std::string &name);
+    int showBatchFailures() const;
+
     int useFileSelector = 1;
     int quickSaveMarked = 0;
     // 1: inserted elements keep their layers (insert layer mode 208); 0: they go to the write
@@ -168,6 +204,9 @@ private:
     C_point exportReference;
     C_box exportArea;
     C_paste_group pasteGroup;
+    // What the last batch run did, and whether the command line started it.
+    C_batch_report batchReport;
+    bool commandLineConversion = false;
 };
 
 // The one instance while the controller holds it; null before and after.

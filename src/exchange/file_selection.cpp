@@ -212,6 +212,26 @@ short fileKindByOutputMode(short defaultKind, bool withRaster)
 // the whole file afterwards, and the delete dialog names a file that is about to go.
 int C_filecommands::selectFile(int dialog, short fileKind)
 {
+    const C_selector_answer answer = askSelector(dialog, fileKind);
+    if (answer.exitCode != 1)
+        return 0;
+    // The export-area save (105) answers as the save dialog does.
+    const int answered = dialog == 105 ? 51 : dialog;
+    if (C_string *target = fileTarget(answered))
+        *target = answer.file;
+    if (answered == 51)
+        takeHeaderOf(answer.file);
+    return 1;
+}
+
+// The folder dialogs answer a folder alone: the folder counts as the answer.
+bool C_filecommands::selectFolder(int dialog)
+{
+    return askSelector(dialog, 3).exitCode != 0;
+}
+
+C_selector_answer C_filecommands::askSelector(int dialog, short fileKind)
+{
     C_file_folders &folders = fileFolders();
     if (!asksAuxFile(dialog) && !asksFolderOnly(dialog) && dialog != 105)
         restart();
@@ -228,7 +248,7 @@ int C_filecommands::selectFile(int dialog, short fileKind)
         installed ? installed->select(selectorMode(dialog), start, fileKind, actsOnFolder(dialog))
                   : C_selector_answer();
     if (answer.exitCode == 0 || answer.folder.length() == 0)
-        return 0;
+        return {};
     if (!keepsWorkingFolder(dialog)) {
         const C_string folder = expandPath(answer.folder.c_str());
         folders.chosenFolder = folder;
@@ -236,13 +256,7 @@ int C_filecommands::selectFile(int dialog, short fileKind)
         if (dialog == 57)
             folders.baseFolder = folder;
     }
-    if (answer.exitCode != 1)
-        return 0;
-    if (C_string *target = fileTarget(dialog))
-        *target = answer.file;
-    if (dialog == 51)
-        takeHeaderOf(answer.file);
-    return 1;
+    return answer;
 }
 
 int C_filecommands::openDrawing(char fromText)

@@ -38,12 +38,6 @@ constexpr int plotBackupFolderNotMade = 7238;
 
 namespace fs = std::filesystem;
 
-bool isFolder(const C_string &path)
-{
-    std::error_code error;
-    return fs::is_directory(path.c_str(), error);
-}
-
 // Asks "<path>:\n<question>" with "no" as the default button.
 bool confirmedForPath(const C_string &path, int question)
 {

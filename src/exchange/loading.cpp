@@ -247,6 +247,11 @@ void registerConverter(const char *name, T_converter converter)
         converters.erase(name);
 }
 
+bool hasConverter(const char *name)
+{
+    return converters.contains(name);
+}
+
 int C_filecommands::readDrawing(char type)
 {
     C_database *database = currentDatabase();

@@ -13,3 +13,4 @@ using T_converter = std::function<int(const C_string &source, const C_string &ta
 // The converters by name ("dxfin", "igesin", "morvalin", "stones", "kopfin", "datatrans"); a
 // converter that is not registered is not available in this build. Null removes one.
 void registerConverter(const char *name, T_converter converter);
+bool hasConverter(const char *name);

@@ -65,10 +65,7 @@ C_string resolvedPath(const C_string &name)
 // The name with ".kvd" or ".KVD" cut off its end, while the automatic extension is on.
 std::string withoutDrawingExtension(const C_string &name)
 {
-    std::string text = name.c_str();
-    if (settings().getAutoExtension() && (text.ends_with(".kvd") || text.ends_with(".KVD")))
-        text.resize(text.size() - 4);
-    return text;
+    return settings().getAutoExtension() ? drawingStem(name.c_str()) : name.c_str();
 }
 
 bool confirmOverwrite(const C_string &target)
@@ -352,6 +349,25 @@ int C_filecommands::writeDrawing()
     takeOverName(quick ? names.quickSaveName : names.drawingPath, full, header.getName());
     quickSaveMarked = 0;
     return status;
+}
+
+// The batch runs store each drawing they read under a name of their own, in the output mode
+// they hold (drawing files), without the questions of a save and without taking the name over.
+int C_filecommands::storeNative(const C_string &path)
+{
+    C_database *database = currentDatabase();
+    if (!database)
+        return 1;
+    if (lockedByOthers(resolvedPath(path))) {
+        C_message(messageWriteFailed).show();
+        return 1;
+    }
+    database->getHeader().setPartNumber("NONE_NR");
+    if (writeDrawingFile(path.c_str(), settings().getOutputMode(), 1, 0) != T_save_result::saved) {
+        C_message(messageWriteFailed).show();
+        return 1;
+    }
+    return 0;
 }
 
 // ---- the native file with the dated header block ----

@@ -99,3 +99,9 @@ bool isReadOnlyFile(const C_string &path)
     return !error && pathExists(path) &&
            ((permissions & writable) == perms::none || access(path.c_str(), W_OK) != 0);
 }
+
+bool isFolder(const C_string &path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path.c_str(), error);
+}

@@ -30,3 +30,5 @@ bool pathExists(const C_string &path);
 // True for an existing file without any write permission, or one this process may not write:
 // the user's way of keeping a file as it is, whoever runs the program.
 bool isReadOnlyFile(const C_string &path);
+// True when a folder of that name exists.
+bool isFolder(const C_string &path);

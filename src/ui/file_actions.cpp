@@ -3,6 +3,7 @@
 #include "controller/function_table.h"
 #include "database/drawing_file.h"
 #include "exchange/file_commands.h"
+#include "settings/cp1252.h"
 
 #include <cstdio>
 
@@ -23,14 +24,19 @@ int C_file_actions::openDrawing(const C_string &path)
     return files->getContext()->call(13, 16, path.c_str());
 }
 
-bool C_file_actions::convertFolder(T_conversion conversion, const C_string &folder)
+bool C_file_actions::convertFolder(T_batch conversion, const C_string &folder)
 {
-    const char *kind = conversion == T_conversion::pdf ? "PDF" : "TIFF";
-    std::fprintf(stderr,
-                 "Tolvix: die Umwandlung nach %s ist in dieser Version noch nicht verfuegbar; "
-                 "'%s' wurde nicht umgewandelt.\n",
-                 kind, folder.c_str());
-    return false;
+    C_filecommands *files = fileCommands();
+    if (!files) {
+        std::fprintf(stderr, "tolvix: ohne Dateibefehle kann '%s' nicht umgewandelt werden.\n",
+                     folder.c_str());
+        return false;
+    }
+    const C_batch_report &report = files->convertFolderFromCommandLine(conversion, folder);
+    for (const auto &[path, result] : report.failed)
+        std::fprintf(stderr, "tolvix: %s: %s\n", path.c_str(),
+                     fromCp1252(batchFailureText(result)).toUtf8().constData());
+    return report.failed.empty();
 }
 
 void C_file_actions::autosave()

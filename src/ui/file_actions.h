@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/batch_conversion.h"
 #include "foundation/strings.h"
 
 // What the shell asks of the file-commands module: open the drawing named on the command line,
@@ -8,20 +9,15 @@
 class C_file_actions
 {
 public:
-    enum class T_conversion
-    {
-        pdf,
-        tiff
-    };
-
     virtual ~C_file_actions() = default;
 
     // Opens the drawing through the file commands: 0, or the message shown (1093 without
     // them).
     virtual int openDrawing(const C_string &path);
-    // Converts every drawing of the folder: true when all of it was done. Without the module a
-    // conversion is not available: it says so on standard error and answers false.
-    virtual bool convertFolder(T_conversion conversion, const C_string &folder);
+    // Converts every drawing below the folder into it, as the command line asks: true when all
+    // of them were converted. Each file that was not is named on standard error with the reason;
+    // without the file commands nothing is converted, which is said there too.
+    virtual bool convertFolder(T_batch conversion, const C_string &folder);
     // Writes the autosave file of the current drawing through the file commands; without them
     // nothing is written.
     virtual void autosave();

@@ -22,6 +22,7 @@
 #include "ui/prompt_box.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -62,12 +64,6 @@ C_string pathFrom(const std::vector<std::string> &words, size_t first)
     return C_string(path.substr(0, path.find('"')).c_str());
 }
 
-bool folderExists(const C_string &folder)
-{
-    std::error_code error;
-    return std::filesystem::is_directory(folder.c_str(), error);
-}
-
 std::vector<std::string> commandLineWords(int argc, char **argv)
 {
     return std::vector<std::string>(argv, argv + argc);
@@ -90,26 +86,67 @@ void showStatusFields(C_mainframe &frame)
     frame.angleField().setText(angleFieldText(s.getAngleUnit()).c_str());
 }
 
-// The start mode's action before the window is shown: open the drawing, or convert the folder
-// and end. Answers -1 to go on, else the exit code.
+// The start mode's action before the window is shown: open the drawing. Answers -1 to go on.
 int performStartMode(const C_start_request &request)
 {
-    switch (request.mode) {
-    case startWithDrawing:
+    if (request.mode == startWithDrawing)
         fileActions().openDrawing(request.drawingPath);
-        return -1;
-    case startPdfConversion:
-        return fileActions().convertFolder(C_file_actions::T_conversion::pdf, request.batchFolder)
-                   ? 0
-                   : 1;
-    case startTiffConversion:
-        return fileActions().convertFolder(C_file_actions::T_conversion::tiff,
-                                           request.batchFolder)
-                   ? 0
-                   : 1;
-    default:
-        return -1;
+    return -1;
+}
+
+bool isConversion(T_start_mode mode)
+{
+    return mode == startPdfConversion || mode == startTiffConversion;
+}
+
+// A window can be had when Qt is told which platform to use or a display is named.
+bool displayAvailable()
+{
+    return environmentValue("QT_QPA_PLATFORM") || environmentValue("DISPLAY") ||
+           environmentValue("WAYLAND_DISPLAY");
+}
+
+// A conversion asked for on the command line runs without a window: the settings, a drawing and
+// the controller with its file commands, and the rescue of the fatal signals. Nothing waits for
+// a user: no question is asked and the messages go to standard error. Answers the exit code: 0
+// when every drawing was converted, else 1.
+int convertFromCommandLine(const C_start_request &request)
+{
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::absolute(request.batchFolder.c_str(), error);
+    state.batch = 1;
+    state.batchFolder = folder.c_str();
+    state.currentFolder = state.batchFolder;
+    initUserFolder();
+    tempFolder();
+    settings().readFile();
+    setUpExternalPrograms();
+    replaceCurrentDatabase();
+    bool converted = false;
+    {
+        const C_function_table controller;
+        installFatalSignalHandlers();
+        converted = fileActions().convertFolder(
+            request.mode == startPdfConversion ? T_batch::pdf : T_batch::tiff, state.batchFolder);
     }
+    dropCurrentDatabase();
+    return converted ? 0 : 1;
+}
+
+int runRequest(const C_start_request &request)
+{
+    state.drawingPath = request.drawingPath;
+    state.batchFolder = request.batchFolder;
+    int code = 0;
+    if (isConversion(request.mode)) {
+        code = convertFromCommandLine(request);
+    } else {
+        C_program program(request);
+        code = program.run();
+    }
+    settings().writeFileAtExit();
+    return code;
 }
 
 } // namespace
@@ -158,8 +195,7 @@ int C_program::start()
     buildWindow();
     buildDrawing();
     C_mainframe &frame = *window->getMainFrame();
-    if (!state.batch)
-        setShell(&frame.dialogShell());
+    setShell(&frame.dialogShell());
     if (controller->createIdleAutomaton(new C_point_input) != 0)
         return 1;
     currentDatabase()->redrawAll(mainDisplay());
@@ -232,24 +268,27 @@ C_string angleFieldText(int angleUnit)
 
 int runProgram(const std::vector<std::string> &words)
 {
-    const C_start_request request = parseStartMode(words, folderExists);
-    state.drawingPath = request.drawingPath;
-    state.batchFolder = request.batchFolder;
-    // A conversion runs without a user; a missing folder leaves an ordinary interactive start.
-    if (request.mode == startPdfConversion || request.mode == startTiffConversion) {
-        state.batch = 1;
-        state.currentFolder = request.batchFolder;
-    }
-    C_program program(request);
-    const int code = program.run();
-    settings().writeFileAtExit();
-    return code;
+    return runRequest(parseStartMode(words, isFolder));
 }
 
 int runProgram(int argc, char **argv)
 {
+    const C_start_request request = parseStartMode(commandLineWords(argc, argv), isFolder);
+    if (isConversion(request.mode)) {
+        QCoreApplication application(argc, argv);
+        std::setlocale(LC_NUMERIC, "C");
+        return runRequest(request);
+    }
+    // Without a display the window of an ordinary start cannot open: the folder was meant to be
+    // converted, so say what is wrong and end.
+    if (request.mode == startMissingBatchFolder && !displayAvailable()) {
+        std::fprintf(stderr,
+                     "tolvix: der Ordner '%s' existiert nicht; es wurde nichts umgewandelt.\n",
+                     request.batchFolder.c_str());
+        return 1;
+    }
     QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     installQtTranslation(application);
-    return runProgram(commandLineWords(argc, argv));
+    return runRequest(request);
 }

@@ -381,14 +381,18 @@ TEST_F(ProgramRunTest, OpensTheDrawingNamedOnTheCommandLine)
     EXPECT_EQ(elements, 2);
 }
 
-TEST_F(ProgramRunTest, ABatchConversionThatIsNotAvailableEndsWithAFailure)
+TEST_F(ProgramRunTest, ABatchConversionThatFailsForADrawingEndsWithAFailure)
 {
+    const std::filesystem::path folder = root / "drawings";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "damaged.kvd") << "Tolvix Drawing 9\n";
     testing::internal::CaptureStderr();
-    const int code = runProgram({"tolvix", "-pdf_convert", root.string()});
+    const int code = runProgram({"tolvix", "-pdf_convert", folder.string()});
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(code, 0);
-    EXPECT_NE(said.find("PDF"), std::string::npos) << said;
+    EXPECT_NE(said.find("damaged.kvd"), std::string::npos) << said;
     EXPECT_EQ(startState().batch, 1);
+    EXPECT_EQ(mainWindow(), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "settings/settings.h"
 #include "support/child_process.h"
+#include "support/drawing_files.h"
 #include "support/environment_guard.h"
 #include "support/temp_installation.h"
 #include "ui/main_frame.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -213,6 +215,62 @@ TEST_F(StartedProgram, ATerminationWhileTheStartMessageIsShownEndsTheProgram)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(program, SIGTERM);
     EXPECT_EQ(exitCodeWithin(program, std::chrono::seconds(20)), 1);
+}
+
+// The command line's conversion, run as the user runs it from a terminal without a display.
+class CommandLineConversion : public TempInstallation
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        setenv("TOLVIX", TOLVIX_TEST_SOURCE_DIR, 1);
+        folder = root / "drawings";
+        std::filesystem::create_directories(folder / "sub");
+        std::ofstream(folder / "notes.txt") << "no drawing\n";
+    }
+
+    // The exit code of "tolvix -pdf_convert <folder>"; said receives its standard error.
+    int convert(const std::filesystem::path &converted, std::string &said)
+    {
+        const std::filesystem::path errors = root / "errors.txt";
+        const pid_t program = startProgram(
+            {"sh", "-c",
+             "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= \"$0\" -pdf_convert \"$1\" "
+             "2>\"$2\"",
+             TOLVIX_PROGRAM, converted.string(), errors.string()});
+        const int code = exitCodeWithin(program, std::chrono::seconds(60));
+        said = fileText(errors);
+        return code;
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(CommandLineConversion, NamesEachDamagedDrawingOnStandardErrorAndFails)
+{
+    // Drawings cut short after their title line.
+    std::ofstream(folder / "damaged.kvd") << "Tolvix Drawing 9\n";
+    std::ofstream(folder / "sub" / "cut.kvd") << "Tolvix Drawing 9\nV 5.0\n";
+    std::string said;
+    EXPECT_EQ(convert(folder, said), 1);
+    EXPECT_NE(said.find((folder / "damaged.kvd").string() + ": "), std::string::npos) << said;
+    EXPECT_NE(said.find((folder / "sub" / "cut.kvd").string() + ": "), std::string::npos) << said;
+    EXPECT_EQ(said.find("notes.txt"), std::string::npos) << said;
+}
+
+TEST_F(CommandLineConversion, AFolderWithoutDrawingsEndsWithSuccess)
+{
+    std::string said;
+    EXPECT_EQ(convert(folder, said), 0);
+    EXPECT_EQ(said, "");
+}
+
+TEST_F(CommandLineConversion, AMissingFolderIsNamedAndFails)
+{
+    std::string said;
+    EXPECT_EQ(convert(root / "gone", said), 1);
+    EXPECT_NE(said.find((root / "gone").string()), std::string::npos) << said;
 }
 
 } // namespace

@@ -1,0 +1,406 @@
+#include "exchange/batch_conversion.h"
+
+#include "controller/drawing_functions.h"
+#include "controller/function_table.h"
+#include "database/database.h"
+#include "database/drawing_file.h"
+#include "exchange/file_commands.h"
+#include "exchange/loading.h"
+#include "exchange/saving.h"
+#include "platform/folders.h"
+#include "settings/file_folders.h"
+#include "settings/messages.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr int messageListNotRead = 151;
+constexpr int messageSaveFirst = 1040;
+constexpr int messageTargetFolder = 1046;
+constexpr int messageChooseFolder = 1117;
+constexpr int messageChooseTarget = 1118;
+constexpr int messageNotConverted = 1461;
+constexpr int messageTargetExists = 1462;
+constexpr int messageTranslatorMissing = 1463;
+constexpr int resultFolderNotEntered = 4238;
+constexpr int resultTargetNotMade = 4050;
+constexpr int pdmInfoFunction = 135;
+constexpr int nativeMode = 1;
+constexpr int translatorMode = 9;
+constexpr int batchLoad = 3;
+// The failures the summary after an interactive run lists; it says how many there were.
+constexpr size_t listedFailures = 20;
+constexpr int goOn = -1;
+
+struct C_batch_member
+{
+    int startDialog;
+    int confirmMessage;
+    // The kinds with a target folder: its dialog and its setting; 0 and null for the kinds that
+    // write beside the listed files.
+    int targetDialog;
+    C_string (C_defaults::*targetSetting)() const;
+    // 3 reads without drawing; the re-save and symbol runs read as an opened drawing is read.
+    char loadType;
+    // The writer and the extension of what the kinds that export write for each drawing.
+    T_export format;
+    const char *extension;
+};
+
+const C_batch_member &memberOf(T_batch which)
+{
+    static const C_batch_member members[] = {
+        {72, 1053, 84, &C_defaults::getDxfConvertFolder, batchLoad, T_export::dxf, ".dxf"},
+        {80, 1150, 0, nullptr, batchLoad, T_export::dwgTranslator, ".dwg"},
+        {80, 1151, 0, nullptr, batchLoad, T_export::dwgTranslator, nullptr},
+        {89, 1175, 89, &C_defaults::getTifConvertFolder, batchLoad, T_export::tiff, ".tif"},
+        {96, 1202, 96, &C_defaults::getPdfConvertFolder, batchLoad, T_export::pdf, ".pdf"},
+        {98, 1203, 98, &C_defaults::getJpgConvertFolder, batchLoad, T_export::jpg, ".jpg"},
+        {113, 1304, 113, &C_defaults::getEpsConvertFolder, batchLoad, T_export::eps, ".eps"},
+        {102, 1248, 0, nullptr, 0, T_export::dxf, nullptr},
+        {115, 1316, 0, nullptr, 0, T_export::dxf, nullptr},
+    };
+    return members[static_cast<int>(which)];
+}
+
+bool endsWithOneOf(const std::string &path, std::initializer_list<const char *> endings)
+{
+    return std::any_of(endings.begin(), endings.end(),
+                       [&path](const char *ending) { return path.ends_with(ending); });
+}
+
+std::string cutFrom(const std::string &path, size_t length)
+{
+    return path.substr(0, path.size() - length);
+}
+
+// The path without its last ending when it is one of those given, else whole.
+std::string withoutEnding(const std::string &path, std::initializer_list<const char *> endings)
+{
+    for (const char *ending : endings)
+        if (path.ends_with(ending))
+            return cutFrom(path, std::char_traits<char>::length(ending));
+    return path;
+}
+
+// While a run lasts the drawings are read and written as drawing files and no message box
+// waits for a user; both come back on every way out.
+class C_batch_scope
+{
+public:
+    C_batch_scope() : outputMode(settings().getOutputMode()), showDialogs(C_message::showDialogs)
+    {
+        settings().setOutputMode(nativeMode);
+        C_message::showDialogs = 0;
+    }
+    ~C_batch_scope()
+    {
+        settings().setOutputMode(outputMode);
+        C_message::showDialogs = showDialogs;
+    }
+    C_batch_scope(const C_batch_scope &) = delete;
+    C_batch_scope &operator=(const C_batch_scope &) = delete;
+
+private:
+    int outputMode;
+    int16_t showDialogs;
+};
+
+// Enters the folder: false when it is none; absolute then holds its absolute path.
+bool enterExisting(const C_string &folder, C_string &absolute)
+{
+    const C_string expanded = expandPath(folder.c_str());
+    if (!isFolder(expanded))
+        return false;
+    absolute = enterFolder(expanded);
+    return true;
+}
+
+bool isImportSource(const std::string &path)
+{
+    return endsWithOneOf(path, {".dwg", ".DWG", ".dxf", ".DXF"});
+}
+
+} // namespace
+
+const char *batchFailureText(int result)
+{
+    const char *text = C_message(messageOfResult(result)).getText();
+    return text ? text : "";
+}
+
+std::string drawingStem(const std::string &path)
+{
+    return withoutEnding(path, {".kvd", ".KVD"});
+}
+
+std::string outputInFolder(const std::string &folder, const std::string &listed,
+                           const char *extension)
+{
+    const std::string stem = drawingStem(listed);
+    const size_t separator = lastSeparator(stem);
+    const std::string name = separator == std::string::npos ? stem : stem.substr(separator + 1);
+    return folder + "/" + name + extension;
+}
+
+std::string resavedName(const std::string &listed)
+{
+    if (!settings().getAutoExtension())
+        return listed;
+    if (endsWithOneOf(listed, {".sym", ".SYM", ".auto"}))
+        return "";
+    return drawingStem(listed) + ".kvd";
+}
+
+std::string symbolName(const std::string &listed)
+{
+    if (!settings().getAutoExtension())
+        return listed;
+    if (listed.ends_with(".auto"))
+        return "";
+    return withoutEnding(listed, {".kvd", ".KVD", ".sym", ".SYM"}) + ".sym";
+}
+
+std::string importedName(const std::string &listed)
+{
+    return isImportSource(listed) ? cutFrom(listed, 4) + ".kvd" : "";
+}
+
+bool listFolderFiles(const C_string &folder, std::vector<C_string> &files)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::recursive_directory_iterator entry(folder.c_str(),
+                                           fs::directory_options::skip_permission_denied, error);
+    if (error)
+        return false;
+    std::vector<std::string> paths;
+    for (; entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+        if (error)
+            return false;
+        if (entry->is_regular_file(error))
+            paths.push_back(entry->path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    files.clear();
+    for (const std::string &path : paths)
+        files.emplace_back(path.c_str());
+    return true;
+}
+
+// ---- the commands
+
+int C_filecommands::startBatchConversion(T_batch which)
+{
+    C_file_folders &folders = fileFolders();
+    folders.baseFolder = currentFolder();
+    folders.chosenFolder = folders.baseFolder;
+    folders.batchSourceFolder = C_string();
+    C_message(messageChooseFolder).showPrompt();
+    if (useFileSelector && !selectFolder(memberOf(which).startDialog))
+        return restart();
+    if (C_message(memberOf(which).confirmMessage).inputText(folders.chosenFolder) == 2)
+        return 0;
+    return batchConversion(which);
+}
+
+int C_filecommands::batchConversion(T_batch which)
+{
+    batchReport = C_batch_report();
+    if (const int saved = saveBeforeBatch(); saved != goOn)
+        return saved;
+    C_string listed;
+    if (const int entered = enterBatchFolders(which, listed); entered != goOn)
+        return entered;
+    return convertBatchFolder(which, listed);
+}
+
+const C_batch_report &C_filecommands::convertFolderFromCommandLine(T_batch which,
+                                                                    const C_string &folder)
+{
+    C_file_folders &folders = fileFolders();
+    folders.batchSourceFolder = folder;
+    folders.chosenFolder = folder;
+    commandLineConversion = true;
+    const int result = batchConversion(which);
+    commandLineConversion = false;
+    if (result > 1)
+        batchReport.failed.emplace_back(folder, result);
+    return batchReport;
+}
+
+// A run replaces the drawing: a changed one is saved first ("yes"), or the run does not take
+// place. It is never discarded without a word.
+int C_filecommands::saveBeforeBatch()
+{
+    const C_database *drawing = currentDatabase();
+    if (!drawing || !drawing->isModified())
+        return goOn;
+    if (!C_message(messageSaveFirst).askYesNoDefaultYes())
+        return 0;
+    const int saved = saveAs();
+    if (saved != 0 || (currentDatabase() && currentDatabase()->isModified()))
+        return saved;
+    return goOn;
+}
+
+// The kinds with a target folder list the source folder (asked for unless a run set it before)
+// and write into the target; the others list the chosen folder and write beside its files.
+int C_filecommands::enterBatchFolders(T_batch which, C_string &listed)
+{
+    const C_batch_member &member = memberOf(which);
+    C_file_folders &folders = fileFolders();
+    if (!member.targetSetting) {
+        if (!enterExisting(folders.chosenFolder, folders.chosenFolder))
+            return resultFolderNotEntered;
+        folders.baseFolder = folders.chosenFolder;
+        listed = folders.chosenFolder;
+        return goOn;
+    }
+    const C_string before = currentFolder();
+    if (folders.batchSourceFolder.length() == 0) {
+        if (!enterExisting(folders.chosenFolder, folders.batchSourceFolder))
+            return resultFolderNotEntered;
+        folders.chosenFolder = (settings().*member.targetSetting)();
+        C_message(messageChooseTarget).showPrompt();
+        if (useFileSelector && !selectFolder(member.targetDialog))
+            return restart();
+        if (C_message(messageTargetFolder).inputText(folders.chosenFolder) == 2)
+            return 0;
+    }
+    listed = folders.batchSourceFolder;
+    if (which == T_batch::dxf) {
+        // The DXF run makes its target folder and does not stay in it.
+        std::error_code error;
+        std::filesystem::create_directories(expandPath(folders.chosenFolder.c_str()).c_str(),
+                                            error);
+        if (!enterExisting(folders.chosenFolder, folders.chosenFolder))
+            return resultTargetNotMade;
+        enterFolder(before);
+        return goOn;
+    }
+    if (!enterExisting(folders.chosenFolder, folders.chosenFolder))
+        return resultFolderNotEntered;
+    folders.baseFolder = folders.chosenFolder;
+    return goOn;
+}
+
+int C_filecommands::convertBatchFolder(T_batch which, const C_string &folder)
+{
+    bool listedFolder = false;
+    {
+        const C_batch_scope scope;
+        D_new_drawing newDrawing(getContext());
+        std::vector<C_string> files;
+        listedFolder = listFolderFiles(folder, files);
+        for (const C_string &file : files) {
+            newDrawing.execute(0, nullptr);
+            const int result = convertListedFile(which, file);
+            if (result == 0)
+                ++batchReport.converted;
+            else if (result == goOn)
+                ++batchReport.skipped;
+            else
+                batchReport.failed.emplace_back(file, result);
+        }
+        newDrawing.execute(0, nullptr);
+    }
+    if (listedFolder)
+        return showBatchFailures();
+    batchReport.failed.emplace_back(folder, messageListNotRead);
+    C_message(messageListNotRead).show();
+    return 0;
+}
+
+// Answers 0 when the file was converted, goOn when it was left alone, else the failure.
+int C_filecommands::convertListedFile(T_batch which, const C_string &file)
+{
+    const C_batch_member &member = memberOf(which);
+    const std::string path = file.c_str();
+    fileFolders().drawingPath = file;
+    if (which == T_batch::dwgImport) {
+        const std::string target = importedName(path);
+        if (target.empty())
+            return goOn;
+        return pathExists(target.c_str()) ? messageTargetExists : importDwgFile(target.c_str());
+    }
+    if (!looksLikeDrawingFile(file.c_str()))
+        return goOn;
+    if (const int read = readDrawing(member.loadType))
+        return read;
+    switch (which) {
+    case T_batch::dwgExport:
+        return exportDwg((drawingStem(path) + member.extension).c_str());
+    case T_batch::resave:
+        return storeUnder(file, resavedName(path));
+    case T_batch::symbols:
+        return storeUnder(file, symbolName(path));
+    default:
+        // The command line's PDF takes the title block from the drawing's information file.
+        if (which == T_batch::pdf && commandLineConversion && getContext())
+            getContext()->call(pdmInfoFunction, 0, "");
+        const std::string target =
+            outputInFolder(fileFolders().chosenFolder.c_str(), path, member.extension);
+        return runExport(member.format, target.c_str());
+    }
+}
+
+// The listed file goes once the drawing is stored under another name. A name taken by another
+// file is left alone, so that no drawing is lost by the run.
+int C_filecommands::storeUnder(const C_string &listed, const std::string &name)
+{
+    if (name.empty())
+        return goOn;
+    const bool renamed = !(listed == name.c_str());
+    if (renamed && pathExists(name.c_str()))
+        return messageTargetExists;
+    if (storeNative(name.c_str()) != 0)
+        return messageCannotWrite;
+    if (renamed) {
+        std::error_code error;
+        std::filesystem::remove(listed.c_str(), error);
+    }
+    return 0;
+}
+
+// An interactive run names the files it could not convert once it is over; the command line
+// reports them itself.
+int C_filecommands::showBatchFailures() const
+{
+    const auto &failed = batchReport.failed;
+    if (failed.empty() || commandLineConversion)
+        return 0;
+    std::string text;
+    for (size_t i = 0; i < failed.size() && i < listedFailures; ++i)
+        text += std::string("\n") + failed[i].first.c_str() + ": " +
+                batchFailureText(failed[i].second);
+    if (failed.size() > listedFailures)
+        text += "\n...";
+    const std::string count = " " + std::to_string(failed.size());
+    C_message(1, messageNotConverted, 2, count.c_str(), 2, text.c_str(), 0).showLong();
+    return 1;
+}
+
+int C_filecommands::exportDwg(const C_string &target)
+{
+    fileFolders().dxfExportPath = target;
+    return runExport(T_export::dwgTranslator, target);
+}
+
+int C_filecommands::importDwgFile(const C_string &target)
+{
+    if (!hasConverter("datatrans"))
+        return messageTranslatorMissing;
+    const int outputMode = settings().getOutputMode();
+    settings().setOutputMode(translatorMode);
+    const int read = readDrawing(batchLoad);
+    settings().setOutputMode(outputMode);
+    if (read != 0)
+        return read;
+    return storeNative(target) == 0 ? 0 : messageCannotWrite;
+}

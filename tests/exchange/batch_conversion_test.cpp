@@ -1,0 +1,352 @@
+#include "exchange/batch_conversion.h"
+
+#include "database/database.h"
+#include "database/drawing_file.h"
+#include "elements/element_classes.h"
+#include "elements/line.h"
+#include "exchange/file_commands.h"
+#include "exchange/loading.h"
+#include "exchange/lock_files.h"
+#include "exchange/saving.h"
+#include "settings/file_folders.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
+#include "support/drawing_files.h"
+#include "support/scripted_selector.h"
+#include "support/scripted_shell.h"
+#include "support/temp_installation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A drawing file of count lines.
+void writeDrawing(const fs::path &path, int count)
+{
+    C_database *current = currentDatabase();
+    {
+        C_database drawing;
+        setCurrentDatabase(&drawing);
+        for (int i = 0; i < count; ++i)
+            drawing.add(new CLINE(C_point(0, i), C_point(10, i)));
+        fs::create_directories(path.parent_path());
+        ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+        setCurrentDatabase(nullptr);
+    }
+    setCurrentDatabase(current);
+}
+
+// The folder "in": a.kvd (two lines), sub/b.KVD (one line), damaged.kvd (a drawing cut short in
+// its elements) and notes.txt (no drawing). The writers of PDF and TIFF are the test's: each
+// writes a small file and notes its target with the lines of the drawing it was given; a target
+// named in refused is not written and answers 60. Dialogs go to the script, the input line
+// takes the place of the file selector, and the file commands have no controller.
+class BatchConversionTest : public TempInstallation
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        in = root / "in";
+        out = root / "out";
+        writeLib("messages_qt", "93\tNICHT LESBAR\n94\tNICHT GESPEICHERT\n151\tNICHT GELISTET\n"
+                                "997\tNICHT VERFUEGBAR\n1040\tERST SPEICHERN\n"
+                                "1046\tZIELORDNER\n60\tNICHT GESCHRIEBEN\n1202\tPDF-ORDNER\n"
+                                "1461\tNICHT UMGEWANDELT:\n1462\tZIEL GIBT ES\n"
+                                "1463\tKEIN UEBERSETZER\n");
+        registerGeometricElements();
+        replaceCurrentDatabase();
+        commands.execute(49, "0");
+        settings().setAutoExtension(1);
+        writeDrawing(in / "a.kvd", 2);
+        writeDrawing(in / "sub" / "b.KVD", 1);
+        writeDrawing(in / "damaged.kvd", 3);
+        const std::string whole = fileText(in / "damaged.kvd");
+        std::ofstream(in / "damaged.kvd", std::ios::binary) << whole.substr(0, whole.size() - 20);
+        std::ofstream(in / "notes.txt") << "Tolvix notes\n";
+        for (T_export format : {T_export::pdf, T_export::tiff})
+            setExportWriter(format, [this](const C_string &target) { return write(target); });
+    }
+    void TearDown() override
+    {
+        for (T_export format : {T_export::pdf, T_export::tiff})
+            setExportWriter(format, {});
+        registerConverter("datatrans", nullptr);
+        dropCurrentDatabase();
+        TempInstallation::TearDown();
+    }
+
+    int write(const C_string &target)
+    {
+        const std::string path = target.c_str();
+        if (refused.contains(fs::path(path).filename().string()))
+            return 60;
+        written[path] = currentDatabase()->countElements() - 1;
+        std::ofstream(path) << "output";
+        return 0;
+    }
+    static std::vector<std::string> failedPaths(const C_batch_report &report)
+    {
+        std::vector<std::string> paths;
+        for (const auto &[path, result] : report.failed)
+            paths.push_back(std::string(path.c_str()) + " " + std::to_string(result));
+        return paths;
+    }
+    static bool drawingHasLines(const fs::path &path, int count)
+    {
+        C_database *current = currentDatabase();
+        C_database opened;
+        setCurrentDatabase(&opened);
+        const bool loaded = loadDrawing(path.c_str(), nullptr) == 0;
+        const int elements = opened.countElements() - 1;
+        setCurrentDatabase(current);
+        return loaded && elements == count;
+    }
+
+    fs::path in;
+    fs::path out;
+    std::map<std::string, int> written;
+    std::set<std::string> refused;
+    C_filecommands commands{nullptr};
+    C_scripted_shell shell;
+};
+
+TEST_F(BatchConversionTest, APdfRunConvertsEveryDrawingBelowTheFolderAndNamesTheDamagedOne)
+{
+    fs::create_directories(out);
+    fileFolders().chosenFolder = in.c_str();
+    shell.answer(out.string());
+    settings().setOutputMode(4);
+
+    EXPECT_EQ(commands.execute(96, ""), 1);
+
+    const std::map<std::string, int> expected = {{(out / "a.pdf").string(), 2},
+                                                 {(out / "b.pdf").string(), 1}};
+    EXPECT_EQ(written, expected);
+    const C_batch_report &report = commands.getBatchReport();
+    EXPECT_EQ(report.converted, 2);
+    EXPECT_EQ(report.skipped, 1);
+    EXPECT_EQ(failedPaths(report),
+              std::vector<std::string>{(in / "damaged.kvd").string() + " 1093"});
+    // The summary names the file and the reason once the message boxes are on again.
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0], "NICHT UMGEWANDELT: 1\n" + (in / "damaged.kvd").string() +
+                                     ": NICHT LESBAR");
+    EXPECT_EQ(settings().getOutputMode(), 4);
+    EXPECT_EQ(C_message::showDialogs, 1);
+    EXPECT_EQ(currentDatabase()->countElements(), 1);
+    EXPECT_EQ(fileFolders().batchSourceFolder, in.c_str());
+    EXPECT_EQ(fileFolders().chosenFolder, out.c_str());
+    EXPECT_EQ(fs::current_path(), out);
+}
+
+TEST_F(BatchConversionTest, TheCommandLineConvertsIntoTheFolderWithoutAQuestion)
+{
+    refused.insert("b.tif");
+
+    const C_batch_report &report = commands.convertFolderFromCommandLine(T_batch::tiff, in.c_str());
+
+    EXPECT_EQ(written, (std::map<std::string, int>{{(in / "a.tif").string(), 2}}));
+    EXPECT_EQ(failedPaths(report),
+              (std::vector<std::string>{(in / "damaged.kvd").string() + " 1093",
+                                        (in / "sub" / "b.KVD").string() + " 60"}));
+    EXPECT_EQ(std::string(batchFailureText(60)), "NICHT GESCHRIEBEN");
+    // The command line reports the files itself: no message box, no question.
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_TRUE(shell.questions.empty());
+}
+
+TEST_F(BatchConversionTest, KindsWithoutTheirWriterReportEveryDrawingAsNotAvailable)
+{
+    for (T_batch kind : {T_batch::dxf, T_batch::dwgExport, T_batch::jpg, T_batch::eps}) {
+        const C_batch_report &report = commands.convertFolderFromCommandLine(kind, in.c_str());
+        EXPECT_EQ(report.converted, 0);
+        EXPECT_EQ(failedPaths(report),
+                  (std::vector<std::string>{(in / "a.kvd").string() + " 1997",
+                                            (in / "damaged.kvd").string() + " 1093",
+                                            (in / "sub" / "b.KVD").string() + " 1997"}));
+    }
+    EXPECT_EQ(std::string(batchFailureText(1997)), "NICHT VERFUEGBAR");
+}
+
+TEST_F(BatchConversionTest, TheStartCommandTakesTheFoldersTheSelectorAnswers)
+{
+    commands.execute(49, "1");
+    fs::create_directories(out);
+    C_scripted_selector selector;
+    selector.chooseFolder(in.string());
+    shell.answer(in.string());
+    selector.chooseFolder(out.string());
+    shell.answer(out.string());
+
+    EXPECT_EQ(commands.execute(95, ""), 1);
+
+    EXPECT_EQ(written.size(), 2u);
+    EXPECT_TRUE(written.contains((out / "a.pdf").string()));
+    ASSERT_EQ(selector.requests.size(), 2u);
+    EXPECT_TRUE(selector.requests[0].foldersOnly);
+    EXPECT_EQ(selector.requests[1].kind, 3);
+    EXPECT_EQ(shell.questions, (std::vector<std::string>{"PDF-ORDNER: ", "ZIELORDNER: "}));
+}
+
+TEST_F(BatchConversionTest, AMissingFolderOrTargetConvertsNothing)
+{
+    fileFolders().chosenFolder = (root / "gone").c_str();
+    EXPECT_EQ(commands.execute(102, ""), 4238);
+    fileFolders().batchSourceFolder = in.c_str();
+    fileFolders().chosenFolder = (root / "gone").c_str();
+    EXPECT_EQ(commands.execute(96, ""), 4238);
+    EXPECT_TRUE(written.empty());
+    // The DXF run makes its target folder.
+    fileFolders().chosenFolder = out.c_str();
+    commands.execute(72, "");
+    EXPECT_TRUE(fs::is_directory(out));
+}
+
+// A changed drawing is never discarded by a run: it is saved first, or the run does not happen.
+TEST_F(BatchConversionTest, AChangedDrawingIsSavedBeforeTheRunOrTheRunDoesNotHappen)
+{
+    fileFolders().batchSourceFolder = in.c_str();
+    const auto changeDrawing = [] {
+        currentDatabase()->add(new CLINE(C_point(0, 0), C_point(1, 1)));
+        currentDatabase()->setModified(1);
+    };
+    changeDrawing();
+    fileFolders().chosenFolder = in.c_str();
+    shell.no();
+    EXPECT_EQ(commands.execute(96, ""), 0);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(currentDatabase()->countElements(), 2);
+
+    shell.yes();
+    shell.cancel();
+    EXPECT_EQ(commands.execute(96, ""), 0);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(currentDatabase()->countElements(), 2);
+
+    shell.yes();
+    shell.answer((root / "saved.kvd").string());
+    shell.answer("");
+    EXPECT_EQ(commands.execute(96, ""), 1);
+    EXPECT_TRUE(drawingHasLines(root / "saved.kvd", 1));
+    EXPECT_EQ(written.size(), 2u);
+    EXPECT_EQ(shell.yesNoDefaults, (std::vector<bool>{true, true, true}));
+}
+
+TEST(BatchNames, FollowTheListedPathAndTheAutomaticExtension)
+{
+    EXPECT_EQ(outputInFolder("/t", "/d/x.KVD", ".tif"), "/t/x.tif");
+    EXPECT_EQ(outputInFolder("/t", "/d/x.kvd.bak", ".tif"), "/t/x.kvd.bak.tif");
+    EXPECT_EQ(drawingStem("/d/x"), "/d/x");
+    EXPECT_EQ(importedName("/d/plan.DXF"), "/d/plan.kvd");
+    EXPECT_EQ(importedName("/d/plan.dwg"), "/d/plan.kvd");
+    EXPECT_EQ(importedName("/d/plan.kvd"), "");
+
+    struct C_case
+    {
+        const char *listed;
+        int autoExtension;
+        const char *resaved;
+        const char *symbol;
+    };
+    const C_case cases[] = {
+        {"a", 1, "a.kvd", "a.sym"},       {"a.kvd", 1, "a.kvd", "a.sym"},
+        {"a.KVD", 1, "a.kvd", "a.sym"},   {"a.sym", 1, "", "a.sym"},
+        {"a.SYM", 1, "", "a.sym"},        {"a.auto", 1, "", ""},
+        {"a.old", 1, "a.old.kvd", "a.old.sym"}, {"a", 0, "a", "a"},
+        {"a.kvd", 0, "a.kvd", "a.kvd"},   {"a.auto", 0, "a.auto", "a.auto"},
+    };
+    for (const C_case &c : cases) {
+        settings().setAutoExtension(c.autoExtension);
+        EXPECT_EQ(resavedName(c.listed), c.resaved) << c.listed << " " << c.autoExtension;
+        EXPECT_EQ(symbolName(c.listed), c.symbol) << c.listed << " " << c.autoExtension;
+    }
+    settings().setAutoExtension(0);
+}
+
+// A re-save deletes the listed file only once the drawing is stored under its new name, and
+// never stores over another file.
+TEST_F(BatchConversionTest, AResaveRenamesOnlyAfterAStoreAndNeverOverAnotherFile)
+{
+    const fs::path folder = root / "re";
+    writeDrawing(folder / "a", 1);
+    writeDrawing(folder / "c.sym", 2);
+    writeDrawing(folder / "e", 1);
+    writeDrawing(folder / "e.kvd", 3);
+    writeDrawing(folder / "f", 2);
+    writeLockFile((folder / "f.kvd.$$$").c_str());
+    const std::string symbolBytes = fileText(folder / "c.sym");
+    fileFolders().chosenFolder = folder.c_str();
+
+    EXPECT_EQ(commands.execute(102, ""), 1);
+
+    EXPECT_FALSE(fs::exists(folder / "a"));
+    EXPECT_TRUE(drawingHasLines(folder / "a.kvd", 1));
+    EXPECT_EQ(fileText(folder / "c.sym"), symbolBytes);
+    EXPECT_TRUE(drawingHasLines(folder / "e", 1));
+    EXPECT_TRUE(drawingHasLines(folder / "e.kvd", 3));
+    EXPECT_TRUE(drawingHasLines(folder / "f", 2));
+    EXPECT_FALSE(fs::exists(folder / "f.kvd"));
+    EXPECT_EQ(failedPaths(commands.getBatchReport()),
+              (std::vector<std::string>{(folder / "e").string() + " 1462",
+                                        (folder / "f").string() + " 1094"}));
+    // a.kvd is a new file and e.kvd was stored in place.
+    EXPECT_EQ(commands.getBatchReport().converted, 2);
+    EXPECT_EQ(commands.getBatchReport().skipped, 2);
+}
+
+TEST_F(BatchConversionTest, ASymbolRunStoresDrawingsAsSymbolsAndKeepsSymbols)
+{
+    const fs::path folder = root / "sym";
+    writeDrawing(folder / "g.kvd", 2);
+    writeDrawing(folder / "h.sym", 1);
+    fileFolders().chosenFolder = folder.c_str();
+
+    EXPECT_EQ(commands.execute(115, ""), 0);
+
+    EXPECT_FALSE(fs::exists(folder / "g.kvd"));
+    EXPECT_TRUE(drawingHasLines(folder / "g.sym", 2));
+    EXPECT_TRUE(drawingHasLines(folder / "h.sym", 1));
+    EXPECT_EQ(commands.getBatchReport().converted, 2);
+}
+
+TEST_F(BatchConversionTest, ADwgImportConvertsDwgAndDxfFilesThroughTheTranslator)
+{
+    const fs::path folder = root / "dwg";
+    fs::create_directories(folder);
+    std::ofstream(folder / "plan.DXF") << "0\nEOF\n";
+    std::ofstream(folder / "old.dwg") << "AC1015";
+    writeDrawing(folder / "old.kvd", 3);
+    std::ofstream(folder / "readme.txt") << "text";
+    fileFolders().chosenFolder = folder.c_str();
+
+    EXPECT_EQ(commands.execute(82, ""), 1);
+    EXPECT_EQ(failedPaths(commands.getBatchReport()),
+              (std::vector<std::string>{(folder / "old.dwg").string() + " 1462",
+                                        (folder / "plan.DXF").string() + " 1463"}));
+
+    // The translator makes a drawing of one line of every file.
+    const fs::path line = root / "line.kvd";
+    writeDrawing(line, 1);
+    registerConverter("datatrans", [line](const C_string &, const C_string &target) {
+        fs::copy_file(line, target.c_str(), fs::copy_options::overwrite_existing);
+        return 0;
+    });
+    EXPECT_EQ(commands.execute(82, ""), 1);
+    EXPECT_TRUE(drawingHasLines(folder / "plan.kvd", 1));
+    EXPECT_TRUE(drawingHasLines(folder / "old.kvd", 3));
+    EXPECT_TRUE(fs::exists(folder / "plan.DXF"));
+    EXPECT_EQ(commands.getBatchReport().skipped, 2);
+}
+
+} // namespace
