@@ -29,6 +29,7 @@ constexpr int firstVersionOfTitleHeader = 400;
 constexpr int messageConverterMissing = 49;
 constexpr int messageLockedByOther = 1159;
 constexpr int messageWriteProtected = 1301;
+constexpr char batchLoad = 3;
 
 std::map<std::string, T_converter> converters;
 
@@ -157,31 +158,37 @@ void insertAsGroup(C_database &database, C_instream &in, int version)
     }
 }
 
-void replaceDrawing(C_database &database, C_instream &in, char type)
+int replaceDrawing(C_database &database, C_instream &in, char type)
 {
     applyHeaderToSettings(database.getHeader());
-    retrieveLayers(settings().getLayerTable(), in);
-    database.retrieve(in, type == 3 ? nullptr : mainDisplay());
+    if (!retrieveLayers(settings().getLayerTable(), in))
+        return messageLayersDamaged;
+    const int complete = database.retrieve(in, type == batchLoad ? nullptr : mainDisplay());
     database.setModified(0);
+    return complete == 1 ? 0 : messageCannotRead;
 }
 
-// Reads a file that passed the trial read into the drawing.
-void apply(C_database &database, const C_string &file, bool insert, char type)
+// Reads the file into the drawing: 0, or the failure of a file that did not pass a trial read.
+int apply(C_database &database, const C_string &file, bool insert, char type)
 {
     int status = 0;
     C_instream in(file.c_str(), status);
     C_drawing_header header;
     const int version = (insert ? header : database.getHeader()).retrieve(in, 1);
+    if (status != 0 || version < firstVersionOfTitleHeader)
+        return messageCannotRead;
     C_defaults &defaults = settings();
     const int dimensionsToRoot = defaults.getDimensionsToRoot();
     defaults.setDimensionsToRoot(0);
+    int result = 0;
     if (insert) {
         retrieveLayers(defaults.getLayerTable(), in);
         insertAsGroup(database, in, version);
     } else {
-        replaceDrawing(database, in, type);
+        result = replaceDrawing(database, in, type);
     }
     defaults.setDimensionsToRoot(dimensionsToRoot);
+    return result;
 }
 
 void removeOwnLock()
@@ -267,11 +274,17 @@ int C_filecommands::readDrawing(char type)
             return result;
         file = converted.path;
     }
-    int version = 0;
-    if (const int result = trialRead(file, version))
-        return result;
+    // A batch load replaces a drawing that the batch throws away when the read fails, so it
+    // reads the file once; any other load tries the file first, so that a failure leaves the
+    // drawing as it was.
+    if (type != batchLoad || insert) {
+        int version = 0;
+        if (const int result = trialRead(file, version))
+            return result;
+    }
     const C_string suffix = insert || converted.path.length() > 0 ? C_string("") : protect(file);
-    apply(*database, file, insert, type);
+    if (const int result = apply(*database, file, insert, type))
+        return result;
     if (!insert)
         showTitle(titleName, suffix);
     takeNames(*database, insert);
