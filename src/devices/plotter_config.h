@@ -1,0 +1,42 @@
+#pragma once
+
+#include "foundation/strings.h"
+
+// The numbered plotters and hardcopy devices of the library file "config": a text file whose
+// lines are a key ("Pplotter<n>" or "Phardcopy<n>"), a value and anything further, separated by
+// blanks or tabs. The file is read anew on every request, so an edit takes effect on the next
+// plot. The user's copy ("~lib/config") hides the administrator's and the installation's
+// completely: a key missing there is not looked for further on.
+class C_plotter_config
+{
+public:
+    // The value of "Pplotter<number>": the plot type of the plotter; empty when the file or the
+    // key is missing or the line has no value. The first line of the key counts.
+    static C_string getPlotterConfig(short number);
+    // The value of "Phardcopy<number>", likewise.
+    static C_string getHardcopyConfig(short number);
+};
+
+// What a plot type ("H2", "Hf", "B", "BG", "b", "h", "CGM" ...) stands for. Only its first
+// letters count, compared case-sensitively; a type of one character keeps that character as the
+// extension, an empty one keeps nothing.
+struct C_plot_type
+{
+    enum T_device
+    {
+        none,
+        benPlotter,     // "B"
+        benPlotterPl,   // "b"
+        hpgl2Plotter,   // "H"
+        hpglPlotter,    // "h"
+    };
+    T_device device = none;
+    // The extension of the plot file: "BG", "H2", "Hf", "Hr", "HR", "CGM" or the first letter.
+    C_string extension;
+    // The HP-GL/2 text variant: 1 after "Hf", 2 after "Hr", 3 after "HR", else 0.
+    int variant = 0;
+    // "H2" writes in the HP-GL/2 mode.
+    bool hpgl2 = false;
+};
+
+C_plot_type plotTypeOf(const C_string &plotType);
