@@ -1,5 +1,8 @@
 #include "devices/plotter_config.h"
 
+#include "devices/ben_plotter.h"
+#include "devices/hpgl2_plotter.h"
+#include "devices/hpgl_plotter.h"
 #include "foundation/streams.h"
 #include "settings/paths.h"
 
@@ -84,4 +87,28 @@ C_plot_type plotTypeOf(const C_string &plotType)
         break;
     }
     return type;
+}
+
+std::unique_ptr<C_display> makePlotDevice(const C_string &plotType, C_plot_params params,
+                                          C_string &extension)
+{
+    const C_plot_type type = plotTypeOf(plotType);
+    extension = type.extension;
+    if (params.status)
+        *params.status = type.variant;
+    switch (type.device) {
+    case C_plot_type::benPlotter:
+        return std::make_unique<C_benplotter>(params);
+    case C_plot_type::benPlotterPl:
+        return std::make_unique<C_benplotter_pl>(params);
+    case C_plot_type::hpgl2Plotter:
+        if (type.hpgl2)
+            setHpgl2Mode(1);
+        return std::make_unique<C_hpgl2plotter>(params);
+    case C_plot_type::hpglPlotter:
+        return std::make_unique<C_hpglplotter>(params);
+    case C_plot_type::none:
+        break;
+    }
+    return nullptr;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "devices/plot_device.h"
 #include "foundation/strings.h"
+
+#include <memory>
 
 // The numbered plotters and hardcopy devices of the library file "config": a text file whose
 // lines are a key ("Pplotter<n>" or "Phardcopy<n>"), a value and anything further, separated by
@@ -40,3 +43,10 @@ struct C_plot_type
 };
 
 C_plot_type plotTypeOf(const C_string &plotType);
+
+// The device of a plot type, writing the file of the record: the pen plotters for "B" and "b",
+// the HP-GL/2 plotter for "H" (with its text variant in *params.status, and for "H2" in the
+// HP-GL/2 mode, which the device clears when it goes) and the HP-GL plotter for "h"; null for a
+// type without a device. extension receives the type's kept extension.
+std::unique_ptr<C_display> makePlotDevice(const C_string &plotType, C_plot_params params,
+                                          C_string &extension);

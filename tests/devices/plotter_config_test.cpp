@@ -1,5 +1,10 @@
 #include "devices/plotter_config.h"
 
+#include "devices/ben_plotter.h"
+#include "devices/hpgl2_plotter.h"
+#include "devices/hpgl_plotter.h"
+#include "support/drawing_files.h"
+
 #include "support/temp_installation.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +100,81 @@ TEST(PlotTypeTest, TheFirstLettersChooseTheDeviceTheExtensionAndTheVariant)
         EXPECT_EQ(type.variant, c.variant) << c.type;
         EXPECT_EQ(type.hpgl2, c.hpgl2) << c.type;
     }
+}
+
+class PlotDeviceFactoryTest : public TempInstallation
+{
+protected:
+    void TearDown() override
+    {
+        setHpgl2Mode(0);
+        TempInstallation::TearDown();
+    }
+
+    // The device of the type writing "plot.<extension>"; status holds what it left.
+    std::unique_ptr<C_display> make(const char *type, C_string &extension)
+    {
+        C_plot_params params;
+        params.window = C_box(0, 0, 100, 50);
+        params.status = &status;
+        status = -1;
+        file = (root / "plot").string() + "." + plotTypeOf(type).extension.c_str();
+        params.fileName = file.c_str();
+        return makePlotDevice(type, params, extension);
+    }
+
+    int status = -1;
+    std::string file;
+};
+
+template <typename Device>
+bool is(const std::unique_ptr<C_display> &device)
+{
+    return dynamic_cast<Device *>(device.get()) != nullptr;
+}
+
+TEST_F(PlotDeviceFactoryTest, ThePlotTypeChoosesTheDeviceAndItsExtension)
+{
+    struct Case
+    {
+        const char *type;
+        const char *extension;
+        bool (*isDevice)(const std::unique_ptr<C_display> &);
+        short hpgl2;
+    };
+    const Case cases[] = {
+        {"H2", "H2", is<C_hpgl2plotter>, 1}, {"HR", "HR", is<C_hpgl2plotter>, 0},
+        {"Hf", "Hf", is<C_hpgl2plotter>, 0}, {"Hr", "Hr", is<C_hpgl2plotter>, 0},
+        {"B", "B", is<C_benplotter>, 0},     {"BG", "BG", is<C_benplotter>, 0},
+        {"b", "b", is<C_benplotter_pl>, 0},  {"h", "h", is<C_hpglplotter>, 0},
+    };
+    for (const Case &c : cases) {
+        C_string extension;
+        std::unique_ptr<C_display> device = make(c.type, extension);
+        EXPECT_TRUE(c.isDevice(device)) << c.type;
+        EXPECT_EQ(std::string(extension.c_str()), c.extension) << c.type;
+        EXPECT_EQ(hpgl2Mode(), c.hpgl2) << c.type;
+        EXPECT_EQ(status, 0) << c.type;
+        device.reset();
+        EXPECT_EQ(hpgl2Mode(), 0) << c.type << ": the device clears the mode when it goes";
+        EXPECT_TRUE(std::filesystem::exists(file)) << c.type;
+    }
+    for (const char *type : {"CGM", "X", ""}) {
+        C_string extension;
+        EXPECT_EQ(make(type, extension), nullptr) << type;
+        EXPECT_EQ(std::string(extension.c_str()), plotTypeOf(type).extension.c_str()) << type;
+        EXPECT_FALSE(std::filesystem::exists(file)) << type;
+    }
+}
+
+// Only the page-feed variant feeds a page right after the set-up.
+TEST_F(PlotDeviceFactoryTest, TheTextVariantReachesTheHpgl2Plotter)
+{
+    C_string extension;
+    make("Hf", extension).reset();
+    EXPECT_NE(fileText(file).find("PG;\n"), std::string::npos);
+    make("Hr", extension).reset();
+    EXPECT_EQ(fileText(file).find("PG;\n"), std::string::npos);
 }
 
 } // namespace
