@@ -5,6 +5,7 @@
 #include "controller/system_function_registry.h"
 #include "elements/element_classes.h"
 #include "exchange/file_commands.h"
+#include "exchange/plot_files.h"
 #include "platform/huge_pages.h"
 #include "ui/startup.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char **argv)
     registerControllerSystemFunctions();
     // The file commands, system function 13.
     registerFileCommands(systemFunctionRegistry());
+    // The plot file a save writes beside the drawing.
+    registerPlotFileWriter();
     // The commands that system function 20 starts by name.
     registerCommandCatalogue();
     return runProgram(argc, argv);

@@ -221,6 +221,12 @@ int C_filecommands::execute(int command, const char *text)
         return startReadLayerListing();
     case 93:
         return readLayerListing();
+    case 65:
+        return askPlotFolder();
+    case 66:
+        return plotFolder();
+    case 67:
+        return clearPlotTemp();
     case 105:
         return startSaveWithPreview();
     case 106:

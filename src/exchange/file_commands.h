@@ -159,6 +159,21 @@ public:
     int askPlotBackupFolder();
     int startFileBrowser();
 
+    // Plot files (plot_files.cpp). writePlotFile plots the drawing area into the target followed
+    // by a point and the plot type of the current plotter: 0, 174 when the plotter has no plot
+    // type or one without a device, 8060 when the file could not be opened.
+    int writePlotFile(const C_string &target);
+    // Asks for the folder of drawings to plot (the source), then runs plotFolder.
+    int askPlotFolder();
+    // Plots every drawing below the source folder into a plot file in the target folder (asked
+    // for when there is no source yet), named after the drawing with the plot type appended;
+    // files that do not load as drawings are skipped. A changed drawing is saved first, or the
+    // run does not start. Message boxes stay hidden during the run.
+    int plotFolder();
+    // Removes the folder "tmp_plot" of the plot folder (else of the user folder) with all it
+    // holds, after the question; a folder that is a symbolic link is left alone.
+    int clearPlotTemp();
+
 private:
     // Asks for a file name (the file selector's dialog and kind, or the input line's prompt with
     // the name as default). Answers goOn when the name was given, else the command's result.
@@ -188,6 +203,10 @@ private:
     void keepEditableMembers();
     // Command 79: the base folder from a keyword or a folder, then the module changes to it.
     int setBaseFolderByKeyword(const char *text);
+    // Asks for a folder of the folder plot into chosenFolder: the hint in the prompt line, the
+    // folder dialog when the selector is on, then the input line with the folder as default.
+    // Answers goOn when a folder was given, else the command's result.
+    int askPlotFolderName(int hint, int prompt);
 
     int saveBeforeBatch();
     int enterBatchFolders(T_batch which, C_string &listed);

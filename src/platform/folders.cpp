@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <string>
 #include <system_error>
 
@@ -105,3 +106,21 @@ bool isFolder(const C_string &path)
     std::error_code error;
     return std::filesystem::is_directory(path.c_str(), error);
 }
+std::vector<C_string> filesBelow(const C_string &folder)
+{
+    std::vector<std::string> paths;
+    std::error_code error;
+    auto entry = std::filesystem::recursive_directory_iterator(
+        folder.c_str(), std::filesystem::directory_options::skip_permission_denied, error);
+    for (const auto end = std::filesystem::end(entry); !error && entry != end;
+         entry.increment(error)) {
+        if (entry->is_regular_file(error))
+            paths.push_back(entry->path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    std::vector<C_string> files;
+    for (const std::string &path : paths)
+        files.emplace_back(path.c_str());
+    return files;
+}
+

@@ -2,6 +2,8 @@
 
 #include "foundation/strings.h"
 
+#include <vector>
+
 // Where the program's folders live on this system.
 
 // The value of an environment variable; unset and empty both give null.
@@ -32,3 +34,6 @@ bool pathExists(const C_string &path);
 bool isReadOnlyFile(const C_string &path);
 // True when a folder of that name exists.
 bool isFolder(const C_string &path);
+// The files below the folder and all its sub-folders (symbolic links to folders are not
+// followed), as full paths sorted by their bytes; sub-folders that cannot be read are left out.
+std::vector<C_string> filesBelow(const C_string &folder);

@@ -4,6 +4,7 @@
 #include "controller/system_function_registry.h"
 #include "elements/element_classes.h"
 #include "exchange/file_commands.h"
+#include "exchange/plot_files.h"
 
 // Fills the program's tables as its start does: the element classes, the system functions and
 // the commands. Calling it again changes nothing.
@@ -12,5 +13,6 @@ inline void registerProgramTables()
     registerGeometricElements();
     registerControllerSystemFunctions();
     registerFileCommands(systemFunctionRegistry());
+    registerPlotFileWriter();
     registerCommandCatalogue();
 }
