@@ -171,28 +171,6 @@ std::string importedName(const std::string &listed)
     return isImportSource(listed) ? cutFrom(listed, 4) + ".kvd" : "";
 }
 
-bool listFolderFiles(const C_string &folder, std::vector<C_string> &files)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::recursive_directory_iterator entry(folder.c_str(),
-                                           fs::directory_options::skip_permission_denied, error);
-    if (error)
-        return false;
-    std::vector<std::string> paths;
-    for (; entry != fs::recursive_directory_iterator(); entry.increment(error)) {
-        if (error)
-            return false;
-        if (entry->is_regular_file(error))
-            paths.push_back(entry->path().string());
-    }
-    std::sort(paths.begin(), paths.end());
-    files.clear();
-    for (const std::string &path : paths)
-        files.emplace_back(path.c_str());
-    return true;
-}
-
 // ---- the commands
 
 int C_filecommands::startBatchConversion(T_batch which)
@@ -297,7 +275,7 @@ int C_filecommands::convertBatchFolder(T_batch which, const C_string &folder)
         const C_batch_scope scope;
         D_new_drawing newDrawing(getContext());
         std::vector<C_string> files;
-        listedFolder = listFolderFiles(folder, files);
+        listedFolder = filesBelow(folder, files);
         for (const C_string &file : files) {
             newDrawing.execute(0, nullptr);
             const int result = convertListedFile(which, file);

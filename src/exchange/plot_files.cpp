@@ -164,7 +164,9 @@ int C_filecommands::plotFolder()
     }
 
     D_new_drawing newDrawing(getContext());
-    for (const C_string &path : filesBelow(folders.batchSourceFolder)) {
+    std::vector<C_string> drawings;
+    filesBelow(folders.batchSourceFolder, drawings);
+    for (const C_string &path : drawings) {
         newDrawing.execute(0, "");
         folders.drawingPath = path;
         if (readDrawing(3) != 0)

@@ -106,7 +106,8 @@ bool isFolder(const C_string &path)
     std::error_code error;
     return std::filesystem::is_directory(path.c_str(), error);
 }
-std::vector<C_string> filesBelow(const C_string &folder)
+
+bool filesBelow(const C_string &folder, std::vector<C_string> &files)
 {
     std::vector<std::string> paths;
     std::error_code error;
@@ -118,9 +119,9 @@ std::vector<C_string> filesBelow(const C_string &folder)
             paths.push_back(entry->path().string());
     }
     std::sort(paths.begin(), paths.end());
-    std::vector<C_string> files;
+    files.clear();
     for (const std::string &path : paths)
         files.emplace_back(path.c_str());
-    return files;
+    return !error;
 }
 

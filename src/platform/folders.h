@@ -36,4 +36,5 @@ bool isReadOnlyFile(const C_string &path);
 bool isFolder(const C_string &path);
 // The files below the folder and all its sub-folders (symbolic links to folders are not
 // followed), as full paths sorted by their bytes; sub-folders that cannot be read are left out.
-std::vector<C_string> filesBelow(const C_string &folder);
+// False when the folder could not be read to its end (files then holds what was found).
+bool filesBelow(const C_string &folder, std::vector<C_string> &files);
