@@ -18,6 +18,7 @@
 #include "ui/file_dialog.h"
 #include "ui/main_frame.h"
 #include "ui/main_window.h"
+#include "ui/print_dialog.h"
 #include "ui/program_identity.h"
 #include "ui/prompt_box.h"
 
@@ -173,6 +174,8 @@ void C_program::buildDrawing()
     canvas->setWindow(C_box(0, 0, 500, 300), 1);
     selector = std::make_unique<C_dialog_file_selector>(window.get());
     setFileSelector(selector.get());
+    printerChooser = std::make_unique<C_dialog_print_chooser>(window.get());
+    setPrintChooser(printerChooser.get());
 }
 
 C_program::C_program(const C_start_request &request) : request(request) {}
@@ -186,6 +189,7 @@ C_program::~C_program()
     }
     setMainDisplay(nullptr);
     setFileSelector(nullptr);
+    setPrintChooser(nullptr);
     controller.reset();
     dropCurrentDatabase();
 }

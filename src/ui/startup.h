@@ -9,6 +9,7 @@
 #include <vector>
 
 class C_dialog_file_selector;
+class C_dialog_print_chooser;
 class C_function_table;
 class C_mainwindow;
 
@@ -89,4 +90,5 @@ private:
     std::unique_ptr<C_mainwindow> window;
     std::unique_ptr<C_function_table> controller;
     std::unique_ptr<C_dialog_file_selector> selector;
+    std::unique_ptr<C_dialog_print_chooser> printerChooser;
 };
