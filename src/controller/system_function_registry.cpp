@@ -3,6 +3,7 @@
 #include "controller/defaults_functions.h"
 #include "controller/drawing_functions.h"
 #include "controller/grid_functions.h"
+#include "controller/plot_functions.h"
 #include "controller/settings_functions.h"
 #include "controller/window_functions.h"
 #include "foundation/system_function.h"
@@ -113,6 +114,7 @@ void registerControllerSystemFunctions()
     registerDrawingFunctions(systemFunctionRegistry());
     registerGridFunctions(systemFunctionRegistry());
     registerWindowFunctions(systemFunctionRegistry());
+    registerPlotFunctions(systemFunctionRegistry());
 }
 
 void registerControllerFunctions(C_system_function_registry &registry)
