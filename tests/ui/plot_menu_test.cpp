@@ -1,0 +1,40 @@
+#include "database/database.h"
+#include "elements/line.h"
+#include "settings/settings.h"
+#include "support/started_program.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class PlotMenuTest : public StartedProgramTest
+{
+};
+
+// "Plotten" in the main menu writes the drawing area into the current plotter's plot file, named
+// by the answer to the question, in the user's plot folder.
+TEST_F(PlotMenuTest, ThePlotEntryWritesThePlotFileOfTheCurrentPlotter)
+{
+    std::filesystem::create_directories(root / "user" / "lib");
+    std::ofstream(root / "user" / "lib" / "config") << "Pplotter1 H2\n";
+    settings().setPlotterNumber(1);
+    currentDatabase()->add(new CLINE(C_line_geometry({10, 10}, {200, 100})));
+
+    C_picture *entry = mainEntry(7, 1);
+    ASSERT_NE(entry, nullptr);
+    shell->answer("");
+    QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+
+    const std::filesystem::path file = root / "user" / "plot" / "plot.H2";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+    EXPECT_EQ(shell->questions.size(), 1u);
+    EXPECT_TRUE(shell->messages.empty());
+}
+
+} // namespace
