@@ -1,0 +1,535 @@
+#include "exchange/plot_converters.h"
+
+#include "exchange/hpgl_reader.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr double pointsPerMm = 72.0 / 25.4;
+constexpr double a4Width = 210.0;
+constexpr double a4Height = 297.0;
+
+struct C_rgb
+{
+    double red = 0.0;
+    double green = 0.0;
+    double blue = 0.0;
+    bool operator==(const C_rgb &) const = default;
+};
+
+// The converter's colour digits: 0 off, 1 black, 2 red, 3 green, 4 blue, 5 cyan, 6 magenta,
+// 7 yellow; anything else draws black.
+bool colourOfDigit(char digit, C_rgb &colour)
+{
+    static constexpr std::array<C_rgb, 8> colours = {{{0, 0, 0},
+                                                      {0, 0, 0},
+                                                      {1, 0, 0},
+                                                      {0, 0.6, 0},
+                                                      {0, 0, 1},
+                                                      {0, 0.7, 0.7},
+                                                      {0.8, 0, 0.8},
+                                                      {0.9, 0.8, 0}}};
+    if (digit == '0')
+        return false;
+    colour = digit >= '1' && digit <= '7' ? colours[static_cast<size_t>(digit - '0')] : colours[1];
+    return true;
+}
+
+// Numbers on a page stay within this range, whatever the plot asked for.
+double pageNumber(double value)
+{
+    return std::isfinite(value) ? std::clamp(value, -1e12, 1e12) : 0.0;
+}
+
+// Numbers are written with at most one decimal: a tenth of a plotter unit is far below what any
+// page shows.
+void appendNumber(std::string &out, double value)
+{
+    const long long tenths = std::llround(pageNumber(value) * 10.0);
+    const unsigned long long magnitude =
+        tenths < 0 ? 0ULL - static_cast<unsigned long long>(tenths) : tenths;
+    if (tenths < 0)
+        out += '-';
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, magnitude / 10).ptr;
+    out.append(digits, end);
+    if (magnitude % 10 != 0) {
+        out += '.';
+        out += static_cast<char>('0' + magnitude % 10);
+    }
+    out += ' ';
+}
+
+void appendFraction(std::string &out, double value)
+{
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, pageNumber(value),
+                                   std::chars_format::fixed, 4).ptr;
+    out.append(digits, end);
+    out += ' ';
+}
+
+// A text between parentheses: the delimiters and backslashes escaped, control and 8-bit bytes
+// (Windows-1252) as octal escapes.
+void appendString(std::string &out, std::string_view text)
+{
+    out += '(';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '(' || c == ')' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 32 || byte > 126) {
+            out += '\\';
+            out += static_cast<char>('0' + (byte >> 6));
+            out += static_cast<char>('0' + ((byte >> 3) & 7));
+            out += static_cast<char>('0' + (byte & 7));
+        } else {
+            out += c;
+        }
+    }
+    out += ')';
+}
+
+enum class T_dialect
+{
+    pdf,
+    postscript,
+};
+
+struct C_extent
+{
+    double minX = HUGE_VAL;
+    double minY = HUGE_VAL;
+    double maxX = -HUGE_VAL;
+    double maxY = -HUGE_VAL;
+
+    void add(double x, double y)
+    {
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+    bool empty() const { return minX > maxX; }
+};
+
+// The page's drawing operators in plotter units, as the plot draws them. Strokes of one pen
+// gather in one path that is stroked when the pen's look changes. PDF operators; the PostScript
+// prologue defines the same names.
+class C_page_content : public C_plot_sink
+{
+public:
+    C_page_content(T_dialect dialect, double unitsPerMm, std::string colours, std::string sizes)
+        : dialect(dialect), unitsPerMm(unitsPerMm), colourString(std::move(colours)),
+          sizeString(std::move(sizes))
+    {
+        selectPen(1);
+    }
+
+    // The operators, the last path stroked.
+    std::string finish()
+    {
+        strokePath();
+        return std::move(body);
+    }
+    const C_extent &extent() const { return drawn; }
+    bool hasPage() const { return pageWidth > 0.0 && pageHeight > 0.0; }
+    double pageWidthUnits() const { return pageWidth; }
+    double pageHeightUnits() const { return pageHeight; }
+
+    void pageSize(double width, double height) override
+    {
+        pageWidth = width;
+        pageHeight = height;
+    }
+
+    void selectPen(int newPen) override
+    {
+        pen = newPen;
+        wanted.visible = pen > 0 && colourOfPen(pen, wanted.colour);
+        wanted.width = widthOfPen(pen);
+    }
+
+    void penColour(int forPen, double red, double green, double blue) override
+    {
+        colours[forPen] = {std::clamp(red, 0.0, 255.0) / 255.0,
+                           std::clamp(green, 0.0, 255.0) / 255.0,
+                           std::clamp(blue, 0.0, 255.0) / 255.0};
+        if (forPen == pen)
+            selectPen(pen);
+    }
+
+    void penWidth(int forPen, double millimetres) override
+    {
+        const double width = std::min(millimetres, 1000.0);
+        if (forPen == 0) {
+            allWidths = width;
+            widths.clear();
+        } else {
+            widths[forPen] = width;
+        }
+        selectPen(pen);
+    }
+
+    void moveTo(const C_plot_point &p) override { current = p; }
+
+    void lineTo(const C_plot_point &p) override
+    {
+        if (wanted.visible) {
+            useStrokeStyle();
+            if (!pathEndKnown || pathEnd.x != current.x || pathEnd.y != current.y)
+                point(current, "m\n");
+            point(p, "l\n");
+            pathHasStrokes = true;
+            pathEndKnown = true;
+            pathEnd = p;
+        }
+        current = p;
+    }
+
+    void circle(const C_plot_point &centre, double radius) override
+    {
+        if (!wanted.visible)
+            return;
+        useStrokeStyle();
+        // Four cubic quarters; k puts their middle on the circle.
+        const double k = 0.5523 * radius;
+        const double x = centre.x;
+        const double y = centre.y;
+        point({x + radius, y}, "m\n");
+        curve({x + radius, y + k}, {x + k, y + radius}, {x, y + radius});
+        curve({x - k, y + radius}, {x - radius, y + k}, {x - radius, y});
+        curve({x - radius, y - k}, {x - k, y - radius}, {x, y - radius});
+        curve({x + k, y - radius}, {x + radius, y - k}, {x + radius, y});
+        pathHasStrokes = true;
+        pathEndKnown = false;
+    }
+
+    void label(const C_plot_point &at, std::string_view text, const C_label_style &style) override
+    {
+        if (!wanted.visible || text.empty())
+            return;
+        strokePath();
+        setFill(wanted.colour);
+        // Helvetica's capitals are 0.718 of the font size high, its characters about 0.6 wide.
+        const double cell = 10.0 * unitsPerMm;
+        const double height = std::clamp(style.height * cell, -1e6, 1e6) / 0.718;
+        const double width = std::clamp(style.width * cell, -1e6, 1e6) / 0.6;
+        const double length = std::hypot(style.run, style.rise);
+        const double cosine = length > 0 ? style.run / length : 1.0;
+        const double sine = length > 0 ? style.rise / length : 0.0;
+        const double slant = std::clamp(style.slant, -100.0, 100.0);
+        const double matrix[4] = {width * cosine, width * sine, height * (slant * cosine - sine),
+                                  height * (cosine + slant * sine)};
+        const double spacing = std::clamp(style.extraSpace, -10.0, 10.0) * 0.6;
+        if (dialect == T_dialect::pdf) {
+            body += "BT /F1 1 Tf ";
+            for (double m : matrix)
+                appendFraction(body, m);
+            point(at, "Tm ");
+            appendFraction(body, spacing);
+            body += "Tc ";
+            appendString(body, text);
+            body += " Tj ET\n";
+        } else {
+            body += "gsave ";
+            point(at, "translate [");
+            for (double m : matrix)
+                appendFraction(body, m);
+            body += "0 0] concat 0 0 moveto /F1 findfont setfont ";
+            appendFraction(body, spacing);
+            body += "0 ";
+            appendString(body, text);
+            body += " ashow grestore\n";
+        }
+        drawn.add(at.x, at.y);
+        drawn.add(at.x + matrix[0] * 0.6 * static_cast<double>(text.size()),
+                  at.y + matrix[1] * 0.6 * static_cast<double>(text.size()) + matrix[3] * 0.718);
+    }
+
+    void fillPolygon(const std::vector<C_plot_point> &points, double shading) override
+    {
+        if (!wanted.visible || points.size() < 3)
+            return;
+        strokePath();
+        // A shading of g per cent lays g per cent of the colour over the white sheet.
+        const double share = shading / 100.0;
+        const auto shaded = [share](double component) { return 1.0 - share * (1.0 - component); };
+        setFill({shaded(wanted.colour.red), shaded(wanted.colour.green),
+                 shaded(wanted.colour.blue)});
+        point(points.front(), "m\n");
+        for (size_t i = 1; i < points.size(); ++i)
+            point(points[i], "l\n");
+        body += "h f\n";
+    }
+
+private:
+    struct C_look
+    {
+        C_rgb colour;
+        double width = 0.0;
+        bool visible = true;
+        bool operator==(const C_look &) const = default;
+    };
+
+    bool colourOfPen(int forPen, C_rgb &colour) const
+    {
+        if (const auto set = colours.find(forPen); set != colours.end()) {
+            colour = set->second;
+            return true;
+        }
+        return colourOfDigit(digitOfPen(colourString, forPen), colour);
+    }
+
+    double widthOfPen(int forPen) const
+    {
+        if (const auto set = widths.find(forPen); set != widths.end())
+            return set->second;
+        if (allWidths >= 0.0)
+            return allWidths;
+        const char digit = digitOfPen(sizeString, forPen);
+        return digit >= '0' && digit <= '9' ? (digit - '0') * 0.1 : 0.1;
+    }
+
+    // Pens above 8 take the place of pen 1 to 8 they fall on, counting round.
+    static char digitOfPen(const std::string &digits, int forPen)
+    {
+        if (digits.empty() || forPen < 1)
+            return '1';
+        const size_t index = static_cast<size_t>(forPen - 1) % 8;
+        return index < digits.size() ? digits[index] : '1';
+    }
+
+    void point(const C_plot_point &p, const char *op)
+    {
+        appendNumber(body, p.x);
+        appendNumber(body, p.y);
+        body += op;
+        drawn.add(p.x, p.y);
+    }
+
+    void curve(const C_plot_point &a, const C_plot_point &b, const C_plot_point &end)
+    {
+        for (const C_plot_point &p : {a, b}) {
+            appendNumber(body, p.x);
+            appendNumber(body, p.y);
+        }
+        point(end, "c\n");
+    }
+
+    void strokePath()
+    {
+        if (pathHasStrokes)
+            body += "S\n";
+        pathHasStrokes = false;
+        pathEndKnown = false;
+    }
+
+    void useStrokeStyle()
+    {
+        if (strokeKnown && stroked == wanted)
+            return;
+        strokePath();
+        appendFraction(body, wanted.colour.red);
+        appendFraction(body, wanted.colour.green);
+        appendFraction(body, wanted.colour.blue);
+        body += "RG ";
+        appendNumber(body, wanted.width * unitsPerMm);
+        body += "w\n";
+        stroked = wanted;
+        strokeKnown = true;
+    }
+
+    // In PostScript one colour serves strokes and fills, so the stroke colour is set again after
+    // a fill or a label.
+    void setFill(const C_rgb &colour)
+    {
+        appendFraction(body, colour.red);
+        appendFraction(body, colour.green);
+        appendFraction(body, colour.blue);
+        body += "rg\n";
+        if (dialect == T_dialect::postscript)
+            strokeKnown = false;
+    }
+
+    T_dialect dialect;
+    double unitsPerMm;
+    std::string colourString;
+    std::string sizeString;
+    std::map<int, C_rgb> colours;
+    std::map<int, double> widths;
+    double allWidths = -1.0;
+    int pen = 1;
+    C_look wanted;
+    C_look stroked;
+    bool strokeKnown = false;
+    // The path holds strokes not yet stroked; it ends at pathEnd, where a stroke goes on.
+    bool pathHasStrokes = false;
+    bool pathEndKnown = false;
+    C_plot_point current;
+    C_plot_point pathEnd;
+    double pageWidth = 0.0;
+    double pageHeight = 0.0;
+    C_extent drawn;
+    std::string body;
+};
+
+// The content stream deflated when that makes it smaller.
+bool deflated(const std::string &content, std::string &packed)
+{
+    uLongf size = compressBound(static_cast<uLong>(content.size()));
+    packed.resize(size);
+    if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
+                  reinterpret_cast<const Bytef *>(content.data()),
+                  static_cast<uLong>(content.size()), Z_BEST_SPEED) != Z_OK ||
+        size >= content.size())
+        return false;
+    packed.resize(size);
+    return true;
+}
+
+class C_pdf_file
+{
+public:
+    void object(const std::string &text)
+    {
+        offsets.push_back(out.size());
+        out += std::to_string(offsets.size()) + " 0 obj\n" + text + "\nendobj\n";
+    }
+
+    void stream(const std::string &content)
+    {
+        std::string packed;
+        const bool pack = deflated(content, packed);
+        const std::string &data = pack ? packed : content;
+        offsets.push_back(out.size());
+        out += std::to_string(offsets.size()) + " 0 obj\n<< /Length " +
+               std::to_string(data.size()) + (pack ? " /Filter /FlateDecode" : "") +
+               " >>\nstream\n";
+        out += data;
+        out += "\nendstream\nendobj\n";
+    }
+
+    std::string finish()
+    {
+        const size_t table = out.size();
+        out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+        for (const size_t offset : offsets) {
+            char line[24];
+            std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+            out += line;
+        }
+        out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
+               " /Root 1 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
+        return std::move(out);
+    }
+
+    std::string out = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+
+private:
+    std::vector<size_t> offsets;
+};
+
+std::string numbersText(std::initializer_list<double> values)
+{
+    std::string text;
+    for (const double v : values)
+        appendFraction(text, v);
+    return text;
+}
+
+} // namespace
+
+std::string hpglToPdf(std::string_view plot, const C_pdf_options &options)
+{
+    C_page_content content(T_dialect::pdf, options.unitsPerMm, options.colourString,
+                           options.sizeString);
+    readHpgl(plot, content);
+    const std::string body = content.finish();
+
+    // The page: what the plot asks for, else the window handed over, else what it draws.
+    const double units = options.unitsPerMm;
+    double originX = 0.0;
+    double originY = 0.0;
+    double width = options.pageWidth * units;
+    double height = options.pageHeight * units;
+    if (content.hasPage()) {
+        width = content.pageWidthUnits();
+        height = content.pageHeightUnits();
+    } else if (width <= 0.0 || height <= 0.0) {
+        const C_extent &drawn = content.extent();
+        originX = drawn.empty() ? 0.0 : drawn.minX;
+        originY = drawn.empty() ? 0.0 : drawn.minY;
+        width = drawn.empty() ? units : std::max(drawn.maxX - drawn.minX, units);
+        height = drawn.empty() ? units : std::max(drawn.maxY - drawn.minY, units);
+    }
+    double scale = pointsPerMm / units;
+    if (options.scaledWidth > 0.0)
+        scale *= options.scaledWidth * units / width;
+
+    const std::string transform = numbersText({scale, 0, 0, scale, -originX * scale,
+                                               -originY * scale}) +
+                                  "cm 1 J 1 j\n";
+    C_pdf_file file;
+    file.object("<< /Type /Catalog /Pages 2 0 R >>");
+    file.object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    file.object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " +
+                numbersText({width * scale, height * scale}) +
+                "] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>");
+    file.stream(transform + body);
+    file.object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                "/Encoding /WinAnsiEncoding >>");
+    return file.finish();
+}
+
+C_postscript_page postscriptPage(double width, double height)
+{
+    if (width >= height)
+        return {std::min(297.0 / width, 210.0 / height) * 0.95, true};
+    return {std::min(210.0 / width, 297.0 / height) * 1.3, false};
+}
+
+std::string hpglToPostscript(std::string_view plot, double unitsPerMm,
+                             const C_postscript_page &page)
+{
+    C_page_content content(T_dialect::postscript, unitsPerMm, "11111111", "12345678");
+    readHpgl(plot, content);
+    const std::string body = content.finish();
+    const C_extent &drawn = content.extent();
+
+    // Across, the sheet is turned so that the picture's x runs along its long side.
+    const double sheetWidth = page.landscape ? a4Height : a4Width;
+    const double sheetHeight = page.landscape ? a4Width : a4Height;
+    const double scale = page.scale * (page.landscape ? 1.0 : a4Width / a4Height);
+    const double k = scale * pointsPerMm / unitsPerMm;
+    const double centreX = drawn.empty() ? 0.0 : (drawn.minX + drawn.maxX) / 2;
+    const double centreY = drawn.empty() ? 0.0 : (drawn.minY + drawn.maxY) / 2;
+
+    std::string out = "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 595 842\n%%Pages: 1\n"
+                      "%%Orientation: ";
+    out += page.landscape ? "Landscape" : "Portrait";
+    out += "\n%%EndComments\n%%BeginProlog\n"
+           "/m {moveto} bind def /l {lineto} bind def /c {curveto} bind def\n"
+           "/S {stroke} bind def /f {fill} bind def /h {closepath} bind def\n"
+           "/RG {setrgbcolor} bind def /rg {setrgbcolor} bind def /w {setlinewidth} bind def\n"
+           "/Helvetica findfont dup length dict begin\n"
+           "  {1 index /FID ne {def} {pop pop} ifelse} forall\n"
+           "  /Encoding ISOLatin1Encoding def currentdict end\n"
+           "/F1 exch definefont pop\n%%EndProlog\n%%Page: 1 1\n";
+    if (page.landscape)
+        out += numbersText({a4Width * pointsPerMm, 0}) + "translate 90 rotate\n";
+    out += numbersText({sheetWidth * pointsPerMm / 2, sheetHeight * pointsPerMm / 2}) +
+           "translate " + numbersText({k, k}) + "scale " + numbersText({-centreX, -centreY}) +
+           "translate\n1 setlinecap 1 setlinejoin\n";
+    out += body;
+    out += "showpage\n%%EOF\n";
+    return out;
+}

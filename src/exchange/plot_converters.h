@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The program's own converters of its plots: an HP-GL/2 plot into a PDF file, and an HP-GL plot
+// into a PostScript file fitted onto an A4 sheet. They read the plot with the HP-GL reader and
+// write the page themselves: strokes in the pens' colours and widths, circles, filled polygons
+// and labels in Helvetica.
+
+// What the PDF converter takes beside the plot: the plot's units, the page when the plot names
+// none (IN;PS), and the pens' colours and sizes as the raster configuration gives them.
+struct C_pdf_options
+{
+    double unitsPerMm = 40.0;
+    // The page in millimetres; zero takes the extent of what the plot draws.
+    double pageWidth = 0.0;
+    double pageHeight = 0.0;
+    // The whole page scaled to this width in millimetres; zero keeps the true size.
+    double scaledWidth = 0.0;
+    // Pens 1 to 8 (and 9 to 16, ... after them): colour digits 0 off, 1 black, 2 red, 3 green,
+    // 4 blue, 5 cyan, 6 magenta, 7 yellow; sizes in tenths of a millimetre. A colour or width
+    // the plot sets itself (PC, PW) comes first.
+    std::string colourString = "12345671";
+    std::string sizeString = "11111111";
+};
+
+std::string hpglToPdf(std::string_view plot, const C_pdf_options &options);
+
+// The sheet of a PostScript output: the drawing, w wide and h high, goes onto A4 across
+// (landscape) when w >= h, scaled by s = min(297 / w, 210 / h) x 0.95; else upright, with
+// s = min(210 / w, 297 / h) x 1.3. Turning the sheet upright shrinks the picture by 210 / 297,
+// which the factor 1.3 makes up for, so that the drawing fills about 92 % of the sheet.
+struct C_postscript_page
+{
+    double scale = 1.0;
+    bool landscape = true;
+};
+
+C_postscript_page postscriptPage(double width, double height);
+
+// The plot centred on the sheet; its pens have the widths 0.1 mm to 0.8 mm (pen 1 to 8).
+std::string hpglToPostscript(std::string_view plot, double unitsPerMm,
+                             const C_postscript_page &page);
