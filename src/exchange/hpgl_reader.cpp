@@ -1,8 +1,8 @@
 #include "exchange/hpgl_reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -23,6 +23,15 @@ bool isLetter(char c)
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+double powerOfTen(int exponent)
+{
+    static constexpr double small[] = {1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1.0,
+                                       1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8};
+    if (exponent >= -8 && exponent <= 8)
+        return small[exponent + 8];
+    return std::pow(10.0, exponent);
 }
 
 char upper(char c)
@@ -69,36 +78,53 @@ private:
     }
 
     // The next number of the parameter list; false at the list's end (';', a letter, the end).
+    // The devices write plain decimals, and now and then an exponent for a far move.
     bool number(double &value)
     {
         while (at < text.size() && (text[at] == ',' || text[at] == ' ' || text[at] == '\n' ||
                                     text[at] == '\r' || text[at] == '\t'))
             ++at;
-        size_t end = at;
-        if (end < text.size() && (text[end] == '+' || text[end] == '-'))
-            ++end;
-        while (end < text.size() && (isDigit(text[end]) || text[end] == '.'))
-            ++end;
-        if (end + 1 < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-            size_t exponent = end + 1;
-            if (text[exponent] == '+' || text[exponent] == '-')
-                ++exponent;
-            if (exponent < text.size() && isDigit(text[exponent])) {
-                end = exponent;
-                while (end < text.size() && isDigit(text[end]))
-                    ++end;
+        const size_t start = at;
+        bool negative = false;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+            negative = text[at++] == '-';
+        // Up to 18 significant digits are kept; further ones only move the decimal point.
+        uint64_t digits = 0;
+        int kept = 0;
+        int scale = 0;
+        bool fraction = false;
+        for (; at < text.size(); ++at) {
+            const char c = text[at];
+            if (isDigit(c)) {
+                if (kept < 18) {
+                    digits = digits * 10 + static_cast<uint64_t>(c - '0');
+                    kept += digits != 0;
+                    scale -= fraction;
+                } else {
+                    scale += !fraction;
+                }
+            } else if (c == '.' && !fraction) {
+                fraction = true;
+            } else {
+                break;
             }
         }
-        if (end == at)
+        if (at == start)
             return false;
-        const char *first = text.data() + at;
-        const char *last = text.data() + end;
-        if (*first == '+')
-            ++first;
-        value = 0.0;
-        std::from_chars(first, last, value);
-        value = bounded(value);
-        at = end;
+        if (at + 1 < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+            size_t exponentAt = at + 1;
+            const bool exponentNegative = text[exponentAt] == '-';
+            if (text[exponentAt] == '+' || text[exponentAt] == '-')
+                ++exponentAt;
+            if (exponentAt < text.size() && isDigit(text[exponentAt])) {
+                int exponent = 0;
+                for (at = exponentAt; at < text.size() && isDigit(text[at]); ++at)
+                    exponent = std::min(exponent * 10 + (text[at] - '0'), 1000);
+                scale += exponentNegative ? -exponent : exponent;
+            }
+        }
+        const double magnitude = static_cast<double>(digits) * powerOfTen(scale);
+        value = bounded(negative ? -magnitude : magnitude);
         return true;
     }
 

@@ -8,7 +8,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <ostream>
 
 namespace {
 
@@ -52,7 +54,8 @@ double pageNumber(double value)
 // page shows.
 void appendNumber(std::string &out, double value)
 {
-    const long long tenths = std::llround(pageNumber(value) * 10.0);
+    const double scaled = pageNumber(value) * 10.0;
+    const long long tenths = static_cast<long long>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
     const unsigned long long magnitude =
         tenths < 0 ? 0ULL - static_cast<unsigned long long>(tenths) : tenths;
     if (tenths < 0)
@@ -121,24 +124,31 @@ struct C_extent
     bool empty() const { return minX > maxX; }
 };
 
-// The page's drawing operators in plotter units, as the plot draws them. Strokes of one pen
+// Takes the page's operators piece by piece.
+using T_operators_sink = std::function<void(std::string_view)>;
+
+// The page's drawing operators in plotter units, as the plot draws them, handed on in pieces of
+// about a megabyte, so that a big plot never needs its whole page in memory. Strokes of one pen
 // gather in one path that is stroked when the pen's look changes. PDF operators; the PostScript
 // prologue defines the same names.
 class C_page_content : public C_plot_sink
 {
 public:
-    C_page_content(T_dialect dialect, double unitsPerMm, std::string colours, std::string sizes)
+    C_page_content(T_dialect dialect, double unitsPerMm, std::string colours, std::string sizes,
+                   T_operators_sink sink)
         : dialect(dialect), unitsPerMm(unitsPerMm), colourString(std::move(colours)),
-          sizeString(std::move(sizes))
+          sizeString(std::move(sizes)), sink(std::move(sink))
     {
+        body.reserve(pieceSize + 4096);
         selectPen(1);
     }
 
-    // The operators, the last path stroked.
-    std::string finish()
+    // Hands on the rest, the last path stroked.
+    void finish()
     {
         strokePath();
-        return std::move(body);
+        sink(body);
+        body.clear();
     }
     const C_extent &extent() const { return drawn; }
     bool hasPage() const { return pageWidth > 0.0 && pageHeight > 0.0; }
@@ -314,6 +324,10 @@ private:
         appendNumber(body, p.y);
         body += op;
         drawn.add(p.x, p.y);
+        if (body.size() >= pieceSize) {
+            sink(body);
+            body.clear();
+        }
     }
 
     void curve(const C_plot_point &a, const C_plot_point &b, const C_plot_point &end)
@@ -360,6 +374,8 @@ private:
             strokeKnown = false;
     }
 
+    static constexpr size_t pieceSize = 1 << 20;
+
     T_dialect dialect;
     double unitsPerMm;
     std::string colourString;
@@ -379,64 +395,122 @@ private:
     double pageWidth = 0.0;
     double pageHeight = 0.0;
     C_extent drawn;
+    T_operators_sink sink;
     std::string body;
 };
 
-// The content stream deflated when that makes it smaller.
-bool deflated(const std::string &content, std::string &packed)
-{
-    uLongf size = compressBound(static_cast<uLong>(content.size()));
-    packed.resize(size);
-    if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
-                  reinterpret_cast<const Bytef *>(content.data()),
-                  static_cast<uLong>(content.size()), Z_BEST_SPEED) != Z_OK ||
-        size >= content.size())
-        return false;
-    packed.resize(size);
-    return true;
-}
-
+// A PDF file written front to back, its objects in any order under the numbers given: each
+// object's offset is noted for the cross-reference table at the end.
 class C_pdf_file
 {
 public:
-    void object(const std::string &text)
+    explicit C_pdf_file(std::ostream &out) : out(out) { put("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"); }
+
+    void put(std::string_view text)
     {
-        offsets.push_back(out.size());
-        out += std::to_string(offsets.size()) + " 0 obj\n" + text + "\nendobj\n";
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        written += text.size();
     }
 
-    void stream(const std::string &content)
+    void beginObject(size_t number)
     {
-        std::string packed;
-        const bool pack = deflated(content, packed);
-        const std::string &data = pack ? packed : content;
-        offsets.push_back(out.size());
-        out += std::to_string(offsets.size()) + " 0 obj\n<< /Length " +
-               std::to_string(data.size()) + (pack ? " /Filter /FlateDecode" : "") +
-               " >>\nstream\n";
-        out += data;
-        out += "\nendstream\nendobj\n";
+        if (offsets.size() < number)
+            offsets.resize(number);
+        offsets[number - 1] = written;
+        put(std::to_string(number) + " 0 obj\n");
     }
 
-    std::string finish()
+    void object(size_t number, const std::string &text)
     {
-        const size_t table = out.size();
-        out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+        beginObject(number);
+        put(text + "\nendobj\n");
+    }
+
+    void finish()
+    {
+        const size_t table = written;
+        put("xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n");
         for (const size_t offset : offsets) {
             char line[24];
             std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-            out += line;
+            put(line);
         }
-        out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
-               " /Root 1 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
-        return std::move(out);
+        put("trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
+            " /Root 1 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n");
     }
 
-    std::string out = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
-
 private:
+    std::ostream &out;
+    size_t written = 0;
     std::vector<size_t> offsets;
 };
+
+// The data of a stream object as it comes, deflated or as it is; its length is the next object,
+// written after it.
+class C_pdf_stream
+{
+public:
+    C_pdf_stream(C_pdf_file &file, size_t number, bool pack)
+        : file(file), number(number), pack(pack)
+    {
+        file.beginObject(number);
+        file.put(std::string("<< /Length ") + std::to_string(number + 1) + " 0 R" +
+                 (pack ? " /Filter /FlateDecode" : "") + " >>\nstream\n");
+        if (pack)
+            deflateInit(&packer, Z_BEST_SPEED);
+    }
+    ~C_pdf_stream()
+    {
+        if (pack)
+            deflateEnd(&packer);
+    }
+    C_pdf_stream(const C_pdf_stream &) = delete;
+    C_pdf_stream &operator=(const C_pdf_stream &) = delete;
+
+    void write(std::string_view data)
+    {
+        if (!pack) {
+            file.put(data);
+            length += data.size();
+            return;
+        }
+        packer.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+        packer.avail_in = static_cast<uInt>(data.size());
+        deflateInto(Z_NO_FLUSH);
+    }
+
+    void finish()
+    {
+        if (pack)
+            deflateInto(Z_FINISH);
+        file.put("\nendstream\nendobj\n");
+        file.object(number + 1, std::to_string(length));
+    }
+
+private:
+    void deflateInto(int flush)
+    {
+        std::array<char, 1 << 16> buffer;
+        int status = Z_OK;
+        do {
+            packer.next_out = reinterpret_cast<Bytef *>(buffer.data());
+            packer.avail_out = static_cast<uInt>(buffer.size());
+            status = deflate(&packer, flush);
+            const size_t made = buffer.size() - packer.avail_out;
+            file.put(std::string_view(buffer.data(), made));
+            length += made;
+        } while (packer.avail_out == 0 || (flush == Z_FINISH && status == Z_OK));
+    }
+
+    C_pdf_file &file;
+    size_t number;
+    bool pack;
+    z_stream packer{};
+    size_t length = 0;
+};
+
+// Deflating a big page costs more time than writing it as it is saves.
+constexpr size_t largestPackedPlot = 16 << 20;
 
 std::string numbersText(std::initializer_list<double> values)
 {
@@ -448,46 +522,48 @@ std::string numbersText(std::initializer_list<double> values)
 
 } // namespace
 
-std::string hpglToPdf(std::string_view plot, const C_pdf_options &options)
+void hpglToPdf(std::string_view plot, const C_pdf_options &options, std::ostream &out)
 {
+    enum : size_t { catalog = 1, pages, page, font, drawing, drawingLength, transform };
+    C_pdf_file file(out);
+    file.object(catalog, "<< /Type /Catalog /Pages 2 0 R >>");
+    file.object(pages, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    file.object(font, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                      "/Encoding /WinAnsiEncoding >>");
+
+    // The drawing goes first, as the plot is read; the page's size and the transform that puts
+    // the drawing on it follow, the transform in a stream of its own that the page lists first.
+    C_pdf_stream operators(file, drawing, plot.size() <= largestPackedPlot);
     C_page_content content(T_dialect::pdf, options.unitsPerMm, options.colourString,
-                           options.sizeString);
+                           options.sizeString,
+                           [&operators](std::string_view piece) { operators.write(piece); });
     readHpgl(plot, content);
-    const std::string body = content.finish();
+    content.finish();
+    operators.finish();
 
     // The page: what the plot asks for, else the window handed over, else what it draws.
     const double units = options.unitsPerMm;
-    double originX = 0.0;
-    double originY = 0.0;
-    double width = options.pageWidth * units;
-    double height = options.pageHeight * units;
+    C_extent sheet{0.0, 0.0, options.pageWidth * units, options.pageHeight * units};
     if (content.hasPage()) {
-        width = content.pageWidthUnits();
-        height = content.pageHeightUnits();
-    } else if (width <= 0.0 || height <= 0.0) {
+        sheet = {0.0, 0.0, content.pageWidthUnits(), content.pageHeightUnits()};
+    } else if (sheet.maxX <= 0.0 || sheet.maxY <= 0.0) {
         const C_extent &drawn = content.extent();
-        originX = drawn.empty() ? 0.0 : drawn.minX;
-        originY = drawn.empty() ? 0.0 : drawn.minY;
-        width = drawn.empty() ? units : std::max(drawn.maxX - drawn.minX, units);
-        height = drawn.empty() ? units : std::max(drawn.maxY - drawn.minY, units);
+        sheet = drawn.empty() ? C_extent{0.0, 0.0, units, units} : drawn;
+        sheet.maxX = std::max(sheet.maxX, sheet.minX + units);
+        sheet.maxY = std::max(sheet.maxY, sheet.minY + units);
     }
     double scale = pointsPerMm / units;
     if (options.scaledWidth > 0.0)
-        scale *= options.scaledWidth * units / width;
+        scale *= options.scaledWidth * units / (sheet.maxX - sheet.minX);
 
-    const std::string transform = numbersText({scale, 0, 0, scale, -originX * scale,
-                                               -originY * scale}) +
-                                  "cm 1 J 1 j\n";
-    C_pdf_file file;
-    file.object("<< /Type /Catalog /Pages 2 0 R >>");
-    file.object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    file.object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " +
-                numbersText({width * scale, height * scale}) +
-                "] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>");
-    file.stream(transform + body);
-    file.object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
-                "/Encoding /WinAnsiEncoding >>");
-    return file.finish();
+    C_pdf_stream placing(file, transform, false);
+    placing.write(numbersText({scale, 0, 0, scale, 0, 0}) + "cm 1 J 1 j\n");
+    placing.finish();
+    file.object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [" +
+                          numbersText({sheet.minX * scale, sheet.minY * scale, sheet.maxX * scale,
+                                       sheet.maxY * scale}) +
+                          "] /Resources << /Font << /F1 4 0 R >> >> /Contents [7 0 R 5 0 R] >>");
+    file.finish();
 }
 
 C_postscript_page postscriptPage(double width, double height)
@@ -500,9 +576,11 @@ C_postscript_page postscriptPage(double width, double height)
 std::string hpglToPostscript(std::string_view plot, double unitsPerMm,
                              const C_postscript_page &page)
 {
-    C_page_content content(T_dialect::postscript, unitsPerMm, "11111111", "12345678");
+    std::string body;
+    C_page_content content(T_dialect::postscript, unitsPerMm, "11111111", "12345678",
+                           [&body](std::string_view piece) { body += piece; });
     readHpgl(plot, content);
-    const std::string body = content.finish();
+    content.finish();
     const C_extent &drawn = content.extent();
 
     // Across, the sheet is turned so that the picture's x runs along its long side.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,8 @@ struct C_pdf_options
     std::string sizeString = "11111111";
 };
 
-std::string hpglToPdf(std::string_view plot, const C_pdf_options &options);
+// Writes the PDF file to out as the plot is read: a big plot's page is never held in memory.
+void hpglToPdf(std::string_view plot, const C_pdf_options &options, std::ostream &out);
 
 // The sheet of a PostScript output: the drawing, w wide and h high, goes onto A4 across
 // (landscape) when w >= h, scaled by s = min(297 / w, 210 / h) x 0.95; else upright, with

@@ -106,6 +106,13 @@ TEST(PostscriptPage, FitsTheDrawingAcrossOrUpright)
     }
 }
 
+std::string pdfOf(std::string_view plot, const C_pdf_options &options)
+{
+    std::ostringstream pdf;
+    hpglToPdf(plot, options, pdf);
+    return pdf.str();
+}
+
 // Renders the page the converter wrote, in the test's own folder.
 class RenderedPlotTest : public TempInstallation
 {
@@ -127,7 +134,7 @@ TEST_F(RenderedPlotTest, PdfShowsTheLineOnAPageOfTheGivenSize)
     options.pageWidth = 100;
     options.pageHeight = 50;
     options.sizeString = "8";
-    const std::string pdf = hpglToPdf("IN;SP1;PR;PU400,1000;PD3200,0;", options);
+    const std::string pdf = pdfOf("IN;SP1;PR;PU400,1000;PD3200,0;", options);
     ASSERT_EQ(pdf.rfind("%PDF-1.4", 0), 0u);
 
     const QImage page = render(pdf, ".pdf", 254);   // 10 pixels per mm
@@ -153,7 +160,7 @@ TEST_F(RenderedPlotTest, PdfDrawsCirclesFillsAndLabelsInThePensColours)
                              "SP1;CI400,1;"
                              "PU-1600,-1600;PM0;PD400,0,0,400;PM2;FT1;FP;"
                              "PU0,2400;SI0.5,0.7;LBHallo (1)\r\x03;";
-    const QImage page = render(hpglToPdf(plot, options), ".pdf", 127);   // 5 pixels per mm
+    const QImage page = render(pdfOf(plot, options), ".pdf", 127);   // 5 pixels per mm
     ASSERT_NEAR(page.width(), 500, 1);
     // Pixel rows counted from the page's top edge.
     const int bottom = page.height();

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     options.pageWidth = size % 3 == 0 ? 0.0 : 210.0;
     options.pageHeight = 297.0;
     options.scaledWidth = size % 5 == 0 ? 100.0 : 0.0;
-    const std::string pdf = hpglToPdf(plot, options);
+    std::ostringstream written;
+    hpglToPdf(plot, options, written);
+    const std::string pdf = written.str();
     if (pdf.rfind("%PDF-1.4\n", 0) != 0 || !pdf.ends_with("%%EOF\n"))
         fuzz::finding("the PDF is not whole");
     const std::string page = hpglToPostscript(plot, 40.0, postscriptPage(400.0, 100.0));
