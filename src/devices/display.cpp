@@ -28,6 +28,7 @@ constexpr int maxCubicDepth = 16;
 
 C_display *theMainDisplay = nullptr;
 short theHpgl2Mode = 0;
+short theHatchConversion = 0;
 
 enum class T_dash_kind { solid, dashed, dashDot, dashDotDot };
 
@@ -489,4 +490,14 @@ short hpgl2Mode()
 void setHpgl2Mode(short on)
 {
     theHpgl2Mode = on;
+}
+
+short hatchConversion()
+{
+    return theHatchConversion;
+}
+
+void setHatchConversion(short on)
+{
+    theHatchConversion = on;
 }

@@ -124,3 +124,8 @@ void setMainDisplay(C_display *display);
 // are plotted only then.
 short hpgl2Mode();
 void setHpgl2Mode(short on);
+
+// Set while a raster or PDF output plots: hatches and colour fills are then plotted as hatch
+// lines (at the spacing of setting 201) instead of filled areas.
+short hatchConversion();
+void setHatchConversion(short on);

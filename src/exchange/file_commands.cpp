@@ -3,6 +3,7 @@
 #include "controller/neighbour_links.h"
 #include "controller/system_function_registry.h"
 #include "exchange/file_selection.h"
+#include "exchange/raster_output.h"
 #include "platform/folders.h"
 #include "settings/file_folders.h"
 #include "settings/messages.h"
@@ -11,6 +12,9 @@
 
 #include <cstring>
 #include <functional>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -81,6 +85,16 @@ int inOutputMode(int mode, const std::function<int()> &command)
     const int result = command();
     settings().setOutputMode(previous);
     return result;
+}
+
+// "12", "13", "14" or "16": the raster output mode the text names; else 0.
+int rasterModeOfText(const char *text)
+{
+    const C_string word = text ? text : "";
+    for (const int mode : {12, 13, 14, 16})
+        if (word == std::to_string(mode).c_str())
+            return mode;
+    return 0;
 }
 
 // The module starts in the working folder; file dialogs start in the user folder until a
@@ -204,6 +218,9 @@ int C_filecommands::execute(int command, const char *text)
     case 3:
     case 20:
     case 109:
+        // The menu's raster entries name their output mode: the one save writes that format.
+        if (const int mode = rasterModeOfText(text))
+            return inOutputMode(mode, [this] { return saveAs(); });
         return saveAs();
     case 48:
         return save();
@@ -227,6 +244,8 @@ int C_filecommands::execute(int command, const char *text)
         return plotFolder();
     case 67:
         return clearPlotTemp();
+    case 87:
+        return postscriptOutput();
     case 105:
         return startSaveWithPreview();
     case 106:
@@ -337,4 +356,5 @@ C_filecommands *fileCommands()
 void registerFileCommands(C_system_function_registry &registry)
 {
     registry.registerFunction(13, makeSystemFunction<C_filecommands>);
+    registerRasterWriters();
 }

@@ -173,6 +173,21 @@ public:
     // Removes the folder "tmp_plot" of the plot folder (else of the user folder) with all it
     // holds, after the question; a folder that is a symbolic link is left alone.
     int clearPlotTemp();
+    // The drawing within the export area (else the drawing area) as a TIFF (format 12), JPG
+    // (13), PDF (14) or EPS (16) file, set up by the format's raster configuration file. The
+    // export area is cleared afterwards. Answers 0 when the file was written, else 1 after
+    // message 60 (no configuration file, no plot file) or 1152 (the conversion failed).
+    int rasterOutput(const C_string &outputPath, int format);
+    // The paste group within its box widened by a tenth on each side, in the same formats;
+    // the export area stays.
+    int rasterOutputPasteGroup(const C_string &outputPath, int format);
+    // File command 87: the drawing as a PostScript file fitted on an A4 sheet, in the
+    // PostScript folder under the quick-save name (or a name asked for) with ".ps". Answers 0,
+    // or 261 when the folder cannot be made.
+    int postscriptOutput();
+    // Records the window an area export picked; kind 1 to 4 makes the next save a TIFF, JPG,
+    // PDF or EPS output.
+    void setExportArea(const C_box &window, short kind);
 
 private:
     // Asks for a file name (the file selector's dialog and kind, or the input line's prompt with

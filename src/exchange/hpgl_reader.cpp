@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 
 namespace {
 
@@ -39,13 +40,16 @@ char upper(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Reads the plot piece by piece; what a command sets stays for the next piece.
 class C_hpgl_reader
 {
 public:
-    C_hpgl_reader(std::string_view plot, C_plot_sink &sink) : text(plot), sink(sink) {}
+    explicit C_hpgl_reader(C_plot_sink &sink) : sink(sink) {}
 
-    void run()
+    void read(std::string_view piece)
     {
+        text = piece;
+        at = 0;
         while (at < text.size()) {
             const char c = text[at];
             if (c == '\x1b') {
@@ -332,5 +336,27 @@ private:
 
 void readHpgl(std::string_view plot, C_plot_sink &sink)
 {
-    C_hpgl_reader(plot, sink).run();
+    C_hpgl_reader(sink).read(plot);
+}
+
+bool readHpglFile(const char *path, C_plot_sink &sink)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    C_hpgl_reader reader(sink);
+    std::vector<char> buffer(1 << 20);
+    std::string piece;
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
+           in.gcount() > 0) {
+        piece.append(buffer.data(), static_cast<size_t>(in.gcount()));
+        // The devices end every command with a line feed: a piece ends after the last one.
+        const size_t end = piece.rfind('\n');
+        if (end == std::string::npos)
+            continue;
+        reader.read(std::string_view(piece).substr(0, end + 1));
+        piece.erase(0, end + 1);
+    }
+    reader.read(piece);
+    return !in.bad();
 }

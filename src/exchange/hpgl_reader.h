@@ -53,3 +53,6 @@ public:
 };
 
 void readHpgl(std::string_view plot, C_plot_sink &sink);
+// The same from a plot file, read in pieces so that a big plot is never whole in memory. False
+// when the file cannot be opened or read.
+bool readHpglFile(const char *path, C_plot_sink &sink);

@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -520,9 +521,9 @@ std::string numbersText(std::initializer_list<double> values)
     return text;
 }
 
-} // namespace
-
-void hpglToPdf(std::string_view plot, const C_pdf_options &options, std::ostream &out)
+// The PDF of what read hands the sink; plotSize decides whether the page is deflated.
+void writePdf(const std::function<void(C_plot_sink &)> &read, size_t plotSize,
+              const C_pdf_options &options, std::ostream &out)
 {
     enum : size_t { catalog = 1, pages, page, font, drawing, drawingLength, transform };
     C_pdf_file file(out);
@@ -533,20 +534,21 @@ void hpglToPdf(std::string_view plot, const C_pdf_options &options, std::ostream
 
     // The drawing goes first, as the plot is read; the page's size and the transform that puts
     // the drawing on it follow, the transform in a stream of its own that the page lists first.
-    C_pdf_stream operators(file, drawing, plot.size() <= largestPackedPlot);
+    C_pdf_stream operators(file, drawing, plotSize <= largestPackedPlot);
     C_page_content content(T_dialect::pdf, options.unitsPerMm, options.colourString,
                            options.sizeString,
                            [&operators](std::string_view piece) { operators.write(piece); });
-    readHpgl(plot, content);
+    read(content);
     content.finish();
     operators.finish();
 
-    // The page: what the plot asks for, else the window handed over, else what it draws.
+    // The page: the one handed over, else what the plot asks for, else what it draws.
     const double units = options.unitsPerMm;
     C_extent sheet{0.0, 0.0, options.pageWidth * units, options.pageHeight * units};
-    if (content.hasPage()) {
+    const bool handedOver = sheet.maxX > 0.0 && sheet.maxY > 0.0;
+    if (!handedOver && content.hasPage()) {
         sheet = {0.0, 0.0, content.pageWidthUnits(), content.pageHeightUnits()};
-    } else if (sheet.maxX <= 0.0 || sheet.maxY <= 0.0) {
+    } else if (!handedOver) {
         const C_extent &drawn = content.extent();
         sheet = drawn.empty() ? C_extent{0.0, 0.0, units, units} : drawn;
         sheet.maxX = std::max(sheet.maxX, sheet.minX + units);
@@ -564,6 +566,23 @@ void hpglToPdf(std::string_view plot, const C_pdf_options &options, std::ostream
                                        sheet.maxY * scale}) +
                           "] /Resources << /Font << /F1 4 0 R >> >> /Contents [7 0 R 5 0 R] >>");
     file.finish();
+}
+
+} // namespace
+
+void hpglToPdf(std::string_view plot, const C_pdf_options &options, std::ostream &out)
+{
+    writePdf([plot](C_plot_sink &sink) { readHpgl(plot, sink); }, plot.size(), options, out);
+}
+
+bool hpglFileToPdf(const char *plotPath, const C_pdf_options &options, std::ostream &out)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(plotPath, error);
+    bool read = !error;
+    writePdf([&](C_plot_sink &sink) { read = read && readHpglFile(plotPath, sink); },
+             error ? 0 : static_cast<size_t>(size), options, out);
+    return read;
 }
 
 C_postscript_page postscriptPage(double width, double height)

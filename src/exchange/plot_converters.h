@@ -9,12 +9,13 @@
 // write the page themselves: strokes in the pens' colours and widths, circles, filled polygons
 // and labels in Helvetica.
 
-// What the PDF converter takes beside the plot: the plot's units, the page when the plot names
-// none (IN;PS), and the pens' colours and sizes as the raster configuration gives them.
+// What the PDF converter takes beside the plot: the plot's units, the page, and the pens' colours
+// and sizes as the raster configuration gives them.
 struct C_pdf_options
 {
     double unitsPerMm = 40.0;
-    // The page in millimetres; zero takes the extent of what the plot draws.
+    // The page in millimetres, whatever the plot asks for (as hp2xx -N does); zero takes the
+    // plot's own page (IN;PS), else the extent of what it draws.
     double pageWidth = 0.0;
     double pageHeight = 0.0;
     // The whole page scaled to this width in millimetres; zero keeps the true size.
@@ -28,6 +29,8 @@ struct C_pdf_options
 
 // Writes the PDF file to out as the plot is read: a big plot's page is never held in memory.
 void hpglToPdf(std::string_view plot, const C_pdf_options &options, std::ostream &out);
+// The same from a plot file, read in pieces; false when it cannot be read.
+bool hpglFileToPdf(const char *plotPath, const C_pdf_options &options, std::ostream &out);
 
 // The sheet of a PostScript output: the drawing, w wide and h high, goes onto A4 across
 // (landscape) when w >= h, scaled by s = min(297 / w, 210 / h) x 0.95; else upright, with

@@ -127,13 +127,14 @@ int findInFolders(const char *folder, const char *name, C_string &found)
     return 0;
 }
 
-C_string userDefaultsFile(const char *name)
+C_string userDefaultsFile(const char *name, const char *installed)
 {
     C_string path = expandPath((C_string("~/defaults/") + name).c_str());
     std::error_code error;
     if (!std::filesystem::exists(path.c_str(), error)) {
-        C_string installed = expandPath((C_string("$lib/") + name).c_str());
-        std::filesystem::copy_file(installed.c_str(), path.c_str(), error);
+        const C_string source =
+            expandPath(installed ? installed : (C_string("$lib/") + name).c_str());
+        std::filesystem::copy_file(source.c_str(), path.c_str(), error);
     }
     return path;
 }

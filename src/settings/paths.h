@@ -24,9 +24,9 @@ int searchPath(const char *name, const char *list, C_string &found);
 int findInFolders(const char *folder, const char *name, C_string &found);
 
 // The user's configuration file "~/defaults/<name>". When the user has none, the installation's
-// "$lib/<name>" is copied there first; a failed copy is not reported, the caller then finds no
-// file.
-C_string userDefaultsFile(const char *name);
+// file (installed, "$lib/<name>" when null) is copied there first; a failed copy is not
+// reported, the caller then finds no file.
+C_string userDefaultsFile(const char *name, const char *installed = nullptr);
 
 // Back to the start-up state: folders forgotten, flag cleared (for tests).
 void resetFolders();

@@ -84,6 +84,31 @@ TEST(HpglReader, HandsEachCommandToTheSink)
     }
 }
 
+class PlotFileTest : public TempInstallation
+{
+};
+
+// A plot file is read in pieces of a megabyte, cut after a line feed; it gives what the same
+// text gives at once.
+TEST_F(PlotFileTest, ReadsAPlotFileInPiecesAsAWhole)
+{
+    std::string plot = "IN;DT\x03;PR;";
+    for (int i = 0; plot.size() < 2'500'000; ++i)
+        plot += i % 7 == 0 ? "SP" + std::to_string(i % 9) + ";\nLBline " + std::to_string(i) +
+                                 "\r\x03;\n"
+                           : "PU" + std::to_string(i % 13) + ",-2;\nPD" + std::to_string(i) +
+                                 ",0.5;\n";
+    const std::string path = (root / "plot.plt").string();
+    std::ofstream(path, std::ios::binary) << plot;
+
+    C_recording_sink whole;
+    readHpgl(plot, whole);
+    C_recording_sink pieces;
+    ASSERT_TRUE(readHpglFile(path.c_str(), pieces));
+    EXPECT_TRUE(pieces.log == whole.log);
+    EXPECT_FALSE(readHpglFile((root / "none.plt").c_str(), pieces));
+}
+
 TEST(PostscriptPage, FitsTheDrawingAcrossOrUpright)
 {
     struct

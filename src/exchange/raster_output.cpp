@@ -1,0 +1,357 @@
+#include "database/database.h"
+#include "database/group.h"
+#include "devices/hpgl2_plotter.h"
+#include "devices/hpgl_plotter.h"
+#include "devices/plot_device.h"
+#include "exchange/file_commands.h"
+#include "exchange/plot_converters.h"
+#include "exchange/raster_config.h"
+#include "exchange/raster_output.h"
+#include "exchange/saving.h"
+#include "platform/folders.h"
+#include "platform/programs.h"
+#include "settings/file_folders.h"
+#include "settings/messages.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int messagePlotFileNotOpened = 60;
+constexpr int messageFolderNotMade = 261;
+constexpr int messageConversionFailed = 1152;
+constexpr int messagePostscriptName = 1160;
+constexpr int messagePostscriptFailed = 1161;
+constexpr int failureShown = 1;
+constexpr int pdfFormat = 14;
+// The HP-GL device's plotter units: 0.024927418 mm each.
+constexpr double hpglUnitsPerMm = 40.11646934311448;
+constexpr double hpgl2UnitsPerMm = 40.0;
+
+struct C_raster_format
+{
+    const char *word;
+    const char *file;
+};
+
+C_raster_format rasterFormat(int format)
+{
+    switch (format) {
+    case 13:
+        return {"jpg", "jpg.cfg"};
+    case 14:
+        return {"pdf", "pdf.cfg"};
+    case 16:
+        return {"eps", "eps.cfg"};
+    default:
+        return {"tiff", "tiff.cfg"};
+    }
+}
+
+// Reads the user's configuration file of the format, copied from the installation when the
+// user has none yet. False when it cannot be opened.
+bool readConfigFile(const C_raster_format &format, T_raster_reading reading,
+                    C_raster_config &config)
+{
+    const C_string path =
+        userDefaultsFile(format.file, (std::string("$lib/tiff/") + format.file).c_str());
+    C_string text;
+    if (!text.loadFile(path.c_str()))
+        return false;
+    readRasterConfig(text.c_str(), format.word, reading, config);
+    return true;
+}
+
+// A new empty file of a unique name from the pattern (ending in "XXXXXX"); empty when none
+// can be made.
+std::string uniqueFile(const char *pattern)
+{
+    std::string name = expandPath(pattern).c_str();
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0)
+        return {};
+    close(descriptor);
+    return name;
+}
+
+void removeFile(const std::string &path)
+{
+    std::error_code ignored;
+    if (!path.empty())
+        std::filesystem::remove(path, ignored);
+}
+
+bool writeFile(const C_string &path, const std::string &bytes)
+{
+    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
+// What stays set around one raster plot: the HP-GL/2 fill mode (setting 102) held at 0, so that
+// areas go to the plot as hatch lines, and the hatch conversion on.
+class C_raster_plot_scope
+{
+public:
+    C_raster_plot_scope() : fillMode(settings().getHpglFillMode())
+    {
+        settings().setHpglFillMode(0);
+        setHatchConversion(1);
+    }
+    ~C_raster_plot_scope()
+    {
+        settings().setHpglFillMode(fillMode);
+        setHatchConversion(0);
+    }
+    C_raster_plot_scope(const C_raster_plot_scope &) = delete;
+    C_raster_plot_scope &operator=(const C_raster_plot_scope &) = delete;
+
+private:
+    int fillMode;
+};
+
+C_plot_params plotParams(const C_box &window, const char *fileName, int &status)
+{
+    C_plot_params params;
+    params.window = window;
+    params.origin = window.min;
+    params.scale = 1.0;
+    params.fileName = fileName;
+    status = 0;
+    params.status = &status;
+    params.flags = settings().getPlotFlags();
+    return params;
+}
+
+// The page size option "-w <mm>" scales the PDF page to that width.
+double scaledWidthOf(const C_raster_config &config)
+{
+    const std::vector<std::string> words = wordsOf(config.sizeOption);
+    return words.size() > 1 && words[0] == "-w" ? std::max(0.0, std::atof(words[1].c_str()))
+                                                : 0.0;
+}
+
+// The PDF of the plot file; false when it cannot be read or the PDF cannot be written, and a
+// file cut short is removed.
+bool writePdf(const C_string &outputPath, const std::string &plotFile, const C_box &window,
+              const C_raster_config &config, bool colourForm)
+{
+    C_pdf_options options;
+    options.unitsPerMm = hpgl2UnitsPerMm;
+    options.pageWidth = window.max.x - window.min.x;
+    options.pageHeight = window.max.y - window.min.y;
+    options.scaledWidth = scaledWidthOf(config);
+    options.colourString = colourForm ? config.colourString : hp2xxStandardColours;
+    options.sizeString = config.sizeString;
+    std::ofstream out(outputPath.c_str(), std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    const bool read = hpglFileToPdf(plotFile.c_str(), options, out);
+    out.close();
+    if (read && !out.fail())
+        return true;
+    removeFile(outputPath.c_str());
+    return false;
+}
+
+// Plots through the HP-GL/2 device into a temporary plot file and converts it: PDF with the
+// program's own converter, which reads the file in pieces, the other formats through hp2xx.
+// Answers 0, or failureShown after message 60 or 1152.
+template <typename T_plot>
+int plotAndConvert(const C_string &outputPath, int format, const C_box &window,
+                   const C_raster_config &config, bool colourForm, const T_plot &plot)
+{
+    const C_raster_format words = rasterFormat(format);
+    int status = 0;
+    const std::string plotFile = uniqueFile("~tiff-XXXXXX");
+    {
+        const C_raster_plot_scope scope;
+        setHpgl2Mode(1);
+        auto device =
+            std::make_unique<C_hpgl2plotter>(plotParams(window, plotFile.c_str(), status));
+        if (plotFile.empty() || status != 0) {
+            device.reset();
+            removeFile(plotFile);
+            C_message(messagePlotFileNotOpened).show();
+            return failureShown;
+        }
+        plot(*device);
+    }
+    if (format == pdfFormat) {
+        const bool written = writePdf(outputPath, plotFile, window, config, colourForm);
+        removeFile(plotFile);
+        if (written)
+            return 0;
+        C_message(messageConversionFailed).show();
+        return failureShown;
+    }
+    // hp2xx's log is not read; it goes to the user's temporary folder.
+    const C_string temporary = tempFolder();
+    const std::string log =
+        std::string((temporary.length() > 0 ? temporary : userFolder()).c_str()) + "/tifflog.txt";
+    const int exitCode = spawnProgram(
+        hp2xxArguments(words.word, config, colourForm, log, outputPath.c_str(), plotFile), 0);
+    removeFile(plotFile);
+    if (exitCode == 0)
+        return 0;
+    C_message(messageConversionFailed).show();
+    return failureShown;
+}
+
+} // namespace
+
+std::vector<std::string> hp2xxArguments(const char *formatWord, const C_raster_config &config,
+                                        bool colourForm, const std::string &logFile,
+                                        const std::string &outputPath, const std::string &plot)
+{
+    std::vector<std::string> arguments{"hp2xx", "-m", formatWord};
+    for (const std::string &option : {config.sizeOption, config.tiffOption})
+        for (std::string &word : wordsOf(option))
+            arguments.push_back(std::move(word));
+    arguments.push_back("-N");
+    arguments.push_back("-c" + (colourForm ? config.colourString : hp2xxStandardColours));
+    arguments.push_back("-p");
+    arguments.push_back(config.sizeString);
+    for (const std::string &word : {std::string("-l"), logFile, std::string("-f"), outputPath,
+                                    plot})
+        arguments.push_back(word);
+    return arguments;
+}
+
+int C_filecommands::rasterOutput(const C_string &outputPath, int format)
+{
+    const bool areaSet = !(exportArea.min == exportArea.max);
+    const C_box window = areaSet ? exportArea : *settings().getDrawingArea();
+
+    // The pen table is on while the configuration file is read; "pen_set old" turns it off.
+    setExportPenMapping(true);
+    clearExportPens();
+    C_raster_config config;
+    if (!readConfigFile(rasterFormat(format), T_raster_reading::drawing, config)) {
+        setExportPenMapping(false);
+        C_message(messagePlotFileNotOpened).show();
+        return failureShown;
+    }
+    for (int pen = 1; pen <= 32; ++pen)
+        setExportPen(pen, config.penTable[static_cast<size_t>(pen - 1)]);
+    if (config.penSetOld)
+        setExportPenMapping(false);
+
+    const int result =
+        plotAndConvert(outputPath, format, window, config, config.penSetOld, [&](C_display &device) {
+            if (C_database *database = currentDatabase())
+                database->plotWindow(&device, window.min, window.max);
+        });
+    setExportPenMapping(false);
+    exportArea = C_box(0, 0, 0, 0);
+    return result;
+}
+
+int C_filecommands::rasterOutputPasteGroup(const C_string &outputPath, int format)
+{
+    C_geometric *group = placementCopy();
+    C_database *database = currentDatabase();
+    if (!group || !database)
+        return 0;
+    group->recomputeBox();
+    C_box box;
+    group->getBox(box);
+    const double dx = (box.max.x - box.min.x) / 10;
+    const double dy = (box.max.y - box.min.y) / 10;
+    const C_box window(box.min.x - dx, box.min.y - dy, box.max.x + dx, box.max.y + dy);
+
+    C_raster_config config;
+    readConfigFile(rasterFormat(format), T_raster_reading::pasteGroup, config);
+    return plotAndConvert(outputPath, format, window, config, true, [&](C_display &device) {
+        database->plotPlacementWindow(&device, window.min, window.max);
+    });
+}
+
+void C_filecommands::setExportArea(const C_box &window, short kind)
+{
+    exportArea = window;
+    static constexpr int modes[] = {12, 13, 14, 16};
+    if (kind >= 1 && kind <= 4)
+        settings().setOutputMode(modes[kind - 1]);
+}
+
+// ---- PostScript ----
+
+std::string postscriptFileName(const std::string &name)
+{
+    size_t separator = name.rfind('/');
+    if (separator == std::string::npos)
+        separator = name.rfind('\\');
+    return (separator == std::string::npos ? name : name.substr(separator)) + ".ps";
+}
+
+int C_filecommands::postscriptOutput()
+{
+    C_database *database = currentDatabase();
+    if (!database || database->countElements() <= 1)
+        return 0;
+    C_string name = fileFolders().quickSaveName;
+    if (name.length() == 0 && C_message(messagePostscriptName).inputText(name) == 2)
+        return 0;
+    C_string folder = settings().getPostscriptFolder();
+    if (folder.length() == 0)
+        folder = userFolder();
+    std::error_code error;
+    std::filesystem::create_directories(folder.c_str(), error);
+    if (!std::filesystem::is_directory(folder.c_str(), error))
+        return messageFolderNotMade;
+    const std::string outputPath =
+        std::string(folder.c_str()) + "/" + postscriptFileName(name.c_str());
+
+    // Texts go to the plot as strokes, so that the page shows them in the drawing's fonts.
+    const C_box window = *settings().getDrawingArea();
+    const int textMode = settings().getHpglTextMode();
+    settings().setHpglTextMode(0);
+    std::string plot;
+    {
+        int status = 0;
+        C_hpglplotter device(plotParams(window, "", status), plot);
+        database->plotWindow(&device, window.min, window.max);
+    }
+    settings().setHpglTextMode(textMode);
+
+    C_geometric *root = database->getRootGroup();
+    root->recomputeBox();
+    C_box extent;
+    root->getBox(extent);
+    const double width = extent.max.x - extent.min.x;
+    const double height = extent.max.y - extent.min.y;
+    if (width == 0.0 || height == 0.0) {
+        C_message(messagePostscriptFailed).show();
+        return 0;
+    }
+    // An earlier file of the name goes first; a folder of that name stays.
+    if (std::filesystem::is_regular_file(outputPath, error))
+        std::filesystem::remove(outputPath, error);
+    const std::string page =
+        hpglToPostscript(plot, hpglUnitsPerMm, postscriptPage(width, height));
+    if (!writeFile(outputPath.c_str(), page))
+        C_message(messagePostscriptFailed).show();
+    return 0;
+}
+
+void registerRasterWriters()
+{
+    for (const int format : {12, 13, 14, 16}) {
+        setExportWriter(static_cast<T_export>(format), [format](const C_string &target) {
+            C_filecommands *commands = fileCommands();
+            return commands ? commands->rasterOutput(target, format)
+                            : 1000 + messageExportUnavailable;
+        });
+    }
+}

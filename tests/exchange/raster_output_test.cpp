@@ -1,0 +1,259 @@
+#include "database/database.h"
+#include "devices/display.h"
+#include "devices/hpgl2_plotter.h"
+#include "elements/line.h"
+#include "exchange/file_commands.h"
+#include "exchange/raster_output.h"
+#include "settings/file_folders.h"
+#include "settings/settings.h"
+#include "support/environment_guard.h"
+#include "support/image_pixels.h"
+#include "support/scripted_shell.h"
+#include "support/temp_installation.h"
+#include "support/test_drawing.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char *rasterCatalogue = "60\tNO CONFIGURATION\n"
+                                        "261\tNO FOLDER\n"
+                                        "1152\tNOT CONVERTED\n"
+                                        "1160\tPOSTSCRIPT NAME\n"
+                                        "1161\tNO POSTSCRIPT\n";
+
+std::string fileText(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A drawing area of 100 x 50 with one line from (10, 25) to (90, 25); the installation has the
+// shipped raster configuration files.
+class RasterOutputTest : public TempInstallation, public C_test_drawing
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        writeLib("messages_qt", rasterCatalogue);
+        fs::create_directories(root / "lib" / "tiff");
+        for (const char *name : {"tiff.cfg", "jpg.cfg", "pdf.cfg", "eps.cfg"})
+            fs::copy_file(fs::path(TOLVIX_TEST_LIB) / "tiff" / name, root / "lib" / "tiff" / name);
+        newDrawing();
+        settings().setDrawingArea(C_box(0, 0, 100, 50));
+        addLine(C_point(10, 25), C_point(90, 25));
+    }
+    void TearDown() override
+    {
+        closeDrawing();
+        resetFileFolders();
+        TempInstallation::TearDown();
+    }
+
+    void addLine(const C_point &from, const C_point &to) { database->add(new CLINE(from, to)); }
+
+    // The page size of a PDF in points.
+    static std::pair<double, double> pageOf(const fs::path &pdf)
+    {
+        std::smatch box;
+        const std::string text = fileText(pdf);
+        const std::regex mediaBox(R"(/MediaBox \[([-0-9.]+) ([-0-9.]+) ([-0-9.]+) ([-0-9.]+) \])");
+        if (!std::regex_search(text, box, mediaBox))
+            return {0, 0};
+        return {std::stod(box[3]) - std::stod(box[1]), std::stod(box[4]) - std::stod(box[2])};
+    }
+
+
+    C_filecommands commands{nullptr};
+    C_scripted_shell shell;
+};
+
+TEST_F(RasterOutputTest, PdfOfTheDrawingShowsItsLineAndNothingElse)
+{
+    settings().setHpglFillMode(2);
+    const fs::path pdf = root / "scene.pdf";
+    EXPECT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+    EXPECT_TRUE(shell.messages.empty());
+
+    const QImage page = renderedPage(pdf.string(), (root / "page").string(), 254);
+    // The drawing area, 100 x 50 mm, at 10 pixels per mm.
+    EXPECT_NEAR(page.width(), 1000, 1);
+    EXPECT_NEAR(page.height(), 500, 1);
+    const QRect dark = darkPixelBox(page, 160);
+    // The plotter starts a millimetre to the right of the window's corner.
+    EXPECT_NEAR(dark.left(), 110, 4);
+    EXPECT_NEAR(dark.right(), 910, 4);
+    EXPECT_NEAR(page.height() - dark.center().y(), 250, 3);
+    EXPECT_LE(dark.height(), 4);
+
+    // The user's configuration came from the installation; what the plot set is given back.
+    EXPECT_TRUE(fs::exists(root / "user" / "defaults" / "pdf.cfg"));
+    EXPECT_EQ(settings().getHpglFillMode(), 2);
+    EXPECT_EQ(hatchConversion(), 0);
+    EXPECT_EQ(hpgl2Mode(), 0);
+    EXPECT_FALSE(exportPenMapping());
+}
+
+TEST_F(RasterOutputTest, TiffThroughHp2xxOpensAsAnImage)
+{
+    const fs::path tiff = root / "scene.tif";
+    ASSERT_EQ(commands.rasterOutput(tiff.c_str(), 12), 0);
+    const QImage image(QString::fromStdString(tiff.string()));
+    ASSERT_FALSE(image.isNull());
+    // hp2xx sizes the image by what the plot draws: a line.
+    EXPECT_GT(image.width(), 20 * image.height());
+    EXPECT_FALSE(darkPixelBox(image).isEmpty());
+    // No plot file stays behind.
+    for (const auto &entry : fs::directory_iterator(root / "user"))
+        EXPECT_EQ(entry.path().filename().string().rfind("~tiff-", 0), std::string::npos);
+}
+
+TEST_F(RasterOutputTest, ExportAreaSetsTheModeAndIsClearedAfterAnOutput)
+{
+    commands.setExportArea(C_box(0, 0, 40, 20), 3);
+    EXPECT_EQ(settings().getOutputMode(), 14);
+    ASSERT_EQ(commands.rasterOutput((root / "area.pdf").c_str(), 14), 0);
+    ASSERT_EQ(commands.rasterOutput((root / "whole.pdf").c_str(), 14), 0);
+    const double pointsPerMm = 72 / 25.4;
+    const auto [areaWidth, areaHeight] = pageOf(root / "area.pdf");
+    EXPECT_NEAR(areaWidth, 40 * pointsPerMm, 0.01);
+    EXPECT_NEAR(areaHeight, 20 * pointsPerMm, 0.01);
+    const auto [width, height] = pageOf(root / "whole.pdf");
+    EXPECT_NEAR(width, 100 * pointsPerMm, 0.01);
+    EXPECT_NEAR(height, 50 * pointsPerMm, 0.01);
+
+    commands.setExportArea(C_box(0, 0, 40, 20), 7);
+    EXPECT_EQ(settings().getOutputMode(), 14);
+}
+
+TEST_F(RasterOutputTest, Hp2xxGetsOneWordPerArgument)
+{
+    C_raster_config config;
+    config.sizeOption = "-d 150";
+    config.tiffOption = "-S 2";
+    config.colourString = "11511111";
+    config.sizeString = "12345678";
+    const std::vector<std::string> tail = {"-p", "12345678", "-l", "/t/log.txt", "-f",
+                                           "/a b/out.tif", "/t/~tiff-1"};
+    struct
+    {
+        bool colourForm;
+        const char *colours;
+    } cases[] = {{false, "-c12345671"}, {true, "-c11511111"}};
+    for (const auto &test : cases) {
+        std::vector<std::string> expected = {"hp2xx", "-m", "tiff", "-d", "150", "-S", "2", "-N",
+                                             test.colours};
+        expected.insert(expected.end(), tail.begin(), tail.end());
+        EXPECT_EQ(hp2xxArguments("tiff", config, test.colourForm, "/t/log.txt", "/a b/out.tif",
+                                 "/t/~tiff-1"),
+                  expected);
+    }
+}
+
+TEST_F(RasterOutputTest, AFailedConversionShowsItsMessageAndWritesNothing)
+{
+    const EnvironmentGuard path{"PATH"};
+    fs::create_directories(root / "bin");
+    setenv("PATH", (root / "bin").c_str(), 1);   // no hp2xx
+    struct
+    {
+        const char *output;
+        int format;
+        const char *message;
+    } cases[] = {
+        {"scene.tif", 12, "NOT CONVERTED"},
+        {"scene.eps", 16, "NOT CONVERTED"},
+        {"missing/scene.pdf", 14, "NOT CONVERTED"},
+    };
+    for (const auto &test : cases) {
+        shell.messages.clear();
+        EXPECT_EQ(commands.rasterOutput((root / test.output).c_str(), test.format), 1);
+        EXPECT_EQ(shell.messages, std::vector<std::string>{test.message}) << test.output;
+        EXPECT_FALSE(fs::exists(root / test.output));
+    }
+
+    // Without a configuration file nothing is plotted, and the area stays for the next save.
+    fs::remove(root / "user" / "defaults" / "pdf.cfg");
+    fs::remove(root / "lib" / "tiff" / "pdf.cfg");
+    shell.messages.clear();
+    commands.setExportArea(C_box(0, 0, 40, 20), 3);
+    EXPECT_EQ(commands.rasterOutput((root / "none.pdf").c_str(), 14), 1);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"NO CONFIGURATION"});
+    EXPECT_FALSE(fs::exists(root / "none.pdf"));
+}
+
+TEST_F(RasterOutputTest, PostscriptFitsTheDrawingIntoThePostscriptFolder)
+{
+    settings().setPostscriptFolder((root / "ps").c_str());
+    fileFolders().quickSaveName = "/z/part.kvd";
+    struct
+    {
+        C_point corner;
+        const char *orientation;   // empty: no file
+        const char *message;
+    } cases[] = {
+        {C_point(400, 125), "%%Orientation: Landscape", ""},
+        {C_point(100, 425), "%%Orientation: Portrait", ""},
+        {C_point(90, 25), nullptr, "NO POSTSCRIPT"},   // no height
+    };
+    for (const auto &test : cases) {
+        newDrawing();
+        addLine(C_point(0, 25), C_point(test.corner.x, 25));
+        addLine(C_point(0, 25), test.corner);
+        fs::remove(root / "ps" / "part.kvd.ps");
+        shell.messages.clear();
+        EXPECT_EQ(commands.execute(87, ""), 0);
+        const std::string page = fileText(root / "ps" / "part.kvd.ps");
+        if (test.orientation) {
+            EXPECT_EQ(page.rfind("%!PS-Adobe-3.0\n", 0), 0u);
+            EXPECT_NE(page.find(test.orientation), std::string::npos);
+            EXPECT_TRUE(shell.messages.empty());
+        } else {
+            EXPECT_TRUE(page.empty());
+            EXPECT_EQ(shell.messages, std::vector<std::string>{test.message});
+        }
+    }
+}
+
+TEST_F(RasterOutputTest, PostscriptAsksForANameAndStopsWhenThereIsNothing)
+{
+    settings().setPostscriptFolder((root / "ps").c_str());
+    addLine(C_point(10, 10), C_point(20, 40));
+    shell.answer("sheet");
+    EXPECT_EQ(commands.postscriptOutput(), 0);
+    EXPECT_EQ(shell.questions, std::vector<std::string>{"POSTSCRIPT NAME: "});
+    EXPECT_TRUE(fs::exists(root / "ps" / "sheet.ps"));
+
+    shell.cancel();
+    EXPECT_EQ(commands.postscriptOutput(), 0);
+
+    newDrawing();
+    EXPECT_EQ(commands.postscriptOutput(), 0);   // empty drawing: no question, no file
+    EXPECT_EQ(shell.unanswered(), 0u);
+
+    settings().setPostscriptFolder((root / "ps" / "sheet.ps" / "below").c_str());
+    addLine(C_point(10, 10), C_point(20, 40));
+    shell.answer("sheet");
+    EXPECT_EQ(commands.postscriptOutput(), 261);
+}
+
+TEST(PostscriptFileName, KeepsTheSeparatorAndAddsTheExtension)
+{
+    EXPECT_EQ(postscriptFileName("/z/part.kvd"), "/part.kvd.ps");
+    EXPECT_EQ(postscriptFileName("C:\\z\\part.kvd"), "\\part.kvd.ps");
+    EXPECT_EQ(postscriptFileName("part"), "part.ps");
+}
+
+} // namespace
