@@ -5,12 +5,16 @@
 //   load_once write FILE COUNT   writes a drawing of COUNT lines and arcs in groups of 100
 //   load_once load FILE          opens FILE: the time to a complete drawing, the memory added
 //   load_once create COUNT       builds COUNT lines and arcs in code, then saves them
+//   load_once pdf FILE           opens FILE, then writes the whole drawing as a PDF file: the
+//                                time of each and the peak memory of the process
 
 #include "bench_drawing.h"
 
 #include "database/drawing_file.h"
 #include "database/group.h"
 #include "elements/element_classes.h"
+#include "exchange/file_commands.h"
+#include "settings/settings.h"
 
 #include <chrono>
 #include <cstdio>
@@ -95,9 +99,42 @@ int createOnce(const C_temp_root &root, int count)
     return 0;
 }
 
+// The highest resident memory of the process so far, in megabytes.
+double peakMegabytes()
+{
+    double peak = 0.0;
+    if (FILE *status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmHWM: %lf", &peak) == 1)
+                break;
+        std::fclose(status);
+    }
+    return peak / 1024.0;
+}
+
+int pdfOnce(const C_temp_root &root, const char *path)
+{
+    C_current_drawing drawing;
+    C_clock::time_point start = C_clock::now();
+    if (loadDrawing(path, nullptr) != 0)
+        return 1;
+    printFigure("pdf_load_ms", millisecondsSince(start));
+    C_box extent;
+    drawing.database.getRootGroup()->getBox(extent);
+    settings().setDrawingArea(extent);
+    C_filecommands commands(nullptr);
+    start = C_clock::now();
+    if (commands.rasterOutput(root.file("drawing.pdf").c_str(), 14) != 0)
+        return 1;
+    printFigure("pdf_write_ms", millisecondsSince(start));
+    printFigure("pdf_peak_mb", peakMegabytes());
+    return 0;
+}
+
 int usage()
 {
-    std::fputs("usage: load_once write FILE COUNT | load FILE | create COUNT\n", stderr);
+    std::fputs("usage: load_once write FILE COUNT | load FILE | create COUNT | pdf FILE\n", stderr);
     return 2;
 }
 
@@ -107,7 +144,7 @@ int main(int argc, char **argv)
 {
     const std::string job = argc > 1 ? argv[1] : "";
     if (!((job == "write" && argc == 4) || (job == "load" && argc == 3) ||
-          (job == "create" && argc == 3)))
+          (job == "create" && argc == 3) || (job == "pdf" && argc == 3)))
         return usage();
     // A file name is made absolute before the settings change the current folder.
     const std::string argument =
@@ -118,5 +155,7 @@ int main(int argc, char **argv)
         return writeDrawing(argument.c_str(), std::atoi(argv[3]));
     if (job == "load")
         return loadOnce(argument.c_str());
+    if (job == "pdf")
+        return pdfOnce(root, argument.c_str());
     return createOnce(root, std::atoi(argument.c_str()));
 }

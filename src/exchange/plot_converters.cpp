@@ -140,7 +140,7 @@ public:
         : dialect(dialect), unitsPerMm(unitsPerMm), colourString(std::move(colours)),
           sizeString(std::move(sizes)), sink(std::move(sink))
     {
-        body.reserve(pieceSize + 4096);
+        body.reserve(1 << 16);
         selectPen(1);
     }
 
