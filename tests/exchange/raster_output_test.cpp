@@ -138,6 +138,23 @@ TEST_F(RasterOutputTest, ExportAreaSetsTheModeAndIsClearedAfterAnOutput)
     EXPECT_EQ(settings().getOutputMode(), 14);
 }
 
+TEST_F(RasterOutputTest, PasteGroupGoesOutInItsBoxWidenedByATenth)
+{
+    CLINE group(C_point(10, 10), C_point(90, 50));
+    setPlacementCopy(&group);
+    commands.setExportArea(C_box(0, 0, 40, 20), 3);
+    ASSERT_EQ(commands.rasterOutputPasteGroup((root / "group.pdf").c_str(), 14), 0);
+    setPlacementCopy(nullptr);
+    const double pointsPerMm = 72 / 25.4;
+    const auto [width, height] = pageOf(root / "group.pdf");
+    EXPECT_NEAR(width, 96 * pointsPerMm, 0.01);
+    EXPECT_NEAR(height, 48 * pointsPerMm, 0.01);
+
+    // The export area is still there for the next save.
+    ASSERT_EQ(commands.rasterOutput((root / "area.pdf").c_str(), 14), 0);
+    EXPECT_NEAR(pageOf(root / "area.pdf").first, 40 * pointsPerMm, 0.01);
+}
+
 TEST_F(RasterOutputTest, Hp2xxGetsOneWordPerArgument)
 {
     C_raster_config config;
