@@ -59,16 +59,17 @@ void appendNumber(std::string &out, double value)
     const long long tenths = static_cast<long long>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
     const unsigned long long magnitude =
         tenths < 0 ? 0ULL - static_cast<unsigned long long>(tenths) : tenths;
+    char digits[32];
+    char *end = digits;
     if (tenths < 0)
-        out += '-';
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, magnitude / 10).ptr;
-    out.append(digits, end);
+        *end++ = '-';
+    end = std::to_chars(end, digits + sizeof digits, magnitude / 10).ptr;
     if (magnitude % 10 != 0) {
-        out += '.';
-        out += static_cast<char>('0' + magnitude % 10);
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + magnitude % 10);
     }
-    out += ' ';
+    *end++ = ' ';
+    out.append(digits, end);
 }
 
 void appendFraction(std::string &out, double value)
