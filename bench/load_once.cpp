@@ -64,6 +64,11 @@ int writeDrawing(const char *path, int count)
 {
     C_current_drawing drawing;
     fillDrawing(drawing.database, count);
+    // The drawing's sheet holds all of it, so an output of the drawing area plots every element.
+    C_box extent;
+    drawing.database.getRootGroup()->recomputeBox();
+    drawing.database.getRootGroup()->getBox(extent);
+    settings().setDrawingArea(extent);
     return saveDrawing(path, 1, 0, 0) == 0 ? 0 : 1;
 }
 
