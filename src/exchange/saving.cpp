@@ -285,7 +285,8 @@ int C_filecommands::save()
     if (fileFolders().quickSaveName.length() > 0) {
         quickSaveMarked = 1;
     } else if (settings().getOutputMode() != browserMode) {
-        const int asked = askFileName(dialogSave, fileKindByOutputMode(0), messageFileName,
+        // In a raster output mode the file written is the raster file, so the dialog offers it.
+        const int asked = askFileName(dialogSave, fileKindByOutputMode(0, true), messageFileName,
                                       fileFolders().drawingPath);
         if (asked != goOn)
             return asked;

@@ -20,6 +20,14 @@ QString nameFilter(int kind)
         return QStringLiteral("IGES (*.igs);;Alle Dateien (*)");
     case 6:
         return QStringLiteral("DWG (*.dwg);;Alle Dateien (*)");
+    case 9:
+        return QStringLiteral("TIFF (*.tif);;Alle Dateien (*)");
+    case 11:
+        return QStringLiteral("JPG (*.jpg);;Alle Dateien (*)");
+    case 12:
+        return QStringLiteral("PDF (*.pdf);;Alle Dateien (*)");
+    case 14:
+        return QStringLiteral("EPS (*.eps);;Alle Dateien (*)");
     default:
         return QStringLiteral("Alle Dateien (*)");
     }
@@ -39,6 +47,14 @@ QString defaultSuffix(int kind)
         return QStringLiteral("igs");
     case 6:
         return QStringLiteral("dwg");
+    case 9:
+        return QStringLiteral("tif");
+    case 11:
+        return QStringLiteral("jpg");
+    case 12:
+        return QStringLiteral("pdf");
+    case 14:
+        return QStringLiteral("eps");
     default:
         return QString();
     }

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
@@ -84,6 +85,25 @@ TEST_F(SavingTest, SaveAsTakesTheNameTheFileSelectorAnswers)
     EXPECT_EQ(commands.execute(3, ""), 0);
     EXPECT_TRUE(loadsWithLines(file("plan.kvd"), 3));
     EXPECT_EQ(fileFolders().quickSaveName, file("plan").c_str());
+}
+
+// The save of a drawing without a name asks for the file it writes: in a raster output mode the
+// raster file, so that the dialog does not give the name a drawing's extension.
+TEST_F(SavingTest, TheFirstSaveInARasterModeAsksForTheRasterFile)
+{
+    commands.execute(49, "1");
+    settings().setAutoExtension(1);
+    C_scripted_selector selector;
+    for (const auto &[mode, kind] : {std::pair{1, 0}, std::pair{12, 9}, std::pair{14, 12}}) {
+        SCOPED_TRACE(mode);
+        settings().setOutputMode(mode);
+        selector.requests.clear();
+        selector.cancel();
+        EXPECT_EQ(commands.execute(48, ""), 0);
+        ASSERT_EQ(selector.requests.size(), 1u);
+        EXPECT_EQ(selector.requests[0].kind, kind);
+    }
+    settings().setOutputMode(1);
 }
 
 TEST_F(SavingTest, APartNumberThatIsNoNumberIsWrittenAsNone)
