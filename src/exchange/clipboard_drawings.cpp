@@ -126,17 +126,23 @@ int C_filecommands::loadClipboardFile(const char *name, short command, int scale
     return startCommand(command);
 }
 
-C_group *C_filecommands::loadPasteGroup(const C_string &path)
+C_group *C_filecommands::loadPasteGroup(const C_string &path, const C_point &position)
 {
     auto group = std::make_unique<C_group>();
     pasteGroup.reset();
     C_group *loaded = group->loadDrawingFile(path.c_str(), &settings().getLayerTable(),
-                                             symbolFactor(), C_point(0, 0));
+                                             symbolFactor(), position);
     // The loader may answer the file's only group in place of the one it was given.
     if (loaded == group.get())
         group.release();
     pasteGroup.reset(loaded);
     return loaded;
+}
+
+C_group *C_filecommands::loadInfoFile(const C_point &position)
+{
+    const C_layer_names_kept names;
+    return loadPasteGroup(expandPath(settings().getInfoFilePath().c_str()), position);
 }
 
 int C_filecommands::insertDrawingFile(const char *path)

@@ -212,8 +212,12 @@ private:
     // Finds the clipboard file name and loads it as the paste group; 249 when that fails, else
     // the result of the command started.
     int loadClipboardFile(const char *name, short command, int scaleRule);
-    // Deletes the paste group, then loads the file into a new one; answers the group loaded.
-    C_group *loadPasteGroup(const C_string &path);
+    // Deletes the paste group, then loads the file into a new one with the file's origin at
+    // position; answers the group loaded.
+    C_group *loadPasteGroup(const C_string &path, const C_point &position = C_point(0, 0));
+    // The info file of the raster output (setting 162) as the paste group, its origin at
+    // position, the drawing's layer names kept; null when it cannot be read.
+    C_group *loadInfoFile(const C_point &position);
     // The paste group keeps only its members on editable layers; none left: no paste group.
     void keepEditableMembers();
     // Command 79: the base folder from a keyword or a folder, then the module changes to it.

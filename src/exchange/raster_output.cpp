@@ -249,6 +249,10 @@ int C_filecommands::rasterOutput(const C_string &outputPath, int format)
 
     const int result =
         plotAndConvert(outputPath, format, window, config, config.penSetOld, [&](C_display &device) {
+            // The info file goes on the sheet's lower right corner; it stays as the paste group.
+            if (settings().getInfoFileSwitch())
+                if (C_group *info = loadInfoFile(C_point(window.max.x, window.min.y)))
+                    info->drawPen(&device, 0, 0);
             if (C_database *database = currentDatabase())
                 database->plotWindow(&device, window.min, window.max);
         });

@@ -1,4 +1,6 @@
 #include "database/database.h"
+#include "database/drawing_file.h"
+#include "database/group.h"
 #include "devices/display.h"
 #include "devices/hpgl2_plotter.h"
 #include "elements/line.h"
@@ -153,6 +155,40 @@ TEST_F(RasterOutputTest, PasteGroupGoesOutInItsBoxWidenedByATenth)
     // The export area is still there for the next save.
     ASSERT_EQ(commands.rasterOutput((root / "area.pdf").c_str(), 14), 0);
     EXPECT_NEAR(pageOf(root / "area.pdf").first, 40 * pointsPerMm, 0.01);
+}
+
+// The info file goes with its origin on the lower right corner of the sheet, drawn before the
+// drawing, and stays as the paste group.
+TEST_F(RasterOutputTest, TheInfoFileIsDrawnOnTheSheetsLowerRightCorner)
+{
+    const fs::path info = root / "info.kvd";
+    {
+        C_database *drawing = currentDatabase();
+        C_database other;
+        setCurrentDatabase(&other);
+        other.add(new CLINE(C_point(-30, 5), C_point(-10, 5)));
+        const int saved = saveDrawing(info.c_str(), 1, 0, 0);
+        setCurrentDatabase(drawing);
+        ASSERT_EQ(saved, 0);
+    }
+    settings().setInfoFilePath(info.c_str());
+    settings().setInfoFileSwitch(1);
+    const fs::path pdf = root / "info.pdf";
+    ASSERT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+    settings().setInfoFileSwitch(0);
+
+    ASSERT_NE(commands.getPasteGroup(), nullptr);
+    C_box box;
+    commands.getPasteGroup()->recomputeBox();
+    commands.getPasteGroup()->getBox(box);
+    EXPECT_NEAR(box.min.x, 70, 1e-9);
+    EXPECT_NEAR(box.max.x, 90, 1e-9);
+    EXPECT_NEAR(box.min.y, 5, 1e-9);
+    // The page shows the drawing's line at 25 mm and the info file's at 5 mm.
+    const QImage page = renderedPage(pdf.string(), (root / "page").string(), 254);
+    const QRect dark = darkPixelBox(page, 160);
+    EXPECT_NEAR(page.height() - dark.bottom(), 50, 4);
+    EXPECT_NEAR(page.height() - dark.top(), 250, 4);
 }
 
 TEST_F(RasterOutputTest, Hp2xxGetsOneWordPerArgument)
