@@ -89,17 +89,23 @@ C_box widenedPlotWindow(const C_box &window, double plotFactor)
     return C_box(window.min.x - d, window.min.y - d, window.max.x + d, window.max.y + d);
 }
 
+C_plot_params plotParamsFor(const C_box &window, int *status)
+{
+    C_plot_params params;
+    params.scale = settings().getPlotFactor();
+    params.window = widenedPlotWindow(window, params.scale);
+    params.origin = params.window.min;
+    params.status = status;
+    params.flags = settings().getPlotFlags();
+    return params;
+}
+
 int D_plot_file::execute(int code, const char *)
 {
     const bool wholeArea = code == drawingAreaCode || code == printCode;
-    const double factor = settings().getPlotFactor();
     int status = 0;
-    C_plot_params params;
-    params.window = widenedPlotWindow(wholeArea ? *settings().getDrawingArea() : window, factor);
-    params.origin = params.window.min;
-    params.scale = factor;
-    params.status = &status;
-    params.flags = settings().getPlotFlags();
+    const C_plot_params params =
+        plotParamsFor(wholeArea ? *settings().getDrawingArea() : window, &status);
     if (code == printCode || settings().usesWindowsPrinter())
         return print(params);
     return plotToFile(params);

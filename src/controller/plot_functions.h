@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/plot_device.h"
 #include "foundation/geometry.h"
 #include "foundation/system_function.h"
 
@@ -30,6 +31,9 @@ private:
 
 // The window a plot covers: grown by 0.001 / plot factor on every side.
 C_box widenedPlotWindow(const C_box &window, double plotFactor);
+// The plot record of a window by the settings: the window widened, its lower left corner as
+// origin, the plot factor as scale and the plot switches; the device's status goes to status.
+C_plot_params plotParamsFor(const C_box &window, int *status);
 
 // Function 7.
 void registerPlotFunctions(C_system_function_registry &registry);

@@ -1,6 +1,7 @@
 #include "exchange/plot_files.h"
 
 #include "controller/drawing_functions.h"
+#include "controller/plot_functions.h"
 #include "database/database.h"
 #include "devices/plot_device.h"
 #include "devices/plotter_config.h"
@@ -54,22 +55,13 @@ C_string plotTypeOfCurrentPlotter()
 // plot type must have a device.
 int plotDrawingArea(const C_string &plotType, const C_string &file)
 {
-    const double margin = 0.001 / settings().getPlotFactor();
-    const C_box area = *settings().getDrawingArea();
-    const C_box window(area.min.x - margin, area.min.y - margin, area.max.x + margin,
-                       area.max.y + margin);
     int status = 0;
-    C_plot_params params;
-    params.window = window;
-    params.origin = window.min;
-    params.scale = settings().getPlotFactor();
+    C_plot_params params = plotParamsFor(*settings().getDrawingArea(), &status);
     params.fileName = file.c_str();
-    params.status = &status;
-    params.flags = settings().getPlotFlags();
     C_string extension;
     std::unique_ptr<C_display> device = makePlotDevice(plotType, params, extension);
     if (C_database *drawing = currentDatabase())
-        drawing->plotWindow(device.get(), window.min, window.max);
+        drawing->plotWindow(device.get(), params.window.min, params.window.max);
     device.reset();
     return status;
 }
