@@ -76,14 +76,12 @@ int askBackupFolder(C_string &entry, int prompt, int failure, void (C_defaults::
 {
     if (C_message(prompt).inputText(entry) == 2)
         return 0;
-    const C_string before = currentFolder();
     const C_string folder = expandPath(entry.c_str());
     std::error_code error;
     if (!isFolder(folder) && !fs::create_directories(folder.c_str(), error))
         return failure;
-    entry = enterFolder(folder);
+    entry = fullFolderPath(folder);
     (settings().*store)(entry);
-    enterFolder(before);
     return 0;
 }
 
@@ -155,9 +153,7 @@ int C_filecommands::makeBaseFolder()
     std::error_code error;
     if (!isFolder(folder) && !fs::create_directory(folder.c_str(), error))
         return folderNotMade;
-    const C_string before = currentFolder();
-    folders.baseFolder = enterFolder(folder);
-    enterFolder(before);
+    folders.baseFolder = fullFolderPath(folder);
     return 0;
 }
 

@@ -73,18 +73,6 @@ std::string fileNameOf(const std::string &path)
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-// Enters the folder, reads its full path and goes back; empty when it cannot be entered.
-C_string fullPathOf(const C_string &folder)
-{
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder.c_str(), error))
-        return C_string();
-    const C_string working = currentFolder();
-    const C_string full = enterFolder(folder);
-    enterFolder(working);
-    return full;
-}
-
 } // namespace
 
 int C_filecommands::writePlotFile(const C_string &target)
@@ -137,7 +125,7 @@ int C_filecommands::plotFolder()
             return saved;
     }
     if (folders.batchSourceFolder.length() == 0) {
-        const C_string source = fullPathOf(expandPath(folders.chosenFolder.c_str()));
+        const C_string source = fullFolderPath(expandPath(folders.chosenFolder.c_str()));
         if (source.length() == 0)
             return messageSourceNotFound;
         folders.batchSourceFolder = source;
@@ -149,7 +137,7 @@ int C_filecommands::plotFolder()
     const C_string target = expandPath(folders.chosenFolder.c_str());
     std::error_code error;
     std::filesystem::create_directories(target.c_str(), error);
-    folders.chosenFolder = fullPathOf(target);
+    folders.chosenFolder = fullFolderPath(target);
     if (folders.chosenFolder.length() == 0) {
         folders.chosenFolder = target;
         return messageTargetNotMade;

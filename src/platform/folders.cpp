@@ -85,6 +85,16 @@ C_string currentFolder()
     return C_string(std::filesystem::current_path(error).c_str());
 }
 
+C_string fullFolderPath(const C_string &folder)
+{
+    if (!isFolder(folder))
+        return C_string();
+    const C_string working = currentFolder();
+    const C_string full = enterFolder(folder);
+    enterFolder(working);
+    return full;
+}
+
 bool pathExists(const C_string &path)
 {
     std::error_code error;

@@ -27,6 +27,9 @@ C_string enterFolder(const C_string &folder);
 
 // The process's current folder; empty when it cannot be read.
 C_string currentFolder();
+// The full path of the folder as the system reports it when the folder is entered; the current
+// folder stays. Empty when the folder cannot be entered.
+C_string fullFolderPath(const C_string &folder);
 // True when a file or folder of that name exists.
 bool pathExists(const C_string &path);
 // True for an existing file without any write permission, or one this process may not write:
