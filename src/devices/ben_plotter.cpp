@@ -51,8 +51,8 @@ C_benplotter::C_benplotter(const C_plot_params &params) : C_plot_device(params, 
     writeStart();
 }
 
-C_benplotter::C_benplotter(const C_plot_params &params, std::string &memory)
-    : C_plot_device(params, benStepsPerMm, memory)
+C_benplotter::C_benplotter(const C_plot_params &params, T_plot_pieces pieces)
+    : C_plot_device(params, benStepsPerMm, std::move(pieces))
 {
     writeStart();
 }
@@ -89,11 +89,7 @@ C_benplotter::~C_benplotter()
 
 void C_benplotter::writeMove(double dx, double dy)
 {
-    write("MV ");
-    writeSteps(dx);
-    write(' ');
-    writeSteps(dy);
-    write('\n');
+    writeStepPair("MV ", dx, " ", dy, "\n");
 }
 
 void C_benplotter::setColor(const C_pen_record &pen, T_drawmode)
@@ -112,11 +108,7 @@ void C_benplotter::lineTo(const C_point &p)
     double dy = 0.0;
     if (!relativeSteps(p, dx, dy))
         return;
-    write("DR ");
-    writeSteps(dx);
-    write(' ');
-    writeSteps(dy);
-    write('\n');
+    writeStepPair("DR ", dx, " ", dy, "\n");
 }
 
 void C_benplotter::moveTo(const C_point &p)
@@ -136,11 +128,7 @@ void C_benplotter::writeTextVector(const C_point &target)
 {
     const double vx = std::trunc(stepsOf(target.x - origin.x) - lastX);
     const double vy = std::trunc(stepsOf(target.y - origin.y) - lastY);
-    write("TV ");
-    writeSteps(vx);
-    write(' ');
-    writeSteps(vy);
-    write('\n');
+    writeStepPair("TV ", vx, " ", vy, "\n");
     writeMove(-vx, -vy);
 }
 
@@ -234,8 +222,8 @@ C_benplotter_pl::C_benplotter_pl(const C_plot_params &params)
     writeStart();
 }
 
-C_benplotter_pl::C_benplotter_pl(const C_plot_params &params, std::string &memory)
-    : C_plot_device(withoutMirror(params), plStepsPerMm, memory)
+C_benplotter_pl::C_benplotter_pl(const C_plot_params &params, T_plot_pieces pieces)
+    : C_plot_device(withoutMirror(params), plStepsPerMm, std::move(pieces))
 {
     writeStart();
 }
@@ -259,11 +247,7 @@ C_benplotter_pl::~C_benplotter_pl()
 
 void C_benplotter_pl::writeStep(double dx, double dy, int pen)
 {
-    write("PL ");
-    writeSteps(dx);
-    write(' ');
-    writeSteps(dy);
-    write(' ');
+    writeStepPair("PL ", dx, " ", dy, " ");
     writeInt(pen);
     write(" \n");
 }
@@ -302,11 +286,7 @@ void C_benplotter_pl::writeTextEnd(const C_point &end)
     double dy = 0.0;
     if (!relativeSteps(end, dx, dy))
         return;
-    write("NT ");
-    writeSteps(dx);
-    write(' ');
-    writeSteps(dy);
-    write(" \n");
+    writeStepPair("NT ", dx, " ", dy, " \n");
 }
 
 void C_benplotter_pl::text(const C_text_params &text, const C_pen_record &pen, T_drawmode mode)

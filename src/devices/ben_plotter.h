@@ -16,7 +16,7 @@ class C_benplotter : public C_plot_device
 {
 public:
     explicit C_benplotter(const C_plot_params &params);
-    C_benplotter(const C_plot_params &params, std::string &memory);
+    C_benplotter(const C_plot_params &params, T_plot_pieces pieces);
     ~C_benplotter() override;
 
     // "NP <pen - 1>" when the pen differs from the last one (always for the first).
@@ -48,7 +48,7 @@ class C_benplotter_pl : public C_plot_device
 {
 public:
     explicit C_benplotter_pl(const C_plot_params &params);
-    C_benplotter_pl(const C_plot_params &params, std::string &memory);
+    C_benplotter_pl(const C_plot_params &params, T_plot_pieces pieces);
     ~C_benplotter_pl() override;
 
     // "NP <pen - 1>" for pens 1 and 2, "NP 2" for every higher pen, when the pen differs from

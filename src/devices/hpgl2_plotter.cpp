@@ -90,8 +90,8 @@ C_hpgl2plotter::C_hpgl2plotter(const C_plot_params &params)
     writeStart();
 }
 
-C_hpgl2plotter::C_hpgl2plotter(const C_plot_params &params, std::string &memory)
-    : C_hpgl_device(params, stepsPerMillimetre, memory)
+C_hpgl2plotter::C_hpgl2plotter(const C_plot_params &params, T_plot_pieces pieces)
+    : C_hpgl_device(params, stepsPerMillimetre, std::move(pieces))
 {
     rotated = (params.flags & 2) != 0;
     writeStart();

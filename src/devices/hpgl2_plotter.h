@@ -17,8 +17,8 @@ class C_hpgl2plotter : public C_hpgl_device
 {
 public:
     explicit C_hpgl2plotter(const C_plot_params &params);
-    // Writes into memory the bytes the file would hold.
-    C_hpgl2plotter(const C_plot_params &params, std::string &memory);
+    // Hands the bytes the file would hold to pieces.
+    C_hpgl2plotter(const C_plot_params &params, T_plot_pieces pieces);
     ~C_hpgl2plotter() override;
 
     // "SP" on a change of pen (always while the export pen table is on); in HP-GL/2 mode with

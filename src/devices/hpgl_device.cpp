@@ -16,11 +16,7 @@ void C_hpgl_device::lineTo(const C_point &p)
     double dx, dy;
     if (!relativeSteps(p, dx, dy))
         return;
-    write("PD");
-    writeSteps(dx);
-    write(',');
-    writeSteps(dy);
-    write(";\n");
+    writeStepPair("PD", dx, ",", dy, ";\n");
 }
 
 void C_hpgl_device::moveTo(const C_point &p)
@@ -28,11 +24,7 @@ void C_hpgl_device::moveTo(const C_point &p)
     double dx, dy;
     if (!relativeSteps(p, dx, dy) || (dx == 0 && dy == 0))
         return;
-    write("PU");
-    writeSteps(dx);
-    write(',');
-    writeSteps(dy);
-    write(";\n");
+    writeStepPair("PU", dx, ",", dy, ";\n");
 }
 
 void C_hpgl_device::arc(const C_arc_geometry &arc, const C_pen_record &pen, T_drawmode mode)

@@ -15,8 +15,8 @@ C_hpglplotter::C_hpglplotter(const C_plot_params &params)
     writeStart();
 }
 
-C_hpglplotter::C_hpglplotter(const C_plot_params &params, std::string &memory)
-    : C_hpgl_device(params, stepsPerMillimetre, memory)
+C_hpglplotter::C_hpglplotter(const C_plot_params &params, T_plot_pieces pieces)
+    : C_hpgl_device(params, stepsPerMillimetre, std::move(pieces))
 {
     writeStart();
 }

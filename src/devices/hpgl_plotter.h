@@ -11,8 +11,8 @@ class C_hpglplotter : public C_hpgl_device
 {
 public:
     explicit C_hpglplotter(const C_plot_params &params);
-    // Writes into memory the bytes the file would hold.
-    C_hpglplotter(const C_plot_params &params, std::string &memory);
+    // Hands the bytes the file would hold to pieces.
+    C_hpglplotter(const C_plot_params &params, T_plot_pieces pieces);
     ~C_hpglplotter() override;
 
     // "SP" when the pen changes.

@@ -15,13 +15,13 @@ constexpr double pointLimit = 32000.0;
 constexpr double defaultAccuracy = 0.03;
 // Plotter positions beyond this are not plotted: they could not be written as integers.
 constexpr double maxSteps = 1e15;
-// The buffered output goes to the file in pieces of this size.
+// The buffered output goes to the file, or to the caller, in pieces of this size.
 constexpr std::size_t filePiece = 1 << 16;
 
 } // namespace
 
 C_plot_device::C_plot_device(const C_plot_params &params, double stepsPerMm)
-    : stepsPerMm(stepsPerMm), out(&buffer)
+    : stepsPerMm(stepsPerMm)
 {
     start(params);
     file = std::fopen(params.fileName ? params.fileName : "", "wb");
@@ -31,12 +31,13 @@ C_plot_device::C_plot_device(const C_plot_params &params, double stepsPerMm)
 }
 
 C_plot_device::C_plot_device(const C_plot_params &params, double stepsPerMm,
-                             std::string &memory)
-    : stepsPerMm(stepsPerMm), out(&memory)
+                             T_plot_pieces pieces)
+    : stepsPerMm(stepsPerMm), pieces(std::move(pieces))
 {
     start(params);
     if (params.status)
         *params.status = 0;
+    buffer.reserve(2 * filePiece);
 }
 
 void C_plot_device::start(const C_plot_params &params)
@@ -56,16 +57,16 @@ void C_plot_device::start(const C_plot_params &params)
 
 C_plot_device::~C_plot_device()
 {
-    flushToFile();
+    handOn();
     if (file)
         std::fclose(file);
 }
 
-void C_plot_device::flushToFile()
+void C_plot_device::handOn()
 {
-    if (out != &buffer)
-        return;
-    if (file && !buffer.empty())
+    if (pieces && !buffer.empty())
+        pieces(buffer);
+    else if (file && !buffer.empty())
         std::fwrite(buffer.data(), 1, buffer.size(), file);
     buffer.clear();
 }
@@ -81,9 +82,9 @@ double C_plot_device::resolution()
 
 void C_plot_device::write(std::string_view text)
 {
-    out->append(text);
-    if (out == &buffer && buffer.size() >= filePiece)
-        flushToFile();
+    buffer.append(text);
+    if (buffer.size() >= filePiece)
+        handOn();
 }
 
 void C_plot_device::writeInt(long long value)
@@ -96,9 +97,12 @@ void C_plot_device::writeInt(long long value)
 void C_plot_device::writeGeneral(double value)
 {
     char digits[32];
-    const auto end =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6).ptr;
-    write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    write(std::string_view(digits, static_cast<std::size_t>(generalText(digits, value) - digits)));
+}
+
+char *C_plot_device::generalText(char *at, double value)
+{
+    return std::to_chars(at, at + 32, value, std::chars_format::general, 6).ptr;
 }
 
 void C_plot_device::writeFixed(double value, int width, int precision)
@@ -109,12 +113,33 @@ void C_plot_device::writeFixed(double value, int width, int precision)
         write(std::string_view(digits, static_cast<std::size_t>(n)));
 }
 
-void C_plot_device::writeSteps(double steps)
+char *C_plot_device::stepsText(char *at, double steps)
 {
     if (std::fabs(steps) <= 2 * maxSteps)
-        writeInt(static_cast<long long>(steps));
-    else
-        writeGeneral(steps);
+        return std::to_chars(at, at + 24, static_cast<long long>(steps)).ptr;
+    return generalText(at, steps);
+}
+
+void C_plot_device::writeSteps(double steps)
+{
+    char digits[32];
+    write(std::string_view(digits, static_cast<std::size_t>(stepsText(digits, steps) - digits)));
+}
+
+void C_plot_device::writeStepPair(const char *before, double dx, const char *between, double dy,
+                                  const char *after)
+{
+    char text[96];
+    char *at = text;
+    for (const char *c = before; *c; ++c)
+        *at++ = *c;
+    at = stepsText(at, dx);
+    for (const char *c = between; *c; ++c)
+        *at++ = *c;
+    at = stepsText(at, dy);
+    for (const char *c = after; *c; ++c)
+        *at++ = *c;
+    write(std::string_view(text, static_cast<std::size_t>(at - text)));
 }
 
 bool C_plot_device::isWithinLimits(const C_point &p) const

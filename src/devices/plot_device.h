@@ -4,6 +4,7 @@
 #include "foundation/geometry.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ struct C_plot_params
     int *status = nullptr;        // in: the HP-GL/2 text variant; out: 0, or 60 (not opened)
     short flags = 0;              // 1 mirrored, 2 rotated
 };
+
+// Takes the bytes of a plot piece by piece as a device writes them, in place of the plot file.
+using T_plot_pieces = std::function<void(std::string_view)>;
 
 // A symbol character of a text line: where it stands in the line and which it is.
 struct C_plot_symbol
@@ -38,8 +42,8 @@ struct C_plot_text_line
 
 // The shared base of the devices that write a plot file. Elements draw into it through the
 // device operations; it turns world points into relative integer plotter steps and writes the
-// commands of the derived device into the plot file, or into a caller's string (the bytes are
-// those the file would hold). The file is opened by the constructor; the derived device writes
+// commands of the derived device into the plot file, or hands them to a caller in pieces (the
+// bytes are those the file would hold). The file is opened by the constructor; the derived device writes
 // its closing commands in its destructor, after which this base writes out what is buffered and
 // closes the file.
 //
@@ -65,13 +69,13 @@ protected:
     // the device then writes nothing. Flags bit 0 mirrors the plot (a device that never mirrors
     // passes the flags without it); rotation is off until the device turns it on.
     C_plot_device(const C_plot_params &params, double stepsPerMm);
-    // Writes into memory instead of a file.
-    C_plot_device(const C_plot_params &params, double stepsPerMm, std::string &memory);
+    // Hands the bytes to pieces instead of writing a file.
+    C_plot_device(const C_plot_params &params, double stepsPerMm, T_plot_pieces pieces);
 
     // Output. Whole numbers go out as integers; general notation is that of "%g": six
     // significant digits, trailing zeros dropped.
     void write(std::string_view text);
-    void write(char c) { out->push_back(c); }
+    void write(char c) { buffer.push_back(c); }
     void writeInt(long long value);
     void writeGeneral(double value);
     // A value "%<width>.<precision>f" would give.
@@ -79,6 +83,9 @@ protected:
     // Plotter steps: always whole numbers, written as integers so that a large step is not
     // rounded to six digits (which would leave the plotter off the position kept here).
     void writeSteps(double steps);
+    // A move in one write: before, dx, between, dy, after (short command texts).
+    void writeStepPair(const char *before, double dx, const char *between, double dy,
+                       const char *after);
 
     // False for a world point beyond the point limits (or not a number).
     bool isWithinLimits(const C_point &p) const;
@@ -137,9 +144,12 @@ protected:
 
 private:
     void start(const C_plot_params &params);
-    void flushToFile();
+    void handOn();
+    // The text of a number written at at (room for 32 characters); answers its end.
+    static char *generalText(char *at, double value);
+    static char *stepsText(char *at, double steps);
 
     std::FILE *file = nullptr;
+    T_plot_pieces pieces;
     std::string buffer;
-    std::string *out;
 };

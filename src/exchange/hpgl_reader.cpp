@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 
 namespace {
 
@@ -39,6 +38,8 @@ char upper(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
+
+} // namespace
 
 // Reads the plot piece by piece; what a command sets stays for the next piece.
 class C_hpgl_reader
@@ -332,31 +333,43 @@ private:
     double shading = 100.0;
 };
 
-} // namespace
-
 void readHpgl(std::string_view plot, C_plot_sink &sink)
 {
     C_hpgl_reader(sink).read(plot);
 }
 
-bool readHpglFile(const char *path, C_plot_sink &sink)
+C_hpgl_pieces::C_hpgl_pieces(C_plot_sink &sink) : reader(std::make_unique<C_hpgl_reader>(sink))
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    C_hpgl_reader reader(sink);
-    std::vector<char> buffer(1 << 20);
-    std::string piece;
-    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
-           in.gcount() > 0) {
-        piece.append(buffer.data(), static_cast<size_t>(in.gcount()));
-        // The devices end every command with a line feed: a piece ends after the last one.
-        const size_t end = piece.rfind('\n');
-        if (end == std::string::npos)
-            continue;
-        reader.read(std::string_view(piece).substr(0, end + 1));
-        piece.erase(0, end + 1);
+}
+
+C_hpgl_pieces::~C_hpgl_pieces() = default;
+
+// The devices end every command with a line feed: what follows the last one waits for the rest
+// of its command.
+void C_hpgl_pieces::read(std::string_view piece)
+{
+    if (!rest.empty()) {
+        const size_t first = piece.find('\n');
+        if (first == std::string_view::npos) {
+            rest += piece;
+            return;
+        }
+        rest += piece.substr(0, first + 1);
+        reader->read(rest);
+        rest.clear();
+        piece.remove_prefix(first + 1);
     }
-    reader.read(piece);
-    return !in.bad();
+    const size_t last = piece.rfind('\n');
+    if (last == std::string_view::npos) {
+        rest = piece;
+        return;
+    }
+    reader->read(piece.substr(0, last + 1));
+    rest = piece.substr(last + 1);
+}
+
+void C_hpgl_pieces::finish()
+{
+    reader->read(rest);
+    rest.clear();
 }

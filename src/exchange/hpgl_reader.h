@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,24 @@ public:
 };
 
 void readHpgl(std::string_view plot, C_plot_sink &sink);
-// The same from a plot file, read in pieces so that a big plot is never whole in memory. False
-// when the file cannot be opened or read.
-bool readHpglFile(const char *path, C_plot_sink &sink);
+
+class C_hpgl_reader;
+
+// Reads a plot handed over in pieces of any size as it is written, so that a big plot is never
+// whole in memory. A command cut at the end of a piece is read when the piece with its end comes;
+// finish reads what is left at the end.
+class C_hpgl_pieces
+{
+public:
+    explicit C_hpgl_pieces(C_plot_sink &sink);
+    ~C_hpgl_pieces();
+    C_hpgl_pieces(const C_hpgl_pieces &) = delete;
+    C_hpgl_pieces &operator=(const C_hpgl_pieces &) = delete;
+
+    void read(std::string_view piece);
+    void finish();
+
+private:
+    std::unique_ptr<C_hpgl_reader> reader;
+    std::string rest;
+};

@@ -8,7 +8,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -52,24 +51,28 @@ double pageNumber(double value)
 }
 
 // Numbers are written with at most one decimal: a tenth of a plotter unit is far below what any
-// page shows.
-void appendNumber(std::string &out, double value)
+// page shows. The number and a blank go to at (room for 32 characters); answers their end.
+char *numberText(char *at, double value)
 {
     const double scaled = pageNumber(value) * 10.0;
     const long long tenths = static_cast<long long>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
     const unsigned long long magnitude =
         tenths < 0 ? 0ULL - static_cast<unsigned long long>(tenths) : tenths;
-    char digits[32];
-    char *end = digits;
     if (tenths < 0)
-        *end++ = '-';
-    end = std::to_chars(end, digits + sizeof digits, magnitude / 10).ptr;
+        *at++ = '-';
+    at = std::to_chars(at, at + 24, magnitude / 10).ptr;
     if (magnitude % 10 != 0) {
-        *end++ = '.';
-        *end++ = static_cast<char>('0' + magnitude % 10);
+        *at++ = '.';
+        *at++ = static_cast<char>('0' + magnitude % 10);
     }
-    *end++ = ' ';
-    out.append(digits, end);
+    *at++ = ' ';
+    return at;
+}
+
+void appendNumber(std::string &out, double value)
+{
+    char digits[32];
+    out.append(digits, numberText(digits, value));
 }
 
 void appendFraction(std::string &out, double value)
@@ -130,7 +133,7 @@ struct C_extent
 using T_operators_sink = std::function<void(std::string_view)>;
 
 // The page's drawing operators in plotter units, as the plot draws them, handed on in pieces of
-// about a megabyte, so that a big plot never needs its whole page in memory. Strokes of one pen
+// of about 64 kB, so that a big plot never needs its whole page in memory. Strokes of one pen
 // gather in one path that is stroked when the pen's look changes. PDF operators; the PostScript
 // prologue defines the same names.
 class C_page_content : public C_plot_sink
@@ -320,11 +323,14 @@ private:
         return index < digits.size() ? digits[index] : '1';
     }
 
+    // Both numbers and the operator (a few characters) in one append.
     void point(const C_plot_point &p, const char *op)
     {
-        appendNumber(body, p.x);
-        appendNumber(body, p.y);
-        body += op;
+        char text[80];
+        char *at = numberText(numberText(text, p.x), p.y);
+        while (*op)
+            *at++ = *op++;
+        body.append(text, at);
         drawn.add(p.x, p.y);
         if (body.size() >= pieceSize) {
             sink(body);
@@ -376,7 +382,7 @@ private:
             strokeKnown = false;
     }
 
-    static constexpr size_t pieceSize = 1 << 20;
+    static constexpr size_t pieceSize = 1 << 16;
 
     T_dialect dialect;
     double unitsPerMm;
@@ -447,23 +453,24 @@ private:
     std::vector<size_t> offsets;
 };
 
-// The data of a stream object as it comes, deflated or as it is; its length is the next object,
-// written after it.
+// The data of a stream object as it comes; its length is the next object, written after it. A
+// stream that may be packed is held until it ends and then deflated; one that outgrows
+// largestPackedStream goes out as it is from then on, since deflating a big page costs more time
+// than writing it saves, and holding it would cost memory.
 class C_pdf_stream
 {
 public:
-    C_pdf_stream(C_pdf_file &file, size_t number, bool pack)
-        : file(file), number(number), pack(pack)
+    static constexpr size_t largestPackedStream = 1 << 20;
+
+    C_pdf_stream(C_pdf_file &file, size_t number, bool mayPack)
+        : file(file), number(number), holding(mayPack)
     {
-        file.beginObject(number);
-        file.put(std::string("<< /Length ") + std::to_string(number + 1) + " 0 R" +
-                 (pack ? " /Filter /FlateDecode" : "") + " >>\nstream\n");
-        if (pack)
-            deflateInit(&packer, Z_BEST_SPEED);
+        if (!holding)
+            begin(false);
     }
     ~C_pdf_stream()
     {
-        if (pack)
+        if (packing)
             deflateEnd(&packer);
     }
     C_pdf_stream(const C_pdf_stream &) = delete;
@@ -471,25 +478,49 @@ public:
 
     void write(std::string_view data)
     {
-        if (!pack) {
-            file.put(data);
-            length += data.size();
+        if (holding && held.size() + data.size() <= largestPackedStream) {
+            held += data;
             return;
         }
-        packer.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
-        packer.avail_in = static_cast<uInt>(data.size());
-        deflateInto(Z_NO_FLUSH);
+        if (holding)
+            putHeldAsItIs();
+        file.put(data);
+        length += data.size();
     }
 
     void finish()
     {
-        if (pack)
+        if (holding) {
+            holding = false;
+            begin(true);
+            packer.next_in = reinterpret_cast<Bytef *>(held.data());
+            packer.avail_in = static_cast<uInt>(held.size());
             deflateInto(Z_FINISH);
+            std::string().swap(held);
+        }
         file.put("\nendstream\nendobj\n");
         file.object(number + 1, std::to_string(length));
     }
 
 private:
+    void begin(bool pack)
+    {
+        file.beginObject(number);
+        file.put(std::string("<< /Length ") + std::to_string(number + 1) + " 0 R" +
+                 (pack ? " /Filter /FlateDecode" : "") + " >>\nstream\n");
+        if (pack)
+            packing = deflateInit(&packer, Z_BEST_SPEED) == Z_OK;
+    }
+
+    void putHeldAsItIs()
+    {
+        holding = false;
+        begin(false);
+        file.put(held);
+        length += held.size();
+        std::string().swap(held);
+    }
+
     void deflateInto(int flush)
     {
         std::array<char, 1 << 16> buffer;
@@ -506,13 +537,12 @@ private:
 
     C_pdf_file &file;
     size_t number;
-    bool pack;
+    bool holding;
+    bool packing = false;
+    std::string held;
     z_stream packer{};
     size_t length = 0;
 };
-
-// Deflating a big page costs more time than writing it as it is saves.
-constexpr size_t largestPackedPlot = 16 << 20;
 
 std::string numbersText(std::initializer_list<double> values)
 {
@@ -522,9 +552,9 @@ std::string numbersText(std::initializer_list<double> values)
     return text;
 }
 
-// The PDF of what read hands the sink; plotSize decides whether the page is deflated.
-void writePdf(const std::function<void(C_plot_sink &)> &read, size_t plotSize,
-              const C_pdf_options &options, std::ostream &out)
+// The PDF of what read hands the sink.
+void writePdf(const std::function<void(C_plot_sink &)> &read, const C_pdf_options &options,
+              std::ostream &out)
 {
     enum : size_t { catalog = 1, pages, page, font, drawing, drawingLength, transform };
     C_pdf_file file(out);
@@ -535,7 +565,7 @@ void writePdf(const std::function<void(C_plot_sink &)> &read, size_t plotSize,
 
     // The drawing goes first, as the plot is read; the page's size and the transform that puts
     // the drawing on it follow, the transform in a stream of its own that the page lists first.
-    C_pdf_stream operators(file, drawing, plotSize <= largestPackedPlot);
+    C_pdf_stream operators(file, drawing, true);
     C_page_content content(T_dialect::pdf, options.unitsPerMm, options.colourString,
                            options.sizeString,
                            [&operators](std::string_view piece) { operators.write(piece); });
@@ -573,17 +603,18 @@ void writePdf(const std::function<void(C_plot_sink &)> &read, size_t plotSize,
 
 void hpglToPdf(std::string_view plot, const C_pdf_options &options, std::ostream &out)
 {
-    writePdf([plot](C_plot_sink &sink) { readHpgl(plot, sink); }, plot.size(), options, out);
+    writePdf([plot](C_plot_sink &sink) { readHpgl(plot, sink); }, options, out);
 }
 
-bool hpglFileToPdf(const char *plotPath, const C_pdf_options &options, std::ostream &out)
+void plotToPdf(const T_plot_writer &plot, const C_pdf_options &options, std::ostream &out)
 {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(plotPath, error);
-    bool read = !error;
-    writePdf([&](C_plot_sink &sink) { read = read && readHpglFile(plotPath, sink); },
-             error ? 0 : static_cast<size_t>(size), options, out);
-    return read;
+    writePdf(
+        [&plot](C_plot_sink &sink) {
+            C_hpgl_pieces reader(sink);
+            plot([&reader](std::string_view piece) { reader.read(piece); });
+            reader.finish();
+        },
+        options, out);
 }
 
 C_postscript_page postscriptPage(double width, double height)

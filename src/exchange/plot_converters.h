@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -29,8 +30,10 @@ struct C_pdf_options
 
 // Writes the PDF file to out as the plot is read: a big plot's page is never held in memory.
 void hpglToPdf(std::string_view plot, const C_pdf_options &options, std::ostream &out);
-// The same from a plot file, read in pieces; false when it cannot be read.
-bool hpglFileToPdf(const char *plotPath, const C_pdf_options &options, std::ostream &out);
+// The same from a plot that is being written: plot writes it, handing each piece as it comes to
+// the receiver it is given, and the page follows piece by piece.
+using T_plot_writer = std::function<void(const std::function<void(std::string_view)> &)>;
+void plotToPdf(const T_plot_writer &plot, const C_pdf_options &options, std::ostream &out);
 
 // The sheet of a PostScript output: the drawing, w wide and h high, goes onto A4 across
 // (landscape) when w >= h, scaled by s = min(297 / w, 210 / h) x 0.95; else upright, with

@@ -141,10 +141,11 @@ double scaledWidthOf(const C_raster_config &config)
                                                 : 0.0;
 }
 
-// The PDF of the plot file; false when it cannot be read or the PDF cannot be written, and a
-// file cut short is removed.
-bool writePdf(const C_string &outputPath, const std::string &plotFile, const C_box &window,
-              const C_raster_config &config, bool colourForm)
+// The PDF of the plot, converted as the HP-GL/2 device writes it: no plot file is kept in
+// between. Answers 0, or failureShown after message 1152; a file cut short is removed.
+template <typename T_plot>
+int plotToPdfFile(const C_string &outputPath, const C_box &window, const C_raster_config &config,
+                  bool colourForm, const T_plot &plot)
 {
     C_pdf_options options;
     options.unitsPerMm = hpgl2UnitsPerMm;
@@ -154,23 +155,34 @@ bool writePdf(const C_string &outputPath, const std::string &plotFile, const C_b
     options.colourString = colourForm ? config.colourString : hp2xxStandardColours;
     options.sizeString = config.sizeString;
     std::ofstream out(outputPath.c_str(), std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    const bool read = hpglFileToPdf(plotFile.c_str(), options, out);
-    out.close();
-    if (read && !out.fail())
-        return true;
+    if (out) {
+        plotToPdf(
+            [&](const T_plot_pieces &pieces) {
+                const C_raster_plot_scope scope;
+                setHpgl2Mode(1);
+                int status = 0;
+                C_hpgl2plotter device(plotParams(window, "", status), pieces);
+                plot(device);
+            },
+            options, out);
+        out.close();
+        if (!out.fail())
+            return 0;
+    }
     removeFile(outputPath.c_str());
-    return false;
+    C_message(messageConversionFailed).show();
+    return failureShown;
 }
 
-// Plots through the HP-GL/2 device into a temporary plot file and converts it: PDF with the
-// program's own converter, which reads the file in pieces, the other formats through hp2xx.
-// Answers 0, or failureShown after message 60 or 1152.
+// Plots through the HP-GL/2 device: PDF with the program's own converter as the plot is
+// written, the other formats through hp2xx from a temporary plot file. Answers 0, or
+// failureShown after message 60 or 1152.
 template <typename T_plot>
 int plotAndConvert(const C_string &outputPath, int format, const C_box &window,
                    const C_raster_config &config, bool colourForm, const T_plot &plot)
 {
+    if (format == pdfFormat)
+        return plotToPdfFile(outputPath, window, config, colourForm, plot);
     const C_raster_format words = rasterFormat(format);
     int status = 0;
     const std::string plotFile = uniqueFile("~tiff-XXXXXX");
@@ -186,14 +198,6 @@ int plotAndConvert(const C_string &outputPath, int format, const C_box &window,
             return failureShown;
         }
         plot(*device);
-    }
-    if (format == pdfFormat) {
-        const bool written = writePdf(outputPath, plotFile, window, config, colourForm);
-        removeFile(plotFile);
-        if (written)
-            return 0;
-        C_message(messageConversionFailed).show();
-        return failureShown;
     }
     // hp2xx's log is not read; it goes to the user's temporary folder.
     const C_string temporary = tempFolder();
@@ -324,7 +328,8 @@ int C_filecommands::postscriptOutput()
     std::string plot;
     {
         int status = 0;
-        C_hpglplotter device(plotParams(window, "", status), plot);
+        C_hpglplotter device(plotParams(window, "", status),
+                             [&plot](std::string_view piece) { plot += piece; });
         database->plotWindow(&device, window.min, window.max);
     }
     settings().setHpglTextMode(textMode);

@@ -50,7 +50,7 @@ std::string plotted(const C_plot_params &params, Draw draw)
 {
     std::string bytes;
     {
-        Device device(params, bytes);
+        Device device(params, [&bytes](std::string_view piece) { bytes += piece; });
         draw(device);
     }
     return bytes;

@@ -71,7 +71,7 @@ std::string hpgl2Plot(const T_drawing &draw, C_plot_params params = paramsOf(), 
     std::string out;
     params.status = &variant;
     {
-        C_hpgl2plotter device(params, out);
+        C_hpgl2plotter device(params, [&out](std::string_view piece) { out += piece; });
         draw(device);
     }
     return out;
@@ -81,7 +81,7 @@ std::string hpglPlot(const T_drawing &draw, const C_plot_params &params = params
 {
     std::string out;
     {
-        C_hpglplotter device(params, out);
+        C_hpglplotter device(params, [&out](std::string_view piece) { out += piece; });
         draw(device);
     }
     return out;

@@ -9,7 +9,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -84,29 +86,26 @@ TEST(HpglReader, HandsEachCommandToTheSink)
     }
 }
 
-class PlotFileTest : public TempInstallation
-{
-};
-
-// A plot file is read in pieces of a megabyte, cut after a line feed; it gives what the same
-// text gives at once.
-TEST_F(PlotFileTest, ReadsAPlotFileInPiecesAsAWhole)
+// A plot read in pieces, cut anywhere (in a number, in a label, between commands, pieces without
+// a line feed), gives what the same text gives at once.
+TEST(HpglPieces, ReadAPlotInPiecesAsAWhole)
 {
     std::string plot = "IN;DT\x03;PR;";
-    for (int i = 0; plot.size() < 2'500'000; ++i)
+    for (int i = 0; plot.size() < 200'000; ++i)
         plot += i % 7 == 0 ? "SP" + std::to_string(i % 9) + ";\nLBline " + std::to_string(i) +
                                  "\r\x03;\n"
                            : "PU" + std::to_string(i % 13) + ",-2;\nPD" + std::to_string(i) +
                                  ",0.5;\n";
-    const std::string path = (root / "plot.plt").string();
-    std::ofstream(path, std::ios::binary) << plot;
-
     C_recording_sink whole;
     readHpgl(plot, whole);
-    C_recording_sink pieces;
-    ASSERT_TRUE(readHpglFile(path.c_str(), pieces));
-    EXPECT_TRUE(pieces.log == whole.log);
-    EXPECT_FALSE(readHpglFile((root / "none.plt").c_str(), pieces));
+    for (const size_t pieceSize : {size_t{1}, size_t{7}, size_t{4096}, plot.size()}) {
+        C_recording_sink inPieces;
+        C_hpgl_pieces reader(inPieces);
+        for (size_t at = 0; at < plot.size(); at += pieceSize)
+            reader.read(std::string_view(plot).substr(at, pieceSize));
+        reader.finish();
+        EXPECT_TRUE(inPieces.log == whole.log) << "pieces of " << pieceSize;
+    }
 }
 
 TEST(PostscriptPage, FitsTheDrawingAcrossOrUpright)
@@ -195,6 +194,44 @@ TEST_F(RenderedPlotTest, PdfDrawsCirclesFillsAndLabelsInThePensColours)
     EXPECT_LT(qGray(page.pixel(299, bottom - 250)), 128);  // its right edge at 60 mm
     EXPECT_GT(qGray(page.pixel(350, bottom - 250)), 128);  // pen 2 draws nothing
     EXPECT_FALSE(darkPixelBox(page.copy(100, bottom - 440, 250, 40)).isEmpty());   // the label
+}
+
+// A plot handed over in pieces while it is written: a small page is deflated; a page beyond the
+// packing limit goes out as it is, and both show the whole drawing.
+TEST_F(RenderedPlotTest, PdfOfAPlotWrittenInPiecesPacksOnlyASmallPage)
+{
+    C_pdf_options options;
+    options.pageWidth = 100;
+    options.pageHeight = 50;
+    options.sizeString = "4";   // 0.4 mm, 2 pixels at the resolution below
+    const auto pdfOfPieces = [&options](const std::vector<std::string> &pieces) {
+        std::ostringstream pdf;
+        plotToPdf(
+            [&pieces](const std::function<void(std::string_view)> &receive) {
+                for (const std::string &piece : pieces)
+                    receive(piece);
+            },
+            options, pdf);
+        return pdf.str();
+    };
+    // A short line at y = 25 mm from x = 10 to 20 mm, cut inside a command; the big plot adds
+    // many short strokes near (10, 2.5) mm and at its end a line at y = 25 mm to x = 90 mm.
+    std::vector<std::string> pieces{"IN;SP1;PR;PU400,1000;\nP", "D400,0;\n"};
+    const std::string small = pdfOfPieces(pieces);
+    EXPECT_NE(small.find("/FlateDecode"), std::string::npos);
+    EXPECT_NEAR(darkPixelBox(render(small, ".pdf", 127)).right(), 100, 2);   // 5 pixels per mm
+
+    std::string strokes = "PU-400,-900;\n";
+    for (int i = 0; i < 150'000; ++i)
+        strokes += i % 2 ? "PD-10,-20;\n" : "PD10,20;\n";
+    pieces.push_back(strokes);
+    pieces.push_back("PU0,900;\nPD3200,0;\n");
+    const std::string big = pdfOfPieces(pieces);
+    EXPECT_EQ(big.find("/FlateDecode"), std::string::npos);
+    EXPECT_GT(big.size(), size_t{1} << 20);
+    const QRect drawn = darkPixelBox(render(big, ".pdf", 127));
+    EXPECT_NEAR(drawn.left(), 50, 2);
+    EXPECT_NEAR(drawn.right(), 450, 2);
 }
 
 TEST_F(RenderedPlotTest, PostscriptFitsTheDrawingOnTheSheet)
