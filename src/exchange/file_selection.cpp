@@ -35,10 +35,14 @@ bool asksFolderOnly(int dialog)
 
 // The dialogs whose command works on a folder: the folder dialogs above, and those of the folder
 // and archive commands. The selector shows folders alone for them, and a confirmed folder is
-// their answer.
-bool actsOnFolder(int dialog)
+// their answer; the folder of "make a folder" (57) is a new one.
+T_selection selectionOf(int dialog)
 {
-    return asksFolderOnly(dialog) || (dialog >= 57 && dialog <= 59) || (dialog >= 61 && dialog <= 64);
+    if (dialog == 57)
+        return T_selection::newFolder;
+    if (asksFolderOnly(dialog) || dialog == 58 || dialog == 59 || (dialog >= 61 && dialog <= 64))
+        return T_selection::folder;
+    return T_selection::file;
 }
 
 // The dialogs that start in a folder of the settings and leave the working folder alone.
@@ -245,7 +249,7 @@ C_selector_answer C_filecommands::askSelector(int dialog, short fileKind)
     if (start.length() == 0 || !pathExists(start))
         start = currentFolder();
     const C_selector_answer answer =
-        installed ? installed->select(selectorMode(dialog), start, fileKind, actsOnFolder(dialog))
+        installed ? installed->select(selectorMode(dialog), start, fileKind, selectionOf(dialog))
                   : C_selector_answer();
     if (answer.exitCode == 0 || answer.folder.length() == 0)
         return {};

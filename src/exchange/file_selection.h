@@ -19,14 +19,23 @@ struct C_selector_answer
     C_string file;
 };
 
+// What a selection asks for: a file, an existing folder alone, or a folder alone that may not
+// exist yet (a name for a folder to be made).
+enum class T_selection
+{
+    file,
+    folder,
+    newFolder,
+};
+
 class C_file_selector
 {
 public:
     virtual ~C_file_selector() = default;
     // mode 0 names a file to be written, 1 one to be read; kind is the file kind of the command
-    // (what the dialog lists); foldersOnly asks for a folder alone.
+    // (what the dialog lists).
     virtual C_selector_answer select(int mode, const C_string &startFolder, int kind,
-                                     bool foldersOnly) = 0;
+                                     T_selection selection) = 0;
 };
 
 // The installed selector; null when none is. Not owned.

@@ -60,15 +60,32 @@ QString defaultSuffix(int kind)
     }
 }
 
+// A folder chosen in the dialog, or empty. A new folder is named like a file to be written:
+// the dialog shows the folders and takes a name that does not exist yet.
+QString chosenFolder(QWidget *parent, const QString &start, T_selection selection)
+{
+    if (selection == T_selection::folder)
+        return QFileDialog::getExistingDirectory(parent, QString(), start);
+    QFileDialog dialog(parent, QString(), start);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontConfirmOverwrite);
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Neuer Ordner:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Anlegen"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
 } // namespace
 
 C_selector_answer C_dialog_file_selector::select(int mode, const C_string &startFolder, int kind,
-                                                 bool foldersOnly)
+                                                 T_selection selection)
 {
     const QString start = fromCp1252(startFolder.c_str());
     C_selector_answer answer;
-    if (foldersOnly) {
-        const QString folder = QFileDialog::getExistingDirectory(parent, QString(), start);
+    if (selection != T_selection::file) {
+        const QString folder = chosenFolder(parent, start, selection);
         if (!folder.isEmpty()) {
             answer.exitCode = 1;
             answer.folder = toCp1252(folder);

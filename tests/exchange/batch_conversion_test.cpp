@@ -194,7 +194,7 @@ TEST_F(BatchConversionTest, TheStartCommandTakesTheFoldersTheSelectorAnswers)
     EXPECT_EQ(written.size(), 2u);
     EXPECT_TRUE(written.contains((out / "a.pdf").string()));
     ASSERT_EQ(selector.requests.size(), 2u);
-    EXPECT_TRUE(selector.requests[0].foldersOnly);
+    EXPECT_EQ(selector.requests[0].selection, T_selection::folder);
     EXPECT_EQ(selector.requests[1].kind, 3);
     EXPECT_EQ(shell.questions, (std::vector<std::string>{"PDF-ORDNER: ", "ZIELORDNER: "}));
 }

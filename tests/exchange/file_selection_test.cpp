@@ -61,22 +61,23 @@ TEST_F(FileSelectionTest, TheDialogNumberDecidesStartModeAndWhereTheAnswerGoes)
     {
         int dialog;
         int mode;
-        bool foldersOnly;
+        T_selection selection;
         const char *start;
         C_string C_file_folders::*target;   // line 2; null: not read
         bool takesFolder;                    // line 1 becomes chosenFolder and the base folder
     };
     const Row rows[] = {
-        {51, 0, false, "base", &C_file_folders::drawingPath, true},
-        {52, 1, false, "base", &C_file_folders::drawingPath, true},
-        {53, 1, false, "base", &C_file_folders::drawingPath, true},
-        {105, 0, false, "base", &C_file_folders::drawingPath, true},
-        {56, 1, false, "", &C_file_folders::auxFilePath, true},
-        {86, 1, false, "base", &C_file_folders::tableFilePath, true},
-        {93, 1, false, "base", &C_file_folders::layerListPath, false},
-        {100, 1, false, "frames", &C_file_folders::drawingPath, false},
-        {60, 1, true, "base", nullptr, true},
-        {58, 1, true, "base", nullptr, true},
+        {51, 0, T_selection::file, "base", &C_file_folders::drawingPath, true},
+        {52, 1, T_selection::file, "base", &C_file_folders::drawingPath, true},
+        {53, 1, T_selection::file, "base", &C_file_folders::drawingPath, true},
+        {105, 0, T_selection::file, "base", &C_file_folders::drawingPath, true},
+        {56, 1, T_selection::file, "", &C_file_folders::auxFilePath, true},
+        {86, 1, T_selection::file, "base", &C_file_folders::tableFilePath, true},
+        {93, 1, T_selection::file, "base", &C_file_folders::layerListPath, false},
+        {100, 1, T_selection::file, "frames", &C_file_folders::drawingPath, false},
+        {60, 1, T_selection::folder, "base", nullptr, true},
+        {58, 1, T_selection::folder, "base", nullptr, true},
+        {57, 1, T_selection::newFolder, "base", nullptr, true},
     };
     settings().setLayerListFolder("nein");
     for (const Row &row : rows) {
@@ -93,7 +94,7 @@ TEST_F(FileSelectionTest, TheDialogNumberDecidesStartModeAndWhereTheAnswerGoes)
         const C_scripted_selector::C_request &asked = selector.requests[0];
         EXPECT_EQ(asked.mode, row.mode);
         EXPECT_EQ(asked.kind, 7);
-        EXPECT_EQ(asked.foldersOnly, row.foldersOnly);
+        EXPECT_EQ(asked.selection, row.selection);
         EXPECT_EQ(asked.startFolder, *row.start ? path(row.start) : root.string());
         if (row.target) {
             EXPECT_EQ(folders.*row.target, path("answer/x.kvd").c_str());

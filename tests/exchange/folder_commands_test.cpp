@@ -162,7 +162,7 @@ TEST_F(FolderCommandsTest, TheFolderFrontEndsAskForAFolder)
     EXPECT_EQ(commands.execute(5, ""), 0);
     EXPECT_TRUE(fs::is_directory(root / "work/made"));
     ASSERT_EQ(selector.requests.size(), 1u);
-    EXPECT_TRUE(selector.requests[0].foldersOnly);
+    EXPECT_EQ(selector.requests[0].selection, T_selection::newFolder);
 
     commands.execute(49, "0");
     shell.answer(path("work/made"));

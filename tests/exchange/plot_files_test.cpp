@@ -126,7 +126,7 @@ TEST_F(PlotFilesTest, TheFoldersChosenInTheSelectorArePlotted)
     EXPECT_EQ(commands.execute(65, ""), 0);
     EXPECT_TRUE(fs::exists(target / "welle.kvd.B"));
     ASSERT_EQ(selector.requests.size(), 2u);
-    EXPECT_TRUE(selector.requests[0].foldersOnly);
+    EXPECT_EQ(selector.requests[0].selection, T_selection::folder);
     EXPECT_EQ(shell.defaults, (std::vector<std::string>{source.string(), target.string()}));
 }
 

@@ -19,7 +19,7 @@ public:
         int mode;
         std::string startFolder;
         int kind;
-        bool foldersOnly;
+        T_selection selection;
     };
 
     C_scripted_selector() { setFileSelector(this); }
@@ -40,9 +40,9 @@ public:
     std::vector<C_request> requests;
 
     C_selector_answer select(int mode, const C_string &startFolder, int kind,
-                             bool foldersOnly) override
+                             T_selection selection) override
     {
-        requests.push_back({mode, startFolder.c_str(), kind, foldersOnly});
+        requests.push_back({mode, startFolder.c_str(), kind, selection});
         if (script.empty()) {
             ADD_FAILURE() << "unexpected file selection";
             return {};

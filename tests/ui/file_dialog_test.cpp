@@ -44,16 +44,34 @@ TEST_F(FileDialogTest, ANameTypedWithoutItsExtensionFindsAndNamesTheDrawing)
     std::ofstream(folder / "welle.kvd") << "drawing";
 
     typeIntoTheNextDialog("welle");
-    const C_selector_answer opened = selector.select(1, folder.c_str(), 0, false);
+    const C_selector_answer opened = selector.select(1, folder.c_str(), 0, T_selection::file);
     EXPECT_EQ(opened.exitCode, 1);
     EXPECT_EQ(opened.file, (folder / "welle.kvd").c_str());
 
     // An existing name is not questioned by the dialog: the file commands ask themselves.
     typeIntoTheNextDialog("welle");
-    const C_selector_answer saved = selector.select(0, folder.c_str(), 0, false);
+    const C_selector_answer saved = selector.select(0, folder.c_str(), 0, T_selection::file);
     EXPECT_EQ(saved.exitCode, 1);
     EXPECT_EQ(saved.file, (folder / "welle.kvd").c_str());
     EXPECT_EQ(saved.folder, folder.c_str());
+}
+
+// The folder of "make a folder" does not exist yet: the dialog takes its typed name; the other
+// folder selections take an existing folder.
+TEST_F(FileDialogTest, ANewFolderIsNamedByTypingItsName)
+{
+    const fs::path base = root / "work";
+    fs::create_directories(base / "old");
+
+    typeIntoTheNextDialog("neu");
+    const C_selector_answer made = selector.select(1, base.c_str(), 0, T_selection::newFolder);
+    EXPECT_EQ(made.exitCode, 1);
+    EXPECT_EQ(made.folder, (base / "neu").c_str());
+
+    typeIntoTheNextDialog("old");
+    const C_selector_answer changed = selector.select(1, base.c_str(), 0, T_selection::folder);
+    EXPECT_EQ(changed.exitCode, 1);
+    EXPECT_EQ(changed.folder, (base / "old").c_str());
 }
 
 } // namespace
