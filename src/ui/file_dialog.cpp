@@ -66,7 +66,7 @@ QString chosenFolder(QWidget *parent, const QString &start, T_selection selectio
 {
     if (selection == T_selection::folder)
         return QFileDialog::getExistingDirectory(parent, QString(), start);
-    QFileDialog dialog(parent, QString(), start);
+    QFileDialog dialog(parent, QStringLiteral("Ordner anlegen"), start);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontConfirmOverwrite);
