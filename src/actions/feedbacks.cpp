@@ -3,6 +3,7 @@
 #include "controller/asm_data.h"
 #include "devices/display.h"
 #include "devices/surface_state.h"
+#include "settings/settings.h"
 
 #include <vector>
 
@@ -20,13 +21,30 @@ bool startPreview(unsigned char mode)
     return true;
 }
 
-void C_collected_points_feedback::feedback(C_asm_data *data, C_point, unsigned char mode)
+C_pen_record currentPen()
+{
+    return penRecordOf(*settings().getCurrentAttributes());
+}
+
+void drawSegment(const C_line_geometry &line, const C_pen_record &pen)
+{
+    if (C_display *display = mainDisplay())
+        display->segment(line, pen, 2);
+}
+
+void markCollectedPoints(C_asm_data *data)
 {
     C_display *display = mainDisplay();
-    if (!(mode & feedbackDraw) || !display)
+    if (!display)
         return;
     for (int i = 0; i < data->getPointCount(); ++i)
         display->markerCross(*data->getPoint(i), 2);
+}
+
+void C_collected_points_feedback::feedback(C_asm_data *data, C_point, unsigned char mode)
+{
+    if (mode & feedbackDraw)
+        markCollectedPoints(data);
 }
 
 namespace {

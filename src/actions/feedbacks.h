@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/automaton.h"
+#include "devices/display.h"
 #include "foundation/geometry.h"
 #include "foundation/geometry_records.h"
 
@@ -18,6 +19,15 @@ extern const C_attributes echoAttributes;
 // echo is no longer shown); true when the draw bit asks for a new one, for which a fresh outline
 // echo is begun that replaces the old one at the next echo colour setting.
 bool startPreview(unsigned char mode);
+
+// The settings' current attributes as they stand when the preview is drawn.
+C_pen_record currentPen();
+
+// The segment drawn on the main display in the echo drawing mode.
+void drawSegment(const C_line_geometry &line, const C_pen_record &pen);
+
+// A cross on every collected point, from point 0 to the oldest, on the main display.
+void markCollectedPoints(C_asm_data *data);
 
 // A state without a preview where the catalogue asks for one of its own kind.
 class C_no_preview_feedback : public C_asm_feedback

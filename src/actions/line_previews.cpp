@@ -49,18 +49,6 @@ std::array<C_point, 4> rectangleCorners(const C_point &c0, const C_point &c2)
 
 namespace {
 
-// The settings' current attributes as they stand when the preview is drawn.
-C_pen_record currentPen()
-{
-    return penRecordOf(*settings().getCurrentAttributes());
-}
-
-void drawSegment(const C_line_geometry &line, const C_pen_record &pen)
-{
-    if (C_display *display = mainDisplay())
-        display->segment(line, pen, 2);
-}
-
 // The point the projected previews take with point 0 for their line: point 2 when the collected
 // value says so, else point 1.
 const C_point &referencePoint(C_asm_data *data, int otherwise)

@@ -1,6 +1,7 @@
 #include "actions/line_steps.h"
 
 #include "actions/line_previews.h"
+#include "actions/new_elements.h"
 #include "actions/point_input.h"
 #include "controller/asm_data.h"
 #include "database/database.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int messagePointsCoincide = 292;
 constexpr int messageNoBisector = 767;
 constexpr int messageAskCorners = 14;
 constexpr int messageBadCornerCount = 16;
@@ -38,24 +38,6 @@ constexpr double barbAngle = 0.14;
 
 // The window selection descends into every group level.
 constexpr int allGroupLevels = 0x8000;
-
-short refuseCoincidentPoints()
-{
-    C_message(messagePointsCoincide).show();
-    return 1;
-}
-
-void drawOnCanvas(C_geometric *element)
-{
-    if (C_display *display = mainDisplay())
-        element->draw(display, 0);
-}
-
-void insertAndDraw(C_geometric *element)
-{
-    currentDatabase()->add(element);
-    drawOnCanvas(element);
-}
 
 // The crossing of the line from `from` to `to` with the element that lies nearest to `to`,
 // crossings of the carriers included; false when there is none.

@@ -1,102 +1,31 @@
 #include "commands/line_commands.h"
 
-#include "actions/point_input.h"
-#include "controller/function_table.h"
-#include "database/database.h"
-#include "database/group.h"
+#include "command_run.h"
 #include "elements/line.h"
 #include "settings/settings.h"
-#include "support/program_tables.h"
-#include "support/recording_display.h"
-#include "support/scripted_shell.h"
-#include "support/temp_installation.h"
-#include "support/test_drawing.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Texts = std::vector<std::string>;
-
-constexpr short leftButton = 1002;
-constexpr short rightButton = 1001;
-
-// The program's controller over an empty drawing, drawing on a recording display, with a small
-// message catalogue: every prompt and message shows as its number.
-class LineCommandsTest : public TempInstallation, public C_test_drawing
+class LineCommandsTest : public CommandRunTest
 {
 protected:
-    void SetUp() override
+    LineCommandsTest()
+        : CommandRunTest({1, 2, 3, 4, 14, 15, 16, 17, 56, 292, 676, 677, 678, 765, 766, 767, 776,
+                          777, 883, 932, 951, 952, 953, 954})
     {
-        TempInstallation::SetUp();
-        std::string catalogue;
-        for (int n : {1, 2, 3, 4, 14, 15, 16, 17, 56, 292, 676, 677, 678, 765, 766, 767, 776, 777,
-                      883, 932, 951, 952, 953, 954})
-            catalogue += std::to_string(n) + "\tm" + std::to_string(n) + "\n";
-        writeLib("messages_qt", catalogue.c_str());
-        registerProgramTables();
-        newDrawing();
-        display.window = C_box(-1000, -1000, 1000, 1000);
-        setMainDisplay(&display);
-        controller = std::make_unique<C_function_table>();
-        controller->createIdleAutomaton(new C_point_input);
     }
     void TearDown() override
     {
         settings().setShowAuxiliary(0);
-        controller.reset();
-        setMainDisplay(nullptr);
-        closeDrawing();
-        TempInstallation::TearDown();
+        CommandRunTest::TearDown();
     }
-
-    void start(int command) { ASSERT_EQ(controller->call(20, command, ""), 0); }
-    void click(double x, double y, short code = leftButton)
-    {
-        controller->input(code, C_point(x, y));
-    }
-    int state() { return controller->getRunning()->getCurrentState(); }
-    int pointCount() { return controller->getRunning()->getData()->getPointCount(); }
-
-    // The lines of the drawing, oldest first, each as (x1 y1 x2 y2) rounded to 1e-6.
-    Texts lines(int type = 11)
-    {
-        Texts found;
-        C_group_iterator members(database->getRootGroup());
-        while (C_geometric *element = members.next()) {
-            if (element->type() != type)
-                continue;
-            const C_line_geometry &g = static_cast<CLINE *>(element)->getGeometry();
-            char text[160];
-            std::snprintf(text, sizeof text, "%g %g %g %g", round6(g.p1.x), round6(g.p1.y),
-                          round6(g.p2.x), round6(g.p2.y));
-            found.push_back(text);
-        }
-        return found;
-    }
-    int countOfType(int type)
-    {
-        int n = 0;
-        C_group_iterator members(database->getRootGroup());
-        while (C_geometric *element = members.next())
-            n += element->type() == type;
-        return n;
-    }
-    static double round6(double v)
-    {
-        const double r = std::round(v * 1e6) / 1e6;
-        return r == 0 ? 0 : r;
-    }
-
-    C_scripted_shell shell;
-    C_recording_display display;
-    std::unique_ptr<C_function_table> controller;
 };
 
 TEST_F(LineCommandsTest, ALineTakesTwoPointsAndFollowsThePointerWithARubberLine)

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "actions/point_input.h"
+#include "controller/function_table.h"
+#include "database/database.h"
+#include "database/group.h"
+#include "elements/line.h"
+#include "support/program_tables.h"
+#include "support/recording_display.h"
+#include "support/scripted_shell.h"
+#include "support/temp_installation.h"
+#include "support/test_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Texts = std::vector<std::string>;
+
+inline constexpr short leftButton = 1002;
+inline constexpr short rightButton = 1001;
+
+// The program's controller over an empty drawing, drawing on a recording display, with a small
+// message catalogue of the given numbers: every prompt and message shows as "m<number>".
+class CommandRunTest : public TempInstallation, public C_test_drawing
+{
+protected:
+    explicit CommandRunTest(std::initializer_list<int> shownNumbers) : shownNumbers(shownNumbers)
+    {
+    }
+
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        std::string catalogue;
+        for (int n : shownNumbers)
+            catalogue += std::to_string(n) + "\tm" + std::to_string(n) + "\n";
+        writeLib("messages_qt", catalogue.c_str());
+        registerProgramTables();
+        newDrawing();
+        display.window = C_box(-1000, -1000, 1000, 1000);
+        setMainDisplay(&display);
+        controller = std::make_unique<C_function_table>();
+        controller->createIdleAutomaton(new C_point_input);
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        setMainDisplay(nullptr);
+        closeDrawing();
+        TempInstallation::TearDown();
+    }
+
+    void start(int command) { ASSERT_EQ(controller->call(20, command, ""), 0); }
+    void click(double x, double y, short code = leftButton)
+    {
+        controller->input(code, C_point(x, y));
+    }
+    void key(short code) { controller->input(code, C_point(0, 0)); }
+    int state() { return controller->getRunning()->getCurrentState(); }
+    int pointCount() { return controller->getRunning()->getData()->getPointCount(); }
+
+    // A text for every element of the type at the top level of the drawing, oldest first.
+    template <class Describe> Texts describeElements(int type, Describe describe)
+    {
+        Texts found;
+        C_group_iterator members(database->getRootGroup());
+        while (C_geometric *element = members.next())
+            if (element->type() == type)
+                found.push_back(describe(element));
+        return found;
+    }
+
+    // The lines (or construction lines) of the drawing, each as "x1 y1 x2 y2" rounded to 1e-6.
+    Texts lines(int type = CLINE::typeCode)
+    {
+        return describeElements(type, [](C_geometric *element) {
+            const C_line_geometry &g = static_cast<CLINE *>(element)->getGeometry();
+            char text[160];
+            std::snprintf(text, sizeof text, "%g %g %g %g", round6(g.p1.x), round6(g.p1.y),
+                          round6(g.p2.x), round6(g.p2.y));
+            return std::string(text);
+        });
+    }
+
+    int countOfType(int type)
+    {
+        int n = 0;
+        C_group_iterator members(database->getRootGroup());
+        while (C_geometric *element = members.next())
+            n += element->type() == type;
+        return n;
+    }
+    static double round6(double v)
+    {
+        const double r = std::round(v * 1e6) / 1e6;
+        return r == 0 ? 0 : r;
+    }
+
+    C_scripted_shell shell;
+    C_recording_display display;
+    std::unique_ptr<C_function_table> controller;
+
+private:
+    std::vector<int> shownNumbers;
+};
