@@ -91,12 +91,6 @@ C_string followUpPrompt(short key, double shown)
     return ringSprintf("%c=%6.2lf   %c:", complementOf(key), shown, key);
 }
 
-// The length factor u x n between user and drawing units.
-double userUnitsPerDrawingUnit()
-{
-    return settings().getUnitFactor() * settings().getScale();
-}
-
 // Shows the prompt: a new message over the prompt text, which the controller renews after the
 // event.
 void showEntryPrompt(C_pointer_modifier &m, const C_string &prompt)
@@ -201,6 +195,11 @@ C_point entryZeroPoint()
 C_point entryLastPoint()
 {
     return entryZeroPoint() + pointerModifier().latestPoint;
+}
+
+double userUnitsPerDrawingUnit()
+{
+    return settings().getUnitFactor() * settings().getScale();
 }
 
 double typedLength(double v)

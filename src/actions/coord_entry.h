@@ -34,6 +34,8 @@ bool isButtonCode(short code);
 // point).
 C_point entryZeroPoint();
 C_point entryLastPoint();
+// The length factor (unit factor x drawing scale) between user and drawing units.
+double userUnitsPerDrawingUnit();
 // A length typed in user units, in drawing units; an angle typed in angle units, in radians.
 double typedLength(double v);
 double typedAngle(double v);

@@ -448,3 +448,14 @@ short C_point_axis_input::check(C_asm_data *data, C_point *cursor, short code)
     m.axisProjectionAllowed = 1;
     return answer;
 }
+
+short C_value_point_input::check(C_asm_data *data, C_point *cursor, short code)
+{
+    if (code != 'b')
+        return C_point_input::check(data, cursor, code);
+    double arcLength = 0.0;
+    if (C_message(1303).askDouble(arcLength) == C_message::answerCancelled)
+        return 1;
+    data->setValue(typedLength(arcLength));
+    return 0;
+}

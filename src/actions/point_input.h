@@ -67,3 +67,12 @@ class C_point_axis_input : public C_point_only_input
 public:
     short check(C_asm_data *data, C_point *cursor, short code) override;
 };
+
+// As the point input, but the key 'b' asks for the arc length (message 1303, in user units) and
+// keeps it as the collected value instead of a point; the event is taken without a point, so
+// the state's step sees two points and the value. A cancelled question refuses the event.
+class C_value_point_input : public C_point_input
+{
+public:
+    short check(C_asm_data *data, C_point *cursor, short code) override;
+};

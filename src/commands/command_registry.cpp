@@ -1,5 +1,6 @@
 #include "commands/command_registry.h"
 
+#include "commands/circle_commands.h"
 #include "commands/command_launcher.h"
 #include "commands/general_commands.h"
 #include "commands/line_commands.h"
@@ -32,6 +33,7 @@ void registerCommandCatalogue()
     registerWithdrawnCommands(commandRegistry());
     registerIdleCommands(commandRegistry());
     registerLineCommands(commandRegistry());
+    registerCircleCommands(commandRegistry());
 }
 
 namespace {

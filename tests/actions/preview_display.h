@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-// A recording display that also keeps the segments and unbounded lines handed to it as they
+// A recording display that also keeps the segments, unbounded lines and arcs handed to it as they
 // came, so that previews with computed corners can be compared within a tolerance. The recorded
 // text lines show the moveTo and lineTo runs of the rubber bands.
 class C_preview_display : public C_recording_display
@@ -25,6 +25,7 @@ public:
         T_drawmode mode;
     };
     std::vector<Drawn> drawn;
+    std::vector<C_arc_geometry> arcs;
 
     void segment(const C_line_geometry &line, const C_pen_record &pen, T_drawmode mode) override
     {
@@ -34,6 +35,11 @@ public:
                       T_drawmode mode) override
     {
         drawn.push_back({"infiniteLine", line, pen, mode});
+    }
+    void arc(const C_arc_geometry &arc, const C_pen_record &, T_drawmode mode) override
+    {
+        EXPECT_EQ(mode, 2);
+        arcs.push_back(arc);
     }
 };
 
@@ -46,7 +52,10 @@ protected:
     void TearDown() override { setMainDisplay(nullptr); }
 
     // Nothing drawn yet.
-    bool blank() const { return display.lines.empty() && display.drawn.empty(); }
+    bool blank() const
+    {
+        return display.lines.empty() && display.drawn.empty() && display.arcs.empty();
+    }
 
     ProgramStateGuard programState;
     C_preview_display display;

@@ -1,0 +1,201 @@
+#include "actions/circle_steps.h"
+
+#include "actions/circle_previews.h"
+#include "actions/coord_entry.h"
+#include "actions/input_checks.h"
+#include "actions/new_elements.h"
+#include "controller/asm_data.h"
+#include "elements/arc.h"
+#include "elements/line.h"
+#include "foundation/numeric.h"
+#include "settings/messages.h"
+#include "settings/pointer_modifier.h"
+#include "settings/settings.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int messageNoCircle = 153;
+constexpr int messageValueTooSmall = 211;
+constexpr int messageAskRadius = 399;
+constexpr int messageNotWithCircleSize = 808;
+
+constexpr double pi = std::numbers::pi;
+
+const C_point &point(C_asm_data *data, int i)
+{
+    return *data->getPoint(i);
+}
+
+C_point midpoint(const C_point &a, const C_point &b)
+{
+    return a + (b - a) * 0.5;
+}
+
+// The centre of the circle of radius r through a and b that lies on the left of the way from a
+// to b; false when the points lie farther apart than the diameter.
+bool centreLeftOfChord(const C_point &a, const C_point &b, double r, C_point &centre)
+{
+    const double h = a.distance(b) / 2;
+    if (r * r < h * h)
+        return false;
+    centre = midpoint(a, b).offsetNormal(std::sqrt(r * r - h * h), lineAngle(a, b));
+    return true;
+}
+
+// The radius in drawing units, asked in user units offering half the chord, until it is at
+// least that long. A cancelled question takes the offered value.
+double askRadiusOverChord(double chord)
+{
+    const double k = userUnitsPerDrawingUnit();
+    const double least = chord / 2 * k;
+    const C_message question(messageAskRadius);
+    double answer = least;
+    if (question.askDouble(answer) == C_message::answerCancelled)
+        answer = least;
+    while (!(answer >= least)) {
+        C_message(messageValueTooSmall).show();
+        if (question.askDouble(answer) == C_message::answerCancelled)
+            answer = least;
+    }
+    return answer / k;
+}
+
+} // namespace
+
+bool refusedCircleSizeKey(int inputCode)
+{
+    if (inputCode != 'r' && inputCode != 'd')
+        return false;
+    C_message(messageNotWithCircleSize).show();
+    return true;
+}
+
+bool centreOfThreePoints(const C_point &p2, const C_point &p1, const C_point &p0, C_point &centre)
+{
+    if (circleCentre3Points(p2.x, p2.y, p1.x, p1.y, p0.x, p0.y, centre) == 0)
+        return true;
+    C_message(messageNoCircle).show();
+    return false;
+}
+
+short A_choose_circle_size_input::DoIt(C_asm_data *, C_point, int)
+{
+    pointerModifier().circleValueEntry = 1;
+    return settings().getRadiusForCircles() ? 0 : 1;
+}
+
+short A_create_circle::DoIt(C_asm_data *data, C_point, int)
+{
+    const C_point &centre = point(data, 1);
+    if (point(data, 0) == centre)
+        return refuseCoincidentPoints();
+    insertAndDraw(new CARC(centre, centre.distance(point(data, 0))));
+    return 0;
+}
+
+short A_create_circle_three_points::DoIt(C_asm_data *data, C_point, int inputCode)
+{
+    if (refusedCircleSizeKey(inputCode))
+        return 1;
+    const C_point &p2 = point(data, 2), &p1 = point(data, 1), &p0 = point(data, 0);
+    C_point centre;
+    if (p0 == p1 && p0 == p2)
+        return refuseCoincidentPoints();
+    if (p0 == p1)
+        centre = midpoint(p0, p2);
+    else if (p2 == p0 || p2 == p1)
+        centre = midpoint(p0, p1);
+    else if (!centreOfThreePoints(p2, p1, p0, centre))
+        return 0;
+    insertAndDraw(new CARC(centre, centre.distance(p0)));
+    return 0;
+}
+
+short A_create_arc::DoIt(C_asm_data *data, C_point, int)
+{
+    // A start on the centre would give an arc without a radius (and a typed length no span).
+    if (data->getPointCount() == 2) {
+        const C_point &centre = point(data, 1), &start = point(data, 0);
+        if (data->getValue() == 0.0 || start == centre)
+            return refuseCoincidentPoints();
+        insertAndDraw(new CARC(centre, start, data->getValue()));
+        return 0;
+    }
+    const C_point &centre = point(data, 2), &start = point(data, 1), &end = point(data, 0);
+    if (end == start || start == centre)
+        return refuseCoincidentPoints();
+    insertAndDraw(new CARC(centre, start, end));
+    return 0;
+}
+
+short A_create_arc_three_points::DoIt(C_asm_data *data, C_point, int inputCode)
+{
+    if (refusedCircleSizeKey(inputCode))
+        return 1;
+    const C_point &p2 = point(data, 2), &p1 = point(data, 1), &p0 = point(data, 0);
+    C_point centre;
+    if (p0 == p1) {
+        if (p0 == p2)
+            return refuseCoincidentPoints();
+        centre = midpoint(p0, p2);
+    } else if (p0 == p2) {
+        C_message(messageNoCircle).show();
+        return 1;
+    } else if (p1 == p2) {
+        centre = midpoint(p0, p1);
+    } else if (!centreOfThreePoints(p2, p1, p0, centre)) {
+        return 0;
+    }
+    C_arc_geometry arc(centre, centre.distance(p2), 0.0, 0.0);
+    sweepThrough(lineAngle(centre, p2), lineAngle(centre, p1), lineAngle(centre, p0), arc.start,
+                 arc.span);
+    insertAndDraw(new CARC(arc));
+    return 0;
+}
+
+short A_clear_elements::DoIt(C_asm_data *data, C_point, int)
+{
+    data->getElementList()->clear();
+    return 0;
+}
+
+short A_create_circle_through_two_points::DoIt(C_asm_data *data, C_point, int)
+{
+    const C_point p1 = point(data, 1);
+    C_point p0 = point(data, 0);
+    if (p0 == p1)
+        return refuseCoincidentPoints();
+    const double r = askRadiusOverChord(p1.distance(p0));
+    C_point centre;
+    centreLeftOfChord(p1, p0, r, centre);
+    C_geometric *picked = data->takeElement();
+    if (isElement(picked)) {
+        // The circle then touches the element where the perpendicular from the first centre
+        // meets it; a foot too far from point 1 leaves the first circle.
+        C_point foot;
+        picked->lotPoint(foot, centre);
+        if (centreLeftOfChord(p1, foot, r, centre))
+            *data->getPoint(0) = foot;
+    }
+    insertAndDraw(new CARC(centre, r));
+    return 0;
+}
+
+short A_create_slot::DoIt(C_asm_data *data, C_point, int)
+{
+    const C_point &c1 = point(data, 2), &radiusPoint = point(data, 1), &c2 = point(data, 0);
+    if (c1 == radiusPoint || c1 == c2 || radiusPoint == c2)
+        return refuseCoincidentPoints();
+    const double r = c1.distance(radiusPoint);
+    const double a = lineAngle(c1, c2);
+    CARC *arc1 = new CARC(c1, c1.offsetNormal(r, a), r * pi);
+    CARC *arc2 = new CARC(c2, c2.offsetNormal(-r, a), r * pi);
+    insertAndDraw(arc1);
+    insertAndDraw(arc2);
+    insertAndDraw(new CLINE(arc1->startPoint(), arc2->endPoint()));
+    insertAndDraw(new CLINE(arc1->endPoint(), arc2->startPoint()));
+    return 0;
+}

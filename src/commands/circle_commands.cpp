@@ -1,0 +1,105 @@
+#include "commands/circle_commands.h"
+
+#include "actions/circle_previews.h"
+#include "actions/circle_steps.h"
+#include "actions/feedbacks.h"
+#include "actions/point_input.h"
+#include "commands/command_registry.h"
+#include "commands/command_table.h"
+#include "settings/axonometry.h"
+#include "settings/messages.h"
+
+namespace {
+
+constexpr int messageUnavailable = 49;
+
+using C_track = C_point_track_input;
+using C_marks = C_collected_points_feedback;
+
+// 5: the centre, then a point of the circle or, after a digit key, its typed radius (state 1)
+// or diameter (state 2) as the radius switch for circles says.
+constexpr C_state_row circleStates[] = {
+    {1, 2, catalogueMessage<5>, checkOf<C_track>, feedbackOf<C_marks>,
+     handlerOf<A_choose_circle_size_input>},
+    {0, 0, catalogueMessage<1107>, checkOf<C_track>, feedbackOf<C_circle_radius_feedback>,
+     handlerOf<A_create_circle>},
+    {0, 0, catalogueMessage<1106>, checkOf<C_track>, feedbackOf<C_circle_radius_feedback>,
+     handlerOf<A_create_circle>},
+};
+
+// 6: three points of the circle.
+constexpr C_state_row circle3pStates[] = {
+    {1, 1, catalogueMessage<397>, checkOf<C_point_input>, feedbackOf<C_marks>, noHandler},
+    {2, 2, catalogueMessage<398>, checkOf<C_point_input>, feedbackOf<C_marks>, noHandler},
+    {0, 0, catalogueMessage<417>, checkOf<C_point_input>, feedbackOf<C_circle_3p_feedback>,
+     handlerOf<A_create_circle_three_points>},
+};
+
+// 7: centre, start point, then the end direction or, with the key 'b', the typed arc length.
+constexpr C_state_row arcStates[] = {
+    {1, 1, catalogueMessage<418>, checkOf<C_track>, feedbackOf<C_marks>, noHandler},
+    {2, 2, catalogueMessage<7>, checkOf<C_point_input>, feedbackOf<C_marks>, noHandler},
+    {0, 0, catalogueMessage<1302>, checkOf<C_value_point_input>,
+     feedbackOf<C_centre_arc_feedback>, handlerOf<A_create_arc>},
+};
+
+// 8: start, a point on the arc, end.
+constexpr C_state_row arc3pStates[] = {
+    {1, 1, catalogueMessage<7>, checkOf<C_point_input>, feedbackOf<C_marks>, noHandler},
+    {2, 2, catalogueMessage<19>, checkOf<C_point_input>, feedbackOf<C_marks>, noHandler},
+    {0, 0, catalogueMessage<8>, checkOf<C_point_input>, feedbackOf<C_arc_3p_feedback>,
+     handlerOf<A_create_arc_three_points>},
+};
+
+// 73: two points, then the radius is asked.
+constexpr C_state_row circleTwoPointsRadiusStates[] = {
+    {1, 1, catalogueMessage<397>, checkOf<C_track>, feedbackOf<C_marks>,
+     handlerOf<A_clear_elements>},
+    {0, 0, catalogueMessage<398>, checkOf<C_track>, feedbackOf<C_marks>,
+     handlerOf<A_create_circle_through_two_points>},
+};
+
+// 308: the first centre, its radius (state 1) or diameter (state 2) as a point or a typed value,
+// then the second centre.
+constexpr C_state_row slotStates[] = {
+    {1, 2, catalogueMessage<1312>, checkOf<C_track>, feedbackOf<C_marks>,
+     handlerOf<A_choose_circle_size_input>},
+    {3, 0, catalogueMessage<1314>, checkOf<C_track>, feedbackOf<C_slot_circle_feedback>,
+     noHandler},
+    {3, 0, catalogueMessage<1313>, checkOf<C_track>, feedbackOf<C_slot_circle_feedback>,
+     noHandler},
+    {0, 0, catalogueMessage<1315>, checkOf<C_track>, feedbackOf<C_slot_feedback>,
+     handlerOf<A_create_slot>},
+};
+
+constexpr C_command_table circleCommand{replacesRunning, circleStates};
+constexpr C_command_table circle3pCommand{replacesRunning, circle3pStates};
+constexpr C_command_table arcCommand{replacesRunning, arcStates};
+constexpr C_command_table arc3pCommand{replacesRunning, arc3pStates};
+constexpr C_command_table circleTwoPointsRadiusCommand{replacesRunning,
+                                                       circleTwoPointsRadiusStates};
+constexpr C_command_table slotCommand{replacesRunning, slotStates};
+
+// The automaton of a command that draws in the ordinary drawing only. Its circles would have to
+// be drawn as their images in the axonometric plane, which this command does not do: in the
+// axonometric mode the user is told so and the running command goes on.
+template <const C_command_table &table> c_asm *buildOrdinaryDrawingCommand()
+{
+    if (axonometry().getMode() != 0) {
+        C_message(messageUnavailable).show();
+        return nullptr;
+    }
+    return buildCommand<table>();
+}
+
+} // namespace
+
+void registerCircleCommands(C_command_registry &registry)
+{
+    registry.registerCommand(5, buildOrdinaryDrawingCommand<circleCommand>);
+    registry.registerCommand(6, buildOrdinaryDrawingCommand<circle3pCommand>);
+    registry.registerCommand(7, buildOrdinaryDrawingCommand<arcCommand>);
+    registry.registerCommand(8, buildOrdinaryDrawingCommand<arc3pCommand>);
+    registry.registerCommand(73, buildCommand<circleTwoPointsRadiusCommand>);
+    registry.registerCommand(308, buildCommand<slotCommand>);
+}
