@@ -12,6 +12,7 @@
 #include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -60,7 +61,9 @@ double askRadiusOverChord(double chord)
         if (question.askDouble(answer) == C_message::answerCancelled)
             answer = least;
     }
-    return answer / k;
+    // Back in drawing units the offered value may come out a rounding step short of the half
+    // chord, which has no centre.
+    return std::max(answer / k, chord / 2);
 }
 
 } // namespace
@@ -164,8 +167,7 @@ short A_clear_elements::DoIt(C_asm_data *data, C_point, int)
 
 short A_create_circle_through_two_points::DoIt(C_asm_data *data, C_point, int)
 {
-    const C_point p1 = point(data, 1);
-    C_point p0 = point(data, 0);
+    const C_point p1 = point(data, 1), p0 = point(data, 0);
     if (p0 == p1)
         return refuseCoincidentPoints();
     const double r = askRadiusOverChord(p1.distance(p0));
@@ -173,8 +175,9 @@ short A_create_circle_through_two_points::DoIt(C_asm_data *data, C_point, int)
     centreLeftOfChord(p1, p0, r, centre);
     C_geometric *picked = data->takeElement();
     if (isElement(picked)) {
-        // The circle then touches the element where the perpendicular from the first centre
-        // meets it; a foot too far from point 1 leaves the first circle.
+        // The circle then goes through the foot of the perpendicular from the first centre on
+        // the element, which replaces point 0; a foot too far from point 1 for the radius
+        // leaves the first circle.
         C_point foot;
         picked->lotPoint(foot, centre);
         if (centreLeftOfChord(p1, foot, r, centre))

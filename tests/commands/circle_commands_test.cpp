@@ -274,6 +274,27 @@ TEST_F(CircleCommandsTest, TheCircleThroughTwoPointsAsksARadiusOfAtLeastHalfThei
     EXPECT_EQ(state(), 0);
 }
 
+// With a line picked for the second point, the circle goes through the foot of the first
+// centre, (5, 12), on the line instead.
+TEST_F(CircleCommandsTest, TheCircleThroughTwoPointsMovesItsSecondPointToTheFootOnAPickedLine)
+{
+    database->add(new CLINE(C_point(10, -50), C_point(10, 50)));
+    start(73);
+    click(0, 0);
+    shell.answer("13");
+    click(10, 0, rightButton);
+    const Texts made = arcs();
+    ASSERT_EQ(made.size(), 1u);
+    C_point centre;
+    double r = 0;
+    ASSERT_EQ(std::sscanf(made[0].c_str(), "%lf %lf r%lf", &centre.x, &centre.y, &r), 3);
+    EXPECT_DOUBLE_EQ(r, 13);
+    EXPECT_NEAR(centre.distance(C_point(0, 0)), 13, 1e-5);
+    EXPECT_NEAR(centre.distance(C_point(10, 12)), 13, 1e-5);
+    // On the left of the way from the first point to the foot.
+    EXPECT_GT(C_point(10, 12).cross(centre), 0);
+}
+
 TEST_F(CircleCommandsTest, ASlotOfAClickedRadiusOrATypedDiameter)
 {
     struct Case
