@@ -387,6 +387,19 @@ void CARC::storeBinaryRecord(C_outstream &out)
 
 bool CARC::retrieve(C_instream &in, C_address_map &map)
 {
+    if (!retrieveArcRecord(in, map))
+        return false;
+    const C_defaults &s = settings();
+    if (s.getOutputMode() == 3 && s.getUnscaleOnRetrieve()) {
+        const double scale = getScale();
+        if (scale * geometry.rad > 5000.0)
+            geometry.rad /= scale;
+    }
+    return true;
+}
+
+bool CARC::retrieveArcRecord(C_instream &in, C_address_map &map)
+{
     if (!retrieveHeader(in, map))
         return false;
     C_arc_geometry g;
@@ -401,12 +414,6 @@ bool CARC::retrieve(C_instream &in, C_address_map &map)
         g.markPoint = geometry.markPoint;
     }
     geometry = g;
-    const C_defaults &s = settings();
-    if (s.getOutputMode() == 3 && s.getUnscaleOnRetrieve()) {
-        const double scale = getScale();
-        if (scale * geometry.rad > 5000.0)
-            geometry.rad /= scale;
-    }
     return true;
 }
 
@@ -1038,13 +1045,18 @@ std::vector<CARC *> CARC::cutInPieces(const std::vector<C_geometric *> &cutters)
     return pieces;
 }
 
+std::vector<C_geometric *> CARC::elementsOf(C_element_list &list)
+{
+    std::vector<C_geometric *> elements;
+    C_tlist_iterator<C_geometric> it(list);
+    while (C_geometric *element = it.next())
+        elements.push_back(element);
+    return elements;
+}
+
 void CARC::appendPieces(C_element_list &cutters, C_element_list &pieces)
 {
-    std::vector<C_geometric *> list;
-    C_tlist_iterator<C_geometric> it(cutters);
-    while (C_geometric *cutter = it.next())
-        list.push_back(cutter);
-    for (CARC *made : cutInPieces(list))
+    for (CARC *made : cutInPieces(elementsOf(cutters)))
         pieces.append(made);
 }
 
@@ -1062,19 +1074,31 @@ void CARC::appendCopy(C_mglist &cutters, C_mglist &pieces)
 // after it are cut to this arc, so an other arc beyond this one leaves it whole.
 void CARC::appendCopy2(C_geometric *other, C_element_list &pieces)
 {
-    if (!isArcFamily(other->type())) {
+    std::vector<C_arc_geometry> parts;
+    if (!piecesOutside(other, parts)) {
         pieces.append(new CARC(*this));
         return;
     }
+    for (const C_arc_geometry &g : parts)
+        pieces.append(piece(g.start, g.span));
+}
+
+bool CARC::piecesOutside(C_geometric *other, std::vector<C_arc_geometry> &parts)
+{
+    if (!isArcFamily(other->type()))
+        return false;
     C_arc_geometry q = *static_cast<C_arc_geometry *>(other->getDataPoi());
     if (isFullSpan(q.span) || isInvalid() || !(geometry.rad > 0.0))
-        return;
+        return true;
+    const auto add = [&](double from, double span) {
+        parts.emplace_back(geometry.cp, geometry.rad, from, span);
+    };
     const double tolerance = 0.00015 / geometry.rad;
     normalizeSweep(q.start, q.span);
     if (isFullCircle()) {
         if (fullTurn - q.span > tolerance)
-            pieces.append(piece(q.start + q.span, fullTurn - q.span));
-        return;
+            add(q.start + q.span, fullTurn - q.span);
+        return true;
     }
     double start = geometry.start;
     double span = geometry.span;
@@ -1084,9 +1108,10 @@ void CARC::appendCopy2(C_geometric *other, C_element_list &pieces)
     const double end = start + span;
     const double otherEnd = q.start + q.span;
     if (q.start - start > tolerance)
-        pieces.append(piece(start, std::min(q.start, end) - start));
+        add(start, std::min(q.start, end) - start);
     if (end - otherEnd > tolerance)
-        pieces.append(piece(otherEnd, end - otherEnd));
+        add(otherEnd, end - otherEnd);
+    return true;
 }
 
 void CARC::divideNParts(int n, C_element_list &parts)
@@ -1103,11 +1128,16 @@ void CARC::divideNParts(int n, C_element_list &parts)
     }
 }
 
-C_geometric *CARC::compute_parallele(C_point side)
+double CARC::parallelRadius(const C_point &side) const
 {
     const double offset = settings().getOffsetDistance();
-    const double radius = side.distance(geometry.cp) >= geometry.rad ? geometry.rad + offset
-                                                                       : geometry.rad - offset;
+    return side.distance(geometry.cp) >= geometry.rad ? geometry.rad + offset
+                                                      : geometry.rad - offset;
+}
+
+C_geometric *CARC::compute_parallele(C_point side)
+{
+    const double radius = parallelRadius(side);
     if (!(radius > 0.0))
         return nullptr;
     C_arc_geometry g = geometry;

@@ -71,7 +71,7 @@ public:
 
     // The display's point marker, in normal mode, at the centre, and for an arc at its start
     // and end point.
-    void markPoints(C_display *display);
+    virtual void markPoints(C_display *display);
     // The marker at the centre for code 1, the start point for 2, the end point for 3.
     void markEndPoint(C_display *display, T_drawmode mode, int code);
 
@@ -194,17 +194,31 @@ public:
     // Brings the dimension record up to date after the arc changed.
     void modifyDim(C_dim_record &record, C_point pick, double side) override;
 
+protected:
+    // The record after the header for the translator file, and for the drawing file.
+    void storeTranslatorRecord(C_outstream &out);
+    void storeBinaryRecord(C_outstream &out);
+    // The header and the record as the file version has it; false when it is damaged.
+    bool retrieveArcRecord(C_instream &in, C_address_map &map);
+    // The pieces between the cuts by the elements, after normalising the arc: empty when the
+    // arc stays whole.
+    std::vector<C_arc_geometry> piecesBetweenCuts(const std::vector<C_geometric *> &cutters);
+    // The parts of this arc outside the sweep of another arc of the family; false, with no
+    // parts, when the other element is not one.
+    bool piecesOutside(C_geometric *other, std::vector<C_arc_geometry> &parts);
+    static std::vector<C_geometric *> elementsOf(C_element_list &list);
+    // The radius of the parallel at the settings' offset distance: outside the circle when the
+    // side point lies on or outside it, else inside.
+    double parallelRadius(const C_point &side) const;
+
 private:
     void finishConstruction();
     void growGroupBox();
     void drawPieces(C_linetype &pattern, C_display *display, T_drawmode mode, int pen);
     void storeCurveRecord(C_outstream &out);
-    void storeTranslatorRecord(C_outstream &out);
-    void storeBinaryRecord(C_outstream &out);
     C_point pointOnCircle(double angle) const;
     // The arc's record as a piece from the start over the span: flag byte 0, no second point.
     CARC *piece(double start, double span);
-    std::vector<C_arc_geometry> piecesBetweenCuts(const std::vector<C_geometric *> &cutters);
     // The pieces as new arcs; one copy when the cuts leave the arc whole.
     std::vector<CARC *> cutInPieces(const std::vector<C_geometric *> &cutters);
     void addTouchingEnds(C_geometric *partner, C_point_list &hits, int &hitCount);
