@@ -1,6 +1,7 @@
 #include "elements/element_classes.h"
 
 #include "elements/arc.h"
+#include "elements/axis_circle.h"
 #include "elements/construction_line.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
@@ -12,5 +13,6 @@ void registerGeometricElements()
     registerConstructionLineElement();
     registerTangentLineElement();
     registerArcElement();
+    registerAxisCircleElement();
     registerPointMarkerElement();
 }
