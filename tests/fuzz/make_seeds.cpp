@@ -10,6 +10,7 @@
 #include "database/group.h"
 #include "database/plane.h"
 #include "elements/arc.h"
+#include "elements/axis_circle.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
 #include "foundation/streams.h"
@@ -87,6 +88,20 @@ void arcs(C_database &drawing)
     arc(root, {250, 150}, 30, pi, -0.75 * pi, 2, 3);
     arc(root, {300, 80}, 20, 0.5, 3.0, 31, 2);
     arc(root, {350, 200}, 5, 0, 2 * pi, 61);
+}
+
+// Circles with axes: plain, turned, reversed (no cross), an arc with a second point.
+void axisCircles(C_database &drawing)
+{
+    C_group *root = drawing.getRootGroup();
+    into(root, new C_axis_circle(0, 0, 1, 1, C_arc_geometry({100, 100}, 40, 0, 8.0)));
+    into(root, new C_axis_circle(0, 1, 2, 1, C_arc_geometry({200, 100}, 25, 0, 2 * pi)))
+        ->setAxisValue(pi / 6);
+    into(root, new C_axis_circle(0, 2, 3, 2, C_arc_geometry({300, 100}, 30, 8.0, -8.0)));
+    C_arc_geometry arc({100, 220}, 20, 0.5, 2.0);
+    arc.flags = 1;
+    arc.markPoint = C_point(130, 240);
+    into(root, new C_axis_circle(0, 0, 1, 1, arc))->setAxisValue(1.0);
 }
 
 // Named and nested groups, a filled half disc, a line holding an attached line, a relation
@@ -185,6 +200,7 @@ int main(int argc, char **argv)
     bool ok = writeDrawing(drawings + "empty.kvd", 1, nullptr) &&
               writeDrawing(drawings + "lines.kvd", 1, lines) &&
               writeDrawing(drawings + "arcs.kvd", 1, arcs) &&
+              writeDrawing(drawings + "axis-circles.kvd", 1, axisCircles) &&
               writeDrawing(drawings + "groups.kvd", 1, structure) &&
               writeDrawing(drawings + "markers.kvd", 1, markers) &&
               writeDrawing(drawings + "version5-lines.kvd", 2, lines) &&
