@@ -3,6 +3,7 @@
 #include "actions/feedbacks.h"
 #include "controller/asm_data.h"
 #include "devices/display.h"
+#include "elements/axis_circle.h"
 #include "foundation/numeric.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
@@ -25,6 +26,31 @@ void centreThroughCursor(C_asm_data *data, const C_point &cursor, C_point &centr
 {
     const C_point &p1 = *data->getPoint(1), &p0 = *data->getPoint(0);
     circleCentre3Points(p1.x, p1.y, p0.x, p0.y, cursor.x, cursor.y, centre);
+}
+
+// The full circle through point 1, point 0 and the cursor; points on one line keep the centre.
+void circleThroughCursor(C_asm_data *data, const C_point &cursor, C_arc_geometry &circle)
+{
+    centreThroughCursor(data, cursor, circle.cp);
+    circle.rad = circle.cp.distance(*data->getPoint(0));
+    circle.start = 0.0;
+    circle.span = 2 * pi;
+}
+
+// The circle and the four arms of its centre cross, the arms in the current attributes with
+// line type 2.
+void drawCircleWithCentreLines(const C_arc_geometry &circle)
+{
+    drawArc(circle);
+    C_pen_record centreLines = currentPen();
+    centreLines.lineType = 2;
+    for (const C_point &end : centreCrossEnds(circle.cp, circle.rad, settings().getCoordRotation()))
+        drawSegment(C_line_geometry(circle.cp, end), centreLines);
+}
+
+void showCircleSizePrompt(int radiusPrompt, int diameterPrompt)
+{
+    C_message(settings().getRadiusForCircles() ? radiusPrompt : diameterPrompt).showPrompt();
 }
 
 } // namespace
@@ -51,17 +77,33 @@ void C_circle_radius_feedback::feedback(C_asm_data *data, C_point cursor, unsign
     circle = {centre, centre.distance(cursor), 0.0, previewFullSpan};
     drawArc(circle);
     markCollectedPoints(data);
-    C_message(settings().getRadiusForCircles() ? radiusPrompt : diameterPrompt).showPrompt();
+    showCircleSizePrompt(radiusPrompt, diameterPrompt);
+}
+
+void C_axis_circle_feedback::feedback(C_asm_data *data, C_point cursor, unsigned char mode)
+{
+    if (!startPreview(mode))
+        return;
+    const C_point &centre = *data->getPoint(0);
+    circle = {centre, centre.distance(cursor), 0.0, previewFullSpan};
+    drawCircleWithCentreLines(circle);
+    showCircleSizePrompt(1107, 1106);
+}
+
+void C_axis_circle_3p_feedback::feedback(C_asm_data *data, C_point cursor, unsigned char mode)
+{
+    if (!startPreview(mode))
+        return;
+    circleThroughCursor(data, cursor, circle);
+    drawCircleWithCentreLines(circle);
+    markCollectedPoints(data);
 }
 
 void C_circle_3p_feedback::feedback(C_asm_data *data, C_point cursor, unsigned char mode)
 {
     if (!startPreview(mode))
         return;
-    centreThroughCursor(data, cursor, circle.cp);
-    circle.rad = circle.cp.distance(*data->getPoint(0));
-    circle.start = 0.0;
-    circle.span = 2 * pi;
+    circleThroughCursor(data, cursor, circle);
     drawArc(circle);
     markCollectedPoints(data);
 }

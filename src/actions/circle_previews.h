@@ -38,6 +38,29 @@ private:
     C_arc_geometry circle;
 };
 
+// The circle with centre lines about point 0 through the cursor: the circle, then the four arms of
+// its cross (1.3 radii, turned by the coordinate rotation) in the current attributes with line
+// type 2, and the prompt of the circle; no crosses on the points.
+class C_axis_circle_feedback : public C_asm_feedback
+{
+public:
+    void feedback(C_asm_data *data, C_point cursor, unsigned char mode) override;
+
+private:
+    C_arc_geometry circle;
+};
+
+// The same through point 1, point 0 and the cursor, with crosses on the collected points and no
+// prompt. While the three lie on one line the centre of the previous call stays.
+class C_axis_circle_3p_feedback : public C_asm_feedback
+{
+public:
+    void feedback(C_asm_data *data, C_point cursor, unsigned char mode) override;
+
+private:
+    C_arc_geometry circle;
+};
+
 // The same about the slot's first centre, with the slot's prompts 1314 (radius) and 1313.
 class C_slot_circle_feedback : public C_circle_radius_feedback
 {

@@ -6,6 +6,7 @@
 #include "actions/new_elements.h"
 #include "controller/asm_data.h"
 #include "elements/arc.h"
+#include "elements/axis_circle.h"
 #include "elements/line.h"
 #include "foundation/numeric.h"
 #include "settings/messages.h"
@@ -114,6 +115,23 @@ short A_create_circle_three_points::DoIt(C_asm_data *data, C_point, int inputCod
     else if (!centreOfThreePoints(p2, p1, p0, centre))
         return 0;
     insertAndDraw(new CARC(centre, centre.distance(p0)));
+    return 0;
+}
+
+short A_create_axis_circle::DoIt(C_asm_data *data, C_point, int)
+{
+    const C_point &centre = point(data, 1);
+    insertAndDraw(new C_axis_circle(centre, centre.distance(point(data, 0))));
+    return 0;
+}
+
+short A_create_axis_circle_three_points::DoIt(C_asm_data *data, C_point, int inputCode)
+{
+    if (refusedCircleSizeKey(inputCode))
+        return 1;
+    C_point centre;
+    if (centreOfThreePoints(point(data, 2), point(data, 1), point(data, 0), centre))
+        insertAndDraw(new C_axis_circle(centre, centre.distance(point(data, 0))));
     return 0;
 }
 

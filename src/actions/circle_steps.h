@@ -43,6 +43,22 @@ public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
 
+// The circle with centre lines about point 1 through point 0, its cross turned by the coordinate
+// rotation; a point on the centre gives a circle of radius 0. Answers 0.
+class A_create_axis_circle : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
+// The circle with centre lines through the points 2, 1 and 0. The keys r and d show message 808
+// and answer 1; points on one line or coinciding draw nothing (message 153, answer 0).
+class A_create_axis_circle_three_points : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
 // The arc about the centre counter-clockwise from the start point. With three points: centre 2,
 // start 1, and point 0 gives the end direction (on the start: message 292, answer 1). With two
 // points the collected value is the arc length that was typed instead of the end (0: message

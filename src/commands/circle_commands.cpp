@@ -35,6 +35,24 @@ constexpr C_state_row circle3pStates[] = {
      handlerOf<A_create_circle_three_points>},
 };
 
+// 50: as 5, a circle with centre lines, also with a point on the centre.
+constexpr C_state_row axisCircleStates[] = {
+    {1, 2, catalogueMessage<5>, checkOf<C_track>, feedbackOf<C_marks>,
+     handlerOf<A_choose_circle_size_input>},
+    {0, 0, catalogueMessage<1107>, checkOf<C_track>, feedbackOf<C_axis_circle_feedback>,
+     handlerOf<A_create_axis_circle>},
+    {0, 0, catalogueMessage<1106>, checkOf<C_track>, feedbackOf<C_axis_circle_feedback>,
+     handlerOf<A_create_axis_circle>},
+};
+
+// 51: three points of the circle with centre lines.
+constexpr C_state_row axisCircle3pStates[] = {
+    {1, 1, catalogueMessage<397>, checkOf<C_track>, feedbackOf<C_marks>, noHandler},
+    {2, 2, catalogueMessage<398>, checkOf<C_track>, feedbackOf<C_marks>, noHandler},
+    {0, 0, catalogueMessage<417>, checkOf<C_track>, feedbackOf<C_axis_circle_3p_feedback>,
+     handlerOf<A_create_axis_circle_three_points>},
+};
+
 // 7: centre, start point, then the end direction or, with the key 'b', the typed arc length.
 constexpr C_state_row arcStates[] = {
     {1, 1, catalogueMessage<418>, checkOf<C_track>, feedbackOf<C_marks>, noHandler},
@@ -74,6 +92,8 @@ constexpr C_state_row slotStates[] = {
 
 constexpr C_command_table circleCommand{replacesRunning, circleStates};
 constexpr C_command_table circle3pCommand{replacesRunning, circle3pStates};
+constexpr C_command_table axisCircleCommand{replacesRunning, axisCircleStates};
+constexpr C_command_table axisCircle3pCommand{replacesRunning, axisCircle3pStates};
 constexpr C_command_table arcCommand{replacesRunning, arcStates};
 constexpr C_command_table arc3pCommand{replacesRunning, arc3pStates};
 constexpr C_command_table circleTwoPointsRadiusCommand{replacesRunning,
@@ -100,6 +120,8 @@ void registerCircleCommands(C_command_registry &registry)
     registry.registerCommand(6, buildOrdinaryDrawingCommand<circle3pCommand>);
     registry.registerCommand(7, buildOrdinaryDrawingCommand<arcCommand>);
     registry.registerCommand(8, buildOrdinaryDrawingCommand<arc3pCommand>);
+    registry.registerCommand(50, buildCommand<axisCircleCommand>);
+    registry.registerCommand(51, buildCommand<axisCircle3pCommand>);
     registry.registerCommand(73, buildCommand<circleTwoPointsRadiusCommand>);
     registry.registerCommand(308, buildCommand<slotCommand>);
 }

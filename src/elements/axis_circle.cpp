@@ -76,10 +76,20 @@ C_point C_axis_circle::turned(double dx, double dy) const
     return rotation.transform(cp + C_point(dx, dy));
 }
 
+std::array<C_point, 4> centreCrossEnds(const C_point &centre, double radius, double angle)
+{
+    C_matrix rotation;
+    rotation.setRotationAbout(centre, angle);
+    const double l = armFactor * radius;
+    const auto turned = [&](double dx, double dy) {
+        return rotation.transform(centre + C_point(dx, dy));
+    };
+    return {turned(-l, 0.0), turned(l, 0.0), turned(0.0, l), turned(0.0, -l)};
+}
+
 std::array<C_point, 4> C_axis_circle::crossEnds() const
 {
-    const double l = armFactor * getGeometry().rad;
-    return {turned(-l, 0.0), turned(l, 0.0), turned(0.0, l), turned(0.0, -l)};
+    return centreCrossEnds(getGeometry().cp, getGeometry().rad, axisAngle);
 }
 
 std::array<C_point, 4> C_axis_circle::axisPoints() const

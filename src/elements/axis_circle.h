@@ -4,6 +4,12 @@
 
 #include <array>
 
+// The ends of the four arms of a centre cross about centre, reaching 1.3 radii to either side and
+// turned about the centre by angle, in the order they are drawn: along the turned x axis to the
+// negative and the positive side, then along the turned y axis to the positive and the negative
+// side.
+std::array<C_point, 4> centreCrossEnds(const C_point &centre, double radius, double angle);
+
 // A circle or circular arc drawn with centre lines: a cross of two perpendicular lines through
 // the centre, reaching 1.3 radii to either side, turned about the centre by the axis angle that
 // the element keeps. Everything not declared here is the arc's.
@@ -29,9 +35,7 @@ public:
     // The arc's copy with an address map, and the source's axis angle.
     C_axis_circle(C_axis_circle &source, C_address_map &map);
 
-    // Ends of the four cross arms, in the order they are drawn: along the turned x axis to
-    // the negative and the positive side, then along the turned y axis to the positive and the
-    // negative side.
+    // Ends of the four cross arms (centreCrossEnds with the axis angle).
     std::array<C_point, 4> crossEnds() const;
     // Where the turned axes meet the circle: +x, +y, -x, -y.
     std::array<C_point, 4> axisPoints() const;

@@ -2,6 +2,7 @@
 
 #include "controller/asm_data.h"
 #include "preview_display.h"
+#include "settings/settings.h"
 
 #include <cmath>
 #include <numbers>
@@ -131,6 +132,33 @@ TEST_F(FeedbackTest, TheSlotJoinsTwoHalfCirclesAboutTheFirstCentreAndTheCursor)
     EXPECT_EQ(display.lines, (std::vector<std::string>{"markerCross 0 0 mode 2"}));
 }
 
+// The circle and then its centre lines, 1.3 radii long, turned by the coordinate rotation and
+// drawn dash-dotted; the three-point preview marks its points, the other says what a typed value
+// means.
+TEST_F(FeedbackTest, TheCircleWithAxesShowsItsCentreLinesTurnedByTheCoordinateRotation)
+{
+    settings().setCoordRotation(pi / 2);
+    C_asm_data data;
+    collect(data, {{0, 0}});
+    C_axis_circle_feedback().feedback(&data, C_point(0, 10), feedbackDraw);
+    ASSERT_EQ(display.arcs.size(), 1u);
+    expectArc(display.arcs[0], {0, 0}, 10, 0, previewFullSpan);
+    expectSegments(display.drawn, {{{0, 0}, {0, -13}}, {{0, 0}, {0, 13}}, {{0, 0}, {-13, 0}},
+                                   {{0, 0}, {13, 0}}});
+    for (const auto &segment : display.drawn)
+        EXPECT_EQ(segment.pen.lineType, 2);
+    EXPECT_TRUE(display.lines.empty());
+
+    display = C_preview_display();
+    collect(data, {{20, 0}});
+    C_axis_circle_3p_feedback().feedback(&data, C_point(10, 10), feedbackDraw);
+    ASSERT_EQ(display.arcs.size(), 1u);
+    expectArc(display.arcs[0], {10, 0}, 10, 0, 2 * pi);
+    EXPECT_EQ(display.drawn.size(), 4u);
+    EXPECT_EQ(display.lines, (std::vector<std::string>{"markerCross 20 0 mode 2",
+                                                       "markerCross 0 0 mode 2"}));
+}
+
 TEST_F(FeedbackTest, TheCirclePreviewsDrawNothingWithoutTheDrawBit)
 {
     C_asm_data data;
@@ -139,6 +167,8 @@ TEST_F(FeedbackTest, TheCirclePreviewsDrawNothingWithoutTheDrawBit)
     C_arc_3p_feedback().feedback(&data, C_point(5, 5), feedbackRemove);
     C_centre_arc_feedback().feedback(&data, C_point(5, 5), feedbackRemove);
     C_slot_feedback().feedback(&data, C_point(5, 5), feedbackRemove);
+    C_axis_circle_feedback().feedback(&data, C_point(5, 5), feedbackRemove);
+    C_axis_circle_3p_feedback().feedback(&data, C_point(5, 5), feedbackRemove);
     EXPECT_TRUE(blank());
 }
 

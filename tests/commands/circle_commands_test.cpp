@@ -2,6 +2,7 @@
 
 #include "command_run.h"
 #include "elements/arc.h"
+#include "elements/axis_circle.h"
 #include "elements/line.h"
 #include "settings/axonometry.h"
 #include "settings/settings.h"
@@ -30,11 +31,11 @@ protected:
     {
     }
 
-    // The arcs of the drawing, oldest first: "x y r<radius>" for a full circle, with
-    // " a<start> s<span>" in degrees for an arc; numbers rounded to 1e-6.
-    Texts arcs()
+    // The arcs of the drawing (or the circles with axes), oldest first: "x y r<radius>" for a
+    // full circle, with " a<start> s<span>" in degrees for an arc; numbers rounded to 1e-6.
+    Texts arcs(int type = CARC::typeCode)
     {
-        return describeElements(CARC::typeCode, [](C_geometric *element) {
+        return describeElements(type, [](C_geometric *element) {
             const C_arc_geometry &g = static_cast<CARC *>(element)->getGeometry();
             char text[160];
             const int n = std::snprintf(text, sizeof text, "%g %g r%g", round6(g.cp.x),
@@ -238,9 +239,39 @@ TEST_F(CircleCommandsTest, PointsThatMakeNoCircleAreRefusedWithTheirMessage)
 
 // In the last state of the three-point commands the keys r and d still place a point at the
 // asked radius or diameter, which no circle through three points can use.
+// A point on the centre gives a circle with axes of radius 0; three points on a line none.
+TEST_F(CircleCommandsTest, TheCircleWithAxesByCentreOrThroughThreePoints)
+{
+    struct Case
+    {
+        int command;
+        std::vector<C_point> points;
+        const char *circle;
+        Texts messages;
+    };
+    const Case cases[] = {
+        {50, {{0, 0}, {3, 4}}, "0 0 r5", {}},
+        {50, {{2, 2}, {2, 2}}, "2 2 r0", {}},
+        {51, {{0, 0}, {10, 0}, {5, 5}}, "5 0 r5", {}},
+        {51, {{0, 0}, {5, 0}, {10, 0}}, nullptr, {"m153"}},
+    };
+    settings().setRadiusForCircles(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.command) + " " + (c.circle ? c.circle : "none"));
+        newDrawing();
+        shell.messages.clear();
+        start(c.command);
+        clicks(c.points);
+        EXPECT_EQ(arcs(C_axis_circle::typeCode), c.circle ? Texts{c.circle} : Texts{});
+        EXPECT_EQ(countOfType(CARC::typeCode), 0);
+        EXPECT_EQ(shell.messages, c.messages);
+        EXPECT_EQ(state(), 0);
+    }
+}
+
 TEST_F(CircleCommandsTest, ARadiusOrDiameterKeyInTheThirdStateStartsOver)
 {
-    for (int command : {6, 8}) {
+    for (int command : {6, 8, 51}) {
         for (short typedKey : {'r', 'd'}) {
             SCOPED_TRACE(std::to_string(command) + " " + char(typedKey));
             newDrawing();
@@ -250,7 +281,7 @@ TEST_F(CircleCommandsTest, ARadiusOrDiameterKeyInTheThirdStateStartsOver)
             shell.answer("3");
             key(typedKey);
             EXPECT_EQ(shell.messages, Texts{"m808"});
-            EXPECT_EQ(countOfType(CARC::typeCode), 0);
+            EXPECT_EQ(countOfType(CARC::typeCode) + countOfType(C_axis_circle::typeCode), 0);
             EXPECT_EQ(state(), 0);
         }
     }
