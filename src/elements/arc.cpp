@@ -33,21 +33,6 @@ constexpr double endTolerance = 1e-6;
 // The file version from which the flag byte and the second point follow the five doubles.
 constexpr int flagsVersion = 688;
 
-// Brings a sweep into counter-clockwise form: the span clamped to [-2 pi, 2 pi] and made
-// positive (starting from the other end), the start brought into [0, 2 pi].
-void normalizeSweep(double &start, double &span)
-{
-    if (span < 0.0) {
-        if (span < -fullTurn)
-            span = -fullTurn;
-        start += span;
-        span = -span;
-    } else if (span > fullTurn) {
-        span = fullTurn;
-    }
-    start = wrapIntoTurn(start);
-}
-
 // Six decimals, as a text with "%.6f" would give them.
 double roundToSixDecimals(double value)
 {

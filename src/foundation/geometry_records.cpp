@@ -20,22 +20,21 @@ C_ellipse_geometry C_arc_geometry::toEllipse() const
 
 C_point C_ellipse_geometry::pointAt(double t) const
 {
-    const double x = a * std::cos(t), y = b * std::sin(t);
-    const double c = std::cos(ang), s = std::sin(ang);
-    return {cp.x + c * x - s * y, cp.y + s * x + c * y};
+    return fromFrame({a * std::cos(t), b * std::sin(t)});
 }
 
-namespace {
-
-// The point in the ellipse's own frame: centre at the origin, first axis along x.
-C_point toEllipseFrame(const C_ellipse_geometry &e, const C_point &p)
+C_point C_ellipse_geometry::toFrame(const C_point &p) const
 {
-    const C_point d = p - e.cp;
-    const double c = std::cos(-e.ang), s = std::sin(-e.ang);
+    const C_point d = p - cp;
+    const double c = std::cos(-ang), s = std::sin(-ang);
     return {c * d.x - s * d.y, s * d.x + c * d.y};
 }
 
-} // namespace
+C_point C_ellipse_geometry::fromFrame(const C_point &q) const
+{
+    const double c = std::cos(ang), s = std::sin(ang);
+    return {cp.x + c * q.x - s * q.y, cp.y + s * q.x + c * q.y};
+}
 
 double wrapIntoTurn(double angle)
 {
@@ -49,30 +48,74 @@ double wrapIntoTurn(double angle)
 
 double C_ellipse_geometry::parameterOf(const C_point &p) const
 {
-    const C_point f = toEllipseFrame(*this, p);
+    const C_point f = toFrame(p);
     return vectorAngle(f.x * b, f.y * a);
 }
 
 bool C_ellipse_geometry::isOnEllipse(const C_point &p) const
 {
-    const C_point f = toEllipseFrame(*this, p);
+    const C_point f = toFrame(p);
     const double t = vectorAngle(f.x * b, f.y * a);
     return f.squaredDistance({a * std::cos(t), b * std::sin(t)}) <= 0.01;
+}
+
+void normalizeSweep(double &start, double &span)
+{
+    if (span < 0.0) {
+        if (span < -fullTurn)
+            span = -fullTurn;
+        start += span;
+        span = -span;
+    } else if (span > fullTurn) {
+        span = fullTurn;
+    }
+    start = wrapIntoTurn(start);
 }
 
 bool C_ellipse_geometry::isPointInSpan(const C_point &p) const
 {
     double s = start;
-    double w = std::fmax(-2 * M_PI, std::fmin(2 * M_PI, span));
-    if (w < 0) {
-        s += w;
-        w = -w;
-    }
-    s = wrapIntoTurn(s);
+    double w = span;
+    normalizeSweep(s, w);
     double t = wrapIntoTurn(parameterOf(p));
     if (t < s - 0.001)
         t += 2 * M_PI;
     return s - 0.001 <= t && t <= s + w + 0.001;
+}
+
+// The conjugate semi-diameters u and v of the image give its principal axes: the first axis
+// end lies at cos(phi) u + sin(phi) v with tan(2 phi) = 2 u.v / (|u|^2 - |v|^2).
+void C_ellipse_geometry::transform(const C_matrix &m)
+{
+    const C_point o = m.transform(cp);
+    const C_point u = m.transform(pointAt(0.0)) - o;
+    const C_point v = m.transform(pointAt(M_PI / 2)) - o;
+    const C_point startPoint = m.transform(pointAt(start));
+    const C_point middle = m.transform(pointAt(start + span / 2));
+    const C_point endPoint = m.transform(pointAt(start + span));
+    const double uv = u.dot(v);
+    C_point e = u, f = v;
+    if (std::fabs(uv) >= 0.0001) {
+        const double phi = std::atan2(-2 * uv, v.dot(v) - u.dot(u)) / 2;
+        const double cx = std::cos(phi), sx = std::sin(phi);
+        e = u * cx + v * sx;
+        f = v * cx - u * sx;
+    }
+    cp = o;
+    ang = vectorAngle(e.x, e.y);
+    a = std::fabs(toFrame(o + e).x);
+    b = std::fabs(toFrame(o + f).y);
+    if (isFullSpan(span)) {
+        start = 0.0;
+        span = 8.0;
+        return;
+    }
+    start = parameterOf(startPoint);
+    span = parameterOf(endPoint) - start;
+    if (span < 0.0)
+        span += fullTurn;
+    if (!isPointInSpan(middle))
+        span -= fullTurn;
 }
 
 // ---- splines ----

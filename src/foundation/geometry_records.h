@@ -24,6 +24,10 @@ inline bool isFullSpan(double span)
 // than a near one (an angle of exactly 2 pi stays 2 pi). A NaN or infinite angle gives 0.
 double wrapIntoTurn(double angle);
 
+// Brings a sweep into counter-clockwise form: the span clamped to [-2 pi, 2 pi] and made
+// positive (starting from the other end), the start brought into [0, 2 pi].
+void normalizeSweep(double &start, double &span);
+
 struct C_line_geometry
 {
     C_point p1;
@@ -60,6 +64,13 @@ struct C_ellipse_geometry
     double start = 0.0;
     double span = 0.0;
 
+    C_ellipse_geometry() = default;
+    C_ellipse_geometry(const C_point &centre, double semiAxisA, double semiAxisB, double axisAngle,
+                       double startParameter, double sweep)
+        : cp(centre), a(semiAxisA), b(semiAxisB), ang(axisAngle), start(startParameter), span(sweep)
+    {
+    }
+
     // The point at parameter t: cp + R(ang) (a cos t, b sin t).
     C_point pointAt(double t) const;
     // The parameter angle of a point seen in the ellipse's own frame.
@@ -68,6 +79,14 @@ struct C_ellipse_geometry
     bool isOnEllipse(const C_point &p) const;
     // The point's parameter angle lies within the arc's sweep, widened by 0.001 at both ends.
     bool isPointInSpan(const C_point &p) const;
+    // A world point in the ellipse's own frame (centre at the origin, first axis along x), and
+    // back.
+    C_point toFrame(const C_point &p) const;
+    C_point fromFrame(const C_point &q) const;
+    // The image under an affine map (scaling, shear and mirroring included): the centre and
+    // the principal axes of the image, the first found becoming `a`. A full ellipse gets the
+    // span 8.0; an arc keeps its ends and middle, and a mirroring leaves its span negative.
+    void transform(const C_matrix &m);
 };
 
 struct C_spline_curve

@@ -175,6 +175,114 @@ void intersectLineEllipse(const C_line_geometry &segment, const C_ellipse_geomet
     }
 }
 
+namespace {
+
+// The real roots of the polynomial (highest power first), each refined by a few Newton steps:
+// the roots of the intersection polynomials are coordinates of points that must lie on both
+// curves.
+int polishedRoots(int degree, double *roots, const double *c)
+{
+    const int count = RootOfPolynom(degree, roots, c);
+    for (int i = 0; i < count; ++i)
+        for (int step = 0; step < 3; ++step) {
+            double value = 0.0, slope = 0.0;
+            for (int k = 0; k <= degree; ++k) {
+                slope = slope * roots[i] + value;
+                value = value * roots[i] + c[k];
+            }
+            if (slope == 0.0 || !std::isfinite(value / slope))
+                break;
+            const double better = roots[i] - value / slope;
+            roots[i] = better;
+        }
+    return count;
+}
+
+} // namespace
+
+void intersectEllipseCircleNormal(double a, double b, const C_point &centre, double r,
+                                  std::vector<C_point> &points)
+{
+    const double A = a * a, B = b * b;
+    const double cx = centre.x;
+    const double cy = std::fabs(centre.y) < 0.0001 ? 0.0 : centre.y;
+    double roots[4];
+    if (cy == 0.0) {
+        const double k = 1 - B / A;
+        if (k == 0.0 && cx == 0.0)
+            return;
+        const double quadratic[3] = {k, -2 * cx, cx * cx + B - r * r};
+        const int count = polishedRoots(2, roots, quadratic);
+        for (int i = 0; i < count; ++i) {
+            const double x = roots[i];
+            const double ySquared = (1 - x * x / A) * B;
+            if (ySquared < 0.0)
+                continue;
+            points.emplace_back(x, std::sqrt(ySquared));
+            if (ySquared > 1e-15)
+                points.emplace_back(x, -std::sqrt(ySquared));
+        }
+        return;
+    }
+    // On both curves y = p x^2 + q x + s.
+    const double p = (1 - B / A) / (2 * cy), q = -cx / cy;
+    const double s = (cx * cx + cy * cy + B - r * r) / (2 * cy);
+    const double quartic[5] = {p * p, 2 * p * q, B / A + q * q + 2 * p * s, 2 * q * s, s * s - B};
+    const int count = polishedRoots(4, roots, quartic);
+    for (int i = 0; i < count; ++i) {
+        const double x = roots[i];
+        points.emplace_back(x, (p * x + q) * x + s);
+    }
+}
+
+// The first ellipse is taken to the origin and scaled so that the second becomes a circle of a
+// comfortable size; then the first is turned to lie along the axes.
+void intersectEllipseEllipse(const C_ellipse_geometry &e1, const C_ellipse_geometry &e2,
+                             C_point_list &hitList, C_point_list &missList, int &hits, int &misses)
+{
+    hits = misses = 0;
+    if (std::fabs(e2.a) < 1e-5 || std::fabs(e2.b) < 1e-5 || e1.a == 0.0 || e1.b == 0.0)
+        return;
+    const auto withLongerFirst = [](C_ellipse_geometry e) {
+        e.a = std::fabs(e.a);
+        e.b = std::fabs(e.b);
+        if (e.a < e.b) {
+            std::swap(e.a, e.b);
+            e.ang += M_PI / 2;
+        }
+        e.start = 0.0;
+        e.span = fullTurn;
+        return e;
+    };
+    C_ellipse_geometry w1 = withLongerFirst(e1), w2 = withLongerFirst(e2);
+    C_matrix scale, turn, move;
+    scale.setScale(10000 * w2.b / (w2.a * w1.a), 10000 / w1.a);
+    turn.setRotation(-w2.ang);
+    move.setTranslation(-w1.cp);
+    const C_matrix t = scale * turn * move;
+    w1.transform(t);
+    w2.transform(t);
+    C_matrix q;
+    q.setRotation(-w1.ang);
+    w1.transform(q);
+    w2.transform(q);
+
+    std::vector<C_point> candidates;
+    intersectEllipseCircleNormal(w1.a, w1.b, w2.cp, w2.a, candidates);
+    const C_matrix back = C_matrix::inverse(q * t);
+    for (const C_point &c : candidates) {
+        const C_point p = back.transform(c);
+        addPoint(p, e1.isPointInSpan(p) && e2.isPointInSpan(p), Place::end, hitList, missList,
+                 hits, misses);
+    }
+}
+
+void intersectArcEllipse(const C_arc_geometry &arc, const C_ellipse_geometry &ellipse,
+                         C_point_list &hitList, C_point_list &missList, int &hits, int &misses)
+{
+    intersectEllipseEllipse(ellipse, arc.toEllipse(), hitList, missList, hits, misses);
+}
+
 void intersectCircleCircle(const C_arc_geometry &a, const C_arc_geometry &b, C_point_list &hitList,
                            C_point_list &missList, int &hits, int &misses)
 {

@@ -19,6 +19,18 @@ void intersectLineCircle(const C_line_geometry &segment, const C_arc_geometry &a
                          C_point_list &hitList, C_point_list &missList, int &hits, int &misses);
 void intersectLineEllipse(const C_line_geometry &segment, const C_ellipse_geometry &ellipse,
                           C_point_list &hitList, C_point_list &missList, int &hits, int &misses);
+// The points of the ellipse x^2/a^2 + y^2/b^2 = 1 with the circle about the centre, appended
+// to the list. A circle concentric with a circular ellipse gives none.
+void intersectEllipseCircleNormal(double a, double b, const C_point &centre, double r,
+                                  std::vector<C_point> &points);
+// The points of two ellipses or elliptic arcs: hits lie in the sweeps of both. A second
+// ellipse with a semi-axis below 1e-5, or a first one with a zero semi-axis, gives none.
+void intersectEllipseEllipse(const C_ellipse_geometry &e1, const C_ellipse_geometry &e2,
+                             C_point_list &hitList, C_point_list &missList, int &hits,
+                             int &misses);
+// The circle or arc taken as an ellipse with two equal semi-axes.
+void intersectArcEllipse(const C_arc_geometry &arc, const C_ellipse_geometry &ellipse,
+                         C_point_list &hitList, C_point_list &missList, int &hits, int &misses);
 void intersectCircleCircle(const C_arc_geometry &a, const C_arc_geometry &b, C_point_list &hitList,
                            C_point_list &missList, int &hits, int &misses);
 // With a parameter list, every hit also adds its spline parameter (segment index + local t).

@@ -193,17 +193,6 @@ C_arc_geometry arc(double x, double y, double rad, double start, double span)
     return C_arc_geometry(C_point(x, y), rad, start, span);
 }
 
-C_ellipse_geometry ellipse(C_point cp, double a, double b, double ang, double start, double span)
-{
-    C_ellipse_geometry e;
-    e.cp = cp;
-    e.a = a;
-    e.b = b;
-    e.ang = ang;
-    e.start = start;
-    e.span = span;
-    return e;
-}
 
 std::string labels(const C_element_list &list)
 {
@@ -331,7 +320,7 @@ TEST_F(ElementListsTest, ChainGrowsAtBothEndsAndReversesPieces)
 // through its axis rotation; the line touches only after the arc has joined.
 TEST_F(ElementListsTest, ChainJoinsArcsAndRotatedEllipsesOverSeveralPasses)
 {
-    auto *e = make<C_test_ellipse>("e", ellipse({20, 15}, 5, 3, M_PI / 2, M_PI, M_PI / 2));
+    auto *e = make<C_test_ellipse>("e", C_ellipse_geometry({20, 15}, 5, 3, M_PI / 2, M_PI, M_PI / 2));
     auto *l = make<C_test_line>("l", C_point(0, 0), C_point(10, 0));
     auto *a = make<C_test_arc>("a", arc(10, 10, 10, 0, -M_PI / 2));
     for (C_geometric *piece : std::initializer_list<C_geometric *>{e, l, a})
@@ -695,7 +684,7 @@ TEST_F(ModuleContourTest, AnArcTurnedByTheScalingIsTurnedBack)
 TEST_F(ModuleContourTest, EllipsesAreWrittenInNinePiecesAndMixedScalesAnswerMinusOne)
 {
     auto *a = new C_test_arc("a", arc(20, 20, 10, 0, M_PI));
-    auto *e = new C_test_ellipse("e", ellipse({20, 20}, 10, 5, 0, M_PI, M_PI));
+    auto *e = new C_test_ellipse("e", C_ellipse_geometry({20, 20}, 10, 5, 0, M_PI, M_PI));
     addContour("CONTOUR_-", {a, e});
     addLine("REFERENCE", C_point(0, 0), C_point(1, 0), 2.0);
     double scale = 0.0;

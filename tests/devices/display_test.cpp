@@ -65,18 +65,6 @@ void expectNear(const C_point &p, const C_point &q, double tolerance = 1e-6)
     EXPECT_NEAR(p.y, q.y, tolerance);
 }
 
-C_ellipse_geometry ellipseOf(const C_point &cp, double a, double b, double ang, double start,
-                             double span)
-{
-    C_ellipse_geometry e;
-    e.cp = cp;
-    e.a = a;
-    e.b = b;
-    e.ang = ang;
-    e.start = start;
-    e.span = span;
-    return e;
-}
 
 } // namespace
 
@@ -215,7 +203,7 @@ TEST(DisplayEllipticArc, TinySweepOrAxesDrawNothing)
     };
     for (const auto &c : cases) {
         C_recording_display display;
-        C_ellipse_geometry e = ellipseOf({0, 0}, c.a, c.b, 0, 0, c.span);
+        C_ellipse_geometry e = C_ellipse_geometry({0, 0}, c.a, c.b, 0, 0, c.span);
         display.ellipticArc(nullptr, e, penOf(0), 0);
         EXPECT_EQ(!display.lines.empty(), c.draws) << c.a << ' ' << c.b << ' ' << c.span;
     }
@@ -236,7 +224,7 @@ TEST(DisplayEllipticArc, CoarseDeviceDrawsAFullTurnInTwoHalfTurns)
     for (const auto &c : cases) {
         C_recording_display display;
         display.deviceResolution = 4.5;
-        C_ellipse_geometry e = ellipseOf({10, 20}, 2, 1, pi / 2, c.start, c.span);
+        C_ellipse_geometry e = C_ellipse_geometry({10, 20}, 2, 1, pi / 2, c.start, c.span);
         display.ellipse(e, penOf(0), 0);
         EXPECT_EQ(display.lines, (Lines{"setColor 4 0 1 2 mode 0", "moveTo 10 22", "lineTo 10 18",
                                         "lineTo 10 22", "flush"}))
@@ -247,7 +235,7 @@ TEST(DisplayEllipticArc, CoarseDeviceDrawsAFullTurnInTwoHalfTurns)
 
     // A wild start is reduced at once.
     C_recording_display display;
-    C_ellipse_geometry e = ellipseOf({0, 0}, 1, 1, 0, -1e30, 1);
+    C_ellipse_geometry e = C_ellipse_geometry({0, 0}, 1, 1, 0, -1e30, 1);
     display.ellipse(e, penOf(0), 0);
     EXPECT_FALSE(display.lines.empty());
     EXPECT_GE(e.start, 0);
@@ -268,7 +256,7 @@ TEST(DisplayEllipticArc, ChordsStayWithinTheResolutionAlsoUnderAMatrix)
     } cases[] = {{nullptr, 100, 32}, {&doubling, 200, 45}};
     for (const auto &c : cases) {
         C_recording_display display;
-        C_ellipse_geometry e = ellipseOf({0, 0}, 100, 100, 0, 0, 2 * pi);
+        C_ellipse_geometry e = C_ellipse_geometry({0, 0}, 100, 100, 0, 0, 2 * pi);
         display.ellipticArc(c.matrix, e, penOf(0), 0);
         const std::vector<Step> steps = stepsOf(display.lines);
         EXPECT_EQ(countOf(steps, "moveTo"), 1);
@@ -287,7 +275,7 @@ TEST(DisplayEllipticArc, DashedArcLaysWholePeriodsWithinTheSweep)
     for (const double sweep : {pi, -pi}) {
         C_recording_display display;
         display.deviceResolution = 100;
-        C_ellipse_geometry e = ellipseOf({0, 0}, 10, 10, 0, 0, sweep);
+        C_ellipse_geometry e = C_ellipse_geometry({0, 0}, 10, 10, 0, 0, sweep);
         display.ellipticArc(nullptr, e, penOf(1), 0);
         const std::vector<Step> steps = stepsOf(display.lines);
         ASSERT_EQ(steps.size(), std::size(fractions)) << sweep;
@@ -305,7 +293,7 @@ TEST(DisplayEllipticArc, DashDotArcEndsOnTheSweep)
     // fit; the last point is the arc's end and nothing passes it.
     C_recording_display display;
     display.deviceResolution = 100;
-    C_ellipse_geometry e = ellipseOf({0, 0}, 20, 20, 0, 0, pi / 2);
+    C_ellipse_geometry e = C_ellipse_geometry({0, 0}, 20, 20, 0, 0, pi / 2);
     display.ellipticArc(nullptr, e, penOf(2), 0);
     const std::vector<Step> steps = stepsOf(display.lines);
     EXPECT_EQ(countOf(steps, "moveTo"), 1 + 3 * 2);
@@ -353,9 +341,9 @@ TEST(DisplayBounds, NonFiniteGeometryDrawsNothing)
         }
     }
     const C_ellipse_geometry ellipses[] = {
-        ellipseOf({0, 0}, 1, 1, 0, nan, 1), ellipseOf({0, 0}, 1, 1, 0, 0, nan),
-        ellipseOf({0, 0}, inf, 1, 0, 0, 1), ellipseOf({nan, 0}, 1, 1, 0, 0, 1),
-        ellipseOf({0, 0}, 1, 1, inf, 0, 1), ellipseOf({0, 0}, 1, 1, 0, inf, 1)};
+        C_ellipse_geometry({0, 0}, 1, 1, 0, nan, 1), C_ellipse_geometry({0, 0}, 1, 1, 0, 0, nan),
+        C_ellipse_geometry({0, 0}, inf, 1, 0, 0, 1), C_ellipse_geometry({nan, 0}, 1, 1, 0, 0, 1),
+        C_ellipse_geometry({0, 0}, 1, 1, inf, 0, 1), C_ellipse_geometry({0, 0}, 1, 1, 0, inf, 1)};
     for (C_ellipse_geometry e : ellipses) {
         C_recording_display display;
         display.ellipticArc(nullptr, e, penOf(1), 0);
@@ -414,7 +402,7 @@ TEST(DisplayBounds, ArcsAreStrokedOnlyWhereTheWindowShowsThem)
     const double r = 1e9;
     C_recording_display display;
     display.window = C_box(-100, 0, 100, 50);
-    C_ellipse_geometry e = ellipseOf({0, 25 - r}, r, r, 0, 0, 2 * pi);
+    C_ellipse_geometry e = C_ellipse_geometry({0, 25 - r}, r, r, 0, 0, 2 * pi);
     display.ellipticArc(nullptr, e, penOf(0), 0);
     const std::vector<Step> steps = stepsOf(display.lines);
     ASSERT_GE(steps.size(), 2u);
@@ -430,7 +418,7 @@ TEST(DisplayBounds, ArcsAreStrokedOnlyWhereTheWindowShowsThem)
     turn.setRotationTranslation(pi / 6, {5, 5});
     C_recording_display cut;
     cut.window = C_box(0, 0, 40, 40);
-    C_ellipse_geometry tilted = ellipseOf({0, 0}, 30, 10, 0, 0, 2 * pi);
+    C_ellipse_geometry tilted = C_ellipse_geometry({0, 0}, 30, 10, 0, 0, 2 * pi);
     cut.ellipticArc(&turn, tilted, penOf(0), 0);
     const std::vector<Step> drawn = stepsOf(cut.lines);
     ASSERT_GT(countOf(drawn, "lineTo"), 3);
@@ -451,7 +439,7 @@ TEST(DisplayBounds, HugeArcsGetABoundedNumberOfPoints)
             for (uint8_t lineType : {0, 2}) {
                 C_recording_display display;
                 display.window = window;
-                C_ellipse_geometry e = ellipseOf({200, 150 - r}, r, r, 0, 1, 5);
+                C_ellipse_geometry e = C_ellipse_geometry({200, 150 - r}, r, r, 0, 1, 5);
                 display.ellipticArc(nullptr, e, penOf(lineType), 0);
                 EXPECT_LT(display.lines.size(), 10000u) << r << ' ' << int(lineType);
             }

@@ -41,6 +41,17 @@ C_line_geometry segment(double x1, double y1, double x2, double y2)
     return C_line_geometry({x1, y1}, {x2, y2});
 }
 
+
+// Each point lies on the full curve.
+void expectOnEllipse(const C_ellipse_geometry &e, const std::vector<C_point> &points,
+                     const char *what)
+{
+    for (const C_point &p : points) {
+        const C_point f = e.toFrame(p);
+        EXPECT_NEAR(f.x * f.x / (e.a * e.a) + f.y * f.y / (e.b * e.b), 1.0, 1e-9) << what;
+    }
+}
+
 } // namespace
 
 TEST(IntersectLineLine, TouchingCrossingMissingAndParallel)
@@ -284,4 +295,69 @@ TEST(ClipLineToBox, CrossingsInOutlineOrderWithinTheSegmentFirst)
         expectNear(clipped.p1, c.start.x, c.start.y);
         expectNear(clipped.p2, c.end.x, c.end.y);
     }
+}
+
+TEST(IntersectEllipseEllipse, CirclesArcsAndEllipses)
+{
+    struct Case
+    {
+        const char *what;
+        C_ellipse_geometry e1, e2;
+        int hits, misses;
+    };
+    const Case cases[] = {
+        {"concentric circle", C_ellipse_geometry({0, 0}, 10, 3, 0, 0, 8.0), C_ellipse_geometry({0, 0}, 5, 5, 0, 0, 8.0), 4, 0},
+        {"circle centred on the first axis", C_ellipse_geometry({0, 0}, 10, 3, 0, 0, 8.0),
+         C_ellipse_geometry({4, 0}, 3, 3, 0, 0, 8.0), 4, 0},
+        {"circle off the axes", C_ellipse_geometry({1, 2}, 6, 2, 0.3, 0, 8.0), C_ellipse_geometry({3, 3}, 2.5, 2.5, 0, 0, 8.0), 4, 0},
+        {"equal ellipses turned by a right angle", C_ellipse_geometry({1, 1}, 4, 2, 0.2, 0, 8.0),
+         C_ellipse_geometry({1, 1}, 4, 2, 0.2 + M_PI / 2, 0, 8.0), 4, 0},
+        {"the same with the axes exchanged", C_ellipse_geometry({1, 1}, 4, 2, 0.2, 0, 8.0),
+         C_ellipse_geometry({1, 1}, 2, 4, 0.2, 0, 8.0), 4, 0},
+        {"apart", C_ellipse_geometry({0, 0}, 4, 2, 0, 0, 8.0), C_ellipse_geometry({20, 0}, 4, 2, 1, 0, 8.0), 0, 0},
+        {"a quarter arc: one hit", C_ellipse_geometry({1, 1}, 4, 2, 0.2, 0, M_PI / 2),
+         C_ellipse_geometry({1, 1}, 4, 2, 0.2 + M_PI / 2, 0, 8.0), 1, 3},
+        {"second ellipse too flat", C_ellipse_geometry({0, 0}, 4, 2, 0, 0, 8.0), C_ellipse_geometry({0, 0}, 5, 1e-6, 0, 0, 8.0), 0, 0},
+        {"first ellipse without size", C_ellipse_geometry({0, 0}, 0, 0, 0, 0, 8.0), C_ellipse_geometry({0, 0}, 5, 2, 0, 0, 8.0), 0, 0},
+    };
+    for (const Case &c : cases) {
+        Found f;
+        intersectEllipseEllipse(c.e1, c.e2, f.hitList, f.missList, f.hits, f.misses);
+        EXPECT_EQ(f.hits, c.hits) << c.what;
+        EXPECT_EQ(f.misses, c.misses) << c.what;
+        for (const std::vector<C_point> &points : {f.hitPoints(), f.missPoints()}) {
+            expectOnEllipse(c.e1, points, c.what);
+            expectOnEllipse(c.e2, points, c.what);
+        }
+    }
+
+    // The arc takes part as an ellipse with equal semi-axes.
+    Found f;
+    intersectArcEllipse(C_arc_geometry({0, 0}, 5, 0, M_PI), C_ellipse_geometry({0, 0}, 10, 3, 0, 0, 8.0),
+                        f.hitList, f.missList, f.hits, f.misses);
+    EXPECT_EQ(f.hits, 2);
+    EXPECT_EQ(f.misses, 2);
+    for (const C_point &p : f.hitPoints())
+        EXPECT_GT(p.y, 0);
+}
+
+TEST(IntersectEllipseCircleNormal, OnTheAxisAndOffIt)
+{
+    // Circle r = 5 about the origin and the ellipse (10, 3): x^2 = 16 / 0.91.
+    std::vector<C_point> points;
+    intersectEllipseCircleNormal(10, 3, C_point(0, 0), 5, points);
+    ASSERT_EQ(points.size(), 4u);
+    for (const C_point &p : points)
+        EXPECT_NEAR(std::fabs(p.x), std::sqrt(16 / 0.91), 1e-9);
+
+    points.clear();
+    intersectEllipseCircleNormal(3, 3, C_point(0, 0), 3, points);
+    EXPECT_TRUE(points.empty()) << "a circle on a concentric circular ellipse";
+
+    // A circle touching the vertex (10, 0) from outside, off the axis by less than 1e-4.
+    points.clear();
+    intersectEllipseCircleNormal(10, 3, C_point(12, 0.00005), 2, points);
+    ASSERT_FALSE(points.empty());
+    for (const C_point &p : points)
+        EXPECT_NEAR(p.x * p.x / 100 + p.y * p.y / 9, 1.0, 1e-9);
 }
