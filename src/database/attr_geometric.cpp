@@ -318,6 +318,13 @@ void C_attr_geometric::applyAutoLayerInConstructor()
         C_attr_geometric::setLayer(layer);
 }
 
+void C_attr_geometric::finishCurveConstruction()
+{
+    if (getLineType() == 3)
+        assignLineType(0);
+    applyAutoLayerInConstructor();
+}
+
 void C_attr_geometric::applyAutoLayerTable()
 {
     if (const int layer = autoLayer())

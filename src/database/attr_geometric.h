@@ -126,6 +126,9 @@ protected:
     int autoLayer() const;
     // In a constructor the attribute class's own setter places the element.
     void applyAutoLayerInConstructor();
+    // The end of the curve constructors: break lines (line type 3) are not drawn along curves
+    // and become solid; then the automatic layer.
+    void finishCurveConstruction();
     // Later, through the virtual setLayer.
     void applyAutoLayerTable();
     // With the automatic layer on the table decides, else the write layer.

@@ -452,6 +452,24 @@ void orderChain(C_element_list &input, C_element_list &output, bool &error)
     }
 }
 
+std::vector<C_geometric *> elementsOf(const C_element_list &list)
+{
+    std::vector<C_geometric *> elements;
+    C_tlist_iterator<C_geometric> it(list);
+    while (C_geometric *element = it.next())
+        elements.push_back(element);
+    return elements;
+}
+
+std::vector<C_geometric *> elementsOf(C_mglist &list)
+{
+    std::vector<C_geometric *> elements;
+    for (int i = 0; i < list.count(); ++i)
+        if (list[i])
+            elements.push_back(list[i]);
+    return elements;
+}
+
 void deleteElements(C_element_list &list)
 {
     list.deleteAll();

@@ -4,6 +4,7 @@
 #include "devices/display.h"
 
 #include <cstdint>
+#include <vector>
 
 // Operations on lists of elements. The lists never own the elements they point to.
 //
@@ -27,6 +28,11 @@ bool chainElements(C_element_list &input, C_element_list &output, bool &error);
 // "3D_GROUP_STORED" are dropped from the input list. When an element is not a curve piece the
 // error flag is set and both lists are left as they were.
 void orderChain(C_element_list &input, C_element_list &output, bool &error);
+
+// The elements of the list in list order, the list unchanged; empty entries of a C_mglist are
+// left out.
+std::vector<C_geometric *> elementsOf(const C_element_list &list);
+std::vector<C_geometric *> elementsOf(C_mglist &list);
 
 // Takes every element out of the list and deletes it; the caller has unlinked them.
 void deleteElements(C_element_list &list);

@@ -2,11 +2,14 @@
 
 #include "database/drawing_header.h"
 #include "database/element_factory.h"
+#include "database/element_lists.h"
 #include "database/group.h"
 #include "database/translator_file.h"
 #include "elements/driving_dimension.h"
+#include "elements/ellipse.h"
 #include "elements/line.h"
 #include "elements/line_types.h"
+#include "elements/record_values.h"
 #include "elements/tangent_line.h"
 #include "foundation/format_ring.h"
 #include "foundation/intersections.h"
@@ -16,7 +19,6 @@
 #include "settings/settings.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
@@ -32,17 +34,6 @@ constexpr double endTolerance = 1e-6;
 
 // The file version from which the flag byte and the second point follow the five doubles.
 constexpr int flagsVersion = 688;
-
-// Six decimals, as a text with "%.6f" would give them.
-double roundToSixDecimals(double value)
-{
-    char text[400];
-    const auto written = std::to_chars(text, text + sizeof text, value,
-                                       std::chars_format::fixed, 6);
-    double rounded = value;
-    std::from_chars(text, written.ptr, rounded);
-    return rounded;
-}
 
 // The arc under the matrix. A full circle keeps its radius unless scaleCircle is set and the
 // matrix scales both axes alike; an arc is carried through its start, middle and end point,
@@ -76,11 +67,6 @@ C_point rotatedPoint(const C_arc_geometry &g, double angle)
     C_matrix rotation;
     rotation.setRotationAbout(g.cp, angle);
     return rotation.transform(g.cp + C_point(g.rad, 0.0));
-}
-
-void writeValueLine(C_outstream &out, double value)
-{
-    out.writeLine(ringSprintf("#%.6f", value), 0);
 }
 
 // The counter-clockwise sweep about the centre from the direction of a to that of b, in
@@ -138,7 +124,7 @@ bool angleInSpan(double start, double span, double angle)
 
 CARC::CARC()
 {
-    finishConstruction();
+    finishCurveConstruction();
 }
 
 CARC::CARC(int colour, int lineType, int pen, int layer)
@@ -148,7 +134,7 @@ CARC::CARC(int colour, int lineType, int pen, int layer)
 
 CARC::CARC(C_point centre, double radius) : geometry(centre, radius, 0.0, circleSpan)
 {
-    finishConstruction();
+    finishCurveConstruction();
 }
 
 CARC::CARC(C_point centre, C_point startPoint, C_point endPoint)
@@ -156,7 +142,7 @@ CARC::CARC(C_point centre, C_point startPoint, C_point endPoint)
     geometry.cp = centre;
     geometry.rad = centre.distance(startPoint);
     sweepBetween(centre, startPoint, endPoint, geometry.start, geometry.span);
-    finishConstruction();
+    finishCurveConstruction();
 }
 
 CARC::CARC(C_point centre, C_point startPoint, double arcLength)
@@ -165,12 +151,12 @@ CARC::CARC(C_point centre, C_point startPoint, double arcLength)
     geometry.rad = centre.distance(startPoint);
     geometry.start = lineAngle(centre, startPoint);
     geometry.span = arcLength / geometry.rad;
-    finishConstruction();
+    finishCurveConstruction();
 }
 
 CARC::CARC(const C_arc_geometry &geometry) : geometry(geometry)
 {
-    finishConstruction();
+    finishCurveConstruction();
 }
 
 CARC::CARC(int colour, int lineType, int pen, int layer, const C_arc_geometry &geometry)
@@ -182,26 +168,18 @@ CARC::CARC(int colour, int lineType, int pen, int layer, const C_arc_geometry &g
     attributes.pen = static_cast<uint8_t>(pen);
     attributes.layer = static_cast<uint8_t>(layer);
     setAttributes(attributes);
-    finishConstruction();
+    finishCurveConstruction();
 }
 
 CARC::CARC(const CARC &other) : C_attr_geometric(other), geometry(other.geometry)
 {
-    finishConstruction();
+    finishCurveConstruction();
 }
 
 CARC::CARC(CARC &source, C_address_map &map)
     : C_attr_geometric(source, map), geometry(source.geometry)
 {
-    finishConstruction();
-}
-
-// Break lines are not drawn along arcs; then the automatic layer.
-void CARC::finishConstruction()
-{
-    if (getLineType() == 3)
-        assignLineType(0);
-    applyAutoLayerInConstructor();
+    finishCurveConstruction();
 }
 
 CARC *CARC::setArcFlags(uint8_t flags)
@@ -829,16 +807,20 @@ void CARC::curveCoefficients(double &a, C_point &b, double &c, double &d, int si
 
 // The image of a circle under a matrix is a circle only when the matrix is a similarity: its
 // columns are orthogonal and of one length, the scale factor. Any other image is an elliptic
-// arc, which an arc element cannot hold: such a copy is refused.
-C_geometric *CARC::similarCopy(const C_matrix &m)
+// arc, which the ellipse's copy answers.
+C_geometric *CARC::imageCopy(const C_matrix &m)
 {
     const C_point u(m.m[0][0], m.m[1][0]);
     const C_point v(m.m[0][1], m.m[1][1]);
     const double uu = u.dot(u);
     const double tolerance = 1e-9 * uu;
     if (!(uu > 0.0) || !std::isfinite(uu) || std::fabs(u.dot(v)) > tolerance ||
-        std::fabs(v.dot(v) - uu) > tolerance)
-        return nullptr;
+        std::fabs(v.dot(v) - uu) > tolerance) {
+        C_geometric *image = CELLIPSE(*this).transformedCopy(m);
+        if (C_group *owner = getGroup())
+            owner->growBox(image);
+        return image;
+    }
     auto *copied = new CARC(*this);
     const bool circle = isFullSpan(geometry.span);
     transformArc(copied->geometry, m, false);
@@ -851,12 +833,12 @@ C_geometric *CARC::similarCopy(const C_matrix &m)
 
 C_geometric *CARC::transformedCopy(const C_matrix &m)
 {
-    return similarCopy(m);
+    return imageCopy(m);
 }
 
 C_geometric *CARC::transformedCopy2(const C_matrix &m)
 {
-    return similarCopy(m);
+    return imageCopy(m);
 }
 
 // Intersections.
@@ -887,6 +869,9 @@ void CARC::intersections(C_geometric *other, C_point_list &hits, C_point_list &m
     else if (isArcFamily(otherType))
         intersectCircleCircle(geometry, *static_cast<C_arc_geometry *>(other->getDataPoi()), hits,
                               misses, hitCount, missCount);
+    else if (otherType == typeEllipse || otherType == typeAxisEllipse)
+        intersectArcEllipse(geometry, *static_cast<C_ellipse_geometry *>(other->getDataPoi()),
+                            hits, misses, hitCount, missCount);
 }
 
 void CARC::intersectWith(C_geometric *other, C_point_list &hits, C_point_list &misses,
@@ -933,18 +918,9 @@ void CARC::addTouchingEnds(C_geometric *partner, C_point_list &hits, int &hitCou
 void CARC::intersectPointList(const C_point_list &points, C_point_list &hits,
                               C_point_list &misses, int &hitCount, int &missCount)
 {
-    C_tlist_iterator<C_point> it(points);
-    const C_point *previous = it.next();
-    while (previous) {
-        const C_point *current = it.next();
-        if (!current)
-            break;
-        int h = 0, m = 0;
-        intersectLineCircle(C_line_geometry(*previous, *current), geometry, hits, misses, h, m);
-        hitCount += h;
-        missCount += m;
-        previous = current;
-    }
+    intersectEdges(points, hitCount, missCount, [&](const C_line_geometry &edge, int &h, int &m) {
+        intersectLineCircle(edge, geometry, hits, misses, h, m);
+    });
 }
 
 bool CARC::pointAtDistance(const C_point &q, double distance, C_point &out)
@@ -1047,11 +1023,7 @@ void CARC::appendPieces(C_element_list &cutters, C_element_list &pieces)
 
 void CARC::appendCopy(C_mglist &cutters, C_mglist &pieces)
 {
-    std::vector<C_geometric *> list;
-    for (int i = 0; i < cutters.count(); ++i)
-        if (cutters[i])
-            list.push_back(cutters[i]);
-    for (CARC *made : cutInPieces(list))
+    for (CARC *made : cutInPieces(elementsOf(cutters)))
         pieces.append(made);
 }
 

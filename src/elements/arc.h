@@ -134,7 +134,8 @@ public:
 
     void transform(C_matrix m) override;
     void transform2(C_matrix m, double scale) override;
-    // An arc under a similarity; null for any other matrix, whose image is an elliptic arc.
+    // An arc under a similarity; under any other matrix the elliptic arc of the image (a
+    // circular arc again when the image is nearly circular).
     C_geometric *transformedCopy(const C_matrix &m) override;
     C_geometric *transformedCopy2(const C_matrix &m) override;
     C_geometric *copy() override;
@@ -144,7 +145,8 @@ public:
     // the box of the polygon's points.
     void movePoint(const C_point_list &polygon, C_point displacement) override;
 
-    // Intersections with lines, construction lines and the arc family; other elements give none.
+    // Intersections with lines, construction lines, the arc family and the ellipse family; other
+    // elements give none.
     void intersections(C_geometric *other, C_point_list &hits, C_point_list &misses,
                        int &hitCount, int &missCount) override;
     // As intersections, but a single touching point (a tangency) is not counted.
@@ -212,7 +214,6 @@ protected:
     double parallelRadius(const C_point &side) const;
 
 private:
-    void finishConstruction();
     void growGroupBox();
     void drawPieces(C_linetype &pattern, C_display *display, T_drawmode mode, int pen);
     void storeCurveRecord(C_outstream &out);
@@ -222,7 +223,7 @@ private:
     // The pieces as new arcs; one copy when the cuts leave the arc whole.
     std::vector<CARC *> cutInPieces(const std::vector<C_geometric *> &cutters);
     void addTouchingEnds(C_geometric *partner, C_point_list &hits, int &hitCount);
-    C_geometric *similarCopy(const C_matrix &m);
+    C_geometric *imageCopy(const C_matrix &m);
     void fitTangentLine(C_geometric *line);
     bool followDimension(C_geometric *partner);
     void dimensionDiameter(C_dim_record &record, double direction);

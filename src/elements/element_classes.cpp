@@ -3,6 +3,7 @@
 #include "elements/arc.h"
 #include "elements/axis_circle.h"
 #include "elements/construction_line.h"
+#include "elements/ellipse.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
 #include "elements/tangent_line.h"
@@ -14,5 +15,6 @@ void registerGeometricElements()
     registerTangentLineElement();
     registerArcElement();
     registerAxisCircleElement();
+    registerEllipseElement();
     registerPointMarkerElement();
 }

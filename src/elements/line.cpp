@@ -1,10 +1,12 @@
 #include "elements/line.h"
 
 #include "database/element_factory.h"
+#include "database/element_lists.h"
 #include "database/group.h"
 #include "database/translator_file.h"
 #include "elements/arc.h"
 #include "elements/line_types.h"
+#include "elements/record_values.h"
 #include "foundation/break_line.h"
 #include "foundation/format_ring.h"
 #include "foundation/intersections.h"
@@ -46,12 +48,6 @@ constexpr double bisectorMinimumRadius = 0.2;
 constexpr double legacyMinimumLength = 1e-6;
 // The curve record of the padded 3D-curve export: type, then the number of values.
 constexpr int curveRecordValues = 4;
-
-// The value as the text "%.6f" gives it.
-double roundedToSixDecimals(double value)
-{
-    return std::strtod(ringSprintf("%.6f", value), nullptr);
-}
 
 void drawStroke(C_display *display, const C_linetype_stroke &stroke, T_drawmode mode)
 {
@@ -354,7 +350,7 @@ void CLINE::storeTranslatorRecord(C_outstream &out)
 {
     storeHeader(out, typeCode);
     for (double value : {geometry.p1.x, geometry.p1.y, geometry.p2.x, geometry.p2.y})
-        out.writeLine(ringSprintf("#%.6f", value), 0);
+        writeValueLine(out, value);
     out.writeLine("#0", 0);
     storeLineAttributes(out);
 }
@@ -375,8 +371,8 @@ void CLINE::storeCurveRecord(C_outstream &out, int mode)
     out.writeInt32(typeCode);
     out.writeInt32(curveRecordValues);
     for (const C_point &p : {a - origin, b - origin}) {
-        out.writeDouble(roundedToSixDecimals(p.x));
-        out.writeDouble(roundedToSixDecimals(p.y));
+        out.writeDouble(roundToSixDecimals(p.x));
+        out.writeDouble(roundToSixDecimals(p.y));
     }
 }
 
@@ -692,15 +688,9 @@ void CLINE::intersectWith2(C_geometric *other, C_point_list &hits, C_point_list 
 void CLINE::intersectPointList(const C_point_list &points, C_point_list &hits,
                                C_point_list &misses, int &hitCount, int &missCount)
 {
-    C_tlist_iterator<C_point> it(points);
-    const C_point *previous = it.next();
-    while (const C_point *current = it.next()) {
-        int h = 0, m = 0;
-        intersectLineLine(geometry, C_line_geometry(*previous, *current), hits, misses, h, m);
-        hitCount += h;
-        missCount += m;
-        previous = current;
-    }
+    intersectEdges(points, hitCount, missCount, [&](const C_line_geometry &edge, int &h, int &m) {
+        intersectLineLine(geometry, edge, hits, misses, h, m);
+    });
 }
 
 bool CLINE::nearestIntersectionToEnd(C_geometric *other, C_point &q)
@@ -886,20 +876,13 @@ std::vector<C_line_geometry> CLINE::splitGeometries(const std::vector<C_geometri
 
 void CLINE::appendCopy(C_mglist &cutters, C_mglist &pieces)
 {
-    std::vector<C_geometric *> list;
-    for (int i = 0; i < cutters.count(); ++i)
-        list.push_back(cutters[i]);
-    for (const C_line_geometry &g : splitGeometries(list))
+    for (const C_line_geometry &g : splitGeometries(elementsOf(cutters)))
         pieces.append(pieceWith(g));
 }
 
 void CLINE::appendPieces(C_element_list &cutters, C_element_list &pieces)
 {
-    std::vector<C_geometric *> list;
-    C_tlist_iterator<C_geometric> it(cutters);
-    while (C_geometric *cutter = it.next())
-        list.push_back(cutter);
-    for (const C_line_geometry &g : splitGeometries(list))
+    for (const C_line_geometry &g : splitGeometries(elementsOf(cutters)))
         pieces.append(pieceWith(g));
 }
 

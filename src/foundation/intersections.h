@@ -52,6 +52,26 @@ bool clipLineToBox(const C_line_geometry &line, const C_box &box, C_line_geometr
 bool segmentPartInBox(const C_point &p1, const C_point &d, const C_box &box, double &t0,
                       double &t1);
 
+// Runs the intersection with each edge of the polyline (each point with the next) and adds
+// what each run found to the counts; the run is called as run(edge, hits, misses) and answers
+// its own counts through the last two.
+template <class F>
+void intersectEdges(const C_point_list &points, int &hitCount, int &missCount, F run)
+{
+    C_tlist_iterator<C_point> it(points);
+    const C_point *previous = it.next();
+    while (previous) {
+        const C_point *current = it.next();
+        if (!current)
+            break;
+        int h = 0, m = 0;
+        run(C_line_geometry(*previous, *current), h, m);
+        hitCount += h;
+        missCount += m;
+        previous = current;
+    }
+}
+
 // Empties the list of heap points into the vector, in list order, and frees them.
 void takePoints(C_point_list &list, std::vector<C_point> &points);
 

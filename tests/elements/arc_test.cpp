@@ -625,7 +625,9 @@ TEST_F(ArcTest, CurveCoefficientsAndTransformedCopies)
     EXPECT_NEAR(static_cast<CARC *>(copied.get())->getGeometry().start, pi / 2, 1e-12);
     C_matrix stretch;
     stretch.setScale(2, 1);
-    EXPECT_EQ(circle.transformedCopy(stretch), nullptr) << "an ellipse, refused";
+    copied.reset(circle.transformedCopy(stretch));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->type(), typeEllipse) << "the image is an ellipse";
 }
 
 // ---- drawing ----
