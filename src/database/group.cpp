@@ -112,28 +112,33 @@ void repairValue(double &value, double replacement)
 }
 
 // Replaces every member of source by its transformed copy in a new group; source ends empty and
-// its former members are destroyed.
+// its replaced members are destroyed. A member that answers no copy moves into the new group
+// as it is, so that a transformation never loses an element.
 template <class F>
 C_group *transformedCopies(C_group *source, C_element_list &sources, C_element_list &copies,
                            F copyOf)
 {
     auto *result = new C_group;
-    C_element_list members;
+    C_element_list members, replaced;
     forEachMember(source, [&](C_geometric *member) { members.append(member); });
     C_tlist_iterator<C_geometric> walk(members);
     while (C_geometric *member = walk.next()) {
         C_geometric *copied = copyOf(member);
         member->collectRelated(sources, copies, copied);
-        if (copied) {
-            copied->unlink();
-            copied->link(result);
-            if (C_element_store *store = currentStore())
-                store->pushRecent(copied);
-        }
         member->unlink();
+        if (!copied) {
+            member->link(result);
+            continue;
+        }
+        copied->unlink();
+        copied->link(result);
+        if (C_element_store *store = currentStore())
+            store->pushRecent(copied);
+        replaced.append(member);
     }
+    members.clear();
     // Destruction also makes the element store forget the old members.
-    members.deleteAll();
+    replaced.deleteAll();
     return result;
 }
 

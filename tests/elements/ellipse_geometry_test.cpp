@@ -433,6 +433,34 @@ TEST_F(EllipseGeometryTest, ArcsUnderAnUnevenScaleBecomeEllipticArcs)
     EXPECT_EQ(image->getPen(), arc.getPen());
 }
 
+// A member that answers no transformed copy.
+class C_uncopied_element : public C_test_element
+{
+public:
+    using C_test_element::C_test_element;
+    C_geometric *copy() override { return nullptr; }
+};
+
+TEST_F(EllipseGeometryTest, GroupCopyUnderAnUnevenScaleKeepsEveryMember)
+{
+    C_group group;
+    auto *line = new CLINE(C_point(0, 0), C_point(1, 0));
+    auto *arc = new CARC(C_arc_geometry({0, 0}, 1, 0, pi));
+    auto *text = new C_uncopied_element("T", 14);
+    for (C_geometric *member : {static_cast<C_geometric *>(line), static_cast<C_geometric *>(arc),
+                                static_cast<C_geometric *>(text)})
+        member->link(&group);
+    C_matrix stretch;
+    stretch.setScale(2, 1);
+    C_element_list sources, copies;
+    std::unique_ptr<C_geometric> result(group.transformedCopyBy(stretch, sources, copies));
+    std::vector<int> types;
+    C_group_iterator members(static_cast<C_group *>(result.get()));
+    while (C_geometric *member = members.next())
+        types.push_back(member->type());
+    EXPECT_EQ(types, (std::vector<int>{CLINE::typeCode, CELLIPSE::typeCode, 14}));
+}
+
 // ---- editing ----
 
 TEST_F(EllipseGeometryTest, TrimMovesTheNearerEndToTheRayTowardsTheTarget)
