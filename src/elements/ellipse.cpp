@@ -299,7 +299,7 @@ bool CELLIPSE::isCircular() const
 
 // The axis angle is taken in (-pi, pi] for the direction relative to it; the stored angle is
 // left as it is, so that asking never changes what the drawing file holds.
-void CELLIPSE::tangentPoints(double direction, C_point &p, C_point &q)
+void CELLIPSE::tangentPoints(double direction, C_point &p, C_point &q) const
 {
     const double a = geometry.a, b = geometry.b;
     const double ang = std::atan2(std::sin(geometry.ang), std::cos(geometry.ang));

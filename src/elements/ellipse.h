@@ -77,9 +77,8 @@ public:
     bool isOnCurve(const C_point &p) const;
     // The semi-axes differ by less than 0.01.
     bool isCircular() const;
-    // The two points whose tangent runs in the direction (radians); ang is rewritten into
-    // (-pi, pi] first.
-    void tangentPoints(double direction, C_point &p, C_point &q);
+    // The two points whose tangent runs in the direction (radians).
+    void tangentPoints(double direction, C_point &p, C_point &q) const;
     void getFoci(C_point &p, C_point &q) const;
 
     // Circular arcs of n per quarter of parameter, appended to the list; nothing for a
