@@ -261,6 +261,58 @@ TEST_F(EllipseGeometryTest, SectionEndsAndCharacteristicPoints)
                                                         "markerCross 0 2 mode 0", "markerCross 1 1 mode 0"}));
 }
 
+TEST_F(EllipseGeometryTest, DimensionMeasuresBetweenTheTangentsOfItsDirection)
+{
+    CELLIPSE e(C_ellipse_geometry({1, 1}, 4, 2, 0, 0, 8.0));
+    struct Case
+    {
+        const char *what;
+        int8_t hv;
+        C_point pick;
+        double angle;
+        C_point p1, p2;
+        int8_t hvAfter;
+    };
+    const Case cases[] = {
+        {"vertical tangents", 0x01, C_point(9, 9), pi / 2, C_point(-3, 1), C_point(5, 1), 0},
+        {"horizontal tangents", 0x12, C_point(9, 9), pi, C_point(1, -1), C_point(1, 3), 0},
+        {"towards the pick point, beyond a half turn", 0x40, C_point(1, -5), pi / 2, C_point(-3, 1),
+         C_point(5, 1), 0x40},
+    };
+    for (const Case &c : cases) {
+        C_dim_record record;
+        record.type = 0x85;
+        record.hv = c.hv;
+        e.dimension(record, c.pick, 0);
+        EXPECT_EQ(record.type, 0x80 | 32) << c.what;
+        EXPECT_EQ(record.hv, c.hvAfter) << c.what;
+        EXPECT_NEAR(record.angle, c.angle, 1e-12) << c.what;
+        EXPECT_LT(record.p1.distance(c.p1), 1e-12) << c.what;
+        EXPECT_LT(record.p2.distance(c.p2), 1e-12) << c.what;
+        EXPECT_EQ(record.e1, &e) << c.what;
+        EXPECT_EQ(record.e2, &e) << c.what;
+        EXPECT_EQ(record.intersection, C_point(1, 1)) << c.what;
+    }
+
+    // After the ellipse moved, the dimension follows it in its own direction.
+    C_dim_record record;
+    record.hv = 0x01;
+    e.dimension(record, C_point(0, 0), 0);
+    C_matrix up;
+    up.setTranslation(C_point(0, 10));
+    e.transform(up);
+    e.modifyDim(record, C_point(0, 0), 0);
+    EXPECT_LT(record.p1.distance(C_point(-3, 11)), 1e-12);
+    EXPECT_LT(record.p2.distance(C_point(5, 11)), 1e-12);
+    C_dim_record other;
+    CLINE line(C_point(0, 0), C_point(1, 0));
+    other.e1 = &e;
+    other.e2 = &line;
+    other.type = 64;
+    e.modifyDim(other, C_point(0, 0), 0);
+    EXPECT_EQ(other.p1, C_point(1, 11)) << "the centre of a centre distance";
+}
+
 // ---- intersections ----
 
 TEST_F(EllipseGeometryTest, ElementIntersectionsByTheOtherKind)
