@@ -1006,15 +1006,6 @@ std::vector<CARC *> CARC::cutInPieces(const std::vector<C_geometric *> &cutters)
     return pieces;
 }
 
-std::vector<C_geometric *> CARC::elementsOf(C_element_list &list)
-{
-    std::vector<C_geometric *> elements;
-    C_tlist_iterator<C_geometric> it(list);
-    while (C_geometric *element = it.next())
-        elements.push_back(element);
-    return elements;
-}
-
 void CARC::appendPieces(C_element_list &cutters, C_element_list &pieces)
 {
     for (CARC *made : cutInPieces(elementsOf(cutters)))

@@ -208,7 +208,6 @@ protected:
     // The parts of this arc outside the sweep of another arc of the family; false, with no
     // parts, when the other element is not one.
     bool piecesOutside(C_geometric *other, std::vector<C_arc_geometry> &parts);
-    static std::vector<C_geometric *> elementsOf(C_element_list &list);
     // The radius of the parallel at the settings' offset distance: outside the circle when the
     // side point lies on or outside it, else inside.
     double parallelRadius(const C_point &side) const;

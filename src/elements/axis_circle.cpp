@@ -1,6 +1,7 @@
 #include "elements/axis_circle.h"
 
 #include "database/element_factory.h"
+#include "database/element_lists.h"
 #include "database/translator_file.h"
 #include "elements/line.h"
 #include "foundation/numeric.h"
