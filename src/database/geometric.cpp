@@ -1017,6 +1017,12 @@ int C_geometric::countElements()
 
 void C_geometric::growBox(C_geometric *) {}
 
+void C_geometric::growGroupBox()
+{
+    if (C_group *owner = getGroup())
+        owner->growBox(this);
+}
+
 void C_geometric::recomputeBox() {}
 
 void C_geometric::print() {}

@@ -91,6 +91,8 @@ public:
     void swapRingPosition(C_geometric *other);
     bool isLinked() const { return flags & flagLinked; }
     C_group *getGroup() const { return group; }
+    // Widens the box of the owning group, when there is one, by this element.
+    void growGroupBox();
     // For an unlinked element whose former group is destroyed: it names no group any more.
     void forgetGroup() { group = nullptr; }
     C_geometric *getNext() const { return next; }

@@ -655,11 +655,6 @@ void CARC::applyAutoLayer()
 
 // Transformations.
 
-void CARC::growGroupBox()
-{
-    if (C_group *owner = getGroup())
-        owner->growBox(this);
-}
 
 void CARC::reverse()
 {

@@ -213,7 +213,6 @@ protected:
     double parallelRadius(const C_point &side) const;
 
 private:
-    void growGroupBox();
     void drawPieces(C_linetype &pattern, C_display *display, T_drawmode mode, int pen);
     void storeCurveRecord(C_outstream &out);
     C_point pointOnCircle(double angle) const;

@@ -703,11 +703,6 @@ void CELLIPSE::applyAutoLayer()
 
 // Transformations.
 
-void CELLIPSE::growGroupBox()
-{
-    if (C_group *owner = getGroup())
-        owner->growBox(this);
-}
 
 void CELLIPSE::reverse()
 {

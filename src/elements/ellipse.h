@@ -184,7 +184,6 @@ public:
     void modifyDim(C_dim_record &record, C_point pick, double side) override;
 
 private:
-    void growGroupBox();
     void storeCurveRecord(C_outstream &out);
     void storeTranslatorRecord(C_outstream &out);
     void storeBinaryRecord(C_outstream &out);

@@ -616,7 +616,7 @@ void CLINE::insidePolygon(const C_point_list &polygon, C_point_list &inside)
 void CLINE::setGeometry(const C_line_geometry &g)
 {
     geometry = g;
-    tellGroup();
+    growGroupBox();
 }
 
 // The normal form of the line for the tangent-circle constructions: the unit left normal and
@@ -707,7 +707,7 @@ void CLINE::trimTo(C_point pick, C_point target)
         geometry.p2 = foot;
     else
         geometry.p1 = foot;
-    tellGroup();
+    growGroupBox();
 }
 
 int CLINE::trimEndTo(C_geometric *other, int end)
@@ -727,7 +727,7 @@ void CLINE::moveEndToPoint(const C_point &pick, const C_point &q)
         geometry.p2 = q;
     else
         geometry.p1 = q;
-    tellGroup();
+    growGroupBox();
 }
 
 // The value is a length on the sheet; the element scale turns it into drawing units. A line of
@@ -755,7 +755,7 @@ void CLINE::changeLength(const C_point &q, double value, int absolute, int symme
     } else {
         near += unitVector(far, near) * length;
     }
-    tellGroup();
+    growGroupBox();
 }
 
 // The attached untrimmed line, its points ordered so that the first belongs to p1.
@@ -788,7 +788,7 @@ void CLINE::stretchEnds(bool in1, bool in2, C_point shift)
             geometry.p1 += shift;
         if (in2)
             geometry.p2 += shift;
-        tellGroup();
+        growGroupBox();
         return;
     }
     const C_line_geometry before = attached->geometry;
@@ -811,7 +811,7 @@ void CLINE::stretchEnds(bool in1, bool in2, C_point shift)
         geometry.p2 = b;
     }
     writeAttached(*attached, before, ordered, C_line_geometry(a, b));
-    tellGroup();
+    growGroupBox();
 }
 
 // The fillet lets go of this line: the untrimmed copy takes over the end the fillet touched;
@@ -1088,7 +1088,7 @@ int CLINE::chamfer(C_display *display, const C_point &pick, CLINE *other, C_line
         endOf(line->geometry, moving) = moved[i];
         if (auto *attached = dynamic_cast<CLINE *>(line->getAttached()))
             endOf(attached->geometry, moving) = moved[i];
-        line->tellGroup();
+        line->growGroupBox();
     }
     for (CLINE *line : lines)
         if (display)
@@ -1209,7 +1209,7 @@ void CLINE::followDrivenPoint(int16_t code, C_driving_dimension &dimension)
     auto *attached = dynamic_cast<CLINE *>(getAttached());
     if (!attached) {
         endOf(geometry, driven) = followDimension(dimension, endOf(geometry, driven));
-        tellGroup();
+        growGroupBox();
         return;
     }
     const C_line_geometry before = attached->geometry;
@@ -1223,7 +1223,7 @@ void CLINE::followDrivenPoint(int16_t code, C_driving_dimension &dimension)
     endOf(geometry, 3 - driven) = rotatedAbout(endOf(geometry, 3 - driven), pivot, turn);
     endOf(geometry, driven) = end;
     writeAttached(*attached, before, ordered, moved);
-    tellGroup();
+    growGroupBox();
 }
 
 void CLINE::refreshOwningHatch()
@@ -1234,11 +1234,6 @@ void CLINE::refreshOwningHatch()
 
 // ---- transformations ----
 
-void CLINE::tellGroup()
-{
-    if (C_group *owner = getGroup())
-        owner->growBox(this);
-}
 
 void CLINE::transform(C_matrix m)
 {
@@ -1246,7 +1241,7 @@ void CLINE::transform(C_matrix m)
     geometry.p2 = m.transform(geometry.p2);
     if (C_geometric *attachedLine = getAttached())
         attachedLine->transform(m);
-    tellGroup();
+    growGroupBox();
 }
 
 void CLINE::transform2(C_matrix m, double)
@@ -1255,7 +1250,7 @@ void CLINE::transform2(C_matrix m, double)
     geometry.p2 = m.transform(geometry.p2);
     if (C_geometric *attachedLine = getAttached())
         attachedLine->transform2(m, 0.0);
-    tellGroup();
+    growGroupBox();
 }
 
 // ---- copies ----

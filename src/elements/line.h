@@ -170,7 +170,6 @@ protected:
     // The common header with the record type, then p1 and p2.
     void storeBinaryRecord(C_outstream &out, int recordType);
     C_pen_record penRecord() const;
-    void tellGroup();
     // The point of a variable dimension's move: p by the transformation (or its inverse on the
     // far side of a fix point 4), or shifted by the move of the origin.
     static C_point followDimension(C_driving_dimension &dimension, const C_point &p);

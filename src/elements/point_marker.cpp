@@ -249,22 +249,17 @@ void C_point_marker::modifyDim(C_dim_record &record, C_point, double)
 
 // ---- moves and copies ----
 
-void C_point_marker::tellGroup()
-{
-    if (C_group *owner = getGroup())
-        owner->growBox(this);
-}
 
 void C_point_marker::moveBy(const C_point &displacement)
 {
     position += displacement;
-    tellGroup();
+    growGroupBox();
 }
 
 void C_point_marker::transform(C_matrix m)
 {
     position = m.transform(position);
-    tellGroup();
+    growGroupBox();
 }
 
 void C_point_marker::transform2(C_matrix m, double)

@@ -89,7 +89,6 @@ public:
 
 private:
     void moveBy(const C_point &displacement);
-    void tellGroup();
     void drawCross(C_display *display, const C_pen_record &pen, T_drawmode mode);
 
     C_point position;

@@ -52,7 +52,7 @@ bool CTANGENT::updateFromPartner(int16_t code, C_geometric *partner, C_relation_
         if (auto *driver = dynamic_cast<C_driving_dimension *>(partner)) {
             C_point &end = code == -22 ? geometry.p2 : geometry.p1;
             end = followDimension(*driver, end);
-            tellGroup();
+            growGroupBox();
             refreshOwningHatch();
         }
         break;
@@ -143,7 +143,7 @@ void CTANGENT::stretchInWindow(C_box window, C_point shift)
     if (window.containsPoint(click_first))
         click_first += shift;
     fitToArcs();
-    tellGroup();
+    growGroupBox();
 }
 
 void CTANGENT::movePoint(const C_point_list &polygon, C_point shift)
@@ -155,7 +155,7 @@ void CTANGENT::movePoint(const C_point_list &polygon, C_point shift)
     if (in2)
         geometry.p2 += shift;
     if (in1 || in2)
-        tellGroup();
+        growGroupBox();
 }
 
 void registerTangentLineElement()
