@@ -171,6 +171,8 @@ C_pick_group_area::C_pick_group_area() : C_pick_check(typeSetGroupsAreas, 0, Ord
 
 C_pick_line::C_pick_line() : C_pick_check(typeSetStraightLines, allDepths, Order::pickFirst) {}
 
+C_pick_arc::C_pick_arc() : C_pick_check(typeSetArcs, allDepths, Order::pushFirst) {}
+
 C_pick_adopt_scale::C_pick_adopt_scale()
     : C_pick_check(typeSetCurvesSplinesTexts, allDepths, Order::pushFirst)
 {

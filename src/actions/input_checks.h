@@ -106,6 +106,14 @@ public:
     C_pick_line();
 };
 
+// An arc, a circle with centre lines or a fillet (types 12, 16, 26), members of groups included;
+// the cursor is pushed first.
+class C_pick_arc : public C_pick_check
+{
+public:
+    C_pick_arc();
+};
+
 // A curve, spline or text whose scale becomes the drawing scale.
 class C_pick_adopt_scale : public C_pick_check
 {

@@ -105,7 +105,7 @@ TEST_F(InputChecksTest, SearchGroupFollowsTheWholeDrawingSwitch)
 TEST_F(InputChecksTest, PickChecksTakeTheirTypesInTheirOrder)
 {
     auto *line = add(new CLINE(C_point(0, 0), C_point(10, 0)));
-    add(new CARC(C_point(30, 0), 5.0));
+    auto *circle = add(new CARC(C_point(30, 0), 5.0));
     auto *halfArc = add(new CARC(C_point(50, 0), C_point(55, 0), C_point(45, 0)));
     auto *cline = add(new C_construction_line(C_point(70, 0), C_point(70, 10)));
     auto *member = new CLINE(C_point(90, 0), C_point(100, 0));
@@ -144,6 +144,9 @@ TEST_F(InputChecksTest, PickChecksTakeTheirTypesInTheirOrder)
         {"line-arc-construction on a full circle",
          [] { return new C_pick_line_arc_construction; }, onCircle, nullptr, 0},
         {"straight on a construction line", [] { return new C_pick_straight; }, onCline, cline, 1},
+        {"arc on a full circle", [] { return new C_pick_arc; }, onCircle, circle, 1},
+        {"arc on a half arc", [] { return new C_pick_arc; }, onHalfArc, halfArc, 1},
+        {"arc on a line", [] { return new C_pick_arc; }, onLine, nullptr, 1},
         {"adopt-scale on an arc", [] { return new C_pick_adopt_scale; }, onHalfArc, halfArc, 1},
         {"layer-source on nothing", [] { return new C_pick_layer_source; }, empty, nullptr, 1},
     };
