@@ -5,6 +5,7 @@
 #include "actions/input_checks.h"
 #include "actions/new_elements.h"
 #include "controller/asm_data.h"
+#include "devices/display.h"
 #include "elements/arc.h"
 #include "elements/axis_circle.h"
 #include "elements/line.h"
@@ -19,10 +20,15 @@
 
 namespace {
 
+constexpr int messageCircleMissing = 79;
+constexpr int messageAskTouchingRadius = 80;
+constexpr int messageNoTouchingCircle = 108;
 constexpr int messageNoCircle = 153;
 constexpr int messageValueTooSmall = 211;
 constexpr int messageAskRadius = 399;
 constexpr int messageNotWithCircleSize = 808;
+
+constexpr double touchingCircleRadiusAtStart = 10.0;
 
 constexpr double pi = std::numbers::pi;
 
@@ -67,7 +73,33 @@ double askRadiusOverChord(double chord)
     return std::max(answer / k, chord / 2);
 }
 
+// The touching circle's radius in drawing units, asked in user units offering the last accepted
+// one; a cancelled question takes the offered value. A radius of 0 or less makes no circle: it is
+// refused and 10 is offered instead.
+double askTouchingRadius()
+{
+    const C_message question(messageAskTouchingRadius);
+    question.askDouble(touchingCircleRadius);
+    double r = typedLength(touchingCircleRadius);
+    while (r <= 0) {
+        C_message(messageValueTooSmall).show();
+        touchingCircleRadius = touchingCircleRadiusAtStart;
+        question.askDouble(touchingCircleRadius);
+        r = typedLength(touchingCircleRadius);
+    }
+    return r;
+}
+
+// The whole circle of the picked circle or arc, its radius grown by r.
+C_arc_geometry grownCircle(C_geometric *element, double r)
+{
+    const auto &arc = *static_cast<const C_arc_geometry *>(element->getDataPoi());
+    return C_arc_geometry(arc.cp, arc.rad + r, 0.0, fullTurn);
+}
+
 } // namespace
+
+double touchingCircleRadius = touchingCircleRadiusAtStart;
 
 bool refusedCircleSizeKey(int inputCode)
 {
@@ -218,5 +250,26 @@ short A_create_slot::DoIt(C_asm_data *data, C_point, int)
     insertAndDraw(arc2);
     insertAndDraw(new CLINE(arc1->startPoint(), arc2->endPoint()));
     insertAndDraw(new CLINE(arc1->endPoint(), arc2->startPoint()));
+    return 0;
+}
+
+short A_create_circle_touching_two_circles::DoIt(C_asm_data *data, C_point cursor, int)
+{
+    C_geometric *first = data->takeElement();
+    C_geometric *second = data->takeElement();
+    if (!isElement(first) || !isElement(second)) {
+        C_message(messageCircleMissing).show();
+        return 0;
+    }
+    if (C_display *display = mainDisplay())
+        second->flash(display);
+    const double r = askTouchingRadius();
+    C_point p1, p2;
+    if (intersectArcs(grownCircle(first, r), grownCircle(second, r), p1, p2) != 2) {
+        C_message(messageNoTouchingCircle).show();
+        return 1;
+    }
+    const C_point centre = cursor.squaredDistance(p2) < cursor.squaredDistance(p1) ? p2 : p1;
+    insertAndDraw(new CARC(centre, r));
     return 0;
 }

@@ -104,3 +104,20 @@ class A_create_slot : public A_handler
 public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
+
+// The radius last accepted for the circle touching two circles, in user units: offered the next
+// time, 10.0 when the program starts.
+extern double touchingCircleRadius;
+
+// The full circle of an asked radius that touches the two picked circles or arcs from outside;
+// an arc counts as its whole circle. Its centre is a crossing of the two circles grown by that
+// radius, the one nearer the cursor (the first crossing when both are as near). The radius is
+// asked in user units offering touchingCircleRadius; one that is not greater than 0 is refused
+// (message 211) and asked again offering 10. Grown circles that do not cross in two points (too
+// far apart, one inside the other, the same circle twice) draw nothing: message 108, answer 1.
+// Without two picked elements: message 79, answer 0.
+class A_create_circle_touching_two_circles : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};

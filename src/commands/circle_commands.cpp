@@ -3,6 +3,8 @@
 #include "actions/circle_previews.h"
 #include "actions/circle_steps.h"
 #include "actions/feedbacks.h"
+#include "actions/flash_steps.h"
+#include "actions/input_checks.h"
 #include "actions/point_input.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
@@ -90,6 +92,13 @@ constexpr C_state_row slotStates[] = {
      handlerOf<A_create_slot>},
 };
 
+// 27: two circles or arcs, then the radius of the circle touching both is asked.
+constexpr C_state_row circleTouchingTwoCirclesStates[] = {
+    {1, 1, catalogueMessage<432>, checkOf<C_pick_arc>, noFeedback, handlerOf<A_flash_element>},
+    {0, 0, catalogueMessage<433>, checkOf<C_pick_arc>, noFeedback,
+     handlerOf<A_create_circle_touching_two_circles>},
+};
+
 constexpr C_command_table circleCommand{replacesRunning, circleStates};
 constexpr C_command_table circle3pCommand{replacesRunning, circle3pStates};
 constexpr C_command_table axisCircleCommand{replacesRunning, axisCircleStates};
@@ -99,6 +108,8 @@ constexpr C_command_table arc3pCommand{replacesRunning, arc3pStates};
 constexpr C_command_table circleTwoPointsRadiusCommand{replacesRunning,
                                                        circleTwoPointsRadiusStates};
 constexpr C_command_table slotCommand{replacesRunning, slotStates};
+constexpr C_command_table circleTouchingTwoCirclesCommand{replacesRunning,
+                                                          circleTouchingTwoCirclesStates};
 
 // The automaton of a command that draws in the ordinary drawing only. Its circles would have to
 // be drawn as their images in the axonometric plane, which this command does not do: in the
@@ -124,4 +135,5 @@ void registerCircleCommands(C_command_registry &registry)
     registry.registerCommand(51, buildCommand<axisCircle3pCommand>);
     registry.registerCommand(73, buildCommand<circleTwoPointsRadiusCommand>);
     registry.registerCommand(308, buildCommand<slotCommand>);
+    registry.registerCommand(27, buildCommand<circleTouchingTwoCirclesCommand>);
 }

@@ -5,7 +5,7 @@ class C_command_registry;
 // The commands that draw circles, arcs and slots: 5 circle by centre and radius or diameter, 6
 // circle through three points, 7 arc by centre, start and end, 8 arc through three points, 50
 // and 51 the circle with centre lines as 5 and 6, 73 circle of a given radius through two points,
-// 308 slot. Commands 5 to 8 draw in the ordinary
-// drawing; in the axonometric mode they start nothing and say that the function is not
-// available there.
+// 308 slot, 27 circle of a given radius touching two circles or arcs. Commands 5 to 8 draw in
+// the ordinary drawing; in the axonometric mode they start nothing and say that the function is
+// not available there.
 void registerCircleCommands(C_command_registry &registry);

@@ -1,5 +1,6 @@
 #include "commands/circle_commands.h"
 
+#include "actions/circle_steps.h"
 #include "command_run.h"
 #include "elements/arc.h"
 #include "elements/axis_circle.h"
@@ -27,7 +28,8 @@ class CircleCommandsTest : public CommandRunTest
 protected:
     CircleCommandsTest()
         : CommandRunTest({5, 7, 8, 19, 49, 153, 170, 211, 292, 397, 398, 399, 417, 418, 501, 808,
-                          1106, 1107, 1302, 1303, 1312, 1313, 1314, 1315})
+                          1106, 1107, 1302, 1303, 1312, 1313, 1314, 1315, 79, 80, 108, 432,
+                          433})
     {
     }
 
@@ -324,6 +326,138 @@ TEST_F(CircleCommandsTest, TheCircleThroughTwoPointsMovesItsSecondPointToTheFoot
     EXPECT_NEAR(centre.distance(C_point(10, 12)), 13, 1e-5);
     // On the left of the way from the first point to the foot.
     EXPECT_GT(C_point(10, 12).cross(centre), 0);
+}
+
+// Command 27 changes the touching-circle radius that the whole run keeps; each test gives it back.
+class TouchingCircleTest : public CircleCommandsTest
+{
+protected:
+    void TearDown() override
+    {
+        touchingCircleRadius = savedRadius;
+        CircleCommandsTest::TearDown();
+    }
+
+    // Starts command 27, picks the two elements at the points and answers the radius question.
+    void touch(const C_point &first, const C_point &second, const char *radius)
+    {
+        start(27);
+        EXPECT_EQ(shell.prompts.back(), "m432");
+        click(first.x, first.y);
+        EXPECT_EQ(shell.prompts.back(), "m433");
+        shell.answer(radius);
+        click(second.x, second.y);
+    }
+
+    double savedRadius = touchingCircleRadius;
+};
+
+// The circle touches both picked elements from outside; of the two such circles the one nearer
+// the second pick is drawn. An arc counts as its whole circle, and the radius is typed in user
+// units.
+TEST_F(TouchingCircleTest, TheTouchingCircleLiesOnTheSideOfTheSecondPick)
+{
+    struct Case
+    {
+        const char *name;
+        C_geometric *first, *second;
+        C_point firstPick, secondPick;
+        double scale, unitFactor;
+        const char *radius;
+        const char *made;
+    };
+    const Case cases[] = {
+        {"side by side, picked above", new CARC(C_point(0, 0), 5), new CARC(C_point(16, 0), 5),
+         {-5, 0}, {16, 5}, 1, 1, "5", "8 6 r5"},
+        {"side by side, picked below", new CARC(C_point(0, 0), 5), new CARC(C_point(16, 0), 5),
+         {-5, 0}, {16, -5}, 1, 1, "5", "8 -6 r5"},
+        {"overlapping, in the notch below", new CARC(C_point(0, 0), 7),
+         new CARC(C_point(6, 0), 5), {-7, 0}, {6, -5}, 1, 1, "3", "6 -8 r3"},
+        {"a half arc turned away and a circle with centre lines",
+         new CARC(C_point(0, 0), C_point(0, 5), C_point(0, -5)),
+         new C_axis_circle(C_point(16, 0), 5), {-5, 0}, {16, 5}, 1, 1, "5", "8 6 r5"},
+        {"drawing scale 2", new CARC(C_point(0, 0), 5), new CARC(C_point(16, 0), 5), {-5, 0},
+         {16, 5}, 2, 1, "10", "8 6 r5"},
+        {"unit factor 2", new CARC(C_point(0, 0), 5), new CARC(C_point(16, 0), 5), {-5, 0},
+         {16, 5}, 1, 2, "10", "8 6 r5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        settings().setScale(c.scale);
+        settings().setUnitFactor(c.unitFactor);
+        database->add(c.first);
+        database->add(c.second);
+        const size_t before = arcs().size();
+        touch(c.firstPick, c.secondPick, c.radius);
+        const Texts made = arcs();
+        ASSERT_EQ(made.size(), before + 1);
+        EXPECT_EQ(made.back(), c.made);
+        EXPECT_EQ(shell.questions.back(), "m80:");
+        EXPECT_EQ(touchingCircleRadius, std::stod(c.radius));
+        EXPECT_TRUE(shell.messages.empty());
+        EXPECT_EQ(state(), 0);
+        EXPECT_EQ(pointCount(), 0);
+    }
+}
+
+// Grown by the radius, the two circles must cross in two points; else nothing is drawn.
+TEST_F(TouchingCircleTest, CirclesThatNoCircleOfTheRadiusTouchesAreRefusedWith108)
+{
+    struct Case
+    {
+        const char *name;
+        C_point centre1;
+        double radius1;
+        C_point centre2;
+        double radius2;
+        C_point firstPick, secondPick;
+    };
+    const Case cases[] = {
+        {"too far apart", {0, 0}, 5, {40, 0}, 5, {-5, 0}, {40, 5}},
+        {"grown circles only touch", {0, 0}, 5, {20, 0}, 5, {-5, 0}, {20, 5}},
+        {"one inside the other", {0, 0}, 10, {2, 0}, 3, {-10, 0}, {5, 0}},
+        {"the same circle twice", {0, 0}, 5, {0, 0}, 5, {-5, 0}, {5, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        shell.messages.clear();
+        database->add(new CARC(c.centre1, c.radius1));
+        if (c.centre2 != c.centre1)
+            database->add(new CARC(c.centre2, c.radius2));
+        const Texts before = arcs();
+        touch(c.firstPick, c.secondPick, "5");
+        EXPECT_EQ(shell.messages, Texts{"m108"});
+        EXPECT_EQ(arcs(), before);
+        EXPECT_EQ(state(), 0);
+        EXPECT_EQ(pointCount(), 0);
+    }
+}
+
+// A pick beside every circle is refused. The radius question offers the radius last accepted;
+// a negative radius or 0 is refused with message 211 and 10 is offered again.
+TEST_F(TouchingCircleTest, TheRadiusOffersTheLastAcceptedOneAndRefusesNoneAboveZero)
+{
+    database->add(new CARC(C_point(0, 0), 5));
+    database->add(new CARC(C_point(16, 0), 5));
+    start(27);
+    click(100, 100);
+    EXPECT_EQ(state(), 0);
+    touch({-5, 0}, {16, 5}, "5");
+    shell.answer("-3");
+    shell.answer("0");
+    click(-5, 0);
+    shell.answer("12");
+    click(16, 5);
+    EXPECT_EQ(shell.questions, (Texts{"m80:", "m80:", "m80:", "m80:"}));
+    std::vector<double> offered;
+    for (const std::string &text : shell.defaults)
+        offered.push_back(std::stod(text));
+    EXPECT_EQ(offered, (std::vector<double>{10, 5, 10, 10}));
+    EXPECT_EQ(shell.messages, (Texts{"m211", "m211"}));
+    EXPECT_EQ(arcs(), (Texts{"0 0 r5", "16 0 r5", "8 6 r5", "8 15 r12"}));
+    EXPECT_EQ(touchingCircleRadius, 12);
 }
 
 TEST_F(CircleCommandsTest, ASlotOfAClickedRadiusOrATypedDiameter)

@@ -101,6 +101,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         // the circle and arc commands
         5, 7, 8, 19, 153, 292, 397, 398, 399, 417, 418, 808, 1106, 1107, 1302, 1303, 1312, 1313,
         1314, 1315,
+        // the circle touching two circles
+        79, 80, 108, 432, 433,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;
