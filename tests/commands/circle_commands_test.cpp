@@ -435,8 +435,9 @@ TEST_F(TouchingCircleTest, CirclesThatNoCircleOfTheRadiusTouchesAreRefusedWith10
     }
 }
 
-// A pick beside every circle is refused. The radius question offers the radius last accepted;
-// a negative radius or 0 is refused with message 211 and 10 is offered again.
+// A pick beside every circle is refused. The radius question offers the radius last accepted,
+// which a cancelled question takes; a negative radius or 0 is refused with message 211 and 10 is
+// offered again.
 TEST_F(TouchingCircleTest, TheRadiusOffersTheLastAcceptedOneAndRefusesNoneAboveZero)
 {
     database->add(new CARC(C_point(0, 0), 5));
@@ -450,13 +451,16 @@ TEST_F(TouchingCircleTest, TheRadiusOffersTheLastAcceptedOneAndRefusesNoneAboveZ
     click(-5, 0);
     shell.answer("12");
     click(16, 5);
-    EXPECT_EQ(shell.questions, (Texts{"m80:", "m80:", "m80:", "m80:"}));
+    shell.cancel();
+    click(-5, 0);
+    click(16, -5);
+    EXPECT_EQ(shell.questions, (Texts{"m80:", "m80:", "m80:", "m80:", "m80:"}));
     std::vector<double> offered;
     for (const std::string &text : shell.defaults)
         offered.push_back(std::stod(text));
-    EXPECT_EQ(offered, (std::vector<double>{10, 5, 10, 10}));
+    EXPECT_EQ(offered, (std::vector<double>{10, 5, 10, 10, 12}));
     EXPECT_EQ(shell.messages, (Texts{"m211", "m211"}));
-    EXPECT_EQ(arcs(), (Texts{"0 0 r5", "16 0 r5", "8 6 r5", "8 15 r12"}));
+    EXPECT_EQ(arcs(), (Texts{"0 0 r5", "16 0 r5", "8 6 r5", "8 15 r12", "8 -15 r12"}));
     EXPECT_EQ(touchingCircleRadius, 12);
 }
 
