@@ -6,11 +6,11 @@
 #include "database/type_codes.h"
 #include "database/update_list.h"
 #include "foundation/error_hook.h"
+#include "foundation/numeric.h"
 #include "foundation/streams.h"
 #include "settings/settings.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -18,7 +18,6 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -1060,7 +1059,7 @@ void C_geometric::flash(C_display *display)
 {
     draw(display, 1);
     display->repaint();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    sleepAtLeast(1000);
     draw(display, 0);
     display->repaint();
 }

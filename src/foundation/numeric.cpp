@@ -393,10 +393,20 @@ int circleCentre3Points(double x1, double y1, double x2, double y2, double x3, d
     return bisectors.solve(centre) ? 0 : 1;
 }
 
+namespace {
+bool highlightPauses = true;
+}
+
 int sleepAtLeast(int ms)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(ms, 500)));
+    if (highlightPauses)
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(ms, 500)));
     return 1;
+}
+
+void setHighlightPauses(bool on)
+{
+    highlightPauses = on;
 }
 
 C_dash_division C_dash_division::sparse(double length, double unit, std::uint32_t minCount)

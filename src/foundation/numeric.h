@@ -55,8 +55,11 @@ double nearestAxisDirection(double rotation, double direction);
 int circleCentre3Points(double x1, double y1, double x2, double y2, double x3, double y3,
                         C_point &centre);
 
-// Sleeps max(ms, 500) milliseconds; answers 1.
+// Sleeps max(ms, 500) milliseconds, the pause that lets the user see a highlighted element;
+// answers 1. With the pauses switched off it answers at once.
 int sleepAtLeast(int ms);
+// Switches the highlighting pauses on (the start) or off (commands driven by a test).
+void setHighlightPauses(bool on);
 
 // A line divided into a whole number of pattern periods. The lengths are fractions of the whole
 // line; a count of 0 makes the whole line one dash.

@@ -5,6 +5,7 @@
 #include "database/database.h"
 #include "database/group.h"
 #include "elements/line.h"
+#include "foundation/numeric.h"
 #include "support/program_tables.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
@@ -27,6 +28,7 @@ inline constexpr short rightButton = 1001;
 
 // The program's controller over an empty drawing, drawing on a recording display, with a small
 // message catalogue of the given numbers: every prompt and message shows as "m<number>".
+// Flashed elements do not hold the run up.
 class CommandRunTest : public TempInstallation, public C_test_drawing
 {
 protected:
@@ -47,9 +49,11 @@ protected:
         setMainDisplay(&display);
         controller = std::make_unique<C_function_table>();
         controller->createIdleAutomaton(new C_point_input);
+        setHighlightPauses(false);
     }
     void TearDown() override
     {
+        setHighlightPauses(true);
         controller.reset();
         setMainDisplay(nullptr);
         closeDrawing();
