@@ -1,5 +1,6 @@
 #include "database/attr_geometric.h"
 
+#include "database/element_factory.h"
 #include "database/translator_file.h"
 #include "foundation/format_ring.h"
 #include "foundation/streams.h"
@@ -72,6 +73,25 @@ void C_attr_geometric::storeHeader(C_outstream &out, int typeCode)
                              attributes.layer};
     out.write(bytes, sizeof bytes, 0);
     out.writeDouble(elementScale);
+}
+
+void C_attr_geometric::storeCurveElement(C_outstream &out, int typeCode,
+                                         const std::function<void()> &curveRecord,
+                                         const std::function<void()> &translatorRecord,
+                                         const std::function<void()> &binaryRecord)
+{
+    if (curveExportState().insideGroup) {
+        curveRecord();
+        return;
+    }
+    const int mode = settings().getOutputMode();
+    if (mode == 5 || mode == 6)
+        return;
+    storeHeader(out, typeCode);
+    if (isTranslatorOutputMode(mode))
+        translatorRecord();
+    else
+        binaryRecord();
 }
 
 bool C_attr_geometric::retrieveHeader(C_instream &in, C_address_map &map)

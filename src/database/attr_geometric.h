@@ -6,6 +6,7 @@
 #include "foundation/geometry_records.h"
 
 #include <cstdint>
+#include <functional>
 
 // The record header of an element in drawing files of the oldest format (60 bytes in the file).
 // The reader keeps it as read and hands it to the element classes with the element's data.
@@ -78,6 +79,12 @@ public:
     bool retrieveHeader(C_instream &in, C_address_map &map);
     // The translator-file lines of the line type and of the pen's line width.
     void storeLineAttributes(C_outstream &out);
+    // The record of a curve element by the output mode: inside the 3D group the curve record
+    // alone; nothing in the other curve export modes (5 and 6); else the header with the type
+    // code, then the translator record or the drawing-file record.
+    void storeCurveElement(C_outstream &out, int typeCode, const std::function<void()> &curveRecord,
+                           const std::function<void()> &translatorRecord,
+                           const std::function<void()> &binaryRecord);
 
     // Attributes from the record header of the oldest drawing-file format.
     void setFromLegacyRecord(const C_legacy_record &record);

@@ -265,18 +265,9 @@ int CARC::readLegacyRecord(C_instream &in, const C_legacy_record &header)
 
 void CARC::store(C_outstream &out)
 {
-    const int mode = settings().getOutputMode();
-    if (curveExportState().insideGroup) {
-        storeCurveRecord(out);
-        return;
-    }
-    if (mode == 5 || mode == 6)
-        return;
-    storeHeader(out, typeCode);
-    if (isTranslatorOutputMode(mode))
-        storeTranslatorRecord(out);
-    else
-        storeBinaryRecord(out);
+    storeCurveElement(
+        out, type(), [&] { storeCurveRecord(out); }, [&] { storeTranslatorRecord(out); },
+        [&] { storeBinaryRecord(out); });
 }
 
 // The 3D-curve export writes from a copy of the geometry: scaling, normalising and rounding

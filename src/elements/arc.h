@@ -198,8 +198,8 @@ public:
 
 protected:
     // The record after the header for the translator file, and for the drawing file.
-    void storeTranslatorRecord(C_outstream &out);
-    void storeBinaryRecord(C_outstream &out);
+    virtual void storeTranslatorRecord(C_outstream &out);
+    virtual void storeBinaryRecord(C_outstream &out);
     // The header and the record as the file version has it; false when it is damaged.
     bool retrieveArcRecord(C_instream &in, C_address_map &map);
     // The pieces between the cuts by the elements, after normalising the arc: empty when the

@@ -18,9 +18,6 @@ namespace {
 constexpr double newCircleSpan = 8.0;
 constexpr double legacyCircleSpan = 7.0;
 
-// The arms reach this many radii from the centre.
-constexpr double armFactor = 1.3;
-
 // Radii below this make no circle in the oldest files.
 constexpr double smallestLegacyRadius = 0.001;
 
@@ -69,25 +66,6 @@ C_geometric *C_axis_circle::copyWithMap(C_address_map &map)
 
 // The cross.
 
-C_point C_axis_circle::turned(double dx, double dy) const
-{
-    const C_point &cp = getGeometry().cp;
-    C_matrix rotation;
-    rotation.setRotationAbout(cp, axisAngle);
-    return rotation.transform(cp + C_point(dx, dy));
-}
-
-std::array<C_point, 4> centreCrossEnds(const C_point &centre, double radius, double angle)
-{
-    C_matrix rotation;
-    rotation.setRotationAbout(centre, angle);
-    const double l = armFactor * radius;
-    const auto turned = [&](double dx, double dy) {
-        return rotation.transform(centre + C_point(dx, dy));
-    };
-    return {turned(-l, 0.0), turned(l, 0.0), turned(0.0, l), turned(0.0, -l)};
-}
-
 std::array<C_point, 4> C_axis_circle::crossEnds() const
 {
     return centreCrossEnds(getGeometry().cp, getGeometry().rad, axisAngle);
@@ -96,7 +74,7 @@ std::array<C_point, 4> C_axis_circle::crossEnds() const
 std::array<C_point, 4> C_axis_circle::axisPoints() const
 {
     const double r = getGeometry().rad;
-    return {turned(r, 0.0), turned(0.0, r), turned(-r, 0.0), turned(0.0, -r)};
+    return turnedAxisPoints(getGeometry().cp, r, r, axisAngle);
 }
 
 // Records.
@@ -112,39 +90,19 @@ int C_axis_circle::readLegacyRecord(C_instream &in, const C_legacy_record &heade
     return isInvalid() || !(d[2] >= smallestLegacyRadius) ? 1 : 0;
 }
 
-// Inside the 3D group the circle is exported as an arc, without its cross; the other curve
-// export modes write nothing outside it.
-void C_axis_circle::store(C_outstream &out)
+// Inside the 3D group, and in the other curve export modes, the arc's store writes the arc's
+// curve record or nothing: the cross goes into the translator file only.
+void C_axis_circle::storeTranslatorRecord(C_outstream &out)
 {
-    const int mode = settings().getOutputMode();
-    if (curveExportState().insideGroup || mode == 5 || mode == 6) {
-        CARC::store(out);
-        return;
-    }
-    storeHeader(out, typeCode);
-    if (isTranslatorOutputMode(mode)) {
-        storeTranslatorRecord(out);
-        if (hasCross())
-            storeCentreLines(out);
-    } else {
-        storeBinaryRecord(out);
-        out.writeDouble(axisAngle);
-    }
+    CARC::storeTranslatorRecord(out);
+    if (hasCross())
+        storeCentreLines(out, crossEnds(), getColor());
 }
 
-// Each centre line as a line record of its own, from the positive to the negative side, in the
-// current attributes with pen 1, line type 2 and the circle's colour.
-void C_axis_circle::storeCentreLines(C_outstream &out)
+void C_axis_circle::storeBinaryRecord(C_outstream &out)
 {
-    const std::array<C_point, 4> ends = crossEnds();
-    for (const C_line_geometry &g :
-         {C_line_geometry(ends[1], ends[0]), C_line_geometry(ends[2], ends[3])}) {
-        CLINE line(g);
-        line.assignPen(1);
-        line.assignLineType(2);
-        line.C_attr_geometric::setColor(getColor());
-        line.store(out);
-    }
+    CARC::storeBinaryRecord(out);
+    out.writeDouble(axisAngle);
 }
 
 // The large radii of mode 3 files are not rescaled, unlike the arc's.
@@ -189,19 +147,14 @@ void C_axis_circle::drawArc(C_display *display, T_drawmode mode)
 
 void C_axis_circle::drawCross(C_display *display, const C_pen_record &pen, T_drawmode mode)
 {
-    const C_point &cp = getGeometry().cp;
-    for (const C_point &end : crossEnds())
-        display->segment(C_line_geometry(cp, end), pen, mode);
+    drawCentreCross(display, getGeometry().cp, crossEnds(), pen, mode);
 }
 
 // The display gets the element's line type as it is. An arc gets the whole cross while the
 // settings ask for crosses on arcs, else its centre is marked when points are marked.
 void C_axis_circle::draw(C_display *display, T_drawmode mode)
 {
-    C_pen_record crossPen = penRecordOf(getAttributes());
-    crossPen.pen = 1;
-    crossPen.lineType = 2;
-    chooseColor(crossPen);
+    const C_pen_record crossPen = centreCrossPen(*this);
     const uint8_t old = applyDrawColor();
     display->arc(getGeometry(), penRecordOf(getAttributes()), mode);
     C_attr_geometric::setColor(old);

@@ -1,14 +1,9 @@
 #pragma once
 
 #include "elements/arc.h"
+#include "elements/centre_cross.h"
 
 #include <array>
-
-// The ends of the four arms of a centre cross about centre, reaching 1.3 radii to either side and
-// turned about the centre by angle, in the order they are drawn: along the turned x axis to the
-// negative and the positive side, then along the turned y axis to the positive and the negative
-// side.
-std::array<C_point, 4> centreCrossEnds(const C_point &centre, double radius, double angle);
 
 // A circle or circular arc drawn with centre lines: a cross of two perpendicular lines through
 // the centre, reaching 1.3 radii to either side, turned about the centre by the axis angle that
@@ -51,9 +46,6 @@ public:
 
     void setAxisValue(double value) override { axisAngle = value; }
     double getAxisValue() override { return axisAngle; }
-    // The translator record is followed by the two centre lines of a full circle as line
-    // records; the drawing-file record ends with the axis angle.
-    void store(C_outstream &out) override;
     bool retrieve(C_instream &in, C_address_map &map) override;
     int type() override { return typeCode; }
     // An axis angle that is not finite gives no cross either.
@@ -83,11 +75,14 @@ public:
     C_geometric *copy() override;
     C_geometric *copyWithMap(C_address_map &map) override;
 
+protected:
+    // The translator record is followed by the two centre lines of a full circle as line
+    // records; the drawing-file record ends with the axis angle.
+    void storeTranslatorRecord(C_outstream &out) override;
+    void storeBinaryRecord(C_outstream &out) override;
+
 private:
-    // cp + (dx, dy) turned about the centre by the axis angle.
-    C_point turned(double dx, double dy) const;
     void drawCross(C_display *display, const C_pen_record &pen, T_drawmode mode);
-    void storeCentreLines(C_outstream &out);
     C_axis_circle *pieceOf(const C_arc_geometry &piece);
 
     double axisAngle = 0.0;

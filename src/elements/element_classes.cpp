@@ -2,6 +2,7 @@
 
 #include "elements/arc.h"
 #include "elements/axis_circle.h"
+#include "elements/axis_ellipse.h"
 #include "elements/construction_line.h"
 #include "elements/ellipse.h"
 #include "elements/line.h"
@@ -16,5 +17,6 @@ void registerGeometricElements()
     registerArcElement();
     registerAxisCircleElement();
     registerEllipseElement();
+    registerAxisEllipseElement();
     registerPointMarkerElement();
 }

@@ -151,6 +151,15 @@ void extendBy(C_box &box, const C_point &p, bool &empty)
     empty = false;
 }
 
+// The record with the sweep given, normalised.
+C_ellipse_geometry sweptPiece(C_ellipse_geometry g, double start, double span)
+{
+    g.start = start;
+    g.span = span;
+    normalizeSweep(g.start, g.span);
+    return g;
+}
+
 // The angle reduced into [0, pi).
 double halfTurnAngle(double angle)
 {
@@ -339,18 +348,9 @@ void CELLIPSE::store(C_outstream &out)
 {
     if ((geometry.a == 0.0 && geometry.b == 0.0) || geometry.span == 0.0)
         return;
-    if (curveExportState().insideGroup) {
-        storeCurveRecord(out);
-        return;
-    }
-    const int mode = settings().getOutputMode();
-    if (mode == 5 || mode == 6)
-        return;
-    storeHeader(out, typeCode);
-    if (isTranslatorOutputMode(mode))
-        storeTranslatorRecord(out);
-    else
-        storeBinaryRecord(out);
+    storeCurveElement(
+        out, type(), [&] { storeCurveRecord(out); }, [&] { storeTranslatorRecord(out); },
+        [&] { storeBinaryRecord(out); });
 }
 
 // The 3D-curve export writes from a copy of the geometry: scaling, normalising and rounding
@@ -650,14 +650,19 @@ void CELLIPSE::draw(C_display *display, T_drawmode mode)
     display->ellipse(g, penRecordOf(getAttributes()), mode);
     if (settings().getMarkPoints()) {
         display->markerCross(geometry.cp, mode);
-        if (geometry.a != geometry.b) {
-            C_point p, q;
-            getFoci(p, q);
-            display->markerCross(q, mode);
-            display->markerCross(p, mode);
-        }
+        markFoci(display, mode);
     }
     C_attr_geometric::setColor(old);
+}
+
+void CELLIPSE::markFoci(C_display *display, T_drawmode mode)
+{
+    if (geometry.a == geometry.b)
+        return;
+    C_point p, q;
+    getFoci(p, q);
+    display->markerCross(q, mode);
+    display->markerCross(p, mode);
 }
 
 void CELLIPSE::markPoints(C_display *display)
@@ -727,7 +732,7 @@ void CELLIPSE::transform2(C_matrix m, double scale)
 // A nearly circular image becomes a circular arc with the ellipse's attributes.
 C_geometric *CELLIPSE::transformedCopy(const C_matrix &m)
 {
-    auto *image = new CELLIPSE(*this);
+    auto *image = static_cast<CELLIPSE *>(copy());
     image->transform(m);
     C_geometric *answer = image;
     if (image->isCircular()) {
@@ -845,12 +850,10 @@ int CELLIPSE::tangente(C_geometric *line)
 
 // Splitting.
 
-CELLIPSE *CELLIPSE::piece(double start, double span)
+CELLIPSE *CELLIPSE::pieceOf(const C_ellipse_geometry &record)
 {
     auto *made = new CELLIPSE(*this);
-    made->geometry.start = start;
-    made->geometry.span = span;
-    made->normalize();
+    made->geometry = record;
     return made;
 }
 
@@ -890,19 +893,20 @@ std::vector<C_point> CELLIPSE::cutPoints(const std::vector<C_geometric *> &cutte
     return ordered;
 }
 
-std::vector<CELLIPSE *> CELLIPSE::cutInPieces(const std::vector<C_geometric *> &cutters)
+std::vector<C_ellipse_geometry>
+CELLIPSE::piecesBetweenCuts(const std::vector<C_geometric *> &cutters)
 {
     if (isInvalid() || !(geometry.a > 0.0))
-        return {piece(geometry.start, geometry.span)};
+        return {sweptPiece(geometry, geometry.start, geometry.span)};
     const std::vector<C_point> points = cutPoints(cutters);
     const bool closing = !isArc();
     if (points.size() < (closing ? 2u : 3u))
-        return {piece(geometry.start, geometry.span)};
-    std::vector<CELLIPSE *> pieces;
+        return {sweptPiece(geometry, geometry.start, geometry.span)};
+    std::vector<C_ellipse_geometry> pieces;
     const auto add = [&](const C_point &from, const C_point &to) {
         double start = 0.0, span = 0.0;
         sweepBetween(geometry, from, to, start, span);
-        pieces.push_back(piece(start, span));
+        pieces.push_back(sweptPiece(geometry, start, span));
     };
     for (size_t i = 1; i < points.size(); ++i)
         add(points[i - 1], points[i]);
@@ -913,31 +917,38 @@ std::vector<CELLIPSE *> CELLIPSE::cutInPieces(const std::vector<C_geometric *> &
 
 void CELLIPSE::appendPieces(C_element_list &cutters, C_element_list &pieces)
 {
-    for (CELLIPSE *made : cutInPieces(elementsOf(cutters)))
-        pieces.append(made);
+    for (const C_ellipse_geometry &g : piecesBetweenCuts(elementsOf(cutters)))
+        pieces.append(pieceOf(g));
 }
 
 void CELLIPSE::appendCopy(C_mglist &cutters, C_mglist &pieces)
 {
-    for (CELLIPSE *made : cutInPieces(elementsOf(cutters)))
-        pieces.append(made);
+    for (const C_ellipse_geometry &g : piecesBetweenCuts(elementsOf(cutters)))
+        pieces.append(CELLIPSE::pieceOf(g));
+}
+
+void CELLIPSE::appendCopy2(C_geometric *other, C_element_list &pieces)
+{
+    std::vector<C_ellipse_geometry> parts;
+    if (!piecesOutside(other, parts))
+        pieces.append(pieceOf(geometry));
+    for (const C_ellipse_geometry &g : parts)
+        pieces.append(pieceOf(g));
 }
 
 // Only the other piece's parameters count: it is taken to lie on this ellipse.
-void CELLIPSE::appendCopy2(C_geometric *other, C_element_list &pieces)
+bool CELLIPSE::piecesOutside(C_geometric *other, std::vector<C_ellipse_geometry> &parts)
 {
-    if (!isEllipseFamily(other->type())) {
-        pieces.append(new CELLIPSE(*this));
-        return;
-    }
+    if (!isEllipseFamily(other->type()))
+        return false;
     C_ellipse_geometry o = *static_cast<C_ellipse_geometry *>(other->getDataPoi());
     if (isFullSpan(o.span))
-        return;
+        return true;
     normalizeSweep(o.start, o.span);
     if (!isArc()) {
         if (fullTurn - o.span > pieceTolerance)
-            pieces.append(piece(o.start + o.span, fullTurn - o.span));
-        return;
+            parts.push_back(sweptPiece(geometry, o.start + o.span, fullTurn - o.span));
+        return true;
     }
     normalize();
     const double start = geometry.start;
@@ -946,9 +957,10 @@ void CELLIPSE::appendCopy2(C_geometric *other, C_element_list &pieces)
         o.start += fullTurn;
     const double otherEnd = o.start + o.span;
     if (std::min(o.start, end) - start > pieceTolerance)
-        pieces.append(piece(start, std::min(o.start, end) - start));
+        parts.push_back(sweptPiece(geometry, start, std::min(o.start, end) - start));
     if (end - otherEnd > pieceTolerance)
-        pieces.append(piece(otherEnd, end - otherEnd));
+        parts.push_back(sweptPiece(geometry, otherEnd, end - otherEnd));
+    return true;
 }
 
 void CELLIPSE::divideNParts(int n, C_element_list &parts)
@@ -968,18 +980,26 @@ void CELLIPSE::divideNParts(int n, C_element_list &parts)
 // true parallel curve of an ellipse.
 C_geometric *CELLIPSE::compute_parallele(C_point side)
 {
-    const double d = settings().getOffsetDistance();
-    const bool outside = segmentHits(C_line_geometry(side, geometry.cp), geometry) > 0;
-    C_ellipse_geometry g = geometry;
-    g.a += outside ? d : -d;
-    g.b += outside ? d : -d;
-    if (g.a < 0.0 || g.b < 0.0) {
-        C_message(289).show();
+    C_ellipse_geometry g;
+    if (!parallelGeometry(side, g))
         return nullptr;
-    }
     auto *parallel = new CELLIPSE(g);
     parallel->setLayer(settings().getWritingLayer());
     return parallel;
+}
+
+bool CELLIPSE::parallelGeometry(const C_point &side, C_ellipse_geometry &parallel)
+{
+    const double d = settings().getOffsetDistance();
+    const bool outside = segmentHits(C_line_geometry(side, geometry.cp), geometry) > 0;
+    parallel = geometry;
+    parallel.a += outside ? d : -d;
+    parallel.b += outside ? d : -d;
+    if (parallel.a < 0.0 || parallel.b < 0.0) {
+        C_message(289).show();
+        return false;
+    }
+    return true;
 }
 
 // Polar angles of the ellipse frame, in units of the settings' angle unit (360 or 400 a turn).

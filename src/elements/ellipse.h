@@ -127,7 +127,7 @@ public:
     void draw(C_display *display, T_drawmode mode) override;
     void print() override;
     // The centre, and for an arc its ends, in normal mode.
-    void markPoints(C_display *display);
+    virtual void markPoints(C_display *display);
     // Code 1 marks the centre.
     void markEndPoint(C_display *display, T_drawmode mode, int code);
 
@@ -160,7 +160,8 @@ public:
     int tangente(C_geometric *line) override;
 
     // Editing. The pieces between the cuts keep the ellipse's attributes; an ellipse that no
-    // two distinct cuts divide gives one copy.
+    // two distinct cuts divide gives one copy. The indexed form makes plain ellipses whatever
+    // the class of this one.
     void appendCopy(C_mglist &cutters, C_mglist &pieces) override;
     void appendPieces(C_element_list &cutters, C_element_list &pieces) override;
     // What remains of this ellipse without the other piece of it.
@@ -183,14 +184,28 @@ public:
     void dimension(C_dim_record &record, C_point pick, int flag) override;
     void modifyDim(C_dim_record &record, C_point pick, double side) override;
 
+protected:
+    // The record after the header for the translator file.
+    virtual void storeTranslatorRecord(C_outstream &out);
+    // A new element of this class with the attributes of this ellipse and the record given:
+    // the pieces that appendPieces and appendCopy2 make.
+    virtual CELLIPSE *pieceOf(const C_ellipse_geometry &record);
+    // The offset record at the settings' offset distance; false after message 289 when a
+    // semi-axis would become negative.
+    bool parallelGeometry(const C_point &side, C_ellipse_geometry &parallel);
+    // The foci as markers, the one on the negative side first; none when a equals b.
+    void markFoci(C_display *display, T_drawmode mode);
+
 private:
     void storeCurveRecord(C_outstream &out);
-    void storeTranslatorRecord(C_outstream &out);
     void storeBinaryRecord(C_outstream &out);
-    // A copy with the attributes of this ellipse and the sweep given, normalised.
-    CELLIPSE *piece(double start, double span);
+    // The pieces between the cuts, normalised; the whole ellipse, normalised, when no two
+    // distinct cuts divide it.
+    std::vector<C_ellipse_geometry> piecesBetweenCuts(const std::vector<C_geometric *> &cutters);
+    // What remains of this ellipse outside the other piece of it, normalised; false, with no
+    // parts, when the other element is no ellipse and this one stays whole.
+    bool piecesOutside(C_geometric *other, std::vector<C_ellipse_geometry> &parts);
     std::vector<C_point> cutPoints(const std::vector<C_geometric *> &cutters);
-    std::vector<CELLIPSE *> cutInPieces(const std::vector<C_geometric *> &cutters);
     bool followDimension(C_geometric *partner);
     bool isArc() const { return !isFullSpan(geometry.span); }
 

@@ -13,6 +13,7 @@
 #include "foundation/streams.h"
 #include "settings/settings.h"
 #include "support/drawing_files.h"
+#include "support/drawn_runs.h"
 #include "support/element_records.h"
 #include "support/golden_bytes.h"
 #include "support/recording_display.h"
@@ -25,7 +26,6 @@
 #include <fstream>
 #include <memory>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,45 +58,6 @@ public:
 
     C_line_geometry line;
 };
-
-// One drawing run on the recording display: its pen line and the first and last point.
-struct C_run
-{
-    std::string pen;
-    C_point first, last;
-};
-
-// The runs from setColor to flush, and the markers, of a recording.
-struct Drawn
-{
-    std::vector<C_run> runs;
-    std::vector<std::string> markers;
-};
-
-Drawn drawnOf(const std::vector<std::string> &lines)
-{
-    Drawn drawn;
-    bool fresh = false;
-    for (const std::string &line : lines) {
-        std::istringstream in(line);
-        std::string word;
-        in >> word;
-        if (word == "setColor") {
-            drawn.runs.push_back({line, {}, {}});
-            fresh = true;
-        } else if (word == "moveTo" || word == "lineTo") {
-            C_point p;
-            in >> p.x >> p.y;
-            if (fresh)
-                drawn.runs.back().first = p;
-            drawn.runs.back().last = p;
-            fresh = false;
-        } else if (word == "markerCross") {
-            drawn.markers.push_back(line);
-        }
-    }
-    return drawn;
-}
 
 class AxisCircleTest : public TempInstallation
 {
@@ -744,15 +705,7 @@ TEST_F(AxisCircleTest, WildNumbersInAFileAreDroppedOrDrawnWithinTheScreen)
         ASSERT_NE(read, nullptr) << w.what;
         EXPECT_EQ(read->getAxisValue(), w.axisAngle) << w.what;
 
-        C_recording_display screen;
-        screen.window = C_box(0, 0, 420, 297);
-        screen.deviceResolution = 0.2;
-        read->draw(&screen, 0);
-        EXPECT_LT(screen.lines.size(), 100000u) << w.what;
-        for (const std::string &line : screen.lines)
-            ASSERT_TRUE(line.find("nan") == std::string::npos &&
-                        line.find("inf") == std::string::npos)
-                << w.what << ": " << line;
+        expectDrawnWithinScreen(*read, w.what);
     }
     EXPECT_EQ(members.next(), nullptr);
 }
