@@ -377,12 +377,12 @@ private:
         toUnitScale(piece);
         if (arcOrFillet && arcSpan(piece) != span)
             piece->reverse();
-        if (code == typeEllipse)
+        if (isEllipseFamily(code))
             return writeEllipse(piece);
         return writeLine(piece->writeTextForm(shift).c_str());
     }
 
-    // An ellipse is written in nine pieces.
+    // An ellipse, with axes or without, is written in nine pieces.
     bool writeEllipse(C_geometric *ellipse)
     {
         C_element_list parts;

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/group.h"
+#include "database/type_codes.h"
 #include "foundation/format_ring.h"
 #include "foundation/streams.h"
 #include "support/element_doubles.h"
@@ -145,8 +146,9 @@ class C_test_ellipse : public C_test_curve
 public:
     C_ellipse_geometry geometry;
 
-    C_test_ellipse(const std::string &label, C_ellipse_geometry ellipse, double scale = 1.0)
-        : C_test_curve(label, 13, scale), geometry(ellipse)
+    C_test_ellipse(const std::string &label, C_ellipse_geometry ellipse, double scale = 1.0,
+                   int typeCode = 13)
+        : C_test_curve(label, typeCode, scale), geometry(ellipse)
     {
     }
 
@@ -709,6 +711,23 @@ TEST_F(ModuleContourTest, EllipsesAreWrittenInNinePiecesAndMixedScalesAnswerMinu
     EXPECT_EQ(lines[14], "B 30.000000000000 30.000000000000");
     EXPECT_EQ(lines[15], "S 10.000000000000 10.000000000000");
     EXPECT_EQ(scale, -1.0);
+}
+
+TEST_F(ModuleContourTest, AnEllipseWithAxesIsWrittenInNinePiecesLikeTheEllipse)
+{
+    auto *a = new C_test_arc("a", arc(20, 20, 10, 0, M_PI));
+    auto *e = new C_test_ellipse("e", C_ellipse_geometry({20, 20}, 10, 5, 0, M_PI, M_PI), 1.0,
+                                 typeAxisEllipse);
+    addContour("CONTOUR_-", {a, e});
+    double scale = 0.0;
+
+    EXPECT_EQ(writeModuleContour(input, scale), 0);
+
+    std::istringstream text(fileText());
+    int ellipsePieces = 0;
+    for (std::string line; std::getline(text, line);)
+        ellipsePieces += line.rfind("E ", 0) == 0;
+    EXPECT_EQ(ellipsePieces, 9);
 }
 
 TEST_F(ModuleContourTest, ErrorsAnswerMinusOneAndAnEmptyListMinusTwo)
