@@ -306,10 +306,7 @@ short useClickedPoint(C_asm_data *data, C_point *cursor, C_point clicked, bool z
 // cursor stays the clicked point and the element completes it.
 short takePickedElement(C_asm_data *data, C_point *cursor)
 {
-    C_database *database = currentDatabase();
-    C_geometric *element =
-        database ? database->pick(*cursor, pickDepth, inputSearchGroup(), typeSetPointSources)
-                 : nullptr;
+    C_geometric *element = pickPointSource(*cursor);
     if (!element)
         return nothingFound();
     C_pointer_modifier &m = pointerModifier();
@@ -325,16 +322,11 @@ short takePickedElement(C_asm_data *data, C_point *cursor)
 // Snap button: the nearest significant point, or the zero point when it lies as near.
 short takeNearestPoint(C_asm_data *data, C_point *cursor)
 {
-    C_database *database = currentDatabase();
-    C_point found = *cursor;
+    C_point found;
     C_geometric *element = nullptr;
-    if (!database || database->pickNearestPoint(found, element, pickDepth, inputSearchGroup(),
-                                                typeSetPointSources) == 0)
+    if (!nearestSignificantPoint(*cursor, found, element))
         return nothingFound();
-    const C_point zero = entryZeroPoint();
-    if (!element || cursor->squaredDistance(zero) <= cursor->squaredDistance(found))
-        found = zero;
-    else
+    if (element)
         adoptElementScale(element);
     return useClickedPoint(data, cursor, found, false, nullptr);
 }
@@ -349,6 +341,29 @@ short takeZeroValue(C_asm_data *data, C_point *cursor)
 }
 
 } // namespace
+
+C_geometric *pickPointSource(const C_point &cursor)
+{
+    C_database *database = currentDatabase();
+    return database ? database->pick(cursor, pickDepth, inputSearchGroup(), typeSetPointSources)
+                    : nullptr;
+}
+
+bool nearestSignificantPoint(const C_point &cursor, C_point &found, C_geometric *&element)
+{
+    C_database *database = currentDatabase();
+    found = cursor;
+    element = nullptr;
+    if (!database || database->pickNearestPoint(found, element, pickDepth, inputSearchGroup(),
+                                                typeSetPointSources) == 0)
+        return false;
+    const C_point zero = entryZeroPoint();
+    if (!element || cursor.squaredDistance(zero) <= cursor.squaredDistance(found)) {
+        found = zero;
+        element = nullptr;
+    }
+    return true;
+}
 
 short C_point_input::check(C_asm_data *data, C_point *cursor, short code)
 {

@@ -6,6 +6,17 @@
 // input reads it for the corner given by the width across flats.
 extern int polygonSideCount;
 
+class C_geometric;
+
+// The element of the point sources nearest to the cursor, members of groups included, in the
+// group the point inputs search; null when there is none.
+C_geometric *pickPointSource(const C_point &cursor);
+
+// The snap button's point: the significant point nearest to the cursor with its element, or the
+// zero point (element null) when that lies as near or the point has no element. False when there
+// is no point at all.
+bool nearestSignificantPoint(const C_point &cursor, C_point &found, C_geometric *&element);
+
 // The input check of nearly every state that waits for a point. It turns one event into exactly
 // one point on the Pointstack (answer 0) or refuses it (answer 1):
 //

@@ -43,6 +43,9 @@ struct C_pointer_modifier
     double lastDiameter = 0.0;
     double lastWidthAcrossFlats = 0.0;
     double lastPolygonAngle = 0.0;
+    // The half axes of an ellipse last typed (user units), offered again the next time.
+    double defaultLengthA = 10.0;
+    double defaultLengthB = 10.0;
     // Set by the circle command before it waits for a point: the next digit key of the point
     // input opens the radius or diameter question with that digit. Any other event clears it.
     int16_t circleValueEntry = 0;

@@ -8,16 +8,6 @@
 
 namespace {
 
-constexpr const char *cancelled = "<cancel>";
-
-// One input event: a key or a button at a point, and the answer of the dialog it opens.
-struct Event
-{
-    short code;
-    C_point at = C_point(0, 0);
-    const char *answer = nullptr;
-};
-
 class CoordEntryTest : public PointEntryTest
 {
 protected:
@@ -29,16 +19,7 @@ protected:
         taken.clear();
         canvas.lines.clear();
         waitWith(new C_coord_input);
-        std::vector<std::string> prompts;
-        for (const Event &e : events) {
-            if (e.answer == cancelled)
-                shell.cancel();
-            else if (e.answer)
-                shell.answer(e.answer);
-            feed(e.code, e.at);
-            prompts.push_back(pointerModifier().promptText.c_str());
-        }
-        return prompts;
+        return feedEvents(events);
     }
 };
 

@@ -43,6 +43,17 @@ private:
     std::vector<C_taken_event> &taken;
 };
 
+// An answer that cancels the dialog.
+inline constexpr const char *cancelled = "<cancel>";
+
+// One input event: a key or a button at a point, and the answer of the dialog it opens.
+struct Event
+{
+    short code;
+    C_point at = C_point(0, 0);
+    const char *answer = nullptr;
+};
+
 // A command of one state with the check under test, run by the engine, so the handler step gets
 // the code the engine makes of an entered point. The settings: zero point (100, 50), the last
 // point 10, 20 from it, lengths typed in millimetres at the scale 1:2 (a typed 10 is 5 drawing
@@ -91,6 +102,21 @@ protected:
     bool feed(short code, C_point cursor = C_point(0, 0))
     {
         return automaton->step(code, cursor) != -1;
+    }
+
+    // Feeds the events, the shell answering their dialogs; the prompt text left after each.
+    std::vector<std::string> feedEvents(const std::vector<Event> &events)
+    {
+        std::vector<std::string> prompts;
+        for (const Event &e : events) {
+            if (e.answer == cancelled)
+                shell.cancel();
+            else if (e.answer)
+                shell.answer(e.answer);
+            feed(e.code, e.at);
+            prompts.push_back(pointerModifier().promptText.c_str());
+        }
+        return prompts;
     }
 
     std::vector<std::string> warps() const
