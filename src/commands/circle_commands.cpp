@@ -1,7 +1,10 @@
 #include "commands/circle_commands.h"
 
+#include "actions/axis_length_input.h"
 #include "actions/circle_previews.h"
 #include "actions/circle_steps.h"
+#include "actions/ellipse_previews.h"
+#include "actions/ellipse_steps.h"
 #include "actions/feedbacks.h"
 #include "actions/flash_steps.h"
 #include "actions/input_checks.h"
@@ -9,11 +12,8 @@
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
 #include "settings/axonometry.h"
-#include "settings/messages.h"
 
 namespace {
-
-constexpr int messageUnavailable = 49;
 
 using C_track = C_point_track_input;
 using C_marks = C_collected_points_feedback;
@@ -99,6 +99,49 @@ constexpr C_state_row circleTouchingTwoCirclesStates[] = {
      handlerOf<A_create_circle_touching_two_circles>},
 };
 
+// 5 in the axonometric mode: the centre, then a point of the plane's circle.
+constexpr C_state_row planeCircleStates[] = {
+    {1, 1, catalogueMessage<5>, checkOf<C_track>, feedbackOf<C_marks>, noHandler},
+    {0, 0, catalogueMessage<6>, checkOf<C_track>, feedbackOf<C_axo_circle_feedback>,
+     handlerOf<A_create_plane_circle>},
+};
+
+// 6 in the axonometric mode: three points of the plane's circle.
+constexpr C_state_row planeCircle3pStates[] = {
+    {1, 1, catalogueMessage<397>, checkOf<C_point_input>, feedbackOf<C_marks>, noHandler},
+    {2, 2, catalogueMessage<398>, checkOf<C_point_input>, feedbackOf<C_marks>, noHandler},
+    {0, 0, catalogueMessage<417>, checkOf<C_point_input>,
+     feedbackOf<C_axo_circle_3p_feedback>, handlerOf<A_create_plane_circle_three_points>},
+};
+
+// 7 in the axonometric mode: centre, start point, end direction of the plane's arc.
+constexpr C_state_row planeArcStates[] = {
+    {1, 1, catalogueMessage<418>, checkOf<C_track>, feedbackOf<C_marks>, noHandler},
+    {2, 2, catalogueMessage<7>, checkOf<C_point_input>, feedbackOf<C_marks>, noHandler},
+    {0, 0, catalogueMessage<8>, checkOf<C_point_input>, feedbackOf<C_axo_centre_arc_feedback>,
+     handlerOf<A_create_plane_arc>},
+};
+
+// 8 in the axonometric mode: start, a point on the plane's arc, end.
+constexpr C_state_row planeArc3pStates[] = {
+    {1, 1, catalogueMessage<7>, checkOf<C_point_input>, feedbackOf<C_marks>, noHandler},
+    {2, 2, catalogueMessage<19>, checkOf<C_point_input>, feedbackOf<C_marks>, noHandler},
+    {0, 0, catalogueMessage<8>, checkOf<C_point_input>, feedbackOf<C_axo_arc_3p_feedback>,
+     handlerOf<A_create_plane_arc_three_points>},
+};
+
+// The ellipse commands: the centre, the axis point (given by the coordinate rotation when it is
+// on), then the corner of the bounding rectangle or the typed half axes. The commands differ in
+// the element their step makes and its preview.
+template <class Preview, class Step>
+constexpr C_state_row ellipseStates[] = {
+    {1, 2, catalogueMessage<152>, checkOf<C_track>, feedbackOf<C_marks>,
+     handlerOf<A_store_ellipse_axis_point>},
+    {2, 2, catalogueMessage<13>, checkOf<C_point_input>, feedbackOf<C_marks>, noHandler},
+    {0, 0, catalogueMessage<12>, checkOf<C_axis_length_input>, feedbackOf<Preview>,
+     handlerOf<Step>},
+};
+
 constexpr C_command_table circleCommand{replacesRunning, circleStates};
 constexpr C_command_table circle3pCommand{replacesRunning, circle3pStates};
 constexpr C_command_table axisCircleCommand{replacesRunning, axisCircleStates};
@@ -110,27 +153,31 @@ constexpr C_command_table circleTwoPointsRadiusCommand{replacesRunning,
 constexpr C_command_table slotCommand{replacesRunning, slotStates};
 constexpr C_command_table circleTouchingTwoCirclesCommand{replacesRunning,
                                                           circleTouchingTwoCirclesStates};
+constexpr C_command_table planeCircleCommand{replacesRunning, planeCircleStates};
+constexpr C_command_table planeCircle3pCommand{replacesRunning, planeCircle3pStates};
+constexpr C_command_table planeArcCommand{replacesRunning, planeArcStates};
+constexpr C_command_table planeArc3pCommand{replacesRunning, planeArc3pStates};
+constexpr C_command_table ellipseCommand{replacesRunning,
+                                         ellipseStates<C_ellipse_feedback, A_create_ellipse>};
 
-// The automaton of a command that draws in the ordinary drawing only. Its circles would have to
-// be drawn as their images in the axonometric plane, which this command does not do: in the
-// axonometric mode the user is told so and the running command goes on.
-template <const C_command_table &table> c_asm *buildOrdinaryDrawingCommand()
+// The automaton of a command that draws circles: in the axonometric mode the one that draws them
+// as the circles of the current plane. The mode counts when the command starts; the automaton
+// keeps drawing its way when the mode changes later.
+template <const C_command_table &ordinary, const C_command_table &plane>
+c_asm *buildByAxonometricMode()
 {
-    if (axonometry().getMode() != 0) {
-        C_message(messageUnavailable).show();
-        return nullptr;
-    }
-    return buildCommand<table>();
+    return axonometry().getMode() != 0 ? buildCommand<plane>() : buildCommand<ordinary>();
 }
 
 } // namespace
 
 void registerCircleCommands(C_command_registry &registry)
 {
-    registry.registerCommand(5, buildOrdinaryDrawingCommand<circleCommand>);
-    registry.registerCommand(6, buildOrdinaryDrawingCommand<circle3pCommand>);
-    registry.registerCommand(7, buildOrdinaryDrawingCommand<arcCommand>);
-    registry.registerCommand(8, buildOrdinaryDrawingCommand<arc3pCommand>);
+    registry.registerCommand(5, buildByAxonometricMode<circleCommand, planeCircleCommand>);
+    registry.registerCommand(6, buildByAxonometricMode<circle3pCommand, planeCircle3pCommand>);
+    registry.registerCommand(7, buildByAxonometricMode<arcCommand, planeArcCommand>);
+    registry.registerCommand(8, buildByAxonometricMode<arc3pCommand, planeArc3pCommand>);
+    registry.registerCommand(9, buildCommand<ellipseCommand>);
     registry.registerCommand(50, buildCommand<axisCircleCommand>);
     registry.registerCommand(51, buildCommand<axisCircle3pCommand>);
     registry.registerCommand(73, buildCommand<circleTwoPointsRadiusCommand>);

@@ -19,13 +19,6 @@ C_point polar(const C_point &centre, double r, double angle)
     return {centre.x + r * std::cos(angle), centre.y + r * std::sin(angle)};
 }
 
-// Point 0 of the collected input is the one pushed last.
-void collect(C_asm_data &data, const std::vector<C_point> &points)
-{
-    for (const C_point &p : points)
-        data.pushPoint(p);
-}
-
 void expectArc(const C_arc_geometry &arc, const C_point &centre, double r, double start,
                double span)
 {

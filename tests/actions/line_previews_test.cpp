@@ -63,13 +63,6 @@ TEST(AxisSnapped, FollowsTheRotatedSystemThenTheAxonometricPlane)
     }
 }
 
-// Point 0 of the collected input is the one pushed last.
-void collect(C_asm_data &data, const std::vector<C_point> &points)
-{
-    for (const C_point &p : points)
-        data.pushPoint(p);
-}
-
 TEST_F(FeedbackTest, LineRunsFromTheLatestPointToTheCursorInTheCurrentAttributes)
 {
     *settings().getCurrentAttributes() = {3, 1, 2, 4, 1.0};

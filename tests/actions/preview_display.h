@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/asm_data.h"
 #include "devices/display.h"
 #include "devices/surface_state.h"
 #include "foundation/geometry_records.h"
@@ -26,6 +27,7 @@ public:
     };
     std::vector<Drawn> drawn;
     std::vector<C_arc_geometry> arcs;
+    std::vector<C_ellipse_geometry> ellipses;
 
     void segment(const C_line_geometry &line, const C_pen_record &pen, T_drawmode mode) override
     {
@@ -41,6 +43,11 @@ public:
         EXPECT_EQ(mode, 2);
         arcs.push_back(arc);
     }
+    void ellipse(C_ellipse_geometry &ellipse, const C_pen_record &, T_drawmode mode) override
+    {
+        EXPECT_EQ(mode, 2);
+        ellipses.push_back(ellipse);
+    }
 };
 
 // The previews draw on the main display, with the shared drawing state (rotation, axonometry,
@@ -54,7 +61,8 @@ protected:
     // Nothing drawn yet.
     bool blank() const
     {
-        return display.lines.empty() && display.drawn.empty() && display.arcs.empty();
+        return display.lines.empty() && display.drawn.empty() && display.arcs.empty() &&
+               display.ellipses.empty();
     }
 
     ProgramStateGuard programState;
@@ -79,4 +87,11 @@ inline void expectSegments(const std::vector<C_preview_display::Drawn> &drawn,
         expectNear(drawn[i].line.p1, expected[i].p1);
         expectNear(drawn[i].line.p2, expected[i].p2);
     }
+}
+
+// Point 0 of the collected input is the one pushed last.
+inline void collect(C_asm_data &data, const std::vector<C_point> &points)
+{
+    for (const C_point &p : points)
+        data.pushPoint(p);
 }

@@ -5,7 +5,6 @@
 #include "elements/arc.h"
 #include "elements/axis_circle.h"
 #include "elements/line.h"
-#include "settings/axonometry.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
@@ -498,22 +497,6 @@ TEST_F(CircleCommandsTest, ASlotOfAClickedRadiusOrATypedDiameter)
         EXPECT_EQ(lines(), (Texts{"0 5 20 5", "0 -5 20 -5"}));
         EXPECT_EQ(state(), 0);
     }
-}
-
-// Circles and arcs of the axonometric drawing are drawn by commands of their own; the ordinary
-// ones say they are not available there and leave the running command alone.
-TEST_F(CircleCommandsTest, TheOrdinaryCircleAndArcCommandsRefuseTheAxonometricMode)
-{
-    start(2);
-    axonometry().setMode(1);
-    for (int command : {5, 6, 7, 8}) {
-        SCOPED_TRACE(command);
-        shell.messages.clear();
-        start(command);
-        EXPECT_EQ(shell.messages, Texts{"m49"});
-    }
-    start(73);
-    EXPECT_EQ(shell.prompts.back(), "m397");
 }
 
 } // namespace
