@@ -1,6 +1,7 @@
 #include "database/database.h"
 #include "database/group.h"
 #include "elements/arc.h"
+#include "elements/ellipse.h"
 #include "support/started_program.h"
 #include "surfaces/canvas.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 #include <vector>
 
@@ -68,6 +70,32 @@ TEST_F(CircleDrawingTest, TheCircleAndArcEntriesAndClicksDrawACircleAndAnArc)
     EXPECT_DOUBLE_EQ(arcs[1].rad, arcCentre.distance(start));
     EXPECT_NEAR(arcs[1].start, 0.0, 1e-9);
     EXPECT_NEAR(arcs[1].span, std::numbers::pi / 2, 1e-9);
+}
+
+// The ellipse entry, then the centre, a point on the first axis and the corner of the bounding
+// rectangle: the half axes are the corner's distances along and across the axis.
+TEST_F(CircleDrawingTest, TheEllipseEntryAndThreeClicksDrawAnEllipse)
+{
+    startCommand(9);
+    const C_point centre = clickCanvas(QPoint(300, 200));
+    const C_point axisPoint = clickCanvas(QPoint(380, 200));
+    QTest::mouseMove(frame().getCanvas(), QPoint(330, 190));
+    const C_point corner = clickCanvas(QPoint(360, 170));
+
+    EXPECT_TRUE(shell->messages.empty());
+    std::vector<C_ellipse_geometry> ellipses;
+    C_group_iterator members(currentDatabase()->getRootGroup());
+    while (C_geometric *element = members.next())
+        if (element->type() == CELLIPSE::typeCode)
+            ellipses.push_back(static_cast<CELLIPSE *>(element)->getGeometry());
+    ASSERT_EQ(ellipses.size(), 1u);
+    const C_ellipse_geometry &e = ellipses[0];
+    EXPECT_EQ(e.cp, centre);
+    EXPECT_NEAR(e.ang, 0.0, 1e-9);
+    EXPECT_NEAR(axisPoint.y, centre.y, 1e-9);
+    EXPECT_DOUBLE_EQ(e.a, std::fabs(corner.x - centre.x));
+    EXPECT_DOUBLE_EQ(e.b, std::fabs(corner.y - centre.y));
+    EXPECT_TRUE(isFullSpan(e.span));
 }
 
 } // namespace
