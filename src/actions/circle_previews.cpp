@@ -42,10 +42,7 @@ void circleThroughCursor(C_asm_data *data, const C_point &cursor, C_arc_geometry
 void drawCircleWithCentreLines(const C_arc_geometry &circle)
 {
     drawArc(circle);
-    C_pen_record centreLines = currentPen();
-    centreLines.lineType = 2;
-    for (const C_point &end : centreCrossEnds(circle.cp, circle.rad, settings().getCoordRotation()))
-        drawSegment(C_line_geometry(circle.cp, end), centreLines);
+    drawCentreLines(circle.cp, centreCrossEnds(circle.cp, circle.rad, settings().getCoordRotation()));
 }
 
 void showCircleSizePrompt(int radiusPrompt, int diameterPrompt)

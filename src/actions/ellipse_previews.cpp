@@ -3,6 +3,7 @@
 #include "actions/feedbacks.h"
 #include "controller/asm_data.h"
 #include "devices/display.h"
+#include "elements/centre_cross.h"
 #include "foundation/numeric.h"
 #include "settings/axonometry.h"
 
@@ -80,6 +81,15 @@ void C_ellipse_feedback::feedback(C_asm_data *data, C_point cursor, unsigned cha
     ellipse = ellipseWithCorner(*data->getPoint(1), *data->getPoint(0), cursor);
     drawEllipse(ellipse);
     markCollectedPoints(data);
+}
+
+void C_axis_ellipse_feedback::feedback(C_asm_data *data, C_point cursor, unsigned char mode)
+{
+    if (!startPreview(mode))
+        return;
+    ellipse = ellipseWithCorner(*data->getPoint(1), *data->getPoint(0), cursor);
+    drawEllipse(ellipse);
+    drawCentreLines(ellipse.cp, centreCrossEnds(ellipse.cp, ellipse.a, ellipse.b, ellipse.ang));
 }
 
 void C_axo_circle_feedback::feedback(C_asm_data *data, C_point cursor, unsigned char mode)

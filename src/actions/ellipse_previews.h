@@ -43,6 +43,16 @@ private:
     C_ellipse_geometry ellipse;
 };
 
+// As the ellipse feedback, with the centre lines along the ellipse's axes instead of the crosses.
+class C_axis_ellipse_feedback : public C_asm_feedback
+{
+public:
+    void feedback(C_asm_data *data, C_point cursor, unsigned char mode) override;
+
+private:
+    C_ellipse_geometry ellipse;
+};
+
 // The plane's circle about point 0 through the cursor, with crosses on the collected points.
 class C_axo_circle_feedback : public C_asm_feedback
 {

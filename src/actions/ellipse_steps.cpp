@@ -2,6 +2,7 @@
 
 #include "actions/ellipse_previews.h"
 #include "actions/new_elements.h"
+#include "elements/axis_ellipse.h"
 #include "elements/ellipse.h"
 #include "foundation/numeric.h"
 #include "settings/messages.h"
@@ -72,6 +73,12 @@ short A_create_ellipse::DoIt(C_asm_data *data, C_point, int)
     CELLIPSE *ellipse = ellipseFromInputs<CELLIPSE>(data);
     makeFirstAxisLarger(*ellipse);
     insertAndDraw(ellipse);
+    return 0;
+}
+
+short A_create_axis_ellipse::DoIt(C_asm_data *data, C_point, int)
+{
+    insertAndDraw(ellipseFromInputs<C_axis_ellipse>(data));
     return 0;
 }
 

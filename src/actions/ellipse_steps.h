@@ -45,6 +45,14 @@ public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
 
+// The full ellipse with centre lines of the inputs (ellipseFromInputs), as given: a corner on the
+// centre makes one with half axes 0.
+class A_create_axis_ellipse : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
 // The plane's circle about point 1 through point 0; a point on the centre draws nothing (message
 // 292, answer 1).
 class A_create_plane_circle : public A_handler

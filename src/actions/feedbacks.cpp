@@ -32,6 +32,14 @@ void drawSegment(const C_line_geometry &line, const C_pen_record &pen)
         display->segment(line, pen, 2);
 }
 
+void drawCentreLines(const C_point &centre, const std::array<C_point, 4> &ends)
+{
+    C_pen_record pen = currentPen();
+    pen.lineType = 2;
+    for (const C_point &end : ends)
+        drawSegment(C_line_geometry(centre, end), pen);
+}
+
 void markCollectedPoints(C_asm_data *data)
 {
     C_display *display = mainDisplay();

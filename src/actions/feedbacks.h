@@ -5,6 +5,8 @@
 #include "foundation/geometry.h"
 #include "foundation/geometry_records.h"
 
+#include <array>
+
 // The previews every drawing feedback shares and the generic ones of the command catalogue.
 //
 // A drawing feedback follows one pattern: the remove bit sets the echo mode to 0, so the old
@@ -26,6 +28,10 @@ C_pen_record currentPen();
 // The segment drawn on the main display in the echo drawing mode.
 void drawSegment(const C_line_geometry &line, const C_pen_record &pen);
 
+// The arms of a centre cross, from the centre to each end, in the current attributes with line
+// type 2.
+void drawCentreLines(const C_point &centre, const std::array<C_point, 4> &ends);
+
 // A cross on every collected point, from point 0 to the oldest, on the main display.
 void markCollectedPoints(C_asm_data *data);
 
@@ -33,6 +39,10 @@ void markCollectedPoints(C_asm_data *data);
 class C_no_preview_feedback : public C_asm_feedback
 {
 };
+
+// The arms of a centre cross, from the centre to each end, in the current attributes with line
+// type 2.
+void drawCentreLines(const C_point &centre, const std::array<C_point, 4> &ends);
 
 // A cross on every collected point. The crosses join whatever echo target is current and are
 // never taken away by the feedback: right after a state change they land in the drawing's image,

@@ -159,6 +159,8 @@ constexpr C_command_table planeArcCommand{replacesRunning, planeArcStates};
 constexpr C_command_table planeArc3pCommand{replacesRunning, planeArc3pStates};
 constexpr C_command_table ellipseCommand{replacesRunning,
                                          ellipseStates<C_ellipse_feedback, A_create_ellipse>};
+constexpr C_command_table axisEllipseCommand{
+    replacesRunning, ellipseStates<C_axis_ellipse_feedback, A_create_axis_ellipse>};
 
 // The automaton of a command that draws circles: in the axonometric mode the one that draws them
 // as the circles of the current plane. The mode counts when the command starts; the automaton
@@ -179,6 +181,7 @@ void registerCircleCommands(C_command_registry &registry)
     registry.registerCommand(8, buildByAxonometricMode<arc3pCommand, planeArc3pCommand>);
     registry.registerCommand(9, buildCommand<ellipseCommand>);
     registry.registerCommand(50, buildCommand<axisCircleCommand>);
+    registry.registerCommand(52, buildCommand<axisEllipseCommand>);
     registry.registerCommand(51, buildCommand<axisCircle3pCommand>);
     registry.registerCommand(73, buildCommand<circleTwoPointsRadiusCommand>);
     registry.registerCommand(308, buildCommand<slotCommand>);

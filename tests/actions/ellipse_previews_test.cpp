@@ -62,6 +62,29 @@ TEST_F(FeedbackTest, TheEllipseTakesItsHalfAxesFromTheCornerInTheAxisFrame)
     }
 }
 
+// The ellipse with axes shows its centre lines along its own axes, 1.3 half axes long to either
+// side, in line type 2, and no crosses.
+TEST_F(FeedbackTest, TheEllipseWithAxesShowsItsCentreLinesAlongItsAxes)
+{
+    const C_point centre(1, 2);
+    const double axis = 30 * degree;
+    C_asm_data data;
+    collect(data, {centre, polarFrom(centre, 3, axis)});
+    const C_point corner = polarFrom(polarFrom(centre, 20, axis), 10, axis + pi / 2);
+    C_axis_ellipse_feedback().feedback(&data, corner, feedbackDraw);
+    ASSERT_EQ(display.ellipses.size(), 1u);
+    EXPECT_NEAR(display.ellipses[0].a, 20, 1e-9);
+    EXPECT_NEAR(display.ellipses[0].b, 10, 1e-9);
+    const auto along = [&](double length, double direction) {
+        return C_line_geometry(centre, polarFrom(centre, length, axis + direction));
+    };
+    expectSegments(display.drawn,
+                   {along(26, pi), along(26, 0), along(13, pi / 2), along(13, -pi / 2)});
+    for (const C_preview_display::Drawn &segment : display.drawn)
+        EXPECT_EQ(segment.pen.lineType, 2);
+    EXPECT_EQ(crosses(display), 0);
+}
+
 // In each axonometric plane the previews draw the plane's circles: ellipses along the plane's
 // direction through the points of the circle given in the plane's coordinates.
 class AxoPreviewTest : public FeedbackTest

@@ -3,6 +3,7 @@
 #include "actions/coord_entry.h"
 #include "command_run.h"
 #include "elements/arc.h"
+#include "elements/axis_ellipse.h"
 #include "elements/ellipse.h"
 #include "settings/axonometry.h"
 #include "settings/settings.h"
@@ -143,6 +144,40 @@ TEST_F(EllipseCommandsTest, TheEllipseOfCentreAxisAndCornerOrTypedHalfAxes)
         EXPECT_EQ(state(), 0);
         EXPECT_EQ(pointCount(), 0);
     }
+}
+
+// The ellipse with centre lines takes the half axes as given: typed 20 and 10 at the drawing
+// scale 1:2 make 10 and 5, a corner farther across than along keeps the axis, and a corner on the
+// centre makes one without size.
+TEST_F(EllipseCommandsTest, TheEllipseWithCentreLinesKeepsItsAxesAsGiven)
+{
+    const C_point centre(10, 5);
+    const C_point axisPoint = polarFrom(centre, 3, 30 * degree);
+    const auto cornerAt = [&](double along, double across) {
+        return polarFrom(polarFrom(centre, along, 30 * degree), across, 120 * degree);
+    };
+    settings().setScale(2.0);
+    start(52);
+    EXPECT_EQ(promptsWhileClicking({centre, axisPoint}), (Texts{"m152", "m13", "m12"}));
+    key('a');
+    shell.answer("20");
+    key('2');
+    shell.answer("10");
+    key('1');
+    clicks({centre, axisPoint, cornerAt(2, 6)});
+    clicks({centre, axisPoint, centre});
+
+    std::vector<C_ellipse_geometry> made;
+    C_group_iterator members(database->getRootGroup());
+    while (C_geometric *element = members.next()) {
+        EXPECT_EQ(element->type(), C_axis_ellipse::typeCode);
+        made.push_back(static_cast<CELLIPSE *>(element)->getGeometry());
+    }
+    ASSERT_EQ(made.size(), 3u);
+    expectEllipse(made[0], centre, 10, 5, 30 * degree);
+    expectEllipse(made[1], centre, 2, 6, 30 * degree);
+    expectEllipse(made[2], centre, 0, 0, 30 * degree);
+    EXPECT_EQ(state(), 0);
 }
 
 TEST_F(EllipseCommandsTest, ACornerOnTheCentreDrawsNothing)
