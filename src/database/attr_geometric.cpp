@@ -19,7 +19,8 @@ constexpr int16_t colourByLayer = 2;
 
 constexpr uint8_t defaultFilePen = 3;
 
-// Scaling by the ratio about the point.
+} // namespace
+
 C_matrix scalingAbout(const C_point &p, double ratio)
 {
     C_matrix toOrigin, scaling, back;
@@ -28,8 +29,6 @@ C_matrix scalingAbout(const C_point &p, double ratio)
     back.setTranslation(p);
     return back * scaling * toOrigin;
 }
-
-} // namespace
 
 C_attr_geometric::C_attr_geometric() : C_attr_geometric(*settings().getCurrentAttributes()) {}
 

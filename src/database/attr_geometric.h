@@ -34,6 +34,9 @@ struct C_legacy_record
     double mfak = 1.0; // element scale
 };
 
+// Scaling by the ratio about the point: the matrix of the rescale operations.
+C_matrix scalingAbout(const C_point &p, double ratio);
+
 // The base of every element that has drawing attributes: colour, line type, pen (1..20, the
 // plotter pen and the index of the line width), layer and element scale, and the mark of the
 // selection list. It answers the layer questions from the settings' layer table and chooses the

@@ -815,7 +815,7 @@ void C_geometric::adoptArrowType() {}
 
 void C_geometric::setDimensionValue(double) {}
 
-void C_geometric::registerField(C_geometric **) {}
+void C_geometric::registerField(C_geometric **, int) {}
 
 void C_geometric::moveToRootGroup() {}
 

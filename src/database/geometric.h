@@ -199,8 +199,9 @@ public:
     virtual void adoptDimensionOption();
     virtual void adoptArrowType();
     virtual void setDimensionValue(double value);
-    // Field texts enter themselves into the table at their field number.
-    virtual void registerField(C_geometric **table);
+    // Field texts enter themselves into the table of size entries at their field number; a
+    // number outside the table is skipped.
+    virtual void registerField(C_geometric **table, int size);
     virtual void moveToRootGroup();
     virtual void syncWithFillet(C_geometric *fillet);
     virtual C_string writeTextForm(const C_point &offset);

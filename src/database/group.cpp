@@ -487,9 +487,9 @@ void C_group::setDimensionValue(double value)
     forEachMember(this, [value](C_geometric *member) { member->setDimensionValue(value); });
 }
 
-void C_group::registerField(C_geometric **table)
+void C_group::registerField(C_geometric **table, int size)
 {
-    forEachMember(this, [table](C_geometric *member) { member->registerField(table); });
+    forEachMember(this, [table, size](C_geometric *member) { member->registerField(table, size); });
 }
 
 // Dimensions leave the group while this runs, so the members are listed first.

@@ -151,7 +151,7 @@ public:
     void adoptDimensionOption() override;
     void adoptArrowType() override;
     void setDimensionValue(double value) override;
-    void registerField(C_geometric **table) override;
+    void registerField(C_geometric **table, int size) override;
     void moveToRootGroup() override;
     C_string writeTextForm(const C_point &offset) override;
     void clearOrigin(C_address_map &map) override;

@@ -262,6 +262,14 @@ C_translator_state &translatorState()
     return state;
 }
 
+const char *translatorFontName(const C_string &ownFont)
+{
+    for (const auto &[external, own] : state.fontMap)
+        if (own == ownFont)
+            return external.c_str();
+    return "";
+}
+
 void resetTranslatorState()
 {
     state = C_translator_state();

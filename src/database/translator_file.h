@@ -3,6 +3,7 @@
 #include "devices/plot_colours.h"
 #include "foundation/strings.h"
 
+#include <utility>
 #include <vector>
 
 // The translator file: a neutral text file written for the external data translators, never read
@@ -30,12 +31,20 @@ struct C_translator_state
     // components 0 0 0.
     std::vector<C_rgb> screenColours;
     std::vector<C_rgb> fillColours;
+    // The font map of the option file: pairs of (external font name, own font name), at most
+    // maxTranslatorFonts of them.
+    std::vector<std::pair<C_string, C_string>> fontMap;
 };
+
+inline constexpr int maxTranslatorFonts = 256;
 
 // Output modes 9 to 11 write the translator file.
 bool isTranslatorOutputMode(int outputMode);
 
 C_translator_state &translatorState();
+// The external font name that the first pair of the font map with the own font name gives;
+// the empty text when no pair names it.
+const char *translatorFontName(const C_string &ownFont);
 // Record counter 1, plane counter and user number 0, empty plane id, options off, no colours.
 void resetTranslatorState();
 

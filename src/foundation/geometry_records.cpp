@@ -2,6 +2,7 @@
 
 #include "foundation/numeric.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -171,29 +172,32 @@ long double C_text_params::blockWidth() const
            (static_cast<long double>(charAdvance) + 1);
 }
 
-void C_text_params::countLines()
+void C_text_params::measureLines(int16_t &lines, int16_t &longest) const
 {
-    lineCount = 0;
-    longestLine = 0;
-    if (!text.data())
-        return;
+    lines = 0;
+    longest = 0;
     int16_t n = 0;
     for (const char *c = text.c_str(); *c; ++c) {
         if (*c == '\n') {
-            ++lineCount;
-            if (n > longestLine)
-                longestLine = n;
+            ++lines;
+            longest = std::max(longest, n);
             n = 0;
         } else {
             ++n;
         }
     }
     if (n > 0) {
-        ++lineCount;
-        if (n > longestLine)
-            longestLine = n;
-        text += "\n";
+        ++lines;
+        longest = std::max(longest, n);
     }
+}
+
+void C_text_params::countLines()
+{
+    measureLines(lineCount, longestLine);
+    const int length = text.length();
+    if (length > 0 && text.c_str()[length - 1] != '\n')
+        text += "\n";
 }
 
 void C_text_params::measureAsOneLine()

@@ -154,6 +154,10 @@ struct C_text_params
 
     long double blockHeight() const;
     long double blockWidth() const;
+    // The number of lines of the text and the characters of its longest line; a last line
+    // without its LF counts.
+    void measureLines(int16_t &lines, int16_t &longest) const;
+    // Sets the line count and the longest line from the text and ends its last line with an LF.
     void countLines();
     void measureAsOneLine();
 };
