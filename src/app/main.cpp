@@ -1,6 +1,7 @@
 // The program's entry and its composition root: it fills the program's tables with what each
 // floor contributes, then the run builds the window, the drawing and the controller and goes.
 
+#include "annotation/annotation_classes.h"
 #include "commands/command_registry.h"
 #include "controller/system_function_registry.h"
 #include "elements/element_classes.h"
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     restartWithHugePageHeap(argv);
     // The element classes, so that drawings can be read.
     registerGeometricElements();
+    registerAnnotationElements();
     // The numbered system functions that menu entries and keys call, the defaults functions
     // among them.
     registerControllerSystemFunctions();

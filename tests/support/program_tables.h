@@ -1,5 +1,6 @@
 #pragma once
 
+#include "annotation/annotation_classes.h"
 #include "commands/command_registry.h"
 #include "controller/system_function_registry.h"
 #include "elements/element_classes.h"
@@ -11,6 +12,7 @@
 inline void registerProgramTables()
 {
     registerGeometricElements();
+    registerAnnotationElements();
     registerControllerSystemFunctions();
     registerFileCommands(systemFunctionRegistry());
     registerPlotFileWriter();
