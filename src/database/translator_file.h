@@ -32,11 +32,9 @@ struct C_translator_state
     std::vector<C_rgb> screenColours;
     std::vector<C_rgb> fillColours;
     // The font map of the option file: pairs of (external font name, own font name), at most
-    // maxTranslatorFonts of them.
+    // 256 of them.
     std::vector<std::pair<C_string, C_string>> fontMap;
 };
-
-inline constexpr int maxTranslatorFonts = 256;
 
 // Output modes 9 to 11 write the translator file.
 bool isTranslatorOutputMode(int outputMode);

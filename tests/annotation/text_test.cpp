@@ -156,6 +156,28 @@ TEST_F(TextTest, ConstructorsPlaceTheTextAndSetLineTypeAndLayer)
     EXPECT_EQ(explicitAttributes.getPen(), 7);
 }
 
+TEST_F(TextTest, LayerOperationsPreferTheTextLayer)
+{
+    settings().getCurrentAttributes()->layer = 40;
+    const struct
+    {
+        int code;
+        int layer;
+        int result;
+    } moves[] = {{C_text::typeCode, 5, 5}, {C_text::typeCode, 0, 12}, {11, 5, 12}};
+    for (const auto &m : moves) {
+        C_text text(sampleAttributes, sampleParams());
+        text.objectToLayer(m.code, m.layer);
+        EXPECT_EQ(text.getLayer(), m.result) << m.code << ' ' << m.layer;
+    }
+    for (const auto &[textLayer, layer] : {std::pair{0, 40}, {9, 9}}) {
+        settings().setTextLayer(textLayer);
+        C_text text(sampleAttributes, sampleParams());
+        text.setLayerToWriteLayer();
+        EXPECT_EQ(text.getLayer(), layer) << textLayer;
+    }
+}
+
 // ---- records ----
 
 TEST_F(TextTest, BinaryRecordHoldsTheParameterRecord)
