@@ -3,6 +3,7 @@
 // the input held, the program's own file must read back to the same file. The input is also
 // loaded as a group placed by a symbol factor, as the clipboard paste loads it.
 
+#include "annotation/annotation_classes.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/group.h"
@@ -63,6 +64,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fuzz::installErrorHook();
     fuzz::installQuietShell();
     registerGeometricElements();
+    registerAnnotationElements();
     return 0;
 }
 

@@ -5,6 +5,8 @@
 //
 // The save dates in the drawings are the time of the run.
 
+#include "annotation/field_text.h"
+#include "annotation/text.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/group.h"
@@ -148,6 +150,38 @@ void markers(C_database &drawing)
     root->growBox(part);
 }
 
+C_text_params textParams(C_point position, double angle, const char *text)
+{
+    C_text_params p;
+    p.position = position;
+    p.angle = angle;
+    p.text = text;
+    p.countLines();
+    return p;
+}
+
+// Texts: one line, a block of lines with an empty one, a turned and slanted text in its own
+// font, and two title-block fields, one of them inside a group.
+void texts(C_database &drawing)
+{
+    C_group *root = drawing.getRootGroup();
+    into(root, new C_text(attributes(0, 2, 1), textParams({10, 10}, 0.0, "Zeichnungsnummer")));
+    C_text_params block = textParams({10, 40}, 0.0, "erste Zeile\n\ndritte \xe4\xf6\xfc\n");
+    block.option = 1;
+    block.lineAdvance = 0.5f;
+    into(root, new C_text(attributes(0, 3, 2), block));
+    C_text_params turned = textParams({80, 20}, pi / 6, "Ma\xdf 12");
+    turned.slant = 0.2f;
+    turned.height = 5.0f;
+    turned.font = "DIN1";
+    into(root, new C_text(attributes(0, 4, 1), turned));
+    into(root, new C_field_text(C_text(attributes(0, 1, 1), textParams({150, 10}, 0.0, "nam1"))));
+    auto *frame = into(root, new C_group);
+    into(frame, new C_field_text(C_text(attributes(0, 1, 1), textParams({150, 20}, 0.0, "date2"))));
+    frame->recomputeBox();
+    root->growBox(frame);
+}
+
 bool writeDrawing(const std::string &path, int outputMode,
                   const std::function<void(C_database &)> &fill)
 {
@@ -203,6 +237,7 @@ int main(int argc, char **argv)
               writeDrawing(drawings + "axis-circles.kvd", 1, axisCircles) &&
               writeDrawing(drawings + "groups.kvd", 1, structure) &&
               writeDrawing(drawings + "markers.kvd", 1, markers) &&
+              writeDrawing(drawings + "texts.kvd", 1, texts) &&
               writeDrawing(drawings + "version5-lines.kvd", 2, lines) &&
               writeListing((corpus / "layer_listing" / "written.txt").string());
     resetSettings();
