@@ -19,14 +19,14 @@ constexpr double twoPi = 2 * pi;
 constexpr double smallestArc = 1e-5;
 // The height of an A4 sheet: the unbounded line's dots scale with the window against it.
 constexpr double sheetHeight = 297.0;
-// Bounds on the work of one element, whatever its numbers: a path with more dash periods in
-// view than this is drawn solid, and a curve gets no more points than this (its chords grow).
+// A bound on the work of one element, whatever its numbers: a path with more dash periods in
+// view than this is drawn solid.
 constexpr double maxDashPeriods = 100000.0;
-constexpr double maxCurveSteps = 4096.0;
 // Below this depth a cubic is flat enough on any device.
 constexpr int maxCubicDepth = 16;
 
 C_display *theMainDisplay = nullptr;
+T_text_drawer theTextDrawer = nullptr;
 short theHpgl2Mode = 0;
 short theHatchConversion = 0;
 
@@ -121,22 +121,6 @@ void layDashes(C_display &display, const C_point &p1, const C_point &d,
             break;
         }
     }
-}
-
-// The angular step whose chord departs from a curve of radius r by at most tol.
-// 2 acos(1 - tol / r) in a form that stays above 0 for any radius.
-double angularStep(double r, double tol)
-{
-    if (!(2 * r >= tol))
-        return twoPi;
-    return 4 * std::asin(std::sqrt(tol / (2 * r)));
-}
-
-// The length of the image of a unit diagonal: how much the matrix enlarges.
-double scaleOf(const C_matrix &m)
-{
-    const double d = 0.7071067811865476;
-    return (m.transform(C_point(d, d)) - m.transform(C_point(0, 0))).length();
 }
 
 bool hasPassed(double angle, double end, double sweep)
@@ -344,7 +328,11 @@ void C_display::infiniteLine(const C_line_geometry &line, const C_pen_record &pe
     flush();
 }
 
-void C_display::text(const C_text_params &, const C_pen_record &, T_drawmode) {}
+void C_display::text(const C_text_params &text, const C_pen_record &pen, T_drawmode mode)
+{
+    if (theTextDrawer)
+        theTextDrawer(text, *this, pen, mode);
+}
 
 void C_display::ellipse(C_ellipse_geometry &ellipse, const C_pen_record &pen, T_drawmode mode)
 {
@@ -470,6 +458,11 @@ bool C_display::isEchoSuppressed()
 C_slist *C_display::viewList()
 {
     return nullptr;
+}
+
+void installTextDrawer(T_text_drawer draw)
+{
+    theTextDrawer = draw;
 }
 
 C_display *mainDisplay()

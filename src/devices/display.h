@@ -70,9 +70,9 @@ public:
     // whose dots keep their size on the surface at every zoom.
     virtual void infiniteLine(const C_line_geometry &line, const C_pen_record &pen,
                               T_drawmode mode);
-    // The text in the stroke font its record names. Nothing is drawn here yet: the stroke fonts
-    // come with the text element. The plot devices write their own labels and leave the texts
-    // of other fonts to this operation.
+    // The text in the stroke font its record names, drawn through this device's operations by
+    // the installed text drawer (nothing without one). The plot devices write their own labels
+    // and leave the texts of other fonts to this operation.
     virtual void text(const C_text_params &text, const C_pen_record &pen, T_drawmode mode);
     // The elliptic arc without a matrix; normalises the record as ellipticArc does.
     virtual void ellipse(C_ellipse_geometry &ellipse, const C_pen_record &pen, T_drawmode mode);
@@ -115,6 +115,12 @@ public:
     // The further views that repeat this device's drawing; null when there are none.
     virtual C_slist *viewList();
 };
+
+// Draws a text record in its stroke font through the device. The stroke fonts live above the
+// devices; their floor installs the drawer at the program's start.
+using T_text_drawer = void (*)(const C_text_params &text, C_display &device,
+                               const C_pen_record &pen, T_drawmode mode);
+void installTextDrawer(T_text_drawer draw);
 
 // The main canvas the program draws on; null when there is none (then nothing is drawn on it).
 C_display *mainDisplay();

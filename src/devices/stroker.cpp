@@ -1,6 +1,7 @@
 #include "devices/stroker.h"
 
 #include "devices/display.h"
+#include "foundation/geometry_records.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,19 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double maxSubSteps = 65536.0;
 
 } // namespace
+
+double angularStep(double r, double tol)
+{
+    if (!(2 * r >= tol))
+        return fullTurn;
+    return 4 * std::asin(std::sqrt(tol / (2 * r)));
+}
+
+double scaleOf(const C_matrix &m)
+{
+    const double d = 0.7071067811865476;
+    return (m.transform(C_point(d, d)) - m.transform(C_point(0, 0))).length();
+}
 
 void C_angle_ranges::add(const C_angle_range &range)
 {

@@ -7,6 +7,17 @@
 
 class C_display;
 
+// However fine the tolerance, a curve gets no more chords than this: its chords grow instead.
+inline constexpr double maxCurveSteps = 4096.0;
+
+// The angular step whose chord departs from a curve of radius r by at most tol:
+// 2 acos(1 - tol / r) in a form that stays above 0 for any radius; a whole turn when 2 r < tol
+// or either value is not a number.
+double angularStep(double r, double tol);
+
+// The length of the image of a unit diagonal: how much the matrix enlarges.
+double scaleOf(const C_matrix &m);
+
 // A range of parameter angles, lo <= hi.
 struct C_angle_range
 {
