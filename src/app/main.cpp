@@ -2,6 +2,7 @@
 // floor contributes, then the run builds the window, the drawing and the controller and goes.
 
 #include "annotation/annotation_classes.h"
+#include "annotation/stroke_font.h"
 #include "commands/command_registry.h"
 #include "controller/system_function_registry.h"
 #include "elements/element_classes.h"
@@ -17,6 +18,8 @@ int main(int argc, char **argv)
     // The element classes, so that drawings can be read.
     registerGeometricElements();
     registerAnnotationElements();
+    // The devices draw texts in the stroke fonts.
+    installStrokeFonts();
     // The numbered system functions that menu entries and keys call, the defaults functions
     // among them.
     registerControllerSystemFunctions();

@@ -14,6 +14,9 @@
 #include "devices/plot_colours.h"
 #include "devices/surface_state.h"
 #endif
+#ifdef TOLVIX_TESTS_LINK_ANNOTATION
+#include "annotation/stroke_font.h"
+#endif
 #ifdef TOLVIX_TESTS_LINK_CONTROLLER
 #include "controller/grid.h"
 #include "controller/window_functions.h"
@@ -24,10 +27,10 @@
 // The drawing state the whole process shares: the settings object (with the coordinate rotation,
 // the current attributes and every switch), the catalogue, the folders, the file names, the
 // axonometric mode and plane, the grid, the main-menu-loaded flag, the pointer modifier, where
-// the named colours sit, the echo switches of the drawing surface and the switches and colours
-// of plotting. A guard starts them anew and gives them back to their start when it goes, with
-// the current folder it found, so a test that changes any of them leaves the next test in the
-// same process the start the first one had.
+// the named colours sit, the echo switches of the drawing surface, the switches and colours of
+// plotting and the loaded stroke fonts. A guard starts them anew and gives them back to their
+// start when it goes, with the current folder it found, so a test that changes any of them
+// leaves the next test in the same process the start the first one had.
 class ProgramStateGuard
 {
 public:
@@ -49,6 +52,9 @@ private:
         mainMenuLoaded = 0;
 #endif
         resetPointerModifier();
+#ifdef TOLVIX_TESTS_LINK_ANNOTATION
+        resetStrokeFonts();
+#endif
 #ifdef TOLVIX_TESTS_LINK_DEVICES
         resetSurfaceState();
         setHpgl2Mode(0);

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "annotation/annotation_classes.h"
+#include "annotation/stroke_font.h"
 #include "commands/command_registry.h"
 #include "controller/system_function_registry.h"
 #include "elements/element_classes.h"
 #include "exchange/file_commands.h"
 #include "exchange/plot_files.h"
 
-// Fills the program's tables as its start does: the element classes, the system functions and
-// the commands. Calling it again changes nothing.
+// Fills the program's tables as its start does: the element classes, the devices' text drawer,
+// the system functions and the commands. Calling it again changes nothing.
 inline void registerProgramTables()
 {
     registerGeometricElements();
     registerAnnotationElements();
+    installStrokeFonts();
     registerControllerSystemFunctions();
     registerFileCommands(systemFunctionRegistry());
     registerPlotFileWriter();

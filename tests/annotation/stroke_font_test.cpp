@@ -1,0 +1,348 @@
+#include "annotation/stroke_font.h"
+
+#include "database/address_map.h"
+#include "database/drawing_header.h"
+#include "database/element_factory.h"
+#include "elements/line.h"
+#include "foundation/geometry_records.h"
+#include "foundation/streams.h"
+#include "settings/settings.h"
+#include "support/recording_display.h"
+#include "support/temp_installation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A font whose 'A' is one upright stroke from the cell origin to the top of the cell, whose 'B'
+// is a full circle of radius 1000 about the origin (the span beyond a turn is one turn), and
+// whose 'C' is a polyline of three strokes; codes 65 to 67 only.
+const char *const testFont = "Tolvix Font\n"
+                             "5.0 A\n"
+                             "65 3\n"
+                             "line four\n"
+                             "line five\n"
+                             "65 l 0 0 0 1000 ;\n"
+                             "66 c 0 0 0 7 1000 ;\n"
+                             "67 l 0 0 100 0 l 100 0 100 100 l 100 100 200 200 ;\n";
+
+class StrokeFontTest : public TempInstallation
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        std::filesystem::create_directories(root / "lib" / "font");
+        writeFont("std", testFont);
+        installStrokeFonts();
+        display.deviceResolution = 1e-9;
+    }
+
+    void writeFont(const char *name, const std::string &text) const
+    {
+        std::ofstream(root / "lib" / "font" / name, std::ios::binary) << text;
+    }
+
+    // A text of height 2.5, no slant, width factor 1, advances ca 0.25 and la 1, at (10, 20):
+    // one column is 0.7 x 2.5 x 1.25 = 2.1875 wide.
+    static C_text_params textOf(const char *characters, int lines, int longest)
+    {
+        C_text_params text;
+        text.position = C_point(10, 20);
+        text.charAdvance = 0.25f;
+        text.text = characters;
+        text.lineCount = int16_t(lines);
+        text.longestLine = int16_t(longest);
+        return text;
+    }
+
+    // The moves and draws of the device's text operation.
+    std::vector<std::string> drawn(const C_text_params &text)
+    {
+        display.lines.clear();
+        display.text(text, C_pen_record{}, 0);
+        std::vector<std::string> moves;
+        for (const std::string &line : display.lines)
+            if (line.starts_with("moveTo") || line.starts_with("lineTo"))
+                moves.push_back(line);
+        return moves;
+    }
+
+    C_recording_display display;
+};
+
+// ---- layout ----
+
+TEST_F(StrokeFontTest, TwoLinesStandOneAndAHalfLineAdvancesApart)
+{
+    // la = 1, h = 2.5: the first baseline 7.5 above the position, the second 2.5 above it.
+    EXPECT_EQ(drawn(textOf("A\nA\n", 2, 1)),
+              (std::vector<std::string>{"moveTo 10 27.5", "lineTo 10 30", "moveTo 10 22.5",
+                                        "lineTo 10 25"}));
+}
+
+TEST_F(StrokeFontTest, AlignmentPlacesTheLineAgainstTheLongestLine)
+{
+    // L = 10 and a line of 3 characters.
+    struct Case
+    {
+        uint8_t alignment;
+        double firstX;
+    };
+    for (const Case c : {Case{0, 10}, Case{1, 10 + 3 * 2.1875}, Case{2, 10 + 7 * 2.1875}}) {
+        C_text_params text = textOf("AAA\n", 1, 10);
+        text.option = c.alignment;
+        const std::vector<std::string> moves = drawn(text);
+        ASSERT_EQ(moves.size(), 6u);
+        std::ostringstream expected;
+        expected << std::setprecision(10) << "moveTo " << c.firstX << " 22.5";
+        EXPECT_EQ(moves[0], expected.str()) << int(c.alignment);
+    }
+}
+
+TEST_F(StrokeFontTest, EachGlyphIsSlantedAboutItsOwnCellOrigin)
+{
+    C_text_params text = textOf("AA", 1, 2);
+    text.slant = float(std::atan(0.5));
+    text.lineAdvance = 0;
+    const std::vector<std::string> moves = drawn(text);
+    ASSERT_EQ(moves.size(), 4u);
+    // The origins stay on the unslanted grid, the tops lean by half the height.
+    EXPECT_EQ(moves[0], "moveTo 10 20");
+    EXPECT_EQ(moves[1], "lineTo 11.25 22.5");
+    EXPECT_EQ(moves[2], "moveTo 12.1875 20");
+    EXPECT_EQ(moves[3], "lineTo 13.4375 22.5");
+}
+
+TEST_F(StrokeFontTest, CharactersWithoutAGlyphDrawNothingAndStillAdvance)
+{
+    // 'Z' lies beyond the font's codes, '@' below them, and the blank too.
+    C_text_params text = textOf("Z@ A", 1, 4);
+    text.lineAdvance = 0;
+    EXPECT_EQ(drawn(text), (std::vector<std::string>{"moveTo 16.5625 20", "lineTo 16.5625 22.5"}));
+}
+
+TEST_F(StrokeFontTest, RotatedAndWidenedTextsRunAlongTheAngle)
+{
+    C_text_params text = textOf("AA", 1, 2);
+    text.angle = std::acos(-1.0) / 2;
+    text.widthFactor = 2;
+    text.lineAdvance = 0;
+    const std::vector<std::string> moves = drawn(text);
+    ASSERT_EQ(moves.size(), 4u);
+    // One column is 0.7 x 2.5 x 2 x 1.25 = 4.375 along the angle; the strokes point left.
+    EXPECT_EQ(moves[2], "moveTo 10 24.375");
+    EXPECT_EQ(moves[3], "lineTo 7.5 24.375");
+}
+
+TEST_F(StrokeFontTest, ConnectedStrokesAreOnePolylineAndDotsBelowTheResolutionAreLeftOut)
+{
+    C_text_params text = textOf("C", 1, 1);
+    text.lineAdvance = 0;
+    text.height = 1000; // font units are drawing units
+    text.widthFactor = 1;
+    EXPECT_EQ(drawn(text), (std::vector<std::string>{"moveTo 10 20", "lineTo 110 20",
+                                                     "lineTo 110 120", "lineTo 210 220"}));
+    // At a resolution of 120 the first point on is too close to show; the end always is drawn.
+    display.deviceResolution = 120;
+    EXPECT_EQ(drawn(text), (std::vector<std::string>{"moveTo 10 20", "lineTo 110 120",
+                                                     "lineTo 210 220"}));
+}
+
+TEST_F(StrokeFontTest, DashedTextsGoStrokeByStrokeAndArcsThroughTheDevice)
+{
+    C_text_params text = textOf("AB", 1, 2);
+    text.lineAdvance = 0;
+    display.lines.clear();
+    display.text(text, C_pen_record{0, 1, 0, 0}, 0);
+    // The dashed stroke of 'A' starts with a half dash at its foot.
+    ASSERT_GE(display.lines.size(), 3u);
+    EXPECT_EQ(display.lines[0], "setColor 0 1 0 0 mode 0");
+    EXPECT_EQ(display.lines[1], "moveTo 10 20");
+    // The circle of 'B', radius 2.5 about its cell origin, ends where it began.
+    EXPECT_EQ(display.lines[display.lines.size() - 2], "lineTo 14.6875 20");
+}
+
+TEST_F(StrokeFontTest, TheLayoutIsBoundedByTheCharacters)
+{
+    // A line count far beyond the lines, a huge height and a position that is not a number:
+    // every character is drawn once, no more.
+    C_text_params text = textOf("AA\n", 32767, 32767);
+    text.height = 3e38f;
+    EXPECT_EQ(drawn(text).size(), 4u);
+    text.position = C_point(std::numeric_limits<double>::quiet_NaN(), 0);
+    EXPECT_EQ(drawn(text).size(), 4u);
+}
+
+// ---- loading ----
+
+TEST_F(StrokeFontTest, DamagedFontFilesAreRefusedWithTheirMessage)
+{
+    const std::string tail = "x\ny\n65 l 0 0 0 1000 ;\n";
+    struct Case
+    {
+        const char *what;
+        std::string text;
+        int message;
+        unsigned count;
+    };
+    const Case cases[] = {
+        {"good", "Tolvix Font\n5.0 A\n65 2\n" + tail, 0, 2},
+        {"CR LF line ends", "Tolvix Font\r\n5.0 A\r\n65 2\r\nx\r\ny\r\n65 l 0 0 0 1 ;\r\n", 0, 2},
+        {"version 4.9 A", "Tolvix Font\n4.9 A\n65 2\n" + tail, 62, 0},
+        {"version 4.9 B", "Tolvix Font\n4.9 B\n65 2\n" + tail, 0, 2},
+        {"another title: no version line", "Tolvix Font \n65 2\n" + tail, 0, 2},
+        {"another title before a version", "Tolvix Font \n5.0 A\n65 2\n" + tail, 62, 0},
+        {"unreadable count", "Tolvix Font\n5.0 A\n65 x\n" + tail, 62, 0},
+        {"first + count above 256", "Tolvix Font\n5.0 A\n200 57\n" + tail, 62, 0},
+        {"a count that wraps", "Tolvix Font\n5.0 A\n65 4294967295\n" + tail, 62, 0},
+        {"empty file", "", 62, 0},
+        {"code out of range", "Tolvix Font\n5.0 A\n65 2\n" + tail + "67 ;\n65 ;\n", 63, 0},
+        {"unreadable code", "Tolvix Font\n5.0 A\n65 2\n" + tail + "B ;\n", 63, 0},
+        {"too few numbers", "Tolvix Font\n5.0 A\n65 2\nx\ny\n65 l 0 0 1 ;\n66 ;\n", 63, 0},
+        {"a number that is none", "Tolvix Font\n5.0 A\n65 2\nx\ny\n65 l nan 0 1 1 ;\n", 63, 0},
+        {"stroke cut off at the end", "Tolvix Font\n5.0 A\n65 2\n" + tail + "66 l 0 0", 0, 2},
+        {"count 0", "Tolvix Font\n5.0 A\n65 0\nx\ny\n", 0, 0},
+    };
+    for (const Case &c : cases) {
+        writeFont("damaged", c.text);
+        const C_stroke_font font("damaged", nullptr);
+        EXPECT_EQ(font.loadResult(), c.message) << c.what;
+        EXPECT_EQ(font.isLoaded(), c.count) << c.what;
+    }
+    const C_stroke_font missing("missing", nullptr);
+    EXPECT_EQ(missing.loadResult(), 61);
+    EXPECT_EQ(missing.isLoaded(), 0u);
+}
+
+TEST_F(StrokeFontTest, ARepeatedCodeAddsItsStrokes)
+{
+    writeFont("twice", "Tolvix Font\n5.0 A\n65 1\nx\ny\n65 l 0 0 0 1000 ;\n65 l 0 0 700 0 ;\n");
+    C_text_params text = textOf("A", 1, 1);
+    text.font = "twice";
+    text.lineAdvance = 0;
+    EXPECT_EQ(drawn(text).size(), 4u);
+}
+
+// ---- choosing the font ----
+
+TEST_F(StrokeFontTest, AnUnknownFontFallsBackToStdAndIsNotReadAgain)
+{
+    C_text_params text = textOf("A", 1, 1);
+    text.font = "later";
+    text.lineAdvance = 0;
+    const std::vector<std::string> inStd = drawn(text);
+    EXPECT_EQ(inStd.size(), 2u);
+    ASSERT_NE(findStrokeFont("later"), nullptr);
+    EXPECT_EQ(findStrokeFont("later")->loadResult(), 61);
+
+    // The font file arriving during the run changes nothing.
+    writeFont("later", "Tolvix Font\n5.0 A\n65 1\nx\ny\n65 l 0 0 700 0 ;\n");
+    EXPECT_EQ(drawn(text), inStd);
+    EXPECT_EQ(chooseStrokeFont("later"), defaultStrokeFont());
+    EXPECT_EQ(findStrokeFont("later")->getNext(), nullptr);
+}
+
+TEST_F(StrokeFontTest, ANamedFontIsListedOnceAndDrawsItsOwnGlyphs)
+{
+    writeFont("DIN1", "Tolvix Font\n5.0 A\n65 1\nx\ny\n65 l 0 0 700 0 ;\n");
+    C_text_params text = textOf("A", 1, 1);
+    text.font = "DIN1";
+    text.lineAdvance = 0;
+    EXPECT_EQ(drawn(text), (std::vector<std::string>{"moveTo 10 20", "lineTo 11.75 20"}));
+    C_stroke_font *din = chooseStrokeFont("DIN1");
+    EXPECT_TRUE(din->hasName("DIN1"));
+    EXPECT_EQ(chooseStrokeFont("DIN1"), din);
+    EXPECT_EQ(chooseStrokeFont(""), defaultStrokeFont());
+    EXPECT_TRUE(defaultStrokeFont()->hasName("std"));
+}
+
+TEST_F(StrokeFontTest, WithoutAUsableDefaultFontTextsDrawNothing)
+{
+    std::filesystem::remove(root / "lib" / "font" / "std");
+    EXPECT_EQ(chooseStrokeFont(""), nullptr);
+    EXPECT_TRUE(drawn(textOf("A", 1, 1)).empty());
+}
+
+// ---- storing ----
+
+class StoredTextTest : public StrokeFontTest
+{
+protected:
+    void SetUp() override
+    {
+        StrokeFontTest::SetUp();
+        setReadVersion(902);
+    }
+    void TearDown() override
+    {
+        setReadVersion(0);
+        StrokeFontTest::TearDown();
+    }
+
+    // The line records storeText writes, read back.
+    std::vector<C_line_geometry> storedLines(const C_text_params &text)
+    {
+        const std::string path = (root / "text.rec").string();
+        settings().setOutputMode(1);
+        {
+            C_save_ids_scope ids;
+            int status = -1;
+            C_outstream out(path.c_str(), status);
+            EXPECT_EQ(status, 0);
+            defaultStrokeFont()->storeText(text, out, C_attributes{3, 0, 1, 7, 1.0});
+        }
+        std::vector<C_line_geometry> lines;
+        int status = -1;
+        C_instream in(path.c_str(), status);
+        C_address_map map;
+        while (scanToRecord(in) == CLINE::typeCode) {
+            CLINE line;
+            EXPECT_TRUE(line.retrieve(in, map));
+            EXPECT_EQ(line.getColor(), 3);
+            lines.push_back(line.getGeometry());
+        }
+        return lines;
+    }
+};
+
+TEST_F(StoredTextTest, StraightStrokesBecomeLineRecords)
+{
+    C_text_params text = textOf("ZA", 1, 2);
+    text.lineAdvance = 0;
+    const std::vector<C_line_geometry> lines = storedLines(text);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].p1, C_point(12.1875, 20));
+    EXPECT_EQ(lines[0].p2, C_point(12.1875, 22.5));
+}
+
+TEST_F(StoredTextTest, ArcStrokesBecomeChordsWithinAHundredthOfTheArc)
+{
+    // The circle of 'B' at height 100 has a radius of 100 drawing units.
+    C_text_params text = textOf("B", 1, 1);
+    text.height = 100;
+    text.lineAdvance = 0;
+    const std::vector<C_line_geometry> lines = storedLines(text);
+    ASSERT_GT(lines.size(), 10u);
+    const C_point centre(10, 20);
+    EXPECT_NEAR(lines.front().p1.x, 110, 1e-9);
+    EXPECT_NEAR(lines.back().p2.x, 110, 1e-9);
+    EXPECT_NEAR(lines.back().p2.y, 20, 1e-9);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_NEAR(lines[i].p1.distance(centre), 100, 1e-9);
+        const C_point middle = (lines[i].p1 + lines[i].p2) * 0.5;
+        EXPECT_LE(100 - middle.distance(centre), 0.01);
+        if (i > 0) {
+            EXPECT_EQ(lines[i].p1, lines[i - 1].p2);
+        }
+    }
+}
+
+} // namespace
