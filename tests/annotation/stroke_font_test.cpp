@@ -271,6 +271,39 @@ TEST_F(StrokeFontTest, WithoutAUsableDefaultFontTextsDrawNothing)
     EXPECT_TRUE(drawn(textOf("A", 1, 1)).empty());
 }
 
+// ---- the fonts of the installation ----
+
+TEST_F(StrokeFontTest, TheInstalledFontsDrawEveryCharacterATechnicalDrawingNeeds)
+{
+    for (const char *name : {"std", "DIN1", "mass"})
+        std::filesystem::copy_file(std::filesystem::path(TOLVIX_TEST_LIB) / "font" / name,
+                                   root / "lib" / "font" / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::string needed;
+    for (int code = 33; code <= 127; ++code)
+        needed += char(code);
+    needed += "\xC4\xD6\xDC\xE4\xF6\xFC\xDF\xB0\xB1\xD8\xB5\xB2\xB3";
+    for (const char *name : {"std", "DIN1", "mass"}) {
+        const C_stroke_font *font = chooseStrokeFont(name);
+        ASSERT_TRUE(font && font->hasName(name)) << name;
+        for (char c : needed) {
+            C_text_params text = textOf(std::string(1, c).c_str(), 1, 1);
+            text.font = name;
+            // 0x7F has a glyph only in the dimension font.
+            EXPECT_EQ(drawn(text).empty(), c == 0x7F && std::string(name) != "mass")
+                << name << ' ' << int(static_cast<unsigned char>(c));
+        }
+    }
+    // The dimension font draws its signs where the others draw the ASCII characters.
+    for (const char *sign : {"|", "@", "~", "{", "}"}) {
+        C_text_params text = textOf(sign, 1, 1);
+        text.font = "std";
+        const std::vector<std::string> ascii = drawn(text);
+        text.font = "mass";
+        EXPECT_NE(drawn(text), ascii) << sign;
+    }
+}
+
 // ---- storing ----
 
 class StoredTextTest : public StrokeFontTest
