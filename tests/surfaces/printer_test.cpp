@@ -1,6 +1,8 @@
 #include "surfaces/printer.h"
 
+#include "annotation/stroke_font.h"
 #include "database/drawing_header.h"
+#include "foundation/geometry_records.h"
 #include "settings/settings.h"
 #include "support/pdf_print_chooser.h"
 #include "support/temp_installation.h"
@@ -118,6 +120,34 @@ TEST_F(PrinterTest, PrintsOnePageWithTheLinesWhereTheMappingPutsThem)
     EXPECT_NEAR(ink.right(), 200 * pixelsPerMm, 4);
     EXPECT_NEAR(ink.center().y(), 10 * pixelsPerMm, 3);
     EXPECT_LE(ink.height(), 4);
+}
+
+// A text is printed as the strokes of its font: here one upright stroke for 'A', 20 mm high at
+// world x 50, which the mapping puts 160 mm from the left edge.
+TEST_F(PrinterTest, PrintsTextsAsTheStrokesOfTheirFont)
+{
+    std::filesystem::create_directories(root / "lib" / "font");
+    writeLib("font/std", "Tolvix Font\n5.0 A\n65 1\nx\ny\n65 l 0 0 0 1000 ;\n");
+    installStrokeFonts();
+    settings().setMonochromePlot(1);
+    chooser->chosenLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {});
+    {
+        C_printer printer(params(C_box(0, 0, 200, 100)));
+        ASSERT_EQ(status, 0);
+        C_text_params text;
+        text.position = C_point(50, 50);
+        text.height = 20;
+        text.lineAdvance = 0;
+        text.text = "A";
+        text.countLines();
+        printer.text(text, C_pen_record{1, 0, 1, 0}, 0);
+    }
+    const QRect ink = renderedInk(root / "print.pdf");
+    ASSERT_FALSE(ink.isEmpty());
+    const double pixelsPerMm = 5.0;
+    EXPECT_NEAR(ink.center().x(), 160 * pixelsPerMm, 3);
+    EXPECT_LE(ink.width(), 4);
+    EXPECT_NEAR(ink.height(), 20 * pixelsPerMm, 4);
 }
 
 TEST_F(PrinterTest, WithoutAPrinterAnswers60AndAsksNothing)
