@@ -223,6 +223,61 @@ template <class F> void layOut(const C_text_params &text, F place)
     }
 }
 
+// How far the points of a glyph's level of detail k may depart from the glyph: 2^(k + 3) font
+// units, from 16 up to 512, half the height of a line.
+constexpr int coarsestLevel = 6;
+double levelTolerance(int level)
+{
+    return double(8 << level);
+}
+// Longer polylines are kept whole at every level: simplifying costs their square.
+constexpr size_t longestSimplified = 1024;
+
+// The distance of p from the segment a-b.
+double distanceFromSegment(const C_point &p, const C_point &a, const C_point &b)
+{
+    const C_point d = b - a;
+    const double length2 = d.x * d.x + d.y * d.y;
+    const double t =
+        length2 > 0 ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / length2, 0.0, 1.0) : 0;
+    return p.distance(a + d * t);
+}
+
+// The polyline without the points whose leaving out moves it less than tol (Douglas-Peucker):
+// the end points stay, and a point between two kept ones is kept when it lies farthest from
+// their chord and more than tol from it.
+std::vector<C_point> simplified(const std::vector<C_point> &polyline, double tol)
+{
+    if (polyline.size() < 3 || polyline.size() > longestSimplified)
+        return polyline;
+    std::vector<bool> kept(polyline.size(), false);
+    kept.front() = kept.back() = true;
+    std::vector<std::pair<size_t, size_t>> spans{{0, polyline.size() - 1}};
+    while (!spans.empty()) {
+        const auto [first, last] = spans.back();
+        spans.pop_back();
+        size_t farthest = first;
+        double distance = tol;
+        for (size_t i = first + 1; i < last; ++i) {
+            const double d = distanceFromSegment(polyline[i], polyline[first], polyline[last]);
+            if (d > distance) {
+                distance = d;
+                farthest = i;
+            }
+        }
+        if (farthest == first)
+            continue;
+        kept[farthest] = true;
+        spans.push_back({first, farthest});
+        spans.push_back({farthest, last});
+    }
+    std::vector<C_point> out;
+    for (size_t i = 0; i < polyline.size(); ++i)
+        if (kept[i])
+            out.push_back(polyline[i]);
+    return out;
+}
+
 std::unique_ptr<C_stroke_font> theDefaultFont;
 std::unique_ptr<C_stroke_font> theFontList;
 
@@ -277,15 +332,33 @@ void C_glyph::add(std::unique_ptr<C_glyph_stroke> stroke)
 {
     C_point start, end;
     if (stroke->isStraight(start, end)) {
-        if (pathPoints.empty() || !(pathPoints.back() == start)) {
-            pathStarts.push_back(int(pathPoints.size()));
-            pathPoints.push_back(start);
-        }
-        pathPoints.push_back(end);
+        auto &polylines = levels[0].polylines;
+        if (polylines.empty() || !(polylines.back().back() == start))
+            polylines.push_back({start});
+        polylines.back().push_back(end);
     } else {
         ++curvedStrokes;
     }
     strokes.push_back(std::move(stroke));
+}
+
+void C_glyph::simplify()
+{
+    levels.resize(1);
+    for (int level = 1; level <= coarsestLevel; ++level) {
+        C_glyph_path path;
+        for (const std::vector<C_point> &polyline : levels[0].polylines)
+            path.polylines.push_back(simplified(polyline, levelTolerance(level)));
+        levels.push_back(std::move(path));
+    }
+}
+
+const C_glyph_path &C_glyph::pathWithin(double tol) const
+{
+    size_t level = 0;
+    while (level + 1 < levels.size() && levelTolerance(int(level + 1)) <= tol)
+        ++level;
+    return levels[level];
 }
 
 C_stroke_font::C_stroke_font(const char *fontName, std::unique_ptr<C_stroke_font> nextFont)
@@ -337,6 +410,8 @@ int C_stroke_font::read(const std::string &fileText)
         freeGlyphs();
         return messageBadGlyphs;
     }
+    for (C_glyph &glyph : glyphs)
+        glyph.simplify();
     return 0;
 }
 
@@ -378,19 +453,10 @@ void C_stroke_font::drawGlyphRun(const C_glyph &glyph, const C_matrix &m, double
                                  C_display &device, const C_pen_record &pen,
                                  T_drawmode mode) const
 {
-    const std::vector<C_point> &points = glyph.pathPoints;
-    for (size_t p = 0; p < glyph.pathStarts.size(); ++p) {
-        const size_t begin = size_t(glyph.pathStarts[p]);
-        const size_t end = p + 1 < glyph.pathStarts.size() ? size_t(glyph.pathStarts[p + 1])
-                                                            : points.size();
-        C_point drawn = points[begin];
-        device.moveTo(m.transform(drawn));
-        for (size_t k = begin + 1; k < end; ++k) {
-            if (k + 1 < end && points[k].distance(drawn) < tol)
-                continue;
-            drawn = points[k];
-            device.lineTo(m.transform(drawn));
-        }
+    for (const std::vector<C_point> &polyline : glyph.pathWithin(tol).polylines) {
+        device.moveTo(m.transform(polyline.front()));
+        for (size_t k = 1; k < polyline.size(); ++k)
+            device.lineTo(m.transform(polyline[k]));
     }
     if (glyph.curvedStrokes == 0)
         return;
@@ -417,7 +483,7 @@ void C_stroke_font::drawText(const C_text_params &text, C_display &device,
         });
         return;
     }
-    // A solid text is one run; points closer than the device can show are left out.
+    // A solid text is one run, in the glyphs' detail that the device's resolution can show.
     const double tol = device.resolution() / scaleOf(cellMatrix(text) * slantMatrix(text));
     device.setColor(pen, mode);
     layOut(text, [&](unsigned char code, const C_matrix &m) {

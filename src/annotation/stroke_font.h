@@ -5,6 +5,7 @@
 #include "foundation/strings.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class C_outstream;
@@ -78,17 +79,27 @@ public:
     float span;
 };
 
-// The strokes of one character, and its straight strokes joined into polylines: a text drawn
-// in a solid line goes to the device as one run of moves and draws.
+// The straight strokes of a glyph joined into polylines, each a run of points.
+struct C_glyph_path
+{
+    std::vector<std::vector<C_point>> polylines;
+};
+
+// The strokes of one character. For drawing, its straight strokes are joined into polylines, in
+// levels of detail: level 0 holds every point, level k leaves out what departs less than
+// 2^(k + 3) font units from the simplified polyline. A text drawn in a solid line goes to the
+// device as one run of moves and draws in the coarsest level its size on the device allows.
 struct C_glyph
 {
     std::vector<std::unique_ptr<C_glyph_stroke>> strokes;
-    // The polylines of the straight strokes: points, and where each polyline begins.
-    std::vector<C_point> pathPoints;
-    std::vector<int> pathStarts;
+    std::vector<C_glyph_path> levels = std::vector<C_glyph_path>(1);
     int curvedStrokes = 0;
 
     void add(std::unique_ptr<C_glyph_stroke> stroke);
+    // Makes the coarser levels from level 0, once every stroke is read.
+    void simplify();
+    // The coarsest level that departs no more than tol font units from the glyph.
+    const C_glyph_path &pathWithin(double tol) const;
 };
 
 class C_stroke_font
@@ -125,14 +136,12 @@ public:
     void storeGlyph(unsigned char code, const C_matrix &m, C_outstream &out,
                     const C_attributes &attrs) const;
 
-    // Reads a font from the text of a font file (the loader's second half, for load and the
-    // fuzz target): 0, 62 or 63 as load answers.
-    int read(const std::string &fileText);
-
 private:
+    // Reads the font from the text of its file: 0, 62 or 63 as load answers.
+    int read(const std::string &fileText);
     const C_glyph *glyphOf(unsigned char code) const;
-    // A solid run of the glyph's polylines, leaving out points within tol font units of the
-    // last one drawn; its curved strokes are drawn one by one.
+    // A solid run of the glyph's polylines within tol font units; its curved strokes are drawn
+    // one by one.
     void drawGlyphRun(const C_glyph &glyph, const C_matrix &m, double tol, C_display &device,
                       const C_pen_record &pen, T_drawmode mode) const;
     void freeGlyphs();

@@ -142,18 +142,20 @@ TEST_F(StrokeFontTest, RotatedAndWidenedTextsRunAlongTheAngle)
     EXPECT_EQ(moves[3], "lineTo 7.5 24.375");
 }
 
-TEST_F(StrokeFontTest, ConnectedStrokesAreOnePolylineAndDotsBelowTheResolutionAreLeftOut)
+TEST_F(StrokeFontTest, ConnectedStrokesAreOnePolylineSimplifiedToTheResolution)
 {
+    // 'C' runs (0, 0), (100, 0), (100, 100), (200, 200); the corner (100, 0) lies 70.7 from
+    // the chord of the whole, (100, 100) 44.7 from the chord of the rest.
     C_text_params text = textOf("C", 1, 1);
     text.lineAdvance = 0;
     text.height = 1000; // font units are drawing units
-    text.widthFactor = 1;
     EXPECT_EQ(drawn(text), (std::vector<std::string>{"moveTo 10 20", "lineTo 110 20",
                                                      "lineTo 110 120", "lineTo 210 220"}));
-    // At a resolution of 120 the first point on is too close to show; the end always is drawn.
     display.deviceResolution = 120;
-    EXPECT_EQ(drawn(text), (std::vector<std::string>{"moveTo 10 20", "lineTo 110 120",
-                                                     "lineTo 210 220"}));
+    EXPECT_EQ(drawn(text),
+              (std::vector<std::string>{"moveTo 10 20", "lineTo 110 20", "lineTo 210 220"}));
+    display.deviceResolution = 200;
+    EXPECT_EQ(drawn(text), (std::vector<std::string>{"moveTo 10 20", "lineTo 210 220"}));
 }
 
 TEST_F(StrokeFontTest, DashedTextsGoStrokeByStrokeAndArcsThroughTheDevice)
@@ -376,6 +378,17 @@ TEST_F(StoredTextTest, ArcStrokesBecomeChordsWithinAHundredthOfTheArc)
             EXPECT_EQ(lines[i].p1, lines[i - 1].p2);
         }
     }
+}
+
+TEST_F(StoredTextTest, AHugeArcIsWrittenWithABoundedNumberOfChords)
+{
+    // Within 0.01 of a circle of radius 1e9 would take millions of chords.
+    C_text_params text = textOf("B", 1, 1);
+    text.height = 1e9f;
+    text.lineAdvance = 0;
+    const std::vector<C_line_geometry> lines = storedLines(text);
+    EXPECT_GT(lines.size(), 1000u);
+    EXPECT_LE(lines.size(), 4097u);
 }
 
 } // namespace
