@@ -353,12 +353,12 @@ void C_glyph::simplify()
     }
 }
 
-const C_glyph_path &C_glyph::pathWithin(double tol) const
+size_t C_glyph::levelWithin(double tol)
 {
-    size_t level = 0;
-    while (level + 1 < levels.size() && levelTolerance(int(level + 1)) <= tol)
+    int level = 0;
+    while (level < coarsestLevel && levelTolerance(level + 1) <= tol)
         ++level;
-    return levels[level];
+    return size_t(level);
 }
 
 C_stroke_font::C_stroke_font(const char *fontName, std::unique_ptr<C_stroke_font> nextFont)
@@ -449,11 +449,12 @@ void C_stroke_font::storeGlyph(unsigned char code, const C_matrix &m, C_outstrea
             stroke->store(m, out, attrs);
 }
 
-void C_stroke_font::drawGlyphRun(const C_glyph &glyph, const C_matrix &m, double tol,
+void C_stroke_font::drawGlyphRun(const C_glyph &glyph, const C_matrix &m, size_t level,
                                  C_display &device, const C_pen_record &pen,
                                  T_drawmode mode) const
 {
-    for (const std::vector<C_point> &polyline : glyph.pathWithin(tol).polylines) {
+    const C_glyph_path &path = glyph.levels[std::min(level, glyph.levels.size() - 1)];
+    for (const std::vector<C_point> &polyline : path.polylines) {
         device.moveTo(m.transform(polyline.front()));
         for (size_t k = 1; k < polyline.size(); ++k)
             device.lineTo(m.transform(polyline[k]));
@@ -484,11 +485,12 @@ void C_stroke_font::drawText(const C_text_params &text, C_display &device,
         return;
     }
     // A solid text is one run, in the glyphs' detail that the device's resolution can show.
-    const double tol = device.resolution() / scaleOf(cellMatrix(text) * slantMatrix(text));
+    const size_t level = C_glyph::levelWithin(
+        device.resolution() / scaleOf(cellMatrix(text) * slantMatrix(text)));
     device.setColor(pen, mode);
     layOut(text, [&](unsigned char code, const C_matrix &m) {
         if (const C_glyph *glyph = glyphOf(code))
-            drawGlyphRun(*glyph, m, tol, device, pen, mode);
+            drawGlyphRun(*glyph, m, level, device, pen, mode);
     });
     device.flush();
 }

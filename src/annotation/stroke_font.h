@@ -98,8 +98,8 @@ struct C_glyph
     void add(std::unique_ptr<C_glyph_stroke> stroke);
     // Makes the coarser levels from level 0, once every stroke is read.
     void simplify();
-    // The coarsest level that departs no more than tol font units from the glyph.
-    const C_glyph_path &pathWithin(double tol) const;
+    // The coarsest level that departs no more than tol font units from a glyph.
+    static size_t levelWithin(double tol);
 };
 
 class C_stroke_font
@@ -140,9 +140,9 @@ private:
     // Reads the font from the text of its file: 0, 62 or 63 as load answers.
     int read(const std::string &fileText);
     const C_glyph *glyphOf(unsigned char code) const;
-    // A solid run of the glyph's polylines within tol font units; its curved strokes are drawn
+    // A solid run of the glyph's polylines in the level of detail; its curved strokes are drawn
     // one by one.
-    void drawGlyphRun(const C_glyph &glyph, const C_matrix &m, double tol, C_display &device,
+    void drawGlyphRun(const C_glyph &glyph, const C_matrix &m, size_t level, C_display &device,
                       const C_pen_record &pen, T_drawmode mode) const;
     void freeGlyphs();
 
