@@ -1,7 +1,8 @@
 // Writes the stroke fonts of lib/font from the public-domain Hershey fonts of Debian's
 // hershey-fonts-data package (/usr/share/hershey-fonts):
 //   std   from futural.jhf (Simplex Roman, single stroke), the default font;
-//   DIN1  from rowmans.jhf (Roman Simplex, single stroke), the default text font;
+//   DIN1  from rowmans.jhf (Roman Simplex, single stroke), the default text font, with the
+//         circumflex of futural.jhf where rowmans.jhf has an arrow;
 //   mass  from futural.jhf, the dimension font: '|' degree, '@' gon, '~' plus-minus, '{' square,
 //         '}' diameter and 0x7F approximately-equal instead of those ASCII characters.
 // Every font holds ASCII 32 to 126 and the Windows-1252 characters of German technical drawings
@@ -290,6 +291,8 @@ int main(int argc, char **argv)
     try {
         Font simplex = readHersheyFont(hershey, "futural.jhf");
         Font roman = readHersheyFont(hershey, "rowmans.jhf");
+        // Roman Simplex holds an upward arrow where ASCII has the circumflex.
+        roman['^'] = simplex['^'];
         addGermanCharacters(simplex);
         addGermanCharacters(roman);
         writeFont(simplex, output + "/std", "futural (Simplex Roman)");
