@@ -484,9 +484,10 @@ void C_stroke_font::drawText(const C_text_params &text, C_display &device,
         });
         return;
     }
-    // A solid text is one run, in the glyphs' detail that the device's resolution can show.
+    // A solid text is one run, its glyphs within one device step (twice the resolution) of
+    // their shape: the device rounds every point to its steps anyway.
     const size_t level = C_glyph::levelWithin(
-        device.resolution() / scaleOf(cellMatrix(text) * slantMatrix(text)));
+        2 * device.resolution() / scaleOf(cellMatrix(text) * slantMatrix(text)));
     device.setColor(pen, mode);
     layOut(text, [&](unsigned char code, const C_matrix &m) {
         if (const C_glyph *glyph = glyphOf(code))

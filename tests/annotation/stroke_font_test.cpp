@@ -151,10 +151,11 @@ TEST_F(StrokeFontTest, ConnectedStrokesAreOnePolylineSimplifiedToTheResolution)
     text.height = 1000; // font units are drawing units
     EXPECT_EQ(drawn(text), (std::vector<std::string>{"moveTo 10 20", "lineTo 110 20",
                                                      "lineTo 110 120", "lineTo 210 220"}));
-    display.deviceResolution = 120;
+    // Within one device step, twice the resolution, of the shape.
+    display.deviceResolution = 60;
     EXPECT_EQ(drawn(text),
               (std::vector<std::string>{"moveTo 10 20", "lineTo 110 20", "lineTo 210 220"}));
-    display.deviceResolution = 200;
+    display.deviceResolution = 100;
     EXPECT_EQ(drawn(text), (std::vector<std::string>{"moveTo 10 20", "lineTo 210 220"}));
 }
 
