@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,8 @@ constexpr unsigned codeRange = 256;
 constexpr int messageNoFile = 61;
 constexpr int messageBadHeader = 62;
 constexpr int messageBadGlyphs = 63;
+// Our fonts hold some 20 kB; a file far beyond any font is not read.
+constexpr std::uintmax_t largestFontFile = 4 << 20;
 
 // The cell of a glyph and the height of a text line, in font units.
 constexpr double cellWidth = 700.0;
@@ -281,6 +284,15 @@ std::vector<C_point> simplified(const std::vector<C_point> &polyline, double tol
 std::unique_ptr<C_stroke_font> theDefaultFont;
 std::unique_ptr<C_stroke_font> theFontList;
 
+// A font is named by its file name alone: a name from a drawing file must not lead the search to
+// a path of its choosing.
+bool isPlainFontName(const char *name)
+{
+    const std::string_view text(name);
+    return text.find('/') == std::string_view::npos && text != "." && text != ".." &&
+           text.find_first_of("~$!") != 0;
+}
+
 } // namespace
 
 void C_line_stroke::draw(const C_matrix &m, C_display &device, const C_pen_record &pen,
@@ -381,8 +393,9 @@ int C_stroke_font::load()
         name = defaultFontName;
     C_string path;
     std::error_code error;
-    if (!searchPath(name.c_str(), fontFolders, path) ||
-        !std::filesystem::is_regular_file(path.c_str(), error))
+    if (!isPlainFontName(name.c_str()) || !searchPath(name.c_str(), fontFolders, path) ||
+        !std::filesystem::is_regular_file(path.c_str(), error) ||
+        std::filesystem::file_size(path.c_str(), error) > largestFontFile || error)
         return loaded = messageNoFile;
     std::ifstream file(path.c_str(), std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

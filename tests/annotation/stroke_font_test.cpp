@@ -220,9 +220,16 @@ TEST_F(StrokeFontTest, DamagedFontFilesAreRefusedWithTheirMessage)
         EXPECT_EQ(font.loadResult(), c.message) << c.what;
         EXPECT_EQ(font.isLoaded(), c.count) << c.what;
     }
-    const C_stroke_font missing("missing", nullptr);
-    EXPECT_EQ(missing.loadResult(), 61);
-    EXPECT_EQ(missing.isLoaded(), 0u);
+    // Missing, not a plain file name (a drawing file names fonts), or far too big for a font.
+    writeFont("huge", "Tolvix Font\n5.0 A\n65 2\n" + tail + std::string(5 << 20, ' '));
+    const std::string elsewhere = (root / "lib" / "font" / "damaged").string();
+    for (const std::string &name : {std::string("missing"), elsewhere,
+                                    std::string("~/../lib/font/std"), std::string("$lib/font/std"),
+                                    std::string("huge")}) {
+        const C_stroke_font font(name.c_str(), nullptr);
+        EXPECT_EQ(font.loadResult(), 61) << name;
+        EXPECT_EQ(font.isLoaded(), 0u) << name;
+    }
 }
 
 TEST_F(StrokeFontTest, ARepeatedCodeAddsItsStrokes)
