@@ -1,5 +1,6 @@
 #include "annotation/text.h"
 
+#include "annotation/stroke_font.h"
 #include "database/element_factory.h"
 #include "database/group.h"
 #include "database/translator_file.h"
@@ -10,6 +11,7 @@
 #include "foundation/intersections.h"
 #include "foundation/numeric.h"
 #include "foundation/streams.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 
 #include <cmath>
@@ -20,6 +22,8 @@
 #include <utility>
 
 namespace {
+
+constexpr int messageFontMissing = 61;
 
 // A text as high as this in a window 297 units high appears at its true size.
 constexpr double referenceWindowHeight = 297.0;
@@ -294,6 +298,10 @@ int C_text::readLegacy(C_instream &in, const C_legacy_record &record)
 void C_text::store(C_outstream &out)
 {
     const int mode = settings().getOutputMode();
+    if (mode == 2 && settings().getTextsAsLines()) {
+        storeAsLines(out);
+        return;
+    }
     if (mode == 5 || mode == 6)
         return;
     storeHeader(out, typeCode);
@@ -301,6 +309,12 @@ void C_text::store(C_outstream &out)
         storeTranslatorRecord(out);
     else
         storePayload(out);
+}
+
+void C_text::storeAsLines(C_outstream &out)
+{
+    if (const C_stroke_font *font = chooseStrokeFont(params.font))
+        font->storeText(params, out, getAttributes());
 }
 
 void C_text::storePayload(C_outstream &out)
@@ -373,7 +387,19 @@ bool C_text::retrieve(C_instream &in, C_address_map &map)
     const C_defaults &s = settings();
     if (s.getOutputMode() == 3 && s.getUnscaleOnRetrieve())
         params.height = toFloat(params.height * getScale());
+    listFont();
     return true;
+}
+
+// A font named for the first time is loaded now; the user hears of a font file that is missing
+// once, when the first text naming it is read.
+void C_text::listFont() const
+{
+    const char *name = params.font.c_str();
+    if (*name == '\0' || findStrokeFont(name))
+        return;
+    if (addStrokeFont(name)->loadResult() == messageFontMissing)
+        C_message(2, name, 2, ": ", 1, messageFontMissing, 0).show();
 }
 
 bool C_text::readPayload(C_instream &in)

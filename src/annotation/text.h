@@ -161,6 +161,11 @@ private:
     // The settings' text layer, when one is set.
     void placeOnTextLayer();
     void storeTranslatorRecord(C_outstream &out);
+    // Every stroke of the text in its font as a line record (the data-exchange output).
+    void storeAsLines(C_outstream &out);
+    // Loads and lists the text's font when no text named it before; a missing font file is
+    // said with the font's name.
+    void listFont() const;
     // The box sides, side i from corner i to corner i + 1.
     std::array<C_line_geometry, 4> boxSides() const;
     int nearestSideIndex(const C_point &p) const;

@@ -1,12 +1,15 @@
 #include "annotation/field_text.h"
 #include "annotation/text.h"
 #include "settings/layer_table.h"
+#include "elements/line.h"
 #include "support/recording_display.h"
+#include "support/scripted_shell.h"
 #include "text_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -242,6 +245,24 @@ TEST_F(TextTest, TranslatorReferencePointWithNegativeLineAdvance)
     EXPECT_EQ(record.substr(0, std::string(expected).size()), expected);
 }
 
+// With texts written as graphics, output mode 2 writes the strokes of the text's font as line
+// records and no text record: here one stroke per 'A'.
+TEST_F(TextTest, OutputModeTwoWritesTextsAsLinesWhenAsked)
+{
+    std::filesystem::create_directories(root / "lib" / "font");
+    writeLib("font/std", "Tolvix Font\n5.0 B\n65 1\n\n\n65 l 0 0 0 1000 ;\n");
+    C_text one(sampleAttributes, sampleParams(C_point(10, 20), 0.0, "A\n"));
+    C_text two(sampleAttributes, sampleParams(C_point(10, 20), 0.0, "AA\n"));
+    settings().setTextsAsLines(1);
+    const std::string oneStroke = written(one, 2), twoStrokes = written(two, 2);
+    ASSERT_GT(oneStroke.size(), 5u);
+    EXPECT_EQ(static_cast<uint8_t>(oneStroke[4]), CLINE::typeCode);
+    EXPECT_EQ(twoStrokes.size(), 2 * oneStroke.size());
+    EXPECT_EQ(static_cast<uint8_t>(written(two, 1)[4]), C_text::typeCode);
+    settings().setTextsAsLines(0);
+    EXPECT_EQ(static_cast<uint8_t>(written(two, 2)[4]), C_text::typeCode);
+}
+
 TEST_F(TextTest, ReadsItsRecordBack)
 {
     C_text_params p = sampleParams(C_point(-3.5, 1e6), 1.25, "first\nsecond line\n");
@@ -260,6 +281,24 @@ TEST_F(TextTest, ReadsItsRecordBack)
     EXPECT_EQ(back->getParams().lineCount, 2);
     EXPECT_EQ(back->getParams().longestLine, 11);
     EXPECT_EQ(back->getPen(), 7);
+}
+
+// Reading a text whose font file is missing says so once, with the font's name; the next text
+// naming it, and a text in the default font, say nothing.
+TEST_F(TextTest, AMissingFontIsSaidOnceWithItsName)
+{
+    writeLib("messages_qt", "61\tNO FONT FILE\n");
+    C_scripted_shell shell;
+    C_text_params p = sampleParams();
+    p.font = "nosuch";
+    C_text missing(sampleAttributes, p);
+    C_text plain(sampleAttributes, sampleParams());
+    for (C_text *text : {&missing, &missing, &plain}) {
+        bool ok = false;
+        readBack(written(*text, 1), ok);
+        EXPECT_TRUE(ok);
+    }
+    EXPECT_EQ(shell.messages, (std::vector<std::string>{"nosuch: NO FONT FILE"}));
 }
 
 TEST_F(TextTest, UnscalesTheHeightOnRetrieveInModeThree)

@@ -103,6 +103,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         1303, 1312, 1313, 1314, 1315,
         // the circle touching two circles
         79, 80, 108, 432, 433,
+        // the texts
+        61,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;
