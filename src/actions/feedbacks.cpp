@@ -55,9 +55,6 @@ void C_collected_points_feedback::feedback(C_asm_data *data, C_point, unsigned c
         markCollectedPoints(data);
 }
 
-namespace {
-
-// One rubber polyline through the points in the echo pen.
 void drawEchoPolyline(const std::vector<C_point> &points)
 {
     C_display *display = mainDisplay();
@@ -69,8 +66,6 @@ void drawEchoPolyline(const std::vector<C_point> &points)
         display->lineTo(points[i]);
     display->flush();
 }
-
-} // namespace
 
 void C_point_marker_feedback::feedback(C_asm_data *data, C_point cursor, unsigned char mode)
 {

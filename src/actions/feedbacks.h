@@ -6,6 +6,7 @@
 #include "foundation/geometry_records.h"
 
 #include <array>
+#include <vector>
 
 // The previews every drawing feedback shares and the generic ones of the command catalogue.
 //
@@ -34,6 +35,9 @@ void drawCentreLines(const C_point &centre, const std::array<C_point, 4> &ends);
 
 // A cross on every collected point, from point 0 to the oldest, on the main display.
 void markCollectedPoints(C_asm_data *data);
+
+// One rubber polyline through the points in the echo pen, on the main display.
+void drawEchoPolyline(const std::vector<C_point> &points);
 
 // A state without a preview where the catalogue asks for one of its own kind.
 class C_no_preview_feedback : public C_asm_feedback

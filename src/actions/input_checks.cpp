@@ -155,6 +155,8 @@ C_pick_curve_text::C_pick_curve_text()
 {
 }
 
+C_pick_text::C_pick_text() : C_pick_check(typeSetTexts, allDepths, Order::pushFirst) {}
+
 C_pick_any::C_pick_any() : C_pick_check(typeSetAll, 0, Order::pushFirst) {}
 
 bool C_pick_any::takes(C_geometric *element)

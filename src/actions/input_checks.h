@@ -81,6 +81,13 @@ public:
     C_pick_curve_text();
 };
 
+// A text or field text, members of groups included.
+class C_pick_text : public C_pick_check
+{
+public:
+    C_pick_text();
+};
+
 // Any element, groups taken whole. It must lie on an editable layer (else message 23 and
 // refused); its scale becomes the drawing scale.
 class C_pick_any : public C_pick_check

@@ -205,6 +205,12 @@ C_point C_text::cornerOffset() const
                    params.angle);
 }
 
+void C_text::setText(const C_string &text)
+{
+    params.text = text;
+    params.countLines();
+}
+
 std::array<C_point, 4> C_text::getBoxCorners() const
 {
     return getBoxCorners(static_cast<double>(params.blockWidth()));

@@ -43,6 +43,8 @@ public:
 
     const C_text_params &getParams() const { return params; }
     const C_string &getText() const { return params.text; }
+    // Replaces the content and counts its lines; position and style stay.
+    void setText(const C_string &text);
 
     // The corners c0 to c3 of the box, for the text's own block width or a given one.
     std::array<C_point, 4> getBoxCorners() const;

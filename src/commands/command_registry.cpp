@@ -4,6 +4,8 @@
 #include "commands/command_launcher.h"
 #include "commands/general_commands.h"
 #include "commands/line_commands.h"
+#include "commands/point_text_commands.h"
+#include "commands/text_commands.h"
 #include "controller/system_function_registry.h"
 #include "settings/messages.h"
 
@@ -34,6 +36,8 @@ void registerCommandCatalogue()
     registerIdleCommands(commandRegistry());
     registerLineCommands(commandRegistry());
     registerCircleCommands(commandRegistry());
+    registerPointTextCommands(commandRegistry());
+    registerTextCommands(commandRegistry());
 }
 
 namespace {

@@ -33,3 +33,4 @@ inline constexpr C_type_set typeSetDimensions{7, 9, 0};
 inline constexpr C_type_set typeSetCurves{11, 12, 13, 16, 17, 26, 31, 0};
 inline constexpr C_type_set typeSetCurvesTexts{11, 12, 13, 14, 16, 17, 26, 31, 36, 0};
 inline constexpr C_type_set typeSetTextsDimensions{7, 14, 36, 0};
+inline constexpr C_type_set typeSetTexts{14, 36, 0};

@@ -31,6 +31,8 @@ public:
     virtual void showMessage(const char *text, bool longForm) = 0;
     // A free-standing text box at the given place that stays until a key is pressed.
     virtual void showUntilKey(const char *text, int x, int y, int width, int height) = 0;
+    // Waits for one key: Escape 27, Return 13, Backspace and Delete 8, else the character's code.
+    virtual int readKey() = 0;
     // The main frame's modal text box with an OK button, at the given place.
     virtual void showTextBox(const char *text, int x, int y, int width, int height) = 0;
 
@@ -56,6 +58,8 @@ public:
     int editTextBlock(const char *, int, int, int, int, C_string &) override { return 0; }
     void showMessage(const char *text, bool longForm) override;
     void showUntilKey(const char *text, int, int, int, int) override;
+    // Escape: nobody types.
+    int readKey() override { return 27; }
     void showTextBox(const char *text, int, int, int, int) override;
     void setScaleField(const char *) override {}
     void setAngleUnitField(const char *) override {}

@@ -26,13 +26,20 @@ constexpr std::array<char16_t, 256> makeTable()
 
 constexpr std::array<char16_t, 256> characterOfByte = makeTable();
 
-char byteOfCharacter(uint character)
+// The byte of the character, or -1 when Windows-1252 has none.
+int byteIndexOf(uint character)
 {
     for (int byte = 0; byte < 256; ++byte) {
         if (characterOfByte[byte] == character)
-            return char(byte);
+            return byte;
     }
-    return '?';
+    return -1;
+}
+
+char byteOfCharacter(uint character)
+{
+    const int byte = byteIndexOf(character);
+    return byte < 0 ? '?' : char(byte);
 }
 
 } // namespace
@@ -51,4 +58,12 @@ C_string toCp1252(const QString &text)
     for (uint character : text.toUcs4())
         bytes.push_back(byteOfCharacter(character));
     return C_string(bytes.c_str());
+}
+
+bool fitsCp1252(const QString &text)
+{
+    for (uint character : text.toUcs4())
+        if (byteIndexOf(character) <= 0)
+            return false;
+    return true;
 }

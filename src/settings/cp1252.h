@@ -13,3 +13,7 @@ QString fromCp1252(const char *text);
 
 // A character without a Windows-1252 byte becomes '?'.
 C_string toCp1252(const QString &text);
+
+// True when every character of the text has a Windows-1252 byte other than 0, so that the text
+// comes through toCp1252 unchanged.
+bool fitsCp1252(const QString &text);

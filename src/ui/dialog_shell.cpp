@@ -1,6 +1,7 @@
 #include "ui/dialog_shell.h"
 
 #include "settings/cp1252.h"
+#include "settings/messages.h"
 #include "ui/dialogs.h"
 #include "ui/prompt_box.h"
 
@@ -15,6 +16,7 @@
 namespace {
 
 const QRect messageBoxPlace(105, 170, 500, 50);
+constexpr int messageTextNotStorable = 1464;
 // A text wider than this share of the screen wraps.
 constexpr double widestTextShare = 0.8;
 // Room around the text inside its box, against rounding.
@@ -95,10 +97,16 @@ int C_dialog_shell::editTextBlock(const char *title, int x, int y, int width, in
     dialog.setGeometry(x, y, width, height);
     dialog.setFont(windowFont);
     dialog.setWindowTitle(fromCp1252(title));
-    if (dialog.exec() != QDialog::Accepted)
-        return 0;
-    text = toCp1252(dialog.text());
-    return 1;
+    // A text that the drawing file cannot hold is refused, not changed: the dialog stays open
+    // with it until the user takes the characters out or cancels.
+    while (dialog.exec() == QDialog::Accepted) {
+        if (fitsCp1252(dialog.text())) {
+            text = toCp1252(dialog.text());
+            return 1;
+        }
+        C_message(messageTextNotStorable).show();
+    }
+    return 0;
 }
 
 void C_dialog_shell::showMessage(const char *text, bool longForm)
@@ -114,6 +122,11 @@ void C_dialog_shell::showUntilKey(const char *text, int x, int y, int width, int
     C_btx box(window, QRect(x, y, width, height), 1, windowFont, roles, false, true);
     box.setText(text);
     box.readKey();
+}
+
+int C_dialog_shell::readKey()
+{
+    return fields.prompt.readKey();
 }
 
 void C_dialog_shell::showTextBox(const char *text, int x, int y, int width, int height)

@@ -1,5 +1,6 @@
 #include "ui/program_identity.h"
 
+#include "actions/text_entry_steps.h"
 #include "settings/settings.h"
 
 #include <cstdlib>
@@ -53,6 +54,7 @@ void setUpExternalPrograms()
 {
     const C_defaults &s = settings();
     programs.textEditor = takeProgram(s.getWindowsEditor());
+    setTextEditorProgram(programs.textEditor);
     programs.spreadsheet = takeProgram(s.getSpreadsheetProgram());
     programs.wordProcessor = takeProgram(s.getWordProcessorProgram());
 }

@@ -92,6 +92,17 @@ protected:
         });
     }
 
+    // The elements of the class at the top level of the drawing, oldest first.
+    template <class Element> std::vector<Element *> elementsOf()
+    {
+        std::vector<Element *> found;
+        C_group_iterator members(database->getRootGroup());
+        while (C_geometric *element = members.next())
+            if (element->type() == Element::typeCode)
+                found.push_back(static_cast<Element *>(element));
+        return found;
+    }
+
     int countOfType(int type)
     {
         int n = 0;

@@ -105,6 +105,10 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         79, 80, 108, 432, 433,
         // the texts
         61,
+        // the point marker, text and placeholder commands
+        18, 72, 475, 476, 489, 1086, 1087, 1088, 1089,
+        // typing, editing, copying and pasting texts
+        149, 151, 245, 680, 681, 1464, 1465,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;

@@ -35,6 +35,14 @@ public:
     void clear() override { log() << "clear"; }
     void repaint() override { log() << "repaint"; }
     void endEcho() override { log() << "endEcho"; }
+    // "text x y <characters with \n for a line end> mode m".
+    void text(const C_text_params &params, const C_pen_record &, T_drawmode mode) override
+    {
+        std::string characters;
+        for (const char *c = params.text.c_str(); *c; ++c)
+            characters += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+        log() << "text " << params.position << ' ' << characters << " mode " << mode;
+    }
     void markerCross(const C_point &p, T_drawmode mode) override
     {
         log() << "markerCross " << p << " mode " << mode;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     void yes() { script.push_back({true, "yes"}); }
     void no() { script.push_back({false, ""}); }
     size_t unanswered() const { return script.size(); }
+    // Keys for readKey, one code each.
+    void typeKeys(std::initializer_list<int> codes) { keys.insert(keys.end(), codes); }
 
     // What the code under test showed or asked, in order.
     std::vector<std::string> prompts;       // texts shown in the prompt box
@@ -105,6 +108,16 @@ public:
         keyBoxes.push_back({str(text), x, y, width, height});
     }
 
+    // The keys of typeKeys in order; Escape when none is left.
+    int readKey() override
+    {
+        if (keys.empty())
+            return 27;
+        const int key = keys.front();
+        keys.pop_front();
+        return key;
+    }
+
     void showTextBox(const char *text, int x, int y, int width, int height) override
     {
         textBoxes.push_back({str(text), x, y, width, height});
@@ -142,4 +155,5 @@ private:
     }
 
     std::deque<Step> script;
+    std::deque<int> keys;
 };

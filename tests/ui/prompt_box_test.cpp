@@ -48,6 +48,21 @@ protected:
     C_btx box{&window, QRect(10, 20, 300, 22), 1, window.font(), roles, true, true};
 };
 
+// The dialog shell over the prompt box and four status fields, installed while the test runs.
+class DialogShellTest : public PromptBox
+{
+protected:
+    void SetUp() override { setShell(&dialogs); }
+    void TearDown() override { setShell(nullptr); }
+
+    C_btx scale{&window, QRect(0, 40, 100, 22), 1, window.font(), roles, true, true};
+    C_btx angle{&window, QRect(0, 70, 100, 22), 1, window.font(), roles, true, true};
+    C_btx coordinates{&window, QRect(0, 100, 100, 22), 1, window.font(), roles, false, true};
+    C_btx sheetFormat{&window, QRect(0, 130, 100, 22), 1, window.font(), roles, false, true};
+    C_dialog_shell dialogs{&window, window.font(), roles,
+                           {box, scale, angle, coordinates, sheetFormat}};
+};
+
 } // namespace
 
 TEST_F(PromptBox, TheBoxIsPlacedTwoPixelsLargerWithTheRolesColours)
@@ -187,16 +202,8 @@ TEST_F(PromptBox, TheOneLineBoxLeftAlignsItsTexts)
 
 // The messages reach the user through the dialog shell: prompts in the prompt field, questions
 // and numbers through its dialogs, messages in their boxes, the status texts in their fields.
-TEST_F(PromptBox, TheDialogShellCarriesTheMessages)
+TEST_F(DialogShellTest, TheDialogShellCarriesTheMessages)
 {
-    C_btx scale(&window, QRect(0, 40, 100, 22), 1, window.font(), roles, true, true);
-    C_btx angle(&window, QRect(0, 70, 100, 22), 1, window.font(), roles, true, true);
-    C_btx coordinates(&window, QRect(0, 100, 100, 22), 1, window.font(), roles, false, true);
-    C_btx sheetFormat(&window, QRect(0, 130, 100, 22), 1, window.font(), roles, false, true);
-    C_dialog_shell dialogs(&window, window.font(), roles,
-                           {box, scale, angle, coordinates, sheetFormat});
-    setShell(&dialogs);
-
     C_text_message("Punkt angeben").showPrompt();
     EXPECT_EQ(box.textEdit()->toPlainText(), "Punkt angeben");
 
@@ -234,5 +241,34 @@ TEST_F(PromptBox, TheDialogShellCarriesTheMessages)
     });
     EXPECT_EQ(shell().editTextBlock("Text", 10, 10, 400, 200, text), 1);
     EXPECT_STREQ(text.c_str(), "neu\nzweite Zeile");
-    setShell(nullptr);
+}
+
+// A text that the drawing file cannot hold is refused with a message and stays in the dialog,
+// so the user can take the characters out; what fits Windows-1252 is taken.
+TEST_F(DialogShellTest, TheTextDialogRefusesCharactersThatADrawingCannotHold)
+{
+    int messageBoxes = 0;
+    QString kept;
+    onModal([&](QDialog &edit) {
+        edit.findChild<QTextEdit *>()->setPlainText(QString::fromUtf8("a\u2192b"));
+        onModal([&](QDialog &message) {
+            ++messageBoxes;
+            // The dialog opens again once the message box is closed.
+            QTimer::singleShot(100, [&] {
+                auto *again = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                ASSERT_NE(again, nullptr);
+                kept = again->findChild<QTextEdit *>()->toPlainText();
+                again->findChild<QTextEdit *>()->setPlainText(QString::fromUtf8("a\u20ACb"));
+                again->findChildren<QPushButton *>()[0]->click();
+            });
+            message.findChildren<QPushButton *>()[0]->click();
+        });
+        edit.findChildren<QPushButton *>()[0]->click();
+    });
+    C_string text = "alt";
+    EXPECT_EQ(shell().editTextBlock("Text", 10, 10, 400, 200, text), 1);
+    EXPECT_EQ(messageBoxes, 1);
+    EXPECT_EQ(kept, QString::fromUtf8("a\u2192b"));
+    EXPECT_STREQ(text.c_str(), "a\x80"
+                               "b");
 }
