@@ -55,6 +55,21 @@ protected:
         database->add(text);
         return text;
     }
+    // The drawing's one text, checked to hold the content; with a null content the drawing is
+    // checked to hold no text, and the answer is null.
+    const C_text *onlyText(const char *content)
+    {
+        const std::vector<C_text *> texts = elementsOf<C_text>();
+        if (!content) {
+            EXPECT_TRUE(texts.empty());
+            return nullptr;
+        }
+        EXPECT_EQ(texts.size(), 1u);
+        if (texts.size() != 1)
+            return nullptr;
+        EXPECT_EQ(std::string(texts[0]->getText().c_str()), content);
+        return texts[0];
+    }
     void clickOn(C_text *text)
     {
         const C_point centre = text->boxCentre();
@@ -106,16 +121,12 @@ TEST_F(TextCommandsTest, ATextFromTheDialogIsInsertedAtItsStartPoint)
         EXPECT_EQ(dialog.y, 230);
         EXPECT_EQ(dialog.width, 600);
         EXPECT_EQ(dialog.height, 300);
-        const std::vector<C_text *> texts = elementsOf<C_text>();
-        if (!c.content) {
-            EXPECT_TRUE(texts.empty());
+        const C_text *found = onlyText(c.content);
+        if (!found)
             continue;
-        }
-        ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(std::string(texts[0]->getText().c_str()), c.content);
-        EXPECT_EQ(texts[0]->getParams().lineCount, 2);
-        EXPECT_NEAR(texts[0]->getParams().position.x, 10.4375, 1e-6);
-        EXPECT_NEAR(texts[0]->getParams().position.y, 20 - 5.0 / 2, 1e-6);
+        EXPECT_EQ(found->getParams().lineCount, 2);
+        EXPECT_NEAR(found->getParams().position.x, 10.4375, 1e-6);
+        EXPECT_NEAR(found->getParams().position.y, 20 - 5.0 / 2, 1e-6);
     }
 }
 
@@ -145,17 +156,13 @@ TEST_F(TextCommandsTest, EditingReplacesTheContentOrDeletesTheText)
         clickOn(text);
         EXPECT_EQ(shell.textEditors.back().text, "Edit");
         EXPECT_EQ(shell.defaults.back(), "old\n");
-        const std::vector<C_text *> texts = elementsOf<C_text>();
-        if (!c.content) {
-            EXPECT_TRUE(texts.empty());
+        const C_text *found = onlyText(c.content);
+        if (!found)
             continue;
-        }
-        ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(std::string(texts[0]->getText().c_str()), c.content);
-        EXPECT_EQ(texts[0]->getParams().lineCount, 3);
-        EXPECT_NEAR(texts[0]->getBoxCorners()[1].x, upperLeft.x, 1e-6);
-        EXPECT_NEAR(texts[0]->getBoxCorners()[1].y, upperLeft.y, 1e-6);
-        EXPECT_NEAR(texts[0]->getParams().height, 5, 1e-5);
+        EXPECT_EQ(found->getParams().lineCount, 3);
+        EXPECT_NEAR(found->getBoxCorners()[1].x, upperLeft.x, 1e-6);
+        EXPECT_NEAR(found->getBoxCorners()[1].y, upperLeft.y, 1e-6);
+        EXPECT_NEAR(found->getParams().height, 5, 1e-5);
     }
 }
 
@@ -279,15 +286,11 @@ TEST_F(TextCommandsTest, ATextTypedOnTheCanvasGrowsByKeysAndEndsWithEscape)
             if (line.starts_with("text") && line.find(" _\\n mode 0") != std::string::npos)
                 cursor = line;
         EXPECT_EQ(cursor, c.lastCursor);
-        const std::vector<C_text *> texts = elementsOf<C_text>();
-        if (!c.content) {
-            EXPECT_TRUE(texts.empty());
+        const C_text *found = onlyText(c.content);
+        if (!found)
             continue;
-        }
-        ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(std::string(texts[0]->getText().c_str()), c.content);
-        EXPECT_NEAR(texts[0]->getParams().position.x, c.position.x, 1e-6);
-        EXPECT_NEAR(texts[0]->getParams().position.y, c.position.y, 1e-6);
+        EXPECT_NEAR(found->getParams().position.x, c.position.x, 1e-6);
+        EXPECT_NEAR(found->getParams().position.y, c.position.y, 1e-6);
     }
     EXPECT_TRUE(shell.textEditors.empty());
 }
