@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr int messageListNotRead = 151;
+// The folder could not be read, so nothing was converted.
+constexpr int messageListNotRead = 238;
 constexpr int messageSaveFirst = 1040;
 constexpr int messageTargetFolder = 1046;
 constexpr int messageChooseFolder = 1117;

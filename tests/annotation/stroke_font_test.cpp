@@ -33,6 +33,16 @@ const char *const testFont = "Tolvix Font\n"
                              "66 c 0 0 0 7 1000 ;\n"
                              "67 l 0 0 100 0 l 100 0 100 100 l 100 100 200 200 ;\n";
 
+// The recording display with the device's own text operation: the strokes of the font reach it.
+class StrokeRecordingDisplay : public C_recording_display
+{
+public:
+    void text(const C_text_params &text, const C_pen_record &pen, T_drawmode mode) override
+    {
+        C_display::text(text, pen, mode);
+    }
+};
+
 class StrokeFontTest : public TempInstallation
 {
 protected:
@@ -75,7 +85,7 @@ protected:
         return moves;
     }
 
-    C_recording_display display;
+    StrokeRecordingDisplay display;
 };
 
 // ---- layout ----

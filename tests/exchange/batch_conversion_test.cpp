@@ -59,7 +59,7 @@ protected:
         TempInstallation::SetUp();
         in = root / "in";
         out = root / "out";
-        writeLib("messages_qt", "93\tNICHT LESBAR\n94\tNICHT GESPEICHERT\n151\tNICHT GELISTET\n"
+        writeLib("messages_qt", "93\tNICHT LESBAR\n94\tNICHT GESPEICHERT\n238\tNICHT GELISTET\n"
                                 "997\tNICHT VERFUEGBAR\n1040\tERST SPEICHERN\n"
                                 "1046\tZIELORDNER\n60\tNICHT GESCHRIEBEN\n1202\tPDF-ORDNER\n"
                                 "1461\tNICHT UMGEWANDELT:\n1462\tZIEL GIBT ES\n"
