@@ -96,6 +96,8 @@ void drawTypedLine(const char *line, const C_point &at, const C_pen_record &pen,
     params.text = C_string(line) + "\n";
     params.countLines();
     display->text(params, pen, mode);
+    // The user sees each key at once, while the next one is awaited.
+    display->repaint();
 }
 
 // The text typed on the canvas one key at a time from the start point until Escape or a mouse

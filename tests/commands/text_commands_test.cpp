@@ -286,6 +286,13 @@ TEST_F(TextCommandsTest, ATextTypedOnTheCanvasGrowsByKeysAndEndsWithEscape)
             if (line.starts_with("text") && line.find(" _\\n mode 0") != std::string::npos)
                 cursor = line;
         EXPECT_EQ(cursor, c.lastCursor);
+        // The cursor is on the screen while the next key is awaited.
+        for (size_t i = 0; i + 1 < display.lines.size(); ++i) {
+            if (display.lines[i].starts_with("text") &&
+                display.lines[i].find(" _\\n mode 0") != std::string::npos) {
+                EXPECT_EQ(display.lines[i + 1], "repaint") << i;
+            }
+        }
         const C_text *found = onlyText(c.content);
         if (!found)
             continue;
