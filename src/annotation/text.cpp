@@ -791,6 +791,11 @@ void C_text::transform2(C_matrix m, double scale)
     growGroupBox();
 }
 
+void C_text::transformScaled(C_matrix m, double scale, short)
+{
+    rescale(m, static_cast<float>(scale));
+}
+
 void C_text::rescale(const C_matrix &m, double factor)
 {
     params.position = m.transform(params.position);

@@ -136,6 +136,8 @@ public:
     void transformBy(const C_matrix &m) override;
     void transform(C_matrix m) override;
     void transform2(C_matrix m, double scale) override;
+    // A placed drawing's text moves by the matrix and takes the scale as its size factor.
+    void transformScaled(C_matrix m, double scale, short textFlag) override;
     void rescale1(C_point p, double scale) override;
     void rescale3(C_point p, double factor) override;
 

@@ -1214,6 +1214,11 @@ void C_geometric::transform(C_matrix) {}
 
 void C_geometric::transform2(C_matrix, double) {}
 
+void C_geometric::transformScaled(C_matrix m, double scale, short)
+{
+    transform2(m, scale);
+}
+
 void C_geometric::multiplyScale(double) {}
 
 void C_geometric::rescale1(C_point, double) {}

@@ -324,6 +324,9 @@ public:
     virtual void transformBy(const C_matrix &m);
     virtual void transform(C_matrix m);
     virtual void transform2(C_matrix m, double scale);
+    // The transform of a drawing placed into another: texts move by the matrix and take the scale
+    // as their size factor; every other element takes transform2.
+    virtual void transformScaled(C_matrix m, double scale, short textFlag);
     virtual void multiplyScale(double factor);
     virtual void rescale1(C_point p, double scale);
     virtual void rescale2(C_point p, double scale);

@@ -986,16 +986,16 @@ void C_group::transform2(C_matrix m, double scale)
                      [&](C_geometric *member) { member->transform2(m, scale); });
 }
 
-// The text flag is meant for text members' own text transform; all members here take transform2.
 C_paste_scale_factors &pasteScaleFactors()
 {
     static C_paste_scale_factors factors;
     return factors;
 }
 
-void C_group::transformScaled(C_matrix m, double scale, short)
+void C_group::transformScaled(C_matrix m, double scale, short textFlag)
 {
-    transform2(m, scale);
+    transformMembers(T_members::editable, T_box_growth::reportedByMembers,
+                     [&](C_geometric *member) { member->transformScaled(m, scale, textFlag); });
 }
 
 void C_group::multiplyScale(double factor)

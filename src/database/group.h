@@ -105,8 +105,8 @@ public:
     // inside when a point of it near the contour does.
     int containsElement(C_geometric *element);
 
-    // The transform used to place a loaded drawing.
-    void transformScaled(C_matrix m, double scale, short textFlag);
+    // The transform used to place a loaded drawing: each editable member takes it.
+    void transformScaled(C_matrix m, double scale, short textFlag) override;
     // Reads the drawing file at path into this empty group and places it: a point q of the file
     // lands at position + s (q - the file's origin), where s is scale times the file's scale
     // number over the drawing's; the element scales are divided by that ratio. The file's layer

@@ -131,6 +131,15 @@ TEST_F(TextGeometryTest, ScaledTransformAndRescaleFollowTheHeightSwitch)
         else
             expectNear(text.getParams().position, C_point(21, 40), "position");
 
+        // Placing a drawing moves a text member's position by the matrix itself and scales
+        // its height as a size factor.
+        newDrawing();
+        auto *placed = new C_text(sampleAttributes, sampleParams());
+        database->add(placed);
+        database->getRootGroup()->transformScaled(doubling, 2.0, 1);
+        expectNear(placed->getParams().position, C_point(21, 40), "placed");
+        EXPECT_EQ(placed->getParams().height, height) << on;
+
         // Rescaling from scale 0.5 to 0.25 doubles about the point; the position follows the
         // matrix itself.
         C_text rescaled(sampleAttributes, sampleParams());
