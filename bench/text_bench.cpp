@@ -1,10 +1,11 @@
-// Drawing 20 000 texts of 20 characters each in the stroke font DIN1 through the canvas's
-// display, 1920 x 1080 pixels, the whole sheet A0 (1189 x 841) in view: the device's part of a
-// redraw of a drawing full of texts.
+// Drawing 20 000 texts of 20 characters each in the stroke font DIN1 on the canvas, 1920 x 1080
+// pixels, the whole sheet A0 (1189 x 841) in view: the device's part alone, and the redraw of a
+// drawing holding them as text elements.
 
 #include "bench_drawing.h"
 
 #include "annotation/stroke_font.h"
+#include "annotation/text.h"
 #include "foundation/geometry_records.h"
 #include "surfaces/canvas.h"
 
@@ -51,9 +52,28 @@ void BM_DrawTexts(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * textCount);
 }
 
+void BM_RedrawTextElements(benchmark::State &state)
+{
+    installStrokeFonts();
+    C_current_drawing drawing;
+    const C_attributes attributes{7, 0, 1, 1, 1.0};
+    for (const C_text_params &text : textsOnTheSheet())
+        drawing.database.add(new C_text(attributes, text));
+    C_canvas canvas(nullptr, 0, 0, 1920, 1080);
+    canvas.setWindow(C_box(0, 0, 1189, 841), 1);
+    const C_box shown = canvas.getWindow();
+    drawing.database.redrawRegion(&canvas, shown);
+    for (auto _ : state) {
+        canvas.clear();
+        drawing.database.redrawRegion(&canvas, shown);
+    }
+    state.SetItemsProcessed(state.iterations() * textCount);
+}
+
 } // namespace
 
 BENCHMARK(BM_DrawTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawTextElements)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

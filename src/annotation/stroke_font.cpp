@@ -467,11 +467,8 @@ void C_stroke_font::drawGlyphRun(const C_glyph &glyph, const C_matrix &m, size_t
                                  T_drawmode mode) const
 {
     const C_glyph_path &path = glyph.levels[std::min(level, glyph.levels.size() - 1)];
-    for (const std::vector<C_point> &polyline : path.polylines) {
-        device.moveTo(m.transform(polyline.front()));
-        for (size_t k = 1; k < polyline.size(); ++k)
-            device.lineTo(m.transform(polyline[k]));
-    }
+    for (const std::vector<C_point> &polyline : path.polylines)
+        device.polyline(m, polyline);
     if (glyph.curvedStrokes == 0)
         return;
     // The curved strokes run by themselves; the text's run goes on after them.

@@ -273,6 +273,15 @@ void C_display::setColor(const C_pen_record &, T_drawmode) {}
 
 void C_display::lineTo(const C_point &) {}
 
+void C_display::polyline(const C_matrix &m, const std::vector<C_point> &points)
+{
+    if (points.empty())
+        return;
+    moveTo(m.transform(points.front()));
+    for (size_t k = 1; k < points.size(); ++k)
+        lineTo(m.transform(points[k]));
+}
+
 void C_display::moveTo(const C_point &) {}
 
 void C_display::flush() {}

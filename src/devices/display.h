@@ -3,6 +3,7 @@
 #include "foundation/geometry.h"
 
 #include <cstdint>
+#include <vector>
 
 // The drawing device seen by the model: elements draw themselves through these operations, and
 // the Qt canvas, the plotters and the test recorder implement them. Coordinates are drawing
@@ -53,6 +54,8 @@ public:
     virtual void lineTo(const C_point &p);
     // p becomes the current point.
     virtual void moveTo(const C_point &p);
+    // moveTo the first point and lineTo each further point, every point mapped by the matrix.
+    virtual void polyline(const C_matrix &m, const std::vector<C_point> &points);
     virtual void flush();
 
     // The smallest meaningful distance on the device, in drawing units.

@@ -81,6 +81,12 @@ void C_canvas::moveTo(const C_point &p)
     C_subscreen::moveTo(p);
 }
 
+void C_canvas::polyline(const C_matrix &m, const std::vector<C_point> &points)
+{
+    repeatInViews([&](C_subscreen &view) { view.polyline(m, points); });
+    C_subscreen::polyline(m, points);
+}
+
 void C_canvas::flush()
 {
     repeatInViews([](C_subscreen &view) { view.flush(); });

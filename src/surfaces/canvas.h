@@ -22,6 +22,7 @@ public:
     void setColor(const C_pen_record &pen, T_drawmode mode) override;
     void lineTo(const C_point &p) override;
     void moveTo(const C_point &p) override;
+    void polyline(const C_matrix &m, const std::vector<C_point> &points) override;
     void flush() override;
     void eraseRect(const C_box &box) override;
     void clear() override;

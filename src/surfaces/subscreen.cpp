@@ -432,16 +432,47 @@ void C_subscreen::moveTo(const C_point &p)
 // Echo drawing of mode 2 goes to the echo image, which reaches beyond the drawing area.
 void C_subscreen::lineTo(const C_point &p)
 {
+    const QPointF from = lineBuffer.last;
+    lineBuffer.last = toPixel(p);
+    appendLine(from, lineBuffer.last, lineArea());
+}
+
+QSize C_subscreen::lineArea() const
+{
+    return surfaceState().echoMode == 2 && echoPixmap ? echoPixmap->size() : drawSize;
+}
+
+void C_subscreen::appendLine(QPointF from, QPointF to, const QSize &area)
+{
+    const auto inside = [&area](const QPointF &q) {
+        return q.x() >= 0 && q.x() <= area.width() && q.y() >= 0 && q.y() <= area.height();
+    };
+    if (!(inside(from) && inside(to)) &&
+        !clipSegment(from, to, C_box(0, 0, area.width(), area.height())))
+        return;
     if (lineBuffer.count == int(lineBuffer.lines.size()))
         drawBufferedLines();
-    QPointF from = lineBuffer.last, to = toPixel(p);
-    lineBuffer.last = to;
-    const bool intoEchoImage = surfaceState().echoMode == 2 && echoPixmap;
-    const C_box area = intoEchoImage ? C_box(0, 0, echoPixmap->width(), echoPixmap->height())
-                                     : drawingArea();
-    if (!clipSegment(from, to, area))
-        return;
     lineBuffer.lines[lineBuffer.count++] = QLine(roundedPixel(from), roundedPixel(to));
+}
+
+void C_subscreen::polyline(const C_matrix &m, const std::vector<C_point> &points)
+{
+    if (points.empty())
+        return;
+    // The matrix followed by the pixel mapping x' = scale x + offsetX, y' = offsetY - scale y.
+    const double a = scale * m.m[0][0], b = scale * m.m[0][1], c = scale * m.m[0][2] + offsetX;
+    const double d = -scale * m.m[1][0], e = -scale * m.m[1][1], f = offsetY - scale * m.m[1][2];
+    const auto pixel = [&](const C_point &p) {
+        return QPointF(a * p.x + b * p.y + c, d * p.x + e * p.y + f);
+    };
+    const QSize area = lineArea();
+    QPointF from = pixel(points.front());
+    for (size_t k = 1; k < points.size(); ++k) {
+        const QPointF to = pixel(points[k]);
+        appendLine(from, to, area);
+        from = to;
+    }
+    lineBuffer.last = from;
 }
 
 void C_subscreen::flush()

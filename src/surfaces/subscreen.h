@@ -52,6 +52,8 @@ public:
     void setColor(const C_pen_record &pen, T_drawmode mode) override;
     void lineTo(const C_point &p) override;
     void moveTo(const C_point &p) override;
+    // One pass over the points with the matrix and the pixel mapping joined.
+    void polyline(const C_matrix &m, const std::vector<C_point> &points) override;
     void flush() override;
     // Half a pixel in world units.
     double resolution() override;
@@ -148,6 +150,10 @@ private:
     void makeBackBuffer();
     void setUp(int w, int h);
     QPointF toPixel(const C_point &p) const;
+    // Where lines go: the echo image or the drawing area, in pixels.
+    QSize lineArea() const;
+    // The line joins the buffer, clipped to the area.
+    void appendLine(QPointF from, QPointF to, const QSize &area);
     C_box drawingArea() const;
     bool applyMapping(const C_box &box, bool limited);
     void showZoomedWindow(const C_box &window);
