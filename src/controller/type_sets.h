@@ -3,7 +3,7 @@
 #include "foundation/type_set.h"
 
 // The pick filters of the program: which element type codes picking, window selection and
-// snapping may hit. Codes 32 to 36 share their bits with 0 to 4, which no element answers.
+// snapping may hit.
 // typeSetLinesArcs and typeSetTrimCurves hold the same codes but serve different checks.
 
 // Every element kind.

@@ -3,8 +3,9 @@
 #include <concepts>
 #include <cstdint>
 
-// A set of element type codes, used as a pick filter. Code c is held in bit c mod 32, so the
-// codes 32 to 36 share their bits with 0 to 4 (which no element uses).
+// A set of element type codes 0 to 63, used as a pick filter. Each code has a bit of its own, so
+// a set of codes 32 to 36 never takes an element of code 0 to 4; codes outside 0 to 63 are never
+// members.
 class C_type_set
 {
 public:
@@ -26,13 +27,14 @@ public:
         return united;
     }
     constexpr bool operator==(const C_type_set &other) const = default;
-    constexpr void set(std::uint32_t newMask) { mask = newMask; }
+    // Bit c of the mask holds code c.
+    constexpr void set(std::uint64_t newMask) { mask = newMask; }
 
 private:
-    static constexpr std::uint32_t bit(int code)
+    static constexpr std::uint64_t bit(int code)
     {
-        return 1u << (static_cast<unsigned>(code) % 32);
+        return code >= 0 && code < 64 ? std::uint64_t{1} << code : 0;
     }
 
-    std::uint32_t mask;
+    std::uint64_t mask;
 };

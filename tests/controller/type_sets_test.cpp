@@ -44,7 +44,7 @@ TEST(TypeSets, EachSetHoldsExactlyItsElementTypes)
 {
     for (const SetCase &c : sets) {
         SCOPED_TRACE(c.name);
-        for (int code = 5; code <= 36; ++code) {
+        for (int code = 0; code < 64; ++code) {
             const bool member = std::find(c.members.begin(), c.members.end(), code) !=
                                 c.members.end();
             EXPECT_EQ(c.set.contains(code), member) << "type code " << code;
@@ -52,11 +52,12 @@ TEST(TypeSets, EachSetHoldsExactlyItsElementTypes)
     }
 }
 
-TEST(TypeSets, CodesAbove31ShareTheBitsOfTheCodesBelow5)
+TEST(TypeSets, CodesAbove31HaveBitsOfTheirOwn)
 {
     EXPECT_TRUE(typeSetAll.contains(36));
-    EXPECT_TRUE(typeSetAll.contains(4));
-    EXPECT_FALSE(typeSetAll.contains(1)) << "code 33 is no member";
+    EXPECT_FALSE(typeSetAll.contains(4)) << "a field text does not make code 4 a member";
+    EXPECT_FALSE(typeSetAll.contains(33)) << "a coordinate point is no member";
+    EXPECT_FALSE(typeSetAll.contains(1));
     EXPECT_TRUE(typeSetStraightLines.contains(31)) << "a tangent line is picked as a line";
 }
 

@@ -520,9 +520,13 @@ TEST(TypeSetTest, HoldsTheCodesUpToTheTerminatingZero)
 {
     static_assert(C_type_set(3, 35, 0).contains(35), "usable in constant initialisation");
 
+    // Each code from 0 to 63 has a bit of its own: 35 never stands for 3, nor 33 for 1.
     const C_type_set set(3, 35, 0);
-    for (int code = 0; code < 64; ++code)
-        EXPECT_EQ(set.contains(code), code % 32 == 3) << "code " << code;
+    for (int code = -1; code < 66; ++code)
+        EXPECT_EQ(set.contains(code), code == 3 || code == 35) << "code " << code;
+    EXPECT_FALSE(C_type_set(1).contains(33));
+    EXPECT_TRUE(C_type_set(63).contains(63));
+    EXPECT_FALSE(C_type_set(64).contains(0));
 
     EXPECT_TRUE(C_type_set(0, 0).contains(0));
     EXPECT_TRUE(C_type_set(0).contains(0));
@@ -533,9 +537,13 @@ TEST(TypeSetTest, HoldsTheCodesUpToTheTerminatingZero)
 TEST(TypeSetTest, UnionEqualityAndMask)
 {
     EXPECT_EQ(C_type_set(11, 12, 0) | C_type_set(13, 0), C_type_set(11, 12, 13, 0));
+    EXPECT_EQ(C_type_set(11, 0) | C_type_set(34, 0), C_type_set(11, 34, 0));
     EXPECT_FALSE(C_type_set(11, 0) == C_type_set(12, 0));
+    EXPECT_FALSE(C_type_set(1, 0) == C_type_set(33, 0));
 
     C_type_set set(11, 0);
     set.set((1u << 12) | (1u << 13));
     EXPECT_EQ(set, C_type_set(12, 13, 0));
+    set.set(std::uint64_t{1} << 33);
+    EXPECT_EQ(set, C_type_set(33, 0));
 }
