@@ -6,7 +6,7 @@
 #include "database/database.h"
 #include "database/geometric.h"
 #include "devices/key_codes.h"
-#include "elements/arc.h"
+#include "foundation/type_set.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 
@@ -38,7 +38,6 @@ C_group *inputSearchGroup()
 namespace {
 
 inline constexpr int messageNothingFound = 56;
-inline constexpr int messageLayerLocked = 23;
 inline constexpr int messageDirection = 134;
 
 // The elements whose points the snap input finds.
@@ -126,98 +125,6 @@ short C_snap_point_input::check(C_asm_data *data, C_point *cursor, short code)
     data->pushPoint(point);
     data->appendElement(entry);
     return 0;
-}
-
-// The pick checks.
-
-short C_pick_check::check(C_asm_data *data, C_point *cursor, short)
-{
-    if (order == Order::pushFirst)
-        data->pushPoint(*cursor);
-    C_database *database = currentDatabase();
-    C_geometric *element =
-        database ? database->pick(*cursor, depth, database->getHotGroup(), types) : nullptr;
-    if (!element || !takes(element))
-        return 1;
-    if (order == Order::pickFirst)
-        data->pushPoint(*cursor);
-    data->appendElement(element);
-    return 0;
-}
-
-bool C_pick_check::takes(C_geometric *)
-{
-    return true;
-}
-
-C_pick_curve_text::C_pick_curve_text()
-    : C_pick_check(typeSetCurvesTexts, allDepths, Order::pushFirst)
-{
-}
-
-C_pick_text::C_pick_text() : C_pick_check(typeSetTexts, allDepths, Order::pushFirst) {}
-
-C_pick_any::C_pick_any() : C_pick_check(typeSetAll, 0, Order::pushFirst) {}
-
-bool C_pick_any::takes(C_geometric *element)
-{
-    if (!element->isOnEditableLayer()) {
-        C_message(messageLayerLocked).show();
-        return false;
-    }
-    adoptElementScale(element);
-    return true;
-}
-
-C_pick_group_area::C_pick_group_area() : C_pick_check(typeSetGroupsAreas, 0, Order::pushFirst) {}
-
-C_pick_line::C_pick_line() : C_pick_check(typeSetStraightLines, allDepths, Order::pickFirst) {}
-
-C_pick_arc::C_pick_arc() : C_pick_check(typeSetArcs, allDepths, Order::pushFirst) {}
-
-C_pick_adopt_scale::C_pick_adopt_scale()
-    : C_pick_check(typeSetCurvesSplinesTexts, allDepths, Order::pushFirst)
-{
-}
-
-bool C_pick_adopt_scale::takes(C_geometric *element)
-{
-    adoptElementScale(element);
-    return true;
-}
-
-C_pick_layer_source::C_pick_layer_source()
-    : C_pick_check(typeSetCurvesSplinesTexts, allDepths, Order::pushFirst)
-{
-}
-
-bool C_pick_layer_source::takes(C_geometric *element)
-{
-    adoptElementLayer(element);
-    return true;
-}
-
-C_pick_line_arc_open::C_pick_line_arc_open() : C_pick_line_arc_open(C_type_set(11, 31, 12, 26, 0))
-{
-}
-
-bool C_pick_line_arc_open::takes(C_geometric *element)
-{
-    const int type = element->type();
-    if (type != 12 && type != 26)
-        return true;
-    const auto *arc = dynamic_cast<const CARC *>(element);
-    return !arc || !arc->isFullCircle();
-}
-
-C_pick_line_arc_construction::C_pick_line_arc_construction()
-    : C_pick_line_arc_open(C_type_set(11, 31, 24, 12, 26, 0))
-{
-}
-
-C_pick_straight::C_pick_straight()
-    : C_pick_check(C_type_set(11, 31, 24, 0), allDepths, Order::pickFirst)
-{
 }
 
 // The window and fence selections.

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "controller/automaton.h"
-#include "foundation/type_set.h"
 
 #include <cstdint>
 
 class C_geometric;
 class C_group;
 
-// The generic input checks the command states plug in: the snap input, the pick checks that take
-// the element of a type set nearest to the cursor, the typed direction and the window and fence
-// selections. None keeps anything between two events.
+// The generic input checks the command states plug in: the snap input, the typed direction and
+// the window and fence selections (the pick checks are in pick_checks.h). None keeps anything
+// between two events.
 
 // The pick depth that descends into groups and hatches, so that their members are picked; depth 0
 // takes groups as a whole.
@@ -48,122 +47,6 @@ class C_snap_point_input : public C_asm_check
 {
 public:
     short check(C_asm_data *data, C_point *cursor, short code) override;
-};
-
-// The pick checks: the element of the member's type set nearest to the cursor, in the hot group,
-// is appended to the element list; with nothing under the cursor the event is refused. A member
-// pushes the cursor before it picks (a refusal leaves that point on the stack) or only once an
-// element was found, and may test or adopt something of the element.
-class C_pick_check : public C_asm_check
-{
-public:
-    short check(C_asm_data *data, C_point *cursor, short code) override;
-
-protected:
-    enum class Order { pushFirst, pickFirst };
-    C_pick_check(C_type_set types, int depth, Order order)
-        : types(types), depth(depth), order(order)
-    {
-    }
-    // The member's test and effect on the found element; false refuses the event.
-    virtual bool takes(C_geometric *element);
-
-private:
-    C_type_set types;
-    int depth;
-    Order order;
-};
-
-// Lines, arcs, ellipses and texts, members of groups included.
-class C_pick_curve_text : public C_pick_check
-{
-public:
-    C_pick_curve_text();
-};
-
-// A text or field text, members of groups included.
-class C_pick_text : public C_pick_check
-{
-public:
-    C_pick_text();
-};
-
-// Any element, groups taken whole. It must lie on an editable layer (else message 23 and
-// refused); its scale becomes the drawing scale.
-class C_pick_any : public C_pick_check
-{
-public:
-    C_pick_any();
-
-protected:
-    bool takes(C_geometric *element) override;
-};
-
-// Groups, hatches, parts-list entries and filled areas, taken whole.
-class C_pick_group_area : public C_pick_check
-{
-public:
-    C_pick_group_area();
-};
-
-// A straight line; the cursor is pushed only when one was found.
-class C_pick_line : public C_pick_check
-{
-public:
-    C_pick_line();
-};
-
-// An arc, a circle with centre lines or a fillet (types 12, 16, 26), members of groups included;
-// the cursor is pushed first.
-class C_pick_arc : public C_pick_check
-{
-public:
-    C_pick_arc();
-};
-
-// A curve, spline or text whose scale becomes the drawing scale.
-class C_pick_adopt_scale : public C_pick_check
-{
-public:
-    C_pick_adopt_scale();
-
-protected:
-    bool takes(C_geometric *element) override;
-};
-
-// A curve, spline or text whose layer becomes the writing layer.
-class C_pick_layer_source : public C_pick_check
-{
-public:
-    C_pick_layer_source();
-
-protected:
-    bool takes(C_geometric *element) override;
-};
-
-// A line or an arc that is no full circle; the cursor is pushed only when one was taken.
-class C_pick_line_arc_open : public C_pick_check
-{
-public:
-    C_pick_line_arc_open();
-
-protected:
-    explicit C_pick_line_arc_open(C_type_set types) : C_pick_check(types, allDepths, Order::pickFirst) {}
-    bool takes(C_geometric *element) override;
-};
-
-// As C_pick_line_arc_open, construction lines included.
-class C_pick_line_arc_construction : public C_pick_line_arc_open
-{
-public:
-    C_pick_line_arc_construction();
-};
-
-// A line or construction line; the cursor is pushed only when one was found.
-class C_pick_straight : public C_pick_check
-{
-public:
-    C_pick_straight();
 };
 
 // The window selection: the point input takes the event (its refusal refuses); the elements of

@@ -7,7 +7,7 @@
 #include "actions/ellipse_steps.h"
 #include "actions/feedbacks.h"
 #include "actions/flash_steps.h"
-#include "actions/input_checks.h"
+#include "actions/pick_checks.h"
 #include "actions/point_input.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"

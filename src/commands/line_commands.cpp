@@ -2,45 +2,17 @@
 
 #include "actions/feedbacks.h"
 #include "actions/flash_steps.h"
-#include "actions/input_checks.h"
+#include "actions/pick_checks.h"
 #include "actions/line_previews.h"
 #include "actions/line_steps.h"
 #include "actions/point_input.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
 #include "controller/function_table.h"
-#include "database/database.h"
-#include "foundation/type_set.h"
-#include "settings/messages.h"
 #include "settings/settings.h"
 #include "settings/view_hooks.h"
 
 uint8_t constructionCursor = 0;
-
-namespace {
-
-constexpr int messageConstructionLinesHidden = 1450;
-
-} // namespace
-
-short C_pick_construction_line::check(C_asm_data *data, C_point *cursor, short)
-{
-    data->pushPoint(*cursor);
-    C_database *database = currentDatabase();
-    if (!database)
-        return 1;
-    // Hidden construction lines cannot be picked: the user learns why nothing happens.
-    if (!settings().getShowAuxiliary()) {
-        C_message(messageConstructionLinesHidden).show();
-        return 1;
-    }
-    static constexpr C_type_set constructionLines{24, 0};
-    C_geometric *line = database->pick(*cursor, 0x8000, database->getHotGroup(), constructionLines);
-    if (!line)
-        return 1;
-    data->appendElement(line);
-    return 0;
-}
 
 namespace {
 

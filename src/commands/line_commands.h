@@ -13,12 +13,3 @@ void registerLineCommands(C_command_registry &registry);
 
 // Set while the construction-line command runs: the canvas shows its alternative cursor.
 extern uint8_t constructionCursor;
-
-// Pushes the cursor point, then picks the nearest construction line of the hot group (members of
-// groups included) and appends it; refused when there is none, the point staying pushed. While
-// auxiliary elements are hidden every pick is refused with a message that says so.
-class C_pick_construction_line : public C_asm_check
-{
-public:
-    short check(C_asm_data *data, C_point *cursor, short code) override;
-};

@@ -1,7 +1,7 @@
 #include "commands/point_text_commands.h"
 
 #include "actions/flash_steps.h"
-#include "actions/input_checks.h"
+#include "actions/pick_checks.h"
 #include "actions/placement_steps.h"
 #include "actions/point_input.h"
 #include "actions/text_previews.h"

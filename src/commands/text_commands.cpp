@@ -1,6 +1,6 @@
 #include "commands/text_commands.h"
 
-#include "actions/input_checks.h"
+#include "actions/pick_checks.h"
 #include "actions/point_input.h"
 #include "actions/text_entry_steps.h"
 #include "commands/command_registry.h"

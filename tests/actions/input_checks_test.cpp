@@ -3,75 +3,23 @@
 #include "actions/flash_steps.h"
 #include "controller/grid.h"
 #include "database/group.h"
-#include "elements/arc.h"
-#include "elements/construction_line.h"
 #include "elements/line.h"
-#include "settings/layer_table.h"
 #include "settings/settings.h"
-#include "support/recording_display.h"
-#include "support/scripted_shell.h"
-#include "support/temp_installation.h"
-#include "support/test_drawing.h"
+
+#include "input_check_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <initializer_list>
-#include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A drawing and a canvas whose pick box reaches 1 unit around the cursor.
-class InputChecksTest : public TempInstallation, public C_test_drawing
+class InputChecksTest : public InputCheckFixture
 {
-protected:
-    void SetUp() override
-    {
-        TempInstallation::SetUp();
-        writeLib("messages_qt", "23\tlocked\n56\tnothing\n134\tdirection\n603\tscale %s\n");
-        newDrawing();
-        canvas.height = 12.0;
-        setMainDisplay(&canvas);
-        settings().setPickRadiusSize(2);
-        settings().setScale(1.0);
-        snappedPointFlag = 0;
-    }
-    void TearDown() override
-    {
-        setMainDisplay(nullptr);
-        closeDrawing();
-        TempInstallation::TearDown();
-    }
-
-    template <class T> T *add(T *element)
-    {
-        database->add(element);
-        return element;
-    }
-    std::vector<C_geometric *> elements()
-    {
-        std::vector<C_geometric *> listed;
-        C_tlist_iterator<C_geometric> it(*data.getElementList());
-        while (C_geometric *e = it.next())
-            listed.push_back(e);
-        return listed;
-    }
-    std::vector<C_point> points()
-    {
-        std::vector<C_point> stacked;
-        for (int i = data.getPointCount() - 1; i >= 0; --i)
-            stacked.push_back(*data.getPoint(i));
-        return stacked;
-    }
-
-    C_recording_display canvas;
-    C_scripted_shell shell;
-    C_asm_data data;
 };
 
 TEST_F(InputChecksTest, PickedElementScaleBecomesDrawingScaleButGroupsKeepIt)
@@ -97,106 +45,6 @@ TEST_F(InputChecksTest, SearchGroupFollowsTheWholeDrawingSwitch)
     EXPECT_EQ(inputSearchGroup(), database->getRootGroup());
     closeDrawing();
     EXPECT_EQ(inputSearchGroup(), nullptr);
-}
-
-// Each pick check at one place of a scene: a line, a full circle, a half arc, a vertical
-// construction line and a closed group holding a line. Push-first members leave the cursor on
-// the stack also when they refuse; pick-first members push only what they take.
-TEST_F(InputChecksTest, PickChecksTakeTheirTypesInTheirOrder)
-{
-    auto *line = add(new CLINE(C_point(0, 0), C_point(10, 0)));
-    auto *circle = add(new CARC(C_point(30, 0), 5.0));
-    auto *halfArc = add(new CARC(C_point(50, 0), C_point(55, 0), C_point(45, 0)));
-    auto *cline = add(new C_construction_line(C_point(70, 0), C_point(70, 10)));
-    auto *member = new CLINE(C_point(90, 0), C_point(100, 0));
-    C_element_list members;
-    members.append(member);
-    auto *group = add(new C_group(members));
-    members.clear();
-    database->setGroupsClosed();
-    settings().setShowAuxiliary(1);
-
-    const C_point onLine(5, 0.5), onCircle(25, 0), onHalfArc(50, 5), onCline(70, 3),
-        onMember(95, 0), empty(5, 40);
-    const struct
-    {
-        const char *name;
-        std::function<C_asm_check *()> make;
-        C_point cursor;
-        C_geometric *taken;    // null: refused
-        int pushed;
-    } cases[] = {
-        {"curve-text on a line", [] { return new C_pick_curve_text; }, onLine, line, 1},
-        {"curve-text on nothing", [] { return new C_pick_curve_text; }, empty, nullptr, 1},
-        {"line on a line", [] { return new C_pick_line; }, onLine, line, 1},
-        {"line on nothing", [] { return new C_pick_line; }, empty, nullptr, 0},
-        {"line in a group", [] { return new C_pick_line; }, onMember, member, 1},
-        {"any on a group", [] { return new C_pick_any; }, onMember, group, 1},
-        {"group-area on a group", [] { return new C_pick_group_area; }, onMember, group, 1},
-        {"group-area on a line", [] { return new C_pick_group_area; }, onLine, nullptr, 1},
-        {"line-arc on a full circle", [] { return new C_pick_line_arc_open; }, onCircle, nullptr,
-         0},
-        {"line-arc on a half arc", [] { return new C_pick_line_arc_open; }, onHalfArc, halfArc, 1},
-        {"line-arc on a construction line", [] { return new C_pick_line_arc_open; }, onCline,
-         nullptr, 0},
-        {"line-arc-construction on a construction line",
-         [] { return new C_pick_line_arc_construction; }, onCline, cline, 1},
-        {"line-arc-construction on a full circle",
-         [] { return new C_pick_line_arc_construction; }, onCircle, nullptr, 0},
-        {"straight on a construction line", [] { return new C_pick_straight; }, onCline, cline, 1},
-        {"arc on a full circle", [] { return new C_pick_arc; }, onCircle, circle, 1},
-        {"arc on a half arc", [] { return new C_pick_arc; }, onHalfArc, halfArc, 1},
-        {"arc on a line", [] { return new C_pick_arc; }, onLine, nullptr, 1},
-        {"adopt-scale on an arc", [] { return new C_pick_adopt_scale; }, onHalfArc, halfArc, 1},
-        {"layer-source on nothing", [] { return new C_pick_layer_source; }, empty, nullptr, 1},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        data.clear();
-        std::unique_ptr<C_asm_check> check(c.make());
-        C_point cursor = c.cursor;
-        EXPECT_EQ(check->check(&data, &cursor, 1002), c.taken ? 0 : 1);
-        EXPECT_EQ(points(), std::vector<C_point>(static_cast<size_t>(c.pushed), c.cursor));
-        EXPECT_EQ(elements(), c.taken ? std::vector{c.taken} : std::vector<C_geometric *>{});
-    }
-    data.clear();
-    EXPECT_TRUE(shell.messages.empty());
-}
-
-TEST_F(InputChecksTest, PickAnyRefusesLockedLayersAndAdoptsTheScaleOfWhatItTakes)
-{
-    auto *locked = add(new CLINE(C_point(0, 0), C_point(10, 0)));
-    locked->setLayer(7);
-    settings().getLayerTable().setState(7, C_layer_table::displayOnly);
-    auto *scaled = add(new CLINE(C_point(0, 20), C_point(10, 20)));
-    scaled->setScale(0.2);
-
-    C_pick_any check;
-    C_point cursor(5, 0);
-    EXPECT_EQ(check.check(&data, &cursor, 1002), 1);
-    EXPECT_EQ(shell.messages, std::vector<std::string>{"locked"});
-    EXPECT_TRUE(elements().empty());
-
-    cursor = C_point(5, 20);
-    EXPECT_EQ(check.check(&data, &cursor, 1002), 0);
-    EXPECT_DOUBLE_EQ(settings().getScale(), 0.2);
-    EXPECT_EQ(elements(), std::vector<C_geometric *>{scaled});
-    data.clear();
-}
-
-TEST_F(InputChecksTest, LayerSourceMakesThePickedLayerTheEditableWritingLayer)
-{
-    auto *line = add(new CLINE(C_point(0, 0), C_point(10, 0)));
-    line->setLayer(9);
-    settings().getLayerTable().setState(9, C_layer_table::displayOnly);
-    settings().setWritingLayer(1);
-
-    C_pick_layer_source check;
-    C_point cursor(5, 0);
-    EXPECT_EQ(check.check(&data, &cursor, 1001), 0);
-    EXPECT_EQ(settings().getWritingLayer(), 9);
-    EXPECT_TRUE(settings().getLayerTable().isEditable(9));
-    data.clear();
 }
 
 // The snap input by button: the point pushed, what the element list receives, whether the

@@ -109,6 +109,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         18, 72, 475, 476, 489, 1086, 1087, 1088, 1089,
         // typing, editing, copying and pasting texts
         149, 151, 245, 680, 681, 1464, 1465,
+        // the pick checks
+        23, 1033,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;
