@@ -24,6 +24,8 @@ int16_t rightAngleMode = 0;
 
 namespace {
 
+constexpr int commandLauncherFunction = 20;
+
 // The file commands, entry 119 and the product-data-management link name a file in results of
 // k x 1000 + message number.
 bool namesFiles(int number)
@@ -104,6 +106,11 @@ void C_function_table::removePreview(int number)
 {
     if (running && !keepsPreview(number))
         running->feedback(C_point(0, 0), feedbackRemove);
+}
+
+int startCommand(C_function_table *controller, int command, const char *text)
+{
+    return controller ? controller->call(commandLauncherFunction, command, text) : 0;
 }
 
 int C_function_table::call(int number, int code, const char *text)

@@ -25,6 +25,10 @@ inline int messageOfResult(int result)
     return result <= 9000 ? result % 1000 : result - 8000;
 }
 
+// Starts command `command` through the command launcher (function 20) with the text as its
+// argument; answers the launcher's result, 0 without a controller.
+int startCommand(C_function_table *controller, int command, const char *text);
+
 // The controller: the single receiver of the program's input. Pointer motion goes, adjusted by
 // the coordinate modifier, to the running command's preview; input events go to the running
 // command automaton, except a few letter keys the controller answers itself; numbered system

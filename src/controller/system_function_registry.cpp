@@ -4,6 +4,7 @@
 #include "controller/drawing_functions.h"
 #include "controller/grid_functions.h"
 #include "controller/plot_functions.h"
+#include "controller/selection_functions.h"
 #include "controller/settings_functions.h"
 #include "controller/window_functions.h"
 #include "foundation/system_function.h"
@@ -115,6 +116,7 @@ void registerControllerSystemFunctions()
     registerGridFunctions(systemFunctionRegistry());
     registerWindowFunctions(systemFunctionRegistry());
     registerPlotFunctions(systemFunctionRegistry());
+    registerSelectionFunctions(systemFunctionRegistry());
 }
 
 void registerControllerFunctions(C_system_function_registry &registry)

@@ -25,7 +25,6 @@ constexpr int messageEmptyDrawing = 849;
 constexpr int messageSizeName = 930;
 constexpr int messageFreeFormat = 931;
 constexpr int messageFitDrawing = 1246;
-constexpr int functionLauncher = 20;
 constexpr int commandZoomDrawingInViews = 205;
 constexpr int commandActualSizeInViews = 264;
 // The width of an A3 sheet: an A3 area starting at 0 is shown at the actual-size factor.
@@ -75,11 +74,6 @@ const char *catalogueText(int message)
 {
     const char *text = C_message(message).getText();
     return text ? text : "";
-}
-
-int startCommand(C_function_table *controller, int command, const char *text)
-{
-    return controller ? controller->call(functionLauncher, command, text) : 0;
 }
 
 // The root group of the current drawing when it has members, else null.

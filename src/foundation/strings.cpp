@@ -108,11 +108,37 @@ int strtolInt(const char *text, int base)
     return static_cast<int>(v);
 }
 
-bool readIntInRange(const char *text, int &value)
+namespace {
+
+// The decimal integer that begins the text; end points after its digits. False when it lies
+// outside the range of int.
+bool readDecimalInt(const char *text, long &value, char **end)
 {
     errno = 0;
-    const long v = std::strtol(text, nullptr, 10);
-    if (errno == ERANGE || v > INT_MAX || v < INT_MIN)
+    value = std::strtol(text, end, 10);
+    return errno != ERANGE && value <= INT_MAX && value >= INT_MIN;
+}
+
+} // namespace
+
+bool readIntInRange(const char *text, int &value)
+{
+    long v = 0;
+    if (!readDecimalInt(text, v, nullptr))
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool readWholeInt(const char *text, int &value)
+{
+    long v = 0;
+    char *end = nullptr;
+    if (!readDecimalInt(text, v, &end) || end == text)
+        return false;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    if (*end != '\0')
         return false;
     value = static_cast<int>(v);
     return true;

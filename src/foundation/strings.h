@@ -82,6 +82,9 @@ int strtolInt(const char *text, int base);
 // The decimal integer that begins the text, read as strtolInt reads it; false, with the value
 // unchanged, when it lies outside the range of int.
 bool readIntInRange(const char *text, int &value);
+// As readIntInRange, but the whole text must be the number, blanks around it allowed: false for
+// an empty text or one with anything else in it, and the value stays.
+bool readWholeInt(const char *text, int &value);
 
 // A message text with "%s" places filled in order by the texts given; a place beyond the texts,
 // and every other '%', stays as it stands. Texts from the catalogue are used this way instead of

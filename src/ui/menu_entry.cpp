@@ -290,6 +290,7 @@ C_radio_entry::C_radio_entry(const C_entry_source &source, int group, bool press
 
 C_radio_entry::~C_radio_entry()
 {
+    forgetTextEditorEntry(this);
     owner.leaveRadioGroup(group, this);
     owner.forgetEntryState(getModule(), getCommand());
 }
@@ -316,6 +317,11 @@ C_radio_entry *C_radio_entry::releaseOthers()
 void C_radio_entry::activate()
 {
     C_radio_entry *previous = releaseOthers();
+    // The text-editor choice puts the group back to the entry pressed before it.
+    if (getModule() == textEditorChoiceFunction)
+        recordTextEditorEntries(this, previous);
+    else
+        clearTextEditorCallingEntry();
     setPressed(1);
     if (fire() == 0)
         return;

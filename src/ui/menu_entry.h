@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/selection_functions.h"
 #include "foundation/strings.h"
 #include "ui/menu_file.h"
 
@@ -165,7 +166,7 @@ private:
     void setState(int on);
 };
 
-class C_radio_entry : public C_picture
+class C_radio_entry : public C_picture, public C_pressable_entry
 {
 public:
     // Joins radio group `group` (0 for entries without a valid group). Created pressed it is
@@ -178,6 +179,7 @@ public:
     void activate() override;
     void showState(const char *text) override;
     int getGroup() const { return group; }
+    void setPressedState(int pressed) override { setPressed(pressed); }
 
 private:
     void setPressed(int pressed);

@@ -240,6 +240,26 @@ TEST(C_string, ConvertsNumbersFromTheStartOfTheText)
     }
 }
 
+TEST(C_string, WholeIntTakesOnlyATextThatIsOneNumber)
+{
+    struct Case
+    {
+        const char *text;
+        bool taken;
+        int value;
+    };
+    const Case cases[] = {
+        {"15", true, 15},     {" -3 ", true, -3},   {"+7\t", true, 7},
+        {"", false, 99},      {"  ", false, 99},    {"abc", false, 99},
+        {"12abc", false, 99}, {"1.5", false, 99},   {"99999999999", false, 99},
+    };
+    for (const Case &c : cases) {
+        int value = 99;
+        EXPECT_EQ(readWholeInt(c.text, value), c.taken) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
 TEST(C_string, EqualsIgnoreCaseKeepsTheNullRules)
 {
     C_string s("Layer_A");

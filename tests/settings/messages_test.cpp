@@ -111,6 +111,9 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         149, 151, 245, 680, 681, 1464, 1465,
         // the pick checks
         23, 1033,
+        // the attribute and construction functions
+        421, 422, 423, 645, 646, 722, 867, 868, 869, 1032, 1059, 1109, 1110, 1111, 1112, 1113,
+        1114, 1115, 1166, 1167, 1168, 1183, 1224,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;

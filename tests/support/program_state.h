@@ -20,17 +20,19 @@
 #ifdef TOLVIX_TESTS_LINK_CONTROLLER
 #include "controller/grid.h"
 #include "controller/window_functions.h"
+#include "elements/construct_helper.h"
 #endif
 
 #include <filesystem>
 
 // The drawing state the whole process shares: the settings object (with the coordinate rotation,
 // the current attributes and every switch), the catalogue, the folders, the file names, the
-// axonometric mode and plane, the grid, the main-menu-loaded flag, the pointer modifier, where
-// the named colours sit, the echo switches of the drawing surface, the switches and colours of
-// plotting and the loaded stroke fonts. A guard starts them anew and gives them back to their
-// start when it goes, with the current folder it found, so a test that changes any of them
-// leaves the next test in the same process the start the first one had.
+// axonometric mode and plane, the grid, the main-menu-loaded flag, the options of the
+// construction routines, the pointer modifier, where the named colours sit, the echo switches of
+// the drawing surface, the switches and colours of plotting and the loaded stroke fonts. A guard
+// starts them anew and gives them back to their start when it goes, with the current folder it
+// found, so a test that changes any of them leaves the next test in the same process the start
+// the first one had.
 class ProgramStateGuard
 {
 public:
@@ -50,6 +52,7 @@ private:
 #ifdef TOLVIX_TESTS_LINK_CONTROLLER
         resetGrid();
         mainMenuLoaded = 0;
+        resetConstructHelper();
 #endif
         resetPointerModifier();
 #ifdef TOLVIX_TESTS_LINK_ANNOTATION

@@ -1,3 +1,4 @@
+#include "controller/selection_functions.h"
 #include "devices/shortcuts.h"
 #include "settings/settings.h"
 #include "support/recording_receiver.h"
@@ -17,16 +18,19 @@
 
 namespace {
 
-// The controller's stand-in: records every call and answers what the test set for the function
-// (0 unless told otherwise).
+// The controller's stand-in: records every call, runs the function the test put in for its number
+// and answers what the test set for the function (0 unless told otherwise).
 class C_answering_receiver : public C_recording_receiver
 {
 public:
     std::map<int, int> answers;
+    std::map<int, C_system_function *> functions;
 
     int call(int number, int code, const char *text) override
     {
         C_recording_receiver::call(number, code, text);
+        if (auto function = functions.find(number); function != functions.end())
+            function->second->execute(code, text);
         auto answer = answers.find(number);
         return answer == answers.end() ? 0 : answer->second;
     }
@@ -209,6 +213,28 @@ TEST_F(MenuTest, OneEntryOfARadioGroupIsPressed)
     menu->removeMenu(id, 1);
     EXPECT_TRUE(menu->radioGroup(5).empty());
     EXPECT_EQ(menu->getEntryState(6, 1), -1);
+}
+
+TEST_F(MenuTest, TheTextEditorChoiceGivesItsRadioGroupBackToTheEntryPressedBefore)
+{
+    settings().setTextEditorLoop(0);
+    D_text_editor_choice choice(nullptr);
+    receiver.functions[textEditorChoiceFunction] = &choice;
+    writeMenu("radio", menuFile({entry("R5+", 6, 1, "a", 0, 0),
+                                 entry("r5+", textEditorChoiceFunction, 0, "b", 20, 0)}));
+    const int id = add("radio");
+    C_picture &before = entryAt(id, 0);
+    C_picture &editor = entryAt(id, 1);
+
+    editor.activate();
+    EXPECT_EQ(editor.getState(), 0);
+    EXPECT_EQ(before.getState(), 1);
+    EXPECT_EQ(menu->getEntryState(6, 1), 1);
+
+    // Gone with their panel, the entries are no longer touched.
+    editor.activate();
+    menu->removeMenu(id, 1);
+    EXPECT_EQ(choice.execute(0, ""), 0);
 }
 
 TEST_F(MenuTest, CellsScaleWithTheGridUnit)
