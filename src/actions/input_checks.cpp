@@ -1,6 +1,7 @@
 #include "actions/input_checks.h"
 
 #include "actions/point_input.h"
+#include "actions/selection_checks.h"
 #include "controller/grid.h"
 #include "controller/type_sets.h"
 #include "database/database.h"
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <vector>
 
 int16_t snappedPointFlag = 0;
 
@@ -129,57 +129,21 @@ short C_snap_point_input::check(C_asm_data *data, C_point *cursor, short code)
 
 // The window and fence selections.
 
-namespace {
-
-// Orders two element-list entries by address, as the selection lists are merged.
-int byAddress(const void *a, const void *b)
-{
-    return C_geometric::compareAddresses(*static_cast<C_geometric *const *>(a),
-                                         *static_cast<C_geometric *const *>(b));
-}
-
-// The selected elements join the element list, each once.
-void addSelection(C_asm_data *data, C_element_list &selected)
-{
-    if (!selected.isEmpty())
-        data->addElements(&selected, byAddress);
-}
-
-} // namespace
-
 short C_window_select::check(C_asm_data *data, C_point *cursor, short code)
 {
-    if (C_point_input().check(data, cursor, code) != 0)
-        return 1;
-    C_database *database = currentDatabase();
-    if (!database)
-        return 0;
-    const C_box window(*data->getPoint(0), *data->getPoint(1));
     C_element_list selected;
-    database->selectInsideWindow(window, selected, 0, database->getHotGroup(), typeSetAll);
-    addSelection(data, selected);
+    if (!selectInWindow(data, cursor, code, &C_database::selectInsideWindow, typeSetAll, selected))
+        return 1;
+    addFoundElements(data, selected);
     return 0;
 }
 
 short C_fence_select::check(C_asm_data *data, C_point *cursor, short code)
 {
-    data->pushPoint(*cursor);
-    if (code == inputCodeGridPoint)
-        return 1;
-    C_database *database = currentDatabase();
-    if (!database)
-        return 0;
-    // The latest point, then every stacked point from the first to the latest.
-    std::vector<C_point> corners{*data->getPoint(0)};
-    for (int i = data->getPointCount() - 1; i >= 0; --i)
-        corners.push_back(*data->getPoint(i));
-    C_point_list polygon;
-    for (C_point &corner : corners)
-        polygon.append(&corner);
     C_element_list selected;
-    database->selectInPolygon(polygon, selected, 0, database->getHotGroup(), typeSetAll);
-    polygon.clear();
-    addSelection(data, selected);
+    if (!selectInFence(data, *cursor, code, &C_database::selectInPolygon, selected))
+        return 1;
+    addFoundElements(data, selected);
     return 0;
 }
 

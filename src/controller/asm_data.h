@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class C_geometric;
@@ -51,6 +52,10 @@ public:
     void setValue(double v) { value = v; }
     double getValue() const { return value; }
 
+    // A text the checks hand on (the name of a display); the data keeps its own copy.
+    void setText(const std::string &t) { text = t; }
+    const std::string &getText() const { return text; }
+
     // Empties the Pointstack and the element list and clears the typed values; the value stays.
     void clear();
 
@@ -59,4 +64,5 @@ private:
     int16_t typedValues = 0;
     C_tlist<C_geometric> elements;
     double value = 0.0;
+    std::string text;
 };

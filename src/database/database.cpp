@@ -12,6 +12,7 @@
 #include "settings/view_hooks.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,6 +20,7 @@ namespace {
 C_database *current = nullptr;
 std::unique_ptr<C_database> ownedDatabase;
 C_geometric *placement = nullptr;
+std::unique_ptr<C_geometric> hatchPattern;
 
 // Elements carry pens 1 to 20 whatever the number of screen colours.
 constexpr int plotPens = 20;
@@ -178,6 +180,16 @@ C_geometric *placementCopy()
 void setPlacementCopy(C_geometric *copy)
 {
     placement = copy;
+}
+
+C_geometric *shatchPattern()
+{
+    return hatchPattern.get();
+}
+
+void setShatchPattern(std::unique_ptr<C_geometric> pattern)
+{
+    hatchPattern = std::move(pattern);
 }
 
 // Construction and destruction.

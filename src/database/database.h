@@ -248,3 +248,8 @@ void dropCurrentDatabase();
 // there is none. Its owner is the command that set it.
 C_geometric *placementCopy();
 void setPlacementCopy(C_geometric *copy);
+
+// The pattern element of the second hatch kind, owned here; null until one is taken. A new
+// pattern deletes the one before; null deletes it.
+C_geometric *shatchPattern();
+void setShatchPattern(std::unique_ptr<C_geometric> pattern);
