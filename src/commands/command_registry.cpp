@@ -5,6 +5,7 @@
 #include "commands/general_commands.h"
 #include "commands/line_commands.h"
 #include "commands/point_text_commands.h"
+#include "commands/selection_commands.h"
 #include "commands/text_commands.h"
 #include "controller/system_function_registry.h"
 #include "settings/messages.h"
@@ -38,6 +39,7 @@ void registerCommandCatalogue()
     registerCircleCommands(commandRegistry());
     registerPointTextCommands(commandRegistry());
     registerTextCommands(commandRegistry());
+    registerSelectionCommands(commandRegistry());
 }
 
 namespace {

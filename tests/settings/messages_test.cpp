@@ -114,6 +114,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         // the attribute and construction functions
         421, 422, 423, 645, 646, 722, 867, 868, 869, 1032, 1059, 1109, 1110, 1111, 1112, 1113,
         1114, 1115, 1166, 1167, 1168, 1183, 1224,
+        // building the selection and moving elements into groups
+        24, 25, 31, 32, 35, 36, 140, 141, 257, 812, 813, 1273, 1274, 1275, 1276, 1277, 1278,
         // the angle, display-name and intersection inputs; the confirmed delete
         134, 280, 707, 818, 819, 820, 1029,
     };
