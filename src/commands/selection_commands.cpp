@@ -3,7 +3,7 @@
 #include "actions/coord_entry.h"
 #include "actions/feedbacks.h"
 #include "actions/flash_steps.h"
-#include "actions/input_checks.h"
+#include "actions/pick_checks.h"
 #include "actions/point_input.h"
 #include "actions/selection_checks.h"
 #include "actions/selection_steps.h"
