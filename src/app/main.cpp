@@ -9,6 +9,7 @@
 #include "exchange/file_commands.h"
 #include "exchange/plot_files.h"
 #include "platform/huge_pages.h"
+#include "ui/font_spec.h"
 #include "ui/startup.h"
 
 int main(int argc, char **argv)
@@ -25,6 +26,8 @@ int main(int argc, char **argv)
     registerControllerSystemFunctions();
     // The file commands, system function 13.
     registerFileCommands(systemFunctionRegistry());
+    // The shell's own functions: the text-style table, 136.
+    registerShellSystemFunctions(systemFunctionRegistry());
     // The plot file a save writes beside the drawing.
     registerPlotFileWriter();
     // The commands that system function 20 starts by name.

@@ -118,6 +118,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         24, 25, 31, 32, 35, 36, 140, 141, 257, 812, 813, 1273, 1274, 1275, 1276, 1277, 1278,
         // the angle, display-name and intersection inputs; the confirmed delete
         134, 280, 707, 818, 819, 820, 1029,
+        // the text-style window and its command
+        325, 326, 327, 328, 331, 1294, 1295, 1305, 1306, 1307, 1308, 1471,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;

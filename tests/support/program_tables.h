@@ -7,9 +7,13 @@
 #include "elements/element_classes.h"
 #include "exchange/file_commands.h"
 #include "exchange/plot_files.h"
+#ifdef TOLVIX_TESTS_LINK_UI
+#include "ui/font_spec.h"
+#endif
 
 // Fills the program's tables as its start does: the element classes, the devices' text drawer,
-// the system functions and the commands. Calling it again changes nothing.
+// the system functions (with the shell's own in the programs that link the shell) and the
+// commands. Calling it again changes nothing.
 inline void registerProgramTables()
 {
     registerGeometricElements();
@@ -17,6 +21,9 @@ inline void registerProgramTables()
     installStrokeFonts();
     registerControllerSystemFunctions();
     registerFileCommands(systemFunctionRegistry());
+#ifdef TOLVIX_TESTS_LINK_UI
+    registerShellSystemFunctions(systemFunctionRegistry());
+#endif
     registerPlotFileWriter();
     registerCommandCatalogue();
 }
