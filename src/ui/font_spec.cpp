@@ -7,11 +7,13 @@
 #include "settings/settings.h"
 #include "ui/font_document.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -152,7 +154,8 @@ std::vector<C_text_params> readFontSpecFile(const char *path)
     if (status != 0)
         return records;
     C_string line;
-    while (records.size() < size_t(fontSpecRows) && in.readLine(line, 0))
+    // A lone carriage return ends a line too, so that no name holds one.
+    while (records.size() < size_t(fontSpecRows) && in.readLine(line, 1))
         records.push_back(fontSpecRecord(line));
     return records;
 }

@@ -29,8 +29,8 @@ struct C_font_spec_row
 // finite and inside its editor's range, the fields after the first that is not keep the
 // defaults (height 2.5, width factor 1, slant 0, character advance 0.2, line advance 1).
 C_text_params fontSpecRecord(const C_string &line);
-// The styles of the first 20 lines of the file, empty lines included; none when it cannot be
-// read.
+// The styles of the first 20 lines of the file, empty lines included (lines end with LF, CR LF or
+// a lone CR); none when it cannot be read.
 std::vector<C_text_params> readFontSpecFile(const char *path);
 // Whether a name comes back from the file as it was written: not empty after trimming its
 // blanks, and without a line break.

@@ -93,6 +93,18 @@ TEST_F(FontSpecFile, AtMostTwentyLinesAreReadEmptyOnesIncluded)
     EXPECT_TRUE(readFontSpecFile((root / "none.cfg").c_str()).empty());
 }
 
+// A name read never holds a line break, not even a lone carriage return.
+TEST_F(FontSpecFile, ALoneCarriageReturnEndsALine)
+{
+    std::ofstream(path().c_str(), std::ios::binary) << "a 3\rb 4\r\nc 5\n";
+    const std::vector<C_text_params> records = readFontSpecFile(path().c_str());
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_STREQ(records[0].font.c_str(), "a");
+    EXPECT_FLOAT_EQ(records[0].height, 3.0f);
+    EXPECT_STREQ(records[1].font.c_str(), "b");
+    EXPECT_STREQ(records[2].font.c_str(), "c");
+}
+
 // Rows without a name are left out without a word; a name that would not read back is left out
 // too, and the caller learns of it. What is written reads back as it was.
 TEST_F(FontSpecFile, TheRewriteKeepsTheNamedRowsAndTheyReadBack)
