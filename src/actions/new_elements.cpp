@@ -16,6 +16,12 @@ void drawOnCanvas(C_geometric *element)
         element->draw(display, 0);
 }
 
+void eraseFromCanvas(C_geometric *element)
+{
+    if (C_display *display = mainDisplay())
+        element->draw(display, 1);
+}
+
 void insertAndDraw(C_geometric *element)
 {
     currentDatabase()->add(element);

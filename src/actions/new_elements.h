@@ -7,6 +7,8 @@ class C_geometric;
 
 // Draws the element on the canvas in normal mode (nothing without a canvas).
 void drawOnCanvas(C_geometric *element);
+// Erases the element from the canvas (nothing without a canvas).
+void eraseFromCanvas(C_geometric *element);
 
 // Inserts the element into the current drawing, which owns it from here, and draws it.
 void insertAndDraw(C_geometric *element);

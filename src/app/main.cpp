@@ -1,6 +1,7 @@
 // The program's entry and its composition root: it fills the program's tables with what each
 // floor contributes, then the run builds the window, the drawing and the controller and goes.
 
+#include "actions/undo_record.h"
 #include "annotation/annotation_classes.h"
 #include "annotation/stroke_font.h"
 #include "commands/command_registry.h"
@@ -32,5 +33,7 @@ int main(int argc, char **argv)
     registerPlotFileWriter();
     // The commands that system function 20 starts by name.
     registerCommandCatalogue();
+    // The undo of the last editing step, system function 71.
+    registerUndo(systemFunctionRegistry());
     return runProgram(argc, argv);
 }

@@ -59,7 +59,11 @@ public:
     // Empties the Pointstack and the element list and clears the typed values; the value stays.
     void clear();
 
+    // A handle that may outlive the data: it locks to null once the data is destroyed.
+    std::weak_ptr<C_asm_data> handle() { return std::shared_ptr<C_asm_data>(life, this); }
+
 private:
+    std::shared_ptr<char> life = std::make_shared<char>(0);
     std::vector<C_point> points;
     int16_t typedValues = 0;
     C_tlist<C_geometric> elements;

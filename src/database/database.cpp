@@ -276,9 +276,21 @@ void C_database::undoLastInsert()
 // next save writes it again.
 void C_database::restoreLastErased()
 {
-    C_geometric *element = takeNewest(erasedRing, erasedIndex);
-    if (!element)
-        return;
+    if (C_geometric *element = takeNewest(erasedRing, erasedIndex))
+        putBack(element);
+}
+
+bool C_database::restoreErased(C_geometric *element)
+{
+    if (!isErased(element))
+        return false;
+    forgetErased(element);
+    putBack(element);
+    return true;
+}
+
+void C_database::putBack(C_geometric *element)
+{
     C_group *target = element->getGroup();
     if (!target || !liesInTree(target))
         target = rootGroup;

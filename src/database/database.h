@@ -63,6 +63,8 @@ public:
     void erase(C_geometric *element);
     void undoLastInsert();
     void restoreLastErased();
+    // The same for this element, when the erased ring holds it; false (nothing done) when not.
+    bool restoreErased(C_geometric *element);
     // Deletes every element of the erased ring.
     void purgeErased();
     bool isErased(C_geometric *element) const;
@@ -212,6 +214,8 @@ private:
     void markChanged();
     bool liesInTree(C_group *group);
     bool holdsHotGroup(C_geometric *element);
+    // An element out of the erased ring goes back into the drawing.
+    void putBack(C_geometric *element);
     int eraseListed(C_display *display, bool (*matches)(C_geometric *), bool clearFill);
     void plotSubject(C_geometric *subject, C_display *device, const C_point &corner1,
                      const C_point &corner2);

@@ -26,6 +26,7 @@ namespace {
 C_element_store *store = nullptr;
 bool bulkDeletion = false;
 bool quietRemoval = false;
+T_destruction_observer destructionObserver = nullptr;
 
 constexpr int maxGroupDepth = 100;
 constexpr double planeLimit = 3.40282347e+38;
@@ -167,6 +168,13 @@ void setQuietRemoval(bool on)
     quietRemoval = on;
 }
 
+T_destruction_observer setDestructionObserver(T_destruction_observer observer)
+{
+    T_destruction_observer before = destructionObserver;
+    destructionObserver = observer;
+    return before;
+}
+
 // Construction and destruction.
 
 void deleteElements(C_mglist &list)
@@ -203,6 +211,8 @@ C_geometric::C_geometric(C_geometric &source, C_address_map &map)
 
 C_geometric::~C_geometric()
 {
+    if (destructionObserver)
+        destructionObserver(this);
     // Even an element destroyed in the middle of a propagation leaves no partner pointing at it.
     flags &= ~flagBusy;
     if (!isBulkDeletion())
@@ -224,6 +234,11 @@ void C_geometric::setAttached(std::unique_ptr<C_geometric> element)
 {
     if (element || extras)
         ownExtras().attached = std::move(element);
+}
+
+std::unique_ptr<C_geometric> C_geometric::takeAttached()
+{
+    return extras ? std::move(extras->attached) : nullptr;
 }
 
 const C_assoc_list &C_geometric::getRelations() const

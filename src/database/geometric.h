@@ -68,6 +68,12 @@ void setBulkDeletion(bool on);
 bool isQuietRemoval();
 void setQuietRemoval(bool on);
 
+// Told of every element as its destruction begins, whatever store is current (or none): a floor
+// above that keeps element pointers from one step to the next drops them there. Answers the
+// observer installed before; null installs none.
+using T_destruction_observer = void (*)(C_geometric *element);
+T_destruction_observer setDestructionObserver(T_destruction_observer observer);
+
 class C_geometric
 {
 public:
@@ -100,6 +106,8 @@ public:
 
     C_geometric *getAttached() const { return extras ? extras->attached.get() : nullptr; }
     void setAttached(std::unique_ptr<C_geometric> element);
+    // Hands the attached element over to the caller; the element keeps none.
+    std::unique_ptr<C_geometric> takeAttached();
 
     // The element this one was copied with an address map from, until clearOrigin.
     C_geometric *getSymbolicPointer() const { return extras ? extras->symbolicPointer : nullptr; }

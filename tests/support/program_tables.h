@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/undo_record.h"
 #include "annotation/annotation_classes.h"
 #include "annotation/stroke_font.h"
 #include "commands/command_registry.h"
@@ -26,4 +27,5 @@ inline void registerProgramTables()
 #endif
     registerPlotFileWriter();
     registerCommandCatalogue();
+    registerUndo(systemFunctionRegistry());
 }

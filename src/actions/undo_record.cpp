@@ -1,0 +1,621 @@
+#include "actions/undo_record.h"
+
+#include "actions/new_elements.h"
+#include "actions/selection_box.h"
+#include "controller/asm_data.h"
+#include "controller/function_table.h"
+#include "controller/system_function_registry.h"
+#include "database/database.h"
+#include "database/type_codes.h"
+#include "database/update_list.h"
+#include "foundation/system_function.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int16_t filletRelation = 25;
+
+bool isFillet(C_geometric *element)
+{
+    return element->type() == typeFillet;
+}
+
+// Puts the dependants right after their partners changed and draws them again.
+void updateDependants(C_update_list &dependants)
+{
+    dependants.actualize();
+    dependants.drawAll(mainDisplay(), 0);
+}
+
+void eraseDependants(C_update_list &dependants)
+{
+    dependants.drawAll(mainDisplay(), 1);
+}
+
+// Every element of the list is taken out of the drawing (into its ring of erased elements) and
+// appended to taken; with a test only those that pass it.
+void takeOut(const C_mglist &list, C_mglist &taken, bool (*passes)(C_geometric *))
+{
+    C_database *drawing = currentDatabase();
+    for (int i = 0; i < list.count(); ++i) {
+        C_geometric *element = list[i];
+        if (!element || (passes && !passes(element)))
+            continue;
+        eraseFromCanvas(element);
+        drawing->erase(element);
+        taken.append(element);
+    }
+}
+
+bool isNoFillet(C_geometric *element)
+{
+    return !isFillet(element);
+}
+
+// Elements taken out of the drawing come back from the ring of erased elements into the group
+// they left. One the ring no longer holds was destroyed and is left alone.
+void putBack(const C_mglist &list)
+{
+    C_database *drawing = currentDatabase();
+    for (int i = 0; i < list.count(); ++i)
+        if (C_geometric *element = list[i])
+            drawing->restoreErased(element);
+}
+
+// The geometries that a fillet, chamfer or cut step changes: a line's end points, an arc's
+// centre, radius, start and span, an ellipse's whole record. Other types keep theirs.
+void exchangeGeometry(C_geometric *a, C_geometric *b)
+{
+    const int type = a->type();
+    if (type != b->type())
+        return;
+    if (type == typeLine) {
+        std::swap(*static_cast<C_line_geometry *>(a->getDataPoi()),
+                  *static_cast<C_line_geometry *>(b->getDataPoi()));
+    } else if (type == typeArc) {
+        auto *ga = static_cast<C_arc_geometry *>(a->getDataPoi());
+        auto *gb = static_cast<C_arc_geometry *>(b->getDataPoi());
+        std::swap(ga->cp, gb->cp);
+        std::swap(ga->rad, gb->rad);
+        std::swap(ga->start, gb->start);
+        std::swap(ga->span, gb->span);
+    } else if (type == typeEllipse) {
+        std::swap(*static_cast<C_ellipse_geometry *>(a->getDataPoi()),
+                  *static_cast<C_ellipse_geometry *>(b->getDataPoi()));
+    }
+}
+
+// The element gets the other's attached element and the other the element's; the drawing's
+// list of attached elements follows the one in the drawing.
+void exchangeAttachedElements(C_geometric *inDrawing, C_geometric *outside)
+{
+    C_database *drawing = currentDatabase();
+    std::unique_ptr<C_geometric> leaving = inDrawing->takeAttached();
+    std::unique_ptr<C_geometric> coming = outside->takeAttached();
+    if (leaving)
+        drawing->removeReferenced(leaving.get());
+    drawing->addReferencedElement(coming.get());
+    inDrawing->setAttached(std::move(coming));
+    outside->setAttached(std::move(leaving));
+}
+
+// The record told of destroyed elements; null before the program's record is installed and
+// after it is gone.
+C_undo_record *observing = nullptr;
+
+void onDestroyed(C_geometric *element)
+{
+    if (observing)
+        observing->elementDestroyed(element);
+}
+
+class D_undo : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    // The controller shows nothing after an undo.
+    int execute(int, const char *) override
+    {
+        undoRecord().undo();
+        return 0;
+    }
+};
+
+} // namespace
+
+C_undo_record::~C_undo_record()
+{
+    if (observing == this)
+        observing = nullptr;
+    freeOwned();
+}
+
+// ---- Recording
+
+bool C_undo_record::ownsCopies() const
+{
+    switch (kind) {
+    case undoFilletRemoved:
+    case undoFillet:
+    case undoChamferRemoved:
+    case undoChamfer:
+    case undoCutRemoved:
+    case undoCut:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The owned elements are destroyed after the record let go of them, so that their destruction
+// finds nothing it names.
+void C_undo_record::freeOwned()
+{
+    std::vector<std::unique_ptr<C_geometric>> owned;
+    if (ownsCopies()) {
+        for (int i = 0; i < previous.count(); ++i) {
+            owned.emplace_back(previous[i]);
+            watched.erase(previous[i]);
+        }
+        previous.clear();
+        owned.emplace_back(std::exchange(attachedCopy1, nullptr));
+        owned.emplace_back(std::exchange(attachedCopy2, nullptr));
+    }
+    if (kind == undoFilletRemoved && corner()) {
+        owned.emplace_back(corner());
+        watched.erase(corner());
+        elements.clear();
+    }
+}
+
+void C_undo_record::discard(int flag)
+{
+    freeOwned();
+    valid = flag;
+    if (flag != 0)
+        return;
+    replaceStep(0);
+    watched.clear();
+}
+
+void C_undo_record::replaceStep(int newKind)
+{
+    freeOwned();
+    elements.clear();
+    previous.clear();
+    current.clear();
+    inputData.reset();
+    points.clear();
+    kind = newKind;
+}
+
+void C_undo_record::setTransform(C_asm_data *data, const C_matrix &m, const C_mglist &changed,
+                                 const C_mglist &comeBack, const C_mglist &takenOut, int newKind)
+{
+    replaceStep(newKind);
+    elements = changed;
+    previous = comeBack;
+    current = takenOut;
+    matrix = m;
+    if (data)
+        inputData = data->handle();
+    watchListed();
+}
+
+void C_undo_record::setLists(const C_mglist &partners, const C_mglist &copies,
+                             const C_mglist &filletOrChamfer, C_geometric *copy1,
+                             C_geometric *copy2, int newKind)
+{
+    replaceStep(newKind);
+    current = partners;
+    previous = copies;
+    elements = filletOrChamfer;
+    attachedCopy1 = copy1;
+    attachedCopy2 = copy2;
+    watchListed();
+}
+
+void C_undo_record::setTwoLists(const C_mglist &partners, const C_mglist &copies,
+                                C_geometric *copy1, C_geometric *copy2, int newKind)
+{
+    setLists(partners, copies, C_mglist(100), copy1, copy2, newKind);
+}
+
+void C_undo_record::setPointList(const C_mglist &moved, const C_box &stretchWindow,
+                                 const C_point_list &outline, C_point shift, int newKind)
+{
+    replaceStep(newKind);
+    elements = moved;
+    window = stretchWindow;
+    C_tlist_iterator<C_point> walk(outline);
+    while (const C_point *p = walk.next())
+        points.push_back(*p);
+    displacement = shift;
+    watchListed();
+}
+
+// The elements the record owns are left out: only the record destroys them.
+void C_undo_record::watchListed()
+{
+    watched.clear();
+    for (const C_mglist *list : {&elements, &previous, &current})
+        for (int i = 0; i < list->count(); ++i)
+            if ((*list)[i])
+                watched.insert((*list)[i]);
+    if (ownsCopies())
+        for (int i = 0; i < previous.count(); ++i)
+            watched.erase(previous[i]);
+    if (kind == undoFilletRemoved)
+        watched.erase(corner());
+}
+
+void C_undo_record::elementDestroyed(C_geometric *element)
+{
+    if (!watched.count(element))
+        return;
+    if (undoing)
+        damaged = true;
+    else
+        discard(0);
+}
+
+// ---- The executor
+
+int C_undo_record::undo()
+{
+    if (!valid || !currentDatabase())
+        return 1;
+    undoing = true;
+    runKind();
+    undoing = false;
+    valid = 1;
+    if (std::exchange(damaged, false))
+        discard(0);
+    else
+        watchListed();
+    return 1;
+}
+
+void C_undo_record::runKind()
+{
+    const C_matrix inverse = C_matrix::inverse(matrix);
+    switch (kind) {
+    case undoMoveElement:
+        transformEach(inverse);
+        fixBottomPoint(1, inverse);
+        invertMatrix();
+        break;
+    case undoCopyElement:
+    case undoRepeatMirrorCopy:
+    case undoDelete:
+        swap(false, false);
+        break;
+    case undoMirrorCopyElement:
+        swap(false, false);
+        exchangePicked();
+        break;
+    case undoMoveSelection:
+        transformList(inverse);
+        fixBottomPoint(1, inverse);
+        updateSelectionBox();
+        invertMatrix();
+        break;
+    case undoCopySelection:
+        swap(true, true);
+        updateSelectionBox();
+        fixBottomPoint(1, inverse);
+        invertMatrix();
+        break;
+    case undoMirrorCopySelection:
+    case undoRepeatCopy:
+    case undoRepeatMirrorCopyList:
+        swap(true, true);
+        break;
+    case undoRotateSelection:
+        transformList(inverse);
+        fixBottomPoint(2, inverse);
+        invertMatrix();
+        break;
+    case undoMultiCopySelection:
+    case undoRepeatMultiCopy:
+        swap(true, false);
+        break;
+    case undoStretchWindow:
+        stretchBack();
+        break;
+    case undoStretchPolygon:
+        movePointsBack();
+        break;
+    case undoFilletRemoved:
+        putFilletBack();
+        break;
+    case undoFillet:
+        takeCornerOut(false, undoFilletRemoved);
+        break;
+    case undoRepeatMove:
+        transformEach(inverse);
+        invertMatrix();
+        break;
+    case undoRepeatMoveList:
+        transformList(inverse);
+        invertMatrix();
+        break;
+    case undoChamferRemoved:
+        putChamferBack();
+        break;
+    case undoChamfer:
+        takeCornerOut(true, undoChamferRemoved);
+        break;
+    case undoMirrorElement:
+    case undoRepeatMirror:
+        mirrorBack(false);
+        break;
+    case undoMirrorSelection:
+    case undoRepeatMirrorList:
+        mirrorBack(true);
+        break;
+    case undoCutRemoved:
+        exchangePartners(nullptr);
+        kind = undoCut;
+        break;
+    case undoCut:
+        exchangePartners(nullptr);
+        kind = undoCutRemoved;
+        break;
+    default:
+        break;
+    }
+}
+
+void C_undo_record::invertMatrix()
+{
+    matrix = C_matrix::inverse(matrix);
+}
+
+// Element by element, each with its own dependants.
+void C_undo_record::transformEach(const C_matrix &m)
+{
+    for (int i = 0; i < elements.count(); ++i) {
+        C_geometric *element = elements[i];
+        if (!element)
+            continue;
+        C_update_list dependants(element, T_update_filter::noFilletOrDimension);
+        eraseFromCanvas(element);
+        eraseDependants(dependants);
+        element->transform(m);
+        updateDependants(dependants);
+        drawOnCanvas(element);
+    }
+}
+
+// The whole list at once, with the dependants of all of them.
+void C_undo_record::transformList(const C_matrix &m)
+{
+    C_update_list dependants(elements);
+    eraseDependants(dependants);
+    for (int i = 0; i < elements.count(); ++i) {
+        C_geometric *element = elements[i];
+        if (!element)
+            continue;
+        eraseFromCanvas(element);
+        element->transform(m);
+        drawOnCanvas(element);
+    }
+    updateDependants(dependants);
+}
+
+// The recording command goes on from where the step began: the point fromBottom places above the
+// bottom of its stack (1 the first pushed) is taken back. Nothing when the command has gone or
+// its stack no longer holds that point.
+void C_undo_record::fixBottomPoint(int fromBottom, const C_matrix &m)
+{
+    std::shared_ptr<C_asm_data> data = inputData.lock();
+    if (!data || data->getPointCount() < fromBottom)
+        return;
+    C_point *p = data->getPoint(data->getPointCount() - fromBottom);
+    *p = m.transform(*p);
+}
+
+// The elements of current leave the drawing, those of previous come back, and the lists change
+// roles. With filletsFirst the fillets leave before the other elements; with exchangeSelection
+// the selection changes places with elements.
+void C_undo_record::swap(bool filletsFirst, bool withSelection)
+{
+    C_mglist taken(100);
+    if (filletsFirst) {
+        takeOut(current, taken, isFillet);
+        takeOut(current, taken, isNoFillet);
+    } else {
+        takeOut(current, taken, nullptr);
+    }
+    putBack(previous);
+    if (withSelection)
+        exchangeSelection();
+    current = previous;
+    previous = taken;
+}
+
+void C_undo_record::exchangeSelection()
+{
+    C_element_list &selection = currentDatabase()->getTmpList();
+    C_mglist former(100);
+    while (C_geometric *element = selection.get()) {
+        element->putOutList();
+        former.append(element);
+    }
+    for (int i = 0; i < elements.count(); ++i) {
+        C_geometric *element = elements[i];
+        if (!element)
+            continue;
+        element->putInList();
+        drawOnCanvas(element);
+        selection.append(element);
+    }
+    elements = former;
+}
+
+// The source element and the element the command has picked change places, so that the command
+// goes on with the one now in the drawing.
+void C_undo_record::exchangePicked()
+{
+    std::shared_ptr<C_asm_data> data = inputData.lock();
+    if (!data)
+        return;
+    C_geometric *picked = data->takeElement();
+    data->getElementList()->clear();
+    if (C_geometric *source = corner())
+        data->appendElement(source);
+    elements.clear();
+    if (picked)
+        elements.append(picked);
+}
+
+// The elements on editable layers change back, their dependants with them.
+template <class F> void C_undo_record::editEditable(F edit)
+{
+    C_update_list dependants(elements);
+    for (int i = 0; i < elements.count(); ++i)
+        if (elements[i] && elements[i]->isOnEditableLayer())
+            eraseFromCanvas(elements[i]);
+    eraseDependants(dependants);
+    for (int i = 0; i < elements.count(); ++i) {
+        C_geometric *element = elements[i];
+        if (!element || !element->isOnEditableLayer())
+            continue;
+        edit(element);
+        drawOnCanvas(element);
+    }
+    updateDependants(dependants);
+}
+
+// The window is where the stretch left it; stretching what lies in it by the opposite
+// displacement takes the stretch back.
+void C_undo_record::stretchBack()
+{
+    window.min += displacement;
+    window.max += displacement;
+    displacement = -displacement;
+    editEditable([this](C_geometric *element) { element->stretchInWindow(window, displacement); });
+}
+
+void C_undo_record::movePointsBack()
+{
+    for (C_point &p : points)
+        p += displacement;
+    displacement = -displacement;
+    // The list only points into the record's own copies.
+    C_point_list outline;
+    for (C_point &p : points)
+        outline.append(&p);
+    editEditable([&](C_geometric *element) { element->movePoint(outline, displacement); });
+    outline.clear();
+}
+
+// Each partner of current and its copy in previous exchange their geometry; a line partner's
+// attached element goes back too. With a fillet, the fillet is related to every partner again.
+void C_undo_record::exchangePartners(C_geometric *fillet)
+{
+    for (int i = 0; i < current.count() && i < previous.count(); ++i) {
+        C_geometric *partner = current[i];
+        C_geometric *copy = previous[i];
+        if (!partner || !copy)
+            continue;
+        eraseFromCanvas(partner);
+        C_update_list dependants(partner, T_update_filter::noFilletOrDimension);
+        eraseDependants(dependants);
+        exchangeGeometry(partner, copy);
+        partner->growGroupBox();
+        if (partner->type() == typeLine)
+            exchangeAttached(partner, copy,
+                             i == 0 ? attachedCopy1 : i == 1 ? attachedCopy2 : nullptr);
+        drawOnCanvas(partner);
+        updateDependants(dependants);
+        if (fillet)
+            fillet->relate(filletRelation, partner);
+    }
+}
+
+// With a stored copy of the partner's attached element, the two exchange their geometry; without
+// one, the partner and its copy exchange their attached elements. Either way a second exchange
+// puts everything back.
+void C_undo_record::exchangeAttached(C_geometric *partner, C_geometric *copy,
+                                     C_geometric *storedCopy)
+{
+    if (!storedCopy) {
+        exchangeAttachedElements(partner, copy);
+        return;
+    }
+    if (C_geometric *attached = partner->getAttached())
+        exchangeGeometry(attached, storedCopy);
+}
+
+// The first element: the fillet or chamfer of kinds 13, 14, 22 and 23, the source element of
+// kind 3; null when the step named none.
+C_geometric *C_undo_record::corner() const
+{
+    return elements.count() > 0 ? elements[0] : nullptr;
+}
+
+// The fillet or chamfer leaves the drawing: a fillet is held by the record, a chamfer goes into
+// the ring of erased elements. The partners are as before the step.
+void C_undo_record::takeCornerOut(bool intoErasedRing, int nextKind)
+{
+    if (C_geometric *element = corner()) {
+        eraseFromCanvas(element);
+        if (intoErasedRing)
+            currentDatabase()->erase(element);
+        else
+            currentDatabase()->remove(element);
+    }
+    exchangePartners(nullptr);
+    kind = nextKind;
+}
+
+void C_undo_record::putFilletBack()
+{
+    exchangePartners(corner());
+    if (C_geometric *fillet = corner()) {
+        drawOnCanvas(fillet);
+        currentDatabase()->add(fillet);
+    }
+    kind = undoFillet;
+}
+
+void C_undo_record::putChamferBack()
+{
+    exchangePartners(nullptr);
+    if (C_geometric *chamfer = corner())
+        currentDatabase()->restoreErased(chamfer);
+    kind = undoChamfer;
+}
+
+// A mirror is its own inverse: the matrix stays for the next undo.
+void C_undo_record::mirrorBack(bool allElements)
+{
+    const C_matrix inverse = C_matrix::inverse(matrix);
+    const int count = allElements ? elements.count() : std::min(elements.count(), 1);
+    for (int i = 0; i < count; ++i) {
+        C_geometric *element = elements[i];
+        if (!element)
+            continue;
+        eraseFromCanvas(element);
+        element->transformBy(inverse);
+        drawOnCanvas(element);
+    }
+}
+
+C_undo_record &undoRecord()
+{
+    static C_undo_record record;
+    return record;
+}
+
+void registerUndo(C_system_function_registry &registry)
+{
+    registry.registerFunction(71, makeSystemFunction<D_undo>);
+    observing = &undoRecord();
+    setUndoLink(observing);
+    setDestructionObserver(onDestroyed);
+}
