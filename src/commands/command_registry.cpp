@@ -2,6 +2,7 @@
 
 #include "commands/circle_commands.h"
 #include "commands/command_launcher.h"
+#include "commands/delete_commands.h"
 #include "commands/general_commands.h"
 #include "commands/line_commands.h"
 #include "commands/point_text_commands.h"
@@ -40,6 +41,7 @@ void registerCommandCatalogue()
     registerPointTextCommands(commandRegistry());
     registerTextCommands(commandRegistry());
     registerSelectionCommands(commandRegistry());
+    registerDeleteCommands(commandRegistry());
 }
 
 namespace {

@@ -1,0 +1,174 @@
+#include "actions/delete_steps.h"
+
+#include "actions/input_checks.h"
+#include "actions/new_elements.h"
+#include "actions/undo_record.h"
+#include "controller/asm_data.h"
+#include "database/database.h"
+#include "database/group.h"
+#include "database/type_codes.h"
+#include "devices/display.h"
+#include "elements/arc.h"
+#include "elements/line.h"
+#include "settings/messages.h"
+
+namespace {
+
+constexpr int messageLayerLocked = 23;
+constexpr int messageNotDivisible = 21;
+constexpr int messagePartCount = 284;
+constexpr int messagePartCountTooSmall = 285;
+
+// The element leaves the screen and the drawing; the ring of erased elements keeps it.
+void eraseElement(C_geometric *element)
+{
+    eraseFromCanvas(element);
+    currentDatabase()->erase(element);
+}
+
+// A new element goes into the group of the element it replaces, as a recent insertion.
+void putInGroup(C_geometric *element, C_group *group)
+{
+    element->link(group);
+    currentDatabase()->pushRecent(element);
+    drawOnCanvas(element);
+}
+
+// The undo of the step puts the taken elements back and takes the new ones out again.
+void recordReplacement(const C_mglist &taken, const C_mglist &made)
+{
+    undoRecord().setTransform(nullptr, C_matrix().setZero(), C_mglist(), taken, made, undoDelete);
+    undoRecord().discard(1);
+}
+
+void deletePicked(C_asm_data *data, bool onlyEditable)
+{
+    currentDatabase()->clearTmpList();
+    C_geometric *element = data->takeElement();
+    if (!isElement(element))
+        return;
+    if (onlyEditable && !element->isOnEditableLayer()) {
+        C_message(messageLayerLocked).show();
+        return;
+    }
+    eraseElement(element);
+    C_mglist taken(100);
+    taken.append(element);
+    recordReplacement(taken, C_mglist());
+}
+
+// The element cut at the cutter is replaced by its pieces, when it lies on an editable layer
+// and the cutter divides it. The element is flashed first when asked.
+void replaceByPieces(C_geometric *element, C_geometric *cutter, bool flashFirst,
+                     C_mglist &taken, C_mglist &made)
+{
+    if (!element->isOnEditableLayer())
+        return;
+    C_element_list cutters;
+    cutters.append(cutter);
+    C_element_list pieces;
+    element->appendPieces(cutters, pieces);
+    cutters.clear();
+    if (pieces.count() < 2) {
+        pieces.deleteAll();
+        return;
+    }
+    C_group *group = element->getGroup();
+    if (C_display *display = mainDisplay(); display && flashFirst)
+        element->flash(display);
+    eraseElement(element);
+    taken.append(element);
+    while (C_geometric *piece = pieces.get()) {
+        putInGroup(piece, group);
+        made.append(piece);
+    }
+}
+
+bool isDivisible(C_geometric *element)
+{
+    const int type = element->type();
+    return type != typeEllipse && type != typeAxisEllipse && type != typeSpline &&
+           type != typeText && type != typeFieldText;
+}
+
+// The number of parts, at least 1; false when the question was cancelled.
+bool askPartCount(int &n)
+{
+    for (;;) {
+        if (C_message(messagePartCount).askInt(n) == C_message::answerCancelled)
+            return false;
+        if (n >= 1)
+            return true;
+        C_message(messagePartCountTooSmall).show();
+    }
+}
+
+void markEnds(C_geometric *piece)
+{
+    C_display *display = mainDisplay();
+    if (!display)
+        return;
+    if (auto *line = dynamic_cast<CLINE *>(piece))
+        line->markPoints(display);
+    else if (auto *arc = dynamic_cast<CARC *>(piece))
+        arc->markPoints(display);
+}
+
+} // namespace
+
+short A_delete_element::DoIt(C_asm_data *data, C_point, int)
+{
+    deletePicked(data, false);
+    return 0;
+}
+
+short A_delete_editable::DoIt(C_asm_data *data, C_point, int)
+{
+    deletePicked(data, true);
+    return 0;
+}
+
+short A_split_mutual::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *first = data->takeElement();
+    C_geometric *second = data->takeElement();
+    if (!isElement(first) || !isElement(second) || first == second)
+        return 0;
+    C_mglist taken(100);
+    C_mglist made(100);
+    // The first stays whole in memory once it is out of the drawing, so the second is cut at
+    // its old geometry.
+    replaceByPieces(first, second, false, taken, made);
+    replaceByPieces(second, first, true, taken, made);
+    if (taken.count() > 0)
+        recordReplacement(taken, made);
+    return 0;
+}
+
+short A_divide_element::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *element = data->takeElement();
+    if (!isElement(element) || !isDivisible(element)) {
+        C_message(messageNotDivisible).show();
+        return 0;
+    }
+    int n = 1;
+    if (!askPartCount(n))
+        return 0;
+    C_element_list parts;
+    element->divideNParts(n, parts);
+    if (parts.isEmpty())
+        return 0;
+    C_group *home = element->getGroup();
+    eraseElement(element);
+    auto *pieces = new C_group(parts);
+    putInGroup(pieces, home);
+    while (C_geometric *part = parts.get())
+        markEnds(part);
+    C_mglist taken(100);
+    taken.append(element);
+    C_mglist made(100);
+    made.append(pieces);
+    recordReplacement(taken, made);
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "foundation/handler.h"
+
+// The handler steps that take picked elements out of the drawing or replace them by pieces. What
+// they take out goes into the drawing's ring of erased elements, and each step records itself as
+// the undoable step: the undo puts the taken elements back and takes the pieces out again.
+
+// Empties the selection and deletes the picked element. Answers 0.
+class A_delete_element : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
+// Empties the selection and deletes the picked element when it lies on an editable layer, else
+// shows message 23. Answers 0.
+class A_delete_editable : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
+// The two picked elements are cut at each other: each one on an editable layer that the other
+// divides is replaced by its pieces in its own group. Two picks of one element change nothing.
+// Answers 0.
+class A_split_mutual : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
+// The picked element is replaced by a new group of n equal pieces in its group, n asked with
+// message 284 (again after message 285 while below 1); a cancelled question changes nothing.
+// Each piece marks its end points. Texts, ellipses and splines, or no element: message 21.
+// Answers 0.
+class A_divide_element : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};

@@ -1,0 +1,47 @@
+#include "commands/delete_commands.h"
+
+#include "actions/delete_checks.h"
+#include "actions/delete_steps.h"
+#include "actions/flash_steps.h"
+#include "actions/input_checks.h"
+#include "commands/command_registry.h"
+#include "commands/command_table.h"
+
+namespace {
+
+constexpr C_state_row splitMutualStates[] = {
+    {1, 1, catalogueMessage<956>, checkOf<C_pick_adopt_scale>, noFeedback,
+     handlerOf<A_flash_elements>},
+    {0, 0, catalogueMessage<957>, checkOf<C_pick_adopt_scale>, noFeedback,
+     handlerOf<A_split_mutual>},
+};
+
+constexpr C_state_row deleteElementStates[] = {
+    {0, 0, catalogueMessage<146>, checkOf<C_pick_drawable>, noFeedback,
+     handlerOf<A_delete_element>},
+};
+
+constexpr C_state_row divideElementStates[] = {
+    {0, 0, catalogueMessage<20>, checkOf<C_pick_adopt_scale>, noFeedback,
+     handlerOf<A_divide_element>},
+};
+
+constexpr C_state_row deleteTextStates[] = {
+    {0, 0, catalogueMessage<665>, checkOf<C_pick_text>, noFeedback,
+     handlerOf<A_delete_editable>},
+};
+
+constexpr C_command_table splitMutualCommand{replacesRunning, splitMutualStates};
+constexpr C_command_table deleteElementCommand{replacesRunning, deleteElementStates};
+constexpr C_command_table divideElementCommand{replacesRunning, divideElementStates};
+constexpr C_command_table deleteTextCommand{replacesRunning, deleteTextStates};
+
+} // namespace
+
+void registerDeleteCommands(C_command_registry &registry)
+{
+    registry.registerCommand(44, buildCommand<splitMutualCommand>);
+    registry.registerCommand(45, buildCommand<deleteElementCommand>);
+    registry.registerCommand(117, buildCommand<divideElementCommand>);
+    registry.registerCommand(144, buildCommand<deleteTextCommand>);
+}

@@ -1,0 +1,226 @@
+#include "commands/delete_commands.h"
+
+#include "annotation/text.h"
+#include "command_run.h"
+#include "elements/arc.h"
+#include "elements/line.h"
+#include "settings/layer_table.h"
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <numbers>
+#include <string>
+
+namespace {
+
+constexpr double degreesPerRadian = 180 / std::numbers::pi;
+
+class DeleteCommandsTest : public CommandRunTest
+{
+protected:
+    DeleteCommandsTest() : CommandRunTest({20, 21, 23, 146, 284, 285, 665, 956, 957}) {}
+
+public:
+    CLINE *addLine(double x1, double y1, double x2, double y2)
+    {
+        auto *line = new CLINE(C_point(x1, y1), C_point(x2, y2));
+        database->add(line);
+        return line;
+    }
+    CARC *addArc(double x, double y, double radius, double start, double span)
+    {
+        auto *arc = new CARC(C_arc_geometry(C_point(x, y), radius, start, span));
+        database->add(arc);
+        return arc;
+    }
+    // A text "abc" of the current style.
+    C_text *addText()
+    {
+        C_text_params params = *settings().getTextParams();
+        params.text = "abc";
+        params.countLines();
+        auto *text = new C_text(params);
+        database->add(text);
+        return text;
+    }
+    // The middle of the element's box, where a click picks it.
+    static C_point centreOf(C_geometric *element)
+    {
+        C_box box;
+        element->getBox(box);
+        return box.min + (box.max - box.min) * 0.5;
+    }
+
+protected:
+    void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
+
+    // Every line and arc of the drawing, members of groups included, sorted: a line as
+    // "L x1 y1 x2 y2", an arc as "A x y r<radius> a<start> s<span>" in degrees, rounded to 1e-6.
+    Texts curves()
+    {
+        Texts found;
+        C_group_deep_iterator walk(database->getRootGroup());
+        while (C_geometric *element = walk.next()) {
+            char text[160];
+            if (element->type() == CLINE::typeCode) {
+                const C_line_geometry &g = static_cast<CLINE *>(element)->getGeometry();
+                std::snprintf(text, sizeof text, "L %g %g %g %g", round6(g.p1.x), round6(g.p1.y),
+                              round6(g.p2.x), round6(g.p2.y));
+            } else if (element->type() == CARC::typeCode) {
+                const C_arc_geometry &g = static_cast<CARC *>(element)->getGeometry();
+                std::snprintf(text, sizeof text, "A %g %g r%g a%g s%g", round6(g.cp.x),
+                              round6(g.cp.y), round6(g.rad), round6(g.start * degreesPerRadian),
+                              round6(g.span * degreesPerRadian));
+            } else {
+                continue;
+            }
+            found.push_back(text);
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    // The step's result, then the undo gives back the drawing before and the next undo the
+    // result again.
+    void expectUndoable(const Texts &before, const Texts &after)
+    {
+        EXPECT_EQ(curves(), after);
+        undo();
+        EXPECT_EQ(curves(), before);
+        undo();
+        EXPECT_EQ(curves(), after);
+    }
+};
+
+TEST_F(DeleteCommandsTest, DeleteTakesThePickedElementAndUndoBringsItBack)
+{
+    addLine(0, 0, 10, 0);
+    addLine(0, 5, 10, 5);
+    const Texts before = curves();
+    start(45);
+    click(4, 5);
+    expectUndoable(before, {"L 0 0 10 0"});
+    EXPECT_EQ(state(), 0);
+}
+
+// Only a refusal says that the layer is not editable: a text deleted says nothing, a text on a
+// locked layer stays and the message shows.
+TEST_F(DeleteCommandsTest, DeleteTextShowsMessage23OnlyWhenTheLayerIsLocked)
+{
+    C_text *text = addText();
+    const C_point centre = centreOf(text);
+    C_layer_table &layers = settings().getLayerTable();
+    layers.relockAll();
+    layers.setDisplayOnly(text->getLayer());
+    start(144);
+    click(centre.x, centre.y);
+    EXPECT_EQ(shell.messages, Texts{"m23"});
+    EXPECT_EQ(countOfType(typeText), 1);
+
+    layers.unlockAll();
+    click(centre.x, centre.y);
+    EXPECT_EQ(shell.messages, Texts{"m23"});
+    EXPECT_EQ(countOfType(typeText), 0);
+    undo();
+    EXPECT_EQ(countOfType(typeText), 1);
+}
+
+// Pieces of a line run from its end point on, as the line cuts itself.
+TEST_F(DeleteCommandsTest, SplitCutsTwoCrossingElementsAtEachOther)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(DeleteCommandsTest &)> addSecond;
+        C_point pickSecond;
+        Texts pieces;
+    };
+    const Case cases[] = {
+        {"two lines", [](DeleteCommandsTest &t) { t.addLine(4, -3, 4, 3); }, {4, 2},
+         {"L 10 0 4 0", "L 4 0 0 0", "L 4 0 4 -3", "L 4 3 4 0"}},
+        // The arc meets the line at its own ends and stays whole.
+        {"line and arc", [](DeleteCommandsTest &t) { t.addArc(5, 0, 3, 0, std::numbers::pi); },
+         {5, 3}, {"A 5 0 r3 a0 s180", "L 10 0 8 0", "L 2 0 0 0", "L 8 0 2 0"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        addLine(0, 0, 10, 0);
+        c.addSecond(*this);
+        const Texts before = curves();
+        start(44);
+        click(1, 0);
+        EXPECT_EQ(state(), 1);
+        click(c.pickSecond.x, c.pickSecond.y);
+        EXPECT_EQ(state(), 0);
+        expectUndoable(before, c.pieces);
+    }
+}
+
+TEST_F(DeleteCommandsTest, SplitOfElementsThatDoNotCrossChangesNothing)
+{
+    addLine(0, 0, 10, 0);
+    addLine(0, 5, 10, 5);
+    const Texts before = curves();
+    start(44);
+    click(1, 0);
+    click(1, 5);
+    EXPECT_EQ(curves(), before);
+    undo();
+    EXPECT_EQ(curves(), before);
+}
+
+TEST_F(DeleteCommandsTest, DivideMakesEqualPiecesInANewGroup)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(DeleteCommandsTest &)> add;
+        C_point pick;
+        const char *parts;
+        Texts pieces;
+    };
+    const Case cases[] = {
+        {"line", [](DeleteCommandsTest &t) { t.addLine(0, 0, 10, 0); }, {3, 0}, "4",
+         {"L 0 0 2.5 0", "L 2.5 0 5 0", "L 5 0 7.5 0", "L 7.5 0 10 0"}},
+        {"arc", [](DeleteCommandsTest &t) { t.addArc(0, 0, 2, 0, std::numbers::pi / 2); },
+         {0, 2}, "3", {"A 0 0 r2 a0 s30", "A 0 0 r2 a30 s30", "A 0 0 r2 a60 s30"}},
+        {"circle", [](DeleteCommandsTest &t) { t.addArc(0, 0, 2, 0, 2 * std::numbers::pi); },
+         {-2, 0}, "4",
+         {"A 0 0 r2 a0 s90", "A 0 0 r2 a180 s90", "A 0 0 r2 a270 s90", "A 0 0 r2 a90 s90"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        c.add(*this);
+        const Texts before = curves();
+        start(117);
+        shell.answer(c.parts);
+        click(c.pick.x, c.pick.y);
+        EXPECT_EQ(countOfType(typeGroup), 1);
+        expectUndoable(before, c.pieces);
+    }
+}
+
+TEST_F(DeleteCommandsTest, DivideAsksAgainBelowOnePartAndRefusesTexts)
+{
+    addLine(0, 0, 10, 0);
+    start(117);
+    shell.answer("0");
+    shell.answer("2");
+    click(3, 0);
+    EXPECT_EQ(shell.messages, Texts{"m285"});
+    EXPECT_EQ(curves(), (Texts{"L 0 0 5 0", "L 5 0 10 0"}));
+
+    newDrawing();
+    const C_point centre = centreOf(addText());
+    start(117);
+    click(centre.x, centre.y);
+    EXPECT_EQ(shell.messages, (Texts{"m285", "m21"}));
+    EXPECT_EQ(countOfType(typeText), 1);
+}
+
+} // namespace
