@@ -1,9 +1,8 @@
 #include "commands/delete_commands.h"
 
-#include "actions/delete_checks.h"
 #include "actions/delete_steps.h"
 #include "actions/flash_steps.h"
-#include "actions/input_checks.h"
+#include "actions/pick_checks.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
 
