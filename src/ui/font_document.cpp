@@ -126,6 +126,13 @@ void C_font_document::buildCurrentTable()
     };
     fillRow(current, 0, fromCp1252(currentStyle.font.c_str()), values);
     current->verticalHeader()->hide();
+    // The one row is seen whole: the columns share the width, the height holds header and row.
+    current->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    current->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    current->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    current->setFixedHeight(current->horizontalHeader()->sizeHint().height() +
+                            current->verticalHeader()->defaultSectionSize() +
+                            2 * current->frameWidth());
 }
 
 void C_font_document::buildListTable()
@@ -141,6 +148,8 @@ QWidget *C_font_document::currentGroup()
     auto *group = new QGroupBox(catalogueText(messageCurrentGroup));
     auto *grid = new QGridLayout(group);
     grid->addWidget(current, 0, 0);
+    // Narrow margins leave the 623 x 88 pixels of the box to the header and the row.
+    grid->setContentsMargins(4, 2, 4, 2);
     group->setFixedSize(623, 88);
     return group;
 }

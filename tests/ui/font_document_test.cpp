@@ -12,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -163,6 +164,19 @@ TEST_F(FontDocumentTest, TablesShowTheStylesInTheAngleUnit)
     for (int fromList : {0, 1})
         for (int column : {0, 6})
             EXPECT_EQ(window.value(fromList, 4, column), 0.0) << fromList << " " << column;
+}
+
+// The current style's row is seen whole in its box: no scroll bar hides part of it.
+TEST_F(FontDocumentTest, TheCurrentRowIsSeenWhole)
+{
+    C_font_document window(300, 80);
+    window.show();
+    QTableWidget *table = window.currentTable();
+    for (int column = 0; column < table->columnCount(); ++column)
+        EXPECT_TRUE(table->viewport()->rect().contains(
+            table->visualItemRect(table->item(0, column))))
+            << column;
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(FontDocumentTest, EditorsOfferTheColumnsRanges)
