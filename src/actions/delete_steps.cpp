@@ -172,3 +172,16 @@ short A_divide_element::DoIt(C_asm_data *data, C_point, int)
     recordReplacement(taken, made);
     return 0;
 }
+
+void eraseSelection()
+{
+    C_database *database = currentDatabase();
+    C_mglist taken(100);
+    C_tlist_iterator<C_geometric> listed(database->getTmpList());
+    while (C_geometric *element = listed.next())
+        if (element->isOnEditableLayer() && element->isLinked())
+            taken.append(element);
+    database->eraseTmpList(mainDisplay());
+    if (taken.count() > 0 && taken.count() <= C_database::ringSize)
+        recordReplacement(taken, C_mglist());
+}

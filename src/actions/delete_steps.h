@@ -39,3 +39,8 @@ class A_divide_element : public A_handler
 public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
+
+// The selection leaves the drawing as the database erases it: fillets first, elements on locked
+// layers stay (message 658). The step can be undone while the ring of erased elements still holds
+// all it erased.
+void eraseSelection();

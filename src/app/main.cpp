@@ -1,6 +1,7 @@
 // The program's entry and its composition root: it fills the program's tables with what each
 // floor contributes, then the run builds the window, the drawing and the controller and goes.
 
+#include "actions/selection_list_functions.h"
 #include "actions/undo_record.h"
 #include "annotation/annotation_classes.h"
 #include "annotation/stroke_font.h"
@@ -35,5 +36,6 @@ int main(int argc, char **argv)
     registerCommandCatalogue();
     // The undo of the last editing step, system function 71.
     registerUndo(systemFunctionRegistry());
+    registerSelectionListFunctions(systemFunctionRegistry());
     return runProgram(argc, argv);
 }

@@ -120,6 +120,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         134, 280, 707, 818, 819, 820, 1029,
         // the text-style window and its command
         325, 326, 327, 328, 331, 1294, 1295, 1305, 1306, 1307, 1308, 1471,
+        // blinking, emptying and deleting the selection
+        33, 54, 1472,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;

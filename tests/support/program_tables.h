@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/selection_list_functions.h"
 #include "actions/undo_record.h"
 #include "annotation/annotation_classes.h"
 #include "annotation/stroke_font.h"
@@ -28,4 +29,5 @@ inline void registerProgramTables()
     registerPlotFileWriter();
     registerCommandCatalogue();
     registerUndo(systemFunctionRegistry());
+    registerSelectionListFunctions(systemFunctionRegistry());
 }

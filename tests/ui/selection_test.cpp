@@ -1,6 +1,9 @@
 #include "database/database.h"
 #include "database/element_lists.h"
 #include "elements/line.h"
+#include "settings/layer_table.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
 #include "support/started_program.h"
 #include "surfaces/canvas.h"
 
@@ -9,28 +12,43 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
 
-using SelectionTest = StartedProgramTest;
+class SelectionTest : public StartedProgramTest
+{
+protected:
+    C_canvas *canvas() { return frame().getCanvas(); }
+    // A line between two pixels of the canvas, added to the drawing.
+    CLINE *addLine(int x1, int y1, int x2, int y2)
+    {
+        auto *line = new CLINE(canvas()->pixelToWorld(x1, y1), canvas()->pixelToWorld(x2, y2));
+        currentDatabase()->add(line);
+        return line;
+    }
+    void click(C_picture *entry)
+    {
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+    }
+    // The window entry, then the corners (150, 150) and (320, 300).
+    void selectByWindow()
+    {
+        click(mainEntry(20, 17));
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(150, 150));
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(320, 300));
+    }
+};
 
 // The window entry, then two corners around two lines: both are selected and drawn so.
 TEST_F(SelectionTest, TheWindowEntryAndTwoCornersSelectTheLinesInside)
 {
-    C_canvas *canvas = frame().getCanvas();
-    auto world = [canvas](int x, int y) { return canvas->pixelToWorld(x, y); };
-    auto *first = new CLINE(world(200, 200), world(260, 220));
-    auto *second = new CLINE(world(220, 260), world(280, 240));
-    auto *outside = new CLINE(world(400, 200), world(450, 220));
-    for (CLINE *line : {first, second, outside})
-        currentDatabase()->add(line);
-
-    C_picture *entry = mainEntry(20, 17);
-    ASSERT_NE(entry, nullptr);
-    QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(150, 150));
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(320, 300));
+    CLINE *first = addLine(200, 200, 260, 220);
+    CLINE *second = addLine(220, 260, 280, 240);
+    CLINE *outside = addLine(400, 200, 450, 220);
+    selectByWindow();
 
     EXPECT_TRUE(shell->messages.empty());
     std::vector<C_geometric *> selected = elementsOf(currentDatabase()->getTmpList());
@@ -40,6 +58,40 @@ TEST_F(SelectionTest, TheWindowEntryAndTwoCornersSelectTheLinesInside)
     EXPECT_EQ(selected, expected);
     EXPECT_TRUE(first->isInList());
     EXPECT_FALSE(outside->isInList());
+}
+
+// Two lines selected by window are deleted through the menu after the question and come back
+// with undo; a "no" deletes nothing, and a line on a locked layer stays with message 658.
+TEST_F(SelectionTest, TheSelectionIsDeletedThroughTheMenuAndUndoBringsItBack)
+{
+    CLINE *first = addLine(200, 200, 260, 220);
+    CLINE *second = addLine(220, 260, 280, 240);
+    CLINE *locked = addLine(200, 280, 280, 280);
+    locked->setLayer(7);
+    settings().getLayerTable().setState(7, C_layer_table::displayOnly);
+    selectByWindow();
+    // The window takes the editable lines; the locked one joins the selection by hand.
+    ASSERT_EQ(currentDatabase()->getTmpList().count(), 2);
+    currentDatabase()->addToTmpList(locked);
+
+    shell->no();
+    click(mainEntry(32, 0));
+    EXPECT_TRUE(first->isLinked() && second->isLinked());
+    EXPECT_EQ(currentDatabase()->getTmpList().count(), 3);
+
+    shell->yes();
+    click(mainEntry(32, 0));
+    EXPECT_TRUE(currentDatabase()->isErased(first));
+    EXPECT_TRUE(currentDatabase()->isErased(second));
+    EXPECT_TRUE(locked->isLinked());
+    ASSERT_FALSE(shell->messages.empty());
+    EXPECT_EQ(shell->messages.back(), C_message(658).getText());
+
+    click(mainEntry(71, 0));
+    EXPECT_TRUE(first->isLinked());
+    EXPECT_TRUE(second->isLinked());
+    EXPECT_FALSE(currentDatabase()->isErased(first));
+    EXPECT_EQ(shell->unanswered(), 0u);
 }
 
 } // namespace

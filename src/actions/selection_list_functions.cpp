@@ -1,0 +1,61 @@
+#include "actions/selection_list_functions.h"
+
+#include "actions/delete_steps.h"
+#include "controller/system_function_registry.h"
+#include "database/database.h"
+#include "foundation/system_function.h"
+#include "settings/messages.h"
+
+namespace {
+
+constexpr int messageSelectionBlinks = 33;
+// The prompt after emptying the selection has a text of its own: 34 is the answer of a function
+// that is no longer there.
+constexpr int messageSelectionCleared = 1472;
+constexpr int messageDeleteSelection = 54;
+
+class D_blink_selection : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    int execute(int, const char *) override
+    {
+        C_message(messageSelectionBlinks).showPrompt();
+        currentDatabase()->blinkTmpList();
+        return 0;
+    }
+};
+
+class D_clear_selection : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    int execute(int, const char *) override
+    {
+        C_message(messageSelectionCleared).showPrompt();
+        currentDatabase()->clearTmpList();
+        return 0;
+    }
+};
+
+class D_delete_selection : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    int execute(int, const char *) override
+    {
+        currentDatabase()->blinkTmpList();
+        if (C_message(messageDeleteSelection).askYesNo())
+            eraseSelection();
+        return 0;
+    }
+};
+
+} // namespace
+
+void registerSelectionListFunctions(C_system_function_registry &registry)
+{
+    registry.registerFunction(30, makeSystemFunction<D_blink_selection>);
+    registry.registerFunction(31, makeSystemFunction<D_clear_selection>);
+    registry.registerFunction(32, makeSystemFunction<D_delete_selection>);
+}

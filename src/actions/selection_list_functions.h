@@ -1,0 +1,7 @@
+#pragma once
+
+class C_system_function_registry;
+
+// The functions on the selection list: 30 blinks it, 31 empties it, 32 deletes the selected
+// elements on editable layers after a question (a step that undo takes back).
+void registerSelectionListFunctions(C_system_function_registry &registry);
