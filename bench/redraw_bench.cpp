@@ -6,11 +6,7 @@
 #include "database/group.h"
 #include "surfaces/subscreen.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
-
-#include <clocale>
 
 namespace {
 
@@ -57,15 +53,3 @@ void BM_CornerRedraw(benchmark::State &state)
 
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CornerRedraw)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    C_temp_root root;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,11 +9,8 @@
 #include "foundation/geometry_records.h"
 #include "surfaces/canvas.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
-#include <clocale>
 #include <vector>
 
 namespace {
@@ -74,15 +71,3 @@ void BM_RedrawTextElements(benchmark::State &state)
 
 BENCHMARK(BM_DrawTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawTextElements)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    C_temp_root root;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
