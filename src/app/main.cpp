@@ -11,7 +11,7 @@
 #include "exchange/file_commands.h"
 #include "exchange/plot_files.h"
 #include "platform/huge_pages.h"
-#include "ui/font_spec.h"
+#include "ui/shell_functions.h"
 #include "ui/startup.h"
 
 int main(int argc, char **argv)

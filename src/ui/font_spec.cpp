@@ -1,6 +1,5 @@
 #include "ui/font_spec.h"
 
-#include "controller/system_function_registry.h"
 #include "foundation/streams.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
@@ -17,7 +16,6 @@
 
 namespace {
 
-constexpr int fontSpecFunction = 136;
 constexpr char fontSpecFile[] = "fontspec.cfg";
 constexpr int numberFields = 5;
 constexpr int messageNotWritten = 251;
@@ -113,11 +111,6 @@ bool takeChosenStyle(const C_font_document &window)
     return true;
 }
 
-C_system_function *makeFontSpec(C_function_table *controller)
-{
-    return new D_font_spec(controller);
-}
-
 } // namespace
 
 C_text_params fontSpecRecord(const C_string &line)
@@ -201,9 +194,4 @@ int D_font_spec::execute(int, const char *)
     if (!writeFontSpecFile(path, rows) || !styleTaken)
         C_message(messageNameRefused).show();
     return 0;
-}
-
-void registerShellSystemFunctions(C_system_function_registry &registry)
-{
-    registry.registerFunction(fontSpecFunction, makeFontSpec);
 }

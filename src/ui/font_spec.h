@@ -6,8 +6,6 @@
 
 #include <vector>
 
-class C_system_function_registry;
-
 // The text-style table, system function 136: the user's stored text styles in
 // "~/defaults/fontspec.cfg" and the settings' current text style, edited together in the
 // text-style window. One line per style: "<name> <height> <width factor> <slant> <character
@@ -52,6 +50,3 @@ public:
     // leaves the settings as they were. A failed write keeps the old file and says so. Answers 0.
     int execute(int code, const char *text) override;
 };
-
-// The shell's own system functions: the text-style table.
-void registerShellSystemFunctions(C_system_function_registry &registry);

@@ -122,6 +122,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         325, 326, 327, 328, 331, 1294, 1295, 1305, 1306, 1307, 1308, 1471,
         // blinking, emptying and deleting the selection
         33, 54, 1472,
+        // the menu selection
+        47,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;

@@ -10,7 +10,7 @@
 #include "exchange/file_commands.h"
 #include "exchange/plot_files.h"
 #ifdef TOLVIX_TESTS_LINK_UI
-#include "ui/font_spec.h"
+#include "ui/shell_functions.h"
 #endif
 
 // Fills the program's tables as its start does: the element classes, the devices' text drawer,

@@ -11,6 +11,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -40,13 +43,32 @@ protected:
 
     C_mainframe &frame() { return *program->getWindow().getMainFrame(); }
 
-    // The entry (A, B) of the main panel; null when it has none.
-    C_picture *mainEntry(int module, int command)
+    // The entry (A, B) of a panel; null when it has none.
+    C_picture *panelEntry(int panel, int module, int command)
     {
-        for (const auto &entry : frame().getMenu()->getEntries(frame().getMainPanelId()))
+        for (const auto &entry : frame().getMenu()->getEntries(panel))
             if (entry->getModule() == module && entry->getCommand() == command)
                 return entry.get();
         return nullptr;
+    }
+    C_picture *mainEntry(int module, int command)
+    {
+        return panelEntry(frame().getMainPanelId(), module, command);
+    }
+    // The entry (A, B) of the further menu shown beside the main menu.
+    C_picture *furtherEntry(int module, int command)
+    {
+        return panelEntry(frame().getSecondPanelId(), module, command);
+    }
+    // Clicks the main-menu entry that opens the further menu of the name beside the main menu.
+    void openFurtherMenu(const char *name)
+    {
+        for (const auto &entry : frame().getMenu()->getEntries(frame().getMainPanelId()))
+            if (entry->getModule() == 3 && entry->getCommand() == 1 && entry->getText() == name) {
+                QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "no main-menu entry opens the menu " << name;
     }
 
     std::unique_ptr<C_program> program;

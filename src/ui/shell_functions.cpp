@@ -1,0 +1,18 @@
+#include "ui/shell_functions.h"
+
+#include "controller/system_function_registry.h"
+#include "ui/font_spec.h"
+#include "ui/menu_select.h"
+
+namespace {
+
+constexpr int menuSelectFunction = 3;
+constexpr int fontSpecFunction = 136;
+
+} // namespace
+
+void registerShellSystemFunctions(C_system_function_registry &registry)
+{
+    registry.registerFunction(menuSelectFunction, makeSystemFunction<D_menu_select>);
+    registry.registerFunction(fontSpecFunction, makeSystemFunction<D_font_spec>);
+}

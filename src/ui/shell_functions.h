@@ -1,0 +1,6 @@
+#pragma once
+
+class C_system_function_registry;
+
+// The shell's own system functions: the menu selection and the text-style table.
+void registerShellSystemFunctions(C_system_function_registry &registry);
