@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -152,6 +153,24 @@ bool checkEntry(C_source &source, const C_source_entry &entry, std::string &erro
     return !problem;
 }
 
+// Every entry's cell, 25 grid units square, lies inside the menu's columns and rows (what lies
+// beyond them is cut off on the screen), and no two entries share a place.
+void checkPlaces(C_source &source, const C_source_menu &menu, std::string &error)
+{
+    constexpr int cell = 25;
+    std::set<std::pair<int, int>> taken;
+    for (const C_source_entry &entry : menu.entries) {
+        if (entry.x < 0 || entry.y < 0 || entry.x + cell > menu.columns ||
+            entry.y + cell > menu.rows)
+            error = source.problem("the entry lies outside the menu's columns and rows",
+                                   entry.line);
+        else if (!taken.insert({entry.x, entry.y}).second)
+            error = source.problem("two entries at one place", entry.line);
+        if (!error.empty())
+            return;
+    }
+}
+
 bool readMenuSource(const fs::path &path, C_source_menu &menu, std::string &error)
 {
     C_source source(path);
@@ -177,6 +196,8 @@ bool readMenuSource(const fs::path &path, C_source_menu &menu, std::string &erro
     }
     if (menu.name.empty() || menu.rows < 2 || menu.entries.empty())
         error = path.string() + ": a menu needs a name, at least two rows and an entry";
+    else
+        checkPlaces(source, menu, error);
     return error.empty();
 }
 

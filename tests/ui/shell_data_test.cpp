@@ -104,15 +104,29 @@ TEST(ShellData, EveryEntryCallsWhatTheProgramHas)
 
 TEST(ShellData, SourceErrorsNameTheirLine)
 {
+    const auto entryAt = [](const std::string &x) {
+        return "entry T 20 1\nlabel x\nhelp h\nat " + x + " 0\nicon\n.X\nend\n";
+    };
+    const struct
+    {
+        std::string source;
+        std::string error;
+    } cases[] = {
+        {"menu bad\nrows 41\n\nentry T 20 1\nlabel x\nat 0 0\nicon\n.X\nend\n",
+         "bad.menu:4: an entry that calls a function has a help text"},
+        {"menu bad\ncolumns 51\nrows 26\n" + entryAt("25") + entryAt("27"),
+         "bad.menu:11: the entry lies outside the menu's columns and rows"},
+        {"menu bad\ncolumns 51\nrows 26\n" + entryAt("25") + entryAt("25"),
+         "bad.menu:11: two entries at one place"},
+    };
     const fs::path sources = fs::path(::testing::TempDir()) / "shell_sources";
-    fs::remove_all(sources);
-    fs::create_directories(sources);
-    std::ofstream(sources / "bad.menu") << "menu bad\nrows 41\n\nentry T 20 1\nlabel x\n"
-                                           "at 0 0\nicon\n.X\nend\n";
-    std::string error;
-    EXPECT_FALSE(writeShellData(sources.string(), (sources / "out").string(), error));
-    EXPECT_NE(error.find("bad.menu:4: an entry that calls a function has a help text"),
-              std::string::npos)
-        << error;
+    for (const auto &c : cases) {
+        fs::remove_all(sources);
+        fs::create_directories(sources);
+        std::ofstream(sources / "bad.menu") << c.source;
+        std::string error;
+        EXPECT_FALSE(writeShellData(sources.string(), (sources / "out").string(), error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
     fs::remove_all(sources);
 }
