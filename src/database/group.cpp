@@ -84,12 +84,22 @@ void nearestAnswer(const C_group *group, void (C_geometric::*ask)(C_point &, con
 constexpr const char *curveGroupName = "3D_GROUP";
 constexpr unsigned int groupEndMarker = 0xCCCCCCCC;
 
+bool skippedMembers = false;
+
 // Which members a group writes: those on editable layers and plain groups (which filter their
-// own members), or every member when inactive layers are saved.
+// own members), or every member when inactive layers are saved. A member left out is noted.
 bool passesMemberFilter(C_geometric *member)
 {
-    return settings().getSaveInactiveLayers() || member->isOnEditableLayer() ||
-           member->type() == C_group::typeCode;
+    const bool passes = settings().getSaveInactiveLayers() || member->isOnEditableLayer() ||
+                        member->type() == C_group::typeCode;
+    if (!passes)
+        skippedMembers = true;
+    return passes;
+}
+
+bool isPlainGroupNamed(C_geometric *element, const char *name)
+{
+    return element->type() == C_group::typeCode && element->getName() == name;
 }
 
 // In the translator file auxiliary elements are left out unless their option is on.
@@ -712,6 +722,39 @@ C_geometric *C_group::findAtPoint(C_point p)
     return nullptr;
 }
 
+void C_group::findTitleBlocks(C_element_list &out)
+{
+    C_group_iterator members(this);
+    while (C_geometric *member = members.next()) {
+        if (isPlainGroupNamed(member, "XX_HEAD")) {
+            out.append(member);
+            return;
+        }
+        if (member->type() == typeCode)
+            static_cast<C_group *>(member)->findTitleBlocks(out);
+    }
+}
+
+void C_group::findProfiles(C_element_list &out)
+{
+    C_group_iterator members(this);
+    while (C_geometric *member = members.next()) {
+        if (isPlainGroupNamed(member, "XX_PROFILE_STL"))
+            out.append(member);
+        else if (member->type() == typeCode)
+            static_cast<C_group *>(member)->findProfiles(out);
+    }
+}
+
+bool C_group::getPosFilenamePoint(C_point &position, double &value)
+{
+    C_group_iterator members(this);
+    while (C_geometric *member = members.next())
+        if (member->getPosFilenamePoint(position, value))
+            return true;
+    return false;
+}
+
 // Only the members' tags count; a value beginning with "NONE" marks an element without entry.
 bool C_group::hasDbTag()
 {
@@ -990,6 +1033,16 @@ C_paste_scale_factors &pasteScaleFactors()
 {
     static C_paste_scale_factors factors;
     return factors;
+}
+
+bool skippedMembersOnWrite()
+{
+    return skippedMembers;
+}
+
+void clearSkippedMembers()
+{
+    skippedMembers = false;
 }
 
 void C_group::transformScaled(C_matrix m, double scale, short textFlag)

@@ -49,6 +49,11 @@ struct C_paste_scale_factors
 };
 C_paste_scale_factors &pasteScaleFactors();
 
+// Set when a group left members on layers that are not saved out of what it wrote; the file
+// commands clear it before a write and report it after one.
+bool skippedMembersOnWrite();
+void clearSkippedMembers();
+
 class C_group : public C_geometric
 {
 public:
@@ -86,6 +91,11 @@ public:
 
     // No element other than plain groups anywhere below (also an empty group).
     bool holdsOnlyGroups();
+    // The plain groups that a write or export takes out of the drawing: at each level the first
+    // group named "XX_HEAD" (the imported title block; groups met before it are searched
+    // first), and every group named "XX_PROFILE_STL" (parts-list profiles).
+    void findTitleBlocks(C_element_list &out);
+    void findProfiles(C_element_list &out);
     // The tail of every group-type record in the drawing file: the box, the member records and
     // the group end record.
     void storeMembers(C_outstream &out);
@@ -174,6 +184,8 @@ public:
     // The other element must be a group.
     bool isaCopyOf(C_geometric *other) override;
     C_geometric *findAtPoint(C_point p) override;
+    // The position of the first member that knows where the file name belongs.
+    bool getPosFilenamePoint(C_point &position, double &value) override;
     bool hasDbTag() override;
     void putInList() override;
     void putOutList() override;

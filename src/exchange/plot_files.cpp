@@ -6,6 +6,7 @@
 #include "devices/plot_device.h"
 #include "devices/plotter_config.h"
 #include "exchange/file_commands.h"
+#include "exchange/save_preparation.h"
 #include "exchange/saving.h"
 #include "platform/folders.h"
 #include "settings/file_folders.h"
@@ -77,6 +78,8 @@ std::string fileNameOf(const std::string &path)
 
 int C_filecommands::writePlotFile(const C_string &target)
 {
+    if (C_database *database = currentDatabase())
+        eraseExportGroups(*database);
     const C_string plotType = plotTypeOfCurrentPlotter();
     if (plotTypeOf(plotType).device == C_plot_type::none)
         return messageNoPlotType;

@@ -7,6 +7,7 @@
 #include "exchange/file_commands.h"
 #include "exchange/file_selection.h"
 #include "exchange/lock_files.h"
+#include "exchange/save_preparation.h"
 #include "foundation/format_ring.h"
 #include "platform/folders.h"
 #include "settings/file_folders.h"
@@ -318,6 +319,7 @@ int C_filecommands::writeDrawing()
     if (!database)
         return messageNoHeader;
     C_drawing_header &header = database->getHeader();
+    clearSkippedMembers();
 
     // The questions; a cancel leaves the drawing as it was.
     const bool quick = quickSaveMarked != 0;
@@ -336,6 +338,8 @@ int C_filecommands::writeDrawing()
         return messageNotSaved;
     if (!confirmLockedLayers())
         return messageNotSaved;
+    eraseExportGroups(*database);
+    enterPathNameText(*database, full);
     if (isTranslatorMode(mode)) {
         quickSaveMarked = 0;
         return runExport(static_cast<T_export>(mode), target);
@@ -347,6 +351,7 @@ int C_filecommands::writeDrawing()
         takeOwnLock(full);
 
     const int status = writeAutomaticCopies(target);
+    reportSkippedMembers();
     takeOverName(quick ? names.quickSaveName : names.drawingPath, full, header.getName());
     quickSaveMarked = 0;
     return status;
@@ -400,10 +405,12 @@ int C_filecommands::saveWithPreview()
         path = (name + ".kvv").c_str();
     }
     const C_string target = expandPath(path.c_str());
+    clearSkippedMembers();
     if (pathExists(target) && !confirmOverwrite(target))
         return 0;
     if (isReadOnlyFile(target) || !confirmLockedLayers())
         return messageNotSaved;
+    enterPathNameText(*database, target);
     C_drawing_header &header = database->getHeader();
     const C_drawing_header kept = header;
     applyPartNumberRule(header);
@@ -411,5 +418,6 @@ int C_filecommands::saveWithPreview()
         header = kept;
         return messageNotSaved;
     }
+    reportSkippedMembers();
     return 0;
 }

@@ -23,11 +23,13 @@ inline constexpr const char *savingCatalogue = "49\tNO SELECTOR\n"
                                                "250\tNAME\n"
                                                "251\tNOT WRITTEN\n"
                                                "478\tLOCKED LAYERS\n"
+                                               "828\tSKIPPED\n"
                                                "882\tAUTOSAVE FAILED\n"
                                                "966\tSAVE TO\n"
                                                "998\tNOT READ\n"
                                                "1093\tCANNOT READ\n"
-                                               "1178\tLISTING\n";
+                                               "1178\tLISTING\n"
+                                               "1205\tNO PATH PLACE\n";
 
 // The file commands on a drawing of a few lines, with the input line in place of the file
 // selector; every question goes to the script.

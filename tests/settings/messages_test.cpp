@@ -124,6 +124,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         33, 54, 1472,
         // the menu selection
         47,
+        // the drawing changes of a save
+        828, 1205,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;
