@@ -9,6 +9,9 @@
 #include "database/type_codes.h"
 #include "devices/display.h"
 #include "elements/arc.h"
+#include "elements/axis_circle.h"
+#include "elements/axis_ellipse.h"
+#include "elements/ellipse.h"
 #include "elements/line.h"
 #include "settings/messages.h"
 
@@ -41,6 +44,13 @@ void recordReplacement(const C_mglist &taken, const C_mglist &made)
     undoRecord().discard(1);
 }
 
+void recordReplacement(C_geometric *element, const C_mglist &made)
+{
+    C_mglist taken(100);
+    taken.append(element);
+    recordReplacement(taken, made);
+}
+
 void deletePicked(C_asm_data *data, bool onlyEditable)
 {
     currentDatabase()->clearTmpList();
@@ -52,9 +62,7 @@ void deletePicked(C_asm_data *data, bool onlyEditable)
         return;
     }
     eraseElement(element);
-    C_mglist taken(100);
-    taken.append(element);
-    recordReplacement(taken, C_mglist());
+    recordReplacement(element, C_mglist());
 }
 
 // The element cut at the cutter is replaced by its pieces, when it lies on an editable layer
@@ -82,6 +90,52 @@ void replaceByPieces(C_geometric *element, C_geometric *cutter, bool flashFirst,
         putInGroup(piece, group);
         made.append(piece);
     }
+}
+
+// The new element takes the old one's place in its group, its name and its attributes; the old
+// one leaves the drawing as a recorded replacement.
+void replaceInPlace(C_attr_geometric *old, C_attr_geometric *made)
+{
+    made->setAttributes(old->getAttributes());
+    made->setName(old->getName());
+    made->link(old->getGroup());
+    made->swapRingPosition(old);
+    currentDatabase()->pushRecent(made);
+    eraseElement(old);
+    drawOnCanvas(made);
+    C_mglist replacements(100);
+    replacements.append(made);
+    recordReplacement(old, replacements);
+}
+
+// The element of the other class of the pair, from the same geometry; null for other types.
+C_attr_geometric *otherCircleKind(C_geometric *element)
+{
+    if (element->type() == typeArc)
+        return new C_axis_circle(*static_cast<CARC *>(element));
+    if (element->type() == typeAxisCircle)
+        return new CARC(*static_cast<CARC *>(element));
+    return nullptr;
+}
+
+C_attr_geometric *otherEllipseKind(C_geometric *element)
+{
+    auto *ellipse = static_cast<CELLIPSE *>(element);
+    if (element->type() == typeEllipse)
+        return new C_axis_ellipse(ellipse->getAttributes(), ellipse->getGeometry());
+    if (element->type() == typeAxisEllipse)
+        return new CELLIPSE(ellipse->getAttributes(), ellipse->getGeometry());
+    return nullptr;
+}
+
+short toggleKind(C_asm_data *data, C_attr_geometric *(*otherKind)(C_geometric *))
+{
+    C_geometric *element = data->takeElement();
+    if (!isElement(element))
+        return 1;
+    if (C_attr_geometric *made = otherKind(element))
+        replaceInPlace(static_cast<C_attr_geometric *>(element), made);
+    return 0;
 }
 
 bool isDivisible(C_geometric *element)
@@ -165,12 +219,20 @@ short A_divide_element::DoIt(C_asm_data *data, C_point, int)
     putInGroup(pieces, home);
     while (C_geometric *part = parts.get())
         markEnds(part);
-    C_mglist taken(100);
-    taken.append(element);
     C_mglist made(100);
     made.append(pieces);
-    recordReplacement(taken, made);
+    recordReplacement(element, made);
     return 0;
+}
+
+short A_toggle_circle_axes::DoIt(C_asm_data *data, C_point, int)
+{
+    return toggleKind(data, otherCircleKind);
+}
+
+short A_toggle_ellipse_axes::DoIt(C_asm_data *data, C_point, int)
+{
+    return toggleKind(data, otherEllipseKind);
 }
 
 void eraseSelection()

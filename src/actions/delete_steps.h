@@ -40,6 +40,21 @@ public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
 
+// A picked arc or circle becomes a circle with centre lines and back, in its place in its group
+// with its name and attributes; other elements stay as they are. No element: answers 1, else 0.
+class A_toggle_circle_axes : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
+// The same between ellipses and ellipses with centre lines.
+class A_toggle_ellipse_axes : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
 // The selection leaves the drawing as the database erases it: fillets first, elements on locked
 // layers stay (message 658). The step can be undone while the ring of erased elements still holds
 // all it erased.

@@ -30,10 +30,22 @@ constexpr C_state_row deleteTextStates[] = {
      handlerOf<A_delete_editable>},
 };
 
+constexpr C_state_row toggleCircleAxesStates[] = {
+    {0, 0, catalogueMessage<836>, checkOf<C_pick_arc>, noFeedback,
+     handlerOf<A_toggle_circle_axes>},
+};
+
+constexpr C_state_row toggleEllipseAxesStates[] = {
+    {0, 0, catalogueMessage<836>, checkOf<C_pick_ellipse>, noFeedback,
+     handlerOf<A_toggle_ellipse_axes>},
+};
+
 constexpr C_command_table splitMutualCommand{replacesRunning, splitMutualStates};
 constexpr C_command_table deleteElementCommand{replacesRunning, deleteElementStates};
 constexpr C_command_table divideElementCommand{replacesRunning, divideElementStates};
 constexpr C_command_table deleteTextCommand{replacesRunning, deleteTextStates};
+constexpr C_command_table toggleCircleAxesCommand{replacesRunning, toggleCircleAxesStates};
+constexpr C_command_table toggleEllipseAxesCommand{replacesRunning, toggleEllipseAxesStates};
 
 } // namespace
 
@@ -43,4 +55,6 @@ void registerDeleteCommands(C_command_registry &registry)
     registry.registerCommand(45, buildCommand<deleteElementCommand>);
     registry.registerCommand(117, buildCommand<divideElementCommand>);
     registry.registerCommand(144, buildCommand<deleteTextCommand>);
+    registry.registerCommand(202, buildCommand<toggleCircleAxesCommand>);
+    registry.registerCommand(203, buildCommand<toggleEllipseAxesCommand>);
 }

@@ -3,6 +3,7 @@
 #include "annotation/text.h"
 #include "command_run.h"
 #include "elements/arc.h"
+#include "elements/ellipse.h"
 #include "elements/line.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
@@ -14,6 +15,8 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -22,7 +25,11 @@ constexpr double degreesPerRadian = 180 / std::numbers::pi;
 class DeleteCommandsTest : public CommandRunTest
 {
 protected:
-    DeleteCommandsTest() : CommandRunTest({20, 21, 23, 146, 284, 285, 665, 956, 957}) {}
+    DeleteCommandsTest()
+        : CommandRunTest({20, 21, 23, 146, 147, 284, 285, 342, 343, 344, 345, 346, 425, 426, 665,
+                          836, 956, 957})
+    {
+    }
 
 public:
     CLINE *addLine(double x1, double y1, double x2, double y2)
@@ -58,30 +65,38 @@ public:
 protected:
     void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
 
-    // Every line and arc of the drawing, members of groups included, sorted: a line as
-    // "L x1 y1 x2 y2", an arc as "A x y r<radius> a<start> s<span>" in degrees, rounded to 1e-6.
-    Texts curves()
+    // A line as "L x1 y1 x2 y2", an arc as "A x y r<radius> a<start> s<span>" in degrees, rounded
+    // to 1e-6; empty for other elements.
+    static std::string describeCurve(C_geometric *element)
+    {
+        char text[160] = "";
+        if (element->type() == CLINE::typeCode) {
+            const C_line_geometry &g = static_cast<CLINE *>(element)->getGeometry();
+            std::snprintf(text, sizeof text, "L %g %g %g %g", round6(g.p1.x), round6(g.p1.y),
+                          round6(g.p2.x), round6(g.p2.y));
+        } else if (element->type() == CARC::typeCode) {
+            const C_arc_geometry &g = static_cast<CARC *>(element)->getGeometry();
+            std::snprintf(text, sizeof text, "A %g %g r%g a%g s%g", round6(g.cp.x), round6(g.cp.y),
+                          round6(g.rad), round6(g.start * degreesPerRadian),
+                          round6(g.span * degreesPerRadian));
+        }
+        return text;
+    }
+    template <class Walk> static Texts describeCurves(Walk walk)
     {
         Texts found;
-        C_group_deep_iterator walk(database->getRootGroup());
-        while (C_geometric *element = walk.next()) {
-            char text[160];
-            if (element->type() == CLINE::typeCode) {
-                const C_line_geometry &g = static_cast<CLINE *>(element)->getGeometry();
-                std::snprintf(text, sizeof text, "L %g %g %g %g", round6(g.p1.x), round6(g.p1.y),
-                              round6(g.p2.x), round6(g.p2.y));
-            } else if (element->type() == CARC::typeCode) {
-                const C_arc_geometry &g = static_cast<CARC *>(element)->getGeometry();
-                std::snprintf(text, sizeof text, "A %g %g r%g a%g s%g", round6(g.cp.x),
-                              round6(g.cp.y), round6(g.rad), round6(g.start * degreesPerRadian),
-                              round6(g.span * degreesPerRadian));
-            } else {
-                continue;
-            }
-            found.push_back(text);
-        }
+        while (C_geometric *element = walk.next())
+            if (std::string text = describeCurve(element); !text.empty())
+                found.push_back(text);
         std::sort(found.begin(), found.end());
         return found;
+    }
+    // Every line and arc of the drawing, members of groups included, sorted.
+    Texts curves() { return describeCurves(C_group_deep_iterator(database->getRootGroup())); }
+    // The lines and arcs of the selection, sorted.
+    Texts selection()
+    {
+        return describeCurves(C_tlist_iterator<C_geometric>(database->getTmpList()));
     }
     // The step's result, then the undo gives back the drawing before and the next undo the
     // result again.
@@ -221,6 +236,71 @@ TEST_F(DeleteCommandsTest, DivideAsksAgainBelowOnePartAndRefusesTexts)
     click(centre.x, centre.y);
     EXPECT_EQ(shell.messages, (Texts{"m285", "m21"}));
     EXPECT_EQ(countOfType(typeText), 1);
+}
+
+// A circle and an elliptic arc with attributes and a name of their own switch kind and back; each
+// time the geometry, the attributes, the name and the place before the line stay, and one undo
+// takes the switch back.
+TEST_F(DeleteCommandsTest, AxesToggleBackAndForthKeepsGeometryAttributesAndPlace)
+{
+    struct Case
+    {
+        const char *name;
+        int command;
+        std::function<C_attr_geometric *()> make;
+        int plainType, axisType;
+        C_point pick;
+        std::function<std::vector<double>(C_geometric *)> geometryOf;
+    };
+    const auto arcGeometry = [](C_geometric *element) {
+        const C_arc_geometry &g = static_cast<CARC *>(element)->getGeometry();
+        return std::vector<double>{g.cp.x, g.cp.y, g.rad, g.start, g.span};
+    };
+    const auto ellipseGeometry = [](C_geometric *element) {
+        const C_ellipse_geometry &g = static_cast<CELLIPSE *>(element)->getGeometry();
+        return std::vector<double>{g.cp.x, g.cp.y, g.a, g.b, g.ang, g.start, g.span};
+    };
+    const Case cases[] = {
+        {"circle", 202,
+         [] { return new CARC(C_arc_geometry(C_point(0, 0), 5, 0, 2 * std::numbers::pi)); },
+         typeArc, typeAxisCircle, {5, 0}, arcGeometry},
+        {"elliptic arc", 203,
+         [] { return new CELLIPSE(C_ellipse_geometry(C_point(0, 0), 6, 3, 0.5, 0.2, 2.0)); },
+         typeEllipse, typeAxisEllipse,
+         C_ellipse_geometry(C_point(0, 0), 6, 3, 0.5, 0, 0).pointAt(1.0), ellipseGeometry},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        C_attr_geometric *original = c.make();
+        original->setAttributes(C_attributes{3, 2, 4, 7, 2.5});
+        original->setName("bore");
+        database->add(original);
+        addLine(20, 0, 30, 0);
+        const std::vector<double> geometry = c.geometryOf(original);
+        start(c.command);
+        for (int type : {c.axisType, c.plainType, c.axisType}) {
+            click(c.pick.x, c.pick.y);
+            EXPECT_EQ(state(), 0);
+            std::vector<C_geometric *> members;
+            C_group_iterator walk(database->getRootGroup());
+            while (C_geometric *element = walk.next())
+                members.push_back(element);
+            ASSERT_EQ(members.size(), 2u);
+            EXPECT_EQ(members[1]->type(), CLINE::typeCode);
+            auto *now = static_cast<C_attr_geometric *>(members[0]);
+            ASSERT_EQ(now->type(), type);
+            EXPECT_EQ(c.geometryOf(now), geometry);
+            const C_attributes a = now->getAttributes();
+            EXPECT_EQ((std::vector<double>{double(a.colour), double(a.lineType), double(a.pen),
+                                           double(a.layer), a.scale}),
+                      (std::vector<double>{3, 2, 4, 7, 2.5}));
+            EXPECT_STREQ(now->getNameText(), "bore");
+        }
+        undo();
+        EXPECT_EQ(countOfType(c.plainType), 1);
+        EXPECT_EQ(countOfType(c.axisType), 0);
+    }
 }
 
 } // namespace

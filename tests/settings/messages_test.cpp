@@ -126,6 +126,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         47,
         // the drawing changes of a save
         828, 1205,
+        // circles and ellipses with or without centre lines
+        836,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;
