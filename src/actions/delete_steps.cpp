@@ -4,6 +4,7 @@
 #include "actions/new_elements.h"
 #include "actions/undo_record.h"
 #include "controller/asm_data.h"
+#include "controller/type_sets.h"
 #include "database/database.h"
 #include "database/group.h"
 #include "database/type_codes.h"
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr int messageLayerLocked = 23;
+constexpr int noElementTaken = 79;
 constexpr int messageNotDivisible = 21;
 constexpr int messagePartCount = 284;
 constexpr int messagePartCountTooSmall = 285;
@@ -138,6 +140,53 @@ short toggleKind(C_asm_data *data, C_attr_geometric *(*otherKind)(C_geometric *)
     return 0;
 }
 
+// The piece nearest to the point (the earlier of equals) is taken out of the list; null for an
+// empty list.
+C_geometric *takeNearestPiece(C_element_list &pieces, const C_point &point)
+{
+    C_geometric *nearest = nullptr;
+    double best = 0.0;
+    C_tlist_iterator<C_geometric> each(pieces);
+    while (C_geometric *piece = each.next()) {
+        const double d = piece->distanceSquared(point);
+        if (!nearest || d < best) {
+            nearest = piece;
+            best = d;
+        }
+    }
+    pieces.remove(nearest);
+    return nearest;
+}
+
+// The element leaves the drawing for the parts that remain of it, in its group. The segment cut
+// out goes through the group into the ring of erased elements, where the restore of the last
+// erased element finds it.
+void replaceLeavingOut(C_geometric *element, C_geometric *segment, C_element_list &parts)
+{
+    C_group *group = element->getGroup();
+    eraseElement(element);
+    segment->link(group);
+    currentDatabase()->erase(segment);
+    C_mglist made(100);
+    while (C_geometric *part = parts.get()) {
+        putInGroup(part, group);
+        made.append(part);
+    }
+    recordReplacement(element, made);
+}
+
+// The elements around the element that may cut it: those inside its box or crossing the box's
+// border, in the search group to any depth; the element itself does not count.
+void collectCutters(C_geometric *element, C_element_list &cutters)
+{
+    C_box box;
+    element->getBox(box);
+    element->clearVisible();
+    currentDatabase()->selectInsideWindow(box, cutters, allDepths, inputSearchGroup(),
+                                          typeSetCurvesSplinesTextsConstruction);
+    element->setVisible();
+}
+
 bool isDivisible(C_geometric *element)
 {
     const int type = element->type();
@@ -196,6 +245,30 @@ short A_split_mutual::DoIt(C_asm_data *data, C_point, int)
     replaceByPieces(second, first, true, taken, made);
     if (taken.count() > 0)
         recordReplacement(taken, made);
+    return 0;
+}
+
+short A_delete_segment::DoIt(C_asm_data *data, C_point cursor, int)
+{
+    C_geometric *element = data->takeElement();
+    if (!isElement(element))
+        return noElementTaken;
+    if (!element->isOnEditableLayer())
+        return messageLayerLocked;
+    if (!typeSetCurves.contains(element->type()))
+        return 0;
+    C_element_list cutters;
+    collectCutters(element, cutters);
+    C_element_list pieces;
+    element->appendPieces(cutters, pieces);
+    cutters.clear();
+    C_geometric *segment = takeNearestPiece(pieces, cursor);
+    pieces.deleteAll();
+    // What remains of the element with the segment cut out.
+    C_element_list remaining;
+    element->appendCopy2(segment, remaining);
+    replaceLeavingOut(element, segment, remaining);
+    currentDatabase()->clearTmpList();
     return 0;
 }
 

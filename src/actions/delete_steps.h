@@ -30,6 +30,17 @@ public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
 
+// The picked element loses the segment between its crossings with the elements around it that
+// lies nearest to the cursor: the segment goes to the ring of erased elements, the other parts
+// replace the element in its group. A picked element that makes no pieces (a text, a spline)
+// stays. Answers 79 when nothing was picked and 23 when the element's layer is not editable,
+// which restart the command, else 0.
+class A_delete_segment : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
 // The picked element is replaced by a new group of n equal pieces in its group, n asked with
 // message 284 (again after message 285 while below 1); a cancelled question changes nothing.
 // Each piece marks its end points. Texts, ellipses and splines, or no element: message 21.

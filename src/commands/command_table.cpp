@@ -1,6 +1,7 @@
 #include "commands/command_table.h"
 
 #include "commands/command_launcher.h"
+#include "database/database.h"
 
 #include <vector>
 
@@ -12,6 +13,12 @@ C_message *emptyPrompt()
 C_message *argumentPrompt()
 {
     return new C_text_message(commandArgument());
+}
+
+void emptySelection()
+{
+    if (C_database *database = currentDatabase())
+        database->clearTmpList();
 }
 
 namespace {

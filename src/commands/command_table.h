@@ -65,6 +65,10 @@ inline A_handler *noHandler()
     return new A_handler;
 }
 
+// The step of the commands that start without a selection: it empties the selection of the
+// current drawing, unmarking what was selected.
+void emptySelection();
+
 // The automaton of a command table. The state records are made from the last state to the first,
 // each record's objects in the order prompt, status, handler step, feedback, input check, since
 // constructors may have effects (every feedback marks the preview fresh).

@@ -20,6 +20,11 @@ constexpr C_state_row deleteElementStates[] = {
      handlerOf<A_delete_element>},
 };
 
+constexpr C_state_row deleteSegmentStates[] = {
+    {0, 0, catalogueMessage<147>, checkOf<C_pick_adopt_scale>, noFeedback,
+     handlerOf<A_delete_segment>},
+};
+
 constexpr C_state_row divideElementStates[] = {
     {0, 0, catalogueMessage<20>, checkOf<C_pick_adopt_scale>, noFeedback,
      handlerOf<A_divide_element>},
@@ -42,6 +47,8 @@ constexpr C_state_row toggleEllipseAxesStates[] = {
 
 constexpr C_command_table splitMutualCommand{replacesRunning, splitMutualStates};
 constexpr C_command_table deleteElementCommand{replacesRunning, deleteElementStates};
+constexpr C_command_table deleteSegmentCommand{replacesRunning, deleteSegmentStates,
+                                               emptySelection};
 constexpr C_command_table divideElementCommand{replacesRunning, divideElementStates};
 constexpr C_command_table deleteTextCommand{replacesRunning, deleteTextStates};
 constexpr C_command_table toggleCircleAxesCommand{replacesRunning, toggleCircleAxesStates};
@@ -53,6 +60,7 @@ void registerDeleteCommands(C_command_registry &registry)
 {
     registry.registerCommand(44, buildCommand<splitMutualCommand>);
     registry.registerCommand(45, buildCommand<deleteElementCommand>);
+    registry.registerCommand(46, buildCommand<deleteSegmentCommand>);
     registry.registerCommand(117, buildCommand<divideElementCommand>);
     registry.registerCommand(144, buildCommand<deleteTextCommand>);
     registry.registerCommand(202, buildCommand<toggleCircleAxesCommand>);

@@ -9,7 +9,6 @@
 #include "actions/selection_steps.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
-#include "database/database.h"
 
 namespace {
 
@@ -62,14 +61,6 @@ constexpr C_state_row elementToGroupStates[] = {
     {0, 0, catalogueMessage<1278>, checkOf<C_pick_group_area>, noFeedback,
      handlerOf<A_element_to_group>},
 };
-
-// The commands that start a new selection empty it once their states are built, unmarking what
-// was selected.
-void emptySelection()
-{
-    if (C_database *database = currentDatabase())
-        database->clearTmpList();
-}
 
 constexpr C_command_table addPickedCommand{replacesRunning,
                                            pickStates<35, A_add_to_selection>};

@@ -238,6 +238,70 @@ TEST_F(DeleteCommandsTest, DivideAsksAgainBelowOnePartAndRefusesTexts)
     EXPECT_EQ(countOfType(typeText), 1);
 }
 
+// The pieces between the crossings nearest to the pick point leave; what stays of the element
+// keeps its group. The segment goes to the ring of erased elements.
+TEST_F(DeleteCommandsTest, DeleteSegmentRemovesOnlyThePieceBetweenTheNearestCrossings)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<C_geometric *(DeleteCommandsTest &)> add;
+        C_point pick;
+        Texts after;
+    };
+    const Case cases[] = {
+        {"line crossed twice, middle", [](DeleteCommandsTest &t) { return t.addLine(0, 0, 10, 0); },
+         {5, 0}, {"L 0 0 3 0", "L 3 -2 3 2", "L 7 -2 7 2", "L 7 0 10 0"}},
+        {"line crossed twice, end", [](DeleteCommandsTest &t) { return t.addLine(0, 0, 10, 0); },
+         {9, 0}, {"L 0 0 7 0", "L 3 -2 3 2", "L 7 -2 7 2"}},
+        // Each line cuts the circle twice; the piece at the top leaves.
+        {"circle",
+         [](DeleteCommandsTest &t) { return t.addArc(5, 0, 2.5, 0, 2 * std::numbers::pi); },
+         {5, 2.5}, {"A 5 0 r2.5 a143.13 s253.74", "L 3 -2 3 2", "L 7 -2 7 2"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        C_element_list members;
+        members.append(c.add(*this));
+        auto *group = new C_group(members);
+        members.clear();
+        database->add(group);
+        addLine(3, -2, 3, 2);
+        addLine(7, -2, 7, 2);
+        const Texts before = curves();
+        start(46);
+        click(c.pick.x, c.pick.y);
+        EXPECT_EQ(state(), 0);
+        EXPECT_EQ(curves(), c.after);
+        C_group_iterator inGroup(group);
+        int kept = 0;
+        while (inGroup.next())
+            ++kept;
+        EXPECT_EQ(kept, static_cast<int>(c.after.size()) - 2);
+        undo();
+        EXPECT_EQ(curves(), before);
+    }
+}
+
+// A text makes no pieces and stays; an element on a locked layer stays, silently.
+TEST_F(DeleteCommandsTest, DeleteSegmentLeavesTextsAndLockedElements)
+{
+    C_text *text = addText();
+    const C_point centre = centreOf(text);
+    CLINE *line = addLine(0, -50, 10, -50);
+    start(46);
+    click(centre.x, centre.y);
+    EXPECT_EQ(countOfType(typeText), 1);
+    C_layer_table &layers = settings().getLayerTable();
+    layers.relockAll();
+    layers.setDisplayOnly(line->getLayer());
+    click(5, -50);
+    EXPECT_EQ(curves(), Texts{"L 0 -50 10 -50"});
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_EQ(state(), 0);
+}
+
 // A circle and an elliptic arc with attributes and a name of their own switch kind and back; each
 // time the geometry, the attributes, the name and the place before the line stay, and one undo
 // takes the switch back.

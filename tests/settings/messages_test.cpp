@@ -128,6 +128,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         828, 1205,
         // circles and ellipses with or without centre lines
         836,
+        // deleting segments; circles and ellipses with or without centre lines
+        147, 836,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;
