@@ -2,6 +2,7 @@
 
 #include "actions/input_checks.h"
 #include "actions/new_elements.h"
+#include "actions/selection_checks.h"
 #include "actions/undo_record.h"
 #include "controller/asm_data.h"
 #include "controller/type_sets.h"
@@ -16,10 +17,14 @@
 #include "elements/line.h"
 #include "settings/messages.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 constexpr int messageLayerLocked = 23;
 constexpr int noElementTaken = 79;
+constexpr int questionCutAtOutline = 346;
 constexpr int messageNotDivisible = 21;
 constexpr int messagePartCount = 284;
 constexpr int messagePartCountTooSmall = 285;
@@ -187,6 +192,60 @@ void collectCutters(C_geometric *element, C_element_list &cutters)
     element->setVisible();
 }
 
+// Two points span a rectangle, from the latest point round to it again; more points are the
+// corners of a polygon, closed over them.
+C_fence_polygon cutOutline(C_asm_data *data)
+{
+    if (data->getPointCount() != 2)
+        return C_fence_polygon(data);
+    const C_point p = *data->getPoint(0);
+    const C_point q = *data->getPoint(1);
+    return C_fence_polygon({p, C_point(p.x, q.y), q, C_point(q.x, p.y), p});
+}
+
+// The outline's edges as lines in line type 0; they stay out of the drawing.
+std::vector<std::unique_ptr<CLINE>> outlineEdges(const C_fence_polygon &outline)
+{
+    const std::vector<C_point> &corners = outline.getCorners();
+    std::vector<std::unique_ptr<CLINE>> edges;
+    for (size_t i = 1; i < corners.size(); ++i) {
+        edges.push_back(std::make_unique<CLINE>(corners[i - 1], corners[i]));
+        edges.back()->setLineType(0);
+    }
+    return edges;
+}
+
+// Shows the edges while the question asks whether to cut at them.
+bool confirmCut(const std::vector<std::unique_ptr<CLINE>> &edges)
+{
+    for (const auto &edge : edges)
+        drawOnCanvas(edge.get());
+    const bool yes = C_message(questionCutAtOutline).askYesNo();
+    for (const auto &edge : edges)
+        eraseFromCanvas(edge.get());
+    return yes;
+}
+
+// The element is replaced in its group by its pieces cut at the edges; the pieces whose
+// characteristic point lies inside the outline join the selection.
+void cutAtEdges(C_geometric *element, C_element_list &edges, const C_point_list &outline,
+                C_element_list &selected)
+{
+    C_element_list pieces;
+    element->appendPieces(edges, pieces);
+    C_group *group = element->getGroup();
+    eraseElement(element);
+    while (C_geometric *piece = pieces.get()) {
+        putInGroup(piece, group);
+        C_point inner;
+        piece->significantPoint(inner);
+        if (inner.isInsidePolygon(outline)) {
+            currentDatabase()->addToTmpList(piece);
+            selected.append(piece);
+        }
+    }
+}
+
 bool isDivisible(C_geometric *element)
 {
     const int type = element->type();
@@ -269,6 +328,33 @@ short A_delete_segment::DoIt(C_asm_data *data, C_point cursor, int)
     element->appendCopy2(segment, remaining);
     replaceLeavingOut(element, segment, remaining);
     currentDatabase()->clearTmpList();
+    return 0;
+}
+
+short A_cut_at_outline::DoIt(C_asm_data *data, C_point, int)
+{
+    C_database *database = currentDatabase();
+    const C_fence_polygon outline = cutOutline(data);
+    C_element_list crossing;
+    database->selectInPolygon(outline.get(), crossing, allDepths, database->getHotGroup(),
+                              typeSetCurvesSplinesTexts);
+    if (crossing.isEmpty())
+        return 0;
+    const std::vector<std::unique_ptr<CLINE>> edges = outlineEdges(outline);
+    if (!confirmCut(edges)) {
+        crossing.clear();
+        return 0;
+    }
+    C_element_list edgeList;
+    for (const auto &edge : edges)
+        edgeList.append(edge.get());
+    C_element_list selected;
+    while (C_geometric *element = crossing.get())
+        if (element->hasDisplayFlag())
+            cutAtEdges(element, edgeList, outline.get(), selected);
+    edgeList.clear();
+    database->blinkList(selected);
+    selected.clear();
     return 0;
 }
 

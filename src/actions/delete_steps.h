@@ -41,6 +41,16 @@ public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
 
+// The elements of the hot group inside or crossing an outline are cut at it once question 346 is
+// answered yes: each is replaced in its group by its pieces, and the pieces inside the outline
+// become the selection. Two input points span a rectangle; more are the corners of a polygon.
+// Not recorded for undo: the selection would keep pieces that the undo took out. Answers 0.
+class A_cut_at_outline : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
 // The picked element is replaced by a new group of n equal pieces in its group, n asked with
 // message 284 (again after message 285 while below 1); a cancelled question changes nothing.
 // Each piece marks its end points. Texts, ellipses and splines, or no element: message 21.

@@ -7,6 +7,7 @@
 #include "devices/key_codes.h"
 #include "settings/messages.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,31 +42,26 @@ void addEditableElements(C_asm_data *data, C_element_list &found)
         C_message(messageLayerLocked).show();
 }
 
-// The closed polygon of a fence: the latest stacked point, then every stacked point from the
-// first pushed to the latest.
-class C_fence_polygon
-{
-public:
-    explicit C_fence_polygon(C_asm_data *data)
-    {
-        corners.push_back(*data->getPoint(0));
-        for (int i = data->getPointCount() - 1; i >= 0; --i)
-            corners.push_back(*data->getPoint(i));
-        for (C_point &corner : corners)
-            outline.append(&corner);
-    }
-    ~C_fence_polygon() { outline.clear(); }
-    C_fence_polygon(const C_fence_polygon &) = delete;
-    C_fence_polygon &operator=(const C_fence_polygon &) = delete;
-
-    const C_point_list &get() const { return outline; }
-
-private:
-    std::vector<C_point> corners;
-    C_point_list outline;
-};
-
 } // namespace
+
+C_fence_polygon::C_fence_polygon(C_asm_data *data)
+{
+    corners.push_back(*data->getPoint(0));
+    for (int i = data->getPointCount() - 1; i >= 0; --i)
+        corners.push_back(*data->getPoint(i));
+    listCorners();
+}
+
+C_fence_polygon::C_fence_polygon(std::vector<C_point> points) : corners(std::move(points))
+{
+    listCorners();
+}
+
+void C_fence_polygon::listCorners()
+{
+    for (C_point &corner : corners)
+        outline.append(&corner);
+}
 
 int compareElementEntries(const void *a, const void *b)
 {

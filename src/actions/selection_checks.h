@@ -3,10 +3,35 @@
 #include "controller/automaton.h"
 #include "database/database.h"
 
+#include <vector>
+
 // The input checks that turn two or more points into a list of elements, and the window and
 // polygon steps they share with the plain window and fence selections: the window and polygon
 // selections of the selection commands, which take only elements on editable layers, and the
 // window selection of groups and curves for the blank.
+
+// A closed polygon as the point list the polygon selections take; it holds its points.
+class C_fence_polygon
+{
+public:
+    // The fence of the stacked points: the latest, then every stacked point from the first
+    // pushed to the latest.
+    explicit C_fence_polygon(C_asm_data *data);
+    // The polygon through the points as given; the last repeats the first.
+    explicit C_fence_polygon(std::vector<C_point> points);
+    ~C_fence_polygon() { outline.clear(); }
+    C_fence_polygon(const C_fence_polygon &) = delete;
+    C_fence_polygon &operator=(const C_fence_polygon &) = delete;
+
+    const C_point_list &get() const { return outline; }
+    const std::vector<C_point> &getCorners() const { return corners; }
+
+private:
+    void listCorners();
+
+    std::vector<C_point> corners;
+    C_point_list outline;
+};
 
 // The list comparison of the selections: entries by address, so that a merged list holds each
 // element once.

@@ -1,8 +1,11 @@
 #include "commands/delete_commands.h"
 
 #include "actions/delete_steps.h"
+#include "actions/feedbacks.h"
 #include "actions/flash_steps.h"
 #include "actions/pick_checks.h"
+#include "actions/point_input.h"
+#include "actions/special_inputs.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
 
@@ -23,6 +26,18 @@ constexpr C_state_row deleteElementStates[] = {
 constexpr C_state_row deleteSegmentStates[] = {
     {0, 0, catalogueMessage<147>, checkOf<C_pick_adopt_scale>, noFeedback,
      handlerOf<A_delete_segment>},
+};
+
+constexpr C_state_row cutAtWindowStates[] = {
+    {1, 1, catalogueMessage<342>, checkOf<C_point_only_input>, noFeedback, noHandler},
+    {0, 0, catalogueMessage<343>, checkOf<C_point_only_input>, feedbackOf<C_rubber_rect_feedback>,
+     handlerOf<A_cut_at_outline>},
+};
+
+constexpr C_state_row cutAtPolygonStates[] = {
+    {1, 1, catalogueMessage<344>, checkOf<C_point_only_input>, noFeedback, noHandler},
+    {0, 0, catalogueMessage<345>, checkOf<C_point_collect>, feedbackOf<C_point_marker_feedback>,
+     handlerOf<A_cut_at_outline>},
 };
 
 constexpr C_state_row divideElementStates[] = {
@@ -49,6 +64,9 @@ constexpr C_command_table splitMutualCommand{replacesRunning, splitMutualStates}
 constexpr C_command_table deleteElementCommand{replacesRunning, deleteElementStates};
 constexpr C_command_table deleteSegmentCommand{replacesRunning, deleteSegmentStates,
                                                emptySelection};
+constexpr C_command_table cutAtWindowCommand{replacesRunning, cutAtWindowStates, emptySelection};
+constexpr C_command_table cutAtPolygonCommand{replacesRunning, cutAtPolygonStates,
+                                              emptySelection};
 constexpr C_command_table divideElementCommand{replacesRunning, divideElementStates};
 constexpr C_command_table deleteTextCommand{replacesRunning, deleteTextStates};
 constexpr C_command_table toggleCircleAxesCommand{replacesRunning, toggleCircleAxesStates};
@@ -61,6 +79,8 @@ void registerDeleteCommands(C_command_registry &registry)
     registry.registerCommand(44, buildCommand<splitMutualCommand>);
     registry.registerCommand(45, buildCommand<deleteElementCommand>);
     registry.registerCommand(46, buildCommand<deleteSegmentCommand>);
+    registry.registerCommand(81, buildCommand<cutAtWindowCommand>);
+    registry.registerCommand(82, buildCommand<cutAtPolygonCommand>);
     registry.registerCommand(117, buildCommand<divideElementCommand>);
     registry.registerCommand(144, buildCommand<deleteTextCommand>);
     registry.registerCommand(202, buildCommand<toggleCircleAxesCommand>);

@@ -302,6 +302,53 @@ TEST_F(DeleteCommandsTest, DeleteSegmentLeavesTextsAndLockedElements)
     EXPECT_EQ(state(), 0);
 }
 
+// The window (two points, or a polygon of four corners) crosses a circle: the circle is cut at
+// it and only the arc inside is selected; a line inside is selected whole, a line outside stays
+// as it is. Answering no changes nothing.
+TEST_F(DeleteCommandsTest, CutAtOutlineSelectsThePiecesInside)
+{
+    struct Case
+    {
+        const char *name;
+        int command;
+        std::vector<std::pair<C_point, short>> clicks;
+    };
+    const Case cases[] = {
+        {"window", 81, {{{3, -10}, leftButton}, {{10, 10}, leftButton}}},
+        {"polygon closed after two points", 82, {{{3, -10}, leftButton}, {{10, 10}, rightButton}}},
+        {"polygon of four corners", 82,
+         {{{3, -10}, leftButton}, {{10, -10}, leftButton}, {{10, 10}, leftButton},
+          {{3, 10}, rightButton}}},
+    };
+    // An uncut line is replaced by its one piece, which runs the other way.
+    const Texts inside{"A 0 0 r5 a306.87 s106.26", "L 6 8 4 8"};
+    const Texts after{"A 0 0 r5 a306.87 s106.26", "A 0 0 r5 a53.1301 s253.74",
+                      "L -9 -9 -8 -9", "L 6 8 4 8"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        addArc(0, 0, 5, 0, 2 * std::numbers::pi);
+        addLine(4, 8, 6, 8);
+        addLine(-9, -9, -8, -9);
+        const Texts before = curves();
+        start(c.command);
+        shell.no();
+        for (const auto &[point, button] : c.clicks)
+            click(point.x, point.y, button);
+        EXPECT_EQ(curves(), before);
+        EXPECT_TRUE(selection().empty());
+
+        shell.yes();
+        for (const auto &[point, button] : c.clicks)
+            click(point.x, point.y, button);
+        EXPECT_EQ(state(), 0);
+        EXPECT_EQ(curves(), after);
+        EXPECT_EQ(selection(), inside);
+        EXPECT_EQ(shell.questions, (Texts{"m346", "m346"}));
+        shell.questions.clear();
+    }
+}
+
 // A circle and an elliptic arc with attributes and a name of their own switch kind and back; each
 // time the geometry, the attributes, the name and the place before the line stay, and one undo
 // takes the switch back.

@@ -126,10 +126,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         47,
         // the drawing changes of a save
         828, 1205,
-        // circles and ellipses with or without centre lines
-        836,
-        // deleting segments; circles and ellipses with or without centre lines
-        147, 836,
+        // deleting segments, cutting at a window or polygon; circles and ellipses with axes
+        147, 342, 343, 344, 345, 346, 836,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;
