@@ -16,6 +16,7 @@
 #include "elements/ellipse.h"
 #include "elements/line.h"
 #include "settings/messages.h"
+#include "settings/settings.h"
 
 #include <memory>
 #include <vector>
@@ -246,6 +247,68 @@ void cutAtEdges(C_geometric *element, C_element_list &edges, const C_point_list 
     }
 }
 
+// Of the crossings of the two elements the one nearest to p; false when they do not cross.
+bool nearestCrossing(C_geometric *a, C_geometric *b, const C_point &p, C_point &nearest)
+{
+    C_point_list hits, misses;
+    int hitCount = 0, missCount = 0;
+    a->intersections(b, hits, misses, hitCount, missCount);
+    bool found = false;
+    C_tlist_iterator<C_point> each(hits);
+    while (const C_point *q = each.next()) {
+        if (!found || q->squaredDistance(p) < nearest.squaredDistance(p))
+            nearest = *q;
+        found = true;
+    }
+    hits.deleteAll();
+    misses.deleteAll();
+    return found;
+}
+
+// The parallel to the reference at the interruption gap on the side of the point, drawn out far
+// beyond any drawing so that whatever crosses the reference near the gap crosses it too. The
+// gap is a distance on the paper: the offset is set so that the parallel lies at the gap
+// whatever the drawing scale and unit, then given back.
+std::unique_ptr<C_geometric> gapParallel(C_geometric *reference, const C_point &side)
+{
+    C_defaults &defaults = settings();
+    const double offset = defaults.getOffsetDistanceValue();
+    defaults.setOffsetDistance(defaults.getInterruptionGapValue() * defaults.getScale() *
+                               defaults.getUnitFactor());
+    std::unique_ptr<C_geometric> parallel(reference->compute_parallele(side));
+    defaults.setOffsetDistance(offset);
+    if (parallel)
+        parallel->changeLength(side, 36000.0, 1, 1);
+    return parallel;
+}
+
+// The element is replaced by its pieces but for the one nearest to the point, which goes to the
+// ring of erased elements. An element that the cut leaves whole stays.
+void cutGap(C_geometric *element, C_geometric *cutter, const C_point &gapPoint)
+{
+    C_element_list pieces;
+    element->appendPiecesAt(cutter, pieces);
+    C_geometric *gap = takeNearestPiece(pieces, gapPoint);
+    if (pieces.isEmpty())
+        delete gap;
+    else
+        replaceLeavingOut(element, gap, pieces);
+}
+
+// Neither parallel crosses the element: it lies within the gap when its characteristic point
+// is near both, and then it leaves the drawing.
+void deleteWithinGap(C_geometric *element, C_geometric *side1, C_geometric *side2)
+{
+    C_point inner;
+    element->significantPoint(inner);
+    const double reach = 2 * settings().getInterruptionGapValue();
+    if (side1->distanceSquared(inner) > reach * reach ||
+        side2->distanceSquared(inner) > reach * reach)
+        return;
+    eraseElement(element);
+    recordReplacement(element, C_mglist());
+}
+
 bool isDivisible(C_geometric *element)
 {
     const int type = element->type();
@@ -355,6 +418,46 @@ short A_cut_at_outline::DoIt(C_asm_data *data, C_point, int)
     edgeList.clear();
     database->blinkList(selected);
     selected.clear();
+    return 0;
+}
+
+// The reference comes with the element when the first state has just picked it; it must still
+// lie in the drawing.
+short A_interrupt_at_crossing::DoIt(C_asm_data *data, C_point cursor, int)
+{
+    if (data->getElementList()->count() >= 2)
+        reference.set(data->takeElement());
+    C_geometric *ref = reference.get();
+    C_geometric *element = data->takeElement();
+    if (!isElement(ref) || !ref->isLinked() || !isElement(element) || ref->type() == typeSpline) {
+        reference.set(nullptr);
+        return 1;
+    }
+    if (!element->isOnEditableLayer() || element->type() == typeSpline || element == ref)
+        return 0;
+    C_point x = cursor;
+    const bool crossing = nearestCrossing(ref, element, cursor, x);
+    C_point m;
+    ref->significantPoint(m);
+    const double toMiddle = m.distance(cursor);
+    const C_point u = toMiddle > 0 ? (m - cursor) * (0.001 / toMiddle) : C_point();
+    const std::unique_ptr<C_geometric> side1 = gapParallel(ref, m - u);
+    const std::unique_ptr<C_geometric> side2 = gapParallel(ref, m + u);
+    if (!side1 || !side2)
+        return 0;
+    C_point w, v;
+    const bool hasW = nearestCrossing(element, side1.get(), x, w);
+    const bool hasV = nearestCrossing(element, side2.get(), x, v);
+    if (hasW && hasV) {
+        CARC gap(w + (v - w) * 0.5, w.distance(v) / 2);
+        cutGap(element, &gap, x);
+    } else if (hasW || hasV) {
+        if (!crossing)
+            ref->lotPoint(x, hasW ? w : v);
+        cutGap(element, hasW ? side1.get() : side2.get(), x);
+    } else {
+        deleteWithinGap(element, side1.get(), side2.get());
+    }
     return 0;
 }
 

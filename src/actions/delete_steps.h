@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/kept_element.h"
 #include "foundation/handler.h"
 
 // The handler steps that take picked elements out of the drawing or replace them by pieces. What
@@ -49,6 +50,23 @@ class A_cut_at_outline : public A_handler
 {
 public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
+// The first picked element is the reference; every element picked after it gets a gap of twice
+// the interruption gap of the settings where it crosses the reference: the element is cut
+// between the parallels to the reference at the gap on either side, the piece between them
+// goes to the ring of erased elements and the others replace the element in its group. An
+// element that ends within the gap loses that end, one that lies wholly within it leaves the
+// drawing. Elements on locked layers, splines and the reference itself stay (answer 0). A
+// missing element, a reference that is a spline or has left the drawing: answer 1, back to
+// the first state for a new reference.
+class A_interrupt_at_crossing : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+
+private:
+    C_kept_element reference;
 };
 
 // The picked element is replaced by a new group of n equal pieces in its group, n asked with

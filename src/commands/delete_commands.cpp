@@ -40,6 +40,13 @@ constexpr C_state_row cutAtPolygonStates[] = {
      handlerOf<A_cut_at_outline>},
 };
 
+constexpr C_state_row interruptStates[] = {
+    {1, 1, catalogueMessage<425>, checkOf<C_pick_adopt_scale>, noFeedback,
+     handlerOf<A_flash_elements>},
+    {1, 0, catalogueMessage<426>, checkOf<C_pick_adopt_scale>, noFeedback,
+     handlerOf<A_interrupt_at_crossing>},
+};
+
 constexpr C_state_row divideElementStates[] = {
     {0, 0, catalogueMessage<20>, checkOf<C_pick_adopt_scale>, noFeedback,
      handlerOf<A_divide_element>},
@@ -67,6 +74,7 @@ constexpr C_command_table deleteSegmentCommand{replacesRunning, deleteSegmentSta
 constexpr C_command_table cutAtWindowCommand{replacesRunning, cutAtWindowStates, emptySelection};
 constexpr C_command_table cutAtPolygonCommand{replacesRunning, cutAtPolygonStates,
                                               emptySelection};
+constexpr C_command_table interruptCommand{replacesRunning, interruptStates};
 constexpr C_command_table divideElementCommand{replacesRunning, divideElementStates};
 constexpr C_command_table deleteTextCommand{replacesRunning, deleteTextStates};
 constexpr C_command_table toggleCircleAxesCommand{replacesRunning, toggleCircleAxesStates};
@@ -81,6 +89,7 @@ void registerDeleteCommands(C_command_registry &registry)
     registry.registerCommand(46, buildCommand<deleteSegmentCommand>);
     registry.registerCommand(81, buildCommand<cutAtWindowCommand>);
     registry.registerCommand(82, buildCommand<cutAtPolygonCommand>);
+    registry.registerCommand(92, buildCommand<interruptCommand>);
     registry.registerCommand(117, buildCommand<divideElementCommand>);
     registry.registerCommand(144, buildCommand<deleteTextCommand>);
     registry.registerCommand(202, buildCommand<toggleCircleAxesCommand>);

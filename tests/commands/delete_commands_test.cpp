@@ -349,6 +349,65 @@ TEST_F(DeleteCommandsTest, CutAtOutlineSelectsThePiecesInside)
     }
 }
 
+// Every element picked after the reference gets a gap about its crossing with it, between the
+// parallels at the gap setting on either side: the same on the paper at any drawing scale. The
+// command stays ready for the next element.
+TEST_F(DeleteCommandsTest, InterruptCutsGapsAtTheReferenceAtAnyScale)
+{
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        newDrawing();
+        settings().setScale(scale);
+        settings().setInterruptionGap(1);
+        addLine(0, 0, 20, 0);
+        addLine(5, -5, 5, 5);
+        addLine(10, -5, 10, 5);
+        start(92);
+        click(15, 0);
+        EXPECT_EQ(state(), 1);
+        click(5, 3);
+        EXPECT_EQ(state(), 1);
+        click(10, -3);
+        EXPECT_EQ(state(), 1);
+        EXPECT_EQ(curves(), (Texts{"L 0 0 20 0", "L 10 -1 10 -5", "L 10 5 10 1", "L 5 -1 5 -5",
+                                   "L 5 5 5 1"}));
+    }
+}
+
+// A reference that has left the drawing, or no longer exists, between two picks sends the
+// command back for a new reference, and the element picked stays whole.
+TEST_F(DeleteCommandsTest, InterruptStartsAgainWhenTheReferenceIsGone)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(C_database &, CLINE *)> takeAway;
+    };
+    const Case cases[] = {
+        {"erased", [](C_database &d, CLINE *reference) { d.erase(reference); }},
+        {"destroyed",
+         [](C_database &d, CLINE *reference) {
+             d.remove(reference);
+             delete reference;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        settings().setInterruptionGap(1);
+        CLINE *reference = addLine(0, 0, 20, 0);
+        addLine(5, -5, 5, 5);
+        addLine(10, -5, 10, 5);
+        start(92);
+        click(15, 0);
+        click(5, 3);
+        c.takeAway(*database, reference);
+        click(10, -3);
+        EXPECT_EQ(state(), 0);
+        EXPECT_EQ(curves(), (Texts{"L 10 -5 10 5", "L 5 -1 5 -5", "L 5 5 5 1"}));
+    }
+}
+
 // A circle and an elliptic arc with attributes and a name of their own switch kind and back; each
 // time the geometry, the attributes, the name and the place before the line stay, and one undo
 // takes the switch back.

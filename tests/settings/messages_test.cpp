@@ -126,8 +126,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         47,
         // the drawing changes of a save
         828, 1205,
-        // deleting segments, cutting at a window or polygon; circles and ellipses with axes
-        147, 342, 343, 344, 345, 346, 836,
+        // deleting segments, cutting at a window, interrupting, circles and ellipses with axes
+        147, 342, 343, 344, 345, 346, 425, 426, 836,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;
