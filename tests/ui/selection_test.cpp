@@ -1,5 +1,7 @@
+#include "controller/function_table.h"
 #include "database/database.h"
 #include "database/element_lists.h"
+#include "elements/arc.h"
 #include "elements/line.h"
 #include "settings/layer_table.h"
 #include "settings/messages.h"
@@ -92,6 +94,33 @@ TEST_F(SelectionTest, TheSelectionIsDeletedThroughTheMenuAndUndoBringsItBack)
     EXPECT_TRUE(second->isLinked());
     EXPECT_FALSE(currentDatabase()->isErased(first));
     EXPECT_EQ(shell->unanswered(), 0u);
+}
+
+// Command 81 on the window: two corners clicked on the canvas around the right half of a circle
+// cut it after the question, and only the arc inside is selected.
+TEST_F(SelectionTest, TheCutAtAWindowSelectsTheArcInside)
+{
+    const C_point centre = canvas()->pixelToWorld(250, 250);
+    auto *circle = new CARC(centre, centre.distance(canvas()->pixelToWorld(300, 250)));
+    currentDatabase()->add(circle);
+    shell->yes();
+    ASSERT_EQ(program->getController().call(20, 81, ""), 0);
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(270, 150));
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(400, 350));
+
+    EXPECT_EQ(shell->unanswered(), 0u);
+    EXPECT_FALSE(circle->isLinked());
+    const std::vector<C_geometric *> selected = elementsOf(currentDatabase()->getTmpList());
+    ASSERT_EQ(selected.size(), 1u);
+    ASSERT_EQ(selected[0]->type(), CARC::typeCode);
+    C_point middle;
+    selected[0]->significantPoint(middle);
+    EXPECT_GT(middle.x, canvas()->pixelToWorld(270, 250).x);
+    int arcs = 0;
+    C_group_iterator members(currentDatabase()->getRootGroup());
+    while (C_geometric *element = members.next())
+        arcs += element->type() == CARC::typeCode;
+    EXPECT_EQ(arcs, 2);
 }
 
 } // namespace
