@@ -31,8 +31,7 @@ protected:
         ASSERT_EQ(program->start(), -1);
         shell = std::make_unique<C_scripted_shell>();
         settings().setPickButton(1);
-        QEvent event(QEvent::None);
-        QCoreApplication::sendEvent(&program->getWindow(), &event);
+        handleEvents();
     }
     void TearDown() override
     {
@@ -60,12 +59,20 @@ protected:
     {
         return panelEntry(frame().getSecondPanelId(), module, command);
     }
-    // Clicks the main-menu entry that opens the further menu of the name beside the main menu.
+    // What the menus were asked while no event was handled is carried out with the next one.
+    void handleEvents()
+    {
+        QEvent event(QEvent::None);
+        QCoreApplication::sendEvent(&program->getWindow(), &event);
+    }
+    // Clicks the main-menu entry that opens the further menu of the name beside the main menu,
+    // which then shows.
     void openFurtherMenu(const char *name)
     {
         for (const auto &entry : frame().getMenu()->getEntries(frame().getMainPanelId()))
             if (entry->getModule() == 3 && entry->getCommand() == 1 && entry->getText() == name) {
                 QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+                handleEvents();
                 return;
             }
         ADD_FAILURE() << "no main-menu entry opens the menu " << name;

@@ -15,16 +15,7 @@ constexpr int menuSelect = 3;
 constexpr int openMenuFile = 1;
 constexpr int askMainMenu = 2;
 
-class FurtherMenusTest : public StartedProgramTest
-{
-protected:
-    // What the menus were asked while no event was handled is carried out with the next one.
-    void handleEvents()
-    {
-        QEvent event(QEvent::None);
-        QCoreApplication::sendEvent(&program->getWindow(), &event);
-    }
-};
+using FurtherMenusTest = StartedProgramTest;
 
 // "Bearbeiten" opens the editing menu beside the main menu; its entry divides a line picked on
 // the canvas. "Extras" then takes the place of the editing menu, and the main menu stays.
@@ -32,7 +23,6 @@ TEST_F(FurtherMenusTest, TheMainMenuOpensTheFurtherMenusOneAtATime)
 {
     const int mainPanel = frame().getMainPanelId();
     openFurtherMenu("bearb");
-    handleEvents();
     ASSERT_NE(furtherEntry(20, 117), nullptr);
 
     C_canvas *canvas = frame().getCanvas();
@@ -48,7 +38,6 @@ TEST_F(FurtherMenusTest, TheMainMenuOpensTheFurtherMenusOneAtATime)
     EXPECT_EQ(pieces->type(), C_group::typeCode);
 
     openFurtherMenu("extra");
-    handleEvents();
     EXPECT_EQ(furtherEntry(20, 117), nullptr);
     EXPECT_NE(furtherEntry(13, 90), nullptr);
     EXPECT_EQ(frame().getMainPanelId(), mainPanel);

@@ -96,15 +96,16 @@ TEST_F(SelectionTest, TheSelectionIsDeletedThroughTheMenuAndUndoBringsItBack)
     EXPECT_EQ(shell->unanswered(), 0u);
 }
 
-// Command 81 on the window: two corners clicked on the canvas around the right half of a circle
-// cut it after the question, and only the arc inside is selected.
+// The cut at a window from the editing menu: two corners clicked on the canvas around the right
+// half of a circle cut it after the question, and only the arc inside is selected.
 TEST_F(SelectionTest, TheCutAtAWindowSelectsTheArcInside)
 {
     const C_point centre = canvas()->pixelToWorld(250, 250);
     auto *circle = new CARC(centre, centre.distance(canvas()->pixelToWorld(300, 250)));
     currentDatabase()->add(circle);
     shell->yes();
-    ASSERT_EQ(program->getController().call(20, 81, ""), 0);
+    openFurtherMenu("bearb");
+    click(furtherEntry(20, 81));
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(270, 150));
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(400, 350));
 

@@ -23,7 +23,7 @@ namespace {
 
 const fs::path sourceTree = TOLVIX_TEST_SOURCE_DIR;
 
-const char *const installedMenus[] = {"std", "prot", "bearb"};
+const char *const installedMenus[] = {"std", "prot", "bearb", "extra"};
 
 std::string contents(const fs::path &path)
 {
