@@ -29,14 +29,6 @@ bool isMouseButton(short code)
     return code >= inputCodeElement && code <= inputCodeNearestPoint;
 }
 
-// The typed angle in radians, asked with the message in the settings' angle unit.
-double askAngle(int message)
-{
-    double typed = 0.0;
-    C_message(message).askDouble(typed);
-    return typed * 2.0 * std::numbers::pi / settings().getAngleUnit();
-}
-
 // Of both lists the point nearest to p; false when both are empty.
 bool nearestOf(const C_point_list &hits, const C_point_list &misses, const C_point &p,
                C_point &nearest)
@@ -63,6 +55,13 @@ std::string hostName()
 }
 
 } // namespace
+
+double askAngle(int message)
+{
+    double typed = 0.0;
+    C_message(message).askDouble(typed);
+    return typed * 2.0 * std::numbers::pi / settings().getAngleUnit();
+}
 
 short C_button_input::check(C_asm_data *, C_point *, short code)
 {

@@ -2,6 +2,7 @@
 // floor contributes, then the run builds the window, the drawing and the controller and goes.
 
 #include "actions/selection_list_functions.h"
+#include "actions/selection_transform_steps.h"
 #include "actions/undo_record.h"
 #include "annotation/annotation_classes.h"
 #include "annotation/stroke_font.h"
@@ -37,5 +38,6 @@ int main(int argc, char **argv)
     // The undo of the last editing step, system function 71.
     registerUndo(systemFunctionRegistry());
     registerSelectionListFunctions(systemFunctionRegistry());
+    registerTransformSelection(systemFunctionRegistry());
     return runProgram(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include "commands/point_text_commands.h"
 #include "commands/selection_commands.h"
 #include "commands/text_commands.h"
+#include "commands/transform_commands.h"
 #include "controller/system_function_registry.h"
 #include "settings/messages.h"
 
@@ -42,6 +43,7 @@ void registerCommandCatalogue()
     registerTextCommands(commandRegistry());
     registerSelectionCommands(commandRegistry());
     registerDeleteCommands(commandRegistry());
+    registerTransformCommands(commandRegistry());
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actions/selection_list_functions.h"
+#include "actions/selection_transform_steps.h"
 #include "actions/undo_record.h"
 #include "annotation/annotation_classes.h"
 #include "annotation/stroke_font.h"
@@ -30,4 +31,5 @@ inline void registerProgramTables()
     registerCommandCatalogue();
     registerUndo(systemFunctionRegistry());
     registerSelectionListFunctions(systemFunctionRegistry());
+    registerTransformSelection(systemFunctionRegistry());
 }

@@ -1,0 +1,258 @@
+#include "actions/selection_transform_steps.h"
+
+#include "actions/new_elements.h"
+#include "actions/selection_box.h"
+#include "actions/transformation.h"
+#include "actions/undo_record.h"
+#include "controller/asm_data.h"
+#include "controller/system_function_registry.h"
+#include "database/database.h"
+#include "database/element_lists.h"
+#include "database/update_list.h"
+#include "foundation/system_function.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
+
+#include <vector>
+
+
+namespace {
+
+constexpr int messageNoTurn = 219;
+constexpr int messageCentreIsStart = 479;
+constexpr int messageRescaleSelection = 403;
+constexpr int messageAdoptScaleSelection = 408;
+
+// The whole selection is drawn again after a rescaling.
+void drawSelection()
+{
+    C_tlist_iterator<C_geometric> walk(currentDatabase()->getTmpList());
+    while (C_geometric *element = walk.next())
+        drawOnCanvas(element);
+}
+
+// The kept drawing scale is the drawing scale again; the selection is flashed for the question.
+bool confirmRescale(double keptScale, int question)
+{
+    settings().setScale(keptScale);
+    flashElements(currentDatabase()->getTmpList());
+    return C_message(question).askYesNo();
+}
+
+short mapSelection(C_asm_data *data, bool inverse)
+{
+    const C_matrix m = axoMapping(data, inverse);
+    const C_point base = *data->getPoint(1);
+    data->clear();
+    data->pushPoint(m.transform(base));
+    C_database *drawing = currentDatabase();
+    std::vector<C_geometric *> elements;
+    while (C_geometric *element = drawing->getTmpList().get()) {
+        element->putOutList();
+        elements.push_back(element);
+    }
+    drawing->clearTmpList();
+    for (C_geometric *mapped : replaceByImages(elements, m, inverse)) {
+        if (mapped->isOnEditableLayer())
+            drawing->addToTmpList(mapped);
+        else
+            drawOnCanvas(mapped);
+    }
+    updateSelectionBox();
+    return 0;
+}
+
+class D_transform_selection : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    int execute(int, const char *) override;
+};
+
+// The current transformation applied once more to the selection; the transformation stays.
+int D_transform_selection::execute(int, const char *)
+{
+    if (!currentDatabase())
+        return 0;
+    const C_transform_params &params = transformParams();
+    const C_matrix m = params.getMatrix();
+    C_mglist sources(100);
+    switch (params.getKind()) {
+    case transformMove:
+    case transformRotate:
+        recordTransform(nullptr, m, transformSelection(m, true), C_mglist(100),
+                        undoRepeatMoveList);
+        break;
+    case transformCopy:
+    case transformMirrorCopy: {
+        const bool mirror = params.getKind() == transformMirrorCopy;
+        const C_mglist copies = copySelection(m, mirror, !mirror, sources);
+        recordTransform(nullptr, m, sources, copies,
+                        mirror ? undoRepeatMirrorCopyList : undoRepeatCopy);
+        break;
+    }
+    case transformMultiCopy:
+        recordTransform(nullptr, m, C_mglist(100), multiCopySelection(m, params.getFlag()),
+                        undoRepeatMultiCopy);
+        break;
+    case transformMirror:
+        recordTransform(nullptr, m, mirrorSelection(m), C_mglist(100), undoRepeatMirrorList);
+        break;
+    default:
+        return 0;
+    }
+    updateSelectionBox();
+    return 0;
+}
+
+} // namespace
+
+short A_selection_box::DoIt(C_asm_data *, C_point, int)
+{
+    updateSelectionBox();
+    return 0;
+}
+
+short A_points_differ::DoIt(C_asm_data *data, C_point, int)
+{
+    if (*data->getPoint(0) != *data->getPoint(1))
+        return 0;
+    C_message(messageCentreIsStart).show();
+    return 1;
+}
+
+short A_move_selection::DoIt(C_asm_data *data, C_point, int)
+{
+    const C_point base = *data->getPoint(2);
+    const C_matrix m = moveWithTurn(base, *data->getPoint(1), *data->getPoint(0));
+    data->clear();
+    data->pushPoint(m.transform(base));
+    const C_mglist moved = transformSelection(m, true);
+    setCurrentTransform(transformMove, m);
+    recordTransform(data, m, moved, C_mglist(100), undoMoveSelection);
+    updateSelectionBox();
+    return 0;
+}
+
+short A_copy_selection::DoIt(C_asm_data *data, C_point, int)
+{
+    const C_point target = *data->getPoint(1);
+    const C_matrix m = moveWithTurn(*data->getPoint(2), target, *data->getPoint(0));
+    data->clear();
+    data->pushPoint(target);
+    C_mglist sources(100);
+    const C_mglist copies = copySelection(m, false, true, sources);
+    setCurrentTransform(transformCopy, m);
+    recordTransform(data, m, sources, copies, undoCopySelection);
+    updateSelectionBox();
+    return 0;
+}
+
+short A_rotate_selection::DoIt(C_asm_data *data, C_point cursor, int inputCode)
+{
+    const C_point centre = *data->getPoint(2);
+    const C_point start = *data->getPoint(1);
+    const C_point end = rotationEnd(data, cursor, inputCode);
+    const double turn = centre.angleTo(end) - centre.angleTo(start);
+    if (turn == 0.0) {
+        C_message(messageNoTurn).show();
+        data->pushPoint(centre);
+        data->pushPoint(start);
+        return 0;
+    }
+    C_matrix m;
+    m.setRotationAbout(centre, turn);
+    const C_mglist rotated = transformSelection(m, false);
+    setCurrentTransform(transformRotate, m);
+    recordTransform(data, m, rotated, C_mglist(100), undoRotateSelection);
+    data->pushPoint(centre);
+    data->pushPoint(m.transform(start));
+    return 0;
+}
+
+short A_multi_copy_selection::DoIt(C_asm_data *data, C_point, int)
+{
+    double angle = 0.0;
+    int count = 0;
+    if (!askCopyRow(angle, count))
+        return 0;
+    const C_matrix m = moveAndTurn(*data->getPoint(1), *data->getPoint(0), angle);
+    const C_mglist copies = multiCopySelection(m, count);
+    setCurrentTransform(transformMultiCopy, m);
+    transformParams().setFlag(count);
+    recordTransform(data, m, C_mglist(100), copies, undoMultiCopySelection);
+    return 0;
+}
+
+short A_mirror_copy_selection::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *axis = data->takeElement();
+    if (!axis)
+        return 0;
+    const C_matrix m = mirrorAbout(axis);
+    C_mglist sources(100);
+    const C_mglist added = copySelection(m, true, true, sources);
+    C_update_list dependants(currentDatabase()->getTmpList());
+    dependants.actualize();
+    dependants.actualize();
+    setCurrentTransform(transformMirrorCopy, m);
+    recordTransform(data, m, sources, added, undoMirrorCopySelection);
+    return 0;
+}
+
+short A_mirror_selection::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *axis = data->takeElement();
+    if (!axis)
+        return 0;
+    const C_matrix m = mirrorAbout(axis);
+    const C_mglist mirrored = mirrorSelection(m);
+    setCurrentTransform(transformMirror, m);
+    recordTransform(data, m, mirrored, C_mglist(100), undoMirrorSelection);
+    return 0;
+}
+
+short A_axo_project_selection::DoIt(C_asm_data *data, C_point, int)
+{
+    return mapSelection(data, false);
+}
+
+short A_axo_unproject_selection::DoIt(C_asm_data *data, C_point, int)
+{
+    return mapSelection(data, true);
+}
+
+A_rescale_selection::A_rescale_selection() : keptScale(settings().getScale()) {}
+
+short A_rescale_selection::DoIt(C_asm_data *data, C_point, int)
+{
+    if (!confirmRescale(keptScale, messageRescaleSelection))
+        return 0;
+    const C_point centre = *data->getPoint(0);
+    changeSelection([&](C_geometric *element) { element->rescale1(centre, keptScale); });
+    return 0;
+}
+
+A_adopt_scale_selection::A_adopt_scale_selection() : keptScale(settings().getScale()) {}
+
+// The centre is the first point of the command: clicks the pick refused pushed theirs above it.
+short A_adopt_scale_selection::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *reference = data->takeElement();
+    if (!reference)
+        return 0;
+    if (C_display *display = mainDisplay())
+        reference->flash(display);
+    if (!confirmRescale(keptScale, messageAdoptScaleSelection))
+        return 0;
+    const double factor = reference->getScale() / keptScale;
+    const C_point centre = *data->getPoint(data->getPointCount() - 1);
+    changeSelection([&](C_geometric *element) { element->rescale3(centre, factor); });
+    drawSelection();
+    return 0;
+}
+
+void registerTransformSelection(C_system_function_registry &registry)
+{
+    registry.registerFunction(100, makeSystemFunction<D_transform_selection>);
+}

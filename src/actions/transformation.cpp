@@ -1,0 +1,373 @@
+#include "actions/transformation.h"
+
+#include "actions/new_elements.h"
+#include "actions/special_inputs.h"
+#include "actions/undo_record.h"
+#include "controller/asm_data.h"
+#include "database/address_map.h"
+#include "database/database.h"
+#include "database/type_codes.h"
+#include "database/update_list.h"
+#include "devices/key_codes.h"
+#include "elements/line.h"
+#include "foundation/numeric.h"
+#include "settings/axonometry.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int messageCopyAngle = 339;
+constexpr int messageCopyCount = 340;
+constexpr int messageNegativeCount = 211;
+constexpr int16_t insertOnWriteLayer = 207;
+constexpr int messageNotMapped = 1486;
+
+void toWriteLayerWhenAsked(C_geometric *copy)
+{
+    if (settings().getInsertLayerMode() == insertOnWriteLayer)
+        copy->setLayerToWriteLayer();
+}
+
+void apply(C_geometric *element, const C_matrix &m, bool mirror)
+{
+    if (mirror)
+        element->transformBy(m);
+    else
+        element->transform(m);
+}
+
+// The elements of the list, in order, the list left as it is.
+std::vector<C_geometric *> listed(const C_element_list &list)
+{
+    std::vector<C_geometric *> elements;
+    elements.reserve(static_cast<size_t>(list.count()));
+    C_tlist_iterator<C_geometric> walk(list);
+    while (C_geometric *element = walk.next())
+        elements.push_back(element);
+    return elements;
+}
+
+// The elements of the list on editable layers.
+std::vector<C_geometric *> editable(const C_element_list &list)
+{
+    std::vector<C_geometric *> elements = listed(list);
+    std::erase_if(elements, [](C_geometric *e) { return !e->isOnEditableLayer(); });
+    return elements;
+}
+
+// A hatch moved with the selection is drawn by the dependants, which fill it again.
+bool drawnWhenMoved(C_geometric *element)
+{
+    return element->type() != typeHatch;
+}
+
+// The copies of the selection's elements through the map, taking each out of the selection and
+// drawing it unselected; sources gets them.
+std::vector<C_geometric *> copiesOfSelection(C_address_map &map, C_mglist &sources)
+{
+    C_element_list &selection = currentDatabase()->getTmpList();
+    std::vector<C_geometric *> copies;
+    while (C_geometric *element = selection.get()) {
+        sources.append(element);
+        element->putOutList();
+        drawOnCanvas(element);
+        if (C_geometric *copy = element->copyWithMap(map))
+            copies.push_back(copy);
+    }
+    return copies;
+}
+
+} // namespace
+
+C_transform_params &transformParams()
+{
+    static C_transform_params params;
+    return params;
+}
+
+void setCurrentTransform(int16_t kind, const C_matrix &m)
+{
+    transformParams().setKind(kind);
+    transformParams().setMatrix(m);
+}
+
+C_matrix moveWithTurn(const C_point &base, const C_point &target, const C_point &direction)
+{
+    return moveAndTurn(base, target, direction == target ? 0.0 : target.angleTo(direction));
+}
+
+C_matrix moveAndTurn(const C_point &base, const C_point &target, double angle)
+{
+    C_matrix move, turn;
+    move.setTranslation(target - base);
+    turn.setRotationAbout(base, angle);
+    return move * turn;
+}
+
+C_point rotationEnd(C_asm_data *data, C_point cursor, int inputCode)
+{
+    if (inputCode != inputCodeElement && inputCode != inputCodeGridPoint)
+        return *data->getPoint(0);
+    if (settings().isCoordRotated())
+        return projectOnRightAngle(*data->getPoint(2), cursor, settings().getCoordRotation());
+    return cursor;
+}
+
+C_matrix mirrorAbout(C_geometric *axis)
+{
+    const auto *line = static_cast<const C_line_geometry *>(axis->getDataPoi());
+    C_matrix m;
+    if (line)
+        m.setMirrorLine(line->p1, line->p2);
+    return m;
+}
+
+bool askCopyRow(double &angle, int &count)
+{
+    angle = askAngle(messageCopyAngle);
+    count = 1;
+    for (;;) {
+        if (C_message(messageCopyCount).askInt(count) == C_message::answerCancelled)
+            return false;
+        if (count >= 0)
+            return true;
+        C_message(messageNegativeCount).show();
+    }
+}
+
+C_mglist transformSelection(const C_matrix &m, bool moveRedraw)
+{
+    C_database *drawing = currentDatabase();
+    C_update_list dependants(drawing->getTmpList());
+    const std::vector<C_geometric *> elements = editable(drawing->getTmpList());
+    for (C_geometric *element : elements) {
+        if (element->hasDisplayFlag())
+            eraseFromCanvas(element);
+        element->setDisplayFlag(true);
+        // A selection made of copies that are not in the drawing yet joins it here.
+        if (!element->isLinked())
+            drawing->add(element);
+    }
+    dependants.drawAll(mainDisplay(), 1);
+    C_mglist changed(100);
+    for (C_geometric *element : elements) {
+        element->transform(m);
+        changed.append(element);
+        if (!moveRedraw || drawnWhenMoved(element))
+            drawOnCanvas(element);
+    }
+    dependants.actualize();
+    dependants.drawAll(mainDisplay(), 0);
+    return changed;
+}
+
+C_mglist copySelection(const C_matrix &m, bool mirror, bool toWriteLayer, C_mglist &sources)
+{
+    C_database *drawing = currentDatabase();
+    C_address_map map;
+    const std::vector<C_geometric *> copies = copiesOfSelection(map, sources);
+    C_mglist added(100);
+    for (C_geometric *copy : copies) {
+        if (toWriteLayer)
+            toWriteLayerWhenAsked(copy);
+        copy->clearOrigin(map);
+        copy->setDisplayFlag(true);
+        // A copy that its group's copy already holds is in the drawing with that group.
+        if (!copy->isLinked()) {
+            drawing->add(copy);
+            added.append(copy);
+        }
+        apply(copy, m, mirror);
+        drawing->getTmpList().append(copy);
+        copy->putInList();
+    }
+    for (C_geometric *copy : copies)
+        drawOnCanvas(copy);
+    return added;
+}
+
+C_mglist multiCopySelection(const C_matrix &m, int count)
+{
+    C_database *drawing = currentDatabase();
+    C_element_list &selection = drawing->getTmpList();
+    std::vector<C_geometric *> sources;
+    while (C_geometric *element = selection.get()) {
+        element->putOutList();
+        sources.push_back(element);
+        eraseFromCanvas(element);
+        drawOnCanvas(element);
+    }
+    C_address_map map;
+    C_mglist all(100);
+    std::vector<C_geometric *> generation = sources;
+    for (int k = 0; k < count; ++k) {
+        std::vector<C_geometric *> next;
+        for (C_geometric *element : generation)
+            if (C_geometric *copy = element->copyWithMap(map))
+                next.push_back(copy);
+        for (C_geometric *copy : next) {
+            toWriteLayerWhenAsked(copy);
+            copy->clearOrigin(map);
+            copy->setDisplayFlag(true);
+            if (!copy->isLinked())
+                drawing->add(copy);
+            copy->transform(m);
+            all.append(copy);
+        }
+        for (C_geometric *copy : next)
+            drawOnCanvas(copy);
+        generation = std::move(next);
+    }
+    for (C_geometric *source : sources) {
+        source->putInList();
+        selection.append(source);
+        drawOnCanvas(source);
+    }
+    return all;
+}
+
+C_mglist changeSelection(const std::function<void(C_geometric *)> &edit)
+{
+    C_database *drawing = currentDatabase();
+    C_update_list dependants(drawing->getTmpList());
+    const std::vector<C_geometric *> elements = editable(drawing->getTmpList());
+    for (C_geometric *element : elements)
+        eraseFromCanvas(element);
+    dependants.drawAll(mainDisplay(), 1);
+    C_mglist changed(100);
+    for (C_geometric *element : elements) {
+        edit(element);
+        changed.append(element);
+        drawOnCanvas(element);
+    }
+    dependants.actualize();
+    dependants.drawAll(mainDisplay(), 0);
+    return changed;
+}
+
+C_mglist mirrorSelection(const C_matrix &m)
+{
+    return changeSelection([&m](C_geometric *element) { element->transformBy(m); });
+}
+
+bool changeElement(C_geometric *element, const std::function<void(C_geometric *)> &edit)
+{
+    if (!element || !element->isOnEditableLayer())
+        return false;
+    C_update_list dependants(element, T_update_filter::noFilletOrDimension);
+    eraseFromCanvas(element);
+    dependants.drawAll(mainDisplay(), 1);
+    edit(element);
+    dependants.actualize();
+    drawOnCanvas(element);
+    dependants.drawAll(mainDisplay(), 0);
+    return true;
+}
+
+bool transformElement(C_geometric *element, const C_matrix &m, bool mirror)
+{
+    return changeElement(element, [&](C_geometric *e) { apply(e, m, mirror); });
+}
+
+C_geometric *copyElement(C_geometric *element, const C_matrix &m, C_address_map &map,
+                         bool mirror, bool toWriteLayer)
+{
+    C_geometric *copy = element->copyWithMap(map);
+    if (!copy)
+        return nullptr;
+    if (toWriteLayer)
+        toWriteLayerWhenAsked(copy);
+    copy->clearOrigin(map);
+    currentDatabase()->add(copy);
+    apply(copy, m, mirror);
+    drawOnCanvas(copy);
+    return copy;
+}
+
+C_mglist copyChain(C_geometric *element, const C_matrix &m, int count, bool toWriteLayer)
+{
+    C_address_map map;
+    C_mglist copies(100);
+    C_geometric *latest = element;
+    for (int i = 0; i < count && latest; ++i) {
+        latest = copyElement(latest, m, map, false, toWriteLayer);
+        if (latest)
+            copies.append(latest);
+    }
+    return copies;
+}
+
+C_matrix axoMapping(C_asm_data *data, bool inverse)
+{
+    const C_point base = *data->getPoint(1);
+    const C_point target = *data->getPoint(0);
+    const C_axonometry &axo = axonometry();
+    C_matrix toBase, plane, back;
+    toBase.setTranslation(-base);
+    plane = inverse ? axo.getCurrentInverse() : axo.getCurrentMatrix();
+    back.setTranslation(target);
+    return back * plane * toBase;
+}
+
+std::vector<C_geometric *> replaceByImages(const std::vector<C_geometric *> &elements,
+                                           const C_matrix &m, bool inverse)
+{
+    C_database *drawing = currentDatabase();
+    // Relations among the elements pass to their images through these lists.
+    C_element_list sources;
+    C_element_list copies;
+    std::vector<C_geometric *> result;
+    std::vector<C_geometric *> replaced;
+    std::vector<C_geometric *> images;
+    bool refused = false;
+    for (C_geometric *element : elements) {
+        if (!element->isOnEditableLayer()) {
+            result.push_back(element);
+            continue;
+        }
+        element->setDisplayFlag(true);
+        if (!element->isLinked())
+            drawing->add(element);
+        C_geometric *image = inverse ? element->transformedCopy2By(m, sources, copies)
+                                     : element->transformedCopyBy(m, sources, copies);
+        if (!image) {
+            refused = true;
+            result.push_back(element);
+            continue;
+        }
+        eraseFromCanvas(element);
+        element->collectRelated(sources, copies, image);
+        C_group *group = element->getGroup();
+        if (image->isLinked())
+            image->unlink();
+        element->unlink();
+        image->link(group);
+        replaced.push_back(element);
+        images.push_back(image);
+        result.push_back(image);
+    }
+    sources.clear();
+    copies.clear();
+    for (C_geometric *element : replaced) {
+        drawing->remove(element);
+        delete element;
+    }
+    for (C_geometric *image : images) {
+        image->refresh();
+        drawing->pushRecent(image);
+        drawOnCanvas(image);
+    }
+    if (refused)
+        C_message(messageNotMapped).show();
+    return result;
+}
+
+void recordTransform(C_asm_data *data, const C_matrix &m, const C_mglist &elements,
+                     const C_mglist &current, int undoKind)
+{
+    undoRecord().setTransform(data, m, elements, C_mglist(100), current, undoKind);
+    undoRecord().discard(1);
+}

@@ -1,0 +1,401 @@
+#include "commands/transform_commands.h"
+
+#include "actions/transformation.h"
+#include "command_run.h"
+#include "database/attr_geometric.h"
+#include "database/type_codes.h"
+#include "database/update_list.h"
+#include "elements/arc.h"
+#include "elements/tangent_line.h"
+#include "settings/layer_table.h"
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+// An element that makes no copy.
+class C_uncopyable : public C_attr_geometric
+{
+public:
+    void draw(C_display *, T_drawmode) override {}
+    void getBox(C_box &box) override { box = C_box(0, 0, 1, 1); }
+    C_geometric *copy() override { return nullptr; }
+};
+
+class TransformCommandsTest : public CommandRunTest
+{
+protected:
+    TransformCommandsTest()
+        : CommandRunTest({26,  27,  28,  53,  167, 168, 211, 217, 219, 272, 273, 274, 275,
+                          276, 277, 278, 279, 281, 283, 332, 333, 334, 337, 338, 339, 340,
+                          355, 356, 357, 358, 384, 385, 386, 387, 763, 479, 652, 653, 1486})
+    {
+    }
+    void TearDown() override
+    {
+        transformParams() = C_transform_params();
+        CommandRunTest::TearDown();
+    }
+
+public:
+    using CommandRunTest::click;
+    using CommandRunTest::key;
+    using CommandRunTest::shell;
+
+    CLINE *addLine(double x1, double y1, double x2, double y2)
+    {
+        auto *line = new CLINE(C_point(x1, y1), C_point(x2, y2));
+        database->add(line);
+        return line;
+    }
+    void select(C_geometric *element) { database->addToTmpList(element); }
+
+protected:
+    void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
+    void repeatOnSelection() { EXPECT_EQ(controller->call(100, 0, ""), 0); }
+
+    // The step's result, then the undo gives back the drawing before and the next undo the
+    // result again.
+    void expectUndoable(const Texts &before, const Texts &after)
+    {
+        EXPECT_EQ(lines(), after);
+        undo();
+        EXPECT_EQ(lines(), before);
+        undo();
+        EXPECT_EQ(lines(), after);
+    }
+};
+
+// Each command on the selected line (0, 0)-(10, 0), with clicked points and typed values; the
+// mirror line lies at y = -5.
+TEST_F(TransformCommandsTest, SelectionCommandsTransformAndUndoBringsTheLinesBack)
+{
+    using Run = std::function<void(TransformCommandsTest &)>;
+    struct Case
+    {
+        const char *name;
+        int command;
+        Run input;
+        Texts after;
+        int kind;
+    };
+    auto clicks = [](std::vector<C_point> points) {
+        return [points](TransformCommandsTest &t) {
+            for (const C_point &p : points)
+                t.click(p.x, p.y);
+        };
+    };
+    const Case cases[] = {
+        {"move, direction on the target", 15, clicks({{0, 0}, {5, 5}, {5, 5}}),
+         {"0 -5 20 -5", "5 5 15 5"}, transformMove},
+        {"move, direction straight below", 15, clicks({{0, 0}, {5, 5}, {5, 0}}),
+         {"0 -5 20 -5", "5 5 5 -5"}, transformMove},
+        {"copy", 20, clicks({{0, 0}, {0, 5}, {0, 5}}),
+         {"0 0 10 0", "0 -5 20 -5", "0 5 10 5"}, transformCopy},
+        {"rotate by clicks", 14, clicks({{0, 0}, {10, 0}, {0, 10}}),
+         {"0 -5 20 -5", "0 0 0 10"}, transformRotate},
+        {"rotate by a typed angle", 14,
+         [](TransformCommandsTest &t) {
+             t.click(0, 0);
+             t.click(10, 0);
+             t.shell.answer("90");
+             t.key('w');
+         },
+         {"0 -5 20 -5", "0 0 0 10"}, transformRotate},
+        {"three copies in a row", 69,
+         [](TransformCommandsTest &t) {
+             t.click(0, 0);
+             t.shell.answer("0");
+             t.shell.answer("3");
+             t.click(0, 5);
+         },
+         {"0 0 10 0", "0 -5 20 -5", "0 5 10 5", "0 10 10 10", "0 15 10 15"}, transformMultiCopy},
+        {"mirrored copy", 13, clicks({{15, -5}}),
+         {"0 0 10 0", "0 -5 20 -5", "0 -10 10 -10"}, transformMirrorCopy},
+        {"mirror", 249, clicks({{15, -5}}), {"0 -5 20 -5", "0 -10 10 -10"}, transformMirror},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        select(addLine(0, 0, 10, 0));
+        addLine(0, -5, 20, -5);
+        const Texts before = lines();
+        start(c.command);
+        c.input(*this);
+        EXPECT_EQ(shell.unanswered(), 0u);
+        EXPECT_EQ(transformParams().getKind(), c.kind);
+        Texts after = lines();
+        std::sort(after.begin(), after.end());
+        Texts expected = c.after;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(after, expected);
+        undo();
+        EXPECT_EQ(lines(), before);
+    }
+}
+
+// The move goes on from the last target, and the copy copies the copies.
+TEST_F(TransformCommandsTest, MoveAndCopyGoOnFromTheLastTarget)
+{
+    select(addLine(0, 0, 10, 0));
+    start(15);
+    for (const C_point p : {C_point(0, 0), C_point(0, 5), C_point(0, 5), C_point(0, 8),
+                            C_point(0, 8)})
+        click(p.x, p.y);
+    EXPECT_EQ(lines(), Texts{"0 8 10 8"});
+    EXPECT_EQ(state(), 1);
+
+    start(20);
+    for (const C_point p : {C_point(0, 8), C_point(0, 10), C_point(0, 10), C_point(0, 12),
+                            C_point(0, 12)})
+        click(p.x, p.y);
+    EXPECT_EQ(lines(), (Texts{"0 8 10 8", "0 10 10 10", "0 12 10 12"}));
+}
+
+TEST_F(TransformCommandsTest, RotationByNothingShowsMessage219AndKeepsCentreAndStart)
+{
+    select(addLine(0, 0, 10, 0));
+    start(14);
+    click(0, 0);
+    click(10, 0);
+    click(20, 0);
+    EXPECT_EQ(shell.messages, Texts{"m219"});
+    EXPECT_EQ(lines(), Texts{"0 0 10 0"});
+    EXPECT_EQ(state(), 2);
+    EXPECT_EQ(transformParams().getKind(), transformNone);
+    // The centre and the start are on top: the next end point turns from the start.
+    click(0, 10);
+    EXPECT_EQ(lines(), Texts{"0 0 0 10"});
+}
+
+// A row of copies whose count question is cancelled leaves the move before it as the
+// transformation to repeat, matrix and kind together.
+TEST_F(TransformCommandsTest, AStepThatEndsEarlyLeavesTheTransformationBeforeIt)
+{
+    CLINE *line = addLine(0, 0, 10, 0);
+    select(line);
+    start(15);
+    for (const C_point p : {C_point(0, 0), C_point(0, 5), C_point(0, 5)})
+        click(p.x, p.y);
+    start(69);
+    click(0, 0);
+    shell.answer("0");
+    shell.cancel();
+    click(7, 7);
+    EXPECT_EQ(transformParams().getKind(), transformMove);
+    repeatOnSelection();
+    EXPECT_EQ(lines(), Texts{"0 10 10 10"});
+}
+
+TEST_F(TransformCommandsTest, RepeatOnTheSelectionAppliesTheLastTransformationAndIsUndone)
+{
+    select(addLine(0, 0, 10, 0));
+    repeatOnSelection();
+    EXPECT_EQ(lines(), Texts{"0 0 10 0"});
+
+    start(69);
+    click(0, 0);
+    shell.answer("0");
+    shell.answer("2");
+    click(0, 5);
+    repeatOnSelection();
+    EXPECT_EQ(lines().size(), 5u);
+    undo();
+    EXPECT_EQ(lines(), (Texts{"0 0 10 0", "0 5 10 5", "0 10 10 10"}));
+}
+
+// A selection of copies that are not in the drawing yet joins it when it is moved.
+TEST_F(TransformCommandsTest, MovingSelectedElementsOutsideTheDrawingAddsThem)
+{
+    auto *loose = new CLINE(C_point(0, 0), C_point(10, 0));
+    database->getTmpList().append(loose);
+    loose->putInList();
+    start(15);
+    for (const C_point p : {C_point(0, 0), C_point(1, 1), C_point(1, 1)})
+        click(p.x, p.y);
+    EXPECT_TRUE(loose->isLinked());
+    EXPECT_EQ(lines(), Texts{"1 1 11 1"});
+}
+
+// Only lines on editable layers turn over; the other stays.
+TEST_F(TransformCommandsTest, MirrorLeavesElementsOnLockedLayers)
+{
+    CLINE *open = addLine(0, 0, 10, 0);
+    CLINE *locked = addLine(0, 2, 10, 2);
+    locked->setLayer(3);
+    select(open);
+    select(locked);
+    addLine(0, -5, 20, -5);
+    C_layer_table &layers = settings().getLayerTable();
+    layers.relockAll();
+    layers.setDisplayOnly(3);
+    start(249);
+    click(15, -5);
+    EXPECT_EQ(lines(), (Texts{"0 -10 10 -10", "0 2 10 2", "0 -5 20 -5"}));
+    layers.unlockAll();
+}
+
+// A tangent line hanging on an arc follows it when the arc is moved, and goes back with the
+// undo.
+TEST_F(TransformCommandsTest, ATangentFollowsItsArc)
+{
+    auto *arc = new CARC(C_point(0, 0), 1.0);
+    database->add(arc);
+    C_line_geometry g;
+    ASSERT_EQ(arc->arcFit(g, C_point(3, 0), C_point(0, 2)), 0);
+    auto *tangent = new CTANGENT(g, C_point(0, 2), C_point(3, 0));
+    tangent->relate(24, arc);
+    database->add(tangent);
+    const Texts before = lines();
+    select(arc);
+    start(15);
+    for (const C_point p : {C_point(0, 0), C_point(0, -1), C_point(0, -1)})
+        click(p.x, p.y);
+    // From (3, 0) the circle about (0, -1) is touched at its top, (0, 0).
+    EXPECT_EQ(lines(), Texts{"0 0 3 0"});
+    undo();
+    EXPECT_EQ(lines(), before);
+}
+
+TEST_F(TransformCommandsTest, ElementCommandsKeepTheElementPicked)
+{
+    struct Case
+    {
+        const char *name;
+        int command;
+        std::function<void(TransformCommandsTest &)> input;
+        Texts after;
+    };
+    const Case cases[] = {
+        {"move twice", 64,
+         [](TransformCommandsTest &t) {
+             for (const C_point p : {C_point(5, 0), C_point(0, 0), C_point(0, 3), C_point(0, 3),
+                                     C_point(0, 6), C_point(0, 6)})
+                 t.click(p.x, p.y);
+         },
+         {"0 -5 20 -5", "0 6 10 6"}},
+        {"copy three times", 65,
+         [](TransformCommandsTest &t) {
+             for (const C_point p : {C_point(5, 0), C_point(0, 0), C_point(0, 3), C_point(0, 3),
+                                     C_point(0, 6), C_point(0, 6), C_point(0, 9), C_point(0, 9)})
+                 t.click(p.x, p.y);
+         },
+         {"0 -5 20 -5", "0 0 10 0", "0 3 10 3", "0 6 10 6", "0 9 10 9"}},
+        {"rotate on from the reached position", 66,
+         [](TransformCommandsTest &t) {
+             for (const C_point p :
+                  {C_point(5, 0), C_point(0, 0), C_point(10, 0), C_point(0, 10), C_point(-10, 0)})
+                 t.click(p.x, p.y);
+         },
+         {"0 -5 20 -5", "0 0 -10 0"}},
+        {"row of two copies turned by 90", 68,
+         [](TransformCommandsTest &t) {
+             t.click(5, 0);
+             t.click(0, 0);
+             t.shell.answer("90");
+             t.shell.answer("2");
+             t.click(0, 0);
+         },
+         {"0 -5 20 -5", "0 0 10 0", "0 0 0 10", "0 0 -10 0"}},
+        {"mirrored copy, then the copy again", 67,
+         [](TransformCommandsTest &t) {
+             for (const C_point p : {C_point(5, 0), C_point(15, -5), C_point(15, -5)})
+                 t.click(p.x, p.y);
+         },
+         {"0 -5 20 -5", "0 0 10 0", "0 -10 10 -10", "0 0 10 0"}},
+        {"mirror", 248,
+         [](TransformCommandsTest &t) {
+             t.click(5, 0);
+             t.click(15, -5);
+         },
+         {"0 -5 20 -5", "0 -10 10 -10"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        addLine(0, 0, 10, 0);
+        addLine(0, -5, 20, -5);
+        start(c.command);
+        c.input(*this);
+        EXPECT_EQ(shell.unanswered(), 0u);
+        Texts after = lines();
+        std::sort(after.begin(), after.end());
+        Texts expected = c.after;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(after, expected);
+    }
+}
+
+TEST_F(TransformCommandsTest, MirroringAnElementAboutItselfShowsMessage217)
+{
+    addLine(0, 0, 10, 0);
+    start(248);
+    click(5, 0);
+    click(5, 0);
+    EXPECT_EQ(shell.messages, Texts{"m217"});
+    EXPECT_EQ(lines(), Texts{"0 0 10 0"});
+    EXPECT_EQ(state(), 1);
+}
+
+// Command 185 applies what the last step stored: nothing after the start, the move of command
+// 64 to another element, the row of copies of command 69 as many copies.
+TEST_F(TransformCommandsTest, RepeatOnAnElementFollowsTheKindOfTheLastStep)
+{
+    addLine(0, 0, 10, 0);
+    addLine(0, 20, 10, 20);
+    start(185);
+    click(5, 20);
+    EXPECT_EQ(lines(), (Texts{"0 0 10 0", "0 20 10 20"}));
+
+    start(64);
+    for (const C_point p : {C_point(5, 0), C_point(0, 0), C_point(3, 4), C_point(3, 4)})
+        click(p.x, p.y);
+    start(185);
+    click(5, 20);
+    EXPECT_EQ(lines(), (Texts{"3 4 13 4", "3 24 13 24"}));
+    undo();
+    EXPECT_EQ(lines(), (Texts{"3 4 13 4", "0 20 10 20"}));
+
+    select(addLine(0, 40, 10, 40));
+    start(69);
+    click(0, 40);
+    shell.answer("0");
+    shell.answer("4");
+    click(1, 40);
+    start(185);
+    click(5, 20);
+    EXPECT_EQ(lines().size(), 3u + 4u + 4u);
+}
+
+// The plane's axes are not at right angles: a circle becomes an ellipse, which replaces it in
+// the drawing and in the selection. An element that makes no image stays, with message 1486.
+TEST_F(TransformCommandsTest, MappingIntoThePlaneReplacesElementsByTheirImages)
+{
+    auto *circle = new CARC(C_point(0, 0), 2.0);
+    database->add(circle);
+    select(circle);
+    auto *uncopyable = new C_uncopyable;
+    database->add(uncopyable);
+    select(uncopyable);
+    start(138);
+    click(0, 0);
+    click(5, 0);
+    EXPECT_EQ(shell.messages, Texts{"m1486"});
+    EXPECT_EQ(countOfType(CARC::typeCode), 0);
+    EXPECT_EQ(countOfType(typeEllipse), 1);
+    std::vector<int> selected;
+    C_tlist_iterator<C_geometric> walk(database->getTmpList());
+    while (C_geometric *element = walk.next())
+        selected.push_back(element->type());
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<int>{uncopyable->type(), typeEllipse}));
+    EXPECT_TRUE(uncopyable->isLinked());
+    EXPECT_EQ(state(), 2);
+}
+
+} // namespace
