@@ -1,6 +1,8 @@
 #include "commands/transform_commands.h"
 
+#include "actions/element_transform_steps.h"
 #include "actions/transformation.h"
+#include "controller/asm_data.h"
 #include "command_run.h"
 #include "database/attr_geometric.h"
 #include "database/type_codes.h"
@@ -33,7 +35,7 @@ protected:
     TransformCommandsTest()
         : CommandRunTest({26,  27,  28,  53,  167, 168, 211, 217, 219, 272, 273, 274, 275,
                           276, 277, 278, 279, 281, 283, 332, 333, 334, 337, 338, 339, 340,
-                          355, 356, 357, 358, 384, 385, 386, 387, 763, 479, 652, 653, 1486})
+                          355, 356, 357, 358, 384, 385, 386, 387, 763, 479, 652, 653, 1486, 404, 405, 406, 407, 408, 410, 411})
     {
     }
     void TearDown() override
@@ -370,6 +372,55 @@ TEST_F(TransformCommandsTest, RepeatOnAnElementFollowsTheKindOfTheLastStep)
     start(185);
     click(5, 20);
     EXPECT_EQ(lines().size(), 3u + 4u + 4u);
+}
+
+// Line A (0, 0)-(10, 0) at scale 1 takes the scale 2 of line B at y = 20: it doubles about the
+// centre given for it.
+class AdoptScaleTest : public TransformCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        TransformCommandsTest::SetUp();
+        a = addLine(0, 0, 10, 0);
+        settings().setScale(2);
+        addLine(0, 20, 10, 20);
+        settings().setScale(1);
+        shell.yes();
+    }
+    CLINE *a = nullptr;
+};
+
+// The clicks the pick refused stacked their points above the centre.
+TEST_F(AdoptScaleTest, TheSelectionScalesAboutTheFirstPointEvenAfterRefusedPicks)
+{
+    select(a);
+    start(76);
+    click(0, 0);
+    click(100, 100);
+    click(5, 20);
+    EXPECT_EQ(lines(), (Texts{"0 0 20 0", "0 20 10 20"}));
+    EXPECT_EQ(settings().getScale(), 1);
+}
+
+// The point given after the element is the centre, not the point of the second pick.
+TEST_F(AdoptScaleTest, OneElementScalesAboutThePointGivenForIt)
+{
+    start(75);
+    click(5, 0);
+    click(0, 0);
+    click(5, 20);
+    EXPECT_EQ(lines(), (Texts{"0 0 20 0", "0 20 10 20"}));
+}
+
+// The mirror repetitions without a picked element change nothing and answer 1.
+TEST_F(TransformCommandsTest, RepeatedMirrorsWithoutAnElementAnswer1)
+{
+    for (int16_t kind : {transformMirrorCopy, transformMirror}) {
+        setCurrentTransform(kind, C_matrix().setMirror('M'));
+        C_asm_data data;
+        EXPECT_EQ(A_repeat_transform().DoIt(&data, C_point(0, 0), leftButton), 1);
+    }
 }
 
 // The plane's axes are not at right angles: a circle becomes an ellipse, which replaces it in
