@@ -157,7 +157,7 @@ void C_undo_record::freeOwned()
     if (ownsCopies()) {
         for (int i = 0; i < previous.count(); ++i) {
             owned.emplace_back(previous[i]);
-            watched.erase(previous[i]);
+            unwatch(previous[i]);
         }
         previous.clear();
         owned.emplace_back(std::exchange(attachedCopy1, nullptr));
@@ -165,7 +165,7 @@ void C_undo_record::freeOwned()
     }
     if (kind == undoFilletRemoved && corner()) {
         owned.emplace_back(corner());
-        watched.erase(corner());
+        unwatch(corner());
         elements.clear();
     }
 }
@@ -240,20 +240,30 @@ void C_undo_record::setPointList(const C_mglist &moved, const C_box &stretchWind
 void C_undo_record::watchListed()
 {
     watched.clear();
+    watched.reserve(static_cast<size_t>(elements.count() + previous.count() + current.count()));
     for (const C_mglist *list : {&elements, &previous, &current})
         for (int i = 0; i < list->count(); ++i)
             if ((*list)[i])
-                watched.insert((*list)[i]);
+                watched.push_back((*list)[i]);
+    std::sort(watched.begin(), watched.end());
+    watched.erase(std::unique(watched.begin(), watched.end()), watched.end());
     if (ownsCopies())
         for (int i = 0; i < previous.count(); ++i)
-            watched.erase(previous[i]);
+            unwatch(previous[i]);
     if (kind == undoFilletRemoved)
-        watched.erase(corner());
+        unwatch(corner());
+}
+
+void C_undo_record::unwatch(C_geometric *element)
+{
+    const auto at = std::lower_bound(watched.begin(), watched.end(), element);
+    if (at != watched.end() && *at == element)
+        watched.erase(at);
 }
 
 void C_undo_record::elementDestroyed(C_geometric *element)
 {
-    if (!watched.count(element))
+    if (!std::binary_search(watched.begin(), watched.end(), element))
         return;
     if (undoing)
         damaged = true;

@@ -6,7 +6,6 @@
 #include "foundation/geometry.h"
 
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class C_asm_data;
@@ -137,8 +136,11 @@ private:
     std::vector<C_point> points;
     C_point displacement;
 
-    // The drawing's elements the record names: the destruction of any of them discards it.
-    std::unordered_set<C_geometric *> watched;
+    // The drawing's elements the record names, sorted: the destruction of any of them discards
+    // it. A sorted vector, not a hash set: a step on a large selection names every element, and
+    // building the set must not cost an allocation per element.
+    std::vector<C_geometric *> watched;
+    void unwatch(C_geometric *element);
     // While the executor runs a destruction of a named element is noted, and the record
     // discarded when the executor is done.
     bool undoing = false;
