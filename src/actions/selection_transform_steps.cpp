@@ -69,7 +69,8 @@ public:
     int execute(int, const char *) override;
 };
 
-// The current transformation applied once more to the selection; the transformation stays.
+// The current transformation applied once more to the selection; the transformation stays. As
+// the repetitions on one element, copies keep the layers of their sources.
 int D_transform_selection::execute(int, const char *)
 {
     if (!currentDatabase())
@@ -86,13 +87,13 @@ int D_transform_selection::execute(int, const char *)
     case transformCopy:
     case transformMirrorCopy: {
         const bool mirror = params.getKind() == transformMirrorCopy;
-        const C_mglist copies = copySelection(m, mirror, !mirror, sources);
+        const C_mglist copies = copySelection(m, mirror, false, sources);
         recordTransform(nullptr, m, sources, copies,
                         mirror ? undoRepeatMirrorCopyList : undoRepeatCopy);
         break;
     }
     case transformMultiCopy:
-        recordTransform(nullptr, m, C_mglist(100), multiCopySelection(m, params.getFlag()),
+        recordTransform(nullptr, m, C_mglist(100), multiCopySelection(m, params.getFlag(), false),
                         undoRepeatMultiCopy);
         break;
     case transformMirror:
@@ -177,7 +178,7 @@ short A_multi_copy_selection::DoIt(C_asm_data *data, C_point, int)
     if (!askCopyRow(angle, count))
         return 0;
     const C_matrix m = moveAndTurn(*data->getPoint(1), *data->getPoint(0), angle);
-    const C_mglist copies = multiCopySelection(m, count);
+    const C_mglist copies = multiCopySelection(m, count, true);
     setCurrentTransform(transformMultiCopy, m);
     transformParams().setFlag(count);
     recordTransform(data, m, C_mglist(100), copies, undoMultiCopySelection);

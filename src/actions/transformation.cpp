@@ -22,6 +22,9 @@ namespace {
 constexpr int messageCopyAngle = 339;
 constexpr int messageCopyCount = 340;
 constexpr int messageNegativeCount = 211;
+constexpr int messageManyCopies = 1487;
+// A count above it is a typing slip more often than a wish: it is confirmed first.
+constexpr int confirmedCopyCount = 1000;
 constexpr int16_t insertOnWriteLayer = 207;
 constexpr int messageNotMapped = 1486;
 
@@ -132,6 +135,8 @@ bool askCopyRow(double &angle, int &count)
     for (;;) {
         if (C_message(messageCopyCount).askInt(count) == C_message::answerCancelled)
             return false;
+        if (count > confirmedCopyCount && !C_message(messageManyCopies).askYesNo())
+            continue;
         if (count >= 0)
             return true;
         C_message(messageNegativeCount).show();
@@ -189,7 +194,7 @@ C_mglist copySelection(const C_matrix &m, bool mirror, bool toWriteLayer, C_mgli
     return added;
 }
 
-C_mglist multiCopySelection(const C_matrix &m, int count)
+C_mglist multiCopySelection(const C_matrix &m, int count, bool toWriteLayer)
 {
     C_database *drawing = currentDatabase();
     C_element_list &selection = drawing->getTmpList();
@@ -209,7 +214,8 @@ C_mglist multiCopySelection(const C_matrix &m, int count)
             if (C_geometric *copy = element->copyWithMap(map))
                 next.push_back(copy);
         for (C_geometric *copy : next) {
-            toWriteLayerWhenAsked(copy);
+            if (toWriteLayer)
+                toWriteLayerWhenAsked(copy);
             copy->clearOrigin(map);
             copy->setDisplayFlag(true);
             if (!copy->isLinked())

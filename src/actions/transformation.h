@@ -61,7 +61,8 @@ C_point rotationEnd(C_asm_data *data, C_point cursor, int inputCode);
 // The mirror about the line geometry of the element (the identity for an axis of no length).
 C_matrix mirrorAbout(C_geometric *axis);
 // The angle per copy (message 339) and the number of copies (message 340, again after message
-// 211 while negative) of a row of copies; false when the count question was cancelled.
+// 211 while negative, and after a no to message 1487 when above 1000) of a row of copies; false
+// when the count question was cancelled.
 bool askCopyRow(double &angle, int &count);
 
 // ---- The shared sequences of the steps.
@@ -77,8 +78,9 @@ C_mglist transformSelection(const C_matrix &m, bool moveRedraw);
 // asks for it. sources gets the former selection; answers the copies added to the drawing.
 C_mglist copySelection(const C_matrix &m, bool mirror, bool toWriteLayer, C_mglist &sources);
 // Generation after generation of copies of the selection, each generation the image of the
-// one before; the sources stay selected in their order. Answers all copies.
-C_mglist multiCopySelection(const C_matrix &m, int count);
+// one before; the sources stay selected in their order. toWriteLayer as for copySelection.
+// Answers all copies.
+C_mglist multiCopySelection(const C_matrix &m, int count, bool toWriteLayer);
 // The selection's elements on editable layers erased, each changed by the edit and drawn again,
 // with their dependants. Answers the changed elements.
 C_mglist changeSelection(const std::function<void(C_geometric *)> &edit);

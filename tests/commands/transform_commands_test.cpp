@@ -33,9 +33,10 @@ class TransformCommandsTest : public CommandRunTest
 {
 protected:
     TransformCommandsTest()
-        : CommandRunTest({26,  27,  28,  53,  167, 168, 211, 217, 219, 272, 273, 274, 275,
-                          276, 277, 278, 279, 281, 283, 332, 333, 334, 337, 338, 339, 340,
-                          355, 356, 357, 358, 384, 385, 386, 387, 763, 479, 652, 653, 1486, 404, 405, 406, 407, 408, 410, 411})
+        : CommandRunTest({26,  27,  28,  53,  167, 168, 211, 217, 219, 272,  273, 274,
+                          275, 276, 277, 278, 279, 281, 283, 332, 333, 334,  337, 338,
+                          339, 340, 355, 356, 357, 358, 384, 385, 386, 387,  404, 405,
+                          406, 407, 408, 410, 411, 479, 652, 653, 763, 1486, 1487})
     {
     }
     void TearDown() override
@@ -56,6 +57,19 @@ public:
         return line;
     }
     void select(C_geometric *element) { database->addToTmpList(element); }
+    // The unit circle about the origin and the tangent from (3, 0) that hangs on it, touching
+    // on its upper side.
+    CARC *addArcWithTangent(CTANGENT *&tangent)
+    {
+        auto *arc = new CARC(C_point(0, 0), 1.0);
+        database->add(arc);
+        C_line_geometry g;
+        EXPECT_EQ(arc->arcFit(g, C_point(3, 0), C_point(0, 2)), 0);
+        tangent = new CTANGENT(g, C_point(0, 2), C_point(3, 0));
+        tangent->relate(24, arc);
+        database->add(tangent);
+        return arc;
+    }
 
 protected:
     void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
@@ -175,6 +189,21 @@ TEST_F(TransformCommandsTest, RotationByNothingShowsMessage219AndKeepsCentreAndS
     EXPECT_EQ(lines(), Texts{"0 0 0 10"});
 }
 
+// A count above 1000 is confirmed first; a no asks for the count again.
+TEST_F(TransformCommandsTest, AVeryLargeNumberOfCopiesIsConfirmedFirst)
+{
+    select(addLine(0, 0, 10, 0));
+    start(69);
+    click(0, 0);
+    shell.answer("0");
+    shell.answer("5000");
+    shell.no();
+    shell.answer("1");
+    click(0, 5);
+    EXPECT_EQ(shell.unanswered(), 0u);
+    EXPECT_EQ(lines(), (Texts{"0 0 10 0", "0 5 10 5"}));
+}
+
 // A row of copies whose count question is cancelled leaves the move before it as the
 // transformation to repeat, matrix and kind together.
 TEST_F(TransformCommandsTest, AStepThatEndsEarlyLeavesTheTransformationBeforeIt)
@@ -209,6 +238,52 @@ TEST_F(TransformCommandsTest, RepeatOnTheSelectionAppliesTheLastTransformationAn
     EXPECT_EQ(lines().size(), 5u);
     undo();
     EXPECT_EQ(lines(), (Texts{"0 0 10 0", "0 5 10 5", "0 10 10 10"}));
+}
+
+// Mode 207 puts copies on the writing layer, 208 leaves them on the layer of their source.
+TEST_F(TransformCommandsTest, TheInsertLayerModeChoosesTheLayerOfCopies)
+{
+    for (int16_t mode : {207, 208}) {
+        SCOPED_TRACE(mode);
+        newDrawing();
+        settings().setInsertLayerMode(mode);
+        settings().setWritingLayer(5);
+        CLINE *source = addLine(0, 0, 10, 0);
+        source->setLayer(3);
+        select(source);
+        start(20);
+        for (const C_point p : {C_point(0, 0), C_point(0, 5), C_point(0, 5)})
+            click(p.x, p.y);
+        C_geometric *copy = database->getTmpList().get();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, source);
+        EXPECT_EQ(copy->getLayer(), mode == 207 ? 5 : 3);
+    }
+}
+
+// The arc and its tangent copied together: the copied tangent hangs on the copied arc.
+TEST_F(TransformCommandsTest, CopiesKeepTheRelationsAmongThemselves)
+{
+    CTANGENT *tangent = nullptr;
+    CARC *arc = addArcWithTangent(tangent);
+    select(arc);
+    select(tangent);
+    start(20);
+    for (const C_point p : {C_point(0, 0), C_point(10, 0), C_point(10, 0)})
+        click(p.x, p.y);
+    // The copies are the selection: the copied arc moved down takes the copied tangent along.
+    C_geometric *copiedArc = nullptr;
+    C_tlist_iterator<C_geometric> walk(database->getTmpList());
+    while (C_geometric *element = walk.next())
+        if (element->type() == CARC::typeCode)
+            copiedArc = element;
+    ASSERT_NE(copiedArc, nullptr);
+    C_matrix down;
+    down.setTranslation(C_point(0, -1));
+    copiedArc->transform(down);
+    C_update_list dependants(copiedArc);
+    dependants.actualize();
+    EXPECT_EQ(lines(), (Texts{"0.333333 0.942809 3 0", "10 0 13 0"}));
 }
 
 // A selection of copies that are not in the drawing yet joins it when it is moved.
@@ -246,13 +321,8 @@ TEST_F(TransformCommandsTest, MirrorLeavesElementsOnLockedLayers)
 // undo.
 TEST_F(TransformCommandsTest, ATangentFollowsItsArc)
 {
-    auto *arc = new CARC(C_point(0, 0), 1.0);
-    database->add(arc);
-    C_line_geometry g;
-    ASSERT_EQ(arc->arcFit(g, C_point(3, 0), C_point(0, 2)), 0);
-    auto *tangent = new CTANGENT(g, C_point(0, 2), C_point(3, 0));
-    tangent->relate(24, arc);
-    database->add(tangent);
+    CTANGENT *tangent = nullptr;
+    CARC *arc = addArcWithTangent(tangent);
     const Texts before = lines();
     select(arc);
     start(15);
