@@ -1,4 +1,3 @@
-#include "controller/function_table.h"
 #include "database/database.h"
 #include "elements/line.h"
 #include "support/started_program.h"
@@ -33,9 +32,10 @@ TEST_F(TransformTest, ASelectedLineMovesByTwoClicksAndUndoPutsItBack)
     currentDatabase()->add(line);
     currentDatabase()->addToTmpList(line);
     const C_line_geometry before = line->getGeometry();
-    // The editing menu that holds the move entry opens from an entry the main menu does not
-    // have yet: the command starts as that entry starts it.
-    ASSERT_EQ(program->getController().call(20, 15, ""), 0);
+    openFurtherMenu("bearb");
+    C_picture *move = furtherEntry(20, 15);
+    ASSERT_NE(move, nullptr);
+    QTest::mouseClick(move->getLabelWidget(), Qt::LeftButton);
     clickCanvas(200, 200);
     clickCanvas(240, 230);
     clickCanvas(240, 230);
