@@ -1,6 +1,8 @@
 #include "annotation/annotation_classes.h"
 
 #include "annotation/field_text.h"
+#include "annotation/hatch.h"
+#include "annotation/pattern_hatch.h"
 #include "annotation/text.h"
 #include "database/element_factory.h"
 
@@ -8,4 +10,6 @@ void registerAnnotationElements()
 {
     registerElementType(C_text::typeCode, makeElement<C_text>);
     registerElementType(C_field_text::typeCode, makeElement<C_field_text>);
+    registerElementType(C_hatch::typeCode, makeElement<C_hatch>);
+    registerElementType(C_shatch::typeCode, makeElement<C_shatch>);
 }

@@ -655,8 +655,7 @@ bool C_text::updateFromPartner(int16_t code, C_geometric *partner, C_relation_da
         params.position += shift;
         growGroupBox();
     }
-    if (C_group *owner = getGroup(); owner && owner->type() == typeHatch)
-        owner->refresh();
+    refreshOwningHatch();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "settings/settings.h"
 
+#include "annotation/hatch.h"
 #include "controller/window_functions.h"
 #include "database/database.h"
 #include "devices/display.h"
@@ -703,6 +704,16 @@ template <auto field> int switchSettingAndRedraw(C_defaults &d, int value, const
     return 0;
 }
 
+// The hatches cut at texts or not: every hatch lays its lines and areas anew in the redraw.
+int switchHatchCutAtTexts(C_defaults &d, int, const char *text)
+{
+    d.setHatchCutAtTexts(switched(d.getHatchCutAtTexts(), text));
+    setHatchRegenerationRequest(1);
+    redraw();
+    setHatchRegenerationRequest(0);
+    return 0;
+}
+
 template <auto field> int switchTwoWay(C_defaults &d, int, const char *text)
 {
     d.*field = twoWay(d.*field, text);
@@ -851,7 +862,7 @@ std::span<const C_defaults_function> C_defaults_functions::table()
              d.setHatchOption(static_cast<uint8_t>(option));
              return 0;
          }},
-        {358, 358, 0, switchSettingAndRedraw<&C_defaults::hatchContourSwitch>},
+        {358, 358, 0, switchHatchCutAtTexts},
         {346, 346, 0, switchSetting<&C_defaults::rotateHatchLines>},
 
         // Coordinates and units.

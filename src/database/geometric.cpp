@@ -1031,6 +1031,12 @@ int C_geometric::countElements()
 
 void C_geometric::growBox(C_geometric *) {}
 
+void C_geometric::refreshOwningHatch()
+{
+    if (group && isLinked() && group->type() == typeHatch)
+        group->refresh();
+}
+
 void C_geometric::growGroupBox()
 {
     if (C_group *owner = getGroup())

@@ -99,6 +99,8 @@ public:
     C_group *getGroup() const { return group; }
     // Widens the box of the owning group, when there is one, by this element.
     void growGroupBox();
+    // A boundary element of a hatch that moved makes the hatch lay its lines and areas anew.
+    void refreshOwningHatch();
     // For an unlinked element whose former group is destroyed: it names no group any more.
     void forgetGroup() { group = nullptr; }
     C_geometric *getNext() const { return next; }

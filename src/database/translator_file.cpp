@@ -48,11 +48,15 @@ void layerLines(C_outstream &out, int layer)
     numberLine(out, layer);
 }
 
-// The colour number and its components, blue before green.
+// A number and the components of a colour, blue before green.
+void colourLine(C_outstream &out, int number, const C_rgb &rgb)
+{
+    line(out, ringSprintf("#%d %d %d %d default", number, rgb.red, rgb.blue, rgb.green));
+}
+
 void colourLine(C_outstream &out, int colour, const std::vector<C_rgb> &table)
 {
-    const C_rgb rgb = C_plot_colours::entry(table, colour);
-    line(out, ringSprintf("#%d %d %d %d default", colour, rgb.red, rgb.blue, rgb.green));
+    colourLine(out, colour, C_plot_colours::entry(table, colour));
 }
 
 const char *kindWord(int typeCode)
@@ -128,9 +132,9 @@ void pieceHead(C_outstream &out, const char *kind, int n, int layer)
     line(out, "#0 -1 -1 -1 default");
 }
 
-void pieceTail(C_outstream &out)
+void pieceTail(C_outstream &out, int number)
 {
-    numberLine(out, state.planeCounter);
+    numberLine(out, number);
     line(out, "#1");
     line(out, "#0.5");
 }
@@ -148,26 +152,26 @@ void sweepLines(C_outstream &out, const C_ellipse_geometry &curve)
     pointLines(out, curve.pointAt(curve.start + curve.span));
 }
 
-void writeLinePiece(C_outstream &out, C_geometric *piece, int n, int layer)
+void writeLinePiece(C_outstream &out, C_geometric *piece, int n, int layer, int tail)
 {
     const auto *geometry = static_cast<const C_line_geometry *>(piece->getDataPoi());
     pieceHead(out, "line", n, layer);
     pointLines(out, geometry->p1);
     pointLines(out, geometry->p2);
-    pieceTail(out);
+    pieceTail(out, tail);
 }
 
-void writeArcPiece(C_outstream &out, C_geometric *piece, int n, int layer)
+void writeArcPiece(C_outstream &out, C_geometric *piece, int n, int layer, int tail)
 {
     const auto *geometry = static_cast<const C_arc_geometry *>(piece->getDataPoi());
     pieceHead(out, "circle", n, layer);
     pointLines(out, geometry->cp);
     coordinateLine(out, geometry->rad);
     sweepLines(out, geometry->toEllipse());
-    pieceTail(out);
+    pieceTail(out, tail);
 }
 
-void writeEllipsePiece(C_outstream &out, C_geometric *piece, int n, int layer)
+void writeEllipsePiece(C_outstream &out, C_geometric *piece, int n, int layer, int tail)
 {
     const auto *geometry = static_cast<const C_ellipse_geometry *>(piece->getDataPoi());
     pieceHead(out, "ellips", n, layer);
@@ -176,19 +180,19 @@ void writeEllipsePiece(C_outstream &out, C_geometric *piece, int n, int layer)
     coordinateLine(out, geometry->b);
     coordinateLine(out, geometry->ang);
     sweepLines(out, *geometry);
-    pieceTail(out);
+    pieceTail(out, tail);
 }
 
 // Writes the piece when it is a curve; answers whether it was written.
-bool writeContourPiece(C_outstream &out, C_geometric *piece, int n, int layer)
+bool writeContourPiece(C_outstream &out, C_geometric *piece, int n, int layer, int tail)
 {
     const int code = piece->type();
     if (isLinePiece(code))
-        writeLinePiece(out, piece, n, layer);
+        writeLinePiece(out, piece, n, layer, tail);
     else if (isArcPiece(code))
-        writeArcPiece(out, piece, n, layer);
+        writeArcPiece(out, piece, n, layer, tail);
     else if (isEllipsePiece(code))
-        writeEllipsePiece(out, piece, n, layer);
+        writeEllipsePiece(out, piece, n, layer, tail);
     else
         return false;
     return true;
@@ -227,6 +231,16 @@ void writePlanePart(C_outstream &out, int layer, int fillColour)
     line(out, "#0");
 }
 
+// The curve pieces of a contour, numbered over those written.
+void writeContourPieces(C_outstream &out, C_group &contour, int layer, int tail)
+{
+    int n = 1;
+    C_group_iterator pieces(&contour);
+    while (C_geometric *piece = pieces.next())
+        if (writeContourPiece(out, piece, n, layer, tail))
+            ++n;
+}
+
 void writeContourPart(C_outstream &out, C_plane &plane, int layer)
 {
     line(out, ringSprintf("@contour_part %s.2.%d", state.planeId.c_str(), 1));
@@ -235,12 +249,7 @@ void writeContourPart(C_outstream &out, C_plane &plane, int layer)
     colourLine(out, plane.getFillColor(), state.fillColours);
     numberLine(out, state.planeCounter);
     line(out, "#neutral");
-
-    int n = 1;
-    C_group_iterator pieces(&plane);
-    while (C_geometric *piece = pieces.next())
-        if (writeContourPiece(out, piece, n, layer))
-            ++n;
+    writeContourPieces(out, plane, layer, state.planeCounter);
 }
 
 const char *recordId()
@@ -363,4 +372,51 @@ void writeTranslatorPlane(C_outstream &out, C_plane &plane)
     writeHatchPart(out, layer, plane.getFillColor());
     writePlanePart(out, layer, plane.getFillColor());
     writeContourPart(out, plane, layer);
+}
+
+void writeTranslatorHatch(C_outstream &out, const C_translator_hatch &hatch)
+{
+    const C_hatch_params &family = hatch.family;
+    const int layer = family.flag3;
+    state.planeId = recordId();
+    line(out, "");
+    line(out, ringSprintf("@plane %s", state.planeId.c_str()));
+    ++state.recordCounter;
+    layerLines(out, layer);
+    line(out, "#0");
+
+    line(out, ringSprintf("@hatch %s.1", state.planeId.c_str()));
+    layerLines(out, layer);
+    line(out, "#visible");
+    if (hatch.colourArea)
+        colourLine(out, family.fillColour, state.fillColours);
+    else
+        colourLine(out, family.flag2,
+                   C_plot_colours::entry(state.screenColours, family.flag2 - 1));
+    line(out, "#0");
+    numberLine(out, family.flag1);
+    line(out, ringSprintf("#%.2f", settings().getPenWidth(family.flag2)));
+    numberLine(out, 2 * hatch.segmentCount);
+    for (const std::vector<C_line_geometry> &segments : *hatch.lines)
+        for (const C_line_geometry &segment : segments) {
+            pointLines(out, segment.p1);
+            pointLines(out, segment.p2);
+        }
+
+    line(out, ringSprintf("@plane_part %s.2", state.planeId.c_str()));
+    layerLines(out, layer);
+    line(out, "#visible");
+    numberLine(out, family.flag2);
+    line(out, "#0");
+    line(out, "#hatch_single");
+    coordinateLine(out, family.distance);
+    coordinateLine(out, family.angle);
+
+    line(out, ringSprintf("@contour_part %s.2.%d", state.planeId.c_str(), 1));
+    layerLines(out, layer);
+    line(out, "#deleted");
+    line(out, "#0 -1 -1 -1 default");
+    line(out, "#0");
+    line(out, "#neutral");
+    writeContourPieces(out, *hatch.boundary, layer, 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/plot_colours.h"
+#include "foundation/geometry_records.h"
 #include "foundation/strings.h"
 
 #include <utility>
@@ -14,6 +15,7 @@
 // The writer state lives for the whole process; the file commands reset it and set the options
 // and the colour tables before the database writes the file.
 
+class C_group;
 class C_outstream;
 class C_layer_table;
 class C_plane;
@@ -73,3 +75,19 @@ void writeTranslatorGroup(C_outstream &out, int groupNumber, int layer,
 // The records of a filled area (hatch, plane part, contour part and its curve pieces); nothing
 // without the contour option.
 void writeTranslatorPlane(C_outstream &out, C_plane &plane);
+
+// What the record of a hatch is written from: its first family, whether it is a colour area,
+// the generated segments of every family with their count, and the group of its boundary.
+struct C_translator_hatch
+{
+    C_hatch_params family;
+    bool colourArea = false;
+    int segmentCount = 0;
+    const std::vector<std::vector<C_line_geometry>> *lines = nullptr;
+    C_group *boundary = nullptr;
+};
+
+// The hatch as a filled area: its plane record, its hatch part with the colour, line type, pen
+// width and the end points of every segment, its plane part with the spacing and angle, and its
+// contour part with the boundary's curve pieces.
+void writeTranslatorHatch(C_outstream &out, const C_translator_hatch &hatch);

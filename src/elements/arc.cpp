@@ -1303,6 +1303,7 @@ bool CARC::updateFromPartner(int16_t code, C_geometric *partner, C_relation_data
         break;
     case -21:
         answer = followDimension(partner);
+        refreshOwningHatch();
         break;
     default:
         break;

@@ -1226,12 +1226,6 @@ void CLINE::followDrivenPoint(int16_t code, C_driving_dimension &dimension)
     growGroupBox();
 }
 
-void CLINE::refreshOwningHatch()
-{
-    if (C_group *owner = getGroup(); owner && owner->type() == typeHatch)
-        owner->refresh();
-}
-
 // ---- transformations ----
 
 

@@ -173,8 +173,6 @@ protected:
     // The point of a variable dimension's move: p by the transformation (or its inverse on the
     // far side of a fix point 4), or shifted by the move of the origin.
     static C_point followDimension(C_driving_dimension &dimension, const C_point &p);
-    // Regenerates the hatch that holds the line.
-    void refreshOwningHatch();
 
     C_line_geometry geometry;
 
