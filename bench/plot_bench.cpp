@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <clocale>
 #include <cmath>
 #include <string>
 
@@ -59,13 +58,3 @@ void BM_PlotDrawing(benchmark::State &state)
 
 BENCHMARK(BM_PlotSegments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotDrawing)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    C_temp_root root;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -104,16 +104,6 @@ void C_hatch::refresh()
     forgetFilling();
 }
 
-void C_hatch::relink()
-{
-    C_group *owner = getGroup();
-    if (!colourArea || !owner || !isLinked())
-        return;
-    unlink();
-    link(owner);
-    owner->setFirst(getNext());
-}
-
 // ---- colours ----
 
 void C_hatch::setAreaColor(int colour)

@@ -60,9 +60,6 @@ public:
     void clearContours();
     void clearBoundary();
 
-    // A colour area is moved to the start of its group's ring, so it is drawn beneath the others.
-    void relink();
-
     void setAreaColor(int colour);
     int getAreaColor() const;
     void drawHatchByPen(C_display *display, T_drawmode mode, int pen);

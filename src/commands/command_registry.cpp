@@ -3,6 +3,7 @@
 #include "commands/circle_commands.h"
 #include "commands/command_launcher.h"
 #include "commands/delete_commands.h"
+#include "commands/filled_area_commands.h"
 #include "commands/general_commands.h"
 #include "commands/line_commands.h"
 #include "commands/point_text_commands.h"
@@ -44,6 +45,7 @@ void registerCommandCatalogue()
     registerSelectionCommands(commandRegistry());
     registerDeleteCommands(commandRegistry());
     registerTransformCommands(commandRegistry());
+    registerFilledAreaCommands(commandRegistry());
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "actions/delete_steps.h"
 #include "actions/feedbacks.h"
 #include "actions/flash_steps.h"
+#include "actions/hatch_steps.h"
 #include "actions/pick_checks.h"
 #include "actions/point_input.h"
 #include "actions/special_inputs.h"
@@ -65,6 +66,13 @@ constexpr C_state_row toggleCircleAxesStates[] = {
 constexpr C_state_row toggleEllipseAxesStates[] = {
     {0, 0, catalogueMessage<836>, checkOf<C_pick_ellipse>, noFeedback,
      handlerOf<A_toggle_ellipse_axes>},
+constexpr C_state_row deleteHatchStates[] = {
+    {0, 0, catalogueMessage<375>, checkOf<C_pick_hatch>, noFeedback, handlerOf<A_delete_hatch>},
+};
+
+constexpr C_state_row cycleHatchColourStates[] = {
+    {0, 0, catalogueMessage<1223>, checkOf<C_pick_hatch>, noFeedback,
+     handlerOf<A_cycle_hatch_colour>},
 };
 
 constexpr C_command_table splitMutualCommand{replacesRunning, splitMutualStates};
@@ -79,6 +87,8 @@ constexpr C_command_table divideElementCommand{replacesRunning, divideElementSta
 constexpr C_command_table deleteTextCommand{replacesRunning, deleteTextStates};
 constexpr C_command_table toggleCircleAxesCommand{replacesRunning, toggleCircleAxesStates};
 constexpr C_command_table toggleEllipseAxesCommand{replacesRunning, toggleEllipseAxesStates};
+constexpr C_command_table deleteHatchCommand{replacesRunning, deleteHatchStates};
+constexpr C_command_table cycleHatchColourCommand{replacesRunning, cycleHatchColourStates};
 
 } // namespace
 
@@ -89,9 +99,11 @@ void registerDeleteCommands(C_command_registry &registry)
     registry.registerCommand(46, buildCommand<deleteSegmentCommand>);
     registry.registerCommand(81, buildCommand<cutAtWindowCommand>);
     registry.registerCommand(82, buildCommand<cutAtPolygonCommand>);
+    registry.registerCommand(83, buildCommand<deleteHatchCommand>);
     registry.registerCommand(92, buildCommand<interruptCommand>);
     registry.registerCommand(117, buildCommand<divideElementCommand>);
     registry.registerCommand(144, buildCommand<deleteTextCommand>);
     registry.registerCommand(202, buildCommand<toggleCircleAxesCommand>);
     registry.registerCommand(203, buildCommand<toggleEllipseAxesCommand>);
+    registry.registerCommand(295, buildCommand<cycleHatchColourCommand>);
 }

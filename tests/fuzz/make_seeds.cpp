@@ -6,6 +6,8 @@
 // The save dates in the drawings are the time of the run.
 
 #include "annotation/field_text.h"
+#include "annotation/hatch.h"
+#include "annotation/pattern_hatch.h"
 #include "annotation/text.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
@@ -161,6 +163,59 @@ C_text_params textParams(C_point position, double angle, const char *text)
 }
 
 // Texts: one line, a block of lines with an empty one, a turned and slanted text in its own
+// A line hatch of two families with a round island, a colour area with a square island and a
+// pattern hatch.
+void hatches(C_database &drawing)
+{
+    C_group *root = drawing.getRootGroup();
+    C_group outline;
+    line(&outline, {0, 0}, {100, 0});
+    line(&outline, {100, 0}, {100, 60});
+    line(&outline, {100, 60}, {0, 60});
+    line(&outline, {0, 60}, {0, 0});
+    arc(&outline, {50, 30}, 15, 0, 2 * pi);
+    C_element_list boundary;
+    C_group_iterator sides(&outline);
+    while (C_geometric *side = sides.next())
+        boundary.append(side);
+    C_hatch_params params(3, 0, 2, 1);
+    params.distance = 4.0;
+    auto *lined = into(root, new C_hatch(params, boundary, false));
+    boundary.clear();
+    C_hatch_params second(3, 1, 2, 1);
+    second.distance = 6.0;
+    second.angle = 3 * pi / 4;
+    lined->appendFamily(second);
+
+    C_group square;
+    line(&square, {150, 0}, {200, 0});
+    line(&square, {200, 0}, {200, 50});
+    line(&square, {200, 50}, {150, 50});
+    line(&square, {150, 50}, {150, 0});
+    line(&square, {165, 15}, {185, 15});
+    line(&square, {185, 15}, {185, 35});
+    line(&square, {185, 35}, {165, 35});
+    line(&square, {165, 35}, {165, 15});
+    C_group_iterator edges(&square);
+    while (C_geometric *edge = edges.next())
+        boundary.append(edge);
+    into(root, new C_hatch(C_hatch_params(5, 0, 5, 1), boundary, true));
+    boundary.clear();
+
+    auto *pattern = new C_group;
+    line(pattern, {0, 0}, {10, 5});
+    C_group frame;
+    line(&frame, {250, 0}, {285, 0});
+    line(&frame, {285, 0}, {285, 12});
+    line(&frame, {285, 12}, {250, 12});
+    line(&frame, {250, 12}, {250, 0});
+    C_group_iterator corners(&frame);
+    while (C_geometric *side = corners.next())
+        boundary.append(side);
+    into(root, new C_shatch(boundary, pattern));
+    boundary.clear();
+}
+
 // font, and two title-block fields, one of them inside a group.
 void texts(C_database &drawing)
 {
@@ -238,6 +293,7 @@ int main(int argc, char **argv)
               writeDrawing(drawings + "groups.kvd", 1, structure) &&
               writeDrawing(drawings + "markers.kvd", 1, markers) &&
               writeDrawing(drawings + "texts.kvd", 1, texts) &&
+              writeDrawing(drawings + "hatches.kvd", 1, hatches) &&
               writeDrawing(drawings + "version5-lines.kvd", 2, lines) &&
               writeListing((corpus / "layer_listing" / "written.txt").string());
     resetSettings();

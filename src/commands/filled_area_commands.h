@@ -1,0 +1,9 @@
+#pragma once
+
+class C_command_registry;
+
+// The filled-area commands, each ready for the next pick after its step: 160 makes a filled area
+// from the selection and 168 from the closed contour around a picked point, both into a picked
+// group; 161 brings an element to the front of its group, 162 swaps two, 164 moves one into the
+// hot group; 163 steps the fill colour of a filled area and 166 deletes one.
+void registerFilledAreaCommands(C_command_registry &registry);
