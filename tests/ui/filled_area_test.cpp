@@ -33,8 +33,10 @@ TEST_F(FilledAreaTest, ClickInsideARectangleFillsIt)
         side->link(group);
         group->growBox(side);
     }
-    // The menu "Extras" that holds the command has no opener on the main menu yet.
-    ASSERT_EQ(program->getController().call(20, 168, ""), 0);
+    openFurtherMenu("extra");
+    C_picture *fill = furtherEntry(20, 168);
+    ASSERT_NE(fill, nullptr);
+    QTest::mouseClick(fill->getLabelWidget(), Qt::LeftButton);
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(250, 298));
 
     C_group_iterator members(group);
