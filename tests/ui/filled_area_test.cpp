@@ -1,4 +1,3 @@
-#include "controller/function_table.h"
 #include "database/database.h"
 #include "database/group.h"
 #include "database/plane.h"
