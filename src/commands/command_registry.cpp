@@ -6,6 +6,7 @@
 #include "commands/filled_area_commands.h"
 #include "commands/general_commands.h"
 #include "commands/line_commands.h"
+#include "commands/placing_commands.h"
 #include "commands/point_text_commands.h"
 #include "commands/selection_commands.h"
 #include "commands/text_commands.h"
@@ -46,6 +47,7 @@ void registerCommandCatalogue()
     registerDeleteCommands(commandRegistry());
     registerTransformCommands(commandRegistry());
     registerFilledAreaCommands(commandRegistry());
+    registerPlacingCommands(commandRegistry());
 }
 
 namespace {

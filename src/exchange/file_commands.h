@@ -138,6 +138,9 @@ public:
     // Shows the working folder in the text-input dialog; the answer is not used. Answers 0.
     int showWorkingFolder();
     C_group *getPasteGroup() const { return pasteGroup.get(); }
+    // The paste group keeps only its members on editable layers (all of them while every layer
+    // is unlocked); none left: no paste group.
+    void keepEditableMembers();
 
     // The layer listing of the drawing, written to or read from layerListPath.
     int startWriteLayerListing();
@@ -218,8 +221,6 @@ private:
     // The info file of the raster output (setting 162) as the paste group, its origin at
     // position, the drawing's layer names kept; null when it cannot be read.
     C_group *loadInfoFile(const C_point &position);
-    // The paste group keeps only its members on editable layers; none left: no paste group.
-    void keepEditableMembers();
     // Command 79: the base folder from a keyword or a folder, then the module changes to it.
     int setBaseFolderByKeyword(const char *text);
     // Asks for a folder of the folder plot into chosenFolder: the hint in the prompt line, the

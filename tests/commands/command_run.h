@@ -2,6 +2,7 @@
 
 #include "actions/point_input.h"
 #include "controller/function_table.h"
+#include "database/assoc_list.h"
 #include "database/database.h"
 #include "database/group.h"
 #include "elements/line.h"
@@ -80,16 +81,25 @@ protected:
         return found;
     }
 
-    // The lines (or construction lines) of the drawing, each as "x1 y1 x2 y2" rounded to 1e-6.
-    Texts lines(int type = CLINE::typeCode)
+    // The lines (or construction lines) of the drawing, each as lineText gives it.
+    Texts lines(int type = CLINE::typeCode) { return describeElements(type, lineText); }
+    // A line as "x1 y1 x2 y2" rounded to 1e-6.
+    static std::string lineText(C_geometric *element)
     {
-        return describeElements(type, [](C_geometric *element) {
-            const C_line_geometry &g = static_cast<CLINE *>(element)->getGeometry();
-            char text[160];
-            std::snprintf(text, sizeof text, "%g %g %g %g", round6(g.p1.x), round6(g.p1.y),
-                          round6(g.p2.x), round6(g.p2.y));
-            return std::string(text);
-        });
+        const C_line_geometry &g = static_cast<CLINE *>(element)->getGeometry();
+        char text[160];
+        std::snprintf(text, sizeof text, "%g %g %g %g", round6(g.p1.x), round6(g.p1.y),
+                      round6(g.p2.x), round6(g.p2.y));
+        return text;
+    }
+    // The partner of the element's first relation; null without one.
+    static C_geometric *partnerOf(C_geometric *element)
+    {
+        int16_t code = 0;
+        C_geometric *partner = nullptr;
+        C_relation_data *data = nullptr;
+        C_assoc_iterator relations(element->getRelations());
+        return relations.next(code, partner, data) ? partner : nullptr;
     }
 
     // The elements of the class at the top level of the drawing, oldest first.

@@ -128,6 +128,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         828, 1205,
         // deleting segments, cutting at a window, interrupting, circles and ellipses with axes
         147, 342, 343, 344, 345, 346, 425, 426, 836,
+        // placing a loaded group
+        759, 760,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;

@@ -1,0 +1,36 @@
+#include "commands/placing_commands.h"
+
+#include "actions/group_placing_steps.h"
+#include "actions/point_input.h"
+#include "commands/command_registry.h"
+#include "commands/command_table.h"
+
+namespace {
+
+// The insertion point with the step that prepares the group, then the direction point with the
+// step that places. A step that finds no group leads back to the insertion point.
+template <class Prepare, class Place>
+constexpr C_state_row placingStates[] = {
+    {1, 1, catalogueMessage<759>, checkOf<C_point_origin_input>, noFeedback,
+     handlerOf<Prepare>},
+    {0, 0, catalogueMessage<760>, checkOf<C_point_axis_input>, noFeedback, handlerOf<Place>},
+};
+
+constexpr C_command_table placeOnWriteLayerCommand{
+    replacesRunning, placingStates<A_group_to_write_layer, A_place_group>};
+constexpr C_command_table placeEditableCommand{
+    replacesRunning, placingStates<A_filter_pending_group, A_place_group>};
+constexpr C_command_table placeMembersOnWriteLayerCommand{
+    replacesRunning, placingStates<A_group_to_write_layer, A_place_group_members>};
+constexpr C_command_table placeEditableMembersCommand{
+    replacesRunning, placingStates<A_filter_pending_group, A_place_group_members>};
+
+} // namespace
+
+void registerPlacingCommands(C_command_registry &registry)
+{
+    registry.registerCommand(183, buildCommand<placeOnWriteLayerCommand>);
+    registry.registerCommand(218, buildCommand<placeEditableCommand>);
+    registry.registerCommand(303, buildCommand<placeMembersOnWriteLayerCommand>);
+    registry.registerCommand(304, buildCommand<placeEditableMembersCommand>);
+}
