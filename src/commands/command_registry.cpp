@@ -1,6 +1,7 @@
 #include "commands/command_registry.h"
 
 #include "commands/circle_commands.h"
+#include "commands/clipboard_commands.h"
 #include "commands/command_launcher.h"
 #include "commands/delete_commands.h"
 #include "commands/filled_area_commands.h"
@@ -48,6 +49,7 @@ void registerCommandCatalogue()
     registerTransformCommands(commandRegistry());
     registerFilledAreaCommands(commandRegistry());
     registerPlacingCommands(commandRegistry());
+    registerClipboardCommands(commandRegistry());
 }
 
 namespace {

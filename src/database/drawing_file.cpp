@@ -445,6 +445,27 @@ int saveWholeCopy(const char *path, const char *headerName)
     return shownResult(writeWholeCopy(path, headerName));
 }
 
+T_save_result writeGroupDrawing(const char *path, C_group &group, const char *name,
+                                const C_point &origin)
+{
+    C_database &database = drawing("writeGroupDrawing");
+    const C_output_mode_scope mode(nativeMode);
+    C_drawing_header header = database.getHeader();
+    header.setName(name);
+    header.setPartNumber("NONE_NR");
+    header.setFromSettings(settings());
+    header.setOrigin(origin);
+    return saveReplacing(path, [&](C_outstream &out) {
+        if (!header.store(out, nullptr, 0))
+            return false;
+        storeLayers(settings().getLayerTable(), out);
+        database.storeReferenceList(out);
+        const C_save_ids_scope ids(static_cast<uint32_t>(group.countElements()));
+        group.store(out);
+        return true;
+    });
+}
+
 int autosaveDrawing(const char *path)
 {
     if (!drawing("autosaveDrawing").isChangedSinceAutosave())

@@ -12,6 +12,8 @@
 
 class C_display;
 class C_drawing_header;
+class C_group;
+class C_point;
 
 // Messages of the roads.
 inline constexpr int messageCannotRead = 1093;      // cannot be opened, not a drawing, damaged
@@ -34,6 +36,13 @@ T_save_result writeDrawingFile(const char *path, int outputMode, short keepCreat
 // Answers 0, or the number of the message shown.
 int saveWholeCopy(const char *path, const char *headerName);
 T_save_result writeWholeCopy(const char *path, const char *headerName);
+
+// Writes the group as a drawing file of its own in the native mode: a copy of the current
+// drawing's header with the name, the part number "NONE_NR", the sheet format and scale of the
+// settings and the origin given, then the layer table, the drawing's attached elements and the
+// group's record. The current drawing, its header included, stays as it was.
+T_save_result writeGroupDrawing(const char *path, C_group &group, const char *name,
+                                const C_point &origin);
 
 // Writes the autosave file as a whole copy named "Autosave", only when the drawing changed since
 // the last save or autosave. Answers 0, or the number of the message shown.

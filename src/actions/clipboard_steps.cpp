@@ -1,0 +1,221 @@
+#include "actions/clipboard_steps.h"
+
+#include "actions/new_elements.h"
+#include "controller/asm_data.h"
+#include "database/address_map.h"
+#include "database/database.h"
+#include "database/drawing_file.h"
+#include "database/element_lists.h"
+#include "database/type_codes.h"
+#include "elements/line.h"
+#include "foundation/chunked_lists.h"
+#include "settings/messages.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int messageEmptySelection = 233;
+constexpr int messageNotWritten = 251;
+constexpr int messageEmptyCutout = 919;
+// The search reaches every nesting level of groups.
+constexpr int everyLevel = 1000;
+
+// The kinds a region takes. Dimensions and hatches are left out: they would be taken only when
+// they lie wholly inside, and must never be cut like the other kinds.
+constexpr C_type_set regionTypes(8, 9, 11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 31,
+                                 32, 34, 35, 36, 0);
+// Filled areas and variable texts too, when the settings say so.
+constexpr C_type_set colouredAreaTypes(27, 28, 0);
+
+// The copies of the last cut-out, in a group outside the drawing.
+std::unique_ptr<C_group> &cutout()
+{
+    static std::unique_ptr<C_group> copies;
+    return copies;
+}
+
+// Deleting copies leaves the relations of the drawing's elements alone.
+void deleteQuietly(std::unique_ptr<C_group> &group)
+{
+    setQuietRemoval(true);
+    group.reset();
+    setQuietRemoval(false);
+}
+
+// The closed border of the region: the first point is repeated at the end.
+class C_border
+{
+public:
+    explicit C_border(C_asm_data *data)
+    {
+        if (data->getPointCount() == 2) {
+            const C_point p1 = *data->getPoint(1), p0 = *data->getPoint(0);
+            for (const C_point &p : {p0, C_point(p0.x, p1.y), p1, C_point(p1.x, p0.y), p0})
+                points.append(new C_point(p));
+        } else {
+            data->pushPoint(*data->getPoint(data->getPointCount() - 1));
+            for (int i = data->getPointCount(); i-- > 0;)
+                points.append(new C_point(*data->getPoint(i)));
+        }
+        C_tlist_iterator<C_point> each(points);
+        const C_point *from = each.next();
+        while (const C_point *to = each.next()) {
+            edges.push_back(std::make_unique<CLINE>(*from, *to));
+            cutters.append(edges.back().get());
+            from = to;
+        }
+    }
+    ~C_border() { points.deleteAll(); }
+    C_border(const C_border &) = delete;
+    C_border &operator=(const C_border &) = delete;
+
+    // The edges drawn once and then taken away again.
+    void show()
+    {
+        for (const auto &edge : edges) {
+            edge->assignLineType(0);
+            drawOnCanvas(edge.get());
+        }
+        for (const auto &edge : edges)
+            eraseFromCanvas(edge.get());
+    }
+    bool encloses(C_geometric *piece)
+    {
+        C_point p;
+        piece->significantPoint(p);
+        return p.isInsidePolygon(points);
+    }
+
+    C_point_list points;
+    C_mglist cutters;
+
+private:
+    std::vector<std::unique_ptr<CLINE>> edges;
+};
+
+// The copy joins the cut-out and the selection.
+void take(C_geometric *copy, C_database &database)
+{
+    copy->link(cutout().get());
+    database.addToTmpList(copy);
+}
+
+// An element that nothing cuts is copied whole; of a cut element the pieces inside are taken.
+void takeInside(C_geometric *element, C_border &border, C_address_map &map, C_database &database)
+{
+    C_mglist pieces;
+    element->appendCopy(border.cutters, pieces);
+    if (pieces.count() == 1) {
+        delete pieces[0];
+        take(element->copyWithMap(map), database);
+        return;
+    }
+    for (int i = 0; i < pieces.count(); ++i) {
+        if (border.encloses(pieces[i]))
+            take(pieces[i], database);
+        else
+            delete pieces[i];
+    }
+}
+
+// The group of copies leaves the selection; the group is still whole.
+void unselect(C_group &group)
+{
+    C_database *database = currentDatabase();
+    C_group_iterator members(&group);
+    while (C_geometric *member = members.next()) {
+        if (database)
+            database->removeOneFromTmpList(member);
+        if (member->isInList()) {
+            member->putOutList();
+            drawOnCanvas(member);
+        }
+    }
+}
+
+} // namespace
+
+void dropCutout()
+{
+    if (!cutout())
+        return;
+    unselect(*cutout());
+    deleteQuietly(cutout());
+}
+
+int writeClipboardDrawing(const C_point &base, C_group &group)
+{
+    const C_string path = expandPath("~CandP");
+    if (writeGroupDrawing(path.c_str(), group, "CandP", base) != T_save_result::saved) {
+        C_message(messageNotWritten).show();
+        return 1;
+    }
+    return 0;
+}
+
+short A_cut_paste_region::DoIt(C_asm_data *data, C_point, int)
+{
+    C_database *database = currentDatabase();
+    if (!database)
+        return 0;
+    C_border border(data);
+    const C_type_set types =
+        settings().getCutPastePlanes() == 1 ? regionTypes | colouredAreaTypes : regionTypes;
+    C_element_list found;
+    database->selectInPolygon(border.points, found, everyLevel, database->getHotGroup(), types);
+    if (found.isEmpty())
+        return 0;
+    border.show();
+
+    dropCutout();
+    cutout() = std::make_unique<C_group>();
+    C_address_map map;
+    while (C_geometric *element = found.get())
+        if (element->hasDisplayFlag())
+            takeInside(element, border, map, *database);
+    C_group_iterator copies(cutout().get());
+    while (C_geometric *copy = copies.next())
+        copy->clearOrigin(map);
+    flashElements(database->getTmpList());
+    return 0;
+}
+
+short A_cut_to_clipboard::DoIt(C_asm_data *data, C_point, int)
+{
+    if (!cutout() || cutout()->isEmpty()) {
+        C_message(messageEmptyCutout).show();
+        return 1;
+    }
+    unselect(*cutout());
+    const int result = writeClipboardDrawing(*data->getPoint(0), *cutout());
+    deleteQuietly(cutout());
+    if (C_database *database = currentDatabase())
+        database->clearTmpList();
+    return static_cast<short>(result);
+}
+
+short A_copy_to_clipboard::DoIt(C_asm_data *data, C_point, int)
+{
+    C_database *database = currentDatabase();
+    if (!database || database->getTmpList().isEmpty()) {
+        C_message(messageEmptySelection).show();
+        return 1;
+    }
+    auto copies = std::make_unique<C_group>();
+    C_address_map map;
+    C_tlist_iterator<C_geometric> each(database->getTmpList());
+    while (C_geometric *element = each.next()) {
+        element->copyWithMap(map)->link(copies.get());
+        element->putOutList();
+        drawOnCanvas(element);
+    }
+    copies->clearOrigin(map);
+    const int result = writeClipboardDrawing(*data->getPoint(0), *copies);
+    deleteQuietly(copies);
+    database->clearTmpList();
+    return static_cast<short>(result);
+}

@@ -1,0 +1,236 @@
+#include "commands/clipboard_commands.h"
+
+#include "command_run.h"
+#include "database/plane.h"
+#include "exchange/file_commands.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+
+// Around the square (0, 0) to (10, 10): two related lines crossing inside it, one line
+// crossing its right side and one far outside.
+class ClipboardCommandsTest : public CommandRunTest
+{
+protected:
+    ClipboardCommandsTest() : CommandRunTest({233, 249, 251, 756, 757, 758, 787, 788, 919}) {}
+
+    void SetUp() override
+    {
+        CommandRunTest::SetUp();
+        rising = add(new CLINE(C_point(2, 2), C_point(4, 4)));
+        falling = add(new CLINE(C_point(2, 4), C_point(4, 2)));
+        rising->relate(1, falling);
+        falling->relate(1, rising);
+        crossing = add(new CLINE(C_point(8, 5), C_point(15, 5)));
+        add(new CLINE(C_point(20, 20), C_point(30, 20)));
+        drawing = lines();
+    }
+
+    // A line as "x1 y1 x2 y2", the end with the smaller x (then y) first: a piece may run
+    // either way.
+    static std::string orderedLineText(C_geometric *element)
+    {
+        const C_line_geometry &g = static_cast<CLINE *>(element)->getGeometry();
+        C_point a = g.p1, b = g.p2;
+        if (std::make_pair(b.x, b.y) < std::make_pair(a.x, a.y))
+            std::swap(a, b);
+        char text[160];
+        std::snprintf(text, sizeof text, "%g %g %g %g", round6(a.x), round6(a.y), round6(b.x),
+                      round6(b.y));
+        return text;
+    }
+    CLINE *add(CLINE *line)
+    {
+        database->add(line);
+        return line;
+    }
+    Texts selected()
+    {
+        Texts found;
+        C_tlist_iterator<C_geometric> each(database->getTmpList());
+        while (C_geometric *element = each.next())
+            found.push_back(orderedLineText(element));
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    // The clipboard drawing read back as the group to place: its lines, sorted.
+    Texts clipboard()
+    {
+        EXPECT_EQ(fileCommands()->pasteClipboardDrawing(218), 0);
+        Texts found;
+        if (auto *group = static_cast<C_group *>(placementCopy())) {
+            C_group_iterator members(group);
+            while (C_geometric *member = members.next())
+                found.push_back(orderedLineText(member));
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    CLINE *rising = nullptr;
+    CLINE *falling = nullptr;
+    CLINE *crossing = nullptr;
+    Texts drawing;
+};
+
+// The rectangle selects copies of the lines inside and of the piece inside of the crossing
+// line; the drawing keeps its lines. The base point writes the copies to the clipboard, relative
+// to it, and empties the selection.
+TEST_F(ClipboardCommandsTest, ARectangleCutsOutCopiesAndTheBasePointWritesThem)
+{
+    start(189);
+    click(0, 0);
+    click(10, 10);
+    EXPECT_EQ(state(), 2);
+    EXPECT_EQ(selected(), (Texts{"2 2 4 4", "2 4 4 2", "8 5 10 5"}));
+    EXPECT_EQ(lines(), drawing);
+    EXPECT_FALSE(rising->isInList());
+    C_tlist_iterator<C_geometric> each(database->getTmpList());
+    while (C_geometric *copy = each.next())
+        EXPECT_NE(copy->getGroup(), database->getRootGroup());
+
+    click(2, 2);
+    EXPECT_EQ(state(), 0);
+    EXPECT_TRUE(database->getTmpList().isEmpty());
+    EXPECT_EQ(lines(), drawing);
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_EQ(clipboard(), (Texts{"0 0 2 2", "0 2 2 0", "6 3 8 3"}));
+}
+
+// Two left clicks and a right click make a triangle: only what lies inside it is taken.
+TEST_F(ClipboardCommandsTest, APolygonCutsAlongItsCorners)
+{
+    start(190);
+    click(0, 0);
+    click(20, 0);
+    click(0, 20, rightButton);
+    EXPECT_EQ(state(), 2);
+    // The crossing line meets the side x + y = 20 at (15, 5).
+    EXPECT_EQ(selected(), (Texts{"2 2 4 4", "2 4 4 2", "8 5 15 5"}));
+    // The oldest corner closes the polygon.
+    EXPECT_EQ(pointCount(), 4);
+    EXPECT_EQ(*controller->getRunning()->getData()->getPoint(0), C_point(0, 0));
+}
+
+// Copies of related lines keep their relations among themselves in the clipboard.
+TEST_F(ClipboardCommandsTest, CutOutCopiesKeepTheirRelations)
+{
+    start(189);
+    click(0, 0);
+    click(5, 5);
+    click(0, 0);
+    clipboard();
+    auto *group = static_cast<C_group *>(placementCopy());
+    ASSERT_NE(group, nullptr);
+    C_group_iterator members(group);
+    C_geometric *first = members.next();
+    C_geometric *second = members.next();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(partnerOf(first), second);
+    EXPECT_EQ(partnerOf(second), first);
+    // The drawing's lines keep only each other.
+    EXPECT_EQ(partnerOf(rising), falling);
+}
+
+// Filled areas inside the region are taken only with setting 130 on.
+TEST_F(ClipboardCommandsTest, FilledAreasFollowTheSetting)
+{
+    C_element_list outline;
+    for (auto [a, b] : {std::pair{C_point(6, 6), C_point(8, 6)}, {C_point(8, 6), C_point(8, 8)},
+                        {C_point(8, 8), C_point(6, 8)}, {C_point(6, 8), C_point(6, 6)}})
+        outline.append(new CLINE(a, b));
+    database->add(new C_plane(outline));
+    for (int on : {0, 1}) {
+        settings().setCutPastePlanes(on);
+        start(189);
+        click(0, 0);
+        click(10, 10);
+        int planes = 0;
+        C_tlist_iterator<C_geometric> each(database->getTmpList());
+        while (C_geometric *element = each.next())
+            planes += element->type() == C_plane::typeCode;
+        EXPECT_EQ(planes, on) << on;
+    }
+}
+
+// A cut-out whose base point never comes is dropped when another command replaces it: its copies
+// leave the selection (and are freed), the drawing's lines stay.
+TEST_F(ClipboardCommandsTest, LeavingTheCommandDropsTheCutOut)
+{
+    start(189);
+    click(0, 0);
+    click(10, 10);
+    start(191);
+    EXPECT_TRUE(database->getTmpList().isEmpty());
+    EXPECT_EQ(lines(), drawing);
+}
+
+// Nothing to write: an empty region says 919, an empty selection 233; a clipboard that cannot
+// be written says 251 and leaves the drawing's header as it was. Each goes back to state 0.
+TEST_F(ClipboardCommandsTest, WhatCannotBeWrittenIsSaid)
+{
+    start(189);
+    click(40, 40);
+    click(50, 50);
+    click(40, 40);
+    EXPECT_EQ(shell.messages, Texts{"m919"});
+    EXPECT_EQ(state(), 0);
+
+    shell.messages.clear();
+    start(191);
+    click(0, 0);
+    EXPECT_EQ(shell.messages, Texts{"m233"});
+    EXPECT_EQ(state(), 0);
+
+    shell.messages.clear();
+    fs::create_directories(expandPath("~CandP").c_str());
+    database->getHeader().setName("Welle");
+    database->getHeader().setPartNumber("4711");
+    database->addToTmpList(rising);
+    start(191);
+    click(0, 0);
+    EXPECT_EQ(shell.messages, Texts{"m251"});
+    EXPECT_EQ(state(), 0);
+    EXPECT_EQ(database->getHeader().getName(), C_string("Welle"));
+    EXPECT_EQ(database->getHeader().getPartNumber(), C_string("4711"));
+}
+
+// Copying writes copies of the selection relative to the base point, their relations kept;
+// the selection is emptied and the drawing keeps its elements. 182 first adds a window's
+// elements to the selection.
+TEST_F(ClipboardCommandsTest, CopyingWritesTheSelectionRelativeToTheBasePoint)
+{
+    database->addToTmpList(rising);
+    database->addToTmpList(falling);
+    start(191);
+    click(1, 1);
+    EXPECT_TRUE(database->getTmpList().isEmpty());
+    EXPECT_FALSE(rising->isInList());
+    EXPECT_EQ(lines(), drawing);
+    EXPECT_EQ(clipboard(), (Texts{"1 1 3 3", "1 3 3 1"}));
+    auto *group = static_cast<C_group *>(placementCopy());
+    C_group_iterator members(group);
+    C_geometric *first = members.next();
+    EXPECT_EQ(partnerOf(partnerOf(first)), first);
+
+    start(182);
+    click(7, 0);
+    click(16, 10);
+    click(8, 5);
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_EQ(clipboard(), (Texts{"0 0 7 0"}));
+}
+
+} // namespace
