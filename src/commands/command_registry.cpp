@@ -12,6 +12,7 @@
 #include "commands/selection_commands.h"
 #include "commands/text_commands.h"
 #include "commands/transform_commands.h"
+#include "commands/view_commands.h"
 #include "controller/system_function_registry.h"
 #include "settings/messages.h"
 
@@ -50,6 +51,7 @@ void registerCommandCatalogue()
     registerFilledAreaCommands(commandRegistry());
     registerPlacingCommands(commandRegistry());
     registerClipboardCommands(commandRegistry());
+    registerViewCommands(commandRegistry());
 }
 
 namespace {

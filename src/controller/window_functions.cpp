@@ -37,12 +37,6 @@ C_display &canvasDisplay()
     return mainDisplay() ? *mainDisplay() : none;
 }
 
-bool hasFurtherViews(C_display &canvas)
-{
-    const C_slist *views = canvas.viewList();
-    return views && !views->isEmpty();
-}
-
 // Clearing the canvas takes the grid away with the drawing; the grid comes back at once.
 void clearCanvas(C_display &canvas)
 {
@@ -60,14 +54,6 @@ void redrawAllOn(C_display &display)
 {
     if (C_database *database = currentDatabase())
         database->redrawAll(&display);
-}
-
-// The box becomes the canvas's window, shown anew.
-void showWindow(C_display &canvas, const C_box &box)
-{
-    canvas.setWindow(box, 1);
-    clearCanvas(canvas);
-    redrawRegionOn(canvas, canvas.getWindow());
 }
 
 const char *catalogueText(int message)
@@ -160,6 +146,36 @@ const char *sheetFormatText(bool menuBarLeft, int index, const char *freeName, d
                          : ringSprintf(" Format:  DIN A%d  (X=%6.2lf   Y=%6.2lf)", index, x, y);
     return index < 0 ? ringSprintf(" Format :  %s\n X=%6.2lf\n Y=%6.2lf", freeName, x, y)
                      : ringSprintf(" Format :  DIN A%d\n X=%6.2lf\n Y=%6.2lf", index, x, y);
+}
+
+bool hasFurtherViews(C_display &canvas)
+{
+    const C_slist *views = canvas.viewList();
+    return views && !views->isEmpty();
+}
+
+void redrawWindow(C_display &display, const C_box &region)
+{
+    clearCanvas(display);
+    redrawRegionOn(display, region);
+}
+
+void showWindow(C_display &display, const C_box &box)
+{
+    display.setWindow(box, 1);
+    redrawWindow(display, display.getWindow());
+}
+
+bool drawingWithMargin(C_box &window)
+{
+    C_group *root = drawnRootGroup();
+    if (!root)
+        return false;
+    const C_box box = recomputedBox(*root);
+    const double dx = widthOf(box) / 10.0;
+    const double dy = heightOf(box) / 10.0;
+    window = C_box(box.min.x - dx, box.min.y - dy, box.max.x + dx, box.max.y + dy);
+    return true;
 }
 
 int D_sheet_format::execute(int code, const char *text)
@@ -285,18 +301,15 @@ int D_show_views::execute(int, const char *)
 
 int D_zoom_drawing::execute(int, const char *text)
 {
-    C_group *root = drawnRootGroup();
-    if (!root) {
+    C_box window;
+    if (!drawingWithMargin(window)) {
         C_message(messageEmptyDrawing).show();
         return 0;
     }
     C_display &canvas = canvasDisplay();
     if (hasFurtherViews(canvas))
         return startCommand(getContext(), commandZoomDrawingInViews, text);
-    const C_box box = recomputedBox(*root);
-    const double dx = widthOf(box) / 10.0;
-    const double dy = heightOf(box) / 10.0;
-    showWindow(canvas, C_box(box.min.x - dx, box.min.y - dy, box.max.x + dx, box.max.y + dy));
+    showWindow(canvas, window);
     return 0;
 }
 

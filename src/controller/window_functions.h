@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class C_display;
 class C_system_function_registry;
 
 // Set by the main frame once it has loaded the main menu from its request queue. Until then the
@@ -16,6 +17,19 @@ extern int16_t mainMenuLoaded;
 // with it at the top; the DIN A size by its index 0..6, or the name of the free format for -1.
 const char *sheetFormatText(bool menuBarLeft, int index, const char *freeName, double x,
                             double y);
+
+// Whether further views of the canvas are open.
+bool hasFurtherViews(C_display &canvas);
+// The display cleared, the grid drawn again and the drawing's elements that meet the region
+// drawn anew.
+void redrawWindow(C_display &display, const C_box &region);
+// The box becomes the display's window (set with flag 1); it is drawn anew over the window it
+// shows then, which keeps the display's shape and may be larger than the box.
+void showWindow(C_display &display, const C_box &box);
+// The whole drawing widened by a tenth of its width on the left and on the right and by a tenth
+// of its height at the bottom and at the top; false (window unchanged) when the drawing is
+// empty.
+bool drawingWithMargin(C_box &window);
 
 // The drawing area of the settings. Code 1 asks its width and height (the lower-left corner
 // stays), code 2 a DIN A size 0..6, code 3 switches the sheet frame off ('0'), on ('1') or over

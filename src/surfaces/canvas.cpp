@@ -206,6 +206,13 @@ C_subscreen *C_canvas::openView(const C_box &worldRect, const C_box &windowBox, 
     return view;
 }
 
+C_subscreen *C_canvas::openSecondDisplay(const QPoint &offset, bool primary)
+{
+    C_subscreen *view = openView(frameWorldRect(), getWindow(), primary, false);
+    view->placeOnScreen(offset);
+    return view;
+}
+
 // A view goes twice, when its window closes and when it is destroyed later: nothing may keep
 // pointing at it, and its second going must not move the active view from a view opened since.
 void C_canvas::removeView(C_subscreen *view)

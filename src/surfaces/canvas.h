@@ -47,6 +47,10 @@ public:
     // active view and draws the drawing and the grid into it.
     C_subscreen *openView(const C_box &worldRect, const C_box &windowBox, bool primary,
                           bool preview);
+    // The second display: a further view of the canvas's size in a window of its own, showing
+    // what the canvas shows, at the offset from the top-left corner of the primary screen or of
+    // the other one (the primary one too when there is only one).
+    C_subscreen *openSecondDisplay(const QPoint &offset, bool primary);
     // Forgets the view: it is no longer the input or the pointer view, and when it was open or
     // active, the first remaining view, or the canvas, becomes active.
     void removeView(C_subscreen *view);

@@ -787,6 +787,13 @@ void C_subscreen::showOnTop()
     raise();
 }
 
+void C_subscreen::placeOnScreen(const QPoint &offset)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const bool known = screen >= 0 && screen < screens.size();
+    move((known ? screens[screen]->geometry().topLeft() : QPoint()) + offset);
+}
+
 void C_subscreen::setSubPalette()
 {
     QPalette colours = palette();

@@ -117,6 +117,9 @@ public:
     // The world box the frame covers; a view's frame is measured with the canvas's mapping.
     C_box frameWorldRect();
     void showOnTop();
+    // A view shown as a window of its own moves to the offset from the top-left corner of its
+    // screen.
+    void placeOnScreen(const QPoint &offset);
     // Palette and background for a view shown as a window of its own.
     void setSubPalette();
     // The first cursor on the primary screen, else the second.

@@ -128,8 +128,9 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         828, 1205,
         // deleting segments, cutting at a window, interrupting, circles and ellipses with axes
         147, 342, 343, 344, 345, 346, 425, 426, 836,
-        // placing a loaded group and the clipboard
-        233, 756, 757, 758, 759, 760, 787, 788, 919,
+        // placing a loaded group, the clipboard and the view commands
+        138, 139, 233, 249, 502, 554, 555, 556, 557, 562, 567, 568, 569, 570, 756, 757, 758, 759,
+        760, 787, 788, 811, 919,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;

@@ -25,6 +25,12 @@ const fs::path sourceTree = TOLVIX_TEST_SOURCE_DIR;
 
 const char *const installedMenus[] = {"std", "prot", "bearb", "extra"};
 
+// Commands whose factory acts at once and starts nothing while no further view is open.
+bool actsAtOnce(int command)
+{
+    return command == 78 || command == 79;
+}
+
 std::string contents(const fs::path &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -90,7 +96,7 @@ TEST(ShellData, EveryEntryCallsWhatTheProgramHas)
                                      " " + std::to_string(entry.command);
             ASSERT_TRUE(entry.module > 0 && entry.module < systemFunctionCount) << call;
             EXPECT_NE(functions[size_t(entry.module)].function, nullptr) << call;
-            if (entry.module == 20) {
+            if (entry.module == 20 && !actsAtOnce(entry.command)) {
                 ASSERT_TRUE(entry.command >= 0 && entry.command < commandCount) << call;
                 EXPECT_NE(std::unique_ptr<c_asm>(commandRegistry().create(entry.command)), nullptr)
                     << call;
