@@ -8,7 +8,6 @@
 #include "actions/special_inputs.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
-#include "commands/selection_commands.h"
 #include "database/database.h"
 #include "database/element_lists.h"
 

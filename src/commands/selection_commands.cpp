@@ -87,12 +87,6 @@ constexpr C_command_table elementToGroupCommand{suspendsRunning, elementToGroupS
 
 } // namespace
 
-void emptySelection()
-{
-    if (C_database *database = currentDatabase())
-        database->clearTmpList();
-}
-
 void registerSelectionCommands(C_command_registry &registry)
 {
     registry.registerCommand(11, buildCommand<addPickedCommand>);

@@ -9,7 +9,3 @@ class C_command_registry;
 // selection into the group of the element at a typed point, 299 the selection into a picked
 // group, 296 and 298 a picked element likewise.
 void registerSelectionCommands(C_command_registry &registry);
-
-// Empties the selection of the current drawing, unmarking what was selected: the start of the
-// commands that begin a new selection.
-void emptySelection();

@@ -212,13 +212,8 @@ TEST_F(ViewCommandsTest, TheExtentOfAnEmptyDrawingKeepsTheWindow)
 // The zoom entry of the extra menu, then two corners clicked on the canvas.
 TEST_F(ViewCommandsTest, TheZoomEntryAndTwoCornersZoomTheCanvas)
 {
-    ASSERT_EQ(frame().openMenuFile("extra"), 0);
-    QEvent event(QEvent::None);
-    QCoreApplication::sendEvent(&program->getWindow(), &event);
-    C_picture *entry = nullptr;
-    for (const auto &each : frame().getMenu()->getEntries(frame().getSecondPanelId()))
-        if (each->getModule() == 20 && each->getCommand() == 12)
-            entry = each.get();
+    openFurtherMenu("extra");
+    C_picture *entry = furtherEntry(20, 12);
     ASSERT_NE(entry, nullptr);
     QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
     const C_point a = canvas().pixelToWorld(100, 80);
