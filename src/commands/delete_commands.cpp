@@ -66,6 +66,8 @@ constexpr C_state_row toggleCircleAxesStates[] = {
 constexpr C_state_row toggleEllipseAxesStates[] = {
     {0, 0, catalogueMessage<836>, checkOf<C_pick_ellipse>, noFeedback,
      handlerOf<A_toggle_ellipse_axes>},
+};
+
 constexpr C_state_row deleteHatchStates[] = {
     {0, 0, catalogueMessage<375>, checkOf<C_pick_hatch>, noFeedback, handlerOf<A_delete_hatch>},
 };
