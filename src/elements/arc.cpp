@@ -941,18 +941,20 @@ CARC *CARC::piece(double start, double span)
 // cuts; a full circle closes with a piece from the last cut to the first.
 std::vector<C_arc_geometry> CARC::piecesBetweenCuts(const std::vector<C_geometric *> &cutters)
 {
-    normalize();
     if (isInvalid() || !(geometry.rad > 0.0))
         return {};
+    // The arc itself stays as it is drawn, whatever the cuts.
+    C_arc_geometry g = geometry;
+    normalizeSweep(g.start, g.span);
     const double tolerance = 0.00015 / geometry.rad;
     const auto fromStart = [&](double angle) {
-        const double a = wrapIntoTurn(angle - geometry.start);
+        const double a = wrapIntoTurn(angle - g.start);
         return a < tolerance || a > fullTurn - tolerance ? 0.0 : a;
     };
-    const bool closing = geometry.span >= fullTurn;
+    const bool closing = g.span >= fullTurn;
     std::vector<double> cuts;
     if (!closing)
-        cuts = {0.0, fromStart(geometry.start + geometry.span)};
+        cuts = {0.0, fromStart(g.start + g.span)};
     for (C_geometric *cutter : cutters) {
         C_point_list hits, misses;
         int hitCount = 0, missCount = 0;
@@ -972,7 +974,7 @@ std::vector<C_arc_geometry> CARC::piecesBetweenCuts(const std::vector<C_geometri
     if (distinct.size() < 2)
         return pieces;
     const auto add = [&](double from, double to) {
-        pieces.emplace_back(geometry.cp, geometry.rad, geometry.start + from, to - from);
+        pieces.emplace_back(geometry.cp, geometry.rad, g.start + from, to - from);
     };
     for (size_t i = 1; i < distinct.size(); ++i)
         add(distinct[i - 1], distinct[i]);
@@ -984,8 +986,11 @@ std::vector<C_arc_geometry> CARC::piecesBetweenCuts(const std::vector<C_geometri
 std::vector<CARC *> CARC::cutInPieces(const std::vector<C_geometric *> &cutters)
 {
     const std::vector<C_arc_geometry> records = piecesBetweenCuts(cutters);
-    if (records.empty())
-        return {new CARC(*this)};
+    if (records.empty()) {
+        auto *whole = new CARC(*this);
+        whole->normalize();
+        return {whole};
+    }
     std::vector<CARC *> pieces;
     for (const C_arc_geometry &g : records)
         pieces.push_back(piece(g.start, g.span));
@@ -1037,14 +1042,19 @@ bool CARC::piecesOutside(C_geometric *other, std::vector<C_arc_geometry> &parts)
     double start = geometry.start;
     double span = geometry.span;
     normalizeSweep(start, span);
-    if (q.start < start - tolerance)
-        q.start += fullTurn;
     const double end = start + span;
-    const double otherEnd = q.start + q.span;
-    if (q.start - start > tolerance)
-        add(start, std::min(q.start, end) - start);
-    if (end - otherEnd > tolerance)
-        add(otherEnd, end - otherEnd);
+    // The other sweep a turn back may cover this arc's start, a turn on its end.
+    double from = start;
+    for (double shift : {-fullTurn, 0.0, fullTurn}) {
+        const double coveredFrom = q.start + shift, coveredTo = coveredFrom + q.span;
+        if (coveredTo <= from || coveredFrom >= end)
+            continue;
+        if (coveredFrom - from > tolerance)
+            add(from, coveredFrom - from);
+        from = std::max(from, coveredTo);
+    }
+    if (end - from > tolerance)
+        add(from, end - from);
     return true;
 }
 

@@ -972,15 +972,22 @@ int CLINE::split_angle(C_geometric *other, C_line_geometry &bisector, const C_po
     const C_point t = t1.squaredDistance(pickThis) < t2.squaredDistance(pickThis) ? t1 : t2;
     const C_point u = u2.squaredDistance(pickOther) < u1.squaredDistance(pickOther) ? u2 : u1;
 
+    // Both circles cross on the bisector; at an angle of about 91 degrees between the legs one
+    // crossing is the corner itself, so the one farther from it gives the direction.
     const double radius = 0.7 * std::max(t.distance(u), bisectorMinimumRadius);
     C_point_list hits, misses;
     int h = 0, m = 0;
     intersectCircleCircle(C_arc_geometry(t, radius, 0.0, 7.0), C_arc_geometry(u, radius, 0.0, 7.0),
                           hits, misses, h, m);
     misses.deleteAll();
-    C_point v;
-    if (!firstCrossing(hits, misses, v))
+    std::vector<C_point> crossings;
+    takePoints(hits, crossings);
+    if (crossings.empty())
         return 1;
+    const C_point v = *std::max_element(crossings.begin(), crossings.end(),
+                                        [&](const C_point &a, const C_point &b) {
+                                            return s.squaredDistance(a) < s.squaredDistance(b);
+                                        });
     bisector = C_line_geometry(s, v);
     return 0;
 }

@@ -116,6 +116,11 @@ bool CTANGENT::retrieve(C_instream &in, C_address_map &map)
     return true;
 }
 
+bool CTANGENT::isInvalid()
+{
+    return CLINE::isInvalid() && !(geometry.p1 == geometry.p2);
+}
+
 void CTANGENT::print()
 {
     std::printf("\nI am a CTANGENT (ADDR=%" PRIXPTR ")\n", reinterpret_cast<uintptr_t>(this));

@@ -33,6 +33,9 @@ public:
 
     void store(C_outstream &out) override;
     bool retrieve(C_instream &in, C_address_map &map) override;
+    // Only a coordinate that is not a number: a tangent of no length is written and read back,
+    // since it takes its length again from its arcs.
+    bool isInvalid() override;
     void print() override;
     C_geometric *copy() override;
     C_geometric *copyWithMap(C_address_map &map) override;

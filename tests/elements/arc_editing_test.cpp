@@ -269,6 +269,19 @@ TEST_F(ArcEditingTest, SplittingAtCuttingElements)
     deleteElements(indexed);
 }
 
+// The source arc keeps its record as drawn, whatever sense and start it has, cut or not.
+TEST_F(ArcEditingTest, SplittingLeavesTheSourceArcAsItWas)
+{
+    C_cut_line diagonal({0, 0}, {2, 2});
+    for (std::vector<C_cut_line *> cutters : {std::vector<C_cut_line *>{},
+                                              std::vector<C_cut_line *>{&diagonal}}) {
+        CARC clockwise(arcRecord({0, 0}, 1, pi / 2, -pi / 2));
+        split(clockwise, cutters);
+        EXPECT_EQ(clockwise.getGeometry().start, pi / 2) << cutters.size();
+        EXPECT_EQ(clockwise.getGeometry().span, -pi / 2) << cutters.size();
+    }
+}
+
 TEST_F(ArcEditingTest, PolylineIntersectionsAddToTheCounts)
 {
     CARC upper(arcRecord({0, 0}, 1, 0, pi));
@@ -324,6 +337,17 @@ TEST_F(ArcEditingTest, PartsOutsideAnotherArcAndEqualDivisions)
     parts = outsideOf(half, beyond);
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_NEAR(parts[0].span, pi, eps) << "never more than the arc";
+    // An other arc across this arc's start covers its beginning.
+    CARC acrossStart(arcRecord({0, 0}, 1, 7 * pi / 4, pi / 2));
+    parts = outsideOf(half, acrossStart);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_NEAR(parts[0].start, pi / 4, eps);
+    EXPECT_NEAR(parts[0].span, 3 * pi / 4, eps);
+    CARC acrossEnd(arcRecord({0, 0}, 1, 3 * pi / 4, pi / 2));
+    parts = outsideOf(half, acrossEnd);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_NEAR(parts[0].start, 0, eps);
+    EXPECT_NEAR(parts[0].span, 3 * pi / 4, eps);
 
     C_element_list divided;
     CARC(arcRecord({0, 0}, 1, 0.5, 7.0)).divideNParts(4, divided);

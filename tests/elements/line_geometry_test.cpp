@@ -409,6 +409,24 @@ TEST_F(LineGeometryTest, BisectorRunsFromTheCornerThroughTheDiagonal)
     EXPECT_EQ(x.split_angle(&circle, bisector, C_point(2, 0), C_point(0, 1)), 1);
 }
 
+// The bisector leaves the corner into the picked sector at every angle, also at the angle of
+// about 91.17 degrees where one of the construction's crossings is the corner itself.
+TEST_F(LineGeometryTest, BisectorHasALengthAtEveryAngle)
+{
+    const double cornerAngle = 2 * std::atan(1 / (2 * std::sqrt(0.24)));
+    for (double angle : {pi / 6, pi / 2, cornerAngle, 5 * pi / 6}) {
+        const C_point leg(std::cos(angle), std::sin(angle));
+        CLINE x(C_point(-10, 0), C_point(10, 0));
+        CLINE other(leg * -10, leg * 10);
+        C_line_geometry bisector;
+        ASSERT_EQ(x.split_angle(&other, bisector, C_point(5, 0), leg * 5), 0) << angle;
+        EXPECT_EQ(bisector.p1, C_point(0, 0)) << angle;
+        const C_point direction = bisector.p2 - bisector.p1;
+        ASSERT_GT(direction.length(), 0.01) << angle;
+        EXPECT_NEAR(std::atan2(direction.y, direction.x), angle / 2, 1e-9) << angle;
+    }
+}
+
 TEST_F(LineGeometryTest, ChamferAnswersCodesAndMovesTheEnds)
 {
     settings().setChamferLength(2);

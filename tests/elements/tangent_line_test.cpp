@@ -148,6 +148,32 @@ TEST_F(TangentLineTest, FollowsItsArcAfterSaveAndLoad)
     expectTouches(*loadedLine, *loadedArc);
 }
 
+// A tangent of no length, which its arc may give it, is written and read back with its relation.
+TEST_F(TangentLineTest, OfNoLengthSurvivesSaveAndLoad)
+{
+    newDrawing();
+    auto *arc = new CARC(C_point(0, 0), 1.0);
+    arc->link(database->getRootGroup());
+    auto *line = new CTANGENT(C_line_geometry({1, 0}, {1, 0}), C_point(0, 2), C_point(1, 0));
+    line->relate(24, arc);
+    line->link(database->getRootGroup());
+    const std::string file = (root / "dot.kvd").string();
+    ASSERT_EQ(saveDrawing(file.c_str(), 1, 0, 0), 0);
+
+    newDrawing();
+    ASSERT_EQ(loadDrawing(file.c_str(), nullptr), 0);
+    CTANGENT *loaded = nullptr;
+    C_group_iterator members(database->getRootGroup());
+    while (C_geometric *member = members.next())
+        if (auto *tangent = dynamic_cast<CTANGENT *>(member))
+            loaded = tangent;
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getGeometry().p1, C_point(1, 0));
+    EXPECT_TRUE(loaded->hasRelation(24));
+    CTANGENT broken(C_line_geometry({1, 0}, {std::nan(""), 0}), C_point(), C_point());
+    EXPECT_TRUE(broken.isInvalid());
+}
+
 TEST_F(TangentLineTest, IsALineInEveryRecordButTheDrawingFiles)
 {
     CTANGENT tangent(C_line_geometry({1, 2}, {3, 4}), C_point(5, 6), C_point(7, 8));
