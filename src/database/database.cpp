@@ -273,11 +273,20 @@ void C_database::undoLastInsert()
 // The element goes back into the group it left; when that group was destroyed (the element
 // then names none) or is no longer part of the drawing, into the root group. Its attached
 // element, which the erase took out of the reference list, goes back there too, so that the
-// next save writes it again.
+// next save writes it again. A fillet comes back as the plain arc it detaches into: it lost its
+// partners when it was erased.
 void C_database::restoreLastErased()
 {
-    if (C_geometric *element = takeNewest(erasedRing, erasedIndex))
-        putBack(element);
+    C_geometric *element = takeNewest(erasedRing, erasedIndex);
+    if (!element)
+        return;
+    if (isFillet(element)) {
+        const std::unique_ptr<C_geometric> fillet(element);
+        if (C_geometric *arc = fillet->detachPartners())
+            putBack(arc, fillet->getGroup());
+        return;
+    }
+    putBack(element, element->getGroup());
 }
 
 bool C_database::restoreErased(C_geometric *element)
@@ -285,13 +294,12 @@ bool C_database::restoreErased(C_geometric *element)
     if (!isErased(element))
         return false;
     forgetErased(element);
-    putBack(element);
+    putBack(element, element->getGroup());
     return true;
 }
 
-void C_database::putBack(C_geometric *element)
+void C_database::putBack(C_geometric *element, C_group *target)
 {
-    C_group *target = element->getGroup();
     if (!target || !liesInTree(target))
         target = rootGroup;
     element->link(target);

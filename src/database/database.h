@@ -43,6 +43,8 @@ public:
     C_mglist &getReferenceList() { return referenceList; }
     bool isModified() const { return modified; }
     void setModified(uint8_t value) { modified = value; }
+    // The drawing changed: modified, also since the last autosave.
+    void markChanged();
     bool isChangedSinceAutosave() const { return changedSinceAutosave; }
     void setChangedSinceAutosave(bool changed) { changedSinceAutosave = changed ? 1 : 0; }
     C_drawing_header &getHeader() { return header; }
@@ -211,11 +213,11 @@ private:
     // records that no element below the group that received the load took as its attached
     // element.
     void dropUnclaimedReferences(C_group &loaded);
-    void markChanged();
     bool liesInTree(C_group *group);
     bool holdsHotGroup(C_geometric *element);
-    // An element out of the erased ring goes back into the drawing.
-    void putBack(C_geometric *element);
+    // An element out of the erased ring goes back into the drawing: into the group, or the root
+    // group when it is gone or no longer in the drawing.
+    void putBack(C_geometric *element, C_group *group);
     int eraseListed(C_display *display, bool (*matches)(C_geometric *), bool clearFill);
     void plotSubject(C_geometric *subject, C_display *device, const C_point &corner1,
                      const C_point &corner2);

@@ -311,6 +311,7 @@ int C_database::retrieveMembers(C_instream &in, C_group &group, int version)
         complete = readMembers(group, in, map) == 1;
     resolveReferences(group, map, version);
     dropUnclaimedReferences(group);
+    group.replaceFillets();
     return complete ? 1 : 0;
 }
 

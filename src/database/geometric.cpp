@@ -29,6 +29,8 @@ bool quietRemoval = false;
 T_destruction_observer destructionObserver = nullptr;
 
 constexpr int maxGroupDepth = 100;
+// The relation between a fillet and each of its partners, from the fillet's side.
+constexpr int16_t filletRelation = 25;
 constexpr double planeLimit = 3.40282347e+38;
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr char tagSeparator = '@';
@@ -723,14 +725,18 @@ void C_geometric::dropRelations(C_geometric *who)
     clearBusy();
 }
 
-// Every partner forgets its side of the relation.
+// Every partner forgets its side of the relation. A fillet that loses this element as its
+// partner becomes a plain arc, unless the whole drawing is going away.
 void C_geometric::dropAllRelations()
 {
     int16_t code;
     C_geometric *partner;
     std::shared_ptr<C_relation_data> data;
-    while (extras && extras->relations.take(code, partner, data))
+    while (extras && extras->relations.take(code, partner, data)) {
         partner->dropRelations(this);
+        if (code == -filletRelation && partner->type() == typeFillet && !isQuietRemoval())
+            replaceFillet(partner);
+    }
 }
 
 void C_geometric::dropRelationsWith(C_geometric *who)
@@ -835,6 +841,16 @@ void C_geometric::registerField(C_geometric **, int) {}
 void C_geometric::moveToRootGroup() {}
 
 void C_geometric::syncWithFillet(C_geometric *) {}
+
+bool C_geometric::hasReferenceCopies()
+{
+    return false;
+}
+
+C_geometric *C_geometric::detachPartners()
+{
+    return nullptr;
+}
 
 C_string C_geometric::writeTextForm(const C_point &)
 {
@@ -1301,3 +1317,22 @@ int C_geometric::trimEndTo(C_geometric *, int)
 }
 
 void C_geometric::nameProbe() {}
+
+C_geometric *replaceFillet(C_geometric *fillet)
+{
+    C_group *group = fillet->getGroup();
+    if (!fillet->isLinked() || !group)
+        return nullptr;
+    C_element_store *store = currentStore();
+    fillet->unlink();
+    if (store)
+        store->removeOneFromTmpList(fillet);
+    C_geometric *arc = fillet->detachPartners();
+    if (arc) {
+        if (store)
+            store->replaceRecent(fillet, arc);
+        arc->link(group);
+    }
+    delete fillet;
+    return arc;
+}

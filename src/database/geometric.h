@@ -214,6 +214,10 @@ public:
     virtual void registerField(C_geometric **table, int size);
     virtual void moveToRootGroup();
     virtual void syncWithFillet(C_geometric *fillet);
+    // Fillets: whether both partners are there, each line partner with its untrimmed copy; and
+    // the plain arc that takes the fillet's place once it lets go of its partners (null here).
+    virtual bool hasReferenceCopies();
+    virtual C_geometric *detachPartners();
     virtual C_string writeTextForm(const C_point &offset);
     // Resolves what the element still names by an old identity, the partners of a copy (its
     // source's partners) or the partner ids read from a file, through the map; an entry whose
@@ -406,3 +410,8 @@ private:
 
 // Destroys every element the list points to and sets its entry to null; the count stays.
 void deleteElements(C_mglist &list);
+
+// A linked fillet gives its place in its group, and in the store's ring of recent elements, to
+// the plain arc it detaches into, and is destroyed; answers the arc. An unlinked one belongs to
+// whoever holds it and is left alone (null).
+C_geometric *replaceFillet(C_geometric *fillet);

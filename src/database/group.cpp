@@ -1130,3 +1130,28 @@ void C_group::nameProbe()
     C_geometric::nameProbe();
     forEachMember(this, [](C_geometric *member) { member->nameProbe(); });
 }
+
+namespace {
+
+void collectFillets(C_group *group, std::vector<C_geometric *> &fillets)
+{
+    C_group_iterator members(group);
+    while (C_geometric *member = members.next()) {
+        if (member->type() == typeFillet)
+            fillets.push_back(member);
+        else if (member->type() == typeGroup)
+            collectFillets(static_cast<C_group *>(member), fillets);
+    }
+}
+
+} // namespace
+
+void C_group::replaceFillets()
+{
+    std::vector<C_geometric *> fillets;
+    collectFillets(this, fillets);
+    const bool all = settings().getReplaceFillets() != 0;
+    for (C_geometric *fillet : fillets)
+        if (all || !fillet->hasReferenceCopies())
+            replaceFillet(fillet);
+}

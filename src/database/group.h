@@ -108,6 +108,11 @@ public:
     // cut short; damage among the members is noted in the map, keeping the members read.
     bool restoreMembers(C_instream &in, C_address_map &map);
 
+    // After a load: every fillet of this group and of its plain groups that has lost a partner
+    // or a line partner's untrimmed copy, or every fillet with the setting to replace them on,
+    // becomes a plain arc.
+    void replaceFillets();
+
     // The members taken as a closed contour: 1 when the point lies inside it (an odd number of
     // crossings with a ray to above the box), else 0.
     int containsPoint(const C_point &q);

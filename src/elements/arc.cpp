@@ -265,8 +265,13 @@ int CARC::readLegacyRecord(C_instream &in, const C_legacy_record &header)
 
 void CARC::store(C_outstream &out)
 {
+    storeAs(out, type());
+}
+
+void CARC::storeAs(C_outstream &out, int typeCode)
+{
     storeCurveElement(
-        out, type(), [&] { storeCurveRecord(out); }, [&] { storeTranslatorRecord(out); },
+        out, typeCode, [&] { storeCurveRecord(out); }, [&] { storeTranslatorRecord(out); },
         [&] { storeBinaryRecord(out); });
 }
 

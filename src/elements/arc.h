@@ -197,6 +197,8 @@ public:
     void modifyDim(C_dim_record &record, C_point pick, double side) override;
 
 protected:
+    // The record of the output mode under the type code.
+    void storeAs(C_outstream &out, int typeCode);
     // The record after the header for the translator file, and for the drawing file.
     virtual void storeTranslatorRecord(C_outstream &out);
     virtual void storeBinaryRecord(C_outstream &out);

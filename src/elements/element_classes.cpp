@@ -5,6 +5,7 @@
 #include "elements/axis_ellipse.h"
 #include "elements/construction_line.h"
 #include "elements/ellipse.h"
+#include "elements/fillet.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
 #include "elements/tangent_line.h"
@@ -15,6 +16,7 @@ void registerGeometricElements()
     registerConstructionLineElement();
     registerTangentLineElement();
     registerArcElement();
+    registerFilletElement();
     registerAxisCircleElement();
     registerEllipseElement();
     registerAxisEllipseElement();
