@@ -8,10 +8,13 @@
 #include "database/database.h"
 #include "database/type_codes.h"
 #include "database/update_list.h"
+#include "elements/fillet.h"
 #include "foundation/system_function.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -188,6 +191,7 @@ void C_undo_record::replaceStep(int newKind)
     current.clear();
     inputData.reset();
     points.clear();
+    element = nullptr;
     kind = newKind;
 }
 
@@ -223,6 +227,14 @@ void C_undo_record::setTwoLists(const C_mglist &partners, const C_mglist &copies
     setLists(partners, copies, C_mglist(100), copy1, copy2, newKind);
 }
 
+void C_undo_record::setValues(C_geometric *fillet, double radius, int newKind)
+{
+    replaceStep(newKind);
+    element = fillet;
+    value = radius;
+    watchListed();
+}
+
 void C_undo_record::setPointList(const C_mglist &moved, const C_box &stretchWindow,
                                  const C_point_list &outline, C_point shift, int newKind)
 {
@@ -245,6 +257,8 @@ void C_undo_record::watchListed()
         for (int i = 0; i < list->count(); ++i)
             if ((*list)[i])
                 watched.push_back((*list)[i]);
+    if (element)
+        watched.push_back(element);
     std::sort(watched.begin(), watched.end());
     watched.erase(std::unique(watched.begin(), watched.end()), watched.end());
     if (ownsCopies())
@@ -343,6 +357,9 @@ void C_undo_record::runKind()
         break;
     case undoFillet:
         takeCornerOut(false, undoFilletRemoved);
+        break;
+    case undoFilletRadius:
+        solveWithRecordedRadius();
         break;
     case undoRepeatMove:
         transformEach(inverse);
@@ -585,6 +602,9 @@ void C_undo_record::takeCornerOut(bool intoErasedRing, int nextKind)
 
 void C_undo_record::putFilletBack()
 {
+    // The fillet let go of its partners when it was taken out.
+    if (auto *fillet = dynamic_cast<CFILLET *>(corner()); fillet && current.count() >= 2)
+        fillet->setPartners(current[0], current[1]);
     exchangePartners(corner());
     if (C_geometric *fillet = corner()) {
         drawOnCanvas(fillet);
@@ -599,6 +619,32 @@ void C_undo_record::putChamferBack()
     if (C_geometric *chamfer = corner())
         currentDatabase()->restoreErased(chamfer);
     kind = undoChamfer;
+}
+
+// The fillet and its partners change with their dependants; the radius the fillet had is the
+// one the next undo goes back to.
+void C_undo_record::solveWithRecordedRadius()
+{
+    auto *fillet = dynamic_cast<CFILLET *>(element);
+    if (!fillet)
+        return;
+    const double present = fillet->getGeometry().rad;
+    std::vector<C_geometric *> changed{fillet->getFirstElement(), fillet->getSecondElement(),
+                                       fillet};
+    std::erase(changed, nullptr);
+    std::vector<std::unique_ptr<C_update_list>> dependants;
+    for (C_geometric *one : changed)
+        dependants.push_back(std::make_unique<C_update_list>(one));
+    for (C_geometric *one : changed)
+        eraseFromCanvas(one);
+    for (auto &list : dependants)
+        eraseDependants(*list);
+    fillet->solve(value);
+    for (C_geometric *one : changed)
+        drawOnCanvas(one);
+    for (auto &list : dependants)
+        updateDependants(*list);
+    value = present;
 }
 
 // A mirror is its own inverse: the matrix stays for the next undo.

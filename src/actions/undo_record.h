@@ -29,6 +29,7 @@ enum T_undo_kind : int
     undoStretchPolygon = 12,    // elements: the moved elements; points, displacement
     undoFilletRemoved = 13,     // elements: the fillet, out of the drawing; previous, current
     undoFillet = 14,            // elements: the fillet; previous: partner copies; current: partners
+    undoFilletRadius = 15,      // the fillet and the radius to go back to
     undoRepeatMove = 16,        // as undoMoveElement
     undoRepeatMirrorCopy = 17,  // current: the copy
     undoRepeatMoveList = 18,    // elements: the moved elements; matrix
@@ -83,6 +84,8 @@ public:
     // Kind 29: as setLists with no element.
     void setTwoLists(const C_mglist &current, const C_mglist &previous,
                      C_geometric *attachedCopy1, C_geometric *attachedCopy2, int kind);
+    // Kind 15: the fillet whose radius changed and the radius it had.
+    void setValues(C_geometric *fillet, double radius, int kind);
     // Kinds 11 and 12: the points are copied.
     void setPointList(const C_mglist &elements, const C_box &window, const C_point_list &points,
                       C_point displacement, int kind);
@@ -120,6 +123,7 @@ private:
     void takeCornerOut(bool intoErasedRing, int nextKind);
     void putFilletBack();
     void putChamferBack();
+    void solveWithRecordedRadius();
     void mirrorBack(bool allElements);
     void invertMatrix();
 
@@ -135,6 +139,8 @@ private:
     C_box window;
     std::vector<C_point> points;
     C_point displacement;
+    C_geometric *element = nullptr;
+    double value = 0.0;
 
     // The drawing's elements the record names, sorted: the destruction of any of them discards
     // it. A sorted vector, not a hash set: a step on a large selection names every element, and

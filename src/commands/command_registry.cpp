@@ -5,6 +5,7 @@
 #include "commands/command_launcher.h"
 #include "commands/delete_commands.h"
 #include "commands/filled_area_commands.h"
+#include "commands/fillet_commands.h"
 #include "commands/general_commands.h"
 #include "commands/line_commands.h"
 #include "commands/placing_commands.h"
@@ -52,6 +53,7 @@ void registerCommandCatalogue()
     registerPlacingCommands(commandRegistry());
     registerClipboardCommands(commandRegistry());
     registerViewCommands(commandRegistry());
+    registerFilletCommands(commandRegistry());
 }
 
 namespace {

@@ -223,6 +223,10 @@ protected:
 TEST_F(CommandTableTest, EveryCommandsAutomatonHasItsReplaceFlagAndStateCount)
 {
     C_scripted_shell shell;
+    // The commands that ask as they start: the fillet radius (22, 26, 55, 184, 286 and 306) and
+    // the chamfer's length and angle (25).
+    for (int question = 0; question < 8; ++question)
+        shell.answer("5");
     C_database database;
     setCurrentDatabase(&database);
     const std::vector<std::string> cells = commandCells();
@@ -238,6 +242,7 @@ TEST_F(CommandTableTest, EveryCommandsAutomatonHasItsReplaceFlagAndStateCount)
                 << (automaton->getReplaceFlag() ? 'R' : 'S') << automaton->getStateCount();
         }
     }
+    EXPECT_EQ(shell.unanswered(), 0u);
     setCurrentDatabase(nullptr);
 }
 

@@ -1,0 +1,430 @@
+#include "actions/fillet_steps.h"
+
+#include "actions/flash_steps.h"
+#include "actions/input_checks.h"
+#include "actions/new_elements.h"
+#include "actions/undo_record.h"
+#include "controller/asm_data.h"
+#include "controller/selection_functions.h"
+#include "database/database.h"
+#include "database/type_codes.h"
+#include "database/update_list.h"
+#include "devices/display.h"
+#include "elements/arc.h"
+#include "elements/fillet.h"
+#include "elements/line.h"
+#include "foundation/intersections.h"
+#include "foundation/numeric.h"
+#include "foundation/type_set.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr int messageParallelLines = 191;
+constexpr int messageNoPartners = 201;
+constexpr int messageScalesDiffer = 702;
+constexpr int messageRadiusDoesNotFit = 807;
+constexpr int messageNotAtCorner = 908;
+constexpr int chamferMessages[] = {187, 837, 838, messageParallelLines};
+constexpr int16_t partnerRelation = 25;
+constexpr double scaleTolerance = 1e-5;
+constexpr double pi = 3.141592653589793;
+constexpr int eventNextCandidate = 1003;
+
+bool scalesDiffer(C_geometric *a, C_geometric *b)
+{
+    return std::fabs(a->getScale() - b->getScale()) >= scaleTolerance;
+}
+
+bool isStraight(C_geometric *element)
+{
+    return element->type() == typeLine;
+}
+
+// The elements erase their picture and that of their dependants; at the end of the scope the
+// dependants are brought up to date and everything is drawn again.
+class C_redraw_scope
+{
+public:
+    explicit C_redraw_scope(std::initializer_list<C_geometric *> elements)
+        : changed(elements), dependants(listOf(elements))
+    {
+        for (C_geometric *element : changed)
+            eraseFromCanvas(element);
+        dependants.drawAll(mainDisplay(), 1);
+    }
+    ~C_redraw_scope()
+    {
+        dependants.actualize();
+        for (C_geometric *element : changed)
+            drawOnCanvas(element);
+        dependants.drawAll(mainDisplay(), 0);
+    }
+    C_redraw_scope(const C_redraw_scope &) = delete;
+    C_redraw_scope &operator=(const C_redraw_scope &) = delete;
+
+private:
+    static C_mglist listOf(std::initializer_list<C_geometric *> elements)
+    {
+        C_mglist list(100);
+        for (C_geometric *element : elements)
+            list.append(element);
+        return list;
+    }
+
+    std::vector<C_geometric *> changed;
+    C_update_list dependants;
+};
+
+std::unique_ptr<C_geometric> copyOf(C_geometric *element)
+{
+    return std::unique_ptr<C_geometric>(element ? element->copy() : nullptr);
+}
+
+// The two partners as the step found them: copies of them and of their untrimmed selves for the
+// undo, which owns them once the step is recorded.
+class C_partners_before
+{
+public:
+    C_partners_before(C_geometric *e1, C_geometric *e2)
+        : partners{e1, e2}, copies{copyOf(e1), copyOf(e2)},
+          saved{copyOf(e1->getAttached()), copyOf(e2->getAttached())}
+    {
+    }
+
+    // Records the step with the new element (kind 14 or 23; none for 29), then registers the
+    // untrimmed copies that the partners got in the step.
+    void record(C_geometric *made, int kind)
+    {
+        C_mglist current(100), previous(100), elements(100);
+        for (int i = 0; i < 2; ++i) {
+            current.append(partners[i]);
+            previous.append(copies[i].release());
+        }
+        if (made)
+            elements.append(made);
+        undoRecord().discard(1);
+        undoRecord().setLists(current, previous, elements, saved[0].release(), saved[1].release(),
+                              kind);
+        for (C_geometric *partner : partners)
+            registerNewCopy(partner);
+    }
+
+private:
+    void registerNewCopy(C_geometric *partner)
+    {
+        const bool had = partner == partners[0] ? hadSaved[0] : hadSaved[1];
+        if (!had && partner->getAttached())
+            currentDatabase()->addReferencedElement(partner->getAttached());
+    }
+
+    C_geometric *partners[2];
+    std::unique_ptr<C_geometric> copies[2];
+    std::unique_ptr<C_geometric> saved[2];
+    const bool hadSaved[2] = {partners[0]->getAttached() != nullptr,
+                              partners[1]->getAttached() != nullptr};
+};
+
+void relateToPartners(CFILLET *fillet)
+{
+    fillet->relate(partnerRelation, fillet->getFirstElement());
+    fillet->relate(partnerRelation, fillet->getSecondElement());
+}
+
+// The fillet of the settings' radius between e1 and e2, inserted with its undo step and related
+// to both; false, and nothing changed, when it does not fit.
+bool putFillet(C_geometric *e1, C_geometric *e2, const C_point &pick1, const C_point &pick2,
+               bool untrimmed)
+{
+    C_partners_before before(e1, e2);
+    auto fillet = std::make_unique<CFILLET>(e1, e2, pick1, pick2);
+    if (untrimmed)
+        fillet->setNoTrim();
+    CFILLET *inserted = nullptr;
+    {
+        const C_redraw_scope redraw{e1, e2};
+        if (!fillet->solve(settings().getFilletRadius()))
+            return false;
+        inserted = fillet.release();
+        currentDatabase()->add(inserted);
+        drawOnCanvas(inserted);
+        before.record(inserted, undoFillet);
+    }
+    relateToPartners(inserted);
+    return true;
+}
+
+// Between two lines a point exactly on the first must lie at its end that the second shares.
+bool pointsAtSharedEnd(C_geometric *line, C_geometric *other, const C_point &p)
+{
+    C_point foot;
+    line->lotPoint(foot, p);
+    if (!(foot == p))
+        return true;
+    const C_line_geometry &g = static_cast<CLINE *>(line)->getGeometry();
+    const C_point nearer = p.squaredDistance(g.p1) <= p.squaredDistance(g.p2) ? g.p1 : g.p2;
+    const uint8_t code = other->whichPoint(nearer);
+    return code == 1 || code == 2;
+}
+
+bool isFilletPartnerType(C_geometric *element)
+{
+    const int type = element->type();
+    return type == typeLine || type == typeArc || type == typeAxisCircle;
+}
+
+C_arc_geometry circleOf(C_geometric *element)
+{
+    return *static_cast<C_arc_geometry *>(element->getDataPoi());
+}
+
+// The first two elements of the list, which stay there.
+bool firstTwo(C_asm_data *data, C_geometric *&e1, C_geometric *&e2)
+{
+    std::unique_ptr<C_tlist_iterator<C_geometric>> it = data->newElementIterator();
+    e1 = it->next();
+    e2 = e1 ? it->next() : nullptr;
+    return isElement(e1) && isElement(e2);
+}
+
+void showCandidate(C_geometric *candidate, T_drawmode mode)
+{
+    if (C_display *display = mainDisplay(); display && candidate)
+        candidate->draw(display, mode);
+}
+
+// The sweep over the shorter way between the two directions, counter-clockwise.
+void shorterSweep(double a1, double a2, double &start, double &span)
+{
+    const double low = std::min(a1, a2), high = std::max(a1, a2);
+    if (high - low < pi) {
+        start = low;
+        span = high - low;
+    } else {
+        start = high;
+        span = fullTurn + low - high;
+    }
+}
+
+} // namespace
+
+short A_create_fillet::DoIt(C_asm_data *, C_point cursor, int)
+{
+    static constexpr C_type_set partnerTypes(11, 31, 12, 16, 0);
+    C_database *drawing = currentDatabase();
+    C_geometric *e1 = nullptr, *e2 = nullptr;
+    if (drawing->pickTwo(cursor, allDepths, drawing->getHotGroup(), partnerTypes, partnerTypes,
+                         e1, e2) < 2) {
+        C_message(messageNoPartners).show();
+        return 0;
+    }
+    if (scalesDiffer(e1, e2)) {
+        C_message(messageScalesDiffer).show();
+        return 0;
+    }
+    if (isStraight(e1) && isStraight(e2) &&
+        !(pointsAtSharedEnd(e1, e2, cursor) && pointsAtSharedEnd(e2, e1, cursor))) {
+        C_message(messageNotAtCorner).show();
+        return 1;
+    }
+    putFillet(e1, e2, cursor, cursor, leavesPartners());
+    return 0;
+}
+
+short A_fillet_element_pair::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *e1 = nullptr, *e2 = nullptr;
+    if (!firstTwo(data, e1, e2) || !isFilletPartnerType(e1) || !isFilletPartnerType(e2)) {
+        C_message(messageNoPartners).show();
+        return 0;
+    }
+    if (scalesDiffer(e1, e2)) {
+        C_message(messageScalesDiffer).show();
+        return 0;
+    }
+    // Each element was picked on itself, where its side cannot be told; the point on the other
+    // element tells it: the fillet lies towards the picked part of the other.
+    if (!putFillet(e1, e2, *data->getPoint(0), *data->getPoint(1), false))
+        C_message(messageRadiusDoesNotFit).show();
+    return 0;
+}
+
+short A_check_fillet_element::DoIt(C_asm_data *data, C_point, int)
+{
+    std::unique_ptr<C_tlist_iterator<C_geometric>> it = data->newElementIterator();
+    C_geometric *first = it->next();
+    if (isElement(first) && isFilletPartnerType(first)) {
+        flashOnCanvas(first);
+        return 0;
+    }
+    const bool ellipse = isElement(first) && first->type() == typeEllipse;
+    if (!ellipse)
+        C_message(messageNoPartners).show();
+    data->clear();
+    return 1;
+}
+
+short A_change_fillet_radius::DoIt(C_asm_data *data, C_point, int)
+{
+    auto *fillet = dynamic_cast<CFILLET *>(data->takeElement());
+    if (!fillet || !fillet->getFirstElement() || !fillet->getSecondElement()) {
+        C_message(messageNoPartners).show();
+        return 0;
+    }
+    const double before = fillet->getGeometry().rad;
+    {
+        const C_redraw_scope redraw{fillet, fillet->getFirstElement(), fillet->getSecondElement()};
+        fillet->solve(settings().getFilletRadius());
+    }
+    undoRecord().discard(1);
+    undoRecord().setValues(fillet, before, undoFilletRadius);
+    return 0;
+}
+
+short A_dissolve_fillet::DoIt(C_asm_data *data, C_point, int)
+{
+    C_database *drawing = currentDatabase();
+    drawing->clearTmpList();
+    C_geometric *fillet = data->takeElement();
+    if (!fillet || fillet->type() != typeFillet)
+        return 0;
+    eraseFromCanvas(fillet);
+    if (C_geometric *arc = replaceFillet(fillet)) {
+        drawing->markChanged();
+        drawOnCanvas(arc);
+    }
+    return 0;
+}
+
+short A_trim_to_corner::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *e1 = data->takeElement();
+    C_geometric *e2 = data->takeElement();
+    if (!isElement(e1) || !isElement(e2))
+        return 0;
+    const C_point q1 = *data->getPoint(1), q2 = *data->getPoint(0);
+    const std::vector<C_point> corners = crossings(e1, e2);
+    if (corners.empty()) {
+        C_message(messageParallelLines).show();
+        return 0;
+    }
+    const C_point corner = corners.front();
+    if (!e1->isOnEditableLayer() || !e2->isOnEditableLayer())
+        return 0;
+    C_partners_before before(e1, e2);
+    {
+        const C_redraw_scope redraw{e1, e2};
+        static_cast<CLINE *>(e1)->moveEndToPoint(q1, corner);
+        static_cast<CLINE *>(e2)->moveEndToPoint(q2, corner);
+    }
+    before.record(nullptr, undoCut);
+    return 0;
+}
+
+short A_chamfer_lines::DoIt(C_asm_data *data, C_point cursor, int)
+{
+    auto *a = dynamic_cast<CLINE *>(data->takeElement());
+    auto *b = dynamic_cast<CLINE *>(data->takeElement());
+    if (!a || !b || a == b)
+        return 0;
+    const double scale = scalesDiffer(a, b) ? settings().getScale() : a->getScale();
+    C_partners_before before(a, b);
+    C_line_geometry chamfer;
+    const int result = a->chamfer(mainDisplay(), cursor, b, chamfer, scale);
+    if (result != 0) {
+        C_message(chamferMessages[result - 1]).show();
+        return 0;
+    }
+    auto *line = new CLINE(chamfer);
+    line->setScale(scale);
+    line->link(a->getGroup());
+    currentDatabase()->pushRecent(line);
+    currentDatabase()->markChanged();
+    drawOnCanvas(line);
+    before.record(line, undoChamfer);
+    return 0;
+}
+
+short A_radius_circle_candidates::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *e1 = nullptr, *e2 = nullptr;
+    if (!firstTwo(data, e1, e2) || scalesDiffer(e1, e2))
+        return 1;
+    const C_arc_geometry g1 = circleOf(e1), g2 = circleOf(e2);
+    const double r = settings().getFilletRadius();
+    const C_arc_geometry around1[] = {{g1.cp, r + g1.rad, 0, fullTurn},
+                                      {g1.cp, std::fabs(r - g1.rad), 0, fullTurn}};
+    const C_arc_geometry around2[] = {{g2.cp, r + g2.rad, 0, fullTurn},
+                                      {g2.cp, std::fabs(r - g2.rad), 0, fullTurn}};
+    C_defaults &s = settings();
+    const int before = s.getCandidateCount();
+    for (const C_arc_geometry &a : around1)
+        for (const C_arc_geometry &b : around2) {
+            C_point_list hits, misses;
+            int h = 0, m = 0;
+            intersectCircleCircle(a, b, hits, misses, h, m);
+            std::vector<C_point> points;
+            takePoints(hits, points);
+            misses.deleteAll();
+            for (const C_point &p : points)
+                s.addCandidate(new CARC(p, r));
+        }
+    if (s.getCandidateCount() == before)
+        return 1;
+    s.setCandidate(s.getCandidateAt(before));
+    s.setCandidateIndex(before);
+    showCandidate(s.getCandidate(), 0);
+    return 0;
+}
+
+short A_accept_radius_circle::DoIt(C_asm_data *data, C_point, int inputCode)
+{
+    C_defaults &s = settings();
+    if (inputCode == eventNextCandidate) {
+        showCandidate(s.getCandidate(), 1);
+        const int index = s.getCandidateIndex() + 1;
+        s.setCandidateIndex(index);
+        if (s.getCandidateCount() == 0)
+            return 1;
+        s.setCandidate(s.getCandidateAt(index % s.getCandidateCount()));
+        showCandidate(s.getCandidate(), 0);
+        return 1;
+    }
+    C_geometric *shown = s.getCandidate();
+    if (!shown)
+        return 0;
+    const C_arc_geometry circle = circleOf(shown);
+    C_clear_candidates().execute(0, "");
+
+    C_geometric *e1 = nullptr, *e2 = nullptr;
+    if (!firstTwo(data, e1, e2))
+        return 0;
+    const C_point q1 = *data->getPoint(1), q2 = *data->getPoint(0);
+    C_partners_before before(e1, e2);
+    const C_point c = circle.cp;
+    const double a1 = lineAngle(c, circleOf(e1).cp), a2 = lineAngle(c, circleOf(e2).cp);
+    const C_point t1 = C_point().setPolar(c, circle.rad, a1);
+    const C_point t2 = C_point().setPolar(c, circle.rad, a2);
+    C_arc_geometry arc(c, circle.rad, 0, 0);
+    shorterSweep(a1, a2, arc.start, arc.span);
+    auto *fillet = new CFILLET(e1, e2, q1, q2);
+    fillet->setGeometry(arc);
+    {
+        const C_redraw_scope redraw{e1, e2};
+        for (auto [element, pick, touch] : {std::tuple{e1, q1, t1}, std::tuple{e2, q2, t2}})
+            if (!static_cast<CARC *>(element)->isFullCircle())
+                static_cast<CARC *>(element)->moveEndTo(pick, touch);
+        before.record(fillet, undoFillet);
+    }
+    currentDatabase()->add(fillet);
+    drawOnCanvas(fillet);
+    relateToPartners(fillet);
+    return 0;
+}

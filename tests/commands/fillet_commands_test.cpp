@@ -1,0 +1,322 @@
+#include "commands/fillet_commands.h"
+
+#include "actions/undo_record.h"
+#include "command_run.h"
+#include "controller/grid.h"
+#include "elements/arc.h"
+#include "elements/fillet.h"
+#include "elements/line.h"
+#include "settings/layer_table.h"
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+constexpr short middleButton = 1003;
+
+class FilletCommandsTest : public CommandRunTest
+{
+protected:
+    FilletCommandsTest()
+        : CommandRunTest({20, 91, 136, 166, 187, 191, 201, 702, 807, 835, 837, 838, 839, 864, 908,
+                          909, 1105, 1139})
+    {
+    }
+
+    // The clicks are taken as given: no grid snaps them. A pick finds what lies within 20 units.
+    void SetUp() override
+    {
+        CommandRunTest::SetUp();
+        display.height = 120;
+        gridWasOn = grid().isOn();
+        grid().switchOff();
+    }
+    void TearDown() override
+    {
+        if (gridWasOn)
+            grid().switchOn();
+        CommandRunTest::TearDown();
+    }
+
+    CLINE *addLine(double x1, double y1, double x2, double y2)
+    {
+        auto *line = new CLINE(C_point(x1, y1), C_point(x2, y2));
+        database->add(line);
+        return line;
+    }
+    // The rectangle (0, 0) - (40, 20), bottom, right, top and left side.
+    void addRectangle()
+    {
+        addLine(0, 0, 40, 0);
+        addLine(40, 0, 40, 20);
+        addLine(40, 20, 0, 20);
+        addLine(0, 20, 0, 0);
+    }
+    void startWithRadius(int command, const char *radius)
+    {
+        shell.answer(radius);
+        start(command);
+    }
+    void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
+
+    // The fillets, each as "x y r<radius>" rounded to 1e-6.
+    Texts fillets()
+    {
+        return describeElements(CFILLET::typeCode, [](C_geometric *element) {
+            const C_arc_geometry &g = static_cast<CFILLET *>(element)->getGeometry();
+            char text[120];
+            std::snprintf(text, sizeof text, "%g %g r%g", round6(g.cp.x), round6(g.cp.y),
+                          round6(g.rad));
+            return std::string(text);
+        });
+    }
+
+    bool gridWasOn = false;
+};
+
+TEST_F(FilletCommandsTest, RoundsACornerPointedAtAndUndoRestoresIt)
+{
+    addRectangle();
+    startWithRadius(22, "5");
+    EXPECT_EQ(settings().getFilletRadiusValue(), 5.0);
+    click(3, 2);
+    EXPECT_EQ(fillets(), Texts{"5 5 r5"});
+    EXPECT_EQ(lines(), (Texts{"5 0 40 0", "40 0 40 20", "40 20 0 20", "0 20 0 5"}));
+    EXPECT_EQ(state(), 0);
+
+    undo();
+    EXPECT_EQ(fillets(), Texts{});
+    EXPECT_EQ(lines(), (Texts{"0 0 40 0", "40 0 40 20", "40 20 0 20", "0 20 0 0"}));
+    // The next undo puts the same fillet back, following its partners again.
+    undo();
+    EXPECT_EQ(fillets(), Texts{"5 5 r5"});
+    EXPECT_EQ(lines(), (Texts{"5 0 40 0", "40 0 40 20", "40 20 0 20", "0 20 0 5"}));
+    CFILLET *fillet = elementsOf<CFILLET>().front();
+    ASSERT_NE(fillet->getFirstElement(), nullptr);
+    EXPECT_TRUE(fillet->hasRelation(25));
+
+    // A second corner with the same command; 26 is the same command.
+    click(37, 18);
+    EXPECT_EQ(fillets(), (Texts{"5 5 r5", "35 15 r5"}));
+    shell.answer("5");
+    start(26);
+    click(37, 2);
+    EXPECT_EQ(fillets().size(), 3u);
+    EXPECT_EQ(shell.messages, Texts{});
+}
+
+TEST_F(FilletCommandsTest, CornerPicksThatFindNoCornerChangeNothing)
+{
+    addLine(0, 0, 40, 0);
+    startWithRadius(22, "5");
+    click(3, 2);
+    EXPECT_EQ(shell.messages, Texts{"m201"}) << "one element only";
+
+    addLine(20, 0, 20, 20);
+    shell.messages.clear();
+    click(5, 0);
+    EXPECT_EQ(shell.messages, Texts{"m908"}) << "on a line, away from the corner";
+    EXPECT_EQ(state(), 0);
+
+    // Elements of different scales.
+    shell.messages.clear();
+    elementsOf<CLINE>().back()->setScale(2);
+    shell.answer("5");
+    start(22);
+    click(21, 2);
+    EXPECT_EQ(shell.messages, Texts{"m702"});
+}
+
+TEST_F(FilletCommandsTest, UntrimmedFilletLeavesTheLinesWhole)
+{
+    addRectangle();
+    startWithRadius(306, "5");
+    click(3, 2);
+    EXPECT_EQ(fillets(), Texts{"5 5 r5"});
+    EXPECT_EQ(lines(), (Texts{"0 0 40 0", "40 0 40 20", "40 20 0 20", "0 20 0 0"}));
+}
+
+TEST_F(FilletCommandsTest, RadiusQuestionRepeatsUntilPositiveAndCancelStartsNothing)
+{
+    settings().setFilletRadius(0);
+    shell.answer("");
+    shell.answer("-1");
+    shell.answer("3");
+    start(22);
+    EXPECT_EQ(shell.messages, (Texts{"m136", "m136"}));
+    EXPECT_EQ(settings().getFilletRadiusValue(), 3.0);
+    EXPECT_EQ(shell.questions.size(), 3u);
+
+    shell.cancel();
+    start(184);
+    EXPECT_EQ(settings().getFilletRadiusValue(), 3.0);
+    EXPECT_EQ(shell.unanswered(), 0u);
+    click(3, 2); // still command 22
+    EXPECT_EQ(shell.messages.back(), "m201");
+}
+
+TEST_F(FilletCommandsTest, FilletsTwoPickedElementsOnThePickedSides)
+{
+    CLINE *bottom = addLine(-20, 0, 20, 0);
+    addLine(0, -20, 0, 20);
+    startWithRadius(55, "4");
+    click(10, 0);
+    EXPECT_EQ(state(), 1);
+    click(0, -10);
+    EXPECT_EQ(fillets(), Texts{"4 -4 r4"});
+    EXPECT_EQ(lines(), (Texts{"4 0 20 0", "0 -20 0 -4"}));
+    EXPECT_EQ(state(), 0);
+    EXPECT_NE(bottom->getAttached(), nullptr);
+
+    // A radius that does not fit: message 807, nothing changed.
+    addLine(100, 0, 100, 3);
+    addLine(102, 0, 102, 3);
+    shell.answer("50");
+    start(55);
+    click(100, 1);
+    click(102, 1);
+    EXPECT_EQ(shell.messages, Texts{"m807"});
+}
+
+TEST_F(FilletCommandsTest, NewRadiusIsUndoneToTheOldOne)
+{
+    addRectangle();
+    startWithRadius(22, "5");
+    click(3, 2);
+    startWithRadius(184, "2");
+    click(5 - 5 * std::cos(pi / 4), 5 - 5 * std::sin(pi / 4));
+    EXPECT_EQ(fillets(), Texts{"2 2 r2"});
+    EXPECT_EQ(lines(), (Texts{"2 0 40 0", "40 0 40 20", "40 20 0 20", "0 20 0 2"}));
+    EXPECT_EQ(undoRecord().getKind(), undoFilletRadius);
+    undo();
+    EXPECT_EQ(fillets(), Texts{"5 5 r5"});
+    EXPECT_EQ(lines(), (Texts{"5 0 40 0", "40 0 40 20", "40 20 0 20", "0 20 0 5"}));
+    undo();
+    EXPECT_EQ(fillets(), Texts{"2 2 r2"});
+}
+
+TEST_F(FilletCommandsTest, DissolvedFilletIsAnArcAndTheLinesAreFree)
+{
+    addRectangle();
+    startWithRadius(22, "5");
+    click(3, 2);
+    start(214);
+    click(5 - 5 * std::cos(pi / 4), 5 - 5 * std::sin(pi / 4));
+    EXPECT_EQ(fillets(), Texts{});
+    ASSERT_EQ(elementsOf<CARC>().size(), 1u);
+    EXPECT_EQ(elementsOf<CARC>().front()->getGeometry().cp, C_point(5, 5));
+    EXPECT_EQ(lines(), (Texts{"5 0 40 0", "40 0 40 20", "40 20 0 20", "0 20 0 5"}));
+    for (CLINE *line : elementsOf<CLINE>()) {
+        EXPECT_TRUE(line->getRelations().isEmpty());
+        EXPECT_EQ(line->getAttached(), nullptr);
+    }
+}
+
+TEST_F(FilletCommandsTest, TrimsTwoLinesToTheirCorner)
+{
+    addLine(2, 0, 30, 0);
+    addLine(0, 3, 0, 30);
+    start(278);
+    click(20, 0);
+    click(0, 20);
+    EXPECT_EQ(lines(), (Texts{"0 0 30 0", "0 0 0 30"}));
+    undo();
+    EXPECT_EQ(lines(), (Texts{"2 0 30 0", "0 3 0 30"}));
+
+    // Crossing lines keep the picked sides; parallel lines have no corner.
+    addLine(-10, 10, 10, 10);
+    addLine(5, 0, 5, 30);
+    start(278);
+    click(-5, 10);
+    click(5, 25);
+    EXPECT_EQ(lines()[2], "-10 10 5 10");
+    EXPECT_EQ(lines()[3], "5 10 5 30");
+    addLine(0, 50, 10, 50);
+    click(5, 50);
+    click(30, 0);
+    EXPECT_EQ(shell.messages, Texts{"m191"});
+}
+
+TEST_F(FilletCommandsTest, ChamfersTwoLinesAndUndoTakesTheChamferBack)
+{
+    settings().setAngleUnit(360);
+    addLine(0, 0, 40, 0);
+    addLine(0, 0, 0, 40);
+    shell.answer("-5");
+    shell.answer("45");
+    start(25);
+    EXPECT_EQ(settings().getChamferLength(), 5.0);
+    EXPECT_NEAR(settings().getChamferAngleRadians(), pi / 4, 1e-12);
+    click(20, 0);
+    click(0, 20);
+    ASSERT_EQ(lines().size(), 3u);
+    EXPECT_EQ(lines()[0], "5 0 40 0");
+    EXPECT_EQ(lines()[1], "0 5 0 40");
+    EXPECT_EQ(undoRecord().getKind(), undoChamfer);
+    undo();
+    EXPECT_EQ(lines(), (Texts{"0 0 40 0", "0 0 0 40"}));
+    undo();
+    EXPECT_EQ(lines().size(), 3u);
+
+    // Parallel lines: message 191, no undo step.
+    addLine(0, 60, 40, 60);
+    addLine(0, 70, 40, 70);
+    shell.answer("5");
+    shell.answer("45");
+    start(25);
+    click(20, 60);
+    click(20, 70);
+    EXPECT_EQ(shell.messages, Texts{"m191"});
+    EXPECT_FALSE(undoRecord().isValid());
+}
+
+TEST_F(FilletCommandsTest, ChamferAngleComesIntoOneTurn)
+{
+    const struct
+    {
+        double typed, unit, stored;
+    } cases[] = {{750, 360, 30}, {720, 360, 360}, {-30, 360, 330}, {360, 360, 360},
+                 {0, 360, 0},    {-360, 360, 0},  {450, 400, 50},  {-50, 400, 350}};
+    for (const auto &c : cases)
+        EXPECT_EQ(chamferAngleInTurn(c.typed, c.unit, 7), c.stored) << c.typed;
+    EXPECT_EQ(chamferAngleInTurn(std::nan(""), 360, 7), 7);
+    EXPECT_EQ(chamferAngleInTurn(1e300, 360, 7), 360) << "a whole number of turns";
+}
+
+TEST_F(FilletCommandsTest, OffersTheFilletCirclesBetweenTwoCircles)
+{
+    auto *left = new CARC(C_point(0, 0), 10);
+    auto *right = new CARC(C_point(30, 0), 10);
+    database->add(left);
+    database->add(right);
+    startWithRadius(286, "10");
+    click(-10, 0);
+    click(40, 0);
+    EXPECT_EQ(state(), 2);
+    ASSERT_EQ(settings().getCandidateCount(), 2);
+    C_geometric *first = settings().getCandidate();
+    key(middleButton);
+    EXPECT_NE(settings().getCandidate(), first);
+    key(middleButton);
+    EXPECT_EQ(settings().getCandidate(), first) << "after the last comes the first";
+    const C_point centre = static_cast<CARC *>(first)->getGeometry().cp;
+    click(0, 0);
+    EXPECT_EQ(settings().getCandidateCount(), 0);
+    ASSERT_EQ(elementsOf<CFILLET>().size(), 1u);
+    const C_arc_geometry &g = elementsOf<CFILLET>().front()->getGeometry();
+    EXPECT_EQ(g.cp, centre);
+    EXPECT_NEAR(std::fabs(g.cp.y), std::sqrt(175.0), 1e-9);
+    EXPECT_LE(g.span, pi);
+    EXPECT_TRUE(left->isFullCircle());
+    EXPECT_TRUE(right->isFullCircle());
+    EXPECT_EQ(undoRecord().getKind(), undoFillet);
+}
+
+} // namespace
