@@ -365,9 +365,23 @@ int CFILLET::solveArcArc(C_geometric *a, C_geometric *b, double radius)
 
 // ---- partners ----
 
+// A partner the fillet is not related to (a damaged file may name one) is not told when the
+// fillet goes, nor the fillet when it goes: the fillet must not touch it.
+bool CFILLET::isRelatedPartner(C_geometric *partner) const
+{
+    C_assoc_iterator it(getRelations());
+    int16_t code;
+    C_geometric *element;
+    C_relation_data *data;
+    while (it.next(code, element, data))
+        if (code == partnerRelation && element == partner)
+            return partner != nullptr;
+    return false;
+}
+
 bool CFILLET::hasReferenceCopies()
 {
-    if (!hasBothPartners())
+    if (!isRelatedPartner(first) || !isRelatedPartner(second))
         return false;
     for (C_geometric *partner : {first, second})
         if (partner->type() == typeLine && !partner->getAttached())
@@ -378,7 +392,7 @@ bool CFILLET::hasReferenceCopies()
 C_geometric *CFILLET::detachPartners()
 {
     for (C_geometric *partner : {first, second}) {
-        if (!partner)
+        if (!isRelatedPartner(partner))
             continue;
         partner->syncWithFillet(this);
         if (partner->getName() == "NO_DUP") {

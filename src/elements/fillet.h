@@ -94,6 +94,7 @@ private:
     int solveArcArc(C_geometric *a, C_geometric *b, double radius);
     void resolvePartners(C_address_map &map);
     bool hasBothPartners() const { return first && second; }
+    bool isRelatedPartner(C_geometric *partner) const;
     void moveWhole(bool inside, C_point displacement);
 
     C_point firstPick;

@@ -170,12 +170,14 @@ TEST_F(FilletTest, SolvesTheCornerBetweenEachKindOfPartners)
         EXPECT_DOUBLE_EQ(g.rad, c.arc.rad) << c.name;
         EXPECT_NEAR(g.start, c.arc.start, 1e-9) << c.name;
         EXPECT_NEAR(g.span, c.arc.span, 1e-9) << c.name;
-        // Each trimmed partner ends where the fillet touches it.
-        for (C_geometric *partner : {c.a, c.b})
-            EXPECT_TRUE(partner->getOppositePoint(fillet.startPoint()) ||
-                        partner->getOppositePoint(fillet.endPoint()) ||
-                        (partner->type() == typeArc && static_cast<CARC *>(partner)->isFullCircle()))
+        // Each trimmed partner ends where the fillet touches it; circles stay whole.
+        for (C_geometric *partner : {c.a, c.b}) {
+            const bool circle =
+                partner->type() == typeArc && static_cast<CARC *>(partner)->isFullCircle();
+            EXPECT_TRUE(circle || partner->getOppositePoint(fillet.startPoint()) ||
+                        partner->getOppositePoint(fillet.endPoint()))
                 << c.name;
+        }
     }
     expectLine(&cornerA, {{2, 0}, {10, 0}}, "corner a");
     expectLine(&cornerB, {{0, 2}, {0, 10}}, "corner b");

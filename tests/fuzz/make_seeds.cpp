@@ -15,6 +15,7 @@
 #include "database/plane.h"
 #include "elements/arc.h"
 #include "elements/axis_circle.h"
+#include "elements/fillet.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
 #include "foundation/streams.h"
@@ -92,6 +93,34 @@ void arcs(C_database &drawing)
     arc(root, {250, 150}, 30, pi, -0.75 * pi, 2, 3);
     arc(root, {300, 80}, 20, 0.5, 3.0, 31, 2);
     arc(root, {350, 200}, 5, 0, 2 * pi, 61);
+}
+
+// A fillet as the fillet commands put it in: solved, related to its partners, the line partners'
+// untrimmed copies in the reference records.
+void fillet(C_database &drawing, C_geometric *a, C_geometric *b, C_point pick, double radius)
+{
+    auto *made = new CFILLET(a, b, pick, pick);
+    if (!made->solve(radius)) {
+        delete made;
+        return;
+    }
+    into(drawing.getRootGroup(), made);
+    for (C_geometric *partner : {a, b}) {
+        drawing.addReferencedElement(partner->getAttached());
+        made->relate(25, partner);
+    }
+}
+
+// Fillets at a corner of two lines, between a line and an arc and between two circles, and one
+// that leaves its lines untrimmed.
+void fillets(C_database &drawing)
+{
+    C_group *root = drawing.getRootGroup();
+    fillet(drawing, line(root, {20, 20}, {200, 20}), line(root, {20, 150}, {20, 20}), {30, 30}, 10);
+    fillet(drawing, line(root, {220, 20}, {400, 20}), arc(root, {300, 60}, 30, pi, pi), {330, 25},
+           8);
+    fillet(drawing, arc(root, {100, 250}, 40, 0, 2 * pi), arc(root, {200, 250}, 40, 0, 2 * pi),
+           {150, 270}, 20);
 }
 
 // Circles with axes: plain, turned, reversed (no cross), an arc with a second point.
@@ -294,6 +323,7 @@ int main(int argc, char **argv)
               writeDrawing(drawings + "markers.kvd", 1, markers) &&
               writeDrawing(drawings + "texts.kvd", 1, texts) &&
               writeDrawing(drawings + "hatches.kvd", 1, hatches) &&
+              writeDrawing(drawings + "fillets.kvd", 1, fillets) &&
               writeDrawing(drawings + "version5-lines.kvd", 2, lines) &&
               writeListing((corpus / "layer_listing" / "written.txt").string());
     resetSettings();
