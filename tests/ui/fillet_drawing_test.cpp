@@ -1,4 +1,3 @@
-#include "controller/function_table.h"
 #include "database/database.h"
 #include "database/group.h"
 #include "elements/fillet.h"
@@ -55,7 +54,10 @@ TEST_F(FilletDrawingTest, RoundsTheCornerOfARectangle)
     char typed[64];
     std::snprintf(typed, sizeof typed, "%.9f", radius);
     shell->answer(typed);
-    ASSERT_EQ(startCommand(&program->getController(), 22, ""), 0);
+    openFurtherMenu("bearb");
+    C_picture *fillet = furtherEntry(20, 22);
+    ASSERT_NE(fillet, nullptr);
+    QTest::mouseClick(fillet->getLabelWidget(), Qt::LeftButton);
     clickCanvas(QPoint(110, 290));
 
     EXPECT_TRUE(shell->messages.empty());
