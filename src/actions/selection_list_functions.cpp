@@ -3,6 +3,7 @@
 #include "actions/delete_steps.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
+#include "devices/display.h"
 #include "foundation/system_function.h"
 #include "settings/messages.h"
 
@@ -13,6 +14,8 @@ constexpr int messageSelectionBlinks = 33;
 // that is no longer there.
 constexpr int messageSelectionCleared = 1472;
 constexpr int messageDeleteSelection = 54;
+constexpr int messageDeleteSelectedTexts = 1188;
+constexpr int messageDeleteSelectedAreas = 1247;
 
 class D_blink_selection : public C_system_function
 {
@@ -51,6 +54,28 @@ public:
     }
 };
 
+// The selected texts (and field texts), or the selected filled areas, on editable layers go after
+// the question; the rest of the selection stays selected.
+template <int question, void (C_database::*eraseListed)(C_display *)>
+class D_delete_selected : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    int execute(int, const char *) override
+    {
+        C_database *database = currentDatabase();
+        database->blinkTmpList();
+        if (C_message(question).askYesNo())
+            (database->*eraseListed)(mainDisplay());
+        return 0;
+    }
+};
+
+using D_delete_selected_texts =
+    D_delete_selected<messageDeleteSelectedTexts, &C_database::eraseTmpListTexts>;
+using D_delete_selected_areas =
+    D_delete_selected<messageDeleteSelectedAreas, &C_database::eraseTmpListPlanes>;
+
 } // namespace
 
 void registerSelectionListFunctions(C_system_function_registry &registry)
@@ -58,4 +83,6 @@ void registerSelectionListFunctions(C_system_function_registry &registry)
     registry.registerFunction(30, makeSystemFunction<D_blink_selection>);
     registry.registerFunction(31, makeSystemFunction<D_clear_selection>);
     registry.registerFunction(32, makeSystemFunction<D_delete_selection>);
+    registry.registerFunction(128, makeSystemFunction<D_delete_selected_texts>);
+    registry.registerFunction(133, makeSystemFunction<D_delete_selected_areas>);
 }

@@ -126,6 +126,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         47,
         // the drawing changes of a save
         828, 1205,
+        // deleting the selected texts or filled areas
+        1188, 1247,
         // deleting segments, cutting at a window, interrupting, circles and ellipses with axes
         147, 342, 343, 344, 345, 346, 425, 426, 836,
         // placing a loaded group, the clipboard and the view commands

@@ -1,4 +1,4 @@
-#include "controller/function_table.h"
+#include "annotation/text.h"
 #include "database/database.h"
 #include "database/element_lists.h"
 #include "elements/arc.h"
@@ -122,6 +122,26 @@ TEST_F(SelectionTest, TheCutAtAWindowSelectsTheArcInside)
     while (C_geometric *element = members.next())
         arcs += element->type() == CARC::typeCode;
     EXPECT_EQ(arcs, 2);
+}
+
+// The selected texts go through the editing menu after the question; the selected line stays
+// selected and in the drawing.
+TEST_F(SelectionTest, TheSelectedTextsAreDeletedThroughTheMenuAndTheRestStaysSelected)
+{
+    CLINE *line = addLine(200, 200, 260, 220);
+    auto *text = new C_text(canvas()->pixelToWorld(220, 260));
+    text->setText("Welle");
+    currentDatabase()->add(text);
+    currentDatabase()->addToTmpList(line);
+    currentDatabase()->addToTmpList(text);
+    openFurtherMenu("bearb");
+    shell->yes();
+    click(furtherEntry(128, 0));
+
+    EXPECT_TRUE(currentDatabase()->isErased(text));
+    EXPECT_TRUE(line->isLinked());
+    EXPECT_EQ(elementsOf(currentDatabase()->getTmpList()), std::vector<C_geometric *>{line});
+    EXPECT_EQ(shell->unanswered(), 0u);
 }
 
 } // namespace

@@ -25,10 +25,14 @@ const fs::path sourceTree = TOLVIX_TEST_SOURCE_DIR;
 
 const char *const installedMenus[] = {"std", "prot", "bearb", "extra"};
 
-// Commands whose factory acts at once and starts nothing while no further view is open.
-bool actsAtOnce(int command)
+// Commands whose factory may start nothing: 78 and 79 act at once while no further view is
+// open; the fillet commands ask their radius first and start only with an answer.
+bool mayStartNothing(int command)
 {
-    return command == 78 || command == 79;
+    for (int quiet : {78, 79, 22, 26, 55, 184, 286, 306})
+        if (command == quiet)
+            return true;
+    return false;
 }
 
 std::string contents(const fs::path &path)
@@ -96,7 +100,7 @@ TEST(ShellData, EveryEntryCallsWhatTheProgramHas)
                                      " " + std::to_string(entry.command);
             ASSERT_TRUE(entry.module > 0 && entry.module < systemFunctionCount) << call;
             EXPECT_NE(functions[size_t(entry.module)].function, nullptr) << call;
-            if (entry.module == 20 && !actsAtOnce(entry.command)) {
+            if (entry.module == 20 && !mayStartNothing(entry.command)) {
                 ASSERT_TRUE(entry.command >= 0 && entry.command < commandCount) << call;
                 EXPECT_NE(std::unique_ptr<c_asm>(commandRegistry().create(entry.command)), nullptr)
                     << call;
