@@ -239,15 +239,18 @@ C_line_set layOut(C_box box, double d, double angle)
     return set;
 }
 
-// Moves every member, plain groups opened, into the list.
+// Moves every curve of the copied boundary, plain groups opened, into the list; the copies of
+// other members are deleted.
 void flattenInto(C_group &group, C_element_list &out)
 {
     while (C_geometric *member = group.takeFirst()) {
         if (member->type() == C_group::typeCode) {
             flattenInto(*static_cast<C_group *>(member), out);
             delete member;
-        } else {
+        } else if (isCurvePiece(member->type())) {
             out.append(member);
+        } else {
+            delete member; // texts are obstacles, not boundary; the chaining would drop them
         }
     }
 }

@@ -29,10 +29,6 @@ bool isEllipseFamily(int code)
     return code == typeEllipse || code == typeAxisEllipse;
 }
 
-bool isCurvePiece(int code)
-{
-    return code == typeLine || isArcFamily(code) || isEllipseFamily(code);
-}
 
 bool coincide(const C_point &a, const C_point &b)
 {
@@ -413,6 +409,11 @@ private:
 };
 
 } // namespace
+
+bool isCurvePiece(int code)
+{
+    return code == typeLine || isArcFamily(code) || isEllipseFamily(code);
+}
 
 void flashElements(const C_element_list &list, C_display *display)
 {

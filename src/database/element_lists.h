@@ -17,6 +17,9 @@
 // nothing waits) without a display.
 void flashElements(const C_element_list &list, C_display *display = mainDisplay());
 
+// Lines, arcs and ellipses of every kind: the elements that chain.
+bool isCurvePiece(int code);
+
 // Moves the curve pieces of the input list into the output list as one chain that grows at both
 // ends. Pieces that attach nowhere stay in the input list. A point marker is deleted; once the
 // chain has begun it also stops the chaining. Any other element sets the error flag and is
