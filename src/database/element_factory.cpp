@@ -82,11 +82,20 @@ void countElementRead()
         ++elementsCounted;
 }
 
-// A plain group left without any element below it, its members damaged or dropped: a save
-// would leave it out, so the drawing does not keep it either (nor let its box widen its group's).
+// A group left without what its record needs, its members damaged or dropped: a save would leave
+// it out, so the drawing does not keep it either (nor let its box widen its group's). A plain
+// group needs an element below it, a hatch a boundary member.
 bool isEmptyGroup(C_geometric *element)
 {
-    return element->type() == typeGroup && static_cast<C_group *>(element)->holdsOnlyGroups();
+    switch (element->type()) {
+    case typeGroup:
+        return static_cast<C_group *>(element)->holdsOnlyGroups();
+    case typeHatch:
+    case typeSecondHatch:
+        return static_cast<C_group *>(element)->isEmpty();
+    default:
+        return false;
+    }
 }
 
 // Reads one element record after its type byte and links the element; false when the record was

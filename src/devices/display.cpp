@@ -87,12 +87,15 @@ bool visiblePart(const C_point &p1, const C_point &d, const C_box &window, doubl
 // Lays the dashes of a straight path from p1 along d after the opening half dash, for the
 // periods that meet the visible part [t0, t1]; the caller has moved to p1 and draws the closing
 // half dash. Each period is gap, (dot, gap) per dot, then the next dash, which the last period
-// leaves out. A path with too many periods in view is left solid.
+// leaves out. A path with too many periods in view, or with periods shorter than a pixel of the
+// device, is left solid: the dashes could not be told apart there.
 void layDashes(C_display &display, const C_point &p1, const C_point &d,
                const C_dash_division &division, int dots, double t0, double t1)
 {
     const double count = division.count;
     const double period = division.gap + dots * (division.dot + division.gap) + division.dash;
+    if (!(period * d.length() >= display.resolution()))
+        return;
     const double first = std::clamp(std::floor((t0 - division.halfDash) / period), 0.0, count - 1);
     const double last = std::clamp(std::floor((t1 - division.halfDash) / period), 0.0, count - 1);
     if (!(last - first < maxDashPeriods))

@@ -388,6 +388,17 @@ TEST(DisplayBounds, DashesAreLaidOnlyWhereTheWindowShowsThem)
     none.segment(C_line_geometry({-5e8, 0}, {5e8, 0}), penOf(1), 0);
     EXPECT_EQ(none.lines, (Lines{"setColor 4 1 1 2 mode 0", "moveTo -500000000 0",
                                  "lineTo 500000000 0", "flush"}));
+    // Dashes shorter than a pixel of the device are drawn solid: a whole drawing in view does
+    // not lay millions of periods that no pixel could show.
+    C_recording_display coarse;
+    coarse.deviceResolution = 50.0;
+    coarse.segment(C_line_geometry({0, 0}, {1000, 0}), penOf(1), 0);
+    EXPECT_EQ(coarse.lines,
+              (Lines{"setColor 4 1 1 2 mode 0", "moveTo 0 0", "lineTo 1000 0", "flush"}));
+    coarse.lines.clear();
+    coarse.deviceResolution = 5.0;
+    coarse.segment(C_line_geometry({0, 0}, {1000, 0}), penOf(1), 0);
+    EXPECT_GT(coarse.lines.size(), 100u);
     // A segment wholly outside the window draws nothing.
     C_recording_display outside;
     outside.window = C_box(0, 0, 10, 10);
