@@ -311,7 +311,8 @@ int C_database::retrieveMembers(C_instream &in, C_group &group, int version)
         complete = readMembers(group, in, map) == 1;
     resolveReferences(group, map, version);
     dropUnclaimedReferences(group);
-    group.replaceFillets();
+    if (group.replaceFillets() > 0)
+        group.uniteMemberBoxes();
     return complete ? 1 : 0;
 }
 

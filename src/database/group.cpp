@@ -1146,12 +1146,32 @@ void collectFillets(C_group *group, std::vector<C_geometric *> &fillets)
 
 } // namespace
 
-void C_group::replaceFillets()
+int C_group::replaceFillets()
 {
     std::vector<C_geometric *> fillets;
     collectFillets(this, fillets);
     const bool all = settings().getReplaceFillets() != 0;
+    int replaced = 0;
     for (C_geometric *fillet : fillets)
-        if (all || !fillet->hasReferenceCopies())
+        if (all || !fillet->hasReferenceCopies()) {
             replaceFillet(fillet);
+            ++replaced;
+        }
+    return replaced;
+}
+
+void C_group::uniteMemberBoxes()
+{
+    bool any = false;
+    C_box united;
+    forEachMember(this, [&](C_geometric *member) {
+        if (auto *group = dynamic_cast<C_group *>(member))
+            group->uniteMemberBoxes();
+        C_box memberBox;
+        member->getBox(memberBox);
+        united = any ? united.unite(memberBox) : memberBox;
+        any = true;
+    });
+    if (any)
+        box = united;
 }

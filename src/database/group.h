@@ -110,8 +110,12 @@ public:
 
     // After a load: every fillet of this group and of its plain groups that has lost a partner
     // or a line partner's untrimmed copy, or every fillet with the setting to replace them on,
-    // becomes a plain arc.
-    void replaceFillets();
+    // becomes a plain arc. Answers how many were replaced.
+    int replaceFillets();
+    // Makes each box the union of its members' boxes, the groups below first, as linking the
+    // members on reading made them: an arc that replaced a fillet after reading has a box of its
+    // own, and a save must write what reading the file back gives.
+    void uniteMemberBoxes();
 
     // The members taken as a closed contour: 1 when the point lies inside it (an odd number of
     // crossings with a ray to above the box), else 0.
