@@ -3,12 +3,12 @@
 #include "actions/flash_steps.h"
 #include "actions/input_checks.h"
 #include "actions/new_elements.h"
+#include "actions/redraw_scope.h"
 #include "actions/undo_record.h"
 #include "controller/asm_data.h"
 #include "controller/selection_functions.h"
 #include "database/database.h"
 #include "database/type_codes.h"
-#include "database/update_list.h"
 #include "devices/display.h"
 #include "elements/arc.h"
 #include "elements/fillet.h"
@@ -47,41 +47,6 @@ bool isStraight(C_geometric *element)
 {
     return element->type() == typeLine;
 }
-
-// The elements erase their picture and that of their dependants; at the end of the scope the
-// dependants are brought up to date and everything is drawn again.
-class C_redraw_scope
-{
-public:
-    explicit C_redraw_scope(std::initializer_list<C_geometric *> elements)
-        : changed(elements), dependants(listOf(elements))
-    {
-        for (C_geometric *element : changed)
-            eraseFromCanvas(element);
-        dependants.drawAll(mainDisplay(), 1);
-    }
-    ~C_redraw_scope()
-    {
-        dependants.actualize();
-        for (C_geometric *element : changed)
-            drawOnCanvas(element);
-        dependants.drawAll(mainDisplay(), 0);
-    }
-    C_redraw_scope(const C_redraw_scope &) = delete;
-    C_redraw_scope &operator=(const C_redraw_scope &) = delete;
-
-private:
-    static C_mglist listOf(std::initializer_list<C_geometric *> elements)
-    {
-        C_mglist list(100);
-        for (C_geometric *element : elements)
-            list.append(element);
-        return list;
-    }
-
-    std::vector<C_geometric *> changed;
-    C_update_list dependants;
-};
 
 std::unique_ptr<C_geometric> copyOf(C_geometric *element)
 {

@@ -30,19 +30,17 @@ void collectElements(C_asm_data *data, C_element_list &elements)
             elements.append(entry);
 }
 
-// Erases the element from the display; circles and ellipses with centre lines lose their curve
-// only.
-void eraseCurve(C_geometric *element, C_display *display)
+} // namespace
+
+void drawCurve(C_geometric *element, C_display *display, T_drawmode mode)
 {
     if (auto *circle = dynamic_cast<C_axis_circle *>(element))
-        circle->drawArc(display, 1);
+        circle->drawArc(display, mode);
     else if (auto *ellipse = dynamic_cast<C_axis_ellipse *>(element))
-        ellipse->CELLIPSE::draw(display, 1);
+        ellipse->CELLIPSE::draw(display, mode);
     else
-        element->draw(display, 1);
+        element->draw(display, mode);
 }
-
-} // namespace
 
 void flashOnCanvas(C_geometric *element)
 {
@@ -87,7 +85,7 @@ short A_flash_and_erase::DoIt(C_asm_data *data, C_point, int)
     if (C_display *display = mainDisplay()) {
         C_tlist_iterator<C_geometric> elements(shown);
         while (C_geometric *element = elements.next())
-            eraseCurve(element, display);
+            drawCurve(element, display, 1);
     }
     shown.clear();
     return 0;

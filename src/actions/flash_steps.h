@@ -2,6 +2,8 @@
 
 #include "foundation/handler.h"
 
+#include "devices/display.h"
+
 class C_geometric;
 
 // Handler steps that show the user what the state's input check picked, ask a confirmation or
@@ -10,6 +12,10 @@ class C_geometric;
 
 // The element is drawn highlighted for a second on the canvas (nothing without a canvas).
 void flashOnCanvas(C_geometric *element);
+
+// The element drawn on the display in the mode; a circle or ellipse with centre lines as its curve
+// alone, so that its centre lines stay as they are.
+void drawCurve(C_geometric *element, C_display *display, T_drawmode mode);
 
 // The first element of the list is drawn highlighted for a second; a list that starts with null
 // or the no-element marker shows nothing.
