@@ -1016,7 +1016,10 @@ void CELLIPSE::changeLength(const C_point &p, double length, int absolute, int b
     const double toEnd = p.squaredDistance(e);
     double f1 = polarAngleOf(geometry, geometry.start);
     double f2 = polarAngleOf(geometry, geometry.start + geometry.span);
-    if (f2 < f1)
+    // A whole ellipse ends where it starts, a turn further on.
+    if (isFullSpan(geometry.span))
+        f2 = f1 + fullTurn;
+    else if (f2 < f1)
         f2 += fullTurn;
     const double middle = f1 + (f2 - f1) / 2;
     const double v = fullTurn / unit * length;
@@ -1037,11 +1040,17 @@ void CELLIPSE::changeLength(const C_point &p, double length, int absolute, int b
         f2 += v;
     }
     geometry.start = parameterOfPolarAngle(geometry, f1);
-    geometry.span = parameterOfPolarAngle(geometry, f2) - geometry.start;
-    if (geometry.span < 0.0)
-        geometry.span += fullTurn;
-    if (geometry.span == 0.0)
+    // The parameters fold a sweep of a turn or more back into a short one: it is the whole
+    // ellipse.
+    if (f2 - f1 >= fullTurn) {
         geometry.span = fullTurn;
+    } else {
+        geometry.span = parameterOfPolarAngle(geometry, f2) - geometry.start;
+        if (geometry.span < 0.0)
+            geometry.span += fullTurn;
+        if (geometry.span == 0.0)
+            geometry.span = fullTurn;
+    }
     growGroupBox();
 }
 

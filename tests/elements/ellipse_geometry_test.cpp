@@ -564,6 +564,43 @@ TEST_F(EllipseGeometryTest, ChangeLengthWorksInPolarAnglesOfTheFrame)
     }
 }
 
+// A whole ellipse has its ends at one point: lengthened it stays whole, shortened or set to a
+// total it opens by that angle. A sweep grown past a turn closes the ellipse.
+TEST_F(EllipseGeometryTest, ChangeLengthKeepsAWholeEllipseWholeWhenItGrows)
+{
+    settings().setAngleUnit(360);
+    struct Case
+    {
+        const char *what;
+        double span;
+        int absolute, both;
+        double value; // degrees
+        double sweep; // degrees of polar angle afterwards
+    };
+    const Case cases[] = {
+        {"whole, lengthened at one end", 2 * pi, 0, 0, 10, 360},
+        {"whole, lengthened at both ends", 2 * pi, 0, 1, 10, 360},
+        {"whole, shortened", 2 * pi, 0, 0, -30, 330},
+        {"whole, set to a total", 2 * pi, 1, 0, 90, 90},
+        {"three quarters grown past a turn", 3 * pi / 2, 0, 1, 60, 360},
+    };
+    for (const Case &c : cases) {
+        CELLIPSE ellipse(C_ellipse_geometry({0, 0}, 4, 2, 0, 0, c.span));
+        ellipse.changeLength(C_point(4, 0), c.value, c.absolute, c.both);
+        const C_ellipse_geometry &g = ellipse.getGeometry();
+        double sweep = g.span;
+        if (!isFullSpan(g.span)) {
+            C_point s, e;
+            ellipse.getStartPoint(s);
+            ellipse.getEndPoint(e);
+            sweep = std::atan2(e.y, e.x) - std::atan2(s.y, s.x);
+            if (sweep <= 0)
+                sweep += 2 * pi;
+        }
+        EXPECT_NEAR(sweep, c.sweep * pi / 180, 1e-9) << c.what;
+    }
+}
+
 TEST_F(EllipseGeometryTest, SplittingAtCuttingElements)
 {
     CLINE cutter(C_point(1, -5), C_point(1, 5));
