@@ -13,6 +13,7 @@
 #include "commands/selection_commands.h"
 #include "commands/text_commands.h"
 #include "commands/transform_commands.h"
+#include "commands/trim_commands.h"
 #include "commands/view_commands.h"
 #include "controller/system_function_registry.h"
 #include "settings/messages.h"
@@ -54,6 +55,7 @@ void registerCommandCatalogue()
     registerClipboardCommands(commandRegistry());
     registerViewCommands(commandRegistry());
     registerFilletCommands(commandRegistry());
+    registerTrimCommands(commandRegistry());
 }
 
 namespace {

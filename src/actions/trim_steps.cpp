@@ -1,0 +1,164 @@
+#include "actions/trim_steps.h"
+
+#include "actions/flash_steps.h"
+#include "actions/input_checks.h"
+#include "actions/new_elements.h"
+#include "actions/redraw_scope.h"
+#include "controller/asm_data.h"
+#include "controller/type_sets.h"
+#include "database/database.h"
+#include "database/type_codes.h"
+#include "devices/key_codes.h"
+#include "elements/fillet.h"
+#include "foundation/error_hook.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int messageChangeValue = 127;
+constexpr int messageTargetOutside = 553;
+constexpr const char *actionLocation = "C_action";
+constexpr int codeNoElement = 38;
+constexpr double startChangeValue = 10.0;
+constexpr int degreesPerTurn = 360;
+// How far beyond the drawing area a trim target may lie, as a multiple of its upper corner.
+constexpr double targetRange = 1.5;
+
+double lastChangeValue = startChangeValue;
+
+struct C_length_unit
+{
+    double factor;
+    const char *suffix;
+};
+
+// The drawing units the question names; the factors are compared exactly.
+constexpr C_length_unit lengthUnits[] = {
+    {1.0, " mm"}, {0.001, " m"}, {1e-6, " km"}, {1.0 / 25.4, " in"}};
+
+const char *unitSuffix(bool angle)
+{
+    const C_defaults &s = settings();
+    if (angle)
+        return s.getAngleUnit() == degreesPerTurn ? " Grad" : " Gon";
+    for (const C_length_unit &unit : lengthUnits)
+        if (unit.factor == s.getUnitFactor())
+            return unit.suffix;
+    return " [freie Masseinheit]";
+}
+
+// The element the trim and the length change work on: the first of the list, which stays there.
+// The states' pick checks always put one there.
+C_geometric *elementToChange(C_asm_data *data)
+{
+    C_geometric *element = data->newElementIterator()->next();
+    if (!isElement(element))
+        fatalError(actionLocation, codeNoElement);
+    return element;
+}
+
+bool asksAngle(C_geometric *element)
+{
+    const int type = element->type();
+    return type == typeArc || type == typeEllipse || type == typeAxisCircle ||
+           type == typeAxisEllipse;
+}
+
+// The drawing area's upper corner taken 1.5 times in each direction about the origin.
+C_box targetLimit()
+{
+    const C_point corner = settings().getDrawingArea()->max * targetRange;
+    return C_box(-corner.x, -corner.y, corner.x, corner.y);
+}
+
+} // namespace
+
+double askChangeValue(bool angle)
+{
+    const C_message question(1, messageChangeValue, 2, unitSuffix(angle), 0);
+    double value = lastChangeValue;
+    if (question.askDouble(value) == 1 && std::isfinite(value))
+        lastChangeValue = value;
+    return angle ? lastChangeValue : lastChangeValue / settings().getUnitFactor();
+}
+
+void resetChangeValue()
+{
+    lastChangeValue = startChangeValue;
+}
+
+short C_trim_target_input::check(C_asm_data *data, C_point *cursor, short code)
+{
+    if (code != inputCodeElement)
+        return C_point_input::check(data, cursor, code);
+    C_database *drawing = currentDatabase();
+    C_geometric *trimmed = data->newElementIterator()->next();
+    if (!drawing || !isElement(trimmed))
+        return 1;
+    C_geometric *limit = drawing->pick(*cursor, allDepths, drawing->getHotGroup(), typeSetAll);
+    if (!limit)
+        return 1;
+    const std::vector<C_point> points = crossings(trimmed, limit);
+    const auto nearest = std::min_element(
+        points.begin(), points.end(), [&](const C_point &a, const C_point &b) {
+            return a.squaredDistance(*cursor) < b.squaredDistance(*cursor);
+        });
+    if (nearest == points.end())
+        return 1;
+    data->pushPoint(*nearest);
+    return 0;
+}
+
+short A_trim_element::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *element = elementToChange(data);
+    const C_point pick = *data->getPoint(1), target = *data->getPoint(0);
+    // An element left as it is comes back on the screen, which the trim's first step cleared
+    // for the preview.
+    if (element->type() == typeFillet) {
+        drawOnCanvas(element);
+        return 0;
+    }
+    if (!targetLimit().containsPoint(target)) {
+        drawOnCanvas(element);
+        C_message(messageTargetOutside).show();
+        return 1;
+    }
+    if (!element->isOnEditableLayer()) {
+        drawOnCanvas(element);
+        return 0;
+    }
+    element->setName(C_string(trimmedMark));
+    {
+        const C_redraw_scope redraw{element};
+        element->trimTo(pick, target);
+    }
+    currentDatabase()->markChanged();
+    return 0;
+}
+
+short A_change_length::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *element = elementToChange(data);
+    const C_point pick = *data->getPoint(0);
+    if (!element->isOnEditableLayer()) {
+        data->clear();
+        return 1;
+    }
+    flashOnCanvas(element);
+    const double value = askChangeValue(asksAngle(element));
+    if (!std::isfinite(value))
+        return 0;
+    const C_defaults &s = settings();
+    {
+        const C_redraw_scope redraw{element};
+        element->changeLength(pick, value, s.getResizeAbsolute(), s.getResizeSymmetric());
+    }
+    currentDatabase()->markChanged();
+    return 0;
+}
