@@ -62,6 +62,7 @@ TEST_F(TrimCommandsTest, TrimsALineToAPointAndExtendsItToASecondLine)
     CLINE *line = addLine(0, 0, 40, 0);
     addLine(50, -10, 50, 10);
     addLine(0, 30, 40, 30);
+    database->setChangedSinceAutosave(false);
     start(37);
     EXPECT_EQ(shell.prompts.back(), "m416");
     click(35, 0);
@@ -70,6 +71,7 @@ TEST_F(TrimCommandsTest, TrimsALineToAPointAndExtendsItToASecondLine)
     click(20, 5);
     EXPECT_EQ(lineText(line), "0 0 20 0") << "the end near the pick moves to the foot";
     EXPECT_TRUE(line->getName() == trimmedMark);
+    EXPECT_TRUE(database->isChangedSinceAutosave());
     EXPECT_EQ(state(), 0);
 
     click(15, 0);
@@ -188,6 +190,7 @@ TEST_F(TrimCommandsTest, LengthChangeFollowsTheResizeSwitches)
     for (const auto &c : cases) {
         newDrawing();
         CLINE *line = addLine(0, 0, 40, 0);
+        database->setChangedSinceAutosave(false);
         settings().setResizeAbsolute(c.absolute);
         settings().setResizeSymmetric(c.symmetric);
         shell.answer("5");
@@ -195,6 +198,7 @@ TEST_F(TrimCommandsTest, LengthChangeFollowsTheResizeSwitches)
         EXPECT_EQ(shell.prompts.back(), c.prompt) << c.command;
         click(35, 0);
         EXPECT_EQ(lineText(line), c.line) << c.command;
+        EXPECT_TRUE(database->isChangedSinceAutosave()) << c.command;
         EXPECT_EQ(state(), 0);
     }
     settings().setResizeAbsolute(0);
