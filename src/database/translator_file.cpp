@@ -356,6 +356,12 @@ void writeTranslatorGroup(C_outstream &out, int groupNumber, int layer,
     if (!state.groupOption)
         return;
     line(out, "");
+    writeTranslatorGroupLines(out, groupNumber, layer, memberIds);
+}
+
+void writeTranslatorGroupLines(C_outstream &out, int groupNumber, int layer,
+                               const std::vector<int> &memberIds)
+{
     line(out, ringSprintf("@group %d", groupNumber));
     layerLines(out, layer);
     for (int id : memberIds)

@@ -71,6 +71,10 @@ int takeTranslatorRecordNumber();
 // numbers of the members written. Without the option nothing is written.
 void writeTranslatorGroup(C_outstream &out, int groupNumber, int layer,
                           const std::vector<int> &memberIds);
+// The lines of such a record alone, whatever the group option: "@group", the layer lines and
+// the member numbers. A spline writes its polyline as a group of line records this way.
+void writeTranslatorGroupLines(C_outstream &out, int groupNumber, int layer,
+                               const std::vector<int> &memberIds);
 
 // The records of a filled area (hatch, plane part, contour part and its curve pieces); nothing
 // without the contour option.

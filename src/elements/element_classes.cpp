@@ -8,6 +8,7 @@
 #include "elements/fillet.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
+#include "elements/spline.h"
 #include "elements/tangent_line.h"
 
 void registerGeometricElements()
@@ -21,4 +22,5 @@ void registerGeometricElements()
     registerEllipseElement();
     registerAxisEllipseElement();
     registerPointMarkerElement();
+    registerSplineElement();
 }
