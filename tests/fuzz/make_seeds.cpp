@@ -18,6 +18,7 @@
 #include "elements/fillet.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
+#include "elements/spline.h"
 #include "foundation/streams.h"
 #include "fuzz_support.h"
 #include "settings/layer_table.h"
@@ -25,6 +26,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -121,6 +123,29 @@ void fillets(C_database &drawing)
            8);
     fillet(drawing, arc(root, {100, 250}, 40, 0, 2 * pi), arc(root, {200, 250}, 40, 0, 2 * pi),
            {150, 270}, 20);
+}
+
+// Splines: an open one interpolated through four points, a closed one, one with the zero
+// tangents of point-by-point building, and one dash-dot on another layer.
+void splines(C_database &drawing)
+{
+    C_group *root = drawing.getRootGroup();
+    const auto spline = [root](std::initializer_list<C_point> points, bool closed,
+                               bool interpolated, int lineType, int layer) {
+        auto *made = new C_spline;
+        for (const C_point &p : points)
+            made->appendPoint(p);
+        if (closed)
+            made->close();
+        if (interpolated)
+            made->interpolation();
+        made->setAttributes(attributes(lineType, 1, layer));
+        into(root, made);
+    };
+    spline({{20, 20}, {80, 90}, {140, 30}, {200, 100}}, false, true, 0, 1);
+    spline({{250, 50}, {320, 50}, {320, 120}, {250, 120}}, true, true, 0, 1);
+    spline({{20, 200}, {100, 260}, {180, 200}}, false, false, 0, 1);
+    spline({{250, 200}, {300, 280}}, true, true, 2, 2);
 }
 
 // Circles with axes: plain, turned, reversed (no cross), an arc with a second point.
@@ -324,6 +349,7 @@ int main(int argc, char **argv)
               writeDrawing(drawings + "texts.kvd", 1, texts) &&
               writeDrawing(drawings + "hatches.kvd", 1, hatches) &&
               writeDrawing(drawings + "fillets.kvd", 1, fillets) &&
+              writeDrawing(drawings + "splines.kvd", 1, splines) &&
               writeDrawing(drawings + "version5-lines.kvd", 2, lines) &&
               writeListing((corpus / "layer_listing" / "written.txt").string());
     resetSettings();
