@@ -11,6 +11,7 @@
 #include "commands/placing_commands.h"
 #include "commands/point_text_commands.h"
 #include "commands/selection_commands.h"
+#include "commands/spline_commands.h"
 #include "commands/text_commands.h"
 #include "commands/transform_commands.h"
 #include "commands/trim_commands.h"
@@ -56,6 +57,7 @@ void registerCommandCatalogue()
     registerViewCommands(commandRegistry());
     registerFilletCommands(commandRegistry());
     registerTrimCommands(commandRegistry());
+    registerSplineCommands(commandRegistry());
 }
 
 namespace {
