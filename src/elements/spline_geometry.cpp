@@ -157,7 +157,8 @@ std::vector<double> C_spline::cutParameters(const std::vector<C_geometric *> &cu
         intersectLine(cutter, on, off, onCount, offCount, &values);
         deletePoints(on);
         deletePoints(off);
-        all.insert(all.end(), values.begin(), values.begin() + std::min<size_t>(onCount, values.size()));
+        values.resize(std::min<size_t>(onCount, values.size()));
+        all.insert(all.end(), values.begin(), values.end());
     }
     return all;
 }

@@ -225,7 +225,8 @@ TEST_F(SplineTest, WritesTheBinaryRecordInTheDrawingFileModesAndNothingForCurveE
     C_spline_curve record;
     record.kind = 5;
     record.typ = 0;
-    const std::vector<C_point> entries = {{0, 0}, {1, 0}, {1, 1}, {3, 4}, {0.5, -2}, {2, 2}, {3, 0}};
+    const std::vector<C_point> entries = {{0, 0},   {1, 0}, {1, 1}, {3, 4},
+                                          {0.5, -2}, {2, 2}, {3, 0}};
     for (const C_point &p : entries)
         record.points.append(p);
     C_spline spline(record);
