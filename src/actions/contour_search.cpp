@@ -252,8 +252,11 @@ void C_contour_search::takeResult(int mode, C_element_list *areaList)
         C_geometric *fragment = walked[i];
         fragment->putOutList();
         if (mode != 1 || end - i == 1)
-            if (C_geometric *copied = fragment->copy())
+            if (C_geometric *copied = fragment->copy()) {
+                // The fragment's group goes with the search; the copy names none.
+                copied->forgetGroup();
                 areaList->append(copied);
+            }
         i = end;
     }
 }
@@ -265,4 +268,21 @@ void C_contour_search::removeTextLines()
         delete line;
     }
     textLines.clear();
+}
+
+bool findContour(C_database *source, C_geometric *start, const C_point &pick, int mode,
+                 C_element_list &found)
+{
+    int error = 0;
+    C_string text;
+    {
+        C_contour_search search(source, start, pick, mode, &found, &error, &text,
+                                contourTypes());
+    }
+    if (error != 0) {
+        C_message(1, error, 2, text.c_str(), 0).show();
+        found.deleteAll();
+        return false;
+    }
+    return true;
 }

@@ -12,7 +12,6 @@
 #include "database/group.h"
 #include "database/plane.h"
 #include "devices/plot_colours.h"
-#include "settings/messages.h"
 
 #include <memory>
 
@@ -112,16 +111,8 @@ short A_plane_from_point_contour::DoIt(C_asm_data *data, C_point cursor, int)
     if (start->type() == typeText || start->type() == typeFieldText)
         return resultNoArea;
     C_element_list found;
-    int error = 0;
-    C_string text;
-    {
-        C_contour_search search(database, start, p, 1, &found, &error, &text, contourTypes());
-    }
-    if (error != 0) {
-        C_message(1, error, 2, text.c_str(), 0).show();
-        found.deleteAll();
+    if (!findContour(database, start, p, 1, found))
         return 0;
-    }
     C_plane *plane = planeOf(found);
     found.deleteAll();
     if (!plane)

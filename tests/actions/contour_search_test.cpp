@@ -69,6 +69,7 @@ protected:
             r.text = text.c_str();
         while (C_geometric *e = found.get()) {
             ++r.pieces;
+            EXPECT_EQ(e->getGroup(), nullptr) << "the fragments' group went with the search";
             if (e->type() == typeLine)
                 r.lines.push_back(*static_cast<C_line_geometry *>(e->getDataPoi()));
             delete e;
