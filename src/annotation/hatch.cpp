@@ -76,6 +76,16 @@ C_hatch::C_hatch(C_hatch &source, C_address_map &map)
 
 C_hatch::~C_hatch() = default;
 
+void C_hatch::relink()
+{
+    C_group *group = getGroup();
+    if (!colourArea || !isLinked() || !group)
+        return;
+    unlink();
+    link(group);
+    group->setFirst(getNext());
+}
+
 void C_hatch::appendFamily(const C_hatch_params &family)
 {
     families.push_back(family);

@@ -83,6 +83,9 @@ public:
     void adoptHatchStyle() override;
     // A boundary member moved: the generated lines and areas are made anew.
     void refresh() override;
+    // A colour area just added to its group moves to the start of the group's walk, so that it
+    // is drawn beneath the other members; a line hatch stays where it is.
+    void relink();
 
     void draw(C_display *display, T_drawmode mode) override;
     void drawPen(C_display *display, T_drawmode mode, int pen) override;

@@ -3,6 +3,7 @@
 #include "commands/circle_commands.h"
 #include "commands/clipboard_commands.h"
 #include "commands/command_launcher.h"
+#include "commands/contour_commands.h"
 #include "commands/delete_commands.h"
 #include "commands/filled_area_commands.h"
 #include "commands/fillet_commands.h"
@@ -58,6 +59,7 @@ void registerCommandCatalogue()
     registerFilletCommands(commandRegistry());
     registerTrimCommands(commandRegistry());
     registerSplineCommands(commandRegistry());
+    registerContourCommands(commandRegistry());
 }
 
 namespace {

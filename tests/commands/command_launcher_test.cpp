@@ -223,9 +223,9 @@ protected:
 TEST_F(CommandTableTest, EveryCommandsAutomatonHasItsReplaceFlagAndStateCount)
 {
     C_scripted_shell shell;
-    // The commands that ask as they start: the fillet radius (22, 26, 55, 184, 286 and 306) and
-    // the chamfer's length and angle (25).
-    for (int question = 0; question < 8; ++question)
+    // The commands that ask as they start: the fillet radius (22, 26, 55, 184, 286 and 306),
+    // the chamfer's length and angle (25) and the offset distance (109).
+    for (int question = 0; question < 9; ++question)
         shell.answer("5");
     C_database database;
     setCurrentDatabase(&database);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/group_functions.h"
 #include "actions/selection_list_functions.h"
 #include "actions/selection_transform_steps.h"
 #include "actions/undo_record.h"
@@ -31,5 +32,6 @@ inline void registerProgramTables()
     registerCommandCatalogue();
     registerUndo(systemFunctionRegistry());
     registerSelectionListFunctions(systemFunctionRegistry());
+    registerGroupFunctions(systemFunctionRegistry());
     registerTransformSelection(systemFunctionRegistry());
 }
