@@ -286,7 +286,10 @@ TEST_F(HatchSelectionTest, EachCodeHatchesInItsStyle)
         int expectedLineType;
         double expectedAngle;
     } cases[] = {
-        {4, 3, 0.5, 0, 0.5}, {4, 2, 0.5, 2, 0.5}, {5, 2, 0.5, 0, pi / 4}, {6, 1, 0.5, 0, 3 * pi / 4},
+        {4, 3, 0.5, 0, 0.5},
+        {4, 2, 0.5, 2, 0.5},
+        {5, 2, 0.5, 0, pi / 4},
+        {6, 1, 0.5, 0, 3 * pi / 4},
     };
     for (const auto &c : cases) {
         settings().setHatchLineType(uint8_t(c.lineType));
