@@ -114,6 +114,26 @@ TEST_F(ContourCommandsTest, WindowContourSelectsOneContourPerInsidePoint)
     EXPECT_TRUE(selection().empty());
 }
 
+// Copies moved into the drawing belong to it: one deleted from there is not freed by the next
+// contour command and comes back with the restore.
+TEST_F(ContourCommandsTest, CopiesThatJoinedTheDrawingStayWithIt)
+{
+    start(169);
+    click(-10, -10);
+    click(110, 60);
+    click(50, 1);
+    start(15);
+    for (const C_point p : {C_point(0, 0), C_point(0, 100), C_point(0, 100)})
+        click(p.x, p.y);
+    EXPECT_EQ(lines().size(), 12u);
+    start(45);
+    click(50, 100);
+    EXPECT_EQ(lines().size(), 11u);
+    start(169);
+    EXPECT_EQ(controller->call(60, 0, ""), 0);
+    EXPECT_EQ(lines().size(), 12u);
+}
+
 TEST_F(ContourCommandsTest, WindowWithoutElementsLeavesTheInputAsItWas)
 {
     start(169);
