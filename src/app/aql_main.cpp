@@ -1,22 +1,96 @@
-// tolvix-aql PROGRAM [ARGUMENT...]: runs one aql program, a tool for developing and testing aql
-// programs. The program's screen output goes to standard output and the interpreter's messages
-// to standard error; the program's return code is the exit status (its low 8 bits: -1 gives
-// 255, -2 a syntax error 254, -3 an unreadable program 253). The program's arguments are the
-// program file and the arguments given.
+// tolvix-aql [--drawing IN.kvd] [--save OUT.kvd] [--restricted SCRATCH] PROGRAM [ARGUMENT...]:
+// runs one aql program, a tool for developing and testing aql programs. The program's screen
+// output goes to standard output and the interpreter's messages to standard error; the program's
+// return code is the exit status (its low 8 bits: -1 gives 255, -2 a syntax error 254, -3 an
+// unreadable program 253). The program's arguments are the program file and the arguments given.
+//
+// With --drawing or --save the program runs with the host functions against a drawing: the
+// drawing file IN (else a new drawing) receives the elements the program makes and is saved to
+// OUT. With --restricted the program runs as an imported drawing's program does: no shell, no
+// other programs, no libraries, and files written only inside the folder SCRATCH. A drawing that
+// cannot be opened ends with status 3, one that cannot be saved with 4.
 
 #include "aql/runner.h"
+#include "aql_host/drawing_program.h"
+#include "settings/settings.h"
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct C_command_line
+{
+    bool withDrawing = false;
+    std::string drawing;
+    std::string save;
+    C_host_run_options options;
+    int first = 1;   // the index of PROGRAM
+};
+
+// The options before PROGRAM; false for an option without its value.
+bool readOptions(int argc, char **argv, C_command_line &line)
+{
+    for (; line.first < argc; line.first += 2) {
+        const char *option = argv[line.first];
+        std::string *value = std::strcmp(option, "--drawing") == 0      ? &line.drawing
+                             : std::strcmp(option, "--save") == 0       ? &line.save
+                             : std::strcmp(option, "--restricted") == 0 ? &line.options.scratchFolder
+                                                                        : nullptr;
+        if (!value)
+            return true;
+        if (line.first + 1 >= argc)
+            return false;
+        *value = std::filesystem::absolute(argv[line.first + 1]).string();
+        line.withDrawing = true;
+        line.options.restricted = line.options.restricted || value == &line.options.scratchFolder;
+    }
+    return true;
+}
+
+int runOnDrawing(C_command_line &line, int argc, char **argv)
+{
+    // The settings make the user folder the working folder; the program's files are named from
+    // the folder it was started in.
+    const std::filesystem::path startFolder = std::filesystem::current_path();
+    settings();
+    std::filesystem::current_path(startFolder);
+    C_drawing_program run;
+    run.program = argv[line.first];
+    run.drawing = line.drawing.empty() ? nullptr : line.drawing.c_str();
+    run.save = line.save.empty() ? nullptr : line.save.c_str();
+    run.options = line.options;
+    int code = 0;
+    switch (runProgramOnDrawing(run, argc - line.first, argv + line.first, code)) {
+    case drawingNotOpened:
+        std::fprintf(stderr, "tolvix-aql: the drawing %s cannot be opened\n", run.drawing);
+        return 3;
+    case drawingNotSaved:
+        std::fprintf(stderr, "tolvix-aql: the drawing cannot be saved to %s\n", run.save);
+        return 4;
+    default:
+        return code & 0xff;
+    }
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 2) {
-        std::fputs("usage: tolvix-aql PROGRAM [ARGUMENT...]\n", stderr);
+    C_command_line line;
+    if (!readOptions(argc, argv, line) || line.first >= argc) {
+        std::fputs("usage: tolvix-aql [--drawing IN.kvd] [--save OUT.kvd] [--restricted SCRATCH] "
+                   "PROGRAM [ARGUMENT...]\n",
+                   stderr);
         return 2;
     }
-    aql_runner runner(argv[1]);
+    if (line.withDrawing)
+        return runOnDrawing(line, argc, argv);
+    aql_runner runner(argv[line.first]);
     int code = runner.interpreter().report.return_code;
     if (code == 0)
-        code = runner.run_args(argc - 1, argv + 1);
+        code = runner.run_args(argc - line.first, argv + line.first);
     return code & 0xff;
 }

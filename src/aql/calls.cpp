@@ -321,10 +321,26 @@ void aql_call(const aql_statement &call, aql_value &result)
     }
 }
 
+namespace {
+
+aql_call_guard callGuard = nullptr;
+
+} // namespace
+
+aql_call_guard aql_set_call_guard(aql_call_guard guard)
+{
+    return std::exchange(callGuard, guard);
+}
+
 void aql_call_function(const char *name, aql_value *arguments, std::int32_t count,
                        aql_value &result)
 {
     aql_interpreter &interpreter = *aql_current_interpreter();
+    if (callGuard && !callGuard(name)) {
+        result.set_invalid();
+        aql_runtime_error_operand(interpreter.report, 196, name);
+        return;
+    }
     // call_by_group can call itself without a user function in between.
     if (aql_stack_exhausted()) {
         result.set_invalid();

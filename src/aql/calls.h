@@ -44,3 +44,9 @@ void aql_call(const aql_statement &call, aql_value &result);
 // is nearly used up, the call is refused with error 191.
 void aql_call_function(const char *name, aql_value *arguments, std::int32_t count,
                        aql_value &result);
+
+// Whether a program may call the builtin of this name. A host that confines its programs installs
+// a guard; a refused call is error 196 and calls nothing. Without a guard every builtin may be
+// called. Answers the guard installed before.
+using aql_call_guard = bool (*)(const char *name);
+aql_call_guard aql_set_call_guard(aql_call_guard guard);

@@ -402,7 +402,12 @@ void aql_open_output(aql_interpreter &interpreter, const std::string *name, bool
                                                : "---- writing output on file : ") +
                                  *name + "\n");
     }
-    std::FILE *file = std::fopen(fut_expand_path(*name).c_str(), mode);
+    const std::string path = fut_expand_path(*name);
+    if (!record->dev_null && !aql_may_write(path)) {
+        aql_runtime_error_operand(interpreter.report, 197, *name);
+        return;
+    }
+    std::FILE *file = std::fopen(path.c_str(), mode);
     if (!file) {
         aql_runtime_error_operand(interpreter.report, 133, *name);
         return;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -288,4 +289,20 @@ void fut_reset()
     libraryFolder.reset();
     programFolder.reset();
     programPath.clear();
+}
+
+namespace {
+
+aql_write_guard writeGuard = nullptr;
+
+} // namespace
+
+aql_write_guard aql_set_write_guard(aql_write_guard guard)
+{
+    return std::exchange(writeGuard, guard);
+}
+
+bool aql_may_write(const std::string &path)
+{
+    return !writeGuard || writeGuard(path);
 }

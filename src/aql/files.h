@@ -73,3 +73,9 @@ private:
 
 // Forgets every remembered folder (for tests).
 void fut_reset();
+
+// Whether a program may write the file of the expanded path. A host that confines its programs
+// installs a guard; without one every path may be written. Answers the guard installed before.
+using aql_write_guard = bool (*)(const std::string &path);
+aql_write_guard aql_set_write_guard(aql_write_guard guard);
+bool aql_may_write(const std::string &path);

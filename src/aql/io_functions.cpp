@@ -155,8 +155,14 @@ void aql_bin_open(aql_builtin_context &context, aql_value *arguments, std::int32
     }
     int flags = 0;
     int handle = closedHandle;
-    if (openFlags(arguments[1], flags))
-        handle = open(fut_expand_path(aql_value_text(arguments[0])).c_str(), flags, 0666);
+    const std::string path = fut_expand_path(aql_value_text(arguments[0]));
+    const bool known = openFlags(arguments[1], flags);
+    if (known && (flags & O_WRONLY) && !aql_may_write(path)) {
+        aql_runtime_error_operand(*context.state, 197, aql_value_text(arguments[0]));
+        return;
+    }
+    if (known)
+        handle = open(path.c_str(), flags, 0666);
     if (handle == closedHandle) {
         aql_runtime_error(*context.state, 74);
         return;

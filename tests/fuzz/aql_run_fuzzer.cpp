@@ -9,8 +9,12 @@
 // (folders, other commands, libraries, the environment, the terminal, input data) answer
 // nothing here, so that a run touches nothing outside.
 //
-// What a run leaves in the process (globs, the last message, the random generator) is reset
-// before the next input, so that a finding replays from its input alone. A watchdog interrupts
+// The host functions run against a scratch drawing of their own for each input, so a program may
+// make points, worlds, layers and elements as an imported drawing's program does.
+//
+// What a run leaves in the process (globs, the last message, the random generator, the host's
+// points, worlds and layers) is reset before the next input, so that a finding replays from its
+// input alone. A watchdog interrupts
 // a program that runs longer than a moment, as Ctrl-C would, and then starts no further nested
 // program. Whatever the program, the run ends and nothing crashes.
 
@@ -24,7 +28,12 @@
 #include "aql/system.h"
 #include "aql/tree.h"
 #include "aql/variables.h"
+#include "aql_host/host_functions.h"
+#include "aql_host/host_points.h"
+#include "aql_host/host_state.h"
+#include "database/database.h"
 #include "fuzz_support.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <atomic>
@@ -274,6 +283,10 @@ void forgetLastMessage()
 
 void resetProcessState()
 {
+    resetHostState();
+    resetWorldState();
+    DTFreePointTable();
+    settings().getLayerTable().resetAll();
     aql_interrupt_requested = 0;
     aql_reset_globs();
     forgetLastMessage();
@@ -294,9 +307,15 @@ void runProgram(std::vector<char> &text)
     }
     if (code != 0 || !confinedScope(*interpreter.program))
         return;
+    C_database drawing;
+    setCurrentDatabase(&drawing);
+    hostState().targetGroup = drawing.getRootGroup();
     deadline = now() + runMilliseconds;
     interpreter.run();
     deadline = 0;
+    endHostRun();
+    hostState().targetGroup = nullptr;
+    setCurrentDatabase(nullptr);
 }
 
 } // namespace
@@ -309,7 +328,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fs::create_directories(scratchFolder());
     aql_set_message_hook(quiet);
     aql_set_run_hook(runNested);
-    aql_register_builtin_tables();
+    fuzz::installQuietShell();
+    // Built before the first input: building the settings makes the user folder current.
+    settings();
+    registerHostFunctions();
     static aql_function_table masked("fuzz masked functions", maskedRows());
     std::thread(watch).detach();
     return 0;

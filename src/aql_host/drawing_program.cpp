@@ -1,0 +1,38 @@
+#include "aql_host/drawing_program.h"
+
+#include "annotation/annotation_classes.h"
+#include "aql/runner.h"
+#include "database/database.h"
+#include "database/drawing_file.h"
+#include "elements/element_classes.h"
+
+namespace {
+
+// The current drawing for the time of the run.
+class C_current_drawing_scope
+{
+public:
+    C_current_drawing_scope() { setCurrentDatabase(&database); }
+    ~C_current_drawing_scope() { setCurrentDatabase(nullptr); }
+    C_current_drawing_scope(const C_current_drawing_scope &) = delete;
+    C_current_drawing_scope &operator=(const C_current_drawing_scope &) = delete;
+
+    C_database database;
+};
+
+} // namespace
+
+int runProgramOnDrawing(const C_drawing_program &run, int count, const char *const *words,
+                        int &code)
+{
+    registerGeometricElements();
+    registerAnnotationElements();
+    C_current_drawing_scope drawing;
+    if (run.drawing && loadDrawing(run.drawing, nullptr) != 0)
+        return drawingNotOpened;
+    code = runHostProgram(run.program, aql_word_group(count, words),
+                          *drawing.database.getRootGroup(), run.options);
+    if (run.save && saveDrawing(run.save, 1, 1, 0) != 0)
+        return drawingNotSaved;
+    return 0;
+}

@@ -1,0 +1,583 @@
+#include "aql_host/host_elements.h"
+
+#include "annotation/hatch.h"
+#include "aql_host/host_arguments.h"
+#include "aql_host/host_points.h"
+#include "aql_host/host_state.h"
+#include "database/attr_geometric.h"
+#include "database/group.h"
+#include "database/plane.h"
+#include "devices/plot_colours.h"
+#include "elements/arc.h"
+#include "elements/axis_circle.h"
+#include "elements/axis_ellipse.h"
+#include "elements/ellipse.h"
+#include "elements/line.h"
+#include "foundation/numeric.h"
+#include "settings/layer_table.h"
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int highestLayer = C_layer_table::layerCount - 1;
+
+// atoi without its undefined overflow: the leading number of the text, 0 without one.
+long leadingNumber(const std::string &text)
+{
+    errno = 0;
+    return std::strtol(text.c_str(), nullptr, 10);
+}
+
+// The line type of the current line-type text, kept in a byte: 0 to 3 and 61 are line types,
+// any other value is 0. The text then goes back to "0" for the next placement.
+std::uint8_t placementLineType()
+{
+    std::string &text = hostState().lineTypeText;
+    const auto byte = static_cast<std::uint8_t>(static_cast<unsigned long>(leadingNumber(text)));
+    text = "0";
+    return byte > 3 && byte != 61 ? 0 : byte;
+}
+
+// Colours above 20 count round from 1; pen c and colour byte c - 1.
+int placementColour(int colour)
+{
+    if (colour < 1)
+        return 1;
+    return (colour - 1) % 20 + 1;
+}
+
+std::string sixDecimals(double value)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, "%.6f", value);
+    return text;
+}
+
+// The element's geometry scaled by s about the drawing origin and moved by the origin; its
+// element scale becomes 1/s. The mapping reaches elements on every layer: an import that
+// switched a layer off still places its elements where they belong.
+void mapIntoWorld(C_geometric &element, const C_point &origin, double s)
+{
+    C_matrix scaling;
+    C_matrix move;
+    scaling.setScale(s, s);
+    move.setTranslation(origin);
+    element.transform2(move * scaling, s);
+    element.setScale(1.0 / s);
+}
+
+bool finiteBox(C_geometric &element)
+{
+    C_box box;
+    element.getBox(box);
+    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
+           std::isfinite(box.max.y);
+}
+
+bool refuse(const char *name)
+{
+    hostReport(reportWrongType, name);
+    return false;
+}
+
+// Links an element that gets no placement and answers its reference.
+void linkElement(C_geometric *element, aql_value &result)
+{
+    element->link(hostState().targetGroup);
+    DTReturnElementRef(result, element);
+}
+
+// The hidden flag and the colour come last, after the geometry.
+bool readHiddenAndColour(aql_value *arguments, int hiddenAt, int colourAt, int &hidden,
+                         int &colour)
+{
+    return __get_int(arguments[hiddenAt - 1], hidden) &&
+           __get_color(arguments[colourAt - 1], colour);
+}
+
+bool readLineType(const aql_value &value)
+{
+    std::string lineType;
+    double width = 0.0;
+    return __get_ltype_breite(value, lineType, width);
+}
+
+bool readPoints(aql_value *arguments, int first, int count, C_point *points, const char *name)
+{
+    for (int i = 0; i < count; ++i)
+        if (!readPoint(arguments[first - 1 + i], points[i], name))
+            return false;
+    return true;
+}
+
+// ---- layers
+
+// The layer of a number or name: a number is taken as it is, a name is looked up among the
+// import's layers or given to the next one. 0 when the layer is outside the table.
+int importLayerOf(const std::string &text)
+{
+    C_host_state &state = hostState();
+    C_layer_table &layers = settings().getLayerTable();
+    const long number = leadingNumber(text);
+    if (number != 0) {
+        if (number < 1 || number > highestLayer)
+            return 0;
+        state.highestImportLayer = std::max(state.highestImportLayer, int(number));
+        return int(number);
+    }
+    for (int layer = 1; layer <= state.highestImportLayer; ++layer)
+        if (std::string(layers.getName(layer).c_str()) == text)
+            return layer;
+    if (state.highestImportLayer >= highestLayer - 1)
+        return 0;
+    const int layer = ++state.highestImportLayer;
+    layers.setName(layer, text.c_str());
+    return layer;
+}
+
+void switchImportLayer(const std::string &name, bool active, const char *function)
+{
+    const int layer = importLayerOf(name);
+    if (layer == 0) {
+        hostReport(reportWrongType, function);
+        return;
+    }
+    C_layer_table &layers = settings().getLayerTable();
+    if (active)
+        layers.setEditable(layer);
+    else
+        layers.setOff(layer);
+    if (layer != highestLayer)
+        hostState().importLayer = layer;
+}
+
+// ---- element lists
+
+// The elements of a group of element references, each read in turn; a member that is no group
+// ends the list. Any other member that names no element of the run refuses the whole list, so
+// that a bad reference never leaves a call half done.
+bool readElementList(const aql_value &value, std::vector<C_geometric *> &elements,
+                     const char *name)
+{
+    if (!value.is(aql_type::group))
+        return refuse(name);
+    for (const aql_element *member = value.group().first(); member; member = member->next) {
+        if (!member->value.is(aql_type::group))
+            break;
+        C_geometric *element = nullptr;
+        if (!readElement(member->value, element, name))
+            return false;
+        elements.push_back(element);
+    }
+    return true;
+}
+
+// A copy of the element outside every group, or null for an element that has none.
+C_geometric *looseCopy(C_geometric &element)
+{
+    C_geometric *copy = element.copy();
+    if (copy && copy->isLinked())
+        copy->unlink();
+    return copy;
+}
+
+void makeContour(aql_value *arguments, std::int32_t count, aql_value &result, const char *name)
+{
+    if (!enoughArguments(count, 5, name))
+        return;
+    double ignored = 0.0;
+    std::vector<C_geometric *> elements;
+    if (!__get_real(arguments[0], ignored) || !readElementList(arguments[1], elements, name))
+        return;
+    auto contour = std::make_unique<C_group>();
+    for (C_geometric *element : elements)
+        if (C_geometric *copy = looseCopy(*element))
+            copy->link(contour.get());
+    DTReturnElementRef(result, keepContour(std::move(contour)));
+}
+
+// Copies of every element below the group, nested groups opened.
+void copyMembers(C_group &group, C_element_list &list)
+{
+    C_group_deep_iterator members(&group);
+    while (C_geometric *member = members.next())
+        if (C_geometric *copy = looseCopy(*member))
+            list.append(copy);
+}
+
+struct C_plane_arguments
+{
+    std::string hatch;
+    double distance = 0.0;
+    double angle = 0.0;
+    int colour = 0;
+};
+
+// Arguments 2 and 4 to 7 of the area functions. The colour counts as 0 when it cannot be read.
+bool readPlaneArguments(aql_value *arguments, C_plane_arguments &plane, const char *name)
+{
+    const aql_value &kind = arguments[1];
+    if (!kind.is(aql_type::group))
+        return refuse(name);
+    const aql_element *first = kind.group().first();
+    if (!first) {
+        hostReport(reportEmptyGroup, name);
+        return false;
+    }
+    std::uint8_t flag = 0;
+    int ignored = 0;
+    if (!__get_string(first->value, plane.hatch))
+        return false;
+    if (!first->next)
+        return refuse(name);
+    if (!__get_boolean(first->next->value, flag) || !__get_real(arguments[3], plane.distance) ||
+        !__get_real(arguments[4], plane.angle) || !__get_int(arguments[5], ignored))
+        return false;
+    plane.angle *= std::numbers::pi / 180.0;
+    if (!__get_color(arguments[6], plane.colour))
+        plane.colour = 0;
+    return true;
+}
+
+C_hatch_params hatchParameters(const C_plane_arguments &plane)
+{
+    C_hatch_params params = settings().getHatchParams();
+    params.fillColour = 0;
+    params.flag1 = 0;
+    params.flag2 = 1;
+    params.distance = plane.distance;
+    params.angle = plane.angle;
+    return params;
+}
+
+int fillColourCount()
+{
+    return static_cast<int>(plotColours().fillColours.size());
+}
+
+} // namespace
+
+void DTPlaceElement(double, int colour, int hidden, C_geometric &element)
+{
+    C_attributes attributes = *settings().getCurrentAttributes();
+    const int importLayer = hostState().importLayer;
+    if (importLayer >= 1 && importLayer <= highestLayer)
+        attributes.layer = static_cast<std::uint8_t>(importLayer);
+    const int c = placementColour(colour);
+    attributes.pen = static_cast<std::uint8_t>(c);
+    attributes.colour = static_cast<std::uint8_t>(c - 1);
+    attributes.lineType = placementLineType();
+    attributes.scale = 1.0;
+    if (auto *attributed = dynamic_cast<C_attr_geometric *>(&element))
+        attributed->setAttributes(attributes);
+    const C_world_state &world = worldState();
+    mapIntoWorld(element, world.origin, world.scale);
+    const std::string tags = "world_xp=" + sixDecimals(world.origin.x) + "\x06world_yp=" +
+                             sixDecimals(world.origin.y) + "\x06scale=" +
+                             sixDecimals(world.scale) + "\x06";
+    element.setTag(C_string(), tags.c_str());
+    if (hidden != 0)
+        element.setDisplayFlag(false);
+}
+
+void finishElement(C_geometric *element, int colour, int hidden, aql_value &result,
+                   const char *name)
+{
+    DTPlaceElement(0.0, colour, hidden, *element);
+    if (!finiteBox(*element)) {
+        delete element;
+        hostReport(reportWrongType, name);
+        return;
+    }
+    linkElement(element, result);
+}
+
+void DTCreateLayer(aql_value &, aql_value *arguments, std::int32_t count, aql_value &)
+{
+    if (!enoughArguments(count, 3, " DTCreateLayer"))
+        return;
+    std::string name;
+    std::string state;
+    if (!__get_string(arguments[0], name)) {
+        hostState().importLayer = 0;
+        return;
+    }
+    if (!__get_string(arguments[1], state))
+        return;
+    switchImportLayer(name, state == "active", " DTCreateLayer");
+}
+
+void DTCreateSubLayer(aql_value &, aql_value *arguments, std::int32_t count, aql_value &)
+{
+    if (!enoughArguments(count, 5, " DTCreateSubLayer"))
+        return;
+    std::string name;
+    std::string state;
+    if (!__get_string(arguments[0], name)) {
+        hostState().importLayer = 0;
+        return;
+    }
+    if (!__get_string(arguments[2], state))
+        return;
+    int off = 1;
+    if (state == "active" && !__get_int(arguments[3], off))
+        return;
+    switchImportLayer(name, state == "active" && off == 0, " DTCreateSubLayer");
+}
+
+void DTCreateLine(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
+{
+    const char *name = " DTCreateLine";
+    if (!enoughArguments(count, 7, name))
+        return;
+    double ignored = 0.0;
+    C_point ends[2];
+    int hidden = 0;
+    int colour = 0;
+    if (!__get_real(arguments[0], ignored) || !readLineType(arguments[1]) ||
+        !readPoints(arguments, 3, 2, ends, name) ||
+        !readHiddenAndColour(arguments, 5, 6, hidden, colour))
+        return;
+    finishElement(new CLINE(ends[0], ends[1]), colour, hidden, result, name);
+}
+
+void DTCreateArc(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
+{
+    const char *name = " DTCreateArc";
+    if (!enoughArguments(count, 9, name))
+        return;
+    double ignored = 0.0;
+    C_point p[3];
+    int hidden = 0;
+    int colour = 0;
+    if (!__get_real(arguments[0], ignored) || !readLineType(arguments[1]) ||
+        !readPoints(arguments, 4, 3, p, name) ||
+        !readHiddenAndColour(arguments, 7, 8, hidden, colour))
+        return;
+    C_point centre;
+    if (circleCentre3Points(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, centre) != 0) {
+        hostReport(reportWrongType, name);
+        return;
+    }
+    // The arc runs counter-clockwise; when that way misses the middle point it runs the other.
+    auto *arc = new CARC(centre, p[0], p[2]);
+    const C_arc_geometry &g = arc->getGeometry();
+    if (!angleInSpan(g.start, g.span, lineAngle(centre, p[1]))) {
+        delete arc;
+        arc = new CARC(centre, p[2], p[0]);
+    }
+    finishElement(arc, colour, hidden, result, name);
+}
+
+void DTCreateCircle(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
+{
+    const char *name = " DTCreateCircle";
+    if (!enoughArguments(count, 8, name))
+        return;
+    double ignored = 0.0;
+    std::string axes;
+    C_point centre;
+    double radius = 0.0;
+    int hidden = 0;
+    int colour = 0;
+    if (!__get_real(arguments[0], ignored) || !readLineType(arguments[1]) ||
+        !__get_string(arguments[2], axes) || !readPoint(arguments[3], centre, name) ||
+        !__get_real(arguments[4], radius) ||
+        !readHiddenAndColour(arguments, 6, 7, hidden, colour))
+        return;
+    if (!(radius > 0.0)) {
+        hostReport(reportWrongType, name);
+        return;
+    }
+    C_geometric *circle = axes == "no_axes" ? static_cast<C_geometric *>(new CARC(centre, radius))
+                                            : new C_axis_circle(centre, radius);
+    finishElement(circle, colour, hidden, result, name);
+}
+
+namespace {
+
+// The semi-axes of an ellipse from its axis points; the ellipse constructors divide them by the
+// drawing scale, so they are handed over multiplied by it.
+void ellipseAxes(const C_point p[3], double &a, double &b)
+{
+    const double scale = settings().getScale();
+    a = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y) * scale;
+    b = std::hypot(p[2].x - p[0].x, p[2].y - p[0].y) * scale;
+}
+
+} // namespace
+
+void DTCreateEllipse(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
+{
+    const char *name = " DTCreateEllipse";
+    if (!enoughArguments(count, 10, name))
+        return;
+    double ignored = 0.0;
+    std::string axes;
+    C_point p[3];
+    int hidden = 0;
+    int colour = 0;
+    if (!__get_real(arguments[0], ignored) || !readLineType(arguments[1]) ||
+        !__get_string(arguments[2], axes) || !readPoints(arguments, 4, 3, p, name) ||
+        !readHiddenAndColour(arguments, 7, 8, hidden, colour))
+        return;
+    double a = 0.0;
+    double b = 0.0;
+    ellipseAxes(p, a, b);
+    C_geometric *ellipse = axes == "no_axes"
+                               ? static_cast<C_geometric *>(new CELLIPSE(p[0], p[1], a, b))
+                               : new C_axis_ellipse(p[0], p[1], a, b);
+    finishElement(ellipse, colour, hidden, result, name);
+}
+
+void DTCreateEllipseArc(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
+{
+    const char *name = " DTCreateEllipseArc";
+    if (!enoughArguments(count, 11, name))
+        return;
+    double ignored = 0.0;
+    C_point p[5];
+    int hidden = 0;
+    int colour = 0;
+    if (!__get_real(arguments[0], ignored) || !readLineType(arguments[1]) ||
+        !readPoints(arguments, 4, 5, p, name) ||
+        !readHiddenAndColour(arguments, 9, 10, hidden, colour))
+        return;
+    double a = 0.0;
+    double b = 0.0;
+    ellipseAxes(p, a, b);
+    auto *ellipse = new CELLIPSE(p[0], p[1], a, b);
+    ellipse->setArcByPoints(p[3], p[4]);
+    finishElement(ellipse, colour, hidden, result, name);
+}
+
+void DTCreateGroup(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
+{
+    const char *name = " DTCreateGroup";
+    if (!enoughArguments(count, 5, name))
+        return;
+    if (!arguments[1].is(aql_type::group)) {
+        hostReport(reportWrongType, name);
+        return;
+    }
+    // Members that are no groups are skipped; every other one must name an element of the run
+    // that may join a group (a contour belongs to the run).
+    std::vector<C_geometric *> members;
+    for (const aql_element *member = arguments[1].group().first(); member; member = member->next) {
+        if (!member->value.is(aql_type::group))
+            continue;
+        C_geometric *element = nullptr;
+        if (!readElement(member->value, element, name))
+            return;
+        if (isContour(element)) {
+            hostReport(reportWrongType, name);
+            return;
+        }
+        members.push_back(element);
+    }
+    int ignored = 0;
+    int colour = 0;
+    if (!__get_int(arguments[2], ignored) || !__get_color(arguments[3], colour))
+        return;
+    auto *group = new C_group();
+    const C_point origin = worldState().origin;
+    for (C_geometric *element : members) {
+        if (element->isLinked())
+            element->unlink();
+        const std::string xp = element->getTag("world_xp").c_str();
+        const std::string yp = element->getTag("world_yp").c_str();
+        const std::string scale = element->getTag("scale").c_str();
+        for (const char *tag : {"world_xp", "world_yp", "scale"})
+            element->setTag(tag, C_string());
+        // An element made in a world of scale 1 keeps its place relative to the world current
+        // now.
+        if (!xp.empty() && !yp.empty() && !scale.empty() && std::strtod(scale.c_str(), nullptr) == 1.0)
+            mapIntoWorld(*element,
+                         C_point(origin.x - std::strtod(xp.c_str(), nullptr),
+                                 origin.y - std::strtod(yp.c_str(), nullptr)),
+                         1.0);
+        element->link(group);
+    }
+    linkElement(group, result);
+}
+
+void DTCreateContourOfElements(aql_value &, aql_value *arguments, std::int32_t count,
+                               aql_value &result)
+{
+    makeContour(arguments, count, result, " DTCreateContourOfElements");
+}
+
+void DTCreateContourUnion(aql_value &, aql_value *arguments, std::int32_t count,
+                          aql_value &result)
+{
+    makeContour(arguments, count, result, " DTCreateContourUnion");
+}
+
+void DTCreatePlaneOfContour(aql_value &, aql_value *arguments, std::int32_t count,
+                            aql_value &result)
+{
+    const char *name = " DTCreatePlaneOfContour";
+    if (!enoughArguments(count, 8, name))
+        return;
+    double ignored = 0.0;
+    C_plane_arguments plane;
+    C_geometric *element = nullptr;
+    if (!__get_real(arguments[0], ignored) || !readElement(arguments[2], element, name))
+        return;
+    auto *contour = dynamic_cast<C_group *>(element);
+    if (!contour) {
+        hostReport(reportWrongType, name);
+        return;
+    }
+    if (!readPlaneArguments(arguments, plane, name))
+        return;
+    // The hatch takes copies: the contour keeps its members until the run ends.
+    C_element_list boundary;
+    copyMembers(*contour, boundary);
+    const bool colourArea = plane.hatch == "hatch_no";
+    auto *hatch = new C_hatch(hatchParameters(plane), boundary, colourArea);
+    boundary.clear();
+    if (colourArea)
+        hatch->setAreaColor(plane.colour < 0 || plane.colour >= fillColourCount() ? 1
+                                                                                   : plane.colour);
+    linkElement(hatch, result);
+}
+
+void DTCreatePlane(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
+{
+    const char *name = " DTCreatePlane";
+    if (!enoughArguments(count, 8, name))
+        return;
+    double ignored = 0.0;
+    C_plane_arguments plane;
+    std::vector<C_geometric *> elements;
+    if (!__get_real(arguments[0], ignored) || !readPlaneArguments(arguments, plane, name))
+        return;
+    if (arguments[2].is(aql_type::group) && !readElementList(arguments[2], elements, name))
+        return;
+    C_element_list boundary;
+    for (C_geometric *element : elements)
+        if (C_geometric *copy = looseCopy(*element))
+            boundary.append(copy);
+    if (plane.hatch != "hatch_no") {
+        auto *hatch = new C_hatch(hatchParameters(plane), boundary, false);
+        boundary.clear();
+        linkElement(hatch, result);
+        return;
+    }
+    auto *area = new C_plane(boundary);
+    // Pieces that do not join the chain stay in the list and are the caller's.
+    boundary.deleteAll();
+    area->setFillColor(plane.colour < 0 || plane.colour >= fillColourCount() ? 0 : plane.colour);
+    linkElement(area, result);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "aql/values.h"
+
+#include <cstdint>
+
+// The host functions that make drawing elements: layers, lines, arcs, circles, ellipses and
+// elliptic arcs, groups, contours and hatched or filled areas. Every drawn element goes through
+// the placement: it gets the import's attributes and is mapped from the current world into the
+// drawing, then it is linked into the import target group and its reference is the result.
+
+class C_geometric;
+
+// Attributes from the settings, the import layer, the colour and the current line type; element
+// scale 1, then the world mapping and the world tags; a hidden element loses its display flag.
+void DTPlaceElement(double width, int colour, int hidden, C_geometric &element);
+
+// Places the new element, links it into the import target group and answers its reference. An
+// element whose geometry came out of the world mapping not finite is deleted and refused.
+void finishElement(C_geometric *element, int colour, int hidden, aql_value &result,
+                   const char *name);
+
+void DTCreateLayer(aql_value &function, aql_value *arguments, std::int32_t count,
+                   aql_value &result);
+void DTCreateSubLayer(aql_value &function, aql_value *arguments, std::int32_t count,
+                      aql_value &result);
+void DTCreateLine(aql_value &function, aql_value *arguments, std::int32_t count,
+                  aql_value &result);
+void DTCreateArc(aql_value &function, aql_value *arguments, std::int32_t count, aql_value &result);
+void DTCreateCircle(aql_value &function, aql_value *arguments, std::int32_t count,
+                    aql_value &result);
+void DTCreateEllipse(aql_value &function, aql_value *arguments, std::int32_t count,
+                     aql_value &result);
+void DTCreateEllipseArc(aql_value &function, aql_value *arguments, std::int32_t count,
+                        aql_value &result);
+void DTCreateGroup(aql_value &function, aql_value *arguments, std::int32_t count,
+                   aql_value &result);
+void DTCreateContourOfElements(aql_value &function, aql_value *arguments, std::int32_t count,
+                               aql_value &result);
+void DTCreateContourUnion(aql_value &function, aql_value *arguments, std::int32_t count,
+                          aql_value &result);
+void DTCreatePlaneOfContour(aql_value &function, aql_value *arguments, std::int32_t count,
+                            aql_value &result);
+void DTCreatePlane(aql_value &function, aql_value *arguments, std::int32_t count,
+                   aql_value &result);

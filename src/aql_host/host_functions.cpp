@@ -1,0 +1,56 @@
+#include "aql_host/host_functions.h"
+
+#include "aql/registries.h"
+#include "aql/versions.h"
+#include "aql_host/host_elements.h"
+#include "aql_host/host_points.h"
+#include "aql_host/host_texts.h"
+
+namespace {
+
+const aql_version aqlFunctionsVersion("aqlFunctions", __DATE__, __TIME__);
+
+// Splines are not made here: DTCreateSpline is an unknown function.
+constexpr aql_function_row vrk_functions[] = {
+    {"DTCreateLengthAbsolute", DTCreateLengthAbsolute},
+    {"DTCreateLengthProd", DTCreateLengthProd},
+    {"DTCreateLengthSum", DTCreateLengthSum},
+    {"DTCreateAngleAbsolute", DTCreateAngleAbsolute},
+    {"DTCreateGroup", DTCreateGroup},
+    {"DTCreatePointOrigin", DTCreatePointOrigin},
+    {"DTCreatePointRelative", DTCreatePointRelative},
+    {"point_relative", point_relative},
+    {"DTCreatePointSameX", DTCreatePointSameX},
+    {"DTCreatePointSameY", DTCreatePointSameY},
+    {"DTCreateLayer", DTCreateLayer},
+    {"DTCreateSubLayer", DTCreateSubLayer},
+    {"DTCreateLine", DTCreateLine},
+    {"DTCreateArc", DTCreateArc},
+    {"DTCreateCircle", DTCreateCircle},
+    {"DTCreateContourOfElements", DTCreateContourOfElements},
+    {"DTCreateEllipse", DTCreateEllipse},
+    {"DTCreateEllipseArc", DTCreateEllipseArc},
+    {"DTCreateLinearDimension", DTCreateLinearDimension},
+    {"DTCreateDiameterDimension", DTCreateDiameterDimension},
+    {"DTCreateRadiusDimension", DTCreateRadiusDimension},
+    {"DTCreateAngularDimension", DTCreateAngularDimension},
+    {"DTCreateTextAbsolute", DTCreateTextAbsolute},
+    {"DTCreateTextAnglepos", DTCreateTextAnglepos},
+    {"DTCreateTextBlock", DTCreateTextBlock},
+    {"DTCreateContourUnion", DTCreateContourUnion},
+    {"DTCreatePlaneOfContour", DTCreatePlaneOfContour},
+    {"DTCreatePlane", DTCreatePlane},
+    {"DTCreateWorldFirstRota", DTCreateWorldFirstRota},
+    {"DTCreateWorldRotaScale", DTCreateWorldRotaScale},
+    {"DTGetWorld", DTGetWorld},
+    {"DTSetWorld", DTSetWorld},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+void registerHostFunctions()
+{
+    aql_register_builtin_tables();
+    static const aql_function_table table("vrk_functions", vrk_functions);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "foundation/geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// What the host functions share over the whole process: the current point, the current element
+// handle, the counter of element references and the settings an import brings along. The
+// handles of elements and the contours live only as long as one run: handles that a run gave
+// out are refused after it, so a program never reaches an element the user has deleted since.
+
+class C_geometric;
+class C_group;
+
+struct C_font_pair
+{
+    std::string importName;
+    std::string drawingName;
+};
+
+struct C_font_factor
+{
+    std::string importName;
+    double factor = 1.0;
+};
+
+struct C_host_state
+{
+    C_point currentPoint;
+    std::int32_t currentHandle = 0;
+    std::int32_t elementReferenceCounter = 0;
+    // 0: new elements keep the settings' layer; 1..255 is given to them.
+    int importLayer = 0;
+    int highestImportLayer = 0;
+    // The line type of the next placement; every placement sets it back to "0".
+    std::string lineTypeText;
+    // The group that receives the created elements; null while no run is going on.
+    C_group *targetGroup = nullptr;
+
+    // From the translator's option file.
+    std::vector<C_font_pair> fontMap;
+    std::vector<C_font_factor> fontFactors;
+    double othersFactor = 1.0;
+    double dimensionHeightFactor = 1.0;
+
+    // The elements the running program can name, by handle.
+    std::unordered_map<std::int32_t, C_geometric *> handles;
+    std::int32_t lastHandle = 0;
+    // The contours the running program made: outside the drawing, deleted when the run ends.
+    std::vector<std::unique_ptr<C_group>> contours;
+    std::unordered_set<const C_geometric *> contourSet;
+};
+
+C_host_state &hostState();
+// Everything back to its state at the start of the process (for tests).
+void resetHostState();
+
+// A new handle for the element.
+std::int32_t handleOf(C_geometric *element);
+// The element of a handle the running program was given; null for any other number.
+C_geometric *elementOfHandle(std::int32_t handle);
+bool isContour(const C_geometric *element);
+// Keeps the contour until the run ends and answers it.
+C_group *keepContour(std::unique_ptr<C_group> contour);
+// Forgets the handles and deletes the contours of the run that ends.
+void endHostRun();
+
+// A host report: an error of the running program with the catalogue number and the name of the
+// reader or function that refused, as in " DTCreateLine".
+void hostReport(int number, const char *name);
+
+inline constexpr int reportTooFewArguments = 1091;
+inline constexpr int reportWrongType = 1092;
+inline constexpr int reportEmptyGroup = 1093;

@@ -1,0 +1,114 @@
+#include "host_fixture.h"
+
+#include "database/database.h"
+#include "database/drawing_file.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostRunner : public HostProgramTest
+{
+protected:
+    C_host_run_options restricted() const { return {true, (root / "scratch").string()}; }
+
+};
+
+TEST_F(HostRunner, ARestrictedRunRefusesEveryWayOutOfTheProgram)
+{
+    const fs::path victim = root / "victim";
+    std::ofstream(victim) << "x";
+    const std::string v = victim.string();
+    EXPECT_EQ(run("system(\"touch " + (root / "shell").string() + "\")\n"
+                  "exec(\"touch\", \"" + (root / "exec").string() + "\")\n"
+                  "load_library(\"libm.so.6\")\n"
+                  "putenv(\"TOLVIX_RESTRICTED=1\")\n"
+                  "fremove(\"" + v + "\")\n"
+                  "rmdir(\"" + root.string() + "\")\n"
+                  "mkdir(\"" + (root / "made").string() + "\")\n"
+                  "fcopy(\"" + v + "\", \"" + (root / "copy").string() + "\")\n"
+                  "cd(\"/\")\n"
+                  "`after`\n",
+                  restricted()),
+              -1);
+    EXPECT_EQ(errors(), std::vector<int>(9, 196));
+    EXPECT_EQ(std::getenv("TOLVIX_RESTRICTED"), nullptr);
+    for (const char *name : {"shell", "exec", "made", "copy"})
+        EXPECT_FALSE(fs::exists(root / name)) << name;
+    EXPECT_TRUE(fs::exists(victim));
+    EXPECT_EQ(output(), "after");
+}
+
+TEST_F(HostRunner, ARestrictedRunWritesFilesOnlyInsideItsScratchFolder)
+{
+    const std::string scratch = (root / "scratch").string();
+    EXPECT_EQ(run("file \"" + scratch + "/inside\" `kept` file <screen>\n"
+                  "file \"" + scratch + "/../outside\"\n"
+                  "file \"/tmp/../" + root.string() + "/outside2\"\n"
+                  "d = bin_open(\"" + scratch + "/data\", \"output\")\n"
+                  "e = bin_open(\"" + root.string() + "/data\", \"append\")\n"
+                  "f = bin_open(\"" + scratch + "/inside\", \"input\")\n",
+                  {true, scratch}),
+              -1);
+    EXPECT_EQ(errors(), std::vector<int>({197, 197, 197}));
+    std::ifstream in(root / "scratch" / "inside");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+    EXPECT_TRUE(fs::exists(root / "scratch" / "data"));
+    for (const char *name : {"outside", "outside2", "data"})
+        EXPECT_FALSE(fs::exists(root / name)) << name;
+}
+
+TEST_F(HostRunner, TheRestrictionEndsWithItsRun)
+{
+    EXPECT_EQ(run("mkdir(\"" + (root / "scratch" / "a").string() + "\")\n", restricted()), -1);
+    EXPECT_EQ(run("mkdir(\"" + (root / "b").string() + "\")\n"
+                  "file \"" + (root / "c").string() + "\" `c`\n"),
+              0);
+    EXPECT_EQ(errors(), std::vector<int>({196}));
+    EXPECT_TRUE(fs::exists(root / "b"));
+    EXPECT_TRUE(fs::exists(root / "c"));
+}
+
+// The command-line runner opens a drawing, runs the program against it and saves it; the saved
+// drawing holds the drawing's elements and those the program made.
+TEST_F(HostRunner, TheCommandLineRunsAProgramAgainstADrawingAndSavesIt)
+{
+    database->add(new CLINE(C_point(0, 0), C_point(0, 7)));
+    const std::string in = (root / "in.kvd").string();
+    const std::string out = (root / "out.kvd").string();
+    ASSERT_EQ(saveDrawing(in.c_str(), 1, 1, 0), 0);
+    const std::string program = (root / "lines.aql").string();
+    std::ofstream(program) << "p = DTCreatePointOrigin()\n"
+                              "for x in {1, 2} do\n"
+                              "  DTCreateLine(0.0, {\"0\", 0}, p, DTCreatePointRelative(p, x, 0, "
+                              "0, 0, 0), 0, {3}, 0)\n"
+                              "end\n"
+                              "DTCreateLine(0.0, {\"0\", 0}, p, 5, 0, {3}, 0)\n";
+    const std::string command = std::string(TOLVIX_AQL) + " --drawing '" + in + "' --save '" +
+                                out + "' '" + program + "' 2>'" + (root / "stderr").string() +
+                                "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    std::ifstream messages(root / "stderr");
+    const std::string shown(std::istreambuf_iterator<char>(messages), {});
+    EXPECT_NE(shown.find("aql error 1092"), std::string::npos) << shown;
+
+    closeDrawing();
+    newDrawing();
+    ASSERT_EQ(loadDrawing(out.c_str(), nullptr), 0);
+    EXPECT_EQ(shapes(), std::vector<std::string>({"line 0 0 0 7", "line 0 0 1 0", "line 0 0 2 0"}));
+    EXPECT_EQ(look(elements()[1]), "layer 1 pen 3 colour 2 type 0 scale 1");
+
+    const std::string missing = std::string(TOLVIX_AQL) + " --drawing '" +
+                                (root / "none.kvd").string() + "' '" + program + "' 2>/dev/null";
+    const int refused = std::system(missing.c_str());
+    EXPECT_EQ(WEXITSTATUS(refused), 3);
+}
+
+} // namespace
