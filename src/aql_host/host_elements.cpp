@@ -90,10 +90,17 @@ bool refuse(const char *name)
     return false;
 }
 
-// Links an element that gets no placement and answers its reference.
-void linkElement(C_geometric *element, aql_value &result)
+// Links an element into the import target group and answers its reference. Without a target
+// group (no run is going on) the element is refused.
+void linkElement(C_geometric *element, aql_value &result, const char *name)
 {
-    element->link(hostState().targetGroup);
+    C_group *target = hostState().targetGroup;
+    if (!target) {
+        delete element;
+        hostReport(reportWrongType, name);
+        return;
+    }
+    element->link(target);
     DTReturnElementRef(result, element);
 }
 
@@ -299,7 +306,7 @@ void finishElement(C_geometric *element, int colour, int hidden, aql_value &resu
         hostReport(reportWrongType, name);
         return;
     }
-    linkElement(element, result);
+    linkElement(element, result, name);
 }
 
 void DTCreateLayer(aql_value &, aql_value *arguments, std::int32_t count, aql_value &)
@@ -466,7 +473,7 @@ void DTCreateGroup(aql_value &, aql_value *arguments, std::int32_t count, aql_va
     const char *name = " DTCreateGroup";
     if (!enoughArguments(count, 5, name))
         return;
-    if (!arguments[1].is(aql_type::group)) {
+    if (!arguments[1].is(aql_type::group) || !hostState().targetGroup) {
         hostReport(reportWrongType, name);
         return;
     }
@@ -508,7 +515,7 @@ void DTCreateGroup(aql_value &, aql_value *arguments, std::int32_t count, aql_va
                          1.0);
         element->link(group);
     }
-    linkElement(group, result);
+    linkElement(group, result, name);
 }
 
 void DTCreateContourOfElements(aql_value &, aql_value *arguments, std::int32_t count,
@@ -550,7 +557,7 @@ void DTCreatePlaneOfContour(aql_value &, aql_value *arguments, std::int32_t coun
     if (colourArea)
         hatch->setAreaColor(plane.colour < 0 || plane.colour >= fillColourCount() ? 1
                                                                                    : plane.colour);
-    linkElement(hatch, result);
+    linkElement(hatch, result, name);
 }
 
 void DTCreatePlane(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
@@ -572,12 +579,12 @@ void DTCreatePlane(aql_value &, aql_value *arguments, std::int32_t count, aql_va
     if (plane.hatch != "hatch_no") {
         auto *hatch = new C_hatch(hatchParameters(plane), boundary, false);
         boundary.clear();
-        linkElement(hatch, result);
+        linkElement(hatch, result, name);
         return;
     }
     auto *area = new C_plane(boundary);
     // Pieces that do not join the chain stay in the list and are the caller's.
     boundary.deleteAll();
     area->setFillColor(plane.colour < 0 || plane.colour >= fillColourCount() ? 0 : plane.colour);
-    linkElement(area, result);
+    linkElement(area, result, name);
 }

@@ -63,8 +63,12 @@ TEST(AqlErrorCatalogue, NumbersHaveTheirTextsIncludingThoseDefinedBesideTheCatal
         {159, "operands to '/' have wrong type %s"},
         {181, "left side of assignment is invalid or cannot be modified. "},
         {194, "wrong arguments to putenv"},
+        {196, "%s : not allowed in a restricted run"},
+        {197, "file %s may not be written in a restricted run"},
+        {1092, "argument of the wrong type :%s"},
         // numbers nobody reports
-        {0, ""}, {1, ""}, {3, ""}, {125, ""}, {192, ""}, {196, ""}, {-1, ""},
+        {0, ""}, {1, ""}, {3, ""}, {125, ""}, {192, ""}, {198, ""}, {1090, ""}, {1094, ""},
+        {-1, ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(aql_error_text(c.number), c.text) << c.number;

@@ -2,6 +2,7 @@
 
 #include "aql/builtin_context.h"
 #include "aql_host/host_arguments.h"
+#include "aql_host/host_elements.h"
 
 #include <cmath>
 #include <filesystem>
@@ -129,6 +130,21 @@ TEST_F(HostReaders, ReferencesChangeTheCurrentPointHandleAndWorld)
     EXPECT_FALSE(__get_type_nr(group({integer(7), integer(0), real(-1.0)}), kind, number));
     EXPECT_EQ(worldState().scale, 2.5);
     EXPECT_EQ(reports, std::vector<int>({1093, 1092, 1092, 1092}));
+}
+
+TEST_F(HostReaders, WithoutARunNoElementIsMade)
+{
+    aql_value function;
+    aql_value point;
+    DTCreatePointOrigin(function, nullptr, 0, point);
+    aql_value lineType = group({aql_value(), real(0.0)});
+    lineType.group().first()->value.set_string("0");
+    aql_value arguments[] = {real(0.0), lineType, point, point, integer(0), group({integer(1)}),
+                             integer(0)};
+    aql_value result;
+    DTCreateLine(function, arguments, 7, result);
+    EXPECT_TRUE(result.is(aql_type::invalid));
+    EXPECT_EQ(reports, std::vector<int>({1092}));
 }
 
 TEST(HostWorldScale, ScalesAreRoundedToThreeDecimalsOrTheirReciprocal)
