@@ -63,6 +63,23 @@ std::string sixDecimals(double value)
     return text;
 }
 
+// The world tags in the listing form; most elements of an import share a world, so the text of
+// the last world is kept.
+const std::string &worldTags(const C_point &origin, double scale)
+{
+    static C_point taggedOrigin;
+    static double taggedScale = 0.0;
+    static std::string tags;
+    if (tags.empty() || origin.x != taggedOrigin.x || origin.y != taggedOrigin.y ||
+        scale != taggedScale) {
+        taggedOrigin = origin;
+        taggedScale = scale;
+        tags = "world_xp=" + sixDecimals(origin.x) + "\x06world_yp=" + sixDecimals(origin.y) +
+               "\x06scale=" + sixDecimals(scale) + "\x06";
+    }
+    return tags;
+}
+
 // The element's geometry scaled by s about the drawing origin and moved by the origin; its
 // element scale becomes 1/s. The mapping reaches elements on every layer: an import that
 // switched a layer off still places its elements where they belong.
@@ -289,10 +306,7 @@ void DTPlaceElement(double, int colour, int hidden, C_geometric &element)
         attributed->setAttributes(attributes);
     const C_world_state &world = worldState();
     mapIntoWorld(element, world.origin, world.scale);
-    const std::string tags = "world_xp=" + sixDecimals(world.origin.x) + "\x06world_yp=" +
-                             sixDecimals(world.origin.y) + "\x06scale=" +
-                             sixDecimals(world.scale) + "\x06";
-    element.setTag(C_string(), tags.c_str());
+    element.setTag(C_string(), worldTags(world.origin, world.scale).c_str());
     if (hidden != 0)
         element.setDisplayFlag(false);
 }

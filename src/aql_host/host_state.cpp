@@ -21,20 +21,17 @@ void resetHostState()
 std::int32_t handleOf(C_geometric *element)
 {
     C_host_state &state = hostState();
-    // Handles are never given twice in one process; after two thousand million of them the
-    // count starts over, long after the runs that held the first ones ended.
-    if (state.lastHandle == std::numeric_limits<std::int32_t>::max())
-        state.lastHandle = 0;
-    const std::int32_t handle = ++state.lastHandle;
-    state.handles[handle] = element;
-    return handle;
+    state.handles.push_back(element);
+    return state.firstHandle + static_cast<std::int32_t>(state.handles.size() - 1);
 }
 
 C_geometric *elementOfHandle(std::int32_t handle)
 {
-    const auto &handles = hostState().handles;
-    const auto found = handles.find(handle);
-    return found == handles.end() ? nullptr : found->second;
+    const C_host_state &state = hostState();
+    const std::int64_t index = std::int64_t(handle) - state.firstHandle;
+    if (index < 0 || index >= static_cast<std::int64_t>(state.handles.size()))
+        return nullptr;
+    return state.handles[static_cast<std::size_t>(index)];
 }
 
 bool isContour(const C_geometric *element)
@@ -53,6 +50,11 @@ C_group *keepContour(std::unique_ptr<C_group> contour)
 void endHostRun()
 {
     C_host_state &state = hostState();
+    // The next run's handles follow this run's, so none of these names an element again; long
+    // before the numbers run out they start over.
+    const std::int64_t next = std::int64_t(state.firstHandle) + std::int64_t(state.handles.size());
+    state.firstHandle = next > std::numeric_limits<std::int32_t>::max() / 2 ? 1
+                                                                             : std::int32_t(next);
     state.handles.clear();
     state.contourSet.clear();
     state.contours.clear();

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -48,9 +47,9 @@ struct C_host_state
     double othersFactor = 1.0;
     double dimensionHeightFactor = 1.0;
 
-    // The elements the running program can name, by handle.
-    std::unordered_map<std::int32_t, C_geometric *> handles;
-    std::int32_t lastHandle = 0;
+    // The elements the running program can name: handle firstHandle + i names handles[i].
+    std::vector<C_geometric *> handles;
+    std::int32_t firstHandle = 1;
     // The contours the running program made: outside the drawing, deleted when the run ends.
     std::vector<std::unique_ptr<C_group>> contours;
     std::unordered_set<const C_geometric *> contourSet;

@@ -224,10 +224,11 @@ TEST_F(HostElements, HandlesOfOneRunAreRefusedInTheNextWhileReferenceNumbersCoun
                   "0, {1}, 0)\n"
                   "m = DTCreateLine(0.0, {\"0\", 0}, p, DTCreatePointRelative(p, 0, 1, 0, 0, 0), "
                   "0, {1}, 0)\n"
-                  "[l.el_2] [m.el_2] [l.el_3 = m.el_3]\n"),
+                  "[l.el_2] [m.el_2] [l.el_3 = m.el_3] nl [m.el_3]\n"),
               0);
-    EXPECT_EQ(output(), "01false");
-    const std::string handle = "{12, 1, " + std::to_string(hostState().lastHandle) + "}";
+    const std::string first = output();
+    ASSERT_EQ(first.substr(0, 8), "01false\n");
+    const std::string handle = "{12, 1, " + first.substr(8) + "}";
     EXPECT_EQ(run("g = DTCreateGroup(0, {" + handle + "}, 0, {1}, 0)\n"
                   "p = DTCreatePointOrigin()\n"
                   "n = DTCreateLine(0.0, {\"0\", 0}, p, p, 0, {1}, 0)\n"
