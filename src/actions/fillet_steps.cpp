@@ -11,12 +11,14 @@
 #include "database/type_codes.h"
 #include "devices/display.h"
 #include "elements/arc.h"
+#include "elements/ellipse.h"
 #include "elements/fillet.h"
 #include "elements/line.h"
 #include "foundation/intersections.h"
 #include "foundation/numeric.h"
 #include "foundation/type_set.h"
 #include "settings/messages.h"
+#include "settings/axonometry.h"
 #include "settings/settings.h"
 
 #include <cmath>
@@ -32,6 +34,9 @@ constexpr int messageNoPartners = 201;
 constexpr int messageScalesDiffer = 702;
 constexpr int messageRadiusDoesNotFit = 807;
 constexpr int messageNotAtCorner = 908;
+constexpr int messageNotInOnePlane = 575;
+// The plane of two lines along the axes j and i; any code other than 5 and 6 means that plane.
+constexpr int thirdPlaneOfLines = 3;
 constexpr int chamferMessages[] = {187, 837, 838, messageParallelLines};
 constexpr int16_t partnerRelation = 25;
 constexpr double scaleTolerance = 1e-5;
@@ -103,11 +108,111 @@ void relateToPartners(CFILLET *fillet)
     fillet->relate(partnerRelation, fillet->getSecondElement());
 }
 
+bool axonometricModeOn()
+{
+    return axonometry().getMode() != 0;
+}
+
+// The partner takes over the geometry of its image in the plane, mapped back to the drawing. An
+// ellipse whose image was a circle takes the ellipse that shows the circle.
+void takeBackFromPlane(C_geometric *partner, C_geometric *image, const C_matrix &toView)
+{
+    const std::unique_ptr<C_geometric> back(image->transformedCopy(toView));
+    if (!back)
+        return;
+    auto *lineBack = dynamic_cast<CLINE *>(back.get());
+    auto *arcBack = dynamic_cast<CARC *>(back.get());
+    auto *ellipseBack = dynamic_cast<CELLIPSE *>(back.get());
+    if (auto *line = dynamic_cast<CLINE *>(partner); line && lineBack) {
+        line->setGeometry(lineBack->getGeometry());
+    } else if (auto *arc = dynamic_cast<CARC *>(partner); arc && arcBack) {
+        arc->setGeometry(arcBack->getGeometry());
+    } else if (auto *ellipse = dynamic_cast<CELLIPSE *>(partner)) {
+        if (ellipseBack)
+            ellipse->setGeometry(ellipseBack->getGeometry());
+        else if (arcBack)
+            ellipse->setGeometry(CELLIPSE(*arcBack).getGeometry());
+    }
+    partner->growGroupBox();
+}
+
+// The fillet in the current axonometric plane. It is built in the plane's own coordinates, where
+// the plane's ellipses are circles, between the partners' images; mapped back, the partners take
+// their trimmed shapes and the fillet goes in as the (elliptic) arc that shows it, a plain element
+// that follows no partner. False, and nothing changed, when it does not fit.
+bool putPlaneFillet(C_geometric *e1, C_geometric *e2, const C_point &pick1, const C_point &pick2,
+                    bool untrimmed)
+{
+    const C_matrix toPlane = axonometry().getCurrentInverse();
+    const C_matrix toView = axonometry().getCurrentMatrix();
+    C_partners_before before(e1, e2);
+    const std::unique_ptr<C_geometric> image1(e1->transformedCopy2(toPlane));
+    const std::unique_ptr<C_geometric> image2(e2->transformedCopy2(toPlane));
+    if (!image1 || !image2)
+        return false;
+    CFILLET fillet(image1.get(), image2.get(), toPlane.transform(pick1), toPlane.transform(pick2));
+    if (untrimmed)
+        fillet.setNoTrim();
+    const C_redraw_scope redraw{e1, e2};
+    if (!fillet.solve(settings().getFilletRadius()))
+        return false;
+    C_geometric *shown = fillet.transformedCopy(toView);
+    currentDatabase()->add(shown);
+    drawOnCanvas(shown);
+    takeBackFromPlane(e1, image1.get(), toView);
+    takeBackFromPlane(e2, image2.get(), toView);
+    before.record(shown, undoFillet);
+    return true;
+}
+
+// The axonometric plane both lines lie in: each runs along an axis, and the axes of both name
+// the plane. Lines that name none are message 575, and the current plane is taken.
+int planeOfLines(CLINE *a, CLINE *b)
+{
+    const C_axonometry &axo = axonometry();
+    const int code = axo.axisMaskOfPair(a->getGeometry(), b->getGeometry());
+    if (code == 5 || code == 6 || code == thirdPlaneOfLines)
+        return code;
+    C_message(messageNotInOnePlane).show();
+    return axo.getPlane();
+}
+
+// The chamfer in the plane of the two lines: computed between the lines' images in the plane's
+// coordinates (the cursor, which chooses the sides, goes along), and mapped back into the
+// drawing with the shortened lines. The chamfer's result code.
+int chamferInPlane(CLINE *a, CLINE *b, const C_point &cursor, C_line_geometry &chamfer,
+                   double scale)
+{
+    const C_axonometry &axo = axonometry();
+    const int plane = planeOfLines(a, b);
+    const auto toPlane = [&](const C_line_geometry &g) {
+        return C_line_geometry(axo.viewToPlane(g.p1, plane), axo.viewToPlane(g.p2, plane));
+    };
+    const auto toView = [&](const C_line_geometry &g) {
+        return C_line_geometry(axo.planeToView(g.p1, plane), axo.planeToView(g.p2, plane));
+    };
+    eraseFromCanvas(a);
+    eraseFromCanvas(b);
+    CLINE imageA(toPlane(a->getGeometry())), imageB(toPlane(b->getGeometry()));
+    const int result = imageA.chamfer(nullptr, axo.viewToPlane(cursor, plane), &imageB, chamfer,
+                                      scale);
+    if (result == 0) {
+        chamfer = toView(chamfer);
+        a->setGeometry(toView(imageA.getGeometry()));
+        b->setGeometry(toView(imageB.getGeometry()));
+    }
+    drawOnCanvas(a);
+    drawOnCanvas(b);
+    return result;
+}
+
 // The fillet of the settings' radius between e1 and e2, inserted with its undo step and related
 // to both; false, and nothing changed, when it does not fit.
 bool putFillet(C_geometric *e1, C_geometric *e2, const C_point &pick1, const C_point &pick2,
                bool untrimmed)
 {
+    if (axonometricModeOn())
+        return putPlaneFillet(e1, e2, pick1, pick2, untrimmed);
     C_partners_before before(e1, e2);
     auto fillet = std::make_unique<CFILLET>(e1, e2, pick1, pick2);
     if (untrimmed)
@@ -139,10 +244,13 @@ bool pointsAtSharedEnd(C_geometric *line, C_geometric *other, const C_point &p)
     return code == 1 || code == 2;
 }
 
+// Lines, arcs and circles with axes; in the axonometric mode also ellipses, the circles of the
+// plane.
 bool isFilletPartnerType(C_geometric *element)
 {
     const int type = element->type();
-    return type == typeLine || type == typeArc || type == typeAxisCircle;
+    return type == typeLine || type == typeArc || type == typeAxisCircle ||
+           (type == typeEllipse && axonometricModeOn());
 }
 
 C_arc_geometry circleOf(C_geometric *element)
@@ -182,7 +290,9 @@ void shorterSweep(double a1, double a2, double &start, double &span)
 
 short A_create_fillet::DoIt(C_asm_data *, C_point cursor, int)
 {
-    static constexpr C_type_set partnerTypes(11, 31, 12, 16, 0);
+    static constexpr C_type_set flatTypes(11, 31, 12, 16, 0);
+    static constexpr C_type_set planeTypes(11, 31, 12, 16, 13, 0);
+    const C_type_set &partnerTypes = axonometricModeOn() ? planeTypes : flatTypes;
     C_database *drawing = currentDatabase();
     C_geometric *e1 = nullptr, *e2 = nullptr;
     if (drawing->pickTwo(cursor, allDepths, drawing->getHotGroup(), partnerTypes, partnerTypes,
@@ -302,7 +412,8 @@ short A_chamfer_lines::DoIt(C_asm_data *data, C_point cursor, int)
     const double scale = scalesDiffer(a, b) ? settings().getScale() : a->getScale();
     C_partners_before before(a, b);
     C_line_geometry chamfer;
-    const int result = a->chamfer(mainDisplay(), cursor, b, chamfer, scale);
+    const int result = axonometricModeOn() ? chamferInPlane(a, b, cursor, chamfer, scale)
+                                           : a->chamfer(mainDisplay(), cursor, b, chamfer, scale);
     if (result != 0) {
         C_message(chamferMessages[result - 1]).show();
         return 0;

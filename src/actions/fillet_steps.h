@@ -12,6 +12,10 @@
 // message 201, different element scales message 702 (answer 0 both). Between two lines a cursor
 // exactly on one of them must be at an end it shares with the other, else message 908 and the
 // answer 1. A radius that does not fit changes nothing and says nothing.
+//
+// While the axonometric mode is on the fillet lies in the current plane: ellipses (the plane's
+// circles) are partners too, the fillet is built in the plane's coordinates and goes into the
+// drawing as the elliptic arc that shows it, a plain element that does not follow its partners.
 class A_create_fillet : public A_handler
 {
 public:
@@ -30,16 +34,17 @@ protected:
 };
 
 // The fillet between the first two elements of the list (they stay there), on the sides of the
-// points they were picked at. A missing or unsuitable element is message 201, a radius that does
-// not fit message 807. Answers 0.
+// points they were picked at, in the axonometric plane as above. A missing or unsuitable element
+// is message 201, a radius that does not fit message 807. Answers 0.
 class A_fillet_element_pair : public A_handler
 {
 public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
 
-// The first element of command 55 must be a line or an arc: it is flashed (answer 0). An ellipse
-// is refused quietly, anything else with message 201; the collected input is cleared (answer 1).
+// The first element of command 55 must be a line or an arc, or while the axonometric mode is on
+// an ellipse: it is flashed (answer 0). Else an ellipse is refused quietly, anything else with
+// message 201; the collected input is cleared (answer 1).
 class A_check_fillet_element : public A_handler
 {
 public:

@@ -235,11 +235,10 @@ C_mglist multiCopySelection(const C_matrix &m, int count, bool toWriteLayer)
     return all;
 }
 
-C_mglist changeSelection(const std::function<void(C_geometric *)> &edit)
+C_mglist changeListed(const C_element_list &list, const std::function<void(C_geometric *)> &edit)
 {
-    C_database *drawing = currentDatabase();
-    C_update_list dependants(drawing->getTmpList());
-    const std::vector<C_geometric *> elements = editable(drawing->getTmpList());
+    C_update_list dependants(list);
+    const std::vector<C_geometric *> elements = editable(list);
     for (C_geometric *element : elements)
         eraseFromCanvas(element);
     dependants.drawAll(mainDisplay(), 1);
@@ -252,6 +251,11 @@ C_mglist changeSelection(const std::function<void(C_geometric *)> &edit)
     dependants.actualize();
     dependants.drawAll(mainDisplay(), 0);
     return changed;
+}
+
+C_mglist changeSelection(const std::function<void(C_geometric *)> &edit)
+{
+    return changeListed(currentDatabase()->getTmpList(), edit);
 }
 
 C_mglist mirrorSelection(const C_matrix &m)

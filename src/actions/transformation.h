@@ -10,6 +10,7 @@
 class C_address_map;
 class C_asm_data;
 class C_geometric;
+using C_element_list = C_tlist<C_geometric>;
 
 // The kinds of transformation the current transformation remembers.
 enum T_transform_kind : int16_t
@@ -81,8 +82,10 @@ C_mglist copySelection(const C_matrix &m, bool mirror, bool toWriteLayer, C_mgli
 // one before; the sources stay selected in their order. toWriteLayer as for copySelection.
 // Answers all copies.
 C_mglist multiCopySelection(const C_matrix &m, int count, bool toWriteLayer);
-// The selection's elements on editable layers erased, each changed by the edit and drawn again,
-// with their dependants. Answers the changed elements.
+// The listed elements on editable layers erased, each changed by the edit and drawn again, with
+// their dependants. Answers the changed elements.
+C_mglist changeListed(const C_element_list &list, const std::function<void(C_geometric *)> &edit);
+// The same for the selection.
 C_mglist changeSelection(const std::function<void(C_geometric *)> &edit);
 // The selection mirrored in place: the elements on editable layers, with their dependants.
 C_mglist mirrorSelection(const C_matrix &m);

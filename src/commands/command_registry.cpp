@@ -13,6 +13,7 @@
 #include "commands/point_text_commands.h"
 #include "commands/selection_commands.h"
 #include "commands/spline_commands.h"
+#include "commands/stretch_commands.h"
 #include "commands/text_commands.h"
 #include "commands/transform_commands.h"
 #include "commands/trim_commands.h"
@@ -60,6 +61,7 @@ void registerCommandCatalogue()
     registerTrimCommands(commandRegistry());
     registerSplineCommands(commandRegistry());
     registerContourCommands(commandRegistry());
+    registerStretchCommands(commandRegistry());
 }
 
 namespace {

@@ -4,8 +4,10 @@
 #include "command_run.h"
 #include "controller/grid.h"
 #include "elements/arc.h"
+#include "elements/ellipse.h"
 #include "elements/fillet.h"
 #include "elements/line.h"
+#include "settings/axonometry.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
 
@@ -13,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <numbers>
 #include <string>
 
@@ -25,8 +28,8 @@ class FilletCommandsTest : public CommandRunTest
 {
 protected:
     FilletCommandsTest()
-        : CommandRunTest({20, 91, 136, 166, 187, 191, 201, 702, 807, 835, 837, 838, 839, 864, 908,
-                          909, 1105, 1139})
+        : CommandRunTest({20, 91, 136, 166, 187, 191, 201, 575, 702, 807, 835, 837, 838, 839, 864,
+                          908, 909, 1105, 1139})
     {
     }
 
@@ -317,6 +320,163 @@ TEST_F(FilletCommandsTest, OffersTheFilletCirclesBetweenTwoCircles)
     EXPECT_TRUE(left->isFullCircle());
     EXPECT_TRUE(right->isFullCircle());
     EXPECT_EQ(undoRecord().getKind(), undoFillet);
+}
+
+// ---- In the axonometric mode: the plane 5 of the isometry, whose circles show as ellipses.
+
+class AxonometricFilletTest : public FilletCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        FilletCommandsTest::SetUp();
+        axonometry().setMode(1);
+    }
+
+    static C_point toView(double u, double v)
+    {
+        return axonometry().getCurrentMatrix().transform(C_point(u, v));
+    }
+    void clickPlane(double u, double v, short code = leftButton)
+    {
+        const C_point p = toView(u, v);
+        click(p.x, p.y, code);
+    }
+    void addPlaneLine(double u1, double v1, double u2, double v2)
+    {
+        database->add(new CLINE(toView(u1, v1), toView(u2, v2)));
+    }
+    // The circle of the plane about (u, v): an ellipse in the drawing.
+    void addPlaneCircle(double u, double v, double r)
+    {
+        database->add(CARC(C_point(u, v), r).transformedCopy(axonometry().getCurrentMatrix()));
+    }
+
+    // The lines in the coordinates of the current plane, or of the plane whose inverse is given.
+    Texts planeLines() { return linesMappedBy(axonometry().getCurrentInverse()); }
+    Texts linesMappedBy(const C_matrix &inverse)
+    {
+        Texts found;
+        for (CLINE *line : elementsOf<CLINE>()) {
+            CLINE image(line->getGeometry());
+            image.transform(inverse);
+            found.push_back(lineText(&image));
+        }
+        return found;
+    }
+    // The ellipses and arcs that show circles of the plane, as "x y r<radius>" in the plane's
+    // coordinates; "?" for any other.
+    Texts planeCircles()
+    {
+        Texts found;
+        C_group_iterator members(database->getRootGroup());
+        while (C_geometric *element = members.next()) {
+            if (element->type() != CELLIPSE::typeCode && element->type() != CARC::typeCode)
+                continue;
+            const std::unique_ptr<C_geometric> image(
+                element->transformedCopy(axonometry().getCurrentInverse()));
+            auto *arc = dynamic_cast<CARC *>(image.get());
+            if (!arc) {
+                found.push_back("?");
+                continue;
+            }
+            const C_arc_geometry &g = arc->getGeometry();
+            char text[120];
+            std::snprintf(text, sizeof text, "%g %g r%g", round6(g.cp.x), round6(g.cp.y),
+                          round6(g.rad));
+            found.push_back(text);
+        }
+        return found;
+    }
+};
+
+TEST_F(AxonometricFilletTest, CornerFilletIsTheArcOfThePlaneAndUndoTakesItBack)
+{
+    const struct
+    {
+        int command;
+        Texts lines;
+    } cases[] = {
+        {22, {"5 0 40 0", "0 20 0 5"}},
+        {306, {"0 0 40 0", "0 20 0 0"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        newDrawing();
+        addPlaneLine(0, 0, 40, 0);
+        addPlaneLine(0, 20, 0, 0);
+        startWithRadius(c.command, "5");
+        clickPlane(3, 2);
+        EXPECT_EQ(planeLines(), c.lines);
+        EXPECT_EQ(planeCircles(), Texts{"5 5 r5"});
+        EXPECT_EQ(elementsOf<CFILLET>().size(), 0u) << "a plain element, following nothing";
+
+        undo();
+        EXPECT_EQ(planeLines(), (Texts{"0 0 40 0", "0 20 0 0"}));
+        EXPECT_EQ(planeCircles(), Texts{});
+        undo();
+        EXPECT_EQ(planeLines(), c.lines);
+        EXPECT_EQ(planeCircles(), Texts{"5 5 r5"});
+    }
+    EXPECT_EQ(shell.messages, Texts{});
+}
+
+// The circle of the plane is an ellipse; only in the axonometric mode is it a partner.
+TEST_F(AxonometricFilletTest, PlaneCircleIsAFilletPartner)
+{
+    addPlaneCircle(0, 0, 10);
+    addPlaneLine(-30, 20, 30, 20);
+    axonometry().setMode(0);
+    startWithRadius(55, "5");
+    clickPlane(0, 10);
+    EXPECT_EQ(state(), 0) << "refused without the axonometric mode";
+    EXPECT_EQ(shell.messages, Texts{});
+
+    axonometry().setMode(1);
+    clickPlane(0, 10);
+    EXPECT_EQ(state(), 1);
+    clickPlane(5, 20);
+    EXPECT_EQ(shell.messages, Texts{});
+    EXPECT_EQ(planeCircles(), (Texts{"0 0 r10", "0 15 r5"}));
+}
+
+// Two lines along the axes of a plane get their chamfer in that plane, whatever the current
+// plane; lines along no common plane are message 575 and take the current plane.
+TEST_F(AxonometricFilletTest, ChamferLiesInThePlaneOfItsLines)
+{
+    settings().setAngleUnit(360);
+    for (int plane : {5, 6, 7}) {
+        SCOPED_TRACE(plane);
+        newDrawing();
+        const C_matrix &fromPlane = axonometry().getPlaneMatrixOf(plane);
+        const C_point corner = fromPlane.transform(C_point(0, 0));
+        database->add(new CLINE(corner, fromPlane.transform(C_point(40, 0))));
+        database->add(new CLINE(corner, fromPlane.transform(C_point(0, 40))));
+        shell.answer("5");
+        shell.answer("45");
+        start(25);
+        const C_point first = fromPlane.transform(C_point(20, 0));
+        const C_point second = fromPlane.transform(C_point(0, 20));
+        click(first.x, first.y);
+        click(second.x, second.y);
+        const Texts lines = linesMappedBy(axonometry().getPlaneInverseOf(plane));
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0], "5 0 40 0");
+        EXPECT_EQ(lines[1], "0 5 0 40");
+        EXPECT_EQ(undoRecord().getKind(), undoChamfer);
+    }
+    EXPECT_EQ(shell.messages, Texts{});
+
+    newDrawing();
+    addPlaneLine(0, 0, 40, 0);
+    addPlaneLine(0, 0, 10, 40);
+    shell.answer("5");
+    shell.answer("45");
+    start(25);
+    clickPlane(20, 0);
+    clickPlane(5, 20);
+    EXPECT_EQ(shell.messages, Texts{"m575"});
+    EXPECT_EQ(planeLines().size(), 3u);
 }
 
 } // namespace

@@ -1,0 +1,109 @@
+#include "actions/stretch_steps.h"
+
+#include "actions/input_checks.h"
+#include "actions/selection_checks.h"
+#include "actions/transformation.h"
+#include "actions/undo_record.h"
+#include "controller/asm_data.h"
+#include "database/geometric.h"
+#include "devices/key_codes.h"
+#include "elements/line.h"
+#include "foundation/numeric.h"
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The point the mouse buttons point at in a rotated coordinate system: the cursor on the rotated
+// axes through the base point.
+C_point onRotatedAxes(const C_point &base, const C_point &cursor)
+{
+    return projectOnRightAngle(base, cursor, settings().getCoordRotation());
+}
+
+// The right button's target: the boundary, the first picked element, leaves the element list
+// (every entry of it, so that it is not stretched) and stops the path from the base point.
+C_point targetAtBoundary(C_asm_data *data, const C_point &base, const C_point &pointed)
+{
+    C_geometric *boundary = data->takeElement();
+    while (data->getElementList()->remove(boundary)) {
+    }
+    if (!isElement(boundary))
+        return pointed;
+    CLINE path(base, pointed);
+    C_point crossing;
+    return path.nearestIntersectionToEnd(boundary, crossing) ? crossing : pointed;
+}
+
+C_point stretchTarget(C_asm_data *data, const C_point &cursor, int inputCode)
+{
+    const C_point base = *data->getPoint(1);
+    const bool rotated = settings().isCoordRotated();
+    if (inputCode == inputCodeElement)
+        return targetAtBoundary(data, base,
+                                rotated ? onRotatedAxes(base, cursor) : *data->getPoint(0));
+    if (inputCode == inputCodeGridPoint && rotated)
+        return onRotatedAxes(base, cursor);
+    return *data->getPoint(0);
+}
+
+// The picked elements, each once: a point taken with the right button may have put an element
+// of the selection in front of the list a second time, and a second stretch would move it
+// twice.
+void pickedOnce(C_asm_data *data, C_element_list &picked)
+{
+    std::vector<C_geometric *> seen;
+    std::unique_ptr<C_tlist_iterator<C_geometric>> walk = data->newElementIterator();
+    while (C_geometric *element = walk->next()) {
+        if (!isElement(element) || std::ranges::find(seen, element) != seen.end())
+            continue;
+        seen.push_back(element);
+        picked.append(element);
+    }
+}
+
+// The picked elements stretched by the edit, recorded for the undo with the outline.
+template <class Stretch>
+void stretchPicked(C_asm_data *data, const C_box &window, const C_point_list &polygon,
+                   C_point displacement, int undoKind, Stretch stretch)
+{
+    C_element_list picked;
+    pickedOnce(data, picked);
+    const C_mglist changed = changeListed(
+        picked, [&](C_geometric *element) { stretch(element, displacement); });
+    picked.clear();
+    undoRecord().discard(1);
+    undoRecord().setPointList(changed, window, polygon, displacement, undoKind);
+}
+
+} // namespace
+
+short A_stretch_window::DoIt(C_asm_data *data, C_point cursor, int inputCode)
+{
+    const C_box window(*data->getPoint(3), *data->getPoint(2));
+    const C_point displacement = stretchTarget(data, cursor, inputCode) - *data->getPoint(1);
+    stretchPicked(data, window, C_point_list(), displacement, undoStretchWindow,
+                  [&window](C_geometric *element, C_point d) {
+                      element->stretchInWindow(window, d);
+                  });
+    return 0;
+}
+
+short A_stretch_polygon::DoIt(C_asm_data *data, C_point cursor, int inputCode)
+{
+    const C_point displacement = stretchTarget(data, cursor, inputCode) - *data->getPoint(1);
+    std::vector<C_point> corners{*data->getPoint(2)};
+    for (int i = data->getPointCount() - 1; i >= 3; --i)
+        corners.push_back(*data->getPoint(i));
+    corners.push_back(*data->getPoint(2));
+    const C_fence_polygon fence(std::move(corners));
+    stretchPicked(data, C_box(), fence.get(), displacement, undoStretchPolygon,
+                  [&fence](C_geometric *element, C_point d) {
+                      element->movePoint(fence.get(), d);
+                  });
+    return 0;
+}

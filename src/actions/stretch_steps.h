@@ -1,0 +1,31 @@
+#pragma once
+
+#include "foundation/handler.h"
+
+// The steps of the stretch commands. The picked elements move what lies inside an outline by the
+// displacement from the base point (point 1) to the target: the ends of a line inside move, an
+// element wholly inside moves as a whole, each element class decides how it follows. Elements on
+// layers that are not editable stay as they are; the dependants follow the changed elements.
+//
+// The target is point 0. The right button stops at the first picked element, the boundary: the
+// target becomes the crossing of the path from the base point to the pointed point with it that
+// lies nearest to the pointed point (the pointed point itself when they do not cross), and the
+// boundary is not stretched. In a rotated coordinate system both mouse buttons point at the
+// cursor projected onto the rotated axes through the base point.
+//
+// Each step records itself as the undoable step and answers 0.
+
+// The outline is the window of the two corners, points 3 and 2.
+class A_stretch_window : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
+// The outline is the fence through the points below the base point: point 2, the first point
+// given, and on up to point 3, closed at point 2.
+class A_stretch_polygon : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};

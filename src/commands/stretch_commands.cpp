@@ -1,0 +1,44 @@
+#include "commands/stretch_commands.h"
+
+#include "actions/feedbacks.h"
+#include "actions/flash_steps.h"
+#include "actions/input_checks.h"
+#include "actions/point_input.h"
+#include "actions/stretch_steps.h"
+#include "commands/command_registry.h"
+#include "commands/command_table.h"
+
+namespace {
+
+// 34: two window corners select what lies in the window or crosses it (flashed); base point and
+// target point give the displacement.
+constexpr C_state_row stretchWindowStates[] = {
+    {1, 1, catalogueMessage<142>, checkOf<C_point_input>, noFeedback, noHandler},
+    {2, 2, catalogueMessage<143>, checkOf<C_window_select>, feedbackOf<C_rubber_rect_feedback>,
+     handlerOf<A_flash_elements>},
+    {3, 3, catalogueMessage<122>, checkOf<C_point_track_input>, noFeedback, noHandler},
+    {0, 0, catalogueMessage<123>, checkOf<C_point_track_input>, noFeedback,
+     handlerOf<A_stretch_window>},
+};
+
+// 35: the first fence point, further ones with the left button, any other button closes the
+// fence and selects what it encloses or crosses; then base point and target point.
+constexpr C_state_row stretchFenceStates[] = {
+    {1, 1, catalogueMessage<124>, checkOf<C_point_input>, noFeedback, noHandler},
+    {2, 2, catalogueMessage<125>, checkOf<C_fence_select>, feedbackOf<C_point_marker_feedback>,
+     handlerOf<A_flash_elements>},
+    {3, 3, catalogueMessage<122>, checkOf<C_point_track_input>, noFeedback, noHandler},
+    {0, 0, catalogueMessage<123>, checkOf<C_point_track_input>, noFeedback,
+     handlerOf<A_stretch_polygon>},
+};
+
+constexpr C_command_table stretchWindowCommand{replacesRunning, stretchWindowStates};
+constexpr C_command_table stretchFenceCommand{replacesRunning, stretchFenceStates};
+
+} // namespace
+
+void registerStretchCommands(C_command_registry &registry)
+{
+    registry.registerCommand(34, buildCommand<stretchWindowCommand>);
+    registry.registerCommand(35, buildCommand<stretchFenceCommand>);
+}

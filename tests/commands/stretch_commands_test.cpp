@@ -1,0 +1,166 @@
+#include "commands/stretch_commands.h"
+
+#include "actions/undo_record.h"
+#include "command_run.h"
+#include "controller/grid.h"
+#include "elements/arc.h"
+#include "elements/line.h"
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+class StretchCommandsTest : public CommandRunTest
+{
+protected:
+    StretchCommandsTest() : CommandRunTest({56, 122, 123, 124, 125, 142, 143}) {}
+
+    // The clicks are taken as given: no grid snaps them.
+    void SetUp() override
+    {
+        CommandRunTest::SetUp();
+        display.height = 120;
+        gridWasOn = grid().isOn();
+        grid().switchOff();
+    }
+    void TearDown() override
+    {
+        if (gridWasOn)
+            grid().switchOn();
+        CommandRunTest::TearDown();
+    }
+
+    CLINE *addLine(double x1, double y1, double x2, double y2)
+    {
+        auto *line = new CLINE(C_point(x1, y1), C_point(x2, y2));
+        database->add(line);
+        return line;
+    }
+    void addArc(double x, double y, double r, double start, double span)
+    {
+        database->add(new CARC(C_arc_geometry(C_point(x, y), r, start, span)));
+    }
+    void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
+
+    // The arcs, each as "x y" of its centre rounded to 1e-6.
+    Texts arcCentres()
+    {
+        return describeElements(CARC::typeCode, [](C_geometric *element) {
+            const C_arc_geometry &g = static_cast<CARC *>(element)->getGeometry();
+            char text[80];
+            std::snprintf(text, sizeof text, "%g %g", round6(g.cp.x), round6(g.cp.y));
+            return std::string(text);
+        });
+    }
+
+    // Around the end (40, 0) of the first line: one line wholly inside, an arc with both ends
+    // inside, an arc with one end inside and a line far away.
+    void addWindowScene()
+    {
+        addLine(0, 0, 40, 0);
+        addLine(32, 2, 38, 2);
+        addLine(100, 0, 120, 0);
+        addArc(40, -3, 1, 0, pi);
+        addArc(30, 0, 3, 0, pi);
+    }
+    void windowAroundTheEnd()
+    {
+        start(34);
+        click(29.5, -6);
+        click(50.5, 6);
+        EXPECT_EQ(state(), 2);
+    }
+
+    bool gridWasOn = false;
+};
+
+TEST_F(StretchCommandsTest, WindowMovesTheEndsInsideAndWhatLiesWhollyInside)
+{
+    addWindowScene();
+    windowAroundTheEnd();
+    click(40, 0);
+    click(40, 10);
+    EXPECT_EQ(state(), 0);
+    EXPECT_EQ(lines(), (Texts{"0 0 40 10", "32 12 38 12", "100 0 120 0"}));
+    EXPECT_EQ(arcCentres(), (Texts{"40 7", "30 0"})) << "an arc moves only as a whole";
+    EXPECT_EQ(shell.messages, Texts{});
+
+    EXPECT_EQ(undoRecord().getKind(), undoStretchWindow);
+    undo();
+    EXPECT_EQ(lines(), (Texts{"0 0 40 0", "32 2 38 2", "100 0 120 0"}));
+    EXPECT_EQ(arcCentres(), (Texts{"40 -3", "30 0"}));
+    undo();
+    EXPECT_EQ(lines(), (Texts{"0 0 40 10", "32 12 38 12", "100 0 120 0"}));
+}
+
+// A base point taken with the right button puts the element under it in front of the list a
+// second time; it still moves once, though a short displacement leaves it in the window.
+TEST_F(StretchCommandsTest, BasePointOnASelectedElementMovesItOnce)
+{
+    addWindowScene();
+    windowAroundTheEnd();
+    click(35, 2.5, rightButton);
+    click(35, 3);
+    EXPECT_EQ(lines(), (Texts{"0 0 40 1", "32 3 38 3", "100 0 120 0"}));
+}
+
+// The right button stops the displacement at the element pointed at, which itself stays where
+// it is, though the window holds it.
+TEST_F(StretchCommandsTest, TargetOnTheRightButtonStopsAtTheBoundary)
+{
+    addLine(0, 0, 40, 0);
+    addLine(50, -20, 50, 20);
+    start(34);
+    click(35, -25);
+    click(55, 25);
+    click(40, 0);
+    click(51, 0, rightButton);
+    EXPECT_EQ(lines(), (Texts{"0 0 50 0", "50 -20 50 20"}));
+}
+
+// In a rotated coordinate system the left button points onto the rotated axes through the base
+// point.
+TEST_F(StretchCommandsTest, RotatedCoordinatesProjectTheTargetOntoTheAxes)
+{
+    addLine(0, 0, 40, 0);
+    settings().setCoordRotation(pi / 4);
+    start(34);
+    click(35, -5);
+    click(45, 5);
+    click(40, 0);
+    click(50, 1);
+    EXPECT_EQ(lines(), Texts{"0 0 45.5 5.5"});
+}
+
+TEST_F(StretchCommandsTest, FenceMovesTheEndsItEncloses)
+{
+    addLine(0, 0, 40, 0);
+    addLine(-10, 30, 10, 30);
+    start(35);
+    click(35, -5);
+    click(45, -5);
+    click(45, 5);
+    EXPECT_EQ(state(), 1) << "the left button only adds fence points";
+    EXPECT_EQ(pointCount(), 3);
+    click(35, 5, rightButton);
+    EXPECT_EQ(state(), 2);
+    click(40, 0);
+    click(40, 10);
+    EXPECT_EQ(state(), 0);
+    EXPECT_EQ(lines(), (Texts{"0 0 40 10", "-10 30 10 30"}));
+
+    EXPECT_EQ(undoRecord().getKind(), undoStretchPolygon);
+    undo();
+    EXPECT_EQ(lines(), (Texts{"0 0 40 0", "-10 30 10 30"}));
+    undo();
+    EXPECT_EQ(lines(), (Texts{"0 0 40 10", "-10 30 10 30"}));
+}
+
+} // namespace
