@@ -590,6 +590,7 @@ C_geometric *C_undo_record::corner() const
 void C_undo_record::takeCornerOut(bool intoErasedRing, int nextKind)
 {
     if (C_geometric *element = corner()) {
+        cornerRelated = element->hasRelation(filletRelation);
         eraseFromCanvas(element);
         if (intoErasedRing)
             currentDatabase()->erase(element);
@@ -605,7 +606,7 @@ void C_undo_record::putFilletBack()
     // The fillet let go of its partners when it was taken out.
     if (auto *fillet = dynamic_cast<CFILLET *>(corner()); fillet && current.count() >= 2)
         fillet->setPartners(current[0], current[1]);
-    exchangePartners(corner());
+    exchangePartners(cornerRelated ? corner() : nullptr);
     if (C_geometric *fillet = corner()) {
         drawOnCanvas(fillet);
         currentDatabase()->add(fillet);

@@ -151,6 +151,9 @@ private:
     // discarded when the executor is done.
     bool undoing = false;
     bool damaged = false;
+    // Whether the fillet taken out was related to its partners; an arc that only shows a fillet
+    // (one made in an axonometric plane) follows nothing and is not related when put back.
+    bool cornerRelated = false;
 };
 
 // The program's undo record.

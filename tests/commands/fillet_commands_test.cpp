@@ -417,6 +417,8 @@ TEST_F(AxonometricFilletTest, CornerFilletIsTheArcOfThePlaneAndUndoTakesItBack)
         undo();
         EXPECT_EQ(planeLines(), c.lines);
         EXPECT_EQ(planeCircles(), Texts{"5 5 r5"});
+        for (CLINE *line : elementsOf<CLINE>())
+            EXPECT_TRUE(line->getRelations().isEmpty()) << "the arc put back relates to nothing";
     }
     EXPECT_EQ(shell.messages, Texts{});
 }
