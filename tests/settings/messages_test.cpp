@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -145,6 +147,16 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
     std::string banner = textOf(481);   // a printf format for the product name and the year
     EXPECT_EQ(std::count(banner.begin(), banner.end(), '%'), 2);
     EXPECT_NE(banner.find("%s"), banner.rfind("%s"));
+
+    // One line a number: a later line would silently replace the text of an earlier one.
+    std::ifstream shipped(expandPath("$lib/messages_qt").c_str());
+    ASSERT_TRUE(shipped.is_open());
+    std::vector<int> numbers;
+    for (std::string line; std::getline(shipped, line);)
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+            numbers.push_back(std::atoi(line.c_str()));
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
 }
 
 TEST_F(MessagesTest, MissingCatalogueIsAStartUpError)
