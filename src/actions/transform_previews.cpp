@@ -4,6 +4,7 @@
 #include "actions/selection_box.h"
 #include "controller/asm_data.h"
 #include "database/database.h"
+#include "database/element_factory.h"
 #include "database/group.h"
 #include "database/type_codes.h"
 #include "devices/surface_state.h"
@@ -91,6 +92,24 @@ C_matrix turnAtTarget(C_asm_data *data, C_point cursor)
     return turn * translation(target - *data->getPoint(1));
 }
 
+// The group loaded for placing as the preview shows it: a copy, standing in no group; or with
+// the element preview off, or a group of too many element records, its box (kept as the
+// selection box). Without a group the selection box.
+std::unique_ptr<C_geometric> copyOfPlacementGroup(C_box &box)
+{
+    C_geometric *group = placementCopy();
+    if (group && dragPreviewOn() && elementReadCount() < settings().getSymbolBoxLimit()) {
+        std::unique_ptr<C_geometric> copy(group->copy());
+        if (copy)
+            copy->forgetGroup();
+        return copy;
+    }
+    if (group)
+        group->getBox(selectionBox());
+    box = selectionBox();
+    return nullptr;
+}
+
 double turnAboutCentre(C_asm_data *data, C_point cursor)
 {
     const C_point centre = *data->getPoint(1);
@@ -132,7 +151,18 @@ C_transform_preview::C_transform_preview() = default;
 
 C_transform_preview::~C_transform_preview()
 {
+    dropCopy();
     surfaceState().newEcho = 0;
+}
+
+// The copy goes without a word to the drawing: whatever relations it holds are not the
+// drawing's.
+void C_transform_preview::dropCopy()
+{
+    const bool quiet = isQuietRemoval();
+    setQuietRemoval(true);
+    copy.reset();
+    setQuietRemoval(quiet);
 }
 
 const C_point *C_transform_preview::pivot(C_asm_data *) const
@@ -176,7 +206,7 @@ void C_transform_preview::rebuild(C_asm_data *data, C_point cursor)
     state.echoMode = 1;
     state.newEcho = 1;
     state.previewFresh = 0;
-    copy.reset();
+    dropCopy();
     const C_matrix m = matrixFor(data, cursor);
     C_box box;
     copy = source(data, box);
@@ -191,10 +221,12 @@ void C_transform_preview::rebuild(C_asm_data *data, C_point cursor)
     if (count > previewElementLimit) {
         state.echoMode = 2;
         reference = placeForPicture(*copy, data, cursor, m);
+        // The new picture is shown where the cursor puts it from its first motion on.
         if (display) {
-            display->echoOrigin = reference;
-            display->echoPosition = reference;
-            display->echoAngle = 0.0;
+            const T_drag drag = dragFor(data, cursor);
+            display->echoOrigin = drag.start;
+            display->echoPosition = drag.current;
+            display->echoAngle = drag.angle;
         }
     } else {
         copy->transform(m);
@@ -319,4 +351,53 @@ std::unique_ptr<C_geometric> C_rotate_picked_feedback::source(C_asm_data *data,
                                                                C_box &box) const
 {
     return copyOfPicked(data, box);
+}
+
+// ---- Placing the loaded group
+
+C_matrix C_place_feedback::matrixFor(C_asm_data *, C_point cursor) const
+{
+    return translation(cursor);
+}
+
+std::unique_ptr<C_geometric> C_place_feedback::source(C_asm_data *, C_box &box) const
+{
+    return copyOfPlacementGroup(box);
+}
+
+C_point C_place_feedback::placeForPicture(C_geometric &copy, C_asm_data *, C_point,
+                                          const C_matrix &)
+{
+    C_display *display = mainDisplay();
+    if (!display)
+        return C_point();
+    C_box box;
+    copy.getBox(box);
+    const C_point shift = display->getWindow().min - box.min;
+    copy.transform(translation(shift));
+    return shift;
+}
+
+C_transform_preview::T_drag C_place_feedback::dragFor(C_asm_data *, C_point cursor) const
+{
+    return {reference, cursor, 0.0};
+}
+
+const C_point *C_rotate_feedback::pivot(C_asm_data *data) const
+{
+    return data->getPoint(0);
+}
+
+C_matrix C_rotate_feedback::matrixFor(C_asm_data *data, C_point cursor) const
+{
+    const C_point insertion = *data->getPoint(0);
+    C_matrix turn;
+    turn.setRotationAbout(insertion, insertion.angleTo(cursor));
+    return turn * translation(insertion);
+}
+
+C_transform_preview::T_drag C_rotate_feedback::dragFor(C_asm_data *data, C_point cursor) const
+{
+    const C_point insertion = *data->getPoint(0);
+    return {reference, insertion, insertion.angleTo(cursor)};
 }

@@ -51,6 +51,7 @@ protected:
 private:
     bool reusePicture(C_asm_data *data, C_point cursor);
     void rebuild(C_asm_data *data, C_point cursor);
+    void dropCopy();
 
     std::unique_ptr<C_geometric> copy;
     int count = 0;
@@ -112,4 +113,27 @@ class C_rotate_picked_feedback : public C_rotate_selection_feedback
 {
 protected:
     std::unique_ptr<C_geometric> source(C_asm_data *data, C_box &box) const override;
+};
+
+// The group loaded for placing, whose reference point is the drawing origin, carried to the
+// cursor. A group of as many element records as the symbol-box limit of the settings, or more,
+// shows only its box. A dragged picture holds the group at the lower left corner of the window,
+// where the picture has room for all of it.
+class C_place_feedback : public C_transform_preview
+{
+protected:
+    C_matrix matrixFor(C_asm_data *data, C_point cursor) const override;
+    std::unique_ptr<C_geometric> source(C_asm_data *data, C_box &box) const override;
+    C_point placeForPicture(C_geometric &copy, C_asm_data *data, C_point cursor,
+                            const C_matrix &m) override;
+    T_drag dragFor(C_asm_data *data, C_point cursor) const override;
+};
+
+// The group placed at point 0 and turned about it towards the cursor.
+class C_rotate_feedback : public C_place_feedback
+{
+protected:
+    const C_point *pivot(C_asm_data *data) const override;
+    C_matrix matrixFor(C_asm_data *data, C_point cursor) const override;
+    T_drag dragFor(C_asm_data *data, C_point cursor) const override;
 };

@@ -2,18 +2,21 @@
 
 #include "actions/group_placing_steps.h"
 #include "actions/point_input.h"
+#include "actions/transform_previews.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
 
 namespace {
 
 // The insertion point with the step that prepares the group, then the direction point with the
-// step that places. A step that finds no group leads back to the insertion point.
+// step that places. The group follows the cursor, then turns about the insertion point towards
+// it. A step that finds no group leads back to the insertion point.
 template <class Prepare, class Place>
 constexpr C_state_row placingStates[] = {
-    {1, 1, catalogueMessage<759>, checkOf<C_point_origin_input>, noFeedback,
+    {1, 1, catalogueMessage<759>, checkOf<C_point_origin_input>, feedbackOf<C_place_feedback>,
      handlerOf<Prepare>},
-    {0, 0, catalogueMessage<760>, checkOf<C_point_axis_input>, noFeedback, handlerOf<Place>},
+    {0, 0, catalogueMessage<760>, checkOf<C_point_axis_input>, feedbackOf<C_rotate_feedback>,
+     handlerOf<Place>},
 };
 
 constexpr C_command_table placeOnWriteLayerCommand{

@@ -1,6 +1,8 @@
 #include "actions/transform_previews.h"
 
 #include "actions/selection_box.h"
+#include "database/database.h"
+#include "database/group.h"
 #include "elements/line.h"
 #include "preview_display.h"
 #include "settings/settings.h"
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -120,6 +124,104 @@ TEST_F(TransformPreviewTest, RotationTurnsAboutTheCentre)
     ASSERT_EQ(segmentsDrawnAt(preview, C_point(0, 5)), 1);
     expectNear(display.drawn[0].line.p1, C_point(0, 0));
     expectNear(display.drawn[0].line.p2, C_point(0, 10));
+}
+
+// The group loaded for placing: n lines, each 10 long from the origin's column, one above the
+// other. The fixture gives it back.
+class PlacePreviewTest : public TransformPreviewTest
+{
+protected:
+    void TearDown() override
+    {
+        setPlacementCopy(nullptr);
+        TransformPreviewTest::TearDown();
+    }
+    void loadGroupOfLines(int n)
+    {
+        group = std::make_unique<C_group>();
+        for (int i = 0; i < n; ++i)
+            (new CLINE(C_point(0, i), C_point(10, i)))->link(group.get());
+        setPlacementCopy(group.get());
+    }
+
+    std::unique_ptr<C_group> group;
+};
+
+// The group follows the cursor with its origin, then turns about the insertion point towards
+// the cursor; the group itself stays as it was loaded.
+TEST_F(PlacePreviewTest, TheGroupIsCarriedToTheCursorAndTurnedAboutTheInsertionPoint)
+{
+    settings().setDragPreview(1);
+    loadGroupOfLines(1);
+    {
+        C_place_feedback preview;
+        ASSERT_EQ(segmentsDrawnAt(preview, C_point(5, 5)), 1);
+        expectNear(display.drawn[0].line.p1, C_point(5, 5));
+        expectNear(display.drawn[0].line.p2, C_point(15, 5));
+    }
+    data.pushPoint(C_point(5, 5));
+    {
+        C_rotate_feedback preview;
+        ASSERT_EQ(segmentsDrawnAt(preview, C_point(5, 20)), 1);
+        expectNear(display.drawn[0].line.p1, C_point(5, 5));
+        expectNear(display.drawn[0].line.p2, C_point(5, 15));
+    }
+    C_group_iterator members(group.get());
+    C_geometric *line = members.next();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(static_cast<CLINE *>(line)->getGeometry().p2, C_point(10, 0));
+    EXPECT_EQ(members.next(), nullptr);
+}
+
+// Without the element preview, or for a group read from as many element records as the
+// symbol-box limit, the group's box is carried instead; without a group nothing stands for it
+// but the selection box.
+TEST_F(PlacePreviewTest, ALargeGroupOrNoElementPreviewShowsTheBox)
+{
+    struct Case
+    {
+        int dragPreview;
+        int symbolBoxLimit;
+    };
+    for (const Case c : {Case{0, 200}, Case{1, 0}}) {
+        settings().setDragPreview(c.dragPreview);
+        settings().setSymbolBoxLimit(c.symbolBoxLimit);
+        loadGroupOfLines(31);
+        C_place_feedback preview;
+        EXPECT_EQ(segmentsDrawnAt(preview, C_point(10, 5)), 0);
+        ASSERT_GE(display.lines.size(), 6u);
+        const std::vector<std::string> outline(display.lines.begin() + 1,
+                                               display.lines.begin() + 6);
+        EXPECT_EQ(outline, (std::vector<std::string>{"moveTo 10 5", "lineTo 10 35",
+                                                     "lineTo 20 35", "lineTo 20 5",
+                                                     "lineTo 10 5"}))
+            << c.dragPreview << " " << c.symbolBoxLimit;
+    }
+}
+
+// A group of more than 120 elements is drawn once into a picture, at the lower left corner of
+// the window; the picture is then only carried to the cursor, and turned towards it.
+TEST_F(PlacePreviewTest, ALargeGroupIsDraggedAsAPictureFromTheWindowCorner)
+{
+    settings().setDragPreview(1);
+    display.window = C_box(-100, -50, 100, 50);
+    loadGroupOfLines(121);
+    C_place_feedback place;
+    EXPECT_EQ(segmentsDrawnAt(place, C_point(5, 5)), 121);
+    EXPECT_EQ(display.drawn.front().line.p1, C_point(-100, -50));
+    EXPECT_EQ(display.echoOrigin, C_point(-100, -50));
+    EXPECT_EQ(display.echoPosition, C_point(5, 5));
+    EXPECT_EQ(segmentsDrawnAt(place, C_point(7, 9)), 0);
+    EXPECT_EQ(repaints(), 1);
+    EXPECT_EQ(display.echoPosition, C_point(7, 9));
+
+    data.pushPoint(C_point(7, 9));
+    C_rotate_feedback rotate;
+    EXPECT_EQ(segmentsDrawnAt(rotate, C_point(7, 20)), 121);
+    EXPECT_EQ(segmentsDrawnAt(rotate, C_point(0, 9)), 0);
+    EXPECT_EQ(display.echoOrigin, C_point(-100, -50));
+    EXPECT_EQ(display.echoPosition, C_point(7, 9));
+    EXPECT_NEAR(display.echoAngle, std::numbers::pi, 1e-12);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "command_run.h"
 #include "controller/asm_data.h"
 #include "database/drawing_file.h"
+#include "database/element_factory.h"
 #include "exchange/file_commands.h"
 #include "settings/layer_table.h"
 #include "settings/paths.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,29 @@ TEST_F(PlacingCommandsTest, WithoutAGroupThePlacingCommandsSaySoAndStartOver)
         EXPECT_EQ(state(), 0) << command;
     }
     EXPECT_EQ(database->getRootGroup()->getFirst(), nullptr);
+}
+
+// While the insertion point is sought the group follows the cursor, and while the direction is
+// sought it turns about the insertion point towards it. A group read from as many element
+// records as the symbol-box limit shows only its box.
+TEST_F(PlacingCommandsTest, TheGroupFollowsTheCursorUntilItIsPlaced)
+{
+    settings().setDragPreview(1);
+    paste(183);
+    auto shows = [this](C_point cursor, const std::string &line) {
+        display.lines.clear();
+        controller->pointerMoved(cursor);
+        return std::find(display.lines.begin(), display.lines.end(), line) != display.lines.end();
+    };
+    EXPECT_TRUE(shows({5, 5}, "lineTo 15 5"));
+    click(5, 5);
+    EXPECT_TRUE(shows({5, 20}, "lineTo -5 5"));
+    click(5, 20);
+
+    EXPECT_FALSE(shows({1, 2}, "lineTo 11 12"));
+    settings().setSymbolBoxLimit(elementReadCount());
+    start(183);
+    EXPECT_TRUE(shows({1, 2}, "lineTo 11 12"));
 }
 
 // A single stacked point is the insertion point; the copy stays unturned.
