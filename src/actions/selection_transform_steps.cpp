@@ -22,6 +22,8 @@ constexpr int messageNoTurn = 219;
 constexpr int messageCentreIsStart = 479;
 constexpr int messageRescaleSelection = 403;
 constexpr int messageAdoptScaleSelection = 408;
+constexpr int messageGroupsOpened = 967;
+constexpr int messageMembersCopied = 975;
 
 // The whole selection is drawn again after a rescaling.
 void drawSelection()
@@ -251,6 +253,13 @@ short A_adopt_scale_selection::DoIt(C_asm_data *data, C_point, int)
     changeSelection([&](C_geometric *element) { element->rescale3(centre, factor); });
     drawSelection();
     return 0;
+}
+
+void warnOfOpenedGroups()
+{
+    C_database *drawing = currentDatabase();
+    if (drawing && drawing->hasWholeGroupSelection() && settings().getCopyGroupWarning() != 0)
+        C_message(1, messageGroupsOpened, 2, "\n", 1, messageMembersCopied, 0).showLong();
 }
 
 void registerTransformSelection(C_system_function_registry &registry)

@@ -109,6 +109,11 @@ private:
     double keptScale;
 };
 
+// Before the selection is copied: when a window selection opened groups to take their members
+// and the settings ask for the warning, a message box (967 and 975) says that the members are
+// copied, not their groups.
+void warnOfOpenedGroups();
+
 // Function 100 applies the current transformation once more to the whole selection, a step the
 // undo takes back. Before any transformation it does nothing.
 void registerTransformSelection(C_system_function_registry &registry);

@@ -108,7 +108,8 @@ C_mglist copyChain(C_geometric *element, const C_matrix &m, int count, bool toWr
 // point 1 carried to point 0.
 C_matrix axoMapping(C_asm_data *data, bool inverse);
 // Each element, on an editable layer, replaced in its group by its image under the mapping
-// matrix, which takes over its relations; the elements replaced are destroyed. An element that
+// matrix, which takes over its relations; the elements replaced are destroyed. While they make
+// their images and are drawn, axoCopyMode tells the direction. An element that
 // makes no image stays as it is, and message 1486 says that it could not be mapped. Answers the
 // images and the elements that stayed, in the order given.
 std::vector<C_geometric *> replaceByImages(const std::vector<C_geometric *> &elements,

@@ -168,10 +168,13 @@ constexpr C_state_row repeatTransformStates[] = {
 };
 
 constexpr C_command_table moveSelectionCommand{replacesRunning, moveSelectionStates};
-constexpr C_command_table copySelectionCommand{replacesRunning, copySelectionStates};
+constexpr C_command_table copySelectionCommand{replacesRunning, copySelectionStates,
+                                               warnOfOpenedGroups};
 constexpr C_command_table rotateSelectionCommand{replacesRunning, rotateSelectionStates};
-constexpr C_command_table multiCopySelectionCommand{replacesRunning, multiCopySelectionStates};
-constexpr C_command_table mirrorCopySelectionCommand{replacesRunning, mirrorCopySelectionStates};
+constexpr C_command_table multiCopySelectionCommand{replacesRunning, multiCopySelectionStates,
+                                                    warnOfOpenedGroups};
+constexpr C_command_table mirrorCopySelectionCommand{replacesRunning, mirrorCopySelectionStates,
+                                                     warnOfOpenedGroups};
 constexpr C_command_table mirrorSelectionCommand{replacesRunning, mirrorSelectionStates};
 constexpr C_command_table axoProjectSelectionCommand{replacesRunning, axoProjectSelectionStates};
 constexpr C_command_table axoUnprojectSelectionCommand{replacesRunning,

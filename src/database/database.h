@@ -51,6 +51,9 @@ public:
     bool areGroupsOpen() const { return groupsOpen != 0; }
     void setGroupsOpen() { groupsOpen = 1; }
     void setGroupsClosed() { groupsOpen = 0; }
+    // Whether a window selection since the selection was last emptied opened a group because
+    // the groups are open: the selection then holds members of groups, not the groups.
+    bool hasWholeGroupSelection() const { return groupOpenedBySelection != 0; }
 
     // Counting: the root counts itself, so an empty drawing answers 1.
     int countElements();

@@ -26,6 +26,7 @@ namespace {
 C_element_store *store = nullptr;
 bool bulkDeletion = false;
 bool quietRemoval = false;
+T_axo_copy_mode axoCopy = axoCopyNone;
 T_destruction_observer destructionObserver = nullptr;
 
 constexpr int maxGroupDepth = 100;
@@ -168,6 +169,16 @@ bool isQuietRemoval()
 void setQuietRemoval(bool on)
 {
     quietRemoval = on;
+}
+
+T_axo_copy_mode axoCopyMode()
+{
+    return axoCopy;
+}
+
+void setAxoCopyMode(T_axo_copy_mode mode)
+{
+    axoCopy = mode;
 }
 
 T_destruction_observer setDestructionObserver(T_destruction_observer observer)

@@ -68,6 +68,17 @@ void setBulkDeletion(bool on);
 bool isQuietRemoval();
 void setQuietRemoval(bool on);
 
+// The direction of the axonometric mapping under way while elements make their images: into
+// the current plane, out of it, or none. Elements whose image depends on the direction read it.
+enum T_axo_copy_mode : int16_t
+{
+    axoCopyNone = 0,
+    axoCopyInto = 1,
+    axoCopyOutOf = 2,
+};
+T_axo_copy_mode axoCopyMode();
+void setAxoCopyMode(T_axo_copy_mode mode);
+
 // Told of every element as its destruction begins, whatever store is current (or none): a floor
 // above that keeps element pointers from one step to the next drops them there. Answers the
 // observer installed before; null installs none.

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 #include <string>
 
 namespace {
@@ -29,6 +30,28 @@ public:
     C_geometric *copy() override { return nullptr; }
 };
 
+// An element whose image keeps the direction of the axonometric mapping it was made in.
+class C_direction_reader : public C_uncopyable
+{
+public:
+    static std::vector<T_axo_copy_mode> &seen()
+    {
+        static std::vector<T_axo_copy_mode> modes;
+        return modes;
+    }
+    C_geometric *transformedCopyBy(const C_matrix &, C_element_list &, C_element_list &) override
+    {
+        seen().push_back(axoCopyMode());
+        return new C_direction_reader;
+    }
+    C_geometric *transformedCopy2By(const C_matrix &, C_element_list &,
+                                    C_element_list &) override
+    {
+        seen().push_back(axoCopyMode());
+        return new C_direction_reader;
+    }
+};
+
 class TransformCommandsTest : public CommandRunTest
 {
 protected:
@@ -36,7 +59,8 @@ protected:
         : CommandRunTest({26,  27,  28,  53,  167, 168, 211, 217, 219, 272,  273, 274,
                           275, 276, 277, 278, 279, 281, 283, 332, 333, 334,  337, 338,
                           339, 340, 355, 356, 357, 358, 384, 385, 386, 387,  404, 405,
-                          406, 407, 408, 410, 411, 479, 652, 653, 763, 1486, 1487})
+                          406, 407, 408, 410, 411, 479, 652, 653, 763, 967, 975, 1486,
+                          1487})
     {
     }
     void TearDown() override
@@ -517,6 +541,54 @@ TEST_F(TransformCommandsTest, MappingIntoThePlaneReplacesElementsByTheirImages)
     EXPECT_EQ(selected, (std::vector<int>{uncopyable->type(), typeEllipse}));
     EXPECT_TRUE(uncopyable->isLinked());
     EXPECT_EQ(state(), 2);
+}
+
+// The elements make their images knowing the direction of the mapping; afterwards no mapping
+// is under way.
+TEST_F(TransformCommandsTest, ImagesAreMadeKnowingTheDirectionOfTheMapping)
+{
+    auto *element = new C_direction_reader;
+    database->add(element);
+    select(element);
+    for (int command : {138, 140}) {
+        start(command);
+        click(0, 0);
+        click(5, 0);
+        EXPECT_EQ(axoCopyMode(), axoCopyNone);
+    }
+    EXPECT_EQ(C_direction_reader::seen(), (std::vector<T_axo_copy_mode>{axoCopyInto, axoCopyOutOf}));
+}
+
+// The copying commands warn when a window selection opened a group to take its members, while
+// the settings ask for it; once the selection is emptied, or without the setting, they do not.
+TEST_F(TransformCommandsTest, CopyingWarnsWhenTheWindowSelectionOpenedAGroup)
+{
+    auto *group = new C_group;
+    database->add(group);
+    (new CLINE(C_point(0, 0), C_point(10, 0)))->link(group);
+    const std::string warning = "m967\nm975";
+    struct Case
+    {
+        int warn;
+        bool emptied;
+        Texts messages;
+    };
+    const Case cases[] = {{1, false, {warning}}, {0, false, {}}, {1, true, {}}};
+    for (const Case &c : cases) {
+        settings().setCopyGroupWarning(c.warn);
+        start(102);
+        click(-1, -1);
+        click(20, 20);
+        ASSERT_EQ(database->getTmpList().count(), 1);
+        if (c.emptied)
+            database->clearTmpList();
+        for (int command : {20, 69, 13}) {
+            shell.messages.clear();
+            start(command);
+            EXPECT_EQ(shell.messages, c.messages) << command << " warn " << c.warn;
+        }
+        database->clearTmpList();
+    }
 }
 
 } // namespace
