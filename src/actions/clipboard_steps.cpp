@@ -30,6 +30,8 @@ constexpr C_type_set regionTypes(8, 9, 11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 2
                                  32, 34, 35, 36, 0);
 // Filled areas and variable texts too, when the settings say so.
 constexpr C_type_set colouredAreaTypes(27, 28, 0);
+// The hatches, taken whole or not at all.
+constexpr C_type_set hatchTypes(typeHatch, typeSecondHatch, 0);
 
 // The copies of the last cut-out, in a group outside the drawing.
 std::unique_ptr<C_group> &cutout()
@@ -97,9 +99,11 @@ private:
     std::vector<std::unique_ptr<CLINE>> edges;
 };
 
-// The copy joins the cut-out and the selection.
+// The copy joins the cut-out and the selection; a copy that could not be made is none.
 void take(C_geometric *copy, C_database &database)
 {
+    if (!copy)
+        return;
     copy->link(cutout().get());
     database.addToTmpList(copy);
 }
@@ -120,6 +124,33 @@ void takeInside(C_geometric *element, C_border &border, C_address_map &map, C_da
         else
             delete pieces[i];
     }
+}
+
+// Whether the border crosses one of the hatch's members.
+bool isCut(C_geometric *hatch, C_border &border)
+{
+    C_group_iterator members(static_cast<C_group *>(hatch));
+    while (C_geometric *member = members.next()) {
+        C_mglist pieces;
+        member->appendCopy(border.cutters, pieces);
+        const int count = pieces.count();
+        for (int i = 0; i < count; ++i)
+            delete pieces[i];
+        if (count > 1)
+            return true;
+    }
+    return false;
+}
+
+// The hatches of the hot group's level in the region that no edge of the border cuts are
+// copied whole; a hatch the border cuts is left out.
+void takeWholeHatches(C_border &border, C_address_map &map, C_database &database)
+{
+    C_element_list hatches;
+    database.selectInPolygon(border.points, hatches, 0, database.getHotGroup(), hatchTypes);
+    while (C_geometric *hatch = hatches.get())
+        if (!isCut(hatch, border))
+            take(hatch->copyWithMap(map), database);
 }
 
 // The group of copies leaves the selection; the group is still whole.
@@ -177,6 +208,8 @@ short A_cut_paste_region::DoIt(C_asm_data *data, C_point, int)
     while (C_geometric *element = found.get())
         if (element->hasDisplayFlag())
             takeInside(element, border, map, *database);
+    takeWholeHatches(border, map, *database);
+    // The copies, the hatches' too, keep only the relations among themselves.
     C_group_iterator copies(cutout().get());
     while (C_geometric *copy = copies.next())
         copy->clearOrigin(map);

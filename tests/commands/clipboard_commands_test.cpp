@@ -1,5 +1,6 @@
 #include "commands/clipboard_commands.h"
 
+#include "annotation/hatch.h"
 #include "command_run.h"
 #include "database/plane.h"
 #include "exchange/file_commands.h"
@@ -163,6 +164,44 @@ TEST_F(ClipboardCommandsTest, FilledAreasFollowTheSetting)
             planes += element->type() == C_plane::typeCode;
         EXPECT_EQ(planes, on) << on;
     }
+}
+
+// A hatch is taken whole when the border crosses none of its members, and left out when it
+// crosses one. The copy's relations lead to the other copies, not into the drawing.
+TEST_F(ClipboardCommandsTest, AHatchIsTakenOnlyWhenTheBorderCrossesNoneOfItsMembers)
+{
+    auto addHatch = [this](double x0, double y0, double x1, double y1) {
+        const C_point p[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        C_element_list boundary;
+        for (int i = 0; i < 4; ++i)
+            boundary.append(new CLINE(p[i], p[(i + 1) % 4]));
+        auto *hatch = new C_hatch(C_hatch_params(2, 0, 1, 1), boundary, false);
+        boundary.clear();
+        database->add(hatch);
+        return hatch;
+    };
+    C_hatch *inside = addHatch(5, 6, 7, 9);
+    addHatch(8, 7, 12, 9);
+    C_geometric *side = C_group_iterator(inside).next();
+    side->relate(1, rising);
+
+    start(189);
+    click(0, 0);
+    click(10, 10);
+    std::vector<C_geometric *> hatches;
+    C_tlist_iterator<C_geometric> each(database->getTmpList());
+    while (C_geometric *element = each.next())
+        if (element->type() == C_hatch::typeCode)
+            hatches.push_back(element);
+    ASSERT_EQ(hatches.size(), 1u);
+    C_box box;
+    hatches[0]->getBox(box);
+    EXPECT_EQ(box, C_box(5, 6, 7, 9));
+    C_geometric *partner = partnerOf(C_group_iterator(static_cast<C_group *>(hatches[0])).next());
+    ASSERT_NE(partner, nullptr);
+    EXPECT_NE(partner, rising);
+    EXPECT_TRUE(partner->isInList());
+    EXPECT_EQ(partnerOf(side), rising);
 }
 
 // A cut-out whose base point never comes is dropped when another command replaces it: its copies
