@@ -91,3 +91,10 @@ void C_rubber_rect_feedback::feedback(C_asm_data *data, C_point cursor, unsigned
     box = C_box(*data->getPoint(0), cursor);
     drawEchoPolyline({box.min, {box.min.x, box.max.y}, box.max, {box.max.x, box.min.y}, box.min});
 }
+
+// Only a new preview asks for the cursor: taking the preview away leaves it.
+void C_corner_cursor_feedback::feedback(C_asm_data *, C_point, unsigned char mode)
+{
+    if (mode == feedbackDraw)
+        viewHooks().setBusyCursor(corner);
+}

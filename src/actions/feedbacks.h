@@ -4,6 +4,7 @@
 #include "devices/display.h"
 #include "foundation/geometry.h"
 #include "foundation/geometry_records.h"
+#include "settings/view_hooks.h"
 
 #include <array>
 #include <vector>
@@ -42,6 +43,30 @@ void drawEchoPolyline(const std::vector<C_point> &points);
 // A state without a preview where the catalogue asks for one of its own kind.
 class C_no_preview_feedback : public C_asm_feedback
 {
+};
+
+// While a corner of a screen rectangle is sought, the pointer shows that corner as the busy
+// cursor; the step that takes the rectangle gives it up.
+class C_corner_cursor_feedback : public C_asm_feedback
+{
+public:
+    explicit C_corner_cursor_feedback(T_cursor corner) : corner(corner) {}
+    void feedback(C_asm_data *data, C_point cursor, unsigned char mode) override;
+
+private:
+    T_cursor corner;
+};
+
+class C_upper_left_cursor_feedback : public C_corner_cursor_feedback
+{
+public:
+    C_upper_left_cursor_feedback() : C_corner_cursor_feedback(cursorUpperLeft) {}
+};
+
+class C_lower_right_cursor_feedback : public C_corner_cursor_feedback
+{
+public:
+    C_lower_right_cursor_feedback() : C_corner_cursor_feedback(cursorLowerRight) {}
 };
 
 // The arms of a centre cross, from the centre to each end, in the current attributes with line

@@ -6,6 +6,7 @@
 #include "platform/programs.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
+#include "settings/view_hooks.h"
 #include "surfaces/canvas.h"
 
 #include <algorithm>
@@ -166,6 +167,7 @@ short A_zoom_full_size::DoIt(C_asm_data *, C_point, int)
 
 short A_open_detail_view::DoIt(C_asm_data *data, C_point, int)
 {
+    giveUpBusy();
     C_canvas *canvas = currentCanvas();
     if (!canvas)
         return 0;
@@ -186,6 +188,7 @@ short A_open_detail_view::DoIt(C_asm_data *data, C_point, int)
 
 short A_start_second_display::DoIt(C_asm_data *data, C_point, int)
 {
+    giveUpBusy();
     if (!data->getText().empty()) {
         startOnDisplay(data->getText());
         return 0;
@@ -195,4 +198,14 @@ short A_start_second_display::DoIt(C_asm_data *data, C_point, int)
         canvas->openSecondDisplay(QPoint(place.x, place.y), place.primaryScreen);
     }
     return 0;
+}
+
+void showUpperLeftBusy()
+{
+    viewHooks().setBusyCursor(cursorUpperLeft);
+}
+
+void giveUpBusy()
+{
+    viewHooks().clearBusy();
 }

@@ -68,10 +68,11 @@ public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
 
-// A further view of the canvas opens over a rectangle of the canvas from point 1 (its upper-left
-// corner) to point 0, at least 50 units wide and 50 high, and shows the window of points 3 and 2.
-// A window so small that the canvas would show more than 5000 pixels per unit of it: message
-// 562 and no view; answers 1. Without a canvas nothing opens. Else answers 0.
+// The busy cursor is given up. A further view of the canvas opens over a rectangle of the canvas
+// from point 1 (its upper-left corner) to point 0, at least 50 units wide and 50 high, and shows
+// the window of points 3 and 2. A window so small that the canvas would show more than 5000
+// pixels per unit of it: message 562 and no view; answers 1. Without a canvas nothing opens.
+// Else answers 0.
 class A_open_detail_view : public A_handler
 {
 public:
@@ -89,11 +90,17 @@ struct C_second_display_place
 };
 C_second_display_place secondDisplayPlace(const C_point &p);
 
-// The second display starts: with a display name in the collected input, the program itself on
-// that display (message 49 when it cannot be started); else a window of its own showing what the
-// canvas shows, placed by point 0 (secondDisplayPlace). Answers 0.
+// The busy cursor is given up and the second display starts: with a display name in the
+// collected input, the program itself on that display (message 49 when it cannot be started);
+// else a window of its own showing what the canvas shows, placed by point 0
+// (secondDisplayPlace). Answers 0.
 class A_start_second_display : public A_handler
 {
 public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
+
+// While the second display's place is sought the pointer shows the upper-left corner as the busy
+// cursor; a command that is left gives its busy cursor up.
+void showUpperLeftBusy();
+void giveUpBusy();

@@ -47,14 +47,15 @@ constexpr C_state_row viewPointStates[] = {
 };
 
 // Two corners of the window to show, then the upper-left and the lower-right corner of the
-// view's rectangle on the canvas, by mouse button only.
+// view's rectangle on the canvas, by mouse button only, the pointer showing the corner sought.
 constexpr C_state_row detailViewStates[] = {
     {1, 1, catalogueMessage<554>, checkOf<C_point_only_input>, noFeedback, noHandler},
     {2, 2, catalogueMessage<555>, checkOf<C_point_only_input>, feedbackOf<C_rubber_rect_feedback>,
      noHandler},
-    {3, 3, catalogueMessage<556>, checkOf<C_button_point_input>, noFeedback, noHandler},
-    {0, 0, catalogueMessage<557>, checkOf<C_button_point_input>, noFeedback,
-     handlerOf<A_open_detail_view>},
+    {3, 3, catalogueMessage<556>, checkOf<C_button_point_input>,
+     feedbackOf<C_upper_left_cursor_feedback>, noHandler},
+    {0, 0, catalogueMessage<557>, checkOf<C_button_point_input>,
+     feedbackOf<C_lower_right_cursor_feedback>, handlerOf<A_open_detail_view>},
 };
 
 // A point places the second display; 'd' asks for the name of another display.
@@ -74,8 +75,11 @@ constexpr C_command_table drawingAreaInViewCommand{suspendsRunning,
 constexpr C_command_table extentsCommand{suspendsRunning, viewPointStates<567, A_zoom_extents>};
 constexpr C_command_table fullSizeCommand{suspendsRunning,
                                           viewPointStates<567, A_zoom_full_size>};
-constexpr C_command_table detailViewCommand{suspendsRunning, detailViewStates};
-constexpr C_command_table secondDisplayCommand{suspendsRunning, secondDisplayStates};
+// A command left before its step leaves no busy cursor behind.
+constexpr C_command_table detailViewCommand{suspendsRunning, detailViewStates, nullptr,
+                                            giveUpBusy};
+constexpr C_command_table secondDisplayCommand{suspendsRunning, secondDisplayStates,
+                                               showUpperLeftBusy, giveUpBusy};
 
 bool viewsOpen()
 {

@@ -2,9 +2,25 @@
 
 #include "foundation/geometry.h"
 
+// The mouse cursors of the program, by the name of their bitmap.
+enum T_cursor
+{
+    cursorCross,        // "cross": the canvas
+    cursorCrossH,       // "cr_h": the canvas in its alternative mode
+    cursorSaveBusy,     // "savebusy": while saving
+    cursorBusy,         // "busy"
+    cursorMenu,         // "menu": over the menu panels
+    cursorInput,        // "input"
+    cursorStd,          // "std": the window itself
+    cursorNull,         // "null": empty
+    cursorUpperLeft,    // "ul_angle": upper-left corner
+    cursorLowerRight,   // "lr_angle": lower-right corner
+    cursorCount
+};
+
 // What the settings ask of the drawing surface when a setting changes how the drawing looks: a
 // redraw, the drawing grid hidden and shown around a change of scale or coordinate system, the
-// grid switched, the cursor pair chosen. The top-level window installs the hooks that reach the
+// grid switched, the cursor pair chosen; and what the commands ask of the pointer: a busy cursor. The top-level window installs the hooks that reach the
 // canvas; without it (batch runs, tests) nothing is on screen: nothing is redrawn and the grid
 // switch is only stored in the settings. Tests install a recording subclass.
 class C_view_hooks
@@ -27,6 +43,11 @@ public:
     // The marker of the user coordinate system's origin drawn at the point in the draw mode (1
     // removes it).
     virtual void drawOriginMarker(const C_point &, int) {}
+    // The cursor becomes the busy cursor, shown over the whole program until clearBusy; a busy
+    // cursor shown already gives way to it.
+    virtual void setBusyCursor(T_cursor) {}
+    // Takes every busy cursor away.
+    virtual void clearBusy() {}
 };
 
 // The hooks in use; plain C_view_hooks until others are installed. setViewHooks(nullptr) goes back

@@ -1,26 +1,14 @@
 #pragma once
 
+#include "settings/view_hooks.h"
+
 #include <QCursor>
 
 #include <array>
 
-// The ten mouse cursors of the program, each a 16 x 16 XBM bitmap "$lib/<name>.cmb" used as
-// image and mask: set pixels are black, the others let the screen show through.
-enum T_cursor
-{
-    cursorCross,        // "cross": the canvas
-    cursorCrossH,       // "cr_h": the canvas in its alternative mode
-    cursorSaveBusy,     // "savebusy": while saving
-    cursorBusy,         // "busy"
-    cursorMenu,         // "menu": over the menu panels
-    cursorInput,        // "input"
-    cursorStd,          // "std": the window itself
-    cursorNull,         // "null": empty
-    cursorUpperLeft,    // "ul_angle": upper-left corner
-    cursorLowerRight,   // "lr_angle": lower-right corner
-    cursorCount
-};
-
+// The ten mouse cursors of the program (T_cursor), each a 16 x 16 XBM bitmap
+// "$lib/<name>.cmb" used as image and mask: set pixels are black, the others let the screen
+// show through.
 class C_cursor_set
 {
 public:

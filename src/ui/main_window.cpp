@@ -182,6 +182,14 @@ int C_mainwindow::setBusy(const QCursor &cursor)
     return 0;
 }
 
+void C_mainwindow::setBusyCursor(T_cursor which)
+{
+    if (busy && QApplication::overrideCursor())
+        QApplication::changeOverrideCursor(cursors.cursor(which));
+    else
+        setBusy(cursors.cursor(which));
+}
+
 void C_mainwindow::clearBusy()
 {
     while (QApplication::overrideCursor())

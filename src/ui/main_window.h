@@ -80,8 +80,11 @@ public:
 
     // The cursor stays as the application's override cursor until clearBusy. Answers 0.
     int setBusy(const QCursor &cursor);
+    // The named cursor as the busy cursor; while one is shown already it takes its place, so a
+    // busy cursor asked for at every pointer motion is shown once.
+    void setBusyCursor(T_cursor which) override;
     // Takes away every override cursor.
-    void clearBusy();
+    void clearBusy() override;
     // What a changed setting asks of the screen: the canvas and its views take the cursor that
     // the settings choose, or show the drawing anew.
     void applyCursors() override;

@@ -5,8 +5,11 @@
 #include "settings/settings.h"
 #include "support/started_program.h"
 #include "surfaces/canvas.h"
+#include "ui/cursors.h"
+#include "ui/main_window.h"
 #include "ui/startup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 
@@ -32,6 +35,20 @@ protected:
     }
 
     C_canvas &canvas() { return *frame().getCanvas(); }
+    void clickCanvas(QPoint pixel) { QTest::mouseClick(&canvas(), Qt::LeftButton, {}, pixel); }
+    void clickFurtherEntry(int command)
+    {
+        C_picture *entry = furtherEntry(20, command);
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+    }
+    // Whether the program shows the cursor as its busy cursor.
+    bool showsBusy(T_cursor which)
+    {
+        const QCursor *shown = QApplication::overrideCursor();
+        return shown && shown->bitmap().toImage() ==
+                            program->getWindow().namedCursor(which).bitmap().toImage();
+    }
     C_function_table &controller() { return program->getController(); }
     void start(int command) { controller().call(20, command, ""); }
     void point(C_point p) { controller().input(inputCodeGridPoint, p); }
@@ -222,6 +239,45 @@ TEST_F(ViewCommandsTest, TheZoomEntryAndTwoCornersZoomTheCanvas)
     QTest::mouseClick(&canvas(), Qt::LeftButton, {}, QPoint(300, 200));
     EXPECT_TRUE(shows(canvas().getWindow(), C_box(a, b)));
     EXPECT_TRUE(shell->messages.empty());
+}
+
+// While the screen corners of a further view are sought the pointer shows the corner sought,
+// one cursor in place of the other; the view opened, no busy cursor is left.
+TEST_F(ViewCommandsTest, TheFurtherViewShowsTheCornerItSeeksAsTheCursor)
+{
+    openFurtherMenu("extra");
+    clickFurtherEntry(32);
+    clickCanvas(QPoint(100, 80));
+    clickCanvas(QPoint(300, 200));
+    EXPECT_TRUE(showsBusy(cursorUpperLeft));
+    QTest::mouseMove(&canvas(), QPoint(60, 60));
+    EXPECT_TRUE(showsBusy(cursorUpperLeft));
+    clickCanvas(QPoint(50, 50));
+    EXPECT_TRUE(showsBusy(cursorLowerRight));
+    clickCanvas(QPoint(250, 250));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(canvas().getViewList().count(), 1);
+    canvas().getActiveView()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The second display shows the upper-left corner as its cursor until its place is clicked, or
+// until another command takes its place.
+TEST_F(ViewCommandsTest, TheSecondDisplayShowsItsCursorUntilItIsPlaced)
+{
+    openFurtherMenu("extra");
+    clickFurtherEntry(62);
+    EXPECT_TRUE(showsBusy(cursorUpperLeft));
+    start(2);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    clickFurtherEntry(62);
+    EXPECT_TRUE(showsBusy(cursorUpperLeft));
+    clickCanvas(QPoint(100, 80));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(canvas().getViewList().count(), 1);
+    canvas().getActiveView()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
