@@ -13,6 +13,7 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -142,15 +143,26 @@ bool isCut(C_geometric *hatch, C_border &border)
     return false;
 }
 
-// The hatches of the hot group's level in the region that no edge of the border cuts are
-// copied whole; a hatch the border cuts is left out.
-void takeWholeHatches(C_border &border, C_address_map &map, C_database &database)
+// The hatches of the hot group's level in the region that the border crosses nowhere; they are
+// taken whole.
+std::vector<C_geometric *> uncutHatches(C_border &border, C_database &database)
 {
+    std::vector<C_geometric *> uncut;
     C_element_list hatches;
     database.selectInPolygon(border.points, hatches, 0, database.getHotGroup(), hatchTypes);
     while (C_geometric *hatch = hatches.get())
         if (!isCut(hatch, border))
-            take(hatch->copyWithMap(map), database);
+            uncut.push_back(hatch);
+    return uncut;
+}
+
+// Whether the element belongs to one of the hatches.
+bool liesIn(C_geometric *element, const std::vector<C_geometric *> &hatches)
+{
+    for (C_group *group = element->getGroup(); group; group = group->getGroup())
+        if (std::find(hatches.begin(), hatches.end(), group) != hatches.end())
+            return true;
+    return false;
 }
 
 // The group of copies leaves the selection; the group is still whole.
@@ -205,10 +217,14 @@ short A_cut_paste_region::DoIt(C_asm_data *data, C_point, int)
     dropCutout();
     cutout() = std::make_unique<C_group>();
     C_address_map map;
+    // A hatch taken whole brings its members along: they are not copied a second time, which
+    // would leave the address map one copy of a member for relations that need the other.
+    const std::vector<C_geometric *> hatches = uncutHatches(border, *database);
+    for (C_geometric *hatch : hatches)
+        take(hatch->copyWithMap(map), *database);
     while (C_geometric *element = found.get())
-        if (element->hasDisplayFlag())
+        if (element->hasDisplayFlag() && !liesIn(element, hatches))
             takeInside(element, border, map, *database);
-    takeWholeHatches(border, map, *database);
     // The copies, the hatches' too, keep only the relations among themselves.
     C_group_iterator copies(cutout().get());
     while (C_geometric *copy = copies.next())

@@ -13,8 +13,9 @@ class C_point;
 // stacked points give the axis-parallel rectangle of these corners; more points give the polygon
 // through them from the oldest to the newest, closed by a copy of the oldest point pushed onto
 // the stack. An element wholly inside is copied whole; an element crossing the border is cut
-// there and only its pieces inside are taken. A hatch is copied whole when none of its members
-// crosses the border, else left out; its members are taken as the other elements are. The copies keep their relations among themselves
+// there and only its pieces inside are taken. A hatch is copied whole, members and all, when
+// the border crosses none of its members; else it is left out and its members are taken as the
+// other elements are. The copies keep their relations among themselves
 // and are flashed. They are not in the drawing: the cut-out owns them until it is written to
 // the clipboard or dropped. An empty region changes nothing. Answers 0.
 class A_cut_paste_region : public A_handler

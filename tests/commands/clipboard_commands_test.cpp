@@ -167,7 +167,8 @@ TEST_F(ClipboardCommandsTest, FilledAreasFollowTheSetting)
 }
 
 // A hatch is taken whole when the border crosses none of its members, and left out when it
-// crosses one. The copy's relations lead to the other copies, not into the drawing.
+// crosses one; the members of the hatch taken are not taken again on their own. The copy's
+// relations lead to the other copies, not into the drawing.
 TEST_F(ClipboardCommandsTest, AHatchIsTakenOnlyWhenTheBorderCrossesNoneOfItsMembers)
 {
     auto addHatch = [this](double x0, double y0, double x1, double y1) {
@@ -184,6 +185,7 @@ TEST_F(ClipboardCommandsTest, AHatchIsTakenOnlyWhenTheBorderCrossesNoneOfItsMemb
     addHatch(8, 7, 12, 9);
     C_geometric *side = C_group_iterator(inside).next();
     side->relate(1, rising);
+    rising->relate(1, side);
 
     start(189);
     click(0, 0);
@@ -194,6 +196,8 @@ TEST_F(ClipboardCommandsTest, AHatchIsTakenOnlyWhenTheBorderCrossesNoneOfItsMemb
         if (element->type() == C_hatch::typeCode)
             hatches.push_back(element);
     ASSERT_EQ(hatches.size(), 1u);
+    // Loose: the lines inside and the pieces of the crossed hatch's sides inside.
+    EXPECT_EQ(database->getTmpList().count(), 1 + 3 + 3);
     C_box box;
     hatches[0]->getBox(box);
     EXPECT_EQ(box, C_box(5, 6, 7, 9));
