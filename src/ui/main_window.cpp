@@ -178,16 +178,25 @@ void C_mainwindow::setMainFrame(std::unique_ptr<C_mainframe> mainFrame)
 int C_mainwindow::setBusy(const QCursor &cursor)
 {
     QApplication::setOverrideCursor(cursor);
+    busyCursor = cursor;
     busy = 1;
     return 0;
 }
 
 void C_mainwindow::setBusyCursor(T_cursor which)
 {
-    if (busy && QApplication::overrideCursor())
-        QApplication::changeOverrideCursor(cursors.cursor(which));
-    else
+    if (busy && QApplication::overrideCursor()) {
+        busyCursor = cursors.cursor(which);
+        QApplication::changeOverrideCursor(busyCursor);
+    } else {
         setBusy(cursors.cursor(which));
+    }
+}
+
+void C_mainwindow::showBusyAgain()
+{
+    if (busy && !QApplication::overrideCursor())
+        QApplication::setOverrideCursor(busyCursor);
 }
 
 void C_mainwindow::clearBusy()

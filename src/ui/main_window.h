@@ -85,6 +85,9 @@ public:
     void setBusyCursor(T_cursor which) override;
     // Takes away every override cursor.
     void clearBusy() override;
+    // After every override cursor was taken away (a menu entry does so when its call is over):
+    // the busy cursor is shown again while the program is busy.
+    void showBusyAgain();
     // What a changed setting asks of the screen: the canvas and its views take the cursor that
     // the settings choose, or show the drawing anew.
     void applyCursors() override;
@@ -142,6 +145,7 @@ private:
     QBasicTimer autosaveTimer;
     QBasicTimer reminderTimer;
     int16_t busy = 0;
+    QCursor busyCursor;
     // Set once the window manager's frame has been seen.
     bool framed = false;
     // Set once the quit function has ended the program.

@@ -112,6 +112,9 @@ void C_picture_label::mousePressEvent(QMouseEvent *event)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     entry.press(buttonInputCode(button));
     clearOverrideCursors();
+    // A command the entry started may show a busy cursor until its input comes.
+    if (C_mainwindow *window = mainWindow())
+        window->showBusyAgain();
     // What the call drew shows at once, and the keys typed next go to the drawing area.
     if (C_canvas *canvas = currentCanvas()) {
         canvas->repaint();
