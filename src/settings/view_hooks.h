@@ -20,9 +20,10 @@ enum T_cursor
 
 // What the settings ask of the drawing surface when a setting changes how the drawing looks: a
 // redraw, the drawing grid hidden and shown around a change of scale or coordinate system, the
-// grid switched, the cursor pair chosen; and what the commands ask of the pointer: a busy cursor. The top-level window installs the hooks that reach the
-// canvas; without it (batch runs, tests) nothing is on screen: nothing is redrawn and the grid
-// switch is only stored in the settings. Tests install a recording subclass.
+// grid switched, the cursor pair chosen; and what the commands ask of the pointer: a busy
+// cursor. The top-level window installs the hooks that reach the canvas; without it (batch
+// runs, tests) nothing is on screen: nothing is redrawn and the grid switch is only stored in
+// the settings. Tests install a recording subclass.
 class C_view_hooks
 {
 public:
