@@ -14,6 +14,7 @@
 #include "settings/messages.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -31,8 +32,10 @@ constexpr double referenceWindowHeight = 297.0;
 constexpr int legacyMaxCharacters = 40;
 constexpr int legacyCharacterBytes = 112;
 constexpr int legacyFontOffset = 88;
-// Pens by text height: from each height on the pen is one higher.
-constexpr double penHeights[] = {3.5, 5.0, 7.0, 10.0, 14.0, 20.0, 28.0};
+// The text heights of pens 1 to 8 while pens and heights are coupled: from each height on the
+// pen is one higher.
+constexpr float penHeights[] = {2.5f, 3.5f, 5.0f, 7.0f, 10.0f, 14.0f, 20.0f, 28.0f};
+constexpr int coupledPens = 8;
 
 // The vector turned by the angle.
 C_point rotated(const C_point &v, double angle)
@@ -112,20 +115,25 @@ void intersectSide(const C_line_geometry &side, C_geometric *other, C_point_list
     missCount += m;
 }
 
-// The pen for a text height: 1 below the first height, then one more for each height reached;
-// from the last height on the element's own pen when that is higher.
+} // namespace
+
 int penForHeight(double height, int ownPen)
 {
     int pen = 1;
-    for (double from : penHeights)
-        if (height >= from)
+    for (int i = 1; i < coupledPens; ++i)
+        if (height >= penHeights[i])
             ++pen;
-    if (pen == 8 && ownPen > 8)
+    if (pen == coupledPens && ownPen > coupledPens)
         return ownPen;
     return pen;
 }
 
-} // namespace
+float heightForPen(int pen, float height)
+{
+    if (pen >= 1 && pen <= coupledPens)
+        return penHeights[pen - 1];
+    return std::max(height, penHeights[coupledPens - 1]);
+}
 
 // ---- construction ----
 

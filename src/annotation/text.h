@@ -183,3 +183,10 @@ private:
 // The text's record as it is written in output mode 2 and in the translator file: a CR before
 // an LF or another CR is dropped, and every empty line gets one blank.
 C_string normalisedText(const C_string &text);
+
+// While pens and text heights are coupled: the pen of a text of the height, 1 below 3.5, one more
+// at 3.5, 5, 7, 10, 14, 20 and 28 (from 28 on the text's own pen when that is higher) ...
+int penForHeight(double height, int ownPen);
+// ... and the height that the pen gives a text of the height: pens 1 to 8 their height (2.5,
+// 3.5, 5, 7, 10, 14, 20, 28), any other pen at least 28.
+float heightForPen(int pen, float height);

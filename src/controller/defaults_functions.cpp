@@ -3,6 +3,7 @@
 #include "settings/settings.h"
 
 #include "annotation/hatch.h"
+#include "annotation/text.h"
 #include "controller/window_functions.h"
 #include "database/database.h"
 #include "devices/display.h"
@@ -158,19 +159,12 @@ void adoptDimensionUnits(int code)
 
 // ---- Pens and text heights
 
-constexpr float penHeights[8] = {2.5f, 3.5f, 5.0f, 7.0f, 10.0f, 14.0f, 20.0f, 28.0f};
-constexpr float largestPenHeight = 28.0f;
-
 // With pens and heights coupled, pens 1 to 8 choose their text height and any other pen raises
 // the text height to the largest of them.
 void coupleTextHeight(C_defaults &d)
 {
-    const int pen = d.getCurrentPen();
     float &height = d.getTextParams()->height;
-    if (pen >= 1 && pen <= 8)
-        height = penHeights[pen - 1];
-    else if (height < largestPenHeight)
-        height = largestPenHeight;
+    height = heightForPen(d.getCurrentPen(), height);
 }
 
 int selectPen(C_defaults &d, int pen, const char *)
