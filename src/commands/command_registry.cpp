@@ -8,6 +8,7 @@
 #include "commands/filled_area_commands.h"
 #include "commands/fillet_commands.h"
 #include "commands/general_commands.h"
+#include "commands/info_commands.h"
 #include "commands/line_commands.h"
 #include "commands/placing_commands.h"
 #include "commands/point_text_commands.h"
@@ -62,6 +63,7 @@ void registerCommandCatalogue()
     registerSplineCommands(commandRegistry());
     registerContourCommands(commandRegistry());
     registerStretchCommands(commandRegistry());
+    registerInfoCommands(commandRegistry());
 }
 
 namespace {

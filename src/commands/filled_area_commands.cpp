@@ -1,5 +1,6 @@
 #include "commands/filled_area_commands.h"
 
+#include "actions/element_info.h"
 #include "actions/flash_steps.h"
 #include "actions/pick_checks.h"
 #include "actions/plane_steps.h"
@@ -30,6 +31,8 @@ constexpr C_command_table toHotGroupCommand{replacesRunning,
                                             oneStep<A_plane_to_hot_group, 733>};
 constexpr C_command_table deleteCommand{replacesRunning,
                                         oneStep<A_plane_delete, 732, C_pick_plane>};
+constexpr C_command_table infoCommand{replacesRunning,
+                                      oneStep<A_element_info, 732, C_pick_plane>};
 constexpr C_command_table fromContourCommand{replacesRunning,
                                              oneStep<A_plane_from_point_contour, 714>};
 
@@ -43,5 +46,6 @@ void registerFilledAreaCommands(C_command_registry &registry)
     registry.registerCommand(163, buildCommand<colourCommand>);
     registry.registerCommand(164, buildCommand<toHotGroupCommand>);
     registry.registerCommand(166, buildCommand<deleteCommand>);
+    registry.registerCommand(167, buildCommand<infoCommand>);
     registry.registerCommand(168, buildCommand<fromContourCommand>);
 }

@@ -1,5 +1,6 @@
 #include "ui/startup.h"
 
+#include "actions/info_dialogs.h"
 #include "actions/point_input.h"
 #include "controller/function_table.h"
 #include "database/database.h"
@@ -16,6 +17,7 @@
 #include "settings/cp1252.h"
 #include "ui/file_actions.h"
 #include "ui/file_dialog.h"
+#include "ui/info_dialogs.h"
 #include "ui/main_frame.h"
 #include "ui/main_window.h"
 #include "ui/print_dialog.h"
@@ -176,6 +178,8 @@ void C_program::buildDrawing()
     setFileSelector(selector.get());
     printerChooser = std::make_unique<C_dialog_print_chooser>(window.get());
     setPrintChooser(printerChooser.get());
+    infoForms = std::make_unique<C_window_info_dialogs>(*window);
+    setInfoDialogs(infoForms.get());
 }
 
 C_program::C_program(const C_start_request &request) : request(request) {}
@@ -190,6 +194,7 @@ C_program::~C_program()
     setMainDisplay(nullptr);
     setFileSelector(nullptr);
     setPrintChooser(nullptr);
+    setInfoDialogs(nullptr);
     controller.reset();
     dropCurrentDatabase();
 }

@@ -12,6 +12,7 @@ class C_dialog_file_selector;
 class C_dialog_print_chooser;
 class C_function_table;
 class C_mainwindow;
+class C_window_info_dialogs;
 
 // What the command line asks the program to do.
 enum T_start_mode
@@ -91,4 +92,5 @@ private:
     std::unique_ptr<C_function_table> controller;
     std::unique_ptr<C_dialog_file_selector> selector;
     std::unique_ptr<C_dialog_print_chooser> printerChooser;
+    std::unique_ptr<C_window_info_dialogs> infoForms;
 };

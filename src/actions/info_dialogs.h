@@ -1,0 +1,57 @@
+#pragma once
+
+#include "foundation/strings.h"
+
+#include <cstdint>
+#include <memory>
+
+// The information dialogs as the information step sees them: forms of numbered value fields and
+// spin boxes that the step fills, runs and reads back. The window installs dialogs that show
+// them; without any (batch runs) there is no form and the step changes nothing.
+
+// A form of spin boxes: the fill colour and layer form of filled areas and colour areas.
+class C_info_form
+{
+public:
+    virtual ~C_info_form() = default;
+
+    // The value of spin box `index`.
+    virtual int spinValue(int index) const = 0;
+    // Sets spin box `index`; a value outside the box's range is clamped into it.
+    virtual void setSpinValue(int index, int value) = 0;
+    // Shows the form until the user closes it: true when confirmed, false when cancelled.
+    virtual bool run() = 0;
+};
+
+// The general form: value fields 1 to 24 beside the attribute spin boxes 0 (line type), 1
+// (colour), 2 (pen), 4 (layer), the scale in field 23 and, with more than 9 labels, spin box 9.
+class C_element_info_form : public C_info_form
+{
+public:
+    // Field `index` evaluated as a formula; a decimal comma counts as the point.
+    virtual double number(int index) const = 0;
+    // Writes the value with six decimals into field `index`.
+    virtual void setNumber(int index, double value) = 0;
+    // The text of field `index`, as the drawing keeps texts.
+    virtual C_string text(int index) const = 0;
+    virtual void setText(int index, const C_string &text) = 0;
+};
+
+// Makes the forms, each headed by the catalogue message labels[0].
+class C_info_dialogs
+{
+public:
+    virtual ~C_info_dialogs() = default;
+
+    // The general form with `count` labels (1 to 20): labels 1 to count - 1 name the value rows.
+    // The scale row is labelled for a scale of 1 or more, else for its reciprocal; a form of 3
+    // labels has no scale row.
+    virtual std::unique_ptr<C_element_info_form> elementForm(int count, const int16_t *labels,
+                                                             double scale) = 0;
+    // The form of spin box 1 (fill colour) and spin box 2 (layer), named by labels 1 and 2.
+    virtual std::unique_ptr<C_info_form> contourForm(const int16_t (&labels)[3]) = 0;
+};
+
+// The installed dialogs; null when none are. Not owned.
+C_info_dialogs *infoDialogs();
+void setInfoDialogs(C_info_dialogs *dialogs);

@@ -1,0 +1,8 @@
+#pragma once
+
+class C_command_registry;
+
+// The information commands, which interrupt the running command for one pick and give control
+// back to it: 71 shows the values of a line, arc, circle, ellipse, fillet or text, 93 those of a
+// hatch, each in the information form where they can be changed.
+void registerInfoCommands(C_command_registry &registry);

@@ -1,0 +1,254 @@
+#include "ui/info_dialogs.h"
+
+#include "foundation/format_ring.h"
+#include "foundation/formula_evaluator.h"
+#include "settings/cp1252.h"
+#include "settings/messages.h"
+#include "surfaces/surface_host.h"
+#include "ui/main_window.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr int messageConfirm = 1294;
+constexpr int messageCancel = 1295;
+constexpr int lineTypeLabel = 307, colourLabel = 305, penLabel = 309, layerLabel = 323;
+constexpr int scaleLabel = 311, reciprocalScaleLabel = 382;
+constexpr int lineTypeBox = 0, colourBox = 1, penBox = 2, layerBox = 4, textModeBox = 9;
+constexpr int textModeRow = 9, scaleField = 23;
+constexpr int maxLabels = 20;
+constexpr int labelsWithoutScale = 3;
+constexpr int attributeLabelColumn = 4, attributeInputColumn = 5;
+constexpr int formX = 90, formBelowMenu = 50, elementFormWidth = 340;
+
+QLabel *catalogueLabel(int message)
+{
+    return new QLabel(fromCp1252(C_message(message).getText()) + QStringLiteral(": "));
+}
+
+QSpinBox *spinBox(int lowest, int highest)
+{
+    auto *box = new QSpinBox;
+    box->setRange(lowest, highest);
+    return box;
+}
+
+// Minimum widths of the columns and heights of the rows, as (index, size) pairs.
+void setMinimumSizes(QGridLayout &grid, std::initializer_list<std::pair<int, int>> columns,
+                     std::initializer_list<std::pair<int, int>> rows)
+{
+    for (const auto &[column, width] : columns)
+        grid.setColumnMinimumWidth(column, width);
+    for (const auto &[row, height] : rows)
+        grid.setRowMinimumHeight(row, height);
+}
+
+void addRightAligned(QGridLayout &grid, QWidget *label, int row, int column)
+{
+    grid.addWidget(label, row, column, Qt::AlignRight);
+}
+
+// The heading at row 1, column 2, left-aligned, over rows of value labels and inputs.
+QGridLayout *valueGrid(QLabel *heading, std::initializer_list<std::pair<int, int>> columns)
+{
+    auto *grid = new QGridLayout;
+    setMinimumSizes(*grid, columns, {{0, 10}, {1, 25}});
+    grid->addWidget(heading, 1, 2, Qt::AlignLeft);
+    return grid;
+}
+
+// The grid value rows above a grid of the confirm (default) and cancel buttons, as the dialog's
+// layout.
+void setDialogLayout(C_shell_dialog &dialog, QGridLayout *values, QPushButton *confirm,
+                     QPushButton *cancel, std::initializer_list<std::pair<int, int>> buttonColumns,
+                     std::initializer_list<std::pair<int, int>> buttonRows)
+{
+    auto *buttons = new QGridLayout;
+    setMinimumSizes(*buttons, buttonColumns, buttonRows);
+    confirm->setDefault(true);
+    buttons->addWidget(confirm, 1, 1);
+    buttons->addWidget(cancel, 1, 3);
+    auto *frame = new QVBoxLayout;
+    frame->addLayout(values, 0);
+    frame->addLayout(buttons, 0);
+    dialog.setLayout(frame);
+}
+
+// The fill colours the window defines, entry 0 (the background) left out; at least one.
+int fillColourCount()
+{
+    const auto count = static_cast<int>(surfaceHost().colours().fillColours.size());
+    return std::max(count - 1, 1);
+}
+
+} // namespace
+
+// ---- ElementInfoDialog
+
+ElementInfoDialog::ElementInfoDialog(QWidget *parent, int count, const int16_t *labels,
+                                     double scale)
+    : C_shell_dialog(parent)
+{
+    count = std::clamp(count, 1, maxLabels);
+    for (size_t i = 1; i < fields.size(); ++i)
+        fields[i] = new QLineEdit;
+    spins[lineTypeBox] = spinBox(0, 61);
+    spins[colourBox] = spinBox(1, 20);
+    spins[penBox] = spinBox(1, 20);
+    spins[layerBox] = spinBox(1, 254);
+    auto *grid = valueGrid(catalogueLabel(labels[0]),
+                           {{0, 20}, {1, 80}, {2, 30}, {3, 70}, {4, 80}, {5, 30}, {6, 30}});
+    placeValueRows(*grid, count, labels);
+    placeAttributeBlock(*grid, count, scale);
+    setDialogLayout(*this, grid, makeButton(messageConfirm, &C_shell_dialog::verify),
+                    makeButton(messageCancel, &C_shell_dialog::no_verify),
+                    {{0, 265}, {1, 20}, {2, 5}, {3, 20}, {4, 30}}, {{0, 20}, {2, 20}});
+    keepUnplacedFields();
+}
+
+void ElementInfoDialog::placeValueRows(QGridLayout &grid, int count, const int16_t *labels)
+{
+    for (int m = 1; m < count; ++m) {
+        addRightAligned(grid, catalogueLabel(labels[m]), m + 1, 1);
+        if (m == textModeRow) {
+            spins[textModeBox] = spinBox(0, 2);
+            grid.addWidget(spins[textModeBox], m + 1, 2);
+        } else {
+            grid.addWidget(fields[m], m + 1, 2);
+        }
+    }
+}
+
+void ElementInfoDialog::placeAttributeBlock(QGridLayout &grid, int count, double scale)
+{
+    const std::pair<int, QWidget *> rows[] = {{lineTypeLabel, spins[lineTypeBox]},
+                                              {colourLabel, spins[colourBox]},
+                                              {penLabel, spins[penBox]}};
+    int row = 2;
+    for (const auto &[label, input] : rows) {
+        addRightAligned(grid, catalogueLabel(label), row, attributeLabelColumn);
+        grid.addWidget(input, row++, attributeInputColumn);
+    }
+    if (count != labelsWithoutScale) {
+        addRightAligned(grid, catalogueLabel(scale >= 1.0 ? scaleLabel : reciprocalScaleLabel),
+                        row, attributeLabelColumn);
+        grid.addWidget(fields[scaleField], row++, attributeInputColumn);
+    }
+    addRightAligned(grid, catalogueLabel(layerLabel), row, attributeLabelColumn);
+    grid.addWidget(spins[layerBox], row, attributeInputColumn);
+}
+
+void ElementInfoDialog::keepUnplacedFields()
+{
+    for (QLineEdit *field : fields)
+        if (field && !field->parent()) {
+            field->setParent(this);
+            field->hide();
+        }
+}
+
+C_string ElementInfoDialog::text(int index) const
+{
+    return toCp1252(fields.at(index)->text());
+}
+
+void ElementInfoDialog::setText(int index, const C_string &text)
+{
+    fields.at(index)->setText(fromCp1252(text.c_str()));
+}
+
+double ElementInfoDialog::number(int index) const
+{
+    std::string typed = text(index).c_str();
+    std::replace(typed.begin(), typed.end(), ',', '.');
+    return C_formula_evaluator().evaluate(typed.c_str());
+}
+
+void ElementInfoDialog::setNumber(int index, double value)
+{
+    fields.at(index)->setText(QString::fromLatin1(ringSprintf("%.6lf", value)));
+}
+
+int ElementInfoDialog::spinValue(int index) const
+{
+    return spins.at(index)->value();
+}
+
+void ElementInfoDialog::setSpinValue(int index, int value)
+{
+    spins.at(index)->setValue(value);
+}
+
+bool ElementInfoDialog::run()
+{
+    return exec() == QDialog::Accepted;
+}
+
+// ---- ContourInfoDialog
+
+ContourInfoDialog::ContourInfoDialog(QWidget *parent, const int16_t (&labels)[3])
+    : C_shell_dialog(parent)
+{
+    spins[1] = spinBox(1, fillColourCount());
+    spins[2] = spinBox(1, 254);
+    auto *grid = valueGrid(catalogueLabel(labels[0]), {{0, 20}, {1, 80}, {2, 30}, {3, 30}});
+    for (int row : {1, 2}) {
+        addRightAligned(*grid, catalogueLabel(labels[row]), row + 1, 1);
+        grid->addWidget(spins[row], row + 1, 2);
+    }
+    setDialogLayout(*this, grid, makeButton(messageConfirm, &C_shell_dialog::verify),
+                    makeButton(messageCancel, &C_shell_dialog::no_verify),
+                    {{0, 10}, {1, 20}, {2, 5}, {3, 20}, {4, 20}}, {{0, 10}, {2, 20}});
+}
+
+int ContourInfoDialog::spinValue(int index) const
+{
+    return spins.at(index)->value();
+}
+
+void ContourInfoDialog::setSpinValue(int index, int value)
+{
+    spins.at(index)->setValue(value);
+}
+
+bool ContourInfoDialog::run()
+{
+    return exec() == QDialog::Accepted;
+}
+
+// ---- the window's dialogs
+
+void C_window_info_dialogs::place(QDialog &dialog)
+{
+    dialog.move(formX, window.getGeometry().panelThickness + formBelowMenu);
+    dialog.setFont(window.windowFont());
+    dialog.setWindowTitle(QStringLiteral("Info"));
+}
+
+std::unique_ptr<C_element_info_form> C_window_info_dialogs::elementForm(int count,
+                                                                        const int16_t *labels,
+                                                                        double scale)
+{
+    auto dialog = std::make_unique<ElementInfoDialog>(&window, count, labels, scale);
+    dialog->setMaximumWidth(elementFormWidth);
+    place(*dialog);
+    return dialog;
+}
+
+std::unique_ptr<C_info_form> C_window_info_dialogs::contourForm(const int16_t (&labels)[3])
+{
+    auto dialog = std::make_unique<ContourInfoDialog>(&window, labels);
+    place(*dialog);
+    return dialog;
+}

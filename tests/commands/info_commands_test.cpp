@@ -1,0 +1,370 @@
+#include "commands/filled_area_commands.h"
+#include "commands/info_commands.h"
+
+#include "actions/element_info.h"
+#include "annotation/hatch.h"
+#include "annotation/text.h"
+#include "command_run.h"
+#include "controller/asm_data.h"
+#include "database/plane.h"
+#include "elements/arc.h"
+#include "elements/ellipse.h"
+#include "elements/point_marker.h"
+#include "settings/settings.h"
+#include "support/scripted_info_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using C_form = C_scripted_info_dialogs::C_form;
+using Fields = std::map<int, std::string>;
+using Spins = std::map<int, int>;
+using Labels = std::vector<int>;
+
+class InfoCommandsTest : public CommandRunTest
+{
+protected:
+    InfoCommandsTest() : CommandRunTest({291, 296, 460, 732}) {}
+
+    // A line from (10, 20) to (40, 60) with colour 4, line type 2, pen 3, layer 6 and the scale.
+    CLINE *addLine(double scale = 1.0)
+    {
+        auto *line = new CLINE(C_point(10, 20), C_point(40, 60));
+        line->setColor(4);
+        line->setLineType(2);
+        line->setPen(3);
+        line->setLayer(6);
+        line->setScale(scale);
+        database->add(line);
+        return line;
+    }
+    void SetUp() override
+    {
+        CommandRunTest::SetUp();
+        settings().getDimStyle()->decimals = 2;
+    }
+    // Starts the command and picks at the point; the form is answered as the script says.
+    void pick(int command, double x, double y)
+    {
+        start(command);
+        click(x, y);
+    }
+    // Picks the line of addLine with command 71.
+    void showLine() { pick(71, 25, 40); }
+
+    C_scripted_info_dialogs dialogs;
+};
+
+TEST_F(InfoCommandsTest, LineShowsItsEndsDirectionLengthAndAttributes)
+{
+    CLINE *line = addLine(2.0);
+    dialogs.cancel();
+    showLine();
+
+    ASSERT_EQ(dialogs.forms.size(), 1u);
+    const C_scripted_info_dialogs::C_shown &form = dialogs.forms[0];
+    EXPECT_EQ(form.labels, (Labels{294, 301, 302, 303, 304, 134, 133}));
+    EXPECT_EQ(form.scale, 2.0);
+    // The second end first; the direction points back to the first end; the length at the
+    // line's scale.
+    EXPECT_EQ(form.fields, (Fields{{1, "40.000000"}, {2, "60.000000"}, {3, "10.000000"},
+                                   {4, "20.000000"}, {5, "-126.869898"}, {6, "100.000000"},
+                                   {23, "2.000000"}}));
+    EXPECT_EQ(form.spins, (Spins{{0, 2}, {1, 5}, {2, 3}, {4, 6}}));
+    EXPECT_EQ(lines(), Texts{"10 20 40 60"});
+    EXPECT_EQ(line->getColor(), 4);
+}
+
+// The direction and the length move the first end about the second one. A value typed as shown
+// up to the dimension style's decimals (2 here) counts as unchanged and leaves the end exact.
+TEST_F(InfoCommandsTest, DirectionAndLengthMoveTheFirstEndOnlyWhenChanged)
+{
+    struct Case
+    {
+        const char *direction;
+        const char *length;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"-126.87", "50.001", "10 20 40 60"},
+        {"180", "50", "-10 60 40 60"},
+        {"-126.869898", "25", "25 40 40 60"},
+        {"0", "10", "50 60 40 60"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.direction) + " " + c.length);
+        CLINE *line = addLine();
+        dialogs.confirm([&](C_form &form) {
+            form.setText(5, c.direction);
+            form.setText(6, c.length);
+        });
+        showLine();
+        EXPECT_EQ(lineText(line), c.expected);
+        database->erase(line);
+    }
+}
+
+// Below 1 the scale shows as its reciprocal, and a reciprocal typed comes back inverted; a scale
+// of 0 or less becomes 1.
+TEST_F(InfoCommandsTest, ScaleBelowOneShowsAsItsReciprocal)
+{
+    struct Case
+    {
+        double scale;
+        const char *shown;
+        const char *typed;
+        double expected;
+    };
+    const Case cases[] = {
+        {0.5, "2.000000", "4", 0.25},
+        {0.5, "2.000000", "0", 1.0},
+        {2.0, "2.000000", "3", 3.0},
+        {2.0, "2.000000", "-1", 1.0},
+    };
+    for (const Case &c : cases) {
+        CLINE *line = addLine(c.scale);
+        dialogs.confirm([&](C_form &form) { form.setText(23, c.typed); });
+        showLine();
+        EXPECT_EQ(dialogs.forms.back().fields.at(23), c.shown) << c.scale;
+        EXPECT_DOUBLE_EQ(line->getScale(), c.expected) << c.scale << ' ' << c.typed;
+        database->erase(line);
+    }
+}
+
+TEST_F(InfoCommandsTest, ConfirmedAttributesAreTakenOverAndLineType3StaysOnlyOnLines)
+{
+    CLINE *line = addLine();
+    auto *arc = new CARC(C_point(300, 300), 50);
+    database->add(arc);
+    const auto attributes = [](C_form &form) {
+        form.setSpinValue(0, 3);
+        form.setSpinValue(1, 8);
+        form.setSpinValue(2, 5);
+        form.setSpinValue(4, 9);
+    };
+    dialogs.confirm(attributes);
+    dialogs.confirm(attributes);
+    showLine();
+    pick(71, 350, 300);
+
+    EXPECT_EQ(line->getLineType(), 3);
+    EXPECT_EQ(arc->getLineType(), 0);
+    for (C_attr_geometric *element : {static_cast<C_attr_geometric *>(line),
+                                      static_cast<C_attr_geometric *>(arc)}) {
+        EXPECT_EQ(element->getColor(), 7);
+        EXPECT_EQ(element->getPen(), 5);
+        EXPECT_EQ(element->getLayer(), 9);
+    }
+}
+
+// A full circle shows the start 0 and a full turn in the angle unit, and keeps its full turn
+// when confirmed; the radius shows at the drawing scale.
+TEST_F(InfoCommandsTest, FullCircleShowsAFullTurnInTheAngleUnit)
+{
+    for (int unit : {360, 400}) {
+        settings().setAngleUnit(unit);
+        auto *circle = new CARC(C_point(0, 0), 50);
+        database->add(circle);
+        dialogs.confirm();
+        pick(71, 50, 0);
+        const C_scripted_info_dialogs::C_shown &form = dialogs.forms.back();
+        EXPECT_EQ(form.labels, (Labels{295, 313, 314, 315, 317, 318}));
+        const std::string turn = unit == 360 ? "360.000000" : "400.000000";
+        EXPECT_EQ(form.fields.at(3), "50.000000");
+        EXPECT_EQ(form.fields.at(4), "0.000000");
+        EXPECT_EQ(form.fields.at(5), turn);
+        EXPECT_EQ(circle->getGeometry().span, fullTurn) << unit;
+        database->erase(circle);
+    }
+}
+
+TEST_F(InfoCommandsTest, ArcAngleTypedInTheAngleUnitIsStoredInRadians)
+{
+    settings().setAngleUnit(400);
+    auto *arc = new CARC(C_arc_geometry(C_point(0, 0), 50, 0, fullTurn / 4));
+    database->add(arc);
+    dialogs.confirm([](C_form &form) {
+        form.setText(3, "60");
+        form.setText(4, "200");
+        form.setText(5, "50");
+    });
+    pick(71, 0, 50);
+    EXPECT_EQ(dialogs.forms.back().labels.front(), 297);
+    EXPECT_EQ(dialogs.forms.back().fields.at(5), "100.000000");
+    const C_arc_geometry &g = arc->getGeometry();
+    EXPECT_DOUBLE_EQ(g.rad, 60);
+    EXPECT_DOUBLE_EQ(g.start, fullTurn / 2);
+    EXPECT_DOUBLE_EQ(g.span, fullTurn / 8);
+}
+
+// The picked ellipse's scale becomes the drawing scale, at which its half axes show.
+TEST_F(InfoCommandsTest, EllipseArcShowsItsHalfAxesAtTheDrawingScale)
+{
+    auto *ellipse = new CELLIPSE(C_ellipse_geometry(C_point(0, 0), 40, 20, fullTurn / 4, 0,
+                                                    fullTurn / 2));
+    ellipse->setScale(2.0);
+    database->add(ellipse);
+    dialogs.confirm([](C_form &form) { form.setText(3, "100"); });
+    pick(71, 0, 40);
+    ASSERT_EQ(dialogs.forms.size(), 1u);
+    EXPECT_EQ(dialogs.forms[0].labels, (Labels{299, 313, 314, 320, 321, 317, 318, 322}));
+    EXPECT_EQ(dialogs.forms[0].fields,
+              (Fields{{1, "0.000000"}, {2, "0.000000"}, {3, "80.000000"}, {4, "40.000000"},
+                      {5, "0.000000"}, {6, "180.000000"}, {7, "90.000000"}, {23, "2.000000"}}));
+    const C_ellipse_geometry &g = ellipse->getGeometry();
+    EXPECT_DOUBLE_EQ(g.a, 50);
+    EXPECT_DOUBLE_EQ(g.b, 20);
+    EXPECT_DOUBLE_EQ(g.span, fullTurn / 2);
+}
+
+// With pens coupled to text heights the form shows the pen of the height, and a confirmed pen
+// gives the text its height; a cancelled form leaves even a height between two pens alone.
+TEST_F(InfoCommandsTest, CoupledTextPenFollowsTheHeightOnlyWhenConfirmed)
+{
+    settings().setPenByTextHeight(1);
+    C_text_params params;
+    params.text = "abc";
+    params.height = 4.0f;
+    params.font = "std";
+    auto *text = new C_text(params, C_point(0, 0));
+    database->add(text);
+    const C_point inside = text->boxCentre();
+
+    dialogs.cancel();
+    pick(71, inside.x, inside.y);
+    ASSERT_EQ(dialogs.forms.size(), 1u);
+    EXPECT_EQ(dialogs.forms[0].labels,
+              (Labels{300, 301, 302, 322, 325, 326, 327, 328, 331, 329, 620}));
+    EXPECT_EQ(dialogs.forms[0].spins.at(2), 2);
+    EXPECT_EQ(dialogs.forms[0].fields.at(4), "4.000000");
+    EXPECT_EQ(dialogs.forms[0].fields.at(10), "std");
+    EXPECT_EQ(text->getParams().height, 4.0f);
+
+    dialogs.confirm([](C_form &form) {
+        form.setSpinValue(2, 4);
+        form.setSpinValue(9, 1);
+        form.setText(10, "DIN1");
+    });
+    pick(71, inside.x, inside.y);
+    EXPECT_EQ(text->getParams().height, 7.0f);
+    EXPECT_EQ(text->getParams().option, 1);
+    EXPECT_EQ(text->getParams().font, C_string("DIN1"));
+    EXPECT_EQ(text->getPen(), 4);
+}
+
+TEST_F(InfoCommandsTest, FilledAreaShowsFillColourAndLayerOfAreaAndMembers)
+{
+    C_element_list outline;
+    const C_point corners[] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+    for (int i = 0; i < 4; ++i)
+        outline.append(new CLINE(corners[i], corners[(i + 1) % 4]));
+    auto *plane = new C_plane(outline);
+    plane->setFillColor(3);
+    plane->setLayer(5);
+    database->add(plane);
+    dialogs.cancel();
+    dialogs.confirm([](C_form &form) {
+        form.setSpinValue(1, 6);
+        form.setSpinValue(2, 7);
+    });
+    pick(167, 50, 0.2);
+    EXPECT_EQ(plane->getFillColor(), 3);
+    pick(167, 50, 0.2);
+
+    ASSERT_EQ(dialogs.forms.size(), 2u);
+    EXPECT_TRUE(dialogs.forms[0].contour);
+    EXPECT_EQ(dialogs.forms[0].labels, (Labels{1249, 1116, 323}));
+    EXPECT_EQ(dialogs.forms[0].spins, (Spins{{1, 3}, {2, 5}}));
+    EXPECT_EQ(plane->getFillColor(), 6);
+    EXPECT_EQ(plane->getLayer(), 7);
+    C_group_iterator members(plane);
+    while (C_geometric *member = members.next())
+        EXPECT_EQ(member->getLayer(), 7);
+}
+
+class HatchInfoTest : public InfoCommandsTest
+{
+protected:
+    C_hatch *addHatch(bool colourArea)
+    {
+        C_element_list boundary;
+        const C_point corners[] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+        for (int i = 0; i < 4; ++i)
+            boundary.append(new CLINE(corners[i], corners[(i + 1) % 4]));
+        C_hatch_params first(2, 1, 3, 4);
+        first.distance = 5.0;
+        auto *hatch = new C_hatch(first, boundary, colourArea);
+        boundary.clear();
+        hatch->appendFamily(C_hatch_params(2, 0, 6, 4));
+        database->add(hatch);
+        return hatch;
+    }
+};
+
+// One form for each record of a line hatch. Its pen stays as typed when the colour of the hatch
+// changes; a distance of 0 or less becomes 10.
+TEST_F(HatchInfoTest, LineHatchShowsOneFormPerRecord)
+{
+    C_hatch *hatch = addHatch(false);
+    dialogs.confirm([](C_form &form) {
+        form.setText(1, "90");
+        form.setText(2, "0");
+        form.setSpinValue(1, 8);
+        form.setSpinValue(2, 9);
+    });
+    dialogs.cancel();
+    pick(93, 50, 25);
+
+    ASSERT_EQ(dialogs.forms.size(), 2u);
+    EXPECT_EQ(dialogs.forms[0].labels, (Labels{359, 360, 361}));
+    EXPECT_EQ(dialogs.forms[0].fields,
+              (Fields{{1, "45.000000"}, {2, "5.000000"}, {23, "1.000000"}}));
+    EXPECT_EQ(dialogs.forms[0].spins, (Spins{{0, 1}, {1, 3}, {2, 3}, {4, 4}}));
+    // The second record already shows the colour the first form gave the hatch.
+    EXPECT_EQ(dialogs.forms[1].spins, (Spins{{0, 0}, {1, 8}, {2, 6}, {4, 4}}));
+    const std::vector<C_hatch_params> &records = hatch->getFamilies();
+    EXPECT_DOUBLE_EQ(records[0].angle, fullTurn / 4);
+    EXPECT_EQ(records[0].distance, 10.0);
+    EXPECT_EQ(records[0].flag2, 9);
+    EXPECT_EQ(records[1].flag2, 6);
+    EXPECT_EQ(hatch->getAreaColor(), 7);
+}
+
+TEST_F(HatchInfoTest, ColourAreaShowsItsColourAndTheRecordsLayer)
+{
+    C_hatch *hatch = addHatch(true);
+    dialogs.confirm([](C_form &form) {
+        form.setSpinValue(1, 5);
+        form.setSpinValue(2, 8);
+    });
+    dialogs.cancel();
+    pick(93, 50, 25);
+
+    ASSERT_EQ(dialogs.forms.size(), 2u);
+    EXPECT_TRUE(dialogs.forms[0].contour);
+    EXPECT_EQ(dialogs.forms[0].labels, (Labels{359, 1116, 323}));
+    EXPECT_EQ(dialogs.forms[0].spins, (Spins{{1, 2}, {2, 4}}));
+    EXPECT_EQ(hatch->getAreaColor(), 5);
+    EXPECT_EQ(hatch->getFamilies()[0].flag3, 8);
+    EXPECT_EQ(hatch->getFamilies()[1].flag3, 4);
+}
+
+TEST_F(InfoCommandsTest, ElementWithoutFormShowsMessage296)
+{
+    auto *marker = new C_point_marker;
+    database->add(marker);
+    C_asm_data data;
+    data.appendElement(marker);
+    A_element_info step;
+    EXPECT_EQ(step.DoIt(&data, C_point(0, 0), leftButton), 1);
+    EXPECT_EQ(shell.messages, Texts{"m296"});
+    EXPECT_EQ(step.DoIt(&data, C_point(0, 0), leftButton), 1);
+    EXPECT_TRUE(dialogs.forms.empty());
+}
+
+} // namespace

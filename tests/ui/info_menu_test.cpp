@@ -1,0 +1,131 @@
+#include "database/database.h"
+#include "database/plane.h"
+#include "elements/line.h"
+#include "support/started_program.h"
+#include "surfaces/canvas.h"
+#include "ui/info_dialogs.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+class InfoMenuTest : public StartedProgramTest
+{
+protected:
+    C_canvas *canvas() { return frame().getCanvas(); }
+    void clickCanvas(int x, int y)
+    {
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(x, y));
+    }
+    // Opens the menu Extras and clicks the entry of the command.
+    void clickExtraEntry(int command)
+    {
+        openFurtherMenu("extra");
+        C_picture *entry = furtherEntry(20, command);
+        ASSERT_NE(entry, nullptr) << command;
+        QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+    }
+    // Lets the user act on the dialog as soon as it shows; the action closes it.
+    void whenDialogShows(std::function<void(QDialog &)> act)
+    {
+        auto *poll = new QTimer(&program->getWindow());
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                poll->stop();
+                poll->deleteLater();
+                act(*dialog);
+            }
+        });
+        poll->start(20);
+    }
+    static void clickButton(QDialog &dialog, const QString &caption)
+    {
+        for (QPushButton *button : dialog.findChildren<QPushButton *>())
+            if (button->text() == caption) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "no button " << caption.toStdString();
+        dialog.reject();
+    }
+};
+
+// The entry "Element-Info" shows a picked line in the dialog "Info": its ends, direction and
+// length beside its attributes. A new length typed there moves the first end along the line.
+TEST_F(InfoMenuTest, ElementInfoShowsAPickedLineAndTakesANewLength)
+{
+    const C_point p1 = canvas()->pixelToWorld(200, 200);
+    const C_point p2 = canvas()->pixelToWorld(300, 200);
+    auto *line = new CLINE(p1, p2);
+    line->setPen(4);
+    currentDatabase()->add(line);
+    const double length = std::hypot(p2.x - p1.x, p2.y - p1.y);
+    QString title;
+    double shown[7] = {};
+    int pen = 0;
+    whenDialogShows([&](QDialog &dialog) {
+        auto &form = dynamic_cast<ElementInfoDialog &>(dialog);
+        title = form.windowTitle();
+        for (int field = 1; field <= 6; ++field)
+            shown[field] = form.number(field);
+        pen = form.spinValue(2);
+        form.setText(6, "2*4");
+        clickButton(form, QStringLiteral("OK"));
+    });
+    clickExtraEntry(71);
+    clickCanvas(250, 200);
+
+    EXPECT_EQ(title, QStringLiteral("Info"));
+    EXPECT_NEAR(shown[1], p2.x, 1e-6);
+    EXPECT_NEAR(shown[2], p2.y, 1e-6);
+    EXPECT_NEAR(shown[3], p1.x, 1e-6);
+    EXPECT_NEAR(shown[4], p1.y, 1e-6);
+    EXPECT_NEAR(shown[5], 180.0, 1e-6);
+    EXPECT_NEAR(shown[6], length, 1e-6);
+    EXPECT_EQ(pen, 4);
+    const C_line_geometry &g = line->getGeometry();
+    EXPECT_NEAR(g.p2.x, p2.x, 1e-6);
+    EXPECT_NEAR(g.p2.y, p2.y, 1e-6);
+    EXPECT_NEAR(g.p1.x, p2.x - 8.0, 1e-6);
+    EXPECT_NEAR(g.p1.y, p2.y, 1e-6);
+    EXPECT_EQ(shell->unanswered(), 0u);
+}
+
+// The entry "Info Fläche" shows a picked filled area's fill colour and layer; cancelled, the
+// area stays as it was.
+TEST_F(InfoMenuTest, FilledAreaInfoShowsFillColourAndLayer)
+{
+    const C_point corners[] = {canvas()->pixelToWorld(150, 300), canvas()->pixelToWorld(350, 300),
+                               canvas()->pixelToWorld(350, 150), canvas()->pixelToWorld(150, 150)};
+    C_element_list outline;
+    for (int i = 0; i < 4; ++i)
+        outline.append(new CLINE(corners[i], corners[(i + 1) % 4]));
+    auto *plane = new C_plane(outline);
+    plane->setFillColor(2);
+    plane->setLayer(3);
+    currentDatabase()->add(plane);
+    int colour = 0, layer = 0;
+    whenDialogShows([&](QDialog &dialog) {
+        auto &form = dynamic_cast<ContourInfoDialog &>(dialog);
+        colour = form.spinValue(1);
+        layer = form.spinValue(2);
+        form.setSpinValue(1, 5);
+        clickButton(form, QStringLiteral("Abbrechen"));
+    });
+    clickExtraEntry(167);
+    clickCanvas(250, 299);
+
+    EXPECT_EQ(colour, 2);
+    EXPECT_EQ(layer, 3);
+    EXPECT_EQ(plane->getFillColor(), 2);
+}
+
+} // namespace
