@@ -306,7 +306,7 @@ protected:
     }
 };
 
-// One form for each record of a line hatch. Its pen stays as typed when the colour of the hatch
+// One form for each record of a line hatch (the first one on the writing layer). Its pen stays as typed when the colour of the hatch
 // changes; a distance of 0 or less becomes 10.
 TEST_F(HatchInfoTest, LineHatchShowsOneFormPerRecord)
 {
@@ -323,8 +323,8 @@ TEST_F(HatchInfoTest, LineHatchShowsOneFormPerRecord)
     ASSERT_EQ(dialogs.forms.size(), 2u);
     EXPECT_EQ(dialogs.forms[0].labels, (Labels{359, 360, 361}));
     EXPECT_EQ(dialogs.forms[0].fields,
-              (Fields{{1, "45.000000"}, {2, "5.000000"}, {23, "1.000000"}}));
-    EXPECT_EQ(dialogs.forms[0].spins, (Spins{{0, 1}, {1, 3}, {2, 3}, {4, 4}}));
+              (Fields{{1, "45.000000"}, {2, "5.000000"}}));
+    EXPECT_EQ(dialogs.forms[0].spins, (Spins{{0, 1}, {1, 3}, {2, 3}, {4, 1}}));
     // The second record already shows the colour the first form gave the hatch.
     EXPECT_EQ(dialogs.forms[1].spins, (Spins{{0, 0}, {1, 8}, {2, 6}, {4, 4}}));
     const std::vector<C_hatch_params> &records = hatch->getFamilies();
@@ -348,7 +348,7 @@ TEST_F(HatchInfoTest, ColourAreaShowsItsColourAndTheRecordsLayer)
     ASSERT_EQ(dialogs.forms.size(), 2u);
     EXPECT_TRUE(dialogs.forms[0].contour);
     EXPECT_EQ(dialogs.forms[0].labels, (Labels{359, 1116, 323}));
-    EXPECT_EQ(dialogs.forms[0].spins, (Spins{{1, 2}, {2, 4}}));
+    EXPECT_EQ(dialogs.forms[0].spins, (Spins{{1, 2}, {2, 1}}));
     EXPECT_EQ(hatch->getAreaColor(), 5);
     EXPECT_EQ(hatch->getFamilies()[0].flag3, 8);
     EXPECT_EQ(hatch->getFamilies()[1].flag3, 4);

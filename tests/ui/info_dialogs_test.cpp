@@ -105,8 +105,9 @@ TEST_F(InfoDialogsTest, TextFormHoldsTheModeBoxAndTheFontField)
     EXPECT_EQ(font->text(), QStringLiteral("DIN1"));
     dialog.setText(9, "hidden");
     for (QWidget *input : inputsInTabOrder(dialog)) {
-        if (auto *field = qobject_cast<QLineEdit *>(input))
+        if (auto *field = qobject_cast<QLineEdit *>(input)) {
             EXPECT_NE(field->text(), QStringLiteral("hidden"));
+        }
     }
 }
 

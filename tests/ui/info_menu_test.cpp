@@ -69,11 +69,15 @@ TEST_F(InfoMenuTest, ElementInfoShowsAPickedLineAndTakesANewLength)
     currentDatabase()->add(line);
     const double length = std::hypot(p2.x - p1.x, p2.y - p1.y);
     QString title;
+    QPoint place;
+    int widest = 0;
     double shown[7] = {};
     int pen = 0;
     whenDialogShows([&](QDialog &dialog) {
         auto &form = dynamic_cast<ElementInfoDialog &>(dialog);
         title = form.windowTitle();
+        place = form.pos();
+        widest = form.maximumWidth();
         for (int field = 1; field <= 6; ++field)
             shown[field] = form.number(field);
         pen = form.spinValue(2);
@@ -84,6 +88,8 @@ TEST_F(InfoMenuTest, ElementInfoShowsAPickedLineAndTakesANewLength)
     clickCanvas(250, 200);
 
     EXPECT_EQ(title, QStringLiteral("Info"));
+    EXPECT_EQ(place, QPoint(90, program->getWindow().getGeometry().panelThickness + 50));
+    EXPECT_EQ(widest, 340);
     EXPECT_NEAR(shown[1], p2.x, 1e-6);
     EXPECT_NEAR(shown[2], p2.y, 1e-6);
     EXPECT_NEAR(shown[3], p1.x, 1e-6);
