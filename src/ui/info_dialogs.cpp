@@ -37,6 +37,16 @@ QLabel *catalogueLabel(int message)
     return new QLabel(fromCp1252(C_message(message).getText()) + QStringLiteral(": "));
 }
 
+// A value field wide enough to show a coordinate with its six decimals whole, in the window font
+// the dialog takes when it is placed.
+QLineEdit *valueField()
+{
+    auto *field = new QLineEdit;
+    field->setMinimumWidth(
+        field->fontMetrics().horizontalAdvance(QStringLiteral("-000000.000000")) + 16);
+    return field;
+}
+
 QSpinBox *spinBox(int lowest, int highest)
 {
     auto *box = new QSpinBox;
@@ -102,7 +112,7 @@ ElementInfoDialog::ElementInfoDialog(QWidget *parent, int count, const int16_t *
 {
     count = std::clamp(count, 1, maxLabels);
     for (size_t i = 1; i < fields.size(); ++i)
-        fields[i] = new QLineEdit;
+        fields[i] = valueField();
     spins[lineTypeBox] = spinBox(0, 61);
     spins[colourBox] = spinBox(1, 20);
     spins[penBox] = spinBox(1, 20);

@@ -6,6 +6,7 @@
 #include "ui/info_dialogs.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -81,6 +82,13 @@ TEST_F(InfoMenuTest, ElementInfoShowsAPickedLineAndTakesANewLength)
         for (int field = 1; field <= 6; ++field)
             shown[field] = form.number(field);
         pen = form.spinValue(2);
+        for (QLineEdit *field : form.findChildren<QLineEdit *>()) {
+            if (field->isVisible()) {
+                EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()),
+                          field->contentsRect().width())
+                    << field->text().toStdString();
+            }
+        }
         form.setText(6, "2*4");
         clickButton(form, QStringLiteral("OK"));
     });
