@@ -202,6 +202,8 @@ constexpr CatalogueRow catalogue[] = {
     {1091, "too few arguments :%s"},
     {1092, "argument of the wrong type :%s"},
     {1093, "empty group :%s"},
+    {1094, "too few control points :%s"},
+    {1095, "spline degree outside 1 to 3 :%s"},
 };
 
 constexpr const char *leftTypeTexts[] = {

@@ -4,13 +4,13 @@
 #include "aql/versions.h"
 #include "aql_host/host_elements.h"
 #include "aql_host/host_points.h"
+#include "aql_host/host_spline.h"
 #include "aql_host/host_texts.h"
 
 namespace {
 
 const aql_version aqlFunctionsVersion("aqlFunctions", __DATE__, __TIME__);
 
-// Splines are not made here: DTCreateSpline is an unknown function.
 constexpr aql_function_row vrk_functions[] = {
     {"DTCreateLengthAbsolute", DTCreateLengthAbsolute},
     {"DTCreateLengthProd", DTCreateLengthProd},
@@ -30,6 +30,7 @@ constexpr aql_function_row vrk_functions[] = {
     {"DTCreateContourOfElements", DTCreateContourOfElements},
     {"DTCreateEllipse", DTCreateEllipse},
     {"DTCreateEllipseArc", DTCreateEllipseArc},
+    {"DTCreateSpline", DTCreateSpline},
     {"DTCreateLinearDimension", DTCreateLinearDimension},
     {"DTCreateDiameterDimension", DTCreateDiameterDimension},
     {"DTCreateRadiusDimension", DTCreateRadiusDimension},

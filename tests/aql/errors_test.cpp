@@ -66,8 +66,9 @@ TEST(AqlErrorCatalogue, NumbersHaveTheirTextsIncludingThoseDefinedBesideTheCatal
         {196, "%s : not allowed in a restricted run"},
         {197, "file %s may not be written in a restricted run"},
         {1092, "argument of the wrong type :%s"},
+        {1095, "spline degree outside 1 to 3 :%s"},
         // numbers nobody reports
-        {0, ""}, {1, ""}, {3, ""}, {125, ""}, {192, ""}, {198, ""}, {1090, ""}, {1094, ""},
+        {0, ""}, {1, ""}, {3, ""}, {125, ""}, {192, ""}, {198, ""}, {1090, ""}, {1096, ""},
         {-1, ""},
     };
     for (const Case &c : cases)

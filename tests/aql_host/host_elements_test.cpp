@@ -199,7 +199,7 @@ TEST_F(HostElements, BadCallsAreErrorsWithTheirNumbersAndMakeNothing)
         {"DTCreateRadiusDimension(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)", {1092}},
         {"DTCreateLinearDimension(1, 2, 3)", {1091}},
         {"DTCreateTextAbsolute(\"f\", 0, 1, \"\", \"\", 7, p, 2.5, 0, 0, {1}, 0)", {1092}},
-        {"DTCreateSpline(1, 2, 3)", {136}},
+        {"DTCreateSpline(1, 2, 3)", {1091}},
         {"if false then w = DTCreateWorldFirstRota(p, 0.0, 2.0) end\nm = \"W0=C0\"\nDTSetWorld()",
          {1092}},
     };

@@ -16,6 +16,7 @@
 #include "elements/axis_ellipse.h"
 #include "elements/ellipse.h"
 #include "elements/line.h"
+#include "elements/spline.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
 
@@ -137,6 +138,12 @@ protected:
             std::snprintf(text, sizeof text, "%s %g %g a %g b %g at %.4g from %.4g over %.4g",
                           dynamic_cast<C_axis_ellipse *>(e) ? "axis ellipse" : "ellipse", g.cp.x,
                           g.cp.y, g.a, g.b, g.ang, g.start, g.span);
+        } else if (auto *spline = dynamic_cast<C_spline *>(e)) {
+            const int n = spline->segmentCount();
+            std::snprintf(text, sizeof text, "%s spline of %d from %g %g to %g %g",
+                          spline->isClosed() ? "closed" : "open", n, spline->controlPoint(0).x,
+                          spline->controlPoint(0).y, spline->controlPoint(n).x,
+                          spline->controlPoint(n).y);
         } else if (auto *label = dynamic_cast<C_text *>(e)) {
             const C_text_params &p = label->getParams();
             std::snprintf(text, sizeof text, "text %.4g %.4g h %.4g \"%s\" font %s",

@@ -1,0 +1,164 @@
+#include "aql_host/host_spline.h"
+
+#include "aql_host/host_arguments.h"
+#include "aql_host/host_elements.h"
+#include "aql_host/host_state.h"
+#include "elements/spline.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr int reportTooFewControlPoints = 1094;
+constexpr int reportDegreeOutOfRange = 1095;
+constexpr int highestDegree = 3;
+
+constexpr int binomial[highestDegree + 1][highestDegree + 1] = {
+    {1, 0, 0, 0}, {1, 1, 0, 0}, {1, 2, 1, 0}, {1, 3, 3, 1}};
+
+// The knot vector: periodic 0, 1, 2, ...; open with d + 1 equal knots at either end.
+std::vector<int> knots(int n, int d, bool periodic)
+{
+    if (periodic) {
+        std::vector<int> t(n + 2 * d + 1);
+        for (int i = 0; i < int(t.size()); ++i)
+            t[i] = i;
+        return t;
+    }
+    const int spans = n - d;
+    std::vector<int> t(n + d + 1, spans);
+    for (int i = 0; i <= d; ++i)
+        t[i] = 0;
+    for (int i = d + 1; i < n; ++i)
+        t[i] = i - d;
+    return t;
+}
+
+// The power-basis coefficients a0..a3 of span j for one coordinate, over a local parameter 0..1.
+std::array<double, 4> spanCoefficients(const std::vector<double> &c, const std::vector<int> &t,
+                                       int j, int d)
+{
+    std::array<double, 4> a{};
+    for (int m = 0; m <= d; ++m)
+        a[m] = c[j + m];
+    for (int w = 1; w <= d; ++w)
+        for (int m = d; m >= w; --m)
+            a[m] = (a[m] - a[m - 1]) / (t[j + d + m - w + 1] - t[j + m]);
+    for (int w = 1; w <= d - 1; ++w) {
+        const double shift = t[j + d] - t[j + w];
+        for (int m = w - 1; m >= 0; --m)
+            a[m] += shift * a[m + 1];
+    }
+    for (int m = 0; m <= d; ++m)
+        a[m] *= binomial[d][m];
+    return a;
+}
+
+// Reads the control points of a group of point references; a member that is no reference ends
+// the list. False when a member is a reference of another kind.
+bool readControlPoints(const aql_value &value, std::vector<C_point> &controls, const char *name)
+{
+    if (!value.is(aql_type::group)) {
+        hostReport(reportWrongType, name);
+        return false;
+    }
+    if (!value.group().first()) {
+        hostReport(reportEmptyGroup, name);
+        return false;
+    }
+    for (const aql_element *member = value.group().first(); member; member = member->next) {
+        int kind = 0;
+        int number = 0;
+        if (!__get_type_nr(member->value, kind, number))
+            break;
+        if (kind != kindPoint) {
+            hostReport(reportWrongType, name);
+            return false;
+        }
+        controls.push_back(hostState().currentPoint);
+    }
+    return true;
+}
+
+// Whether a B-spline of the degree can be made of so many control points; else the report.
+bool makeable(int n, int d, bool periodic, const char *name)
+{
+    if (n == 0) {
+        hostReport(reportTooFewControlPoints, name);
+        return false;
+    }
+    if (d <= 0 || d > highestDegree) {
+        hostReport(reportDegreeOutOfRange, name);
+        return false;
+    }
+    if (n < d || (!periodic && n == d)) {
+        hostReport(reportTooFewControlPoints, name);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+C_spline_curve bsplineToHermite(const std::vector<C_point> &controls, int d, bool periodic)
+{
+    const int n = int(controls.size());
+    const int spans = periodic ? n : n - d;
+    const int size = periodic ? n + d : n;
+    std::vector<double> x(size);
+    std::vector<double> y(size);
+    for (int i = 0; i < size; ++i) {
+        x[i] = controls[i % n].x;
+        y[i] = controls[i % n].y;
+    }
+    const std::vector<int> t = knots(n, d, periodic);
+    C_spline_curve curve;
+    C_point end;
+    for (int j = 0; j < spans; ++j) {
+        const std::array<double, 4> ax = spanCoefficients(x, t, j, d);
+        const std::array<double, 4> ay = spanCoefficients(y, t, j, d);
+        curve.points.append(C_point(ax[0], ay[0]));
+        curve.points.append(C_point(ax[1], ay[1]));
+        curve.points.append(
+            C_point(ax[1] + 2 * ax[2] + 3 * ax[3], ay[1] + 2 * ay[2] + 3 * ay[3]));
+        end = C_point(ax[0] + ax[1] + ax[2] + ax[3], ay[0] + ay[1] + ay[2] + ay[3]);
+    }
+    curve.points.append(end);
+    curve.typ = periodic ? 2 : 0;
+    return curve;
+}
+
+void DTCreateSpline(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
+{
+    const char *name = " DTCreateSpline";
+    if (!enoughArguments(count, 8, name))
+        return;
+    double ignored = 0.0;
+    std::string lineType;
+    double width = 0.0;
+    std::string form;
+    int degree = 0;
+    if (!__get_real(arguments[0], ignored) ||
+        !__get_ltype_breite(arguments[1], lineType, width) ||
+        !__get_string(arguments[2], form) || !__get_int(arguments[3], degree))
+        return;
+    const bool periodic = form == "periodic_urbs";
+    std::vector<C_point> controls;
+    if (!readControlPoints(arguments[4], controls, name) ||
+        !makeable(int(controls.size()), degree, periodic, name))
+        return;
+    int hidden = 0;
+    int colour = 0;
+    if (!__get_int(arguments[5], hidden) || !__get_color(arguments[6], colour))
+        return;
+    auto *spline = new C_spline(bsplineToHermite(controls, degree, periodic));
+    spline->setType(periodic ? 2 : 0);
+    // Coinciding joints, too many spans or coordinates beyond the doubles make no spline.
+    if (spline->isInvalid()) {
+        delete spline;
+        hostReport(reportWrongType, name);
+        return;
+    }
+    finishElement(spline, colour, hidden, result, name);
+}
