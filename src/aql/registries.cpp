@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -35,8 +36,28 @@ Registry &registry()
 }
 
 // Looked-up names keyed on the full name and the source or table that answered. The entries
-// live as long as the process, so the cache is never destroyed.
-using NameCache = std::map<std::pair<std::string, const void *>, aql_value>;
+// live as long as the process, so the cache is never destroyed. A lookup compares the name as
+// it is, without making a string of it.
+struct NameKey
+{
+    std::string name;
+    const void *source = nullptr;
+};
+
+struct NameOrder
+{
+    using is_transparent = void;
+    using View = std::pair<std::string_view, const void *>;
+    static View view(const NameKey &key) { return {key.name, key.source}; }
+    static const View &view(const View &key) { return key; }
+    template <typename A, typename B>
+    bool operator()(const A &a, const B &b) const
+    {
+        return view(a) < view(b);
+    }
+};
+
+using NameCache = std::map<NameKey, aql_value, NameOrder>;
 
 NameCache &nameCache()
 {
@@ -47,13 +68,13 @@ NameCache &nameCache()
 const aql_value *cachedValue(const char *name, const void *source)
 {
     NameCache &cache = nameCache();
-    auto found = cache.find({name, source});
+    auto found = cache.find(NameOrder::View(name, source));
     return found == cache.end() ? nullptr : &found->second;
 }
 
 void cacheValue(const char *name, const void *source, const aql_value &value)
 {
-    nameCache()[{name, source}] = value;
+    nameCache().insert_or_assign(NameKey{name, source}, value);
 }
 
 template <typename Record>
@@ -220,8 +241,10 @@ const char *aql_match_name(const char *name, const char *pattern)
 
 void aql_function_lookup(const aql_function_table &table, const char *name, aql_value &result)
 {
+    // The rows of a table never change, so a name it does not hold is remembered as invalid.
     if (const aql_value *cached = cachedValue(name, &table)) {
-        result.copy(*cached);
+        if (!cached->is(aql_type::invalid))
+            result.copy(*cached);
         return;
     }
     for (const aql_function_row *row = table.rows; row->pattern; ++row) {
@@ -231,6 +254,7 @@ void aql_function_lookup(const aql_function_table &table, const char *name, aql_
         cacheValue(name, &table, result);
         return;
     }
+    cacheValue(name, &table, aql_value());
 }
 
 void aql_symbol_lookup(aql_symbol_source &source, const char *name, aql_value &result)
