@@ -18,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -91,9 +92,14 @@ bool parseTags(const char *text, std::vector<C_tag_entry> &entries)
 std::string writeTags(const std::vector<C_tag_entry> &entries)
 {
     std::string text;
-    for (const C_tag_entry &entry : entries)
-        text += entry.name + tagSeparator + std::to_string(entry.value.size()) + tagSeparator +
-                entry.value + tagSeparator;
+    for (const C_tag_entry &entry : entries) {
+        text += entry.name;
+        text += tagSeparator;
+        text += std::to_string(entry.value.size());
+        text += tagSeparator;
+        text += entry.value;
+        text += tagSeparator;
+    }
     return text;
 }
 
@@ -107,10 +113,11 @@ std::vector<C_tag_entry> parseListing(const std::string &listing)
         std::size_t end = listing.find(listingSeparator, pos);
         if (end == std::string::npos)
             end = listing.size();
-        const std::string piece = listing.substr(pos, end - pos);
+        const std::string_view piece = std::string_view(listing).substr(pos, end - pos);
         const std::size_t equals = piece.find('=');
         if (equals != std::string::npos && equals > 0 && equals + 1 < piece.size())
-            entries.push_back({piece.substr(0, equals), piece.substr(equals + 1)});
+            entries.push_back(
+                {std::string(piece.substr(0, equals)), std::string(piece.substr(equals + 1))});
         pos = end + 1;
     }
     return entries;
