@@ -311,16 +311,24 @@ void DTPlaceElement(double, int colour, int hidden, C_geometric &element)
         element.setDisplayFlag(false);
 }
 
+bool placeElement(C_geometric *element, int colour, int hidden, const char *name)
+{
+    DTPlaceElement(0.0, colour, hidden, *element);
+    C_group *target = hostState().targetGroup;
+    if (!finiteBox(*element) || !target) {
+        delete element;
+        hostReport(reportWrongType, name);
+        return false;
+    }
+    element->link(target);
+    return true;
+}
+
 void finishElement(C_geometric *element, int colour, int hidden, aql_value &result,
                    const char *name)
 {
-    DTPlaceElement(0.0, colour, hidden, *element);
-    if (!finiteBox(*element)) {
-        delete element;
-        hostReport(reportWrongType, name);
-        return;
-    }
-    linkElement(element, result, name);
+    if (placeElement(element, colour, hidden, name))
+        DTReturnElementRef(result, element);
 }
 
 void DTCreateLayer(aql_value &, aql_value *arguments, std::int32_t count, aql_value &)

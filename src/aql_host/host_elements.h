@@ -15,8 +15,11 @@ class C_geometric;
 // scale 1, then the world mapping and the world tags; a hidden element loses its display flag.
 void DTPlaceElement(double width, int colour, int hidden, C_geometric &element);
 
-// Places the new element, links it into the import target group and answers its reference. An
-// element whose geometry came out of the world mapping not finite is deleted and refused.
+// Places the new element and links it into the import target group. An element whose geometry
+// came out of the world mapping not finite, or made while no run is going on, is deleted and
+// refused (false).
+bool placeElement(C_geometric *element, int colour, int hidden, const char *name);
+// placeElement, answering the element's reference.
 void finishElement(C_geometric *element, int colour, int hidden, aql_value &result,
                    const char *name);
 

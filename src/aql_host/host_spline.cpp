@@ -3,9 +3,13 @@
 #include "aql_host/host_arguments.h"
 #include "aql_host/host_elements.h"
 #include "aql_host/host_state.h"
+#include "devices/display.h"
+#include "elements/line.h"
 #include "elements/spline.h"
+#include "foundation/chunked_lists.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace {
@@ -129,6 +133,22 @@ C_spline_curve bsplineToHermite(const std::vector<C_point> &controls, int d, boo
     return curve;
 }
 
+namespace {
+
+// The curve as a chain of lines along its flattened segments, each placed as the spline would
+// be; the spline itself is not kept and the call answers no reference.
+void placeAsLines(std::unique_ptr<C_spline> spline, int colour, int hidden, const char *name)
+{
+    C_display plain;
+    C_mplist points;
+    spline->strokePoints(mainDisplay() ? *mainDisplay() : plain, points);
+    for (int i = 1; i < points.count(); ++i)
+        if (!placeElement(new CLINE(points[i - 1], points[i]), colour, hidden, name))
+            return;
+}
+
+} // namespace
+
 void DTCreateSpline(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
 {
     const char *name = " DTCreateSpline";
@@ -160,5 +180,8 @@ void DTCreateSpline(aql_value &, aql_value *arguments, std::int32_t count, aql_v
         hostReport(reportWrongType, name);
         return;
     }
-    finishElement(spline, colour, hidden, result, name);
+    if (hostState().splineOption)
+        placeAsLines(std::unique_ptr<C_spline>(spline), colour, hidden, name);
+    else
+        finishElement(spline, colour, hidden, result, name);
 }

@@ -46,6 +46,8 @@ struct C_host_state
     std::vector<C_font_factor> fontFactors;
     double othersFactor = 1.0;
     double dimensionHeightFactor = 1.0;
+    // Splines come as chains of lines.
+    bool splineOption = false;
 
     // The elements the running program can name: handle firstHandle + i names handles[i].
     std::vector<C_geometric *> handles;

@@ -120,4 +120,31 @@ TEST_F(HostSpline, SplinesAreMadeOfPointReferencesAndBadOnesAreRefused)
     }
 }
 
+// With the import's spline option a spline comes as lines along its flattened curve, at least
+// one a segment, and the call answers no reference.
+TEST_F(HostSpline, TheSplineOptionMakesLines)
+{
+    closeDrawing();
+    newDrawing();
+    startHostAnew();
+    errors().clear();
+    hostState().splineOption = true;
+    EXPECT_EQ(run("o = DTCreatePointOrigin()\n"
+                  "a = DTCreatePointRelative(o, 10, 0, 0, 0, 0)\n"
+                  "b = DTCreatePointRelative(a, 0, 10, 0, 0, 0)\n"
+                  "s = DTCreateSpline(0.0, {\"0\", 0}, \"open\", 1, {o, a, b}, 0, {1}, 0)\n"
+                  "`[s]`"),
+              0);
+    hostState().splineOption = false;
+    EXPECT_TRUE(errors().empty());
+    const Rows made = shapes();
+    ASSERT_GE(made.size(), 2u) << made.front();
+    for (const std::string &shape : made)
+        EXPECT_EQ(shape.rfind("line ", 0), 0u) << shape;
+    EXPECT_EQ(made.front().rfind("line 0 0 ", 0), 0u) << made.front();
+    EXPECT_NE(made.back().find(" 10 10"), std::string::npos) << made.back();
+    // s holds no value, so the text names nothing and stays as it is written.
+    EXPECT_EQ(output(), "[s]");
+}
+
 } // namespace
