@@ -115,6 +115,14 @@ int oldestMemberLayer(const C_group *group)
     return members.next()->getLayer();
 }
 
+// The same four numbers. The equality of points allows a tolerance: with it a member that widens
+// the box by less than that would count only when it came first, and the box would depend on the
+// order of the members.
+bool sameNumbers(const C_box &a, const C_box &b)
+{
+    return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
+}
+
 void repairValue(double &value, double replacement)
 {
     if (!(value > -boxValueLimit && value < boxValueLimit))
@@ -261,7 +269,7 @@ void C_group::addMemberBox(C_box memberBox)
 {
     if (first) {
         const C_box united = box.unite(memberBox);
-        if (united == box)
+        if (sameNumbers(united, box))
             return;
         box = united;
     } else {
