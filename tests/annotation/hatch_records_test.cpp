@@ -205,10 +205,13 @@ TEST_F(HatchRecordsTest, TranslatorRecordListsSegmentsAndBoundary)
     EXPECT_EQ(lines[11], "#0");
     const int segments = hatch->getSegmentCount();
     EXPECT_EQ(lines[13], "#" + std::to_string(2 * segments));
-    EXPECT_EQ(lines[14 + 4 * segments], "@plane_part 1.2");
+    // The boundary follows the segments: the plane's boundary record, then its contour record.
+    const std::string boundaryRecord = "@plane_part";
+    const std::string contourRecord = "@contour_part";
+    EXPECT_EQ(lines[14 + 4 * segments], boundaryRecord + " 1.2");
     EXPECT_EQ(lines[14 + 4 * segments + 6], "#hatch_single");
     EXPECT_EQ(lines[14 + 4 * segments + 7], "#10.000000");
-    EXPECT_EQ(lines[14 + 4 * segments + 9], "@contour_part 1.2.1");
+    EXPECT_EQ(lines[14 + 4 * segments + 9], contourRecord + " 1.2.1");
     auto count = [&](const std::string &text) {
         return std::count(lines.begin(), lines.end(), text);
     };
