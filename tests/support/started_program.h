@@ -4,6 +4,7 @@
 #include "support/program_tables.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
+#include "surfaces/canvas.h"
 #include "ui/main_frame.h"
 #include "ui/main_window.h"
 #include "ui/menu.h"
@@ -41,6 +42,12 @@ protected:
     }
 
     C_mainframe &frame() { return *program->getWindow().getMainFrame(); }
+    C_canvas *canvas() { return frame().getCanvas(); }
+    // A left click at the pixel of the drawing area.
+    void clickCanvas(int x, int y)
+    {
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(x, y));
+    }
 
     // The entry (A, B) of a panel; null when it has none.
     C_picture *panelEntry(int panel, int module, int command)

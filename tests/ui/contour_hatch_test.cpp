@@ -14,16 +14,11 @@ namespace {
 class ContourHatchTest : public StartedProgramTest
 {
 protected:
-    C_canvas *canvas() { return frame().getCanvas(); }
     void clickEntry(int module, int command)
     {
         C_picture *entry = furtherEntry(module, command);
         ASSERT_NE(entry, nullptr) << module << ' ' << command;
         QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
-    }
-    void clickCanvas(int x, int y)
-    {
-        QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(x, y));
     }
 };
 

@@ -21,11 +21,6 @@ namespace {
 class InfoMenuTest : public StartedProgramTest
 {
 protected:
-    C_canvas *canvas() { return frame().getCanvas(); }
-    void clickCanvas(int x, int y)
-    {
-        QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(x, y));
-    }
     // Opens the menu Extras and clicks the entry of the command.
     void clickExtraEntry(int command)
     {

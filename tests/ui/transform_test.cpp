@@ -12,11 +12,6 @@ namespace {
 class TransformTest : public StartedProgramTest
 {
 protected:
-    C_canvas *canvas() { return frame().getCanvas(); }
-    void clickCanvas(int x, int y)
-    {
-        QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(x, y));
-    }
     static void expectNear(const C_point &actual, const C_point &expected)
     {
         EXPECT_NEAR(actual.x, expected.x, 1e-6);
