@@ -11,12 +11,12 @@ namespace {
 // The insertion point with the step that prepares the group, then the direction point with the
 // step that places. The group follows the cursor, then turns about the insertion point towards
 // it. A step that finds no group leads back to the insertion point.
-template <class Prepare, class Place>
+template <class Prepare, class Place, int insertionPrompt = 759, int directionPrompt = 760>
 constexpr C_state_row placingStates[] = {
-    {1, 1, catalogueMessage<759>, checkOf<C_point_origin_input>, feedbackOf<C_place_feedback>,
-     handlerOf<Prepare>},
-    {0, 0, catalogueMessage<760>, checkOf<C_point_axis_input>, feedbackOf<C_rotate_feedback>,
-     handlerOf<Place>},
+    {1, 1, catalogueMessage<insertionPrompt>, checkOf<C_point_origin_input>,
+     feedbackOf<C_place_feedback>, handlerOf<Prepare>},
+    {0, 0, catalogueMessage<directionPrompt>, checkOf<C_point_axis_input>,
+     feedbackOf<C_rotate_feedback>, handlerOf<Place>},
 };
 
 constexpr C_command_table placeOnWriteLayerCommand{
@@ -27,6 +27,9 @@ constexpr C_command_table placeMembersOnWriteLayerCommand{
     replacesRunning, placingStates<A_group_to_write_layer, A_place_group_members>};
 constexpr C_command_table placeEditableMembersCommand{
     replacesRunning, placingStates<A_filter_pending_group, A_place_group_members>};
+// The coordinate-table symbol is placed like a pasted drawing, with prompts of its own.
+constexpr C_command_table placeTableSymbolCommand{
+    replacesRunning, placingStates<A_group_to_write_layer, A_place_group, 878, 879>};
 
 } // namespace
 
@@ -36,4 +39,5 @@ void registerPlacingCommands(C_command_registry &registry)
     registry.registerCommand(218, buildCommand<placeEditableCommand>);
     registry.registerCommand(303, buildCommand<placeMembersOnWriteLayerCommand>);
     registry.registerCommand(304, buildCommand<placeEditableMembersCommand>);
+    registry.registerCommand(217, buildCommand<placeTableSymbolCommand>);
 }

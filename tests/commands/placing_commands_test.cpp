@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ constexpr int otherLayer = 7;
 class PlacingCommandsTest : public CommandRunTest
 {
 protected:
-    PlacingCommandsTest() : CommandRunTest({249, 759, 760}) {}
+    PlacingCommandsTest() : CommandRunTest({249, 759, 760, 878, 879}) {}
 
     void SetUp() override
     {
@@ -173,7 +174,7 @@ TEST_F(PlacingCommandsTest, KeepingEditableMembersFollowsTheLayers)
 // Without a group to place, each pair of points says so and the command starts over.
 TEST_F(PlacingCommandsTest, WithoutAGroupThePlacingCommandsSaySoAndStartOver)
 {
-    for (int command : {183, 218, 303, 304}) {
+    for (int command : {183, 217, 218, 303, 304}) {
         shell.messages.clear();
         start(command);
         place({0, 0}, {1, 1});
@@ -181,6 +182,30 @@ TEST_F(PlacingCommandsTest, WithoutAGroupThePlacingCommandsSaySoAndStartOver)
         EXPECT_EQ(state(), 0) << command;
     }
     EXPECT_EQ(database->getRootGroup()->getFirst(), nullptr);
+}
+
+// The coordinate-table symbol is loaded from the user's symbol file and placed with prompts of
+// its own, turned, on the write layer, one copy after another.
+TEST_F(PlacingCommandsTest, TheTableSymbolIsPlacedTurnedOnTheWriteLayer)
+{
+    std::filesystem::copy_file(expandPath("~CandP").c_str(), expandPath("~koortab.sym").c_str());
+    ASSERT_EQ(fileCommands()->execute(21, ""), 0);
+    EXPECT_EQ(shell.prompts.back(), "m878");
+    click(1, 2);
+    EXPECT_EQ(shell.prompts.back(), "m879");
+    click(4, 6);
+    click(0, 0);
+    click(0, 0);
+    const std::vector<C_group *> groups = placedGroups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(linesOf(groups[0]), (Texts{"1 2 7 10", "1 2 -7 8"}));
+    EXPECT_EQ(linesOf(groups[1]), (Texts{"0 0 10 0", "0 0 0 10"}));
+    for (C_group *group : groups) {
+        C_group_iterator members(group);
+        while (C_geometric *member = members.next())
+            EXPECT_EQ(member->getLayer(), settings().getWritingLayer());
+    }
+    EXPECT_EQ(shell.prompts.back(), "m878");
 }
 
 // While the insertion point is sought the group follows the cursor, and while the direction is

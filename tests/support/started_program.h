@@ -84,6 +84,16 @@ protected:
             }
         ADD_FAILURE() << "no main-menu entry opens the menu " << name;
     }
+    // Opens the further menu of the name and clicks its entry (A, B); false when it has none.
+    bool clickFurtherEntry(const char *menu, int module, int command)
+    {
+        openFurtherMenu(menu);
+        C_picture *entry = furtherEntry(module, command);
+        if (!entry)
+            return false;
+        QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+        return true;
+    }
 
     std::unique_ptr<C_program> program;
     std::unique_ptr<C_scripted_shell> shell;

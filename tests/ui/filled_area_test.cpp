@@ -32,10 +32,7 @@ TEST_F(FilledAreaTest, ClickInsideARectangleFillsIt)
         side->link(group);
         group->growBox(side);
     }
-    openFurtherMenu("extra");
-    C_picture *fill = furtherEntry(20, 168);
-    ASSERT_NE(fill, nullptr);
-    QTest::mouseClick(fill->getLabelWidget(), Qt::LeftButton);
+    ASSERT_TRUE(clickFurtherEntry("extra", 20, 168));
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(250, 298));
 
     C_group_iterator members(group);

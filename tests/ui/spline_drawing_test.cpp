@@ -41,10 +41,7 @@ protected:
 // first chord's and the end direction turned to point straight down.
 TEST_F(SplineDrawingTest, DrawsASplineThroughClickedPoints)
 {
-    openFurtherMenu("extra");
-    C_picture *entry = furtherEntry(20, 118);
-    ASSERT_NE(entry, nullptr);
-    QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+    ASSERT_TRUE(clickFurtherEntry("extra", 20, 118));
     std::vector<C_point> points;
     for (const QPoint &pixel :
          {QPoint(100, 300), QPoint(180, 200), QPoint(260, 280), QPoint(340, 180)}) {

@@ -25,10 +25,7 @@ TEST_F(StretchTest, AWindowAroundOneEndStretchesTheLine)
     auto *line = new CLINE(canvas()->pixelToWorld(100, 200), canvas()->pixelToWorld(260, 200));
     currentDatabase()->add(line);
     const C_line_geometry before = line->getGeometry();
-    openFurtherMenu("bearb");
-    C_picture *stretch = furtherEntry(20, 34);
-    ASSERT_NE(stretch, nullptr);
-    QTest::mouseClick(stretch->getLabelWidget(), Qt::LeftButton);
+    ASSERT_TRUE(clickFurtherEntry("bearb", 20, 34));
     clickCanvas(230, 170);
     clickCanvas(290, 230);
     clickCanvas(260, 200);

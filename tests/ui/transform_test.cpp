@@ -1,5 +1,8 @@
 #include "database/database.h"
+#include "database/drawing_file.h"
+#include "database/group.h"
 #include "elements/line.h"
+#include "settings/paths.h"
 #include "support/started_program.h"
 #include "surfaces/canvas.h"
 
@@ -27,10 +30,7 @@ TEST_F(TransformTest, ASelectedLineMovesByTwoClicksAndUndoPutsItBack)
     currentDatabase()->add(line);
     currentDatabase()->addToTmpList(line);
     const C_line_geometry before = line->getGeometry();
-    openFurtherMenu("bearb");
-    C_picture *move = furtherEntry(20, 15);
-    ASSERT_NE(move, nullptr);
-    QTest::mouseClick(move->getLabelWidget(), Qt::LeftButton);
+    ASSERT_TRUE(clickFurtherEntry("bearb", 20, 15));
     clickCanvas(200, 200);
     clickCanvas(240, 230);
     clickCanvas(240, 230);
@@ -43,6 +43,30 @@ TEST_F(TransformTest, ASelectedLineMovesByTwoClicksAndUndoPutsItBack)
     QTest::mouseClick(undo->getLabelWidget(), Qt::LeftButton);
     expectNear(line->getGeometry().p1, before.p1);
     expectNear(line->getGeometry().p2, before.p2);
+}
+
+// The coordinate-table symbol entry of Extras loads the user's symbol file; the first click
+// places it, the second (the same point) leaves it unturned.
+TEST_F(TransformTest, TheTableSymbolEntryPlacesTheSymbolByTwoClicks)
+{
+    auto *line = new CLINE(C_point(0, 0), C_point(10, 0));
+    currentDatabase()->add(line);
+    ASSERT_EQ(saveDrawing(expandPath("~koortab.sym").c_str(), 1, 0, 0), 0);
+    ASSERT_TRUE(clickFurtherEntry("extra", 13, 21));
+    clickCanvas(300, 250);
+    clickCanvas(300, 250);
+
+    C_group *placed = nullptr;
+    C_group_iterator members(currentDatabase()->getRootGroup());
+    while (C_geometric *element = members.next())
+        if (element->type() == C_group::typeCode)
+            placed = static_cast<C_group *>(element);
+    ASSERT_NE(placed, nullptr);
+    C_geometric *member = placed->getFirst();
+    ASSERT_EQ(member->type(), CLINE::typeCode);
+    const C_point at = canvas()->pixelToWorld(300, 250);
+    expectNear(static_cast<CLINE *>(member)->getGeometry().p1, at);
+    expectNear(static_cast<CLINE *>(member)->getGeometry().p2, at + C_point(10, 0));
 }
 
 } // namespace

@@ -36,7 +36,7 @@ protected:
 
     C_canvas &canvas() { return *frame().getCanvas(); }
     void clickCanvas(QPoint pixel) { QTest::mouseClick(&canvas(), Qt::LeftButton, {}, pixel); }
-    void clickFurtherEntry(int command)
+    void clickShownEntry(int command)
     {
         C_picture *entry = furtherEntry(20, command);
         ASSERT_NE(entry, nullptr);
@@ -229,10 +229,7 @@ TEST_F(ViewCommandsTest, TheExtentOfAnEmptyDrawingKeepsTheWindow)
 // The zoom entry of the extra menu, then two corners clicked on the canvas.
 TEST_F(ViewCommandsTest, TheZoomEntryAndTwoCornersZoomTheCanvas)
 {
-    openFurtherMenu("extra");
-    C_picture *entry = furtherEntry(20, 12);
-    ASSERT_NE(entry, nullptr);
-    QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+    ASSERT_TRUE(clickFurtherEntry("extra", 20, 12));
     const C_point a = canvas().pixelToWorld(100, 80);
     const C_point b = canvas().pixelToWorld(300, 200);
     QTest::mouseClick(&canvas(), Qt::LeftButton, {}, QPoint(100, 80));
@@ -246,7 +243,7 @@ TEST_F(ViewCommandsTest, TheZoomEntryAndTwoCornersZoomTheCanvas)
 TEST_F(ViewCommandsTest, TheFurtherViewShowsTheCornerItSeeksAsTheCursor)
 {
     openFurtherMenu("extra");
-    clickFurtherEntry(32);
+    clickShownEntry(32);
     clickCanvas(QPoint(100, 80));
     clickCanvas(QPoint(300, 200));
     EXPECT_TRUE(showsBusy(cursorUpperLeft));
@@ -266,12 +263,12 @@ TEST_F(ViewCommandsTest, TheFurtherViewShowsTheCornerItSeeksAsTheCursor)
 TEST_F(ViewCommandsTest, TheSecondDisplayShowsItsCursorUntilItIsPlaced)
 {
     openFurtherMenu("extra");
-    clickFurtherEntry(62);
+    clickShownEntry(62);
     EXPECT_TRUE(showsBusy(cursorUpperLeft));
     start(2);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    clickFurtherEntry(62);
+    clickShownEntry(62);
     EXPECT_TRUE(showsBusy(cursorUpperLeft));
     clickCanvas(QPoint(100, 80));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
