@@ -181,6 +181,11 @@ public:
     C_pick_line_arc();
 };
 
+// A line or arc to append to the NC path: as C_pick_line_arc.
+class C_pick_path_element : public C_pick_line_arc
+{
+};
+
 // A line, arc, circle with centre lines or fillet whose sweep is less than a whole turn.
 class C_pick_open_curve : public C_pick_check
 {

@@ -10,6 +10,7 @@
 #include "commands/general_commands.h"
 #include "commands/info_commands.h"
 #include "commands/line_commands.h"
+#include "commands/nc_top_commands.h"
 #include "commands/placing_commands.h"
 #include "commands/point_text_commands.h"
 #include "commands/selection_commands.h"
@@ -64,6 +65,7 @@ void registerCommandCatalogue()
     registerContourCommands(commandRegistry());
     registerStretchCommands(commandRegistry());
     registerInfoCommands(commandRegistry());
+    registerNcTopCommands(commandRegistry());
 }
 
 namespace {

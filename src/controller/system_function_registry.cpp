@@ -3,6 +3,7 @@
 #include "controller/defaults_functions.h"
 #include "controller/drawing_functions.h"
 #include "controller/grid_functions.h"
+#include "controller/nc_top_functions.h"
 #include "controller/plot_functions.h"
 #include "controller/selection_functions.h"
 #include "controller/settings_functions.h"
@@ -117,6 +118,7 @@ void registerControllerSystemFunctions()
     registerWindowFunctions(systemFunctionRegistry());
     registerPlotFunctions(systemFunctionRegistry());
     registerSelectionFunctions(systemFunctionRegistry());
+    registerNcTopFunctions(systemFunctionRegistry());
 }
 
 void registerControllerFunctions(C_system_function_registry &registry)

@@ -5,6 +5,7 @@
 #include "controller/system_function_registry.h"
 #include "database/database.h"
 #include "devices/display.h"
+#include "devices/nctop_list.h"
 #include "foundation/format_ring.h"
 #include "foundation/shell.h"
 #include "settings/messages.h"
@@ -48,6 +49,13 @@ void redrawRegionOn(C_display &display, const C_box &region)
 {
     if (C_database *database = currentDatabase())
         database->redrawRegion(&display, region);
+}
+
+// The drawing in the region with the NC path on top of it.
+void redrawRegionWithPath(C_display &display, const C_box &region)
+{
+    redrawRegionOn(display, region);
+    nctopList().drawAll(&display);
 }
 
 void redrawAllOn(C_display &display)
@@ -249,14 +257,14 @@ void D_redraw::redrawAllViews()
         C_slist_iterator each(*views);
         while (void *view = each.next()) {
             auto &surface = *static_cast<C_subscreen *>(view);
-            redrawRegionOn(surface, surface.getWindow());
+            redrawRegionWithPath(surface, surface.getWindow());
         }
     }
     // The canvas's own drawing must not reach the views a second time.
     C_canvas *repeating = currentCanvas();
     if (repeating)
         repeating->disableSubwindowEcho();
-    redrawRegionOn(canvas, canvas.getWindow());
+    redrawRegionWithPath(canvas, canvas.getWindow());
     if (repeating)
         repeating->enableSubwindowEcho();
 }
@@ -268,13 +276,13 @@ void D_redraw::redrawRect(const C_box &box)
     C_canvas *canvas = currentCanvas();
     if (!canvas) {
         canvasDisplay().eraseRect(box);
-        redrawRegionOn(canvasDisplay(), box);
+        redrawRegionWithPath(canvasDisplay(), box);
         return;
     }
     C_subscreen *previous = canvas->getActiveView();
     C_subscreen *surface = canvas->resetActiveView();
     surface->eraseRect(box);
-    redrawRegionOn(*surface, box);
+    redrawRegionWithPath(*surface, box);
     canvas->setInputView(previous);
     canvas->resetActiveView();
 }

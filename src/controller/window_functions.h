@@ -50,7 +50,8 @@ public:
 };
 
 // The canvas and its further views drawn anew (code 0), or one rectangle of the active view
-// (code 1, called with the box). Nothing happens before the main menu is loaded.
+// (code 1, called with the box), each with the NC path on top of the drawing. Nothing happens
+// before the main menu is loaded.
 class D_redraw : public C_system_function
 {
 public:

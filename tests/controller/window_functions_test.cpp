@@ -1,6 +1,7 @@
 #include "controller/window_functions.h"
 
 #include "controller/system_function_registry.h"
+#include "devices/nctop_list.h"
 #include "elements/line.h"
 #include "settings/settings.h"
 #include "support/recording_display.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -210,6 +212,28 @@ TEST_F(WindowFunctionsTest, RedrawWaitsForTheMainMenu)
     function.executeWithBox(1, C_box(0, 0, 5, 5));
     EXPECT_EQ(display.lines.front(), "eraseRect 0 0 5 5");
     EXPECT_FALSE(logged("clear"));
+}
+
+// Both codes draw the NC path after the drawing, so that it stays on top.
+TEST_F(WindowFunctionsTest, RedrawDrawsTheNcPathOverTheDrawing)
+{
+    addLine({0, 0}, {10, 10});
+    display.window = C_box(0, 0, 100, 100);
+    nctopList().setEndPoint({20, 0});
+    std::unique_ptr<C_nctop_geometric> cut =
+        std::make_unique<C_nctop_line>(C_line_geometry({20, 0}, {40, 0}));
+    ASSERT_EQ(nctopList().insert(cut), 1);
+    mainMenuLoaded = 1;
+    D_redraw function;
+    for (int code : {0, 1}) {
+        display.lines.clear();
+        function.executeWithBox(code, C_box(0, 0, 50, 50));
+        const auto at = [&](const char *line) {
+            return std::find(display.lines.begin(), display.lines.end(), line);
+        };
+        EXPECT_NE(at("lineTo 40 0"), display.lines.end()) << code;
+        EXPECT_LT(at("lineTo 10 10"), at("lineTo 40 0")) << code;
+    }
 }
 
 TEST_F(WindowFunctionsTest, GroupModeOpensClosesAndSwitchesOver)

@@ -137,6 +137,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         // placing a loaded group, the clipboard and the view commands
         138, 139, 233, 249, 502, 554, 555, 556, 557, 562, 567, 568, 569, 570, 756, 757, 758, 759,
         760, 787, 788, 811, 878, 879, 919,
+        // the NC top view
+        571, 572, 573, 574, 586, 587, 588, 590, 595, 596,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;

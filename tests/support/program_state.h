@@ -11,6 +11,7 @@
 #ifdef TOLVIX_TESTS_LINK_DEVICES
 #include "devices/display.h"
 #include "devices/hpgl2_plotter.h"
+#include "devices/nctop_list.h"
 #include "devices/plot_colours.h"
 #include "devices/surface_state.h"
 #endif
@@ -29,10 +30,10 @@
 // the current attributes and every switch), the catalogue, the folders, the file names, the
 // axonometric mode and plane, the grid, the main-menu-loaded flag, the options of the
 // construction routines, the pointer modifier, where the named colours sit, the echo switches of
-// the drawing surface, the switches and colours of plotting and the loaded stroke fonts. A guard
-// starts them anew and gives them back to their start when it goes, with the current folder it
-// found, so a test that changes any of them leaves the next test in the same process the start
-// the first one had.
+// the drawing surface, the switches and colours of plotting, the NC path and the loaded stroke
+// fonts. A guard starts them anew and gives them back to their start when it goes, with the
+// current folder it found, so a test that changes any of them leaves the next test in the same
+// process the start the first one had.
 class ProgramStateGuard
 {
 public:
@@ -64,6 +65,7 @@ private:
         setExportPenMapping(false);
         clearExportPens();
         resetPlotColours();
+        resetNctopList();
 #endif
         resetNamedColours();
         resetAxonometry();
