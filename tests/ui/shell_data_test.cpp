@@ -3,8 +3,8 @@
 #include "controller/system_function_registry.h"
 #include "foundation/system_function.h"
 #include "shell_data.h"
-#include "support/environment_guard.h"
 #include "support/program_tables.h"
+#include "support/temp_installation.h"
 #include "ui/menu_file.h"
 #include "ui/startup.h"
 #include "ui/tooltips.h"
@@ -80,11 +80,13 @@ TEST(ShellData, EveryMenuReads)
     }
 }
 
+using ShellDataProgramTest = TempInstallation;
+
 // Every entry of the installed menus calls a system function the program has (with function 20
-// a command it has) and shows a help text.
-TEST(ShellData, EveryEntryCallsWhatTheProgramHas)
+// a command it has) and shows a help text. The commands that make folders as they start make
+// them in the test's own user folder.
+TEST_F(ShellDataProgramTest, EveryEntryCallsWhatTheProgramHas)
 {
-    const EnvironmentGuard environment{"TOLVIX"};
     setenv("TOLVIX", sourceTree.c_str(), 1);
     registerProgramTables();
     const auto functions = systemFunctionRegistry().build(nullptr);
