@@ -4,6 +4,7 @@
 #include "devices/nctop_list.h"
 #include "elements/arc.h"
 #include "settings/paths.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -65,17 +67,43 @@ TEST_F(NcTopCommandsTest, APathOfLinesCirclesAndMovesIsWrittenRelativeToItsStart
     EXPECT_TRUE(shell.messages.empty());
 }
 
+// The first half of a full circle passes the side of the click: over the top clockwise (2),
+// under the bottom counter-clockwise (3).
+TEST_F(NcTopCommandsTest, AFullCircleRunsFirstThroughTheClickedSide)
+{
+    database->add(new CARC(C_point(30, 0), 10.0));
+    for (const auto &[clickY, code] : {std::pair{10.0, '2'}, std::pair{-10.0, '3'}}) {
+        startPathAt(20, 0);
+        start(127);
+        click(30, clickY);
+        ASSERT_EQ(nctopList().count(), 3);
+        const std::string file = writtenFile();
+        EXPECT_EQ(file[0], code) << file;
+        EXPECT_NE(file.find(clickY > 0 ? " 0.0009 0.0000\n" : " -0.0009 0.0000\n"),
+                  std::string::npos)
+            << file;
+    }
+}
+
+// Refused or not, a step leaves the line-width switch as it found it.
 TEST_F(NcTopCommandsTest, AnElementAwayFromTheEndIsRefusedWith574AndTheCommandWaits)
 {
     database->add(new CLINE(C_point(50, 50), C_point(60, 50)));
-    startPathAt(0, 0);
-    start(127);
-    click(55, 50);
-    click(500, 500);
-    EXPECT_EQ(shell.messages, Texts{"m574"});
-    EXPECT_EQ(nctopList().count(), 1);
-    EXPECT_EQ(nctopList().getEndPoint(), C_point(0, 0));
-    EXPECT_EQ(state(), 0);
+    for (bool widths : {false, true}) {
+        if (widths)
+            settings().setShowLineWidths();
+        shell.messages.clear();
+        startPathAt(0, 0);
+        start(127);
+        click(55, 50);
+        click(500, 500);
+        EXPECT_EQ(shell.messages, Texts{"m574"});
+        EXPECT_EQ(nctopList().count(), 1);
+        EXPECT_EQ(nctopList().getEndPoint(), C_point(0, 0));
+        EXPECT_EQ(state(), 0);
+        EXPECT_EQ(settings().getShowLineWidths() != 0, widths);
+        nctopList().write(nullptr);
+    }
 }
 
 // Without an NC folder the command does not start, and the one running stays.
