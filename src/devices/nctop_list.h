@@ -45,7 +45,6 @@ public:
     virtual C_point firstPoint() = 0;
 
     void setAttributes(const C_attributes &look) { attributes = look; }
-    const C_attributes &getAttributes() const { return attributes; }
     // The look of the element the piece was made from; taking the piece away draws it again in it.
     void setSavedAttributes(const C_attributes &look);
     bool hasSavedAttributes() const { return restore != 0; }
