@@ -265,8 +265,9 @@ int C_database::retrieveReferenceList(C_instream &in, C_address_map &map)
             map.noteDamage();
             return 0;
         }
-        // Invalid elements are dropped as in the element records: no one may take them.
-        if (element->isInvalid()) {
+        // What the element records leave out is dropped here too: no one may take it, and a save
+        // would write its reference record without a body.
+        if (isDroppedOnReading(element)) {
             map.retire(unclaimedReferences.back().release());
             unclaimedReferences.pop_back();
         }

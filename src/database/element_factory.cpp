@@ -109,7 +109,7 @@ bool readElement(C_geometric *element, C_group &group, C_instream &in, C_address
     }
     countElementRead();
     element = convertRead(element, group, map);
-    if (element->isInvalid() || isEmptyGroup(element))
+    if (isDroppedOnReading(element))
         map.retire(element);
     else
         element->link(&group);
@@ -172,6 +172,11 @@ T_list_end readRecords(C_group &group, C_instream &in, C_address_map &map)
 }
 
 } // namespace
+
+bool isDroppedOnReading(C_geometric *element)
+{
+    return element->isInvalid() || isEmptyGroup(element);
+}
 
 bool registerElementType(int typeCode, T_element_maker maker)
 {

@@ -30,6 +30,9 @@ bool registerElementType(int typeCode, T_element_maker maker);
 bool registerReadConversion(int typeCode, T_read_conversion convert);
 // A new element of the class registered under the code; null when the code is refused.
 C_geometric *createElement(int typeCode);
+// Whether an element just read from a file is left out of the drawing: an invalid one, or a group
+// that a save would not write (nothing below it, or a hatch without boundary).
+bool isDroppedOnReading(C_geometric *element);
 
 // The straight element between two points that the group's inside test casts as its ray. The
 // line class registers its maker; until then createSegment answers null.
