@@ -36,7 +36,6 @@ constexpr int translatorMode = 9;
 constexpr int batchLoad = 3;
 // The failures the summary after an interactive run lists; it says how many there were.
 constexpr size_t listedFailures = 20;
-constexpr int goOn = -1;
 
 struct C_batch_member
 {
