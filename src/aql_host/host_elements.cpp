@@ -129,12 +129,6 @@ bool readHiddenAndColour(aql_value *arguments, int hiddenAt, int colourAt, int &
            __get_color(arguments[colourAt - 1], colour);
 }
 
-bool readLineType(const aql_value &value)
-{
-    std::string lineType;
-    double width = 0.0;
-    return __get_ltype_breite(value, lineType, width);
-}
 
 bool readPoints(aql_value *arguments, int first, int count, C_point *points, const char *name)
 {
@@ -364,16 +358,23 @@ void DTCreateSubLayer(aql_value &, aql_value *arguments, std::int32_t count, aql
     switchImportLayer(name, state == "active" && off == 0, " DTCreateSubLayer");
 }
 
+bool readElementStart(aql_value *arguments, std::int32_t count, std::int32_t minimum,
+                      const char *name)
+{
+    double ignored = 0.0;
+    std::string lineType;
+    double width = 0.0;
+    return enoughArguments(count, minimum, name) && __get_real(arguments[0], ignored) &&
+           __get_ltype_breite(arguments[1], lineType, width);
+}
+
 void DTCreateLine(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
 {
     const char *name = " DTCreateLine";
-    if (!enoughArguments(count, 7, name))
-        return;
-    double ignored = 0.0;
     C_point ends[2];
     int hidden = 0;
     int colour = 0;
-    if (!__get_real(arguments[0], ignored) || !readLineType(arguments[1]) ||
+    if (!readElementStart(arguments, count, 7, name) ||
         !readPoints(arguments, 3, 2, ends, name) ||
         !readHiddenAndColour(arguments, 5, 6, hidden, colour))
         return;
@@ -383,13 +384,10 @@ void DTCreateLine(aql_value &, aql_value *arguments, std::int32_t count, aql_val
 void DTCreateArc(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
 {
     const char *name = " DTCreateArc";
-    if (!enoughArguments(count, 9, name))
-        return;
-    double ignored = 0.0;
     C_point p[3];
     int hidden = 0;
     int colour = 0;
-    if (!__get_real(arguments[0], ignored) || !readLineType(arguments[1]) ||
+    if (!readElementStart(arguments, count, 9, name) ||
         !readPoints(arguments, 4, 3, p, name) ||
         !readHiddenAndColour(arguments, 7, 8, hidden, colour))
         return;
@@ -411,15 +409,12 @@ void DTCreateArc(aql_value &, aql_value *arguments, std::int32_t count, aql_valu
 void DTCreateCircle(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
 {
     const char *name = " DTCreateCircle";
-    if (!enoughArguments(count, 8, name))
-        return;
-    double ignored = 0.0;
     std::string axes;
     C_point centre;
     double radius = 0.0;
     int hidden = 0;
     int colour = 0;
-    if (!__get_real(arguments[0], ignored) || !readLineType(arguments[1]) ||
+    if (!readElementStart(arguments, count, 8, name) ||
         !__get_string(arguments[2], axes) || !readPoint(arguments[3], centre, name) ||
         !__get_real(arguments[4], radius) ||
         !readHiddenAndColour(arguments, 6, 7, hidden, colour))
@@ -449,14 +444,11 @@ void ellipseAxes(const C_point p[3], double &a, double &b)
 void DTCreateEllipse(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
 {
     const char *name = " DTCreateEllipse";
-    if (!enoughArguments(count, 10, name))
-        return;
-    double ignored = 0.0;
     std::string axes;
     C_point p[3];
     int hidden = 0;
     int colour = 0;
-    if (!__get_real(arguments[0], ignored) || !readLineType(arguments[1]) ||
+    if (!readElementStart(arguments, count, 10, name) ||
         !__get_string(arguments[2], axes) || !readPoints(arguments, 4, 3, p, name) ||
         !readHiddenAndColour(arguments, 7, 8, hidden, colour))
         return;
@@ -472,13 +464,10 @@ void DTCreateEllipse(aql_value &, aql_value *arguments, std::int32_t count, aql_
 void DTCreateEllipseArc(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
 {
     const char *name = " DTCreateEllipseArc";
-    if (!enoughArguments(count, 11, name))
-        return;
-    double ignored = 0.0;
     C_point p[5];
     int hidden = 0;
     int colour = 0;
-    if (!__get_real(arguments[0], ignored) || !readLineType(arguments[1]) ||
+    if (!readElementStart(arguments, count, 11, name) ||
         !readPoints(arguments, 4, 5, p, name) ||
         !readHiddenAndColour(arguments, 9, 10, hidden, colour))
         return;

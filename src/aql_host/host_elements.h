@@ -23,6 +23,11 @@ bool placeElement(C_geometric *element, int colour, int hidden, const char *name
 void finishElement(C_geometric *element, int colour, int hidden, aql_value &result,
                    const char *name);
 
+// The start every element call shares: enough arguments, a number not used here and the line
+// type with its width, which the element does not take. False after the failure is reported.
+bool readElementStart(aql_value *arguments, std::int32_t count, std::int32_t minimum,
+                      const char *name);
+
 void DTCreateLayer(aql_value &function, aql_value *arguments, std::int32_t count,
                    aql_value &result);
 void DTCreateSubLayer(aql_value &function, aql_value *arguments, std::int32_t count,

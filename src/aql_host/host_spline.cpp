@@ -152,16 +152,10 @@ void placeAsLines(std::unique_ptr<C_spline> spline, int colour, int hidden, cons
 void DTCreateSpline(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
 {
     const char *name = " DTCreateSpline";
-    if (!enoughArguments(count, 8, name))
-        return;
-    double ignored = 0.0;
-    std::string lineType;
-    double width = 0.0;
     std::string form;
     int degree = 0;
-    if (!__get_real(arguments[0], ignored) ||
-        !__get_ltype_breite(arguments[1], lineType, width) ||
-        !__get_string(arguments[2], form) || !__get_int(arguments[3], degree))
+    if (!readElementStart(arguments, count, 8, name) || !__get_string(arguments[2], form) ||
+        !__get_int(arguments[3], degree))
         return;
     const bool periodic = form == "periodic_urbs";
     std::vector<C_point> controls;
