@@ -8,6 +8,7 @@
 #include "database/translator_file.h"
 #include "elements/arc.h"
 #include "elements/element_classes.h"
+#include "elements/element_record_test.h"
 #include "elements/line.h"
 #include "foundation/format_ring.h"
 #include "foundation/streams.h"
@@ -64,34 +65,10 @@ std::vector<C_point> markedPoints(const std::vector<std::string> &markers, int m
     return points;
 }
 
-class AxisEllipseTest : public TempInstallation, public C_test_drawing
+class AxisEllipseTest : public ElementRecordTest
 {
 protected:
-    void SetUp() override
-    {
-        TempInstallation::SetUp();
-        registerGeometricElements();
-        writeLib("messages_qt", "93\tLAYERS\n289\tNEGATIVE RADIUS\n822\tWRITE FAILED\n"
-                                "1093\tCANNOT READ\n1094\tCANNOT WRITE\n");
-        setReadVersion(902);
-        settings().setColorMode(0); // own colours
-    }
-    void TearDown() override
-    {
-        closeDrawing();
-        curveExportState() = {};
-        resetTranslatorState();
-        setReadVersion(0);
-        TempInstallation::TearDown();
-    }
-
-    std::string path(const char *name = "record.kvd") const { return (root / name).string(); }
-
-    std::string written(C_geometric &element, int mode)
-    {
-        resetTranslatorState();
-        return writtenRecord(element, mode, path());
-    }
+    AxisEllipseTest() : ElementRecordTest("record.kvd") {}
 
     template <class T> T *add(T *element)
     {

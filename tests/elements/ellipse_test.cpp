@@ -7,6 +7,7 @@
 #include "database/group.h"
 #include "database/translator_file.h"
 #include "elements/arc.h"
+#include "elements/element_record_test.h"
 #include "foundation/format_ring.h"
 #include "foundation/streams.h"
 #include "settings/layer_table.h"
@@ -69,34 +70,10 @@ void expectGeometry(const C_ellipse_geometry &g, const C_ellipse_geometry &expec
     EXPECT_NEAR(g.span, expected.span, 1e-12) << what;
 }
 
-class EllipseTest : public TempInstallation, public C_test_drawing
+class EllipseTest : public ElementRecordTest
 {
 protected:
-    void SetUp() override
-    {
-        TempInstallation::SetUp();
-        registerGeometricElements();
-        writeLib("messages_qt", "93\tLAYERS\n822\tWRITE FAILED\n1093\tCANNOT READ\n"
-                                "1094\tCANNOT WRITE\n");
-        setReadVersion(902);
-        settings().setColorMode(0); // own colours
-    }
-    void TearDown() override
-    {
-        closeDrawing();
-        curveExportState() = {};
-        resetTranslatorState();
-        setReadVersion(0);
-        TempInstallation::TearDown();
-    }
-
-    std::string path(const char *name = "ellipse.rec") const { return (root / name).string(); }
-
-    std::string written(C_geometric &element, int outputMode)
-    {
-        resetTranslatorState();
-        return writtenRecord(element, outputMode, path());
-    }
+    EllipseTest() : ElementRecordTest("ellipse.rec") {}
 
     // The translator record after the lines the attribute class writes.
     std::string translatorPayload(CELLIPSE &ellipse, int outputMode)
@@ -113,22 +90,6 @@ protected:
         const std::string header = fileText(path());
         EXPECT_EQ(record.substr(0, header.size()), header);
         return record.substr(header.size());
-    }
-
-    // Reads one record back as the element reader does: marker and type byte first.
-    std::unique_ptr<CELLIPSE> readBack(const Bytes &bytes, bool &ok)
-    {
-        std::ofstream(path(), std::ios::binary)
-            .write(reinterpret_cast<const char *>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        int status = -1;
-        C_instream in(path().c_str(), status);
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(scanToRecord(in), CELLIPSE::typeCode);
-        auto ellipse = std::make_unique<CELLIPSE>();
-        C_address_map map;
-        ok = ellipse->retrieve(in, map);
-        return ellipse;
     }
 };
 
@@ -249,7 +210,7 @@ TEST_F(EllipseTest, ReadsItsRecordBackAndRefusesDamagedOnes)
 {
     const C_ellipse_geometry g = C_ellipse_geometry({-3, 4}, 5.5, 1e-3, 2.5, 1.0, -0.5);
     bool ok = false;
-    std::unique_ptr<CELLIPSE> read = readBack(binaryRecord(g, 0x0b), ok);
+    std::unique_ptr<CELLIPSE> read = readBack<CELLIPSE>(binaryRecord(g, 0x0b), ok);
     ASSERT_TRUE(ok);
     expectGeometry(read->getGeometry(), g, "read");
     EXPECT_EQ(read->getPen(), 7);
@@ -258,7 +219,7 @@ TEST_F(EllipseTest, ReadsItsRecordBackAndRefusesDamagedOnes)
 
     Bytes cut = binaryRecord(g, 0x0b);
     cut.resize(cut.size() - 3);
-    readBack(cut, ok);
+    readBack<CELLIPSE>(cut, ok);
     EXPECT_FALSE(ok);
 
     struct Case

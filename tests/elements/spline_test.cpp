@@ -7,6 +7,7 @@
 #include "database/group.h"
 #include "database/translator_file.h"
 #include "elements/element_classes.h"
+#include "elements/element_record_test.h"
 #include "foundation/format_ring.h"
 #include "foundation/streams.h"
 #include "settings/layer_table.h"
@@ -83,50 +84,10 @@ int countWord(const C_recording_display &display, const std::string &word)
     return count;
 }
 
-class SplineTest : public TempInstallation, public C_test_drawing
+class SplineTest : public ElementRecordTest
 {
 protected:
-    void SetUp() override
-    {
-        TempInstallation::SetUp();
-        registerGeometricElements();
-        writeLib("messages_qt", "93\tLAYERS\n822\tWRITE FAILED\n1093\tCANNOT READ\n"
-                                "1094\tCANNOT WRITE\n");
-        setReadVersion(902);
-        settings().setColorMode(0); // own colours
-    }
-    void TearDown() override
-    {
-        closeDrawing();
-        curveExportState() = {};
-        resetTranslatorState();
-        setReadVersion(0);
-        TempInstallation::TearDown();
-    }
-
-    std::string path(const char *name = "spline.rec") const { return (root / name).string(); }
-
-    std::string written(C_geometric &element, int outputMode)
-    {
-        resetTranslatorState();
-        return writtenRecord(element, outputMode, path());
-    }
-
-    // Reads one record back as the element reader does: marker and type byte first.
-    std::unique_ptr<C_spline> readBack(const Bytes &bytes, bool &ok)
-    {
-        std::ofstream(path(), std::ios::binary)
-            .write(reinterpret_cast<const char *>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        int status = -1;
-        C_instream in(path().c_str(), status);
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(scanToRecord(in), C_spline::typeCode);
-        auto spline = std::make_unique<C_spline>();
-        C_address_map map;
-        ok = spline->retrieve(in, map);
-        return spline;
-    }
+    SplineTest() : ElementRecordTest("spline.rec") {}
 };
 
 // The binary record of a spline with the sample attributes, no relations, tag or name; the
@@ -248,7 +209,7 @@ TEST_F(SplineTest, ReadsItsRecordBackAndDropsPointsThatMakeNoSpline)
 {
     const std::vector<C_point> entries = {{0, 0}, {1, 0}, {1, 1}, {3, 4}};
     bool ok = false;
-    std::unique_ptr<C_spline> read = readBack(binaryRecord(5, 2, entries, 0x0b), ok);
+    std::unique_ptr<C_spline> read = readBack<C_spline>(binaryRecord(5, 2, entries, 0x0b), ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(entriesOf(*read), entries);
     EXPECT_EQ(read->getCurve().kind, 5);
@@ -263,7 +224,7 @@ TEST_F(SplineTest, ReadsItsRecordBackAndDropsPointsThatMakeNoSpline)
 
     Bytes cut = binaryRecord(0, 0, entries, 0x0b);
     cut.resize(cut.size() - 3);
-    readBack(cut, ok);
+    readBack<C_spline>(cut, ok);
     EXPECT_FALSE(ok) << "a record cut short is damage";
 
     struct Case
@@ -285,7 +246,7 @@ TEST_F(SplineTest, ReadsItsRecordBackAndDropsPointsThatMakeNoSpline)
          {{0, 0}, {0, -2}, {0, 2}, {4, 0}, {0, 2}, {0, -2}, {0, 0}}, false},
     };
     for (const Case &c : cases) {
-        read = readBack(binaryRecord(0, c.typ, c.entries, 0x0b), ok);
+        read = readBack<C_spline>(binaryRecord(0, c.typ, c.entries, 0x0b), ok);
         EXPECT_TRUE(ok) << c.what;
         EXPECT_EQ(read->isInvalid(), c.invalid) << c.what;
     }
@@ -293,7 +254,7 @@ TEST_F(SplineTest, ReadsItsRecordBackAndDropsPointsThatMakeNoSpline)
     Bytes negative = binaryRecord(0, 0, {}, 0x0b);
     negative[negative.size() - 2] = 0xFF;
     negative[negative.size() - 1] = 0xFF;
-    read = readBack(negative, ok);
+    read = readBack<C_spline>(negative, ok);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(read->isInvalid());
     // Nothing of an invalid spline reaches a file.
