@@ -3,7 +3,7 @@
 // the time per step; "transform_bench once" times a single step in a fresh process.
 
 #include "actions/selection_transform_steps.h"
-#include "actions/undo_record.h"
+#include "inputs/undo_record.h"
 #include "bench_drawing.h"
 #include "controller/asm_data.h"
 #include "database/group.h"

@@ -1,7 +1,7 @@
 #include "actions/axis_length_input.h"
 
-#include "actions/coord_entry.h"
-#include "actions/point_input.h"
+#include "inputs/coord_entry.h"
+#include "inputs/point_input.h"
 #include "controller/asm_data.h"
 #include "controller/grid.h"
 #include "database/geometric.h"

@@ -1,6 +1,6 @@
 #include "actions/circle_previews.h"
 
-#include "actions/feedbacks.h"
+#include "inputs/feedbacks.h"
 #include "controller/asm_data.h"
 #include "devices/display.h"
 #include "elements/axis_circle.h"

@@ -6,7 +6,7 @@
 
 // The rubber bands of the circle, arc and slot commands. Point 0 is the latest collected point,
 // point 1 the one before. Each follows the common pattern of the drawing feedbacks
-// (actions/feedbacks.h) and draws in the current attributes.
+// (inputs/feedbacks.h) and draws in the current attributes.
 
 // The span the display draws as the whole circle.
 inline constexpr double previewFullSpan = 8.0;

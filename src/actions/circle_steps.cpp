@@ -1,9 +1,9 @@
 #include "actions/circle_steps.h"
 
 #include "actions/circle_previews.h"
-#include "actions/coord_entry.h"
-#include "actions/input_checks.h"
-#include "actions/new_elements.h"
+#include "inputs/coord_entry.h"
+#include "inputs/input_checks.h"
+#include "inputs/new_elements.h"
 #include "controller/asm_data.h"
 #include "devices/display.h"
 #include "elements/arc.h"

@@ -1,9 +1,9 @@
 #include "actions/contour_steps.h"
 
 #include "actions/contour_search.h"
-#include "actions/input_checks.h"
-#include "actions/kept_element.h"
-#include "actions/new_elements.h"
+#include "inputs/input_checks.h"
+#include "inputs/kept_element.h"
+#include "inputs/new_elements.h"
 #include "annotation/text.h"
 #include "controller/asm_data.h"
 #include "controller/type_sets.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/kept_element.h"
+#include "inputs/kept_element.h"
 #include "foundation/handler.h"
 
 // The handler steps that take picked elements out of the drawing or replace them by pieces. What

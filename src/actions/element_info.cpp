@@ -1,9 +1,9 @@
 #include "actions/element_info.h"
 
-#include "actions/flash_steps.h"
+#include "inputs/flash_steps.h"
 #include "actions/info_dialogs.h"
-#include "actions/input_checks.h"
-#include "actions/new_elements.h"
+#include "inputs/input_checks.h"
+#include "inputs/new_elements.h"
 #include "annotation/hatch.h"
 #include "annotation/text.h"
 #include "controller/asm_data.h"

@@ -1,8 +1,8 @@
 #include "actions/element_transform_steps.h"
 
-#include "actions/new_elements.h"
-#include "actions/transformation.h"
-#include "actions/undo_record.h"
+#include "inputs/new_elements.h"
+#include "inputs/transformation.h"
+#include "inputs/undo_record.h"
 #include "controller/asm_data.h"
 #include "database/address_map.h"
 #include "database/database.h"

@@ -8,7 +8,7 @@
 // The rubber bands of the ellipse command and of the circle and arc commands in the axonometric
 // mode, where a circle of the current axonometric plane shows as an ellipse whose axis runs in
 // the plane's direction. Point 0 is the latest collected point, point 1 the one before. Each
-// follows the common pattern of the drawing feedbacks (actions/feedbacks.h) and draws in the
+// follows the common pattern of the drawing feedbacks (inputs/feedbacks.h) and draws in the
 // current attributes. The geometry below is shared with the steps that make the elements.
 
 // The full ellipse about the centre with its axis towards the axis point and the corner of its

@@ -1,7 +1,7 @@
 #include "actions/ellipse_steps.h"
 
 #include "actions/ellipse_previews.h"
-#include "actions/new_elements.h"
+#include "inputs/new_elements.h"
 #include "elements/axis_ellipse.h"
 #include "elements/ellipse.h"
 #include "foundation/numeric.h"

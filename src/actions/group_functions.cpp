@@ -1,6 +1,6 @@
 #include "actions/group_functions.h"
 
-#include "actions/new_elements.h"
+#include "inputs/new_elements.h"
 #include "annotation/hatch.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"

@@ -1,6 +1,6 @@
 #include "actions/group_placing_steps.h"
 
-#include "actions/new_elements.h"
+#include "inputs/new_elements.h"
 #include "controller/asm_data.h"
 #include "database/address_map.h"
 #include "database/database.h"

@@ -1,6 +1,6 @@
 #include "actions/line_previews.h"
 
-#include "actions/feedbacks.h"
+#include "inputs/feedbacks.h"
 #include "controller/asm_data.h"
 #include "database/geometric.h"
 #include "devices/display.h"

@@ -7,7 +7,7 @@
 #include <array>
 
 // The rubber bands of the straight-line commands. Point 0 is the latest collected point, point 1
-// the one before. Each follows the common pattern of the drawing feedbacks (actions/feedbacks.h)
+// the one before. Each follows the common pattern of the drawing feedbacks (inputs/feedbacks.h)
 // and draws in the current attributes unless it says otherwise.
 
 // The cursor bound to the axes about the base point: onto the nearest right-angle direction of

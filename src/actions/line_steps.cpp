@@ -1,8 +1,8 @@
 #include "actions/line_steps.h"
 
 #include "actions/line_previews.h"
-#include "actions/new_elements.h"
-#include "actions/point_input.h"
+#include "inputs/new_elements.h"
+#include "inputs/point_input.h"
 #include "controller/asm_data.h"
 #include "database/database.h"
 #include "database/type_codes.h"

@@ -1,6 +1,6 @@
 #include "actions/nc_top_steps.h"
 
-#include "actions/flash_steps.h"
+#include "inputs/flash_steps.h"
 #include "controller/asm_data.h"
 #include "devices/nctop_list.h"
 #include "elements/arc.h"

@@ -1,6 +1,6 @@
 #include "actions/placement_steps.h"
 
-#include "actions/new_elements.h"
+#include "inputs/new_elements.h"
 #include "annotation/text.h"
 #include "controller/asm_data.h"
 #include "elements/point_marker.h"

@@ -1,10 +1,10 @@
 #include "actions/plane_steps.h"
 
 #include "actions/contour_search.h"
-#include "actions/flash_steps.h"
+#include "inputs/flash_steps.h"
 #include "actions/hatch_steps.h"
-#include "actions/input_checks.h"
-#include "actions/new_elements.h"
+#include "inputs/input_checks.h"
+#include "inputs/new_elements.h"
 #include "controller/asm_data.h"
 #include "controller/window_functions.h"
 #include "database/database.h"

@@ -1,9 +1,9 @@
 #include "actions/selection_steps.h"
 
-#include "actions/flash_steps.h"
-#include "actions/input_checks.h"
-#include "actions/new_elements.h"
-#include "actions/selection_checks.h"
+#include "inputs/flash_steps.h"
+#include "inputs/input_checks.h"
+#include "inputs/new_elements.h"
+#include "inputs/selection_checks.h"
 #include "controller/asm_data.h"
 #include "controller/type_sets.h"
 #include "database/database.h"

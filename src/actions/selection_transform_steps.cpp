@@ -1,9 +1,9 @@
 #include "actions/selection_transform_steps.h"
 
-#include "actions/new_elements.h"
-#include "actions/selection_box.h"
-#include "actions/transformation.h"
-#include "actions/undo_record.h"
+#include "inputs/new_elements.h"
+#include "inputs/selection_box.h"
+#include "inputs/transformation.h"
+#include "inputs/undo_record.h"
 #include "controller/asm_data.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"

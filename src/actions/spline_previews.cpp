@@ -1,7 +1,7 @@
 #include "actions/spline_previews.h"
 
-#include "actions/feedbacks.h"
-#include "actions/input_checks.h"
+#include "inputs/feedbacks.h"
+#include "inputs/input_checks.h"
 #include "controller/asm_data.h"
 #include "devices/display.h"
 #include "elements/line_types.h"

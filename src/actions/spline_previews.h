@@ -6,7 +6,7 @@
 #include <array>
 
 // The previews of the spline commands, after the common pattern of the drawing feedbacks
-// (actions/feedbacks.h).
+// (inputs/feedbacks.h).
 
 // The polygon of a spline being drawn through points: the collected points, oldest first, and
 // on to the cursor, in the echo pen.

@@ -1,7 +1,7 @@
 #include "actions/spline_steps.h"
 
-#include "actions/input_checks.h"
-#include "actions/new_elements.h"
+#include "inputs/input_checks.h"
+#include "inputs/new_elements.h"
 #include "controller/asm_data.h"
 #include "elements/spline.h"
 #include "settings/messages.h"

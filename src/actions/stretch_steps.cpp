@@ -1,9 +1,9 @@
 #include "actions/stretch_steps.h"
 
-#include "actions/input_checks.h"
-#include "actions/selection_checks.h"
-#include "actions/transformation.h"
-#include "actions/undo_record.h"
+#include "inputs/input_checks.h"
+#include "inputs/selection_checks.h"
+#include "inputs/transformation.h"
+#include "inputs/undo_record.h"
 #include "controller/asm_data.h"
 #include "database/geometric.h"
 #include "devices/key_codes.h"

@@ -1,7 +1,7 @@
 #include "actions/text_entry_steps.h"
 
-#include "actions/input_checks.h"
-#include "actions/new_elements.h"
+#include "inputs/input_checks.h"
+#include "inputs/new_elements.h"
 #include "annotation/text.h"
 #include "controller/asm_data.h"
 #include "controller/window_functions.h"

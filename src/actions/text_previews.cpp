@@ -1,6 +1,6 @@
 #include "actions/text_previews.h"
 
-#include "actions/feedbacks.h"
+#include "inputs/feedbacks.h"
 #include "settings/settings.h"
 
 void C_text_box_feedback::feedback(C_asm_data *, C_point cursor, unsigned char mode)

@@ -1,7 +1,7 @@
 #include "actions/transform_previews.h"
 
-#include "actions/feedbacks.h"
-#include "actions/selection_box.h"
+#include "inputs/feedbacks.h"
+#include "inputs/selection_box.h"
 #include "controller/asm_data.h"
 #include "database/database.h"
 #include "database/element_factory.h"

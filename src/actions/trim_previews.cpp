@@ -1,8 +1,8 @@
 #include "actions/trim_previews.h"
 
-#include "actions/feedbacks.h"
-#include "actions/flash_steps.h"
-#include "actions/input_checks.h"
+#include "inputs/feedbacks.h"
+#include "inputs/flash_steps.h"
+#include "inputs/input_checks.h"
 #include "actions/trim_steps.h"
 #include "annotation/text.h"
 #include "controller/asm_data.h"

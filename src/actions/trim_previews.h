@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/kept_element.h"
+#include "inputs/kept_element.h"
 #include "controller/automaton.h"
 #include "foundation/geometry.h"
 #include "foundation/geometry_records.h"

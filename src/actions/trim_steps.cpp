@@ -1,9 +1,9 @@
 #include "actions/trim_steps.h"
 
-#include "actions/flash_steps.h"
-#include "actions/input_checks.h"
-#include "actions/new_elements.h"
-#include "actions/redraw_scope.h"
+#include "inputs/flash_steps.h"
+#include "inputs/input_checks.h"
+#include "inputs/new_elements.h"
+#include "inputs/redraw_scope.h"
 #include "controller/asm_data.h"
 #include "controller/type_sets.h"
 #include "database/database.h"

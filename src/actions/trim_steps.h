@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/point_input.h"
+#include "inputs/point_input.h"
 #include "foundation/handler.h"
 
 // The steps that change how far an element reaches without replacing it: the trim of one end to

@@ -1,9 +1,9 @@
 #include "commands/contour_commands.h"
 
 #include "actions/contour_steps.h"
-#include "actions/feedbacks.h"
-#include "actions/pick_checks.h"
-#include "actions/point_input.h"
+#include "inputs/feedbacks.h"
+#include "inputs/pick_checks.h"
+#include "inputs/point_input.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
 #include "settings/messages.h"

@@ -1,12 +1,12 @@
 #include "commands/delete_commands.h"
 
 #include "actions/delete_steps.h"
-#include "actions/feedbacks.h"
-#include "actions/flash_steps.h"
+#include "inputs/feedbacks.h"
+#include "inputs/flash_steps.h"
 #include "actions/hatch_steps.h"
-#include "actions/pick_checks.h"
-#include "actions/point_input.h"
-#include "actions/special_inputs.h"
+#include "inputs/pick_checks.h"
+#include "inputs/point_input.h"
+#include "inputs/special_inputs.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
 

@@ -1,8 +1,8 @@
 #include "commands/filled_area_commands.h"
 
 #include "actions/element_info.h"
-#include "actions/flash_steps.h"
-#include "actions/pick_checks.h"
+#include "inputs/flash_steps.h"
+#include "inputs/pick_checks.h"
 #include "actions/plane_steps.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"

@@ -1,6 +1,6 @@
 #include "commands/general_commands.h"
 
-#include "actions/point_input.h"
+#include "inputs/point_input.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
 

@@ -1,7 +1,7 @@
 #include "commands/info_commands.h"
 
 #include "actions/element_info.h"
-#include "actions/pick_checks.h"
+#include "inputs/pick_checks.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
 

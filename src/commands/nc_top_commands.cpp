@@ -1,8 +1,8 @@
 #include "commands/nc_top_commands.h"
 
 #include "actions/nc_top_steps.h"
-#include "actions/pick_checks.h"
-#include "actions/point_input.h"
+#include "inputs/pick_checks.h"
+#include "inputs/point_input.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
 #include "controller/nc_top_functions.h"

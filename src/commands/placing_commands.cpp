@@ -1,7 +1,7 @@
 #include "commands/placing_commands.h"
 
 #include "actions/group_placing_steps.h"
-#include "actions/point_input.h"
+#include "inputs/point_input.h"
 #include "actions/transform_previews.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"

@@ -1,9 +1,9 @@
 #include "commands/point_text_commands.h"
 
-#include "actions/flash_steps.h"
-#include "actions/pick_checks.h"
+#include "inputs/flash_steps.h"
+#include "inputs/pick_checks.h"
 #include "actions/placement_steps.h"
-#include "actions/point_input.h"
+#include "inputs/point_input.h"
 #include "actions/text_previews.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"

@@ -1,7 +1,7 @@
 #include "commands/spline_commands.h"
 
-#include "actions/pick_checks.h"
-#include "actions/point_input.h"
+#include "inputs/pick_checks.h"
+#include "inputs/point_input.h"
 #include "actions/spline_previews.h"
 #include "actions/spline_steps.h"
 #include "commands/command_registry.h"

@@ -1,9 +1,9 @@
 #include "commands/stretch_commands.h"
 
-#include "actions/feedbacks.h"
-#include "actions/flash_steps.h"
-#include "actions/input_checks.h"
-#include "actions/point_input.h"
+#include "inputs/feedbacks.h"
+#include "inputs/flash_steps.h"
+#include "inputs/input_checks.h"
+#include "inputs/point_input.h"
 #include "actions/stretch_steps.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"

@@ -1,7 +1,7 @@
 #include "commands/text_commands.h"
 
-#include "actions/pick_checks.h"
-#include "actions/point_input.h"
+#include "inputs/pick_checks.h"
+#include "inputs/point_input.h"
 #include "actions/text_entry_steps.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"

@@ -1,7 +1,7 @@
 #include "commands/trim_commands.h"
 
-#include "actions/flash_steps.h"
-#include "actions/pick_checks.h"
+#include "inputs/flash_steps.h"
+#include "inputs/pick_checks.h"
 #include "actions/trim_previews.h"
 #include "actions/trim_steps.h"
 #include "commands/command_registry.h"

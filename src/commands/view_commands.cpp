@@ -1,9 +1,9 @@
 #include "commands/view_commands.h"
 
-#include "actions/coord_entry.h"
-#include "actions/feedbacks.h"
-#include "actions/point_input.h"
-#include "actions/special_inputs.h"
+#include "inputs/coord_entry.h"
+#include "inputs/feedbacks.h"
+#include "inputs/point_input.h"
+#include "inputs/special_inputs.h"
 #include "actions/view_steps.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"

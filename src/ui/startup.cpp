@@ -1,7 +1,7 @@
 #include "ui/startup.h"
 
 #include "actions/info_dialogs.h"
-#include "actions/point_input.h"
+#include "inputs/point_input.h"
 #include "controller/function_table.h"
 #include "database/database.h"
 #include "exchange/loading.h"

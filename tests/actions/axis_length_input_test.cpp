@@ -3,7 +3,7 @@
 #include "controller/asm_data.h"
 #include "devices/key_codes.h"
 #include "elements/line.h"
-#include "point_entry_fixture.h"
+#include "support/point_entry_fixture.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "actions/ellipse_previews.h"
 
-#include "actions/coord_entry.h"
+#include "inputs/coord_entry.h"
 #include "controller/asm_data.h"
 #include "preview_display.h"
 #include "settings/axonometry.h"

@@ -1,4 +1,4 @@
-#include "actions/feedbacks.h"
+#include "inputs/feedbacks.h"
 
 #include "actions/line_previews.h"
 #include "controller/asm_data.h"

@@ -1,7 +1,7 @@
 #include "actions/line_previews.h"
 #include "actions/line_steps.h"
 
-#include "actions/point_input.h"
+#include "inputs/point_input.h"
 
 #include "controller/asm_data.h"
 #include "database/group.h"

@@ -1,6 +1,6 @@
 #include "actions/transform_previews.h"
 
-#include "actions/selection_box.h"
+#include "inputs/selection_box.h"
 #include "database/database.h"
 #include "database/group.h"
 #include "elements/line.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/point_input.h"
+#include "inputs/point_input.h"
 #include "controller/function_table.h"
 #include "database/assoc_list.h"
 #include "database/database.h"

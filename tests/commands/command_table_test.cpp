@@ -1,6 +1,6 @@
 #include "commands/command_table.h"
 
-#include "actions/point_input.h"
+#include "inputs/point_input.h"
 #include "commands/command_registry.h"
 #include "controller/function_table.h"
 #include "support/program_tables.h"

@@ -1,6 +1,6 @@
 #include "commands/circle_commands.h"
 
-#include "actions/coord_entry.h"
+#include "inputs/coord_entry.h"
 #include "command_run.h"
 #include "elements/arc.h"
 #include "elements/axis_ellipse.h"

@@ -1,6 +1,6 @@
 #include "commands/stretch_commands.h"
 
-#include "actions/undo_record.h"
+#include "inputs/undo_record.h"
 #include "command_run.h"
 #include "controller/grid.h"
 #include "elements/arc.h"

@@ -1,7 +1,7 @@
 #include "commands/transform_commands.h"
 
 #include "actions/element_transform_steps.h"
-#include "actions/transformation.h"
+#include "inputs/transformation.h"
 #include "controller/asm_data.h"
 #include "command_run.h"
 #include "database/attr_geometric.h"

@@ -3,7 +3,7 @@
 #include "actions/group_functions.h"
 #include "actions/selection_list_functions.h"
 #include "actions/selection_transform_steps.h"
-#include "actions/undo_record.h"
+#include "inputs/undo_record.h"
 #include "annotation/annotation_classes.h"
 #include "annotation/stroke_font.h"
 #include "commands/command_registry.h"

@@ -1,8 +1,8 @@
 // The program as a user meets it: keys typed at the real window in bursts, clicks on its menu
 // entries and its drawing area, cancelled questions, the window resized, the message boxes.
 
-#include "actions/coord_entry.h"
-#include "actions/point_input.h"
+#include "inputs/coord_entry.h"
+#include "inputs/point_input.h"
 #include "controller/grid.h"
 #include "database/database.h"
 #include "database/group.h"

@@ -1,7 +1,7 @@
-#include "actions/undo_record.h"
+#include "inputs/undo_record.h"
 
-#include "actions/new_elements.h"
-#include "actions/selection_box.h"
+#include "inputs/new_elements.h"
+#include "inputs/selection_box.h"
 #include "controller/asm_data.h"
 #include "controller/function_table.h"
 #include "controller/system_function_registry.h"

@@ -1,7 +1,7 @@
-#include "actions/special_inputs.h"
+#include "inputs/special_inputs.h"
 
-#include "actions/input_checks.h"
-#include "actions/point_input.h"
+#include "inputs/input_checks.h"
+#include "inputs/point_input.h"
 #include "controller/asm_data.h"
 #include "controller/type_sets.h"
 #include "database/database.h"

@@ -1,4 +1,4 @@
-#include "actions/feedbacks.h"
+#include "inputs/feedbacks.h"
 
 #include "controller/asm_data.h"
 #include "devices/display.h"

@@ -1,4 +1,4 @@
-#include "actions/selection_box.h"
+#include "inputs/selection_box.h"
 
 #include "database/database.h"
 

@@ -1,6 +1,6 @@
-#include "actions/redraw_scope.h"
+#include "inputs/redraw_scope.h"
 
-#include "actions/new_elements.h"
+#include "inputs/new_elements.h"
 #include "database/element_lists.h"
 #include "devices/display.h"
 

@@ -1,6 +1,6 @@
-#include "actions/input_checks.h"
+#include "inputs/input_checks.h"
 
-#include "actions/flash_steps.h"
+#include "inputs/flash_steps.h"
 #include "controller/grid.h"
 #include "database/group.h"
 #include "elements/line.h"

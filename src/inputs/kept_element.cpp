@@ -1,4 +1,4 @@
-#include "actions/kept_element.h"
+#include "inputs/kept_element.h"
 
 #include "database/geometric.h"
 

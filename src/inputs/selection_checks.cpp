@@ -1,6 +1,6 @@
-#include "actions/selection_checks.h"
+#include "inputs/selection_checks.h"
 
-#include "actions/point_input.h"
+#include "inputs/point_input.h"
 #include "controller/asm_data.h"
 #include "controller/type_sets.h"
 #include "database/database.h"

@@ -1,4 +1,4 @@
-#include "actions/pick_checks.h"
+#include "inputs/pick_checks.h"
 
 #include "database/group.h"
 #include "database/plane.h"

@@ -1,7 +1,7 @@
-#include "actions/point_input.h"
+#include "inputs/point_input.h"
 
-#include "actions/coord_entry.h"
-#include "actions/input_checks.h"
+#include "inputs/coord_entry.h"
+#include "inputs/input_checks.h"
 #include "controller/function_table.h"
 #include "controller/grid.h"
 #include "controller/type_sets.h"

@@ -1,8 +1,8 @@
-#include "actions/special_inputs.h"
+#include "inputs/special_inputs.h"
 
-#include "actions/flash_steps.h"
-#include "actions/input_checks.h"
-#include "actions/selection_checks.h"
+#include "inputs/flash_steps.h"
+#include "inputs/input_checks.h"
+#include "inputs/selection_checks.h"
 #include "controller/asm_data.h"
 #include "database/element_lists.h"
 #include "database/group.h"

@@ -1,4 +1,4 @@
-#include "actions/new_elements.h"
+#include "inputs/new_elements.h"
 
 #include "database/database.h"
 #include "devices/display.h"

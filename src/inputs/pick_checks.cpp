@@ -1,4 +1,4 @@
-#include "actions/pick_checks.h"
+#include "inputs/pick_checks.h"
 
 #include "controller/type_sets.h"
 #include "database/database.h"

@@ -1,11 +1,11 @@
-#include "actions/point_input.h"
+#include "inputs/point_input.h"
 
 #include "controller/function_table.h"
 #include "controller/grid.h"
 #include "devices/key_codes.h"
 #include "elements/arc.h"
 #include "elements/line.h"
-#include "point_entry_fixture.h"
+#include "support/point_entry_fixture.h"
 #include "settings/axonometry.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "actions/flash_steps.h"
+#include "inputs/flash_steps.h"
 
-#include "actions/input_checks.h"
+#include "inputs/input_checks.h"
 #include "controller/asm_data.h"
 #include "database/database.h"
 #include "database/element_lists.h"

@@ -1,4 +1,4 @@
-#include "actions/coord_entry.h"
+#include "inputs/coord_entry.h"
 
 #include "devices/display.h"
 #include "devices/key_codes.h"

@@ -1,8 +1,8 @@
-#include "actions/coord_entry.h"
+#include "inputs/coord_entry.h"
 
 #include "devices/key_codes.h"
 #include "foundation/numeric.h"
-#include "point_entry_fixture.h"
+#include "support/point_entry_fixture.h"
 
 #include <sstream>
 

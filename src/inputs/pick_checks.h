@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/input_checks.h"
+#include "inputs/input_checks.h"
 #include "controller/automaton.h"
 #include "foundation/type_set.h"
 

@@ -1,8 +1,8 @@
-#include "actions/transformation.h"
+#include "inputs/transformation.h"
 
-#include "actions/new_elements.h"
-#include "actions/special_inputs.h"
-#include "actions/undo_record.h"
+#include "inputs/new_elements.h"
+#include "inputs/special_inputs.h"
+#include "inputs/undo_record.h"
 #include "controller/asm_data.h"
 #include "database/address_map.h"
 #include "database/database.h"

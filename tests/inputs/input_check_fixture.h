@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/input_checks.h"
+#include "inputs/input_checks.h"
 #include "controller/asm_data.h"
 #include "devices/display.h"
 #include "database/database.h"

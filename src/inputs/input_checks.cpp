@@ -1,7 +1,7 @@
-#include "actions/input_checks.h"
+#include "inputs/input_checks.h"
 
-#include "actions/point_input.h"
-#include "actions/selection_checks.h"
+#include "inputs/point_input.h"
+#include "inputs/selection_checks.h"
 #include "controller/grid.h"
 #include "controller/type_sets.h"
 #include "database/database.h"
