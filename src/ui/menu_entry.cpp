@@ -1,10 +1,10 @@
 #include "ui/menu_entry.h"
 
 #include "devices/input_receiver.h"
-#include "devices/key_codes.h"
 #include "devices/shortcuts.h"
 #include "settings/settings.h"
 #include "surfaces/canvas.h"
+#include "surfaces/qt_input_codes.h"
 #include "surfaces/qt_strings.h"
 #include "ui/colours_file.h"
 #include "ui/dialogs.h"
