@@ -1,6 +1,6 @@
 #include "ui/startup.h"
 
-#include "actions/info_dialogs.h"
+#include "actions/info_forms.h"
 #include "inputs/point_input.h"
 #include "controller/function_table.h"
 #include "database/database.h"
