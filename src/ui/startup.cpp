@@ -4,7 +4,6 @@
 #include "inputs/point_input.h"
 #include "controller/function_table.h"
 #include "database/database.h"
-#include "exchange/loading.h"
 #include "devices/shortcuts.h"
 #include "foundation/shell.h"
 #include "platform/folders.h"
