@@ -206,6 +206,14 @@ void deleteElements(C_mglist &list)
     }
 }
 
+bool hasFiniteBox(C_geometric &element)
+{
+    C_box box;
+    element.getBox(box);
+    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
+           std::isfinite(box.max.y);
+}
+
 C_geometric::C_geometric() : flags(settings().getDefaultElementFlags()) {}
 
 C_geometric::C_geometric(const C_geometric &other)

@@ -1,5 +1,6 @@
 #include "commands/fillet_commands.h"
 
+#include "actions/circle_steps.h"
 #include "inputs/undo_record.h"
 #include "command_run.h"
 #include "controller/grid.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -28,8 +30,8 @@ class FilletCommandsTest : public CommandRunTest
 {
 protected:
     FilletCommandsTest()
-        : CommandRunTest({20, 91, 136, 166, 187, 191, 201, 575, 702, 807, 835, 837, 838, 839, 864,
-                          908, 909, 1105, 1139})
+        : CommandRunTest({20, 91, 108, 136, 166, 187, 191, 201, 575, 702, 807, 835, 837, 838, 839,
+                          864, 908, 909, 1105, 1139, 1490})
     {
     }
 
@@ -79,6 +81,22 @@ protected:
                           round6(g.rad));
             return std::string(text);
         });
+    }
+
+    // Every element at the top level as its type and box, oldest first.
+    Texts elementBoxes()
+    {
+        Texts found;
+        C_group_iterator members(database->getRootGroup());
+        while (C_geometric *element = members.next()) {
+            C_box b;
+            element->getBox(b);
+            char text[160];
+            std::snprintf(text, sizeof text, "%d %g %g %g %g", element->type(), b.min.x, b.min.y,
+                          b.max.x, b.max.y);
+            found.push_back(text);
+        }
+        return found;
     }
 
     bool gridWasOn = false;
@@ -291,6 +309,101 @@ TEST_F(FilletCommandsTest, ChamferAngleComesIntoOneTurn)
         EXPECT_EQ(chamferAngleInTurn(c.typed, c.unit, 7), c.stored) << c.typed;
     EXPECT_EQ(chamferAngleInTurn(std::nan(""), 360, 7), 7);
     EXPECT_EQ(chamferAngleInTurn(1e300, 360, 7), 360) << "a whole number of turns";
+}
+
+// A radius far beyond the drawing's numbers overflows a construction with circles (its square
+// is infinite): no circle or fillet is made, the partners stay as they were, and a message says
+// so. (Between two lines such a fillet stays finite, far away.)
+TEST_F(FilletCommandsTest, ARadiusBeyondTheDrawingsNumbersMakesNothingAndSaysSo)
+{
+    const auto farCircles = [this] {
+        database->add(new CARC(C_point(60, 30), 8));
+        database->add(new CARC(C_point(-40, -40), 15));
+    };
+    // A fillet of radius 5 between them has its centre at (10.5, 10.71) above the gap.
+    const auto nearCircles = [this] {
+        database->add(new CARC(C_point(0, 0), 10));
+        database->add(new CARC(C_point(21, 0), 10));
+    };
+    const auto roundedCircles = [&] {
+        nearCircles();
+        startWithRadius(55, "5");
+        click(0, 10);
+        click(21, 10);
+        ASSERT_EQ(fillets().size(), 1u);
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> drawing;
+        std::function<void(const char *radius)> run;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"73 circle of a radius through two points", [] {},
+         [this](const char *r) {
+             start(73);
+             click(0, 0);
+             shell.answer(r);
+             click(10, 0);
+         },
+         "m1490"},
+        {"27 circle touching two circles", farCircles,
+         [this](const char *r) {
+             start(27);
+             click(52, 30);
+             shell.answer(r);
+             click(-25, -40);
+         },
+         "m1490"},
+        {"286 fillet circle touching two circles", farCircles,
+         [this](const char *r) {
+             startWithRadius(286, r);
+             click(52, 30, rightButton);
+             click(-25, -40, rightButton);
+         },
+         "m108"},
+        {"55 fillet of two picked elements", nearCircles,
+         [this](const char *r) {
+             startWithRadius(55, r);
+             click(0, 10);
+             click(21, 10);
+         },
+         "m807"},
+        {"22 fillet at the point", nearCircles,
+         [this](const char *r) {
+             startWithRadius(22, r);
+             click(10.2, 1);
+         },
+         "m807"},
+        {"306 untrimmed fillet at the point", nearCircles,
+         [this](const char *r) {
+             startWithRadius(306, r);
+             click(10.2, 1);
+         },
+         "m807"},
+        {"184 new radius of a fillet", roundedCircles,
+         [this](const char *r) {
+             startWithRadius(184, r);
+             click(10.5, 5.7);
+         },
+         "m807"},
+    };
+    const double touchingRadius = touchingCircleRadius;
+    for (const char *radius : {"1e300", "1e200"})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " radius " + radius);
+            newDrawing();
+            shell.messages.clear();
+            c.drawing();
+            ASSERT_EQ(shell.messages, Texts{});
+            const Texts before = elementBoxes();
+            c.run(radius);
+            EXPECT_EQ(elementBoxes(), before);
+            EXPECT_EQ(shell.messages, Texts{c.message});
+            EXPECT_EQ(settings().getCandidateCount(), 0);
+        }
+    touchingCircleRadius = touchingRadius;
 }
 
 TEST_F(FilletCommandsTest, OffersTheFilletCirclesBetweenTwoCircles)

@@ -128,6 +128,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         47,
         // the drawing changes of a save
         828, 1205,
+        // an element that the drawing cannot keep, refused when made
+        1490,
         // deleting the selected texts or filled areas
         1188, 1247,
         // the contour commands and the offsets of a contour
