@@ -275,7 +275,9 @@ bool C_shatch::retrieve(C_instream &in, C_address_map &map)
     {
         C_group block;
         C_address_map blockMap;
-        if (readMemberList(block, in, blockMap) != T_list_end::endRecord)
+        const T_list_end end = readMemberList(block, in, blockMap);
+        map.noteDropped(blockMap.droppedCount());
+        if (end != T_list_end::endRecord)
             return false;
         C_geometric *first = block.takeFirst();
         if (!first || first->type() != C_group::typeCode) {

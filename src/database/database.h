@@ -149,6 +149,9 @@ public:
     // group and resolves their references, as retrieve does for the root group; the group may
     // lie outside the drawing. 0 when the records were damaged or cut short, else 1.
     int retrieveMembers(C_instream &in, C_group &group, int version);
+    // How many elements the last retrieve or retrieveMembers read whole and left out as invalid
+    // (isDroppedOnReading): a load says so, since the drawing then lacks what the file held.
+    int droppedByLastRead() const { return droppedOnReading; }
     // The attached elements: each non-null entry of the reference list as a reference record,
     // then the end record (output modes 1 to 4 only).
     void storeReferenceList(C_outstream &out);
@@ -235,6 +238,7 @@ private:
     C_element_list TmpList;
     C_mglist referenceList{100};
     std::vector<std::unique_ptr<C_geometric>> unclaimedReferences;   // read, not yet taken
+    int droppedOnReading = 0;
     std::array<C_geometric *, ringSize> recentRing{};
     std::array<C_geometric *, ringSize> erasedRing{};
     int32_t recentIndex = 0;

@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "database/drawing_header.h"
 #include "database/element_factory.h"
+#include "database/group.h"
 #include "database/layer_records.h"
 #include "database/translator_file.h"
 #include "foundation/error_hook.h"
@@ -97,6 +98,12 @@ int shown(int message)
 {
     C_message(message).show();
     return message;
+}
+
+// The message followed by the count.
+void showCounted(int message, int count)
+{
+    C_message(1, message, 2, (" " + std::to_string(count)).c_str(), 0).show();
 }
 
 // A drawing that cannot be read: the message names the file, as the user may have named several.
@@ -270,6 +277,7 @@ int C_database::retrieveReferenceList(C_instream &in, C_address_map &map)
         if (isDroppedOnReading(element)) {
             map.retire(unclaimedReferences.back().release());
             unclaimedReferences.pop_back();
+            map.noteDropped();
         }
     }
 }
@@ -312,6 +320,7 @@ int C_database::retrieveMembers(C_instream &in, C_group &group, int version)
         complete = readMembers(group, in, map) == 1;
     resolveReferences(group, map, version);
     dropUnclaimedReferences(group);
+    droppedOnReading = map.droppedCount();
     if (group.replaceFillets() > 0)
         group.uniteMemberBoxes();
     return complete ? 1 : 0;
@@ -421,7 +430,17 @@ T_save_result writeDrawingFile(const char *path, int outputMode, short keepCreat
 
 int saveDrawing(const char *path, int outputMode, short keepCreationDate, short dateBlock)
 {
-    return shownResult(writeDrawingFile(path, outputMode, keepCreationDate, dateBlock));
+    clearSkippedMembers();
+    const int shown = shownResult(writeDrawingFile(path, outputMode, keepCreationDate, dateBlock));
+    if (shown == 0)
+        showInvalidMembersLeftOut();
+    return shown;
+}
+
+void showInvalidMembersLeftOut()
+{
+    if (const int count = invalidMembersOnWrite())
+        showCounted(messageInvalidNotSaved, count);
 }
 
 T_save_result writeWholeCopy(const char *path, const char *headerName)
@@ -494,7 +513,16 @@ int loadDrawing(const char *path, C_display *display)
         return shownFor(path, messageLayersDamaged);
     const int complete = database.retrieve(in, display);
     database.setModified(0);
-    return complete ? 0 : shownFor(path, messageCannotRead);
+    if (!complete)
+        return shownFor(path, messageCannotRead);
+    showDroppedElements(database);
+    return 0;
+}
+
+void showDroppedElements(const C_database &database)
+{
+    if (const int dropped = database.droppedByLastRead())
+        showCounted(messageElementsDropped, dropped);
 }
 
 bool looksLikeDrawingFile(const char *path)

@@ -52,6 +52,10 @@ C_paste_scale_factors &pasteScaleFactors();
 // Set when a group left members on layers that are not saved out of what it wrote; the file
 // commands clear it before a write and report it after one.
 bool skippedMembersOnWrite();
+// How many invalid members (isInvalid: the next read would drop them) the groups left out of
+// what they wrote since the last clear.
+int invalidMembersOnWrite();
+// Clears both.
 void clearSkippedMembers();
 
 class C_group : public C_geometric

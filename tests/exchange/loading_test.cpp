@@ -39,7 +39,7 @@ protected:
     {
         TempInstallation::SetUp();
         writeLib("messages_qt", "49\tnicht vorhanden\n93\tnicht lesbar\n1159\tgesperrt\n"
-                                "1301\t[geschuetzt]\n");
+                                "1301\t[geschuetzt]\n1491\tausgelassen:\n");
         newDrawing();
         database->add(new CLINE(C_point(0, 0), C_point(10, 0)));
         database->add(new CLINE(C_point(0, 0), C_point(0, 10)));
@@ -104,6 +104,24 @@ TEST_F(LoadingTest, AFilledDrawingReceivesTheFileAsASelectedGroupAndKeepsItsOwnS
     EXPECT_TRUE(titles.empty());
     EXPECT_EQ(fileFolders().drawingPath, path("eigen.kvd").c_str());
     EXPECT_EQ(fileFolders().quickSaveName, path("eigen.kvd").c_str());
+}
+
+// A line with a NaN coordinate is left out of an opened drawing, and the load says how many
+// elements it left out, whether the file becomes the drawing or joins it as a group.
+TEST_F(LoadingTest, AnOpenedDrawingSaysHowManyInvalidElementsItLeftOut)
+{
+    std::string file = fileText(path("a.kvd"));
+    const std::string ten = std::string("\x40\x24") + std::string(6, '\0');
+    ASSERT_NE(file.find(ten), std::string::npos);
+    file.replace(file.find(ten), ten.size(), std::string("\x7F\xF8") + std::string(6, '\0'));
+    std::ofstream(path("a.kvd"), std::ios::binary) << file;
+
+    EXPECT_EQ(commands.readDrawing(0), 0);
+    EXPECT_EQ(members(), 1);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"ausgelassen: 1"});
+    EXPECT_EQ(commands.readDrawing(0), 0);
+    EXPECT_EQ(members(), 1 + 1 + 1);
+    EXPECT_EQ(shell.messages, (std::vector<std::string>{"ausgelassen: 1", "ausgelassen: 1"}));
 }
 
 TEST_F(LoadingTest, AnInsertLoadKeepsTheAttachedElementsOfTheGroupsMembers)

@@ -128,8 +128,9 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         47,
         // the drawing changes of a save
         828, 1205,
-        // an element that the drawing cannot keep, refused when made
-        1490,
+        // elements that the drawing cannot keep: refused when made, left out by a read, by a
+        // batch read and by a save
+        1490, 1491, 1492, 1493,
         // deleting the selected texts or filled areas
         1188, 1247,
         // the contour commands and the offsets of a contour
