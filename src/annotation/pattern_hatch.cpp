@@ -96,7 +96,9 @@ void C_shatch::generatePieces()
         return;
     const double nx = std::ceil((h.max.x - h.min.x) / size.x);
     const double ny = std::ceil((h.max.y - h.min.y) / size.y);
-    if (!(nx >= 1) || !(ny >= 1) || nx * ny > maxTiles)
+    // Every element of every tile is cut at every boundary member.
+    const double cuts = nx * ny * (pattern->countElements() - 1) * (countElements() - 1);
+    if (!(nx >= 1) || !(ny >= 1) || !(cuts <= maxCuts))
         return;
     C_mglist inside(100), outside(100);
     for (int i = 0; i < static_cast<int>(ny); ++i)
