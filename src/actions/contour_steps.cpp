@@ -25,6 +25,7 @@ namespace {
 
 constexpr int allLevels = 0x8000;
 constexpr int messageNoContourKind = 161;
+constexpr int messageNoOffset = 1496;
 // The search starts this close to the contour, so that its pick finds the start element.
 constexpr double searchReach = 5.0;
 
@@ -75,13 +76,19 @@ C_geometric *copyInto(C_database &store, C_geometric *element)
     return copy;
 }
 
-// Builds the offset of the contour on the side of the point; the contour copies are deleted.
+// Builds the offset of the contour on the side of the point; the contour copies are deleted. An
+// offset that does not exist at the distance (deeper inside than the contour allows) is said
+// and leaves the list empty.
 void offsetContour(C_element_list &contour, const C_point &side, C_element_list &offsets)
 {
+    bool collapsed = false;
     {
         C_offset_chain chain(contour, side, offsets);
+        collapsed = chain.collapsed();
     }
     contour.deleteAll();
+    if (collapsed)
+        C_message(messageNoOffset).show();
 }
 
 // The settings' offset distance for the length of a step.
