@@ -26,6 +26,7 @@ namespace {
 constexpr int allLevels = 0x8000;
 constexpr int messageNoContourKind = 161;
 constexpr int messageNoOffset = 1496;
+constexpr int messageNoGroup = 1497;
 // The search starts this close to the contour, so that its pick finds the start element.
 constexpr double searchReach = 5.0;
 
@@ -196,11 +197,23 @@ short A_contour_to_group::DoIt(C_asm_data *data, C_point cursor, int)
     if (found.isEmpty())
         return 0;
     flashElements(found);
+    std::vector<C_geometric *> copies;
     while (C_geometric *copy = found.get()) {
-        holdContourCopy(copy);
         database->addToTmpList(copy);
+        copies.push_back(copy);
     }
     database->makeGroupFromTmpList();
+    // The new group takes the copies into the drawing. A selection that makes no chain with them
+    // (the group of an earlier pick is still selected) makes no group: the copies go again.
+    if (copies.front()->isLinked())
+        return 0;
+    for (C_geometric *copy : copies) {
+        copy->putOutList();
+        drawOnCanvas(copy);
+        database->removeOneFromTmpList(copy);
+        delete copy;
+    }
+    C_message(messageNoGroup).show();
     return 0;
 }
 

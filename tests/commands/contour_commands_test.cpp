@@ -26,7 +26,7 @@ class ContourCommandsTest : public CommandRunTest
 {
 protected:
     ContourCommandsTest()
-        : CommandRunTest({21, 137, 161, 162, 211, 290, 537, 736, 737, 1028, 1496})
+        : CommandRunTest({21, 137, 161, 162, 211, 290, 537, 736, 737, 1028, 1496, 1497})
     {
     }
 
@@ -223,6 +223,20 @@ TEST_F(ContourCommandsTest, GroupContourBecomesASelectedGroup)
         EXPECT_EQ(memberCount(group), 4);
     }
     EXPECT_EQ(countOfType(typeGroup), 2);
+}
+
+// A second pick of the run finds the group of the first one selected, which makes no chain with
+// the new contour: no group is made, which is said, and the contour's copies go.
+TEST_F(ContourCommandsTest, GroupContourBesideTheSelectedGroupOfTheLastPickMakesNone)
+{
+    start(170);
+    click(0, 25);
+    click(0, 25);
+    EXPECT_EQ(shell.messages, Texts{"m1497"});
+    EXPECT_EQ(countOfType(typeGroup), 1);
+    const Elements selected = selection();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0]->type(), typeGroup);
 }
 
 // The distance asked at the start holds for the offset: the rectangle's offset from outside is
