@@ -23,8 +23,7 @@ constexpr int messageCopyAngle = 339;
 constexpr int messageCopyCount = 340;
 constexpr int messageNegativeCount = 211;
 constexpr int messageManyCopies = 1487;
-// A count above it is a typing slip more often than a wish: it is confirmed first.
-constexpr int confirmedCopyCount = 1000;
+constexpr int largestUnconfirmedCount = 1000;
 constexpr int16_t insertOnWriteLayer = 207;
 constexpr int messageNotMapped = 1486;
 
@@ -135,12 +134,17 @@ bool askCopyRow(double &angle, int &count)
     for (;;) {
         if (C_message(messageCopyCount).askInt(count) == C_message::answerCancelled)
             return false;
-        if (count > confirmedCopyCount && !C_message(messageManyCopies).askYesNo())
+        if (!confirmedCount(count, messageManyCopies))
             continue;
         if (count >= 0)
             return true;
         C_message(messageNegativeCount).show();
     }
+}
+
+bool confirmedCount(int count, int question)
+{
+    return count <= largestUnconfirmedCount || C_message(question).askYesNo();
 }
 
 C_mglist transformSelection(const C_matrix &m, bool moveRedraw)

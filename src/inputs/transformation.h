@@ -65,6 +65,9 @@ C_matrix mirrorAbout(C_geometric *axis);
 // 211 while negative, and after a no to message 1487 when above 1000) of a row of copies; false
 // when the count question was cancelled.
 bool askCopyRow(double &angle, int &count);
+// Whether a count of new elements may go ahead: a count above 1000 is a typing slip more often
+// than a wish, so the question (yes or no) is asked first; up to 1000 it goes ahead at once.
+bool confirmedCount(int count, int question);
 
 // ---- The shared sequences of the steps.
 
