@@ -241,7 +241,7 @@ void C_database::storeReferenceList(C_outstream &out)
 }
 
 // The elements read here belong to no group: until the elements holding them take them in the
-// resolution pass, the store keeps them (dropUnclaimedReferences).
+// resolution pass, the store keeps them (keepClaimedReferences).
 int C_database::retrieveReferenceList(C_instream &in, C_address_map &map)
 {
     int marker = 0;
@@ -277,7 +277,7 @@ int C_database::retrieveReferenceList(C_instream &in, C_address_map &map)
     }
 }
 
-void C_database::dropUnclaimedReferences(C_group &loaded)
+void C_database::keepClaimedReferences(C_group &loaded)
 {
     if (unclaimedReferences.empty())
         return;
@@ -285,7 +285,7 @@ void C_database::dropUnclaimedReferences(C_group &loaded)
     visitAttached(loaded, [&attached](C_geometric *element) { attached.insert(element); });
     for (std::unique_ptr<C_geometric> &element : unclaimedReferences)
         if (attached.contains(element.get()))
-            static_cast<void>(element.release());
+            addReferencedElement(element.release());
     unclaimedReferences.clear();
 }
 
@@ -314,7 +314,7 @@ int C_database::retrieveMembers(C_instream &in, C_group &group, int version)
     if (complete)
         complete = readMembers(group, in, map) == 1;
     resolveReferences(group, map, version);
-    dropUnclaimedReferences(group);
+    keepClaimedReferences(group);
     if (group.replaceFillets() > 0)
         group.uniteMemberBoxes();
     return complete ? 1 : 0;
