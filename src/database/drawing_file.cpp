@@ -205,6 +205,9 @@ int refuseLegacyFile(const char *path)
 int C_database::store(C_outstream &out)
 {
     C_save_ids_scope ids(static_cast<uint32_t>(rootGroup->countElements()));
+    // A group's box only grows while its members are edited; reading makes it the box of the
+    // members, and so must the save, or the drawing read back would save another box.
+    rootGroup->uniteMemberBoxes();
     curveExportState() = C_curve_export_state();
     const int mode = settings().getOutputMode();
     if (mode == curveMode) {

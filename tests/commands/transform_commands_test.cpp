@@ -577,6 +577,26 @@ TEST_F(TransformCommandsTest, AFilletCopiedWithoutItsPartnersIsThePlainArc)
     }
 }
 
+// A member of a group moved inward leaves the group's box smaller than the box it had: the
+// drawing saves the same after reading, which makes the box of the members anew.
+TEST_F(TransformCommandsTest, AGroupWhoseMemberMovedInwardSavesTheSameAfterReading)
+{
+    select(addLine(0, 0, 80, 0));
+    select(addLine(0, 30, 80, 30));
+    database->groupTmpList();
+    start(64);
+    for (const C_point p : {C_point(40, 30), C_point(0, 30), C_point(0, 20), C_point(0, 20)})
+        click(p.x, p.y);
+    Texts members;
+    C_group_iterator each(static_cast<C_group *>(database->getRootGroup()->getFirst()));
+    while (C_geometric *member = each.next())
+        members.push_back(lineText(member));
+    std::sort(members.begin(), members.end());
+    EXPECT_EQ(members, (Texts{"0 0 80 0", "0 20 80 20"}));
+    const auto [first, second] = savedBeforeAndAfterReading();
+    EXPECT_TRUE(second == first);
+}
+
 // Line A (0, 0)-(10, 0) at scale 1 takes the scale 2 of line B at y = 20: it doubles about the
 // centre given for it.
 class AdoptScaleTest : public TransformCommandsTest
