@@ -450,17 +450,3 @@ bool segmentPartInBox(const C_point &p1, const C_point &d, const C_box &box, dou
     }
     return t0 <= t1;
 }
-
-void sortParameters(double *values, int count)
-{
-    for (int length = count; length > 1; --length) {
-        bool swapped = false;
-        for (int j = 0; j + 1 < length; ++j)
-            if (values[j] > values[j + 1]) {
-                std::swap(values[j], values[j + 1]);
-                swapped = true;
-            }
-        if (!swapped)
-            return;
-    }
-}

@@ -74,6 +74,3 @@ void intersectEdges(const C_point_list &points, int &hitCount, int &missCount, F
 
 // Empties the list of heap points into the vector, in list order, and frees them.
 void takePoints(C_point_list &list, std::vector<C_point> &points);
-
-// Ascending bubble sort of the first count values.
-void sortParameters(double *values, int count);

@@ -258,15 +258,6 @@ TEST(IntersectDimensionLines, ExtensionAndDimensionLines)
     }
 }
 
-TEST(SortParameters, Ascending)
-{
-    double values[] = {0.7, 0.2, 1.5, 0.2, 9.0};
-    sortParameters(values, 4);
-    const double expected[] = {0.2, 0.2, 0.7, 1.5, 9.0};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(values[i], expected[i]);
-}
-
 TEST(ClipLineToBox, CrossingsInOutlineOrderWithinTheSegmentFirst)
 {
     const C_box box(0, 0, 10, 10);
