@@ -20,8 +20,8 @@ int RootOfPolynom(int degree, double *roots, const double *coefficients);
 // The root of f between lo and hi, where f(lo) = flo and f(hi) have opposite signs; f(x, slope)
 // answers the value at x and sets slope to the derivative there. Newton steps from the middle,
 // a bisection wherever a step would leave the bracket or not halve the step before; it ends
-// when a step stays within 1e-14 of x relatively (near the precision of the arithmetic), or
-// after 100 steps.
+// with a step within 1e-14 of x relatively (near the precision of the arithmetic), or after
+// 100 steps.
 template <class F>
 double rootInBracket(F f, double lo, double hi, double flo)
 {
@@ -37,11 +37,13 @@ double rootInBracket(F f, double lo, double hi, double flo)
         else
             hi = x;
         double next = x - fx / slope;
+        if (std::fabs(next - x) <= 1e-14 * std::fabs(x))
+            return next;
         if (!(next > lo && next < hi && std::fabs(next - x) <= lastStep / 2))
             next = lo / 2 + hi / 2;
+        if (!(next > lo && next < hi))
+            return x; // the bracket holds no number between its ends
         lastStep = std::fabs(next - x);
-        if (!(next > lo && next < hi) || lastStep <= 1e-14 * std::fabs(x))
-            return x;
         x = next;
     }
     return x;
