@@ -227,9 +227,7 @@ double rootBound(int degree, const double *c)
     return 4 * largest;
 }
 
-// The quintic rises or falls between its turning points (the real roots of its derivative), so
-// each piece between them, or between them and the root bound, holds at most one root: the one
-// where the piece changes sign. The roots come out in ascending order.
+// Every real root of a quintic lies within the root bound.
 int quinticRoots(double *roots, const double *c)
 {
     if (c[0] == 0.0)
@@ -237,32 +235,7 @@ int quinticRoots(double *roots, const double *c)
     const double bound = rootBound(5, c);
     if (!(bound < std::numeric_limits<double>::infinity()))
         return 0;
-    const double derivative[5] = {5 * c[0], 4 * c[1], 3 * c[2], 2 * c[3], c[4]};
-    double ends[6];
-    int n = 0;
-    ends[n++] = -bound;
-    double turns[4];
-    const int turnCount = quarticRoots(turns, derivative);
-    sortParameters(turns, turnCount);
-    for (int i = 0; i < turnCount; ++i)
-        if (turns[i] > -bound && turns[i] < bound)
-            ends[n++] = turns[i];
-    ends[n++] = bound;
-
-    const auto f = [c](double x, double &slope) { return polynomialAt(5, c, x, slope); };
-    int count = 0;
-    for (int i = 0; i + 1 < n; ++i) {
-        const double lo = ends[i], hi = ends[i + 1];
-        double slope = 0.0;
-        const double flo = f(lo, slope), fhi = f(hi, slope);
-        if (flo == 0.0) {
-            if (count == 0 || roots[count - 1] != lo)
-                roots[count++] = lo;
-        } else if ((flo < 0.0) != (fhi < 0.0) && fhi != 0.0) {
-            roots[count++] = rootInBracket(f, lo, hi, flo);
-        }
-    }
-    return count;
+    return quinticRootsBetween(c, -bound, bound, roots);
 }
 
 // A whole number of periods, at least minCount; huge and NaN quotients give the largest count
@@ -290,6 +263,45 @@ C_dash_division divide(double length, double period, double dash, double gap, do
 }
 
 } // namespace
+
+// The polynomial rises or falls between its turning points (the real roots of its derivative),
+// so each piece of [lo, hi] between them holds at most one root: the one where the piece changes
+// sign.
+int quinticRootsBetween(const double *coefficients, double lo, double hi, double *roots)
+{
+    const double *c = coefficients;
+    const double derivative[5] = {5 * c[0], 4 * c[1], 3 * c[2], 2 * c[3], c[4]};
+    double ends[6];
+    int n = 0;
+    ends[n++] = lo;
+    double turns[4];
+    const int turnCount = quarticRoots(turns, derivative);
+    sortParameters(turns, turnCount);
+    for (int i = 0; i < turnCount; ++i)
+        if (turns[i] > lo && turns[i] < hi)
+            ends[n++] = turns[i];
+    ends[n++] = hi;
+
+    const auto f = [c](double x, double &slope) { return polynomialAt(5, c, x, slope); };
+    int count = 0;
+    const auto add = [&](double root) {
+        if (count < 5 && (count == 0 || roots[count - 1] != root))
+            roots[count++] = root;
+    };
+    double slope = 0.0;
+    double fhi = f(lo, slope);
+    for (int i = 0; i + 1 < n; ++i) {
+        const double flo = fhi;
+        fhi = f(ends[i + 1], slope);
+        if (flo == 0.0)
+            add(ends[i]);
+        else if ((flo < 0.0) != (fhi < 0.0) && fhi != 0.0)
+            add(rootInBracket(f, ends[i], ends[i + 1], flo));
+    }
+    if (fhi == 0.0)
+        add(hi);
+    return count;
+}
 
 int RootOfPolynom(int degree, double *roots, const double *coefficients)
 {

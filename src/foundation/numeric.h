@@ -17,6 +17,11 @@
 // changes sign, in ascending order. Any other degree is an internal error.
 int RootOfPolynom(int degree, double *roots, const double *coefficients);
 
+// The roots in [lo, hi] of the polynomial of degree 5 or less (6 coefficients, highest power
+// first) where it changes sign or vanishes, ascending, a double root once; room for 5 roots. The
+// work of the roots outside [lo, hi] is saved.
+int quinticRootsBetween(const double *coefficients, double lo, double hi, double *roots);
+
 // The root of f between lo and hi, where f(lo) = flo and f(hi) have opposite signs; f(x, slope)
 // answers the value at x and sets slope to the derivative there. Newton steps from the middle,
 // a bisection wherever a step would leave the bracket or not halve the step before; it ends

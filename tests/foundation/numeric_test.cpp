@@ -160,6 +160,14 @@ TEST(NumericRoots, QuarticsAndQuinticsAnswerEveryRealRootAndNothingElse)
         std::sort(found.begin(), found.end());
         std::sort(expected.begin(), expected.end());
         expectRoots(found, expected);
+
+        // Those of a quintic within an interval alone.
+        if (c.size() != 6)
+            continue;
+        double roots[5];
+        found.assign(roots, roots + quinticRootsBetween(c.data(), -0.55, 1.55, roots));
+        std::erase_if(expected, [](double r) { return r < -0.55 || r > 1.55; });
+        expectRoots(found, expected);
     }
 }
 
