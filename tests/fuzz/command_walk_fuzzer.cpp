@@ -42,6 +42,7 @@
 // would make more than that is refused as a cancelled answer, so that no input waits on
 // millions of elements.
 
+#include "actions/trim_steps.h"
 #include "annotation/text.h"
 #include "commands/command_registry.h"
 #include "controller/function_table.h"
@@ -100,6 +101,7 @@ constexpr int skippedCommands[] = {62};
 // file and the NC file.
 constexpr int skippedFunctions[] = {1, 7, 8, 9, 74};
 constexpr int fileCommandsFunction = 13;
+constexpr int commandLauncher = 20;
 constexpr int pasteCodes[] = {19, 108};
 constexpr int newDrawingFunction = 43;
 constexpr int undoFunction = 71;
@@ -172,6 +174,16 @@ bool startsWith(const char *text, const char *start)
 
 // ---- the dialogs
 
+// The first entry of the queue, taken out of it; the fallback when the queue is empty.
+template <class T> T takeFirst(std::deque<T> &queue, T fallback)
+{
+    if (queue.empty())
+        return fallback;
+    T first = std::move(queue.front());
+    queue.pop_front();
+    return first;
+}
+
 // The shell of the walk: it answers from the script's queues and shows nothing.
 class C_walk_shell : public fuzz::C_quiet_shell
 {
@@ -213,24 +225,11 @@ public:
             return defaultYes;
         return next().has_value();
     }
-    int readKey() override
-    {
-        if (keys.empty())
-            return 27;
-        const int key = keys.front();
-        keys.pop_front();
-        return key;
-    }
+    // Escape when nothing more is typed.
+    int readKey() override { return takeFirst(keys, short{27}); }
 
 private:
-    std::optional<std::string> next()
-    {
-        if (answers.empty())
-            return std::nullopt;
-        std::optional<std::string> text = std::move(answers.front());
-        answers.pop_front();
-        return text;
-    }
+    std::optional<std::string> next() { return takeFirst(answers, {}); }
     int edit(C_string &text)
     {
         const std::optional<std::string> typed = next();
@@ -292,10 +291,7 @@ private:
     }
     bool answer(C_field_form &form)
     {
-        if (answers.empty())
-            return false;
-        const std::optional<T_edits> edits = std::move(answers.front());
-        answers.pop_front();
+        const std::optional<T_edits> edits = takeFirst(answers, {});
         if (!edits)
             return false;
         for (const auto &[field, text] : *edits)
@@ -372,6 +368,8 @@ class C_walk
 public:
     C_walk()
     {
+        // The length change's remembered value starts as at the program's start.
+        resetChangeValue();
         setMainDisplay(&display);
         drawStartDrawing(replaceCurrentDatabase());
         controller.createIdleAutomaton(new C_point_input);
@@ -439,8 +437,10 @@ private:
             return startCommand(words[1]);
         if (what == "f" && words.size() >= 2)
             return callFunction(words, restOf(line, words, 3));
-        if (what == "u" && words.size() == 1)
-            return controller.call(undoFunction, 0, "") >= 0;
+        if (what == "u" && words.size() == 1) {
+            controller.call(undoFunction, 0, "");
+            return true;
+        }
         if (what == "l" || what == "r" || what == "m")
             return click(what, words);
         if (what == "p")
@@ -474,7 +474,7 @@ private:
         if (!command || std::find(std::begin(skippedCommands), std::end(skippedCommands),
                                   *command) != std::end(skippedCommands))
             return false;
-        controller.call(20, *command, "");
+        controller.call(commandLauncher, *command, "");
         return true;
     }
 
@@ -524,7 +524,7 @@ private:
                 return std::nullopt;
             p = p + C_point(*dx, *dy);
         }
-        return p;
+        return isFinite(p) ? std::optional(p) : std::nullopt;
     }
 
     bool click(std::string_view button, const T_words &words)
@@ -625,8 +625,12 @@ private:
         controller.call(newDrawingFunction, 0, "");
         if (loadDrawing(saved.c_str(), &display) != 0)
             fuzz::finding("a saved drawing does not read back whole");
-        if (wholeDrawingSaved && countShapes() != elements)
-            fuzz::finding("a saved drawing reads back with another number of elements");
+        if (const int read = countShapes(); wholeDrawingSaved && read != elements) {
+            char what[120];
+            std::snprintf(what, sizeof what, "a saved drawing of %d elements reads back with %d",
+                          elements, read);
+            fuzz::finding(what);
+        }
         if (saveDrawing(again.c_str(), 1, 1, 0) != 0)
             fuzz::finding("a drawing read back cannot be saved again");
         if (withoutDates(fileText(saved)) != withoutDates(fileText(again)))
