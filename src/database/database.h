@@ -215,10 +215,11 @@ public:
                          const C_type_set &types);
 
 private:
-    // After the resolution pass of a load: destroys the elements read from the reference
-    // records that no element below the group that received the load took as its attached
-    // element.
-    void dropUnclaimedReferences(C_group &loaded);
+    // After the resolution pass of a load: the elements read from the reference records that an
+    // element below the group that received the load took as its attached element join the
+    // reference list, which the save writes, in the order of the file, so that the next save
+    // writes them in the order they were read; the others are destroyed.
+    void keepClaimedReferences(C_group &loaded);
     bool liesInTree(C_group *group);
     bool holdsHotGroup(C_geometric *element);
     // An element out of the erased ring goes back into the drawing: into the group, or the root

@@ -46,8 +46,8 @@ T_save_result writeWholeCopy(const char *path, const char *headerName);
 
 // Writes the group as a drawing file of its own in the native mode: a copy of the current
 // drawing's header with the name, the part number "NONE_NR", the sheet format and scale of the
-// settings and the origin given, then the layer table, the drawing's attached elements and the
-// group's record. The current drawing, its header included, stays as it was.
+// settings and the origin given, then the layer table, the attached elements of the group's
+// members and the group's record. The current drawing, its header included, stays as it was.
 T_save_result writeGroupDrawing(const char *path, C_group &group, const char *name,
                                 const C_point &origin);
 

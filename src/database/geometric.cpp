@@ -681,10 +681,6 @@ void C_geometric::takeAttachedFromMap(uint32_t id, C_address_map &map)
         return;
     found->clearOrigin(map);
     setAttached(std::unique_ptr<C_geometric>(found));
-    // Every attached element goes into the reference list, which the save writes: one left out
-    // would be named by its holder's record but never written, and lost on the next load.
-    if (currentStore())
-        currentStore()->addReferencedElement(found);
 }
 
 void C_geometric::store(C_outstream &out)

@@ -118,7 +118,8 @@ public:
     int replaceFillets();
     // Makes each box the union of its members' boxes, the groups below first, as linking the
     // members on reading made them: an arc that replaced a fillet after reading has a box of its
-    // own, and a save must write what reading the file back gives.
+    // own, a box kept while members moved inward is too large, and a save must write what
+    // reading the file back gives.
     void uniteMemberBoxes();
 
     // The members taken as a closed contour: 1 when the point lies inside it (an odd number of

@@ -295,6 +295,12 @@ int CFILLET::solveLineLine(C_geometric *a, C_geometric *b, double radius)
     if (centres.empty())
         return 0;
     const C_point centre = centres.front();
+    // A side selector on its partner's own line leaves that line as its parallel: the centre
+    // then lies on the line, and no arc of the radius touches both lines from there.
+    const double tolerance = 1e-6 * std::max(1.0, radius);
+    if (!(std::fabs(a->lot(centre) - radius) <= tolerance &&
+          std::fabs(b->lot(centre) - radius) <= tolerance))
+        return 0;
     const C_point ta = footOn(a, centre), tb = footOn(b, centre);
     if (!areFinite({centre, ta, tb}))
         return 0;

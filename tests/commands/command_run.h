@@ -4,9 +4,11 @@
 #include "controller/function_table.h"
 #include "database/assoc_list.h"
 #include "database/database.h"
+#include "database/drawing_file.h"
 #include "database/group.h"
 #include "elements/line.h"
 #include "foundation/numeric.h"
+#include "support/drawing_files.h"
 #include "support/program_tables.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
@@ -20,6 +22,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Texts = std::vector<std::string>;
@@ -120,6 +123,18 @@ protected:
         while (C_geometric *element = members.next())
             n += element->type() == type;
         return n;
+    }
+    // The drawing saved as one file, read into a fresh drawing and saved again as another: both
+    // files, dates masked. The drawing read stays current.
+    std::pair<std::string, std::string> savedBeforeAndAfterReading()
+    {
+        const std::string first = (root / "first.kvd").string();
+        const std::string second = (root / "second.kvd").string();
+        EXPECT_EQ(saveDrawing(first.c_str(), 1, 0, 0), 0);
+        newDrawing();
+        EXPECT_EQ(loadDrawing(first.c_str(), nullptr), 0);
+        EXPECT_EQ(saveDrawing(second.c_str(), 1, 0, 0), 0);
+        return {withoutDates(fileText(first)), withoutDates(fileText(second))};
     }
     static double round6(double v)
     {

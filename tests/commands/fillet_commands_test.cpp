@@ -133,6 +133,35 @@ TEST_F(FilletCommandsTest, RoundsACornerPointedAtAndUndoRestoresIt)
     EXPECT_EQ(shell.messages, Texts{});
 }
 
+// The lines the fillet steps trim keep their untrimmed copies in the order the steps made them,
+// and a drawing read back keeps them in the order of the file: the drawing saves the same after
+// reading. Two corner fillets, alone and in a row of copies turned by 33.3 degrees.
+TEST_F(FilletCommandsTest, FilletedLinesSaveTheSameAfterReading)
+{
+    for (const int copies : {0, 3}) {
+        SCOPED_TRACE(copies);
+        newDrawing();
+        addRectangle();
+        startWithRadius(22, "5");
+        click(3, 2);
+        startWithRadius(22, "7");
+        click(37, 18);
+        if (copies > 0) {
+            C_group_iterator members(database->getRootGroup());
+            while (C_geometric *member = members.next())
+                database->addToTmpList(member);
+            shell.answer("33.3");
+            shell.answer(std::to_string(copies).c_str());
+            start(69);
+            click(0, 0);
+            click(50, 0);
+        }
+        EXPECT_EQ(fillets().size(), 2u * (copies + 1));
+        const auto [first, second] = savedBeforeAndAfterReading();
+        EXPECT_TRUE(second == first);
+    }
+}
+
 TEST_F(FilletCommandsTest, CornerPicksThatFindNoCornerChangeNothing)
 {
     addLine(0, 0, 40, 0);

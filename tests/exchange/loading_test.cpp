@@ -249,6 +249,26 @@ TEST_F(LockTest, TheLockOfAnEndedProcessOnThisMachineIsTakenOver)
                                   std::to_string(getpid()) + "\n");
 }
 
+// A drawing opened through a symbolic link is locked beside the file the link names, so that a
+// program opening it under another name finds the lock.
+TEST_F(LockTest, ADrawingOpenedThroughALinkIsLockedBesideTheFileTheLinkNames)
+{
+    fs::create_directory(path("links"));
+    fs::create_symlink("../a.kvd", path("links/plan.kvd"));
+    fileFolders().drawingPath = path("links/plan.kvd").c_str();
+    EXPECT_EQ(commands.readDrawing(0), 0);
+    EXPECT_EQ(fileText(lock), "temporaere Tolvix-Datei\n" + hostName() + " " +
+                                  std::to_string(getpid()) + "\n");
+    EXPECT_FALSE(fs::exists(path("links/plan.kvd.$$$")));
+
+    writeLock("anderer-rechner 1\n");
+    newDrawing();
+    fileFolders() = C_file_folders();
+    fileFolders().drawingPath = path("links/plan.kvd").c_str();
+    EXPECT_EQ(commands.readDrawing(0), 0);
+    EXPECT_EQ(fileFolders().openedWriteProtected, 1);
+}
+
 TEST_F(LoadingTest, AnotherFormatGoesThroughItsConverterAndAMissingOneSaysSo)
 {
     settings().setOutputMode(2);
