@@ -250,8 +250,19 @@ void C_database::remove(C_geometric *element)
     forgetRecent(element);
 }
 
-// The erased ring owns its entries: the one pushed out when the ring wraps is deleted.
+// The element leaves the selection first: a selected element outside the drawing joins it again
+// with the next move of the selection, and would then be in the drawing and in the ring at once.
 void C_database::erase(C_geometric *element)
+{
+    if (element->isInList()) {
+        removeOneFromTmpList(element);
+        element->putOutList();
+    }
+    eraseUnselected(element);
+}
+
+// The erased ring owns its entries: the one pushed out when the ring wraps is deleted.
+void C_database::eraseUnselected(C_geometric *element)
 {
     remove(element);
     C_geometric *dropped = pushInto(erasedRing, erasedIndex, element);
@@ -267,7 +278,7 @@ void C_database::undoLastInsert()
     removeOneFromTmpList(element);
     element->putOutList();
     drawOn(mainDisplay(), element, 1);
-    erase(element);
+    eraseUnselected(element);
 }
 
 // The element goes back into the group it left; when that group was destroyed (the element
@@ -586,7 +597,7 @@ int C_database::eraseListed(C_display *display, bool (*matches)(C_geometric *),
             if (clearFill)
                 element->setFillColor(0);
             if (element->isLinked())
-                erase(element);
+                eraseUnselected(element);
         }
     }
     return left;

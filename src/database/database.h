@@ -64,7 +64,8 @@ public:
     int add(C_geometric *element);
     // Takes the element out of the drawing without deleting it.
     void remove(C_geometric *element);
-    // As remove, then the erased ring owns the element. The caller has drawn it erased.
+    // Takes the element out of the selection, then as remove, and the erased ring owns it. The
+    // caller has drawn it erased.
     void erase(C_geometric *element);
     void undoLastInsert();
     void restoreLastErased();
@@ -217,6 +218,8 @@ private:
     // element.
     void dropUnclaimedReferences(C_group &loaded);
     bool liesInTree(C_group *group);
+    // As erase, for an element out of the selection already.
+    void eraseUnselected(C_geometric *element);
     bool holdsHotGroup(C_geometric *element);
     // An element out of the erased ring goes back into the drawing: into the group, or the root
     // group when it is gone or no longer in the drawing.
