@@ -261,13 +261,25 @@ void C_database::erase(C_geometric *element)
     eraseUnselected(element);
 }
 
-// The erased ring owns its entries: the one pushed out when the ring wraps is deleted.
+// The erased ring owns its entries: the one pushed out when the ring wraps is deleted. An
+// element that is not part of the drawing (a copy in a group of its own) stays where it is:
+// restoring it would bring into the drawing what was never in it.
 void C_database::eraseUnselected(C_geometric *element)
 {
+    if (!liesInDrawing(element))
+        return;
     remove(element);
     C_geometric *dropped = pushInto(erasedRing, erasedIndex, element);
     if (dropped && dropped != element)
         delete dropped;
+}
+
+bool C_database::liesInDrawing(const C_geometric *element) const
+{
+    for (const C_geometric *walk = element; walk->isLinked(); walk = walk->getGroup())
+        if (walk->getGroup() == rootGroup)
+            return true;
+    return false;
 }
 
 void C_database::undoLastInsert()
@@ -574,10 +586,10 @@ void C_database::setLayerOfTmpList(uint8_t layer)
 }
 
 // Takes the listed elements that match and lie on editable layers out of the list: each is
-// drawn erased, unmarked, given fill colour 0 when asked, and erased when linked. The others
-// keep their order in the list. Every element is taken out of the list before it is handled, so
-// an element the erased ring deletes on wrapping is already gone from the list. Answers the
-// number of matching elements left on non-editable layers.
+// drawn erased, unmarked, given fill colour 0 when asked, and erased when it is part of the
+// drawing. The others keep their order in the list. Every element is taken out of the list
+// before it is handled, so an element the erased ring deletes on wrapping is already gone from
+// the list. Answers the number of matching elements left on non-editable layers.
 int C_database::eraseListed(C_display *display, bool (*matches)(C_geometric *),
                             bool clearFill)
 {
@@ -596,8 +608,7 @@ int C_database::eraseListed(C_display *display, bool (*matches)(C_geometric *),
             element->putOutList();
             if (clearFill)
                 element->setFillColor(0);
-            if (element->isLinked())
-                eraseUnselected(element);
+            eraseUnselected(element);
         }
     }
     return left;

@@ -64,9 +64,11 @@ public:
     int add(C_geometric *element);
     // Takes the element out of the drawing without deleting it.
     void remove(C_geometric *element);
-    // Takes the element out of the selection, then as remove, and the erased ring owns it. The
-    // caller has drawn it erased.
+    // Takes the element out of the selection; when it is part of the drawing, then as remove,
+    // and the erased ring owns it. The caller has drawn it erased.
     void erase(C_geometric *element);
+    // Whether the element is a member of the root group or of a group inside it.
+    bool liesInDrawing(const C_geometric *element) const;
     void undoLastInsert();
     void restoreLastErased();
     // The same for this element, when the erased ring holds it; false (nothing done) when not.
