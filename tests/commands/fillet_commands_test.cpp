@@ -2,7 +2,6 @@
 
 #include "inputs/undo_record.h"
 #include "command_run.h"
-#include "controller/grid.h"
 #include "elements/arc.h"
 #include "elements/ellipse.h"
 #include "elements/fillet.h"
@@ -24,28 +23,13 @@ namespace {
 constexpr double pi = std::numbers::pi;
 constexpr short middleButton = 1003;
 
-class FilletCommandsTest : public CommandRunTest
+class FilletCommandsTest : public ExactClickRunTest
 {
 protected:
     FilletCommandsTest()
-        : CommandRunTest({20, 91, 136, 166, 187, 191, 201, 575, 702, 807, 835, 837, 838, 839, 864,
-                          908, 909, 1105, 1139})
+        : ExactClickRunTest({20, 91, 136, 166, 187, 191, 201, 575, 702, 807, 835, 837, 838, 839,
+                             864, 908, 909, 1105, 1139})
     {
-    }
-
-    // The clicks are taken as given: no grid snaps them. A pick finds what lies within 20 units.
-    void SetUp() override
-    {
-        CommandRunTest::SetUp();
-        display.height = 120;
-        gridWasOn = grid().isOn();
-        grid().switchOff();
-    }
-    void TearDown() override
-    {
-        if (gridWasOn)
-            grid().switchOn();
-        CommandRunTest::TearDown();
     }
 
     CLINE *addLine(double x1, double y1, double x2, double y2)
@@ -80,8 +64,6 @@ protected:
             return std::string(text);
         });
     }
-
-    bool gridWasOn = false;
 };
 
 TEST_F(FilletCommandsTest, RoundsACornerPointedAtAndUndoRestoresIt)
