@@ -236,7 +236,8 @@ int C_database::add(C_geometric *element)
     return pushRecent(element);
 }
 
-// A removed group that holds the hot group passes it on to its parent.
+// A removed group that holds the hot group passes it on to its parent. Whoever kept the element
+// from one step to the next is told that it left the drawing.
 void C_database::remove(C_geometric *element)
 {
     if (C_geometric *attached = element->getAttached())
@@ -248,6 +249,7 @@ void C_database::remove(C_geometric *element)
         element->unlink();
     markChanged();
     forgetRecent(element);
+    tellLoss(element, T_element_loss::leftDrawing);
 }
 
 // The element leaves the selection first: a selected element outside the drawing joins it again

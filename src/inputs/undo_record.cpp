@@ -133,9 +133,9 @@ void exchangeAttachedElements(C_geometric *inDrawing, C_geometric *outside)
 // after it is gone.
 C_undo_record *observing = nullptr;
 
-void onDestroyed(C_geometric *element)
+void onDestroyed(C_geometric *element, T_element_loss loss)
 {
-    if (observing)
+    if (observing && loss == T_element_loss::destroyed)
         observing->elementDestroyed(element);
 }
 
@@ -684,5 +684,5 @@ void registerUndo(C_system_function_registry &registry)
     registry.registerFunction(71, makeSystemFunction<D_undo>);
     observing = &undoRecord();
     setUndoLink(observing);
-    setDestructionObserver(onDestroyed);
+    addLossObserver(onDestroyed);
 }
