@@ -2,11 +2,14 @@
 
 #include "inputs/point_input.h"
 #include "controller/function_table.h"
+#include "controller/grid.h"
 #include "database/assoc_list.h"
 #include "database/database.h"
+#include "database/drawing_file.h"
 #include "database/group.h"
 #include "elements/line.h"
 #include "foundation/numeric.h"
+#include "support/drawing_files.h"
 #include "support/program_tables.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
@@ -20,6 +23,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Texts = std::vector<std::string>;
@@ -121,6 +125,18 @@ protected:
             n += element->type() == type;
         return n;
     }
+    // The drawing saved as one file, read into a fresh drawing and saved again as another: both
+    // files, dates masked. The drawing read stays current.
+    std::pair<std::string, std::string> savedBeforeAndAfterReading()
+    {
+        const std::string first = (root / "first.kvd").string();
+        const std::string second = (root / "second.kvd").string();
+        EXPECT_EQ(saveDrawing(first.c_str(), 1, 0, 0), 0);
+        newDrawing();
+        EXPECT_EQ(loadDrawing(first.c_str(), nullptr), 0);
+        EXPECT_EQ(saveDrawing(second.c_str(), 1, 0, 0), 0);
+        return {withoutDates(fileText(first)), withoutDates(fileText(second))};
+    }
     static double round6(double v)
     {
         const double r = std::round(v * 1e6) / 1e6;
@@ -133,4 +149,29 @@ protected:
 
 private:
     std::vector<int> shownNumbers;
+};
+
+// A command run whose clicks are taken as given: no grid snaps them. A pick finds what lies within
+// 20 units.
+class ExactClickRunTest : public CommandRunTest
+{
+protected:
+    using CommandRunTest::CommandRunTest;
+
+    void SetUp() override
+    {
+        CommandRunTest::SetUp();
+        display.height = 120;
+        gridWasOn = grid().isOn();
+        grid().switchOff();
+    }
+    void TearDown() override
+    {
+        if (gridWasOn)
+            grid().switchOn();
+        CommandRunTest::TearDown();
+    }
+
+private:
+    bool gridWasOn = false;
 };
