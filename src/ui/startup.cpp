@@ -1,10 +1,9 @@
 #include "ui/startup.h"
 
-#include "actions/info_dialogs.h"
+#include "actions/info_forms.h"
 #include "inputs/point_input.h"
 #include "controller/function_table.h"
 #include "database/database.h"
-#include "exchange/loading.h"
 #include "devices/shortcuts.h"
 #include "foundation/shell.h"
 #include "platform/folders.h"
