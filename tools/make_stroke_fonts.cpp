@@ -24,6 +24,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,8 +55,8 @@ constexpr double cellCentre = 350.0;
 constexpr double widestInk = 620.0;
 // Glyphs are set a little narrower than they are high, as lettering of drawings is.
 constexpr double widthScale = 38.0;
-constexpr double twoPi = 6.283185307179586;
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
+constexpr double twoPi = 2 * pi;
 
 // The records of a Hershey file, in order; line breaks inside a record are left out.
 std::vector<std::string> readHersheyRecords(const std::string &path)

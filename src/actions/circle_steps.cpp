@@ -32,7 +32,7 @@ constexpr int messageNotWithCircleSize = 808;
 
 constexpr double touchingCircleRadiusAtStart = 10.0;
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 const C_point &point(C_asm_data *data, int i)
 {

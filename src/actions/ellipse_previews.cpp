@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // The span the display draws as the whole ellipse.
 constexpr double fullSpan = 8.0;

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <numbers>
 #include <tuple>
 #include <vector>
 
@@ -41,7 +42,7 @@ constexpr int thirdPlaneOfLines = 3;
 constexpr int chamferMessages[] = {187, 837, 838, messageParallelLines};
 constexpr int16_t partnerRelation = 25;
 constexpr double scaleTolerance = 1e-5;
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 constexpr int eventNextCandidate = 1003;
 
 bool scalesDiffer(C_geometric *a, C_geometric *b)

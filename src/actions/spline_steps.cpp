@@ -8,11 +8,12 @@
 #include "settings/settings.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 constexpr int messageStartDirection = 578;
 constexpr int messageEndDirection = 579;
 

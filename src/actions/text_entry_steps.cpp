@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 
 #include <unistd.h>
@@ -110,7 +111,7 @@ C_string typeOnCanvas(const C_point &start, C_point &lineStart)
     const C_point characterStep =
         C_point(std::cos(style.angle), std::sin(style.angle)) *
         (h * style.widthFactor * 0.7 * (style.charAdvance + 1));
-    const double down = style.angle + 4.71238898038469;
+    const double down = style.angle + 3 * std::numbers::pi / 2;
     const C_point lineStep = C_point(std::cos(down), std::sin(down)) * (h * (style.lineAdvance + 1));
     const C_pen_record cursorPen = penRecordOf(C_attributes());
     const C_pen_record pen = penRecordOf(*settings().getCurrentAttributes());

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -588,7 +589,7 @@ void aql_predefined_names(const char *name, aql_value &result)
     else if (std::strcmp(name, "e") == 0)
         result.set_real(2.718281828459045);
     else if (std::strcmp(name, "pi") == 0)
-        result.set_real(3.141592653589793);
+        result.set_real(std::numbers::pi);
     else if (std::strcmp(name, "program") == 0)
         result.set_object(&aql_program_type(), nullptr);
     else if (std::strcmp(name, "errmes") == 0)

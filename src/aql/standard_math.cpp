@@ -8,11 +8,12 @@
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <numbers>
 
 namespace {
 
-constexpr double radiansPerDegree = 0.017453292519943295;
-constexpr double degreesPerRadian = 57.29577951308232;
+constexpr double radiansPerDegree = std::numbers::pi / 180;
+constexpr double degreesPerRadian = 180 / std::numbers::pi;
 
 // A real, an integer or a boolean (0 or 1) as a real; false for any other type.
 bool numberOf(const aql_value &value, double &x)

@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double inchFactor = 1.0 / 25.4;
 constexpr int messageUnavailable = 49;
 constexpr int messageNoInch = 656;

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+using std::numbers::pi;
 
 namespace {
 
-constexpr double oneDegree = 0.017453292519943295;
+constexpr double oneDegree = pi / 180;
 // More marks than this are never drawn at once: a window holding more lattice points than any
 // screen has pixels comes only from settings the minimum pixel distance cannot tame.
 constexpr double mostMarks = 4.0e6;
@@ -241,12 +244,12 @@ void C_grid::mark(C_display &display, const C_point &p, int kind, double angle) 
     }
     switch (kind) {
     case 1:
-        bar(display, p, M_PI / 2.0);
+        bar(display, p, pi / 2.0);
         bar(display, p, 0.0);
         break;
     case 2:
         bar(display, p, angle);
-        bar(display, p, angle + M_PI / 2.0);
+        bar(display, p, angle + pi / 2.0);
         break;
     default: {
         const C_point axes = axonometry().getPlaneAxisAngles(axonometry().getPlane());

@@ -25,7 +25,7 @@ constexpr int messageAngleB = 636;
 constexpr int messageAngleA = 637;
 constexpr int messageBadAngles = 641;
 constexpr double fullCircle = 2.0 * std::numbers::pi;
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 C_system_function *makeGrid(C_function_table *controller)
 {

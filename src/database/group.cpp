@@ -906,7 +906,7 @@ int C_group::containsPoint(const C_point &q)
     // The ray leaves above the box in a direction that no axis-parallel edge shares.
     C_box b;
     getBox(b);
-    const double pi = std::numbers::pi;
+    using std::numbers::pi;
     const std::unique_ptr<C_geometric> ray(createSegment(
         q, C_point(b.min.x + (b.max.x - b.min.x) / pi, b.max.y + (b.max.y - b.min.y) * pi)));
     if (!ray)

@@ -9,11 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 constexpr double twoPi = 2 * pi;
 // Spans and semi-axes below this draw nothing.
 constexpr double smallestArc = 1e-5;

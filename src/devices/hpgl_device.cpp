@@ -4,10 +4,11 @@
 #include "settings/settings.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = 2 * std::numbers::pi;
 
 } // namespace
 

@@ -5,10 +5,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = 2 * std::numbers::pi;
 // The plotter's coordinate range in world units at scale 1 and above.
 constexpr double pointLimit = 32000.0;
 // The resolution outside texts and arcs, in plotter millimetres.

@@ -22,10 +22,11 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 constexpr double circleSpan = 7.0;
 constexpr uint8_t secondPointValid = 0x01;
 
@@ -400,7 +401,7 @@ void CARC::getBoxForDisplay(C_box &box)
         box.max.y = c.y + r;
     if (angleInNormalSweep(start, span, pi))
         box.min.x = c.x - r;
-    if (angleInNormalSweep(start, span, 4.71238898038469))
+    if (angleInNormalSweep(start, span, 3 * pi / 2))
         box.min.y = c.y - r;
 }
 

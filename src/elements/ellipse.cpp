@@ -19,11 +19,12 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <numbers>
 #include <optional>
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 constexpr double fullEllipseSpan = 8.0;
 // Ends closer than this (squared) count as the same point.
 constexpr double endTolerance = 1e-6;

@@ -18,13 +18,14 @@
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 constexpr uint8_t cornerValid = 0x01;
 constexpr int16_t partnerRelation = 25;
 // From this version on the record carries the flag byte and the corner.

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 // Squared distance within which a point counts as an end point of the line.
 constexpr double endTolerance = 1e-6;
 // Squared distance within which the end of one line touches another.

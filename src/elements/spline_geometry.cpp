@@ -7,10 +7,11 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 // Cuts this close to a control point (in local parameter) fall on it.
 constexpr double cutTolerance = 1e-5;
 // A piece starts at the cut it was made from within this (in global parameter).

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <numbers>
 #include <string_view>
 
 namespace {
@@ -88,7 +89,7 @@ bool isTrue(double value)
 } // namespace
 
 C_formula_evaluator::C_formula_evaluator()
-    : variables{{"pi", 3.141592653589793}, {"e", 2.718281828459045}}
+    : variables{{"pi", std::numbers::pi}, {"e", 2.718281828459045}}
 {
 }
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+using std::numbers::pi;
 
 // ---- C_point ----
 
@@ -29,9 +32,9 @@ double C_point::angleTo(const C_point &q) const
     if (dx != 0.0)
         return std::atan2(dy, dx);
     if (dy > 0.0)
-        return M_PI / 2;
+        return pi / 2;
     if (dy < 0.0)
-        return -M_PI / 2;
+        return -pi / 2;
     return 0.0;
 }
 
@@ -279,7 +282,7 @@ C_matrix &C_matrix::setMirrorLine(const C_point &p, const C_point &q)
     if (p.y == q.y)
         a = 0.0;
     else if (p.x == q.x)
-        a = M_PI / 2;
+        a = pi / 2;
     else if (p.y < q.y)
         a = lineAngle(p, q);
     else
@@ -342,7 +345,7 @@ double C_matrix::rotationAngle() const
 {
     if (m[0][0] != 0.0)
         return std::atan2(m[1][0], m[0][0]);
-    return m[1][0] > 0.0 ? M_PI / 2 : -M_PI / 2;
+    return m[1][0] > 0.0 ? pi / 2 : -pi / 2;
 }
 
 bool C_matrix::isMirror() const

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
+
+using std::numbers::pi;
 
 // ---- arcs and ellipses ----
 
@@ -80,7 +83,7 @@ bool C_ellipse_geometry::isParameterInSpan(double t) const
     normalizeSweep(s, w);
     t = wrapIntoTurn(t);
     if (t < s - 0.001)
-        t += 2 * M_PI;
+        t += 2 * pi;
     return s - 0.001 <= t && t <= s + w + 0.001;
 }
 
@@ -95,7 +98,7 @@ void C_ellipse_geometry::transform(const C_matrix &m)
 {
     const C_point o = m.transform(cp);
     const C_point u = m.transform(pointAt(0.0)) - o;
-    const C_point v = m.transform(pointAt(M_PI / 2)) - o;
+    const C_point v = m.transform(pointAt(pi / 2)) - o;
     const C_point startPoint = m.transform(pointAt(start));
     const C_point middle = m.transform(pointAt(start + span / 2));
     const C_point endPoint = m.transform(pointAt(start + span));

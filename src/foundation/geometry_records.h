@@ -5,6 +5,7 @@
 #include "foundation/strings.h"
 
 #include <cstdint>
+#include <numbers>
 
 // The plain data blocks that element classes embed and that the settings keep as prototypes.
 // Field order, widths and defaults are fixed: the drawing file writes several of these fields
@@ -14,7 +15,7 @@ class C_geometric;
 struct C_ellipse_geometry;
 
 // A curve is full when its sweep covers the whole turn; elements store 7.0 or 8.0 for that.
-inline constexpr double fullTurn = 6.283185307179586;
+inline constexpr double fullTurn = 2 * std::numbers::pi;
 inline bool isFullSpan(double span)
 {
     return span >= fullTurn || span <= -fullTurn;
@@ -129,7 +130,7 @@ struct C_hatch_params
     uint8_t flag2 = 1; // hatch option 1 to 4
     uint8_t flag3 = 1; // layer of the hatch
     double distance = 10.0;
-    double angle = 0.7853981633974483;
+    double angle = std::numbers::pi / 4;
 
     C_hatch_params() = default;
     C_hatch_params(uint8_t colour, uint8_t f1, uint8_t f2, uint8_t f3)

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
+
+using std::numbers::pi;
 
 namespace {
 
@@ -165,7 +168,7 @@ void intersectLineEllipse(const C_line_geometry &segment, const C_ellipse_geomet
 
     C_ellipse_geometry full = ellipse;
     full.start = 0.0;
-    full.span = 2 * M_PI;
+    full.span = 2 * pi;
     for (int i = 0; i < ordered; ++i) {
         const C_point &c = candidates[i];
         if (!full.isOnEllipse(c) || distanceFromCarrier(segment, c) > rangeTolerance)
@@ -507,12 +510,12 @@ void intersectDimensionLines(const C_dim_record &dimension, const C_line_geometr
     if (dimension.hv & 1) {
         offset = dimension.p2.y - dimension.p1.y;
     } else if (dimension.hv & 2) {
-        angle = M_PI / 2;
+        angle = pi / 2;
         offset = dimension.p1.x - dimension.p2.x;
     } else {
         angle = lineAngle(dimension.p1, dimension.p2);
     }
-    const C_point normal(std::cos(angle + M_PI / 2), std::sin(angle + M_PI / 2));
+    const C_point normal(std::cos(angle + pi / 2), std::sin(angle + pi / 2));
     const C_point f1 = dimension.p1 + normal * dimension.lld;
     const C_point f2 = dimension.p2 + normal * (dimension.lld - offset);
 

@@ -27,7 +27,7 @@ int polygonSideCount = 6;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // The point inputs pick members of groups too.
 constexpr int pickDepth = 0x8000;

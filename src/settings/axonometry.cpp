@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // The fixed isometry: its axes and the ellipse ratio it has always drawn with (a little below
 // the square root of 3).

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 #include <span>
 #include <string>
 #include <variant>
@@ -79,7 +80,7 @@ constexpr int scaleLine = 20;
 // Angles are kept in radians and written in degrees. The float angles (the slants) convert in
 // double arithmetic too: in float arithmetic each save and load took a millionth of a degree off.
 constexpr int angleLines[] = {5, 8, 9, 14, 53, 56, 65, 66, 67, 87};
-constexpr double radiansPerDegree = 0.017453292519943295;
+constexpr double radiansPerDegree = std::numbers::pi / 180;
 
 bool isAngle(int number)
 {

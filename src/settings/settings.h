@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <numbers>
 
 // The one settings object of the program: every user-adjustable setting (current attributes,
 // styles, grid, units, scale, sheet, plotting, folders, external programs, switches of the user
@@ -44,20 +45,20 @@ struct C_grid_params
 {
     C_point origin;
     C_point spacing{2.0, 2.0};
-    C_polar polarStep{30.0, 0.3490658503988659};   // 20 degrees
+    C_polar polarStep{30.0, std::numbers::pi / 9};  // 20 degrees
     double axoSpacing = 30.0;
     int gridSwitch = 0;                             // read as 16-bit
     int minPixelSpacingX = 10;                      // nodes are drawn only this far apart
     int minPixelSpacingY = 10;
-    double minPolarAngle = 0.17453292519943295;     // 10 degrees
+    double minPolarAngle = std::numbers::pi / 18;   // 10 degrees
 };
 
 struct C_axonometry_params
 {
     int16_t type = 1;
-    double angleI = 0.5235987755982988;             // 30 degrees
-    double angleJ = 2.6179938779914944;             // 150 degrees
-    double angleK = 1.5707963267948966;             // 90 degrees
+    double angleI = std::numbers::pi / 6;           // 30 degrees
+    double angleJ = 5 * std::numbers::pi / 6;       // 150 degrees
+    double angleK = std::numbers::pi / 2;           // 90 degrees
 };
 
 // Tablet calibration: corners in the order left-up, right-up, left-down, right-down.

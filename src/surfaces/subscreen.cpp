@@ -21,11 +21,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 // Pixel values are held within this distance of the surface, where painting stays exact.
 constexpr double pixelLimit = 1 << 20;
 // The widest pen a drawing run gets.

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr unsigned char removeAndDraw = feedbackRemove | feedbackDraw;
 
 class TrimPreviewTest : public FeedbackTest, public C_test_drawing

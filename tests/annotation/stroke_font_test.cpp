@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,7 @@ TEST_F(StrokeFontTest, CharactersWithoutAGlyphDrawNothingAndStillAdvance)
 TEST_F(StrokeFontTest, RotatedAndWidenedTextsRunAlongTheAngle)
 {
     C_text_params text = textOf("AA", 1, 2);
-    text.angle = std::acos(-1.0) / 2;
+    text.angle = std::numbers::pi / 2;
     text.widthFactor = 2;
     text.lineAdvance = 0;
     const std::vector<std::string> moves = drawn(text);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 void expectNear(const C_point &got, const C_point &want, const char *what, double tolerance = 1e-5)
 {

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // The recording display with the text operation logged as well.
 class TextRecordingDisplay : public C_recording_display

@@ -391,7 +391,7 @@ TEST_F(HatchSelectionTest, WindowContourIsHatched)
 
 TEST_F(HatchSelectionTest, EachCodeHatchesInItsStyle)
 {
-    constexpr double pi = std::numbers::pi;
+    using std::numbers::pi;
     const struct
     {
         int code;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double degree = pi / 180;
 
 class EllipseCommandsTest : public CommandRunTest

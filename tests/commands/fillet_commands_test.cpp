@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr short middleButton = 1003;
 
 class FilletCommandsTest : public ExactClickRunTest

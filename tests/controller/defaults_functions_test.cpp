@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // The catalogue texts are "M<number>", so a prompt or message names its number.
 const int usedMessages[] = {49,  64,  65,  66,  67,  68,  69,  73,   128,  129,  197,

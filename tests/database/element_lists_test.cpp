@@ -18,10 +18,13 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+using std::numbers::pi;
 
 namespace {
 
@@ -322,9 +325,9 @@ TEST_F(ElementListsTest, ChainGrowsAtBothEndsAndReversesPieces)
 // through its axis rotation; the line touches only after the arc has joined.
 TEST_F(ElementListsTest, ChainJoinsArcsAndRotatedEllipsesOverSeveralPasses)
 {
-    auto *e = make<C_test_ellipse>("e", C_ellipse_geometry({20, 15}, 5, 3, M_PI / 2, M_PI, M_PI / 2));
+    auto *e = make<C_test_ellipse>("e", C_ellipse_geometry({20, 15}, 5, 3, pi / 2, pi, pi / 2));
     auto *l = make<C_test_line>("l", C_point(0, 0), C_point(10, 0));
-    auto *a = make<C_test_arc>("a", arc(10, 10, 10, 0, -M_PI / 2));
+    auto *a = make<C_test_arc>("a", arc(10, 10, 10, 0, -pi / 2));
     for (C_geometric *piece : std::initializer_list<C_geometric *>{e, l, a})
         input.append(piece);
     bool error = true;
@@ -333,10 +336,10 @@ TEST_F(ElementListsTest, ChainJoinsArcsAndRotatedEllipsesOverSeveralPasses)
 
     EXPECT_FALSE(error);
     EXPECT_EQ(labels(output), "lae");
-    EXPECT_NEAR(a->geometry.start, -M_PI / 2, 1e-12);
-    EXPECT_NEAR(a->geometry.span, M_PI / 2, 1e-12);
+    EXPECT_NEAR(a->geometry.start, -pi / 2, 1e-12);
+    EXPECT_NEAR(a->geometry.span, pi / 2, 1e-12);
     expectPoint(l->geometry.p1, 0, 0);
-    EXPECT_DOUBLE_EQ(e->geometry.span, M_PI / 2);
+    EXPECT_DOUBLE_EQ(e->geometry.span, pi / 2);
 }
 
 TEST_F(ElementListsTest, ChainLeavesWhatDoesNotAttachAndReportsForeignElements)
@@ -669,7 +672,7 @@ public:
 
 TEST_F(ModuleContourTest, AnArcTurnedByTheScalingIsTurnedBack)
 {
-    addContour("CONTOUR_+", {new C_normalising_arc("a", arc(5, 5, 1, M_PI / 2, -M_PI / 2), 2.0)});
+    addContour("CONTOUR_+", {new C_normalising_arc("a", arc(5, 5, 1, pi / 2, -pi / 2), 2.0)});
     double scale = 0.0;
 
     EXPECT_EQ(writeModuleContour(input, scale), 0);
@@ -679,14 +682,14 @@ TEST_F(ModuleContourTest, AnArcTurnedByTheScalingIsTurnedBack)
     for (int i = 0; i < 3; ++i)
         std::getline(text, line);
     EXPECT_EQ(line, ringSprintf("A 10.000000000000 10.000000000000 2.000000000000 %.12f %.12f",
-                                M_PI / 2, -M_PI / 2));
+                                pi / 2, -pi / 2));
 }
 
 // The ellipse closes the arc's loop at the chain start, so it comes first.
 TEST_F(ModuleContourTest, EllipsesAreWrittenInNinePiecesAndMixedScalesAnswerMinusOne)
 {
-    auto *a = new C_test_arc("a", arc(20, 20, 10, 0, M_PI));
-    auto *e = new C_test_ellipse("e", C_ellipse_geometry({20, 20}, 10, 5, 0, M_PI, M_PI));
+    auto *a = new C_test_arc("a", arc(20, 20, 10, 0, pi));
+    auto *e = new C_test_ellipse("e", C_ellipse_geometry({20, 20}, 10, 5, 0, pi, pi));
     addContour("CONTOUR_-", {a, e});
     addLine("REFERENCE", C_point(0, 0), C_point(1, 0), 2.0);
     double scale = 0.0;
@@ -702,10 +705,10 @@ TEST_F(ModuleContourTest, EllipsesAreWrittenInNinePiecesAndMixedScalesAnswerMinu
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(lines[2 + i], ringSprintf("E 20.000000000000 20.000000000000 10.000000000000 "
                                             "5.000000000000 0.000000000000 %.12f %.12f",
-                                            M_PI + i * M_PI / 9, M_PI / 9));
+                                            pi + i * pi / 9, pi / 9));
     EXPECT_EQ(lines[11], ringSprintf("A 20.000000000000 20.000000000000 10.000000000000 "
                                      "0.000000000000 %.12f",
-                                     M_PI));
+                                     pi));
     EXPECT_EQ(lines[12], "REFERENCE");
     EXPECT_EQ(lines[13], "R 0.000000000000 0.000000000000 2.000000000000 0.000000000000");
     EXPECT_EQ(lines[14], "B 30.000000000000 30.000000000000");
@@ -715,8 +718,8 @@ TEST_F(ModuleContourTest, EllipsesAreWrittenInNinePiecesAndMixedScalesAnswerMinu
 
 TEST_F(ModuleContourTest, AnEllipseWithAxesIsWrittenInNinePiecesLikeTheEllipse)
 {
-    auto *a = new C_test_arc("a", arc(20, 20, 10, 0, M_PI));
-    auto *e = new C_test_ellipse("e", C_ellipse_geometry({20, 20}, 10, 5, 0, M_PI, M_PI), 1.0,
+    auto *a = new C_test_arc("a", arc(20, 20, 10, 0, pi));
+    auto *e = new C_test_ellipse("e", C_ellipse_geometry({20, 20}, 10, 5, 0, pi, pi), 1.0,
                                  typeAxisEllipse);
     addContour("CONTOUR_-", {a, e});
     double scale = 0.0;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <string>
 
@@ -68,7 +69,7 @@ private:
     C_ellipse_geometry ellipse;
 };
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 
 class TranslatorFileTest : public TempInstallation
 {

@@ -8,12 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 
 C_pen_record penOf(uint8_t pen, uint8_t lineType = 0)
 {

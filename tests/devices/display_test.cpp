@@ -9,13 +9,14 @@
 
 #include <cmath>
 #include <iterator>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 
 using Lines = std::vector<std::string>;
 

@@ -14,12 +14,13 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 
 using T_drawing = std::function<void(C_display &)>;
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double eps = 1e-9;
 
 // A bare straight segment that cuts arcs: it answers the line type code and its line record.
@@ -443,7 +443,7 @@ TEST_F(ArcEditingTest, PolygonStretchMovesTheArcWhenItLiesInsideThePolygon)
     } cases[] = {
         {C_arc_geometry(C_point(0, 0), 2, 0, 1.5), true},
         // The end at (0, 12) is outside the triangle.
-        {C_arc_geometry(C_point(0, 0), 12, 0, 1.5707963267948966), false},
+        {C_arc_geometry(C_point(0, 0), 12, 0, pi / 2), false},
         // A circle: its box (2..8) lies in the box of the corners, though not in the triangle.
         {C_arc_geometry(C_point(5, 5), 3, 0, 7.0), true},
         {C_arc_geometry(C_point(25, 5), 3, 0, 7.0), false},

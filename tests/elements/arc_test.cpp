@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 std::string asText(const Bytes &bytes)
 {

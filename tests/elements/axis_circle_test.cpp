@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 C_arc_geometry arcRecord(C_point cp, double rad, double start, double span, uint8_t flags = 0,
                          C_point second = {})

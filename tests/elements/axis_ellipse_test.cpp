@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // The full ellipse of the examples: a = 20, b = 10 about the origin.
 C_ellipse_geometry fullEllipse(double ang = 0.0)

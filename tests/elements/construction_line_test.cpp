@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -82,7 +83,7 @@ TEST_F(ConstructionLineTest, ClippingAgainKeepsTheCrossingsToTheBit)
     };
     for (int i = 0; i < 500; ++i) {
         const C_point through(100 * next(), 50 * next());
-        const double angle = 6.283185307179586 * next();
+        const double angle = 2 * std::numbers::pi * next();
         lines.push_back({through, through + C_point(std::cos(angle), std::sin(angle)) * 300});
     }
     // A line along the left border, tilted by 1e-61: through its two far points it crosses the

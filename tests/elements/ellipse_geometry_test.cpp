@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 
 // The nearest curve point by sampling the parameter finely over the sweep from `from`: what the

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 const C_attributes sampleAttributes{4, 2, 7, 12, 0.5};
 

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 const double root5 = std::sqrt(5.0);
 const double root175 = std::sqrt(175.0);
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
 struct Crossings

@@ -25,9 +25,12 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
+
+using std::numbers::pi;
 
 namespace {
 
@@ -400,7 +403,7 @@ TEST_F(SplineTest, TransformsMoveThePointsAndTurnTheTangents)
     auto spline = splineThrough({{0, 0}, {4, 0}, {4, 3}});
     auto original = std::make_unique<C_spline>(*spline);
     C_matrix m;
-    m.setRotationTranslation(M_PI / 2, C_point(10, 0));
+    m.setRotationTranslation(pi / 2, C_point(10, 0));
     spline->transform(m);
     for (double t : {0.0, 0.3, 0.7, 1.0})
         for (int i = 0; i < 2; ++i)

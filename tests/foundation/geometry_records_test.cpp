@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+
+using std::numbers::pi;
 
 TEST(TextParams, CountLinesCompletesTheLastLine)
 {
@@ -81,7 +84,7 @@ TEST(Records, Defaults)
     EXPECT_EQ(hatch.fillColour, 3);
     EXPECT_EQ(hatch.flag3, 7);
     EXPECT_EQ(hatch.distance, 10.0);
-    EXPECT_EQ(hatch.angle, M_PI / 4);
+    EXPECT_EQ(hatch.angle, pi / 4);
 }
 
 TEST(ArcGeometry, FullCircleStaysFullAsEllipse)
@@ -103,24 +106,24 @@ TEST(EllipseGeometry, ParameterCurveAndSpanTests)
     e.cp.set(1, 1);
     e.a = 4;
     e.b = 2;
-    e.ang = M_PI / 2;
+    e.ang = pi / 2;
     e.start = 0;
-    e.span = M_PI / 2;
-    const C_point atQuarter = e.pointAt(M_PI / 4);
-    EXPECT_NEAR(e.parameterOf(atQuarter), M_PI / 4, 1e-12);
+    e.span = pi / 2;
+    const C_point atQuarter = e.pointAt(pi / 4);
+    EXPECT_NEAR(e.parameterOf(atQuarter), pi / 4, 1e-12);
     EXPECT_TRUE(e.isOnEllipse(atQuarter));
     EXPECT_FALSE(e.isOnEllipse(e.cp));
     EXPECT_TRUE(e.isPointInSpan(atQuarter));
-    EXPECT_FALSE(e.isPointInSpan(e.pointAt(M_PI)));
+    EXPECT_FALSE(e.isPointInSpan(e.pointAt(pi)));
     e.start = 1.0;
     EXPECT_TRUE(e.isPointInSpan(e.pointAt(1.0 - 0.0005)));
     EXPECT_FALSE(e.isPointInSpan(e.pointAt(1.0 - 0.002)));
     e.start = 0.0;
 
     // A clockwise arc from 0 to -pi/2 covers the fourth quadrant of the parameter.
-    e.span = -M_PI / 2;
-    EXPECT_TRUE(e.isPointInSpan(e.pointAt(-M_PI / 4)));
-    EXPECT_FALSE(e.isPointInSpan(e.pointAt(M_PI / 4)));
+    e.span = -pi / 2;
+    EXPECT_TRUE(e.isPointInSpan(e.pointAt(-pi / 4)));
+    EXPECT_FALSE(e.isPointInSpan(e.pointAt(pi / 4)));
 }
 
 namespace {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <sstream>
 #include <vector>
+
+using std::numbers::pi;
 
 namespace {
 
@@ -40,11 +43,11 @@ TEST(Point, EqualityIsStrictAgainstTheEpsilon)
 TEST(Point, AngleToHandlesVerticalAndZeroVectors)
 {
     const struct { C_point from, to; double angle; } cases[] = {
-        {{1, 1}, {1, 3}, M_PI / 2},
-        {{1, 1}, {1, -2}, -M_PI / 2},
+        {{1, 1}, {1, 3}, pi / 2},
+        {{1, 1}, {1, -2}, -pi / 2},
         {{1, 1}, {1, 1}, 0.0},
-        {{0, 0}, {-1, 0}, M_PI},
-        {{0, 0}, {1, -1}, -M_PI / 4},
+        {{0, 0}, {-1, 0}, pi},
+        {{0, 0}, {1, -1}, -pi / 4},
     };
     for (const auto &c : cases)
         EXPECT_NEAR(c.from.angleTo(c.to), c.angle, eps) << c.from << " -> " << c.to;
@@ -53,7 +56,7 @@ TEST(Point, AngleToHandlesVerticalAndZeroVectors)
 TEST(Point, PolarOffsetsAndBetween)
 {
     C_point p;
-    expectNear(p.setPolar({1, 2}, 2, M_PI / 2), 1, 4);
+    expectNear(p.setPolar({1, 2}, 2, pi / 2), 1, 4);
     expectNear(C_point(0, 0).offsetNormal(1, 0), 0, 1);
     EXPECT_TRUE(C_point(1, 1).isBetween({2, 0}, {0, 2}));
     EXPECT_TRUE(C_point(2, 2).isBetween({2, 0}, {0, 2}));
@@ -126,7 +129,7 @@ TEST(Box, AreaComparisonTransformAndPoints)
 
     C_box b(0, 0, 2, 1);
     C_matrix rotation;
-    rotation.setRotation(M_PI / 2);
+    rotation.setRotation(pi / 2);
     b.transform(rotation);
     expectNear(b.min, -1, 0);
     expectNear(b.max, 0, 2);
@@ -173,7 +176,7 @@ TEST(Matrix, MirrorsMapPoints)
 TEST(Matrix, ProductsRotationsAndInverse)
 {
     C_matrix rotate, move;
-    rotate.setRotation(M_PI / 2);
+    rotate.setRotation(pi / 2);
     move.setTranslation({1, 0});
     // move x rotate: rotate first, then move.
     expectNear((move * rotate).transform({1, 0}), 1, 1);
@@ -182,7 +185,7 @@ TEST(Matrix, ProductsRotationsAndInverse)
     expectNear(m.transform({1, 0}), 0, 2);
 
     C_matrix about;
-    about.setRotationAbout({1, 1}, M_PI / 2);
+    about.setRotationAbout({1, 1}, pi / 2);
     const C_point turned = about.transform({2, 1});
     expectNear(turned, 1, 2);
     expectNear(C_matrix::inverse(about).transform(turned), 2, 1);
@@ -197,8 +200,8 @@ TEST(Matrix, ProductsRotationsAndInverse)
             EXPECT_EQ(same.m[i][j], singular.m[i][j]);
 
     C_matrix rows;
-    EXPECT_NEAR(rows.setRows(0, -1, 0, 1, 0, 0).rotationAngle(), M_PI / 2, eps);
-    EXPECT_NEAR(rows.setRows(0, 1, 0, 0, 0, 0).rotationAngle(), -M_PI / 2, eps);
+    EXPECT_NEAR(rows.setRows(0, -1, 0, 1, 0, 0).rotationAngle(), pi / 2, eps);
+    EXPECT_NEAR(rows.setRows(0, 1, 0, 0, 0, 0).rotationAngle(), -pi / 2, eps);
     EXPECT_NEAR(rows.setRotationTranslation(2.0, {5, 6}).rotationAngle(), 2.0, eps);
 }
 

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
+
+using std::numbers::pi;
 
 namespace {
 
@@ -145,7 +148,7 @@ TEST(IntersectCircleCircle, TouchingIdenticalAndCrossing)
     {
         // Two crossings; the upper half-arc keeps only the upper one as a hit.
         Found f;
-        intersectCircleCircle(C_arc_geometry({0, 0}, 1, 0, M_PI), C_arc_geometry({1, 0}, 1, 0, 7.0),
+        intersectCircleCircle(C_arc_geometry({0, 0}, 1, 0, pi), C_arc_geometry({1, 0}, 1, 0, 7.0),
                               f.hitList, f.missList, f.hits, f.misses);
         ASSERT_EQ(f.hits, 1);
         ASSERT_EQ(f.misses, 1);
@@ -160,9 +163,9 @@ TEST(IntersectLineEllipse, CrossingsArcsAndTangent)
     e.cp.set(1, 1);
     e.a = 4;
     e.b = 2;
-    e.ang = M_PI / 2; // first axis vertical
+    e.ang = pi / 2; // first axis vertical
     e.start = 0;
-    e.span = 2 * M_PI;
+    e.span = 2 * pi;
     {
         Found f;
         intersectLineEllipse(segment(-5, 1, 5, 1), e, f.hitList, f.missList, f.hits, f.misses);
@@ -174,7 +177,7 @@ TEST(IntersectLineEllipse, CrossingsArcsAndTangent)
     {
         // Half the ellipse (parameter 0..pi: x <= 1 after the quarter turn) and a short segment.
         C_ellipse_geometry half = e;
-        half.span = M_PI;
+        half.span = pi;
         Found f;
         intersectLineEllipse(segment(-5, 1, 0, 1), half, f.hitList, f.missList, f.hits, f.misses);
         ASSERT_EQ(f.hits, 1);
@@ -304,12 +307,12 @@ TEST(IntersectEllipseEllipse, CirclesArcsAndEllipses)
          C_ellipse_geometry({4, 0}, 3, 3, 0, 0, 8.0), 4, 0},
         {"circle off the axes", C_ellipse_geometry({1, 2}, 6, 2, 0.3, 0, 8.0), C_ellipse_geometry({3, 3}, 2.5, 2.5, 0, 0, 8.0), 4, 0},
         {"equal ellipses turned by a right angle", C_ellipse_geometry({1, 1}, 4, 2, 0.2, 0, 8.0),
-         C_ellipse_geometry({1, 1}, 4, 2, 0.2 + M_PI / 2, 0, 8.0), 4, 0},
+         C_ellipse_geometry({1, 1}, 4, 2, 0.2 + pi / 2, 0, 8.0), 4, 0},
         {"the same with the axes exchanged", C_ellipse_geometry({1, 1}, 4, 2, 0.2, 0, 8.0),
          C_ellipse_geometry({1, 1}, 2, 4, 0.2, 0, 8.0), 4, 0},
         {"apart", C_ellipse_geometry({0, 0}, 4, 2, 0, 0, 8.0), C_ellipse_geometry({20, 0}, 4, 2, 1, 0, 8.0), 0, 0},
-        {"a quarter arc: one hit", C_ellipse_geometry({1, 1}, 4, 2, 0.2, 0, M_PI / 2),
-         C_ellipse_geometry({1, 1}, 4, 2, 0.2 + M_PI / 2, 0, 8.0), 1, 3},
+        {"a quarter arc: one hit", C_ellipse_geometry({1, 1}, 4, 2, 0.2, 0, pi / 2),
+         C_ellipse_geometry({1, 1}, 4, 2, 0.2 + pi / 2, 0, 8.0), 1, 3},
         {"second ellipse too flat", C_ellipse_geometry({0, 0}, 4, 2, 0, 0, 8.0), C_ellipse_geometry({0, 0}, 5, 1e-6, 0, 0, 8.0), 0, 0},
         {"first ellipse without size", C_ellipse_geometry({0, 0}, 0, 0, 0, 0, 8.0), C_ellipse_geometry({0, 0}, 5, 2, 0, 0, 8.0), 0, 0},
     };
@@ -326,7 +329,7 @@ TEST(IntersectEllipseEllipse, CirclesArcsAndEllipses)
 
     // The arc takes part as an ellipse with equal semi-axes.
     Found f;
-    intersectArcEllipse(C_arc_geometry({0, 0}, 5, 0, M_PI), C_ellipse_geometry({0, 0}, 10, 3, 0, 0, 8.0),
+    intersectArcEllipse(C_arc_geometry({0, 0}, 5, 0, pi), C_ellipse_geometry({0, 0}, 10, 3, 0, 0, 8.0),
                         f.hitList, f.missList, f.hits, f.misses);
     EXPECT_EQ(f.hits, 2);
     EXPECT_EQ(f.misses, 2);

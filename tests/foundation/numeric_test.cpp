@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 std::vector<double> rootsOf(int degree, std::vector<double> coefficients)
 {

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 C_attributes attributes(int lineType, int pen, int layer, int colour = 0)
 {

@@ -4,6 +4,7 @@
 #include "foundation/numeric.h"
 #include "support/point_entry_fixture.h"
 
+#include <numbers>
 #include <sstream>
 
 namespace {
@@ -250,7 +251,7 @@ TEST_F(CoordEntryTest, AClickedDirectionSnapsToTheRotatedAxes)
 
 TEST(NearestAxisDirection, TakesTheNearestTurnedAxisAndSplitsTiesCounterClockwise)
 {
-    const double pi = std::numbers::pi;
+    using std::numbers::pi;
     const struct
     {
         double rotation, direction, axis;

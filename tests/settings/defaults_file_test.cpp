@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 std::string readBytes(const fs::path &path)
 {
@@ -251,7 +251,7 @@ const std::vector<EditedCase> editedCases = {
      "178\t7\t\t# Farbe f\xFCr Funktion Fl\xE4""che f\xFCllen (0-20)\n"
      "88\tk\xF6nig-edit\t# Editor\n",
      [](C_defaults &s) {
-         EXPECT_EQ(s.getHatchParams().angle, 45 * 0.017453292519943295);
+         EXPECT_EQ(s.getHatchParams().angle, 45 * pi / 180);
          EXPECT_EQ(s.getFillColor(), 7);
          EXPECT_EQ(s.getLinuxEditor(), "k\xF6nig-edit");
      }},

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 
 #include <unistd.h>
@@ -22,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 
 // A fresh installation and user folder for each test; the settings object is built on first use
 // and makes the user folder the current folder.

@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
+
+using std::numbers::pi;
 
 namespace {
 
@@ -67,7 +70,7 @@ TEST_F(SplineDrawingTest, DrawsASplineThroughClickedPoints)
     // direction points back along the curve, so the tangent at the end points up.
     const C_point start = spline->segmentStartTangent(0);
     EXPECT_NEAR(start.length(), points[1].distance(points[0]), 1e-9);
-    EXPECT_NEAR(std::atan2(start.y, start.x), M_PI / 4, 1e-9);
+    EXPECT_NEAR(std::atan2(start.y, start.x), pi / 4, 1e-9);
     const C_point end = spline->segmentEndTangent(2);
     EXPECT_NEAR(end.x, 0.0, 1e-9);
     EXPECT_NEAR(end.y, points[3].distance(points[2]), 1e-9);
