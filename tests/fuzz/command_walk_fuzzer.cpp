@@ -33,9 +33,9 @@
 // and the canvas reads Escape.
 //
 // With TOLVIX_WALK_TRACE set, the replay program writes each step to standard error with what
-// followed: the running command's state, the number of elements and of selected ones, and the
-// prompts, questions and messages the step showed; a save names the elements it leaves out as
-// invalid.
+// followed: where a click went, the running command's state, the number of elements and of
+// selected ones, and the prompts, questions and messages the step showed; a save names the
+// elements it leaves out as invalid.
 //
 // Each input starts from the same state: fresh settings, an empty user folder, the small drawing
 // and the idle command. An input runs at most maxSteps steps and maxSaves saves; it ends early
@@ -549,6 +549,8 @@ private:
         const std::optional<C_point> at = pointOf(words);
         if (!at)
             return false;
+        if (tracing())
+            std::fprintf(stderr, "    at %.17g %.17g\n", at->x, at->y);
         const short code = button == "l" ? leftButton : button == "r" ? rightButton : middleButton;
         cursor = *at;
         controller.pointerMoved(cursor);
