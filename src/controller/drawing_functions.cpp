@@ -1,5 +1,6 @@
 #include "controller/drawing_functions.h"
 
+#include "annotation/stroke_font.h"
 #include "controller/function_table.h"
 #include "controller/neighbour_links.h"
 #include "controller/system_function_registry.h"
@@ -96,11 +97,8 @@ void deleteMatching(C_database &drawing, C_group *group, T_kind_test matches)
             found.push_back(member);
         }
     }
-    for (C_geometric *element : found) {
-        drawing.removeOneFromTmpList(element);
-        element->putOutList();
+    for (C_geometric *element : found)
         drawing.erase(element);
-    }
 }
 
 // ---- New drawing
@@ -181,6 +179,9 @@ int D_new_drawing::execute(int, const char *)
         controller->dropSuspendedAutomaton();
     }
     replaceDrawing();
+    // The fonts are read again when texts need them: a font the user added since it last failed
+    // to load is found now.
+    resetStrokeFonts();
     showEmptyCanvas();
     settings().setOrigin(C_point(0, 0));
     forgetDrawingNames();

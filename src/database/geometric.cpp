@@ -28,7 +28,7 @@ C_element_store *store = nullptr;
 bool bulkDeletion = false;
 bool quietRemoval = false;
 T_axo_copy_mode axoCopy = axoCopyNone;
-T_destruction_observer destructionObserver = nullptr;
+std::vector<T_loss_observer> lossObservers;
 
 constexpr int maxGroupDepth = 100;
 // The relation between a fillet and each of its partners, from the fillet's side.
@@ -188,11 +188,16 @@ void setAxoCopyMode(T_axo_copy_mode mode)
     axoCopy = mode;
 }
 
-T_destruction_observer setDestructionObserver(T_destruction_observer observer)
+void addLossObserver(T_loss_observer observer)
 {
-    T_destruction_observer before = destructionObserver;
-    destructionObserver = observer;
-    return before;
+    if (std::find(lossObservers.begin(), lossObservers.end(), observer) == lossObservers.end())
+        lossObservers.push_back(observer);
+}
+
+void tellLoss(C_geometric *element, T_element_loss loss)
+{
+    for (T_loss_observer observer : lossObservers)
+        observer(element, loss);
 }
 
 // Construction and destruction.
@@ -204,6 +209,14 @@ void deleteElements(C_mglist &list)
         delete entry;
         entry = nullptr;
     }
+}
+
+bool hasFiniteBox(C_geometric &element)
+{
+    C_box box;
+    element.getBox(box);
+    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
+           std::isfinite(box.max.y);
 }
 
 C_geometric::C_geometric() : flags(settings().getDefaultElementFlags()) {}
@@ -231,8 +244,7 @@ C_geometric::C_geometric(C_geometric &source, C_address_map &map)
 
 C_geometric::~C_geometric()
 {
-    if (destructionObserver)
-        destructionObserver(this);
+    tellLoss(this, T_element_loss::destroyed);
     // Even an element destroyed in the middle of a propagation leaves no partner pointing at it.
     flags &= ~flagBusy;
     if (!isBulkDeletion())
@@ -673,10 +685,6 @@ void C_geometric::takeAttachedFromMap(uint32_t id, C_address_map &map)
         return;
     found->clearOrigin(map);
     setAttached(std::unique_ptr<C_geometric>(found));
-    // Every attached element goes into the reference list, which the save writes: one left out
-    // would be named by its holder's record but never written, and lost on the next load.
-    if (currentStore())
-        currentStore()->addReferencedElement(found);
 }
 
 void C_geometric::store(C_outstream &out)
