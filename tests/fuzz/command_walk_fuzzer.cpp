@@ -33,8 +33,9 @@
 // and the canvas reads Escape.
 //
 // With TOLVIX_WALK_TRACE set, the replay program writes each step to standard error with what
-// followed: the running command's state, the number of elements and of selected ones, and the
-// prompts, questions and messages the step showed.
+// followed: where a click went, the running command's state, the number of elements and of
+// selected ones, and the prompts, questions and messages the step showed; a save names the
+// elements it leaves out as invalid.
 //
 // Each input starts from the same state: fresh settings, an empty user folder, the small drawing
 // and the idle command. An input runs at most maxSteps steps and maxSaves saves; it ends early
@@ -410,6 +411,22 @@ private:
                      drawing->getTmpList().count());
     }
 
+    // The elements a save leaves out as invalid, each with its type and box.
+    static void traceInvalid()
+    {
+        if (!tracing())
+            return;
+        C_group_deep_iterator elements(currentDatabase()->getRootGroup());
+        while (C_geometric *element = elements.next()) {
+            if (!element->isInvalid())
+                continue;
+            C_box box;
+            element->getBox(box);
+            std::fprintf(stderr, "    invalid: type %d, box %g %g %g %g\n", element->type(),
+                         box.min.x, box.min.y, box.max.x, box.max.y);
+        }
+    }
+
     // The elements of the drawing that are not plain groups: an empty group is not written.
     static int countShapes()
     {
@@ -532,6 +549,8 @@ private:
         const std::optional<C_point> at = pointOf(words);
         if (!at)
             return false;
+        if (tracing())
+            std::fprintf(stderr, "    at %.17g %.17g\n", at->x, at->y);
         const short code = button == "l" ? leftButton : button == "r" ? rightButton : middleButton;
         cursor = *at;
         controller.pointerMoved(cursor);
@@ -617,6 +636,7 @@ private:
         const fuzz::fs::path saved = fuzz::runFolder() / "walk-saved.kvd";
         const fuzz::fs::path again = fuzz::runFolder() / "walk-again.kvd";
         const int elements = countShapes();
+        traceInvalid();
         clearSkippedMembers();
         if (saveDrawing(saved.c_str(), 1, 1, 0) != 0)
             fuzz::finding("the drawing cannot be saved");
