@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -244,12 +246,14 @@ short A_create_slot::DoIt(C_asm_data *data, C_point, int)
         return refuseCoincidentPoints();
     const double r = c1.distance(radiusPoint);
     const double a = lineAngle(c1, c2);
-    CARC *arc1 = new CARC(c1, c1.offsetNormal(r, a), r * pi);
-    CARC *arc2 = new CARC(c2, c2.offsetNormal(-r, a), r * pi);
-    insertAndDraw(arc1);
-    insertAndDraw(arc2);
-    insertAndDraw(new CLINE(arc1->startPoint(), arc2->endPoint()));
-    insertAndDraw(new CLINE(arc1->endPoint(), arc2->startPoint()));
+    const CARC arc1(c1, c1.offsetNormal(r, a), r * pi);
+    const CARC arc2(c2, c2.offsetNormal(-r, a), r * pi);
+    std::vector<std::unique_ptr<C_geometric>> slot;
+    slot.push_back(std::make_unique<CARC>(arc1));
+    slot.push_back(std::make_unique<CARC>(arc2));
+    slot.push_back(std::make_unique<CLINE>(arc1.startPoint(), arc2.endPoint()));
+    slot.push_back(std::make_unique<CLINE>(arc1.endPoint(), arc2.startPoint()));
+    insertAndDraw(std::move(slot));
     return 0;
 }
 

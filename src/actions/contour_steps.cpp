@@ -25,6 +25,8 @@ namespace {
 
 constexpr int allLevels = 0x8000;
 constexpr int messageNoContourKind = 161;
+constexpr int messageNoOffset = 1496;
+constexpr int messageNoGroup = 1497;
 // The search starts this close to the contour, so that its pick finds the start element.
 constexpr double searchReach = 5.0;
 
@@ -75,13 +77,19 @@ C_geometric *copyInto(C_database &store, C_geometric *element)
     return copy;
 }
 
-// Builds the offset of the contour on the side of the point; the contour copies are deleted.
+// Builds the offset of the contour on the side of the point; the contour copies are deleted. An
+// offset that does not exist at the distance (deeper inside than the contour allows) is said
+// and leaves the list empty.
 void offsetContour(C_element_list &contour, const C_point &side, C_element_list &offsets)
 {
+    bool collapsed = false;
     {
         C_offset_chain chain(contour, side, offsets);
+        collapsed = chain.collapsed();
     }
     contour.deleteAll();
+    if (collapsed)
+        C_message(messageNoOffset).show();
 }
 
 // The settings' offset distance for the length of a step.
@@ -189,11 +197,23 @@ short A_contour_to_group::DoIt(C_asm_data *data, C_point cursor, int)
     if (found.isEmpty())
         return 0;
     flashElements(found);
+    std::vector<C_geometric *> copies;
     while (C_geometric *copy = found.get()) {
-        holdContourCopy(copy);
         database->addToTmpList(copy);
+        copies.push_back(copy);
     }
     database->makeGroupFromTmpList();
+    // The new group takes the copies into the drawing. A selection that makes no chain with them
+    // (the group of an earlier pick is still selected) makes no group: the copies go again.
+    if (copies.front()->isLinked())
+        return 0;
+    for (C_geometric *copy : copies) {
+        copy->putOutList();
+        drawOnCanvas(copy);
+        database->removeOneFromTmpList(copy);
+        delete copy;
+    }
+    C_message(messageNoGroup).show();
     return 0;
 }
 

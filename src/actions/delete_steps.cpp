@@ -3,6 +3,7 @@
 #include "inputs/input_checks.h"
 #include "inputs/new_elements.h"
 #include "inputs/selection_checks.h"
+#include "inputs/transformation.h"
 #include "inputs/undo_record.h"
 #include "controller/asm_data.h"
 #include "controller/type_sets.h"
@@ -29,6 +30,7 @@ constexpr int questionCutAtOutline = 346;
 constexpr int messageNotDivisible = 21;
 constexpr int messagePartCount = 284;
 constexpr int messagePartCountTooSmall = 285;
+constexpr int messageManyParts = 1498;
 
 // The element leaves the screen and the drawing; the ring of erased elements keeps it.
 void eraseElement(C_geometric *element)
@@ -316,15 +318,17 @@ bool isDivisible(C_geometric *element)
            type != typeText && type != typeFieldText;
 }
 
-// The number of parts, at least 1; false when the question was cancelled.
+// The number of parts, at least 1, asked again after a no to the question for more than 1000;
+// false when the question was cancelled.
 bool askPartCount(int &n)
 {
     for (;;) {
         if (C_message(messagePartCount).askInt(n) == C_message::answerCancelled)
             return false;
-        if (n >= 1)
+        if (n < 1)
+            C_message(messagePartCountTooSmall).show();
+        else if (confirmedCount(n, messageManyParts))
             return true;
-        C_message(messagePartCountTooSmall).show();
     }
 }
 

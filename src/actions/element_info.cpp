@@ -19,6 +19,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -27,6 +31,7 @@ C_info_dialogs *installed = nullptr;
 
 constexpr short resultNoForm = 1;
 constexpr int messageNoInformation = 296;
+constexpr int messageInvalidValue = 211;
 constexpr int lineTypeField = 0, colourField = 1, penField = 2, layerField = 4;
 constexpr int textModeField = 9, fontField = 10, scaleField = 23;
 constexpr int fillColourField = 1, planeLayerField = 2;
@@ -67,6 +72,39 @@ bool changedValue(double typed, double shown)
     return std::trunc(k * typed + 0.5) != std::trunc(k * shown + 0.5);
 }
 
+// ---- the typed fields
+
+// The value fields of a confirmed form. A field counts as typed only when its text differs from
+// the text it showed: the fields show six decimals, so reading back an untouched one would round
+// the value it stands for.
+class C_typed_fields
+{
+public:
+    // Keeps the texts of value rows 1 to rows - 1 and of the scale field as the form shows them.
+    C_typed_fields(const C_element_info_form &form, int rows) : form(form)
+    {
+        for (int index = 1; index < rows; ++index)
+            shown[index] = form.text(index).c_str();
+        shown[scaleField] = form.text(scaleField).c_str();
+    }
+
+    bool typed(int index) const { return shown.at(index) != form.text(index).c_str(); }
+    double number(int index) const { return form.number(index); }
+    // The typed number, else the value the field stands for.
+    double numberOr(int index, double kept) const { return typed(index) ? number(index) : kept; }
+
+    const C_element_info_form &form;
+
+private:
+    std::map<int, std::string> shown;
+};
+
+// A text's factors are floats: a typed value beyond their range is refused.
+bool fitsFloat(double value)
+{
+    return std::fabs(value) <= std::numeric_limits<float>::max();
+}
+
 // ---- the attribute block
 
 // What the attribute block shows: the scale as its reciprocal below 1.
@@ -101,22 +139,26 @@ void showAttributes(C_element_info_form &form, const C_attribute_block &block)
     form.setNumber(scaleField, block.shownScale());
 }
 
-// A scale typed as 0 or less, or one whose reciprocal is no number, becomes 1.
-double takenScale(const C_element_info_form &form, const C_attribute_block &shown)
+// A scale typed as 0 or less, or one whose reciprocal is no number, becomes 1; an untouched one
+// stays.
+double takenScale(const C_typed_fields &fields, const C_attribute_block &shown)
 {
-    const double typed = form.number(scaleField);
+    if (!fields.typed(scaleField))
+        return shown.scale;
+    const double typed = fields.number(scaleField);
     if (!(typed > 0.0))
         return 1.0;
     const double scale = shown.reciprocal() ? 1.0 / typed : typed;
     return std::isfinite(scale) && scale > 0.0 ? scale : 1.0;
 }
 
-C_attribute_block takenAttributes(const C_element_info_form &form,
-                                  const C_attribute_block &shown, int type)
+C_attribute_block takenAttributes(const C_typed_fields &fields, const C_attribute_block &shown,
+                                  int type)
 {
+    const C_element_info_form &form = fields.form;
     C_attribute_block block{form.spinValue(lineTypeField), form.spinValue(colourField) - 1,
                             form.spinValue(penField), form.spinValue(layerField),
-                            takenScale(form, shown)};
+                            takenScale(fields, shown)};
     const bool drawsLineType3 = type == typeLine || type == typeText || type == typeFieldText;
     if (block.lineType == lineAndTextLineType && !drawsLineType3)
         block.lineType = 0;
@@ -147,22 +189,32 @@ void rewriteElement(C_geometric *element, const std::function<void()> &change)
     dependants.drawAll(mainDisplay(), 0);
 }
 
-// Runs the general form of an element with attributes: `show` fills the value rows, `take` reads
-// them back into the element's geometry once the user confirmed, before the attributes are set.
+// Runs the general form of an element with attributes: `show` fills the value rows. Once the
+// user confirmed, `take` reads them into new values and answers whether the element can keep
+// them; values it refuses are said and the form shows again. `write` then gives the element the
+// values taken, before the attributes are set.
 void runElementForm(C_attr_geometric &element, const std::vector<int16_t> &labels,
                     const std::function<void(C_element_info_form &)> &show,
-                    const std::function<void(const C_element_info_form &)> &take)
+                    const std::function<bool(const C_typed_fields &)> &take,
+                    const std::function<void()> &write)
 {
     const C_attribute_block shown = attributesOf(element);
+    const int rows = static_cast<int>(labels.size());
     std::unique_ptr<C_element_info_form> form =
-        installed->elementForm(static_cast<int>(labels.size()), labels.data(), shown.scale);
+        installed->elementForm(rows, labels.data(), shown.scale);
     show(*form);
     showAttributes(*form, shown);
-    if (!form->run())
-        return;
-    const C_attribute_block taken = takenAttributes(*form, shown, element.type());
+    const C_typed_fields fields(*form, rows);
+    for (;;) {
+        if (!form->run())
+            return;
+        if (take(fields))
+            break;
+        C_message(messageInvalidValue).show();
+    }
+    const C_attribute_block taken = takenAttributes(fields, shown, element.type());
     rewriteElement(&element, [&] {
-        take(*form);
+        write();
         assignAttributes(element, taken);
     });
 }
@@ -175,6 +227,7 @@ void showLine(CLINE &line)
     // A damaged file may leave a scale of 0: the length then shows as it is drawn.
     const double scale = line.getScale() > 0.0 ? line.getScale() : 1.0;
     const C_point d = g.p1 - g.p2;
+    C_line_geometry taken = g;
     runElementForm(
         line, {294, 301, 302, 303, 304, 134, 133},
         [&](C_element_info_form &form) {
@@ -185,23 +238,27 @@ void showLine(CLINE &line)
             form.setNumber(5, shownAngle(std::atan2(d.y, d.x)));
             form.setNumber(6, std::hypot(d.x, d.y) * scale);
         },
-        [&](const C_element_info_form &form) {
-            C_line_geometry taken(C_point(form.number(3), form.number(4)),
-                                  C_point(form.number(1), form.number(2)));
+        [&](const C_typed_fields &fields) {
+            taken.p1 = C_point(fields.numberOr(3, g.p1.x), fields.numberOr(4, g.p1.y));
+            taken.p2 = C_point(fields.numberOr(1, g.p2.x), fields.numberOr(2, g.p2.y));
             // The end point p1 turns about p2 to a changed direction, then moves along the
             // direction to a changed length.
-            if (changedValue(form.number(5), shownAngle(std::atan2(d.y, d.x)))) {
+            if (fields.typed(5) &&
+                changedValue(fields.number(5), shownAngle(std::atan2(d.y, d.x)))) {
                 const C_point v = taken.p1 - taken.p2;
-                const double a = storedAngle(form.number(5));
+                const double a = storedAngle(fields.number(5));
                 taken.p1 = taken.p2 + C_point(std::cos(a), std::sin(a)) * std::hypot(v.x, v.y);
             }
-            if (changedValue(form.number(6), std::hypot(d.x, d.y) * scale)) {
+            if (fields.typed(6) && changedValue(fields.number(6), std::hypot(d.x, d.y) * scale)) {
                 const C_point v = taken.p1 - taken.p2;
                 const double a = std::atan2(v.y, v.x);
-                taken.p1 = taken.p2 + C_point(std::cos(a), std::sin(a)) * (form.number(6) / scale);
+                taken.p1 =
+                    taken.p2 + C_point(std::cos(a), std::sin(a)) * (fields.number(6) / scale);
             }
-            line.setGeometry(taken);
-        });
+            // A line whose ends meet has no direction and is no element a drawing keeps.
+            return !(taken.p1 == taken.p2);
+        },
+        [&] { line.setGeometry(taken); });
 }
 
 // An arc, a circle with or without axes, or a fillet.
@@ -213,6 +270,7 @@ void showArc(CARC &arc)
     std::vector<int16_t> labels{static_cast<int16_t>(full ? 295 : 297), 313, 314, 315, 317, 318};
     if (withAxes)
         labels.push_back(316);
+    C_arc_geometry taken = g;
     runElementForm(
         arc, labels,
         [&](C_element_info_form &form) {
@@ -224,15 +282,20 @@ void showArc(CARC &arc)
             if (withAxes)
                 form.setNumber(6, shownAngle(arc.getAxisValue()));
         },
-        [&](const C_element_info_form &form) {
-            C_arc_geometry taken = g;
-            taken.cp = C_point(form.number(1), form.number(2));
-            taken.rad = std::fabs(form.number(3)) / drawingScale();
-            taken.start = storedAngle(form.number(4));
-            taken.span = storedAngle(form.number(5));
-            // The axis row only shows the axes' angle: the circle keeps its axes.
-            arc.setGeometry(taken);
-        });
+        [&](const C_typed_fields &fields) {
+            taken = g;
+            taken.cp = C_point(fields.numberOr(1, g.cp.x), fields.numberOr(2, g.cp.y));
+            if (fields.typed(3))
+                taken.rad = std::fabs(fields.number(3)) / drawingScale();
+            if (fields.typed(4))
+                taken.start = storedAngle(fields.number(4));
+            if (fields.typed(5))
+                taken.span = storedAngle(fields.number(5));
+            // The axis row only shows the axes' angle: the circle keeps its axes. A span of 0
+            // leaves no arc; a negative one runs clockwise.
+            return !(fields.typed(5) && taken.span == 0.0);
+        },
+        [&] { arc.setGeometry(taken); });
 }
 
 // An ellipse with or without axes.
@@ -240,6 +303,7 @@ void showEllipse(CELLIPSE &ellipse)
 {
     const C_ellipse_geometry g = ellipse.getGeometry();
     const bool full = isFullSpan(g.span);
+    C_ellipse_geometry taken = g;
     runElementForm(
         ellipse, {static_cast<int16_t>(full ? 298 : 299), 313, 314, 320, 321, 317, 318, 322},
         [&](C_element_info_form &form) {
@@ -251,22 +315,32 @@ void showEllipse(CELLIPSE &ellipse)
             form.setNumber(6, full ? settings().getAngleUnit() : shownAngle(g.span));
             form.setNumber(7, shownAngle(g.ang));
         },
-        [&](const C_element_info_form &form) {
-            C_ellipse_geometry taken = g;
-            taken.cp = C_point(form.number(1), form.number(2));
-            taken.a = form.number(3) / drawingScale();
-            taken.b = form.number(4) / drawingScale();
-            taken.start = storedAngle(form.number(5));
-            taken.span = storedAngle(form.number(6));
-            taken.ang = storedAngle(form.number(7));
-            ellipse.setGeometry(taken);
-        });
+        [&](const C_typed_fields &fields) {
+            taken = g;
+            taken.cp = C_point(fields.numberOr(1, g.cp.x), fields.numberOr(2, g.cp.y));
+            if (fields.typed(3))
+                taken.a = fields.number(3) / drawingScale();
+            if (fields.typed(4))
+                taken.b = fields.number(4) / drawingScale();
+            if (fields.typed(5))
+                taken.start = storedAngle(fields.number(5));
+            if (fields.typed(6))
+                taken.span = storedAngle(fields.number(6));
+            if (fields.typed(7))
+                taken.ang = storedAngle(fields.number(7));
+            // Typed half axes must be positive and a typed opening must open the ellipse.
+            return !(fields.typed(3) && !(taken.a > 0.0)) &&
+                   !(fields.typed(4) && !(taken.b > 0.0)) &&
+                   !(fields.typed(6) && !(taken.span > 0.0));
+        },
+        [&] { ellipse.setGeometry(taken); });
 }
 
 // A text or a field text; a field text keeps its text parameters and takes only attributes.
 void showText(C_text &text)
 {
     const C_text_params p = text.getParams();
+    C_text_params taken = p;
     runElementForm(
         text, {300, 301, 302, 322, 325, 326, 327, 328, 331, 329, 620},
         [&](C_element_info_form &form) {
@@ -281,22 +355,40 @@ void showText(C_text &text)
             form.setSpinValue(textModeField, p.option);
             form.setText(fontField, p.font);
         },
-        [&](const C_element_info_form &form) {
+        [&](const C_typed_fields &fields) {
             if (text.type() != typeText)
-                return;
-            C_text_params taken = p;
-            taken.position = C_point(form.number(1), form.number(2));
-            taken.angle = storedAngle(form.number(3));
-            taken.height = static_cast<float>(form.number(4));
-            taken.widthFactor = static_cast<float>(form.number(5));
-            taken.lineAdvance = static_cast<float>(form.number(6));
-            taken.charAdvance = static_cast<float>(form.number(7));
-            taken.slant = static_cast<float>(storedAngle(form.number(8)));
+                return true;
+            const double slant = storedAngle(fields.number(8));
+            // The factors are floats: a typed value beyond their range is refused.
+            for (const double factor : {fields.number(4), fields.number(5), fields.number(6),
+                                        fields.number(7), slant})
+                if (!fitsFloat(factor))
+                    return false;
+            const C_element_info_form &form = fields.form;
+            taken = p;
+            taken.position =
+                C_point(fields.numberOr(1, p.position.x), fields.numberOr(2, p.position.y));
+            if (fields.typed(3))
+                taken.angle = storedAngle(fields.number(3));
+            if (fields.typed(4))
+                taken.height = static_cast<float>(fields.number(4));
+            if (fields.typed(5))
+                taken.widthFactor = static_cast<float>(fields.number(5));
+            if (fields.typed(6))
+                taken.lineAdvance = static_cast<float>(fields.number(6));
+            if (fields.typed(7))
+                taken.charAdvance = static_cast<float>(fields.number(7));
+            if (fields.typed(8))
+                taken.slant = static_cast<float>(slant);
             taken.option = static_cast<uint8_t>(form.spinValue(textModeField));
             taken.font = form.text(fontField);
             if (settings().getPenByTextHeight())
                 taken.height = heightForPen(form.spinValue(penField), taken.height);
-            *static_cast<C_text_params *>(text.getDataPoi()) = taken;
+            return true;
+        },
+        [&] {
+            if (text.type() == typeText)
+                *static_cast<C_text_params *>(text.getDataPoi()) = taken;
         });
 }
 
@@ -346,13 +438,17 @@ void showHatchRecord(C_hatch &hatch, size_t record)
     form->setSpinValue(colourField, hatch.getAreaColor() + 1);
     form->setSpinValue(penField, shown.flag2);
     form->setSpinValue(layerField, shown.flag3);
+    const C_typed_fields fields(*form, static_cast<int>(std::size(labels)));
     if (!form->run())
         return;
     rewriteElement(&hatch, [&] {
         C_hatch_params &taken = records[record];
-        taken.angle = storedAngle(form->number(1));
-        const double distance = form->number(2);
-        taken.distance = distance > 0.0 ? distance : defaultHatchDistance;
+        if (fields.typed(1))
+            taken.angle = storedAngle(fields.number(1));
+        if (fields.typed(2)) {
+            const double distance = fields.number(2);
+            taken.distance = distance > 0.0 ? distance : defaultHatchDistance;
+        }
         taken.flag1 = static_cast<uint8_t>(form->spinValue(lineTypeField));
         taken.flag2 = static_cast<uint8_t>(form->spinValue(penField));
         taken.flag3 = static_cast<uint8_t>(form->spinValue(layerField));

@@ -29,6 +29,7 @@
 
 namespace {
 
+constexpr int messageNoTouchingCircle = 108;
 constexpr int messageParallelLines = 191;
 constexpr int messageNoPartners = 201;
 constexpr int messageScalesDiffer = 702;
@@ -273,6 +274,16 @@ void showCandidate(C_geometric *candidate, T_drawmode mode)
         candidate->draw(display, mode);
 }
 
+// A radius far beyond the drawing's numbers makes the crossings of the grown circles overflow;
+// a circle that the drawing could not keep is no candidate.
+void addKeepableCandidate(CARC *circle)
+{
+    if (isKeepable(*circle))
+        settings().addCandidate(circle);
+    else
+        delete circle;
+}
+
 // The sweep over the shorter way between the two directions, counter-clockwise.
 void shorterSweep(double a1, double a2, double &start, double &span)
 {
@@ -309,7 +320,8 @@ short A_create_fillet::DoIt(C_asm_data *, C_point cursor, int)
         C_message(messageNotAtCorner).show();
         return 1;
     }
-    putFillet(e1, e2, cursor, cursor, leavesPartners());
+    if (!putFillet(e1, e2, cursor, cursor, leavesPartners()))
+        C_message(messageRadiusDoesNotFit).show();
     return 0;
 }
 
@@ -356,7 +368,10 @@ short A_change_fillet_radius::DoIt(C_asm_data *data, C_point, int)
     const double before = fillet->getGeometry().rad;
     {
         const C_redraw_scope redraw{fillet, fillet->getFirstElement(), fillet->getSecondElement()};
-        fillet->solve(settings().getFilletRadius());
+        if (!fillet->solve(settings().getFilletRadius())) {
+            C_message(messageRadiusDoesNotFit).show();
+            return 0;
+        }
     }
     undoRecord().discard(1);
     undoRecord().setValues(fillet, before, undoFilletRadius);
@@ -450,10 +465,12 @@ short A_radius_circle_candidates::DoIt(C_asm_data *data, C_point, int)
             takePoints(hits, points);
             misses.deleteAll();
             for (const C_point &p : points)
-                s.addCandidate(new CARC(p, r));
+                addKeepableCandidate(new CARC(p, r));
         }
-    if (s.getCandidateCount() == before)
+    if (s.getCandidateCount() == before) {
+        C_message(messageNoTouchingCircle).show();
         return 1;
+    }
     s.setCandidate(s.getCandidateAt(before));
     s.setCandidateIndex(before);
     showCandidate(s.getCandidate(), 0);

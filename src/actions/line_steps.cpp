@@ -121,8 +121,10 @@ C_point bisectorPoint(C_asm_data *data, const C_point &farPoint, const C_point &
 // The sides from..to - 1 of the rectangle; side k runs from corner k + 1 back to corner k.
 void createRectangleSides(const std::array<C_point, 4> &corners, int from, int to)
 {
+    std::vector<std::unique_ptr<C_geometric>> sides;
     for (int k = from; k < to; ++k)
-        insertAndDraw(new CLINE(corners[(k + 1) % 4], corners[k]));
+        sides.push_back(std::make_unique<CLINE>(corners[(k + 1) % 4], corners[k]));
+    insertAndDraw(std::move(sides));
 }
 
 // The polygon's corners from the first one on, each turned by a step about the centre, and the
@@ -302,13 +304,13 @@ short A_create_polygon::DoIt(C_asm_data *data, C_point, int)
     const C_point first = *data->getPoint(0);
     if (centre == first)
         return refuseCoincidentPoints();
-    auto *marker = new C_point_marker(centre, 0, 0.0, C_string(), 0);
-    currentDatabase()->add(marker);
-    if (settings().getShowAuxiliary())
-        drawOnCanvas(marker);
+    // The centre's marker, then the sides.
+    std::vector<std::unique_ptr<C_geometric>> made;
+    made.push_back(std::make_unique<C_point_marker>(centre, 0, 0.0, C_string(), 0));
     const std::vector<C_point> corners = polygonCorners(centre, first, polygonSideCount);
     for (size_t i = 1; i < corners.size(); ++i)
-        insertAndDraw(new CLINE(corners[i], corners[i - 1]));
+        made.push_back(std::make_unique<CLINE>(corners[i], corners[i - 1]));
+    insertAndDraw(std::move(made));
     data->clear();
     return 0;
 }

@@ -9,7 +9,9 @@
 #include "database/database.h"
 #include "database/type_codes.h"
 #include "devices/key_codes.h"
+#include "elements/arc.h"
 #include "elements/fillet.h"
+#include "elements/line.h"
 #include "foundation/error_hook.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int messageChangeValue = 127;
 constexpr int messageTargetOutside = 553;
+constexpr int messageInvalidValue = 211;
 constexpr const char *actionLocation = "C_action";
 constexpr int codeNoElement = 38;
 constexpr double startChangeValue = 10.0;
@@ -74,6 +77,27 @@ C_box targetLimit()
 {
     const C_point corner = settings().getDrawingArea()->max * targetRange;
     return C_box(-corner.x, -corner.y, corner.x, corner.y);
+}
+
+// Whether the length change leaves a line or an arc some extent: a line whose ends it brings
+// together is no element a drawing keeps (a negative length reverses the line, which is kept), and
+// an arc whose opening it closes or turns against its sense is refused too. The change is tried
+// on a copy outside the drawing.
+bool keepsExtent(C_geometric *element, const C_point &pick, double value)
+{
+    const C_defaults &s = settings();
+    if (auto *line = dynamic_cast<CLINE *>(element)) {
+        CLINE trial(line->getGeometry().p1, line->getGeometry().p2);
+        trial.setScale(line->getScale());
+        trial.changeLength(pick, value, s.getResizeAbsolute(), s.getResizeSymmetric());
+        return !(trial.getGeometry().p1 == trial.getGeometry().p2);
+    }
+    if (auto *arc = dynamic_cast<CARC *>(element)) {
+        CARC trial(arc->getGeometry());
+        trial.changeLength(pick, value, s.getResizeAbsolute(), s.getResizeSymmetric());
+        return trial.getGeometry().span * arc->getGeometry().span > 0.0;
+    }
+    return true;
 }
 
 } // namespace
@@ -154,6 +178,10 @@ short A_change_length::DoIt(C_asm_data *data, C_point, int)
     const double value = askChangeValue(asksAngle(element));
     if (!std::isfinite(value))
         return 0;
+    if (!keepsExtent(element, pick, value)) {
+        C_message(messageInvalidValue).show();
+        return 0;
+    }
     const C_defaults &s = settings();
     {
         const C_redraw_scope redraw{element};

@@ -96,7 +96,9 @@ void C_shatch::generatePieces()
         return;
     const double nx = std::ceil((h.max.x - h.min.x) / size.x);
     const double ny = std::ceil((h.max.y - h.min.y) / size.y);
-    if (!(nx >= 1) || !(ny >= 1) || nx * ny > maxTiles)
+    // Every element of every tile is cut at every boundary member.
+    const double cuts = nx * ny * (pattern->countElements() - 1) * (countElements() - 1);
+    if (!(nx >= 1) || !(ny >= 1) || !(cuts <= maxCuts))
         return;
     C_mglist inside(100), outside(100);
     for (int i = 0; i < static_cast<int>(ny); ++i)
@@ -275,7 +277,9 @@ bool C_shatch::retrieve(C_instream &in, C_address_map &map)
     {
         C_group block;
         C_address_map blockMap;
-        if (readMemberList(block, in, blockMap) != T_list_end::endRecord)
+        const T_list_end end = readMemberList(block, in, blockMap);
+        map.noteDropped(blockMap.droppedCount());
+        if (end != T_list_end::endRecord)
             return false;
         C_geometric *first = block.takeFirst();
         if (!first || first->type() != C_group::typeCode) {

@@ -63,8 +63,10 @@ public:
     C_geometric *copy() override;
     C_geometric *copyWithMap(C_address_map &map) override;
 
-    // The most tiles a pattern hatch lays; a pattern far too small for its boundary gives none.
-    static constexpr int maxTiles = 20000;
+    // The most cuts a pattern hatch makes to lay its pieces: tiles times the elements of the
+    // pattern times the members of the boundary, about a second's work in the sanitizer build.
+    // A pattern far too small or too rich for its boundary gives no pieces.
+    static constexpr double maxCuts = 20000;
 
 protected:
     void forgetFilling() override;

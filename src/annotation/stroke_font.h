@@ -171,5 +171,6 @@ void drawTextInFont(const C_text_params &text, C_display &device, const C_pen_re
 // Installs drawTextInFont as the devices' text drawer. The program's start calls it; so do the
 // tests that draw texts. Calling it again changes nothing.
 void installStrokeFonts();
-// Forgets the default font and every listed font (for tests).
+// Forgets the default font and every listed font (a new drawing, and tests); the next text that
+// needs one loads it again.
 void resetStrokeFonts();

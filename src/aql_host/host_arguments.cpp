@@ -93,7 +93,9 @@ bool __get_type_nr(const aql_value &value, int &kind, int &number)
     member = member->next;
     if (member && member->value.is(aql_type::integer))
         number = member->value.integer();
-    if (number < 0 || (kind == kindPoint && number >= pointCount()))
+    // A point reference carries its own coordinates: its number need not name a point of the
+    // table, so programs may write references as literals.
+    if (number < 0)
         return refuse(reportWrongType, " __get_type_nr");
     const aql_element *third = member ? member->next : nullptr;
     const aql_element *fourth = third ? third->next : nullptr;

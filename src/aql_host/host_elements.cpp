@@ -93,14 +93,6 @@ void mapIntoWorld(C_geometric &element, const C_point &origin, double s)
     element.setScale(1.0 / s);
 }
 
-bool finiteBox(C_geometric &element)
-{
-    C_box box;
-    element.getBox(box);
-    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
-           std::isfinite(box.max.y);
-}
-
 bool refuse(const char *name)
 {
     hostReport(reportWrongType, name);
@@ -309,7 +301,7 @@ bool placeElement(C_geometric *element, int colour, int hidden, const char *name
 {
     DTPlaceElement(0.0, colour, hidden, *element);
     C_group *target = hostState().targetGroup;
-    if (!finiteBox(*element) || !target) {
+    if (!hasFiniteBox(*element) || !target) {
         delete element;
         hostReport(reportWrongType, name);
         return false;

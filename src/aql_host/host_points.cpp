@@ -130,11 +130,6 @@ int pointCount()
     return static_cast<int>(pointTable().size());
 }
 
-C_point pointAt(int number)
-{
-    return pointTable().at(static_cast<std::size_t>(number));
-}
-
 void DTFreePointTable()
 {
     std::vector<C_point>().swap(pointTable());

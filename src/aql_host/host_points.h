@@ -14,7 +14,6 @@
 // The point table: numbers grow over all runs of the process; -1 when the table is full.
 int DTAddPoint(double x, double y);
 int pointCount();
-C_point pointAt(int number);
 // Frees the table (at the end of the program, and for tests).
 void DTFreePointTable();
 

@@ -101,6 +101,7 @@ void registerDeleteCommands(C_command_registry &registry)
     registry.registerCommand(46, buildCommand<deleteSegmentCommand>);
     registry.registerCommand(81, buildCommand<cutAtWindowCommand>);
     registry.registerCommand(82, buildCommand<cutAtPolygonCommand>);
+    // 83 takes a picked hatch out of the selection and deletes it.
     registry.registerCommand(83, buildCommand<deleteHatchCommand>);
     registry.registerCommand(92, buildCommand<interruptCommand>);
     registry.registerCommand(117, buildCommand<divideElementCommand>);

@@ -1,5 +1,6 @@
 #include "controller/drawing_functions.h"
 
+#include "annotation/stroke_font.h"
 #include "controller/function_table.h"
 #include "controller/neighbour_links.h"
 #include "controller/system_function_registry.h"
@@ -178,6 +179,9 @@ int D_new_drawing::execute(int, const char *)
         controller->dropSuspendedAutomaton();
     }
     replaceDrawing();
+    // The fonts are read again when texts need them: a font the user added since it last failed
+    // to load is found now.
+    resetStrokeFonts();
     showEmptyCanvas();
     settings().setOrigin(C_point(0, 0));
     forgetDrawingNames();

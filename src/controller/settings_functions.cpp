@@ -15,6 +15,8 @@ constexpr int sheetFormatShowAll = 10000;
 
 } // namespace
 
+// A failed write answers its message instead of 0: the user must learn that the defaults were
+// not kept.
 int D_save_defaults::execute(int, const char *)
 {
     if (!C_message(messageSaveDefaults).askYesNo())

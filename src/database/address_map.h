@@ -28,9 +28,10 @@ struct C_file_references
 //
 // A load also keeps here what it learns on the way: the elements read but not linked (an
 // element replaced while reading, an invalid one, one whose record was damaged), which stay
-// alive as long as the map leads to them; and whether the stream was damaged, which stops every
-// reader above the damage. The file ids an element record names (its attached element and its
-// partners) wait here too, so that the many elements naming none carry nothing for them.
+// alive as long as the map leads to them; how many were left out as invalid; and whether the
+// stream was damaged, which stops every reader above the damage. The file ids an element record
+// names (its attached element and its partners) wait here too, so that the many elements naming
+// none carry nothing for them.
 class C_address_map
 {
 public:
@@ -62,6 +63,10 @@ public:
 
     void noteDamage() { damaged = true; }
     bool isDamaged() const { return damaged; }
+    // Elements read whole but left out of the drawing (isDroppedOnReading), for the load to say
+    // how many there were.
+    void noteDropped(int count = 1) { dropped += count; }
+    int droppedCount() const { return dropped; }
 
 private:
     // Small keys, the ids of a file numbered 1, 2, 3 ..., index a table that grows only within
@@ -71,6 +76,7 @@ private:
     std::unordered_map<const C_geometric *, C_file_references> fileReferences;
     std::vector<std::unique_ptr<C_geometric>> retired;
     bool damaged = false;
+    int dropped = 0;
 };
 
 // The element ids of one save: 1, 2, 3 ... in the order the elements are first asked for, so a

@@ -4,6 +4,7 @@
 #include "database/element_lists.h"
 #include "database/plot_support.h"
 #include "database/type_codes.h"
+#include "devices/surface_state.h"
 #include "foundation/error_hook.h"
 #include "foundation/numeric.h"
 #include "settings/messages.h"
@@ -652,6 +653,7 @@ void C_database::redrawAll(C_display *display)
 {
     if (!display)
         return;
+    const C_echo_suspended echoSuspended;
     C_group_iterator members(rootGroup);
     while (C_geometric *member = members.next())
         if (member != hotGroup && member->isDrawable())
@@ -689,6 +691,7 @@ void C_database::redrawRegion(C_display *display, const C_box &region)
 {
     if (!display)
         return;
+    const C_echo_suspended echoSuspended;
     C_group_iterator members(rootGroup);
     while (C_geometric *member = members.next()) {
         if (member == hotGroup || !member->isDrawable() || !boxMeets(member, region))

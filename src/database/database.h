@@ -152,6 +152,9 @@ public:
     // group and resolves their references, as retrieve does for the root group; the group may
     // lie outside the drawing. 0 when the records were damaged or cut short, else 1.
     int retrieveMembers(C_instream &in, C_group &group, int version);
+    // How many elements the last retrieve or retrieveMembers read whole and left out as invalid
+    // (isDroppedOnReading): a load says so, since the drawing then lacks what the file held.
+    int droppedByLastRead() const { return droppedOnReading; }
     // The attached elements: each non-null entry of the reference list as a reference record,
     // then the end record (output modes 1 to 4 only).
     void storeReferenceList(C_outstream &out);
@@ -215,10 +218,11 @@ public:
                          const C_type_set &types);
 
 private:
-    // After the resolution pass of a load: destroys the elements read from the reference
-    // records that no element below the group that received the load took as its attached
-    // element.
-    void dropUnclaimedReferences(C_group &loaded);
+    // After the resolution pass of a load: the elements read from the reference records that an
+    // element below the group that received the load took as its attached element join the
+    // reference list, which the save writes, in the order of the file, so that the next save
+    // writes them in the order they were read; the others are destroyed.
+    void keepClaimedReferences(C_group &loaded);
     bool liesInTree(C_group *group);
     // As erase, for an element out of the selection already.
     void eraseUnselected(C_geometric *element);
@@ -240,6 +244,7 @@ private:
     C_element_list TmpList;
     C_mglist referenceList{100};
     std::vector<std::unique_ptr<C_geometric>> unclaimedReferences;   // read, not yet taken
+    int droppedOnReading = 0;
     std::array<C_geometric *, ringSize> recentRing{};
     std::array<C_geometric *, ringSize> erasedRing{};
     int32_t recentIndex = 0;

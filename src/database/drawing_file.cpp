@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "database/drawing_header.h"
 #include "database/element_factory.h"
+#include "database/group.h"
 #include "database/layer_records.h"
 #include "database/translator_file.h"
 #include "foundation/error_hook.h"
@@ -81,15 +82,24 @@ void storeCurveHeader(C_outstream &out, C_drawing_header &header)
     writeCurveLine(out, scaled ? "T TMP_2D_3D" : "T CURVES");
 }
 
-// The attached elements of every element of the tree.
-void collectAttached(C_group &group, std::unordered_set<const C_geometric *> &attached)
+// Visits the attached element of every element of the tree, in the order of the tree.
+template <class Visit> void visitAttached(C_group &group, const Visit &visit)
 {
     C_group_iterator members(&group);
     while (C_geometric *member = members.next()) {
-        if (member->getAttached())
-            attached.insert(member->getAttached());
+        if (C_geometric *attached = member->getAttached())
+            visit(attached);
         if (auto *inner = dynamic_cast<C_group *>(member))
-            collectAttached(*inner, attached);
+            visitAttached(*inner, visit);
+    }
+}
+
+// An invalid element writes no record: its head alone would name nothing.
+void storeReferenceRecord(C_outstream &out, C_geometric *element)
+{
+    if (element && !element->isInvalid()) {
+        writeRecordHead(out, referenceRecord);
+        element->store(out);
     }
 }
 
@@ -97,6 +107,12 @@ int shown(int message)
 {
     C_message(message).show();
     return message;
+}
+
+// The message followed by the count.
+void showCounted(int message, int count)
+{
+    C_message(1, message, 2, (" " + std::to_string(count)).c_str(), 0).show();
 }
 
 // A drawing that cannot be read: the message names the file, as the user may have named several.
@@ -196,6 +212,9 @@ int refuseLegacyFile(const char *path)
 int C_database::store(C_outstream &out)
 {
     C_save_ids_scope ids(static_cast<uint32_t>(rootGroup->countElements()));
+    // A group's box only grows while its members are edited; reading makes it the box of the
+    // members, and so must the save, or the drawing read back would save another box.
+    rootGroup->uniteMemberBoxes();
     curveExportState() = C_curve_export_state();
     const int mode = settings().getOutputMode();
     if (mode == curveMode) {
@@ -226,19 +245,13 @@ void C_database::storeReferenceList(C_outstream &out)
 {
     if (!writesReferenceRecords(settings().getOutputMode()))
         return;
-    // An invalid element writes no record: its head alone would name nothing.
-    for (int i = 0; i < referenceList.count(); ++i) {
-        C_geometric *element = referenceList[i];
-        if (element && !element->isInvalid()) {
-            writeRecordHead(out, referenceRecord);
-            element->store(out);
-        }
-    }
+    for (int i = 0; i < referenceList.count(); ++i)
+        storeReferenceRecord(out, referenceList[i]);
     writeRecordHead(out, referenceEndRecord);
 }
 
 // The elements read here belong to no group: until the elements holding them take them in the
-// resolution pass, the store keeps them (dropUnclaimedReferences).
+// resolution pass, the store keeps them (keepClaimedReferences).
 int C_database::retrieveReferenceList(C_instream &in, C_address_map &map)
 {
     int marker = 0;
@@ -270,19 +283,20 @@ int C_database::retrieveReferenceList(C_instream &in, C_address_map &map)
         if (isDroppedOnReading(element)) {
             map.retire(unclaimedReferences.back().release());
             unclaimedReferences.pop_back();
+            map.noteDropped();
         }
     }
 }
 
-void C_database::dropUnclaimedReferences(C_group &loaded)
+void C_database::keepClaimedReferences(C_group &loaded)
 {
     if (unclaimedReferences.empty())
         return;
     std::unordered_set<const C_geometric *> attached;
-    collectAttached(loaded, attached);
+    visitAttached(loaded, [&attached](C_geometric *element) { attached.insert(element); });
     for (std::unique_ptr<C_geometric> &element : unclaimedReferences)
         if (attached.contains(element.get()))
-            static_cast<void>(element.release());
+            addReferencedElement(element.release());
     unclaimedReferences.clear();
 }
 
@@ -311,7 +325,8 @@ int C_database::retrieveMembers(C_instream &in, C_group &group, int version)
     if (complete)
         complete = readMembers(group, in, map) == 1;
     resolveReferences(group, map, version);
-    dropUnclaimedReferences(group);
+    keepClaimedReferences(group);
+    droppedOnReading = map.droppedCount();
     if (group.replaceFillets() > 0)
         group.uniteMemberBoxes();
     return complete ? 1 : 0;
@@ -421,7 +436,17 @@ T_save_result writeDrawingFile(const char *path, int outputMode, short keepCreat
 
 int saveDrawing(const char *path, int outputMode, short keepCreationDate, short dateBlock)
 {
-    return shownResult(writeDrawingFile(path, outputMode, keepCreationDate, dateBlock));
+    clearSkippedMembers();
+    const int shown = shownResult(writeDrawingFile(path, outputMode, keepCreationDate, dateBlock));
+    if (shown == 0)
+        showInvalidMembersLeftOut();
+    return shown;
+}
+
+void showInvalidMembersLeftOut()
+{
+    if (const int count = invalidMembersOnWrite())
+        showCounted(messageInvalidNotSaved, count);
 }
 
 T_save_result writeWholeCopy(const char *path, const char *headerName)
@@ -462,8 +487,11 @@ T_save_result writeGroupDrawing(const char *path, C_group &group, const char *na
         if (!header.store(out, nullptr, 0))
             return false;
         storeLayers(settings().getLayerTable(), out);
-        database.storeReferenceList(out);
+        // The group's own attached elements: the drawing's reference list also names elements
+        // the group does not hold, whose records would name no element of this file.
         const C_save_ids_scope ids(static_cast<uint32_t>(group.countElements()));
+        visitAttached(group, [&out](C_geometric *element) { storeReferenceRecord(out, element); });
+        writeRecordHead(out, referenceEndRecord);
         group.store(out);
         return true;
     });
@@ -494,7 +522,16 @@ int loadDrawing(const char *path, C_display *display)
         return shownFor(path, messageLayersDamaged);
     const int complete = database.retrieve(in, display);
     database.setModified(0);
-    return complete ? 0 : shownFor(path, messageCannotRead);
+    if (!complete)
+        return shownFor(path, messageCannotRead);
+    showDroppedElements(database);
+    return 0;
+}
+
+void showDroppedElements(const C_database &database)
+{
+    if (const int dropped = database.droppedByLastRead())
+        showCounted(messageElementsDropped, dropped);
 }
 
 bool looksLikeDrawingFile(const char *path)

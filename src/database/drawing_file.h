@@ -10,6 +10,7 @@
 // Every save writes a new file beside the target and renames it over the target only when every
 // write succeeded, so a failed save leaves the previous file as it was.
 
+class C_database;
 class C_display;
 class C_drawing_header;
 class C_group;
@@ -20,12 +21,18 @@ inline constexpr int messageCannotRead = 1093;      // cannot be opened, not a d
 inline constexpr int messageLayersDamaged = 93;
 inline constexpr int messageCannotWrite = 1094;     // cannot be created, or a writer refused
 inline constexpr int messageWriteFailed = 822;      // a write failed; nothing was saved
+inline constexpr int messageElementsDropped = 1491; // invalid elements left out by a read
+inline constexpr int messageInvalidNotSaved = 1493; // invalid elements left out by a save
 
 // Saves the current drawing to path in the output mode (set for the duration and restored):
 // output modes 5 and 9 to 11 write the element store only, the others the header, the layer
 // table and the store. keepCreationDate keeps the creation date the header holds; dateBlock
-// asks for the date block of the header. Answers 0, or the number of the message shown.
+// asks for the date block of the header. Answers 0, or the number of the message shown. Invalid
+// elements, which no save writes, are counted in message 1493 after a save.
 int saveDrawing(const char *path, int outputMode, short keepCreationDate, short dateBlock);
+// Message 1493 with the count of the invalid elements that the writes since clearSkippedMembers
+// left out, when they left out any.
+void showInvalidMembersLeftOut();
 // The same write without a message, for callers that report the failure themselves.
 T_save_result writeDrawingFile(const char *path, int outputMode, short keepCreationDate,
                                short dateBlock);
@@ -39,8 +46,8 @@ T_save_result writeWholeCopy(const char *path, const char *headerName);
 
 // Writes the group as a drawing file of its own in the native mode: a copy of the current
 // drawing's header with the name, the part number "NONE_NR", the sheet format and scale of the
-// settings and the origin given, then the layer table, the drawing's attached elements and the
-// group's record. The current drawing, its header included, stays as it was.
+// settings and the origin given, then the layer table, the attached elements of the group's
+// members and the group's record. The current drawing, its header included, stays as it was.
 T_save_result writeGroupDrawing(const char *path, C_group &group, const char *name,
                                 const C_point &origin);
 
@@ -59,5 +66,10 @@ void applyHeaderToSettings(const C_drawing_header &header);
 // store's header, and the file's origin, scale and sheet format into the settings; then the
 // layer table and the elements, drawn on the display when one is given. A damaged or truncated
 // file keeps what was read before the damage. Answers 0, or the number of the message shown
-// in the long box after the file's path.
+// in the long box after the file's path. A file read whole whose invalid elements were left out
+// answers 0 too, after message 1491 with their count.
 int loadDrawing(const char *path, C_display *display);
+
+// Message 1491 with the count of the elements that the database's last read left out as
+// invalid, when it left out any.
+void showDroppedElements(const C_database &database);

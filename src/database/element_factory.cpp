@@ -109,10 +109,12 @@ bool readElement(C_geometric *element, C_group &group, C_instream &in, C_address
     }
     countElementRead();
     element = convertRead(element, group, map);
-    if (isDroppedOnReading(element))
+    if (isDroppedOnReading(element)) {
         map.retire(element);
-    else
+        map.noteDropped();
+    } else {
         element->link(&group);
+    }
     return true;
 }
 

@@ -65,10 +65,11 @@ enum class T_list_end
 
 // Reads element records and links each new element into the group (as its newest member, so the
 // members keep the file's order) until the group's end record, the end of the stream or a
-// refused type byte. Elements answering isInvalid and elements replaced by a read conversion are
-// handed to the map; so is an element whose record was damaged, which also stops the reading and
-// is noted as damage in the map. When a reader below notes damage, every reader above stops too,
-// keeping what it has read. Groups nested more than 1000 deep are damage.
+// refused type byte. Elements that isDroppedOnReading leaves out and elements replaced by a read
+// conversion are handed to the map, which counts the ones left out; so is an element whose record
+// was damaged, which also stops the reading and is noted as damage in the map. When a reader
+// below notes damage, every reader above stops too, keeping what it has read. Groups nested more
+// than 1000 deep are damage.
 T_list_end readMemberList(C_group &group, C_instream &in, C_address_map &map);
 // The top-level reader: 1 when the list ended normally (its end record or the end of the
 // stream), 0 when the reading stopped early at a refused type byte or damage; the elements read

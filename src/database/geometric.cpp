@@ -211,6 +211,14 @@ void deleteElements(C_mglist &list)
     }
 }
 
+bool hasFiniteBox(C_geometric &element)
+{
+    C_box box;
+    element.getBox(box);
+    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
+           std::isfinite(box.max.y);
+}
+
 C_geometric::C_geometric() : flags(settings().getDefaultElementFlags()) {}
 
 C_geometric::C_geometric(const C_geometric &other)
@@ -677,10 +685,6 @@ void C_geometric::takeAttachedFromMap(uint32_t id, C_address_map &map)
         return;
     found->clearOrigin(map);
     setAttached(std::unique_ptr<C_geometric>(found));
-    // Every attached element goes into the reference list, which the save writes: one left out
-    // would be named by its holder's record but never written, and lost on the next load.
-    if (currentStore())
-        currentStore()->addReferencedElement(found);
 }
 
 void C_geometric::store(C_outstream &out)

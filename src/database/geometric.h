@@ -430,6 +430,10 @@ private:
 // Destroys every element the list points to and sets its entry to null; the count stays.
 void deleteElements(C_mglist &list);
 
+// Whether the element's box holds four finite numbers: a construction from numbers far beyond
+// the drawing's can overflow into infinite or NaN geometry, which no drawing keeps.
+bool hasFiniteBox(C_geometric &element);
+
 // A linked fillet gives its place in its group, and in the store's ring of recent elements, to
 // the plain arc it detaches into, and is destroyed; answers the arc. An unlinked one belongs to
 // whoever holds it and is left alone (null).

@@ -85,6 +85,7 @@ constexpr const char *curveGroupName = "3D_GROUP";
 constexpr unsigned int groupEndMarker = 0xCCCCCCCC;
 
 bool skippedMembers = false;
+int invalidMembersSkipped = 0;
 
 // Which members a group writes: those on editable layers and plain groups (which filter their
 // own members), or every member when inactive layers are saved. A member left out is noted.
@@ -95,6 +96,16 @@ bool passesMemberFilter(C_geometric *member)
     if (!passes)
         skippedMembers = true;
     return passes;
+}
+
+// An invalid member (a NaN coordinate, a line without length) is not written, since the next
+// read would drop it; it is counted, so the save can say so.
+bool isWritable(C_geometric *member)
+{
+    if (!member->isInvalid())
+        return true;
+    ++invalidMembersSkipped;
+    return false;
 }
 
 bool isPlainGroupNamed(C_geometric *element, const char *name)
@@ -626,7 +637,7 @@ void C_group::storeMemberRecords(C_outstream &out)
 {
     const bool translator = isTranslatorOutputMode(settings().getOutputMode());
     forEachMember(this, [&](C_geometric *member) {
-        if (!passesMemberFilter(member))
+        if (!passesMemberFilter(member) || !isWritable(member))
             return;
         if (translator) {
             if (!passesTranslatorFilter(member))
@@ -1048,9 +1059,15 @@ bool skippedMembersOnWrite()
     return skippedMembers;
 }
 
+int invalidMembersOnWrite()
+{
+    return invalidMembersSkipped;
+}
+
 void clearSkippedMembers()
 {
     skippedMembers = false;
+    invalidMembersSkipped = 0;
 }
 
 void C_group::transformScaled(C_matrix m, double scale, short textFlag)

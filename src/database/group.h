@@ -52,6 +52,10 @@ C_paste_scale_factors &pasteScaleFactors();
 // Set when a group left members on layers that are not saved out of what it wrote; the file
 // commands clear it before a write and report it after one.
 bool skippedMembersOnWrite();
+// How many invalid members (isInvalid: the next read would drop them) the groups left out of
+// what they wrote since the last clear.
+int invalidMembersOnWrite();
+// Clears both.
 void clearSkippedMembers();
 
 class C_group : public C_geometric
@@ -114,7 +118,8 @@ public:
     int replaceFillets();
     // Makes each box the union of its members' boxes, the groups below first, as linking the
     // members on reading made them: an arc that replaced a fillet after reading has a box of its
-    // own, and a save must write what reading the file back gives.
+    // own, a box kept while members moved inward is too large, and a save must write what
+    // reading the file back gives.
     void uniteMemberBoxes();
 
     // The members taken as a closed contour: 1 when the point lies inside it (an odd number of

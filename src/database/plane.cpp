@@ -3,6 +3,7 @@
 #include "database/element_factory.h"
 #include "database/element_lists.h"
 #include "database/translator_file.h"
+#include "devices/surface_state.h"
 #include "foundation/chunked_lists.h"
 #include "foundation/streams.h"
 #include "settings/settings.h"
@@ -148,6 +149,14 @@ void C_plane::collectOutline(C_display *display, C_mplist &points)
 
 void C_plane::draw(C_display *display, T_drawmode mode)
 {
+    // While a command shows its preview, the area is shown by its outline as an echo: a fill
+    // would cover what the preview is placed over.
+    if (surfaceState().echoMode != 0) {
+        C_group_iterator members(this);
+        while (C_geometric *member = members.next())
+            member->draw(display, 2);
+        return;
+    }
     int colour = fillColour;
     if (settings().getMarkOutsideHotGroup() && !isInsideHotGroup())
         colour = 0;

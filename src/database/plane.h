@@ -28,8 +28,9 @@ public:
     ~C_plane() override;
 
     int getFillColor() const { return fillColour; }
-    // The plane's own layer: through the base class the layer questions go to liesOnLayer and
-    // isOnLayer.
+    // The plane's own layer. Other groups answer 0 here and are asked through liesOnLayer and
+    // isOnLayer; a filled area has a layer of its own, so every caller that asks an element for
+    // its layer gets it, through the base class too.
     int getLayer() override { return layer; }
 
     void store(C_outstream &out) override;

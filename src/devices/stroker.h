@@ -54,6 +54,10 @@ private:
 //
 // The walk can be restricted to the visible ranges of the curve: what lies outside them is not
 // handed to the device, and the pen moves to where the walk enters a range again.
+//
+// One walker serves every ellipse and arc, with and without a matrix, instead of a walker per
+// kind; it hands its points only to a device. A walk written to a file as short line records is
+// not offered: no output of the program needs it.
 class C_stroker
 {
 public:

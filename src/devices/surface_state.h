@@ -26,3 +26,17 @@ struct C_surface_state
 C_surface_state &surfaceState();
 // Back to the start values (for tests).
 void resetSurfaceState();
+
+// For its lifetime drawing goes straight into the back buffer: a redraw of the drawing while a
+// command shows its preview must not land in the preview's echo.
+class C_echo_suspended
+{
+public:
+    C_echo_suspended() : saved(surfaceState().echoMode) { surfaceState().echoMode = 0; }
+    ~C_echo_suspended() { surfaceState().echoMode = saved; }
+    C_echo_suspended(const C_echo_suspended &) = delete;
+    C_echo_suspended &operator=(const C_echo_suspended &) = delete;
+
+private:
+    short saved;
+};

@@ -1314,6 +1314,10 @@ bool CARC::updateFromPartner(int16_t code, C_geometric *partner, C_relation_data
     case 0:
     case -26:
     case -24:
+    case -12:
+    case -11:
+    case -9:
+    case -8:
         answer = true;
         break;
     case -21:

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -67,24 +68,22 @@ double parameterOfPolarAngle(const C_ellipse_geometry &g, double f)
     return vectorAngle(g.b * std::cos(f), g.a * std::sin(f));
 }
 
-// The squared distance from the frame point q to the curve point of parameter t, and its
-// derivative's zero condition: g(t) = (a^2 - b^2) sin t cos t - X a sin t + Y b cos t.
-double footCondition(double a, double b, const C_point &q, double t)
+// The zero condition of the slope of the squared distance from the frame point q to the curve
+// point of parameter t, g(t) = (a^2 - b^2) sin t cos t - X a sin t + Y b cos t, and the Newton
+// step on it from t.
+double footConditionStep(double a, double b, const C_point &q, double t)
 {
-    return (a * a - b * b) * std::sin(t) * std::cos(t) - q.x * a * std::sin(t) +
-           q.y * b * std::cos(t);
+    const double s = std::sin(t), c = std::cos(t);
+    const double condition = (a * a - b * b) * s * c - q.x * a * s + q.y * b * c;
+    const double slope = (a * a - b * b) * (c * c - s * s) - q.x * a * c - q.y * b * s;
+    return slope == 0.0 ? 0.0 : -condition / slope;
 }
 
-double footConditionSlope(double a, double b, const C_point &q, double t)
-{
-    return (a * a - b * b) * std::cos(2 * t) - q.x * a * std::cos(t) - q.y * b * std::sin(t);
-}
-
-// The nearest point of the full ellipse to the frame point q, in the frame. The frame x of the
-// foot is a root of a quartic; the roots are joined by the four vertices, which the quartic
-// misses for points on the axis lines, and the nearest candidate is refined by Newton steps on
-// the parameter.
-C_point frameFoot(double a, double b, const C_point &q)
+// Points of the full ellipse in the frame among which lie its feet for the frame point q (the
+// points where the distance has zero slope): the frame x of a foot is a root of a quartic, and
+// each root gives the two curve points of that x; the four vertices join them, which the quartic
+// misses for points on the axis lines.
+std::vector<C_point> footCandidates(double a, double b, const C_point &q)
 {
     const double A = a * a, B = b * b, D = B - A;
     std::vector<C_point> candidates = {{a, 0.0}, {-a, 0.0}, {0.0, b}, {0.0, -b}};
@@ -100,23 +99,36 @@ C_point frameFoot(double a, double b, const C_point &q)
         candidates.emplace_back(roots[i], -std::sqrt(z));
         candidates.emplace_back(roots[i], std::sqrt(z));
     }
+    return candidates;
+}
+
+// The candidate moved by Newton steps on the parameter towards the foot next to it, as long as
+// each step brings it nearer to q.
+C_point refinedFoot(double a, double b, const C_point &q, C_point candidate)
+{
+    double t = vectorAngle(candidate.x * b, candidate.y * a);
+    for (int step = 0; step < 8; ++step) {
+        const double next = t + footConditionStep(a, b, q, t);
+        if (std::fabs(next - t) <= 1e-15)
+            break;
+        const C_point better(a * std::cos(next), b * std::sin(next));
+        if (!(q.squaredDistance(better) <= q.squaredDistance(candidate)))
+            break;
+        candidate = better;
+        t = next;
+    }
+    return candidate;
+}
+
+// The nearest point of the full ellipse to the frame point q, in the frame.
+C_point frameFoot(double a, double b, const C_point &q)
+{
+    const std::vector<C_point> candidates = footCandidates(a, b, q);
     C_point best = candidates.front();
     for (const C_point &c : candidates)
         if (q.squaredDistance(c) < q.squaredDistance(best))
             best = c;
-    double t = vectorAngle(best.x * b, best.y * a);
-    for (int step = 0; step < 8; ++step) {
-        const double slope = footConditionSlope(a, b, q, t);
-        if (slope == 0.0)
-            break;
-        const double next = t - footCondition(a, b, q, t) / slope;
-        const C_point better(a * std::cos(next), b * std::sin(next));
-        if (!(q.squaredDistance(better) <= q.squaredDistance(best)))
-            break;
-        best = better;
-        t = next;
-    }
-    return best;
+    return refinedFoot(a, b, q, best);
 }
 
 // The candidates from the line's intersections with the curve, on the line or not.
@@ -490,16 +502,33 @@ void CELLIPSE::lotPoint(C_point &out, C_point p)
     out = geometry.fromFrame(frameFoot(a, b, geometry.toFrame(p)));
 }
 
+// The foot on the full curve when it lies in the sweep; otherwise the nearer end, or the foot
+// in the sweep when that is nearer still (seen from inside, an elliptic arc can hold a foot of
+// its own that is nearer than its ends).
 void CELLIPSE::nearestPoint(C_point &out, const C_point &p)
 {
-    if (isPointInSpan(p)) {
-        lotPoint(out, p);
+    lotPoint(out, p);
+    if (isPointInSpan(out))
         return;
-    }
     C_point s, e;
     getStartPoint(s);
     getEndPoint(e);
     out = p.squaredDistance(s) < p.squaredDistance(e) ? s : e;
+
+    const double a = std::fabs(geometry.a), b = std::fabs(geometry.b);
+    const C_point q = geometry.toFrame(p);
+    const auto inSweep = [this](const C_point &f) {
+        return geometry.isParameterInSpan(vectorAngle(f.x * geometry.b, f.y * geometry.a));
+    };
+    std::optional<C_point> nearest;
+    for (const C_point &c : footCandidates(a, b, q))
+        if (inSweep(c) && (!nearest || q.squaredDistance(c) < q.squaredDistance(*nearest)))
+            nearest = c;
+    if (!nearest)
+        return;
+    const C_point foot = refinedFoot(a, b, q, *nearest);
+    if (inSweep(foot) && q.squaredDistance(foot) < p.squaredDistance(out))
+        out = geometry.fromFrame(foot);
 }
 
 void CELLIPSE::nearestPoint2(C_point &out, const C_point &p)

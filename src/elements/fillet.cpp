@@ -12,9 +12,11 @@
 #include "foundation/streams.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -189,6 +191,16 @@ int CFILLET::solve(double radius)
 
 namespace {
 
+// A radius or partners far beyond the drawing's numbers (a radius of 1e200, squared) overflow
+// the construction: a fillet whose centre or tangent points are not finite does not fit, and
+// its partners are left as they were.
+bool areFinite(std::initializer_list<C_point> points)
+{
+    return std::all_of(points.begin(), points.end(), [](const C_point &p) {
+        return std::isfinite(p.x) && std::isfinite(p.y);
+    });
+}
+
 // The arc from the centre over the shorter way between the two tangent points, counter-
 // clockwise; the corner of the copies, when they meet, goes into the second point.
 C_arc_geometry filletArc(const C_point &centre, double radius, const C_point &ta,
@@ -283,7 +295,15 @@ int CFILLET::solveLineLine(C_geometric *a, C_geometric *b, double radius)
     if (centres.empty())
         return 0;
     const C_point centre = centres.front();
+    // A side selector on its partner's own line leaves that line as its parallel: the centre
+    // then lies on the line, and no arc of the radius touches both lines from there.
+    const double tolerance = 1e-6 * std::max(1.0, radius);
+    if (!(std::fabs(a->lot(centre) - radius) <= tolerance &&
+          std::fabs(b->lot(centre) - radius) <= tolerance))
+        return 0;
     const C_point ta = footOn(a, centre), tb = footOn(b, centre);
+    if (!areFinite({centre, ta, tb}))
+        return 0;
     setGeometry(filletArc(centre, radius, ta, tb, getArcFlags(), corners));
 
     CLINE legLine(ga);
@@ -322,6 +342,8 @@ int CFILLET::solveLineArc(C_geometric *line, C_geometric *arc, double radius)
         return 0;
     const C_point centre = chosenCandidate(centres, secondPick, enclosing);
     const C_point tl = footOn(line, centre), tc = footOn(arc, centre);
+    if (!areFinite({centre, tl, tc}))
+        return 0;
     setGeometry(filletArc(centre, radius, first == line ? tl : tc, first == line ? tc : tl,
                           getArcFlags(), corners));
 
@@ -352,6 +374,8 @@ int CFILLET::solveArcArc(C_geometric *a, C_geometric *b, double radius)
         return 0;
     const C_point centre = chosenCandidate(centres, secondPick, enclosing);
     const C_point ta = footOn(a, centre), tb = footOn(b, centre);
+    if (!areFinite({centre, ta, tb}))
+        return 0;
     setGeometry(filletArc(centre, radius, ta, tb, getArcFlags(), corners));
 
     if (getArcFlags() & noTrimBit)

@@ -45,7 +45,8 @@ public:
 
     // Computes the arc for the radius (internal units) and trims the partners; 1 on success, 0
     // (nothing changed) without both partners, for partners that are not a line or an arc, and
-    // when no fillet of that radius fits.
+    // when no fillet of that radius fits, which includes a construction that overflows into
+    // numbers that are not finite.
     int solve(double radius);
     void setNoTrim() { setArcFlags(getArcFlags() | noTrimBit); }
 

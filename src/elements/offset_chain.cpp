@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,6 +18,8 @@ namespace {
 constexpr int messageNotInContour = 538;
 // Points closer than this squared distance meet.
 constexpr double samePoint = 1e-6;
+// A parallel shorter than this has no length: its ends meet.
+constexpr double shortestParallel = 1e-3;
 
 // The start and end point of a chain element.
 void endPointsOf(C_geometric *element, C_point &s, C_point &t)
@@ -96,6 +99,56 @@ std::deque<C_geometric *> restAround(C_element_list &contour, C_geometric *neare
     return rest;
 }
 
+// The length of the joined parallel of an arc along its element's sense: each end moved by less
+// than half a turn from the element's, so a negative length means the ends passed each other.
+double openingAlong(const CARC &arc, const CARC &parallel)
+{
+    const C_arc_geometry &a = arc.getGeometry();
+    const C_arc_geometry &p = parallel.getGeometry();
+    const double sense = a.span < 0.0 ? -1.0 : 1.0;
+    const double startShift = std::remainder(p.start - a.start, fullTurn);
+    const double endShift = std::remainder(p.start + p.span - (a.start + a.span), fullTurn);
+    return (std::fabs(a.span) + sense * (endShift - startShift)) * p.rad;
+}
+
+using T_parallels = std::vector<std::pair<C_geometric *, C_geometric *>>; // element, parallel
+
+// Whether the joined parallel still runs the way its element runs, with some length left.
+bool runsAlong(C_geometric *element, C_geometric *parallel)
+{
+    const auto *arc = dynamic_cast<const CARC *>(element);
+    const auto *arcParallel = dynamic_cast<const CARC *>(parallel);
+    if (arc && arcParallel)
+        return openingAlong(*arc, *arcParallel) > shortestParallel;
+    C_point s, t, ps, pt;
+    endPointsOf(element, s, t);
+    endPointsOf(parallel, ps, pt);
+    const C_point along = t - s, run = pt - ps;
+    return along.dot(run) > 0.0 && run.length() > shortestParallel;
+}
+
+bool meet(C_geometric *before, C_geometric *after)
+{
+    return endOf(before).squaredDistance(startOf(after)) <= samePoint;
+}
+
+// Whether the joined parallels, listed against the chain's order, make an offset: each runs along
+// its element, and each ends where the next one in the chain starts (the last where the first
+// starts, when the chain closes). Deeper inside than the contour allows, the ends of a parallel
+// pass each other, or neighbouring parallels no longer cross and leave a gap.
+bool makeOffset(const T_parallels &backwards, int closed)
+{
+    if (backwards.empty())
+        return false;
+    for (const auto &[element, parallel] : backwards)
+        if (!runsAlong(element, parallel))
+            return false;
+    for (size_t i = 1; i < backwards.size(); ++i)
+        if (!meet(backwards[i].second, backwards[i - 1].second))
+            return false;
+    return !closed || meet(backwards.front().second, backwards.back().second);
+}
+
 } // namespace
 
 bool isChainElement(int type)
@@ -117,6 +170,8 @@ C_offset_chain::C_offset_chain(const C_element_list &contour, C_point pick,
     C_point offset, referencePoint;
     const int closed = orderChain(working, nearest, pick, reference, offset, referencePoint);
 
+    const bool chained = !ordered.isEmpty();
+    T_parallels parallels;
     bool first = true;
     while (C_geometric *element = ordered.get()) {
         C_geometric *parallel = nullptr;
@@ -129,13 +184,21 @@ C_offset_chain::C_offset_chain(const C_element_list &contour, C_point pick,
         } else {
             parallel = element->parallelAlong(reference, offset, referencePoint);
         }
-        if (parallel)
+        if (parallel) {
             offsets.append(parallel);
+            parallels.emplace_back(element, parallel);
+        }
     }
+    C_element_list result;
     if (!offsets.isEmpty())
         joinChain(offsets, joined, closed, 2);
     if (!joined.isEmpty())
-        joinChain(joined, output, closed, 1);
+        joinChain(joined, result, closed, 1);
+    collapsedChain = chained && !makeOffset(parallels, closed);
+    if (collapsedChain)
+        result.deleteAll();
+    while (C_geometric *element = result.get())
+        output.append(element);
 }
 
 C_offset_chain::~C_offset_chain()

@@ -13,8 +13,9 @@
 class C_offset_chain
 {
 public:
-    // Runs the whole offset of the contour on the side of the picked point and puts the new
-    // elements into the output list. The contour list is left as it was.
+    // Runs the whole offset of the contour on the side of the picked point and appends the new
+    // elements to the output list. The contour list is left as it was. An offset that does not
+    // exist at the distance appends nothing (see collapsed).
     C_offset_chain(const C_element_list &contour, C_point pick, C_element_list &output);
     // Empties the three working lists.
     ~C_offset_chain();
@@ -36,10 +37,17 @@ public:
     // and moves the first behind the last.
     static void joinChain(C_element_list &in, C_element_list &out, int closed, int end);
 
+    // True when the chain had elements but has no offset at the distance: no element has a
+    // parallel, a joined parallel runs against its element or has no length left, or two
+    // neighbouring parallels do not meet. An inward offset deeper than the contour allows does
+    // that: the ends of the parallels pass each other, or the parallels no longer cross.
+    bool collapsed() const { return collapsedChain; }
+
 private:
     C_element_list ordered;
     C_element_list offsets;
     C_element_list joined;
+    bool collapsedChain = false;
 };
 
 // The kinds an offset chain is made of: lines, arcs, circles with axes and fillets.

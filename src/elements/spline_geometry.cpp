@@ -38,7 +38,7 @@ int slopeZeros(const C_point c[4], const C_point &q, double roots[5])
         a1.dot(a1) + 2 * a2.dot(h),
         a1.dot(h),
     };
-    return RootOfPolynom(5, roots, quintic);
+    return quinticRootsBetween(quintic, 0.0, 1.0, roots);
 }
 
 void deletePoints(C_point_list &points)

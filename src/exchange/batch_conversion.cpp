@@ -30,6 +30,8 @@ constexpr int messageTargetExists = 1462;
 constexpr int messageTranslatorMissing = 1463;
 constexpr int resultFolderNotEntered = 4238;
 constexpr int resultTargetNotMade = 4050;
+// Message 1492: the drawing was read, but invalid elements were left out.
+constexpr int resultReadInPart = 9492;
 constexpr int pdmInfoFunction = 135;
 constexpr int nativeMode = 1;
 constexpr int translatorMode = 9;
@@ -311,6 +313,9 @@ int C_filecommands::convertListedFile(T_batch which, const C_string &file)
         return goOn;
     if (const int read = readDrawing(member.loadType))
         return read;
+    // A drawing that lacks elements of its file is not converted as if it were whole.
+    if (currentDatabase()->droppedByLastRead() > 0)
+        return resultReadInPart;
     switch (which) {
     case T_batch::dwgExport:
         return exportDwg((drawingStem(path) + member.extension).c_str());

@@ -23,8 +23,9 @@ enum class T_batch
 };
 
 // What the last run did with the files it listed. A file that is no drawing (for the DWG import:
-// no DWG or DXF file) is skipped; a drawing that could not be read or converted is named with
-// the result code of its failure. A run that could not list its folder names the folder.
+// no DWG or DXF file) is skipped; a drawing that could not be read or converted, or was read
+// only in part (its invalid elements left out), is named with the result code of its failure and
+// not converted. A run that could not list its folder names the folder.
 struct C_batch_report
 {
     int converted = 0;

@@ -299,7 +299,8 @@ int C_filecommands::setBaseFolderByKeyword(const char *text)
     C_file_folders &folders = fileFolders();
     const C_string keyword = text ? text : "";
     const char *installation = environmentValue("TOLVIX");
-    folders.baseFolder = keyword;
+    // Any other text names the folder as the folder commands take it, "~" and "$" expanded.
+    folders.baseFolder = expandPath(keyword.c_str());
     if (keyword == "TOLVIX_HOME") {
         folders.baseFolder = installation;
     } else if (keyword == "ZIDUVI_HOME") {

@@ -74,7 +74,8 @@ public:
     // is empty, else a new selected group in it. Type 3 draws nothing while reading. Answers 0,
     // 93 or 1093; a failure leaves the drawing, the settings, the names and the title as they
     // were, except for type 3 into an empty drawing (the batch runs, which throw the drawing away
-    // after a failure): that reads the file once and keeps what came before a damage.
+    // after a failure): that reads the file once and keeps what came before a damage. Invalid
+    // elements that the read left out are counted in message 1491.
     int readDrawing(char type);
 
     // Asks the file selector for a folder (the folder dialogs): true when one was chosen.

@@ -285,6 +285,7 @@ int C_filecommands::readDrawing(char type)
     const C_string suffix = insert || converted.path.length() > 0 ? C_string("") : protect(file);
     if (const int result = apply(*database, file, insert, type))
         return result;
+    showDroppedElements(*database);
     if (!insert)
         showTitle(titleName, suffix);
     takeNames(*database, insert);

@@ -1,5 +1,6 @@
 #include "exchange/lock_files.h"
 
+#include "foundation/streams.h"
 #include "platform/programs.h"
 
 #include <fstream>
@@ -23,7 +24,7 @@ bool readHolder(const C_string &lockFile, std::string &host, long &pid)
 
 C_string lockFileOf(const C_string &drawing)
 {
-    return drawing + ".$$$";
+    return C_string(fileBehindLinks(drawing.c_str()).c_str()) + ".$$$";
 }
 
 bool writeLockFile(const C_string &lockFile)

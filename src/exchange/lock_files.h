@@ -5,7 +5,9 @@
 // The lock files that keep a second program from writing a drawing this one holds.
 
 // The lock file of a drawing: "<drawing>.$$$", whose first line marks it as this program's file
-// and whose second line names the host and the process that holds it.
+// and whose second line names the host and the process that holds it. A drawing named through a
+// symbolic link has its lock beside the file the link names, where every name of it finds the
+// lock.
 C_string lockFileOf(const C_string &drawing);
 // Creates the lock file for this process; false when it could not be written.
 bool writeLockFile(const C_string &lockFile);

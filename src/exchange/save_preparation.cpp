@@ -2,6 +2,7 @@
 
 #include "annotation/text.h"
 #include "database/database.h"
+#include "database/drawing_file.h"
 #include "database/group.h"
 #include "devices/display.h"
 #include "elements/point_marker.h"
@@ -176,8 +177,9 @@ void enterPathNameText(C_database &database, const C_string &path)
 
 void reportSkippedMembers()
 {
-    if (!skippedMembersOnWrite())
-        return;
+    showInvalidMembersLeftOut();
+    const bool skipped = skippedMembersOnWrite();
     clearSkippedMembers();
-    C_message(messageMembersNotSaved).show();
+    if (skipped)
+        C_message(messageMembersNotSaved).show();
 }

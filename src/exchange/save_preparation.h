@@ -30,6 +30,6 @@ bool readFilenamePosition(std::string_view text, int sheetFormat, C_point &posit
 // with the switch on, message 1205 says so; the save goes on.
 void enterPathNameText(C_database &database, const C_string &path);
 
-// Message 828 after a write that left members on layers that are not saved out of the file;
-// the note is cleared.
+// After a write, message 1493 when it left invalid members out of the file and message 828
+// when it left out members on layers that are not saved; the notes are cleared.
 void reportSkippedMembers();

@@ -73,15 +73,20 @@ void normalizeSweep(double &start, double &span)
     start = wrapIntoTurn(start);
 }
 
-bool C_ellipse_geometry::isPointInSpan(const C_point &p) const
+bool C_ellipse_geometry::isParameterInSpan(double t) const
 {
     double s = start;
     double w = span;
     normalizeSweep(s, w);
-    double t = wrapIntoTurn(parameterOf(p));
+    t = wrapIntoTurn(t);
     if (t < s - 0.001)
         t += 2 * M_PI;
     return s - 0.001 <= t && t <= s + w + 0.001;
+}
+
+bool C_ellipse_geometry::isPointInSpan(const C_point &p) const
+{
+    return isParameterInSpan(parameterOf(p));
 }
 
 // The conjugate semi-diameters u and v of the image give its principal axes: the first axis

@@ -77,7 +77,9 @@ struct C_ellipse_geometry
     double parameterOf(const C_point &p) const;
     // Squared distance from the ellipse point at the point's parameter angle.
     bool isOnEllipse(const C_point &p) const;
-    // The point's parameter angle lies within the arc's sweep, widened by 0.001 at both ends.
+    // The parameter angle lies within the arc's sweep, widened by 0.001 at both ends.
+    bool isParameterInSpan(double t) const;
+    // The same for the point's parameter angle.
     bool isPointInSpan(const C_point &p) const;
     // A world point in the ellipse's own frame (centre at the origin, first axis along x), and
     // back.

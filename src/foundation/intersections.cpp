@@ -177,25 +177,219 @@ void intersectLineEllipse(const C_line_geometry &segment, const C_ellipse_geomet
 
 namespace {
 
-// The real roots of the polynomial (highest power first), each refined by a few Newton steps:
-// the roots of the intersection polynomials are coordinates of points that must lie on both
-// curves.
-int polishedRoots(int degree, double *roots, const double *c)
+// A crossing closer than this to the second curve with no sign change around it is a touch.
+constexpr double touchTolerance = 1e-5;
+
+// A bound of the magnitude of a0 + a1 cos t + a2 sin t.
+double reach(double a0, double a1, double a2)
 {
-    const int count = RootOfPolynom(degree, roots, c);
-    for (int i = 0; i < count; ++i)
-        for (int step = 0; step < 3; ++step) {
-            double value = 0.0, slope = 0.0;
-            for (int k = 0; k <= degree; ++k) {
-                slope = slope * roots[i] + value;
-                value = value * roots[i] + c[k];
-            }
-            if (slope == 0.0 || !std::isfinite(value / slope))
-                break;
-            const double better = roots[i] - value / slope;
-            roots[i] = better;
+    return std::fabs(a0) + std::fabs(a1) + std::fabs(a2);
+}
+
+// The second ellipse's equation g = (u/a2)^2 + (v/b2)^2 - 1 along the first ellipse, where
+// (u, v) is the first ellipse's point of parameter t seen in the second's frame. u and v are
+// affine in (cos t, sin t), so g is a trigonometric polynomial of degree two,
+// g(t) = k0 + k1 cos t + k2 sin t + k3 cos 2t + k4 sin 2t, whose derivatives the amplitudes of
+// its two harmonics bound.
+struct C_crossing_equation
+{
+    double u0, uc, us, v0, vc, vs, A, B;
+    double k[5];
+
+    C_crossing_equation(const C_ellipse_geometry &e1, const C_ellipse_geometry &e2)
+    {
+        const double c = std::cos(e1.ang - e2.ang), s = std::sin(e1.ang - e2.ang);
+        const C_point d = e2.toFrame(e1.cp);
+        u0 = d.x;
+        v0 = d.y;
+        uc = c * e1.a;
+        us = -s * e1.b;
+        vc = s * e1.a;
+        vs = c * e1.b;
+        A = e2.a * e2.a;
+        B = e2.b * e2.b;
+        k[0] = (u0 * u0 + (uc * uc + us * us) / 2) / A + (v0 * v0 + (vc * vc + vs * vs) / 2) / B -
+               1;
+        k[1] = 2 * (u0 * uc / A + v0 * vc / B);
+        k[2] = 2 * (u0 * us / A + v0 * vs / B);
+        k[3] = ((uc * uc - us * us) / A + (vc * vc - vs * vs) / B) / 2;
+        k[4] = uc * us / A + vc * vs / B;
+    }
+
+    // Bounds of the amplitudes of the two harmonics of g.
+    double firstHarmonic() const { return std::fabs(k[1]) + std::fabs(k[2]); }
+    double secondHarmonic() const { return std::fabs(k[3]) + std::fabs(k[4]); }
+    // The largest size of the terms of g: its rounding noise is relative to it.
+    double termSize() const
+    {
+        const double u = reach(u0, uc, us), v = reach(v0, vc, vs);
+        return u * u / A + v * v / B + 1;
+    }
+    // An upper bound of the length of the gradient of g along the first ellipse.
+    double gradientBound() const { return 2 * (reach(u0, uc, us) / A + reach(v0, vc, vs) / B); }
+    // The distance from the first ellipse's point of parameter t to the second ellipse, to the
+    // first order: |g| over the length of its gradient.
+    double distanceAt(double t, double g) const
+    {
+        const double u = u0 + uc * std::cos(t) + us * std::sin(t);
+        const double v = v0 + vc * std::cos(t) + vs * std::sin(t);
+        return std::fabs(g) / (2 * std::hypot(u / A, v / B));
+    }
+};
+
+// g and its first two derivatives at t.
+struct C_crossing_sample
+{
+    double t, g, slope, curvature;
+
+    C_crossing_sample(const C_crossing_equation &e, double at) : t(at)
+    {
+        const double c = std::cos(t), s = std::sin(t), c2 = c * c - s * s, s2 = 2 * s * c;
+        const double *k = e.k;
+        g = k[0] + k[1] * c + k[2] * s + k[3] * c2 + k[4] * s2;
+        slope = -k[1] * s + k[2] * c - 2 * k[3] * s2 + 2 * k[4] * c2;
+        curvature = -k[1] * c - k[2] * s - 4 * k[3] * c2 - 4 * k[4] * s2;
+    }
+};
+
+bool sameSign(double a, double b)
+{
+    return (a > 0.0 && b > 0.0) || (a < 0.0 && b < 0.0);
+}
+
+// A function with the values lo and hi at the ends of an interval, whose slope stays within
+// bound / width in magnitude, keeps its sign in the whole interval.
+bool keepsSign(double lo, double hi, double bound)
+{
+    return sameSign(lo, hi) && std::fabs(lo) + std::fabs(hi) > bound;
+}
+
+// A sign change within [lo, hi): a zero at lo counts, one at hi belongs to the next interval.
+bool changesSign(double lo, double hi)
+{
+    return lo == 0.0 || (hi != 0.0 && !sameSign(lo, hi));
+}
+
+// The parameters of the first ellipse where g vanishes, in ascending order. The turn is cut
+// into intervals until each is proven free of zeros, or g or its slope is proven monotone in it
+// (a derivative that keeps its sign with a margin larger than its own derivative's bound times
+// the width); a monotone g has at most one zero, a monotone slope one turning point, around
+// which g has at most two zeros. A turning point where g comes within the touch tolerance of
+// zero without crossing it is a touch.
+class C_crossing_search
+{
+public:
+    C_crossing_search(const C_crossing_equation &e, std::vector<double> &parameters)
+        : equation(e), secondBound(e.firstHarmonic() + 4 * e.secondHarmonic()),
+          thirdBound(e.firstHarmonic() + 8 * e.secondHarmonic()),
+          touchLevel(touchTolerance * e.gradientBound()), found(parameters)
+    {
+    }
+
+    void searchWholeTurn()
+    {
+        constexpr int quarters = 4;
+        C_crossing_sample lo(equation, 0.0);
+        for (int i = 1; i <= quarters; ++i) {
+            const C_crossing_sample hi(equation, fullTurn * i / quarters);
+            search(lo, hi);
+            lo = hi;
         }
-    return count;
+    }
+
+private:
+    const C_crossing_equation &equation;
+    // Bounds of the second and third derivatives of g, and the value of g within which a point
+    // may lie within the touch tolerance of the second ellipse.
+    const double secondBound, thirdBound, touchLevel;
+    std::vector<double> &found;
+    // Bounds the work on a degenerate equation (curves that nearly coincide).
+    int budget = 2000;
+
+    void search(const C_crossing_sample &lo, const C_crossing_sample &hi)
+    {
+        const double w = hi.t - lo.t;
+        if (--budget < 0)
+            return;
+        if (keepsSign(lo.slope, hi.slope, secondBound * w)) {
+            addZeroBetween(lo, hi);
+        } else if (staysAwayFromZero(lo, hi, w)) {
+            return;
+        } else if (keepsSign(lo.curvature, hi.curvature, thirdBound * w) || w < 1e-9) {
+            addZerosAroundTurn(lo, hi);
+        } else {
+            const C_crossing_sample middle(equation, lo.t + w / 2);
+            search(lo, middle);
+            search(middle, hi);
+        }
+    }
+
+    // g keeps its sign and stays too far from zero to touch: it lies above the line between
+    // the ends' values less secondBound w^2 / 8.
+    bool staysAwayFromZero(const C_crossing_sample &lo, const C_crossing_sample &hi, double w) const
+    {
+        return sameSign(lo.g, hi.g) &&
+               std::min(std::fabs(lo.g), std::fabs(hi.g)) - secondBound * w * w / 8 > touchLevel;
+    }
+
+    void addZeroBetween(const C_crossing_sample &lo, const C_crossing_sample &hi)
+    {
+        if (!changesSign(lo.g, hi.g))
+            return;
+        if (lo.g == 0.0) {
+            found.push_back(lo.t);
+            return;
+        }
+        const auto g = [this](double t, double &slope) {
+            const C_crossing_sample sample(equation, t);
+            slope = sample.slope;
+            return sample.g;
+        };
+        found.push_back(rootInBracket(g, lo.t, hi.t, lo.g));
+    }
+
+    void addZerosAroundTurn(const C_crossing_sample &lo, const C_crossing_sample &hi)
+    {
+        if (!changesSign(lo.slope, hi.slope)) {
+            addZeroBetween(lo, hi);
+            return;
+        }
+        // A turn where g of one sign at both ends turns away from zero holds nothing.
+        if (sameSign(lo.g, hi.g) && !(lo.slope * lo.g < 0.0 || hi.slope * hi.g > 0.0))
+            return;
+        const auto slope = [this](double t, double &curvature) {
+            const C_crossing_sample sample(equation, t);
+            curvature = sample.curvature;
+            return sample.slope;
+        };
+        const double t = lo.slope == 0.0 ? lo.t : rootInBracket(slope, lo.t, hi.t, lo.slope);
+        const C_crossing_sample turn(equation, t);
+        const size_t before = found.size();
+        addZeroBetween(lo, turn);
+        addZeroBetween(turn, hi);
+        if (found.size() == before && equation.distanceAt(turn.t, turn.g) <= touchTolerance)
+            found.push_back(turn.t);
+    }
+};
+
+// The parameters of the first ellipse where it meets the second, each once: a zero found at
+// both ends of an interval, or at 0 and at a full turn, counts once.
+std::vector<double> crossingParameters(const C_ellipse_geometry &e1, const C_ellipse_geometry &e2)
+{
+    const C_crossing_equation equation(e1, e2);
+    const double size = equation.termSize();
+    // g is constant on concentric circles and on one curve given twice: no single crossing.
+    if (!std::isfinite(size) || !std::isfinite(equation.k[0]) ||
+        !(equation.firstHarmonic() + equation.secondHarmonic() > 1e-12 * size))
+        return {};
+    std::vector<double> parameters;
+    C_crossing_search(equation, parameters).searchWholeTurn();
+    constexpr double sameParameter = 1e-9;
+    const auto repeated = [](double a, double b) { return b - a <= sameParameter; };
+    parameters.erase(std::unique(parameters.begin(), parameters.end(), repeated), parameters.end());
+    if (parameters.size() > 1 && repeated(parameters.back(), parameters.front() + fullTurn))
+        parameters.pop_back();
+    return parameters;
 }
 
 } // namespace
@@ -203,75 +397,22 @@ int polishedRoots(int degree, double *roots, const double *c)
 void intersectEllipseCircleNormal(double a, double b, const C_point &centre, double r,
                                   std::vector<C_point> &points)
 {
-    const double A = a * a, B = b * b;
-    const double cx = centre.x;
-    const double cy = std::fabs(centre.y) < 0.0001 ? 0.0 : centre.y;
-    double roots[4];
-    if (cy == 0.0) {
-        const double k = 1 - B / A;
-        if (k == 0.0 && cx == 0.0)
-            return;
-        const double quadratic[3] = {k, -2 * cx, cx * cx + B - r * r};
-        const int count = polishedRoots(2, roots, quadratic);
-        for (int i = 0; i < count; ++i) {
-            const double x = roots[i];
-            const double ySquared = (1 - x * x / A) * B;
-            if (ySquared < 0.0)
-                continue;
-            points.emplace_back(x, std::sqrt(ySquared));
-            if (ySquared > 1e-15)
-                points.emplace_back(x, -std::sqrt(ySquared));
-        }
-        return;
-    }
-    // On both curves y = p x^2 + q x + s.
-    const double p = (1 - B / A) / (2 * cy), q = -cx / cy;
-    const double s = (cx * cx + cy * cy + B - r * r) / (2 * cy);
-    const double quartic[5] = {p * p, 2 * p * q, B / A + q * q + 2 * p * s, 2 * q * s, s * s - B};
-    const int count = polishedRoots(4, roots, quartic);
-    for (int i = 0; i < count; ++i) {
-        const double x = roots[i];
-        points.emplace_back(x, (p * x + q) * x + s);
-    }
+    const C_ellipse_geometry ellipse(C_point(), a, b, 0.0, 0.0, fullTurn);
+    const C_ellipse_geometry circle(centre, r, r, 0.0, 0.0, fullTurn);
+    for (double t : crossingParameters(ellipse, circle))
+        points.push_back(ellipse.pointAt(t));
 }
 
-// The first ellipse is taken to the origin and scaled so that the second becomes a circle of a
-// comfortable size; then the first is turned to lie along the axes.
+// The crossings are found along the first ellipse: each answered point lies on it, and on the
+// second within the precision of the root.
 void intersectEllipseEllipse(const C_ellipse_geometry &e1, const C_ellipse_geometry &e2,
                              C_point_list &hitList, C_point_list &missList, int &hits, int &misses)
 {
     hits = misses = 0;
     if (std::fabs(e2.a) < 1e-5 || std::fabs(e2.b) < 1e-5 || e1.a == 0.0 || e1.b == 0.0)
         return;
-    const auto withLongerFirst = [](C_ellipse_geometry e) {
-        e.a = std::fabs(e.a);
-        e.b = std::fabs(e.b);
-        if (e.a < e.b) {
-            std::swap(e.a, e.b);
-            e.ang += M_PI / 2;
-        }
-        e.start = 0.0;
-        e.span = fullTurn;
-        return e;
-    };
-    C_ellipse_geometry w1 = withLongerFirst(e1), w2 = withLongerFirst(e2);
-    C_matrix scale, turn, move;
-    scale.setScale(10000 * w2.b / (w2.a * w1.a), 10000 / w1.a);
-    turn.setRotation(-w2.ang);
-    move.setTranslation(-w1.cp);
-    const C_matrix t = scale * turn * move;
-    w1.transform(t);
-    w2.transform(t);
-    C_matrix q;
-    q.setRotation(-w1.ang);
-    w1.transform(q);
-    w2.transform(q);
-
-    std::vector<C_point> candidates;
-    intersectEllipseCircleNormal(w1.a, w1.b, w2.cp, w2.a, candidates);
-    const C_matrix back = C_matrix::inverse(q * t);
-    for (const C_point &c : candidates) {
-        const C_point p = back.transform(c);
+    for (double t : crossingParameters(e1, e2)) {
+        const C_point p = e1.pointAt(t);
         addPoint(p, e1.isPointInSpan(p) && e2.isPointInSpan(p), Place::end, hitList, missList,
                  hits, misses);
     }
@@ -449,18 +590,4 @@ bool segmentPartInBox(const C_point &p1, const C_point &d, const C_box &box, dou
         }
     }
     return t0 <= t1;
-}
-
-void sortParameters(double *values, int count)
-{
-    for (int length = count; length > 1; --length) {
-        bool swapped = false;
-        for (int j = 0; j + 1 < length; ++j)
-            if (values[j] > values[j + 1]) {
-                std::swap(values[j], values[j + 1]);
-                swapped = true;
-            }
-        if (!swapped)
-            return;
-    }
 }

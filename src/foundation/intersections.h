@@ -20,11 +20,15 @@ void intersectLineCircle(const C_line_geometry &segment, const C_arc_geometry &a
 void intersectLineEllipse(const C_line_geometry &segment, const C_ellipse_geometry &ellipse,
                           C_point_list &hitList, C_point_list &missList, int &hits, int &misses);
 // The points of the ellipse x^2/a^2 + y^2/b^2 = 1 with the circle about the centre, appended
-// to the list. A circle concentric with a circular ellipse gives none.
+// to the list in the order of the ellipse's parameter. A circle concentric with a circular
+// ellipse gives none.
 void intersectEllipseCircleNormal(double a, double b, const C_point &centre, double r,
                                   std::vector<C_point> &points);
-// The points of two ellipses or elliptic arcs: hits lie in the sweeps of both. A second
-// ellipse with a semi-axis below 1e-5, or a first one with a zero semi-axis, gives none.
+// The points of two ellipses or elliptic arcs, in the order of the first one's parameter: hits
+// lie in the sweeps of both. Each lies on the first curve and within rounding of the second; a
+// place where the curves touch (come within 1e-5 without crossing) counts once. A second
+// ellipse with a semi-axis below 1e-5, a first one with a zero semi-axis, one curve given twice
+// and concentric circles give none.
 void intersectEllipseEllipse(const C_ellipse_geometry &e1, const C_ellipse_geometry &e2,
                              C_point_list &hitList, C_point_list &missList, int &hits,
                              int &misses);
@@ -74,6 +78,3 @@ void intersectEdges(const C_point_list &points, int &hitCount, int &missCount, F
 
 // Empties the list of heap points into the vector, in list order, and frees them.
 void takePoints(C_point_list &list, std::vector<C_point> &points);
-
-// Ascending bubble sort of the first count values.
-void sortParameters(double *values, int count);

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -116,18 +118,62 @@ int biquadraticRoots(double *roots, double a, double b, double c)
     return n;
 }
 
-// The resolvent root used by Ferrari's method: each root replaces the choice when it is larger in
-// magnitude than the root listed before it.
-double chooseResolventRoot(const double *z, int count)
+// The value of the polynomial (highest power first) at x, and its slope there.
+double polynomialAt(int degree, const double *c, double x, double &slope)
 {
-    double chosen = z[0];
-    for (int i = 1; i < count; ++i)
-        if (std::fabs(z[i]) > std::fabs(z[i - 1]))
-            chosen = z[i];
-    return chosen;
+    double value = c[0];
+    slope = 0.0;
+    for (int k = 1; k <= degree; ++k) {
+        slope = slope * x + value;
+        value = value * x + c[k];
+    }
+    return value;
 }
 
-// The depressed quartic y^4 + p y^2 + q y + r with q != 0, split into two quadratics.
+// The sum of the terms' magnitudes at x: the rounding noise of the value is a small multiple of
+// it.
+double termSize(int degree, const double *c, double x)
+{
+    double size = std::fabs(c[0]);
+    for (int k = 1; k <= degree; ++k)
+        size = size * std::fabs(x) + std::fabs(c[k]);
+    return size;
+}
+
+// Newton steps on the polynomial from x while each is below half the one before, until a step
+// falls within the precision of the arithmetic (at most 8). True when x is then a root: its
+// value is no more than rounding noise. A closed form can answer a number that is no root at
+// all when its intermediate results cancel.
+bool polishRoot(int degree, const double *c, double &x)
+{
+    double slope = 0.0;
+    double lastStep = std::numeric_limits<double>::infinity();
+    for (int step = 0; step < 8; ++step) {
+        const double dx = polynomialAt(degree, c, x, slope) / slope;
+        if (!(std::fabs(dx) < lastStep / 2))
+            break;
+        x -= dx;
+        lastStep = std::fabs(dx);
+        if (lastStep <= 1e-14 * std::fabs(x))
+            break;
+    }
+    return std::fabs(polynomialAt(degree, c, x, slope)) <= 1e-9 * termSize(degree, c, x);
+}
+
+// Polishes the roots and keeps, in their order, those that are roots.
+int keepPolishedRoots(int degree, const double *c, double *roots, int count)
+{
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (polishRoot(degree, c, roots[i]))
+            roots[kept++] = roots[i];
+    return kept;
+}
+
+// The depressed quartic y^4 + p y^2 + q y + r with q != 0, split into two quadratics by
+// (y^2 + z)^2 = (s y - t)^2, where z is a root of the resolvent cubic, s^2 = 2z - p,
+// t^2 = z^2 - r and 2 s t = q. The largest resolvent root makes s^2 positive; of the two squares
+// the one computed with less cancellation gives its root, the other follows from 2 s t = q.
 int ferrariRoots(double *roots, double p, double q, double r)
 {
     const double resolvent[4] = {8, -4 * p, -8 * r, 4 * p * r - q * q};
@@ -135,22 +181,25 @@ int ferrariRoots(double *roots, double p, double q, double r)
     const int m = cubicRoots(z3, resolvent);
     if (m == 0)
         return 0;
-    const double z = chooseResolventRoot(z3, m);
-    double e = z * z - r;
-    if (std::fabs(e) < 0.01)
-        e = 0.0;
-    if (e == 0.0)
-        return biquadraticRoots(roots, 1, p, r);
-    if (e < 0.0)
-        return 0;
-    const double f = std::sqrt(e), g = q / (2 * f);
-    const double first[3] = {1, g, z - f};
-    const double second[3] = {1, -g, z + f};
+    double z = *std::max_element(z3, z3 + m);
+    polishRoot(3, resolvent, z);
+    const double s2 = 2 * z - p, t2 = z * z - r;
+    double s = 0.0, t = 0.0;
+    if (s2 / (2 * std::fabs(z) + std::fabs(p)) >= t2 / (z * z + std::fabs(r))) {
+        s = std::sqrt(std::max(s2, 0.0));
+        t = s > 0.0 ? q / (2 * s) : 0.0;
+    } else {
+        t = std::copysign(std::sqrt(std::max(t2, 0.0)), q);
+        s = t != 0.0 ? q / (2 * t) : 0.0;
+    }
+    const double first[3] = {1, s, z - t};
+    const double second[3] = {1, -s, z + t};
     const int n = quadraticRoots(roots, first);
     return n + quadraticRoots(roots + n, second);
 }
 
-// c[0] x^4 + ... + c[4] by Ferrari's method on the depressed form, x = y - a/4.
+// c[0] x^4 + ... + c[4] by Ferrari's method on the depressed form, x = y - a/4; the roots are
+// polished against the quartic itself.
 int quarticRoots(double *roots, const double *c)
 {
     if (std::fabs(c[0]) < 1e-30)
@@ -162,68 +211,31 @@ int quarticRoots(double *roots, const double *c)
     const int n = q == 0.0 ? biquadraticRoots(roots, 1, p, r) : ferrariRoots(roots, p, q, r);
     for (int i = 0; i < n; ++i)
         roots[i] -= a / 4;
-    return n;
+    return keepPolishedRoots(4, c, roots, n);
 }
 
-// ---- the quintic, searched from 0 ----
+// ---- the quintic, by its monotone pieces ----
 
-double quinticValue(const double *c, double x)
+// A bound that every root's magnitude stays below (twice Fujiwara's bound).
+double rootBound(int degree, const double *c)
 {
-    return ((((c[0] * x + c[1]) * x + c[2]) * x + c[3]) * x + c[4]) * x + c[5];
-}
-
-// The root between x0 and x1 (values of opposite sign) by false position; the kept end's value
-// is scaled down so that end moves too.
-double falsePosition(const double *c, double x0, double x1)
-{
-    double f0 = quinticValue(c, x0);
-    if (std::fabs(f0) < 1e-11)
-        return x0;
-    double f1 = quinticValue(c, x1);
-    if (std::fabs(f1) < 1e-11)
-        return x1;
-    // The step limit only matters when a value overflows to infinity: the steps then stop moving
-    // and never meet the stopping test.
-    for (int step = 0; step < 1000; ++step) {
-        const double x2 = x1 - f1 * (x1 - x0) / (f1 - f0);
-        const double f2 = quinticValue(c, x2);
-        if (f1 * f2 > 0.0) {
-            f0 = f0 * f1 / (f1 + f2);
-        } else {
-            x0 = x1;
-            f0 = f1;
-        }
-        if (std::fabs(x2 - x0) <= 1e-11 * std::max(std::fabs(x0), std::fabs(x2)))
-            return (x0 + x2) / 2;
-        x1 = x2;
-        f1 = f2;
+    double largest = 0.0;
+    for (int k = 1; k <= degree; ++k) {
+        const double ratio = std::fabs(c[k] / c[0]) / (k == degree ? 2 : 1);
+        largest = std::max(largest, std::pow(ratio, 1.0 / k));
     }
-    return x1;
+    return 4 * largest;
 }
 
-// The first root bracketed from 0 by a root of the derivative or by 1.0 (in that order), then
-// the roots of the deflated quartic.
+// Every real root of a quintic lies within the root bound.
 int quinticRoots(double *roots, const double *c)
 {
     if (c[0] == 0.0)
         return quarticRoots(roots, c + 1);
-    const double derivative[5] = {5 * c[0], 4 * c[1], 3 * c[2], 2 * c[3], c[4]};
-    double testPoints[5];
-    int n = quarticRoots(testPoints, derivative);
-    testPoints[n++] = 1.0;
-    const double f0 = quinticValue(c, 0.0);
-    for (int i = 0; i < n; ++i) {
-        if (f0 * quinticValue(c, testPoints[i]) > 0.0)
-            continue;
-        const double r = falsePosition(c, 0.0, testPoints[i]);
-        roots[0] = r;
-        double deflated[5];
-        deflated[0] = c[0];
-        for (int k = 1; k < 5; ++k)
-            deflated[k] = deflated[k - 1] * r + c[k];
-        return 1 + quarticRoots(roots + 1, deflated);
-    }
-    return 0;
+    const double bound = rootBound(5, c);
+    if (!(bound < std::numeric_limits<double>::infinity()))
+        return 0;
+    return quinticRootsBetween(c, -bound, bound, roots);
 }
 
 // A whole number of periods, at least minCount; huge and NaN quotients give the largest count
@@ -252,6 +264,45 @@ C_dash_division divide(double length, double period, double dash, double gap, do
 
 } // namespace
 
+// The polynomial rises or falls between its turning points (the real roots of its derivative),
+// so each piece of [lo, hi] between them holds at most one root: the one where the piece changes
+// sign.
+int quinticRootsBetween(const double *coefficients, double lo, double hi, double *roots)
+{
+    const double *c = coefficients;
+    const double derivative[5] = {5 * c[0], 4 * c[1], 3 * c[2], 2 * c[3], c[4]};
+    double ends[6];
+    int n = 0;
+    ends[n++] = lo;
+    double turns[4];
+    const int turnCount = quarticRoots(turns, derivative);
+    sortParameters(turns, turnCount);
+    for (int i = 0; i < turnCount; ++i)
+        if (turns[i] > lo && turns[i] < hi)
+            ends[n++] = turns[i];
+    ends[n++] = hi;
+
+    const auto f = [c](double x, double &slope) { return polynomialAt(5, c, x, slope); };
+    int count = 0;
+    const auto add = [&](double root) {
+        if (count < 5 && (count == 0 || roots[count - 1] != root))
+            roots[count++] = root;
+    };
+    double slope = 0.0;
+    double fhi = f(lo, slope);
+    for (int i = 0; i + 1 < n; ++i) {
+        const double flo = fhi;
+        fhi = f(ends[i + 1], slope);
+        if (flo == 0.0)
+            add(ends[i]);
+        else if ((flo < 0.0) != (fhi < 0.0) && fhi != 0.0)
+            add(rootInBracket(f, ends[i], ends[i + 1], flo));
+    }
+    if (fhi == 0.0)
+        add(hi);
+    return count;
+}
+
 int RootOfPolynom(int degree, double *roots, const double *coefficients)
 {
     switch (degree) {
@@ -265,6 +316,20 @@ int RootOfPolynom(int degree, double *roots, const double *coefficients)
         return quinticRoots(roots, coefficients);
     default:
         fatalError("RootOfPolynom", 37);
+    }
+}
+
+void sortParameters(double *values, int count)
+{
+    for (int length = count; length > 1; --length) {
+        bool swapped = false;
+        for (int j = 0; j + 1 < length; ++j)
+            if (values[j] > values[j + 1]) {
+                std::swap(values[j], values[j + 1]);
+                swapped = true;
+            }
+        if (!swapped)
+            return;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/geometry.h"
 
+#include <cmath>
 #include <cstdint>
 
 // The numeric kernel of the geometry: real roots of polynomials, the angle conventions, the
@@ -9,11 +10,52 @@
 // Angles are radians; vectorAngle and lineAngle answer in [0, 2 pi), unlike C_point::angleTo.
 
 // The real roots of the polynomial of the given degree (2..5); coefficients holds degree + 1
-// values, highest power first. Roots are written from roots[0] (room for degree entries) in the
-// order the method finds them, a double root once; the answer is their number. Degree 5 finds
-// roots only from a sign change seen from 0, which suits spline parameters in [0, 1]. Any other
-// degree is an internal error.
+// values, highest power first. Roots are written from roots[0] (room for degree entries), a
+// double root once; the answer is their number. Degrees 2 to 4 answer them in the order their
+// closed forms give (those of degree 4 polished by Newton steps, and a number whose value is
+// more than rounding noise left out); degree 5 answers every real root where the polynomial
+// changes sign, in ascending order. Any other degree is an internal error.
 int RootOfPolynom(int degree, double *roots, const double *coefficients);
+
+// The roots in [lo, hi] of the polynomial of degree 5 or less (6 coefficients, highest power
+// first) where it changes sign or vanishes, ascending, a double root once; room for 5 roots. The
+// work of the roots outside [lo, hi] is saved.
+int quinticRootsBetween(const double *coefficients, double lo, double hi, double *roots);
+
+// The root of f between lo and hi, where f(lo) = flo and f(hi) have opposite signs; f(x, slope)
+// answers the value at x and sets slope to the derivative there. Newton steps from the middle,
+// a bisection wherever a step would leave the bracket or not halve the step before; it ends
+// with a step within 1e-14 of x relatively (near the precision of the arithmetic), or after
+// 100 steps.
+template <class F>
+double rootInBracket(F f, double lo, double hi, double flo)
+{
+    double x = lo / 2 + hi / 2;
+    double lastStep = hi - lo;
+    for (int step = 0; step < 100; ++step) {
+        double slope = 0.0;
+        const double fx = f(x, slope);
+        if (fx == 0.0)
+            return x;
+        if ((fx < 0.0) == (flo < 0.0))
+            lo = x;
+        else
+            hi = x;
+        double next = x - fx / slope;
+        if (std::fabs(next - x) <= 1e-14 * std::fabs(x))
+            return next;
+        if (!(next > lo && next < hi && std::fabs(next - x) <= lastStep / 2))
+            next = lo / 2 + hi / 2;
+        if (!(next > lo && next < hi))
+            return x; // the bracket holds no number between its ends
+        lastStep = std::fabs(next - x);
+        x = next;
+    }
+    return x;
+}
+
+// Ascending bubble sort of the first count values.
+void sortParameters(double *values, int count);
 
 // The root sign * sqrt(a^2/4 - b) - a/2 of x^2 + a x + b (sign +1 or -1), or the largest float
 // 3.40282347e38 when there is no real root.

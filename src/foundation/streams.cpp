@@ -303,6 +303,16 @@ bool C_instream::stepBack(int count)
 
 namespace {
 
+constexpr int maxLinksFollowed = 40;
+
+// A path that names nothing yet, or a regular file.
+bool isReplaceable(const std::string &path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+}
+
 // A new, empty file beside the target with a name of its own; empty when none can be made.
 std::string reserveTemporaryBeside(const char *target)
 {
@@ -356,9 +366,30 @@ void syncFolderOf(const char *target)
 
 } // namespace
 
-T_save_result saveReplacing(const char *target, const std::function<bool(C_outstream &)> &write,
+std::string fileBehindLinks(const char *path)
+{
+    namespace fs = std::filesystem;
+    fs::path file(path);
+    std::error_code error;
+    for (int followed = 0; followed < maxLinksFollowed; ++followed) {
+        if (!fs::is_symlink(fs::symlink_status(file, error)))
+            break;
+        const fs::path named = fs::read_symlink(file, error);
+        if (error)
+            break;
+        // A relative link is read from the link's folder; an absolute one replaces the path.
+        file = file.parent_path() / named;
+    }
+    return file.string();
+}
+
+T_save_result saveReplacing(const char *given, const std::function<bool(C_outstream &)> &write,
                             bool padded)
 {
+    const std::string file = fileBehindLinks(given);
+    if (!isReplaceable(file))
+        return T_save_result::refused;
+    const char *target = file.c_str();
     const std::string temporary = reserveTemporaryBeside(target);
     if (temporary.empty())
         return T_save_result::notCreated;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 
 // The program's own buffered file streams over POSIX file descriptors. The drawing file and most
 // text files go through them.
@@ -160,18 +161,25 @@ private:
     bool dataLeft();
 };
 
+// The file a path names through symbolic links: a chain of links is followed to its end (at most
+// 40 links, as the system follows them), and a link may name a file that is not there yet. The
+// path itself when it is no link.
+std::string fileBehindLinks(const char *path);
+
 // Saving a whole file so that a failure never costs the previous one: the writer writes into a
 // new file beside the target, which is renamed over the target (with the target's permissions)
 // only when every write succeeded and the writer answered true; otherwise it is deleted and the
 // target stays as it was. The stream's write error is cleared before and after. The new file is
 // synced to the disk before the rename and its folder after it, so that a power loss never
-// leaves the target empty.
+// leaves the target empty. A target that is a symbolic link stands for the file it names
+// (fileBehindLinks): the link stays and that file is replaced. A target that is there and is no
+// regular file (a folder, a device, a pipe) is refused before anything is written.
 enum class T_save_result
 {
     saved,
     notCreated,     // no file could be made beside the target
     writeFailed,    // a write failed (a full disk)
-    refused,        // the writer answered false, or the rename failed
+    refused,        // no regular file, the writer answered false, or the rename failed
 };
 T_save_result saveReplacing(const char *target, const std::function<bool(C_outstream &)> &write,
                             bool padded = false);

@@ -22,6 +22,10 @@
 // Lengths are typed in user units at the drawing scale (divided by unit factor x scale), angles
 // in the settings' angle units. An angle-first polar entry is given with the coordinate-system
 // rotation switched off; the rotation returns with the finished point or a command restart.
+//
+// A point always comes as two values one after the other: the input codes 4 and 5 are the Return
+// and Enter keys the canvas hands on, never a pair of coordinates in one input, so there is no
+// entry that gives both values at once.
 
 // Whether the code is one of the eight entry letters.
 bool isEntryLetter(short code);

@@ -51,7 +51,9 @@ public:
 };
 
 // The picked element is taken from the list; a copy of it becomes the pattern element of the
-// second hatch kind (the pattern before is deleted) and is flashed.
+// second hatch kind (the pattern before is deleted) and is flashed. This step and the next are
+// taken by the pattern and drawing-reference commands, which are still to come: no command of
+// this version starts them.
 class A_take_pattern : public A_handler
 {
 public:

@@ -4,11 +4,19 @@
 #include "devices/display.h"
 #include "settings/messages.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int messagePointsCoincide = 292;
+constexpr int messageNotKeepable = 1490;
 
 } // namespace
+
+bool isKeepable(C_geometric &element)
+{
+    return !element.isInvalid() && hasFiniteBox(element);
+}
 
 void drawOnCanvas(C_geometric *element)
 {
@@ -22,10 +30,25 @@ void eraseFromCanvas(C_geometric *element)
         element->draw(display, 1);
 }
 
-void insertAndDraw(C_geometric *element)
+bool insertAndDraw(C_geometric *element)
 {
-    currentDatabase()->add(element);
-    drawOnCanvas(element);
+    std::vector<std::unique_ptr<C_geometric>> one;
+    one.emplace_back(element);
+    return insertAndDraw(std::move(one));
+}
+
+bool insertAndDraw(std::vector<std::unique_ptr<C_geometric>> elements)
+{
+    if (!std::all_of(elements.begin(), elements.end(),
+                     [](const auto &element) { return isKeepable(*element); })) {
+        C_message(messageNotKeepable).show();
+        return false;
+    }
+    for (std::unique_ptr<C_geometric> &element : elements) {
+        currentDatabase()->add(element.get());
+        drawOnCanvas(element.release());
+    }
+    return true;
 }
 
 short refuseCoincidentPoints()

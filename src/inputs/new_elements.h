@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 class C_geometric;
 
 // What the creation steps share: putting a new element into the drawing and refusing points that
@@ -10,8 +13,18 @@ void drawOnCanvas(C_geometric *element);
 // Erases the element from the canvas (nothing without a canvas).
 void eraseFromCanvas(C_geometric *element);
 
-// Inserts the element into the current drawing, which owns it from here, and draws it.
-void insertAndDraw(C_geometric *element);
+// Whether the drawing can keep the element: it is not invalid, which a save would leave out,
+// and its box is finite, which a typed value far beyond the drawing's numbers can spoil (a
+// radius of 1e200, squared, overflows).
+bool isKeepable(C_geometric &element);
+
+// Inserts the element into the current drawing, which owns it from here, and draws it. An
+// element that the drawing cannot keep is deleted instead, and message 1490 says that nothing
+// was drawn. Answers whether it went in.
+bool insertAndDraw(C_geometric *element);
+// The same for elements that make one figure (the sides of a rectangle): all of them go in, or
+// none with one message when one of them cannot be kept.
+bool insertAndDraw(std::vector<std::unique_ptr<C_geometric>> elements);
 
 // Two points that must differ coincide: message 292; answers 1, the next state on 1.
 short refuseCoincidentPoints();

@@ -23,8 +23,7 @@ constexpr int messageCopyAngle = 339;
 constexpr int messageCopyCount = 340;
 constexpr int messageNegativeCount = 211;
 constexpr int messageManyCopies = 1487;
-// A count above it is a typing slip more often than a wish: it is confirmed first.
-constexpr int confirmedCopyCount = 1000;
+constexpr int largestUnconfirmedCount = 1000;
 constexpr int16_t insertOnWriteLayer = 207;
 constexpr int messageNotMapped = 1486;
 
@@ -59,6 +58,16 @@ std::vector<C_geometric *> editable(const C_element_list &list)
     std::vector<C_geometric *> elements = listed(list);
     std::erase_if(elements, [](C_geometric *e) { return !e->isOnEditableLayer(); });
     return elements;
+}
+
+// A fillet copied without its partners follows nothing: it becomes the plain arc at once, as
+// reading the drawing back makes it. The copy is in the drawing; answers what stands in its
+// place.
+C_geometric *plainIfLoneFillet(C_geometric *copy)
+{
+    if (copy->type() != typeFillet || copy->hasReferenceCopies())
+        return copy;
+    return replaceFillet(copy);
 }
 
 // A hatch moved with the selection is drawn by the dependants, which fill it again.
@@ -135,12 +144,17 @@ bool askCopyRow(double &angle, int &count)
     for (;;) {
         if (C_message(messageCopyCount).askInt(count) == C_message::answerCancelled)
             return false;
-        if (count > confirmedCopyCount && !C_message(messageManyCopies).askYesNo())
+        if (!confirmedCount(count, messageManyCopies))
             continue;
         if (count >= 0)
             return true;
         C_message(messageNegativeCount).show();
     }
+}
+
+bool confirmedCount(int count, int question)
+{
+    return count <= largestUnconfirmedCount || C_message(question).askYesNo();
 }
 
 C_mglist transformSelection(const C_matrix &m, bool moveRedraw)
@@ -173,18 +187,19 @@ C_mglist copySelection(const C_matrix &m, bool mirror, bool toWriteLayer, C_mgli
 {
     C_database *drawing = currentDatabase();
     C_address_map map;
-    const std::vector<C_geometric *> copies = copiesOfSelection(map, sources);
+    std::vector<C_geometric *> copies = copiesOfSelection(map, sources);
     C_mglist added(100);
-    for (C_geometric *copy : copies) {
+    for (C_geometric *&copy : copies) {
         if (toWriteLayer)
             toWriteLayerWhenAsked(copy);
         copy->clearOrigin(map);
-        copy->setDisplayFlag(true);
         // A copy that its group's copy already holds is in the drawing with that group.
         if (!copy->isLinked()) {
             drawing->add(copy);
+            copy = plainIfLoneFillet(copy);
             added.append(copy);
         }
+        copy->setDisplayFlag(true);
         apply(copy, m, mirror);
         drawing->getTmpList().append(copy);
         copy->putInList();
@@ -213,13 +228,15 @@ C_mglist multiCopySelection(const C_matrix &m, int count, bool toWriteLayer)
         for (C_geometric *element : generation)
             if (C_geometric *copy = element->copyWithMap(map))
                 next.push_back(copy);
-        for (C_geometric *copy : next) {
+        for (C_geometric *&copy : next) {
             if (toWriteLayer)
                 toWriteLayerWhenAsked(copy);
             copy->clearOrigin(map);
-            copy->setDisplayFlag(true);
-            if (!copy->isLinked())
+            if (!copy->isLinked()) {
                 drawing->add(copy);
+                copy = plainIfLoneFillet(copy);
+            }
+            copy->setDisplayFlag(true);
             copy->transform(m);
             all.append(copy);
         }
@@ -292,6 +309,7 @@ C_geometric *copyElement(C_geometric *element, const C_matrix &m, C_address_map 
         toWriteLayerWhenAsked(copy);
     copy->clearOrigin(map);
     currentDatabase()->add(copy);
+    copy = plainIfLoneFillet(copy);
     apply(copy, m, mirror);
     drawOnCanvas(copy);
     return copy;

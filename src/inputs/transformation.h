@@ -65,6 +65,9 @@ C_matrix mirrorAbout(C_geometric *axis);
 // 211 while negative, and after a no to message 1487 when above 1000) of a row of copies; false
 // when the count question was cancelled.
 bool askCopyRow(double &angle, int &count);
+// Whether a count of new elements may go ahead: a count above 1000 is a typing slip more often
+// than a wish, so the question (yes or no) is asked first; up to 1000 it goes ahead at once.
+bool confirmedCount(int count, int question);
 
 // ---- The shared sequences of the steps.
 
@@ -77,6 +80,8 @@ C_mglist transformSelection(const C_matrix &m, bool moveRedraw);
 // sources hold among the copies, become the selection. With mirror the copies take the matrix
 // by transformBy; with toWriteLayer they go to the writing layer when the insert-layer mode
 // asks for it. sources gets the former selection; answers the copies added to the drawing.
+// A fillet copied without its partners goes in as its plain arc, in these copies of the
+// selection and in those of one element below.
 C_mglist copySelection(const C_matrix &m, bool mirror, bool toWriteLayer, C_mglist &sources);
 // Generation after generation of copies of the selection, each generation the image of the
 // one before; the sources stay selected in their order. toWriteLayer as for copySelection.

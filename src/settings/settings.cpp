@@ -47,7 +47,9 @@ C_defaults::C_defaults()
 }
 
 // The user folder becomes the process's current folder and the built-in value of the folder
-// settings; frames come from the installation, scratch files go to the temporary folder.
+// settings; frames come from the installation, scratch files go to the temporary folder. The
+// info-file path starts in the user folder because the file commands' drawing folder starts
+// there too (they are made later, so their folder cannot be asked here).
 void C_defaults::setUpFolders()
 {
     if (!isUserFolderSet())

@@ -31,6 +31,9 @@ class C_input_receiver;
 // World coordinates are mapped in double precision and every segment and polygon is clipped to
 // the drawing area before it becomes pixels, so that nothing far outside the window wraps around
 // into it at any zoom.
+//
+// The surfaces and the window's panels derive from Qt's frame directly: the operations they share
+// are those of the drawing device and of Qt's widget, so the program has no frame class of its own.
 class C_subscreen : public QFrame, public C_display
 {
 public:

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 namespace {
@@ -134,6 +136,36 @@ TEST_F(PatternHatchTest, DrawingWithAPatternHatchSavesLoadsAndSavesTheSameBytes)
     ASSERT_EQ(loadDrawing(path("a.kvd").c_str(), nullptr), 0);
     ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), 1, 1, 0), 0);
     EXPECT_EQ(withoutDates(fileText(path("b.kvd"))), withoutDates(fileText(path("a.kvd"))));
+}
+
+// A screen showing the whole drawing about 2000 pixels wide.
+class C_whole_drawing_screen : public C_display
+{
+public:
+    explicit C_whole_drawing_screen(const C_box &box) : box(box) {}
+    C_box getWindow() override { return box; }
+    double resolution() override { return (box.max.x - box.min.x) / 2000; }
+
+private:
+    C_box box;
+};
+
+// The hatch's box holds 4 x 4099 tiles of its pattern: every tile's pattern lines are cut at
+// every boundary member, which took seconds for this file and minutes with a few more lines. The
+// work is bounded as a whole, so it loads and draws at once; the limit leaves room for a slow
+// machine under the sanitizers.
+TEST_F(PatternHatchTest, AHatchOfManyTilesLoadsAndDrawsInBoundedTime)
+{
+    const std::filesystem::path file =
+        std::filesystem::path(TOLVIX_TEST_DATA) / "slow-drawings" / "pattern-hatch-many-tiles.kvd";
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(loadDrawing(file.c_str(), nullptr), 0);
+    C_box box;
+    database->getRootGroup()->getBox(box);
+    C_whole_drawing_screen screen(box);
+    database->getRootGroup()->draw(&screen, 0);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 2.0);
 }
 
 } // namespace

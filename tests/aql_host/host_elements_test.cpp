@@ -181,7 +181,6 @@ TEST_F(HostElements, BadCallsAreErrorsWithTheirNumbersAndMakeNothing)
         {"DTCreateLine(0.0, {\"0\", 0}, p, 5, 0, {1}, 0)", {1092}},
         {"DTCreateLine(0.0, {\"0\", 0}, p, {}, 0, {1}, 0)", {1093, 1092}},
         {"DTCreateLine(0.0, {\"0\", 0}, p, DTGetWorld(), 0, {1}, 0)", {1092}},
-        {"DTCreateLine(0.0, {\"0\", 0}, p, {1, 99999, 1.0, 1.0}, 0, {1}, 0)", {1092}},
         {"DTCreateLine(0.0, {\"0\"}, p, q, 0, {1}, 0)", {1092}},
         {"DTCreateLine(0.0, {\"0\", 0}, p, q, 0, {}, 0)", {1093}},
         {"DTCreateLine(0.0, {\"0\", 0}, p, q, 0, {\"red\"}, 0)", {1092}},
@@ -215,6 +214,15 @@ TEST_F(HostElements, BadCallsAreErrorsWithTheirNumbersAndMakeNothing)
         EXPECT_EQ(output(), "after");
         EXPECT_EQ(hostState().importLayer, 0);
     }
+}
+
+TEST_F(HostElements, PointReferencesWrittenAsLiteralsMakeElements)
+{
+    EXPECT_EQ(run("p = {1, 0, 0.0, 0.0}\n"
+                  "DTCreateLine(0.0, {\"0\", 0}, p, {1, 99999, 10.0, 0.0}, 0, {1}, 0)\n"),
+              0);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(shapes(), Rows({"line 0 0 10 0"}));
 }
 
 TEST_F(HostElements, HandlesOfOneRunAreRefusedInTheNextWhileReferenceNumbersCountOn)

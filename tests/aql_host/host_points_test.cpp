@@ -119,7 +119,10 @@ TEST_F(HostReaders, ReferencesChangeTheCurrentPointHandleAndWorld)
     EXPECT_EQ(number, 1);
     EXPECT_EQ(hostState().currentPoint.x, 5.0);
     EXPECT_EQ(hostState().currentPoint.y, 8.0);
-    EXPECT_FALSE(__get_type_nr(group({integer(1), integer(2), real(1.0), real(1.0)}), kind, number));
+    // A point reference carries its coordinates: its number need not be in the table.
+    EXPECT_TRUE(__get_type_nr(group({integer(1), integer(2), real(1.5), real(2.5)}), kind, number));
+    EXPECT_EQ(hostState().currentPoint, C_point(1.5, 2.5));
+    EXPECT_FALSE(__get_type_nr(group({integer(1), integer(-1), real(1.0), real(1.0)}), kind, number));
     EXPECT_FALSE(__get_type_nr(group({integer(12)}), kind, number));
     EXPECT_TRUE(__get_type_nr(group({integer(12), integer(0), integer(77)}), kind, number));
     EXPECT_EQ(hostState().currentHandle, 77);

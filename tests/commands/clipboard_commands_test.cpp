@@ -3,6 +3,7 @@
 #include "annotation/hatch.h"
 #include "command_run.h"
 #include "database/plane.h"
+#include "elements/fillet.h"
 #include "exchange/file_commands.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -293,6 +295,56 @@ TEST_F(ClipboardCommandsTest, CopyingWritesTheSelectionRelativeToTheBasePoint)
     click(8, 5);
     EXPECT_TRUE(shell.messages.empty());
     EXPECT_EQ(clipboard(), (Texts{"0 0 7 0"}));
+}
+
+// A fillet between two picked lines leaves untrimmed copies of the lines in the drawing's
+// reference list. Copying and cutting write the clipboard all the same: the fillet with its two
+// partners, each line still holding its untrimmed copy, relative to the base point.
+TEST_F(ClipboardCommandsTest, AFilletGoesToTheClipboardWithItsPartnersUntrimmedCopies)
+{
+    CLINE *bottom = add(new CLINE(C_point(50, 0), C_point(90, 0)));
+    CLINE *right = add(new CLINE(C_point(90, 0), C_point(90, 20)));
+    shell.answer("3");
+    start(55);
+    click(70, 0);
+    click(90, 10);
+    ASSERT_NE(bottom->getAttached(), nullptr);
+    ASSERT_EQ(elementsOf<CFILLET>().size(), 1u);
+    CFILLET *fillet = elementsOf<CFILLET>()[0];
+    const auto expectFilletAndPartners = [this] {
+        auto *group = static_cast<C_group *>(placementCopy());
+        ASSERT_NE(group, nullptr);
+        CFILLET *pasted = nullptr;
+        Texts untrimmed;
+        C_group_iterator each(group);
+        while (C_geometric *member = each.next()) {
+            if (member->type() == CFILLET::typeCode)
+                pasted = static_cast<CFILLET *>(member);
+            else if (member->getAttached())
+                untrimmed.push_back(lineText(member->getAttached()));
+        }
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(pasted->getFirstElement()->getGroup(), group);
+        EXPECT_EQ(pasted->getSecondElement()->getGroup(), group);
+        std::sort(untrimmed.begin(), untrimmed.end());
+        EXPECT_EQ(untrimmed, (Texts{"-40 0 0 0", "0 0 0 20"}));
+    };
+
+    for (C_geometric *element : std::initializer_list<C_geometric *>{bottom, right, fillet})
+        database->addToTmpList(element);
+    start(191);
+    click(90, 0);
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_EQ(fileCommands()->pasteClipboardDrawing(218), 0);
+    expectFilletAndPartners();
+
+    start(189);
+    click(45, -5);
+    click(95, 25);
+    click(90, 0);
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_EQ(fileCommands()->pasteClipboardDrawing(218), 0);
+    expectFilletAndPartners();
 }
 
 } // namespace

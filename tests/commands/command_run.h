@@ -5,9 +5,11 @@
 #include "controller/grid.h"
 #include "database/assoc_list.h"
 #include "database/database.h"
+#include "database/drawing_file.h"
 #include "database/group.h"
 #include "elements/line.h"
 #include "foundation/numeric.h"
+#include "support/drawing_files.h"
 #include "support/program_tables.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
@@ -21,6 +23,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Texts = std::vector<std::string>;
@@ -114,6 +117,22 @@ protected:
         return found;
     }
 
+    // Every element at the top level as its type and box, oldest first.
+    Texts elementBoxes()
+    {
+        Texts found;
+        C_group_iterator members(database->getRootGroup());
+        while (C_geometric *element = members.next()) {
+            C_box b;
+            element->getBox(b);
+            char text[160];
+            std::snprintf(text, sizeof text, "%d %g %g %g %g", element->type(), b.min.x, b.min.y,
+                          b.max.x, b.max.y);
+            found.push_back(text);
+        }
+        return found;
+    }
+
     int countOfType(int type)
     {
         int n = 0;
@@ -121,6 +140,18 @@ protected:
         while (C_geometric *element = members.next())
             n += element->type() == type;
         return n;
+    }
+    // The drawing saved as one file, read into a fresh drawing and saved again as another: both
+    // files, dates masked. The drawing read stays current.
+    std::pair<std::string, std::string> savedBeforeAndAfterReading()
+    {
+        const std::string first = (root / "first.kvd").string();
+        const std::string second = (root / "second.kvd").string();
+        EXPECT_EQ(saveDrawing(first.c_str(), 1, 0, 0), 0);
+        newDrawing();
+        EXPECT_EQ(loadDrawing(first.c_str(), nullptr), 0);
+        EXPECT_EQ(saveDrawing(second.c_str(), 1, 0, 0), 0);
+        return {withoutDates(fileText(first)), withoutDates(fileText(second))};
     }
     static double round6(double v)
     {

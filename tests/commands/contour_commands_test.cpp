@@ -5,11 +5,13 @@
 #include "annotation/text.h"
 #include "command_run.h"
 #include "database/element_lists.h"
+#include "elements/arc.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -24,7 +26,7 @@ class ContourCommandsTest : public CommandRunTest
 {
 protected:
     ContourCommandsTest()
-        : CommandRunTest({21, 137, 161, 162, 211, 290, 537, 736, 737, 1028})
+        : CommandRunTest({21, 137, 161, 162, 211, 290, 537, 736, 737, 1028, 1496, 1497})
     {
     }
 
@@ -79,6 +81,27 @@ protected:
         return texts;
     }
     Texts selectedLines() { return sortedLines(selection()); }
+    // The elements at the top level of the drawing, oldest first.
+    Elements members()
+    {
+        Elements found;
+        C_group_iterator walk(database->getRootGroup());
+        while (C_geometric *element = walk.next())
+            found.push_back(element);
+        return found;
+    }
+    // A line as undirected gives it, an arc as "arc <centre> r<radius>".
+    static std::string shapeText(C_geometric *element)
+    {
+        const auto *arc = dynamic_cast<CARC *>(element);
+        if (!arc)
+            return undirected(element);
+        const C_arc_geometry &g = arc->getGeometry();
+        char text[120];
+        std::snprintf(text, sizeof text, "arc %g %g r%g", round6(g.cp.x), round6(g.cp.y),
+                      round6(g.rad));
+        return text;
+    }
     // The lines of the drawing that do not belong to the two rectangles, sorted.
     Texts newLines()
     {
@@ -202,6 +225,20 @@ TEST_F(ContourCommandsTest, GroupContourBecomesASelectedGroup)
     EXPECT_EQ(countOfType(typeGroup), 2);
 }
 
+// A second pick of the run finds the group of the first one selected, which makes no chain with
+// the new contour: no group is made, which is said, and the contour's copies go.
+TEST_F(ContourCommandsTest, GroupContourBesideTheSelectedGroupOfTheLastPickMakesNone)
+{
+    start(170);
+    click(0, 25);
+    click(0, 25);
+    EXPECT_EQ(shell.messages, Texts{"m1497"});
+    EXPECT_EQ(countOfType(typeGroup), 1);
+    const Elements selected = selection();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0]->type(), typeGroup);
+}
+
 // The distance asked at the start holds for the offset: the rectangle's offset from outside is
 // joined at every corner and becomes the selection.
 TEST_F(ContourCommandsTest, OffsetOfTheSelectionTowardsThePoint)
@@ -225,6 +262,53 @@ TEST_F(ContourCommandsTest, OffsetOfTheSelectionTowardsThePoint)
     EXPECT_EQ(lines().size(), 12u) << "nothing selected, nothing built";
 }
 
+// Inward, the rectangle (0, 0) - (40, 20), with or without a fillet of radius 5 in a corner, has
+// an offset only while the distance leaves it some height: deeper, the parallels of the sides
+// would run backwards (a smaller rectangle, or one round the drawing) or shrink to points, so
+// nothing is made and the message says so.
+TEST_F(ContourCommandsTest, InwardOffsetDeeperThanTheContourAllowsMakesNothing)
+{
+    const Texts smaller = {"3 17 37 17", "3 3 3 17", "3 3 37 3", "37 3 37 17"};
+    const Texts smallerWithFillet = {"3 17 37 17", "3 5 3 17", "37 3 37 17", "5 3 37 3",
+                                     "arc 5 5 r2"};
+    // Deeper than the fillet's radius its parallel goes and the sides meet in a corner.
+    const Texts sharpCorner = {"34 6 34 14", "6 14 34 14", "6 6 34 6", "6 6 6 14"};
+    const struct
+    {
+        const char *distance;
+        bool fillet;
+        Texts made;
+    } cases[] = {
+        {"3", false, smaller}, {"3", true, smallerWithFillet}, {"6", true, sharpCorner},
+        {"10", false, {}},     {"10", true, {}},              {"12", false, {}},
+        {"12", true, {}},      {"1e6", false, {}},            {"1e6", true, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.distance) + (c.fillet ? " with fillet" : ""));
+        newDrawing();
+        addRectangle(0, 0, 40, 20);
+        if (c.fillet) {
+            shell.answer("5");
+            start(22);
+            click(3, 2);
+        }
+        const Elements contour = members();
+        shell.messages.clear();
+        shell.answer(c.distance);
+        start(109);
+        for (C_geometric *element : contour)
+            database->addToTmpList(element);
+        click(20, 10);
+        const Elements all = members();
+        Texts made;
+        for (C_geometric *element : Elements(all.begin() + long(contour.size()), all.end()))
+            made.push_back(shapeText(element));
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(made, c.made);
+        EXPECT_EQ(shell.messages, c.made.empty() ? Texts{"m1496"} : Texts{});
+    }
+}
+
 // Picked 12 units off the contour the search starts within reach of it, and the offset passes
 // through the picked point; the selection and the stored offset distance stay as they were.
 TEST_F(ContourCommandsTest, OffsetThroughThePoint)
@@ -237,6 +321,16 @@ TEST_F(ContourCommandsTest, OffsetThroughThePoint)
                                  "112 -12 112 62"}));
     EXPECT_EQ(selection().size(), 8u);
     EXPECT_DOUBLE_EQ(settings().getOffsetDistanceValue(), 7);
+}
+
+// A point halfway between the bottom and the top leaves the offset through it no height.
+TEST_F(ContourCommandsTest, OffsetThroughAPointWithoutRoomMakesNothing)
+{
+    start(263);
+    selectAllLines();
+    click(50, 25);
+    EXPECT_EQ(shell.messages, Texts{"m1496"});
+    EXPECT_EQ(lines().size(), 8u);
 }
 
 TEST_F(ContourCommandsTest, OffsetThroughThePointRefusesElementsWithoutContour)

@@ -27,7 +27,7 @@ class DeleteCommandsTest : public CommandRunTest
 protected:
     DeleteCommandsTest()
         : CommandRunTest({20, 21, 23, 146, 147, 284, 285, 342, 343, 344, 345, 346, 425, 426, 665,
-                          836, 956, 957})
+                          836, 956, 957, 1498})
     {
     }
 
@@ -236,6 +236,20 @@ TEST_F(DeleteCommandsTest, DivideAsksAgainBelowOnePartAndRefusesTexts)
     click(centre.x, centre.y);
     EXPECT_EQ(shell.messages, (Texts{"m285", "m21"}));
     EXPECT_EQ(countOfType(typeText), 1);
+}
+
+// More than 1000 parts are made only after a yes; a no asks the count again.
+TEST_F(DeleteCommandsTest, DivideIntoMoreThanAThousandPartsIsConfirmed)
+{
+    addLine(0, 0, 10, 0);
+    start(117);
+    shell.answer("5000");
+    shell.no();
+    shell.answer("1001");
+    shell.yes();
+    click(3, 0);
+    EXPECT_EQ(shell.questions, (Texts{"m284:", "m1498", "m284:", "m1498"}));
+    EXPECT_EQ(curves().size(), 1001u);
 }
 
 // The pieces between the crossings nearest to the pick point leave; what stays of the element

@@ -26,7 +26,7 @@ class EllipseCommandsTest : public CommandRunTest
 {
 protected:
     EllipseCommandsTest()
-        : CommandRunTest({5, 6, 7, 8, 12, 13, 19, 56, 152, 153, 292, 397, 398, 417, 418})
+        : CommandRunTest({5, 6, 7, 8, 12, 13, 19, 56, 152, 153, 292, 397, 398, 417, 418, 1490})
     {
     }
 
@@ -147,8 +147,7 @@ TEST_F(EllipseCommandsTest, TheEllipseOfCentreAxisAndCornerOrTypedHalfAxes)
 }
 
 // The ellipse with centre lines takes the half axes as given: typed 20 and 10 at the drawing
-// scale 1:2 make 10 and 5, a corner farther across than along keeps the axis, and a corner on the
-// centre makes one without size.
+// scale 1:2 make 10 and 5, and a corner farther across than along keeps the axis.
 TEST_F(EllipseCommandsTest, TheEllipseWithCentreLinesKeepsItsAxesAsGiven)
 {
     const C_point centre(10, 5);
@@ -173,10 +172,11 @@ TEST_F(EllipseCommandsTest, TheEllipseWithCentreLinesKeepsItsAxesAsGiven)
         EXPECT_EQ(element->type(), C_axis_ellipse::typeCode);
         made.push_back(static_cast<CELLIPSE *>(element)->getGeometry());
     }
-    ASSERT_EQ(made.size(), 3u);
+    ASSERT_EQ(made.size(), 2u);
     expectEllipse(made[0], centre, 10, 5, 30 * degree);
     expectEllipse(made[1], centre, 2, 6, 30 * degree);
-    expectEllipse(made[2], centre, 0, 0, 30 * degree);
+    // A corner on the centre gives no ellipse, which no save would keep.
+    EXPECT_EQ(shell.messages, Texts{"m1490"});
     EXPECT_EQ(state(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "commands/fillet_commands.h"
 
+#include "actions/circle_steps.h"
 #include "inputs/undo_record.h"
 #include "command_run.h"
 #include "elements/arc.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -27,8 +29,8 @@ class FilletCommandsTest : public ExactClickRunTest
 {
 protected:
     FilletCommandsTest()
-        : ExactClickRunTest({20, 91, 136, 166, 187, 191, 201, 575, 702, 807, 835, 837, 838, 839,
-                             864, 908, 909, 1105, 1139})
+        : ExactClickRunTest({20, 91, 108, 136, 166, 187, 191, 201, 575, 702, 807, 835, 837, 838,
+                             839, 864, 908, 909, 1105, 1139, 1490})
     {
     }
 
@@ -95,6 +97,35 @@ TEST_F(FilletCommandsTest, RoundsACornerPointedAtAndUndoRestoresIt)
     click(37, 2);
     EXPECT_EQ(fillets().size(), 3u);
     EXPECT_EQ(shell.messages, Texts{});
+}
+
+// The lines the fillet steps trim keep their untrimmed copies in the order the steps made them,
+// and a drawing read back keeps them in the order of the file: the drawing saves the same after
+// reading. Two corner fillets, alone and in a row of copies turned by 33.3 degrees.
+TEST_F(FilletCommandsTest, FilletedLinesSaveTheSameAfterReading)
+{
+    for (const int copies : {0, 3}) {
+        SCOPED_TRACE(copies);
+        newDrawing();
+        addRectangle();
+        startWithRadius(22, "5");
+        click(3, 2);
+        startWithRadius(22, "7");
+        click(37, 18);
+        if (copies > 0) {
+            C_group_iterator members(database->getRootGroup());
+            while (C_geometric *member = members.next())
+                database->addToTmpList(member);
+            shell.answer("33.3");
+            shell.answer(std::to_string(copies).c_str());
+            start(69);
+            click(0, 0);
+            click(50, 0);
+        }
+        EXPECT_EQ(fillets().size(), 2u * (copies + 1));
+        const auto [first, second] = savedBeforeAndAfterReading();
+        EXPECT_TRUE(second == first);
+    }
 }
 
 TEST_F(FilletCommandsTest, CornerPicksThatFindNoCornerChangeNothing)
@@ -273,6 +304,101 @@ TEST_F(FilletCommandsTest, ChamferAngleComesIntoOneTurn)
         EXPECT_EQ(chamferAngleInTurn(c.typed, c.unit, 7), c.stored) << c.typed;
     EXPECT_EQ(chamferAngleInTurn(std::nan(""), 360, 7), 7);
     EXPECT_EQ(chamferAngleInTurn(1e300, 360, 7), 360) << "a whole number of turns";
+}
+
+// A radius far beyond the drawing's numbers overflows a construction with circles (its square
+// is infinite): no circle or fillet is made, the partners stay as they were, and a message says
+// so. (Between two lines such a fillet stays finite, far away.)
+TEST_F(FilletCommandsTest, ARadiusBeyondTheDrawingsNumbersMakesNothingAndSaysSo)
+{
+    const auto farCircles = [this] {
+        database->add(new CARC(C_point(60, 30), 8));
+        database->add(new CARC(C_point(-40, -40), 15));
+    };
+    // A fillet of radius 5 between them has its centre at (10.5, 10.71) above the gap.
+    const auto nearCircles = [this] {
+        database->add(new CARC(C_point(0, 0), 10));
+        database->add(new CARC(C_point(21, 0), 10));
+    };
+    const auto roundedCircles = [&] {
+        nearCircles();
+        startWithRadius(55, "5");
+        click(0, 10);
+        click(21, 10);
+        ASSERT_EQ(fillets().size(), 1u);
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> drawing;
+        std::function<void(const char *radius)> run;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"73 circle of a radius through two points", [] {},
+         [this](const char *r) {
+             start(73);
+             click(0, 0);
+             shell.answer(r);
+             click(10, 0);
+         },
+         "m1490"},
+        {"27 circle touching two circles", farCircles,
+         [this](const char *r) {
+             start(27);
+             click(52, 30);
+             shell.answer(r);
+             click(-25, -40);
+         },
+         "m1490"},
+        {"286 fillet circle touching two circles", farCircles,
+         [this](const char *r) {
+             startWithRadius(286, r);
+             click(52, 30, rightButton);
+             click(-25, -40, rightButton);
+         },
+         "m108"},
+        {"55 fillet of two picked elements", nearCircles,
+         [this](const char *r) {
+             startWithRadius(55, r);
+             click(0, 10);
+             click(21, 10);
+         },
+         "m807"},
+        {"22 fillet at the point", nearCircles,
+         [this](const char *r) {
+             startWithRadius(22, r);
+             click(10.2, 1);
+         },
+         "m807"},
+        {"306 untrimmed fillet at the point", nearCircles,
+         [this](const char *r) {
+             startWithRadius(306, r);
+             click(10.2, 1);
+         },
+         "m807"},
+        {"184 new radius of a fillet", roundedCircles,
+         [this](const char *r) {
+             startWithRadius(184, r);
+             click(10.5, 5.7);
+         },
+         "m807"},
+    };
+    const double touchingRadius = touchingCircleRadius;
+    for (const char *radius : {"1e300", "1e200"})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " radius " + radius);
+            newDrawing();
+            shell.messages.clear();
+            c.drawing();
+            ASSERT_EQ(shell.messages, Texts{});
+            const Texts before = elementBoxes();
+            c.run(radius);
+            EXPECT_EQ(elementBoxes(), before);
+            EXPECT_EQ(shell.messages, Texts{c.message});
+            EXPECT_EQ(settings().getCandidateCount(), 0);
+        }
+    touchingCircleRadius = touchingRadius;
 }
 
 TEST_F(FilletCommandsTest, OffersTheFilletCirclesBetweenTwoCircles)

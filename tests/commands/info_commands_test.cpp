@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ using Labels = std::vector<int>;
 class InfoCommandsTest : public CommandRunTest
 {
 protected:
-    InfoCommandsTest() : CommandRunTest({291, 296, 460, 732}) {}
+    InfoCommandsTest() : CommandRunTest({211, 291, 296, 460, 732}) {}
 
     // A line from (10, 20) to (40, 60) with colour 4, line type 2, pen 3, layer 6 and the scale.
     CLINE *addLine(double scale = 1.0)
@@ -56,6 +57,35 @@ protected:
     }
     // Picks the line of addLine with command 71.
     void showLine() { pick(71, 25, 40); }
+    // The values the form shows of a line, arc, ellipse or text (their geometry and the scale),
+    // rounded to 1e-6 or exact.
+    static std::string shape(C_attr_geometric *element, bool exact = false)
+    {
+        std::vector<double> values;
+        if (auto *arc = dynamic_cast<CARC *>(element)) {
+            const C_arc_geometry &g = arc->getGeometry();
+            values = {g.cp.x, g.cp.y, g.rad, g.start, g.span};
+        } else if (auto *ellipse = dynamic_cast<CELLIPSE *>(element)) {
+            const C_ellipse_geometry &g = ellipse->getGeometry();
+            values = {g.cp.x, g.cp.y, g.a, g.b, g.ang, g.start, g.span};
+        } else if (auto *text = dynamic_cast<C_text *>(element)) {
+            const C_text_params &p = text->getParams();
+            values = {p.position.x, p.position.y, p.angle, p.height, p.widthFactor,
+                      p.lineAdvance, p.charAdvance, p.slant};
+        } else {
+            const C_line_geometry &g = static_cast<CLINE *>(element)->getGeometry();
+            values = {g.p1.x, g.p1.y, g.p2.x, g.p2.y};
+        }
+        values.push_back(element->getScale());
+        std::string shown;
+        for (double value : values) {
+            char number[40];
+            std::snprintf(number, sizeof number, exact ? "%a" : "%g",
+                          exact ? value : round6(value));
+            shown += (shown.empty() ? "" : " ") + std::string(number);
+        }
+        return shown;
+    }
 
     C_scripted_info_dialogs dialogs;
 };
@@ -136,6 +166,106 @@ TEST_F(InfoCommandsTest, ScaleBelowOneShowsAsItsReciprocal)
     }
 }
 
+// The fields show six decimals: a form confirmed untouched gives every value back exactly, not
+// the value its text shows.
+TEST_F(InfoCommandsTest, UntouchedFormKeepsEveryValueExact)
+{
+    auto *line = new CLINE(C_point(1.0 / 3, 2.0 / 3), C_point(100.0 / 7, 1e-9));
+    line->setScale(0.3);
+    auto *arc = new CARC(C_arc_geometry(C_point(1.0 / 3, 200), 10.0 / 3, 1.0 / 7, 2.0 / 3));
+    auto *ellipse = new CELLIPSE(
+        C_ellipse_geometry(C_point(300, 1.0 / 3), 40.0 / 3, 20.0 / 7, 1.0 / 3, 0.1, 4.0 / 3));
+    C_text_params params;
+    params.text = "abc";
+    params.height = 3.3f;
+    params.widthFactor = 0.12345678f;
+    params.slant = 0.1234567f;
+    params.font = "std";
+    auto *text = new C_text(params, C_point(-300 + 1.0 / 3, 1.0 / 7));
+    C_point onEllipse;
+    ellipse->getStartPoint(onEllipse);
+    const struct
+    {
+        C_attr_geometric *element;
+        C_point pick;
+    } cases[] = {{line, {7, 0.3}}, {arc, arc->startPoint()}, {ellipse, onEllipse},
+                 {text, text->boxCentre()}};
+    for (const auto &c : cases) {
+        database->add(c.element);
+        const std::string before = shape(c.element, true);
+        dialogs.confirm();
+        pick(71, c.pick.x, c.pick.y);
+        EXPECT_EQ(shape(c.element, true), before);
+    }
+    EXPECT_EQ(dialogs.forms.size(), 4u);
+}
+
+// Values that leave no element the drawing can keep are refused where they are typed: the
+// message shows and the form comes again (cancelled here), the element stays as it was. A
+// negative length reverses the line, and a negative radius counts as its size.
+TEST_F(InfoCommandsTest, ValuesThatLeaveNoElementAreRefused)
+{
+    const struct
+    {
+        const char *kind;
+        Fields typed;
+        const char *expected; // the element afterwards; null: as it was
+    } cases[] = {
+        {"line", {{6, "0"}}, nullptr},
+        {"line", {{3, "40"}, {4, "60"}}, nullptr},
+        {"line", {{6, "-50"}}, "70 100 40 60 1"},
+        {"arc", {{5, "0"}}, nullptr},
+        {"arc", {{3, "-60"}}, "0 0 60 0 1.5708 1"},
+        {"ellipse", {{3, "0"}}, nullptr},
+        {"ellipse", {{4, "-5"}}, nullptr},
+        {"ellipse", {{6, "0"}}, nullptr},
+        {"ellipse", {{6, "-30"}}, nullptr},
+        {"ellipse", {{3, "50"}}, "0 0 50 20 0 0 3.14159 1"},
+        {"text", {{4, "1e39"}}, nullptr},
+        {"text", {{5, "-1e39"}}, nullptr},
+        {"text", {{4, "5"}}, "0 0 0 5 1 1 0.2 0 1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.typed.begin()->second);
+        newDrawing();
+        shell.messages.clear();
+        dialogs.forms.clear();
+        C_attr_geometric *element = nullptr;
+        C_point pickPoint;
+        if (std::string(c.kind) == "line") {
+            element = addLine();
+            pickPoint = C_point(25, 40);
+        } else if (std::string(c.kind) == "arc") {
+            element = new CARC(C_arc_geometry(C_point(0, 0), 50, 0, fullTurn / 4));
+            pickPoint = static_cast<CARC *>(element)->startPoint();
+        } else if (std::string(c.kind) == "ellipse") {
+            element = new CELLIPSE(C_ellipse_geometry(C_point(0, 0), 40, 20, 0, 0, fullTurn / 2));
+            pickPoint = C_point(0, 20);
+        } else {
+            C_text_params params;
+            params.text = "abc";
+            params.height = 4.0f;
+            params.font = "std";
+            element = new C_text(params, C_point(0, 0));
+            pickPoint = static_cast<C_text *>(element)->boxCentre();
+        }
+        if (!element->isLinked())
+            database->add(element);
+        const std::string before = shape(element);
+        dialogs.confirm([&](C_form &form) {
+            for (const auto &[field, text] : c.typed)
+                form.setText(field, text.c_str());
+        });
+        if (!c.expected)
+            dialogs.cancel();
+        pick(71, pickPoint.x, pickPoint.y);
+        EXPECT_EQ(shape(element), c.expected ? std::string(c.expected) : before);
+        EXPECT_EQ(shell.messages, c.expected ? Texts{} : Texts{"m211"});
+        EXPECT_EQ(dialogs.forms.size(), c.expected ? 1u : 2u);
+        EXPECT_EQ(dialogs.unanswered(), 0u);
+    }
+}
+
 TEST_F(InfoCommandsTest, ConfirmedAttributesAreTakenOverAndLineType3StaysOnlyOnLines)
 {
     CLINE *line = addLine();
@@ -178,7 +308,7 @@ TEST_F(InfoCommandsTest, FullCircleShowsAFullTurnInTheAngleUnit)
         EXPECT_EQ(form.fields.at(3), "50.000000");
         EXPECT_EQ(form.fields.at(4), "0.000000");
         EXPECT_EQ(form.fields.at(5), turn);
-        EXPECT_EQ(circle->getGeometry().span, fullTurn) << unit;
+        EXPECT_TRUE(circle->isFullCircle()) << unit;
         database->erase(circle);
     }
 }
@@ -333,6 +463,20 @@ TEST_F(HatchInfoTest, LineHatchShowsOneFormPerRecord)
     EXPECT_EQ(records[0].flag2, 9);
     EXPECT_EQ(records[1].flag2, 6);
     EXPECT_EQ(hatch->getAreaColor(), 7);
+}
+
+// A record confirmed untouched keeps its angle and distance exact.
+TEST_F(HatchInfoTest, UntouchedRecordKeepsItsValuesExact)
+{
+    C_hatch *hatch = addHatch(false);
+    auto &records = *static_cast<std::vector<C_hatch_params> *>(hatch->getDataPoi());
+    records[0].angle = 1.0 / 3;
+    records[0].distance = 10.0 / 3;
+    dialogs.confirm();
+    dialogs.cancel();
+    pick(93, 50, 25);
+    EXPECT_EQ(hatch->getFamilies()[0].angle, 1.0 / 3);
+    EXPECT_EQ(hatch->getFamilies()[0].distance, 10.0 / 3);
 }
 
 TEST_F(HatchInfoTest, ColourAreaShowsItsColourAndTheRecordsLayer)

@@ -8,6 +8,7 @@
 #include "database/type_codes.h"
 #include "database/update_list.h"
 #include "elements/arc.h"
+#include "elements/fillet.h"
 #include "elements/tangent_line.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
@@ -15,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 #include <string>
 
@@ -70,6 +73,8 @@ protected:
     }
 
 public:
+    using CommandRunTest::start;
+    using CommandRunTest::elementsOf;
     using CommandRunTest::click;
     using CommandRunTest::key;
     using CommandRunTest::shell;
@@ -466,6 +471,130 @@ TEST_F(TransformCommandsTest, RepeatOnAnElementFollowsTheKindOfTheLastStep)
     start(185);
     click(5, 20);
     EXPECT_EQ(lines().size(), 3u + 4u + 4u);
+}
+
+// A fillet copied without its partners follows nothing: each copy is the plain arc at once, as
+// the drawing read back has it, and the drawing saves the same after reading. The fillet of
+// radius 5 lies in the corner (0, 0) of the rectangle (0, 0)-(40, 20); the repeat after a row
+// of copies of the selection copies it twice. Copied with its partners it stays a fillet.
+TEST_F(TransformCommandsTest, AFilletCopiedWithoutItsPartnersIsThePlainArc)
+{
+    const C_point onFillet(5 - 5 * std::sqrt(0.5), 5 - 5 * std::sqrt(0.5));
+    // The corner command finds both sides of the corner within its pick box.
+    display.height = 120;
+    const auto clicks = [](TransformCommandsTest &t, std::initializer_list<C_point> points) {
+        for (const C_point &p : points)
+            t.click(p.x, p.y);
+    };
+    const auto selectFillet = [](TransformCommandsTest &t) {
+        t.select(t.elementsOf<CFILLET>()[0]);
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(TransformCommandsTest &)> input;
+        int fillets;
+        int arcs;
+    };
+    const Case cases[] = {
+        {"copy",
+         [&](TransformCommandsTest &t) {
+             t.start(65);
+             clicks(t, {onFillet, C_point(0, 0), C_point(0, 30), C_point(0, 30)});
+         },
+         1, 1},
+        {"mirrored copy",
+         [&](TransformCommandsTest &t) {
+             t.start(67);
+             clicks(t, {onFillet, C_point(20, 20)});
+         },
+         1, 1},
+        {"row of copies",
+         [&](TransformCommandsTest &t) {
+             t.start(68);
+             clicks(t, {onFillet, C_point(0, 0)});
+             t.shell.answer("0");
+             t.shell.answer("2");
+             clicks(t, {C_point(0, 30)});
+         },
+         1, 2},
+        {"copy of the selection",
+         [&](TransformCommandsTest &t) {
+             selectFillet(t);
+             t.start(20);
+             clicks(t, {C_point(0, 0), C_point(0, 30), C_point(0, 30)});
+         },
+         1, 1},
+        {"row of copies of the selection",
+         [&](TransformCommandsTest &t) {
+             selectFillet(t);
+             t.start(69);
+             clicks(t, {C_point(0, 0)});
+             t.shell.answer("0");
+             t.shell.answer("2");
+             clicks(t, {C_point(0, 30)});
+         },
+         1, 2},
+        {"repeated row of copies",
+         [&](TransformCommandsTest &t) {
+             t.select(t.addLine(100, 0, 110, 0));
+             t.start(69);
+             clicks(t, {C_point(100, 0)});
+             t.shell.answer("0");
+             t.shell.answer("2");
+             clicks(t, {C_point(100, 10)});
+             t.start(185);
+             clicks(t, {onFillet});
+         },
+         1, 2},
+        {"copy with its partners",
+         [&](TransformCommandsTest &t) {
+             C_group_iterator members(t.database->getRootGroup());
+             while (C_geometric *member = members.next())
+                 t.select(member);
+             t.start(20);
+             clicks(t, {C_point(0, 0), C_point(0, 30), C_point(0, 30)});
+         },
+         2, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        addLine(0, 0, 40, 0);
+        addLine(40, 0, 40, 20);
+        addLine(40, 20, 0, 20);
+        addLine(0, 20, 0, 0);
+        shell.answer("5");
+        start(22);
+        click(3, 2);
+        ASSERT_EQ(countOfType(typeFillet), 1);
+        c.input(*this);
+        EXPECT_EQ(shell.unanswered(), 0u);
+        EXPECT_EQ(countOfType(typeFillet), c.fillets);
+        EXPECT_EQ(countOfType(typeArc), c.arcs);
+        const auto [first, second] = savedBeforeAndAfterReading();
+        EXPECT_TRUE(second == first);
+    }
+}
+
+// A member of a group moved inward leaves the group's box smaller than the box it had: the
+// drawing saves the same after reading, which makes the box of the members anew.
+TEST_F(TransformCommandsTest, AGroupWhoseMemberMovedInwardSavesTheSameAfterReading)
+{
+    select(addLine(0, 0, 80, 0));
+    select(addLine(0, 30, 80, 30));
+    database->groupTmpList();
+    start(64);
+    for (const C_point p : {C_point(40, 30), C_point(0, 30), C_point(0, 20), C_point(0, 20)})
+        click(p.x, p.y);
+    Texts members;
+    C_group_iterator each(static_cast<C_group *>(database->getRootGroup()->getFirst()));
+    while (C_geometric *member = each.next())
+        members.push_back(lineText(member));
+    std::sort(members.begin(), members.end());
+    EXPECT_EQ(members, (Texts{"0 0 80 0", "0 20 80 20"}));
+    const auto [first, second] = savedBeforeAndAfterReading();
+    EXPECT_TRUE(second == first);
 }
 
 // Line A (0, 0)-(10, 0) at scale 1 takes the scale 2 of line B at y = 20: it doubles about the

@@ -23,7 +23,9 @@ constexpr double pi = std::numbers::pi;
 class TrimCommandsTest : public CommandRunTest
 {
 protected:
-    TrimCommandsTest() : CommandRunTest({20, 91, 126, 127, 400, 413, 414, 415, 416, 553}) {}
+    TrimCommandsTest() : CommandRunTest({20, 91, 126, 127, 211, 400, 413, 414, 415, 416, 553})
+    {
+    }
 
     // The clicks are taken as given: no grid snaps them. A pick finds what lies within 20 units.
     void SetUp() override
@@ -203,6 +205,47 @@ TEST_F(TrimCommandsTest, LengthChangeFollowsTheResizeSwitches)
     }
     settings().setResizeAbsolute(0);
     settings().setResizeSymmetric(0);
+}
+
+// A change that brings a line's ends together, or closes an arc's opening or turns it against
+// the arc's sense, is refused with a message and leaves the element as it was. A negative length
+// reverses a line, which stays.
+TEST_F(TrimCommandsTest, LengthChangeLeavingNoExtentIsRefused)
+{
+    const struct
+    {
+        int16_t absolute;
+        bool arc;
+        const char *value;
+        const char *expected; // null: refused
+    } cases[] = {
+        {1, false, "0", nullptr},          {0, false, "-40", nullptr},
+        {1, false, "-5", "0 0 -5 0"},      {0, false, "-50", "0 0 -10 0"},
+        {1, true, "0", nullptr},           {1, true, "-30", nullptr},
+        {0, true, "-90", nullptr},         {0, true, "-30", "span 60"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.arc ? "arc " : "line ") + c.value);
+        newDrawing();
+        shell.messages.clear();
+        settings().setResizeAbsolute(c.absolute);
+        C_geometric *element = c.arc ? static_cast<C_geometric *>(add(
+                                           new CARC(C_arc_geometry(C_point(0, 0), 40, 0, pi / 2))))
+                                     : addLine(0, 0, 40, 0);
+        const auto describe = [&] {
+            if (!c.arc)
+                return lineText(element);
+            const double span = static_cast<CARC *>(element)->getGeometry().span;
+            return "span " + std::to_string(std::lround(span * 180 / pi));
+        };
+        const std::string before = describe();
+        shell.answer(c.value);
+        start(c.absolute ? 38 : 90);
+        click(c.arc ? 0.5 : 35, c.arc ? 40 : 0);
+        EXPECT_EQ(describe(), c.expected ? std::string(c.expected) : before);
+        EXPECT_EQ(shell.messages, c.expected ? Texts{} : Texts{"m211"});
+    }
+    settings().setResizeAbsolute(0);
 }
 
 TEST_F(TrimCommandsTest, LengthQuestionNamesTheUnitAndOffersTheLastValue)

@@ -1,5 +1,6 @@
 #include "controller/drawing_functions.h"
 
+#include "annotation/stroke_font.h"
 #include "controller/function_table.h"
 #include "controller/neighbour_links.h"
 #include "controller/settings_functions.h"
@@ -228,6 +229,7 @@ TEST_F(DrawingFunctionsTest, NewDrawingStartsEmptyWithNothingLeftOfTheOldOne)
     fileFolders().quickSaveName = "/z/teil.kvd";
     C_layer_table &layers = settings().getLayerTable();
     layers.setName(7, "Alt");
+    addStrokeFont("nachgeliefert"); // not found at first: a new drawing looks for it again
     C_scripted_automaton running = scriptedAutomaton("A", 1, {{1, 1}, {0, 0}});
     controller->startAutomaton(running.automaton);
     controller->input(1, C_point(1, 1));
@@ -246,6 +248,7 @@ TEST_F(DrawingFunctionsTest, NewDrawingStartsEmptyWithNothingLeftOfTheOldOne)
     EXPECT_STREQ(fileFolders().drawingPath.c_str(), "");
     EXPECT_STREQ(fileFolders().quickSaveName.c_str(), "");
     EXPECT_STREQ(layers.getName(7).c_str(), "");
+    EXPECT_EQ(findStrokeFont("nachgeliefert"), nullptr);
     EXPECT_NE(std::find(canvas.lines.begin(), canvas.lines.end(), "clear"), canvas.lines.end());
     EXPECT_EQ(window.titles,
               std::vector<std::string>{"Tolvix 2013: " + std::to_string(getpid())});

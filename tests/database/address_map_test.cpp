@@ -490,7 +490,13 @@ TEST_F(ElementStreamTest, ReplacedAndInvalidElementsAreLeftOutAndDestroyedAfterT
         b->relate(2, old);
         b->relate(5, invalid);
         line(*group<C_area>(drawing, "P"), "Q")->code = oldCode;
-        const std::string bytes = membersOf(drawing);
+        // A save leaves the invalid element out and counts it; a file written elsewhere may hold
+        // it, here after the others.
+        clearSkippedMembers();
+        const std::string saved = membersOf(drawing);
+        EXPECT_EQ(invalidMembersOnWrite(), 1);
+        clearSkippedMembers();
+        const std::string bytes = saved + stored(*invalid);
 
         const std::string file = path("read");
         std::ofstream(file, std::ios::binary) << bytes;
@@ -501,6 +507,7 @@ TEST_F(ElementStreamTest, ReplacedAndInvalidElementsAreLeftOutAndDestroyedAfterT
         C_group loaded;
         EXPECT_EQ(readMembers(loaded, in, map), 1);
         EXPECT_EQ(shape(loaded), "O',B,P(Q)");
+        EXPECT_EQ(map.droppedCount(), 1) << "only the invalid one; the replaced one is not lost";
         C_geometric *readOld = map.find(currentSaveIds()->idOf(old));
         ASSERT_NE(readOld, nullptr);
         EXPECT_EQ(readOld->type(), oldCode);

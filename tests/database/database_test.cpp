@@ -1,6 +1,8 @@
 #include "database/database.h"
 
 #include "database/group.h"
+#include "database/plane.h"
+#include "devices/surface_state.h"
 #include "foundation/streams.h"
 #include "settings/palette.h"
 #include "settings/settings.h"
@@ -482,6 +484,31 @@ TEST_F(StoreTest, RedrawAllDrawsTheHotGroupLast)
     C_test_element::journal().clear();
     db->redrawAll(nullptr);
     EXPECT_TRUE(draws().empty());
+}
+
+TEST_F(StoreTest, RedrawsFillAreasEvenWhileAPreviewShowsItsEchoAndKeepTheEcho)
+{
+    auto *plane = new C_plane;
+    (new C_listed("member"))->link(plane);
+    db->add(plane);
+    const auto fills = [&] {
+        return std::count_if(display.lines.begin(), display.lines.end(), [](const std::string &l) {
+            return l.rfind("fillPolygon", 0) == 0;
+        });
+    };
+    for (short echo : {1, 2}) {
+        surfaceState().echoMode = echo;
+        display.lines.clear();
+        plane->draw(&display, 0);
+        EXPECT_EQ(fills(), 0) << echo;
+        display.lines.clear();
+        db->redrawAll(&display);
+        EXPECT_EQ(fills(), 1) << echo;
+        display.lines.clear();
+        db->redrawRegion(&display, C_box(-100, -100, 100, 100));
+        EXPECT_EQ(fills(), 1) << echo;
+        EXPECT_EQ(surfaceState().echoMode, echo);
+    }
 }
 
 TEST_F(StoreTest, RedrawRegionDrawsOnlyWhatMeetsTheRegion)

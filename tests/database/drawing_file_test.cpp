@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -182,7 +183,7 @@ protected:
     {
         TempInstallation::SetUp();
         writeLib("messages_qt", "93\tLAYERS\n822\tWRITE FAILED\n1093\tCANNOT READ\n"
-                                "1094\tCANNOT WRITE\n");
+                                "1094\tCANNOT WRITE\n1491\tLEFT OUT:\n1493\tNOT SAVED:\n");
         // The doubles stand in for the line and arc classes.
         static const bool registered =
             registerElementType(121, makeDouble<121>) && registerElementType(122, makeDouble<122>);
@@ -978,6 +979,50 @@ TEST_F(DrawingFileTest, PaddedExportEndsWithItsBlocks)
     const std::string expected = int32(2048) + body + std::string(2048 - body.size(), '\0') +
                                  bytes({0x00, 0x08, 0x00, 0x00});
     EXPECT_EQ(content.substr(start), expected);
+}
+
+// A line with a NaN coordinate is one the next read would drop: the save leaves it out, the load
+// of a file holding one (written elsewhere) leaves it out, the rest stays, and each says how
+// many it left out.
+TEST_F(DrawingFileTest, InvalidElementsAreLeftOutByTheSaveAndTheLoadAndCounted)
+{
+    const auto addLine = [this](double x1, double x2) {
+        auto *line = new CLINE(C_point(x1, 0), C_point(x2, 10));
+        line->link(rootGroup());
+        rootGroup()->growBox(line);
+        return line;
+    };
+    const auto lineCount = [this] { return membersOf(rootGroup()).size(); };
+    addLine(1, 2);
+    CLINE *spoiled = addLine(123.25, 3);
+    addLine(4, 5);
+    ASSERT_EQ(saveDrawing(file("whole.kvd").c_str(), 1, 0, 0), 0);
+    const std::string whole = readFile(root / "whole.kvd");
+
+    spoiled->setGeometry(C_line_geometry(C_point(std::nan(""), 0), C_point(3, 10)));
+    {
+        C_scripted_shell shell;
+        EXPECT_EQ(saveDrawing(file("saved.kvd").c_str(), 1, 0, 0), 0);
+        EXPECT_EQ(shell.messages, std::vector<std::string>{"NOT SAVED: 1"});
+    }
+    newDrawing();
+    {
+        C_scripted_shell shell;
+        ASSERT_EQ(loadDrawing(file("saved.kvd").c_str(), nullptr), 0);
+        EXPECT_EQ(lineCount(), 2u);
+        EXPECT_TRUE(shell.messages.empty()) << "the save wrote nothing the load drops";
+    }
+
+    std::string withNan = whole;
+    const std::string x = bytes({0x40, 0x5E, 0xD0, 0, 0, 0, 0, 0}); // 123.25
+    ASSERT_NE(withNan.find(x), std::string::npos);
+    withNan.replace(withNan.find(x), x.size(), bytes({0x7F, 0xF8, 0, 0, 0, 0, 0, 0}));
+    writeFile(root / "nan.kvd", withNan);
+    newDrawing();
+    C_scripted_shell shell;
+    ASSERT_EQ(loadDrawing(file("nan.kvd").c_str(), nullptr), 0);
+    EXPECT_EQ(lineCount(), 2u);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"LEFT OUT: 1"});
 }
 
 TEST_F(DrawingFileTest, RetrieveLeavesTheDrawingModified)

@@ -228,7 +228,6 @@ TEST_F(ElementRecordsTest, RecordsReadBackResolveTheirRelationsAndAttachedElemen
     EXPECT_EQ(dataOf(a2, 5), (C_relation_data{1, 2, 3}));
     EXPECT_EQ(dataOf(*read[1], -5), (C_relation_data{1, 2, 3}));
     EXPECT_EQ(a2.getAttached(), attached);
-    EXPECT_TRUE(wasReferenced(store, attached));
     EXPECT_EQ(a2.getTag("KISS"), "x");
     EXPECT_EQ(a2.getName(), "CONTOUR_+");
     EXPECT_EQ(a2.getFlags(), 0x0B | flagLinked);

@@ -570,9 +570,10 @@ TEST_F(ArcEditingTest, RelationCodesTheArcTakesPartIn)
     for (int16_t code : {-25, -8, 21, 24})
         EXPECT_FALSE(arc.relationChanged(code, nullptr, nullptr)) << code;
     C_fake_driving_dimension other;
-    EXPECT_FALSE(arc.updateFromPartner(-8, &other, nullptr));
-    EXPECT_FALSE(arc.updateFromPartner(-23, &other, nullptr));
-    EXPECT_TRUE(arc.updateFromPartner(-26, &other, nullptr));
+    for (int16_t code : {-12, -11, -9, -8, -26})
+        EXPECT_TRUE(arc.updateFromPartner(code, &other, nullptr)) << code;
+    for (int16_t code : {-23, -22, -25, 21})
+        EXPECT_FALSE(arc.updateFromPartner(code, &other, nullptr)) << code;
     EXPECT_EQ(arc.getGeometry().rad, 1.0);
 }
 

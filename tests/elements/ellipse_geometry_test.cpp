@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -23,25 +24,29 @@ namespace {
 constexpr double pi = std::numbers::pi;
 
 
-// The nearest curve point by sampling the parameter finely: what the foot must match.
-C_point sampledFoot(const C_ellipse_geometry &g, const C_point &p)
+// The nearest curve point by sampling the parameter finely over the sweep from `from`: what the
+// foot must match.
+C_point sampledFoot(const C_ellipse_geometry &g, const C_point &p, double from = 0,
+                    double sweep = 2 * pi)
 {
-    C_point best = g.pointAt(0);
-    double bestT = 0;
+    C_point best = g.pointAt(from);
+    double bestT = from;
     const int n = 20000;
-    for (int i = 0; i < n; ++i) {
-        const double t = 2 * pi * i / n;
+    for (int i = 0; i <= n; ++i) {
+        const double t = from + sweep * i / n;
         if (p.squaredDistance(g.pointAt(t)) < p.squaredDistance(best)) {
             best = g.pointAt(t);
             bestT = t;
         }
     }
-    for (double step = 2 * pi / n; step > 1e-13; step /= 2)
-        for (double t : {bestT - step, bestT + step})
+    for (double step = sweep / n; step > 1e-13; step /= 2)
+        for (double t : {bestT - step, bestT + step}) {
+            t = std::clamp(t, from, from + sweep);
             if (p.squaredDistance(g.pointAt(t)) < p.squaredDistance(best)) {
                 best = g.pointAt(t);
                 bestT = t;
             }
+        }
     return best;
 }
 
@@ -145,6 +150,36 @@ TEST_F(EllipseGeometryTest, NearestPointHonoursTheSweep)
     EXPECT_LT(characteristic.distance(C_point(std::sqrt(12.0), 0)), 1e-12) << "a focus";
     EXPECT_NEAR(quarter.distance2(C_point(3.3, 0.2)), std::pow(3.3 - std::sqrt(12.0), 2) + 0.04,
                 1e-12);
+}
+
+TEST_F(EllipseGeometryTest, NearestPointOfAnArcLiesOnTheArc)
+{
+    struct Case
+    {
+        const char *what;
+        C_ellipse_geometry arc;
+        C_point p;
+    };
+    const C_ellipse_geometry narrow({0, 0}, 4, 1, 0, 0, 0.5);
+    const C_ellipse_geometry lowerHalf({0, 0}, 4, 1, 0, pi, pi);
+    const Case cases[] = {
+        // The point's own parameter lies in the sweep, its foot's does not.
+        {"foot beyond the end", narrow, C_point(3, 0.3)},
+        {"foot far beyond the end", narrow, C_point(2, 0.1)},
+        // Seen from inside, the foot on the full curve lies on the other half, and the nearest
+        // point of the arc is a foot of its own, not an end.
+        {"inside, above the lower half", lowerHalf, C_point(0, 0.3)},
+        {"inside, off the axis", lowerHalf, C_point(1.5, 0.2)},
+    };
+    for (const Case &c : cases) {
+        CELLIPSE arc(c.arc);
+        C_point nearest;
+        arc.nearestPoint(nearest, c.p);
+        const C_point expected = sampledFoot(c.arc, c.p, c.arc.start, c.arc.span);
+        EXPECT_NEAR(c.p.distance(nearest), c.p.distance(expected), 1e-9) << c.what;
+        EXPECT_TRUE(c.arc.isPointInSpan(nearest)) << c.what;
+        EXPECT_NEAR(arc.distance(c.p), c.p.distance(expected), 1e-9) << c.what;
+    }
 }
 
 TEST_F(EllipseGeometryTest, CircleShapedEllipseAgreesWithTheArcOfTheSameCurve)

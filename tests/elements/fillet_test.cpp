@@ -224,6 +224,45 @@ TEST_F(FilletTest, LineFilletsKeepTheCornerAndMoveThePicksToTheCentre)
     b.takeAttached();
 }
 
+TEST_F(FilletTest, CrossingLinesRefuseASideSelectorOnItsOwnLine)
+{
+    // The lines cross 1 past the corner at the origin; the radius is 1.
+    const C_line_geometry first({10, 0}, {-1, 0});
+    struct Case
+    {
+        const char *name;
+        C_point pick1, pick2;
+        C_line_geometry second;
+        int answer;
+    };
+    const Case cases[] = {
+        {"both selectors beside their lines", {5, 0.01}, {0.01, 5}, {{0, -1}, {0, 10}}, 1},
+        {"both selectors on their lines", {5, 0}, {0, 5}, {{0, -1}, {0, 10}}, 0},
+        {"the first selector on its line", {5, 0}, {0.01, 5}, {{0, -1}, {0, 10}}, 0},
+        {"both on their lines, the second line reversed", {5, 0}, {0, 5}, {{0, 10}, {0, -1}}, 0},
+    };
+    for (const Case &c : cases) {
+        CLINE a(first.p1, first.p2), b(c.second.p1, c.second.p2);
+        CFILLET fillet(&a, &b, c.pick1, c.pick2);
+        ASSERT_EQ(fillet.solve(1), c.answer) << c.name;
+        if (c.answer == 1) {
+            expectNear(fillet.getGeometry().cp, C_point(1, 1), c.name);
+            EXPECT_NEAR(fillet.getGeometry().span, pi / 2, 1e-9) << c.name;
+            expectLine(&a, {{10, 0}, {1, 0}}, c.name);
+            expectLine(&b, {{0, 1}, {0, 10}}, c.name);
+            a.takeAttached();
+            b.takeAttached();
+            continue;
+        }
+        // A refused solve changes neither the fillet nor its partners.
+        EXPECT_EQ(fillet.getGeometry().rad, 0.0) << c.name;
+        expectLine(&a, first, c.name);
+        expectLine(&b, c.second, c.name);
+        EXPECT_EQ(a.getAttached(), nullptr) << c.name;
+        EXPECT_EQ(b.getAttached(), nullptr) << c.name;
+    }
+}
+
 TEST_F(FilletTest, EnclosesAnArcOnlyWhenTheRadiusIsMoreThanTwiceItsOwn)
 {
     CLINE line({-10, 0}, {10, 0});

@@ -35,6 +35,7 @@ protected:
     {
         std::vector<std::unique_ptr<C_geometric>> contour;
         std::vector<std::unique_ptr<C_geometric>> offsets;
+        bool collapsed = false;
     };
 
     static Run offsetOf(std::vector<C_geometric *> elements, C_point pick)
@@ -47,6 +48,7 @@ protected:
         }
         {
             C_offset_chain chain(contour, pick, output);
+            run.collapsed = chain.collapsed();
         }
         EXPECT_EQ(contour.count(), static_cast<int>(elements.size())) << "the caller's list";
         contour.clear();
@@ -150,6 +152,27 @@ TEST_F(OffsetChainTest, ArcOffsetsTowardsThePickedSideOfItsCircle)
         EXPECT_NEAR(static_cast<CARC *>(run.offsets[0].get())->getGeometry().rad, c.radius,
                     1e-9)
             << text(c.pick) << ' ' << c.span;
+    }
+}
+
+// Inside a half disc of radius 10 an offset exists only closer than 5, the radius of the largest
+// circle inside it: deeper, the parallel of the straight side no longer meets the arc's, and the
+// chain gives nothing. Outside there is always one.
+TEST_F(OffsetChainTest, HalfDiscHasAnInwardOffsetOnlyWhileItsParallelsMeet)
+{
+    const struct
+    {
+        double distance;
+        C_point pick;
+        bool collapsed;
+    } cases[] = {{4, {3, 10}, false}, {6, {3, 10}, true}, {9, {3, 10}, true}, {9, {-3, 10}, false}};
+    for (const auto &c : cases) {
+        settings().setOffsetDistance(c.distance);
+        Run run = offsetOf({new CLINE(C_point(0, 20), C_point(0, 0)),
+                            new CARC(C_arc_geometry(C_point(0, 10), 10, -pi / 2, pi))},
+                           c.pick);
+        EXPECT_EQ(run.collapsed, c.collapsed) << c.distance << ' ' << text(c.pick);
+        EXPECT_EQ(run.offsets.size(), c.collapsed ? 0u : 2u) << c.distance << ' ' << text(c.pick);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,40 @@ TEST_F(SplineGeometryTest, NearestPointMatchesSamplingOfTheCurve)
     C_point foot;
     longSegment.lotPoint(foot, C_point(50, 1));
     EXPECT_NEAR(foot.x, 50, 1e-9);
+}
+
+TEST_F(SplineGeometryTest, NearestPointOfRandomSplinesMatchesSampling)
+{
+    struct Case
+    {
+        std::vector<C_point> through;
+        C_point q;
+    };
+    // The slope's quintic once lost the roots that a bracket from 0 did not reach.
+    std::vector<Case> cases = {
+        {{{1.3, -1.6}, {3.8, 0.2}, {9.7, -1.8}}, {-0.9, 2.5}},
+        {{{0.9, -2.1}, {3.8, 1.8}, {6.3, -3}}, {-0.4, 1}},
+    };
+    std::mt19937 random(48);
+    std::uniform_real_distribution<double> place(-10, 10);
+    for (int i = 0; i < 30; ++i) {
+        Case c{{}, {place(random), place(random)}};
+        const int count = 3 + static_cast<int>(random() % 4);
+        for (int k = 0; k < count; ++k)
+            c.through.emplace_back(place(random), place(random));
+        cases.push_back(c);
+    }
+    for (const Case &c : cases) {
+        auto spline = std::make_unique<C_spline>();
+        for (const C_point &p : c.through)
+            spline->appendPoint(p);
+        spline->interpolation();
+        C_point nearest;
+        spline->nearestPoint(nearest, c.q);
+        const double sampled = sampledDistance(*spline, c.q);
+        EXPECT_LE(nearest.distance(c.q), sampled + 1e-9) << "q " << c.q.x << ' ' << c.q.y;
+        EXPECT_GE(nearest.distance(c.q), sampled - 1e-4) << "q " << c.q.x << ' ' << c.q.y;
+    }
 }
 
 TEST_F(SplineGeometryTest, SideOfAPointChoosesTheEnd)

@@ -63,7 +63,7 @@ protected:
                                 "997\tNICHT VERFUEGBAR\n1040\tERST SPEICHERN\n"
                                 "1046\tZIELORDNER\n60\tNICHT GESCHRIEBEN\n1202\tPDF-ORDNER\n"
                                 "1461\tNICHT UMGEWANDELT:\n1462\tZIEL GIBT ES\n"
-                                "1463\tKEIN UEBERSETZER\n");
+                                "1463\tKEIN UEBERSETZER\n1492\tTEIL GELESEN\n");
         registerGeometricElements();
         replaceCurrentDatabase();
         commands.execute(49, "0");
@@ -164,6 +164,31 @@ TEST_F(BatchConversionTest, TheCommandLineConvertsIntoTheFolderWithoutAQuestion)
     // The command line reports the files itself: no message box, no question.
     EXPECT_TRUE(shell.messages.empty());
     EXPECT_TRUE(shell.questions.empty());
+}
+
+// A drawing whose file holds a line with a NaN coordinate is read without that line: it is named
+// as read in part, like the drawing cut short, and neither is converted.
+TEST_F(BatchConversionTest, ADrawingReadOnlyInPartIsNamedAndNotConverted)
+{
+    const fs::path partial = root / "partial";
+    writeDrawing(partial / "spoiled.kvd", 3);
+    std::string spoiled = fileText(partial / "spoiled.kvd");
+    const std::string ten = std::string("\x40\x24") + std::string(6, '\0');
+    ASSERT_NE(spoiled.find(ten), std::string::npos);
+    spoiled.replace(spoiled.find(ten), ten.size(), std::string("\x7F\xF8") + std::string(6, '\0'));
+    std::ofstream(partial / "spoiled.kvd", std::ios::binary) << spoiled;
+    fs::copy_file(in / "damaged.kvd", partial / "damaged.kvd");
+    writeDrawing(partial / "whole.kvd", 1);
+
+    const C_batch_report &report = commands.convertFolderFromCommandLine(T_batch::pdf,
+                                                                        partial.c_str());
+
+    EXPECT_EQ(written, (std::map<std::string, int>{{(partial / "whole.pdf").string(), 1}}));
+    EXPECT_EQ(failedPaths(report),
+              (std::vector<std::string>{(partial / "damaged.kvd").string() + " 1093",
+                                        (partial / "spoiled.kvd").string() + " 9492"}));
+    EXPECT_EQ(std::string(batchFailureText(9492)), "TEIL GELESEN");
+    EXPECT_TRUE(shell.messages.empty());
 }
 
 TEST_F(BatchConversionTest, KindsWithoutTheirWriterReportEveryDrawingAsNotAvailable)

@@ -196,6 +196,7 @@ TEST_F(FileSelectionTest, TheBaseFolderFollowsAKeywordOrAFolder)
     const EnvironmentGuard administrator{{"ZIDUVI_HOME"}};
     setenv("ZIDUVI_HOME", path("frames").c_str(), 1);
     fs::create_directories(root / "frames" / "Tolvix");
+    fs::create_directories(root / "user" / "sub79");
     struct Case
     {
         std::string text;
@@ -207,6 +208,7 @@ TEST_F(FileSelectionTest, TheBaseFolderFollowsAKeywordOrAFolder)
         {"ZIDUVI_HOME", path("frames/Tolvix"), 0},
         {"USER_HOME", path("user"), 0},
         {path("answer"), path("answer"), 0},
+        {"~sub79", path("user/sub79"), 0},
         {"fehlt", "fehlt", 3238},
     };
     for (const Case &c : cases) {

@@ -39,7 +39,7 @@ protected:
     {
         TempInstallation::SetUp();
         writeLib("messages_qt", "49\tnicht vorhanden\n93\tnicht lesbar\n1159\tgesperrt\n"
-                                "1301\t[geschuetzt]\n");
+                                "1301\t[geschuetzt]\n1491\tausgelassen:\n");
         newDrawing();
         database->add(new CLINE(C_point(0, 0), C_point(10, 0)));
         database->add(new CLINE(C_point(0, 0), C_point(0, 10)));
@@ -104,6 +104,24 @@ TEST_F(LoadingTest, AFilledDrawingReceivesTheFileAsASelectedGroupAndKeepsItsOwnS
     EXPECT_TRUE(titles.empty());
     EXPECT_EQ(fileFolders().drawingPath, path("eigen.kvd").c_str());
     EXPECT_EQ(fileFolders().quickSaveName, path("eigen.kvd").c_str());
+}
+
+// A line with a NaN coordinate is left out of an opened drawing, and the load says how many
+// elements it left out, whether the file becomes the drawing or joins it as a group.
+TEST_F(LoadingTest, AnOpenedDrawingSaysHowManyInvalidElementsItLeftOut)
+{
+    std::string file = fileText(path("a.kvd"));
+    const std::string ten = std::string("\x40\x24") + std::string(6, '\0');
+    ASSERT_NE(file.find(ten), std::string::npos);
+    file.replace(file.find(ten), ten.size(), std::string("\x7F\xF8") + std::string(6, '\0'));
+    std::ofstream(path("a.kvd"), std::ios::binary) << file;
+
+    EXPECT_EQ(commands.readDrawing(0), 0);
+    EXPECT_EQ(members(), 1);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"ausgelassen: 1"});
+    EXPECT_EQ(commands.readDrawing(0), 0);
+    EXPECT_EQ(members(), 1 + 1 + 1);
+    EXPECT_EQ(shell.messages, (std::vector<std::string>{"ausgelassen: 1", "ausgelassen: 1"}));
 }
 
 TEST_F(LoadingTest, AnInsertLoadKeepsTheAttachedElementsOfTheGroupsMembers)
@@ -229,6 +247,26 @@ TEST_F(LockTest, TheLockOfAnEndedProcessOnThisMachineIsTakenOver)
     EXPECT_EQ(fileFolders().ownLockHeld, 1);
     EXPECT_EQ(fileText(lock), "temporaere Tolvix-Datei\n" + hostName() + " " +
                                   std::to_string(getpid()) + "\n");
+}
+
+// A drawing opened through a symbolic link is locked beside the file the link names, so that a
+// program opening it under another name finds the lock.
+TEST_F(LockTest, ADrawingOpenedThroughALinkIsLockedBesideTheFileTheLinkNames)
+{
+    fs::create_directory(path("links"));
+    fs::create_symlink("../a.kvd", path("links/plan.kvd"));
+    fileFolders().drawingPath = path("links/plan.kvd").c_str();
+    EXPECT_EQ(commands.readDrawing(0), 0);
+    EXPECT_EQ(fileText(lock), "temporaere Tolvix-Datei\n" + hostName() + " " +
+                                  std::to_string(getpid()) + "\n");
+    EXPECT_FALSE(fs::exists(path("links/plan.kvd.$$$")));
+
+    writeLock("anderer-rechner 1\n");
+    newDrawing();
+    fileFolders() = C_file_folders();
+    fileFolders().drawingPath = path("links/plan.kvd").c_str();
+    EXPECT_EQ(commands.readDrawing(0), 0);
+    EXPECT_EQ(fileFolders().openedWriteProtected, 1);
 }
 
 TEST_F(LoadingTest, AnotherFormatGoesThroughItsConverterAndAMissingOneSaysSo)

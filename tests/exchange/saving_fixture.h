@@ -29,7 +29,8 @@ inline constexpr const char *savingCatalogue = "49\tNO SELECTOR\n"
                                                "998\tNOT READ\n"
                                                "1093\tCANNOT READ\n"
                                                "1178\tLISTING\n"
-                                               "1205\tNO PATH PLACE\n";
+                                               "1205\tNO PATH PLACE\n"
+                                               "1493\tINVALID NOT SAVED:\n";
 
 // The file commands on a drawing of a few lines, with the input line in place of the file
 // selector; every question goes to the script.

@@ -72,6 +72,15 @@ TEST_F(SavingTest, SaveAsWritesUnderTheNameWithItsExtensionAndTakesTheName)
     EXPECT_TRUE(shell.messages.empty());
 }
 
+// A line without length, which the next read would drop, is not written; the save says so.
+TEST_F(SavingTest, ASaveSaysHowManyInvalidElementsItLeftOut)
+{
+    database->add(new CLINE(C_point(5, 5), C_point(5, 5)));
+    EXPECT_EQ(saveAs(file("plan")), 0);
+    EXPECT_TRUE(loadsWithLines(file("plan.kvd"), 3));
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"INVALID NOT SAVED: 1"});
+}
+
 TEST_F(SavingTest, SaveAsTakesTheNameTheFileSelectorAnswers)
 {
     commands.execute(49, "1");

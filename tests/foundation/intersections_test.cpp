@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -258,15 +260,6 @@ TEST(IntersectDimensionLines, ExtensionAndDimensionLines)
     }
 }
 
-TEST(SortParameters, Ascending)
-{
-    double values[] = {0.7, 0.2, 1.5, 0.2, 9.0};
-    sortParameters(values, 4);
-    const double expected[] = {0.2, 0.2, 0.7, 1.5, 9.0};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(values[i], expected[i]);
-}
-
 TEST(ClipLineToBox, CrossingsInOutlineOrderWithinTheSegmentFirst)
 {
     const C_box box(0, 0, 10, 10);
@@ -339,6 +332,107 @@ TEST(IntersectEllipseEllipse, CirclesArcsAndEllipses)
     EXPECT_EQ(f.misses, 2);
     for (const C_point &p : f.hitPoints())
         EXPECT_GT(p.y, 0);
+}
+
+namespace {
+
+// The crossings of two full ellipses found independently of the code under test: sign changes
+// of the first ellipse's equation along the second, sampled finely and halved down to 1e-13.
+std::vector<C_point> crossingsByBisection(const C_ellipse_geometry &e1, const C_ellipse_geometry &e2)
+{
+    const auto level = [&](double t) {
+        const C_point f = e1.toFrame(e2.pointAt(t));
+        return f.x * f.x / (e1.a * e1.a) + f.y * f.y / (e1.b * e1.b) - 1;
+    };
+    constexpr int samples = 10000;
+    std::vector<C_point> points;
+    for (int i = 0; i < samples; ++i) {
+        double lo = fullTurn * i / samples, hi = fullTurn * (i + 1) / samples;
+        const bool below = level(lo) < 0;
+        if (below == (level(hi) < 0))
+            continue;
+        while (hi - lo > 1e-13) {
+            const double middle = (lo + hi) / 2;
+            (level(middle) < 0) == below ? lo = middle : hi = middle;
+        }
+        points.push_back(e2.pointAt(lo));
+    }
+    return points;
+}
+
+// The distance of a point from the full ellipse, to the first order.
+double distanceFrom(const C_ellipse_geometry &e, const C_point &p)
+{
+    const C_point f = e.toFrame(p);
+    const double A = e.a * e.a, B = e.b * e.b;
+    return std::fabs(f.x * f.x / A + f.y * f.y / B - 1) / (2 * std::hypot(f.x / A, f.y / B));
+}
+
+C_ellipse_geometry fullEllipse(double x, double y, double a, double b, double angle)
+{
+    return C_ellipse_geometry({x, y}, a, b, angle, 0, fullTurn);
+}
+
+} // namespace
+
+TEST(IntersectEllipseEllipse, CrossingsAgreeWithBisectionAlongTheOtherCurve)
+{
+    struct Pair
+    {
+        C_ellipse_geometry ellipse;
+        C_arc_geometry circle; // a radius of 0 pairs two ellipses
+        C_ellipse_geometry other;
+    };
+    std::vector<Pair> pairs = {
+        // Four points 25 to 62 units off both curves were answered, and neither crossing.
+        {fullEllipse(2.16821, 1.18455, 3.70393, 0.462112, -2.96608),
+         C_arc_geometry({0.0476183, 0.804213}, 2.26916, 0, fullTurn), {}},
+    };
+    std::mt19937 random(48);
+    std::uniform_real_distribution<double> size(0.3, 4), place(-3, 3), angle(0, fullTurn);
+    for (int i = 0; i < 40; ++i) {
+        Pair pair{fullEllipse(place(random), place(random), size(random), size(random),
+                              angle(random)),
+                  {}, {}};
+        if (i % 2 == 0)
+            pair.circle = C_arc_geometry({place(random), place(random)}, size(random), 0, fullTurn);
+        else
+            pair.other = fullEllipse(place(random), place(random), size(random), size(random),
+                                     angle(random));
+        pairs.push_back(pair);
+    }
+
+    int crossings = 0;
+    for (const Pair &pair : pairs) {
+        const bool withCircle = pair.circle.rad > 0;
+        const C_ellipse_geometry other = withCircle ? pair.circle.toEllipse() : pair.other;
+        SCOPED_TRACE(testing::Message() << "ellipse at " << pair.ellipse.cp.x << ", "
+                                        << pair.ellipse.cp.y << (withCircle ? ", a circle" : ""));
+        for (int order = 0; order < 2; ++order) {
+            Found f;
+            if (withCircle && order == 0)
+                intersectArcEllipse(pair.circle, pair.ellipse, f.hitList, f.missList, f.hits,
+                                    f.misses);
+            else if (order == 0)
+                intersectEllipseEllipse(pair.ellipse, other, f.hitList, f.missList, f.hits,
+                                        f.misses);
+            else
+                intersectEllipseEllipse(other, pair.ellipse, f.hitList, f.missList, f.hits,
+                                        f.misses);
+            const std::vector<C_point> found = f.hitPoints();
+            const std::vector<C_point> expected = crossingsByBisection(pair.ellipse, other);
+            EXPECT_EQ(found.size(), expected.size()) << "order " << order;
+            for (const C_point &p : found) {
+                EXPECT_LT(distanceFrom(pair.ellipse, p), 1e-9) << p.x << ", " << p.y;
+                EXPECT_LT(distanceFrom(other, p), 1e-9) << p.x << ", " << p.y;
+                EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                                        [&](const C_point &q) { return q.distance(p) < 1e-7; }))
+                    << p.x << ", " << p.y;
+            }
+            crossings += static_cast<int>(expected.size());
+        }
+    }
+    EXPECT_GT(crossings, 80) << "the table holds crossing pairs";
 }
 
 TEST(IntersectEllipseCircleNormal, OnTheAxisAndOffIt)

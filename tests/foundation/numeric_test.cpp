@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
+#include <random>
+#include <utility>
 #include <numbers>
 #include <vector>
 
@@ -75,53 +78,115 @@ TEST(NumericRoots, ClosedFormsKeepTheirRootOrder)
     }
 }
 
-TEST(NumericRoots, FerrariFindsEveryRealRoot)
+// A polynomial given by its real roots and its complex pairs re +- i im, times a factor.
+struct KnownRoots
 {
-    const std::vector<std::vector<double>> rootSets = {
-        {1, 2, 3, -4}, {-0.5, 0.25, 7, 1.5}, {-3, -2.5, 10, 0.1}};
-    for (const auto &expected : rootSets) {
-        std::vector<double> found = rootsOf(4, withRoots(expected));
-        std::vector<double> sortedExpected = expected;
-        std::sort(found.begin(), found.end());
-        std::sort(sortedExpected.begin(), sortedExpected.end());
-        SCOPED_TRACE(testing::PrintToString(expected));
-        expectRoots(found, sortedExpected);
+    std::vector<double> real;
+    std::vector<std::pair<double, double>> pairs;
+    double factor = 1.0;
+
+    std::vector<double> coefficients() const
+    {
+        std::vector<double> c = withRoots(real);
+        for (const auto &[re, im] : pairs) {
+            const double quadratic[3] = {1, -2 * re, re * re + im * im};
+            std::vector<double> product(c.size() + 2, 0.0);
+            for (size_t i = 0; i < c.size(); ++i)
+                for (int k = 0; k < 3; ++k)
+                    product[i + k] += c[i] * quadratic[k];
+            c = product;
+        }
+        for (double &value : c)
+            value *= factor;
+        return c;
     }
-    // x^4 + x^2 - 2x with the complex pair of x^2 + x + 2: only 0 and 1 are real.
-    std::vector<double> found = rootsOf(4, {1, 0, 1, -2, 0});
-    std::sort(found.begin(), found.end());
-    expectRoots(found, {0, 1});
+};
+
+// Real roots at least 0.1 apart in [-5, 5], complex pairs for the rest of the degree.
+KnownRoots randomKnownRoots(std::mt19937 &random)
+{
+    std::uniform_real_distribution<double> place(-5, 5), imaginary(0.1, 3), factor(-4, 4);
+    const int degree = 4 + static_cast<int>(random() % 2);
+    const int realCount = degree - 2 * static_cast<int>(random() % (degree / 2 + 1));
+    KnownRoots known;
+    while (static_cast<int>(known.real.size()) < realCount) {
+        const double r = place(random);
+        if (std::none_of(known.real.begin(), known.real.end(),
+                         [r](double other) { return std::fabs(other - r) < 0.1; }))
+            known.real.push_back(r);
+    }
+    for (int i = realCount; i < degree; i += 2)
+        known.pairs.emplace_back(place(random), imaginary(random));
+    known.factor = factor(random);
+    return known;
 }
 
-TEST(NumericRoots, QuinticDeflatesTheRootBracketedFromZero)
+TEST(NumericRoots, QuarticsAndQuinticsAnswerEveryRealRootAndNothingElse)
 {
-    // A derivative root on either side of 0 may close the first bracket.
-    const std::vector<double> expected = {0.5, -1, 2, 3, -4};
-    std::vector<double> found = rootsOf(5, withRoots(expected));
-    std::vector<double> sortedExpected = expected;
-    std::sort(found.begin(), found.end());
-    std::sort(sortedExpected.begin(), sortedExpected.end());
-    expectRoots(found, sortedExpected);
+    std::vector<KnownRoots> cases = {
+        {{1, 2, 3, -4}, {}},
+        {{-0.5, 0.25, 7, 1.5}, {}},
+        {{-3, -2.5, 10, 0.1}, {}},
+        {{0, 1}, {{-0.5, std::sqrt(1.75)}}}, // x^4 + x^2 - 2x
+        // Cases where the resolvent root chosen by size, or a small E taken for 0, gave numbers
+        // that are no roots and lost the true ones.
+        {{1.4, 1.7}, {{0, 0.1}}},
+        {{-4.6, -4.1}, {{-4.7, 0.3}}},
+        {{0.1, 0.5}, {{2.6, 0.3}}},
+        {{3.8, 4, 4.2, 4.6}, {}},
+        {{-2.9, -2.7, -2.4, -2}, {}},
+        // Quintics whose roots lie on both sides of 0, or that change sign nowhere between 0 and
+        // a turning point, or with every root in [0, 1].
+        {{0.5, -1, 2, 3, -4}, {}},
+        {{0.25}, {{0, 1}, {0, 2}}},
+        {{-1}, {{0, 1}, {0, 2}}},
+        {{0, 0.3, 0.6}, {{-4.7, 0.4}}},
+        {{0.1, 0.4, 1}, {{2.9, 0.1}}},
+        {{0.2, 0.4, 0.6, 1, 0}, {}},
+        {{0.3, 0.5, 0.7, 1, 0}, {}},
+        {{-2.7}, {{3.4, 2.8}, {-2.5, 2.2}}},
+        {{1.6}, {{1, 1.2}, {-1.9, 2.5}}},
+    };
+    std::mt19937 random(48);
+    for (int i = 0; i < 40; ++i)
+        cases.push_back(randomKnownRoots(random));
 
-    // A single real root inside [0, 1], found through the bracket ending at 1.
-    // (x - 0.25)(x^2 + 1)(x^2 + 4) = x^5 - 0.25x^4 + 5x^3 - 1.25x^2 + 4x - 1
-    expectRoots(rootsOf(5, {1, -0.25, 5, -1.25, 4, -1}), {0.25});
+    for (const KnownRoots &known : cases) {
+        const std::vector<double> c = known.coefficients();
+        SCOPED_TRACE(testing::PrintToString(known.real) + " pairs " +
+                     testing::PrintToString(known.pairs));
+        std::vector<double> found = rootsOf(static_cast<int>(c.size()) - 1, c);
+        std::vector<double> expected = known.real;
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        expectRoots(found, expected);
+
+        // Those of a quintic within an interval alone.
+        if (c.size() != 6)
+            continue;
+        double roots[5];
+        found.assign(roots, roots + quinticRootsBetween(c.data(), -0.55, 1.55, roots));
+        std::erase_if(expected, [](double r) { return r < -0.55 || r > 1.55; });
+        expectRoots(found, expected);
+    }
 }
 
-TEST(NumericRoots, QuinticWithoutSignChangeFromZeroFindsNothing)
+TEST(NumericRoots, QuinticOfHugeOrUndefinedCoefficientsEnds)
 {
-    // (x + 1)(x^2 + 1)(x^2 + 4): the root -1 is never bracketed from 0.
-    EXPECT_TRUE(rootsOf(5, {1, 1, 5, 5, 4, 4}).empty());
-}
-
-TEST(NumericRoots, QuinticIterationEndsWhenValuesOverflow)
-{
-    // -1e200 x^5 + 1e150: scaling the kept end's value overflows to infinity, after which the
-    // false-position steps no longer move.
+    // -1e200 x^5 + 1e150 has its one root at 1e-10.
     const std::vector<double> found = rootsOf(5, {-1e200, 0, 0, 0, 0, 1e150});
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_GE(found[0], 0.0);
-    EXPECT_LE(found[0], 1.0);
+    EXPECT_NEAR(found[0], 1e-10, 1e-24);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(rootsOf(5, {1, 0, 0, 0, 0, nan}).empty());
+    for (const std::vector<double> &c :
+         {std::vector<double>{1e300, -1e300, 1e300, -1e300, 1e300, -1e300},
+          std::vector<double>{1e-300, 1e300, 0, 0, 0, -1}, std::vector<double>{1, inf, 0, 0, 0, -1},
+          std::vector<double>{nan, 1, 2, 3, 4, 5}})
+        for (double root : rootsOf(5, c))
+            EXPECT_TRUE(std::isfinite(root)) << testing::PrintToString(c);
 }
 
 TEST(NumericRoots, OtherDegreesAreInternalErrors)
@@ -174,6 +239,15 @@ TEST(NumericRoots, NewtonQuarticCountsSteps)
     EXPECT_EQ(x, 0);
     x = 0.3;
     EXPECT_EQ(newtonQuartic(x, 1e-12, 1, 0, 1, 0, 0), 0);
+}
+
+TEST(SortParameters, Ascending)
+{
+    double values[] = {0.7, 0.2, 1.5, 0.2, 9.0};
+    sortParameters(values, 4);
+    const double expected[] = {0.2, 0.2, 0.7, 1.5, 9.0};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(values[i], expected[i]);
 }
 
 TEST(NumericAngles, VectorAngleCoversTheFullTurn)

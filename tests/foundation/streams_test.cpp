@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -436,6 +437,77 @@ TEST_F(StreamsTest, ASaveSyncsTheNewFileBeforeTheRenameAndTheFolderAfterIt)
     EXPECT_EQ(syncs[1].path, dir.string());
     EXPECT_EQ(syncs[1].targetBytes, "new");
     EXPECT_EQ(contents(target), "new");
+}
+
+// A save through a symbolic link replaces the file the link names, beside it, and the link
+// stays: a link beside the drawing's folder, one in another folder (relative or absolute), a
+// chain of links and a link naming a file not yet there.
+TEST_F(StreamsTest, ASaveThroughALinkReplacesTheFileTheLinkNames)
+{
+    fs::create_directory(dir / "real");
+    fs::create_directory(dir / "other");
+    struct Case
+    {
+        const char *link;
+        fs::path named;
+        const char *file;
+    };
+    const Case cases[] = {
+        {"beside", "real/target", "real/target"},
+        {"other/relative", "../real/target", "real/target"},
+        {"other/absolute", dir / "real/target", "real/target"},
+        {"chain", "other/relative", "real/target"},
+        {"dangling", "real/new", "real/new"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.link);
+        put(path("real/target"), "old");
+        fs::create_symlink(c.named, dir / c.link);
+        const T_save_result result = saveReplacing(path(c.link).c_str(), [](C_outstream &out) {
+            return out.write("new", 3, 0) == 1;
+        });
+        EXPECT_EQ(result, T_save_result::saved);
+        EXPECT_TRUE(fs::is_symlink(dir / c.link));
+        EXPECT_EQ(fs::read_symlink(dir / c.link), c.named);
+        EXPECT_EQ(contents(path(c.file)), "new");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 2)
+        << "a temporary file is left";
+}
+
+// A target that is there and is no regular file is refused before anything is written, and it
+// stays as it was, also named through a link: a pipe, a folder, a link to a folder and a loop of
+// links.
+TEST_F(StreamsTest, ASaveRefusesATargetThatIsNoRegularFile)
+{
+    ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder");
+    fs::create_symlink("folder", dir / "to-folder");
+    fs::create_symlink("pipe", dir / "to-pipe");
+    fs::create_symlink("loop", dir / "loop");
+    struct Case
+    {
+        const char *name;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"pipe", fs::file_type::fifo},         {"folder", fs::file_type::directory},
+        {"to-folder", fs::file_type::symlink}, {"to-pipe", fs::file_type::symlink},
+        {"loop", fs::file_type::symlink},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool written = false;
+        const T_save_result result = saveReplacing(path(c.name).c_str(), [&written](C_outstream &) {
+            written = true;
+            return true;
+        });
+        EXPECT_EQ(result, T_save_result::refused);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(fs::symlink_status(dir / c.name).type(), c.type);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 5);
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
 }
 
 } // namespace

@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         C_open_drawing drawing;
         fuzz::C_counting_display sheet = fuzz::sheetDisplay();
-        if (loadDrawing(saved.c_str(), &sheet) != 0)
+        if (loadDrawing(saved.c_str(), &sheet) != 0 || (*drawing).droppedByLastRead() != 0)
             fuzz::finding("a saved drawing does not read back whole");
         if (saveDrawing(again.c_str(), 1, 1, 0) != 0)
             fuzz::finding("a drawing read back cannot be saved again");

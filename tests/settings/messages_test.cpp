@@ -128,12 +128,16 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         47,
         // the drawing changes of a save
         828, 1205,
+        // elements that the drawing cannot keep: refused when made, left out by a read, by a
+        // batch read and by a save
+        1490, 1491, 1492, 1493,
         // deleting the selected texts or filled areas
         1188, 1247,
         // the contour commands and the offsets of a contour
-        21, 137, 161, 162, 290, 510, 537, 736, 737, 1028,
-        // deleting segments, cutting at a window, interrupting, circles and ellipses with axes
-        147, 342, 343, 344, 345, 346, 425, 426, 836,
+        21, 137, 161, 162, 290, 510, 537, 736, 737, 1028, 1496, 1497,
+        // deleting segments, cutting at a window, dividing, interrupting, circles and ellipses
+        // with axes
+        147, 342, 343, 344, 345, 346, 425, 426, 836, 1498,
         // placing a loaded group, the clipboard and the view commands
         138, 139, 233, 249, 502, 554, 555, 556, 557, 562, 567, 568, 569, 570, 756, 757, 758, 759,
         760, 787, 788, 811, 878, 879, 919,

@@ -1,79 +1,24 @@
 #pragma once
 
-#include "actions/info_dialogs.h"
-#include "foundation/format_ring.h"
+#include "support/field_form.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
+#include <utility>
 #include <vector>
 
 // Information dialogs for tests: installed while they live, they record every form as the step
 // filled it and answer from a script, one step per form in order: confirm(edit) lets the edit
-// change the form and confirms it, cancel() cancels. Numbers are kept as the real form keeps them,
-// as text with six decimals, and read back with a decimal comma taken as the point. A form that
-// finds the script empty fails the test and is cancelled.
+// change the form and confirms it, cancel() cancels. The forms keep their fields as the real
+// form does (C_field_form). A form that finds the script empty fails the test and is cancelled.
 class C_scripted_info_dialogs : public C_info_dialogs
 {
 public:
-    // What a form held when it was run.
-    struct C_shown
-    {
-        bool contour = false;
-        std::vector<int> labels;
-        double scale = 0.0;
-        std::map<int, std::string> fields;
-        std::map<int, int> spins;
-    };
-
-    class C_form : public C_element_info_form
-    {
-    public:
-        C_form(C_scripted_info_dialogs &owner, C_shown shown) : shown(std::move(shown)), owner(owner)
-        {
-        }
-
-        double number(int index) const override
-        {
-            std::string typed = field(index);
-            std::replace(typed.begin(), typed.end(), ',', '.');
-            return std::strtod(typed.c_str(), nullptr);
-        }
-        void setNumber(int index, double value) override
-        {
-            shown.fields[index] = ringSprintf("%.6lf", value);
-        }
-        C_string text(int index) const override { return field(index).c_str(); }
-        void setText(int index, const C_string &text) override
-        {
-            shown.fields[index] = text.c_str();
-        }
-        int spinValue(int index) const override
-        {
-            const auto found = shown.spins.find(index);
-            return found == shown.spins.end() ? 0 : found->second;
-        }
-        void setSpinValue(int index, int value) override { shown.spins[index] = value; }
-        bool run() override { return owner.answer(*this); }
-
-        C_shown shown;
-
-    private:
-        std::string field(int index) const
-        {
-            const auto found = shown.fields.find(index);
-            return found == shown.fields.end() ? std::string() : found->second;
-        }
-
-        C_scripted_info_dialogs &owner;
-    };
-
+    using C_shown = C_field_form::C_shown;
+    using C_form = C_field_form;
     using T_edit = std::function<void(C_form &)>;
 
     C_scripted_info_dialogs() { setInfoDialogs(this); }
@@ -88,13 +33,13 @@ public:
     std::unique_ptr<C_element_info_form> elementForm(int count, const int16_t *labels,
                                                      double scale) override
     {
-        return std::make_unique<C_form>(*this,
-                                        C_shown{false, {labels, labels + count}, scale, {}, {}});
+        return std::make_unique<C_form>(C_shown{false, {labels, labels + count}, scale, {}, {}},
+                                        answering());
     }
     std::unique_ptr<C_info_form> contourForm(const int16_t (&labels)[3]) override
     {
-        return std::make_unique<C_form>(*this,
-                                        C_shown{true, {labels, labels + 3}, 0.0, {}, {}});
+        return std::make_unique<C_form>(C_shown{true, {labels, labels + 3}, 0.0, {}, {}},
+                                        answering());
     }
 
     // Every form run, as it was filled before the script's edit.
@@ -106,6 +51,11 @@ private:
         bool confirmed;
         T_edit edit;
     };
+
+    C_form::T_answer answering()
+    {
+        return [this](C_form &form) { return answer(form); };
+    }
 
     bool answer(C_form &form)
     {

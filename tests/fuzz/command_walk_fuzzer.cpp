@@ -1,0 +1,685 @@
+// A walk of a user through the program: the input is a script of steps, one a line, that start
+// commands, click the three buttons near the elements of a small drawing or anywhere, move the
+// pointer, type keys, call the system functions of the menus, undo, and answer the questions,
+// inputs and forms the steps bring up. Now and then it saves the drawing, opens the file as a new
+// drawing and saves that again: the drawing read back holds as many elements as the one saved,
+// and both files are the same but for their dates. Views and windows are left out; the drawing
+// is shown on a display that only counts what it is given.
+//
+// The steps ("#" starts a comment; a line that is none of these is skipped):
+//   c N                start command N (a number without a command starts nothing; the second
+//                      display, which starts the program again, is skipped)
+//   f N [CODE [TEXT]]  call system function N with the code (0) and the text (empty); the
+//                      functions that end the program, plot or write the defaults or the NC
+//                      file are skipped, and of the file commands only the pastes of the
+//                      clipboard are taken
+//   u                  undo (system function 71; the next undo takes it back)
+//   l|r|m POINT        a click of the left (point), right (element) or middle (snap) button
+//   p POINT            the pointer moves there
+//   k KEY              a key: esc, bs, ret, tab, del or one character
+//   a [TEXT]           the answer to the next input dialog or question (a question: yes)
+//   n                  the next input dialog or question is cancelled (a question: no)
+//   t WORD ...         keys typed on the canvas: each word esc, ret, bs, or its characters
+//   i [FIELD TEXT] ... the next information form is confirmed with these fields changed
+//   ix                 the next information form is cancelled
+//   s                  save, open the file as a new drawing (the program's new drawing, its
+//                      question answered yes), save again and compare
+// A POINT is "X Y", or "@I [s|e|m|c] [DX DY]": near element I of the top of the drawing
+// (counted modulo their number) at its start, its end, its point nearest the middle of its box
+// (the default) or the middle of its box, moved by DX DY.
+//
+// Answers, typed keys and form answers wait in their queues until a dialog takes them; when a
+// queue is empty an input dialog and a form are cancelled, a question takes its default button
+// and the canvas reads Escape.
+//
+// With TOLVIX_WALK_TRACE set, the replay program writes each step to standard error with what
+// followed: the running command's state, the number of elements and of selected ones, and the
+// prompts, questions and messages the step showed.
+//
+// Each input starts from the same state: fresh settings, an empty user folder, the small drawing
+// and the idle command. An input runs at most maxSteps steps and maxSaves saves; it ends early
+// when the drawing holds more than maxElements elements, and a count of copies or parts that
+// would make more than that is refused as a cancelled answer, so that no input waits on
+// millions of elements.
+
+#include "actions/trim_steps.h"
+#include "annotation/text.h"
+#include "commands/command_registry.h"
+#include "controller/function_table.h"
+#include "database/database.h"
+#include "database/drawing_file.h"
+#include "database/group.h"
+#include "devices/key_codes.h"
+#include "elements/arc.h"
+#include "elements/ellipse.h"
+#include "elements/line.h"
+#include "foundation/numeric.h"
+#include "fuzz_support.h"
+#include "inputs/point_input.h"
+#include "inputs/undo_record.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
+#include "support/field_form.h"
+#include "support/program_state.h"
+#include "support/program_tables.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int maxSteps = 200;
+constexpr int maxSaves = 4;
+constexpr int maxElements = 5000;
+
+constexpr short leftButton = inputCodeGridPoint;
+constexpr short rightButton = inputCodeElement;
+constexpr short middleButton = inputCodeNearestPoint;
+
+// The questions whose answer is a number of new elements: the parts of a division and the
+// copies of a row.
+constexpr int questionPartCount = 284;
+constexpr int questionCopyCount = 340;
+
+// The second display starts the program itself again; the walk leaves it out.
+constexpr int skippedCommands[] = {62};
+// System functions the walk leaves alone: the end of the program, the plot file, the defaults
+// file and the NC file.
+constexpr int skippedFunctions[] = {1, 7, 8, 9, 74};
+constexpr int fileCommandsFunction = 13;
+constexpr int commandLauncher = 20;
+constexpr int pasteCodes[] = {19, 108};
+constexpr int newDrawingFunction = 43;
+constexpr int undoFunction = 71;
+
+bool tracing()
+{
+    static const bool on = std::getenv("TOLVIX_WALK_TRACE") != nullptr;
+    return on;
+}
+
+void trace(const char *kind, const char *text)
+{
+    if (tracing())
+        std::fprintf(stderr, "    %s: %s\n", kind, text ? text : "");
+}
+
+// ---- reading the script
+
+using T_words = std::vector<std::string_view>;
+
+T_words wordsOf(std::string_view line)
+{
+    T_words words;
+    size_t at = 0;
+    while (at < line.size()) {
+        const size_t start = line.find_first_not_of(" \t\r", at);
+        if (start == std::string_view::npos)
+            break;
+        const size_t end = std::min(line.find_first_of(" \t\r", start), line.size());
+        words.push_back(line.substr(start, end - start));
+        at = end;
+    }
+    return words;
+}
+
+// The text from word n to the end of the line's last word.
+std::string_view restOf(std::string_view line, const T_words &words, size_t n)
+{
+    if (words.size() <= n)
+        return {};
+    const char *start = words[n].data();
+    const char *end = words.back().data() + words.back().size();
+    return line.substr(static_cast<size_t>(start - line.data()), static_cast<size_t>(end - start));
+}
+
+std::optional<int> intOf(std::string_view word)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size())
+        return std::nullopt;
+    return value;
+}
+
+// A finite number: no pointer and no typed coordinate gives another.
+std::optional<double> numberOf(std::string_view word)
+{
+    const std::string text(word);
+    char *end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+bool startsWith(const char *text, const char *start)
+{
+    return text && start && std::strncmp(text, start, std::strlen(start)) == 0;
+}
+
+// ---- the dialogs
+
+// The first entry of the queue, taken out of it; the fallback when the queue is empty.
+template <class T> T takeFirst(std::deque<T> &queue, T fallback)
+{
+    if (queue.empty())
+        return fallback;
+    T first = std::move(queue.front());
+    queue.pop_front();
+    return first;
+}
+
+// The shell of the walk: it answers from the script's queues and shows nothing.
+class C_walk_shell : public fuzz::C_quiet_shell
+{
+public:
+    C_walk_shell() { setShell(this); }
+    ~C_walk_shell() override { fuzz::installQuietShell(); }
+    C_walk_shell(const C_walk_shell &) = delete;
+    C_walk_shell &operator=(const C_walk_shell &) = delete;
+
+    void answer(std::string_view text) { answers.emplace_back(std::string(text)); }
+    void cancel() { answers.emplace_back(std::nullopt); }
+    void type(short key) { keys.push_back(key); }
+    // The next question, whatever the queue holds, is answered yes.
+    void agreeOnce() { agreed = true; }
+
+    void showPrompt(const char *text) override { trace("prompt", text); }
+    void showMessage(const char *text, bool) override { trace("message", text); }
+
+    int askText(const char *prompt, const char *defaultText, C_string &result) override
+    {
+        trace("asked", prompt);
+        const std::optional<std::string> text = next();
+        if (!text || makesTooMany(prompt, *text))
+            return 2;
+        result = text->c_str();
+        return *text == (defaultText ? defaultText : "") ? 0 : 1;
+    }
+    int editText(const char *, C_string &result) override { return edit(result); }
+    int editTextBlock(const char *, int, int, int, int, C_string &text) override
+    {
+        return edit(text);
+    }
+    bool askYesNo(const char *question, bool defaultYes) override
+    {
+        trace("question", question);
+        if (std::exchange(agreed, false))
+            return true;
+        if (answers.empty())
+            return defaultYes;
+        return next().has_value();
+    }
+    // Escape when nothing more is typed.
+    int readKey() override { return takeFirst(keys, short{27}); }
+
+private:
+    std::optional<std::string> next() { return takeFirst(answers, {}); }
+    int edit(C_string &text)
+    {
+        const std::optional<std::string> typed = next();
+        if (!typed)
+            return 0;
+        text = typed->c_str();
+        return 1;
+    }
+    // A count of parts or copies that would make more than maxElements elements: the parts of
+    // one element, the copies of one element or of the selection.
+    static bool makesTooMany(const char *prompt, const std::string &text)
+    {
+        int count = 0;
+        C_database *drawing = currentDatabase();
+        if (!drawing || !readIntInRange(text.c_str(), count) || count <= 0)
+            return false;
+        if (!startsWith(prompt, C_message(questionPartCount).getText()) &&
+            !startsWith(prompt, C_message(questionCopyCount).getText()))
+            return false;
+        const long long copied = std::max(1, drawing->getTmpList().count());
+        return copied * count > maxElements;
+    }
+
+    std::deque<std::optional<std::string>> answers;
+    std::deque<short> keys;
+    bool agreed = false;
+};
+
+// The information forms of the walk: each takes the next form answer of the script.
+class C_walk_info_dialogs : public C_info_dialogs
+{
+public:
+    using T_edits = std::vector<std::pair<int, std::string>>;
+
+    C_walk_info_dialogs() { setInfoDialogs(this); }
+    ~C_walk_info_dialogs() override { setInfoDialogs(nullptr); }
+    C_walk_info_dialogs(const C_walk_info_dialogs &) = delete;
+    C_walk_info_dialogs &operator=(const C_walk_info_dialogs &) = delete;
+
+    void confirm(T_edits edits) { answers.emplace_back(std::move(edits)); }
+    void cancel() { answers.emplace_back(std::nullopt); }
+
+    std::unique_ptr<C_element_info_form> elementForm(int count, const int16_t *labels,
+                                                     double scale) override
+    {
+        return std::make_unique<C_field_form>(
+            C_field_form::C_shown{false, {labels, labels + count}, scale, {}, {}}, answering());
+    }
+    std::unique_ptr<C_info_form> contourForm(const int16_t (&labels)[3]) override
+    {
+        return std::make_unique<C_field_form>(
+            C_field_form::C_shown{true, {labels, labels + 3}, 0.0, {}, {}}, answering());
+    }
+
+private:
+    C_field_form::T_answer answering()
+    {
+        return [this](C_field_form &form) { return answer(form); };
+    }
+    bool answer(C_field_form &form)
+    {
+        const std::optional<T_edits> edits = takeFirst(answers, {});
+        if (!edits)
+            return false;
+        for (const auto &[field, text] : *edits)
+            form.setText(field, text.c_str());
+        return true;
+    }
+
+    std::deque<std::optional<T_edits>> answers;
+};
+
+// ---- the drawing
+
+// A rectangle of four lines, a long line, two crossing lines, a circle, a quarter arc, an
+// ellipse and a text, apart from each other.
+void drawStartDrawing(C_database &drawing)
+{
+    const C_point corners[] = {{0, 0}, {40, 0}, {40, 20}, {0, 20}};
+    for (int i = 0; i < 4; ++i)
+        drawing.add(new CLINE(corners[i], corners[(i + 1) % 4]));
+    drawing.add(new CLINE(C_point(50, 0), C_point(150, 0)));
+    drawing.add(new CLINE(C_point(60, 10), C_point(70, 20)));
+    drawing.add(new CLINE(C_point(60, 20), C_point(70, 10)));
+    drawing.add(new CARC(C_point(100, 40), 8));
+    drawing.add(new CARC(C_arc_geometry(C_point(130, 40), 10, 0, std::numbers::pi / 2)));
+    drawing.add(new CELLIPSE(C_point(20, 60), C_point(40, 60), 15, 6));
+    C_text_params text = *settings().getTextParams();
+    text.text = "Tolvix";
+    text.countLines();
+    drawing.add(new C_text(text, C_point(60, 60)));
+    drawing.setModified(0);
+}
+
+std::vector<C_geometric *> topElements()
+{
+    std::vector<C_geometric *> found;
+    if (C_database *drawing = currentDatabase()) {
+        C_group_iterator members(drawing->getRootGroup());
+        while (C_geometric *element = members.next())
+            found.push_back(element);
+    }
+    return found;
+}
+
+C_point middleOf(C_geometric &element)
+{
+    C_box box;
+    element.getBox(box);
+    return box.min + (box.max - box.min) * 0.5;
+}
+
+bool isFinite(const C_point &p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// The anchor of "@I A" on the element; the middle of its box where its class has no such point.
+C_point anchorOf(C_geometric &element, std::string_view anchor)
+{
+    const C_point middle = middleOf(element);
+    C_point p = middle;
+    if (anchor == "s")
+        element.significantPoint(p);
+    else if (anchor == "e")
+        element.significantPoint2(p);
+    else if (anchor != "c")
+        element.nearestPoint(p, middle);
+    return isFinite(p) ? p : middle;
+}
+
+// ---- the walk
+
+class C_walk
+{
+public:
+    C_walk()
+    {
+        // The length change's remembered value starts as at the program's start.
+        resetChangeValue();
+        setMainDisplay(&display);
+        drawStartDrawing(replaceCurrentDatabase());
+        controller.createIdleAutomaton(new C_point_input);
+    }
+    ~C_walk()
+    {
+        undoRecord().discard();
+        setMainDisplay(nullptr);
+    }
+    C_walk(const C_walk &) = delete;
+    C_walk &operator=(const C_walk &) = delete;
+
+    void run(std::string_view script)
+    {
+        int steps = 0;
+        while (!script.empty() && steps < maxSteps && !isFull()) {
+            const size_t end = std::min(script.find('\n'), script.size());
+            const std::string_view line = script.substr(0, end);
+            script.remove_prefix(std::min(end + 1, script.size()));
+            if (tracing())
+                std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+            if (step(line)) {
+                ++steps;
+                traceState();
+            }
+        }
+    }
+
+private:
+    void traceState()
+    {
+        C_database *drawing = currentDatabase();
+        if (!tracing() || !drawing)
+            return;
+        const c_asm *running = controller.getRunning();
+        std::fprintf(stderr, "    -> state %d, %d elements, %d selected\n",
+                     running ? running->getCurrentState() : -1, drawing->countElements() - 1,
+                     drawing->getTmpList().count());
+    }
+
+    // The elements of the drawing that are not plain groups: an empty group is not written.
+    static int countShapes()
+    {
+        int count = 0;
+        C_group_deep_iterator elements(currentDatabase()->getRootGroup());
+        while (elements.next())
+            ++count;
+        return count;
+    }
+
+    bool isFull()
+    {
+        C_database *drawing = currentDatabase();
+        return drawing && drawing->countElements() > maxElements;
+    }
+
+    // Runs the line's step; false for a line that is none.
+    bool step(std::string_view line)
+    {
+        const T_words words = wordsOf(line);
+        if (words.empty() || words[0].front() == '#')
+            return false;
+        const std::string_view what = words[0];
+        if (what == "c" && words.size() == 2)
+            return startCommand(words[1]);
+        if (what == "f" && words.size() >= 2)
+            return callFunction(words, restOf(line, words, 3));
+        if (what == "u" && words.size() == 1) {
+            controller.call(undoFunction, 0, "");
+            return true;
+        }
+        if (what == "l" || what == "r" || what == "m")
+            return click(what, words);
+        if (what == "p")
+            return movePointer(words);
+        if (what == "k" && words.size() == 2)
+            return pressKey(words[1]);
+        if (what == "a") {
+            shell.answer(restOf(line, words, 1));
+            return true;
+        }
+        if (what == "n" && words.size() == 1) {
+            shell.cancel();
+            return true;
+        }
+        if (what == "t")
+            return typeKeys(words);
+        if (what == "i")
+            return answerForm(words);
+        if (what == "ix" && words.size() == 1) {
+            dialogs.cancel();
+            return true;
+        }
+        if (what == "s" && words.size() == 1)
+            return saveOpenSave();
+        return false;
+    }
+
+    bool startCommand(std::string_view word)
+    {
+        const std::optional<int> command = intOf(word);
+        if (!command || std::find(std::begin(skippedCommands), std::end(skippedCommands),
+                                  *command) != std::end(skippedCommands))
+            return false;
+        controller.call(commandLauncher, *command, "");
+        return true;
+    }
+
+    static bool isWalked(int function, int code)
+    {
+        if (std::find(std::begin(skippedFunctions), std::end(skippedFunctions), function) !=
+            std::end(skippedFunctions))
+            return false;
+        return function != fileCommandsFunction ||
+               std::find(std::begin(pasteCodes), std::end(pasteCodes), code) !=
+                   std::end(pasteCodes);
+    }
+
+    bool callFunction(const T_words &words, std::string_view text)
+    {
+        const std::optional<int> function = intOf(words[1]);
+        const std::optional<int> code = words.size() > 2 ? intOf(words[2]) : 0;
+        if (!function || !code || !isWalked(*function, *code))
+            return false;
+        controller.call(*function, *code, std::string(text).c_str());
+        return true;
+    }
+
+    // The point of the words after the step's letter.
+    std::optional<C_point> pointOf(const T_words &words)
+    {
+        if (words.size() == 3 && words[1].front() != '@') {
+            const std::optional<double> x = numberOf(words[1]), y = numberOf(words[2]);
+            if (!x || !y)
+                return std::nullopt;
+            return C_point(*x, *y);
+        }
+        if (words.size() < 2 || words.size() > 5 || words[1].front() != '@')
+            return std::nullopt;
+        const std::optional<int> index = intOf(words[1].substr(1));
+        const std::vector<C_geometric *> elements = topElements();
+        if (!index || elements.empty())
+            return std::nullopt;
+        const size_t at = static_cast<size_t>(std::abs(static_cast<long long>(*index))) %
+                          elements.size();
+        const bool named = words.size() == 3 || words.size() == 5;
+        C_point p = anchorOf(*elements[at], named ? words[2] : "m");
+        if (words.size() >= 4) {
+            const std::optional<double> dx = numberOf(words[words.size() - 2]);
+            const std::optional<double> dy = numberOf(words[words.size() - 1]);
+            if (!dx || !dy)
+                return std::nullopt;
+            p = p + C_point(*dx, *dy);
+        }
+        return isFinite(p) ? std::optional(p) : std::nullopt;
+    }
+
+    bool click(std::string_view button, const T_words &words)
+    {
+        const std::optional<C_point> at = pointOf(words);
+        if (!at)
+            return false;
+        const short code = button == "l" ? leftButton : button == "r" ? rightButton : middleButton;
+        cursor = *at;
+        controller.pointerMoved(cursor);
+        controller.input(code, cursor);
+        return true;
+    }
+
+    bool movePointer(const T_words &words)
+    {
+        const std::optional<C_point> at = pointOf(words);
+        if (!at)
+            return false;
+        cursor = *at;
+        controller.pointerMoved(cursor);
+        return true;
+    }
+
+    static std::optional<short> keyOf(std::string_view word)
+    {
+        if (word == "esc")
+            return keyEscape;
+        if (word == "bs")
+            return keyBackspace;
+        if (word == "ret")
+            return keyReturn;
+        if (word == "tab")
+            return keyTab;
+        if (word == "del")
+            return keyDelete;
+        if (word.size() == 1)
+            return static_cast<short>(static_cast<unsigned char>(word[0]));
+        return std::nullopt;
+    }
+
+    bool pressKey(std::string_view word)
+    {
+        const std::optional<short> key = keyOf(word);
+        if (!key)
+            return false;
+        controller.input(*key, cursor);
+        return true;
+    }
+
+    // Keys for text typed on the canvas, in the codes the shell's key reading gives.
+    bool typeKeys(const T_words &words)
+    {
+        for (size_t i = 1; i < words.size(); ++i) {
+            if (words[i] == "esc")
+                shell.type(27);
+            else if (words[i] == "ret")
+                shell.type(13);
+            else if (words[i] == "bs")
+                shell.type(8);
+            else
+                for (char c : words[i])
+                    shell.type(static_cast<short>(static_cast<unsigned char>(c)));
+        }
+        return words.size() > 1;
+    }
+
+    bool answerForm(const T_words &words)
+    {
+        if (words.size() % 2 == 0)
+            return false;
+        C_walk_info_dialogs::T_edits edits;
+        for (size_t i = 1; i + 1 < words.size(); i += 2) {
+            const std::optional<int> field = intOf(words[i]);
+            if (!field)
+                return false;
+            edits.emplace_back(*field, std::string(words[i + 1]));
+        }
+        dialogs.confirm(std::move(edits));
+        return true;
+    }
+
+    // The drawing saved, opened as a new drawing and saved again: the program's own file reads
+    // back whole and writes the same bytes again.
+    bool saveOpenSave()
+    {
+        if (saves >= maxSaves)
+            return false;
+        ++saves;
+        const fuzz::fs::path saved = fuzz::runFolder() / "walk-saved.kvd";
+        const fuzz::fs::path again = fuzz::runFolder() / "walk-again.kvd";
+        const int elements = countShapes();
+        clearSkippedMembers();
+        if (saveDrawing(saved.c_str(), 1, 1, 0) != 0)
+            fuzz::finding("the drawing cannot be saved");
+        const bool wholeDrawingSaved = !skippedMembersOnWrite();
+        shell.agreeOnce();
+        controller.call(newDrawingFunction, 0, "");
+        if (loadDrawing(saved.c_str(), &display) != 0)
+            fuzz::finding("a saved drawing does not read back whole");
+        if (const int read = countShapes(); wholeDrawingSaved && read != elements) {
+            char what[120];
+            std::snprintf(what, sizeof what, "a saved drawing of %d elements reads back with %d",
+                          elements, read);
+            fuzz::finding(what);
+        }
+        if (saveDrawing(again.c_str(), 1, 1, 0) != 0)
+            fuzz::finding("a drawing read back cannot be saved again");
+        if (withoutDates(fileText(saved)) != withoutDates(fileText(again)))
+            fuzz::finding("a drawing read back saves other bytes than the drawing it was read from");
+        return true;
+    }
+
+    C_walk_shell shell;
+    C_walk_info_dialogs dialogs;
+    fuzz::C_counting_display display{C_box(-1000, -1000, 1000, 1000), 0.5};
+    C_function_table controller;
+    C_point cursor;
+    int saves = 0;
+};
+
+// What the walk leaves in the user folder (the clipboard among it) goes before the next input.
+void emptyUserFolder()
+{
+    std::error_code ignored;
+    for (const auto &entry : fuzz::fs::directory_iterator(fuzz::runFolder() / "user", ignored))
+        fuzz::fs::remove_all(entry.path(), ignored);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::setUpFolders(false);
+    // No outside program is found: a step that would start one (an editor, the font chooser)
+    // says that it cannot.
+    const fuzz::fs::path noPrograms = fuzz::runFolder() / "bin";
+    fuzz::fs::create_directories(noPrograms);
+    setenv("PATH", noPrograms.c_str(), 1);
+    fuzz::installErrorHook();
+    fuzz::installQuietShell();
+    registerProgramTables();
+    setHighlightPauses(false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const fuzz::C_current_folder_scope folder;
+    emptyUserFolder();
+    const ProgramStateGuard state;
+    {
+        C_walk walk;
+        walk.run(std::string_view(reinterpret_cast<const char *>(data), size));
+    }
+    dropCurrentDatabase();
+    return 0;
+}
