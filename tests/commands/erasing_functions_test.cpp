@@ -56,20 +56,6 @@ public:
         shell.yes();
         call(function);
     }
-    // The elements of the drawing, members of groups included, each as its type and box.
-    Texts elements()
-    {
-        Texts found;
-        C_group_deep_iterator walk(database->getRootGroup());
-        while (C_geometric *element = walk.next()) {
-            C_box box;
-            element->getBox(box);
-            found.push_back(std::to_string(element->type()) + " " + std::to_string(box.min.x) +
-                            " " + std::to_string(box.min.y) + " " + std::to_string(box.max.x) +
-                            " " + std::to_string(box.max.y));
-        }
-        return found;
-    }
 };
 
 // The element that the move command picked leaves the drawing, or is freed, by a function of the
@@ -152,7 +138,7 @@ TEST_F(ErasingFunctionsTest, ACommandLetsGoOfThePickedElementThatAFunctionTakesA
             if (suspended)
                 start(12);
             c.takeAway(*this);
-            const Texts after = elements();
+            const Texts after = elementBoxes();
             if (suspended) {
                 EXPECT_EQ(controller->getSuspended(), nullptr);
                 key(keyEscape);
@@ -161,7 +147,7 @@ TEST_F(ErasingFunctionsTest, ACommandLetsGoOfThePickedElementThatAFunctionTakesA
             click(0, 3);
             click(0, 6);
             click(0, 9);
-            EXPECT_EQ(elements(), after);
+            EXPECT_EQ(elementBoxes(), after);
             key(keyEscape);
         }
     }
@@ -182,10 +168,10 @@ TEST_F(ErasingFunctionsTest, ACommandIsNotResumedWithAnElementThatTheStepTookAwa
     click(text.x, text.y);
     EXPECT_EQ(countOfType(typeText), 0);
     EXPECT_EQ(controller->getRunning()->getData()->getElementList()->count(), 0);
-    const Texts after = elements();
+    const Texts after = elementBoxes();
     click(0, 3);
     click(0, 6);
-    EXPECT_EQ(elements(), after);
+    EXPECT_EQ(elementBoxes(), after);
 }
 
 // The trim command took the picked line off the screen for its preview and draws it again when
