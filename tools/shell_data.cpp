@@ -1,8 +1,8 @@
 #include "shell_data.h"
 
 #include "devices/bitmap.h"
-#include "settings/cp1252.h"
 #include "settings/messages.h"
+#include "surfaces/qt_strings.h"
 #include "ui/tooltips.h"
 
 #include <algorithm>

@@ -507,7 +507,7 @@ void eraseSelection()
     C_mglist taken(100);
     C_tlist_iterator<C_geometric> listed(database->getTmpList());
     while (C_geometric *element = listed.next())
-        if (element->isOnEditableLayer() && element->isLinked())
+        if (element->isOnEditableLayer() && database->liesInDrawing(element))
             taken.append(element);
     database->eraseTmpList(mainDisplay());
     if (taken.count() > 0 && taken.count() <= C_database::ringSize)

@@ -1,7 +1,7 @@
 #include "actions/element_info.h"
 
 #include "inputs/flash_steps.h"
-#include "actions/info_dialogs.h"
+#include "actions/info_forms.h"
 #include "inputs/input_checks.h"
 #include "inputs/new_elements.h"
 #include "annotation/hatch.h"

@@ -7,6 +7,7 @@
 #include "annotation/text.h"
 #include "controller/asm_data.h"
 #include "database/attr_geometric.h"
+#include "database/database.h"
 #include "database/type_codes.h"
 #include "devices/surface_state.h"
 #include "elements/arc.h"
@@ -83,8 +84,10 @@ void C_trim_feedback::release()
     if (!element)
         return;
     picked.set(nullptr);
+    C_database *drawing = currentDatabase();
     if (element->getName() == trimmedMark)
         element->setName(C_string(""));
-    else if (C_display *display = mainDisplay())
+    else if (C_display *display = mainDisplay();
+             display && drawing && drawing->liesInDrawing(element))
         drawCurve(element, display, 0);
 }

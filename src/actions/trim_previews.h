@@ -12,7 +12,7 @@
 //
 // The first step of the trim took the element off the screen. When the preview lets it go (for
 // another element, or at the end of the command) it draws it again, unless the trim marked it
-// as trimmed and drew it itself: then the mark is taken off.
+// as trimmed and drew it itself (then the mark is taken off) or it has left the drawing.
 class C_trim_feedback : public C_asm_feedback
 {
 public:

@@ -7,9 +7,9 @@
 #include "aql/expressions.h"
 #include "aql/files.h"
 #include "aql/interpreter.h"
-#include "aql/loading.h"
 #include "aql/messages.h"
 #include "aql/output.h"
+#include "aql/program_files.h"
 #include "aql/system.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "aql/calls.h"
 #include "aql/execute.h"
-#include "aql/loading.h"
 #include "aql/messages.h"
 #include "aql/output.h"
+#include "aql/program_files.h"
 #include "aql/registries.h"
 #include "aql/standard_math.h"
 #include "aql/system.h"

@@ -2,10 +2,10 @@
 
 #include "aql/errors.h"
 #include "aql/interpreter.h"
-#include "aql/loading.h"
 #include "aql/messages.h"
 #include "aql/output.h"
 #include "aql/pool.h"
+#include "aql/program_files.h"
 #include "aql/system.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "aql/calls.h"
 #include "aql/expressions.h"
 #include "aql/interpreter.h"
-#include "aql/loading.h"
+#include "aql/program_files.h"
 #include "aql/runner.h"
 #include "aql/system.h"
 

@@ -23,10 +23,16 @@
 #include "controller/system_function_registry.h"
 #include "settings/messages.h"
 
+#include <utility>
+
 bool C_command_registry::registerCommand(int number, T_command_factory factory)
 {
-    if (!factory || number < 0 || number >= commandCount || factories[number])
+    if (!factory || number < 0 || number >= commandCount)
         return false;
+    if (factories[number]) {
+        registeredTwice.push_back(number);
+        return false;
+    }
     factories[number] = factory;
     return true;
 }
@@ -45,6 +51,9 @@ C_command_registry &commandRegistry()
 
 void registerCommandCatalogue()
 {
+    static bool registered = false;
+    if (std::exchange(registered, true))
+        return;
     registerCatalogueFunctions(systemFunctionRegistry());
     registerWithdrawnCommands(commandRegistry());
     registerIdleCommands(commandRegistry());

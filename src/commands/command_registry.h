@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 class c_asm;
 
@@ -17,19 +18,23 @@ using T_command_factory = c_asm *(*)();
 class C_command_registry
 {
 public:
-    // False when the number lies outside 0..308, is taken already, or the factory is null.
+    // False when the number lies outside 0..308, is taken already, or the factory is null. A
+    // number that is taken already keeps its first factory and is remembered as registered twice.
     bool registerCommand(int number, T_command_factory factory);
     // The automaton of command `number` (which must lie in the table), or null.
     c_asm *create(int number) const;
+    // The numbers registered again after their first registration, in the order of the repeats.
+    const std::vector<int> &getNumbersRegisteredTwice() const { return registeredTwice; }
 
 private:
     std::array<T_command_factory, commandCount> factories{};
+    std::vector<int> registeredTwice;
 };
 
 // The program's command table. The start-up fills it with the catalogue's registration.
 C_command_registry &commandRegistry();
-// The catalogue's registration: the launcher (system function 20) and the commands. A second call
-// changes nothing.
+// The catalogue's registration: the launcher (system function 20) and the commands, made by the
+// first call only.
 void registerCommandCatalogue();
 
 // The withdrawn commands 153 and 155 to 157: they show message 699 and start nothing.

@@ -97,11 +97,8 @@ void deleteMatching(C_database &drawing, C_group *group, T_kind_test matches)
             found.push_back(member);
         }
     }
-    for (C_geometric *element : found) {
-        drawing.removeOneFromTmpList(element);
-        element->putOutList();
+    for (C_geometric *element : found)
         drawing.erase(element);
-    }
 }
 
 // ---- New drawing

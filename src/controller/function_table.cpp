@@ -3,6 +3,7 @@
 #include "controller/grid.h"
 #include "controller/neighbour_links.h"
 #include "database/database.h"
+#include "database/geometric.h"
 #include "devices/key_codes.h"
 #include "elements/line.h"
 #include "foundation/format_ring.h"
@@ -13,6 +14,7 @@
 #include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -75,14 +77,68 @@ C_string labelled(int message, const C_string &value)
     return C_string(C_message(message).getText()) + ": " + value;
 }
 
+// The controllers that hear of lost elements.
+std::vector<C_function_table *> &liveTables()
+{
+    static std::vector<C_function_table *> tables;
+    return tables;
+}
+
+bool holds(c_asm *automaton, const C_geometric *element)
+{
+    if (!automaton)
+        return false;
+    C_tlist_iterator<C_geometric> held(*automaton->getData()->getElementList());
+    while (C_geometric *entry = held.next())
+        if (entry == element)
+            return true;
+    return false;
+}
+
 } // namespace
 
 C_function_table::C_function_table(const C_system_function_registry &registry)
     : functions(registry.build(this))
 {
+    addLossObserver(noteLossInEveryTable);
+    liveTables().push_back(this);
 }
 
-C_function_table::~C_function_table() = default;
+C_function_table::~C_function_table()
+{
+    std::erase(liveTables(), this);
+}
+
+void C_function_table::noteLossInEveryTable(C_geometric *element, T_element_loss)
+{
+    for (C_function_table *table : liveTables())
+        table->noteLoss(element);
+}
+
+// Only the pointer is compared: the element may be freed already.
+void C_function_table::noteLoss(C_geometric *element)
+{
+    if (holds(running.get(), element) || holds(suspended.get(), element))
+        lost.push_back(element);
+}
+
+bool C_function_table::holdsLost(c_asm *automaton) const
+{
+    return std::any_of(lost.begin(), lost.end(),
+                       [automaton](C_geometric *element) { return holds(automaton, element); });
+}
+
+// A command that still holds an element lost since the last look lets go of all it collected.
+// After a step only the suspended command is looked at: the running command's steps answer for
+// the elements they take away themselves.
+void C_function_table::letGoOfLost(bool runningToo)
+{
+    if (holdsLost(suspended.get()))
+        dropSuspendedAutomaton();
+    if (runningToo && holdsLost(running.get()))
+        restartAutomaton();
+    lost.clear();
+}
 
 int C_function_table::createIdleAutomaton(C_asm_check *pointInput)
 {
@@ -140,6 +196,9 @@ int C_function_table::run(int number, const std::function<int(C_system_function 
         return 49;
     }
     const int result = execute(*function);
+    // Not while a step runs: the step may still be working with its command.
+    if (stepping == 0)
+        letGoOfLost(true);
     if (running) {
         removePreview(number);
         rightAngleMode = running->getLineChain();
@@ -191,8 +250,10 @@ void C_function_table::input(short code, C_point at)
     } else if (!answerLetter(code) && running) {
         ++stepping;
         const int state = running->step(code, at);
-        if (--stepping == 0)
+        if (--stepping == 0) {
             discarded.clear();
+            letGoOfLost(false);
+        }
         resumeAfterSuspendingCommand(state);
     }
     showPromptAfterInput();

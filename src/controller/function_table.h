@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+class C_geometric;
+enum class T_element_loss;
+
 // Set while the running command binds the points of its line chain to the right angles of the
 // coordinate system (the point inputs read it). Every system-function call clears it; the
 // controller sets it again from the command that runs afterwards.
@@ -34,6 +37,11 @@ int startCommand(C_function_table *controller, int command, const char *text);
 // command automaton, except a few letter keys the controller answers itself; numbered system
 // functions are called through its table, and their results become messages. It owns the
 // running command and at most one suspended command.
+//
+// A command keeps the elements it picked from one step to the next. When a system function takes
+// one of them out of the drawing or frees it, the command holding it starts again (the running
+// one) or is dropped (the suspended one) as the function ends; so is a suspended command whose
+// element the running command's step took away. No step follows such an element.
 class C_function_table : public C_input_receiver
 {
 public:
@@ -94,6 +102,10 @@ private:
     void showDrawingInformation();
     C_point adjustedByModifier(C_point at) const;
     void discard(std::unique_ptr<c_asm> automaton);
+    static void noteLossInEveryTable(C_geometric *element, T_element_loss loss);
+    void noteLoss(C_geometric *element);
+    bool holdsLost(c_asm *automaton) const;
+    void letGoOfLost(bool runningToo);
 
     std::unique_ptr<c_asm> running;
     std::unique_ptr<c_asm> suspended;
@@ -101,5 +113,7 @@ private:
     // While a step runs, the automata replaced meanwhile; deleted when the step is over.
     int stepping = 0;
     std::vector<std::unique_ptr<c_asm>> discarded;
+    // The elements that the running or the suspended command held when they were lost.
+    std::vector<C_geometric *> lost;
     std::array<C_system_function_entry, systemFunctionCount> functions;
 };

@@ -237,7 +237,8 @@ int C_database::add(C_geometric *element)
     return pushRecent(element);
 }
 
-// A removed group that holds the hot group passes it on to its parent.
+// A removed group that holds the hot group passes it on to its parent. Whoever kept the element
+// from one step to the next is told that it left the drawing.
 void C_database::remove(C_geometric *element)
 {
     if (C_geometric *attached = element->getAttached())
@@ -249,15 +250,39 @@ void C_database::remove(C_geometric *element)
         element->unlink();
     markChanged();
     forgetRecent(element);
+    tellLoss(element, T_element_loss::leftDrawing);
 }
 
-// The erased ring owns its entries: the one pushed out when the ring wraps is deleted.
+// The element leaves the selection first: a selected element outside the drawing joins it again
+// with the next move of the selection, and would then be in the drawing and in the ring at once.
 void C_database::erase(C_geometric *element)
 {
+    if (element->isInList()) {
+        removeOneFromTmpList(element);
+        element->putOutList();
+    }
+    eraseUnselected(element);
+}
+
+// The erased ring owns its entries: the one pushed out when the ring wraps is deleted. An
+// element that is not part of the drawing (a copy in a group of its own) stays where it is:
+// restoring it would bring into the drawing what was never in it.
+void C_database::eraseUnselected(C_geometric *element)
+{
+    if (!liesInDrawing(element))
+        return;
     remove(element);
     C_geometric *dropped = pushInto(erasedRing, erasedIndex, element);
     if (dropped && dropped != element)
         delete dropped;
+}
+
+bool C_database::liesInDrawing(const C_geometric *element) const
+{
+    for (const C_geometric *walk = element; walk->isLinked(); walk = walk->getGroup())
+        if (walk->getGroup() == rootGroup)
+            return true;
+    return false;
 }
 
 void C_database::undoLastInsert()
@@ -268,7 +293,7 @@ void C_database::undoLastInsert()
     removeOneFromTmpList(element);
     element->putOutList();
     drawOn(mainDisplay(), element, 1);
-    erase(element);
+    eraseUnselected(element);
 }
 
 // The element goes back into the group it left; when that group was destroyed (the element
@@ -564,10 +589,10 @@ void C_database::setLayerOfTmpList(uint8_t layer)
 }
 
 // Takes the listed elements that match and lie on editable layers out of the list: each is
-// drawn erased, unmarked, given fill colour 0 when asked, and erased when linked. The others
-// keep their order in the list. Every element is taken out of the list before it is handled, so
-// an element the erased ring deletes on wrapping is already gone from the list. Answers the
-// number of matching elements left on non-editable layers.
+// drawn erased, unmarked, given fill colour 0 when asked, and erased when it is part of the
+// drawing. The others keep their order in the list. Every element is taken out of the list
+// before it is handled, so an element the erased ring deletes on wrapping is already gone from
+// the list. Answers the number of matching elements left on non-editable layers.
 int C_database::eraseListed(C_display *display, bool (*matches)(C_geometric *),
                             bool clearFill)
 {
@@ -586,8 +611,7 @@ int C_database::eraseListed(C_display *display, bool (*matches)(C_geometric *),
             element->putOutList();
             if (clearFill)
                 element->setFillColor(0);
-            if (element->isLinked())
-                erase(element);
+            eraseUnselected(element);
         }
     }
     return left;

@@ -64,8 +64,11 @@ public:
     int add(C_geometric *element);
     // Takes the element out of the drawing without deleting it.
     void remove(C_geometric *element);
-    // As remove, then the erased ring owns the element. The caller has drawn it erased.
+    // Takes the element out of the selection; when it is part of the drawing, then as remove,
+    // and the erased ring owns it. The caller has drawn it erased.
     void erase(C_geometric *element);
+    // Whether the element is a member of the root group or of a group inside it.
+    bool liesInDrawing(const C_geometric *element) const;
     void undoLastInsert();
     void restoreLastErased();
     // The same for this element, when the erased ring holds it; false (nothing done) when not.
@@ -221,6 +224,8 @@ private:
     // writes them in the order they were read; the others are destroyed.
     void keepClaimedReferences(C_group &loaded);
     bool liesInTree(C_group *group);
+    // As erase, for an element out of the selection already.
+    void eraseUnselected(C_geometric *element);
     bool holdsHotGroup(C_geometric *element);
     // An element out of the erased ring goes back into the drawing: into the group, or the root
     // group when it is gone or no longer in the drawing.

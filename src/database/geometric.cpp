@@ -28,7 +28,7 @@ C_element_store *store = nullptr;
 bool bulkDeletion = false;
 bool quietRemoval = false;
 T_axo_copy_mode axoCopy = axoCopyNone;
-T_destruction_observer destructionObserver = nullptr;
+std::vector<T_loss_observer> lossObservers;
 
 constexpr int maxGroupDepth = 100;
 // The relation between a fillet and each of its partners, from the fillet's side.
@@ -188,11 +188,16 @@ void setAxoCopyMode(T_axo_copy_mode mode)
     axoCopy = mode;
 }
 
-T_destruction_observer setDestructionObserver(T_destruction_observer observer)
+void addLossObserver(T_loss_observer observer)
 {
-    T_destruction_observer before = destructionObserver;
-    destructionObserver = observer;
-    return before;
+    if (std::find(lossObservers.begin(), lossObservers.end(), observer) == lossObservers.end())
+        lossObservers.push_back(observer);
+}
+
+void tellLoss(C_geometric *element, T_element_loss loss)
+{
+    for (T_loss_observer observer : lossObservers)
+        observer(element, loss);
 }
 
 // Construction and destruction.
@@ -239,8 +244,7 @@ C_geometric::C_geometric(C_geometric &source, C_address_map &map)
 
 C_geometric::~C_geometric()
 {
-    if (destructionObserver)
-        destructionObserver(this);
+    tellLoss(this, T_element_loss::destroyed);
     // Even an element destroyed in the middle of a propagation leaves no partner pointing at it.
     flags &= ~flagBusy;
     if (!isBulkDeletion())

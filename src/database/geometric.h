@@ -79,11 +79,19 @@ enum T_axo_copy_mode : int16_t
 T_axo_copy_mode axoCopyMode();
 void setAxoCopyMode(T_axo_copy_mode mode);
 
-// Told of every element as its destruction begins, whatever store is current (or none): a floor
-// above that keeps element pointers from one step to the next drops them there. Answers the
-// observer installed before; null installs none.
-using T_destruction_observer = void (*)(C_geometric *element);
-T_destruction_observer setDestructionObserver(T_destruction_observer observer);
+// How an element is lost to the floors above that keep element pointers from one step to the
+// next: it leaves the drawing (it lives on outside it, in the ring of erased elements or with
+// whoever took it out) or its destruction begins.
+enum class T_element_loss
+{
+    leftDrawing,
+    destroyed,
+};
+using T_loss_observer = void (*)(C_geometric *element, T_element_loss loss);
+// Every observer added is told of every loss, whatever store is current (or none), and drops
+// the element there; one added twice is told once.
+void addLossObserver(T_loss_observer observer);
+void tellLoss(C_geometric *element, T_element_loss loss);
 
 class C_geometric
 {

@@ -11,8 +11,9 @@
 #include "settings/settings.h"
 
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 #include <system_error>
 
@@ -110,6 +111,70 @@ void takeStartFolders()
     folders.plotBackupFolderEntry = folders.baseFolder;
 }
 
+// ---- The commands of the table
+
+int openByName(C_filecommands &f, int, const char *text)
+{
+    fileFolders().drawingPath = text;
+    return f.openDrawing(1);
+}
+
+// Opens a drawing with the output mode of the value set for the time of the command.
+int openInOutputMode(C_filecommands &f, int mode, const char *)
+{
+    return inOutputMode(mode, [&f] { return f.openDrawing(0); });
+}
+
+// The menu's raster entries name their output mode: the one save writes that format.
+int saveAsInNamedMode(C_filecommands &f, int, const char *text)
+{
+    if (const int mode = rasterModeOfText(text))
+        return inOutputMode(mode, [&f] { return f.saveAs(); });
+    return f.saveAs();
+}
+
+int switchDragPreview(C_filecommands &, int, const char *text)
+{
+    if (const int on = switchedByText(text, settings().getDragPreview()); on >= 0)
+        settings().setDragPreview(static_cast<int16_t>(on));
+    return 0;
+}
+
+int restoreArchive(C_filecommands &f, int medium, const char *)
+{
+    return f.restoreArchive(static_cast<short>(medium));
+}
+
+int archiveOut(C_filecommands &f, int medium, const char *)
+{
+    return f.archiveOut(static_cast<short>(medium));
+}
+
+int archiveAppend(C_filecommands &f, int medium, const char *)
+{
+    return f.archiveAppend(static_cast<short>(medium));
+}
+
+constexpr int batchKind(T_batch which)
+{
+    return static_cast<int>(which);
+}
+
+int startBatch(C_filecommands &f, int kind, const char *)
+{
+    return f.startBatchConversion(static_cast<T_batch>(kind));
+}
+
+int runBatch(C_filecommands &f, int kind, const char *)
+{
+    return f.batchConversion(static_cast<T_batch>(kind));
+}
+
+int showMessage(C_filecommands &, int message, const char *)
+{
+    return showAndAnswerZero(message);
+}
+
 } // namespace
 
 C_filecommands::C_filecommands(C_function_table *controller) : C_system_function(controller)
@@ -127,169 +192,170 @@ C_filecommands::~C_filecommands()
     setFileCommandsLink(nullptr);
 }
 
+// The file commands by number, in groups: command number first to last runs run with value plus
+// the command's distance from first and the menu entry's text. A friend of the file commands
+// for the front-ends and switches they keep to themselves.
+class C_file_command_table
+{
+public:
+    struct C_entry
+    {
+        int first;
+        int last;
+        int value;
+        int (*run)(C_filecommands &f, int value, const char *text);
+    };
+    static std::span<const C_entry> entries();
+};
+
+std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
+{
+    static const C_entry table[] = {
+        // Opening, inserting and pasting drawings.
+        {2, 2, 0, [](C_filecommands &f, int, const char *) { return f.openDrawing(0); }},
+        {16, 16, 0, openByName},
+        {18, 18, 0, [](C_filecommands &f, int, const char *) { return f.openViewFile(); }},
+        {19, 19, 0,
+         [](C_filecommands &f, int, const char *) {
+             return f.pasteClipboardDrawing(f.insertLayerFlag ? 218 : 183);
+         }},
+        {21, 21, 0,
+         [](C_filecommands &f, int, const char *) { return f.loadCoordinateTableSymbol(); }},
+        {28, 28, 6, openInOutputMode},
+        {30, 30, 0,
+         [](C_filecommands &f, int, const char *text) { return f.askDrawingToInsert(text); }},
+        {35, 35, 5, openInOutputMode},
+        {50, 50, 0, [](C_filecommands &f, int, const char *) { return f.selectFile(50, 3); }},
+        {52, 52, 0, [](C_filecommands &f, int, const char *) { return f.readDrawing(0); }},
+        {108, 108, 0,
+         [](C_filecommands &f, int, const char *) {
+             return f.pasteClipboardDrawing(f.insertLayerFlag ? 304 : 303);
+         }},
+
+        // Saving and writing the drawing.
+        {3, 3, 0, saveAsInNamedMode},
+        {20, 20, 0, saveAsInNamedMode},
+        {48, 48, 0, [](C_filecommands &f, int, const char *) { return f.save(); }},
+        {51, 51, 0, [](C_filecommands &f, int, const char *) { return f.writeDrawing(); }},
+        {87, 87, 0, [](C_filecommands &f, int, const char *) { return f.postscriptOutput(); }},
+        {105, 105, 0,
+         [](C_filecommands &f, int, const char *) { return f.startSaveWithPreview(); }},
+        {106, 106, 0, [](C_filecommands &f, int, const char *) { return f.saveWithPreview(); }},
+        {109, 109, 0, saveAsInNamedMode},
+
+        // Switches.
+        {25, 25, 0,
+         [](C_filecommands &f, int, const char *text) {
+             if (const int on = switchedByText(text, f.insertLayerFlag); on >= 0) {
+                 f.insertLayerFlag = static_cast<int16_t>(on);
+                 settings().setInsertLayerMode(on ? 208 : 207);
+             }
+             return 0;
+         }},
+        {47, 47, 0, [](C_filecommands &f, int, const char *) { return f.switchDxfBackup(); }},
+        // Only the first character counts: "0..." switches the selector off, anything else on.
+        {49, 49, 0,
+         [](C_filecommands &f, int, const char *text) {
+             f.useFileSelector = text && text[0] == '0' ? 0 : 1;
+             return 0;
+         }},
+        {70, 70, 0, [](C_filecommands &f, int, const char *) { return f.switchPlotBackup(); }},
+        {78, 78, 0, switchDragPreview},
+
+        // Folders and files.
+        {1, 1, 0, [](C_filecommands &f, int, const char *) { return f.startFileBrowser(); }},
+        {4, 4, 0,
+         [](C_filecommands &f, int, const char *) {
+             return f.askThen(59, 3, 214, fileFolders().baseFolder,
+                              &C_filecommands::removeBaseFolder);
+         }},
+        {5, 5, 0, [](C_filecommands &f, int, const char *) { return f.askMakeFolder(); }},
+        {6, 6, 0,
+         [](C_filecommands &f, int, const char *) {
+             return f.askThen(53, fileKindByOutputMode(0), 222, fileFolders().drawingPath,
+                              &C_filecommands::deleteFile);
+         }},
+        {9, 9, 0,
+         [](C_filecommands &f, int, const char *) {
+             return f.askThen(56, fileKindByOutputMode(1), 227, fileFolders().auxFilePath,
+                              &C_filecommands::deleteAuxFile);
+         }},
+        {13, 13, 0,
+         [](C_filecommands &f, int, const char *) {
+             return f.askThen(58, 3, 237, fileFolders().baseFolder,
+                              &C_filecommands::changeBaseFolder);
+         }},
+        {14, 14, 0, [](C_filecommands &f, int, const char *) { return f.showWorkingFolder(); }},
+        {53, 53, 0, [](C_filecommands &f, int, const char *) { return f.deleteFile(); }},
+        {56, 56, 0, [](C_filecommands &f, int, const char *) { return f.deleteAuxFile(); }},
+        {57, 57, 0, [](C_filecommands &f, int, const char *) { return f.makeBaseFolder(); }},
+        {58, 58, 0, [](C_filecommands &f, int, const char *) { return f.changeBaseFolder(); }},
+        {59, 59, 0, [](C_filecommands &f, int, const char *) { return f.removeBaseFolder(); }},
+        {79, 79, 0,
+         [](C_filecommands &f, int, const char *text) {
+             return f.setBaseFolderByKeyword(text);
+         }},
+
+        // Archives of media 0 and 1.
+        {10, 10, 0, restoreArchive},
+        {40, 40, 1, restoreArchive},
+        {11, 11, 0,
+         [](C_filecommands &f, int, const char *) { return f.askArchive(0, false); }},
+        {39, 39, 0,
+         [](C_filecommands &f, int, const char *) { return f.askArchive(1, false); }},
+        {42, 42, 0, [](C_filecommands &f, int, const char *) { return f.askArchive(0, true); }},
+        {43, 43, 0, [](C_filecommands &f, int, const char *) { return f.askArchive(1, true); }},
+        {61, 61, 0, archiveOut},
+        {62, 62, 0, archiveAppend},
+        {63, 63, 1, archiveOut},
+        {64, 64, 1, archiveAppend},
+
+        // Plot files and the layer listing.
+        {65, 65, 0, [](C_filecommands &f, int, const char *) { return f.askPlotFolder(); }},
+        {66, 66, 0, [](C_filecommands &f, int, const char *) { return f.plotFolder(); }},
+        {67, 67, 0, [](C_filecommands &f, int, const char *) { return f.clearPlotTemp(); }},
+        {90, 90, 0,
+         [](C_filecommands &f, int, const char *) { return f.startWriteLayerListing(); }},
+        {91, 91, 0, [](C_filecommands &f, int, const char *) { return f.writeLayerListing(); }},
+        {92, 92, 0,
+         [](C_filecommands &f, int, const char *) { return f.startReadLayerListing(); }},
+        {93, 93, 0, [](C_filecommands &f, int, const char *) { return f.readLayerListing(); }},
+
+        // Batch conversions: the start command asks for the folder, the other converts.
+        {72, 72, batchKind(T_batch::dxf), runBatch},
+        {73, 73, batchKind(T_batch::dxf), startBatch},
+        {80, 80, batchKind(T_batch::dwgExport), runBatch},
+        {81, 81, batchKind(T_batch::dwgExport), startBatch},
+        {82, 82, batchKind(T_batch::dwgImport), runBatch},
+        {83, 83, batchKind(T_batch::dwgImport), startBatch},
+        {84, 84, batchKind(T_batch::dxf), runBatch},
+        {88, 88, batchKind(T_batch::tiff), startBatch},
+        {89, 89, batchKind(T_batch::tiff), runBatch},
+        {95, 95, batchKind(T_batch::pdf), startBatch},
+        {96, 96, batchKind(T_batch::pdf), runBatch},
+        {97, 97, batchKind(T_batch::jpg), startBatch},
+        {98, 98, batchKind(T_batch::jpg), runBatch},
+        {101, 101, batchKind(T_batch::resave), startBatch},
+        {102, 102, batchKind(T_batch::resave), runBatch},
+        {112, 112, batchKind(T_batch::eps), startBatch},
+        {113, 113, batchKind(T_batch::eps), runBatch},
+        {114, 114, batchKind(T_batch::symbols), startBatch},
+        {115, 115, batchKind(T_batch::symbols), runBatch},
+
+        // Commands of other versions of the program.
+        {24, 24, messageNotInThisVersion, showMessage},
+        {26, 26, messageOnlyWithPdm, showMessage},
+        {27, 27, messageOnlyWithPdm, showMessage},
+    };
+    return table;
+}
+
 int C_filecommands::execute(int command, const char *text)
 {
-    switch (command) {
-    case 2:
-        return openDrawing(0);
-    case 14:
-        return showWorkingFolder();
-    case 19:
-        return pasteClipboardDrawing(insertLayerFlag ? 218 : 183);
-    case 21:
-        return loadCoordinateTableSymbol();
-    case 30:
-        return askDrawingToInsert(text);
-    case 108:
-        return pasteClipboardDrawing(insertLayerFlag ? 304 : 303);
-    case 16:
-        fileFolders().drawingPath = text;
-        return openDrawing(1);
-    case 18:
-        return openViewFile();
-    case 28:
-        return inOutputMode(6, [this] { return openDrawing(0); });
-    case 35:
-        return inOutputMode(5, [this] { return openDrawing(0); });
-    case 50:
-        return selectFile(50, 3);
-    case 52:
-        return readDrawing(0);
-    case 1:
-        return startFileBrowser();
-    case 4:
-        return askThen(59, 3, 214, fileFolders().baseFolder, &C_filecommands::removeBaseFolder);
-    case 5:
-        return askMakeFolder();
-    case 6:
-        return askThen(53, fileKindByOutputMode(0), 222, fileFolders().drawingPath,
-                       &C_filecommands::deleteFile);
-    case 9:
-        return askThen(56, fileKindByOutputMode(1), 227, fileFolders().auxFilePath,
-                       &C_filecommands::deleteAuxFile);
-    case 10:
-    case 40:
-        return restoreArchive(command == 10 ? 0 : 1);
-    case 11:
-    case 39:
-        return askArchive(command == 11 ? 0 : 1, false);
-    case 42:
-    case 43:
-        return askArchive(command == 42 ? 0 : 1, true);
-    case 13:
-        return askThen(58, 3, 237, fileFolders().baseFolder, &C_filecommands::changeBaseFolder);
-    case 47:
-        return switchDxfBackup();
-    case 70:
-        return switchPlotBackup();
-    case 53:
-        return deleteFile();
-    case 56:
-        return deleteAuxFile();
-    case 57:
-        return makeBaseFolder();
-    case 58:
-        return changeBaseFolder();
-    case 59:
-        return removeBaseFolder();
-    case 61:
-    case 63:
-        return archiveOut(command == 61 ? 0 : 1);
-    case 62:
-    case 64:
-        return archiveAppend(command == 62 ? 0 : 1);
-    case 79:
-        return setBaseFolderByKeyword(text);
-    case 24:
-        return showAndAnswerZero(messageNotInThisVersion);
-    case 25:
-        if (const int on = switchedByText(text, insertLayerFlag); on >= 0) {
-            insertLayerFlag = static_cast<int16_t>(on);
-            settings().setInsertLayerMode(on ? 208 : 207);
-        }
-        return 0;
-    case 78:
-        if (const int on = switchedByText(text, settings().getDragPreview()); on >= 0)
-            settings().setDragPreview(static_cast<int16_t>(on));
-        return 0;
-    case 26:
-    case 27:
-        return showAndAnswerZero(messageOnlyWithPdm);
-    case 3:
-    case 20:
-    case 109:
-        // The menu's raster entries name their output mode: the one save writes that format.
-        if (const int mode = rasterModeOfText(text))
-            return inOutputMode(mode, [this] { return saveAs(); });
-        return saveAs();
-    case 48:
-        return save();
-    case 49:
-        // Only the first character counts: "0..." switches the selector off, anything else on.
-        useFileSelector = text && text[0] == '0' ? 0 : 1;
-        return 0;
-    case 51:
-        return writeDrawing();
-    case 90:
-        return startWriteLayerListing();
-    case 91:
-        return writeLayerListing();
-    case 92:
-        return startReadLayerListing();
-    case 93:
-        return readLayerListing();
-    case 65:
-        return askPlotFolder();
-    case 66:
-        return plotFolder();
-    case 67:
-        return clearPlotTemp();
-    case 87:
-        return postscriptOutput();
-    case 105:
-        return startSaveWithPreview();
-    case 106:
-        return saveWithPreview();
-    case 72:
-    case 84:
-        return batchConversion(T_batch::dxf);
-    case 73:
-        return startBatchConversion(T_batch::dxf);
-    case 80:
-        return batchConversion(T_batch::dwgExport);
-    case 81:
-        return startBatchConversion(T_batch::dwgExport);
-    case 82:
-        return batchConversion(T_batch::dwgImport);
-    case 83:
-        return startBatchConversion(T_batch::dwgImport);
-    case 88:
-        return startBatchConversion(T_batch::tiff);
-    case 89:
-        return batchConversion(T_batch::tiff);
-    case 95:
-        return startBatchConversion(T_batch::pdf);
-    case 96:
-        return batchConversion(T_batch::pdf);
-    case 97:
-        return startBatchConversion(T_batch::jpg);
-    case 98:
-        return batchConversion(T_batch::jpg);
-    case 101:
-        return startBatchConversion(T_batch::resave);
-    case 102:
-        return batchConversion(T_batch::resave);
-    case 112:
-        return startBatchConversion(T_batch::eps);
-    case 113:
-        return batchConversion(T_batch::eps);
-    case 114:
-        return startBatchConversion(T_batch::symbols);
-    case 115:
-        return batchConversion(T_batch::symbols);
-    default:
-        return showAndAnswerZero(messageUnavailable);
-    }
+    for (const auto &entry : C_file_command_table::entries())
+        if (command >= entry.first && command <= entry.last)
+            return entry.run(*this, entry.value + (command - entry.first), text);
+    return showAndAnswerZero(messageUnavailable);
 }
 
 // The keywords name the installation, the administrator's and the user's folder; any other

@@ -194,6 +194,8 @@ public:
     void setExportArea(const C_box &window, short kind);
 
 private:
+    friend class C_file_command_table;
+
     // Asks for a file name (the file selector's dialog and kind, or the input line's prompt with
     // the name as default). Answers goOn when the name was given, else the command's result.
     static constexpr int goOn = -1;

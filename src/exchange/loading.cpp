@@ -1,10 +1,14 @@
-#include "exchange/loading.h"
+// Opening a drawing file (C_filecommands::readDrawing): finding it, converting another format,
+// a trial read, then replacing the drawing or inserting the file as a group, with its lock, names
+// and title.
+
+#include "exchange/file_commands.h"
 
 #include "controller/neighbour_links.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/layer_records.h"
-#include "exchange/file_commands.h"
+#include "exchange/converters.h"
 #include "exchange/file_selection.h"
 #include "exchange/lock_files.h"
 #include "foundation/streams.h"
@@ -18,7 +22,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <string>
 
 #include <unistd.h>
@@ -30,8 +33,6 @@ constexpr int messageConverterMissing = 49;
 constexpr int messageLockedByOther = 1159;
 constexpr int messageWriteProtected = 1301;
 constexpr char batchLoad = 3;
-
-std::map<std::string, T_converter> converters;
 
 // The converter that reads each other output mode into a drawing file; null for the modes that
 // are drawing files themselves.
@@ -93,8 +94,7 @@ public:
 
 int convert(const char *name, const C_string &source, C_converted_file &converted)
 {
-    const auto converter = converters.find(name);
-    if (converter == converters.end()) {
+    if (!hasConverter(name)) {
         C_message(2, name, 2, ": ", 1, messageConverterMissing, 0).show();
         return messageCannotRead;
     }
@@ -104,7 +104,7 @@ int convert(const char *name, const C_string &source, C_converted_file &converte
         return messageCannotRead;
     close(descriptor);
     converted.path = pattern.c_str();
-    return converter->second(source, converted.path) == 0 ? 0 : messageCannotRead;
+    return runConverter(name, source, converted.path) == 0 ? 0 : messageCannotRead;
 }
 
 // Swaps the current drawing for the time of a trial read, so that the elements read talk to the
@@ -245,19 +245,6 @@ void takeNames(C_database &database, bool insert)
 }
 
 } // namespace
-
-void registerConverter(const char *name, T_converter converter)
-{
-    if (converter)
-        converters[name] = std::move(converter);
-    else
-        converters.erase(name);
-}
-
-bool hasConverter(const char *name)
-{
-    return converters.contains(name);
-}
 
 int C_filecommands::readDrawing(char type)
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/error_hook.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
@@ -19,12 +20,10 @@ std::unique_ptr<void *[]> newEntryArray(int n)
 
 } // namespace
 
-void bubbleSort(void **entries, int n, T_list_compare compare)
+void stableSort(void **entries, int n, T_list_compare compare)
 {
-    for (int i = 1; i < n; ++i)
-        for (int j = 0; j < n - i; ++j)
-            if (compare(&entries[j], &entries[j + 1]) > 0)
-                std::swap(entries[j], entries[j + 1]);
+    std::stable_sort(entries, entries + n,
+                     [compare](void *a, void *b) { return compare(&a, &b) < 0; });
 }
 
 C_slist::~C_slist()
@@ -162,7 +161,7 @@ void C_slist::merge(C_slist &other, T_list_compare compare)
     auto entries = newEntryArray(n);
     moveInto(entries.get());
     other.moveInto(entries.get() + ownCount);
-    bubbleSort(entries.get(), n, compare);
+    stableSort(entries.get(), n, compare);
     insert(entries[0]);
     for (int i = 1; i < n; ++i)
         if (compare(&entries[i], &last->next->data) != 0)
@@ -176,7 +175,7 @@ void C_slist::keepSingles(T_list_compare compare)
     const int n = count();
     auto entries = newEntryArray(n);
     moveInto(entries.get());
-    bubbleSort(entries.get(), n, compare);
+    stableSort(entries.get(), n, compare);
     for (int start = 0; start < n;) {
         int end = start + 1;
         while (end < n && compare(&entries[start], &entries[end]) == 0)
@@ -192,7 +191,7 @@ void C_slist::sort(T_list_compare compare)
     const int n = count();
     auto entries = newEntryArray(n);
     moveInto(entries.get());
-    bubbleSort(entries.get(), n, compare);
+    stableSort(entries.get(), n, compare);
     for (int i = 0; i < n; ++i)
         insert(entries[i]);
 }

@@ -7,8 +7,8 @@
 // result is negative, 0 or positive.
 using T_list_compare = int (*)(const void *a, const void *b);
 
-// Sorts n pointers ascending by exchanging neighbours; entries that compare equal keep their order.
-void bubbleSort(void **entries, int n, T_list_compare compare);
+// Sorts n pointers ascending in O(n log n); entries that compare equal keep their order.
+void stableSort(void **entries, int n, T_list_compare compare);
 
 // A circular singly linked ring reached through its last node, whose next is the first node, so
 // both ends are reached in one step. Entries are never null. A list must be empty when it is

@@ -13,26 +13,22 @@ std::vector<C_kept_element *> &keptElements()
     return kept;
 }
 
-// The observer that was installed when the kept elements began to watch: it is told too.
-T_destruction_observer chainedObserver = nullptr;
-
 } // namespace
 
-void forgetKeptElement(C_geometric *destroyed)
+// An element that only left the drawing stays kept: the steps that keep one test whether it is
+// still linked.
+void forgetKeptElement(C_geometric *lost, T_element_loss loss)
 {
+    if (loss != T_element_loss::destroyed)
+        return;
     for (C_kept_element *kept : keptElements())
-        if (kept->element == destroyed)
+        if (kept->element == lost)
             kept->element = nullptr;
-    if (chainedObserver)
-        chainedObserver(destroyed);
 }
 
-// Whoever installed an observer since (the undo record does at start-up) is chained behind.
 C_kept_element::C_kept_element()
 {
-    const T_destruction_observer before = setDestructionObserver(forgetKeptElement);
-    if (before != forgetKeptElement)
-        chainedObserver = before;
+    addLossObserver(forgetKeptElement);
     keptElements().push_back(this);
 }
 

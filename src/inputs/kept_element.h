@@ -1,6 +1,7 @@
 #pragma once
 
 class C_geometric;
+enum class T_element_loss;
 
 // An element that a handler step keeps from one step to the next. It becomes null as soon as the
 // element is destroyed, by whatever path, so that the step never follows a freed element.
@@ -16,7 +17,7 @@ public:
     void set(C_geometric *kept) { element = kept; }
 
 private:
-    friend void forgetKeptElement(C_geometric *destroyed);
+    friend void forgetKeptElement(C_geometric *lost, T_element_loss loss);
 
     C_geometric *element = nullptr;
 };

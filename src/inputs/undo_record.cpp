@@ -57,6 +57,31 @@ bool isNoFillet(C_geometric *element)
     return !isFillet(element);
 }
 
+// The selection is emptied into the list answered, its elements unmarked.
+C_mglist takeSelection()
+{
+    C_element_list &selection = currentDatabase()->getTmpList();
+    C_mglist taken(100);
+    while (C_geometric *element = selection.get()) {
+        element->putOutList();
+        taken.append(element);
+    }
+    return taken;
+}
+
+void selectListed(const C_mglist &list)
+{
+    C_element_list &selection = currentDatabase()->getTmpList();
+    for (int i = 0; i < list.count(); ++i) {
+        C_geometric *element = list[i];
+        if (!element)
+            continue;
+        element->putInList();
+        drawOnCanvas(element);
+        selection.append(element);
+    }
+}
+
 // Elements taken out of the drawing come back from the ring of erased elements into the group
 // they left. One the ring no longer holds was destroyed and is left alone.
 void putBack(const C_mglist &list)
@@ -108,9 +133,9 @@ void exchangeAttachedElements(C_geometric *inDrawing, C_geometric *outside)
 // after it is gone.
 C_undo_record *observing = nullptr;
 
-void onDestroyed(C_geometric *element)
+void onDestroyed(C_geometric *element, T_element_loss loss)
 {
-    if (observing)
+    if (observing && loss == T_element_loss::destroyed)
         observing->elementDestroyed(element);
 }
 
@@ -446,10 +471,12 @@ void C_undo_record::fixBottomPoint(int fromBottom, const C_matrix &m)
 }
 
 // The elements of current leave the drawing, those of previous come back, and the lists change
-// roles. With filletsFirst the fillets leave before the other elements; with exchangeSelection
-// the selection changes places with elements.
+// roles. With filletsFirst the fillets leave before the other elements; with withSelection
+// the selection changes places with elements: the selection is taken before anything leaves the
+// drawing, and elements are selected once what comes back is in it again.
 void C_undo_record::swap(bool filletsFirst, bool withSelection)
 {
+    const C_mglist former = withSelection ? takeSelection() : C_mglist(100);
     C_mglist taken(100);
     if (filletsFirst) {
         takeOut(current, taken, isFillet);
@@ -458,29 +485,12 @@ void C_undo_record::swap(bool filletsFirst, bool withSelection)
         takeOut(current, taken, nullptr);
     }
     putBack(previous);
-    if (withSelection)
-        exchangeSelection();
+    if (withSelection) {
+        selectListed(elements);
+        elements = former;
+    }
     current = previous;
     previous = taken;
-}
-
-void C_undo_record::exchangeSelection()
-{
-    C_element_list &selection = currentDatabase()->getTmpList();
-    C_mglist former(100);
-    while (C_geometric *element = selection.get()) {
-        element->putOutList();
-        former.append(element);
-    }
-    for (int i = 0; i < elements.count(); ++i) {
-        C_geometric *element = elements[i];
-        if (!element)
-            continue;
-        element->putInList();
-        drawOnCanvas(element);
-        selection.append(element);
-    }
-    elements = former;
 }
 
 // The source element and the element the command has picked change places, so that the command
@@ -674,5 +684,5 @@ void registerUndo(C_system_function_registry &registry)
     registry.registerFunction(71, makeSystemFunction<D_undo>);
     observing = &undoRecord();
     setUndoLink(observing);
-    setDestructionObserver(onDestroyed);
+    addLossObserver(onDestroyed);
 }

@@ -111,8 +111,7 @@ private:
     void transformEach(const C_matrix &m);
     void transformList(const C_matrix &m);
     void fixBottomPoint(int fromBottom, const C_matrix &m);
-    void swap(bool filletsFirst, bool exchangeSelection);
-    void exchangeSelection();
+    void swap(bool filletsFirst, bool withSelection);
     void exchangePicked();
     template <class F> void editEditable(F edit);
     void stretchBack();

@@ -1,7 +1,5 @@
 #include "settings/cp1252.h"
 
-#include <QList>
-
 #include <array>
 #include <string>
 
@@ -27,7 +25,7 @@ constexpr std::array<char16_t, 256> makeTable()
 constexpr std::array<char16_t, 256> characterOfByte = makeTable();
 
 // The byte of the character, or -1 when Windows-1252 has none.
-int byteIndexOf(uint character)
+int byteIndexOf(char32_t character)
 {
     for (int byte = 0; byte < 256; ++byte) {
         if (characterOfByte[byte] == character)
@@ -36,34 +34,61 @@ int byteIndexOf(uint character)
     return -1;
 }
 
-char byteOfCharacter(uint character)
+constexpr char32_t noCharacter = 0xFFFD;
+
+// The length of the UTF-8 sequence the byte begins, a plain ASCII byte included; 0 for a byte
+// that begins none.
+int sequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead < 0xC0 || lead >= 0xF8)
+        return 0;
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+}
+
+// The character of the UTF-8 sequence at c, which moves past it. A byte that begins no sequence
+// gives noCharacter, and so does a sequence broken off, whose reading stops at the byte that
+// broke it.
+char32_t nextCharacter(const unsigned char *&c)
+{
+    const unsigned char lead = *c++;
+    const int length = sequenceLength(lead);
+    if (length == 1)
+        return lead;
+    if (length == 0)
+        return noCharacter;
+    char32_t character = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i, ++c) {
+        if ((*c & 0xC0) != 0x80)
+            return noCharacter;
+        character = character << 6 | (*c & 0x3F);
+    }
+    return character;
+}
+
+} // namespace
+
+char16_t cp1252Character(unsigned char byte)
+{
+    return characterOfByte[byte];
+}
+
+bool hasCp1252Byte(char32_t character)
+{
+    return byteIndexOf(character) >= 0;
+}
+
+char cp1252Byte(char32_t character)
 {
     const int byte = byteIndexOf(character);
     return byte < 0 ? '?' : char(byte);
 }
 
-} // namespace
-
-QString fromCp1252(const char *text)
-{
-    QString result;
-    for (const char *c = text; c && *c; ++c)
-        result.append(QChar(characterOfByte[static_cast<unsigned char>(*c)]));
-    return result;
-}
-
-C_string toCp1252(const QString &text)
+C_string utf8ToCp1252(const char *text)
 {
     std::string bytes;
-    for (uint character : text.toUcs4())
-        bytes.push_back(byteOfCharacter(character));
+    for (auto c = reinterpret_cast<const unsigned char *>(text ? text : ""); *c;)
+        bytes.push_back(cp1252Byte(nextCharacter(c)));
     return C_string(bytes.c_str());
-}
-
-bool fitsCp1252(const QString &text)
-{
-    for (uint character : text.toUcs4())
-        if (byteIndexOf(character) <= 0)
-            return false;
-    return true;
 }

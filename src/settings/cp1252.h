@@ -2,18 +2,19 @@
 
 #include "foundation/strings.h"
 
-#include <QString>
+// The program's texts are Windows-1252 bytes. The five bytes without a Windows-1252 character
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the Unicode code point of the same value, so every
+// byte survives a round trip through Unicode.
 
-// Conversion between the program's Windows-1252 texts and Qt's Unicode strings. The five bytes
-// without a Windows-1252 character (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the Unicode code point
-// of the same value, so every byte survives a round trip.
+// The Unicode character of the byte.
+char16_t cp1252Character(unsigned char byte);
 
-// A null text gives the empty string.
-QString fromCp1252(const char *text);
+// Whether Windows-1252 has a byte for the Unicode character.
+bool hasCp1252Byte(char32_t character);
 
-// A character without a Windows-1252 byte becomes '?'.
-C_string toCp1252(const QString &text);
+// The byte of the Unicode character; '?' when Windows-1252 has none.
+char cp1252Byte(char32_t character);
 
-// True when every character of the text has a Windows-1252 byte other than 0, so that the text
-// comes through toCp1252 unchanged.
-bool fitsCp1252(const QString &text);
+// A UTF-8 text in Windows-1252: a character without a byte, and a byte that begins no UTF-8
+// sequence, become '?'. A null text gives the empty text.
+C_string utf8ToCp1252(const char *text);

@@ -555,7 +555,7 @@ void writeSettingLine(C_outstream &out, int number, char format, const std::stri
 {
     const char *gap = format == 'i' || format == 'S' ? "\t\t" : "\t";
     const std::string line = std::to_string(number) + "\t" + value + gap + "# " +
-                             toCp1252(QString::fromUtf8(comment)).c_str();
+                             utf8ToCp1252(comment).c_str();
     out.writeLine(line.c_str(), 1);
 }
 

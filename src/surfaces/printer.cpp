@@ -4,8 +4,8 @@
 #include "database/drawing_header.h"
 #include "foundation/geometry_records.h"
 #include "foundation/chunked_lists.h"
-#include "settings/cp1252.h"
 #include "settings/settings.h"
+#include "surfaces/qt_strings.h"
 #include "surfaces/surface_host.h"
 
 #include <QPageLayout>

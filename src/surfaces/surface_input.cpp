@@ -7,11 +7,11 @@
 #include "database/database.h"
 #include "database/group.h"
 #include "devices/input_receiver.h"
-#include "devices/key_codes.h"
 #include "devices/shortcuts.h"
 #include "devices/surface_state.h"
 #include "settings/settings.h"
 #include "surfaces/canvas.h"
+#include "surfaces/qt_input_codes.h"
 #include "surfaces/surface_host.h"
 
 #include <QApplication>

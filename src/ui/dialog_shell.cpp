@@ -1,7 +1,7 @@
 #include "ui/dialog_shell.h"
 
-#include "settings/cp1252.h"
 #include "settings/messages.h"
+#include "surfaces/qt_strings.h"
 #include "ui/dialogs.h"
 #include "ui/prompt_box.h"
 

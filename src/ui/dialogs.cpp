@@ -1,7 +1,7 @@
 #include "ui/dialogs.h"
 
-#include "settings/cp1252.h"
 #include "settings/messages.h"
+#include "surfaces/qt_strings.h"
 
 #include <QApplication>
 #include <QGridLayout>

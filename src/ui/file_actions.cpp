@@ -3,7 +3,7 @@
 #include "controller/function_table.h"
 #include "database/drawing_file.h"
 #include "exchange/file_commands.h"
-#include "settings/cp1252.h"
+#include "surfaces/qt_strings.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "ui/file_dialog.h"
 
-#include "settings/cp1252.h"
+#include "surfaces/qt_strings.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "ui/font_document.h"
 
-#include "settings/cp1252.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
+#include "surfaces/qt_strings.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

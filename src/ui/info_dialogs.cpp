@@ -2,8 +2,8 @@
 
 #include "foundation/format_ring.h"
 #include "foundation/formula_evaluator.h"
-#include "settings/cp1252.h"
 #include "settings/messages.h"
+#include "surfaces/qt_strings.h"
 #include "surfaces/surface_host.h"
 #include "ui/main_window.h"
 

@@ -1,10 +1,10 @@
 #include "ui/menu.h"
 
 #include "devices/input_receiver.h"
-#include "devices/key_codes.h"
 #include "devices/shortcuts.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
+#include "surfaces/qt_input_codes.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

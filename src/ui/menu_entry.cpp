@@ -1,11 +1,11 @@
 #include "ui/menu_entry.h"
 
 #include "devices/input_receiver.h"
-#include "devices/key_codes.h"
 #include "devices/shortcuts.h"
-#include "settings/cp1252.h"
 #include "settings/settings.h"
 #include "surfaces/canvas.h"
+#include "surfaces/qt_input_codes.h"
+#include "surfaces/qt_strings.h"
 #include "ui/colours_file.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"

@@ -1,6 +1,6 @@
 #include "ui/prompt_box.h"
 
-#include "settings/cp1252.h"
+#include "surfaces/qt_strings.h"
 #include "ui/colours_file.h"
 #include "ui/dialogs.h"
 

@@ -6,9 +6,9 @@
 #include "aql/calls.h"
 #include "aql/execute.h"
 #include "aql/interpreter.h"
-#include "aql/loading.h"
 #include "aql/output.h"
 #include "aql/parser.h"
+#include "aql/program_files.h"
 
 #include <gtest/gtest.h>
 

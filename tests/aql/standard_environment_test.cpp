@@ -3,8 +3,8 @@
 
 #include "aql/files.h"
 #include "aql/interpreter.h"
-#include "aql/loading.h"
 #include "aql/messages.h"
+#include "aql/program_files.h"
 #include "aql/system.h"
 
 #include "standard_calls.h"

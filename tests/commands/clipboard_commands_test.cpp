@@ -112,6 +112,25 @@ TEST_F(ClipboardCommandsTest, ARectangleCutsOutCopiesAndTheBasePointWritesThem)
     EXPECT_EQ(clipboard(), (Texts{"0 0 2 2", "0 2 2 0", "6 3 8 3"}));
 }
 
+// The cut-out's copies were never in the drawing: deleting the selection while they are selected
+// takes nothing out of it, and neither the undo nor the restore of the last deleted element
+// brings anything into it.
+TEST_F(ClipboardCommandsTest, DeletingTheSelectedCopiesLeavesTheDrawingAsItWas)
+{
+    for (int giveBack : {71, 60}) {
+        SCOPED_TRACE(giveBack);
+        start(189);
+        click(0, 0);
+        click(10, 10);
+        shell.yes();
+        EXPECT_EQ(controller->call(32, 0, ""), 0);
+        EXPECT_EQ(lines(), drawing);
+        EXPECT_TRUE(database->getTmpList().isEmpty());
+        EXPECT_EQ(controller->call(giveBack, 0, ""), 0);
+        EXPECT_EQ(lines(), drawing);
+    }
+}
+
 // Two left clicks and a right click make a triangle: only what lies inside it is taken.
 TEST_F(ClipboardCommandsTest, APolygonCutsAlongItsCorners)
 {

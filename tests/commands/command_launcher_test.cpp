@@ -2,6 +2,7 @@
 #include "commands/command_registry.h"
 #include "controller/function_table.h"
 #include "database/database.h"
+#include "settings/paths.h"
 #include "support/scripted_automaton.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -143,6 +144,7 @@ TEST(CommandRegistry, RefusesNumbersOutsideTheTableTakenNumbersAndNullFactories)
     EXPECT_FALSE(commands.registerCommand(309, makeTwoStates));
     EXPECT_FALSE(commands.registerCommand(-1, makeTwoStates));
     EXPECT_FALSE(commands.registerCommand(1, nullptr));
+    EXPECT_EQ(commands.getNumbersRegisteredTwice(), std::vector<int>{0});
     EXPECT_EQ(commands.create(1), nullptr);
     std::unique_ptr<c_asm> made(commands.create(308));
     EXPECT_NE(made, nullptr);
@@ -245,6 +247,13 @@ TEST_F(CommandTableTest, EveryCommandsAutomatonHasItsReplaceFlagAndStateCount)
     }
     EXPECT_EQ(shell.unanswered(), 0u);
     setCurrentDatabase(nullptr);
+}
+
+// Each command number has one factory: a second registration of a number would be refused and
+// leave that command as the first one made it.
+TEST_F(CommandTableTest, NoCommandNumberIsRegisteredTwice)
+{
+    EXPECT_EQ(commandRegistry().getNumbersRegisteredTwice(), std::vector<int>{});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "inputs/point_input.h"
 #include "controller/function_table.h"
+#include "controller/grid.h"
 #include "database/assoc_list.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
@@ -148,4 +149,29 @@ protected:
 
 private:
     std::vector<int> shownNumbers;
+};
+
+// A command run whose clicks are taken as given: no grid snaps them. A pick finds what lies within
+// 20 units.
+class ExactClickRunTest : public CommandRunTest
+{
+protected:
+    using CommandRunTest::CommandRunTest;
+
+    void SetUp() override
+    {
+        CommandRunTest::SetUp();
+        display.height = 120;
+        gridWasOn = grid().isOn();
+        grid().switchOff();
+    }
+    void TearDown() override
+    {
+        if (gridWasOn)
+            grid().switchOn();
+        CommandRunTest::TearDown();
+    }
+
+private:
+    bool gridWasOn = false;
 };

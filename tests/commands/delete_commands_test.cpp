@@ -363,6 +363,34 @@ TEST_F(DeleteCommandsTest, CutAtOutlineSelectsThePiecesInside)
     }
 }
 
+// The second window of a run cuts the piece that the first one selected: that piece leaves the
+// selection as it leaves the drawing, so a move of the selection moves only the new piece, and
+// the piece cut away stays in the ring of erased elements alone, which may free it at any time
+// while picks go on walking the drawing.
+TEST_F(DeleteCommandsTest, APieceCutAgainLeavesTheSelectionAndStaysOutOfTheDrawing)
+{
+    addLine(0, 0, 100, 0);
+    start(81);
+    for (const C_box window : {C_box(20, -10, 60, 10), C_box(30, -10, 50, 10)}) {
+        shell.yes();
+        click(window.min.x, window.min.y);
+        click(window.max.x, window.max.y);
+    }
+    EXPECT_EQ(selection(), Texts{"L 30 0 50 0"});
+    start(15);
+    for (const C_point p : {C_point(0, 0), C_point(0, 50), C_point(0, 50)})
+        click(p.x, p.y);
+    const Texts after{"L 100 0 60 0", "L 20 0 0 0", "L 20 0 30 0", "L 30 50 50 50",
+                      "L 50 0 60 0"};
+    EXPECT_EQ(curves(), after);
+
+    for (int i = 0; i < C_database::ringSize; ++i)
+        database->erase(addLine(0, 10 + i, 1, 10 + i));
+    start(45);
+    click(-200, 50);
+    EXPECT_EQ(curves(), after);
+}
+
 // Every element picked after the reference gets a gap about its crossing with it, between the
 // parallels at the gap setting on either side: the same on the paper at any drawing scale. The
 // command stays ready for the next element.

@@ -3,7 +3,6 @@
 #include "actions/circle_steps.h"
 #include "inputs/undo_record.h"
 #include "command_run.h"
-#include "controller/grid.h"
 #include "elements/arc.h"
 #include "elements/ellipse.h"
 #include "elements/fillet.h"
@@ -26,28 +25,13 @@ namespace {
 constexpr double pi = std::numbers::pi;
 constexpr short middleButton = 1003;
 
-class FilletCommandsTest : public CommandRunTest
+class FilletCommandsTest : public ExactClickRunTest
 {
 protected:
     FilletCommandsTest()
-        : CommandRunTest({20, 91, 108, 136, 166, 187, 191, 201, 575, 702, 807, 835, 837, 838, 839,
-                          864, 908, 909, 1105, 1139, 1490})
+        : ExactClickRunTest({20, 91, 108, 136, 166, 187, 191, 201, 575, 702, 807, 835, 837, 838,
+                             839, 864, 908, 909, 1105, 1139, 1490})
     {
-    }
-
-    // The clicks are taken as given: no grid snaps them. A pick finds what lies within 20 units.
-    void SetUp() override
-    {
-        CommandRunTest::SetUp();
-        display.height = 120;
-        gridWasOn = grid().isOn();
-        grid().switchOff();
-    }
-    void TearDown() override
-    {
-        if (gridWasOn)
-            grid().switchOn();
-        CommandRunTest::TearDown();
     }
 
     CLINE *addLine(double x1, double y1, double x2, double y2)
@@ -82,7 +66,6 @@ protected:
             return std::string(text);
         });
     }
-
     // Every element at the top level as its type and box, oldest first.
     Texts elementBoxes()
     {
@@ -98,8 +81,6 @@ protected:
         }
         return found;
     }
-
-    bool gridWasOn = false;
 };
 
 TEST_F(FilletCommandsTest, RoundsACornerPointedAtAndUndoRestoresIt)

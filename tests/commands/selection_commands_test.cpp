@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,30 @@ TEST_F(SelectionCommandsTest, AddingKeepsEachElementOnceAndOnlyFlashesTheSelecte
     click(1, 1);
     click(0, 0, rightButton);   // nothing under the cursor: refused, the selection stays
     EXPECT_EQ(selection().size(), 3U);
+}
+
+// A window over a large selection merges in a time that grows with n log n, not with n squared:
+// a second window over 100 000 selected lines leaves each of them selected once.
+TEST_F(SelectionCommandsTest, AWindowOverALargeSelectionAddsEachElementOnceInTime)
+{
+    constexpr int count = 100000;
+    setMainDisplay(nullptr); // what a recording display keeps of 200 000 drawings is not timed
+    for (int i = 0; i < count; ++i) {
+        const C_point start(i % 500, 100 + i / 500);
+        database->add(new CLINE(start, start + C_point(0.5, 0)));
+    }
+    const auto begin = std::chrono::steady_clock::now();
+    for (int window = 0; window < 2; ++window) {
+        start(17);
+        click(-1, 99);
+        click(501, 400);
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+    const Elements selected = selection();
+    EXPECT_EQ(selected.size(), size_t(count));
+    EXPECT_TRUE(std::is_sorted(selected.begin(), selected.end(), std::greater<>()));
+    EXPECT_EQ(std::adjacent_find(selected.begin(), selected.end()), selected.end());
+    EXPECT_LT(took.count(), 10.0);
 }
 
 // Taking out flashes what was picked; an element that is not selected stays unselected and the

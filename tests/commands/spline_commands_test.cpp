@@ -1,7 +1,6 @@
 #include "commands/spline_commands.h"
 
 #include "command_run.h"
-#include "controller/grid.h"
 #include "elements/spline.h"
 #include "settings/settings.h"
 
@@ -15,25 +14,10 @@
 
 namespace {
 
-class SplineCommandsTest : public CommandRunTest
+class SplineCommandsTest : public ExactClickRunTest
 {
 protected:
-    SplineCommandsTest() : CommandRunTest({576, 577, 578, 579, 580, 581, 582, 583, 584}) {}
-
-    // The clicks are taken as given: no grid snaps them. A pick finds what lies within 20 units.
-    void SetUp() override
-    {
-        CommandRunTest::SetUp();
-        display.height = 120;
-        gridWasOn = grid().isOn();
-        grid().switchOff();
-    }
-    void TearDown() override
-    {
-        if (gridWasOn)
-            grid().switchOn();
-        CommandRunTest::TearDown();
-    }
+    SplineCommandsTest() : ExactClickRunTest({576, 577, 578, 579, 580, 581, 582, 583, 584}) {}
 
     void move(double x, double y) { controller->pointerMoved(C_point(x, y)); }
     void clickAll(std::initializer_list<C_point> points)
@@ -60,8 +44,6 @@ protected:
             points.push_back(spline.controlPoint(k));
         return points;
     }
-
-    bool gridWasOn = false;
 };
 
 TEST_F(SplineCommandsTest, OpenSplineEndsWithTheLastPointGivenTwice)

@@ -2,7 +2,6 @@
 
 #include "inputs/undo_record.h"
 #include "command_run.h"
-#include "controller/grid.h"
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "settings/settings.h"
@@ -17,25 +16,10 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-class StretchCommandsTest : public CommandRunTest
+class StretchCommandsTest : public ExactClickRunTest
 {
 protected:
-    StretchCommandsTest() : CommandRunTest({56, 122, 123, 124, 125, 142, 143}) {}
-
-    // The clicks are taken as given: no grid snaps them.
-    void SetUp() override
-    {
-        CommandRunTest::SetUp();
-        display.height = 120;
-        gridWasOn = grid().isOn();
-        grid().switchOff();
-    }
-    void TearDown() override
-    {
-        if (gridWasOn)
-            grid().switchOn();
-        CommandRunTest::TearDown();
-    }
+    StretchCommandsTest() : ExactClickRunTest({56, 122, 123, 124, 125, 142, 143}) {}
 
     CLINE *addLine(double x1, double y1, double x2, double y2)
     {
@@ -77,8 +61,6 @@ protected:
         click(50.5, 6);
         EXPECT_EQ(state(), 2);
     }
-
-    bool gridWasOn = false;
 };
 
 TEST_F(StretchCommandsTest, WindowMovesTheEndsInsideAndWhatLiesWhollyInside)

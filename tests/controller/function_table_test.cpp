@@ -6,6 +6,7 @@
 #include "controller/neighbour_links.h"
 #include "database/database.h"
 #include "foundation/system_function.h"
+#include "settings/paths.h"
 #include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 #include "support/scripted_automaton.h"

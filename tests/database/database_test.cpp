@@ -301,20 +301,22 @@ TEST_F(StoreTest, RemoveClearsTheAttachedElementFromTheReferenceList)
     delete a;
 }
 
-TEST_F(StoreTest, DestroyedElementsLeaveNoPointerBehind)
+// A destroyed element leaves the selection and the ring of recent insertions; an erased one
+// leaves the selection too, unmarked.
+TEST_F(StoreTest, DestroyedAndErasedElementsLeaveNoPointerBehind)
 {
     C_listed *a = added("a");
     C_listed *b = added("b");
     db->addToTmpList(a);
     db->addToTmpList(b);
-    db->erase(b);
     a->unlink();
     delete a;
     EXPECT_EQ(listed(), std::vector<std::string>{"b"});
+    db->erase(b);
+    EXPECT_TRUE(db->getTmpList().isEmpty());
+    EXPECT_FALSE(b->marked);
     db->undoLastInsert();
     EXPECT_EQ(db->countElements(), 1);
-    db->purgeErased();
-    EXPECT_TRUE(db->getTmpList().isEmpty());
 }
 
 // An attached element dies with the element holding it, here a member of a destroyed group;

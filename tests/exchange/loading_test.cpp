@@ -1,4 +1,4 @@
-#include "exchange/loading.h"
+#include "exchange/converters.h"
 
 #include "database/drawing_file.h"
 #include "database/group.h"

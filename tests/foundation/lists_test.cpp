@@ -164,7 +164,7 @@ TEST_F(SlistTest, IteratorAnswersNullAtTheEndAndThenStartsAgain)
         EXPECT_EQ(it.next(), entry);
 }
 
-TEST(BubbleSort, SortsAscendingAndKeepsEqualEntriesInOrder)
+TEST(StableSort, SortsAscendingAndKeepsEqualEntriesInOrder)
 {
     struct Item
     {
@@ -176,7 +176,7 @@ TEST(BubbleSort, SortsAscendingAndKeepsEqualEntriesInOrder)
     for (int i = 0; i < 5; ++i)
         entries[i] = &items[i];
 
-    bubbleSort(entries, 5, [](const void *a, const void *b) {
+    stableSort(entries, 5, [](const void *a, const void *b) {
         const int x = (*static_cast<Item *const *>(a))->key;
         const int y = (*static_cast<Item *const *>(b))->key;
         return x - y;

@@ -19,9 +19,9 @@
 // program. Whatever the program, the run ends and nothing crashes.
 
 #include "aql/interpreter.h"
-#include "aql/loading.h"
 #include "aql/messages.h"
 #include "aql/parser.h"
+#include "aql/program_files.h"
 #include "aql/registries.h"
 #include "aql/runner.h"
 #include "aql/standard_math.h"

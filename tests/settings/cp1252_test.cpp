@@ -2,52 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace {
 
-TEST(Cp1252, BytesMapToTheirCharacters)
+// The written comments of the defaults file come from UTF-8 texts.
+TEST(Cp1252, Utf8TextsBecomeTheirBytes)
 {
-    struct Case
+    const struct
     {
-        unsigned char byte;
-        char16_t character;
+        const char *utf8;
+        const char *bytes;
+    } cases[] = {
+        {"Farbe f\u00fcr Fl\u00e4che, Gr\u00f6\u00dfe", "Farbe f\xfcr Fl\xe4" "che, Gr\xf6\xdf" "e"},
+        {"\u20ac \u201c\u2013\u201d \u0178", "\x80 \x93\x96\x94 \x9f"},
+        {"\u4e2d \U0001F600 \u0080", "? ? ?"},        // characters without a byte
+        {"a\x80" "b\xe4" "c\xf0\x9f" "d\xff", "a?b?c?d?"}, // bytes that are no UTF-8
+        {"", ""},
     };
-    const Case cases[] = {
-        {0x41, u'A'},    {0x7F, 0x007F},  {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160},
-        {0x8D, 0x008D},  {0x8F, 0x008F},  {0x90, 0x0090}, {0x93, 0x201C}, {0x96, 0x2013},
-        {0x9D, 0x009D},  {0x9F, 0x0178},  {0xA0, 0x00A0}, {0xE4, u'ä'},   {0xDF, u'ß'},
-        {0xFF, 0x00FF},
-    };
-    for (const Case &c : cases) {
-        const char text[] = {char(c.byte), '\0'};
-        const QString converted = fromCp1252(text);
-        ASSERT_EQ(converted.size(), 1) << int(c.byte);
-        EXPECT_EQ(converted[0].unicode(), c.character) << int(c.byte);
-        EXPECT_EQ(toCp1252(converted), text) << int(c.byte);
-    }
-}
-
-TEST(Cp1252, EveryByteSurvivesARoundTrip)
-{
-    std::string all;
-    for (int byte = 1; byte < 256; ++byte)
-        all.push_back(char(byte));
-    EXPECT_EQ(toCp1252(fromCp1252(all.c_str())), all.c_str());
-}
-
-TEST(Cp1252, CharactersWithoutAByteBecomeQuestionMarks)
-{
-    // U+0080 and U+009F are control characters whose bytes carry other characters.
-    const QString text = QString::fromUtf8("Stra\u00dfe \u4e2d\u0080\u009f \U0001F600!");
-    EXPECT_EQ(toCp1252(text), "Stra\xdf" "e ??? ?!");
-}
-
-TEST(Cp1252, NullAndEmptyTexts)
-{
-    EXPECT_TRUE(fromCp1252(nullptr).isEmpty());
-    EXPECT_TRUE(fromCp1252("").isEmpty());
-    EXPECT_EQ(toCp1252(QString()), "");
+    for (const auto &c : cases)
+        EXPECT_EQ(utf8ToCp1252(c.utf8), c.bytes) << c.utf8;
+    EXPECT_EQ(utf8ToCp1252(nullptr), "");
 }
 
 } // namespace

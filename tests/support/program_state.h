@@ -1,27 +1,18 @@
 #pragma once
 
-#include "settings/axonometry.h"
-#include "settings/file_folders.h"
-#include "settings/messages.h"
-#include "settings/palette.h"
-#include "settings/paths.h"
-#include "settings/pointer_modifier.h"
-#include "settings/settings.h"
+#include "settings/settings_floor.h"
 // A test program holds the state of the floors it links; tests/CMakeLists.txt says which.
 #ifdef TOLVIX_TESTS_LINK_DEVICES
-#include "devices/display.h"
-#include "devices/hpgl2_plotter.h"
-#include "devices/nctop_list.h"
-#include "devices/plot_colours.h"
-#include "devices/surface_state.h"
+#include "devices/devices_floor.h"
+#endif
+#ifdef TOLVIX_TESTS_LINK_ELEMENTS
+#include "elements/elements_floor.h"
 #endif
 #ifdef TOLVIX_TESTS_LINK_ANNOTATION
-#include "annotation/stroke_font.h"
+#include "annotation/annotation_floor.h"
 #endif
 #ifdef TOLVIX_TESTS_LINK_CONTROLLER
-#include "controller/grid.h"
-#include "controller/window_functions.h"
-#include "elements/construct_helper.h"
+#include "controller/controller_floor.h"
 #endif
 
 #include <filesystem>
@@ -47,32 +38,23 @@ public:
     ProgramStateGuard &operator=(const ProgramStateGuard &) = delete;
 
 private:
-    // The settings last: the others may still read them while they go.
+    // Each linked floor from the top down, the settings last: the others may still read them
+    // while they go.
     static void startAnew()
     {
 #ifdef TOLVIX_TESTS_LINK_CONTROLLER
-        resetGrid();
-        mainMenuLoaded = 0;
-        resetConstructHelper();
+        resetControllerFloor();
 #endif
-        resetPointerModifier();
 #ifdef TOLVIX_TESTS_LINK_ANNOTATION
-        resetStrokeFonts();
+        resetAnnotationFloor();
+#endif
+#ifdef TOLVIX_TESTS_LINK_ELEMENTS
+        resetElementsFloor();
 #endif
 #ifdef TOLVIX_TESTS_LINK_DEVICES
-        resetSurfaceState();
-        setHpgl2Mode(0);
-        setExportPenMapping(false);
-        clearExportPens();
-        resetPlotColours();
-        resetNctopList();
+        resetDevicesFloor();
 #endif
-        resetNamedColours();
-        resetAxonometry();
-        resetSettings();
-        resetCatalogue();
-        resetFolders();
-        resetFileFolders();
+        resetSettingsFloor();
     }
 
     std::filesystem::path folder = std::filesystem::current_path();

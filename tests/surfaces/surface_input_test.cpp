@@ -1,5 +1,5 @@
-#include "devices/key_codes.h"
 #include "devices/shortcuts.h"
+#include "surfaces/qt_input_codes.h"
 #include "surfaces/subscreen.h"
 
 #include "support/screen_fixture.h"

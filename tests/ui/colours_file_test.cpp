@@ -1,4 +1,5 @@
 #include "settings/palette.h"
+#include "settings/paths.h"
 #include "support/temp_installation.h"
 #include "ui/colours_file.h"
 

@@ -1,3 +1,4 @@
+#include "settings/paths.h"
 #include "support/temp_installation.h"
 #include "ui/cursors.h"
 

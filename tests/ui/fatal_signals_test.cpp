@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "elements/line.h"
+#include "settings/paths.h"
 #include "support/child_process.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"

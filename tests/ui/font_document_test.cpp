@@ -1,3 +1,4 @@
+#include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 #include "support/drawing_files.h"

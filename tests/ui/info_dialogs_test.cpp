@@ -1,7 +1,7 @@
 #include "ui/info_dialogs.h"
 
-#include "settings/cp1252.h"
 #include "settings/messages.h"
+#include "surfaces/qt_strings.h"
 #include "surfaces/surface_host.h"
 
 #include <QGridLayout>

@@ -7,6 +7,7 @@
 #include "elements/element_classes.h"
 #include "elements/line.h"
 #include "settings/messages.h"
+#include "settings/paths.h"
 #include "settings/settings.h"
 #include "settings/view_hooks.h"
 #include "support/image_pixels.h"

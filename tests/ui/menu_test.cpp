@@ -1,5 +1,6 @@
 #include "controller/selection_functions.h"
 #include "devices/shortcuts.h"
+#include "settings/paths.h"
 #include "settings/settings.h"
 #include "support/recording_receiver.h"
 #include "support/temp_installation.h"

@@ -1,4 +1,4 @@
-#include "devices/key_codes.h"
+#include "surfaces/qt_input_codes.h"
 
 #include "settings/settings.h"
 

@@ -1,4 +1,4 @@
-#include "aql/loading.h"
+#include "aql/program_files.h"
 #include "aql/messages.h"
 #include "aql/registries.h"
 #include "aql/system.h"

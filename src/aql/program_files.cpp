@@ -1,4 +1,4 @@
-#include "aql/loading.h"
+#include "aql/program_files.h"
 
 #include "aql/lexer.h"
 #include "aql/system.h"

@@ -1,0 +1,8 @@
+#include "elements/elements_floor.h"
+
+#include "elements/construct_helper.h"
+
+void resetElementsFloor()
+{
+    resetConstructHelper();
+}
