@@ -66,21 +66,6 @@ protected:
             return std::string(text);
         });
     }
-    // Every element at the top level as its type and box, oldest first.
-    Texts elementBoxes()
-    {
-        Texts found;
-        C_group_iterator members(database->getRootGroup());
-        while (C_geometric *element = members.next()) {
-            C_box b;
-            element->getBox(b);
-            char text[160];
-            std::snprintf(text, sizeof text, "%d %g %g %g %g", element->type(), b.min.x, b.min.y,
-                          b.max.x, b.max.y);
-            found.push_back(text);
-        }
-        return found;
-    }
 };
 
 TEST_F(FilletCommandsTest, RoundsACornerPointedAtAndUndoRestoresIt)
