@@ -150,10 +150,10 @@ private:
     C_box box;
 };
 
-// The hatch's box holds 4 x 4099 tiles of its pattern: every tile's pattern lines are cut at
+// The hatch's box holds 4 x 4099 tiles of its pattern: every tile's pattern line was cut at
 // every boundary member, which took seconds for this file and minutes with a few more lines. The
-// work is bounded as a whole, so it loads and draws at once; the limit leaves room for a slow
-// machine under the sanitizers.
+// work is bounded as a whole, so the hatch lays nothing and the drawing loads and draws at once;
+// the time limit leaves room for a slow machine under the sanitizers.
 TEST_F(PatternHatchTest, AHatchOfManyTilesLoadsAndDrawsInBoundedTime)
 {
     const std::filesystem::path file =
@@ -165,7 +165,14 @@ TEST_F(PatternHatchTest, AHatchOfManyTilesLoadsAndDrawsInBoundedTime)
     C_whole_drawing_screen screen(box);
     database->getRootGroup()->draw(&screen, 0);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took.count(), 2.0);
+    EXPECT_LT(took.count(), 1.0);
+    C_group_deep_iterator elements(database->getRootGroup());
+    C_shatch *hatch = nullptr;
+    while (C_geometric *element = elements.next())
+        if (auto *found = dynamic_cast<C_shatch *>(element))
+            hatch = found;
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_TRUE(hatch->getPieces().empty());
 }
 
 } // namespace
