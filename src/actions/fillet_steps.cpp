@@ -37,6 +37,7 @@ constexpr int messageScalesDiffer = 702;
 constexpr int messageRadiusDoesNotFit = 807;
 constexpr int messageNotAtCorner = 908;
 constexpr int messageNotInOnePlane = 575;
+constexpr int messageEndOnOtherEnd = 1494;
 // The plane of two lines along the axes j and i; any code other than 5 and 6 means that plane.
 constexpr int thirdPlaneOfLines = 3;
 constexpr int chamferMessages[] = {187, 837, 838, messageParallelLines};
@@ -48,6 +49,13 @@ constexpr int eventNextCandidate = 1003;
 bool scalesDiffer(C_geometric *a, C_geometric *b)
 {
     return std::fabs(a->getScale() - b->getScale()) >= scaleTolerance;
+}
+
+// Whether taking the line's end to the corner leaves it a line: the corner is not its other end.
+bool leavesLine(CLINE *line, const C_point &pick, const C_point &corner)
+{
+    const C_line_geometry moved = lineWithEndMoved(line->getGeometry(), pick, corner);
+    return !(moved.p1 == moved.p2);
 }
 
 bool isStraight(C_geometric *element)
@@ -409,11 +417,16 @@ short A_trim_to_corner::DoIt(C_asm_data *data, C_point, int)
     const C_point corner = corners.front();
     if (!e1->isOnEditableLayer() || !e2->isOnEditableLayer())
         return 0;
+    auto *line1 = static_cast<CLINE *>(e1), *line2 = static_cast<CLINE *>(e2);
+    if (!leavesLine(line1, q1, corner) || !leavesLine(line2, q2, corner)) {
+        C_message(messageEndOnOtherEnd).show();
+        return 0;
+    }
     C_partners_before before(e1, e2);
     {
         const C_redraw_scope redraw{e1, e2};
-        static_cast<CLINE *>(e1)->moveEndToPoint(q1, corner);
-        static_cast<CLINE *>(e2)->moveEndToPoint(q2, corner);
+        line1->moveEndToPoint(q1, corner);
+        line2->moveEndToPoint(q2, corner);
     }
     before.record(nullptr, undoCut);
     return 0;

@@ -67,8 +67,8 @@ public:
 };
 
 // The two picked lines are trimmed or extended to their crossing, each keeping the end on the
-// side of the point it was picked at. Parallel lines are message 191; lines on a locked layer
-// stay as they are. Answers 0.
+// side of the point it was picked at. Parallel lines are message 191, a line whose other end is
+// the crossing message 1494; lines on a locked layer stay as they are. Answers 0.
 class A_trim_to_corner : public A_handler
 {
 public:

@@ -25,6 +25,7 @@ namespace {
 constexpr int messageChangeValue = 127;
 constexpr int messageTargetOutside = 553;
 constexpr int messageInvalidValue = 211;
+constexpr int messageEndPastOtherEnd = 1494;
 constexpr const char *actionLocation = "C_action";
 constexpr int codeNoElement = 38;
 constexpr double startChangeValue = 10.0;
@@ -156,6 +157,12 @@ short A_trim_element::DoIt(C_asm_data *data, C_point, int)
     if (!element->isOnEditableLayer()) {
         drawOnCanvas(element);
         return 0;
+    }
+    if (auto *line = dynamic_cast<CLINE *>(element);
+        line && !trimKeepsLine(line->getGeometry(), pick, target)) {
+        drawOnCanvas(element);
+        C_message(messageEndPastOtherEnd).show();
+        return 1;
     }
     element->setName(C_string(trimmedMark));
     {

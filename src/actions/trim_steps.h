@@ -34,7 +34,8 @@ public:
 // The end of the element nearer the pick point (point 1) moves to the foot of the target
 // (point 0) on it, and the element is named "trim_ok" for the preview to know. A fillet is left
 // alone (answer 0). A target not strictly inside the drawing area grown to 1.5 times about the
-// origin is message 553 (answer 1); an element on a locked layer stays as it is (answer 0). An
+// origin is message 553 (answer 1), and so is a target that takes a line's end onto or past its
+// other end message 1494; an element on a locked layer stays as it is (answer 0). An
 // element left alone is drawn again, since the first step of the trim took it off the screen.
 class A_trim_element : public A_handler
 {

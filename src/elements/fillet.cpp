@@ -305,20 +305,23 @@ int CFILLET::solveLineLine(C_geometric *a, C_geometric *b, double radius)
     const C_point ta = footOn(a, centre), tb = footOn(b, centre);
     if (!areFinite({centre, ta, tb}))
         return 0;
-    setGeometry(filletArc(centre, radius, ta, tb, getArcFlags(), corners));
-
     CLINE legLine(ga);
     CLINE otherLine(gb);
     C_point legA, legB;
     legLine.angleSectorLegs(centre, &otherLine, legA, legB);
+    const bool trimsA = !(getArcFlags() & noTrimBit) && !(ta == legA);
+    const bool trimsB = !(getArcFlags() & noTrimBit) && !(tb == legB);
+    if ((trimsA && !trimKeepsLine(lineOf(a), endAwayFrom(a, legA), ta)) ||
+        (trimsB && !trimKeepsLine(lineOf(b), endAwayFrom(b, legB), tb)))
+        return 0;
+    setGeometry(filletArc(centre, radius, ta, tb, getArcFlags(), corners));
+
     copyA.giveTo(a);
     copyB.giveTo(b);
-    if (!(getArcFlags() & noTrimBit)) {
-        if (!(ta == legA))
-            a->trimTo(endAwayFrom(a, legA), ta);
-        if (!(tb == legB))
-            b->trimTo(endAwayFrom(b, legB), tb);
-    }
+    if (trimsA)
+        a->trimTo(endAwayFrom(a, legA), ta);
+    if (trimsB)
+        b->trimTo(endAwayFrom(b, legB), tb);
     firstPick = secondPick = centre;
     return 1;
 }
@@ -345,11 +348,13 @@ int CFILLET::solveLineArc(C_geometric *line, C_geometric *arc, double radius)
     const C_point tl = footOn(line, centre), tc = footOn(arc, centre);
     if (!areFinite({centre, tl, tc}))
         return 0;
+    const C_point trimCorner = corners.empty() ? centre : chosenCandidate(corners, centre, false);
+    const bool trims = !(getArcFlags() & noTrimBit);
+    if (trims && !trimKeepsLine(lineOf(line), trimCorner, tl))
+        return 0;
     setGeometry(filletArc(centre, radius, first == line ? tl : tc, first == line ? tc : tl,
                           getArcFlags(), corners));
 
-    const C_point trimCorner = corners.empty() ? centre : chosenCandidate(corners, centre, false);
-    const bool trims = !(getArcFlags() & noTrimBit);
     if (trims)
         line->trimTo(trimCorner, tl);
     copyLine.giveTo(line);

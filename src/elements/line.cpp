@@ -700,13 +700,27 @@ bool CLINE::nearestIntersectionToEnd(C_geometric *other, C_point &q)
 
 // ---- editing ----
 
+C_line_geometry trimmedLine(const C_line_geometry &line, const C_point &pick,
+                            const C_point &target)
+{
+    C_line_geometry trimmed = line;
+    const C_point foot = footOnCarrier(line, target);
+    if (pick.squaredDistance(line.p2) < pick.squaredDistance(line.p1))
+        trimmed.p2 = foot;
+    else
+        trimmed.p1 = foot;
+    return trimmed;
+}
+
+bool trimKeepsLine(const C_line_geometry &line, const C_point &pick, const C_point &target)
+{
+    const C_line_geometry trimmed = trimmedLine(line, pick, target);
+    return !(trimmed.p1 == trimmed.p2) && (trimmed.p2 - trimmed.p1).dot(line.p2 - line.p1) > 0.0;
+}
+
 void CLINE::trimTo(C_point pick, C_point target)
 {
-    const C_point foot = footOnCarrier(geometry, target);
-    if (pick.squaredDistance(geometry.p2) < pick.squaredDistance(geometry.p1))
-        geometry.p2 = foot;
-    else
-        geometry.p1 = foot;
+    geometry = trimmedLine(geometry, pick, target);
     growGroupBox();
 }
 
@@ -720,13 +734,21 @@ int CLINE::trimEndTo(C_geometric *other, int end)
     return 1;
 }
 
+C_line_geometry lineWithEndMoved(const C_line_geometry &line, const C_point &pick,
+                                 const C_point &q)
+{
+    C_line_geometry moved = line;
+    const C_point foot = footOnCarrier(line, pick);
+    if (squaredDistanceToSegment(C_line_geometry(line.p1, q), foot) < moveEndTolerance)
+        moved.p2 = q;
+    else
+        moved.p1 = q;
+    return moved;
+}
+
 void CLINE::moveEndToPoint(const C_point &pick, const C_point &q)
 {
-    const C_point foot = footOnCarrier(geometry, pick);
-    if (squaredDistanceToSegment(C_line_geometry(geometry.p1, q), foot) < moveEndTolerance)
-        geometry.p2 = q;
-    else
-        geometry.p1 = q;
+    geometry = lineWithEndMoved(geometry, pick, q);
     growGroupBox();
 }
 
@@ -1082,8 +1104,13 @@ int CLINE::chamfer(C_display *display, const C_point &pick, CLINE *other, C_line
         return 2;
     const C_point f = corner + unitVector(corner, d) * d2;
 
-    out = C_line_geometry(e, f);
     const C_point moved[2] = {e, f};
+    const C_point keptEnds[2] = {c, d};
+    // A leg as long as its line would leave that line a point, which no drawing keeps.
+    for (int i = 0; i < 2; ++i)
+        if (changes != i + 1 && moved[i] == keptEnds[i])
+            return 2;
+    out = C_line_geometry(e, f);
     for (CLINE *line : lines)
         if (display)
             line->draw(display, 1);

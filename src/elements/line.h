@@ -193,5 +193,15 @@ private:
     bool drawPatternByPen(C_display *display, T_drawmode mode, int pen);
 };
 
+// The line with its end nearer the pick moved to the foot of the target on its carrier.
+C_line_geometry trimmedLine(const C_line_geometry &line, const C_point &pick,
+                            const C_point &target);
+// Whether that trim leaves a line running the same way: an end taken onto or past the other end
+// would leave a point, which no drawing keeps, or turn the line round.
+bool trimKeepsLine(const C_line_geometry &line, const C_point &pick, const C_point &target);
+// The line with the end away from the pick's side moved to q, as the line's moveEndToPoint does.
+C_line_geometry lineWithEndMoved(const C_line_geometry &line, const C_point &pick,
+                                 const C_point &q);
+
 // Enters the line into the element factory, also as the maker of the group's ray.
 void registerLineElement();

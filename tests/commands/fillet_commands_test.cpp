@@ -30,7 +30,7 @@ class FilletCommandsTest : public ExactClickRunTest
 protected:
     FilletCommandsTest()
         : ExactClickRunTest({20, 91, 108, 136, 166, 187, 191, 201, 575, 702, 807, 835, 837, 838,
-                             839, 864, 908, 909, 1105, 1139, 1490})
+                             839, 864, 908, 909, 1105, 1139, 1490, 1494})
     {
     }
 
@@ -291,6 +291,59 @@ TEST_F(FilletCommandsTest, ChamfersTwoLinesAndUndoTakesTheChamferBack)
     click(20, 70);
     EXPECT_EQ(shell.messages, Texts{"m191"});
     EXPECT_FALSE(undoRecord().isValid());
+}
+
+// A chamfer or corner that takes a line up to its other end would leave it a point, which the
+// next save leaves out, and a fillet touching a line's carrier past its end would turn the line
+// round beyond it: refused, and the drawing stays as it was.
+TEST_F(FilletCommandsTest, ALineTakenUpToItsOtherEndIsRefused)
+{
+    settings().setAngleUnit(360);
+    const auto cornerAtFarEnd = [this] {
+        addLine(0, 0, 30, 0);
+        addLine(30, 5, 30, 20);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> drawing;
+        std::function<void()> run;
+        const char *message;
+    } cases[] = {
+        {"25 chamfer as long as the left side", [this] { addRectangle(); },
+         [this] {
+             shell.answer("20");
+             shell.answer("45");
+             start(25);
+             click(0, 15);
+             click(10, 20);
+         },
+         "m837"},
+        {"22 fillet touching the left side's line past its end", [this] { addRectangle(); },
+         [this] {
+             startWithRadius(22, "25");
+             click(3, 2);
+         },
+         "m807"},
+        {"278 corner at the far end of the picked line", cornerAtFarEnd,
+         [this] {
+             start(278);
+             click(34, 0);
+             click(30, 15);
+         },
+         "m1494"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        shell.messages.clear();
+        c.drawing();
+        const Texts before = lines();
+        c.run();
+        EXPECT_EQ(shell.messages, Texts{c.message});
+        EXPECT_EQ(lines(), before);
+        EXPECT_EQ(fillets(), Texts{});
+    }
 }
 
 TEST_F(FilletCommandsTest, ChamferAngleComesIntoOneTurn)

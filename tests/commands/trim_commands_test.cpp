@@ -23,7 +23,7 @@ using std::numbers::pi;
 class TrimCommandsTest : public CommandRunTest
 {
 protected:
-    TrimCommandsTest() : CommandRunTest({20, 91, 126, 127, 211, 400, 413, 414, 415, 416, 553})
+    TrimCommandsTest() : CommandRunTest({20, 91, 126, 127, 211, 400, 413, 414, 415, 416, 553, 1494})
     {
     }
 
@@ -136,6 +136,34 @@ TEST_F(TrimCommandsTest, TargetOutsideTheGrownDrawingAreaIsMessage553)
         EXPECT_EQ(shell.messages, refused ? Texts{"m553"} : Texts{}) << c.target;
         EXPECT_EQ(state(), 0) << "the command starts over";
     }
+}
+
+// An end taken onto the other end would leave a point, past it the line turned round; past the
+// other end of a fillet's partner the fillet then cut the line down to a point.
+TEST_F(TrimCommandsTest, AnEndTakenOntoOrPastTheOtherEndIsRefused)
+{
+    CLINE *line = addLine(0, 0, 40, 0);
+    for (double x : {0.0, -10.0}) {
+        start(37);
+        click(35, 0);
+        click(x, 0);
+        EXPECT_EQ(lineText(line), "0 0 40 0") << x;
+        EXPECT_EQ(state(), 0);
+    }
+    EXPECT_EQ(shell.messages, (Texts{"m1494", "m1494"}));
+
+    newDrawing();
+    shell.messages.clear();
+    addLine(0, 0, 40, 0);
+    addLine(0, 0, 0, 40);
+    shell.answer("5");
+    start(22);
+    click(3, 2);
+    start(37);
+    click(35, 0);
+    click(2, 0);
+    EXPECT_EQ(lines(), (Texts{"5 0 40 0", "0 5 0 40"}));
+    EXPECT_EQ(shell.messages, Texts{"m1494"});
 }
 
 TEST_F(TrimCommandsTest, FilletsAndLockedElementsStayAsTheyAre)

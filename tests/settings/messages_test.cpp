@@ -129,8 +129,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         // the drawing changes of a save
         828, 1205,
         // elements that the drawing cannot keep: refused when made, left out by a read, by a
-        // batch read and by a save
-        1490, 1491, 1492, 1493,
+        // batch read and by a save; a trim that would leave a line a point
+        1490, 1491, 1492, 1493, 1494,
         // deleting the selected texts or filled areas
         1188, 1247,
         // the contour commands and the offsets of a contour
