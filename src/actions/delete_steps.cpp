@@ -477,8 +477,11 @@ short A_divide_element::DoIt(C_asm_data *data, C_point, int)
         return 0;
     C_element_list parts;
     element->divideNParts(n, parts);
-    if (parts.isEmpty())
+    // Parts shorter than two points can be told apart are no elements a drawing keeps.
+    if (parts.isEmpty() || !keepsAll(parts)) {
+        parts.deleteAll();
         return 0;
+    }
     C_group *home = element->getGroup();
     eraseElement(element);
     auto *pieces = new C_group(parts);

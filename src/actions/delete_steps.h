@@ -72,6 +72,8 @@ private:
 // The picked element is replaced by a new group of n equal pieces in its group, n asked with
 // message 284 (again after message 285 while below 1); a cancelled question changes nothing.
 // Each piece marks its end points. Texts, ellipses and splines, or no element: message 21.
+// Pieces too short to keep (shorter than two points can be told apart) are message 1490, and
+// the element stays as it is.
 // The division records an undo step like the other edits, so that "Rückgängig" gives the whole
 // element back. Answers 0.
 class A_divide_element : public A_handler

@@ -30,6 +30,17 @@ void eraseFromCanvas(C_geometric *element)
         element->draw(display, 1);
 }
 
+bool keepsAll(const C_tlist<C_geometric> &elements)
+{
+    C_tlist_iterator<C_geometric> it(elements);
+    while (C_geometric *element = it.next())
+        if (!isKeepable(*element)) {
+            C_message(messageNotKeepable).show();
+            return false;
+        }
+    return true;
+}
+
 bool insertAndDraw(C_geometric *element)
 {
     std::vector<std::unique_ptr<C_geometric>> one;

@@ -4,6 +4,7 @@
 #include <vector>
 
 class C_geometric;
+template <class T> class C_tlist;
 
 // What the creation steps share: putting a new element into the drawing and refusing points that
 // coincide.
@@ -17,6 +18,10 @@ void eraseFromCanvas(C_geometric *element);
 // and its box is finite, which a typed value far beyond the drawing's numbers can spoil (a
 // radius of 1e200, squared, overflows).
 bool isKeepable(C_geometric &element);
+
+// Whether the drawing can keep every element of the list; when not, message 1490 says that
+// nothing was drawn. The list stays as it is.
+bool keepsAll(const C_tlist<C_geometric> &elements);
 
 // Inserts the element into the current drawing, which owns it from here, and draws it. An
 // element that the drawing cannot keep is deleted instead, and message 1490 says that nothing

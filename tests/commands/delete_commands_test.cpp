@@ -27,7 +27,7 @@ class DeleteCommandsTest : public CommandRunTest
 protected:
     DeleteCommandsTest()
         : CommandRunTest({20, 21, 23, 146, 147, 284, 285, 342, 343, 344, 345, 346, 425, 426, 665,
-                          836, 956, 957, 1498})
+                          836, 956, 957, 1490, 1498})
     {
     }
 
@@ -236,6 +236,19 @@ TEST_F(DeleteCommandsTest, DivideAsksAgainBelowOnePartAndRefusesTexts)
     click(centre.x, centre.y);
     EXPECT_EQ(shell.messages, (Texts{"m285", "m21"}));
     EXPECT_EQ(countOfType(typeText), 1);
+}
+
+// Pieces shorter than two points can be told apart would be left out of the next save.
+TEST_F(DeleteCommandsTest, DivideIntoPiecesTooShortToKeepChangesNothing)
+{
+    addLine(0, 0, 5e-11, 0);
+    const Texts before = curves();
+    start(117);
+    shell.answer("100");
+    click(0, 0);
+    EXPECT_EQ(shell.messages, Texts{"m1490"});
+    EXPECT_EQ(curves(), before);
+    EXPECT_EQ(countOfType(typeGroup), 0);
 }
 
 // More than 1000 parts are made only after a yes; a no asks the count again.
