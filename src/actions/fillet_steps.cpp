@@ -40,7 +40,7 @@ constexpr int messageNotInOnePlane = 575;
 constexpr int messageEndOnOtherEnd = 1494;
 // The plane of two lines along the axes j and i; any code other than 5 and 6 means that plane.
 constexpr int thirdPlaneOfLines = 3;
-constexpr int chamferMessages[] = {187, 837, 838, messageParallelLines};
+constexpr int chamferMessages[] = {187, 837, 838, messageParallelLines, 1490};
 constexpr int16_t partnerRelation = 25;
 constexpr double scaleTolerance = 1e-5;
 using std::numbers::pi;

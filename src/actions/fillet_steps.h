@@ -76,7 +76,8 @@ public:
 };
 
 // The chamfer line of the settings' length and angle between the two picked lines, which are
-// shortened to it. A failed chamfer shows message 187, 837, 838 or 191 and changes nothing.
+// shortened to it. A failed chamfer shows message 187, 837, 838 or 191, or 1490 for a chamfer
+// too short to be a line, and changes nothing.
 // Answers 0.
 class A_chamfer_lines : public A_handler
 {

@@ -1104,6 +1104,8 @@ int CLINE::chamfer(C_display *display, const C_point &pick, CLINE *other, C_line
         return 2;
     const C_point f = corner + unitVector(corner, d) * d2;
 
+    if (e == f)
+        return 5;
     const C_point moved[2] = {e, f};
     const C_point keptEnds[2] = {c, d};
     // A leg as long as its line would leave that line a point, which no drawing keeps.

@@ -61,7 +61,8 @@ public:
     // The geometry at distance d on the side of q (this line's own geometry when q is on it).
     C_line_geometry parallelTowardsPoint(const C_point &q, double d);
     // Chamfer of this line and the other one at the picked corner; 0 with the chamfer line,
-    // 1 no corner at the pick, 2 a line too short, 3 angle too wide, 4 parallel lines.
+    // 1 no corner at the pick, 2 a line too short, 3 angle too wide, 4 parallel lines, 5 a
+    // chamfer line of no length.
     int chamfer(C_display *display, const C_point &pick, CLINE *other, C_line_geometry &out,
                 double s);
     // The legs a (of this line) and b (of the other) of the angle sector that holds q.

@@ -291,6 +291,16 @@ TEST_F(FilletCommandsTest, ChamfersTwoLinesAndUndoTakesTheChamferBack)
     click(20, 70);
     EXPECT_EQ(shell.messages, Texts{"m191"});
     EXPECT_FALSE(undoRecord().isValid());
+
+    // A chamfer too short to be a line: message 1490, the lines stay as they are.
+    const Texts before = lines();
+    shell.answer("1e-300");
+    shell.answer("45");
+    start(25);
+    click(20, 0);
+    click(0, 20);
+    EXPECT_EQ(shell.messages, (Texts{"m191", "m1490"}));
+    EXPECT_EQ(lines(), before);
 }
 
 // A chamfer or corner that takes a line up to its other end would leave it a point, which the
