@@ -1164,8 +1164,8 @@ void collectFillets(C_group *group, std::vector<C_geometric *> &fillets)
     while (C_geometric *member = members.next()) {
         if (member->type() == typeFillet)
             fillets.push_back(member);
-        else if (member->type() == typeGroup)
-            collectFillets(static_cast<C_group *>(member), fillets);
+        else if (auto *group = dynamic_cast<C_group *>(member))
+            collectFillets(group, fillets);
     }
 }
 

@@ -112,9 +112,10 @@ public:
     // cut short; damage among the members is noted in the map, keeping the members read.
     bool restoreMembers(C_instream &in, C_address_map &map);
 
-    // After a load: every fillet of this group and of its plain groups that has lost a partner
-    // or a line partner's untrimmed copy, or every fillet with the setting to replace them on,
-    // becomes a plain arc. Answers how many were replaced.
+    // After a load: every fillet of this group and of the groups and planes below it that has lost
+    // a partner or a line partner's untrimmed copy, or every fillet with the setting to replace
+    // them on, becomes a plain arc. Answers how many were replaced. A fillet whose file names
+    // partners outside the drawing is one of them: its partners are gone once the load ends.
     int replaceFillets();
     // Makes each box the union of its members' boxes, the groups below first, as linking the
     // members on reading made them: an arc that replaced a fillet after reading has a box of its

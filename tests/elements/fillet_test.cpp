@@ -6,6 +6,7 @@
 #include "database/drawing_header.h"
 #include "database/element_factory.h"
 #include "database/group.h"
+#include "database/plane.h"
 #include "database/translator_file.h"
 #include "database/update_list.h"
 #include "elements/element_classes.h"
@@ -583,6 +584,19 @@ TEST_F(FilletTest, LoadingDissolvesFilletsThatLostTheirPartners)
     EXPECT_EQ(memberOfType(typeFillet), nullptr);
     EXPECT_NE(memberOfType(typeArc), nullptr);
 
+    // A fillet in a filled area is dissolved as well: the partners a damaged file names may be
+    // elements that the load let go again.
+    newDrawing();
+    auto *lone = new CFILLET(nullptr, nullptr, C_point(1, 1), C_point(1, 1));
+    lone->setGeometry(C_arc_geometry({2, 2}, 2, pi, pi / 2));
+    C_element_list pieces;
+    pieces.append(lone);
+    auto *area = added(new C_plane(pieces));
+    EXPECT_EQ(database->getRootGroup()->replaceFillets(), 1);
+    C_group_iterator inside(area);
+    C_geometric *member = inside.next();
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->type(), typeArc);
 }
 
 } // namespace
