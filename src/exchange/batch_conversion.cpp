@@ -26,8 +26,10 @@ constexpr int messageTargetFolder = 1046;
 constexpr int messageChooseFolder = 1117;
 constexpr int messageChooseTarget = 1118;
 constexpr int messageNotConverted = 1461;
-constexpr int messageTargetExists = 1462;
-constexpr int messageTranslatorMissing = 1463;
+// Messages 1462 (the target is there already) and 1463 (no translator): results above 9000
+// name the message 8000 below them.
+constexpr int resultTargetExists = 9462;
+constexpr int resultTranslatorMissing = 9463;
 constexpr int resultFolderNotEntered = 4238;
 constexpr int resultTargetNotMade = 4050;
 // Message 1492: the drawing was read, but invalid elements were left out.
@@ -307,7 +309,7 @@ int C_filecommands::convertListedFile(T_batch which, const C_string &file)
         const std::string target = importedName(path);
         if (target.empty())
             return goOn;
-        return pathExists(target.c_str()) ? messageTargetExists : importDwgFile(target.c_str());
+        return pathExists(target.c_str()) ? resultTargetExists : importDwgFile(target.c_str());
     }
     if (!looksLikeDrawingFile(file.c_str()))
         return goOn;
@@ -341,7 +343,7 @@ int C_filecommands::storeUnder(const C_string &listed, const std::string &name)
         return goOn;
     const bool renamed = !(listed == name.c_str());
     if (renamed && pathExists(name.c_str()))
-        return messageTargetExists;
+        return resultTargetExists;
     if (storeNative(name.c_str()) != 0)
         return messageCannotWrite;
     if (renamed) {
@@ -378,7 +380,7 @@ int C_filecommands::exportDwg(const C_string &target)
 int C_filecommands::importDwgFile(const C_string &target)
 {
     if (!hasConverter("datatrans"))
-        return messageTranslatorMissing;
+        return resultTranslatorMissing;
     const int outputMode = settings().getOutputMode();
     settings().setOutputMode(translatorMode);
     const int read = readDrawing(batchLoad);

@@ -323,7 +323,7 @@ TEST_F(BatchConversionTest, AResaveRenamesOnlyAfterAStoreAndNeverOverAnotherFile
     EXPECT_TRUE(drawingHasLines(folder / "f", 2));
     EXPECT_FALSE(fs::exists(folder / "f.kvd"));
     EXPECT_EQ(failedPaths(commands.getBatchReport()),
-              (std::vector<std::string>{(folder / "e").string() + " 1462",
+              (std::vector<std::string>{(folder / "e").string() + " 9462",
                                         (folder / "f").string() + " 1094"}));
     // a.kvd is a new file and e.kvd was stored in place.
     EXPECT_EQ(commands.getBatchReport().converted, 2);
@@ -357,8 +357,10 @@ TEST_F(BatchConversionTest, ADwgImportConvertsDwgAndDxfFilesThroughTheTranslator
 
     EXPECT_EQ(commands.execute(82, ""), 1);
     EXPECT_EQ(failedPaths(commands.getBatchReport()),
-              (std::vector<std::string>{(folder / "old.dwg").string() + " 1462",
-                                        (folder / "plan.DXF").string() + " 1463"}));
+              (std::vector<std::string>{(folder / "old.dwg").string() + " 9462",
+                                        (folder / "plan.DXF").string() + " 9463"}));
+    EXPECT_EQ(std::string(batchFailureText(9462)), "ZIEL GIBT ES");
+    EXPECT_EQ(std::string(batchFailureText(9463)), "KEIN UEBERSETZER");
 
     // The translator makes a drawing of one line of every file.
     const fs::path line = root / "line.kvd";
