@@ -15,12 +15,13 @@ constexpr int messageOffsetDistance = 537;
 constexpr int messageInvalidValue = 211;
 
 // The first corner, the second corner with the rubber rectangle, then inside points, each
-// finding a contour in the same window.
+// finding a contour in the same window; the prompt tells that a point in a hole selects the hole,
+// which a hatch of the selection then leaves free.
 constexpr C_state_row windowContourStates[] = {
     {1, 1, catalogueMessage<736>, checkOf<C_point_input>, noFeedback, noHandler},
     {2, 0, catalogueMessage<737>, checkOf<C_point_input>, feedbackOf<C_rubber_rect_feedback>,
      noHandler},
-    {2, 0, catalogueMessage<137>, checkOf<C_point_input>, noFeedback,
+    {2, 0, catalogueMessage<1495>, checkOf<C_point_input>, noFeedback,
      handlerOf<A_contour_to_selection>},
 };
 

@@ -134,7 +134,7 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         // deleting the selected texts or filled areas
         1188, 1247,
         // the contour commands and the offsets of a contour
-        21, 137, 161, 162, 290, 510, 537, 736, 737, 1028, 1496, 1497,
+        21, 137, 161, 162, 290, 510, 537, 736, 737, 1028, 1495, 1496, 1497,
         // deleting segments, cutting at a window, dividing, interrupting, circles and ellipses
         // with axes
         147, 342, 343, 344, 345, 346, 425, 426, 836, 1498,

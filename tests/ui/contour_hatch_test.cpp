@@ -2,6 +2,7 @@
 #include "database/database.h"
 #include "database/group.h"
 #include "elements/line.h"
+#include "settings/messages.h"
 #include "support/started_program.h"
 #include "surfaces/canvas.h"
 
@@ -58,6 +59,52 @@ TEST_F(ContourHatchTest, ClickInsideARectangleHatchesIt)
     EXPECT_TRUE(currentDatabase()->getTmpList().isEmpty());
     EXPECT_EQ(shell->unanswered(), 0u);
     EXPECT_TRUE(shell->messages.empty());
+}
+
+// A plate with a square hole: a click inside the plate near its edge and one inside the hole
+// find both contours, and the hatch leaves the hole out.
+TEST_F(ContourHatchTest, ASecondClickInsideAHoleLeavesItOutOfTheHatch)
+{
+    const auto addSquare = [this](int left, int top, int right, int bottom) {
+        const C_point c[] = {canvas()->pixelToWorld(left, bottom),
+                             canvas()->pixelToWorld(right, bottom),
+                             canvas()->pixelToWorld(right, top), canvas()->pixelToWorld(left, top)};
+        for (int i = 0; i < 4; ++i)
+            currentDatabase()->add(new CLINE(c[i], c[(i + 1) % 4]));
+    };
+    addSquare(150, 150, 350, 300);
+    addSquare(220, 200, 280, 250);
+    openFurtherMenu("extra");
+    clickEntry(20, 169);
+    clickCanvas(100, 320);
+    clickCanvas(400, 120);
+    // The prompt tells how to leave a hole free.
+    ASSERT_FALSE(shell->prompts.empty());
+    EXPECT_EQ(shell->prompts.back(), C_message(1495).getText());
+    clickCanvas(250, 298);
+    clickCanvas(250, 248);
+    ASSERT_EQ(currentDatabase()->getTmpList().count(), 8);
+    clickEntry(4, 4);
+
+    C_hatch *hatch = nullptr;
+    C_group_iterator members(currentDatabase()->getRootGroup());
+    while (C_geometric *element = members.next())
+        if (element->type() == C_hatch::typeCode)
+            hatch = static_cast<C_hatch *>(element);
+    ASSERT_NE(hatch, nullptr);
+    hatch->generateLines();
+    const C_point holeMin = canvas()->pixelToWorld(220, 250),
+                  holeMax = canvas()->pixelToWorld(280, 200);
+    int segments = 0, inHole = 0;
+    for (const auto &family : hatch->getLines())
+        for (const C_line_geometry &segment : family) {
+            ++segments;
+            const C_point middle = (segment.p1 + segment.p2) * 0.5;
+            inHole += middle.x > holeMin.x && middle.x < holeMax.x && middle.y > holeMin.y &&
+                      middle.y < holeMax.y;
+        }
+    EXPECT_GT(segments, 0);
+    EXPECT_EQ(inHole, 0);
 }
 
 } // namespace
