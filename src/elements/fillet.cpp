@@ -557,15 +557,22 @@ void CFILLET::remapReferences(C_address_map &map)
 
 // ---- records ----
 
+// A fillet that lost a partner (an undo can put back a fillet whose partner was deleted with it)
+// is written as the plain arc that reading would make of it, so the file reads back as it was.
 void CFILLET::store(C_outstream &out)
 {
-    storeAs(out, isTranslatorOutputMode(settings().getOutputMode()) ? typeArc : typeCode);
+    const bool plain = isTranslatorOutputMode(settings().getOutputMode()) || !hasBothPartners();
+    storeAs(out, plain ? typeArc : typeCode);
 }
 
 // Every binary mode writes the flag byte and the corner: every version this program writes is
 // one whose reader expects them.
 void CFILLET::storeBinaryRecord(C_outstream &out)
 {
+    if (!hasBothPartners()) {
+        CARC::storeBinaryRecord(out);
+        return;
+    }
     const C_arc_geometry &g = getGeometry();
     for (double value : {g.cp.x, g.cp.y, g.rad, g.start, g.span, firstPick.x, firstPick.y,
                          secondPick.x, secondPick.y})

@@ -555,6 +555,21 @@ TEST_F(FilletTest, SurvivesSaveLoadAndSaveWithIdenticalBytes)
     expectNear(arcOf(memberOfType(typeFillet)).cp, C_point(3, 2), "followed");
 }
 
+// Reading makes a fillet without partners a plain arc; the save writes it as one, so that the
+// drawing read back saves the same bytes.
+TEST_F(FilletTest, AFilletWithoutPartnersIsSavedAsThePlainArc)
+{
+    auto *lone = added(new CFILLET(nullptr, nullptr, C_point(1, 1), C_point(1, 1)));
+    lone->setGeometry(C_arc_geometry({2, 2}, 2, pi, pi / 2));
+    const std::string first = file("first.kvd"), second = file("second.kvd");
+    ASSERT_EQ(saveDrawing(first.c_str(), 1, 0, 0), 0);
+    newDrawing();
+    ASSERT_EQ(loadDrawing(first.c_str(), nullptr), 0);
+    ASSERT_NE(memberOfType(typeArc), nullptr);
+    ASSERT_EQ(saveDrawing(second.c_str(), 1, 0, 0), 0);
+    EXPECT_TRUE(withoutDates(fileText(second)) == withoutDates(fileText(first)));
+}
+
 TEST_F(FilletTest, LoadingDissolvesFilletsThatLostTheirPartners)
 {
     auto *a = added(new CLINE({0, 0}, {10, 0}));
