@@ -494,9 +494,7 @@ void C_database::removeOneFromTmpList(C_geometric *element)
 
 void C_database::removeFromTmpList(const C_element_list &list)
 {
-    C_tlist_iterator<C_geometric> walk(list);
-    while (C_geometric *element = walk.next())
-        TmpList.remove(element);
+    TmpList.removeEach(list);
 }
 
 void C_database::clearTmpList()

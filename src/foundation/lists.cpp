@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -103,6 +105,63 @@ bool C_slist::remove(const void *data)
         previous = node;
     } while (previous != last);
     return false;
+}
+
+void C_slist::removeEach(const C_slist &other)
+{
+    // The nodes from the first on, each with the index of its neighbours in a ring that keeps
+    // the order while nodes leave it.
+    std::vector<Node *> nodes;
+    std::unordered_map<const void *, std::size_t> at;
+    if (last) {
+        Node *node = last;
+        do {
+            node = node->next;
+            if (!at.emplace(node->data, nodes.size()).second) {
+                // A pointer held twice: which node goes depends on where the list starts then.
+                C_slist_iterator removals(other);
+                while (void *data = removals.next())
+                    remove(data);
+                return;
+            }
+            nodes.push_back(node);
+        } while (node != last);
+    }
+    const std::size_t n = nodes.size();
+    if (n == 0)
+        return;
+    std::vector<std::size_t> before(n), after(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        before[i] = (i + n - 1) % n;
+        after[i] = (i + 1) % n;
+    }
+    std::vector<bool> gone(n, false);
+    std::size_t lastIndex = n - 1, left = n;
+    C_slist_iterator removals(other);
+    while (void *data = removals.next()) {
+        const auto found = at.find(data);
+        if (left == 0 || found == at.end() || gone[found->second])
+            continue;
+        const std::size_t i = found->second;
+        gone[i] = true;
+        --left;
+        // As in unlink: the last node leaving hands its place to the old first node.
+        if (i == lastIndex)
+            lastIndex = after[i];
+        after[before[i]] = after[i];
+        before[after[i]] = before[i];
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (gone[i])
+            delete nodes[i];
+    if (left == 0) {
+        last = nullptr;
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (!gone[i])
+            nodes[i]->next = nodes[after[i]];
+    last = nodes[lastIndex];
 }
 
 int C_slist::count() const

@@ -31,6 +31,9 @@ public:
     // Takes out the first node holding this very pointer. Removing the last node of several
     // makes the old first entry the last one (a, b, c without c gives b, a); callers rely on it.
     bool remove(const void *data);
+    // The same as remove for each entry of other in order, in time linear in both lists when
+    // this list holds each pointer once (a selection does).
+    void removeEach(const C_slist &other);
     int count() const;
     // Frees the nodes, never the data.
     void clear();
@@ -87,6 +90,7 @@ public:
     void append(T *data) { list.append(data); }
     T *get() { return static_cast<T *>(list.get()); }
     bool remove(const T *data) { return list.remove(data); }
+    void removeEach(const C_tlist &other) { list.removeEach(other.list); }
     int count() const { return list.count(); }
     void clear() { list.clear(); }
     void take(C_tlist &other) { list.take(other.list); }

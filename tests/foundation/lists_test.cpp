@@ -106,6 +106,64 @@ TEST_F(SlistTest, RemoveTakesOutTheFirstNodeHoldingThePointer)
     }
 }
 
+// removeEach gives the list that removing each entry in turn gives, order and ends included.
+TEST_F(SlistTest, RemoveEachEndsAsRemovingOneAfterTheOther)
+{
+    const struct {
+        std::vector<int> before, removed;
+    } cases[] = {
+        {{1, 2, 3, 4, 5}, {2, 4}},
+        {{1, 2, 3, 4, 5}, {5, 4, 1}},    // the last entry twice, then the new last one
+        {{1, 2, 3, 4, 5}, {5, 3, 2, 1}}, // down to one entry
+        {{1, 2, 3}, {3, 1, 2}},          // all of them
+        {{1, 2, 3}, {6, 2, 2, 0}},       // absent entries and one twice
+        {{1, 2, 1, 3}, {1, 3, 1}},       // a pointer held twice
+        {{}, {1}},
+        {{1, 2, 3}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before.size() << " entries, " << c.removed.size()
+                                        << " removed");
+        C_slist expected;
+        fill(expected, c.before);
+        for (int i : c.removed)
+            expected.remove(&v[i]);
+        fill(list, c.before);
+        fill(other, c.removed);
+        list.removeEach(other);
+        expected.append(&v[7]);
+        list.append(&v[7]);
+        EXPECT_EQ(contents(list), contents(expected));
+        expected.clear();
+        list.clear();
+        other.clear();
+    }
+
+    // A long list loses every second entry, taken in the opposite order, in one pass (one
+    // removal after the other walked the list each time: minutes for a selection this size).
+    std::vector<int *> cells(200000);
+    std::vector<int> store(200000);
+    for (int i = 0; i < 200000; ++i) {
+        cells[i] = &store[i];
+        list.append(cells[i]);
+        if (i % 2 == 1)
+            other.insert(cells[i]);
+    }
+    list.removeEach(other);
+    EXPECT_EQ(list.count(), 100000);
+    // The even entries stay in their circular order (where the list starts follows the rule of
+    // removing the last entry).
+    C_slist_iterator it(list);
+    auto indexOf = [&store](void *entry) { return static_cast<int *>(entry) - store.data(); };
+    long previous = indexOf(it.next());
+    EXPECT_EQ(previous % 2, 0);
+    while (void *entry = it.next()) {
+        const long index = indexOf(entry);
+        ASSERT_EQ(index, (previous + 2) % 200000);
+        previous = index;
+    }
+}
+
 TEST_F(SlistTest, ClearFreesTheNodesAndKeepsTheListUsable)
 {
     fill(list, {1, 2, 3});
