@@ -26,6 +26,7 @@ namespace {
 
 constexpr int messageNotAText = 151;
 constexpr int messageEditorNotStarted = 1465;
+constexpr int messageTypeTheText = 1473;
 
 // The codes of the keys a text is typed with.
 constexpr int typedEscape = 27;
@@ -104,7 +105,7 @@ void drawTypedLine(const char *line, const C_point &at, const C_pen_record &pen,
 // The text typed on the canvas one key at a time from the start point until Escape or a mouse
 // button: Return starts a new line below, Backspace takes back the last character or line end.
 // lineStart ends at the start of the last line.
-C_string typeOnCanvas(const C_point &start, C_point &lineStart)
+C_string typeKeysOnCanvas(const C_point &start, C_point &lineStart)
 {
     const C_text_params style = currentTextStyle();
     const double h = style.height;
@@ -150,6 +151,18 @@ C_string typeOnCanvas(const C_point &start, C_point &lineStart)
         }
     }
     return C_string(typed.c_str());
+}
+
+// The text typed on the canvas, with the prompt saying how it ends; every key typed meanwhile
+// reaches the text, however fast.
+C_string typeOnCanvas(const C_point &start, C_point &lineStart)
+{
+    C_message(messageTypeTheText).showPrompt();
+    shell().startKeyInput();
+    C_string typed = typeKeysOnCanvas(start, lineStart);
+    shell().endKeyInput();
+    shell().clearPrompt();
+    return typed;
 }
 
 bool onlyLineEnds(const C_string &text)

@@ -33,6 +33,11 @@ public:
     virtual void showUntilKey(const char *text, int x, int y, int width, int height) = 0;
     // Waits for one key: Escape 27, Return 13, Backspace and Delete 8, else the character's code.
     virtual int readKey() = 0;
+    // A text read key by key: from the start to the end every key typed reaches readKey in
+    // order, however fast the keys follow each other, and a mouse button on the drawing arrives
+    // as its input code (1001 to 1003). The shells that never wait need nothing for it.
+    virtual void startKeyInput() {}
+    virtual void endKeyInput() {}
     // The main frame's modal text box with an OK button, at the given place.
     virtual void showTextBox(const char *text, int x, int y, int width, int height) = 0;
 

@@ -129,6 +129,16 @@ int C_dialog_shell::readKey()
     return fields.prompt.readKey();
 }
 
+void C_dialog_shell::startKeyInput()
+{
+    fields.prompt.startKeyInput();
+}
+
+void C_dialog_shell::endKeyInput()
+{
+    fields.prompt.endKeyInput();
+}
+
 void C_dialog_shell::showTextBox(const char *text, int x, int y, int width, int height)
 {
     runBox<LongMessageBox>(text, window, QRect(x, y, width, height), windowFont);

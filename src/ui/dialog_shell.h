@@ -44,6 +44,8 @@ public:
     // A box of its own at the place, showing the text until a key is pressed.
     void showUntilKey(const char *text, int x, int y, int width, int height) override;
     int readKey() override;
+    void startKeyInput() override;
+    void endKeyInput() override;
     // The long message box at the place, grown to its text.
     void showTextBox(const char *text, int x, int y, int width, int height) override;
     void setScaleField(const char *text) override;

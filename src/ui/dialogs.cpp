@@ -180,11 +180,16 @@ int keyCode(int qtKey, const QString &text)
     return first;
 }
 
+bool isModifierKey(int qtKey)
+{
+    return qtKey == Qt::Key_Shift || qtKey == Qt::Key_Control || qtKey == Qt::Key_Alt;
+}
+
 void KeyInput::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
     const int qtKey = event->key();
-    if (qtKey == Qt::Key_Shift || qtKey == Qt::Key_Control || qtKey == Qt::Key_Alt)
+    if (isModifierKey(qtKey))
         return;
     code = keyCode(qtKey, event->text());
     accept();

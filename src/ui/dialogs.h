@@ -116,6 +116,8 @@ private:
 // the first character of its text as an 8-bit code (its case follows Shift and Caps Lock); any
 // other key the first character of its text, 0 when it has none.
 int keyCode(int qtKey, const QString &text);
+// Shift, Control and Alt: pressed alone they are no key of their own to read.
+bool isModifierKey(int qtKey);
 
 // Takes every application override cursor away, not only the last one.
 void clearOverrideCursors();

@@ -1,6 +1,8 @@
 #include "ui/prompt_box.h"
 
+#include "surfaces/qt_input_codes.h"
 #include "surfaces/qt_strings.h"
+#include "surfaces/subscreen.h"
 #include "ui/colours_file.h"
 #include "ui/dialogs.h"
 
@@ -9,11 +11,13 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 namespace {
 
@@ -108,6 +112,71 @@ private:
 };
 
 } // namespace
+
+// The keys of a text read key by key, in the order they are pressed, whichever widget of the
+// program they go to; a mouse button on a drawing surface as its input code.
+class C_key_queue : public QObject
+{
+public:
+    C_key_queue() { qApp->installEventFilter(this); }
+    ~C_key_queue() override { qApp->removeEventFilter(this); }
+    C_key_queue(const C_key_queue &) = delete;
+    C_key_queue &operator=(const C_key_queue &) = delete;
+
+    // The first code not read yet, waiting for one when there is none.
+    int next()
+    {
+        if (codes.empty())
+            loop.exec();
+        const int code = codes.front();
+        codes.pop_front();
+        return code;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // A key that a menu or window shortcut would take belongs to the text too.
+            event->accept();
+            return true;
+        case QEvent::KeyPress:
+            takeKey(*static_cast<QKeyEvent *>(event));
+            return true;
+        case QEvent::KeyRelease:
+            return true;
+        case QEvent::MouseButtonPress:
+            takeButton(watched, *static_cast<QMouseEvent *>(event));
+            return true;
+        default:
+            return isPointerInput(event->type());
+        }
+    }
+
+private:
+    void takeKey(const QKeyEvent &event)
+    {
+        if (!isModifierKey(event.key()))
+            add(keyCode(event.key(), event.text()));
+    }
+    void takeButton(QObject *watched, const QMouseEvent &event)
+    {
+        if (dynamic_cast<C_subscreen *>(watched) && isInputButton(event.button()))
+            add(buttonInputCode(event.button()));
+    }
+    void add(int code)
+    {
+        codes.push_back(code);
+        if (loop.isRunning())
+            loop.quit();
+    }
+
+    std::deque<int> codes;
+    QEventLoop loop;
+};
 
 void C_btx::applyLook(QWidget *widget, const QRect &place, const QFont &font,
                       const C_colour_roles &roles)
@@ -204,6 +273,8 @@ int C_btx::askYesNo(const char *question, bool yesIsDefault)
 
 int C_btx::readKey()
 {
+    if (keys)
+        return keys->next();
     KeyInput dialog(edit);
     dialog.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     dialog.setFixedSize(1, 1);
@@ -214,6 +285,16 @@ int C_btx::readKey()
     });
     dialog.exec();
     return dialog.key();
+}
+
+void C_btx::startKeyInput()
+{
+    keys = std::make_unique<C_key_queue>();
+}
+
+void C_btx::endKeyInput()
+{
+    keys.reset();
 }
 
 C_newbtx::C_newbtx(QWidget *parent, const QRect &place, int lineWidth, const QFont &font,

@@ -6,6 +6,10 @@
 #include <QPointer>
 #include <QRect>
 #include <QTextEdit>
+
+#include <memory>
+
+class C_key_queue;
 struct C_colour_roles;
 
 // A prompt box: a small read-only text box of the main frame's status line that shows one text
@@ -48,8 +52,17 @@ public:
     int askText(const char *prompt, C_string &text);
     // The yes/no dialog: 1 yes, 0 no.
     int askYesNo(const char *question, bool yesIsDefault);
-    // Waits for one key and answers its code (dialogs.h keyCode).
+    // Waits for one key and answers its code (dialogs.h keyCode); between startKeyInput and
+    // endKeyInput the next key of the queue, or a mouse button's input code.
     int readKey();
+    // Every key pressed in the program from now on goes into a queue that readKey reads, and a
+    // mouse button on a drawing surface arrives as its input code; meanwhile the other clicks
+    // and the wheel do nothing. The window that has the keyboard keeps it the whole time, so no
+    // key is lost however fast they come; a window of its own per key would lose the keys typed
+    // while it waits for the keyboard.
+    void startKeyInput();
+    // Drops the keys not read and gives the keys and the mouse back to the widgets.
+    void endKeyInput();
 
     QTextEdit *textEdit() const { return edit; }
 
@@ -64,6 +77,7 @@ private:
     C_string kept;
     bool keep;
     QPointer<QTextEdit> edit;
+    std::unique_ptr<C_key_queue> keys;
 };
 
 // The one-line form: a line edit over the text edit, centred until the first text, which it

@@ -110,7 +110,7 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         // the point marker, text and placeholder commands
         18, 72, 475, 476, 489, 1086, 1087, 1088, 1089,
         // typing, editing, copying and pasting texts
-        149, 151, 245, 680, 681, 1464, 1465,
+        149, 151, 245, 680, 681, 1464, 1465, 1473,
         // the pick checks
         23, 1033,
         // the attribute and construction functions

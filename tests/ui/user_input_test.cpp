@@ -1,6 +1,7 @@
 // The program as a user meets it: keys typed at the real window in bursts, clicks on its menu
 // entries and its drawing area, cancelled questions, the window resized, the message boxes.
 
+#include "annotation/text.h"
 #include "inputs/coord_entry.h"
 #include "inputs/point_input.h"
 #include "controller/grid.h"
@@ -165,6 +166,27 @@ protected:
         typeBurst(keys);
     }
 
+    // The window that has the keyboard, where a person's keys go.
+    QWindow *keyboardWindow()
+    {
+        QWindow *focused = QGuiApplication::focusWindow();
+        return focused ? focused : window().windowHandle();
+    }
+    // Characters as a person types them, each key the delay in milliseconds after the one
+    // before; '\r' is Return, '\b' Backspace.
+    void typeAtPace(const QString &text, int delay)
+    {
+        for (QChar c : text) {
+            QTest::qWait(delay);
+            if (c == QLatin1Char('\r'))
+                QTest::keyClick(keyboardWindow(), Qt::Key_Return);
+            else if (c == QLatin1Char('\b'))
+                QTest::keyClick(keyboardWindow(), Qt::Key_Backspace);
+            else
+                QTest::keyClick(keyboardWindow(), c.toLatin1());
+        }
+    }
+
     C_picture *menuEntry(int module, int command)
     {
         for (const auto &entry : frame().getMenu()->getEntries(frame().getMainPanelId()))
@@ -218,6 +240,59 @@ TEST_F(UserInputTest, DigitsTypedInOneBurstAllReachTheValue)
     ASSERT_EQ(drawn.size(), 1u) << promptText().toStdString();
     EXPECT_EQ(drawn[0].p2, typedPoint(50, 20));
     EXPECT_EQ(drawn[0].p1, typedPoint(123, 7));
+}
+
+// A text typed on the canvas keeps every key in order, at a fast and at a normal pace; the prompt
+// says how the text ends, and Escape or a mouse button on the canvas ends it.
+TEST_F(UserInputTest, EveryKeyOfATextTypedOnTheCanvasIsKeptInOrder)
+{
+    const QString thirty = QStringLiteral("Platte 120x80 Bohrung 8H7 M6x1");
+    struct Case
+    {
+        QString keys;
+        int delay;
+        Qt::MouseButton ending; // no button: Escape
+    };
+    const std::vector<Case> cases = {{thirty, 20, Qt::NoButton},
+                                     {thirty, 80, Qt::NoButton},
+                                     {QStringLiteral("Ax\bB\rC"), 40, Qt::RightButton}};
+    // Keys that go astray, to a window of their own or to a line they opened, get an Escape
+    // there, so that the test ends however keys were lost.
+    QTimer astray;
+    QObject::connect(&astray, &QTimer::timeout, [this] {
+        QWidget *waiting = QApplication::activeModalWidget();
+        if (!waiting)
+            waiting = window().focusWidget();
+        if (waiting && waiting != canvas())
+            QTest::keyClick(waiting, Qt::Key_Escape);
+    });
+    astray.start(50);
+    QPoint at(200, 100);
+    for (const Case &typing : cases) {
+        clickEntry(63);
+        QString promptWhileTyping;
+        QTest::mouseMove(canvas(), at);
+        QTimer::singleShot(0, canvas(), [&] {
+            promptWhileTyping = promptText();
+            typeAtPace(typing.keys, typing.delay);
+            QTest::qWait(typing.delay);
+            if (typing.ending == Qt::NoButton)
+                QTest::keyClick(keyboardWindow(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(canvas(), typing.ending, {}, at + QPoint(0, 60));
+        });
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, at);
+        settle();
+        EXPECT_EQ(promptWhileTyping.toStdString(), catalogue(1473).toStdString()) << typing.delay;
+        at += QPoint(0, 120);
+    }
+    std::vector<std::string> stored;
+    C_group_iterator members(currentDatabase()->getRootGroup());
+    while (C_geometric *element = members.next())
+        if (element->type() == C_text::typeCode)
+            stored.push_back(static_cast<C_text *>(element)->getText().c_str());
+    const std::string whole = thirty.toStdString() + "\n";
+    EXPECT_EQ(stored, (std::vector<std::string>{whole, whole, "AB\nC\n"}));
 }
 
 TEST_F(UserInputTest, TheDrawingAreaHasTheKeysAtStartAndAfterAMenuClick)
