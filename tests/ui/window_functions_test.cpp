@@ -1,5 +1,6 @@
 #include "controller/window_functions.h"
 #include "database/database.h"
+#include "elements/construction_line.h"
 #include "elements/line.h"
 #include "settings/settings.h"
 #include "support/image_pixels.h"
@@ -43,6 +44,21 @@ TEST_F(WindowFunctionsScreenTest, TheWholeDrawingEntryShowsTheDrawingWithAMargin
     EXPECT_LT(shown.min.y, -5);
     EXPECT_GT(drawnPixels(), 0);
     EXPECT_TRUE(shell->messages.empty());
+}
+
+// A construction line runs across the whole drawing area, shown or hidden: the whole drawing
+// still fits the line (0, 0)-(100, 50) alone.
+TEST_F(WindowFunctionsScreenTest, TheWholeDrawingLeavesConstructionLinesOut)
+{
+    currentDatabase()->add(new C_construction_line(C_point(300, 0), C_point(300, 10)));
+    for (const int16_t shown : {0, 1}) {
+        settings().setShowAuxiliary(shown);
+        canvas().setWindow(C_box(0, 0, 427, 297), 1);
+        QTest::mouseClick(mainEntry(109, 0)->getLabelWidget(), Qt::LeftButton);
+        const C_box window = canvas().getWindow();
+        EXPECT_DOUBLE_EQ(window.min.x, -10) << shown;
+        EXPECT_DOUBLE_EQ(window.max.x, 110) << shown;
+    }
 }
 
 // A rectangle of the surface asks the controller for function 21, which draws the drawing there.
