@@ -1,5 +1,7 @@
 #include "controller/grid.h"
 
+#include "database/database.h"
+#include "devices/nctop_list.h"
 #include "foundation/numeric.h"
 #include "settings/axonometry.h"
 #include "settings/settings.h"
@@ -87,6 +89,32 @@ template <class Draw> void forEachSurface(Draw draw)
     }
 }
 
+// The drawing on the display alone: the canvas does not repeat it in its views, which each get
+// their own at their own scale.
+template <class Draw> void onDisplayAlone(C_display &display, Draw draw)
+{
+    C_canvas *canvas = currentCanvas();
+    const bool repeats = &display == canvas && !canvas->isEchoSuppressed();
+    if (repeats)
+        canvas->disableSubwindowEcho();
+    draw();
+    if (repeats)
+        canvas->enableSubwindowEcho();
+}
+
+// What the marks covered drawn again: the box erased and the drawing, with the NC path on top,
+// drawn anew in it. Marks drawn over in the background colour would cut holes into the lines
+// they lay on.
+void redrawUnderMarks(C_display &display, const C_box &box)
+{
+    onDisplayAlone(display, [&] {
+        display.eraseRect(box);
+        if (C_database *database = currentDatabase())
+            database->redrawRegion(&display, box);
+        nctopList().drawAll(&display);
+    });
+}
+
 } // namespace
 
 double C_grid::adjustedStep(double step, double pixelsPerUnit, double minimumPixels)
@@ -107,41 +135,33 @@ C_point C_grid::drawnSpacing(C_display &display, const C_point &user) const
 
 void C_grid::draw()
 {
-    drawMain(0);
+    forEachSurface([&](C_display &surface, const C_box &shown) { drawOn(surface, shown); });
 }
 
 void C_grid::erase()
 {
-    drawMain(1);
-}
-
-void C_grid::drawMain(T_drawmode mode)
-{
-    forEachSurface([&](C_display &surface, const C_box &shown) { drawOn(surface, shown, mode); });
+    if (isVisible())
+        forEachSurface(redrawUnderMarks);
 }
 
 void C_grid::drawRegion(const C_box &box)
 {
-    forEachSurface([&](C_display &surface, const C_box &) { drawOn(surface, box, 0); });
+    forEachSurface([&](C_display &surface, const C_box &) { drawOn(surface, box); });
 }
 
-void C_grid::drawOn(C_display &display, const C_box &box, T_drawmode mode)
+void C_grid::drawOn(C_display &display, const C_box &box)
 {
     if (!isVisible() || box.isEmpty())
         return;
-    C_canvas *canvas = currentCanvas();
-    const bool repeats = &display == canvas && !canvas->isEchoSuppressed();
-    if (repeats)
-        canvas->disableSubwindowEcho();
-    drawMarks(display, box, mode);
-    if (repeats)
-        canvas->enableSubwindowEcho();
+    onDisplayAlone(display, [&] { drawMarks(display, box); });
 }
 
-void C_grid::drawMarks(C_display &display, const C_box &box, T_drawmode mode)
+void C_grid::drawMarks(C_display &display, const C_box &box)
 {
     markSize = display.windowHeight() / 200.0;
-    display.setColor(C_pen_record(), mode);
+    C_pen_record pen;
+    pen.colour = gridColour;
+    display.setColor(pen, 0);
     switch (settings().getCoordSystem()) {
     case 1:
         drawCartesian(display, box);

@@ -8,20 +8,22 @@
 // The drawing grid: a lattice of marks over the visible part of the canvas that points snap to.
 // It follows the settings' coordinate system: a rectangular lattice (1, Cartesian), marks on rays
 // around the grid origin (2, polar) or a lattice in the current axonometric plane (3). The grid is
-// no part of the drawing: it is drawn over the elements and erased by drawing it again in the
-// erase mode. It is drawn only while it is on and shown; it snaps whenever it is on.
+// no part of the drawing: it is drawn over the elements in a colour of its own, and taken away
+// by drawing the drawing again where it lay. It is drawn only while it is on and shown; it snaps
+// whenever it is on.
 class C_grid
 {
 public:
-    // Drawn on the main display over what it shows (mode 0), or erased (mode 1). On the canvas
-    // each further view has a grid of its own, over its own window at its own scale.
+    // Drawn on the main display over what it shows, or taken away: the drawing is drawn again
+    // over each surface's window, which restores what the marks covered. On the canvas each
+    // further view has a grid of its own, over its own window at its own scale.
     void draw();
     void erase();
     // Drawn on the main display, and on each view of the canvas, over the box only.
     void drawRegion(const C_box &box);
-    // Drawn on the given display alone (the canvas does not repeat it in its views) over the box
-    // in the mode, while on and shown.
-    void drawOn(C_display &display, const C_box &box, T_drawmode mode);
+    // Drawn on the given display alone (the canvas does not repeat it in its views) over the box,
+    // while on and shown.
+    void drawOn(C_display &display, const C_box &box);
 
     bool isOn() const { return (flags & flagOn) != 0; }
     bool isShown() const { return (flags & flagShown) != 0; }
@@ -51,8 +53,7 @@ private:
     static constexpr uint8_t flagOn = 2;
 
     bool isVisible() const { return isOn() && isShown(); }
-    void drawMain(T_drawmode mode);
-    void drawMarks(C_display &display, const C_box &box, T_drawmode mode);
+    void drawMarks(C_display &display, const C_box &box);
     void drawCartesian(C_display &display, const C_box &box);
     void drawPolar(C_display &display, const C_box &box);
     void drawAxonometric(C_display &display, const C_box &box);

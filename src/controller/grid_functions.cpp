@@ -24,6 +24,7 @@ constexpr int messageAxoStep = 545;
 constexpr int messageAngleB = 636;
 constexpr int messageAngleA = 637;
 constexpr int messageBadAngles = 641;
+constexpr int messageGridOff = 1479;
 constexpr double fullCircle = 2.0 * std::numbers::pi;
 using std::numbers::pi;
 
@@ -205,6 +206,10 @@ int D_grid::execute(int code, const char *text)
         g.setShown(!g.isShown());
     else if (code == 2)
         askSteps();
+    // Only a grid that is on shows its marks: asked to show one that is off, the user learns why
+    // nothing appears.
+    if (code == 1 && g.isShown() && !g.isOn())
+        C_message(messageGridOff).show();
     return 0;
 }
 

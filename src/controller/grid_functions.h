@@ -5,8 +5,9 @@
 class C_system_function_registry;
 
 // The drawing grid's switches and steps. Code 0 switches the grid off ('0'), on ('1') or over
-// ('2'); code 1 hides it, shows it or toggles its visibility the same way; code 2 asks the steps
-// of the current coordinate system. A cancelled step question keeps the old steps.
+// ('2'); code 1 hides it, shows it or toggles its visibility the same way (showing a grid that is
+// off says that its marks appear once it is on: message 1479); code 2 asks the steps of the
+// current coordinate system. A cancelled step question keeps the old steps.
 class D_grid : public C_system_function
 {
 public:

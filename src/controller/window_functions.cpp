@@ -4,6 +4,8 @@
 #include "controller/grid.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
+#include "database/group.h"
+#include "database/type_codes.h"
 #include "devices/display.h"
 #include "devices/nctop_list.h"
 #include "foundation/format_ring.h"
@@ -145,6 +147,24 @@ void switchSheetFrame(const char *text, const C_box &area)
     redrawRegionOn(canvas, area);
 }
 
+// The box of what the drawing shows. Construction lines are left out: they are unbounded and
+// boxed by the whole drawing area, so they would shrink the drawing to a corner of the view.
+// A drawing that shows nothing else keeps the box of all its elements.
+C_box shownBox(C_group &root)
+{
+    const C_box all = recomputedBox(root);
+    C_box shown('i');
+    C_group_deep_iterator members(&root);
+    while (C_geometric *element = members.next()) {
+        if (!element->isDrawable() || element->type() == typeConstructionLine)
+            continue;
+        C_box box;
+        element->getBox(box);
+        shown.extend(box);
+    }
+    return shown.isEmpty() ? all : shown;
+}
+
 } // namespace
 
 const char *sheetFormatText(bool menuBarLeft, int index, const char *freeName, double x, double y)
@@ -179,7 +199,7 @@ bool drawingWithMargin(C_box &window)
     C_group *root = drawnRootGroup();
     if (!root)
         return false;
-    const C_box box = recomputedBox(*root);
+    const C_box box = shownBox(*root);
     const double dx = widthOf(box) / 10.0;
     const double dy = heightOf(box) / 10.0;
     window = C_box(box.min.x - dx, box.min.y - dy, box.max.x + dx, box.max.y + dy);

@@ -26,9 +26,9 @@ void redrawWindow(C_display &display, const C_box &region);
 // The box becomes the display's window (set with flag 1); it is drawn anew over the window it
 // shows then, which keeps the display's shape and may be larger than the box.
 void showWindow(C_display &display, const C_box &box);
-// The whole drawing widened by a tenth of its width on the left and on the right and by a tenth
-// of its height at the bottom and at the top; false (window unchanged) when the drawing is
-// empty.
+// What the drawing shows, without its construction lines, widened by a tenth of its width on the
+// left and on the right and by a tenth of its height at the bottom and at the top; false (window
+// unchanged) when the drawing is empty.
 bool drawingWithMargin(C_box &window);
 
 // The drawing area of the settings. Code 1 asks its width and height (the lower-left corner

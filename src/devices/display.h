@@ -33,6 +33,10 @@ struct C_pen_record
     uint8_t layer = 0;
 };
 
+// The colour byte of the drawing grid's marks, beyond every element colour: the drawing surfaces
+// show the marks in their foreground colour, so that they stand apart from the lines.
+inline constexpr uint8_t gridColour = 255;
+
 // The pen record of an element's attributes.
 C_pen_record penRecordOf(const C_attributes &attributes);
 

@@ -363,6 +363,8 @@ QColor C_subscreen::surfaceBackground() const
 
 QColor C_subscreen::screenColour(uint8_t colour) const
 {
+    if (colour == gridColour)
+        return surfaceHost().colours().foreground;
     const std::vector<QColor> &table = surfaceHost().colours().screenColours;
     const uint8_t index = colorOverride != 255 ? colorOverride : colour;
     if (table.empty())

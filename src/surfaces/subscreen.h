@@ -164,6 +164,8 @@ private:
     bool applyMapping(const C_box &box, bool limited);
     void showZoomedWindow(const C_box &window);
     QColor surfaceBackground() const;
+    // The colour of a colour byte: the override while one is set; the grid's marks take the
+    // foreground colour.
     QColor screenColour(uint8_t colour) const;
     QColor penColorOf(const C_pen_record &record, T_drawmode mode) const;
     void updatePen(const C_pen_record &record, T_drawmode mode);

@@ -232,6 +232,8 @@ void C_subscreen::takeKey(QKeyEvent *event)
         code = static_cast<short>(event->text().at(0).unicode());
     input(code, 0, 0);
     restoreOverrideCursors();
+    // A key may end or change the preview: the surface shows it as it is now.
+    update();
 }
 
 void C_subscreen::wheelEvent(QWheelEvent *event)

@@ -270,7 +270,7 @@ void C_mainwindow::drawOriginMarker(const C_point &point, int mode)
 
 void C_mainwindow::drawSurfaceGrid(C_display &surface, const C_box &box)
 {
-    grid().drawOn(surface, box, 0);
+    grid().drawOn(surface, box);
 }
 
 void C_mainwindow::startAutosaveTimer(int interval)

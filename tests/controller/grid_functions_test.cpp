@@ -148,7 +148,7 @@ TEST_F(GridFunctionsTest, APlaneChangeRedrawsTheGridOnlyWhenItsPictureDependsOnT
     settings().getGridParams()->gridSwitch = 1;
     axo.execute(3, "");
     EXPECT_EQ(axonometry().getPlane(), 3);
-    EXPECT_EQ(display.lines.front(), "setColor 0 0 0 0 mode 1");
+    EXPECT_EQ(display.lines.front(), "eraseRect 0 0 100 100");
     EXPECT_EQ(display.lines.back(), "flush");
 
     axo.execute(0, "");

@@ -110,7 +110,7 @@ TEST_F(GridTest, MinimumPixelDistanceWidensTheStepByWholeMultiples)
         if (line.rfind("moveTo ", 0) == 0)
             columns.insert(line.substr(7, line.find(' ', 7) - 7));
     EXPECT_EQ(columns, (std::set<std::string>{"0", "10", "20"}));
-    EXPECT_EQ(display.lines.front(), "setColor 0 0 0 0 mode 0");
+    EXPECT_EQ(display.lines.front(), "setColor 255 0 0 0 mode 0");
     EXPECT_EQ(display.lines.back(), "flush");
 }
 
@@ -122,12 +122,14 @@ TEST_F(GridTest, CrossMarksHaveHalfSizeOfAHundredthOfTheWindowHeight)
     showGrid();
     // The lattice takes one row more above the window.
     EXPECT_EQ(display.lines,
-              (std::vector<std::string>{"setColor 0 0 0 0 mode 0", "moveTo 2 1", "lineTo 2 3",
+              (std::vector<std::string>{"setColor 255 0 0 0 mode 0", "moveTo 2 1", "lineTo 2 3",
                                         "moveTo 1 2", "lineTo 3 2", "moveTo 2 3", "lineTo 2 5",
                                         "moveTo 1 4", "lineTo 3 4", "flush"}));
     display.lines.clear();
+    // Switched off, the grid leaves by a redraw of its window, not by marks drawn over.
     grid().switchOff();
-    EXPECT_EQ(display.lines.front(), "setColor 0 0 0 0 mode 1");
+    EXPECT_EQ(display.lines.front(), "eraseRect 1 1 3 2.5");
+    EXPECT_EQ(countLines("moveTo"), 0);
 }
 
 TEST_F(GridTest, UnusableStepsOrHugeWindowsDrawNothingAndLeavePointsAlone)
@@ -206,7 +208,8 @@ TEST_F(GridTest, SettersRedrawAShownGridOnlyWhenThePictureChanges)
     showGrid();
     display.lines.clear();
     grid().setSpacing(display, C_point(3, 3));    // 10 on screen becomes 12
-    EXPECT_EQ(countLines("setColor"), 2);
+    EXPECT_EQ(countLines("eraseRect"), 1);
+    EXPECT_EQ(countLines("setColor"), 1);
     display.lines.clear();
     grid().setSpacing(display, C_point(4, 4));    // 12 on screen again
     EXPECT_EQ(countLines("setColor"), 0);
@@ -215,7 +218,8 @@ TEST_F(GridTest, SettersRedrawAShownGridOnlyWhenThePictureChanges)
     grid().setOrigin(C_point(0, 0));
     EXPECT_TRUE(display.lines.empty());
     grid().setOrigin(C_point(1, 0));
-    EXPECT_EQ(countLines("setColor"), 2);
+    EXPECT_EQ(countLines("eraseRect"), 1);
+    EXPECT_EQ(countLines("setColor"), 1);
 }
 
 } // namespace

@@ -126,6 +126,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         33, 54, 1472,
         // the menu selection
         47,
+        // the grid shown while it is off
+        1479,
         // the drawing changes of a save
         828, 1205,
         // elements that the drawing cannot keep: refused when made, left out by a read, by a

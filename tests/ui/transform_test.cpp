@@ -2,10 +2,14 @@
 #include "database/drawing_file.h"
 #include "database/group.h"
 #include "elements/line.h"
+#include "settings/messages.h"
 #include "settings/paths.h"
+#include "support/image_pixels.h"
 #include "support/started_program.h"
 #include "surfaces/canvas.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -15,6 +19,18 @@ namespace {
 class TransformTest : public StartedProgramTest
 {
 protected:
+    // The pixels of the drawing area in the preview's colour as the screen shows them.
+    int previewPixelsOnScreen()
+    {
+        QCoreApplication::processEvents();
+        const QPoint at = canvas()->mapTo(canvas()->window(), QPoint(0, 0));
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(canvas()->window()->winId(), at.x(), at.y(),
+                                              canvas()->width(), canvas()->height())
+                                 .toImage();
+        const QColor preview = program->getWindow().colours().screenEcho;
+        return shown.width() * shown.height() - pixelsOtherThan(shown, preview);
+    }
     static void expectNear(const C_point &actual, const C_point &expected)
     {
         EXPECT_NEAR(actual.x, expected.x, 1e-6);
@@ -67,6 +83,58 @@ TEST_F(TransformTest, TheTableSymbolEntryPlacesTheSymbolByTwoClicks)
     const C_point at = canvas()->pixelToWorld(300, 250);
     expectNear(static_cast<CLINE *>(member)->getGeometry().p1, at);
     expectNear(static_cast<CLINE *>(member)->getGeometry().p2, at + C_point(10, 0));
+}
+
+// The preview of a copy leaves the screen with Escape at once, not only when the pointer moves;
+// after a finished copy the next one's preview follows the pointer.
+TEST_F(TransformTest, ACopysPreviewLeavesTheScreenWithEscape)
+{
+    auto *line = new CLINE(canvas()->pixelToWorld(200, 200), canvas()->pixelToWorld(260, 200));
+    currentDatabase()->add(line);
+    currentDatabase()->addToTmpList(line);
+    ASSERT_TRUE(clickFurtherEntry("bearb", 20, 20));
+    clickCanvas(200, 200);
+    QTest::mouseMove(canvas(), QPoint(300, 250));
+    EXPECT_GT(previewPixelsOnScreen(), 50);
+    QTest::keyClick(canvas(), Qt::Key_Escape);
+    EXPECT_EQ(previewPixelsOnScreen(), 0);
+
+    clickCanvas(200, 200);
+    QTest::mouseMove(canvas(), QPoint(300, 250));
+    clickCanvas(300, 250);
+    clickCanvas(300, 250);
+    ASSERT_EQ(shell->prompts.back(), C_message(27).getText()) << "the copy is made";
+    QTest::mouseMove(canvas(), QPoint(320, 260));
+    EXPECT_GT(previewPixelsOnScreen(), 50);
+    QTest::keyClick(canvas(), Qt::Key_Escape);
+    EXPECT_EQ(previewPixelsOnScreen(), 0);
+}
+
+// The rotation's tooltip asks for the angle where the command takes it: after the start point,
+// 'w' turns the selection by the angle typed.
+TEST_F(TransformTest, TheRotationTakesTheAngleAfterTheStartPointAsItsTooltipSays)
+{
+    auto *line = new CLINE(canvas()->pixelToWorld(200, 200), canvas()->pixelToWorld(260, 200));
+    currentDatabase()->add(line);
+    currentDatabase()->addToTmpList(line);
+    const C_line_geometry before = line->getGeometry();
+    openFurtherMenu("bearb");
+    C_picture *rotate = furtherEntry(20, 14);
+    ASSERT_NE(rotate, nullptr);
+    const QString tooltip = rotate->getLabelWidget()->toolTip();
+    EXPECT_LT(tooltip.indexOf(QStringLiteral("Startpunkt")), tooltip.indexOf(QStringLiteral("dann")))
+        << tooltip.toStdString();
+    EXPECT_LT(tooltip.indexOf(QStringLiteral("dann")), tooltip.indexOf(QStringLiteral("w für einen Winkel")))
+        << tooltip.toStdString();
+
+    QTest::mouseClick(rotate->getLabelWidget(), Qt::LeftButton);
+    clickCanvas(200, 200);
+    clickCanvas(260, 200);
+    EXPECT_EQ(shell->prompts.back(), C_message(387).getText());
+    shell->answer("90");
+    QTest::keyClick(canvas(), Qt::Key_W);
+    expectNear(line->getGeometry().p1, before.p1);
+    expectNear(line->getGeometry().p2, before.p1 + C_point(0, before.p2.x - before.p1.x));
 }
 
 } // namespace
