@@ -168,6 +168,11 @@ void C_mainframe::createStatusFields(const C_status_places &places)
     prompt = field(places.prompt, font, true);
 }
 
+void C_mainframe::showOutputMode(const char *text)
+{
+    title->setText(text && *text ? text : titleText(geometry.leftLayout).c_str());
+}
+
 void C_mainframe::placeStatusFields(const C_status_places &places)
 {
     const std::pair<C_btx *, QRect> fields[] = {
