@@ -43,7 +43,12 @@ protected:
         QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
         handleEvents();
     }
-    int stateOf(int module, int command) { return mainEntry(module, command)->getState(); }
+    // The entry's state; -1 when the main menu has no such entry.
+    int stateOf(int module, int command)
+    {
+        const C_picture *entry = mainEntry(module, command);
+        return entry ? entry->getState() : -1;
+    }
     QString statusRow() { return frame().titleField().textEdit()->toPlainText(); }
 
     fs::path drawing;
@@ -56,7 +61,7 @@ TEST_F(OutputMenuTest, ThePdfOutputShowsWhileOnAndItsSaveSaysWhichFileItWrote)
 {
     const QString title = statusRow();
     click(10, 397);
-    EXPECT_NE(stateOf(10, 397), 0);
+    EXPECT_EQ(stateOf(10, 397), 1);
     EXPECT_EQ(stateOf(10, 153), 0);
     EXPECT_EQ(statusRow(), QStringLiteral("PDF-Ausgabe"));
 
@@ -70,7 +75,7 @@ TEST_F(OutputMenuTest, ThePdfOutputShowsWhileOnAndItsSaveSaysWhichFileItWrote)
 
     click(10, 153);
     EXPECT_EQ(stateOf(10, 397), 0);
-    EXPECT_NE(stateOf(10, 153), 0);
+    EXPECT_EQ(stateOf(10, 153), 1);
     EXPECT_EQ(statusRow(), title);
     shell->answer("Platte");
     click(13, 48);
