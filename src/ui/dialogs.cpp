@@ -146,7 +146,8 @@ SaveQuestionDialog::SaveQuestionDialog(const QString &question, QWidget *parent)
 {
     QPushButton *save = makeButton(messageSave, saveChosen);
     save->setDefault(true);
-    setFrame(makeTextBox(question, true, false), nullptr,
+    // The shell sizes the box to its text; it does not grow beyond it with the dialog.
+    setFrame(makeTextBox(question, true, true), nullptr,
              {save, makeButton(messageDiscard, discardChosen),
               makeButton(messageCancel, &C_shell_dialog::no_verify)});
 }
