@@ -6,6 +6,7 @@
 #include "support/started_program.h"
 #include "ui/prompt_box.h"
 
+#include <QFontMetrics>
 #include <QTest>
 #include <QTextEdit>
 
@@ -64,6 +65,9 @@ TEST_F(OutputMenuTest, ThePdfOutputShowsWhileOnAndItsSaveSaysWhichFileItWrote)
     EXPECT_EQ(stateOf(10, 397), 1);
     EXPECT_EQ(stateOf(10, 153), 0);
     EXPECT_EQ(statusRow(), QStringLiteral("PDF-Ausgabe"));
+    const QTextEdit *field = frame().titleField().textEdit();
+    EXPECT_LE(QFontMetrics(field->font()).horizontalAdvance(statusRow()), field->viewport()->width())
+        << "the status row shows the whole text";
 
     click(13, 48);
     const fs::path pdf = root / "platte.pdf";
