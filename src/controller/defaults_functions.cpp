@@ -4,6 +4,7 @@
 
 #include "annotation/hatch.h"
 #include "annotation/text.h"
+#include "controller/neighbour_links.h"
 #include "controller/window_functions.h"
 #include "database/database.h"
 #include "devices/display.h"
@@ -42,6 +43,7 @@ using std::numbers::pi;
 constexpr double inchFactor = 1.0 / 25.4;
 constexpr int messageUnavailable = 49;
 constexpr int messageNoInch = 656;
+constexpr int messageOutputMode = 1488;
 
 // One function number range: function `first` sets `value`, each further number one more.
 struct C_defaults_function
@@ -647,9 +649,45 @@ int setDimensionKind(C_defaults &d, int kind, const char *)
     return 0;
 }
 
-int setOutputMode(C_defaults &d, int mode, const char *)
+// The format a save writes in place of the drawing in the output mode; null for the drawing's
+// own file.
+const char *outputFormatName(int mode)
+{
+    switch (mode) {
+    case 2:
+    case 10:
+        return "DXF";
+    case 3:
+    case 11:
+        return "IGES";
+    case 9:
+        return "DWG";
+    case 12:
+        return "TIFF";
+    case 13:
+        return "JPG";
+    case 14:
+        return "PDF";
+    case 16:
+        return "EPS";
+    default:
+        return nullptr;
+    }
+}
+
+// A save in an output mode writes no drawing: the status row says so for as long as it is on.
+void switchOutputMode(C_defaults &d, int mode)
 {
     d.setOutputMode(mode);
+    const char *format = outputFormatName(mode);
+    const std::string shown =
+        format ? std::string(format) + "-" + C_message(messageOutputMode).getText() : "";
+    mainWindowLink().showOutputMode(shown.c_str());
+}
+
+int setOutputMode(C_defaults &d, int mode, const char *)
+{
+    switchOutputMode(d, mode);
     return 0;
 }
 
@@ -723,7 +761,7 @@ template <auto field> int switchInverted(C_defaults &d, int, const char *text)
 // An output mode that comes with a variant of its own.
 template <int mode, auto variant> int setOutputModeWith(C_defaults &d, int value, const char *)
 {
-    d.setOutputMode(mode);
+    switchOutputMode(d, mode);
     d.*variant = static_cast<int16_t>(value);
     return 0;
 }

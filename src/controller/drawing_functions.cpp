@@ -23,6 +23,9 @@
 namespace {
 
 constexpr int messageQuitChanged = 45;
+// The file commands' save: the one of the menu, which asks for a name when the drawing has none.
+constexpr int fileCommandsFunction = 13;
+constexpr int saveCommand = 48;
 constexpr int messageDiscardChanged = 203;
 constexpr int messageLayersLocked = 496;
 // The question of function 44 by code.
@@ -46,6 +49,29 @@ void eraseFromCanvas(C_geometric *element)
 {
     if (C_display *display = mainDisplay())
         element->draw(display, 1);
+}
+
+// The save shows its own questions and messages; the drawing is saved when it is no longer
+// changed. A cancelled or failed save, or a save that wrote an output format, leaves it changed.
+bool savedThroughTheSaveCommand(C_function_table *controller)
+{
+    if (controller)
+        controller->call(fileCommandsFunction, saveCommand, "");
+    return !isModified(currentDatabase());
+}
+
+// Whether the changes may go: saved first, or discarded; a cancel keeps the program running.
+bool changesSavedOrDiscarded(C_function_table *controller)
+{
+    switch (C_message(messageQuitChanged).askSaveDiscard()) {
+    case T_save_answer::save:
+        return savedThroughTheSaveCommand(controller);
+    case T_save_answer::discard:
+        return true;
+    case T_save_answer::cancel:
+        break;
+    }
+    return false;
 }
 
 // ---- Deleting a kind
@@ -149,7 +175,7 @@ void resetLayers()
 
 int D_quit::execute(int, const char *)
 {
-    if (isModified(currentDatabase()) && !C_message(messageQuitChanged).askYesNo())
+    if (isModified(currentDatabase()) && !changesSavedOrDiscarded(getContext()))
         return 0;
     if (holdsLockFiles())
         deleteOwnLockFiles(fileFolders());

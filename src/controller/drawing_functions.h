@@ -10,7 +10,9 @@ inline constexpr int quitFunction = 1;
 // default button) to their question leaves everything as it was and answers 0. Where the
 // settings write-protect opened drawings, they delete the lock files the program holds.
 
-// Ends the program (function 1). A changed drawing asks message 45 first, in batch runs too.
+// Ends the program (function 1). A changed drawing asks message 45 first, in batch runs too,
+// with save, discard and cancel: save runs the file commands' save (function 13, command 48) and
+// the program ends only when the drawing was saved; cancel keeps the program running.
 class D_quit : public C_system_function
 {
 public:

@@ -43,6 +43,9 @@ public:
     virtual void resetDragMode() {}
     // The window's title and, when one is given and not empty, its icon text (Windows-1252).
     virtual void setTitle(const char *, const char *) {}
+    // The status row names the format a save writes in place of the drawing (Windows-1252);
+    // an empty text while a save writes the drawing itself.
+    virtual void showOutputMode(const char *) {}
     // The program ends with exit status 0 once the function that asked returns: its event loop
     // stops and the run tears down in order, writing the defaults file.
     virtual void endProgram() {}

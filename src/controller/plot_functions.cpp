@@ -18,6 +18,7 @@ namespace {
 constexpr int promptPlotName = 74;
 constexpr int noPlotType = 174;
 constexpr int noPlotFolder = 261;
+constexpr int messageFileWritten = 1485;
 
 void plotInto(C_display *device, const C_box &window)
 {
@@ -78,6 +79,8 @@ int plotToFile(C_plot_params params)
         return noPlotType;
     plotInto(device.get(), params.window);
     device.reset();
+    if (*params.status == 0)
+        C_message(1, messageFileWritten, 2, " ", 2, file.c_str(), 0).show();
     return *params.status;
 }
 

@@ -143,13 +143,17 @@ std::string drawingStem(const std::string &path)
     return withoutEnding(path, {".kvd", ".KVD"});
 }
 
+std::string outputFileName(const std::string &path, const char *extension)
+{
+    return drawingStem(path) + extension;
+}
+
 std::string outputInFolder(const std::string &folder, const std::string &listed,
                            const char *extension)
 {
-    const std::string stem = drawingStem(listed);
-    const size_t separator = lastSeparator(stem);
-    const std::string name = separator == std::string::npos ? stem : stem.substr(separator + 1);
-    return folder + "/" + name + extension;
+    const std::string output = outputFileName(listed, extension);
+    const size_t separator = lastSeparator(output);
+    return folder + "/" + (separator == std::string::npos ? output : output.substr(separator + 1));
 }
 
 std::string resavedName(const std::string &listed)

@@ -40,6 +40,10 @@ const char *batchFailureText(int result);
 // The rules by which a run names what it writes, for the listed path of a file.
 // The path with a final ".kvd" or ".KVD" cut off.
 std::string drawingStem(const std::string &path);
+// The file that holds the drawing of the path in another format: the path without that ending,
+// then the format's extension ("platte.kvd" gives "platte.pdf"). The saves in an output mode
+// and the runs name their files alike.
+std::string outputFileName(const std::string &path, const char *extension);
 // The output file in the target folder: the listed file's name without that ending, then the
 // extension.
 std::string outputInFolder(const std::string &folder, const std::string &listed,

@@ -29,6 +29,8 @@ struct C_extension_pair
 {
     const char *append;
     const char *alsoAccepted;
+    // The output modes write the drawing in another format: its file's ending gives way.
+    bool replacesDrawingEnding = false;
 };
 
 C_extension_pair extensionPair(int outputMode, int kind)
@@ -36,20 +38,20 @@ C_extension_pair extensionPair(int outputMode, int kind)
     switch (outputMode) {
     case 2:
     case 10:
-        return {".dxf", nullptr};
+        return {".dxf", nullptr, true};
     case 3:
     case 11:
-        return {".igs", nullptr};
+        return {".igs", nullptr, true};
     case 9:
-        return {".dwg", nullptr};
+        return {".dwg", nullptr, true};
     case 12:
-        return {".tif", nullptr};
+        return {".tif", nullptr, true};
     case 13:
-        return {".jpg", nullptr};
+        return {".jpg", nullptr, true};
     case 14:
-        return {".pdf", nullptr};
+        return {".pdf", nullptr, true};
     case 16:
-        return {".eps", nullptr};
+        return {".eps", nullptr, true};
     default:
         break;
     }
@@ -391,8 +393,10 @@ void C_filecommands::applyExtension(C_string &name, int kind)
     const char *dot = std::strrchr(name.c_str(), '.');
     const bool accepted = dot && (std::strcmp(dot, pair.append) == 0 ||
                                   (pair.alsoAccepted && std::strcmp(dot, pair.alsoAccepted) == 0));
-    if (!accepted)
-        name = name + pair.append;
+    if (accepted)
+        return;
+    name = pair.replacesDrawingEnding ? C_string(outputFileName(name.c_str(), pair.append).c_str())
+                                      : name + pair.append;
 }
 
 void C_filecommands::setQuickSaveName(const C_string &name)

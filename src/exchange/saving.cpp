@@ -33,6 +33,7 @@ constexpr int messageDrawingName = 250;
 constexpr int messageSaveInactiveLayers = 478;
 constexpr int messageCopyNotWritten = 251;   // a copy's folder cannot be made
 constexpr int messageQuickSaveTarget = 966;
+constexpr int messageFileWritten = 1485;
 constexpr int dialogSave = 51;
 constexpr int kindDatedDrawing = 13;
 constexpr int nativeMode = 1;
@@ -67,6 +68,14 @@ C_string resolvedPath(const C_string &name)
 std::string withoutDrawingExtension(const C_string &name)
 {
     return settings().getAutoExtension() ? drawingStem(name.c_str()) : name.c_str();
+}
+
+// The title a drawing stores: one without a title offers its file's name without the extension.
+C_string offeredTitle(const C_string &title, const C_string &target)
+{
+    if (title.length() > 0)
+        return title;
+    return std::filesystem::path(withoutDrawingExtension(target)).filename().c_str();
 }
 
 bool confirmOverwrite(const C_string &target)
@@ -313,7 +322,11 @@ int C_filecommands::writeDrawing()
         quickSaveMarked = 0;
         C_string target = expandPath(names.drawingPath.c_str());
         applyExtension(target, 0);
-        return runExport(static_cast<T_export>(mode), target);
+        const int result = runExport(static_cast<T_export>(mode), target);
+        // The drawing file stays as it was: the user learns where the output went instead.
+        if (result == 0)
+            C_message(1, messageFileWritten, 2, " ", 2, resolvedPath(target).c_str(), 0).show();
+        return result;
     }
     C_database *database = currentDatabase();
     if (!database)
@@ -326,7 +339,7 @@ int C_filecommands::writeDrawing()
     C_string target = expandPath((quick ? names.quickSaveName : names.drawingPath).c_str());
     applyExtension(target, 0);
     const bool namedBefore = quick && names.quickSaveHeaderName.length() > 0;
-    C_string name = namedBefore ? names.quickSaveHeaderName : header.getName();
+    C_string name = offeredTitle(namedBefore ? names.quickSaveHeaderName : header.getName(), target);
     const bool exists = pathExists(target);
     if (!askDrawingName(target, name) || (!quick && exists && !confirmOverwrite(target))) {
         quickSaveMarked = 0;

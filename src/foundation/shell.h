@@ -2,6 +2,14 @@
 
 #include "foundation/strings.h"
 
+// The answers of the question whether changes are saved before they would be lost.
+enum class T_save_answer
+{
+    save,
+    discard,
+    cancel,
+};
+
 // What the foundation needs of the user-interface shell: the prompt box with its input and
 // yes/no dialogs, the modal message boxes, a temporary text box that waits for a key, and the
 // status fields. The Qt shell installs its own; until then (and in batch runs) the batch shell
@@ -22,6 +30,8 @@ public:
     // answer replaced), else 0.
     virtual int editText(const char *prompt, C_string &answer) = 0;
     virtual bool askYesNo(const char *question, bool defaultYes) = 0;
+    // Modal question with save (the default), discard and cancel.
+    virtual T_save_answer askSaveDiscard(const char *question) = 0;
     // Modal multi-line text editor with OK and cancel, titled and placed as given, starting with
     // the text: 1 on OK (the text replaced by the edited one), else 0.
     virtual int editTextBlock(const char *title, int x, int y, int width, int height,
@@ -60,6 +70,8 @@ public:
     int askText(const char *, const char *, C_string &) override { return 2; }
     int editText(const char *, C_string &) override { return 0; }
     bool askYesNo(const char *, bool defaultYes) override { return defaultYes; }
+    // Nothing is saved or lost without a user.
+    T_save_answer askSaveDiscard(const char *) override { return T_save_answer::cancel; }
     int editTextBlock(const char *, int, int, int, int, C_string &) override { return 0; }
     void showMessage(const char *text, bool longForm) override;
     void showUntilKey(const char *text, int, int, int, int) override;

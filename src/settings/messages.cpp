@@ -228,6 +228,11 @@ bool C_message::askYesNoDefaultYes() const
     return shell().askYesNo(shownText(), true);
 }
 
+T_save_answer C_message::askSaveDiscard() const
+{
+    return shell().askSaveDiscard(shownText());
+}
+
 int C_message::askText(C_string &s) const
 {
     return askAnswer(s, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/shell.h"
 #include "foundation/strings.h"
 
 #include <cstdint>
@@ -35,6 +36,8 @@ public:
     void showLong() const;                          // the taller message box, likewise
     bool askYesNo() const;                          // "no" is the default button
     bool askYesNoDefaultYes() const;
+    // The text as the question whether changes are saved, discarded or kept (cancel).
+    T_save_answer askSaveDiscard() const;
 
     // Prompt "<text>:". 1 when the answer was accepted, differs from s and is not empty (s then
     // holds it); answerCancelled when the question was cancelled; else 0. s changes only with 1.

@@ -131,7 +131,7 @@ C_printer::C_printer(C_plot_params params)
     startPage(QSizeF(std::trunc(page.width()), std::trunc(page.height())), params.scale);
     if (!painter.begin(&printer)) {
         if (params.status)
-            *params.status = 60;
+            *params.status = messageNoPrinter;
         return;
     }
     // Device units of 0.01 mm, y upwards from the top edge of the printable page.
@@ -148,7 +148,7 @@ bool C_printer::openPrinter(int *status)
     C_print_chooser *chooser = printChooser();
     if (!chooser || !chooser->hasDefaultPrinter()) {
         if (status)
-            *status = 60;
+            *status = messageNoPrinter;
         return false;
     }
     C_database *database = currentDatabase();

@@ -50,9 +50,11 @@ double printScale(const C_box &window, double plotFactor, const QSizeF &page);
 
 // The printer as a drawing device: one page in 0.01 mm units, with a pen per colour and pen width,
 // filled areas as filled paths and texts as vector strokes. The constructor asks for the printer
-// and starts the page; the destructor ends it and the print job. Status 60 goes back through the
-// parameters when no printer is there or the job cannot be started; a cancelled choice answers 0
-// and the device then draws nothing.
+// and starts the page; the destructor ends it and the print job. Status messageNoPrinter goes back
+// through the parameters when no printer is there (no print service) or the job cannot be
+// started; a cancelled choice answers 0 and the device then draws nothing.
+inline constexpr int messageNoPrinter = 1484;
+
 class C_printer : public C_display
 {
 public:

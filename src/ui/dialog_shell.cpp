@@ -46,15 +46,16 @@ void fitToText(QDialog &box, const QWidget *parent)
 }
 
 // The box at the place, large enough for its whole text, titled with the program's title.
-template <class Box> void runBox(const char *text, QWidget *parent, const QRect &place,
-                                 const QFont &font)
+// Answers the box's result.
+template <class Box> int runBox(const char *text, QWidget *parent, const QRect &place,
+                                const QFont &font)
 {
     Box box(fromCp1252(text), parent);
     box.setFont(font);
     box.setWindowTitle(parent ? parent->window()->windowTitle() : QString());
     fitToText(box, parent);
     box.setGeometry(QRect(place.topLeft(), box.sizeHint().expandedTo(place.size())));
-    box.exec();
+    return box.exec();
 }
 
 } // namespace
@@ -88,6 +89,19 @@ int C_dialog_shell::editText(const char *question, C_string &answer)
 bool C_dialog_shell::askYesNo(const char *question, bool defaultYes)
 {
     return fields.prompt.askYesNo(question, defaultYes) == 1;
+}
+
+T_save_answer C_dialog_shell::askSaveDiscard(const char *question)
+{
+    fields.prompt.clear();
+    switch (runBox<SaveQuestionDialog>(question, window, messageBoxPlace, windowFont)) {
+    case SaveQuestionDialog::saveChosen:
+        return T_save_answer::save;
+    case SaveQuestionDialog::discardChosen:
+        return T_save_answer::discard;
+    default:
+        return T_save_answer::cancel;
+    }
 }
 
 int C_dialog_shell::editTextBlock(const char *title, int x, int y, int width, int height,

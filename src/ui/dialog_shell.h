@@ -35,6 +35,8 @@ public:
     int askText(const char *prompt, const char *defaultText, C_string &answer) override;
     int editText(const char *prompt, C_string &answer) override;
     bool askYesNo(const char *question, bool defaultYes) override;
+    // The save question at the place of the message boxes, large enough for its whole text.
+    T_save_answer askSaveDiscard(const char *question) override;
     // The text editing dialog with the title at the place.
     int editTextBlock(const char *title, int x, int y, int width, int height,
                       C_string &text) override;

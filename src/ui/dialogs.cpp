@@ -18,6 +18,8 @@ constexpr int messageYes = 1292;
 constexpr int messageNo = 1293;
 constexpr int messageConfirm = 1294;
 constexpr int messageCancel = 1295;
+constexpr int messageSave = 1482;
+constexpr int messageDiscard = 1483;
 constexpr int oneLineBoxHeight = 29;
 
 bool holdsLineFeed(const QString &text)
@@ -61,6 +63,13 @@ QPushButton *C_shell_dialog::makeButton(int message, void (C_shell_dialog::*acti
 {
     auto *button = new QPushButton(fromCp1252(C_message(message).getText()));
     connect(button, &QPushButton::clicked, this, action);
+    return button;
+}
+
+QPushButton *C_shell_dialog::makeButton(int message, int result)
+{
+    auto *button = new QPushButton(fromCp1252(C_message(message).getText()));
+    connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
     return button;
 }
 
@@ -130,6 +139,17 @@ void YesNoDialog::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
+}
+
+SaveQuestionDialog::SaveQuestionDialog(const QString &question, QWidget *parent)
+    : C_shell_dialog(parent)
+{
+    QPushButton *save = makeButton(messageSave, saveChosen);
+    save->setDefault(true);
+    // The shell sizes the box to its text; it does not grow beyond it with the dialog.
+    setFrame(makeTextBox(question, true, true), nullptr,
+             {save, makeButton(messageDiscard, discardChosen),
+              makeButton(messageCancel, &C_shell_dialog::no_verify)});
 }
 
 ShortMessageBox::ShortMessageBox(const QString &message, QWidget *parent)

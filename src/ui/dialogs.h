@@ -37,6 +37,8 @@ protected:
     static QTextEdit *makeTextBox(const QString &text, bool readOnly, bool fixedHeight);
     // A button labelled with catalogue message `message` that runs `action` when clicked.
     QPushButton *makeButton(int message, void (C_shell_dialog::*action)());
+    // A button labelled with catalogue message `message` that closes the dialog with `result`.
+    QPushButton *makeButton(int message, int result);
     // The text box (with the answer line below it, when there is one) above a row of buttons
     // at the right edge, as the dialog's layout.
     void setFrame(QTextEdit *box, QLineEdit *line, std::initializer_list<QPushButton *> buttons);
@@ -67,6 +69,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+};
+
+// The question whether changes are saved, with the buttons save (the default: Return), discard
+// and cancel (Escape too). exec answers saveChosen, discardChosen or 0.
+class SaveQuestionDialog : public C_shell_dialog
+{
+public:
+    SaveQuestionDialog(const QString &question, QWidget *parent);
+
+    static constexpr int saveChosen = 1;
+    static constexpr int discardChosen = 2;
 };
 
 // A one-line message with an OK button.

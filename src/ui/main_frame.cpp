@@ -4,6 +4,7 @@
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "surfaces/canvas.h"
+#include "surfaces/qt_strings.h"
 #include "ui/menu.h"
 #include "ui/program_identity.h"
 #include "ui/prompt_box.h"
@@ -92,6 +93,17 @@ C_string titleText(bool leftLayout)
     return C_string(leftLayout ? "   " : "") + productName + " " + versionYear + " ";
 }
 
+namespace {
+
+// The title field's width for the text, with a tenth to spare.
+int titleFieldWidth(const QFont &font, const C_string &text)
+{
+    return static_cast<int>(
+        std::floor(1.1 * QFontMetrics(font).horizontalAdvance(fromCp1252(text.c_str()))));
+}
+
+} // namespace
+
 C_mainframe::C_mainframe(C_input_receiver *receiver, C_mainwindow &window)
     : window(window), receiver(receiver), geometry(window.getGeometry())
 {
@@ -113,8 +125,7 @@ C_mainframe::C_mainframe(C_input_receiver *receiver, C_mainwindow &window)
     sidePanel->show();
 
     const C_string text = titleText(geometry.leftLayout);
-    titleWidth = static_cast<int>(
-        std::floor(1.1 * QFontMetrics(window.windowFont()).horizontalAdvance(text.c_str())));
+    titleWidth = titleFieldWidth(window.windowFont(), text);
     createStatusFields(statusFieldPlaces(geometry, titleWidth));
     window.setCursor(window.namedCursor(cursorStd));
     title->setText(text.c_str());
@@ -166,6 +177,16 @@ void C_mainframe::createStatusFields(const C_status_places &places)
     scale = field(places.scale, small, true);
     layer = field(places.layer, small, true);
     prompt = field(places.prompt, font, true);
+}
+
+// The field takes the width of what it shows, so the text is never cut; the prompt row beside it
+// makes room.
+void C_mainframe::showOutputMode(const char *text)
+{
+    const C_string shown = text && *text ? C_string(text) : titleText(geometry.leftLayout);
+    titleWidth = titleFieldWidth(window.windowFont(), shown);
+    placeStatusFields(statusFieldPlaces(geometry, titleWidth));
+    title->setText(shown.c_str());
 }
 
 void C_mainframe::placeStatusFields(const C_status_places &places)

@@ -74,6 +74,10 @@ public:
     // thickness, so the icons keep their size.
     void followWindowSize(const QSize &size);
 
+    // The title field names the output format a save writes; the program's title again for an
+    // empty text.
+    void showOutputMode(const char *text);
+
     // The entry (A, B) shows the state without calling anything.
     void showMenuEntryState(int module, int command, const char *value);
 

@@ -370,6 +370,12 @@ void C_mainwindow::setTitle(const char *title, const char *iconText)
         setWindowIconText(fromCp1252(iconText));
 }
 
+void C_mainwindow::showOutputMode(const char *text)
+{
+    if (frame)
+        frame->showOutputMode(text);
+}
+
 void C_mainwindow::endProgram()
 {
     ending = true;

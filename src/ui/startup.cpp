@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 #include <clocale>
@@ -71,14 +70,22 @@ std::vector<std::string> commandLineWords(int argc, char **argv)
     return std::vector<std::string>(argv, argv + argc);
 }
 
-// Qt's own texts in the user's language, when Qt's translations are installed.
-void installQtTranslation(QApplication &application)
+} // namespace
+
+// The program speaks German whatever the system's language: Qt's own dialogs (the file dialogs,
+// the standard buttons) speak it too when Qt's German translations are installed.
+QTranslator *installQtTranslation(QCoreApplication &application)
 {
     auto *translator = new QTranslator(&application);
-    if (translator->load(QStringLiteral("qt_") + QLocale::system().name(),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
+    if (translator->load(QStringLiteral("qtbase_de"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator))
+        return translator;
+    delete translator;
+    return nullptr;
 }
+
+namespace {
 
 void showStatusFields(C_mainframe &frame)
 {

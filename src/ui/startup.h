@@ -13,6 +13,8 @@ class C_dialog_print_chooser;
 class C_function_table;
 class C_mainwindow;
 class C_window_info_dialogs;
+class QCoreApplication;
+class QTranslator;
 
 // What the command line asks the program to do.
 enum T_start_mode
@@ -55,6 +57,10 @@ C_start_state &startState();
 C_string layerFieldText(int layer);
 C_string scaleFieldText(double n);
 C_string angleFieldText(int angleUnit);
+
+// Installs Qt's German translations in the application: the installed translator (the
+// application owns it), or null when Qt's translation files are not installed.
+QTranslator *installQtTranslation(QCoreApplication &application);
 
 // The whole run of the program, once main has filled the program's tables: builds the window,
 // the drawing, the controller and the main frame, performs the start mode and runs the event

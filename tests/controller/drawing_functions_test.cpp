@@ -56,8 +56,25 @@ public:
     static inline int answer = 0;
 };
 
+// The file commands' save: notes the commands it was called with and saves the drawing (its
+// changed state goes) while `saves` is set, as a save the user cancels or that fails does not.
+class C_save_double : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    int execute(int code, const char *) override
+    {
+        codes.push_back(code);
+        if (saves)
+            currentDatabase()->setModified(0);
+        return 0;
+    }
+    static inline std::vector<int> codes;
+    static inline bool saves = false;
+};
+
 // A controller with the drawing functions, the settings functions and a stand-in for the
-// sheet-format function, over a drawing of the database's own, a recording canvas and window.
+// sheet-format function and the save, over a drawing of the database's own, a recording canvas and window.
 class DrawingFunctionsTest : public TempInstallation
 {
 protected:
@@ -69,6 +86,8 @@ protected:
         registerDrawingFunctions(registry);
         registerSettingsFunctions(registry);
         registry.registerFunction(6, makeSystemFunction<C_sheet_format_double>);
+        registry.registerFunction(13, makeSystemFunction<C_save_double>);
+        C_save_double::codes.clear();
         C_sheet_format_double::codes.clear();
         C_sheet_format_double::answer = 0;
         controller = std::make_unique<C_function_table>(registry);
@@ -125,22 +144,26 @@ protected:
     const int16_t savedShowDialogs = C_message::showDialogs;
 };
 
-TEST_F(DrawingFunctionsTest, QuitAsksOnlyForAChangedDrawingAndANoKeepsTheProgramRunning)
+TEST_F(DrawingFunctionsTest, QuitAsksOnlyForAChangedDrawingAndEndsOnlyWhenItWasSavedOrDiscarded)
 {
+    enum class Answer { none, cancel, discard, save };
     struct Case
     {
         bool changed;
         int16_t showDialogs;
-        bool answerYes;
-        std::vector<std::string> questions;
+        Answer answer;
+        bool saves;
         int ends;
     };
     const Case cases[] = {
-        {false, 1, false, {}, 1},
-        {true, 1, false, {"Beenden?"}, 0},
-        {true, 1, true, {"Beenden?"}, 1},
+        {false, 1, Answer::none, false, 1},
+        {true, 1, Answer::cancel, false, 0},
+        {true, 1, Answer::discard, false, 1},
+        {true, 1, Answer::save, true, 1},
+        // A save that was cancelled or failed leaves the drawing changed: the program goes on.
+        {true, 1, Answer::save, false, 0},
         // Without messages the question is asked all the same.
-        {true, 0, false, {"Beenden?"}, 0},
+        {true, 0, Answer::cancel, false, 0},
     };
     for (const Case &c : cases) {
         C_scripted_shell answers;
@@ -149,13 +172,24 @@ TEST_F(DrawingFunctionsTest, QuitAsksOnlyForAChangedDrawingAndANoKeepsTheProgram
             changeDrawing();
         window.ends = 0;
         C_message::showDialogs = c.showDialogs;
-        if (c.changed)
-            c.answerYes ? answers.yes() : answers.no();
+        C_save_double::codes.clear();
+        C_save_double::saves = c.saves;
+        if (c.answer == Answer::cancel)
+            answers.cancel();
+        if (c.answer == Answer::discard)
+            answers.discard();
+        if (c.answer == Answer::save)
+            answers.save();
         EXPECT_EQ(call(quitFunction), 0);
-        EXPECT_EQ(answers.questions, c.questions) << c.changed << c.showDialogs;
-        EXPECT_EQ(window.ends, c.ends) << c.changed << c.showDialogs << c.answerYes;
+        const auto asked = c.changed ? std::vector<std::string>{"Beenden?"}
+                                     : std::vector<std::string>{};
+        EXPECT_EQ(answers.questions, asked) << c.changed << c.showDialogs;
+        EXPECT_EQ(window.ends, c.ends) << c.changed << c.showDialogs << c.saves;
+        EXPECT_EQ(C_save_double::codes,
+                  c.answer == Answer::save ? std::vector<int>{48} : std::vector<int>{});
         EXPECT_EQ(drawing().countElements(), c.changed ? 2 : 1);
     }
+    C_save_double::saves = false;
 }
 
 TEST_F(DrawingFunctionsTest, QuitAndNewDrawingDeleteTheLockFilesOnlyWhileWriteProtectionHoldsThem)

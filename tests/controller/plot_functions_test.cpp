@@ -5,6 +5,7 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 #include "support/pdf_print_chooser.h"
+#include "surfaces/printer.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -164,11 +165,11 @@ TEST_F(PlotFileTest, PrintsOnThePrinterWithTheSwitchOrThePrintCode)
     EXPECT_FALSE(std::filesystem::exists(plotFolder()));
 }
 
-TEST_F(PlotFileTest, WithoutAPrinterAnswers60)
+TEST_F(PlotFileTest, WithoutAPrinterAnswersThatNoPrinterIsThere)
 {
     C_pdf_print_chooser chooser((root / "print.pdf").string());
     chooser.hasPrinter = false;
-    EXPECT_EQ(plot(D_plot_file::printCode), 60);
+    EXPECT_EQ(plot(D_plot_file::printCode), messageNoPrinter);
     EXPECT_FALSE(std::filesystem::exists(root / "print.pdf"));
 }
 

@@ -96,9 +96,12 @@ TEST_F(FileCommandsTest, NamesGetTheExtensionOfTheOutputModeOrKind)
         {1, 0, "plan.old", "plan.old.kvd"},
         {1, 1, "teil", "teil.sym"},
         {1, 1, "teil.kvd", "teil.kvd"},
-        {9, 0, "plan.kvd", "plan.kvd.dwg"},
+        // An output is named as the folder conversions name it: the drawing's ending gives way.
+        {9, 0, "plan.kvd", "plan.dwg"},
         {9, 2, "plan", "plan.dwg"},
         {14, 0, "plan", "plan.pdf"},
+        {14, 0, "plan.kvd", "plan.pdf"},
+        {12, 0, "plan.KVD", "plan.tif"},
         {1, 2, "layers", "layers.txt"},
         {1, 0, "/work/old.drawings/plan", "/work/old.drawings/plan.kvd"},
     };

@@ -128,8 +128,10 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         47,
         // the grid shown while it is off
         1479,
-        // the drawing changes of a save
-        828, 1205,
+        // the drawing changes of a save; the save question of the quit
+        828, 1205, 1482, 1483,
+        // what the output, the plot and the print wrote, the output a save writes, no printer
+        1484, 1485, 1488,
         // elements that the drawing cannot keep: refused when made, left out by a read, by a
         // batch read and by a save; a trim that would leave a line a point
         1490, 1491, 1492, 1493, 1494,

@@ -35,6 +35,9 @@ public:
     void cancel() { script.push_back({false, ""}); }
     void yes() { script.push_back({true, "yes"}); }
     void no() { script.push_back({false, ""}); }
+    // The answers of the question whether changes are saved; cancel() cancels it.
+    void save() { script.push_back({true, "save"}); }
+    void discard() { script.push_back({true, "discard"}); }
     size_t unanswered() const { return script.size(); }
     // Keys for readKey, one code each.
     void typeKeys(std::initializer_list<int> codes) { keys.insert(keys.end(), codes); }
@@ -83,6 +86,15 @@ public:
         questions.push_back(str(question));
         yesNoDefaults.push_back(defaultYes);
         return next().accepted;
+    }
+
+    T_save_answer askSaveDiscard(const char *question) override
+    {
+        questions.push_back(str(question));
+        const Step step = next();
+        if (!step.accepted)
+            return T_save_answer::cancel;
+        return step.text == "save" ? T_save_answer::save : T_save_answer::discard;
     }
 
     int editTextBlock(const char *title, int x, int y, int width, int height,

@@ -150,11 +150,11 @@ TEST_F(PrinterTest, PrintsTextsAsTheStrokesOfTheirFont)
     EXPECT_NEAR(ink.height(), 20 * pixelsPerMm, 4);
 }
 
-TEST_F(PrinterTest, WithoutAPrinterAnswers60AndAsksNothing)
+TEST_F(PrinterTest, WithoutAPrinterAnswersThatNoPrinterIsThereAndAsksNothing)
 {
     chooser->hasPrinter = false;
     C_printer printer(params(C_box(0, 0, 200, 100)));
-    EXPECT_EQ(status, 60);
+    EXPECT_EQ(status, messageNoPrinter);
     EXPECT_EQ(chooser->choices, 0);
     EXPECT_FALSE(printer.isPrinting());
 }

@@ -1,12 +1,17 @@
 #include "ui/file_dialog.h"
 
 #include "support/temp_installation.h"
+#include "ui/startup.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +77,34 @@ TEST_F(FileDialogTest, ANewFolderIsNamedByTypingItsName)
     const C_selector_answer changed = selector.select(1, base.c_str(), 0, T_selection::folder);
     EXPECT_EQ(changed.exitCode, 1);
     EXPECT_EQ(changed.folder, (base / "old").c_str());
+}
+
+// The program speaks German whatever the system's language, and so do Qt's own dialogs once
+// Qt's German translations are installed at the start.
+TEST_F(FileDialogTest, WithQtsGermanTranslationsTheFileDialogSpeaksGerman)
+{
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(translations + QStringLiteral("/qtbase_de.qm")))
+        GTEST_SKIP() << "Qt's translations (qt6-translations-l10n) are not installed";
+    QTranslator *german = installQtTranslation(*QCoreApplication::instance());
+    ASSERT_NE(german, nullptr);
+
+    QStringList buttons;
+    QString lookIn;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            buttons.push_back(button->text());
+        lookIn = dialog->labelText(QFileDialog::LookIn);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    selector.select(0, root.c_str(), 0, T_selection::file);
+    QCoreApplication::removeTranslator(german);
+    delete german;
+
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Abbrechen"))) << buttons.join(u',').toStdString();
+    EXPECT_EQ(lookIn, QStringLiteral("Suchen in:"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "database/database.h"
 #include "elements/line.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 #include "support/started_program.h"
 
@@ -9,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -17,7 +20,7 @@ class PlotMenuTest : public StartedProgramTest
 };
 
 // "Plotten" in the main menu writes the drawing area into the current plotter's plot file, named
-// by the answer to the question, in the user's plot folder.
+// by the answer to the question, in the user's plot folder, and says where it went.
 TEST_F(PlotMenuTest, ThePlotEntryWritesThePlotFileOfTheCurrentPlotter)
 {
     std::filesystem::create_directories(root / "user" / "lib");
@@ -34,7 +37,9 @@ TEST_F(PlotMenuTest, ThePlotEntryWritesThePlotFileOfTheCurrentPlotter)
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_GT(std::filesystem::file_size(file), 0u);
     EXPECT_EQ(shell->questions.size(), 1u);
-    EXPECT_TRUE(shell->messages.empty());
+    EXPECT_EQ(shell->messages,
+              std::vector<std::string>{std::string(C_message(1485).getText()) + " " +
+                                       file.string()});
 }
 
 } // namespace

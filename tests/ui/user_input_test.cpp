@@ -6,6 +6,7 @@
 #include "inputs/point_input.h"
 #include "controller/grid.h"
 #include "database/database.h"
+#include "database/drawing_header.h"
 #include "database/group.h"
 #include "elements/line.h"
 #include "settings/pointer_modifier.h"
@@ -22,6 +23,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QKeyEvent>
@@ -33,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,6 +87,93 @@ private:
         answerYes ? box->accept() : box->reject();
     }
     QTimer timer;
+};
+
+// Answers the modal boxes as they open, one step each, by keys sent to the widget with the
+// keyboard focus, as a user types them; notes what each box showed. A box that is still open
+// a while after its step, or that opens when no step is left, is cancelled, so a dead key or an
+// unexpected box fails the test instead of hanging it.
+class ModalBoxKeys
+{
+public:
+    struct C_box
+    {
+        QString text;
+        bool textFits = false;
+        QStringList buttons;
+    };
+    std::vector<C_box> seen;
+
+    ModalBoxKeys()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] { answerOpenBox(); });
+        timer.start();
+    }
+    void press(Qt::Key key) { steps.push_back({key, {}}); }
+    // Characters typed into the box's focused line, '\r' as Return.
+    void type(const QString &text) { steps.push_back({Qt::Key_unknown, text}); }
+    size_t unused() const { return steps.size(); }
+
+private:
+    struct C_step
+    {
+        Qt::Key key;
+        QString text;
+    };
+
+    void answerOpenBox()
+    {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        if (box == answered) {
+            if (!typing && ++waited > 40)
+                qobject_cast<QDialog *>(box)->reject();
+            return;
+        }
+        note(*box);
+        answered = box;
+        waited = 0;
+        if (steps.empty()) {
+            qobject_cast<QDialog *>(box)->reject();
+            return;
+        }
+        const C_step step = steps.front();
+        steps.pop_front();
+        // The pauses between keys run this timer too.
+        typing = true;
+        QTest::qWait(keyDelay);
+        QWidget *focus = box->focusWidget() ? box->focusWidget() : box;
+        if (step.text.isEmpty())
+            QTest::keyClick(focus, step.key, {}, keyDelay);
+        for (QChar c : step.text) {
+            if (c == QLatin1Char('\r'))
+                QTest::keyClick(focus, Qt::Key_Return, {}, keyDelay);
+            else
+                QTest::keyClicks(focus, QString(c), {}, keyDelay);
+        }
+        typing = false;
+    }
+    void note(QWidget &box)
+    {
+        C_box shown;
+        if (auto *text = box.findChild<QTextEdit *>()) {
+            shown.text = text->toPlainText();
+            shown.textFits = text->verticalScrollBar()->maximum() == 0 &&
+                             text->horizontalScrollBar()->maximum() == 0;
+        }
+        for (const QPushButton *button : box.findChildren<QPushButton *>())
+            shown.buttons.push_back(button->text());
+        seen.push_back(shown);
+    }
+
+    std::deque<C_step> steps;
+    QPointer<QWidget> answered;
+    int waited = 0;
+    bool typing = false;
+    QTimer timer;
+    static constexpr int keyDelay = 20;
 };
 
 // An interactive start in a fresh installation; what the runs change in the process goes back.
@@ -470,28 +561,61 @@ TEST_F(UserInputTest, ANewDrawingAsksBeforeAChangedDrawingGoesAndTheCommandGoesO
     EXPECT_EQ(lines().size(), 1u);
 }
 
-TEST_F(UserInputTest, QuittingAChangedDrawingAsksAndEndsTheEventLoopOnlyOnYes)
+// Closing the window with a changed drawing: the question shows whole and offers save, discard
+// and cancel. Escape cancels; Return saves, through the save dialog and the title question, and
+// the window stays open when that save is cancelled.
+TEST_F(UserInputTest, ClosingAChangedDrawingAsksToSaveDiscardOrCancelAndTheKeysAnswerIt)
 {
     drawLineWith(2, QPoint(100, 100), QPoint(300, 100));
-    ModalBoxWatcher boxes;
-    clickMenuEntry(1, 0);
+    ModalBoxKeys boxes;
+    boxes.press(Qt::Key_Escape);
+    EXPECT_FALSE(window().close()) << "Escape keeps the program running";
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].text, catalogue(45));
-    EXPECT_TRUE(window().isVisible());
-    EXPECT_EQ(lines().size(), 1u);
+    EXPECT_TRUE(boxes.seen[0].textFits);
+    EXPECT_EQ(boxes.seen[0].buttons,
+              QStringList({QStringLiteral("Speichern"), QStringLiteral("Verwerfen"),
+                           QStringLiteral("Abbrechen")}));
 
-    // The close button asks the same question.
-    EXPECT_FALSE(window().close());
-    EXPECT_EQ(boxes.seen.size(), 2u);
+    // Return saves: the drawing has no name yet, so the save dialog asks; cancelling it keeps
+    // the window open.
+    boxes.press(Qt::Key_Return);
+    boxes.press(Qt::Key_Escape);
+    EXPECT_FALSE(window().close()) << "a cancelled save keeps the program running";
+    EXPECT_EQ(boxes.seen.size(), 3u);
+    EXPECT_EQ(boxes.unused(), 0u);
+    EXPECT_TRUE(currentDatabase()->isModified());
 
-    boxes.answerYes = true;
+    // The save dialog starts in the user folder.
+    const std::filesystem::path saved = root / "user" / "welle.kvd";
+    boxes.press(Qt::Key_Return);
+    boxes.type(QStringLiteral("welle\r"));
+    boxes.press(Qt::Key_Return);   // the title the drawing stores
     QTimer stuck;
     stuck.setSingleShot(true);
     QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     stuck.start(10000);
-    QTimer::singleShot(0, [this] { clickMenuEntry(1, 0); });
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_EQ(boxes.seen.size(), 3u);
+    QTimer::singleShot(0, [this] { window().close(); });
+    EXPECT_EQ(QApplication::exec(), 0) << "the saved drawing lets the program end";
+    EXPECT_EQ(boxes.unused(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(currentDatabase()->isModified());
+}
+
+// Save as asks for the file, then for the title the drawing stores, which starts as the file's
+// name.
+TEST_F(UserInputTest, SaveAsOffersTheFileNameAsTheTitleTheDrawingStores)
+{
+    drawLineWith(2, QPoint(100, 100), QPoint(300, 100));
+    ModalBoxKeys boxes;
+    boxes.type(QStringLiteral("welle\r"));
+    boxes.press(Qt::Key_Return);
+    clickMenuEntry(13, 3);
+    EXPECT_EQ(boxes.unused(), 0u);
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[1].text, catalogue(250) + QStringLiteral(": "));
+    EXPECT_TRUE(std::filesystem::exists(root / "user" / "welle.kvd"));
+    EXPECT_STREQ(currentDatabase()->getHeader().getName().c_str(), "welle");
 }
 
 TEST_F(UserInputTest, MessageBoxesFitTheirTextAndCarryTheProgramsTitle)

@@ -1,0 +1,98 @@
+#include "database/database.h"
+#include "elements/line.h"
+#include "settings/file_folders.h"
+#include "settings/messages.h"
+#include "support/pdf_print_chooser.h"
+#include "support/started_program.h"
+#include "ui/prompt_box.h"
+
+#include <QFontMetrics>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string catalogue(int n)
+{
+    return C_message(n).getText();
+}
+
+// The main menu's output entries over a drawing saved before as "platte.kvd".
+class OutputMenuTest : public StartedProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        StartedProgramTest::SetUp();
+        drawing = root / "platte.kvd";
+        currentDatabase()->add(new CLINE(C_line_geometry({10, 10}, {200, 100})));
+        fileFolders().drawingPath = drawing.c_str();
+        fileFolders().quickSaveName = drawing.c_str();
+    }
+
+    void click(int module, int command)
+    {
+        C_picture *entry = mainEntry(module, command);
+        ASSERT_NE(entry, nullptr) << module << " " << command;
+        QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+        handleEvents();
+    }
+    // The entry's state; -1 when the main menu has no such entry.
+    int stateOf(int module, int command)
+    {
+        const C_picture *entry = mainEntry(module, command);
+        return entry ? entry->getState() : -1;
+    }
+    QString statusRow() { return frame().titleField().textEdit()->toPlainText(); }
+
+    fs::path drawing;
+};
+
+// While the PDF output is on its entry stays pressed and the status row says so; a save then
+// writes "platte.pdf", as the conversion of a folder names it, and says where. The drawing
+// output puts the saves back to the drawing file.
+TEST_F(OutputMenuTest, ThePdfOutputShowsWhileOnAndItsSaveSaysWhichFileItWrote)
+{
+    const QString title = statusRow();
+    click(10, 397);
+    EXPECT_EQ(stateOf(10, 397), 1);
+    EXPECT_EQ(stateOf(10, 153), 0);
+    EXPECT_EQ(statusRow(), QStringLiteral("PDF-Ausgabe"));
+    const QTextEdit *field = frame().titleField().textEdit();
+    EXPECT_LE(QFontMetrics(field->font()).horizontalAdvance(statusRow()), field->viewport()->width())
+        << "the status row shows the whole text";
+
+    click(13, 48);
+    const fs::path pdf = root / "platte.pdf";
+    EXPECT_TRUE(fs::exists(pdf));
+    EXPECT_FALSE(fs::exists(root / "platte.kvd.pdf"));
+    EXPECT_FALSE(fs::exists(drawing));
+    ASSERT_EQ(shell->messages.size(), 1u);
+    EXPECT_EQ(shell->messages[0], catalogue(1485) + " " + pdf.string());
+
+    click(10, 153);
+    EXPECT_EQ(stateOf(10, 397), 0);
+    EXPECT_EQ(stateOf(10, 153), 1);
+    EXPECT_EQ(statusRow(), title);
+    shell->answer("Platte");
+    click(13, 48);
+    EXPECT_TRUE(fs::exists(drawing));
+}
+
+TEST_F(OutputMenuTest, PrintingWithoutAPrinterSaysSoInTheUsersWords)
+{
+    C_pdf_print_chooser chooser((root / "print.pdf").string());
+    chooser.hasPrinter = false;
+    click(7, 2);
+    EXPECT_EQ(shell->messages, std::vector<std::string>{catalogue(1484)});
+    EXPECT_FALSE(fs::exists(root / "print.pdf"));
+}
+
+} // namespace
