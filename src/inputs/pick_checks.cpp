@@ -75,7 +75,7 @@ short C_pick_velmar_group::check(C_asm_data *data, C_point *cursor, short code)
 {
     const short answer = C_pick_check::check(data, cursor, code);
     if (answer != 0)
-        C_message(messageNoVelmarSymbol).show();
+        C_message(messageNoVelmarSymbol).showNote();
     return answer;
 }
 
@@ -201,7 +201,7 @@ short C_pick_construction_line::check(C_asm_data *data, C_point *cursor, short c
     const short answer = C_pick_check::check(data, cursor, code);
     // Hidden construction lines cannot be picked: the user learns why nothing happens.
     if (answer != 0 && currentDatabase() && !settings().getShowAuxiliary())
-        C_message(messageConstructionLinesHidden).show();
+        C_message(messageConstructionLinesHidden).showNote();
     return answer;
 }
 

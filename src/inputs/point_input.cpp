@@ -50,7 +50,7 @@ bool isAngleLetter(short key)
 // Nothing under the cursor: the event is refused.
 short nothingFound()
 {
-    return refuseWithMessage(56);
+    return refuseMissedClick();
 }
 
 // A point placed by a key: the pointer moves there and the entry finishes with it.

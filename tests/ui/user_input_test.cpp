@@ -191,6 +191,11 @@ protected:
     {
         return program->getWindow().getMainFrame()->promptField().textEdit()->toPlainText();
     }
+    // The prompt field with the note of a refused input before the prompt.
+    static QString besidePrompt(int note, int prompt)
+    {
+        return catalogue(note) + QStringLiteral(" \u2013 ") + catalogue(prompt);
+    }
     void clickCanvas(Qt::MouseButton button, QPoint at)
     {
         QTest::mouseMove(canvas(), at);
@@ -262,17 +267,25 @@ TEST_F(UserInputTest, EscapeAndBackspaceEndTheLineChain)
     }
 }
 
-TEST_F(UserInputTest, ARightClickOnEmptySpaceIsRefusedWithItsReasonAndTheChainGoesOn)
+// A click that finds nothing says why before the prompt, with no box to close, and the command
+// takes the next click; the reason goes with that click.
+TEST_F(UserInputTest, AClickOnEmptySpaceIsRefusedBesideThePromptAndTheChainGoesOn)
 {
     ModalBoxWatcher boxes;
     clickEntry(3);
     clickCanvas(Qt::LeftButton, QPoint(100, 100));
     clickCanvas(Qt::RightButton, QPoint(400, 300));
-    ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].text, catalogue(56));
-    EXPECT_EQ(promptText(), catalogue(2));
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(promptText(), besidePrompt(56, 2));
     clickCanvas(Qt::LeftButton, QPoint(200, 100));
     EXPECT_EQ(lines().size(), 1u);
+    EXPECT_EQ(promptText(), catalogue(2));
+
+    // The left button, as the buttons come, takes the nearest point: none there either.
+    settings().setPickButton(0);
+    clickCanvas(Qt::LeftButton, QPoint(500, 350));
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(promptText(), besidePrompt(56, 2));
 }
 
 TEST_F(UserInputTest, ACancelledValueKeepsTheEntryWhereItWas)
@@ -338,14 +351,14 @@ TEST_F(UserInputTest, TheMenuShowsGridAndAuxiliaryElementsAndAHiddenConstruction
     clickCanvas(Qt::LeftButton, QPoint(400, 150));
     clickEntry(149);
     clickCanvas(Qt::LeftButton, QPoint(250, 150));
-    ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].text, catalogue(1450));
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(promptText().startsWith(catalogue(1450))) << promptText().toStdString();
     EXPECT_TRUE(lines().empty());
     QTest::mouseClick(entry(10, 147)->getLabelWidget(), Qt::LeftButton);
     EXPECT_EQ(settings().getShowAuxiliary(), 1);
     clickCanvas(Qt::LeftButton, QPoint(250, 150));
     EXPECT_EQ(lines().size(), 1u);
-    EXPECT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.seen.empty());
 }
 
 TEST_F(UserInputTest, TheFrameFollowsTheWindowSizeAndTheFirstSizeFitsTheScreen)
