@@ -3,6 +3,7 @@
 #include "controller/type_sets.h"
 #include "database/database.h"
 #include "database/geometric.h"
+#include "database/type_codes.h"
 #include "devices/key_codes.h"
 #include "elements/arc.h"
 #include "foundation/geometry_records.h"
@@ -14,6 +15,8 @@ namespace {
 inline constexpr int messageLayerLocked = 23;
 inline constexpr int messageNoVelmarSymbol = 1033;
 inline constexpr int messageConstructionLinesHidden = 1450;
+inline constexpr int messageNothingFound = 56;
+inline constexpr int messageNotMirrorAxis = 1476;
 
 // Lines, tangent lines, arcs, circles with centre lines and fillets.
 inline constexpr C_type_set lineArcCodes{11, 31, 12, 16, 26, 0};
@@ -122,6 +125,25 @@ C_pick_line::C_pick_line() : C_pick_check(typeSetStraightLines, allDepths, Order
 C_pick_straight::C_pick_straight()
     : C_pick_check(C_type_set(11, 31, 24, 0), allDepths, Order::pickFirst)
 {
+}
+
+short C_pick_mirror_axis::check(C_asm_data *data, C_point *cursor, short)
+{
+    C_database *database = currentDatabase();
+    C_geometric *element =
+        database ? database->pick(*cursor, allDepths, database->getHotGroup(), typeSetAll)
+                 : nullptr;
+    if (!element) {
+        C_message(messageNothingFound).showNote();
+        return 1;
+    }
+    if (element->type() != typeLine && element->type() != typeConstructionLine) {
+        C_message(messageNotMirrorAxis).showNote();
+        return 1;
+    }
+    data->pushPoint(*cursor);
+    data->appendElement(element);
+    return 0;
 }
 
 C_pick_line_arc_open::C_pick_line_arc_open() : C_pick_line_arc_open(C_type_set(11, 31, 12, 26, 0))
