@@ -408,6 +408,14 @@ short C_point_input::takeInput(C_asm_data *data, C_point *cursor, short code)
     return takeTypedValue(data, code);
 }
 
+short C_corner_point_input::check(C_asm_data *data, C_point *cursor, short code)
+{
+    if (!isButtonCode(code) || pointerModifier().pendingLetter != 0)
+        return C_point_input::check(data, cursor, code);
+    data->pushPoint(*cursor);
+    return 0;
+}
+
 short C_point_only_input::check(C_asm_data *data, C_point *cursor, short code)
 {
     const int elements = data->getElementList()->count();
