@@ -288,6 +288,33 @@ TEST_F(UserInputTest, AClickOnEmptySpaceIsRefusedBesideThePromptAndTheChainGoesO
     EXPECT_EQ(promptText(), besidePrompt(56, 2));
 }
 
+// The fillet at a corner, clicked where no two elements meet, says so before its prompt.
+TEST_F(UserInputTest, AFilletClickedAwayFromAnyCornerIsRefusedBesideThePrompt)
+{
+    ModalBoxWatcher boxes;
+    boxes.answerYes = true;
+    const auto entryOf = [&](int panel, int module, int command, const char *text) {
+        for (const auto &entry : frame().getMenu()->getEntries(panel))
+            if (entry->getModule() == module && entry->getCommand() == command &&
+                (!text || entry->getText() == text))
+                return entry.get();
+        return static_cast<C_picture *>(nullptr);
+    };
+    C_picture *editMenu = entryOf(frame().getMainPanelId(), 3, 1, "bearb");
+    ASSERT_NE(editMenu, nullptr);
+    QTest::mouseClick(editMenu->getLabelWidget(), Qt::LeftButton);
+    QEvent next(QEvent::None);
+    QCoreApplication::sendEvent(&window(), &next);
+    C_picture *fillet = entryOf(frame().getSecondPanelId(), 20, 22, nullptr);
+    ASSERT_NE(fillet, nullptr);
+    QTest::mouseClick(fillet->getLabelWidget(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(boxes.seen.size(), 1u) << "the radius is asked";
+    clickCanvas(Qt::LeftButton, QPoint(400, 300));
+    EXPECT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(promptText(), besidePrompt(201, 20));
+}
+
 TEST_F(UserInputTest, ACancelledValueKeepsTheEntryWhereItWas)
 {
     clickEntry(2);
