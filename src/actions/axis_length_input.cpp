@@ -192,7 +192,7 @@ short C_axis_length_input::check(C_asm_data *data, C_point *cursor, short code)
     if (isButtonCode(code)) {
         C_point p;
         if (!buttonPoint(code, *cursor, p))
-            return refuseWithMessage(56);
+            return refuseMissedClick();
         return takeClickedPoint(data, p);
     }
     if (pointerModifier().pendingLetter == 0)

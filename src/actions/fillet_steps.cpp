@@ -317,7 +317,8 @@ short A_create_fillet::DoIt(C_asm_data *, C_point cursor, int)
     C_geometric *e1 = nullptr, *e2 = nullptr;
     if (drawing->pickTwo(cursor, allDepths, drawing->getHotGroup(), partnerTypes, partnerTypes,
                          e1, e2) < 2) {
-        C_message(messageNoPartners).show();
+        // A click that found no corner: the command waits for the next one.
+        C_message(messageNoPartners).showNote();
         return 0;
     }
     if (scalesDiffer(e1, e2)) {

@@ -22,12 +22,13 @@ constexpr int messageChamferAngle = 864;
 
 // 22, 26: each corner pointed at gets a fillet.
 constexpr C_state_row cornerFilletStates[] = {
-    {0, 0, catalogueMessage<20>, checkOf<C_point_input>, noFeedback, handlerOf<A_create_fillet>},
+    {0, 0, catalogueMessage<20>, checkOf<C_corner_point_input>, noFeedback,
+     handlerOf<A_create_fillet>},
 };
 
 // 306: the same, the elements left as they are.
 constexpr C_state_row untrimmedFilletStates[] = {
-    {0, 0, catalogueMessage<20>, checkOf<C_point_input>, noFeedback,
+    {0, 0, catalogueMessage<20>, checkOf<C_corner_point_input>, noFeedback,
      handlerOf<A_create_fillet_marked>},
 };
 

@@ -47,12 +47,12 @@ constexpr C_state_row multiCopySelectionStates[] = {
 };
 
 constexpr C_state_row mirrorCopySelectionStates[] = {
-    {0, 0, catalogueMessage<53>, checkOf<C_pick_line>, noFeedback,
+    {0, 0, catalogueMessage<53>, checkOf<C_pick_mirror_axis>, noFeedback,
      handlerOf<A_mirror_copy_selection>},
 };
 
 constexpr C_state_row mirrorSelectionStates[] = {
-    {0, 0, catalogueMessage<53>, checkOf<C_pick_line>, noFeedback,
+    {0, 0, catalogueMessage<53>, checkOf<C_pick_mirror_axis>, noFeedback,
      handlerOf<A_mirror_selection>},
 };
 
@@ -118,13 +118,13 @@ constexpr C_state_row rotateElementStates[] = {
 
 constexpr C_state_row mirrorCopyElementStates[] = {
     {1, 1, catalogueMessage<281>, checkOf<C_pick_any>, noFeedback, handlerOf<A_flash_element>},
-    {1, 0, catalogueMessage<283>, checkOf<C_pick_line>, noFeedback,
+    {1, 0, catalogueMessage<283>, checkOf<C_pick_mirror_axis>, noFeedback,
      handlerOf<A_mirror_copy_element>},
 };
 
 constexpr C_state_row mirrorElementStates[] = {
     {1, 1, catalogueMessage<281>, checkOf<C_pick_any>, noFeedback, handlerOf<A_flash_element>},
-    {1, 0, catalogueMessage<283>, checkOf<C_pick_line>, noFeedback,
+    {1, 0, catalogueMessage<283>, checkOf<C_pick_mirror_axis>, noFeedback,
      handlerOf<A_mirror_element>},
 };
 

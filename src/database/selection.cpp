@@ -253,8 +253,9 @@ struct C_found
     double distance = infinity;
 };
 
-// The nearest and the second nearest candidate; a candidate at exactly the nearest distance
-// does not become the second.
+// The nearest and the second nearest candidate. The point lying on two candidates (their shared
+// end point) tells no pair: the second of them does not become the second. Two candidates as
+// far from a point beside them are a pair, as on the bisector inside a corner.
 void takeNearestTwo(C_element_list &candidates, const C_point &p, C_found &nearest,
                     C_found &second)
 {
@@ -263,7 +264,7 @@ void takeNearestTwo(C_element_list &candidates, const C_point &p, C_found &neare
         if (d < nearest.distance) {
             second = nearest;
             nearest = {candidate, d};
-        } else if (d < second.distance && d != nearest.distance) {
+        } else if (d < second.distance && d > 0) {
             second = {candidate, d};
         }
     }

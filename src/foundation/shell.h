@@ -39,6 +39,10 @@ public:
 
     // Modal message box with an OK button; the long form is the taller box.
     virtual void showMessage(const char *text, bool longForm) = 0;
+    // A message that needs no answer, such as why a click was refused: an interactive shell
+    // shows it beside the prompt, so the command waits for the next click without a box to
+    // close first. Other shells take it as a short message.
+    virtual void showNote(const char *text) { showMessage(text, false); }
     // A free-standing text box at the given place that stays until a key is pressed.
     virtual void showUntilKey(const char *text, int x, int y, int width, int height) = 0;
     // Waits for one key: Escape 27, Return 13, Backspace and Delete 8, else the character's code.

@@ -18,6 +18,7 @@ constexpr const char *promptSuffix = " [ 0.000000 ]:";
 
 // A typed value so large that the point lies beyond every number.
 constexpr int messagePointNotFinite = 1470;
+constexpr int messageNothingFound = 56;
 
 bool isFinitePoint(C_point p)
 {
@@ -383,12 +384,27 @@ double clickedDirection(C_point centre, C_point clicked)
     return nearestAxisDirection(settings().getCoordRotation(), direction);
 }
 
-short refuseWithMessage(int message)
+namespace {
+
+short refuseKeepingEntry()
 {
-    C_message(message).show();
     C_pointer_modifier &m = pointerModifier();
     m.prompt = std::make_unique<C_message>(m.promptText);
     return 1;
+}
+
+} // namespace
+
+short refuseWithMessage(int message)
+{
+    C_message(message).show();
+    return refuseKeepingEntry();
+}
+
+short refuseMissedClick()
+{
+    C_message(messageNothingFound).showNote();
+    return refuseKeepingEntry();
 }
 
 short finishEntry(C_asm_data *data, C_point point)

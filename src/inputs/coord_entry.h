@@ -77,6 +77,9 @@ double clickedDirection(C_point centre, C_point clicked);
 // Refuses the event: the message is shown and the prompt of a pending entry comes back, so the
 // entry asks its value again. Answers 1.
 short refuseWithMessage(int message);
+// As refuseWithMessage for a click that found nothing there: message 56 goes beside the prompt,
+// so the command waits for the next click without a box to close first.
+short refuseMissedClick();
 
 // Finishes with the point: the pointer is moved there when an entry gave it, the point is
 // pushed, the entry state is cleared (the held letter stays for the engine) and a rotation

@@ -90,7 +90,7 @@ short snapToNearestPoint(C_asm_data *data, C_database *database, C_point &point,
     case 3:    // the zero point of the drawing
         return 1;
     default:
-        C_message(messageNothingFound).show();
+        C_message(messageNothingFound).showNote();
         return 0;
     }
 }

@@ -3,6 +3,7 @@
 #include "controller/type_sets.h"
 #include "database/database.h"
 #include "database/geometric.h"
+#include "database/type_codes.h"
 #include "devices/key_codes.h"
 #include "elements/arc.h"
 #include "foundation/geometry_records.h"
@@ -14,6 +15,8 @@ namespace {
 inline constexpr int messageLayerLocked = 23;
 inline constexpr int messageNoVelmarSymbol = 1033;
 inline constexpr int messageConstructionLinesHidden = 1450;
+inline constexpr int messageNothingFound = 56;
+inline constexpr int messageNotMirrorAxis = 1476;
 
 // Lines, tangent lines, arcs, circles with centre lines and fillets.
 inline constexpr C_type_set lineArcCodes{11, 31, 12, 16, 26, 0};
@@ -75,7 +78,7 @@ short C_pick_velmar_group::check(C_asm_data *data, C_point *cursor, short code)
 {
     const short answer = C_pick_check::check(data, cursor, code);
     if (answer != 0)
-        C_message(messageNoVelmarSymbol).show();
+        C_message(messageNoVelmarSymbol).showNote();
     return answer;
 }
 
@@ -122,6 +125,25 @@ C_pick_line::C_pick_line() : C_pick_check(typeSetStraightLines, allDepths, Order
 C_pick_straight::C_pick_straight()
     : C_pick_check(C_type_set(11, 31, 24, 0), allDepths, Order::pickFirst)
 {
+}
+
+short C_pick_mirror_axis::check(C_asm_data *data, C_point *cursor, short)
+{
+    C_database *database = currentDatabase();
+    C_geometric *element =
+        database ? database->pick(*cursor, allDepths, database->getHotGroup(), typeSetAll)
+                 : nullptr;
+    if (!element) {
+        C_message(messageNothingFound).showNote();
+        return 1;
+    }
+    if (element->type() != typeLine && element->type() != typeConstructionLine) {
+        C_message(messageNotMirrorAxis).showNote();
+        return 1;
+    }
+    data->pushPoint(*cursor);
+    data->appendElement(element);
+    return 0;
 }
 
 C_pick_line_arc_open::C_pick_line_arc_open() : C_pick_line_arc_open(C_type_set(11, 31, 12, 26, 0))
@@ -201,7 +223,7 @@ short C_pick_construction_line::check(C_asm_data *data, C_point *cursor, short c
     const short answer = C_pick_check::check(data, cursor, code);
     // Hidden construction lines cannot be picked: the user learns why nothing happens.
     if (answer != 0 && currentDatabase() && !settings().getShowAuxiliary())
-        C_message(messageConstructionLinesHidden).show();
+        C_message(messageConstructionLinesHidden).showNote();
     return answer;
 }
 

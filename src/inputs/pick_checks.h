@@ -154,6 +154,16 @@ public:
     C_pick_straight();
 };
 
+// The axis of a mirror: the element nearest to the cursor, taken when it is a line or a
+// construction line; the cursor is pushed only then. Any other element is refused with message
+// 1476 and nothing there with message 56, both beside the prompt, rather than a line further
+// off being taken in its place.
+class C_pick_mirror_axis : public C_asm_check
+{
+public:
+    short check(C_asm_data *data, C_point *cursor, short code) override;
+};
+
 // A line, arc or fillet that is no full circle; the cursor is pushed only when one was taken.
 class C_pick_line_arc_open : public C_pick_check
 {

@@ -50,7 +50,7 @@ bool isAngleLetter(short key)
 // Nothing under the cursor: the event is refused.
 short nothingFound()
 {
-    return refuseWithMessage(56);
+    return refuseMissedClick();
 }
 
 // A point placed by a key: the pointer moves there and the entry finishes with it.
@@ -406,6 +406,14 @@ short C_point_input::takeInput(C_asm_data *data, C_point *cursor, short code)
     if (code == 's')
         return takeWidthAcrossFlats(data);
     return takeTypedValue(data, code);
+}
+
+short C_corner_point_input::check(C_asm_data *data, C_point *cursor, short code)
+{
+    if (!isButtonCode(code) || pointerModifier().pendingLetter != 0)
+        return C_point_input::check(data, cursor, code);
+    data->pushPoint(*cursor);
+    return 0;
 }
 
 short C_point_only_input::check(C_asm_data *data, C_point *cursor, short code)

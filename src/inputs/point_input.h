@@ -79,6 +79,15 @@ public:
     short check(C_asm_data *data, C_point *cursor, short code) override;
 };
 
+// A point that shows a corner: a click gives the place clicked, unsnapped, since a point snapped
+// onto the corner itself lies on both elements alike and tells neither which two meet there nor
+// on which side; keys and a pending entry give their point as the point input does.
+class C_corner_point_input : public C_point_input
+{
+public:
+    short check(C_asm_data *data, C_point *cursor, short code) override;
+};
+
 // As the point input, but the key 'b' asks for the arc length (message 1303, in user units) and
 // keeps it as the collected value instead of a point; the event is taken without a point, so
 // the state's step sees two points and the value. A cancelled question refuses the event.

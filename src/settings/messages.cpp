@@ -218,6 +218,12 @@ void C_message::showLong() const
         shell().showMessage(shownText(), true);
 }
 
+void C_message::showNote() const
+{
+    if (showDialogs != 0)
+        shell().showNote(shownText());
+}
+
 bool C_message::askYesNo() const
 {
     return shell().askYesNo(shownText(), false);

@@ -34,6 +34,7 @@ public:
     void showPrompt() const;                        // clears the prompt box and shows the text
     void show() const;                              // message box, only while showDialogs != 0
     void showLong() const;                          // the taller message box, likewise
+    void showNote() const;                          // beside the prompt, without a box; likewise
     bool askYesNo() const;                          // "no" is the default button
     bool askYesNoDefaultYes() const;
     // The text as the question whether changes are saved, discarded or kept (cancel).

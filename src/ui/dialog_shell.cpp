@@ -16,6 +16,8 @@
 namespace {
 
 const QRect messageBoxPlace(105, 170, 500, 50);
+// Between a note and the prompt after it: an en dash in Windows-1252.
+constexpr const char *noteSeparator = " \x96 ";
 constexpr int messageTextNotStorable = 1464;
 // A text wider than this share of the screen wraps.
 constexpr double widestTextShare = 0.8;
@@ -73,7 +75,27 @@ void C_dialog_shell::clearPrompt()
 
 void C_dialog_shell::showPrompt(const char *text)
 {
-    fields.prompt.setText(text);
+    prompt = text;
+    showPromptRow();
+    // The note stays for the prompt that follows it (the one shown again after the refused
+    // input) and goes with the next.
+    note = C_string();
+}
+
+void C_dialog_shell::showNote(const char *text)
+{
+    note = text;
+    fields.prompt.clear();
+    showPromptRow();
+}
+
+// The note first, where a one-line box does not cut it off, then the prompt.
+void C_dialog_shell::showPromptRow()
+{
+    if (note.length() == 0)
+        fields.prompt.setText(prompt.c_str());
+    else
+        fields.prompt.setText((note + noteSeparator + prompt).c_str());
 }
 
 int C_dialog_shell::askText(const char *question, const char *defaultText, C_string &answer)

@@ -20,9 +20,10 @@ struct C_status_fields
 };
 
 // The shell of an interactive run: prompts and questions go to the main frame's prompt field
-// and its dialogs, messages to the modal message boxes, the scale, angle unit and coordinates to
-// their status fields. The main frame installs it (setShell) once its fields exist; batch runs
-// keep the batch shell, so nothing there ever waits for a user.
+// and its dialogs, notes before the prompt in that field, messages to the modal message boxes,
+// the scale, angle unit and coordinates to their status fields. The main frame installs it
+// (setShell) once its fields exist; batch runs keep the batch shell, so nothing there ever waits
+// for a user.
 class C_dialog_shell : public C_shell
 {
 public:
@@ -43,6 +44,8 @@ public:
     // The short or long message box at (105, 170), at least 500 x 50 and large enough for the
     // whole text; like every message box it carries the program's title.
     void showMessage(const char *text, bool longForm) override;
+    // The note before the prompt in the prompt field, until the prompt after the next one.
+    void showNote(const char *text) override;
     // A box of its own at the place, showing the text until a key is pressed.
     void showUntilKey(const char *text, int x, int y, int width, int height) override;
     int readKey() override;
@@ -60,4 +63,8 @@ private:
     QFont windowFont;
     C_colour_roles roles;
     C_status_fields fields;
+    C_string prompt;
+    C_string note;
+
+    void showPromptRow();
 };

@@ -221,9 +221,11 @@ TEST_F(SelectionTest, PickTwoFindsNearestOfEachSet)
         int answer;
         double scale;
     } cases[] = {
-        // Equal sets: nearest and second nearest; a tie with the nearest is no second.
+        // Equal sets: nearest and second nearest. Two as far from the point beside them are a
+        // pair; two that the point lies on (a shared end) are not.
         {C_type_set(11), C_type_set(11), "l1", "l2", 2, 1},
-        {C_type_set(13), C_type_set(13), "m1", "-", 1, 1},
+        {C_type_set(13), C_type_set(13), "m1", "m2", 2, 1},
+        {C_type_set(14), C_type_set(14), "k1", "-", 1, 1},
         {C_type_set(11), C_type_set(12), "l1", "r", 2, 1},
         // The best of set A does not compete in set B.
         {C_type_set(11, 12, 0), C_type_set(12), "r", "r2", 2, 2},
@@ -237,6 +239,8 @@ TEST_F(SelectionTest, PickTwoFindsNearestOfEachSet)
     segment("r2", {40, 47}, {60, 47}, 12);
     segment("m1", {51, 40}, {51, 60}, 13);
     segment("m2", {49, 40}, {49, 60}, 13);
+    segment("k1", {40, 50}, {50, 50}, 14);
+    segment("k2", {50, 50}, {50, 60}, 14);
     for (const auto &c : cases) {
         settings().setScale(1);
         C_geometric *a = root();

@@ -111,8 +111,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         18, 72, 475, 476, 489, 1086, 1087, 1088, 1089,
         // typing, editing, copying and pasting texts
         149, 151, 245, 680, 681, 1464, 1465, 1473,
-        // the pick checks
-        23, 1033,
+        // the pick checks; the mirror axis
+        23, 1033, 1476,
         // the attribute and construction functions
         421, 422, 423, 645, 646, 722, 867, 868, 869, 1032, 1059, 1109, 1110, 1111, 1112, 1113,
         1114, 1115, 1166, 1167, 1168, 1183, 1224,

@@ -1,6 +1,8 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/group.h"
+#include "elements/arc.h"
+#include "elements/construction_line.h"
 #include "elements/line.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
@@ -59,6 +61,40 @@ TEST_F(TransformTest, ASelectedLineMovesByTwoClicksAndUndoPutsItBack)
     QTest::mouseClick(undo->getLabelWidget(), Qt::LeftButton);
     expectNear(line->getGeometry().p1, before.p1);
     expectNear(line->getGeometry().p2, before.p2);
+}
+
+// The mirror axis is the line clicked on, a construction line too, even with another line
+// nearer than the pick reaches; an element that is no line is refused with a word, and no line
+// near it is taken in its place.
+TEST_F(TransformTest, TheSelectionMirrorsAboutTheLineClickedOnAndOtherKindsAreRefused)
+{
+    settings().setShowAuxiliary(1);
+    const auto at = [&](int x, int y) { return canvas()->pixelToWorld(x, y); };
+    currentDatabase()->add(new CLINE(at(100, 200), at(500, 200)));
+    currentDatabase()->add(new C_construction_line(at(300, 100), at(300, 300)));
+    currentDatabase()->add(new CARC(at(450, 220), at(450, 220).distance(at(450, 210))));
+    auto *selected = new CLINE(at(200, 150), at(220, 150));
+    currentDatabase()->add(selected);
+    currentDatabase()->addToTmpList(selected);
+    ASSERT_TRUE(clickFurtherEntry("bearb", 20, 249));
+
+    // On the construction line, 10 pixels from the line: mirrored about the construction line.
+    clickCanvas(300, 210);
+    expectNear(selected->getGeometry().p1, at(400, 150));
+    expectNear(selected->getGeometry().p2, at(380, 150));
+    // On the construction line far from every other element: back again.
+    clickCanvas(300, 40);
+    expectNear(selected->getGeometry().p1, at(200, 150));
+    expectNear(selected->getGeometry().p2, at(220, 150));
+    EXPECT_TRUE(shell->messages.empty());
+
+    // On the circle, 10 pixels from the line: refused, and the command waits.
+    clickCanvas(450, 210);
+    ASSERT_EQ(shell->messages.size(), 1u);
+    EXPECT_EQ(shell->messages[0], C_message(1476).getText());
+    expectNear(selected->getGeometry().p1, at(200, 150));
+    clickCanvas(300, 40);
+    expectNear(selected->getGeometry().p1, at(400, 150));
 }
 
 // The coordinate-table symbol entry of Extras loads the user's symbol file; the first click

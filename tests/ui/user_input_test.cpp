@@ -304,6 +304,11 @@ protected:
     {
         return program->getWindow().getMainFrame()->promptField().textEdit()->toPlainText();
     }
+    // The prompt field with the note of a refused input before the prompt.
+    static QString besidePrompt(int note, int prompt)
+    {
+        return catalogue(note) + QStringLiteral(" \u2013 ") + catalogue(prompt);
+    }
     void clickCanvas(Qt::MouseButton button, QPoint at)
     {
         QTest::mouseMove(canvas(), at);
@@ -428,17 +433,52 @@ TEST_F(UserInputTest, EscapeAndBackspaceEndTheLineChain)
     }
 }
 
-TEST_F(UserInputTest, ARightClickOnEmptySpaceIsRefusedWithItsReasonAndTheChainGoesOn)
+// A click that finds nothing says why before the prompt, with no box to close, and the command
+// takes the next click; the reason goes with that click.
+TEST_F(UserInputTest, AClickOnEmptySpaceIsRefusedBesideThePromptAndTheChainGoesOn)
 {
     ModalBoxWatcher boxes;
     clickEntry(3);
     clickCanvas(Qt::LeftButton, QPoint(100, 100));
     clickCanvas(Qt::RightButton, QPoint(400, 300));
-    ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].text, catalogue(56));
-    EXPECT_EQ(promptText(), catalogue(2));
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(promptText(), besidePrompt(56, 2));
     clickCanvas(Qt::LeftButton, QPoint(200, 100));
     EXPECT_EQ(lines().size(), 1u);
+    EXPECT_EQ(promptText(), catalogue(2));
+
+    // The left button, as the buttons come, takes the nearest point: none there either.
+    settings().setPickButton(0);
+    clickCanvas(Qt::LeftButton, QPoint(500, 350));
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(promptText(), besidePrompt(56, 2));
+}
+
+// The fillet at a corner, clicked where no two elements meet, says so before its prompt.
+TEST_F(UserInputTest, AFilletClickedAwayFromAnyCornerIsRefusedBesideThePrompt)
+{
+    ModalBoxWatcher boxes;
+    boxes.answerYes = true;
+    const auto entryOf = [&](int panel, int module, int command, const char *text) {
+        for (const auto &entry : frame().getMenu()->getEntries(panel))
+            if (entry->getModule() == module && entry->getCommand() == command &&
+                (!text || entry->getText() == text))
+                return entry.get();
+        return static_cast<C_picture *>(nullptr);
+    };
+    C_picture *editMenu = entryOf(frame().getMainPanelId(), 3, 1, "bearb");
+    ASSERT_NE(editMenu, nullptr);
+    QTest::mouseClick(editMenu->getLabelWidget(), Qt::LeftButton);
+    QEvent next(QEvent::None);
+    QCoreApplication::sendEvent(&window(), &next);
+    C_picture *fillet = entryOf(frame().getSecondPanelId(), 20, 22, nullptr);
+    ASSERT_NE(fillet, nullptr);
+    QTest::mouseClick(fillet->getLabelWidget(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(boxes.seen.size(), 1u) << "the radius is asked";
+    clickCanvas(Qt::LeftButton, QPoint(400, 300));
+    EXPECT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(promptText(), besidePrompt(201, 20));
 }
 
 TEST_F(UserInputTest, ACancelledValueKeepsTheEntryWhereItWas)
@@ -504,14 +544,14 @@ TEST_F(UserInputTest, TheMenuShowsGridAndAuxiliaryElementsAndAHiddenConstruction
     clickCanvas(Qt::LeftButton, QPoint(400, 150));
     clickEntry(149);
     clickCanvas(Qt::LeftButton, QPoint(250, 150));
-    ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].text, catalogue(1450));
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(promptText().startsWith(catalogue(1450))) << promptText().toStdString();
     EXPECT_TRUE(lines().empty());
     QTest::mouseClick(entry(10, 147)->getLabelWidget(), Qt::LeftButton);
     EXPECT_EQ(settings().getShowAuxiliary(), 1);
     clickCanvas(Qt::LeftButton, QPoint(250, 150));
     EXPECT_EQ(lines().size(), 1u);
-    EXPECT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.seen.empty());
 }
 
 TEST_F(UserInputTest, TheFrameFollowsTheWindowSizeAndTheFirstSizeFitsTheScreen)
