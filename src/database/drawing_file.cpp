@@ -245,8 +245,14 @@ void C_database::storeReferenceList(C_outstream &out)
 {
     if (!writesReferenceRecords(settings().getOutputMode()))
         return;
+    // Only the attached elements of the drawing's elements: copies that a command holds outside
+    // the drawing (a cut-out waiting to be placed) keep theirs in the list meanwhile, and a file
+    // naming them would read back with elements that no one holds.
+    std::unordered_set<const C_geometric *> held;
+    visitAttached(*rootGroup, [&held](C_geometric *attached) { held.insert(attached); });
     for (int i = 0; i < referenceList.count(); ++i)
-        storeReferenceRecord(out, referenceList[i]);
+        if (held.contains(referenceList[i]))
+            storeReferenceRecord(out, referenceList[i]);
     writeRecordHead(out, referenceEndRecord);
 }
 

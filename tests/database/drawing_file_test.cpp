@@ -711,6 +711,21 @@ TEST_F(DrawingFileTest, SaveLoadSaveGivesTheSameBytes)
     EXPECT_EQ(withoutDates(readFile(root / "b.kvd")), withoutDates(readFile(root / "a.kvd")));
 }
 
+// A command may hold copies outside the drawing whose attached elements wait in the reference
+// list (a cut-out before it is placed): the file leaves them out, as it leaves out their holders.
+TEST_F(DrawingFileTest, AttachedElementsOfCopiesOutsideTheDrawingAreNotWritten)
+{
+    buildSampleDrawing();
+    ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), 1, 0, 0), 0);
+    CLINE outside(C_point(0, 0), C_point(5, 0));
+    auto copy = std::make_unique<CLINE>(C_point(0, 0), C_point(6, 0));
+    database->addReferencedElement(copy.get());
+    outside.setAttached(std::move(copy));
+    ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), 1, 0, 0), 0);
+    database->removeReferenced(outside.getAttached());
+    EXPECT_EQ(withoutDates(readFile(root / "b.kvd")), withoutDates(readFile(root / "a.kvd")));
+}
+
 // Cut or spoiled files keep what was read before the damage and say that the file is damaged.
 TEST_F(DrawingFileTest, DamagedFilesKeepWhatPrecedesTheDamage)
 {
