@@ -77,11 +77,12 @@ C_string labelled(int message, const C_string &value)
     return C_string(C_message(message).getText()) + ": " + value;
 }
 
-// The controllers that hear of lost elements.
+// The controllers that hear of lost elements. Never destroyed, as the list of loss observers: a
+// drawing destroyed at the program's exit still tells its losses.
 std::vector<C_function_table *> &liveTables()
 {
-    static std::vector<C_function_table *> tables;
-    return tables;
+    static auto *tables = new std::vector<C_function_table *>;
+    return *tables;
 }
 
 bool holds(c_asm *automaton, const C_geometric *element)

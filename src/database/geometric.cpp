@@ -28,7 +28,9 @@ C_element_store *store = nullptr;
 bool bulkDeletion = false;
 bool quietRemoval = false;
 T_axo_copy_mode axoCopy = axoCopyNone;
-std::vector<T_loss_observer> lossObservers;
+// Never destroyed: a drawing destroyed at the program's exit (Qt ends the process with exit()
+// when the display goes away) still tells the loss of each element.
+std::vector<T_loss_observer> &lossObservers = *new std::vector<T_loss_observer>;
 
 constexpr int maxGroupDepth = 100;
 // The relation between a fillet and each of its partners, from the fillet's side.

@@ -5,6 +5,7 @@
 #include "commands/command_registry.h"
 #include "controller/neighbour_links.h"
 #include "database/database.h"
+#include "database/group.h"
 #include "foundation/system_function.h"
 #include "settings/paths.h"
 #include "settings/pointer_modifier.h"
@@ -17,6 +18,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <numbers>
@@ -618,6 +620,28 @@ TEST_F(ControllerTest, TheShippedCatalogueHasTheControllersMessages)
     resetCatalogue();
     for (int n : {34, 40, 49, 59, 157, 250, 699, 968, 969, 970, 971})
         EXPECT_STRNE(C_message(n).getText(), "") << n;
+}
+
+} // namespace
+
+namespace {
+
+// Qt ends the process with exit() when the display goes away: the drawing is destroyed among the
+// statics, after the controller's own, and its elements still tell their loss to the controller.
+TEST(ControllerAtExitTest, ADrawingDestroyedAtExitAfterTheControllersStaticsEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // The holders first, so that the statics the controller makes go before them.
+            static std::unique_ptr<C_function_table> controller;
+            static std::unique_ptr<C_database> drawing;
+            drawing = std::make_unique<C_database>();
+            drawing->add(new C_group);
+            controller = std::make_unique<C_function_table>();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
