@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -98,7 +99,14 @@ bool keepsExtent(C_geometric *element, const C_point &pick, double value)
         trial.changeLength(pick, value, s.getResizeAbsolute(), s.getResizeSymmetric());
         return trial.getGeometry().span * arc->getGeometry().span > 0.0;
     }
-    return true;
+    // Other kinds (a text's box) must keep numbers the drawing can hold: a length of 1e300 left
+    // a text of no finite size.
+    std::unique_ptr<C_geometric> trial(element->copy());
+    if (!trial)
+        return true;
+    trial->forgetGroup();
+    trial->changeLength(pick, value, s.getResizeAbsolute(), s.getResizeSymmetric());
+    return isKeepable(*trial);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "commands/trim_commands.h"
 
 #include "actions/trim_steps.h"
+#include "annotation/text.h"
 #include "command_run.h"
 #include "controller/grid.h"
 #include "elements/arc.h"
@@ -274,6 +275,19 @@ TEST_F(TrimCommandsTest, LengthChangeLeavingNoExtentIsRefused)
         EXPECT_EQ(shell.messages, c.expected ? Texts{} : Texts{"m211"});
     }
     settings().setResizeAbsolute(0);
+
+    // A text's box grown by 1e300 would leave the text no finite size.
+    newDrawing();
+    shell.messages.clear();
+    C_text_params params = *settings().getTextParams();
+    params.text = "Tolvix";
+    params.countLines();
+    C_text *text = add(new C_text(params, C_point(0, 0)));
+    shell.answer("1e300");
+    start(90);
+    click(1, 1);
+    EXPECT_FALSE(text->isInvalid());
+    EXPECT_EQ(shell.messages, Texts{"m211"});
 }
 
 TEST_F(TrimCommandsTest, LengthQuestionNamesTheUnitAndOffersTheLastValue)
