@@ -67,7 +67,7 @@ bool takeMirrorPair(C_asm_data *data, C_geometric *&element, C_matrix &m, short 
     m = mirrorAbout(axis);
     if (element != axis)
         return true;
-    C_message(messageSameElement).show();
+    C_message(messageSameElement).showNote();
     keepPicked(data, element);
     return false;
 }
@@ -323,7 +323,7 @@ short A_check_line_or_arc::DoIt(C_asm_data *data, C_point, int)
     }
     if (type == typeEllipse)
         return 1;
-    C_message(messageNotLineOrArc).show();
+    C_message(messageNotLineOrArc).showNote();
     data->clear();
     return 1;
 }

@@ -363,7 +363,7 @@ short A_check_fillet_element::DoIt(C_asm_data *data, C_point, int)
     }
     const bool ellipse = isElement(first) && first->type() == typeEllipse;
     if (!ellipse)
-        C_message(messageNoPartners).show();
+        C_message(messageNoPartners).showNote();
     data->clear();
     return 1;
 }

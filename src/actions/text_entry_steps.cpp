@@ -263,7 +263,7 @@ short A_edit_text::DoIt(C_asm_data *data, C_point, int)
 {
     C_text *text = pickedText(data);
     if (!text) {
-        C_message(messageNotAText).show();
+        C_message(messageNotAText).showNote();
         return 1;
     }
     const std::array<C_point, 4> oldCorners = text->getBoxCorners();

@@ -240,6 +240,7 @@ void C_function_table::showMessage(int n)
 
 void C_function_table::input(short code, C_point at)
 {
+    shell().dropNote();
     if (code == 'H' || code == 'h') {
         if (running)
             running->status();
@@ -393,6 +394,7 @@ int C_function_table::startAutomaton(c_asm *automaton)
     if (!automaton)
         return 0;
     std::unique_ptr<c_asm> started(automaton);
+    shell().dropNote();
     // The automata of the line-chain commands raise the flag while they are built; the command
     // keeps it, so it holds again whenever the command runs after another call or resumes.
     started->setLineChain(rightAngleMode);

@@ -43,6 +43,9 @@ public:
     // shows it beside the prompt, so the command waits for the next click without a box to
     // close first. Other shells take it as a short message.
     virtual void showNote(const char *text) { showMessage(text, false); }
+    // The user's next input (a click, a key, a command started): the note has been read and
+    // goes with the prompt shown after it.
+    virtual void dropNote() {}
     // A free-standing text box at the given place that stays until a key is pressed.
     virtual void showUntilKey(const char *text, int x, int y, int width, int height) = 0;
     // Waits for one key: Escape 27, Return 13, Backspace and Delete 8, else the character's code.

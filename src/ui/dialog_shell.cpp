@@ -77,9 +77,6 @@ void C_dialog_shell::showPrompt(const char *text)
 {
     prompt = text;
     showPromptRow();
-    // The note stays for the prompt that follows it (the one shown again after the refused
-    // input) and goes with the next.
-    note = C_string();
 }
 
 void C_dialog_shell::showNote(const char *text)
@@ -87,6 +84,11 @@ void C_dialog_shell::showNote(const char *text)
     note = text;
     fields.prompt.clear();
     showPromptRow();
+}
+
+void C_dialog_shell::dropNote()
+{
+    note = C_string();
 }
 
 // The note first, where a one-line box does not cut it off, then the prompt.

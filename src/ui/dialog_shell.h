@@ -44,8 +44,9 @@ public:
     // The short or long message box at (105, 170), at least 500 x 50 and large enough for the
     // whole text; like every message box it carries the program's title.
     void showMessage(const char *text, bool longForm) override;
-    // The note before the prompt in the prompt field, until the prompt after the next one.
+    // The note before the prompt in the prompt field, until the user's next input.
     void showNote(const char *text) override;
+    void dropNote() override;
     // A box of its own at the place, showing the text until a key is pressed.
     void showUntilKey(const char *text, int x, int y, int width, int height) override;
     int readKey() override;

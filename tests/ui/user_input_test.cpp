@@ -294,6 +294,26 @@ protected:
         settle();
     }
     void clickEntry(int command) { clickMenuEntry(20, command); }
+    // The entry of the command in the editing menu, opened beside the main menu first.
+    void clickEditEntry(int command)
+    {
+        const auto entryOf = [&](int panel, int module, int command, const char *text) {
+            for (const auto &entry : frame().getMenu()->getEntries(panel))
+                if (entry->getModule() == module && entry->getCommand() == command &&
+                    (!text || entry->getText() == text))
+                    return entry.get();
+            return static_cast<C_picture *>(nullptr);
+        };
+        C_picture *editMenu = entryOf(frame().getMainPanelId(), 3, 1, "bearb");
+        ASSERT_NE(editMenu, nullptr);
+        QTest::mouseClick(editMenu->getLabelWidget(), Qt::LeftButton);
+        QEvent next(QEvent::None);
+        QCoreApplication::sendEvent(&window(), &next);
+        C_picture *entry = entryOf(frame().getSecondPanelId(), 20, command, nullptr);
+        ASSERT_NE(entry, nullptr) << command;
+        QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+        settle();
+    }
 
     static std::vector<C_line_geometry> lines() { return drawnLines(); }
     static C_point typedPoint(double x, double y)
@@ -459,25 +479,45 @@ TEST_F(UserInputTest, AFilletClickedAwayFromAnyCornerIsRefusedBesideThePrompt)
 {
     ModalBoxWatcher boxes;
     boxes.answerYes = true;
-    const auto entryOf = [&](int panel, int module, int command, const char *text) {
-        for (const auto &entry : frame().getMenu()->getEntries(panel))
-            if (entry->getModule() == module && entry->getCommand() == command &&
-                (!text || entry->getText() == text))
-                return entry.get();
-        return static_cast<C_picture *>(nullptr);
-    };
-    C_picture *editMenu = entryOf(frame().getMainPanelId(), 3, 1, "bearb");
-    ASSERT_NE(editMenu, nullptr);
-    QTest::mouseClick(editMenu->getLabelWidget(), Qt::LeftButton);
-    QEvent next(QEvent::None);
-    QCoreApplication::sendEvent(&window(), &next);
-    C_picture *fillet = entryOf(frame().getSecondPanelId(), 20, 22, nullptr);
-    ASSERT_NE(fillet, nullptr);
-    QTest::mouseClick(fillet->getLabelWidget(), Qt::LeftButton);
-    settle();
+    clickEditEntry(22);
     ASSERT_EQ(boxes.seen.size(), 1u) << "the radius is asked";
     clickCanvas(Qt::LeftButton, QPoint(400, 300));
     EXPECT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(promptText(), besidePrompt(201, 20));
+}
+
+// A pick of the wrong element is refused beside the prompt, however often the command shows its
+// prompt again, and the note goes with the next click.
+TEST_F(UserInputTest, AWrongElementPickedIsRefusedBesideThePromptUntilTheNextClick)
+{
+    drawLineWith(2, QPoint(100, 100), QPoint(300, 100));
+    drawLineWith(2, QPoint(100, 300), QPoint(300, 300));
+    typeBurst({{Qt::Key_Escape, {}}});
+    ModalBoxWatcher boxes;
+    clickEditEntry(67);
+    clickCanvas(Qt::RightButton, QPoint(200, 100));
+    clickCanvas(Qt::RightButton, QPoint(200, 100));
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(promptText().startsWith(catalogue(217) + QStringLiteral(" \u2013 ")))
+        << promptText().toStdString();
+    clickCanvas(Qt::RightButton, QPoint(200, 300));
+    EXPECT_EQ(lines().size(), 3u);
+    EXPECT_FALSE(promptText().contains(catalogue(217))) << promptText().toStdString();
+
+    // The fillet of two elements refuses a first pick that is no line or arc the same way.
+    clickEntry(63);
+    QTest::mouseMove(canvas(), QPoint(400, 200));
+    QTimer::singleShot(0, canvas(), [&] {
+        typeAtPace(QStringLiteral("T"), 20);
+        QTest::keyClick(keyboardWindow(), Qt::Key_Escape);
+    });
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(400, 200));
+    settle();
+    boxes.answerYes = true;
+    clickEditEntry(55);
+    const size_t asked = boxes.seen.size();
+    clickCanvas(Qt::RightButton, QPoint(405, 195));
+    EXPECT_EQ(boxes.seen.size(), asked);
     EXPECT_EQ(promptText(), besidePrompt(201, 20));
 }
 
