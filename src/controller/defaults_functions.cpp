@@ -675,14 +675,34 @@ const char *outputFormatName(int mode)
     }
 }
 
-// A save in an output mode writes no drawing: the status row says so for as long as it is on.
+// The defaults function whose menu entry switches the mode on; 0 for a mode without one.
+int outputModeEntry(int mode)
+{
+    switch (mode) {
+    case 1:
+        return 153;
+    case 12:
+        return 382;
+    case 13:
+        return 396;
+    case 14:
+        return 397;
+    case 16:
+        return 403;
+    default:
+        return 0;
+    }
+}
+
+// A save in an output mode writes no drawing: the status row says so for as long as it is on,
+// and the mode's menu entry stays pressed also when a bound key switched it.
 void switchOutputMode(C_defaults &d, int mode)
 {
     d.setOutputMode(mode);
     const char *format = outputFormatName(mode);
     const std::string shown =
         format ? std::string(format) + "-" + C_message(messageOutputMode).getText() : "";
-    mainWindowLink().showOutputMode(shown.c_str());
+    mainWindowLink().showOutputMode(shown.c_str(), outputModeEntry(mode));
 }
 
 int setOutputMode(C_defaults &d, int mode, const char *)

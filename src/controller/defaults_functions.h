@@ -2,6 +2,9 @@
 
 class C_defaults;
 
+// The system function that runs the defaults functions.
+inline constexpr int defaultsFunction = 10;
+
 // The numbered defaults functions, which the settings object runs as system function 10: code
 // is the function number, text the menu entry's argument. Answers 0, 1 (done without a message)
 // or the number of a message to show; an unknown number shows message 49 and answers 0.

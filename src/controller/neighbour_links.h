@@ -44,8 +44,9 @@ public:
     // The window's title and, when one is given and not empty, its icon text (Windows-1252).
     virtual void setTitle(const char *, const char *) {}
     // The status row names the format a save writes in place of the drawing (Windows-1252);
-    // an empty text while a save writes the drawing itself.
-    virtual void showOutputMode(const char *) {}
+    // an empty text while a save writes the drawing itself. The menu entry of the defaults
+    // function `command` (0: none) shows pressed, however the mode was switched.
+    virtual void showOutputMode(const char *, int) {}
     // The program ends with exit status 0 once the function that asked returns: its event loop
     // stops and the run tears down in order, writing the defaults file.
     virtual void endProgram() {}

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "commands/line_commands.h"
+#include "controller/defaults_functions.h"
 #include "controller/drawing_functions.h"
 #include "controller/grid.h"
 #include "controller/window_functions.h"
@@ -370,10 +371,13 @@ void C_mainwindow::setTitle(const char *title, const char *iconText)
         setWindowIconText(fromCp1252(iconText));
 }
 
-void C_mainwindow::showOutputMode(const char *text)
+void C_mainwindow::showOutputMode(const char *text, int entryCommand)
 {
-    if (frame)
-        frame->showOutputMode(text);
+    if (!frame)
+        return;
+    frame->showOutputMode(text);
+    if (entryCommand != 0)
+        frame->showMenuEntryState(defaultsFunction, entryCommand, "1");
 }
 
 void C_mainwindow::endProgram()

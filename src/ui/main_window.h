@@ -116,7 +116,7 @@ public:
     // Drawing mode back to normal: no dragged echo and no rubber band on the canvas.
     void resetDragMode() override;
     void setTitle(const char *title, const char *iconText) override;
-    void showOutputMode(const char *text) override;
+    void showOutputMode(const char *text, int entryCommand) override;
     // Stops the event loop with status 0; a close of the window is then accepted.
     void endProgram() override;
 

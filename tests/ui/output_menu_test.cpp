@@ -1,4 +1,5 @@
 #include "database/database.h"
+#include "devices/input_receiver.h"
 #include "elements/line.h"
 #include "settings/file_folders.h"
 #include "settings/messages.h"
@@ -77,7 +78,15 @@ TEST_F(OutputMenuTest, ThePdfOutputShowsWhileOnAndItsSaveSaysWhichFileItWrote)
     ASSERT_EQ(shell->messages.size(), 1u);
     EXPECT_EQ(shell->messages[0], catalogue(1485) + " " + pdf.string());
 
+    // A key bound to the TIFF output switches it as its entry would.
+    frame().getMenu()->getReceiver()->call(10, 382, "");
+    handleEvents();
+    EXPECT_EQ(stateOf(10, 382), 1);
+    EXPECT_EQ(stateOf(10, 397), 0);
+    EXPECT_EQ(statusRow(), QStringLiteral("TIFF-Ausgabe"));
+
     click(10, 153);
+    EXPECT_EQ(stateOf(10, 382), 0);
     EXPECT_EQ(stateOf(10, 397), 0);
     EXPECT_EQ(stateOf(10, 153), 1);
     EXPECT_EQ(statusRow(), title);
