@@ -1,6 +1,7 @@
 #include "controller/automaton.h"
 
 #include "controller/neighbour_links.h"
+#include "devices/key_codes.h"
 #include "devices/surface_state.h"
 #include "foundation/error_hook.h"
 #include "settings/pointer_modifier.h"
@@ -110,8 +111,11 @@ int c_asm::step(short code, C_point eventCursor)
 {
     C_asm_state &s = currentState();
     runFeedback(s, &data, eventCursor, feedbackRemove);
+    // A key comes with the point of the surface's corner: the preview after it stays at the
+    // pointer.
+    const bool byKey = !isButtonCode(code);
     if (runCheck(s, &data, &eventCursor, code) != 0) {
-        runFeedback(s, &data, eventCursor, feedbackDraw);
+        runFeedback(s, &data, byKey ? cursor : eventCursor, feedbackDraw);
         return -1;
     }
     C_pointer_modifier &modifier = pointerModifier();
@@ -126,7 +130,7 @@ int c_asm::step(short code, C_point eventCursor)
         reset();
     mainWindowLink().resetDragMode();
     surfaceState().previewFresh = 1;
-    runFeedback(currentState(), &data, eventCursor, feedbackDraw);
+    runFeedback(currentState(), &data, byKey ? cursor : eventCursor, feedbackDraw);
     return current;
 }
 

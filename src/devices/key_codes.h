@@ -16,6 +16,12 @@ inline constexpr short inputCodeGridPoint = 1002;
 // Snap button: the nearest significant point.
 inline constexpr short inputCodeNearestPoint = 1003;
 
+// A mouse button's code, not a key's.
+constexpr bool isButtonCode(short code)
+{
+    return code >= inputCodeElement && code <= inputCodeNearestPoint;
+}
+
 inline constexpr int specialKeyBase = 0xD800;
 
 // The code of the special key at the place in the block.

@@ -182,12 +182,6 @@ bool isReturnKey(short code)
     return code == keyReturn || code == keyEnter;
 }
 
-bool isButtonCode(short code)
-{
-    return code == inputCodeElement || code == inputCodeGridPoint ||
-           code == inputCodeNearestPoint;
-}
-
 C_point entryZeroPoint()
 {
     return settings().getOrigin();

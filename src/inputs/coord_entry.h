@@ -31,8 +31,6 @@
 bool isEntryLetter(short code);
 // Whether the code is the Return or the Enter key, the zero value of a pending entry.
 bool isReturnKey(short code);
-// Whether the code is a mouse button (1001 to 1003).
-bool isButtonCode(short code);
 
 // The zero point of the coordinate system and the last point (zero point + the latest relative
 // point).

@@ -24,11 +24,6 @@ inline constexpr int messageHost = 818;
 inline constexpr int messageDisplay = 819;
 inline constexpr int messageScreen = 820;
 
-bool isMouseButton(short code)
-{
-    return code >= inputCodeElement && code <= inputCodeNearestPoint;
-}
-
 // Of both lists the point nearest to p; false when both are empty.
 bool nearestOf(const C_point_list &hits, const C_point_list &misses, const C_point &p,
                C_point &nearest)
@@ -65,12 +60,12 @@ double askAngle(int message)
 
 short C_button_input::check(C_asm_data *, C_point *, short code)
 {
-    return isMouseButton(code) ? 0 : 1;
+    return isButtonCode(code) ? 0 : 1;
 }
 
 short C_button_point_input::check(C_asm_data *data, C_point *cursor, short code)
 {
-    if (!isMouseButton(code))
+    if (!isButtonCode(code))
         return 1;
     data->pushPoint(*cursor);
     return 0;
@@ -126,7 +121,7 @@ short C_angle_point_input::check(C_asm_data *data, C_point *cursor, short code)
 short C_display_name_input::check(C_asm_data *data, C_point *cursor, short code)
 {
     if (code > 100) {
-        if (!isMouseButton(code))
+        if (!isButtonCode(code))
             return 1;
         data->pushPoint(*cursor);
         data->setText("");

@@ -21,14 +21,17 @@ namespace {
 class TransformTest : public StartedProgramTest
 {
 protected:
-    // The pixels of the drawing area in the preview's colour as the screen shows them.
-    int previewPixelsOnScreen()
+    // The pixels of the drawing area, or of a part of it, in the preview's colour as the
+    // screen shows them.
+    int previewPixelsOnScreen(QRect part = {})
     {
         QCoreApplication::processEvents();
-        const QPoint at = canvas()->mapTo(canvas()->window(), QPoint(0, 0));
+        if (part.isNull())
+            part = QRect(0, 0, canvas()->width(), canvas()->height());
+        const QPoint at = canvas()->mapTo(canvas()->window(), part.topLeft());
         const QImage shown = QGuiApplication::primaryScreen()
                                  ->grabWindow(canvas()->window()->winId(), at.x(), at.y(),
-                                              canvas()->width(), canvas()->height())
+                                              part.width(), part.height())
                                  .toImage();
         const QColor preview = program->getWindow().colours().screenEcho;
         return shown.width() * shown.height() - pixelsOtherThan(shown, preview);
@@ -141,6 +144,11 @@ TEST_F(TransformTest, ACopysPreviewLeavesTheScreenWithEscape)
     clickCanvas(300, 250);
     ASSERT_EQ(shell->prompts.back(), C_message(27).getText()) << "the copy is made";
     QTest::mouseMove(canvas(), QPoint(320, 260));
+    EXPECT_GT(previewPixelsOnScreen(), 50);
+    // A key the prompt does not take leaves the preview at the pointer, not at the corner of
+    // the drawing area where keys have their point.
+    QTest::keyClick(canvas(), Qt::Key_Q);
+    EXPECT_EQ(previewPixelsOnScreen(QRect(0, 0, 120, 120)), 0);
     EXPECT_GT(previewPixelsOnScreen(), 50);
     QTest::keyClick(canvas(), Qt::Key_Escape);
     EXPECT_EQ(previewPixelsOnScreen(), 0);
