@@ -1,5 +1,7 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
+#include "annotation/stroke_font.h"
+#include "annotation/text.h"
 #include "database/group.h"
 #include "devices/display.h"
 #include "devices/hpgl2_plotter.h"
@@ -181,6 +183,41 @@ TEST_F(RasterOutputTest, PdfDrawsArcsAsCurvesInDeflatedStreams)
     EXPECT_TRUE(darkAt(16, 10));                      // its left
     EXPECT_TRUE(darkAt(21 + 3.5355, 10 - 3.5355));    // at 315 degrees
     EXPECT_FALSE(darkAt(21, 10));                     // its centre
+}
+
+// A text goes onto the page in the strokes of its font, also where a plot would set it as a
+// label in the plotter's font: here one upright stroke for 'A', 20 mm high.
+TEST_F(RasterOutputTest, PdfDrawsTextsInTheStrokesOfTheirFont)
+{
+    fs::create_directories(root / "lib" / "font");
+    writeLib("font/std", "Tolvix Font\n5.0 A\n65 1\nx\ny\n65 l 0 0 0 1000 ;\n");
+    installStrokeFonts();
+    settings().setHpglTextMode(1);
+    C_text_params text;
+    text.position = C_point(30, 5);
+    text.height = 20;
+    text.lineAdvance = 0;
+    text.font = "std";
+    text.text = "A";
+    text.countLines();
+    database->add(new C_text(text));
+    const fs::path pdf = root / "text.pdf";
+    EXPECT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+    settings().setHpglTextMode(0);
+    installTextDrawer(nullptr);
+    resetStrokeFonts();
+
+    const std::string bytes = fileText(pdf);
+    EXPECT_EQ(bytes.find("/Font"), std::string::npos);
+    EXPECT_EQ(pageOperators(bytes).inflated.find(" Tj"), std::string::npos);
+    // 10 pixels per mm, a millimetre right of the sheet's corner; rows from the top of the
+    // sheet, 50 mm high.
+    const QImage page = renderedPage(pdf.string(), (root / "page").string(), 254);
+    const QRect stroke = darkPixelBox(page.copy(QRect(250, 270, 150, 230)), 160);
+    EXPECT_NEAR(stroke.center().x(), 310 - 250, 3);
+    EXPECT_NEAR(stroke.top(), 0, 3);   // on up to the line at 25 mm, which it meets
+    EXPECT_NEAR(stroke.bottom(), 450 - 270, 3);
+    EXPECT_LE(stroke.width(), 4);
 }
 
 TEST_F(RasterOutputTest, TiffThroughHp2xxOpensAsAnImage)
