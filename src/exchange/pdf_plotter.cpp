@@ -88,10 +88,6 @@ void C_pdf_plotter::arc(const C_arc_geometry &arc, const C_pen_record &pen, T_dr
     }
     const double span = std::clamp(arc.span, -wholeTurn, wholeTurn);
     const double start = std::fmod(arc.start, wholeTurn);
-    const C_point centre = arc.cp;
-    const auto at = [&](double angle) {
-        return centre + C_point(std::cos(angle), std::sin(angle)) * arc.rad;
-    };
     // The plotter's position is whole steps; the curves run between exact positions on the page,
     // from the steps where the arc starts to those where it ends.
     const auto exact = [this](const C_point &p) {
@@ -99,23 +95,25 @@ void C_pdf_plotter::arc(const C_arc_geometry &arc, const C_pen_record &pen, T_dr
         return C_plot_point{originSteps.x + steps.x, originSteps.y + steps.y};
     };
     setColor(pen, mode);
-    moveTo(at(start));
     const int pieces = curvePieces(arc.rad, span, arcAccuracy / scale);
     const double step = span / pieces;
-    const double handle = 4.0 / 3.0 * std::tan(step / 4) * arc.rad;
-    for (int i = 0; i < pieces; ++i) {
-        const double from = start + step * i;
-        const double to = from + step;
-        const C_point tangentFrom(-std::sin(from), std::cos(from));
-        const C_point tangentTo(-std::sin(to), std::cos(to));
-        C_plot_point end = exact(at(to));
-        if (i + 1 == pieces) {
+    const double handle = 4.0 / 3.0 * std::tan(step / 4);
+    // Each piece from the direction from to the direction to, its handles along the tangents.
+    C_point from(std::cos(start), std::sin(start));
+    moveTo(arc.cp + from * arc.rad);
+    for (int i = 1; i <= pieces; ++i) {
+        const C_point to(std::cos(start + step * i), std::sin(start + step * i));
+        const C_point end = arc.cp + to * arc.rad;
+        const C_point first = arc.cp + (from + C_point(-from.y, from.x) * handle) * arc.rad;
+        const C_point second = arc.cp + (to - C_point(-to.y, to.x) * handle) * arc.rad;
+        C_plot_point onTheArc = exact(end);
+        if (i == pieces) {
             double dx, dy;
-            relativeSteps(at(to), dx, dy);
-            end = onPage();
+            relativeSteps(end, dx, dy);
+            onTheArc = onPage();
         }
-        page.curveTo(exact(at(from) + tangentFrom * handle), exact(at(to) - tangentTo * handle),
-                     end);
+        page.curveTo(exact(first), exact(second), onTheArc);
+        from = to;
     }
     flush();
 }

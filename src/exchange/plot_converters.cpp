@@ -500,30 +500,35 @@ private:
     std::vector<size_t> offsets;
 };
 
-// The data of one content stream, deflated unless zlib could not do it.
+// One content stream: its operators, and the data that goes into the file, deflated unless zlib
+// could not do it.
 struct C_packed_stream
 {
+    std::string operators;
     std::string data;
     bool deflated = false;
 };
 
-C_packed_stream packedStream(const std::string &operators)
+// Deflates the operators into data, a buffer that may have served before.
+C_packed_stream packedStream(C_packed_stream stream)
 {
-    uLongf size = compressBound(static_cast<uLong>(operators.size()));
-    C_packed_stream packed{std::string(size, '\0'), true};
-    if (compress2(reinterpret_cast<Bytef *>(packed.data.data()), &size,
-                  reinterpret_cast<const Bytef *>(operators.data()),
-                  static_cast<uLong>(operators.size()), Z_BEST_SPEED) != Z_OK)
-        return {operators, false};
-    packed.data.resize(size);
-    return packed;
+    uLongf size = compressBound(static_cast<uLong>(stream.operators.size()));
+    stream.data.resize(size);
+    stream.deflated = compress2(reinterpret_cast<Bytef *>(stream.data.data()), &size,
+                                reinterpret_cast<const Bytef *>(stream.operators.data()),
+                                static_cast<uLong>(stream.operators.size()), Z_BEST_SPEED) == Z_OK;
+    if (stream.deflated)
+        stream.data.resize(size);
+    else
+        stream.data = stream.operators;
+    return stream;
 }
 
 // The page's operators as content streams of about streamSize bytes each, numbered from the
 // first number on. A full stream is deflated on a thread of its own while the page is drawn on;
 // the streams go into the file in their order, at most one per core waiting, so that memory
-// stays bounded whatever the page holds. A page is the concatenation of its content streams, so
-// a path may go on from one into the next.
+// stays bounded whatever the page holds; the buffers of a stream written serve the next ones. A
+// page is the concatenation of its content streams, so a path may go on from one into the next.
 class C_content_streams
 {
 public:
@@ -533,20 +538,20 @@ public:
         : file(file), nextNumber(firstNumber),
           mostWaiting(std::max(2u, std::thread::hardware_concurrency()))
     {
-        operators.reserve(streamSize + (1 << 16));
+        filling = spareStream();
     }
 
     void write(std::string_view piece)
     {
-        operators += piece;
-        if (operators.size() >= streamSize)
+        filling.operators += piece;
+        if (filling.operators.size() >= streamSize)
             pack();
     }
 
     // Writes what is left; answers the numbers of the streams in their order.
     std::vector<size_t> finish()
     {
-        if (!operators.empty())
+        if (!filling.operators.empty())
             pack();
         while (!waiting.empty())
             putFirst();
@@ -560,26 +565,40 @@ private:
     {
         // Should no thread be free to start, the stream is deflated when it is written.
         waiting.push_back(std::async(std::launch::async | std::launch::deferred, packedStream,
-                                     std::move(operators)));
-        operators = std::string();
-        operators.reserve(streamSize + (1 << 16));
+                                     std::move(filling)));
         if (waiting.size() >= mostWaiting)
             putFirst();
+        filling = spareStream();
     }
 
     void putFirst()
     {
-        const C_packed_stream packed = waiting.front().get();
+        C_packed_stream packed = waiting.front().get();
         waiting.pop_front();
         file.stream(nextNumber, packed.data, packed.deflated);
         numbers.push_back(nextNumber++);
+        packed.operators.clear();
+        spare.push_back(std::move(packed));
+    }
+
+    C_packed_stream spareStream()
+    {
+        if (spare.empty()) {
+            C_packed_stream fresh;
+            fresh.operators.reserve(streamSize + (1 << 16));
+            return fresh;
+        }
+        C_packed_stream stream = std::move(spare.back());
+        spare.pop_back();
+        return stream;
     }
 
     C_pdf_file &file;
     size_t nextNumber;
     size_t mostWaiting;
-    std::string operators;
+    C_packed_stream filling;
     std::deque<std::future<C_packed_stream>> waiting;
+    std::vector<C_packed_stream> spare;
     std::vector<size_t> numbers;
 };
 
