@@ -26,17 +26,6 @@ constexpr int shownTextLength = 10;
 bool penMapping = false;
 std::array<int, exportPenCount + 1> exportPens{};
 
-// The pen the export table gives a pen.
-int mappedPen(int pen)
-{
-    int entry = exportPen(pen);
-    while (entry == 0 && pen > 8) {
-        pen -= 8;
-        entry = exportPen(pen);
-    }
-    return entry;
-}
-
 // The screen colour of the pen record, by the colour mode: its colour byte, its pen, or its
 // layer's colour.
 int colourIndexOf(const C_pen_record &pen)
@@ -155,7 +144,7 @@ void C_hpgl2plotter::setColor(const C_pen_record &pen, T_drawmode)
 {
     const C_defaults &s = settings();
     if (pen.pen != currentPen || penMapping) {
-        currentPen = penMapping ? mappedPen(pen.pen) : pen.pen;
+        currentPen = penMapping ? mappedExportPen(pen.pen) : pen.pen;
         write("SP");
         writeInt(currentPen);
         write(";\n");
@@ -307,6 +296,16 @@ void setExportPen(int pen, int value)
 {
     if (pen >= 1 && pen <= exportPenCount)
         exportPens[static_cast<std::size_t>(pen)] = value;
+}
+
+int mappedExportPen(int pen)
+{
+    int entry = exportPen(pen);
+    while (entry == 0 && pen > 8) {
+        pen -= 8;
+        entry = exportPen(pen);
+    }
+    return entry;
 }
 
 int exportPen(int pen)

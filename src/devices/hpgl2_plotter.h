@@ -47,6 +47,8 @@ private:
 // without an entry (0) above 8 takes the entry of the pen 8 below it, and so on.
 void setExportPenMapping(bool on);
 bool exportPenMapping();
+// The pen the table gives the pen.
+int mappedExportPen(int pen);
 // Pens 1..32; other pens are ignored and have no entry.
 void setExportPen(int pen, int value);
 int exportPen(int pen);

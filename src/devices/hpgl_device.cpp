@@ -122,10 +122,17 @@ void C_hpgl_device::writeSetUp()
     write("DT\x03;\nLT;\nPR;\nCS ;\nSS;\nCT 1;\n");
 }
 
-void C_hpgl_device::writeStartMoves(bool margin)
+// The plot offset of the settings in whole steps.
+C_point C_hpgl_device::plotOffsetSteps() const
 {
     const C_point offset = settings().getPlotOffset();
-    const double ox = std::trunc(offset.x * stepsPerMm), oy = std::trunc(offset.y * stepsPerMm);
+    return C_point(std::trunc(offset.x * stepsPerMm), std::trunc(offset.y * stepsPerMm));
+}
+
+void C_hpgl_device::writeStartMoves(bool margin)
+{
+    const C_point steps = plotOffsetSteps();
+    const double ox = steps.x, oy = steps.y;
     if (margin && !mirrored)
         write("PU40,0;\n");
     write("PU");
@@ -139,6 +146,14 @@ void C_hpgl_device::writeStartMoves(bool margin)
     write(',');
     writeSteps(oy);
     write(";\n");
+}
+
+C_point C_hpgl_device::plotOriginSteps(bool margin) const
+{
+    const C_point steps = plotOffsetSteps();
+    if (mirrored)
+        return C_point(stepsOf(window.max.x) - steps.x, steps.y);
+    return C_point((margin ? 40 : 0) + steps.x, steps.y);
 }
 
 void C_hpgl_device::writeEndMoves(bool margin)

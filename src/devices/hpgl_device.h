@@ -55,4 +55,9 @@ protected:
     void writeStartMoves(bool margin);
     // Back to the plotter's home, "SP0;".
     void writeEndMoves(bool margin);
+    // Where the start moves leave the plotter: the plot origin in steps from its home.
+    C_point plotOriginSteps(bool margin) const;
+
+private:
+    C_point plotOffsetSteps() const;
 };

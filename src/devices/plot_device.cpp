@@ -150,14 +150,19 @@ bool C_plot_device::isWithinLimits(const C_point &p) const
 
 C_point C_plot_device::plotterPosition(const C_point &p) const
 {
+    const C_point exact = exactPlotterPosition(p);
+    return C_point(std::trunc(exact.x), std::trunc(exact.y));
+}
+
+C_point C_plot_device::exactPlotterPosition(const C_point &p) const
+{
     C_point turned = p;
     if (mirrored)
         turned = C_point(window.max.x - p.x, p.y);
     else if (rotated)
         turned = C_point(window.max.x - p.y, p.x);
     const double factor = stepsPerMm * scale;
-    return C_point(std::trunc((turned.x - origin.x) * factor),
-                   std::trunc((turned.y - origin.y) * factor));
+    return C_point((turned.x - origin.x) * factor, (turned.y - origin.y) * factor);
 }
 
 bool C_plot_device::relativeSteps(const C_point &p, double &dx, double &dy)

@@ -94,6 +94,8 @@ protected:
     bool relativeSteps(const C_point &p, double &dx, double &dy);
     // The plotter position of a world point after the mirror or rotation, truncated toward 0.
     C_point plotterPosition(const C_point &p) const;
+    // The same, not truncated.
+    C_point exactPlotterPosition(const C_point &p) const;
     // A world length in plotter steps, truncated toward 0.
     double stepsOf(double length) const;
 

@@ -45,6 +45,11 @@ public:
     // The pen moves up to p, or draws a stroke to p.
     virtual void moveTo(const C_plot_point &p) = 0;
     virtual void lineTo(const C_plot_point &p) = 0;
+    // A cubic Bezier stroke from the current point through the control points a and b to end,
+    // which becomes current. HP-GL has none; a device that draws onto the page directly draws
+    // its arcs with them.
+    virtual void curveTo(const C_plot_point &a, const C_plot_point &b,
+                         const C_plot_point &end) = 0;
     virtual void circle(const C_plot_point &centre, double radius) = 0;
     virtual void label(const C_plot_point &at, std::string_view text,
                        const C_label_style &style) = 0;

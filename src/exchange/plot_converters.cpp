@@ -8,9 +8,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <ostream>
+#include <thread>
 
 namespace {
 
@@ -133,9 +136,9 @@ struct C_extent
 using T_operators_sink = std::function<void(std::string_view)>;
 
 // The page's drawing operators in plotter units, as the plot draws them, handed on in pieces of
-// of about 64 kB, so that a big plot never needs its whole page in memory. Strokes of one pen
-// gather in one path that is stroked when the pen's look changes. PDF operators; the PostScript
-// prologue defines the same names.
+// about 64 kB, so that a big plot never needs its whole page in memory. Strokes that go on
+// from one another gather in one path, stroked when the run ends or the pen's look changes.
+// PDF operators; the PostScript prologue defines the same names.
 class C_page_content : public C_plot_sink
 {
 public:
@@ -156,6 +159,8 @@ public:
         body.clear();
     }
     const C_extent &extent() const { return drawn; }
+    // Whether a label was set, in the page's one font.
+    bool hasLabels() const { return labelled; }
     bool hasPage() const { return pageWidth > 0.0 && pageHeight > 0.0; }
     double pageWidthUnits() const { return pageWidth; }
     double pageHeightUnits() const { return pageHeight; }
@@ -199,15 +204,21 @@ public:
     void lineTo(const C_plot_point &p) override
     {
         if (wanted.visible) {
-            useStrokeStyle();
-            if (!pathEndKnown || pathEnd.x != current.x || pathEnd.y != current.y)
-                point(current, "m\n");
+            continuePath();
             point(p, "l\n");
-            pathHasStrokes = true;
-            pathEndKnown = true;
-            pathEnd = p;
+            endPathAt(p);
         }
         current = p;
+    }
+
+    void curveTo(const C_plot_point &a, const C_plot_point &b, const C_plot_point &end) override
+    {
+        if (wanted.visible) {
+            continuePath();
+            curve(a, b, end);
+            endPathAt(end);
+        }
+        current = end;
     }
 
     void circle(const C_plot_point &centre, double radius) override
@@ -219,7 +230,7 @@ public:
         const double k = 0.5523 * radius;
         const double x = centre.x;
         const double y = centre.y;
-        point({x + radius, y}, "m\n");
+        startSubpath({x + radius, y});
         curve({x + radius, y + k}, {x + k, y + radius}, {x, y + radius});
         curve({x - k, y + radius}, {x - radius, y + k}, {x - radius, y});
         curve({x - radius, y - k}, {x - k, y - radius}, {x, y - radius});
@@ -234,6 +245,7 @@ public:
             return;
         strokePath();
         setFill(wanted.colour);
+        labelled = true;
         // Helvetica's capitals are 0.718 of the font size high, its characters about 0.6 wide.
         const double cell = 10.0 * unitsPerMm;
         const double height = std::clamp(style.height * cell, -1e6, 1e6) / 0.718;
@@ -347,6 +359,31 @@ private:
         point(end, "c\n");
     }
 
+    // A stroke from the current point goes on from where the path ends, else starts anew there.
+    void continuePath()
+    {
+        useStrokeStyle();
+        if (pathEndKnown && pathEnd.x == current.x && pathEnd.y == current.y)
+            return;
+        startSubpath(current);
+    }
+
+    // Each connected run of strokes is stroked on its own: a reader builds a path whole before
+    // it strokes it, and one path of a whole page's strokes costs it many times what the runs
+    // stroked apart cost.
+    void startSubpath(const C_plot_point &p)
+    {
+        strokePath();
+        point(p, "m\n");
+    }
+
+    void endPathAt(const C_plot_point &p)
+    {
+        pathHasStrokes = true;
+        pathEndKnown = true;
+        pathEnd = p;
+    }
+
     void strokePath()
     {
         if (pathHasStrokes)
@@ -403,6 +440,7 @@ private:
     double pageWidth = 0.0;
     double pageHeight = 0.0;
     C_extent drawn;
+    bool labelled = false;
     T_operators_sink sink;
     std::string body;
 };
@@ -420,18 +458,19 @@ public:
         written += text.size();
     }
 
-    void beginObject(size_t number)
-    {
-        if (offsets.size() < number)
-            offsets.resize(number);
-        offsets[number - 1] = written;
-        put(std::to_string(number) + " 0 obj\n");
-    }
-
     void object(size_t number, const std::string &text)
     {
         beginObject(number);
         put(text + "\nendobj\n");
+    }
+
+    void stream(size_t number, std::string_view data, bool deflated)
+    {
+        beginObject(number);
+        put("<< /Length " + std::to_string(data.size()) +
+            (deflated ? " /Filter /FlateDecode" : "") + " >>\nstream\n");
+        put(data);
+        put("\nendstream\nendobj\n");
     }
 
     void finish()
@@ -448,100 +487,119 @@ public:
     }
 
 private:
+    void beginObject(size_t number)
+    {
+        if (offsets.size() < number)
+            offsets.resize(number);
+        offsets[number - 1] = written;
+        put(std::to_string(number) + " 0 obj\n");
+    }
+
     std::ostream &out;
     size_t written = 0;
     std::vector<size_t> offsets;
 };
 
-// The data of a stream object as it comes; its length is the next object, written after it. A
-// stream that may be packed is held until it ends and then deflated; one that outgrows
-// largestPackedStream goes out as it is from then on, since deflating a big page costs more time
-// than writing it saves, and holding it would cost memory.
-class C_pdf_stream
+// One content stream: its operators, and the data that goes into the file, deflated unless zlib
+// could not do it.
+struct C_packed_stream
+{
+    std::string operators;
+    std::string data;
+    bool deflated = false;
+};
+
+// Deflates the operators into data, a buffer that may have served before.
+C_packed_stream packedStream(C_packed_stream stream)
+{
+    uLongf size = compressBound(static_cast<uLong>(stream.operators.size()));
+    stream.data.resize(size);
+    stream.deflated = compress2(reinterpret_cast<Bytef *>(stream.data.data()), &size,
+                                reinterpret_cast<const Bytef *>(stream.operators.data()),
+                                static_cast<uLong>(stream.operators.size()), Z_BEST_SPEED) == Z_OK;
+    if (stream.deflated)
+        stream.data.resize(size);
+    else
+        stream.data = stream.operators;
+    return stream;
+}
+
+// The page's operators as content streams of about streamSize bytes each, numbered from the
+// first number on. A full stream is deflated on a thread of its own while the page is drawn on;
+// the streams go into the file in their order, at most one per core waiting, so that memory
+// stays bounded whatever the page holds; the buffers of a stream written serve the next ones. A
+// page is the concatenation of its content streams, so a path may go on from one into the next.
+class C_content_streams
 {
 public:
-    static constexpr size_t largestPackedStream = 1 << 20;
+    static constexpr size_t streamSize = 1 << 18;
 
-    C_pdf_stream(C_pdf_file &file, size_t number, bool mayPack)
-        : file(file), number(number), holding(mayPack)
+    C_content_streams(C_pdf_file &file, size_t firstNumber)
+        : file(file), nextNumber(firstNumber),
+          mostWaiting(std::max(2u, std::thread::hardware_concurrency()))
     {
-        if (!holding)
-            begin(false);
-    }
-    ~C_pdf_stream()
-    {
-        if (packing)
-            deflateEnd(&packer);
-    }
-    C_pdf_stream(const C_pdf_stream &) = delete;
-    C_pdf_stream &operator=(const C_pdf_stream &) = delete;
-
-    void write(std::string_view data)
-    {
-        if (holding && held.size() + data.size() <= largestPackedStream) {
-            held += data;
-            return;
-        }
-        if (holding)
-            putHeldAsItIs();
-        file.put(data);
-        length += data.size();
+        filling = spareStream();
     }
 
-    void finish()
+    void write(std::string_view piece)
     {
-        if (holding) {
-            holding = false;
-            begin(true);
-            packer.next_in = reinterpret_cast<Bytef *>(held.data());
-            packer.avail_in = static_cast<uInt>(held.size());
-            deflateInto(Z_FINISH);
-            std::string().swap(held);
-        }
-        file.put("\nendstream\nendobj\n");
-        file.object(number + 1, std::to_string(length));
+        filling.operators += piece;
+        if (filling.operators.size() >= streamSize)
+            pack();
     }
+
+    // Writes what is left; answers the numbers of the streams in their order.
+    std::vector<size_t> finish()
+    {
+        if (!filling.operators.empty())
+            pack();
+        while (!waiting.empty())
+            putFirst();
+        return numbers;
+    }
+
+    size_t next() const { return nextNumber; }
 
 private:
-    void begin(bool pack)
+    void pack()
     {
-        file.beginObject(number);
-        file.put(std::string("<< /Length ") + std::to_string(number + 1) + " 0 R" +
-                 (pack ? " /Filter /FlateDecode" : "") + " >>\nstream\n");
-        if (pack)
-            packing = deflateInit(&packer, Z_BEST_SPEED) == Z_OK;
+        // Should no thread be free to start, the stream is deflated when it is written.
+        waiting.push_back(std::async(std::launch::async | std::launch::deferred, packedStream,
+                                     std::move(filling)));
+        if (waiting.size() >= mostWaiting)
+            putFirst();
+        filling = spareStream();
     }
 
-    void putHeldAsItIs()
+    void putFirst()
     {
-        holding = false;
-        begin(false);
-        file.put(held);
-        length += held.size();
-        std::string().swap(held);
+        C_packed_stream packed = waiting.front().get();
+        waiting.pop_front();
+        file.stream(nextNumber, packed.data, packed.deflated);
+        numbers.push_back(nextNumber++);
+        packed.operators.clear();
+        spare.push_back(std::move(packed));
     }
 
-    void deflateInto(int flush)
+    C_packed_stream spareStream()
     {
-        std::array<char, 1 << 16> buffer;
-        int status = Z_OK;
-        do {
-            packer.next_out = reinterpret_cast<Bytef *>(buffer.data());
-            packer.avail_out = static_cast<uInt>(buffer.size());
-            status = deflate(&packer, flush);
-            const size_t made = buffer.size() - packer.avail_out;
-            file.put(std::string_view(buffer.data(), made));
-            length += made;
-        } while (packer.avail_out == 0 || (flush == Z_FINISH && status == Z_OK));
+        if (spare.empty()) {
+            C_packed_stream fresh;
+            fresh.operators.reserve(streamSize + (1 << 16));
+            return fresh;
+        }
+        C_packed_stream stream = std::move(spare.back());
+        spare.pop_back();
+        return stream;
     }
 
     C_pdf_file &file;
-    size_t number;
-    bool holding;
-    bool packing = false;
-    std::string held;
-    z_stream packer{};
-    size_t length = 0;
+    size_t nextNumber;
+    size_t mostWaiting;
+    C_packed_stream filling;
+    std::deque<std::future<C_packed_stream>> waiting;
+    std::vector<C_packed_stream> spare;
+    std::vector<size_t> numbers;
 };
 
 std::string numbersText(std::initializer_list<double> values)
@@ -552,69 +610,75 @@ std::string numbersText(std::initializer_list<double> values)
     return text;
 }
 
-// The PDF of what read hands the sink.
-void writePdf(const std::function<void(C_plot_sink &)> &read, const C_pdf_options &options,
-              std::ostream &out)
+// The page: the one handed over, else what the plot asks for, else what it draws; in plotter
+// units.
+C_extent sheetOf(const C_page_content &content, const C_pdf_options &options)
 {
-    enum : size_t { catalog = 1, pages, page, font, drawing, drawingLength, transform };
-    C_pdf_file file(out);
-    file.object(catalog, "<< /Type /Catalog /Pages 2 0 R >>");
-    file.object(pages, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    file.object(font, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
-                      "/Encoding /WinAnsiEncoding >>");
-
-    // The drawing goes first, as the plot is read; the page's size and the transform that puts
-    // the drawing on it follow, the transform in a stream of its own that the page lists first.
-    C_pdf_stream operators(file, drawing, true);
-    C_page_content content(T_dialect::pdf, options.unitsPerMm, options.colourString,
-                           options.sizeString,
-                           [&operators](std::string_view piece) { operators.write(piece); });
-    read(content);
-    content.finish();
-    operators.finish();
-
-    // The page: the one handed over, else what the plot asks for, else what it draws.
     const double units = options.unitsPerMm;
-    C_extent sheet{0.0, 0.0, options.pageWidth * units, options.pageHeight * units};
-    const bool handedOver = sheet.maxX > 0.0 && sheet.maxY > 0.0;
-    if (!handedOver && content.hasPage()) {
-        sheet = {0.0, 0.0, content.pageWidthUnits(), content.pageHeightUnits()};
-    } else if (!handedOver) {
-        const C_extent &drawn = content.extent();
-        sheet = drawn.empty() ? C_extent{0.0, 0.0, units, units} : drawn;
-        sheet.maxX = std::max(sheet.maxX, sheet.minX + units);
-        sheet.maxY = std::max(sheet.maxY, sheet.minY + units);
-    }
-    double scale = pointsPerMm / units;
-    if (options.scaledWidth > 0.0)
-        scale *= options.scaledWidth * units / (sheet.maxX - sheet.minX);
+    const C_extent handedOver{0.0, 0.0, options.pageWidth * units, options.pageHeight * units};
+    if (handedOver.maxX > 0.0 && handedOver.maxY > 0.0)
+        return handedOver;
+    if (content.hasPage())
+        return {0.0, 0.0, content.pageWidthUnits(), content.pageHeightUnits()};
+    const C_extent &drawn = content.extent();
+    C_extent sheet = drawn.empty() ? C_extent{0.0, 0.0, units, units} : drawn;
+    sheet.maxX = std::max(sheet.maxX, sheet.minX + units);
+    sheet.maxY = std::max(sheet.maxY, sheet.minY + units);
+    return sheet;
+}
 
-    C_pdf_stream placing(file, transform, false);
-    placing.write(numbersText({scale, 0, 0, scale, 0, 0}) + "cm 1 J 1 j\n");
-    placing.finish();
-    file.object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [" +
-                          numbersText({sheet.minX * scale, sheet.minY * scale, sheet.maxX * scale,
-                                       sheet.maxY * scale}) +
-                          "] /Resources << /Font << /F1 4 0 R >> >> /Contents [7 0 R 5 0 R] >>");
-    file.finish();
+std::string referencesText(const std::vector<size_t> &numbers)
+{
+    std::string text;
+    for (const size_t number : numbers)
+        text += std::to_string(number) + " 0 R ";
+    return text;
 }
 
 } // namespace
 
-void hpglToPdf(std::string_view plot, const C_pdf_options &options, std::ostream &out)
+void plotToPdf(const T_page_drawer &draw, const C_pdf_options &options, std::ostream &out)
 {
-    writePdf([plot](C_plot_sink &sink) { readHpgl(plot, sink); }, options, out);
+    enum : size_t { catalog = 1, pages, page, firstContent };
+    C_pdf_file file(out);
+    file.object(catalog, "<< /Type /Catalog /Pages 2 0 R >>");
+    file.object(pages, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+
+    // The drawing goes first, as it is drawn; the page's size and the transform that puts the
+    // drawing on it follow, the transform in a stream of its own that the page lists first.
+    C_content_streams operators(file, firstContent);
+    C_page_content content(T_dialect::pdf, options.unitsPerMm, options.colourString,
+                           options.sizeString,
+                           [&operators](std::string_view piece) { operators.write(piece); });
+    draw(content);
+    content.finish();
+    std::vector<size_t> contents = operators.finish();
+
+    const C_extent sheet = sheetOf(content, options);
+    double scale = pointsPerMm / options.unitsPerMm;
+    if (options.scaledWidth > 0.0)
+        scale *= options.scaledWidth * options.unitsPerMm / (sheet.maxX - sheet.minX);
+    const size_t transform = operators.next();
+    file.stream(transform, numbersText({scale, 0, 0, scale, 0, 0}) + "cm 1 J 1 j\n", false);
+    contents.insert(contents.begin(), transform);
+    // Labels are set in Helvetica, one of the fonts every PDF reader has.
+    std::string resources;
+    if (content.hasLabels()) {
+        file.object(transform + 1, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                                   "/Encoding /WinAnsiEncoding >>");
+        resources = " /Resources << /Font << /F1 " + std::to_string(transform + 1) +
+                    " 0 R >> >>";
+    }
+    file.object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [" +
+                          numbersText({sheet.minX * scale, sheet.minY * scale, sheet.maxX * scale,
+                                       sheet.maxY * scale}) +
+                          "]" + resources + " /Contents [" + referencesText(contents) + "] >>");
+    file.finish();
 }
 
-void plotToPdf(const T_plot_writer &plot, const C_pdf_options &options, std::ostream &out)
+void hpglToPdf(std::string_view plot, const C_pdf_options &options, std::ostream &out)
 {
-    writePdf(
-        [&plot](C_plot_sink &sink) {
-            C_hpgl_pieces reader(sink);
-            plot([&reader](std::string_view piece) { reader.read(piece); });
-            reader.finish();
-        },
-        options, out);
+    plotToPdf([plot](C_plot_sink &page) { readHpgl(plot, page); }, options, out);
 }
 
 C_postscript_page postscriptPage(double width, double height)

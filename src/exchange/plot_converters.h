@@ -1,14 +1,16 @@
 #pragma once
 
+#include "exchange/hpgl_reader.h"
+
 #include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
 
-// The program's own converters of its plots: an HP-GL/2 plot into a PDF file, and an HP-GL plot
-// into a PostScript file fitted onto an A4 sheet. They read the plot with the HP-GL reader and
-// write the page themselves: strokes in the pens' colours and widths, circles, filled polygons
-// and labels in Helvetica.
+// The program's own converters of its plots: a plot into a PDF file, and an HP-GL plot into a
+// PostScript file fitted onto an A4 sheet. They take the plot from the HP-GL reader, or the PDF
+// from a plot device that draws onto its page directly, and write the page themselves: strokes
+// and curves in the pens' colours and widths, circles, filled polygons and labels in Helvetica.
 
 // What the PDF converter takes beside the plot: the plot's units, the page, and the pens' colours
 // and sizes as the raster configuration gives them.
@@ -28,12 +30,14 @@ struct C_pdf_options
     std::string sizeString = "11111111";
 };
 
-// Writes the PDF file to out as the plot is read: a big plot's page is never held in memory.
+// Writes the PDF file to out as draw hands the page its strokes, in plotter units from the plot's
+// origin: a big page is never held in memory. The page's operators go into content streams of
+// about 256 kB each, deflated on all the machine's cores while draw goes on. Nothing is
+// shared between calls, so several PDF files may be written at once on different threads.
+using T_page_drawer = std::function<void(C_plot_sink &page)>;
+void plotToPdf(const T_page_drawer &draw, const C_pdf_options &options, std::ostream &out);
+// The same from an HP-GL plot, read as it is handed over.
 void hpglToPdf(std::string_view plot, const C_pdf_options &options, std::ostream &out);
-// The same from a plot that is being written: plot writes it, handing each piece as it comes to
-// the receiver it is given, and the page follows piece by piece.
-using T_plot_writer = std::function<void(const std::function<void(std::string_view)> &)>;
-void plotToPdf(const T_plot_writer &plot, const C_pdf_options &options, std::ostream &out);
 
 // The sheet of a PostScript output: the drawing, w wide and h high, goes onto A4 across
 // (landscape) when w >= h, scaled by s = min(297 / w, 210 / h) x 0.95; else upright, with

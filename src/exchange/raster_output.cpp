@@ -4,6 +4,7 @@
 #include "devices/hpgl_plotter.h"
 #include "devices/plot_device.h"
 #include "exchange/file_commands.h"
+#include "exchange/pdf_plotter.h"
 #include "exchange/plot_converters.h"
 #include "exchange/raster_config.h"
 #include "exchange/raster_output.h"
@@ -141,8 +142,8 @@ double scaledWidthOf(const C_raster_config &config)
                                                 : 0.0;
 }
 
-// The PDF of the plot, converted as the HP-GL/2 device writes it: no plot file is kept in
-// between. Answers 0, or failureShown after message 1152; a file cut short is removed.
+// The PDF of the plot, drawn onto the page by the PDF device as the HP-GL/2 device would plot
+// it. Answers 0, or failureShown after message 1152; a file cut short is removed.
 template <typename T_plot>
 int plotToPdfFile(const C_string &outputPath, const C_box &window, const C_raster_config &config,
                   bool colourForm, const T_plot &plot)
@@ -157,12 +158,13 @@ int plotToPdfFile(const C_string &outputPath, const C_box &window, const C_raste
     std::ofstream out(outputPath.c_str(), std::ios::binary | std::ios::trunc);
     if (out) {
         plotToPdf(
-            [&](const T_plot_pieces &pieces) {
+            [&](C_plot_sink &page) {
                 const C_raster_plot_scope scope;
                 setHpgl2Mode(1);
                 int status = 0;
-                C_hpgl2plotter device(plotParams(window, "", status), pieces);
+                C_pdf_plotter device(plotParams(window, "", status), page);
                 plot(device);
+                setHpgl2Mode(0);
             },
             options, out);
         out.close();
@@ -174,9 +176,8 @@ int plotToPdfFile(const C_string &outputPath, const C_box &window, const C_raste
     return failureShown;
 }
 
-// Plots through the HP-GL/2 device: PDF with the program's own converter as the plot is
-// written, the other formats through hp2xx from a temporary plot file. Answers 0, or
-// failureShown after message 60 or 1152.
+// PDF straight onto the page; the other formats plotted through the HP-GL/2 device into a
+// temporary plot file that hp2xx converts. Answers 0, or failureShown after message 60 or 1152.
 template <typename T_plot>
 int plotAndConvert(const C_string &outputPath, int format, const C_box &window,
                    const C_raster_config &config, bool colourForm, const T_plot &plot)

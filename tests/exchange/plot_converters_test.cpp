@@ -30,6 +30,10 @@ public:
     void penWidth(int pen, double mm) override { add("width", {double(pen), mm}); }
     void moveTo(const C_plot_point &p) override { add("move", {p.x, p.y}); }
     void lineTo(const C_plot_point &p) override { add("line", {p.x, p.y}); }
+    void curveTo(const C_plot_point &a, const C_plot_point &b, const C_plot_point &e) override
+    {
+        add("curve", {a.x, a.y, b.x, b.y, e.x, e.y});
+    }
     void circle(const C_plot_point &c, double r) override { add("circle", {c.x, c.y, r}); }
     void label(const C_plot_point &at, std::string_view text, const C_label_style &s) override
     {
@@ -196,42 +200,56 @@ TEST_F(RenderedPlotTest, PdfDrawsCirclesFillsAndLabelsInThePensColours)
     EXPECT_FALSE(darkPixelBox(page.copy(100, bottom - 440, 250, 40)).isEmpty());   // the label
 }
 
-// A plot handed over in pieces while it is written: a small page is deflated; a page beyond the
-// packing limit goes out as it is, and both show the whole drawing.
-TEST_F(RenderedPlotTest, PdfOfAPlotWrittenInPiecesPacksOnlyASmallPage)
+// A page drawn piece by piece: a small one is one deflated content stream; a big one is cut
+// into several, all deflated, and the page shows the whole drawing, curves too, also where a
+// path goes on from one stream into the next.
+TEST_F(RenderedPlotTest, PdfPagesAreDeflatedInStreamsOfBoundedSize)
 {
     C_pdf_options options;
     options.pageWidth = 100;
     options.pageHeight = 50;
     options.sizeString = "4";   // 0.4 mm, 2 pixels at the resolution below
-    const auto pdfOfPieces = [&options](const std::vector<std::string> &pieces) {
+    const auto pdfOfStrokes = [&options](int count) {
         std::ostringstream pdf;
         plotToPdf(
-            [&pieces](const std::function<void(std::string_view)> &receive) {
-                for (const std::string &piece : pieces)
-                    receive(piece);
+            [count](C_plot_sink &page) {
+                // A line at y = 25 mm from x = 10 to 20 mm, then many short strokes near
+                // (10, 2.5) mm in one path, and a half circle of 5 mm about (85, 25) mm.
+                page.selectPen(1);
+                page.moveTo({400, 1000});
+                page.lineTo({800, 1000});
+                page.moveTo({400, 100});
+                for (int i = 0; i < count; ++i)
+                    page.lineTo({i % 2 ? 400.0 : 410.0, i % 2 ? 100.0 : 120.0});
+                page.moveTo({3600, 1000});
+                page.curveTo({3600, 1110}, {3490, 1200}, {3400, 1200});
+                page.curveTo({3290, 1200}, {3200, 1110}, {3200, 1000});
             },
             options, pdf);
         return pdf.str();
     };
-    // A short line at y = 25 mm from x = 10 to 20 mm, cut inside a command; the big plot adds
-    // many short strokes near (10, 2.5) mm and at its end a line at y = 25 mm to x = 90 mm.
-    std::vector<std::string> pieces{"IN;SP1;PR;PU400,1000;\nP", "D400,0;\n"};
-    const std::string small = pdfOfPieces(pieces);
-    EXPECT_NE(small.find("/FlateDecode"), std::string::npos);
-    EXPECT_NEAR(darkPixelBox(render(small, ".pdf", 127)).right(), 100, 2);   // 5 pixels per mm
+    const auto count = [](const std::string &text, const std::string &what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    const std::string small = pdfOfStrokes(10);
+    EXPECT_EQ(count(small, "/FlateDecode"), 1u);
+    const QRect line = darkPixelBox(render(small, ".pdf", 127));   // 5 pixels per mm
+    EXPECT_NEAR(line.left(), 50, 2);
+    EXPECT_NEAR(line.right(), 450, 2);
+    EXPECT_NEAR(line.top(), 250 - 150, 2);   // the top of the half circle
 
-    std::string strokes = "PU-400,-900;\n";
-    for (int i = 0; i < 150'000; ++i)
-        strokes += i % 2 ? "PD-10,-20;\n" : "PD10,20;\n";
-    pieces.push_back(strokes);
-    pieces.push_back("PU0,900;\nPD3200,0;\n");
-    const std::string big = pdfOfPieces(pieces);
-    EXPECT_EQ(big.find("/FlateDecode"), std::string::npos);
-    EXPECT_GT(big.size(), size_t{1} << 20);
-    const QRect drawn = darkPixelBox(render(big, ".pdf", 127));
+    const std::string big = pdfOfStrokes(150'000);
+    EXPECT_GE(count(big, "/FlateDecode"), 4u);
+    EXPECT_LT(big.size(), size_t{1} << 20);
+    const QImage page = render(big, ".pdf", 127);
+    const QRect drawn = darkPixelBox(page);
     EXPECT_NEAR(drawn.left(), 50, 2);
     EXPECT_NEAR(drawn.right(), 450, 2);
+    EXPECT_NEAR(drawn.top(), 250 - 150, 2);
+    EXPECT_LT(qGray(page.pixel(75, 125)), 128);   // the line at 25 mm
 }
 
 TEST_F(RenderedPlotTest, PostscriptFitsTheDrawingOnTheSheet)

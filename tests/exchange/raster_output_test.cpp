@@ -1,8 +1,11 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
+#include "annotation/stroke_font.h"
+#include "annotation/text.h"
 #include "database/group.h"
 #include "devices/display.h"
 #include "devices/hpgl2_plotter.h"
+#include "elements/arc.h"
 #include "elements/line.h"
 #include "exchange/file_commands.h"
 #include "exchange/raster_output.h"
@@ -22,6 +25,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+
+#include <zlib.h>
 
 namespace {
 
@@ -106,6 +111,113 @@ TEST_F(RasterOutputTest, PdfOfTheDrawingShowsItsLineAndNothingElse)
     EXPECT_EQ(hatchConversion(), 0);
     EXPECT_EQ(hpgl2Mode(), 0);
     EXPECT_FALSE(exportPenMapping());
+}
+
+// The operators of every content stream of the PDF, the deflated ones inflated, and apart
+// from them those of the streams that were not deflated.
+struct C_page_operators
+{
+    std::string inflated;
+    std::string plain;
+};
+
+C_page_operators pageOperators(const std::string &pdf)
+{
+    C_page_operators operators;
+    for (size_t at = pdf.find("<< /Length "); at != std::string::npos;
+         at = pdf.find("<< /Length ", at + 1)) {
+        const size_t dictionaryEnd = pdf.find(">>\nstream\n", at);
+        const std::string dictionary = pdf.substr(at, dictionaryEnd - at);
+        const std::string data =
+            pdf.substr(dictionaryEnd + 10, std::stoul(dictionary.substr(11)));
+        if (dictionary.find("/FlateDecode") == std::string::npos) {
+            operators.plain += data;
+            continue;
+        }
+        std::string inflated(4 << 20, '\0');
+        uLongf size = inflated.size();
+        EXPECT_EQ(uncompress(reinterpret_cast<Bytef *>(inflated.data()), &size,
+                             reinterpret_cast<const Bytef *>(data.data()), data.size()),
+                  Z_OK);
+        operators.inflated.append(inflated.data(), size);
+    }
+    return operators;
+}
+
+// The PDF holds the drawing deflated, its arcs and circles as curves, and poppler shows each
+// element where it lies on the sheet.
+TEST_F(RasterOutputTest, PdfDrawsArcsAsCurvesInDeflatedStreams)
+{
+    // Beside the line at y = 25: the upper half of a circle of 10 about (50, 25), and a whole
+    // circle of 5 about (20, 10).
+    database->add(new CARC(C_arc_geometry(C_point(50, 25), 10, 0, 3.14159265358979)));
+    database->add(new CARC(C_point(20, 10), 5));
+    const fs::path pdf = root / "arcs.pdf";
+    ASSERT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+
+    const C_page_operators operators = pageOperators(fileText(pdf));
+    EXPECT_EQ(operators.plain.find(" l\n"), std::string::npos);
+    EXPECT_NE(operators.inflated.find(" l\n"), std::string::npos);
+    // The half circle in two pieces, the circle in three; no chords.
+    size_t curves = 0, strokes = 0;
+    for (size_t at = 0; (at = operators.inflated.find(" c\n", at)) != std::string::npos; ++at)
+        ++curves;
+    for (size_t at = 0; (at = operators.inflated.find(" l\n", at)) != std::string::npos; ++at)
+        ++strokes;
+    EXPECT_EQ(curves, 5u);
+    EXPECT_EQ(strokes, 1u);
+
+    // 10 pixels per mm; the plot starts a millimetre right of the sheet's corner. Rows count
+    // from the top of the sheet, 50 mm high.
+    const QImage page = renderedPage(pdf.string(), (root / "page").string(), 254);
+    const auto darkAt = [&page](double x, double y) {
+        const QRect around(static_cast<int>(x * 10) - 3, 500 - static_cast<int>(y * 10) - 3, 7, 7);
+        return darkPixelBox(page.copy(around), 160).isValid();
+    };
+    EXPECT_TRUE(darkAt(51, 35));                      // the half circle's top
+    EXPECT_TRUE(darkAt(51 + 7.0711, 25 + 7.0711));    // at 45 degrees
+    EXPECT_TRUE(darkAt(51 - 7.0711, 25 + 7.0711));    // at 135 degrees
+    EXPECT_FALSE(darkAt(51, 15));                     // the lower half is not drawn
+    EXPECT_FALSE(darkAt(51, 30));                     // nor the inside
+    EXPECT_TRUE(darkAt(21, 5));                       // the circle's bottom
+    EXPECT_TRUE(darkAt(16, 10));                      // its left
+    EXPECT_TRUE(darkAt(21 + 3.5355, 10 - 3.5355));    // at 315 degrees
+    EXPECT_FALSE(darkAt(21, 10));                     // its centre
+}
+
+// A text goes onto the page in the strokes of its font, also where a plot would set it as a
+// label in the plotter's font: here one upright stroke for 'A', 20 mm high.
+TEST_F(RasterOutputTest, PdfDrawsTextsInTheStrokesOfTheirFont)
+{
+    fs::create_directories(root / "lib" / "font");
+    writeLib("font/std", "Tolvix Font\n5.0 A\n65 1\nx\ny\n65 l 0 0 0 1000 ;\n");
+    installStrokeFonts();
+    settings().setHpglTextMode(1);
+    C_text_params text;
+    text.position = C_point(30, 5);
+    text.height = 20;
+    text.lineAdvance = 0;
+    text.font = "std";
+    text.text = "A";
+    text.countLines();
+    database->add(new C_text(text));
+    const fs::path pdf = root / "text.pdf";
+    EXPECT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+    settings().setHpglTextMode(0);
+    installTextDrawer(nullptr);
+    resetStrokeFonts();
+
+    const std::string bytes = fileText(pdf);
+    EXPECT_EQ(bytes.find("/Font"), std::string::npos);
+    EXPECT_EQ(pageOperators(bytes).inflated.find(" Tj"), std::string::npos);
+    // 10 pixels per mm, a millimetre right of the sheet's corner; rows from the top of the
+    // sheet, 50 mm high.
+    const QImage page = renderedPage(pdf.string(), (root / "page").string(), 254);
+    const QRect stroke = darkPixelBox(page.copy(QRect(250, 270, 150, 230)), 160);
+    EXPECT_NEAR(stroke.center().x(), 310 - 250, 3);
+    EXPECT_NEAR(stroke.top(), 0, 3);   // on up to the line at 25 mm, which it meets
+    EXPECT_NEAR(stroke.bottom(), 450 - 270, 3);
+    EXPECT_LE(stroke.width(), 4);
 }
 
 TEST_F(RasterOutputTest, TiffThroughHp2xxOpensAsAnImage)

@@ -24,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::ostringstream inPieces;
     const size_t pieceSize = 1 + size % 13;
     plotToPdf(
-        [plot, pieceSize](const std::function<void(std::string_view)> &receive) {
+        [plot, pieceSize](C_plot_sink &page) {
+            C_hpgl_pieces reader(page);
             for (size_t at = 0; at < plot.size(); at += pieceSize)
-                receive(plot.substr(at, pieceSize));
+                reader.read(plot.substr(at, pieceSize));
+            reader.finish();
         },
         options, inPieces);
     for (const std::string &pdf : {written.str(), inPieces.str()})

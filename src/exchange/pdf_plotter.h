@@ -1,0 +1,34 @@
+#pragma once
+
+#include "devices/hpgl_device.h"
+#include "exchange/hpgl_reader.h"
+
+// The plot device of the PDF output: it draws onto the PDF page straight away what the HP-GL/2
+// device would write for it into a plot and the page would read back, at the same plotter
+// positions (the same origin, mirror, rotation and limits), in the same pens and widths. Where
+// the plot needs chords it draws better: an arc is a few cubic curves within the arc accuracy, a
+// text is drawn in the strokes of its font whatever the label settings say, and no plot text is
+// written or read in between.
+class C_pdf_plotter : public C_hpgl_device
+{
+public:
+    C_pdf_plotter(const C_plot_params &params, C_plot_sink &page);
+
+    // The pen of the export pen table while it is on, with its width when the plot sets widths.
+    void setColor(const C_pen_record &pen, T_drawmode mode) override;
+    void moveTo(const C_point &p) override;
+    void lineTo(const C_point &p) override;
+    // A solid arc as cubic curves, a whole turn or more as a circle; a dashed arc, or one beyond
+    // the point limits, as the plot device draws it.
+    void arc(const C_arc_geometry &arc, const C_pen_record &pen, T_drawmode mode) override;
+    void text(const C_text_params &text, const C_pen_record &pen, T_drawmode mode) override;
+
+private:
+    // The page position of the device's plotter position.
+    C_plot_point onPage() const;
+    // How many cubic pieces draw the arc within the resolution.
+    static int curvePieces(double radius, double span, double resolution);
+
+    C_plot_sink &page;
+    C_point originSteps;
+};
