@@ -354,9 +354,10 @@ bool executeList(aql_interpreter &interpreter, const aql_statement *list)
     for (const aql_statement *statement = list; statement; statement = statement->next) {
         report.current_position = statement->position;
         aql_take_interrupt(interpreter);
-        if (interpreter.step_mode)
+        if (interpreter.step_mode) {
             aql_debug_prompt(*statement);
-        aql_take_interrupt(interpreter);
+            aql_take_interrupt(interpreter);
+        }
         if (report.stop == 0 && runStatement(interpreter, *statement))
             return true;
         if (stopped(report))

@@ -17,6 +17,8 @@
 // it refers to); null for any other designator.
 inline aql_value *aql_plain_variable(aql_interpreter &interpreter, const aql_designator &designator)
 {
+    if (designator.global)
+        return designator.global;
     const aql_binding &binding = designator.binding;
     if (designator.qualifier_count != 0 || designator.flags != 0 ||
         binding.scope_index == aql_scope_unresolved)
