@@ -4,12 +4,14 @@
 #include "aql/errors.h"
 #include "aql/eval.h"
 #include "aql/execute.h"
+#include "aql/integer_operands.h"
 #include "aql/interpreter.h"
 #include "aql/limits.h"
 #include "aql/registries.h"
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,13 +68,13 @@ void runCall(aql_interpreter &owner, const aql_scope &function, aql_frame *enclo
     if (position)
         owner.report.current_position = position;
     {
-        std::unique_ptr<aql_entered> entered;
+        std::optional<aql_entered> entered;
         if (aql_current_interpreter() != &owner)
-            entered = std::make_unique<aql_entered>(owner);
+            entered.emplace(owner);
         if (function.forward)
             aql_runtime_error(owner.report, 176);
         else
-            aql_execute(function.body);
+            aql_execute(owner, function.body);
         if (owner.report.stop && !owner.quit)
             aql_runtime_error(owner.report, 173);
     }
@@ -91,12 +93,7 @@ aql_value *argumentVariable(aql_interpreter &interpreter, const aql_node *argume
 {
     if (!argument || argument->kind() != aql_node_kind::designator)
         return nullptr;
-    const aql_designator &designator = *argument->designator;
-    if (designator.qualifier_count != 0 || designator.flags != 0 ||
-        designator.binding.scope_index == aql_scope_unresolved)
-        return nullptr;
-    aql_value *slot = aql_slot_address(interpreter, designator.binding);
-    return designator.binding.by_reference ? aql_dereference(slot) : slot;
+    return aql_plain_variable(interpreter, *argument->designator);
 }
 
 // Binds the parameters from the last to the first against the argument items (linked last
@@ -112,8 +109,11 @@ void bindArguments(aql_interpreter &caller, aql_interpreter &owner, const aql_sc
             continue;
         }
         aql_value &parameter = base[symbol->slot];
-        if (!symbol->by_reference)
-            aql_eval(argument->expression, parameter);
+        std::int32_t integer = 0;
+        if (!symbol->by_reference && aql_integer_operand(caller, *argument->expression, integer))
+            parameter.set_integer(integer);
+        else if (!symbol->by_reference)
+            aql_eval(caller, argument->expression, parameter);
         else if (aql_value *variable = argumentVariable(caller, argument->expression))
             parameter.set_reference(variable);
         argument = argument->next;

@@ -58,10 +58,8 @@ std::span<const aql_value> qualifierValues(const aql_designator &designator,
 
 } // namespace
 
-aql_value *aql_slot_address(aql_interpreter &interpreter, const aql_binding &binding)
+aql_value *aql_outer_slot_address(aql_interpreter &interpreter, const aql_binding &binding)
 {
-    if (binding.scope_index == aql_scope_table)
-        return binding.entry;
     if (binding.scope_index < 0)
         return &aql_dummy_value();
     aql_frame *frame = interpreter.current_frame;
@@ -70,11 +68,6 @@ aql_value *aql_slot_address(aql_interpreter &interpreter, const aql_binding &bin
     if (!frame->base)
         return &aql_dummy_value();
     return frame->base + binding.slot;
-}
-
-aql_value *aql_dereference(aql_value *value)
-{
-    return value->is(aql_type::reference) ? value->reference() : value;
 }
 
 void aql_designator_get(const aql_designator &designator, aql_value &result)

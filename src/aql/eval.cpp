@@ -4,6 +4,7 @@
 #include "aql/designators.h"
 #include "aql/errors.h"
 #include "aql/files.h"
+#include "aql/integer_operands.h"
 #include "aql/interpreter.h"
 #include "aql/limits.h"
 #include "aql/select.h"
@@ -36,12 +37,6 @@ std::int32_t integerOf(const aql_value &value)
 double realOf(const aql_value &value)
 {
     return value.is(aql_type::real) ? value.real() : integerOf(value);
-}
-
-// Integer arithmetic wraps around at 32 bits.
-std::int32_t wrap(std::int64_t value)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
 // The type error of a pair: one number for operands of one type, the next for different types.
@@ -125,7 +120,7 @@ void subtract(aql_interpreter &interpreter, const aql_value &left, const aql_val
         if (left.is(aql_type::real) || right.is(aql_type::real))
             result.set_real(realOf(left) - realOf(right));
         else
-            result.set_integer(wrap(std::int64_t(integerOf(left)) - integerOf(right)));
+            result.set_integer(aql_wrap(std::int64_t(integerOf(left)) - integerOf(right)));
     } else if (left.is(aql_type::string) && right.is(aql_type::string)) {
         // A pattern match: the text the stars took.
         std::string taken;
@@ -149,7 +144,7 @@ void multiply(aql_interpreter &interpreter, const aql_value &left, const aql_val
     } else if (left.is(aql_type::real) || right.is(aql_type::real)) {
         result.set_real(realOf(left) * realOf(right));
     } else {
-        result.set_integer(wrap(std::int64_t(integerOf(left)) * integerOf(right)));
+        result.set_integer(aql_wrap(std::int64_t(integerOf(left)) * integerOf(right)));
     }
 }
 
@@ -165,7 +160,7 @@ void divide(aql_interpreter &interpreter, const aql_value &left, const aql_value
     if (integerLeft && right.is(aql_type::integer)) {
         const std::int32_t a = integerOf(left), b = right.integer();
         if (b == -1) {
-            result.set_integer(wrap(-std::int64_t(a)));   // the lowest integer stays itself
+            result.set_integer(aql_wrap(-std::int64_t(a)));   // the lowest integer stays itself
         } else if (interpreter.real_division && a % b != 0) {
             result.set_real(double(a) / b);
         } else {
@@ -228,7 +223,7 @@ void shift(aql_interpreter &interpreter, const aql_value &left, const aql_value 
     }
     const unsigned count = static_cast<std::uint32_t>(right.integer()) % 32;
     if (toLeft)
-        result.set_integer(wrap(std::uint64_t(std::uint32_t(left.integer())) << count));
+        result.set_integer(aql_wrap(std::uint64_t(std::uint32_t(left.integer())) << count));
     else
         result.set_integer(left.integer() >> count);
 }
@@ -236,7 +231,7 @@ void shift(aql_interpreter &interpreter, const aql_value &left, const aql_value 
 void negate(aql_interpreter &interpreter, const aql_value &operand, aql_value &result)
 {
     if (operand.is(aql_type::integer) || operand.is(aql_type::boolean))
-        result.set_integer(wrap(-std::int64_t(integerOf(operand))));
+        result.set_integer(aql_wrap(-std::int64_t(integerOf(operand))));
     else if (operand.is(aql_type::real))
         result.set_real(-operand.real());
     else
@@ -310,7 +305,7 @@ void add(aql_interpreter &interpreter, const aql_node &node, aql_value &left, aq
         if (left.is(aql_type::real) || right.is(aql_type::real))
             result.set_real(realOf(left) + realOf(right));
         else
-            result.set_integer(wrap(std::int64_t(integerOf(left)) + integerOf(right)));
+            result.set_integer(aql_wrap(std::int64_t(integerOf(left)) + integerOf(right)));
     } else if (left.is(aql_type::string) && right.is(aql_type::string)) {
         result.set_string(aql_string_concat(left.string(), right.string()));
     } else {
@@ -445,125 +440,17 @@ void callExpression(const aql_node &node, aql_value &result)
 
 // ---- integer operands
 
-// The integer of a constant or of a plain variable that holds one, read in place without a
-// value copy. Reading has no effect, so a caller that gets false evaluates the node as usual.
-inline bool integerLeaf(aql_interpreter &interpreter, const aql_node &node, std::int32_t &integer)
-{
-    if (node.kind() == kind::integer) {
-        integer = node.integer;
-        return true;
-    }
-    if (node.kind() != kind::designator)
-        return false;
-    const aql_designator &designator = *node.designator;
-    const aql_binding &binding = designator.binding;
-    if (designator.qualifier_count != 0 || designator.flags != 0 ||
-        binding.scope_index == aql_scope_unresolved)
-        return false;
-    const aql_value *variable = binding.scope_index == aql_scope_table
-                                    ? binding.entry
-                                    : aql_slot_address(interpreter, binding);
-    if (binding.by_reference)
-        variable = variable->is(aql_type::reference) ? variable->reference() : variable;
-    if (!variable->is(aql_type::integer))
-        return false;
-    integer = variable->integer();
-    return true;
-}
-
-// a op b for the arithmetic operators whose integer result depends on nothing else: +, - and *
-// wrap around at 32 bits, mod takes the sign of a. False for any other operator and for mod by 0,
-// which is an error.
-bool integerArithmetic(kind operation, std::int32_t a, std::int32_t b, std::int32_t &value)
-{
-    switch (operation) {
-    case kind::add:
-        value = wrap(std::int64_t(a) + b);
-        return true;
-    case kind::subtract:
-        value = wrap(std::int64_t(a) - b);
-        return true;
-    case kind::multiply:
-        value = wrap(std::int64_t(a) * b);
-        return true;
-    case kind::mod:
-        if (b == 0)
-            return false;
-        // By -1 also of the lowest integer, whose quotient does not exist.
-        value = b == -1 ? 0 : a % b;
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Deeper expressions are left to the evaluator, which takes chains of any length without
-// recursion.
-constexpr int maxIntegerDepth = 32;
-
-bool integerExpression(aql_interpreter &interpreter, const aql_node &node, std::int32_t &integer,
-                       int depth);
-
-// An expression of constants, plain variables that hold integers, and +, -, * and mod on them,
-// computed without making values. Nothing is evaluated on the way, so a caller that gets false
-// evaluates the node as usual. Leaves, the most frequent operands, are read without a call.
-inline bool integerOperand(aql_interpreter &interpreter, const aql_node &node,
-                           std::int32_t &integer, int depth = 0)
-{
-    return integerLeaf(interpreter, node, integer) ||
-           integerExpression(interpreter, node, integer, depth);
-}
-
-// The arithmetic node of integerOperand.
-bool integerExpression(aql_interpreter &interpreter, const aql_node &node, std::int32_t &integer,
-                       int depth)
-{
-    const kind operation = node.kind();
-    if ((operation != kind::add && operation != kind::subtract && operation != kind::multiply &&
-         operation != kind::mod) ||
-        depth == maxIntegerDepth)
-        return false;
-    std::int32_t a = 0, b = 0;
-    return integerOperand(interpreter, *node.left, a, depth + 1) &&
-           integerOperand(interpreter, *node.right, b, depth + 1) &&
-           integerArithmetic(operation, a, b, integer);
-}
-
-bool isComparison(kind operation)
-{
-    return operation >= kind::less && operation <= kind::not_equal;
-}
-
-// a op b for the comparison operators.
-bool integerComparison(kind operation, std::int32_t a, std::int32_t b)
-{
-    switch (operation) {
-    case kind::less:
-        return a < b;
-    case kind::greater:
-        return a > b;
-    case kind::less_equal:
-        return a <= b;
-    case kind::greater_equal:
-        return a >= b;
-    case kind::equal:
-        return a == b;
-    default:
-        return a != b;
-    }
-}
-
 // The result of a binary operator on two integers when it depends on nothing else: a boolean of
 // the comparisons, an integer of the arithmetic operators. False, with the result untouched, for
 // the other operators and for mod by 0.
-bool integerResult(kind operation, std::int32_t a, std::int32_t b, aql_value &result)
+inline bool integerResult(kind operation, std::int32_t a, std::int32_t b, aql_value &result)
 {
-    if (isComparison(operation)) {
-        result.set_boolean(integerComparison(operation, a, b));
+    if (aql_is_comparison(operation)) {
+        result.set_boolean(aql_integer_comparison(operation, a, b));
         return true;
     }
     std::int32_t value = 0;
-    if (!integerArithmetic(operation, a, b, value))
+    if (!aql_integer_arithmetic(operation, a, b, value))
         return false;
     result.set_integer(value);
     return true;
@@ -583,7 +470,7 @@ bool integerResult(kind operation, std::int32_t a, std::int32_t b, aql_value &re
         return;
     }
     std::int32_t b = 0;
-    if (left.is(aql_type::integer) && integerLeaf(interpreter, *node.right, b) &&
+    if (left.is(aql_type::integer) && aql_integer_leaf(interpreter, *node.right, b) &&
         integerResult(operation, left.integer(), b, result))
         return;
     aql_value right;
@@ -591,7 +478,7 @@ bool integerResult(kind operation, std::int32_t a, std::int32_t b, aql_value &re
     if (left.is(aql_type::integer) && right.is(aql_type::integer) &&
         integerResult(operation, left.integer(), right.integer(), result))
         return;
-    if (isComparison(operation)) {
+    if (aql_is_comparison(operation)) {
         compare(interpreter, operation, left, right, result);
         return;
     }
@@ -656,7 +543,8 @@ void chain(aql_interpreter &interpreter, const aql_node &top, aql_value &result)
 void binary(aql_interpreter &interpreter, const aql_node &node, aql_value &result)
 {
     std::int32_t a = 0, b = 0;
-    if (integerLeaf(interpreter, *node.left, a) && integerLeaf(interpreter, *node.right, b) &&
+    if (aql_integer_leaf(interpreter, *node.left, a) &&
+        aql_integer_leaf(interpreter, *node.right, b) &&
         integerResult(node.kind(), a, b, result))
         return;
     if (aql_is_binary(node.left->kind())) {
@@ -719,10 +607,10 @@ void evaluate(aql_interpreter &interpreter, const aql_node &node, aql_value &res
         binary(interpreter, node, result);
         break;
     case kind::designator:
-        // A global without qualifiers, the most frequent operand, is read straight from its entry.
-        if (node.designator->qualifier_count == 0 &&
-            node.designator->binding.scope_index == aql_scope_table)
-            result.copy(*node.designator->binding.entry);
+        // A variable without qualifiers, the most frequent operand, is read straight from its
+        // slot.
+        if (const aql_value *variable = aql_plain_variable(interpreter, *node.designator))
+            result.copy(*variable);
         else
             aql_designator_get(*node.designator, result);
         break;
@@ -771,20 +659,11 @@ void aql_eval(aql_interpreter &interpreter, const aql_node *node, aql_value &res
     evalNode(interpreter, node, result);
 }
 
-bool aql_eval_integer(aql_interpreter &interpreter, const aql_node &node, std::int32_t &value)
+// Not inlined into itself: one call per operator level.
+[[gnu::noinline]] bool aql_integer_expression(aql_interpreter &interpreter, const aql_node &node,
+                                              std::int32_t &integer, int depth)
 {
-    return integerOperand(interpreter, node, value);
-}
-
-bool aql_eval_comparison(aql_interpreter &interpreter, const aql_node &node, bool &truth)
-{
-    const kind operation = node.kind();
-    std::int32_t a = 0, b = 0;
-    if (!isComparison(operation) || !integerOperand(interpreter, *node.left, a) ||
-        !integerOperand(interpreter, *node.right, b))
-        return false;
-    truth = integerComparison(operation, a, b);
-    return true;
+    return aql_integer_operand(interpreter, node, integer, depth);
 }
 
 // ---- group operators

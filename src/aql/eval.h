@@ -16,14 +16,6 @@ void aql_eval(const aql_node *node, aql_value &result);
 // The same in the interpreter given, which is the current one.
 void aql_eval(aql_interpreter &interpreter, const aql_node *node, aql_value &result);
 
-// The short way for integers, taken before aql_eval: an expression of integer constants and
-// plain variables that hold integers, joined by +, -, * and mod, computed without making values.
-// False when the expression is no such one at this moment (mod by 0 included); nothing was
-// evaluated then and aql_eval gives its value or its error.
-bool aql_eval_integer(aql_interpreter &interpreter, const aql_node &node, std::int32_t &value);
-// The same for a comparison of two such expressions: its truth.
-bool aql_eval_comparison(aql_interpreter &interpreter, const aql_node &node, bool &truth);
-
 // The group operators. Each builds its result into the result value; the operands' element
 // values are shared as a value copy shares them. A group passed by a non-const reference may be
 // taken over: its elements move into the result and it is left empty or extended in place.

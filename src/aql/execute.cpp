@@ -6,6 +6,7 @@
 #include "aql/eval.h"
 #include "aql/expressions.h"
 #include "aql/files.h"
+#include "aql/integer_operands.h"
 #include "aql/interpreter.h"
 #include "aql/messages.h"
 #include "aql/output.h"
@@ -36,7 +37,9 @@ bool stopped(aql_report_state &report)
     return true;
 }
 
-bool forLoop(aql_interpreter &interpreter, const aql_for_loop &loop)
+// The statements that hold values of their own are kept out of line, so that the executor's
+// frame stays small for the frequent ones: assignments of integers, conditions and calls.
+[[gnu::noinline]] bool forLoop(aql_interpreter &interpreter, const aql_for_loop &loop)
 {
     aql_value *variable = aql_slot_address(interpreter, {0, loop.slot, nullptr, false});
     aql_value group;
@@ -89,7 +92,8 @@ case_match caseMatches(const aql_value &selector, const aql_value &value)
     return equal ? case_match::yes : case_match::no;
 }
 
-bool switchStatement(aql_interpreter &interpreter, const aql_switch_statement &statement)
+[[gnu::noinline]] bool switchStatement(aql_interpreter &interpreter,
+                                       const aql_switch_statement &statement)
 {
     aql_value selector, value;
     aql_eval(statement.selector, selector);
@@ -107,7 +111,8 @@ bool switchStatement(aql_interpreter &interpreter, const aql_switch_statement &s
     return executeList(interpreter, statement.otherwise);
 }
 
-void fileStatement(aql_interpreter &interpreter, const aql_file_statement &statement)
+[[gnu::noinline]] void fileStatement(aql_interpreter &interpreter,
+                                     const aql_file_statement &statement)
 {
     std::string name;
     if (statement.name)
@@ -121,7 +126,7 @@ void fileStatement(aql_interpreter &interpreter, const aql_file_statement &state
                         statement.flags & aql_file_flag::overwrite);
 }
 
-void substitute(const aql_substitute &statement)
+[[gnu::noinline]] void substitute(const aql_substitute &statement)
 {
     aql_value value, width, precision;
     aql_eval(statement.value, value);
@@ -143,22 +148,27 @@ aql_value *targetSlot(aql_interpreter &interpreter, const aql_binding &target,
     return throughReference ? aql_dereference(slot) : slot;
 }
 
-void assign(aql_interpreter &interpreter, const aql_assignment &assignment, bool throughReference)
+[[gnu::noinline]] void assignValue(aql_interpreter &interpreter, const aql_assignment &assignment,
+                                   bool throughReference)
 {
-    std::int32_t integer = 0;
-    if (aql_eval_integer(interpreter, *assignment.value, integer)) {
-        targetSlot(interpreter, assignment.target, throughReference)->set_integer(integer);
-        return;
-    }
     aql_value value;
     aql_eval(interpreter, assignment.value, value);
     targetSlot(interpreter, assignment.target, throughReference)->copy(value);
 }
 
-bool condition(aql_interpreter &interpreter, const aql_node *node, int error, bool &truth)
+void assign(aql_interpreter &interpreter, const aql_assignment &assignment, bool throughReference)
 {
-    if (aql_eval_comparison(interpreter, *node, truth))
-        return true;
+    std::int32_t integer = 0;
+    if (aql_integer_operand(interpreter, *assignment.value, integer)) {
+        targetSlot(interpreter, assignment.target, throughReference)->set_integer(integer);
+        return;
+    }
+    assignValue(interpreter, assignment, throughReference);
+}
+
+[[gnu::noinline]] bool conditionValue(aql_interpreter &interpreter, const aql_node *node,
+                                      int error, bool &truth)
+{
     aql_value value;
     aql_eval(interpreter, node, value);
     if (!value.is(aql_type::boolean)) {
@@ -167,6 +177,12 @@ bool condition(aql_interpreter &interpreter, const aql_node *node, int error, bo
     }
     truth = value.boolean();
     return true;
+}
+
+bool condition(aql_interpreter &interpreter, const aql_node *node, int error, bool &truth)
+{
+    return aql_eval_comparison(interpreter, *node, truth) ||
+           conditionValue(interpreter, node, error, truth);
 }
 
 bool ifStatement(aql_interpreter &interpreter, const aql_if_statement &statement)
@@ -192,7 +208,7 @@ bool whileLoop(aql_interpreter &interpreter, const aql_while_loop &loop)
     return false;
 }
 
-void sp(const aql_sp &statement)
+[[gnu::noinline]] void sp(const aql_sp &statement)
 {
     aql_value count;
     aql_eval(statement.count, count);
@@ -200,10 +216,18 @@ void sp(const aql_sp &statement)
         aql_screen_sink().spaces(count.integer());
 }
 
-void returnStatement(aql_interpreter &interpreter, const aql_return_statement &statement)
+[[gnu::noinline]] void returnStatement(aql_interpreter &interpreter,
+                                       const aql_return_statement &statement)
 {
     aql_value *result = interpreter.current_frame->base;
-    aql_eval(statement.value, result ? *result : interpreter.scratch_result);
+    aql_eval(interpreter, statement.value, result ? *result : interpreter.scratch_result);
+}
+
+[[gnu::noinline]] void qualifiedAssignment(const aql_qualified_assignment &assignment)
+{
+    aql_value value;
+    aql_eval(assignment.value, value);
+    aql_designator_set(*assignment.target, value, assignment.dynamic);
 }
 
 bool runStatement(aql_interpreter &interpreter, const aql_statement &statement)
@@ -249,13 +273,9 @@ bool runStatement(aql_interpreter &interpreter, const aql_statement &statement)
     case statement_kind::call:
         aql_call(statement, interpreter.scratch_result);
         return false;
-    case statement_kind::qualified_assignment: {
-        aql_value value;
-        aql_eval(statement.qualified_assignment.value, value);
-        aql_designator_set(*statement.qualified_assignment.target, value,
-                           statement.qualified_assignment.dynamic);
+    case statement_kind::qualified_assignment:
+        qualifiedAssignment(statement.qualified_assignment);
         return false;
-    }
     }
     return false;
 }
@@ -334,9 +354,10 @@ bool executeList(aql_interpreter &interpreter, const aql_statement *list)
     for (const aql_statement *statement = list; statement; statement = statement->next) {
         report.current_position = statement->position;
         aql_take_interrupt(interpreter);
-        if (interpreter.step_mode)
+        if (interpreter.step_mode) {
             aql_debug_prompt(*statement);
-        aql_take_interrupt(interpreter);
+            aql_take_interrupt(interpreter);
+        }
         if (report.stop == 0 && runStatement(interpreter, *statement))
             return true;
         if (stopped(report))
@@ -350,6 +371,11 @@ bool executeList(aql_interpreter &interpreter, const aql_statement *list)
 bool aql_execute(const aql_statement *list)
 {
     return executeList(*aql_current_interpreter(), list);
+}
+
+bool aql_execute(aql_interpreter &interpreter, const aql_statement *list)
+{
+    return executeList(interpreter, list);
 }
 
 void aql_format_value(const aql_value &value, const aql_value &width, const aql_value &precision,

@@ -15,6 +15,8 @@ class aql_interpreter;
 // Runs the statements in order. Answers true when a return statement or the stop flag ended the
 // list, false when its end was reached.
 bool aql_execute(const aql_statement *list);
+// The same in the interpreter given, which is the current one.
+bool aql_execute(aql_interpreter &interpreter, const aql_statement *list);
 
 // Writes a substitute's value through the screen sink: the width when it is an integer (else 0),
 // the precision when it is an integer (else the type's default), the format letter.

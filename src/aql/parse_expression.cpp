@@ -592,6 +592,9 @@ aql_designator *aql_parse_designator(aql_parser &parser, char *&cursor, std::str
         std::copy_n(qualifiers.begin(), count, designator->qualifiers);
         designator->qualifier_count = static_cast<std::uint8_t>(count);
     }
+    if (count == 0 && designator->flags == 0 &&
+        designator->binding.scope_index == aql_scope_table)
+        designator->global = designator->binding.entry;
     return designator;
 }
 

@@ -89,14 +89,14 @@ bool designates(const aql_node *node, const aql_binding &target)
 // The left operand is tested first, the right one only when the left is no designator.
 void mark_target(aql_node *value, const aql_binding &target)
 {
-    value->kind_word &= static_cast<std::uint16_t>(~aql_node::target_flag);
+    value->target = false;
     if (value->kind() != aql_node_kind::add)
         return;
     const aql_node *operand = value->left->kind() == aql_node_kind::designator ? value->left
                               : value->right->kind() == aql_node_kind::designator ? value->right
                                                                                   : nullptr;
     if (operand && designates(operand, target))
-        value->kind_word |= aql_node::target_flag;
+        value->target = true;
 }
 
 // "=" read: the right side of an assignment to a plain variable.

@@ -57,6 +57,9 @@ void *systemAllocation(std::size_t bytes)
 
 void systemFree(void *p) { ::operator delete(p, std::align_val_t(alignment)); }
 
+// The system's own alignment (16 bytes here) without rounding the size up to it.
+void *recordAllocation(std::size_t bytes) { return ::operator new(bytes, std::nothrow); }
+
 // Held back from the first allocation on, so that running out can still be reported and saved.
 void takeReserve()
 {
@@ -66,14 +69,14 @@ void takeReserve()
     reserve = systemAllocation(reserveBytes);
 }
 
-void *emergency(std::size_t bytes)
+void *emergency(std::size_t bytes, void *(*allocation)(std::size_t) = systemAllocation)
 {
     if (reserve) {
         systemFree(reserve);
         reserve = nullptr;
     }
     aql_message_routine("running out of memory - press continue and save your model");
-    if (void *retried = systemAllocation(bytes))
+    if (void *retried = allocation(bytes))
         return retried;
     aql_message_routine("still out of memory - what a mess");
     fatalError("mem_alloc", outOfMemory);
@@ -132,6 +135,26 @@ void mem_free(void *p)
     count(-static_cast<long long>(header->size));
     header->marker = 0;
     systemFree(header);
+}
+
+void *mem_alloc_record(std::size_t n)
+{
+    takeReserve();
+    void *record = recordAllocation(n);
+    if (!record)
+        record = emergency(n, recordAllocation);
+    count(static_cast<long long>(n));
+    if (checkMode)
+        std::memset(record, checkFill, n);
+    return record;
+}
+
+void mem_free_record(void *p, std::size_t n)
+{
+    if (!p)
+        return;
+    count(-static_cast<long long>(n));
+    ::operator delete(p);
 }
 
 void *mem_realloc(void *p, std::size_t n)

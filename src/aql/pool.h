@@ -17,6 +17,11 @@ void mem_free(void *p);
 // A block of n usable bytes holding the old contents up to the smaller size; mem_alloc for null,
 // and for n = 0 the block is freed and null answered.
 void *mem_realloc(void *p, std::size_t n);
+// A block of exactly n bytes without a header, for the many small records (group elements)
+// whose size their owner knows: counted in use like mem_alloc's blocks, returned with
+// mem_free_record and that same size.
+void *mem_alloc_record(std::size_t n);
+void mem_free_record(void *p, std::size_t n);
 // count × size bytes filled with zeros; a product that overflows is a request that cannot be served.
 void *mem_calloc(std::size_t count, std::size_t size);
 

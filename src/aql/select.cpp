@@ -5,6 +5,7 @@
 #include "aql/interpreter.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -41,11 +42,19 @@ private:
 
 // ---- sort
 
-struct sort_row
+// The elements to sort and the values of their keys, the keys of a row side by side in one
+// array, so that a large group takes two allocations rather than one per element.
+struct sort_rows
 {
-    const aql_value *element;
+    std::size_t key_count = 0;
+    std::vector<const aql_value *> elements;
     std::vector<aql_value> keys;
+
+    const aql_value &key(std::uint32_t row, std::size_t k) const { return keys[row * key_count + k]; }
 };
+
+// Row numbers: a group's length is a 32-bit integer.
+using row_order_list = std::vector<std::uint32_t>;
 
 // The order of the row being placed against a row placed before it, by one key value: below 0
 // when it comes first. Errors are reported only when report is set.
@@ -93,11 +102,11 @@ public:
     }
 
     // Keys from the first to the last given one (exclusive); a descending key reverses its order.
-    int compare(const sort_row &placed, const sort_row &before, std::size_t from, std::size_t to,
-                bool report) const
+    int compare(const sort_rows &rows, std::uint32_t placed, std::uint32_t before,
+                std::size_t from, std::size_t to, bool report) const
     {
         for (std::size_t k = from; k < to; ++k) {
-            int order = compareKey(interpreter, placed.keys[k], before.keys[k], report);
+            int order = compareKey(interpreter, rows.key(placed, k), rows.key(before, k), report);
             if (!(keys[k]->flags & aql_sort_flag::ascending))
                 order = -order;
             if (order != 0)
@@ -107,16 +116,16 @@ public:
     }
 
     // A stable merge sort: a later row goes before an earlier one only when it compares below.
-    void sort(std::vector<std::size_t> &order, const std::vector<sort_row> &rows) const
+    void sort(row_order_list &order, const sort_rows &rows) const
     {
-        std::vector<std::size_t> merged(order.size());
+        row_order_list merged(order.size());
         for (std::size_t width = 1; width < order.size(); width *= 2) {
             for (std::size_t low = 0; low < order.size(); low += 2 * width) {
                 const std::size_t middle = std::min(low + width, order.size());
                 const std::size_t high = std::min(low + 2 * width, order.size());
                 std::size_t a = low, b = middle, out = low;
                 while (a < middle && b < high) {
-                    if (compare(rows[order[b]], rows[order[a]], 0, keys.size(), true) < 0)
+                    if (compare(rows, order[b], order[a], 0, keys.size(), true) < 0)
                         merged[out++] = order[b++];
                     else
                         merged[out++] = order[a++];
@@ -132,21 +141,21 @@ public:
 
     // Appends the rows of the range to the group, those sharing the values of the keys up to a
     // grouping key collected into nested groups.
-    void emit(const std::vector<std::size_t> &order, const std::vector<sort_row> &rows,
-              std::size_t low, std::size_t high, std::size_t level, aql_group &target) const
+    void emit(const row_order_list &order, const sort_rows &rows, std::size_t low,
+              std::size_t high, std::size_t level, aql_group &target) const
     {
         std::size_t grouping = level;
         while (grouping < keys.size() && !(keys[grouping]->flags & aql_sort_flag::grouping))
             ++grouping;
         if (grouping == keys.size()) {
             for (std::size_t i = low; i < high; ++i)
-                target.append(*rows[order[i]].element);
+                target.append(*rows.elements[order[i]]);
             return;
         }
         while (low < high) {
             std::size_t end = low + 1;
             while (end < high &&
-                   compare(rows[order[end]], rows[order[low]], level, grouping + 1, false) == 0)
+                   compare(rows, order[end], order[low], level, grouping + 1, false) == 0)
                 ++end;
             aql_value nested;
             nested.set_group();
@@ -170,21 +179,26 @@ void aql_sort(const aql_value &group, const aql_sort_key *keyList, aql_value &re
     for (const aql_sort_key *key = keyList; key; key = key->next)
         keys.insert(keys.begin(), key);
 
-    std::vector<sort_row> rows;
+    sort_rows rows;
+    rows.key_count = keys.size();
+    const auto count = static_cast<std::size_t>(group.group().length());
+    rows.elements.reserve(count);
+    rows.keys.reserve(count * keys.size());
     {
         current_element_scope current(interpreter);
         interpreter.sort_keys = keyList;
         for (aql_element *element = group.group().first(); element; element = element->next) {
             current.set(element->value);
-            sort_row &row = rows.emplace_back(sort_row{&element->value, {}});
-            row.keys.resize(keys.size());
+            const auto row = static_cast<std::uint32_t>(rows.elements.size());
+            rows.elements.push_back(&element->value);
+            rows.keys.resize(rows.keys.size() + keys.size());
             for (std::size_t k = 0; k < keys.size(); ++k)
-                aql_eval(keys[k]->key, row.keys[k]);
+                aql_eval(keys[k]->key, rows.keys[row * keys.size() + k]);
         }
         interpreter.sort_keys = nullptr;
     }
-    std::vector<std::size_t> order(rows.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
+    row_order_list order(rows.elements.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
         order[i] = i;
     const row_order ordering(interpreter, keys);
     ordering.sort(order, rows);

@@ -105,6 +105,9 @@ struct aql_designator
     std::uint8_t qualifier_count = 0;
     std::uint8_t flags = 0;
     aql_binding binding;                   // unresolved names are predefined names
+    // Of a global or glob named alone (no qualifiers, no flags): its value, so that reading it
+    // takes one step; null for any other designator.
+    aql_value *global = nullptr;
 };
 
 // One argument of a call. A call's list holds its arguments last first.
@@ -155,7 +158,9 @@ struct aql_function_reference
 
 struct aql_node
 {
-    std::uint16_t kind_word = 0;   // the kind, and the target flag in bit 15
+    std::uint16_t kind_word = 0;   // the kind
+    // Set on "x = x + y" to a plain variable: the sum may extend x's group in place.
+    bool target = false;
     aql_node *left = nullptr;      // the left or only operand; a group element's expression;
                                    // a select's source
     aql_node *right = nullptr;     // the right operand; the operand of unary "-" and "+";
@@ -175,11 +180,8 @@ struct aql_node
 
     aql_node() : integer(0) {}
 
-    static constexpr std::uint16_t target_flag = 0x8000;
-
-    aql_node_kind kind() const { return static_cast<aql_node_kind>(kind_word & 0x7fff); }
-    // Set on "x = x + y" to a plain variable: the sum may extend x's group in place.
-    bool extends_target() const { return (kind_word & target_flag) != 0; }
+    aql_node_kind kind() const { return static_cast<aql_node_kind>(kind_word); }
+    bool extends_target() const { return target; }
 };
 
 // The operands of each statement kind.

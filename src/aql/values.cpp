@@ -22,18 +22,19 @@ struct aql_group_head
 
 namespace {
 
-// Records live in the interpreter's memory, so they count in its memory use.
+// Records live in the interpreter's memory, so they count in its memory use. Their size is
+// known here, so they carry no block header: a group of many elements takes less memory.
 template <typename Record, typename... Arguments>
 Record *newRecord(Arguments &&...arguments)
 {
-    return new (mem_alloc(sizeof(Record))) Record{std::forward<Arguments>(arguments)...};
+    return new (mem_alloc_record(sizeof(Record))) Record{std::forward<Arguments>(arguments)...};
 }
 
 template <typename Record>
 void freeRecord(Record *record)
 {
     record->~Record();
-    mem_free(record);
+    mem_free_record(record, sizeof(Record));
 }
 
 // Groups freed while another group is being freed wait here, so that freeing a deeply nested

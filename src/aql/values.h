@@ -186,10 +186,13 @@ private:
         aql_value *reference;
         const aql_method *method;
     } payload;
-    // Of a function value: the serial number of the interpreter that owns the definition.
-    std::uint64_t owner = 0;
-    // Of a method value: the object it is bound to.
-    aql_object *bound = nullptr;
+    // The second word of the two types that need one; a value holds at most one of them.
+    union {
+        // Of a function value: the serial number of the interpreter that owns the definition.
+        std::uint64_t owner = 0;
+        // Of a method value: the object it is bound to.
+        aql_object *bound;
+    };
 };
 
 // One record of an object's dynamic attributes.
