@@ -78,12 +78,16 @@ bool boxMeets(C_geometric *element, const C_box &region)
     return box.overlaps(region);
 }
 
-// Draws the drawable members of the group whose boxes meet the region.
+// Draws the drawable members of the group whose boxes meet the region. When the group's box
+// lies inside the region, so do its members' boxes: none needs the test.
 void drawMembersInRegion(C_group *group, C_display *display, const C_box &region)
 {
+    C_box box;
+    group->getBox(box);
+    const bool allInside = box.isInside(region);
     C_group_iterator members(group);
     while (C_geometric *member = members.next())
-        if (member->isDrawable() && boxMeets(member, region))
+        if (member->isDrawable() && (allInside || boxMeets(member, region)))
             member->draw(display, 0);
 }
 
