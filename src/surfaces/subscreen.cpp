@@ -452,7 +452,7 @@ void C_subscreen::linesTo(std::span<const C_point> points)
     QPointF from = lineBuffer.last;
     for (const C_point &p : points) {
         const QPointF to = toPixel(p);
-        appendLine(from, to, area);
+        appendLine(from.x(), from.y(), to.x(), to.y(), area);
         from = to;
     }
     lineBuffer.last = from;
@@ -463,13 +463,14 @@ QSize C_subscreen::lineArea() const
     return surfaceState().echoMode == 2 && echoPixmap ? echoPixmap->size() : drawSize;
 }
 
-void C_subscreen::appendLine(QPointF from, QPointF to, const QSize &area)
+// The points come as plain numbers: the common line that lies inside then never waits on the
+// pairs being stored and read back.
+void C_subscreen::appendLine(double x1, double y1, double x2, double y2, const QSize &area)
 {
-    const auto inside = [&area](const QPointF &q) {
-        return q.x() >= 0 && q.x() <= area.width() && q.y() >= 0 && q.y() <= area.height();
-    };
-    if (!(inside(from) && inside(to)) &&
-        !clipSegment(from, to, C_box(0, 0, area.width(), area.height())))
+    const double w = area.width(), h = area.height();
+    const auto inside = [w, h](double x, double y) { return x >= 0 && x <= w && y >= 0 && y <= h; };
+    QPointF from(x1, y1), to(x2, y2);
+    if (!(inside(x1, y1) && inside(x2, y2)) && !clipSegment(from, to, C_box(0, 0, w, h)))
         return;
     if (lineBuffer.count == int(lineBuffer.lines.size()))
         drawBufferedLines();
@@ -490,7 +491,7 @@ void C_subscreen::polyline(const C_matrix &m, const std::vector<C_point> &points
     QPointF from = pixel(points.front());
     for (size_t k = 1; k < points.size(); ++k) {
         const QPointF to = pixel(points[k]);
-        appendLine(from, to, area);
+        appendLine(from.x(), from.y(), to.x(), to.y(), area);
         from = to;
     }
     lineBuffer.last = from;

@@ -161,7 +161,7 @@ private:
     // Where lines go: the echo image or the drawing area, in pixels.
     QSize lineArea() const;
     // The line joins the buffer, clipped to the area.
-    void appendLine(QPointF from, QPointF to, const QSize &area);
+    void appendLine(double x1, double y1, double x2, double y2, const QSize &area);
     C_box drawingArea() const;
     bool applyMapping(const C_box &box, bool limited);
     void showZoomedWindow(const C_box &window);
