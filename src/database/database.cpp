@@ -78,13 +78,23 @@ bool boxMeets(C_geometric *element, const C_box &region)
     return box.overlaps(region);
 }
 
-// Draws the drawable members of the group whose boxes meet the region.
+// Draws the drawable members of the group whose boxes meet the region. When the group's box
+// lies inside the region, so do its members' boxes: none needs the test. The next member is
+// fetched into the cache while one draws: a redraw of many small elements otherwise waits on
+// memory at each.
 void drawMembersInRegion(C_group *group, C_display *display, const C_box &region)
 {
+    C_box box;
+    group->getBox(box);
+    const bool allInside = box.isInside(region);
     C_group_iterator members(group);
-    while (C_geometric *member = members.next())
-        if (member->isDrawable() && boxMeets(member, region))
+    for (C_geometric *member = members.next(); member;) {
+        C_geometric *following = members.next();
+        __builtin_prefetch(following);
+        if (member->isDrawable() && (allInside || boxMeets(member, region)))
             member->draw(display, 0);
+        member = following;
+    }
 }
 
 bool containsGroup(const C_group *tree, const C_group *wanted)

@@ -277,6 +277,12 @@ void C_display::setColor(const C_pen_record &, T_drawmode) {}
 
 void C_display::lineTo(const C_point &) {}
 
+void C_display::linesTo(std::span<const C_point> points)
+{
+    for (const C_point &p : points)
+        lineTo(p);
+}
+
 void C_display::polyline(const C_matrix &m, const std::vector<C_point> &points)
 {
     if (points.empty())

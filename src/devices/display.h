@@ -3,6 +3,7 @@
 #include "foundation/geometry.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // The drawing device seen by the model: elements draw themselves through these operations, and
@@ -56,6 +57,8 @@ public:
     virtual void setColor(const C_pen_record &pen, T_drawmode mode);
     // Draws from the current point to p, which becomes current.
     virtual void lineTo(const C_point &p);
+    // lineTo each point in turn: a curve's chords in one call.
+    virtual void linesTo(std::span<const C_point> points);
     // p becomes the current point.
     virtual void moveTo(const C_point &p);
     // moveTo the first point and lineTo each further point, every point mapped by the matrix.

@@ -4,8 +4,10 @@
 #include "foundation/geometry_records.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -95,9 +97,16 @@ void C_stroker::walk(double from, double to)
     C_matrix turn;
     turn.setRotation(delta);
     C_point unit = unitAt(from);
-    for (int i = 0; i < steps; ++i) {
-        unit = turn.transform(unit);
-        display.lineTo(pointOfUnit(unit));
+    // The chords go to the device a batch at a time, not a call for each.
+    std::array<C_point, 16> chords;
+    for (int done = 0; done < steps;) {
+        const int count = std::min(steps - done, int(chords.size()));
+        for (int i = 0; i < count; ++i) {
+            unit = turn.transform(unit);
+            chords[i] = pointOfUnit(unit);
+        }
+        display.linesTo(std::span(chords.data(), count));
+        done += count;
     }
 }
 

@@ -252,8 +252,12 @@ C_matrix &C_matrix::setRotation(double a)
     return setRotationTranslation(a, C_point());
 }
 
+// No rotation, the case of most arcs and views, takes no cosine and sine: cos 0 is 1 and sin of a
+// zero is that zero, sign and all.
 C_matrix &C_matrix::setRotationTranslation(double a, const C_point &t)
 {
+    if (a == 0.0)
+        return setRows(1.0, -a, t.x, a, 1.0, t.y);
     const double c = std::cos(a), s = std::sin(a);
     return setRows(c, -s, t.x, s, c, t.y);
 }

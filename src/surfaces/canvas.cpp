@@ -75,6 +75,12 @@ void C_canvas::lineTo(const C_point &p)
     C_subscreen::lineTo(p);
 }
 
+void C_canvas::linesTo(std::span<const C_point> points)
+{
+    repeatInViews([&](C_subscreen &view) { view.linesTo(points); });
+    C_subscreen::linesTo(points);
+}
+
 void C_canvas::moveTo(const C_point &p)
 {
     repeatInViews([&](C_subscreen &view) { view.moveTo(p); });

@@ -21,6 +21,7 @@ public:
     // Repeated in every view unless the repetition is suppressed.
     void setColor(const C_pen_record &pen, T_drawmode mode) override;
     void lineTo(const C_point &p) override;
+    void linesTo(std::span<const C_point> points) override;
     void moveTo(const C_point &p) override;
     void polyline(const C_matrix &m, const std::vector<C_point> &points) override;
     void flush() override;

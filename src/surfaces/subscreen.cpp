@@ -396,7 +396,15 @@ void C_subscreen::updatePen(const C_pen_record &record, T_drawmode mode)
         width = 0;
     width = std::min(width, widestPen);
     if (pen.color() != penColor || pen.width() != width)
-        pen = QPen(penColor, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        setPen(penColor, width);
+}
+
+void C_subscreen::setPen(const QColor &colour, int width)
+{
+    pen = QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    thinColour.reset();
+    if (width == 0 && colour.alpha() == 255)
+        thinColour = colour.rgba();
 }
 
 // Throws the old echo away and starts an empty one where the echo mode puts it.
@@ -435,9 +443,19 @@ void C_subscreen::moveTo(const C_point &p)
 // Echo drawing of mode 2 goes to the echo image, which reaches beyond the drawing area.
 void C_subscreen::lineTo(const C_point &p)
 {
-    const QPointF from = lineBuffer.last;
-    lineBuffer.last = toPixel(p);
-    appendLine(from, lineBuffer.last, lineArea());
+    linesTo(std::span(&p, 1));
+}
+
+void C_subscreen::linesTo(std::span<const C_point> points)
+{
+    const QSize area = lineArea();
+    QPointF from = lineBuffer.last;
+    for (const C_point &p : points) {
+        const QPointF to = toPixel(p);
+        appendLine(from.x(), from.y(), to.x(), to.y(), area);
+        from = to;
+    }
+    lineBuffer.last = from;
 }
 
 QSize C_subscreen::lineArea() const
@@ -445,13 +463,14 @@ QSize C_subscreen::lineArea() const
     return surfaceState().echoMode == 2 && echoPixmap ? echoPixmap->size() : drawSize;
 }
 
-void C_subscreen::appendLine(QPointF from, QPointF to, const QSize &area)
+// The points come as plain numbers: the common line that lies inside then never waits on the
+// pairs being stored and read back.
+void C_subscreen::appendLine(double x1, double y1, double x2, double y2, const QSize &area)
 {
-    const auto inside = [&area](const QPointF &q) {
-        return q.x() >= 0 && q.x() <= area.width() && q.y() >= 0 && q.y() <= area.height();
-    };
-    if (!(inside(from) && inside(to)) &&
-        !clipSegment(from, to, C_box(0, 0, area.width(), area.height())))
+    const double w = area.width(), h = area.height();
+    const auto inside = [w, h](double x, double y) { return x >= 0 && x <= w && y >= 0 && y <= h; };
+    QPointF from(x1, y1), to(x2, y2);
+    if (!(inside(x1, y1) && inside(x2, y2)) && !clipSegment(from, to, C_box(0, 0, w, h)))
         return;
     if (lineBuffer.count == int(lineBuffer.lines.size()))
         drawBufferedLines();
@@ -472,7 +491,7 @@ void C_subscreen::polyline(const C_matrix &m, const std::vector<C_point> &points
     QPointF from = pixel(points.front());
     for (size_t k = 1; k < points.size(); ++k) {
         const QPointF to = pixel(points[k]);
-        appendLine(from, to, area);
+        appendLine(from.x(), from.y(), to.x(), to.y(), area);
         from = to;
     }
     lineBuffer.last = from;
@@ -537,8 +556,8 @@ void C_subscreen::segment(const C_line_geometry &line, const C_pen_record &recor
 // colour, by far the most, are written into the pixels directly; the painter draws the rest.
 void C_subscreen::drawIntoImage(const QLine *lines, int count)
 {
-    if (pen.width() == 0 && pen.color().alpha() == 255) {
-        drawThinLines(image, lines, count, pen.color().rgba());
+    if (thinColour) {
+        drawThinLines(image, lines, count, *thinColour);
         return;
     }
     if (imagePainter->pen() != pen)
@@ -697,7 +716,7 @@ void C_subscreen::paintEvent(QPaintEvent *event)
 void C_subscreen::crossHairAt(int x, int y)
 {
     penColor = penColor != echoColor ? echoColor : surfaceBackground();
-    pen = QPen(penColor, 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    setPen(penColor, 0);
     crossPath = std::make_unique<QPainterPath>();
     crossPath->moveTo(0, y);
     crossPath->lineTo(frameSize.width(), y);

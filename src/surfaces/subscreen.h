@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class C_canvas;
 class C_input_receiver;
@@ -54,6 +55,7 @@ public:
     // Device operations.
     void setColor(const C_pen_record &pen, T_drawmode mode) override;
     void lineTo(const C_point &p) override;
+    void linesTo(std::span<const C_point> points) override;
     void moveTo(const C_point &p) override;
     // One pass over the points with the matrix and the pixel mapping joined.
     void polyline(const C_matrix &m, const std::vector<C_point> &points) override;
@@ -159,7 +161,7 @@ private:
     // Where lines go: the echo image or the drawing area, in pixels.
     QSize lineArea() const;
     // The line joins the buffer, clipped to the area.
-    void appendLine(QPointF from, QPointF to, const QSize &area);
+    void appendLine(double x1, double y1, double x2, double y2, const QSize &area);
     C_box drawingArea() const;
     bool applyMapping(const C_box &box, bool limited);
     void showZoomedWindow(const C_box &window);
@@ -169,6 +171,8 @@ private:
     QColor screenColour(uint8_t colour) const;
     QColor penColorOf(const C_pen_record &record, T_drawmode mode) const;
     void updatePen(const C_pen_record &record, T_drawmode mode);
+    // A solid pen of the colour and width, square caps, mitred joins.
+    void setPen(const QColor &colour, int width);
     QColor fillColorOf(uint8_t colour, T_drawmode mode) const;
     C_pen_record markerPen() const;
     void beginFreshEcho();
@@ -200,6 +204,9 @@ private:
     QColor penColor;
     QColor fillColor;
     QPen pen;
+    // The colour of the pen when it draws thin opaque lines, which are written into the pixels
+    // directly; none for other pens.
+    std::optional<QRgb> thinColour;
     // The pen of the latest echo drawing: the rubber band keeps it while normal drawing goes on.
     QPen echoPen;
     QImage image;
