@@ -51,11 +51,13 @@ std::string hostName()
 
 } // namespace
 
-double askAngle(int message)
+bool askAngle(int message, double &angle)
 {
     double typed = 0.0;
-    C_message(message).askDouble(typed);
-    return typed * 2.0 * std::numbers::pi / settings().getAngleUnit();
+    if (C_message(message).askDouble(typed) == C_message::answerCancelled)
+        return false;
+    angle = typed * 2.0 * std::numbers::pi / settings().getAngleUnit();
+    return true;
 }
 
 short C_button_input::check(C_asm_data *, C_point *, short code)
@@ -107,7 +109,10 @@ short C_angle_point_input::check(C_asm_data *data, C_point *cursor, short code)
 {
     if (code != 'W' && code != 'w')
         return C_point_only_input().check(data, cursor, code);
-    const double angle = askAngle(messageAngle);
+    // A cancelled angle leaves the step waiting for its point.
+    double angle = 0.0;
+    if (!askAngle(messageAngle, angle))
+        return 1;
     const C_point latest = *data->getPoint(0);
     C_matrix rotation;
     rotation.setRotationAbout(*data->getPoint(1), angle);

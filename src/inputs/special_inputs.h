@@ -5,9 +5,9 @@
 // Input checks for states that take buttons only, gather points, or turn a key into a point or a
 // text: besides the point input and the pick checks, what the less common command states use.
 
-// The angle asked with the message (start value 0) in the settings' angle unit, in radians; a
-// cancelled question answers 0.
-double askAngle(int message);
+// The angle asked with the message (start value 0) in the settings' angle unit, in radians;
+// false when the question was cancelled.
+bool askAngle(int message, double &angle);
 
 // The three mouse buttons are taken without a point; anything else is refused.
 class C_button_input : public C_asm_check

@@ -139,7 +139,9 @@ C_matrix mirrorAbout(C_geometric *axis)
 
 bool askCopyRow(double &angle, int &count)
 {
-    angle = askAngle(messageCopyAngle);
+    angle = 0.0;
+    if (!askAngle(messageCopyAngle, angle))
+        return false;
     count = 1;
     for (;;) {
         if (C_message(messageCopyCount).askInt(count) == C_message::answerCancelled)

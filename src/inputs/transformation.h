@@ -63,7 +63,7 @@ C_point rotationEnd(C_asm_data *data, C_point cursor, int inputCode);
 C_matrix mirrorAbout(C_geometric *axis);
 // The angle per copy (message 339) and the number of copies (message 340, again after message
 // 211 while negative, and after a no to message 1487 when above 1000) of a row of copies; false
-// when the count question was cancelled.
+// when either question was cancelled.
 bool askCopyRow(double &angle, int &count);
 // Whether a count of new elements may go ahead: a count above 1000 is a typing slip more often
 // than a wish, so the question (yes or no) is asked first; up to 1000 it goes ahead at once.

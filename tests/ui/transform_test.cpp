@@ -175,6 +175,11 @@ TEST_F(TransformTest, TheRotationTakesTheAngleAfterTheStartPointAsItsTooltipSays
     clickCanvas(200, 200);
     clickCanvas(260, 200);
     EXPECT_EQ(shell->prompts.back(), C_message(387).getText());
+    // A cancelled angle turns nothing and says nothing: the step waits for its end point.
+    shell->cancel();
+    QTest::keyClick(canvas(), Qt::Key_W);
+    EXPECT_TRUE(shell->messages.empty()) << shell->messages.front();
+    EXPECT_EQ(shell->prompts.back(), C_message(387).getText());
     shell->answer("90");
     QTest::keyClick(canvas(), Qt::Key_W);
     expectNear(line->getGeometry().p1, before.p1);
