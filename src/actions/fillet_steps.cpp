@@ -1,5 +1,6 @@
 #include "actions/fillet_steps.h"
 
+#include "controller/type_sets.h"
 #include "inputs/flash_steps.h"
 #include "inputs/input_checks.h"
 #include "inputs/new_elements.h"
@@ -32,6 +33,7 @@ namespace {
 
 constexpr int messageNoTouchingCircle = 108;
 constexpr int messageParallelLines = 191;
+constexpr int messageNothingFound = 56;
 constexpr int messageNoPartners = 201;
 constexpr int messageScalesDiffer = 702;
 constexpr int messageRadiusDoesNotFit = 807;
@@ -317,8 +319,11 @@ short A_create_fillet::DoIt(C_asm_data *, C_point cursor, int)
     C_geometric *e1 = nullptr, *e2 = nullptr;
     if (drawing->pickTwo(cursor, allDepths, drawing->getHotGroup(), partnerTypes, partnerTypes,
                          e1, e2) < 2) {
-        // A click that found no corner: the command waits for the next one.
-        C_message(messageNoPartners).showNote();
+        // A click that found no corner: the command waits for the next one. Far from every
+        // element it says that nothing is there.
+        const bool nothingThere =
+            !drawing->pick(cursor, allDepths, drawing->getHotGroup(), typeSetAll);
+        C_message(nothingThere ? messageNothingFound : messageNoPartners).showNote();
         return 0;
     }
     if (scalesDiffer(e1, e2)) {

@@ -474,7 +474,8 @@ TEST_F(UserInputTest, AClickOnEmptySpaceIsRefusedBesideThePromptAndTheChainGoesO
     EXPECT_EQ(promptText(), besidePrompt(56, 2));
 }
 
-// The fillet at a corner, clicked where no two elements meet, says so before its prompt.
+// The fillet at a corner, clicked where nothing is or where no two elements meet, says so
+// before its prompt.
 TEST_F(UserInputTest, AFilletClickedAwayFromAnyCornerIsRefusedBesideThePrompt)
 {
     ModalBoxWatcher boxes;
@@ -483,6 +484,13 @@ TEST_F(UserInputTest, AFilletClickedAwayFromAnyCornerIsRefusedBesideThePrompt)
     ASSERT_EQ(boxes.seen.size(), 1u) << "the radius is asked";
     clickCanvas(Qt::LeftButton, QPoint(400, 300));
     EXPECT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(promptText(), besidePrompt(56, 20));
+    // Beside one line, away from its ends: no corner there.
+    typeBurst({{Qt::Key_Escape, {}}});
+    drawLineWith(2, QPoint(100, 300), QPoint(300, 300));
+    typeBurst({{Qt::Key_Escape, {}}});
+    clickEditEntry(22);
+    clickCanvas(Qt::LeftButton, QPoint(200, 302));
     EXPECT_EQ(promptText(), besidePrompt(201, 20));
 }
 
