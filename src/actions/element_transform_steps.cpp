@@ -16,7 +16,6 @@ namespace {
 
 constexpr int messageSameElement = 217;
 constexpr int messageNoTurn = 219;
-constexpr int messageNotLineOrArc = 201;
 constexpr int messageBoundDimension = 504;
 constexpr int messageRescaleElement = 402;
 constexpr int messageAdoptScaleElement = 406;
@@ -309,23 +308,6 @@ short A_adopt_scale_element::DoIt(C_asm_data *data, C_point, int)
     const C_point centre = *data->getPoint(data->getPointCount() > 1 ? 1 : 0);
     changeElement(element, [&](C_geometric *e) { e->rescale3(centre, factor); });
     return 0;
-}
-
-short A_check_line_or_arc::DoIt(C_asm_data *data, C_point, int)
-{
-    C_tlist_iterator<C_geometric> walk(*data->getElementList());
-    C_geometric *element = walk.next();
-    const int type = element ? element->type() : 0;
-    if (type == typeLine || type == typeArc ||
-        (type == typeEllipse && axonometry().getMode() != 0)) {
-        flash(element);
-        return 0;
-    }
-    if (type == typeEllipse)
-        return 1;
-    C_message(messageNotLineOrArc).showNote();
-    data->clear();
-    return 1;
 }
 
 short A_check_free_dimension::DoIt(C_asm_data *data, C_point, int)

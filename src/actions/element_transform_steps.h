@@ -97,15 +97,6 @@ private:
     double keptScale;
 };
 
-// Looks at the first element without taking it: a line or an arc (an ellipse in axonometric
-// mode) is flashed and answers 0; an ellipse otherwise answers 1; any other element shows
-// message 201, empties the input data and answers 1.
-class A_check_line_or_arc : public A_handler
-{
-public:
-    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
-};
-
 // Looks at the first element without taking it: a dimension bound to its elements shows message
 // 504, empties the input data and answers 1; anything else is flashed and answers 0.
 class A_check_free_dimension : public A_handler

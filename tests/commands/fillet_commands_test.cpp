@@ -29,7 +29,7 @@ class FilletCommandsTest : public ExactClickRunTest
 {
 protected:
     FilletCommandsTest()
-        : ExactClickRunTest({20, 91, 108, 136, 166, 187, 191, 201, 575, 702, 807, 835, 837, 838,
+        : ExactClickRunTest({20, 56, 91, 108, 136, 166, 187, 191, 201, 575, 702, 807, 835, 837, 838,
                              839, 864, 908, 909, 1105, 1139, 1490, 1494})
     {
     }
@@ -175,7 +175,7 @@ TEST_F(FilletCommandsTest, RadiusQuestionRepeatsUntilPositiveAndCancelStartsNoth
     EXPECT_EQ(settings().getFilletRadiusValue(), 3.0);
     EXPECT_EQ(shell.unanswered(), 0u);
     click(3, 2); // still command 22
-    EXPECT_EQ(shell.messages.back(), "m201");
+    EXPECT_EQ(shell.messages.back(), "m56");
 }
 
 TEST_F(FilletCommandsTest, FilletsTwoPickedElementsOnThePickedSides)
