@@ -8,12 +8,14 @@
 #include "exchange/file_commands.h"
 #include "exchange/saving.h"
 #include "platform/folders.h"
+#include "platform/worker_processes.h"
 #include "settings/file_folders.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -123,6 +125,14 @@ bool enterExisting(const C_string &folder, C_string &absolute)
         return false;
     absolute = enterFolder(expanded);
     return true;
+}
+
+// A drawing a worker converted: what it wrote on standard error comes out here, in the order of
+// the listed files, as if it had been converted in this process. Answers its result.
+int replayed(const C_job_report &report)
+{
+    std::fwrite(report.errors.data(), 1, report.errors.size(), stderr);
+    return report.result;
 }
 
 bool isImportSource(const std::string &path)
@@ -284,15 +294,24 @@ int C_filecommands::convertBatchFolder(T_batch which, const C_string &folder)
         D_new_drawing newDrawing(getContext());
         std::vector<C_string> files;
         listedFolder = filesBelow(folder, files);
-        for (const C_string &file : files) {
+        const auto convert = [&](size_t file) {
             newDrawing.execute(0, nullptr);
-            const int result = convertListedFile(which, file);
+            return convertListedFile(which, files[file]);
+        };
+        // The command line's run converts its drawings in worker processes on every processor.
+        // A run in the window stays in this process, which holds the display's connection.
+        const std::vector<C_job_report> reports =
+            commandLineConversion ? runInWorkerProcesses(files.size(), convert)
+                                  : std::vector<C_job_report>();
+        for (size_t file = 0; file < files.size(); ++file) {
+            const bool done = file < reports.size() && reports[file].done;
+            const int result = done ? replayed(reports[file]) : convert(file);
             if (result == 0)
                 ++batchReport.converted;
             else if (result == goOn)
                 ++batchReport.skipped;
             else
-                batchReport.failed.emplace_back(file, result);
+                batchReport.failed.emplace_back(files[file], result);
         }
         newDrawing.execute(0, nullptr);
     }
