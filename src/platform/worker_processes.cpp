@@ -1,8 +1,9 @@
 #include "platform/worker_processes.h"
 
+#include "platform/programs.h"
+
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -12,7 +13,6 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -91,9 +91,10 @@ uint64_t errorsWritten()
 }
 
 // The worker's life: its standard error goes to its error file, then it takes job after job and
-// records each. It ends with the parent.
+// records each. It ends with the parent. An exception ends it there, as a fault does, so that
+// the parent does the job itself and meets the exception.
 [[noreturn]] void work(T_job_counter &next, size_t count, const std::function<int(size_t)> &job,
-                       const C_worker &worker, pid_t parent)
+                       const C_worker &worker, pid_t parent) noexcept
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent || dup2(worker.errors, STDERR_FILENO) < 0)
@@ -109,13 +110,6 @@ uint64_t errorsWritten()
     }
     std::fflush(nullptr);
     _exit(0);
-}
-
-void waitFor(pid_t child)
-{
-    int status = 0;
-    while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
-    }
 }
 
 std::string fileText(int file)
@@ -185,7 +179,7 @@ std::vector<C_job_report> runInWorkerProcesses(size_t count,
     }
     for (const C_worker &worker : workers)
         if (worker.pid > 0) {
-            waitFor(worker.pid);
+            waitForExit(worker.pid);
             collect(worker, reports);
         }
     return reports;
