@@ -106,20 +106,16 @@ protected:
     }
     // The files the writers wrote below the root, with the lines of their drawings.
     std::map<std::string, int> written() const { return outputs().first; }
-    // The processes that wrote them.
-    std::set<long> writers() const { return outputs().second; }
-    std::pair<std::map<std::string, int>, std::set<long>> outputs() const
+    // The process that wrote each of them.
+    std::map<std::string, long> writers() const { return outputs().second; }
+    std::pair<std::map<std::string, int>, std::map<std::string, long>> outputs() const
     {
-        std::pair<std::map<std::string, int>, std::set<long>> found;
+        std::pair<std::map<std::string, int>, std::map<std::string, long>> found;
         for (const auto &entry : fs::recursive_directory_iterator(root)) {
             const fs::path &path = entry.path();
             if (path.extension() != ".pdf" && path.extension() != ".tif")
                 continue;
-            int lines = 0;
-            long writer = 0;
-            std::ifstream(path) >> lines >> writer;
-            found.first[path.string()] = lines;
-            found.second.insert(writer);
+            std::ifstream(path) >> found.first[path.string()] >> found.second[path.string()];
         }
         return found;
     }
@@ -230,7 +226,7 @@ struct C_run_outcome
     int converted = 0;
     int skipped = 0;
     std::string said;
-    std::set<long> writers;
+    std::map<std::string, long> writers;
 };
 
 void expectSameRuns(const C_run_outcome &a, const C_run_outcome &b)
@@ -267,7 +263,8 @@ private:
     cpu_set_t before;
 };
 
-// The folder "many": twelve drawings of 1 to 12 lines, a damaged one among them and a note.
+// The folder "many": twelve drawings of 1 to 12 lines, a damaged one among them, a note, and in
+// sub/ a drawing of 20 lines that writes the same file as d3.kvd.
 class ParallelBatchConversionTest : public BatchConversionTest
 {
 protected:
@@ -279,6 +276,7 @@ protected:
             GTEST_SKIP() << "a run on one processor converts in its own process";
         for (int i = 0; i < 12; ++i)
             writeDrawing(many / ("d" + std::to_string(i) + ".kvd"), i + 1);
+        writeDrawing(many / "sub" / "d3.kvd", 20);
         fs::copy_file(in / "damaged.kvd", many / "d5x.kvd");
         std::ofstream(many / "notes.txt") << "Tolvix notes\n";
     }
@@ -300,12 +298,14 @@ protected:
         const C_one_processor pinned;
         return run();
     }
+    std::string output(const char *name) const { return (many / name).string(); }
 
     fs::path many;
 };
 
 // The drawings are converted in worker processes, and the run gives the same files, the same
-// report and the same messages in the same order as one that converts them one by one.
+// report and the same messages in the same order as one that converts them one by one. The two
+// drawings that write one file are converted by the run itself, in the order of the listing.
 TEST_F(ParallelBatchConversionTest, GivesWhatAConversionOneByOneGives)
 {
     refused.insert("d7.pdf");
@@ -313,13 +313,16 @@ TEST_F(ParallelBatchConversionTest, GivesWhatAConversionOneByOneGives)
     const C_run_outcome parallel = run();
     const C_run_outcome oneByOne = runOnOneProcessor();
 
-    EXPECT_FALSE(parallel.writers.contains(testProcess));
-    EXPECT_EQ(oneByOne.writers, std::set<long>{testProcess});
     expectSameRuns(parallel, oneByOne);
     EXPECT_EQ(parallel.written.size(), 11u);
+    EXPECT_EQ(parallel.written.at(output("d3.pdf")), 20);
     EXPECT_EQ(parallel.failed, (std::vector<std::string>{(many / "d5x.kvd").string() + " 1093",
                                                          (many / "d7.kvd").string() + " 60"}));
     EXPECT_EQ(parallel.said.find("writes d0.pdf\nwrites d1.pdf\nwrites d10.pdf\n"), 0u);
+    for (const auto &[path, writer] : parallel.writers)
+        EXPECT_EQ(writer == testProcess, path == output("d3.pdf")) << path;
+    for (const auto &[path, writer] : oneByOne.writers)
+        EXPECT_EQ(writer, testProcess) << path;
 }
 
 // A worker that ends in the middle of a drawing leaves it to the run, which converts it itself.
@@ -331,8 +334,8 @@ TEST_F(ParallelBatchConversionTest, ADrawingWhoseWorkerEndedIsConvertedByTheRun)
     const C_run_outcome oneByOne = runOnOneProcessor();
 
     expectSameRuns(parallel, oneByOne);
-    EXPECT_TRUE(parallel.writers.contains(testProcess));
-    EXPECT_GE(parallel.writers.size(), 2u);
+    EXPECT_EQ(parallel.writers.at(output("d4.pdf")), testProcess);
+    EXPECT_NE(parallel.writers.at(output("d0.pdf")), testProcess);
 }
 
 TEST_F(BatchConversionTest, KindsWithoutTheirWriterReportEveryDrawingAsNotAvailable)
