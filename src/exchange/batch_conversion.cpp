@@ -8,13 +8,17 @@
 #include "exchange/file_commands.h"
 #include "exchange/saving.h"
 #include "platform/folders.h"
+#include "platform/worker_processes.h"
 #include "settings/file_folders.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <system_error>
 
 namespace {
@@ -123,6 +127,50 @@ bool enterExisting(const C_string &folder, C_string &absolute)
         return false;
     absolute = enterFolder(expanded);
     return true;
+}
+
+// The file a kind with a target folder writes for the listed path.
+std::string targetOf(const C_batch_member &member, const std::string &listed)
+{
+    return outputInFolder(fileFolders().chosenFolder.c_str(), listed, member.extension);
+}
+
+// The listed files that may be converted in any order: those of the kinds with a target folder
+// whose target no other listed file has. Files that share a target ("a.kvd" and "sub/a.kvd" both
+// write "a.pdf") are converted one after the other, so that the last one listed writes it.
+std::vector<size_t> ownTargets(T_batch which, const std::vector<C_string> &files)
+{
+    const C_batch_member &member = memberOf(which);
+    std::vector<size_t> own;
+    if (!member.targetSetting)
+        return own;
+    std::map<std::string, int> writers;
+    for (const C_string &file : files)
+        ++writers[targetOf(member, file.c_str())];
+    for (size_t file = 0; file < files.size(); ++file)
+        if (writers[targetOf(member, files[file].c_str())] == 1)
+            own.push_back(file);
+    return own;
+}
+
+// A report for each of the listed files: done for those of own that a worker converted.
+std::vector<C_job_report> convertedInWorkers(const std::vector<size_t> &own, size_t listed,
+                                             const std::function<int(size_t)> &convert)
+{
+    std::vector<C_job_report> reports(listed);
+    const std::vector<C_job_report> done =
+        runInWorkerProcesses(own.size(), [&](size_t job) { return convert(own[job]); });
+    for (size_t job = 0; job < done.size(); ++job)
+        reports[own[job]] = done[job];
+    return reports;
+}
+
+// A drawing a worker converted: what it wrote on standard error comes out here, in the order of
+// the listed files, as if it had been converted in this process. Answers its result.
+int replayed(const C_job_report &report)
+{
+    std::fwrite(report.errors.data(), 1, report.errors.size(), stderr);
+    return report.result;
 }
 
 bool isImportSource(const std::string &path)
@@ -284,15 +332,25 @@ int C_filecommands::convertBatchFolder(T_batch which, const C_string &folder)
         D_new_drawing newDrawing(getContext());
         std::vector<C_string> files;
         listedFolder = filesBelow(folder, files);
-        for (const C_string &file : files) {
+        const auto convert = [&](size_t file) {
             newDrawing.execute(0, nullptr);
-            const int result = convertListedFile(which, file);
+            return convertListedFile(which, files[file]);
+        };
+        // The command line's run converts its drawings in worker processes on every processor.
+        // A run in the window stays in this process, which holds the display's connection.
+        const std::vector<C_job_report> reports =
+            commandLineConversion
+                ? convertedInWorkers(ownTargets(which, files), files.size(), convert)
+                : std::vector<C_job_report>(files.size());
+        // What the workers left is converted here, in the order of the listing.
+        for (size_t file = 0; file < files.size(); ++file) {
+            const int result = reports[file].done ? replayed(reports[file]) : convert(file);
             if (result == 0)
                 ++batchReport.converted;
             else if (result == goOn)
                 ++batchReport.skipped;
             else
-                batchReport.failed.emplace_back(file, result);
+                batchReport.failed.emplace_back(files[file], result);
         }
         newDrawing.execute(0, nullptr);
     }
@@ -333,9 +391,7 @@ int C_filecommands::convertListedFile(T_batch which, const C_string &file)
         // The command line's PDF takes the title block from the drawing's information file.
         if (which == T_batch::pdf && commandLineConversion && getContext())
             getContext()->call(pdmInfoFunction, 0, "");
-        const std::string target =
-            outputInFolder(fileFolders().chosenFolder.c_str(), path, member.extension);
-        return runExport(member.format, target.c_str());
+        return runExport(member.format, targetOf(member, path).c_str());
     }
 }
 

@@ -23,6 +23,15 @@ void collectEndedChildren()
     std::erase_if(unwaitedChildren, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
 }
 
+std::vector<std::string> withProgram(const char *program, const std::vector<std::string> &arguments)
+{
+    std::vector<std::string> list{program};
+    list.insert(list.end(), arguments.begin(), arguments.end());
+    return list;
+}
+
+} // namespace
+
 int waitForExit(pid_t child)
 {
     int status = 0;
@@ -32,15 +41,6 @@ int waitForExit(pid_t child)
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-
-std::vector<std::string> withProgram(const char *program, const std::vector<std::string> &arguments)
-{
-    std::vector<std::string> list{program};
-    list.insert(list.end(), arguments.begin(), arguments.end());
-    return list;
-}
-
-} // namespace
 
 int spawnProgram(const std::vector<std::string> &arguments, int mode)
 {

@@ -3,8 +3,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 // Starting external programs. The program is found along PATH; every entry of an argument list is
 // passed as one argument, unchanged: no shell ever sees it. Nothing is printed on failure.
+
+// Waits for the child process to end: its exit code, or -1 when it did not exit normally.
+int waitForExit(pid_t child);
 
 // Starts arguments[0] with the whole list as its argument vector (arguments[0] included).
 // Mode 0 waits: the exit code, or -1 when the program cannot be started or did not exit normally.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include <unistd.h>
 
@@ -134,7 +135,13 @@ C_string userDefaultsFile(const char *name, const char *installed)
     if (!std::filesystem::exists(path.c_str(), error)) {
         const C_string source =
             expandPath(installed ? installed : (C_string("$lib/") + name).c_str());
-        std::filesystem::copy_file(source.c_str(), path.c_str(), error);
+        // The copy takes the file's name once it is whole: the workers of a folder's conversion
+        // look for the file at the same time, and none may read a copy still being written.
+        const std::string copy = std::string(path.c_str()) + "." + std::to_string(getpid());
+        if (std::filesystem::copy_file(source.c_str(), copy,
+                                       std::filesystem::copy_options::overwrite_existing, error))
+            std::filesystem::rename(copy, path.c_str(), error);
+        std::filesystem::remove(copy, error);
     }
     return path;
 }

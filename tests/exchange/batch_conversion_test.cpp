@@ -8,6 +8,7 @@
 #include "exchange/file_commands.h"
 #include "exchange/lock_files.h"
 #include "exchange/saving.h"
+#include "platform/worker_processes.h"
 #include "settings/file_folders.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
@@ -18,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -48,9 +53,10 @@ void writeDrawing(const fs::path &path, int count)
 
 // The folder "in": a.kvd (two lines), sub/b.KVD (one line), damaged.kvd (a drawing cut short in
 // its elements) and notes.txt (no drawing). The writers of PDF and TIFF are the test's: each
-// writes a small file and notes its target with the lines of the drawing it was given; a target
-// named in refused is not written and answers 60. Dialogs go to the script, the input line
-// takes the place of the file selector, and the file commands have no controller.
+// writes into its target the lines of the drawing it was given and the process that wrote it,
+// and says the target's name on standard error; a target named in refused is not written and
+// answers 60. Dialogs go to the script, the input line takes the place of the file selector,
+// and the file commands have no controller.
 class BatchConversionTest : public TempInstallation
 {
 protected:
@@ -89,11 +95,29 @@ protected:
     int write(const C_string &target)
     {
         const std::string path = target.c_str();
-        if (refused.contains(fs::path(path).filename().string()))
+        const std::string name = fs::path(path).filename().string();
+        std::fprintf(stderr, "writes %s\n", name.c_str());
+        if (refused.contains(name))
             return 60;
-        written[path] = currentDatabase()->countElements() - 1;
-        std::ofstream(path) << "output";
+        if (name == endsItsWorker && getpid() != testProcess)
+            _exit(1);
+        std::ofstream(path) << currentDatabase()->countElements() - 1 << ' ' << getpid();
         return 0;
+    }
+    // The files the writers wrote below the root, with the lines of their drawings.
+    std::map<std::string, int> written() const { return outputs().first; }
+    // The process that wrote each of them.
+    std::map<std::string, long> writers() const { return outputs().second; }
+    std::pair<std::map<std::string, int>, std::map<std::string, long>> outputs() const
+    {
+        std::pair<std::map<std::string, int>, std::map<std::string, long>> found;
+        for (const auto &entry : fs::recursive_directory_iterator(root)) {
+            const fs::path &path = entry.path();
+            if (path.extension() != ".pdf" && path.extension() != ".tif")
+                continue;
+            std::ifstream(path) >> found.first[path.string()] >> found.second[path.string()];
+        }
+        return found;
     }
     static std::vector<std::string> failedPaths(const C_batch_report &report)
     {
@@ -115,8 +139,10 @@ protected:
 
     fs::path in;
     fs::path out;
-    std::map<std::string, int> written;
     std::set<std::string> refused;
+    // A worker process that comes to write this target ends there.
+    std::string endsItsWorker;
+    const long testProcess = getpid();
     C_filecommands commands{nullptr};
     C_scripted_shell shell;
 };
@@ -132,7 +158,7 @@ TEST_F(BatchConversionTest, APdfRunConvertsEveryDrawingBelowTheFolderAndNamesThe
 
     const std::map<std::string, int> expected = {{(out / "a.pdf").string(), 2},
                                                  {(out / "b.pdf").string(), 1}};
-    EXPECT_EQ(written, expected);
+    EXPECT_EQ(written(), expected);
     const C_batch_report &report = commands.getBatchReport();
     EXPECT_EQ(report.converted, 2);
     EXPECT_EQ(report.skipped, 1);
@@ -156,7 +182,7 @@ TEST_F(BatchConversionTest, TheCommandLineConvertsIntoTheFolderWithoutAQuestion)
 
     const C_batch_report &report = commands.convertFolderFromCommandLine(T_batch::tiff, in.c_str());
 
-    EXPECT_EQ(written, (std::map<std::string, int>{{(in / "a.tif").string(), 2}}));
+    EXPECT_EQ(written(), (std::map<std::string, int>{{(in / "a.tif").string(), 2}}));
     EXPECT_EQ(failedPaths(report),
               (std::vector<std::string>{(in / "damaged.kvd").string() + " 1093",
                                         (in / "sub" / "b.KVD").string() + " 60"}));
@@ -183,12 +209,133 @@ TEST_F(BatchConversionTest, ADrawingReadOnlyInPartIsNamedAndNotConverted)
     const C_batch_report &report = commands.convertFolderFromCommandLine(T_batch::pdf,
                                                                         partial.c_str());
 
-    EXPECT_EQ(written, (std::map<std::string, int>{{(partial / "whole.pdf").string(), 1}}));
+    EXPECT_EQ(written(), (std::map<std::string, int>{{(partial / "whole.pdf").string(), 1}}));
     EXPECT_EQ(failedPaths(report),
               (std::vector<std::string>{(partial / "damaged.kvd").string() + " 1093",
                                         (partial / "spoiled.kvd").string() + " 9492"}));
     EXPECT_EQ(std::string(batchFailureText(9492)), "TEIL GELESEN");
     EXPECT_TRUE(shell.messages.empty());
+}
+
+// What a command-line run of a folder gives: the files it wrote, its report, and what it said on
+// standard error; and the processes that wrote the files.
+struct C_run_outcome
+{
+    std::map<std::string, int> written;
+    std::vector<std::string> failed;
+    int converted = 0;
+    int skipped = 0;
+    std::string said;
+    std::map<std::string, long> writers;
+};
+
+void expectSameRuns(const C_run_outcome &a, const C_run_outcome &b)
+{
+    EXPECT_EQ(a.written, b.written);
+    EXPECT_EQ(a.failed, b.failed);
+    EXPECT_EQ(a.converted, b.converted);
+    EXPECT_EQ(a.skipped, b.skipped);
+    EXPECT_EQ(a.said, b.said);
+}
+
+// Keeps the process on one processor while it lives, so that a run converts one drawing after
+// the other in this process.
+class C_one_processor
+{
+public:
+    C_one_processor()
+    {
+        sched_getaffinity(0, sizeof before, &before);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &before)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~C_one_processor() { sched_setaffinity(0, sizeof before, &before); }
+    C_one_processor(const C_one_processor &) = delete;
+    C_one_processor &operator=(const C_one_processor &) = delete;
+
+private:
+    cpu_set_t before;
+};
+
+// The folder "many": twelve drawings of 1 to 12 lines, a damaged one among them, a note, and in
+// sub/ a drawing of 20 lines that writes the same file as d3.kvd.
+class ParallelBatchConversionTest : public BatchConversionTest
+{
+protected:
+    void SetUp() override
+    {
+        BatchConversionTest::SetUp();
+        many = root / "many";
+        if (usableProcessors() < 2)
+            GTEST_SKIP() << "a run on one processor converts in its own process";
+        for (int i = 0; i < 12; ++i)
+            writeDrawing(many / ("d" + std::to_string(i) + ".kvd"), i + 1);
+        writeDrawing(many / "sub" / "d3.kvd", 20);
+        fs::copy_file(in / "damaged.kvd", many / "d5x.kvd");
+        std::ofstream(many / "notes.txt") << "Tolvix notes\n";
+    }
+
+    // Converts the folder from the command line and takes the files it wrote away again.
+    C_run_outcome run()
+    {
+        testing::internal::CaptureStderr();
+        const C_batch_report &report =
+            commands.convertFolderFromCommandLine(T_batch::pdf, many.c_str());
+        C_run_outcome outcome{written(), failedPaths(report), report.converted, report.skipped,
+                              testing::internal::GetCapturedStderr(), writers()};
+        for (const auto &[path, lines] : outcome.written)
+            fs::remove(path);
+        return outcome;
+    }
+    C_run_outcome runOnOneProcessor()
+    {
+        const C_one_processor pinned;
+        return run();
+    }
+    std::string output(const char *name) const { return (many / name).string(); }
+
+    fs::path many;
+};
+
+// The drawings are converted in worker processes, and the run gives the same files, the same
+// report and the same messages in the same order as one that converts them one by one. The two
+// drawings that write one file are converted by the run itself, in the order of the listing.
+TEST_F(ParallelBatchConversionTest, GivesWhatAConversionOneByOneGives)
+{
+    refused.insert("d7.pdf");
+
+    const C_run_outcome parallel = run();
+    const C_run_outcome oneByOne = runOnOneProcessor();
+
+    expectSameRuns(parallel, oneByOne);
+    EXPECT_EQ(parallel.written.size(), 11u);
+    EXPECT_EQ(parallel.written.at(output("d3.pdf")), 20);
+    EXPECT_EQ(parallel.failed, (std::vector<std::string>{(many / "d5x.kvd").string() + " 1093",
+                                                         (many / "d7.kvd").string() + " 60"}));
+    EXPECT_EQ(parallel.said.find("writes d0.pdf\nwrites d1.pdf\nwrites d10.pdf\n"), 0u);
+    for (const auto &[path, writer] : parallel.writers)
+        EXPECT_EQ(writer == testProcess, path == output("d3.pdf")) << path;
+    for (const auto &[path, writer] : oneByOne.writers)
+        EXPECT_EQ(writer, testProcess) << path;
+}
+
+// A worker that ends in the middle of a drawing leaves it to the run, which converts it itself.
+TEST_F(ParallelBatchConversionTest, ADrawingWhoseWorkerEndedIsConvertedByTheRun)
+{
+    endsItsWorker = "d4.pdf";
+
+    const C_run_outcome parallel = run();
+    const C_run_outcome oneByOne = runOnOneProcessor();
+
+    expectSameRuns(parallel, oneByOne);
+    EXPECT_EQ(parallel.writers.at(output("d4.pdf")), testProcess);
+    EXPECT_NE(parallel.writers.at(output("d0.pdf")), testProcess);
 }
 
 TEST_F(BatchConversionTest, KindsWithoutTheirWriterReportEveryDrawingAsNotAvailable)
@@ -216,8 +363,8 @@ TEST_F(BatchConversionTest, TheStartCommandTakesTheFoldersTheSelectorAnswers)
 
     EXPECT_EQ(commands.execute(95, ""), 1);
 
-    EXPECT_EQ(written.size(), 2u);
-    EXPECT_TRUE(written.contains((out / "a.pdf").string()));
+    EXPECT_EQ(written().size(), 2u);
+    EXPECT_TRUE(written().contains((out / "a.pdf").string()));
     ASSERT_EQ(selector.requests.size(), 2u);
     EXPECT_EQ(selector.requests[0].selection, T_selection::folder);
     EXPECT_EQ(selector.requests[1].kind, 3);
@@ -231,7 +378,7 @@ TEST_F(BatchConversionTest, AMissingFolderOrTargetConvertsNothing)
     fileFolders().batchSourceFolder = in.c_str();
     fileFolders().chosenFolder = (root / "gone").c_str();
     EXPECT_EQ(commands.execute(96, ""), 4238);
-    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(written().empty());
     // The DXF run makes its target folder.
     fileFolders().chosenFolder = out.c_str();
     commands.execute(72, "");
@@ -250,13 +397,13 @@ TEST_F(BatchConversionTest, AChangedDrawingIsSavedBeforeTheRunOrTheRunDoesNotHap
     fileFolders().chosenFolder = in.c_str();
     shell.no();
     EXPECT_EQ(commands.execute(96, ""), 0);
-    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(written().empty());
     EXPECT_EQ(currentDatabase()->countElements(), 2);
 
     shell.yes();
     shell.cancel();
     EXPECT_EQ(commands.execute(96, ""), 0);
-    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(written().empty());
     EXPECT_EQ(currentDatabase()->countElements(), 2);
 
     shell.yes();
@@ -264,7 +411,7 @@ TEST_F(BatchConversionTest, AChangedDrawingIsSavedBeforeTheRunOrTheRunDoesNotHap
     shell.answer("");
     EXPECT_EQ(commands.execute(96, ""), 1);
     EXPECT_TRUE(drawingHasLines(root / "saved.kvd", 1));
-    EXPECT_EQ(written.size(), 2u);
+    EXPECT_EQ(written().size(), 2u);
     EXPECT_EQ(shell.yesNoDefaults, (std::vector<bool>{true, true, true}));
 }
 

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -236,6 +238,48 @@ TEST_F(PathsTest, FindInFoldersLooksInUserThenInstallationThenAdministrator)
     makeFile(user);
     EXPECT_EQ(findInFolders(" datatranslator", "dwgout.cfg", found), 1);
     EXPECT_EQ(found, user.c_str());
+}
+
+// Processes that look for the user's copy of a configuration file at once each find it whole:
+// the copy is made under another name and only then takes the file's name.
+TEST_F(PathsTest, UserDefaultsFileIsFoundWholeByProcessesCopyingItAtOnce)
+{
+    const std::string installed = at("install/lib/large.cfg");
+    fs::create_directories(fs::path(installed).parent_path());
+    const std::string text(32 << 20, 'x');
+    std::ofstream(installed, std::ios::binary) << text;
+    initUserFolder();
+    for (int round = 0; round < 3; ++round) {
+        fs::remove(at("home/Tolvix/defaults/large.cfg"));
+        // The children start together once the pipe is closed.
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < 8; ++i) {
+            const pid_t child = fork();
+            if (child == 0) {
+                char none = 0;
+                close(start[1]);
+                while (read(start[0], &none, 1) > 0) {
+                }
+                const C_string copy = userDefaultsFile("large.cfg");
+                std::error_code error;
+                _exit(fs::file_size(copy.c_str(), error) == text.size() ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        close(start[0]);
+        close(start[1]);
+        for (const pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+    }
+    EXPECT_EQ(fs::file_size(at("home/Tolvix/defaults/large.cfg")), text.size());
+    EXPECT_EQ(std::distance(fs::directory_iterator(at("home/Tolvix/defaults")),
+                            fs::directory_iterator()),
+              1);
 }
 
 TEST(FormatRing, ElevenCallsReuseTheFirstBuffer)
