@@ -12,7 +12,6 @@
 #include "controller/system_function_registry.h"
 #include "elements/element_classes.h"
 #include "exchange/file_commands.h"
-#include "platform/huge_pages.h"
 #include "surfaces/canvas.h"
 #include "ui/main_frame.h"
 #include "ui/main_window.h"
@@ -47,8 +46,6 @@ int main(int argc, char **argv)
         std::fputs("usage: open_in_program FILE\n", stderr);
         return 2;
     }
-    // The program itself runs on the huge-page heap; so does its measurement.
-    restartWithHugePageHeap(argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const std::string path = std::filesystem::absolute(argv[1]).string();
     QApplication application(argc, argv);

@@ -12,14 +12,11 @@
 #include "elements/element_classes.h"
 #include "exchange/file_commands.h"
 #include "exchange/plot_files.h"
-#include "platform/huge_pages.h"
 #include "ui/shell_functions.h"
 #include "ui/startup.h"
 
 int main(int argc, char **argv)
 {
-    // Opening a large drawing is twice as fast on a heap of huge pages.
-    restartWithHugePageHeap(argv);
     // The element classes, so that drawings can be read.
     registerGeometricElements();
     registerAnnotationElements();

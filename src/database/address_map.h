@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/assoc_list.h"
+#include "platform/huge_pages.h"
 
 #include <cstdint>
 #include <memory>
@@ -70,8 +71,9 @@ public:
 
 private:
     // Small keys, the ids of a file numbered 1, 2, 3 ..., index a table that grows only within
-    // the room reserved; the others, and the addresses a copy uses as keys, are hashed.
-    std::vector<C_geometric *> numbered;
+    // the room reserved; the others, and the addresses a copy uses as keys, are hashed. The
+    // table of a large drawing lies on huge pages, as its elements do.
+    std::vector<C_geometric *, C_huge_page_allocator<C_geometric *>> numbered;
     std::unordered_map<uintptr_t, C_geometric *> entries;
     std::unordered_map<const C_geometric *, C_file_references> fileReferences;
     std::vector<std::unique_ptr<C_geometric>> retired;

@@ -8,6 +8,7 @@
 #include "foundation/error_hook.h"
 #include "foundation/numeric.h"
 #include "foundation/streams.h"
+#include "platform/huge_pages.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -222,6 +223,29 @@ bool hasFiniteBox(C_geometric &element)
 }
 
 C_geometric::C_geometric() : flags(settings().getDefaultElementFlags()) {}
+
+// A sanitizer build keeps the elements on the global heap, where the sanitizer watches each one.
+void *C_geometric::operator new(std::size_t size)
+{
+    return addressSanitized ? ::operator new(size) : allocateOnHugePages(size);
+}
+
+void *C_geometric::operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+void C_geometric::operator delete(void *element, std::size_t size) noexcept
+{
+    if (addressSanitized)
+        ::operator delete(element, size);
+    else
+        releaseOnHugePages(element, size);
+}
 
 C_geometric::C_geometric(const C_geometric &other)
     : group(other.group), flags(static_cast<uint8_t>(other.flags & ~flagLinked))

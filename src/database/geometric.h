@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 // The base class of every drawing element. It holds what all elements share: the place in the
@@ -109,6 +110,12 @@ public:
     // resolved through the map), tag and name copied; the source's attached element is copied and
     // handed to the current store's reference list; (source -> copy) is entered into the map.
     C_geometric(C_geometric &source, C_address_map &map);
+
+    // Elements take their memory from blocks of huge pages: a large drawing is mostly its
+    // elements, and its first load is then not held up by the kernel handing out small pages.
+    static void *operator new(std::size_t size);
+    static void *operator new(std::size_t size, const std::nothrow_t &) noexcept;
+    static void operator delete(void *element, std::size_t size) noexcept;
 
     // Member ring of the owning group.
     void link(C_group *group);

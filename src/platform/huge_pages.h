@@ -1,16 +1,71 @@
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <cstdint>
+#include <new>
 
-// Large drawings put hundreds of megabytes of small objects on the heap, and most of a first load
-// is the kernel handing out fresh 4 KB pages. The C library backs its heap with transparent huge
-// pages when its tunable glibc.malloc.hugetlb is 1, but reads the tunable only when a process
-// starts.
+// Memory for a large drawing. Most of a first load is the kernel handing out fresh pages: 4 KB
+// at a time, hundreds of thousands of page faults for a drawing of half a million elements. The
+// memory here is asked of the kernel in large blocks backed with transparent huge pages of 2 MB,
+// so the same drawing takes its memory in a few dozen faults.
+//
+// Small pieces, such as the elements, are carved from blocks of 16 MB. A piece given back is kept
+// for the next piece of its size; the blocks are never returned. Each thread carves from blocks
+// of its own, so no lock is taken.
 
-// The GLIBC_TUNABLES value with glibc.malloc.hugetlb=1 added to the one given (null: unset);
-// empty when the given value names the tunable already, whatever its value.
-std::string tunablesWithHugePages(const char *current);
+// Pieces up to this size come from the blocks, larger ones from the global heap.
+inline constexpr std::size_t largestBlockPiece = 512;
 
-// Starts the program again with the tunable set, unless it is set already; returns (and the
-// program goes on as it is) when the program cannot be started again. argv is main's.
-void restartWithHugePageHeap(char **argv);
+// A piece of at least size bytes, aligned to 16; throws std::bad_alloc when no memory is left.
+void *allocateOnHugePages(std::size_t size);
+// Gives back a piece of allocateOnHugePages of the same size.
+void releaseOnHugePages(void *piece, std::size_t size) noexcept;
+
+// A block of at least size bytes for one large object, such as the storage of a vector that holds
+// an entry per element: from 2 MB on it is mapped on its own and advised for huge pages, smaller
+// blocks come from the global heap. Throws std::bad_alloc when no memory is left.
+void *allocateLargeOnHugePages(std::size_t size);
+// Gives back a block of allocateLargeOnHugePages of the same size.
+void releaseLargeOnHugePages(void *block, std::size_t size) noexcept;
+
+// True in a build with AddressSanitizer, which watches each piece of the global heap only: its
+// users take their memory from there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool addressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool addressSanitized = true;
+#else
+inline constexpr bool addressSanitized = false;
+#endif
+#else
+inline constexpr bool addressSanitized = false;
+#endif
+
+// The allocator of a container whose storage grows large: allocateLargeOnHugePages, or in a
+// sanitizer build the global heap.
+template <class T> struct C_huge_page_allocator
+{
+    using value_type = T;
+
+    C_huge_page_allocator() = default;
+    template <class U> C_huge_page_allocator(const C_huge_page_allocator<U> &) {}
+
+    T *allocate(std::size_t count)
+    {
+        if (count > SIZE_MAX / sizeof(T))
+            throw std::bad_array_new_length();
+        const std::size_t size = count * sizeof(T);
+        return static_cast<T *>(addressSanitized ? ::operator new(size)
+                                                 : allocateLargeOnHugePages(size));
+    }
+    void deallocate(T *block, std::size_t count) noexcept
+    {
+        if (addressSanitized)
+            ::operator delete(block, count * sizeof(T));
+        else
+            releaseLargeOnHugePages(block, count * sizeof(T));
+    }
+
+    template <class U> bool operator==(const C_huge_page_allocator<U> &) const { return true; }
+};

@@ -6,6 +6,7 @@
 #include "foundation/chunked_lists.h"
 #include "foundation/geometry_records.h"
 #include "foundation/intersections.h"
+#include "platform/huge_pages.h"
 #include "settings/settings.h"
 #include "surfaces/canvas.h"
 #include "surfaces/surface_host.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -51,6 +53,36 @@ QPoint roundedPixel(const QPointF &p)
 bool isFinitePixel(const QPointF &p)
 {
     return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+// The pixels of an image made by surfaceImage and their size.
+struct C_image_block
+{
+    void *pixels;
+    std::size_t size;
+};
+
+void releaseImageBlock(void *info)
+{
+    const std::unique_ptr<C_image_block> block(static_cast<C_image_block *>(info));
+    releaseLargeOnHugePages(block->pixels, block->size);
+}
+
+// The image a surface draws into, with its pixels on huge pages: the first fill of a window-sized
+// image on small pages was a good part of the time the window took to appear. A sanitizer build
+// keeps the pixels on the global heap, where the sanitizer watches them.
+QImage surfaceImage(const QSize &size)
+{
+    constexpr QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    if (addressSanitized)
+        return QImage(size, format);
+    const qsizetype bytesPerLine = qsizetype{size.width()} * 4;
+    auto block = std::make_unique<C_image_block>(
+        C_image_block{nullptr, static_cast<std::size_t>(bytesPerLine) * size.height()});
+    block->pixels = allocateLargeOnHugePages(block->size);
+    auto *pixels = static_cast<uchar *>(block->pixels);
+    return QImage(pixels, size.width(), size.height(), bytesPerLine, format, releaseImageBlock,
+                  block.release());
 }
 
 bool isInside(const QPointF &p, const C_box &area)
@@ -199,7 +231,7 @@ void C_subscreen::setUp(int w, int h)
 void C_subscreen::makeBackBuffer()
 {
     imagePainter.reset();
-    image = QImage(frameSize, QImage::Format_ARGB32_Premultiplied);
+    image = surfaceImage(frameSize);
     image.fill(backgroundColor);
     imagePainter = std::make_unique<QPainter>(&image);
     imagePainter->setBackground(QBrush(backgroundColor));

@@ -1,9 +1,13 @@
 #include "ui/cursors.h"
 
+#include "devices/bitmap.h"
 #include "settings/paths.h"
+#include "ui/menu_entry.h"
 
 #include <QBitmap>
-#include <QImage>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -24,11 +28,16 @@ constexpr C_cursor_file cursorFiles[cursorCount] = {
     {"$lib/lr_angle.cmb", 7, 7},
 };
 
+// Read by the program's own XBM reader: Qt's image reader looks through every image format
+// plugin installed before its first image, which held up the first window.
 QBitmap loadBitmap(const char *path)
 {
-    QImage image;
-    if (image.load(expandPath(path).c_str(), "XBM"))
-        return QBitmap::fromImage(image);
+    const C_string file = expandPath(path);
+    std::error_code error;
+    C_bitmap bitmap;
+    if (std::filesystem::is_regular_file(file.c_str(), error) && bitmap.read(file.c_str()) &&
+        bitmap.hasRows())
+        return iconBitmap(bitmap.rows(), bitmap.getWidth(), bitmap.getHeight());
     QBitmap blank(cursorSide, cursorSide);
     blank.clear();
     return blank;

@@ -249,14 +249,14 @@ TEST_F(StoreTest, RestoreGoesBackIntoItsGroupOrIntoTheRoot)
 TEST_F(StoreTest, RestoreNeverMistakesANewGroupForTheDeadOne)
 {
     alignas(C_group) unsigned char memory[sizeof(C_group)];
-    auto *old = new (memory) C_group;
+    auto *old = ::new (memory) C_group;
     old->link(db->getRootGroup());
     auto *a = new C_listed("a");
     a->link(old);
     db->erase(a);
     old->unlink();
     old->~C_group();
-    auto *reused = new (memory) C_group;
+    auto *reused = ::new (memory) C_group;
     reused->link(db->getRootGroup());
 
     db->restoreLastErased();

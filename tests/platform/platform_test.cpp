@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -190,22 +192,53 @@ TEST_F(ProgramsTest, MissingTerminalGivesMinusOneSilently)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-TEST(HugePages, TheTunableIsAddedUnlessItIsNamed)
+// The kernel's flags of the mapping that holds the address, as /proc/self/smaps lists them.
+std::string mappingFlags(const void *address)
 {
-    struct Case
-    {
-        const char *current;
-        const char *expected;
-    };
-    const Case cases[] = {
-        {nullptr, "glibc.malloc.hugetlb=1"},
-        {"", "glibc.malloc.hugetlb=1"},
-        {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1"},
-        {"glibc.malloc.hugetlb=0", ""},
-        {"glibc.malloc.hugetlb=1", ""},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(tunablesWithHugePages(c.current), c.expected) << (c.current ? c.current : "unset");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        std::uintptr_t from = 0;
+        std::uintptr_t to = 0;
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " ", &from, &to) == 2)
+            inside = from <= at && at < to;
+        else if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line;
+    }
+    return "";
+}
+
+TEST(HugePages, PiecesLieOnHugePagesAndAGivenBackPieceServesTheNextOfItsSize)
+{
+    if (!fs::exists("/sys/kernel/mm/transparent_hugepage"))
+        GTEST_SKIP() << "the kernel has no transparent huge pages";
+    for (const std::size_t size : {1, 16, 24, 200, 512}) {
+        void *first = allocateOnHugePages(size);
+        void *second = allocateOnHugePages(size);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 16, 0u) << size;
+        EXPECT_GE(std::abs(static_cast<char *>(second) - static_cast<char *>(first)),
+                  static_cast<std::ptrdiff_t>(size))
+            << size;
+        EXPECT_NE(mappingFlags(first).find(" hg"), std::string::npos) << mappingFlags(first);
+        releaseOnHugePages(first, size);
+        EXPECT_EQ(allocateOnHugePages(size), first) << size;
+        releaseOnHugePages(first, size);
+        releaseOnHugePages(second, size);
+    }
+}
+
+TEST(HugePages, BlocksOfHugePagesSizeAreMappedOnHugePages)
+{
+    if (!fs::exists("/sys/kernel/mm/transparent_hugepage"))
+        GTEST_SKIP() << "the kernel has no transparent huge pages";
+    const std::size_t size = 3 << 20;
+    auto *block = static_cast<char *>(allocateLargeOnHugePages(size));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (2 << 20), 0u);
+    EXPECT_NE(mappingFlags(block + size - 1).find(" hg"), std::string::npos);
+    block[size - 1] = 1;
+    releaseLargeOnHugePages(block, size);
 }
 
 } // namespace

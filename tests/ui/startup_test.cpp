@@ -199,8 +199,28 @@ protected:
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
 
+    // Waits until the started program has installed its signal handlers, at most 30 s.
+    static void waitForHandlers(pid_t program)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!catches(program, SIGTERM) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
     EnvironmentGuard platform{{"QT_QPA_PLATFORM"}};
 };
+
+// The program runs in the process it was started in, under its own name: `pgrep tolvix` finds it.
+TEST_F(StartedProgram, RunsUnderItsOwnName)
+{
+    const pid_t program = startProgram({TOLVIX_PROGRAM});
+    waitForHandlers(program);
+    std::string name;
+    std::getline(std::ifstream("/proc/" + std::to_string(program) + "/comm"), name);
+    kill(program, SIGTERM);
+    exitCodeWithin(program, std::chrono::seconds(20));
+    EXPECT_EQ(name, "tolvix");
+}
 
 // A conversion of a missing folder starts as usual and shows its message before the main loop
 // runs: a termination then ends the program, the box's own loop does not swallow it.
@@ -208,9 +228,7 @@ TEST_F(StartedProgram, ATerminationWhileTheStartMessageIsShownEndsTheProgram)
 {
     const pid_t program =
         startProgram({TOLVIX_PROGRAM, "-pdf_convert", (root / "missing").string()});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!catches(program, SIGTERM) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    waitForHandlers(program);
     // The message box comes right after the handlers.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(program, SIGTERM);
