@@ -224,6 +224,8 @@ bool hasFiniteBox(C_geometric &element)
 
 C_geometric::C_geometric() : flags(settings().getDefaultElementFlags()) {}
 
+static_assert(alignof(C_geometric) <= 8, "the pieces of huge pages are aligned to 8 bytes");
+
 // A sanitizer build keeps the elements on the global heap, where the sanitizer watches each one.
 void *C_geometric::operator new(std::size_t size)
 {

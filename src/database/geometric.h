@@ -113,6 +113,7 @@ public:
 
     // Elements take their memory from blocks of huge pages: a large drawing is mostly its
     // elements, and its first load is then not held up by the kernel handing out small pages.
+    // The pieces are aligned to 8 bytes, which is all that an element's members need.
     static void *operator new(std::size_t size);
     static void *operator new(std::size_t size, const std::nothrow_t &) noexcept;
     static void operator delete(void *element, std::size_t size) noexcept;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::size_t granule = 16;
+constexpr std::size_t granule = 8;
 constexpr std::size_t hugePage = std::size_t{2} << 20;
 constexpr std::size_t blockSize = 8 * hugePage;
 

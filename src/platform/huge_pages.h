@@ -16,7 +16,9 @@
 // Pieces up to this size come from the blocks, larger ones from the global heap.
 inline constexpr std::size_t largestBlockPiece = 512;
 
-// A piece of at least size bytes, aligned to 16; throws std::bad_alloc when no memory is left.
+// A piece of at least size bytes, aligned to 8 (pieces follow each other without a gap, so an
+// object of 88 bytes takes 88); for objects whose members need no wider alignment. Throws
+// std::bad_alloc when no memory is left.
 void *allocateOnHugePages(std::size_t size);
 // Gives back a piece of allocateOnHugePages of the same size.
 void releaseOnHugePages(void *piece, std::size_t size) noexcept;

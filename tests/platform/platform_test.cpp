@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -217,7 +218,7 @@ TEST(HugePages, PiecesLieOnHugePagesAndAGivenBackPieceServesTheNextOfItsSize)
     for (const std::size_t size : {1, 16, 24, 200, 512}) {
         void *first = allocateOnHugePages(size);
         void *second = allocateOnHugePages(size);
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 16, 0u) << size;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 8, 0u) << size;
         EXPECT_GE(std::abs(static_cast<char *>(second) - static_cast<char *>(first)),
                   static_cast<std::ptrdiff_t>(size))
             << size;
@@ -227,6 +228,21 @@ TEST(HugePages, PiecesLieOnHugePagesAndAGivenBackPieceServesTheNextOfItsSize)
         releaseOnHugePages(first, size);
         releaseOnHugePages(second, size);
     }
+}
+
+// Pieces of a size that is a multiple of 8 follow each other without a gap: an element of 88
+// bytes takes 88.
+TEST(HugePages, PiecesOfAFreshBlockFollowEachOtherWithoutAGap)
+{
+    std::thread([] {
+        for (const std::size_t size : {8, 88, 120}) {
+            char *first = static_cast<char *>(allocateOnHugePages(size));
+            char *second = static_cast<char *>(allocateOnHugePages(size));
+            EXPECT_EQ(second - first, static_cast<std::ptrdiff_t>(size)) << size;
+            releaseOnHugePages(first, size);
+            releaseOnHugePages(second, size);
+        }
+    }).join();
 }
 
 TEST(HugePages, BlocksOfHugePagesSizeAreMappedOnHugePages)
