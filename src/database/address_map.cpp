@@ -15,7 +15,7 @@ C_save_ids *runningSave = nullptr;
 void collectTree(C_geometric *element, std::unordered_set<const C_geometric *> &tree)
 {
     tree.insert(element);
-    auto *group = dynamic_cast<C_group *>(element);
+    C_group *group = element->asGroup();
     if (!group)
         return;
     C_group_iterator members(group);

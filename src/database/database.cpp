@@ -103,7 +103,7 @@ bool containsGroup(const C_group *tree, const C_group *wanted)
         return true;
     C_group_iterator members(tree);
     while (C_geometric *member = members.next()) {
-        auto *group = dynamic_cast<C_group *>(member);
+        C_group *group = member->asGroup();
         if (group && containsGroup(group, wanted))
             return true;
     }
@@ -781,7 +781,7 @@ void C_database::plotSubject(C_geometric *subject, C_display *device, const C_po
 
     C_element_list inside;
     C_element_list partial;
-    if (auto *group = dynamic_cast<C_group *>(subject))
+    if (C_group *group = subject->asGroup())
         sortForPlot(group, window, widened, inside, partial);
     else if (extent.isInside(window))
         inside.append(subject);

@@ -89,7 +89,7 @@ template <class Visit> void visitAttached(C_group &group, const Visit &visit)
     while (C_geometric *member = members.next()) {
         if (C_geometric *attached = member->getAttached())
             visit(attached);
-        if (auto *inner = dynamic_cast<C_group *>(member))
+        if (C_group *inner = member->asGroup())
             visitAttached(*inner, visit);
     }
 }

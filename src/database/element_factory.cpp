@@ -137,7 +137,7 @@ void dropOneSidedRelations(C_geometric *element)
 {
     // Groups hold no relations of their own and never let go of one: a partner would keep a
     // pointer to the group after it is gone. Only a damaged file gives a group a relation.
-    const bool isGroup = dynamic_cast<C_group *>(element) != nullptr;
+    const bool isGroup = element->asGroup() != nullptr;
     std::vector<C_geometric *> strays;
     C_assoc_iterator it(std::as_const(*element).getRelations());
     int16_t code;
@@ -152,7 +152,7 @@ void dropOneSidedRelations(C_geometric *element)
     }
     if (C_geometric *attached = element->getAttached())
         dropOneSidedRelations(attached);
-    if (auto *group = dynamic_cast<C_group *>(element)) {
+    if (C_group *group = element->asGroup()) {
         C_group_iterator members(group);
         while (C_geometric *member = members.next())
             dropOneSidedRelations(member);

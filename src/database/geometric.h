@@ -262,6 +262,9 @@ public:
     virtual int split_angle(C_geometric *other, C_line_geometry &bisector,
                             const C_point &pickThis, const C_point &pickOther);
     virtual int type();
+    // The element as a group of any kind (a plain group, a plane, a hatch boundary), else null;
+    // cheaper than a dynamic cast in the walks over every element of a large drawing.
+    virtual C_group *asGroup() { return nullptr; }
 
     // Geometric queries.
     virtual void getBoxForDisplay(C_box &box);

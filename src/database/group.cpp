@@ -1164,7 +1164,7 @@ void collectFillets(C_group *group, std::vector<C_geometric *> &fillets)
     while (C_geometric *member = members.next()) {
         if (member->type() == typeFillet)
             fillets.push_back(member);
-        else if (auto *group = dynamic_cast<C_group *>(member))
+        else if (C_group *group = member->asGroup())
             collectFillets(group, fillets);
     }
 }
@@ -1190,7 +1190,7 @@ void C_group::uniteMemberBoxes()
     bool any = false;
     C_box united;
     forEachMember(this, [&](C_geometric *member) {
-        if (auto *group = dynamic_cast<C_group *>(member))
+        if (C_group *group = member->asGroup())
             group->uniteMemberBoxes();
         C_box memberBox;
         member->getBox(memberBox);

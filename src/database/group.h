@@ -186,6 +186,7 @@ public:
     bool retrieve(C_instream &in, C_address_map &map) override;
     void collect(C_mglist &list) override;
     int type() override { return typeCode; }
+    C_group *asGroup() override { return this; }
 
     void getBoxForDisplay(C_box &out) override;
     void getBox(C_box &out) override;
