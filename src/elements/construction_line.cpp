@@ -98,6 +98,10 @@ void C_construction_line::getBox(C_box &box)
 
 void C_construction_line::draw(C_display *display, T_drawmode mode)
 {
+    // While auxiliary elements are hidden a construction line shows nowhere, also not where it
+    // was just made.
+    if (!isVisible())
+        return;
     clipToArea();
     const uint8_t oldColour = applyDrawColor();
     display->infiniteLine(geometry, penRecord(), mode);

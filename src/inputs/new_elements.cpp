@@ -1,6 +1,7 @@
 #include "inputs/new_elements.h"
 
 #include "database/database.h"
+#include "database/type_codes.h"
 #include "devices/display.h"
 #include "settings/messages.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int messagePointsCoincide = 292;
 constexpr int messageNotKeepable = 1490;
+constexpr int messageConstructionLinesHidden = 1450;
 
 } // namespace
 
@@ -55,10 +57,15 @@ bool insertAndDraw(std::vector<std::unique_ptr<C_geometric>> elements)
         C_message(messageNotKeepable).show();
         return false;
     }
+    bool hidden = false;
     for (std::unique_ptr<C_geometric> &element : elements) {
+        hidden = hidden || (element->type() == typeConstructionLine && !element->isVisible());
         currentDatabase()->add(element.get());
         drawOnCanvas(element.release());
     }
+    // A new construction line that does not show says why.
+    if (hidden)
+        C_message(messageConstructionLinesHidden).showNote();
     return true;
 }
 

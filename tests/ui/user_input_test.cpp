@@ -590,6 +590,17 @@ TEST_F(UserInputTest, TheMenuShowsGridAndAuxiliaryElementsAndAHiddenConstruction
     clickEntry(148);
     clickCanvas(Qt::LeftButton, QPoint(100, 150));
     clickCanvas(Qt::LeftButton, QPoint(400, 150));
+    // Made while auxiliary elements are hidden, the construction line does not show, and the
+    // prompt row says why.
+    EXPECT_TRUE(promptText().startsWith(catalogue(1450))) << promptText().toStdString();
+    const auto pixelsOnRow = [&](int y) {
+        const QImage shown = canvas()->grab().toImage();
+        int marked = 0;
+        for (int x = 0; x < shown.width(); ++x)
+            marked += shown.pixel(x, y) != shown.pixel(0, 0);
+        return marked;
+    };
+    EXPECT_EQ(pixelsOnRow(150), 0);
     clickEntry(149);
     clickCanvas(Qt::LeftButton, QPoint(250, 150));
     EXPECT_TRUE(boxes.seen.empty());
@@ -597,6 +608,7 @@ TEST_F(UserInputTest, TheMenuShowsGridAndAuxiliaryElementsAndAHiddenConstruction
     EXPECT_TRUE(lines().empty());
     QTest::mouseClick(entry(10, 147)->getLabelWidget(), Qt::LeftButton);
     EXPECT_EQ(settings().getShowAuxiliary(), 1);
+    EXPECT_GT(pixelsOnRow(150), 100);
     clickCanvas(Qt::LeftButton, QPoint(250, 150));
     EXPECT_EQ(lines().size(), 1u);
     EXPECT_TRUE(boxes.seen.empty());
