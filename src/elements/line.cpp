@@ -64,7 +64,13 @@ C_point footOnCarrier(const C_line_geometry &g, const C_point &q)
     if (g.p1 == g.p2)
         return g.p1;
     const C_point u = g.p2 - g.p1;
-    return g.p1 + u * ((q - g.p1).dot(u) / u.dot(u));
+    const double squaredLength = u.dot(u);
+    if (std::isfinite(squaredLength) && squaredLength > 0.0)
+        return g.p1 + u * ((q - g.p1).dot(u) / squaredLength);
+    // A line so long (or so short) that its squared length overflows (or underflows): along
+    // its unit direction instead.
+    const C_point direction = u / std::hypot(u.x, u.y);
+    return g.p1 + direction * (q - g.p1).dot(direction);
 }
 
 // The squared distance from q to the segment: to the foot when it lies on the segment, else to

@@ -506,6 +506,27 @@ TEST_F(LineTest, AnswersDistancesAndNearestPoints)
     EXPECT_EQ(foot, C_point(1, 1));
 }
 
+// A line whose squared length overflows or underflows still answers the distance of a point
+// beside it, so that a click beside it picks it.
+TEST_F(LineTest, AVeryLongOrVeryShortLineAnswersTheDistanceOfAPointBesideIt)
+{
+    struct Case
+    {
+        C_point end;
+        C_point q;
+        double distance;
+    };
+    const Case cases[] = {
+        {{1e300, 0}, {5, 1}, 1},
+        {{1e300, 1e300}, {0, 2}, std::sqrt(2.0)},
+        {{1e-200, 0}, {0, 1}, 1},
+    };
+    for (const Case &c : cases) {
+        CLINE line(C_point(0, 0), c.end);
+        EXPECT_NEAR(line.distance(c.q), c.distance, 1e-12) << c.end.x;
+    }
+}
+
 TEST_F(LineTest, AnswersEndsMidpointBoxAndCopies)
 {
     CLINE line(C_attributes{1, 2, 3, 4, 1.0}, C_line_geometry({5, -1}, {1, 3}));
