@@ -244,7 +244,7 @@ void *C_geometric::operator new(std::size_t size, const std::nothrow_t &) noexce
 void C_geometric::operator delete(void *element, std::size_t size) noexcept
 {
     if (addressSanitized)
-        ::operator delete(element, size);
+        ::operator delete(element);
     else
         releaseOnHugePages(element, size);
 }

@@ -82,7 +82,7 @@ void releaseOnHugePages(void *piece, std::size_t size) noexcept
     if (!piece)
         return;
     if (size > largestBlockPiece) {
-        ::operator delete(piece, size);
+        ::operator delete(piece);
         return;
     }
     const std::size_t kind = sizeClass(size);
@@ -101,7 +101,7 @@ void *allocateLargeOnHugePages(std::size_t size)
 void releaseLargeOnHugePages(void *block, std::size_t size) noexcept
 {
     if (size < hugePage)
-        ::operator delete(block, size);
+        ::operator delete(block);
     else if (block)
         munmap(block, roundToHugePages(size));
 }

@@ -64,7 +64,7 @@ template <class T> struct C_huge_page_allocator
     void deallocate(T *block, std::size_t count) noexcept
     {
         if (addressSanitized)
-            ::operator delete(block, count * sizeof(T));
+            ::operator delete(block);
         else
             releaseLargeOnHugePages(block, count * sizeof(T));
     }
