@@ -1,6 +1,7 @@
 #include "exchange/plot_converters.h"
 
 #include "exchange/hpgl_reader.h"
+#include "platform/worker_processes.h"
 
 #include <zlib.h>
 
@@ -13,7 +14,6 @@
 #include <future>
 #include <map>
 #include <ostream>
-#include <thread>
 
 namespace {
 
@@ -536,7 +536,7 @@ public:
 
     C_content_streams(C_pdf_file &file, size_t firstNumber)
         : file(file), nextNumber(firstNumber),
-          mostWaiting(std::max(2u, std::thread::hardware_concurrency()))
+          mostWaiting(std::max(2u, usableProcessors()))
     {
         filling = spareStream();
     }
