@@ -6,6 +6,7 @@
 #include "actions/selection_transform_steps.h"
 #include "inputs/undo_record.h"
 #include "annotation/annotation_classes.h"
+#include "dimension/dimension_classes.h"
 #include "annotation/stroke_font.h"
 #include "commands/command_registry.h"
 #include "controller/system_function_registry.h"
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     // The element classes, so that drawings can be read.
     registerGeometricElements();
     registerAnnotationElements();
+    registerDimensionElements();
     // The devices draw texts in the stroke fonts.
     installStrokeFonts();
     // The numbered system functions that menu entries and keys call, the defaults functions

@@ -1,6 +1,7 @@
 #include "aql_host/drawing_program.h"
 
 #include "annotation/annotation_classes.h"
+#include "dimension/dimension_classes.h"
 #include "aql/runner.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
@@ -27,6 +28,7 @@ int runProgramOnDrawing(const C_drawing_program &run, int count, const char *con
 {
     registerGeometricElements();
     registerAnnotationElements();
+    registerDimensionElements();
     C_current_drawing_scope drawing;
     if (run.drawing && loadDrawing(run.drawing, nullptr) != 0)
         return drawingNotOpened;

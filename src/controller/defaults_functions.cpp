@@ -204,7 +204,7 @@ void setUnit(C_defaults &d, double factor, bool withUnitWord)
 {
     C_dim_record &dim = *d.getDimStyle();
     d.setUnitFactor(factor);
-    dim.unitFactor = factor;
+    dim.scaleFactor = factor;
     d.setUnitWordFlag(withUnitWord ? unitWordFlag : 0);
     dim.ps = static_cast<int8_t>(withUnitWord ? (dim.ps | unitWordFlag) : (dim.ps & ~unitWordFlag));
     if (C_message(857).askYesNo())
@@ -234,7 +234,7 @@ void setSecondUnit(C_defaults &d, double factor, int question)
     if (d.getScaleFactor2() == factor)
         return;
     d.setScaleFactor2(factor);
-    d.getDimStyle()->settingsFactor = factor;
+    d.getDimStyle()->scaleFactor2 = factor;
     if (C_message(question).askYesNo())
         adoptDimensionUnits(2);
 }
@@ -714,21 +714,21 @@ int setOutputMode(C_defaults &d, int mode, const char *)
 // The arrow bits: the two low bits, the pair 4 and 8, the pair 32 and 64.
 int setArrowEnds(C_defaults &d, int ends, const char *)
 {
-    uint8_t &arrow = d.getDimStyle()->arrow;
+    uint8_t &arrow = d.getDimStyle()->arrowType;
     arrow = static_cast<uint8_t>((arrow & ~3) | ends);
     return 0;
 }
 
 int setArrowShape(C_defaults &d, int shape, const char *)
 {
-    uint8_t &arrow = d.getDimStyle()->arrow;
+    uint8_t &arrow = d.getDimStyle()->arrowType;
     arrow = static_cast<uint8_t>((arrow & ~(1 | 2 | 4 | 8)) | shape);
     return 0;
 }
 
 int setArrowStyle(C_defaults &d, int style, const char *)
 {
-    uint8_t &arrow = d.getDimStyle()->arrow;
+    uint8_t &arrow = d.getDimStyle()->arrowType;
     arrow = static_cast<uint8_t>((arrow & ~(32 | 64)) | style);
     return 0;
 }
@@ -1022,12 +1022,12 @@ std::span<const C_defaults_function> C_defaults_functions::table()
         {214, 214, 8, setArrowShape},
         {215, 215, 0,
          [](C_defaults &d, int, const char *) {
-             d.getDimStyle()->arrow |= 1 | 2;
+             d.getDimStyle()->arrowType |= 1 | 2;
              return 0;
          }},
         {216, 216, 0,
          [](C_defaults &d, int, const char *) {
-             uint8_t &arrow = d.getDimStyle()->arrow;
+             uint8_t &arrow = d.getDimStyle()->arrowType;
              arrow &= static_cast<uint8_t>(~(4 | 8));
              if ((arrow & 3) == 3)
                  arrow &= static_cast<uint8_t>(~3);

@@ -285,7 +285,7 @@ std::span<const C_setting_line> C_defaults_file::layout()
          [](C_defaults &d) -> T_field { return &d.dimTextStyle.lineCount; }},
         {68, 'f', "Abstand Masslinie - Masstext",
          [](C_defaults &d) -> T_field { return &d.dimStyle.dtd; }},
-        {73, 'i', "Masspfeil", [](C_defaults &d) -> T_field { return &d.dimStyle.arrow; }},
+        {73, 'i', "Masspfeil", [](C_defaults &d) -> T_field { return &d.dimStyle.arrowType; }},
         {200, 'i', "Grösse der Masspfeile: 0=fest, 1=proportional zur Höhe des Masstextes",
          [](C_defaults &d) -> T_field { return &d.arrowSizeProportional; }},
         {81, 'f', "Laenge der Hilfsmasslinie",

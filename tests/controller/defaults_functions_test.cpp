@@ -182,7 +182,7 @@ const FunctionCase unitCases[] = {
     {"metre", 140, "", nullptr, {"!no"}, 0,
      [](C_defaults &d, const C_scripted_shell &shell, const C_recording_view_hooks &) {
          EXPECT_EQ(d.getUnitFactor(), 0.001);
-         EXPECT_EQ(d.getDimStyle()->unitFactor, 0.001);
+         EXPECT_EQ(d.getDimStyle()->scaleFactor, 0.001);
          EXPECT_EQ(d.getUnitWordFlag(), 128);
          EXPECT_EQ(d.getDimStyle()->ps & 0xFF, 128);
          EXPECT_EQ(shell.questions, T_strings{"M857"});
@@ -208,7 +208,7 @@ const FunctionCase unitCases[] = {
     {"second unit millimetre", 387, "", nullptr, {"!no"}, 0,
      [](C_defaults &d, const C_scripted_shell &shell, const C_recording_view_hooks &) {
          EXPECT_EQ(d.getScaleFactor2(), 1.0);
-         EXPECT_EQ(d.getDimStyle()->settingsFactor, 1.0);
+         EXPECT_EQ(d.getDimStyle()->scaleFactor2, 1.0);
          EXPECT_EQ(shell.questions, T_strings{"M1173"});
      }},
     {"degrees while in degrees", 336, "", nullptr, {}, 0,
@@ -356,10 +356,10 @@ const FunctionCase switchCases[] = {
     {"tolerances switched off", 161, "2", [](C_defaults &d) { d.getDimStyle()->toleranced = 1; },
      {}, 0, settingsAre([](C_defaults &d) { EXPECT_EQ(d.getDimStyle()->toleranced, 0); })},
     {"both arrow ends cleared", 216, "",
-     [](C_defaults &d) { d.getDimStyle()->arrow = 1 | 2 | 4 | 32; }, {}, 0,
-     settingsAre([](C_defaults &d) { EXPECT_EQ(d.getDimStyle()->arrow, 32); })},
+     [](C_defaults &d) { d.getDimStyle()->arrowType = 1 | 2 | 4 | 32; }, {}, 0,
+     settingsAre([](C_defaults &d) { EXPECT_EQ(d.getDimStyle()->arrowType, 32); })},
     {"arrow style", 219, "", nullptr, {}, 0,
-     settingsAre([](C_defaults &d) { EXPECT_EQ(d.getDimStyle()->arrow, 2 | 64); })},
+     settingsAre([](C_defaults &d) { EXPECT_EQ(d.getDimStyle()->arrowType, 2 | 64); })},
     {"decimal switch inverted", 210, "0", nullptr, {}, 0,
      settingsAre([](C_defaults &d) { EXPECT_EQ(d.getDimStyle()->decimals, 128 | 2); })},
     {"binary exchange output", 375, "", nullptr, {}, 0, settingsAre([](C_defaults &d) {

@@ -50,12 +50,12 @@ TEST(DimRecord, DefaultsAndCopiesWithoutReferences)
     C_dim_record record;
     EXPECT_STREQ(record.font.c_str(), "mass");
     EXPECT_EQ(record.decimals, 2);
-    EXPECT_EQ(record.arrow, 2);
+    EXPECT_EQ(record.arrowType, 2);
     EXPECT_FLOAT_EQ(record.height, 2.5f);
     EXPECT_FLOAT_EQ(record.charAdvance, 0.2f);
     EXPECT_EQ(record.dtd, 1.0);
     EXPECT_EQ(record.pct, 1.0);
-    EXPECT_EQ(record.unitFactor, 1.0);
+    EXPECT_EQ(record.scaleFactor, 1.0);
 
     record.e1 = record.e2 = reinterpret_cast<C_geometric *>(&record);
     record.of1 = 1;

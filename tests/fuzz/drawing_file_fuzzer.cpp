@@ -4,6 +4,7 @@
 // loaded as a group placed by a symbol factor, as the clipboard paste loads it.
 
 #include "annotation/annotation_classes.h"
+#include "dimension/dimension_classes.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/group.h"
@@ -65,6 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fuzz::installQuietShell();
     registerGeometricElements();
     registerAnnotationElements();
+    registerDimensionElements();
     return 0;
 }
 

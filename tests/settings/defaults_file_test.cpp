@@ -289,7 +289,7 @@ const std::vector<EditedCase> editedCases = {
          EXPECT_EQ(s.getDimensionLayer(), 0);
          EXPECT_EQ(s.getTextLayer(), 12);
          EXPECT_EQ(s.getLayerTable().getName(12), "Text");
-         EXPECT_EQ(s.getDimStyle()->arrow, 3);
+         EXPECT_EQ(s.getDimStyle()->arrowType, 3);
          EXPECT_EQ(s.getGridParams()->minPixelSpacingX, 1);
          EXPECT_EQ(s.getDimStyle()->decimals, 3);
      }},

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "database/attr_geometric.h"
+#include "database/type_codes.h"
+#include "foundation/geometry.h"
+#include "foundation/geometry_records.h"
+
+#include <array>
+#include <cstdint>
+
+class C_address_map;
+
+// The dimension element: a measured distance, angle, radius, diameter, arc length or coordinate,
+// drawn with extension lines, a dimension line or arc, arrows and its value text. Everything that
+// describes it lives in its record, a C_dim_record; a new dimension starts as a copy of the
+// settings' dimension style. The kind is the record's type & 0x7F (0 linear, 1 angle, 2 radius,
+// 4 diameter, 8 three-point linear, 16 three-point angle, 32 linear across a direction,
+// 64 coordinate); bit 7 marks an axonometric dimension.
+class CDIMENSION : public C_attr_geometric
+{
+public:
+    static constexpr int typeCode = typeDimension;
+
+    // The settings' current attributes and a copy of the dimension style (no references); an
+    // axonometric dimension while the axonometry is on; the dimension layer when one is set.
+    CDIMENSION();
+    // The same with a copy of the given record (no references) and no axonometry.
+    explicit CDIMENSION(const C_dim_record &record);
+    // The copy with an address map: attributes, relations, tag and name, the record with the
+    // other's references.
+    CDIMENSION(CDIMENSION &source, C_address_map &map);
+
+    int type() override { return typeCode; }
+    void *getDataPoi() override { return &record; }
+    // A dimension cannot be dimensioned.
+    void dimension(C_dim_record &, C_point, int) override {}
+    void printPrivate() override {}
+
+    // ---- The record's fields -------------------------------------------------------------
+    C_dim_record *getDimRecord() { return &record; }
+    const C_dim_record &getRecord() const { return record; }
+    // p1 for side 1, else p2.
+    void getPoint(C_point &out, short side) const { out = side == 1 ? record.p1 : record.p2; }
+    // e1 for side 1, else e2.
+    C_geometric *getElement(short side) const { return side == 1 ? record.e1 : record.e2; }
+    void getIntersection(C_point &out) const { out = record.intersection; }
+    void setIntersection(const C_point &p) { record.intersection = p; }
+    double getLld() const { return record.lld; }
+    void setLld(double lld) { record.lld = lld; }
+    double getAngle() const { return record.angle; }
+    void setAngle(double angle) { record.angle = angle; }
+    // pct as given, without moving the text outside where it does not fit.
+    void setPctRaw(double pct) { record.pct = pct; }
+    double getScaleFactor() const { return record.scaleFactor; }
+    uint8_t getDecimals() const { return record.decimals; }
+    // The arrow type byte.
+    void setFlags(uint8_t arrowType) { record.arrowType = arrowType; }
+    void setToleranced(uint8_t toleranced) { record.toleranced = static_cast<int8_t>(toleranced); }
+    uint8_t getNc() const { return static_cast<uint8_t>(record.nc); }
+    void setNc(uint8_t nc) { record.nc = static_cast<int8_t>(nc); }
+    // The kind with the axonometry bit.
+    uint8_t getType() const { return record.type; }
+    // The kind alone.
+    int kind() const { return record.type & 0x7F; }
+    uint8_t getHv() const { return static_cast<uint8_t>(record.hv); }
+    void setHv(uint8_t hv) { record.hv = static_cast<int8_t>(hv); }
+    void setPsBits(uint8_t bits) { record.ps = static_cast<int8_t>(record.ps | bits); }
+    void clearPsBits(uint8_t bits) { record.ps = static_cast<int8_t>(record.ps & ~bits); }
+    void setUpper(const C_string &upper) { record.upper = upper; }
+    void setLower(const C_string &lower) { record.lower = lower; }
+    void setSuffix(const C_string &suffix) { record.suffix = suffix; }
+    void getSuffix(C_string &out) const { out = record.suffix; }
+    void markCopy() { record.copyMark = 1; }
+    // Marks the dimension axonometric and takes the axonometry of this moment: the settings'
+    // type and angles and the current plane.
+    void takeAxonometry();
+
+    // The corners and arc centres of the frame around the value text of frame kinds 1 and 2, as
+    // the pen drawing and the export last drew them; (0, 0) until then. Not part of any record.
+    const std::array<C_point, 8> &getFramePoints() const { return framePoints; }
+
+protected:
+    C_dim_record record;
+    std::array<C_point, 8> framePoints{};
+
+private:
+    // The dimension layer of the settings, when one is set.
+    void applyDimensionLayer();
+};
