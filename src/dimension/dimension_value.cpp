@@ -1,0 +1,1 @@
+#include "dimension/dimension.h"
