@@ -137,6 +137,19 @@ public:
     // wanted: 1 with out filled, else 0.
     int getValueShift(const C_tlist<C_point> &window, double wanted, double out[2]);
 
+private:
+    void setAngleText(double value, int decimals);
+    // A kept angle suffix after the angle unit of the settings changed.
+    C_string angleSuffixAfterUpdate(const C_string &kept) const;
+    // p1 from the drawing origin, "x/y".
+    C_string coordinateText() const;
+    // The value text from the measure, in the angle unit for an angle.
+    void setMeasuredValueText();
+    // The measured value as the question for a typed-in text proposes it.
+    C_string proposedText();
+
+public:
+
     // The corners and arc centres of the frame around the value text of frame kinds 1 and 2, as
     // the pen drawing and the export last drew them; (0, 0) until then. Not part of any record.
     const std::array<C_point, 8> &getFramePoints() const { return framePoints; }
