@@ -230,6 +230,23 @@ public:
     CDIMENSION *duplicate();
     // Exchanges the text and style fields with the other dimension; the geometry stays.
     void swapStyle(CDIMENSION *other);
+    void setDecimals(uint8_t decimals) { record.decimals = decimals; }
+    int8_t getToleranced() const { return record.toleranced; }
+    // The frame around the value text, 0 to 4.
+    void setFrameKind(uint8_t kind) { record.frameKind = kind; }
+    // The text height, kept in single precision.
+    void setTextHeight(double height) { record.height = static_cast<float>(height); }
+    // The polar offset of a baseline dimension's text from its extension end.
+    double getTextDirection() const { return record.textDirection; }
+    void setTextDirection(double direction) { record.textDirection = direction; }
+    void setTextOffset(double distance) { record.textDistance = distance; }
+    // The attributes and the whole record of the other dimension, references and texts
+    // included; the place in the drawing and the relations stay this one's own.
+    void assignFrom(const CDIMENSION &other)
+    {
+        setAttributes(other.getAttributes());
+        record = other.record;
+    }
     // While non-zero, the next linear, chained or baseline dimension made does not warn that it
     // has no reference; each of them sets it back to 0. The editing commands set it before they
     // rebuild a dimension.

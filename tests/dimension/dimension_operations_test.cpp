@@ -231,4 +231,16 @@ TEST_F(DimensionOperationsTest, MovesItselfToTheRootGroup)
     EXPECT_EQ(dimension->getGroup(), drawing.database->getRootGroup());
 }
 
+TEST_F(DimensionOperationsTest, AssigningTakesTheRecordWithItsReferencesButNotTheRelations)
+{
+    linear.setColor(6);
+    CDIMENSION other;
+    other.assignFrom(linear);
+    EXPECT_EQ(other.getRecord().e1, &line);
+    EXPECT_EQ(other.getRecord().of2, record.of2);
+    EXPECT_STREQ(other.getRecord().text.c_str(), "40");
+    EXPECT_EQ(other.getColor(), 6);
+    EXPECT_TRUE(other.getRelations().isEmpty());
+}
+
 } // namespace
