@@ -130,6 +130,13 @@ bool isDimension(C_geometric *element)
     return element->type() == typeDimension;
 }
 
+// A chained, baseline or driving dimension: one that follows or leads a sequence.
+bool isSequenceDimension(C_geometric *element)
+{
+    return isDimension(element) &&
+           (static_cast<const C_dim_record *>(element->getDataPoi())->nc & 0x46) != 0;
+}
+
 bool isPlane(C_geometric *element)
 {
     return element->type() == typeFilledArea;
@@ -282,6 +289,10 @@ void C_database::eraseUnselected(C_geometric *element)
     if (!liesInDrawing(element))
         return;
     remove(element);
+    if (isSequenceDimension(element)) {
+        erasedForGood.emplace_back(element);
+        return;
+    }
     C_geometric *dropped = pushInto(erasedRing, erasedIndex, element);
     if (dropped && dropped != element)
         delete dropped;
@@ -354,6 +365,7 @@ void C_database::purgeErased()
 {
     while (C_geometric *element = takeNewest(erasedRing, erasedIndex))
         delete element;
+    erasedForGood.clear();
 }
 
 bool C_database::isErased(C_geometric *element) const

@@ -65,7 +65,9 @@ public:
     // Takes the element out of the drawing without deleting it.
     void remove(C_geometric *element);
     // Takes the element out of the selection; when it is part of the drawing, then as remove,
-    // and the erased ring owns it. The caller has drawn it erased.
+    // and the erased ring owns it. A chained, baseline or driving dimension cannot come back
+    // without the dimension it follows: the store keeps it out of the ring until its erased
+    // elements are purged. The caller has drawn it erased.
     void erase(C_geometric *element);
     // Whether the element is a member of the root group or of a group inside it.
     bool liesInDrawing(const C_geometric *element) const;
@@ -73,7 +75,7 @@ public:
     void restoreLastErased();
     // The same for this element, when the erased ring holds it; false (nothing done) when not.
     bool restoreErased(C_geometric *element);
-    // Deletes every element of the erased ring.
+    // Deletes every element of the erased ring, and the erased dimensions kept out of it.
     void purgeErased();
     bool isErased(C_geometric *element) const;
     void forgetErased(C_geometric *element) override;
@@ -247,6 +249,7 @@ private:
     int droppedOnReading = 0;
     std::array<C_geometric *, ringSize> recentRing{};
     std::array<C_geometric *, ringSize> erasedRing{};
+    std::vector<std::unique_ptr<C_geometric>> erasedForGood;
     int32_t recentIndex = 0;
     int32_t erasedIndex = 0;
 };

@@ -45,6 +45,19 @@ public:
     bool isOnLayer(int onLayer) override { return onLayer == layer; }
 };
 
+// A dimension as the store sees it: type 7 with its record.
+class C_listed_dimension : public C_listed
+{
+public:
+    C_listed_dimension(const std::string &label, int8_t nc) : C_listed(label, 7)
+    {
+        record.nc = nc;
+    }
+    void *getDataPoi() override { return &record; }
+
+    C_dim_record record;
+};
+
 class StoreTest : public TempInstallation
 {
 protected:
@@ -69,7 +82,8 @@ protected:
     C_listed *added(const std::string &label, int typeCode = 11,
                     const C_box &box = C_box(0, 0, 1, 1))
     {
-        auto *element = new C_listed(label, typeCode, box);
+        auto *element = typeCode == 7 ? new C_listed_dimension(label, 0)
+                                      : new C_listed(label, typeCode, box);
         db->add(element);
         return element;
     }
@@ -207,6 +221,31 @@ TEST_F(StoreTest, ErasedRingOwnsItsElementsAndDeletesTheOnePushedOut)
     EXPECT_EQ(C_listed::destroyed()[1], "e30");
     EXPECT_EQ(C_listed::destroyed()[29], "e2");
     EXPECT_EQ(C_listed::destroyed()[30], "e31");
+}
+
+TEST_F(StoreTest, ChainedBaselineAndDrivingDimensionsAreErasedForGood)
+{
+    struct Case
+    {
+        int8_t nc;
+        bool restorable;
+    } const cases[] = {{0x00, true}, {0x01, true}, {0x02, false}, {0x04, false}, {0x40, false}};
+    for (const Case &c : cases) {
+        const std::string label = "nc" + std::to_string(c.nc);
+        auto *dimension = new C_listed_dimension(label, c.nc);
+        db->add(dimension);
+        db->erase(dimension);
+        EXPECT_EQ(db->isErased(dimension), c.restorable) << label;
+        db->restoreLastErased();
+        EXPECT_EQ(members(db->getRootGroup()),
+                  c.restorable ? std::vector<std::string>{label} : std::vector<std::string>{})
+            << label;
+        if (c.restorable)
+            db->erase(dimension);
+        db->purgeErased();
+        EXPECT_EQ(C_listed::destroyed(), std::vector<std::string>{label});
+        C_listed::destroyed().clear();
+    }
 }
 
 TEST_F(StoreTest, PurgeErasedDeletesNewestFirst)
