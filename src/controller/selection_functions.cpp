@@ -8,6 +8,7 @@
 #include "database/group.h"
 #include "database/type_codes.h"
 #include "devices/display.h"
+#include "dimension/dimension.h"
 #include "elements/construct_helper.h"
 #include "foundation/format_ring.h"
 #include "foundation/strings.h"
@@ -155,6 +156,14 @@ constexpr int codeFillColour = 7;
 constexpr int codeWholeDrawingTextStyle = 19;
 constexpr int messageWholeDrawingTextStyle = 1224;
 
+// A dimension shows its value at the new scale: an angle keeps its value, and its unit.
+void takeDrawingScale(C_geometric *element, double scale)
+{
+    element->setScale(scale);
+    if (element->type() == typeDimension)
+        static_cast<CDIMENSION *>(element)->updateValueText();
+}
+
 T_change attributeChange(int code)
 {
     const C_defaults &s = settings();
@@ -164,7 +173,7 @@ T_change attributeChange(int code)
     case 1:
         return [lineType = s.getCurrentLineType()](C_geometric *e) { e->setLineType(lineType); };
     case 2:
-        return [scale = s.getScale()](C_geometric *e) { e->setScale(scale); };
+        return [scale = s.getScale()](C_geometric *e) { takeDrawingScale(e, scale); };
     default:
         return [colour = s.getCurrentColor()](C_geometric *e) { e->setColor(colour); };
     }

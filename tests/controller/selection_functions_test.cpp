@@ -5,6 +5,7 @@
 #include "database/database.h"
 #include "database/group.h"
 #include "database/plane.h"
+#include "dimension/dimension.h"
 #include "elements/construct_helper.h"
 #include "elements/line.h"
 #include "settings/layer_table.h"
@@ -401,6 +402,58 @@ TEST_F(SelectionFunctionsTest, StyleCodesAdoptTheTextStyleOnEditableTextsOnly)
                 << c.code << yes;
             EXPECT_DOUBLE_EQ(c.field(locked->getParams()), c.field(start)) << c.code << yes;
         }
+    }
+}
+
+TEST_F(SelectionFunctionsTest, DimensionsTakeTheDrawingScaleAndTheDimensionStyle)
+{
+    using T_field = std::function<std::string(const CDIMENSION &)>;
+    struct Case
+    {
+        int code;
+        const char *question;
+        T_field field;
+        const char *before, *after;
+    };
+    const auto number = [](double v) { return std::to_string(v); };
+    const Case cases[] = {
+        {2, "m423", [](const CDIMENSION &d) { return std::string(d.getRecord().text.c_str()); },
+         "40", "80"},
+        {4, "m868", [](const CDIMENSION &d) { return std::string(d.getRecord().font.c_str()); },
+         "mass", "DIN1"},
+        {15, "m1166", [&](const CDIMENSION &d) { return number(d.getRecord().height); },
+         "2.500000", "7.000000"},
+        {16, "m1167", [&](const CDIMENSION &d) { return number(d.getRecord().charAdvance); },
+         "0.200000", "0.500000"},
+        {17, "m1168", [&](const CDIMENSION &d) { return number(d.getRecord().arrowType); },
+         "2.000000", "65.000000"},
+    };
+    for (const Case &c : cases) {
+        newDrawing();
+        settings().setScale(1.0);
+        settings().setDecimalComma(0);
+        C_geometric *none = nullptr;
+        auto *dimension = new CDIMENSION(none, none, C_point(0, 0), C_point(40, 0),
+                                         C_point(20, 10));
+        dimension->setLayer(editableLayer);
+        database->add(dimension);
+        select(dimension);
+        ASSERT_EQ(c.field(*dimension), c.before) << c.code;
+        C_dim_record &style = *settings().getDimStyle();
+        const C_dim_record saved = style;
+        style.font = "DIN1";
+        style.height = 7.0F;
+        style.charAdvance = 0.5F;
+        style.arrowType = 0x41;
+        settings().setScale(2.0);
+        C_scripted_shell shell;
+        shell.yes();
+
+        call(22, c.code);
+
+        EXPECT_EQ(shell.questions, std::vector<std::string>{c.question});
+        EXPECT_EQ(c.field(*dimension), c.after) << c.code;
+        style = saved;
     }
 }
 
