@@ -6,9 +6,8 @@
 
 // The pieces of a fillet of a given radius between a line and a circle and in the corner of two
 // lines, the arc about a centre between two points, and the vertex of two lines that an angle
-// dimension measures. Nothing in the program calls them yet: the fillet element solves its
-// corners with its own parallels and crossings, and the dimensions that will measure vertices
-// are still to come.
+// dimension measures. The angle dimension between two lines takes its vertex from here; the
+// fillet element solves its corners with its own parallels and crossings.
 
 // The candidate nearer to the reference point; c2 on equal distance.
 C_point nearerPoint(const C_point &reference, const C_point &c1, const C_point &c2);
