@@ -231,6 +231,23 @@ TEST_F(DimensionOperationsTest, MovesItselfToTheRootGroup)
     EXPECT_EQ(dimension->getGroup(), drawing.database->getRootGroup());
 }
 
+TEST_F(DimensionOperationsTest, APolylineCrossesTheDimensionLine)
+{
+    C_point from(20, -5), to(20, 20);
+    C_point_list polyline, hits, misses;
+    polyline.append(&from);
+    polyline.append(&to);
+    int hitCount = -1, missCount = -1;
+    linear.intersectPointList(polyline, hits, misses, hitCount, missCount);
+    EXPECT_EQ(hitCount, 1);
+    EXPECT_EQ(missCount, 0);
+    ASSERT_EQ(hits.count(), 1);
+    EXPECT_EQ(*C_tlist_iterator<C_point>(hits).next(), C_point(20, 10));
+    polyline.clear();
+    hits.deleteAll();
+    misses.deleteAll();
+}
+
 TEST_F(DimensionOperationsTest, AssigningTakesTheRecordWithItsReferencesButNotTheRelations)
 {
     linear.setColor(6);
