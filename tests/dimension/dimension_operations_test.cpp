@@ -17,6 +17,17 @@
 
 namespace {
 
+// The right angle at the origin from (10, 0) to (0, 10), of the angle kind given.
+void setRightAngle(CDIMENSION &angle, uint8_t kind, double lld)
+{
+    C_dim_record &a = *angle.getDimRecord();
+    a.type = kind;
+    a.intersection = C_point(0, 0);
+    a.p1 = C_point(10, 0);
+    a.p2 = C_point(0, 10);
+    a.lld = lld;
+}
+
 class DimensionOperationsTest : public ::testing::Test
 {
 protected:
@@ -108,12 +119,7 @@ TEST_F(DimensionOperationsTest, APlainDimensionSplitsIntoOneWholeCopy)
 
     // A three-point angle whose arc the cutter crosses is lost; one the cutter misses stays.
     CDIMENSION angle;
-    C_dim_record &a = *angle.getDimRecord();
-    a.type = 16;
-    a.intersection = C_point(0, 0);
-    a.p1 = C_point(10, 0);
-    a.p2 = C_point(0, 10);
-    a.lld = 10;
+    setRightAngle(angle, 16, 10.0);
     CLINE across(C_point(0, 0), C_point(20, 20));
     CLINE beside(C_point(50, 0), C_point(50, 20));
     for (CLINE *c : {&across, &beside}) {
@@ -199,13 +205,8 @@ TEST_F(DimensionOperationsTest, CopiedChainMembersAreRelatedToTheCopiesOfTheirRe
 TEST_F(DimensionOperationsTest, TheBoxHoldsThePointsTheLineAndTheText)
 {
     CDIMENSION angle;
-    C_dim_record &a = *angle.getDimRecord();
-    a.type = 1;
-    a.intersection = C_point(0, 0);
-    a.p1 = C_point(10, 0);
-    a.p2 = C_point(0, 10);
-    a.lld = 0.0;
-    a.pct = -0.5;
+    setRightAngle(angle, 1, 0.0);
+    angle.setPctRaw(-0.5);
     C_box box;
     angle.getBox(box);
     EXPECT_FALSE(box.isEmpty());
