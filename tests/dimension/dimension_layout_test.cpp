@@ -39,6 +39,15 @@ C_dim_record angle(C_point p1, C_point p2, int hv = 0)
     return r;
 }
 
+// A picked point, half the text width and the pct it gives.
+struct PlacementCase
+{
+    const char *name;
+    C_point pick;
+    double w;
+    double pct;
+};
+
 class DimensionLayoutTest : public ::testing::Test
 {
 protected:
@@ -159,13 +168,7 @@ TEST_F(DimensionLayoutTest, ArcAnglesAndReflexFlag)
 // the text width.
 TEST_F(DimensionLayoutTest, TextPlacedOnTheDimensionLine)
 {
-    const struct
-    {
-        const char *name;
-        C_point pick;
-        double w;
-        double pct;
-    } cases[] = {
+    const PlacementCase cases[] = {
         {"inside", C_point(20, 12), 2, 0.4},
         {"before line point 1", C_point(-10, 12), 2, -0.2},
         {"wider than the line", C_point(-10, 12), 30, -0.6},
@@ -183,13 +186,7 @@ TEST_F(DimensionLayoutTest, TextPlacedOnTheDimensionLine)
 // A radius from the centre (0, 0) to the circle point (10, 0).
 TEST_F(DimensionLayoutTest, RadiusTextPlacedBetweenThePoints)
 {
-    const struct
-    {
-        const char *name;
-        C_point pick;
-        double w;
-        double pct;
-    } cases[] = {
+    const PlacementCase cases[] = {
         {"beyond the circle point", C_point(14, 1), 3, 1.4},
         {"beyond, overlapping the circle point", C_point(14, 1), 5, 1.5},
         {"inside", C_point(6, 1), 3, 0.6},
@@ -259,13 +256,7 @@ TEST_F(DimensionLayoutTest, PlacementWithoutLength)
 // the arc's ends.
 TEST_F(DimensionLayoutTest, TextPlacedOnTheAngleArc)
 {
-    const struct
-    {
-        const char *name;
-        C_point pick;
-        double w;
-        double pct;
-    } cases[] = {
+    const PlacementCase cases[] = {
         {"middle", C_point(1, 1), 1, 0.5},
         {"near the first leg", C_point(10, 0.1), 1, 1 / (5 * pi)},
         {"before the first leg", C_point(10, -1), 1, -1 / (5 * pi)},
