@@ -164,6 +164,24 @@ TEST_F(DimensionLayoutTest, ArcAnglesAndReflexFlag)
     EXPECT_NEAR(reflex.getRecord().arcSpan, pi / 2, 1e-12);
 }
 
+// Dimensions that refer to an angle widen its arc to their own second leg.
+TEST_F(DimensionLayoutTest, ArcAnglesReachTheReferringDimensions)
+{
+    CDIMENSION base(angle(C_point(10, 0), C_point(0, 10)));
+    CDIMENSION referring(angle(C_point(10, 0), C_point(-10, 10)));
+    base.relate(2, &referring);
+    base.updateArcAngles(&referring);
+    EXPECT_NEAR(base.getRecord().arcSpan, pi / 2, 1e-12);
+    base.updateArcAngles(nullptr);
+    EXPECT_NEAR(base.getRecord().arcStart, 0.0, 1e-12);
+    EXPECT_NEAR(base.getRecord().arcSpan, 3 * pi / 4, 1e-12);
+
+    referring.setNc(0x10);
+    base.updateArcAngles(nullptr);
+    EXPECT_NEAR(base.getRecord().arcStart, 3 * pi / 4, 1e-12);
+    EXPECT_NEAR(base.getRecord().arcSpan, 7 * pi / 4, 1e-12);
+}
+
 // pct from a picked point on a dimension of length 50 whose line starts at (0, 10); w is half
 // the text width.
 TEST_F(DimensionLayoutTest, TextPlacedOnTheDimensionLine)
