@@ -302,7 +302,6 @@ public:
     // arc-length dimension: then none.
     void appendPieces(C_element_list &cutters, C_element_list &pieces) override;
     void appendPiecesAt(C_geometric *, C_element_list &) override {}
-    void liesInside(C_geometric *) override {}
     // The layer commands move dimensions (type 7) to their layer.
     void objectToLayer(int typeCode, int layer) override;
     // The dimension layer when one is set, else the write layer.

@@ -5,6 +5,7 @@
 #include "database/group.h"
 #include "elements/line.h"
 #include "settings/settings.h"
+#include "support/element_doubles.h"
 #include "support/program_state.h"
 #include "support/test_drawing.h"
 
@@ -200,6 +201,26 @@ TEST_F(DimensionOperationsTest, CopiedChainMembersAreRelatedToTheCopiesOfTheirRe
     EXPECT_TRUE(firstCopy.hasRelation(2));
     sources.clear();
     copies.clear();
+}
+
+TEST_F(DimensionOperationsTest, TheFirstOfASequenceBringsItsFollowersUpToDate)
+{
+    struct Case
+    {
+        int8_t nc;
+        bool updates;
+    } const cases[] = {{0x04, true}, {0x02, true}, {0x40, true}, {0x05, false}, {0x00, false}};
+    for (const Case &c : cases) {
+        C_test_element follower("follower");
+        follower.answerChanged = true;
+        bool updated = false;
+        follower.onRecompute = [&updated] { updated = true; };
+        linear.relate(2, &follower);
+        record.nc = c.nc;
+        linear.refresh();
+        EXPECT_EQ(updated, c.updates) << int(c.nc);
+        linear.dropRelations(&follower);
+    }
 }
 
 TEST_F(DimensionOperationsTest, TheBoxHoldsThePointsTheLineAndTheText)
