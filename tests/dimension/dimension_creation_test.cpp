@@ -276,6 +276,17 @@ TEST_F(DimensionCreationTest, AngleBetweenLinesMeasuresAtTheirVertexAndParallelL
     EXPECT_NEAR(r.lld, std::hypot(5, 5), 1e-12);
     EXPECT_FALSE(const_cast<CDIMENSION &>(angle).isInvalid());
 
+    // Picked in the opposite quadrant of two lines that do not reach their vertex, the angle
+    // runs between their reversed legs.
+    CLINE right(C_point(1, 0), C_point(5, 0));
+    CLINE up(C_point(0, 1), C_point(0, 5));
+    const C_picks opposite{C_point(-4, -4), C_point(-3, -3)};
+    for (const short legFlags : {0, 1}) {
+        const CDIMENSION reversed(&right, &up, opposite.list, legFlags);
+        EXPECT_EQ(reversed.getHv() & 0x0C, legFlags ? 0x0C : 0) << legFlags;
+        EXPECT_STREQ(reversed.getRecord().text.c_str(), legFlags ? "90" : "270") << legFlags;
+    }
+
     CLINE parallel(C_point(0, 5), C_point(10, 5));
     CDIMENSION none(&horizontal, &parallel, picks.list, 0);
     EXPECT_TRUE(none.isInvalid());
