@@ -340,6 +340,30 @@ TEST_F(DimensionCreationTest, LineDistanceStaysANumberAndAnUnknownKindSaysSo)
     EXPECT_EQ(shell.messages, std::vector<std::string>{"UNKNOWN KIND"});
 }
 
+TEST_F(DimensionCreationTest, TextDistanceIsMeasuredFromTheDimensionLineOrArc)
+{
+    CLINE line(C_point(0, 0), C_point(40, 0));
+    CDIMENSION linear(&line, &line, C_point(0, 0), C_point(40, 0), C_point(20, 10));
+    CARC arc(C_point(0, 0), C_point(10, 0), C_point(0, 10));
+    CDIMENSION angle(&arc, C_point(7, 7));
+    struct Case
+    {
+        CDIMENSION *dimension;
+        C_point t;
+        double dtd;
+    } const cases[] = {
+        {&linear, {20, 15}, 5.0},
+        {&linear, {20, 5}, -5.0},
+        {&angle, {8, 8}, std::hypot(8, 8) - std::hypot(7, 7)},
+    };
+    for (const Case &c : cases) {
+        c.dimension->setTextDistance(c.t);
+        EXPECT_NEAR(c.dimension->getRecord().dtd, c.dtd, 1e-9) << c.t;
+    }
+    linear.setLineDistanceFromLegacy(C_point(20, 12));
+    EXPECT_NEAR(linear.getLld(), 12.0 - linear.getRecord().dtd, 1e-9);
+}
+
 TEST_F(DimensionCreationTest, TakeStyleGivesAnAngleOneDecimalMore)
 {
     struct Case
