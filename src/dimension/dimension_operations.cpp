@@ -255,7 +255,7 @@ void CDIMENSION::addTextBox(C_box &box, const C_point &textPoint)
     for (const double turn : {0.0, pi}) {
         params.angle = getDirection(1) + turn;
         params.position = polar(textPoint, -width / 2, params.angle);
-        C_text text(params);
+        const C_text text(getAttributes(), params);
         for (const C_point &corner : text.getBoxCorners(width))
             addPoint(box, corner);
     }
