@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <numbers>
@@ -114,6 +115,18 @@ TEST_F(DimensionCreationTest, LinearDimensionOrdersItsPointsAndRelatesItsElement
                 << c.name;
         }
     }
+}
+
+TEST_F(DimensionCreationTest, TheCommandsNoElementMarkerMeansNoReference)
+{
+    C_geometric *const marker = reinterpret_cast<C_geometric *>(std::uintptr_t{1});
+    CLINE line(C_point(0, 0), C_point(10, 0));
+    const CDIMENSION linear(&line, marker, C_point(0, 0), C_point(30, 0), C_point(15, 5));
+    EXPECT_EQ(linear.getRecord().e1, &line);
+    EXPECT_EQ(linear.getRecord().e2, nullptr);
+    EXPECT_EQ(linear.getRecord().of2, 0);
+    const CDIMENSION coordinate(C_point(30, 0), C_point(40, 10), marker);
+    EXPECT_EQ(coordinate.getRecord().e1, nullptr);
 }
 
 TEST_F(DimensionCreationTest, FreeDirectionKeepsItsOrderUpToAQuarterTurnAndAThousandth)
