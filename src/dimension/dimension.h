@@ -137,6 +137,18 @@ public:
     // wanted: 1 with out filled, else 0.
     int getValueShift(const C_tlist<C_point> &window, double wanted, double out[2]);
 
+private:
+    void setAngleText(double value, int decimals);
+    // A kept angle suffix after the angle unit of the settings changed.
+    C_string angleSuffixAfterUpdate(const C_string &kept) const;
+    // p1 from the drawing origin, "x/y".
+    C_string coordinateText() const;
+    // The value text from the measure, in the angle unit for an angle.
+    void setMeasuredValueText();
+    // The measured value as the question for a typed-in text proposes it.
+    C_string proposedText();
+
+public:
     // ---- Drawing on the screen and with the pens ----
     // Drawing reads the record and never changes it. Every operation passes the drawing mode on
     // to the device unchanged.
@@ -238,7 +250,7 @@ private:
     // The text angle that reads upright for a radial direction.
     static double uprightTextAngle(double theta);
     // An arc-length dimension draws its line as an arc (never kinds 8 and 16).
-    bool isArcLength() const;
+    bool drawsArcLength() const;
     bool textOutside() const { return record.pct < 0.0 || record.pct > 1.0; }
     // Whether the running drawing puts down a piece of this pen: always on the screen and on
     // pass 0.

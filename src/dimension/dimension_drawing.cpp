@@ -129,7 +129,7 @@ double CDIMENSION::styleScale() const
     return styleHeight == 0 ? 1.0 : record.height / styleHeight;
 }
 
-bool CDIMENSION::isArcLength() const
+bool CDIMENSION::drawsArcLength() const
 {
     return (record.hv & 0x10) && kind() != 8 && kind() != 16;
 }
@@ -328,7 +328,7 @@ void CDIMENSION::drawDimensionLine(C_display *display, T_drawmode mode, double s
     C_geometric *e1 = record.e1;
     const bool alongOtherElement =
         e1 && record.e2 && e1->type() != typeArc && e1->type() != typeFillet;
-    if (isArcLength() && !alongOtherElement)
+    if (drawsArcLength() && !alongOtherElement)
         drawArcLengthLine(display, mode, size);
     else
         drawStraightDimensionLine(display, mode, size);

@@ -52,7 +52,7 @@ void CDIMENSION::drawText(C_display *display, T_drawmode mode, short boxOnly, C_
     double phi;
     bool turned = false;
     const int fixed = record.hv & 0x23;
-    if (isArcLength()) {
+    if (drawsArcLength()) {
         C_point t;
         getPointAtPct(t);
         const double a = lineAngle(record.intersection, t);
@@ -121,7 +121,7 @@ void CDIMENSION::drawText(C_display *display, T_drawmode mode, short boxOnly, C_
                 polar(tp.position, -(record.charAdvance + m), phi).offsetNormal(h, phi);
             tp.position = tp.position.offsetNormal(m, phi);
         }
-        const double bh = isArcLength() ? 3 * m + h : 2 * m + h;
+        const double bh = drawsArcLength() ? 3 * m + h : 2 * m + h;
         if (textPass)
             drawFrame(display, mode, pen, frameCorner, phi, w, bh);
         if (baseline && record.frameKind == 1) {
@@ -227,7 +227,7 @@ void CDIMENSION::drawTextMarks(C_display *display, T_drawmode mode, C_text_param
         display->flush();
         return;
     }
-    if (!isArcLength() || (record.ps & 0x40))
+    if (!drawsArcLength() || (record.ps & 0x40))
         return;
     // The arc-length symbol over the text.
     C_point t;
