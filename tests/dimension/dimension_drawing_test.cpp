@@ -547,11 +547,11 @@ TEST_F(DimensionDrawingTest, DrawingLeavesTheRecordAsItWas)
     for (const C_dim_record &r : records) {
         SCOPED_TRACE(int(r.type));
         CDIMENSION dimension(r);
-        for (int i = 0; i < 2; ++i) {
-            drawn(dimension);
-            C_piece_display display;
-            dimension.drawPen(&display, 0, 0);
-        }
+        // An odd number of drawings, so that a bit turned each time stays turned.
+        drawn(dimension);
+        drawn(dimension);
+        C_piece_display display;
+        dimension.drawPen(&display, 0, 0);
         const C_dim_record &after = dimension.getRecord();
         EXPECT_EQ(after.hv, r.hv);
         EXPECT_EQ(after.nc, r.nc);
