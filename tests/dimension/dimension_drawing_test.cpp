@@ -1,4 +1,5 @@
 #include "dimension/dimension.h"
+#include "devices/hpgl2_plotter.h"
 #include "dimension/dimension_floor.h"
 #include "settings/settings.h"
 #include "support/program_state.h"
@@ -625,6 +626,40 @@ TEST_F(DimensionDrawingTest, PenDrawingDifferences)
         member.drawPen(&display, 0, 1);
     }
     EXPECT_EQ(tightChainCount(), 1);
+}
+
+// An HP-GL/2 plot of a dimension, pass by pass: pen 1 strokes its lines and arrows, pen 2 its
+// text.
+TEST_F(DimensionDrawingTest, AnHpgl2PlotCarriesTheDimensionPenByPen)
+{
+    C_dim_record r = linearRecord(C_point(10, 10), C_point(60, 10), 10);
+    r.hv = 1;
+    CDIMENSION dimension(r);
+    settings().setHpglTextMode(1);
+    C_plot_params params;
+    params.window = C_box(0, 0, 100, 60);
+    params.scale = 1.0;
+    int variant = 0;
+    params.status = &variant;
+    std::string plot;
+    {
+        C_hpgl2plotter device(params, [&plot](std::string_view piece) { plot += piece; });
+        for (int pass = 1; pass <= 3; ++pass)
+            dimension.drawPen(&device, 0, pass);
+    }
+    settings().setHpglTextMode(0);
+    // 40 plotter units a millimetre: the 50 long dimension line and the extension lines of
+    // 11.5 on pen 1, then the text as a label on pen 2, and nothing on pen 3.
+    const size_t pen1 = plot.find("SP1;"), pen2 = plot.find("SP2;");
+    ASSERT_NE(pen1, std::string::npos);
+    ASSERT_NE(pen2, std::string::npos);
+    const std::string lines = plot.substr(pen1, pen2 - pen1), text = plot.substr(pen2);
+    EXPECT_NE(lines.find("PD2000,0;"), std::string::npos);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), 'D'), 7) << lines; // 4 arrow strokes, 3 lines
+    EXPECT_NE(lines.find("PD0,460;\nPU0,-60;\nPD2000,0;\nPU0,-400;\nPD0,460;"), std::string::npos);
+    EXPECT_NE(text.find("LB50"), std::string::npos);
+    EXPECT_EQ(text.find("PD"), std::string::npos);
+    EXPECT_EQ(plot.find("SP3;"), std::string::npos);
 }
 
 } // namespace
