@@ -55,13 +55,13 @@ C_dim_record dimensionRecord(C_point p1, C_point p2, double lld, const char *tex
     return r;
 }
 
-// How many pixels differ by more than a quarter of the grey scale.
+// How many pixels differ by more than an eighth of the grey scale.
 int differingPixels(const QImage &a, const QImage &b)
 {
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            n += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64;
+            n += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 32;
     return n;
 }
 
@@ -108,7 +108,7 @@ TEST_F(DimensionPictureTest, APlateWithItsDimensionsLooksAsItsPicture)
     ASSERT_FALSE(golden.isNull());
     ASSERT_EQ(golden.size(), picture.size());
     // A few pixels may differ where a stroke falls on a pixel boundary.
-    EXPECT_LE(differingPixels(golden, picture), 40);
+    EXPECT_LE(differingPixels(golden, picture), 20);
 }
 
 } // namespace
