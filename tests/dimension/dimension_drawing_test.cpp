@@ -606,9 +606,26 @@ TEST_F(DimensionDrawingTest, PenPassesDrawThePiecesOfTheirPen)
 }
 
 // A plot of a coordinate dimension shows the stored text; tight chain members plotted in a row
-// leave the count at 1.
+// leave the count at 1; with the colours by pen a plotted text keeps the element's colour.
 TEST_F(DimensionDrawingTest, PenDrawingDifferences)
 {
+    struct C_text_colours : C_recording_display
+    {
+        std::vector<int> colours;
+        void text(const C_text_params &, const C_pen_record &pen, T_drawmode) override
+        {
+            colours.push_back(pen.colour);
+        }
+    };
+    settings().setColorMode(1);
+    CDIMENSION coloured(linearRecord(C_point(0, 0), C_point(50, 0), 10));
+    coloured.setColor(7);
+    C_text_colours screen, plot;
+    coloured.draw(&screen, 0);
+    coloured.drawPen(&plot, 0, 2);
+    EXPECT_EQ(screen.colours, std::vector<int>{1});
+    EXPECT_EQ(plot.colours, std::vector<int>{7});
+
     C_dim_record r = linearRecord(C_point(5, 5), C_point(25, 5), 0);
     r.type = 64;
     r.text = "stored";
