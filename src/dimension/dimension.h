@@ -243,6 +243,8 @@ private:
     C_pen_record piecePen(int pen, bool keepLineType) const;
     // The text pen record; the pen drawing keeps the element's own colour.
     C_pen_record textPenRecord() const;
+    // A stroke from one point to the other with the pen already set.
+    static void stroke(C_display *display, const C_point &from, const C_point &to);
     static C_point polar(const C_point &base, double r, double a)
     {
         return C_point().setPolar(base, r, a);

@@ -36,12 +36,6 @@ bool sameDirection(double a, double b)
     return std::fabs(a - b) <= 1e-10;
 }
 
-void stroke(C_display *display, const C_point &from, const C_point &to)
-{
-    display->moveTo(from);
-    display->lineTo(to);
-}
-
 // The text as its parameters draw it: the string ends with a newline and the count includes it.
 void setTextOf(C_text_params &tp, const C_string &text)
 {

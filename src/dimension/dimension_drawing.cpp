@@ -37,12 +37,6 @@ C_arrowhead arrowheadOf(uint8_t arrow)
     }
 }
 
-void stroke(C_display *display, const C_point &from, const C_point &to)
-{
-    display->moveTo(from);
-    display->lineTo(to);
-}
-
 // The closed outline tip, A, B, tip.
 void triangle(C_display *display, const C_point &tip, const C_point &a, const C_point &b)
 {
@@ -56,9 +50,10 @@ void triangle(C_display *display, const C_point &tip, const C_point &a, const C_
 void ring(C_display *display, const C_point &centre, double r, double &phi)
 {
     const double step = 2 * pi / 24;
-    for (int i = 0; i < 24; ++i, phi += step)
-        stroke(display, C_point().setPolar(centre, r, phi),
-               C_point().setPolar(centre, r, phi + step));
+    for (int i = 0; i < 24; ++i, phi += step) {
+        display->moveTo(C_point().setPolar(centre, r, phi));
+        display->lineTo(C_point().setPolar(centre, r, phi + step));
+    }
 }
 
 // The end of a and b nearer to the foot, b on a tie, replaced by the foot.
@@ -97,6 +92,12 @@ void CDIMENSION::draw(C_display *display, T_drawmode mode)
 }
 
 // ---- pen records and shared quantities ----
+
+void CDIMENSION::stroke(C_display *display, const C_point &from, const C_point &to)
+{
+    display->moveTo(from);
+    display->lineTo(to);
+}
 
 C_pen_record CDIMENSION::piecePen(int pen, bool keepLineType) const
 {
