@@ -168,18 +168,13 @@ const char *unitWord(double factor)
     return "";
 }
 
-// The unit line after the second value.
-const char *secondUnitLine(double factor)
+// The unit line after the second value: millimetres or the unit word.
+C_string secondUnitLine(double factor)
 {
     if (factor == 1.0)
         return "mm\n";
-    if (factor == 0.001)
-        return "m\n";
-    if (factor == 1e-6)
-        return "km\n";
-    if (factor == inchFactor)
-        return "\"\n";
-    return "";
+    const C_string word = unitWord(factor);
+    return word.length() > 0 ? word + "\n" : word;
 }
 
 // The symbol bits that choose the prefix; a confirmed typed-in text (nc bit 0x80) keeps only

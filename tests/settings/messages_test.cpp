@@ -137,6 +137,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         1490, 1491, 1492, 1493, 1494,
         // deleting the selected texts or filled areas
         1188, 1247,
+        // the value text of a dimension: typed-in text, tolerances, thread pitch
+        388, 389, 390, 391, 392, 654,
         // the contour commands and the offsets of a contour
         21, 137, 161, 162, 290, 510, 537, 736, 737, 1028, 1495, 1496, 1497,
         // deleting segments, cutting at a window, dividing, interrupting, circles and ellipses
