@@ -679,4 +679,62 @@ TEST_F(DimensionDrawingTest, AnHpgl2PlotCarriesTheDimensionPenByPen)
     EXPECT_EQ(plot.find("SP3;"), std::string::npos);
 }
 
+// The base of a baseline group: an arrow at line point 2, a point at line point 1, the text
+// along the extension line of side 2 and the label "0" along that of side 1.
+TEST_F(DimensionDrawingTest, TheBaseOfABaselineGroupShowsItsZero)
+{
+    C_dim_record r = linearRecord(C_point(0, 0), C_point(40, 0), 10);
+    r.hv = 1;
+    r.nc = 4;
+    CDIMENSION base(r);
+    const std::vector<std::string> pieces = drawn(base);
+    ASSERT_EQ(pieces.size(), 31u);
+    EXPECT_EQ(pieces[0], "line 40 10 36.2867 9.47671 pen 1");
+    EXPECT_EQ(pieces[2], "line 0.9375 10 0.905555 10.2426 pen 1"); // the point's ring
+    const std::vector<std::string> rest(pieces.begin() + 26, pieces.end());
+    EXPECT_EQ(rest, (std::vector<std::string>{
+                        "line 0 0 0 11.5 pen 1",
+                        "line 0 10 40 10 pen 1",
+                        "line 40 0 40 11.5 pen 1",
+                        "text 43.5 13 1.5708 '50\\n' pen 2",
+                        "text 3.5 13 1.5708 '0\\n' pen 2",
+                    }));
+}
+
+// A tight chained member with its text beyond line point 2: the arrow outside line point 1, a
+// tail before it and a leader from the text back to the line's middle. The screen starts the
+// leader at the text; the plot, whose test point lies under the line, starts it further up.
+TEST_F(DimensionDrawingTest, AChainedTextOutsideHasALeader)
+{
+    C_dim_record r = linearRecord(C_point(0, 0), C_point(3, 0), 10);
+    r.hv = 1;
+    r.nc = 2;
+    r.pct = 1.8;
+    CDIMENSION chained(r);
+    const std::vector<std::string> common{
+        "line 0 10 -3.71331 9.47671 pen 1", "line 0 10 -3.71331 10.5233 pen 1",
+        "line 0 0 0 11.5 pen 1",            "line 0 10 3 10 pen 1",
+        "line -10 10 0 10 pen 1",           "line 3 0 3 11.5 pen 1",
+    };
+    std::vector<std::string> screen = common;
+    screen.push_back("line 5.4 8.5 1.5 10 pen 1");
+    screen.push_back("text 3.3 8.5 0 '50\\n' pen 2");
+    EXPECT_EQ(drawn(chained), screen);
+
+    std::vector<std::string> plot = common;
+    plot.push_back("line 5.4 14.5 1.5 10 pen 1");
+    C_piece_display display;
+    chained.drawPen(&display, 0, 1);
+    EXPECT_EQ(display.lines, plot);
+
+    // Exactly in the middle a chained text never has a leader, though it does not fit.
+    r.pct = 0.5;
+    CDIMENSION centred(r);
+    const std::vector<std::string> middle = drawn(centred);
+    EXPECT_EQ(middle.size(), 7u);
+    EXPECT_TRUE(std::none_of(middle.begin(), middle.end(), [](const std::string &piece) {
+        return piece.ends_with(" 1.5 10 pen 1");
+    }));
+}
+
 } // namespace
