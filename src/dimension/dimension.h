@@ -198,6 +198,11 @@ public:
     void drawTextMarks(C_display *display, T_drawmode mode, C_text_params tp, double width);
     // The upper and lower tolerance at two thirds of the text height.
     void drawTolerances(C_display *display, T_drawmode mode, C_text_params tp, C_pen_record pen);
+    // The outline of the placed text, or of its frame, as new lines and arcs on the layer,
+    // linked into the group and appended to both lists (which do not own them): the island a
+    // hatch leaves free.
+    void cutLinesAtText(C_element_list &first, C_element_list &second, C_group &group,
+                        uint8_t layer);
 
     // The pen twins of the operations the commands also call: they draw on pass 0 or 1 only.
     void drawPenArrow(C_display *display, T_drawmode mode, C_point tip, double angle, int pass);
@@ -241,6 +246,19 @@ private:
     int textPen() const;
     // The element's attributes with the pen and line type, colour chosen.
     C_pen_record piecePen(int pen, bool keepLineType) const;
+    // The text of the linear family and of kinds 8 and 64 placed: strings, angle and position,
+    // with its width, the text point S0, the shortened flag of a baseline text and the frame's
+    // reference corner of a framed baseline text.
+    void placeText(C_text_params &tp, C_point &s0, double &w, short &shortened,
+                   C_point &frameCorner);
+    // The reference corner of the frame around a placed text.
+    C_point frameCornerAt(const C_text_params &tp) const;
+    // The direction of the first leg of an angle, where its arc starts.
+    double angleStart() const;
+    // The text of an angle: the value text with its suffix (none for a variable dimension).
+    C_text_params angleTextParams() const;
+    // The angle's text centred over the arc at pct, upright.
+    void placeAngleText(C_text_params &tp, double w) const;
     // The text pen record; the pen drawing keeps the element's own colour.
     C_pen_record textPenRecord() const;
     // A stroke from one point to the other with the pen already set.

@@ -105,105 +105,52 @@ void CDIMENSION::drawZeroLabel(C_display *display, T_drawmode mode, C_text_param
     display->text(tp, pen, mode);
 }
 
-// ---- frames ----
+// ---- kind 1: angle ----
 
-void CDIMENSION::drawFrame(C_display *display, T_drawmode mode, const C_pen_record &pen,
-                           const C_point &corner, double d, double w, double boxHeight)
+double CDIMENSION::angleStart() const
 {
-    const double h = record.height;
-    const double m = h / 2;
-    const double bw = 2 * m + w;
-    const double bh = boxHeight;
-    const double c = h / 3;
-    const C_point along = polar(C_point(), 1, d);
-    const C_point normal = polar(C_point(), 1, d + pi / 2);
-    const auto at = [&](const C_point &origin, double x, double y) {
-        return origin + along * x + normal * y;
-    };
-    const auto line = [&](const C_point &a, const C_point &b) {
-        display->segment(C_line_geometry(a, b), pen, mode);
-    };
-    // The counter-clockwise arc around z from the direction of a to the direction of b.
-    const auto arc = [&](const C_point &z, const C_point &a, const C_point &b) {
-        const double start = lineAngle(z, a);
-        double span = lineAngle(z, b) - start;
-        if (span < 0)
-            span += 2 * pi;
-        display->arc(C_arc_geometry(z, a.distance(z), start, span), pen, mode);
-    };
-    const bool keepCorners = isPenDrawing();
-    switch (record.frameKind) {
-    case 1: {
-        const C_point b0 = at(corner, c, 0);
-        const C_point left = at(b0, 0, bh / 2), right = at(b0, bw - 2 * c, bh / 2);
-        const C_point topLeft = at(b0, 0, bh), topRight = at(b0, bw - 2 * c, bh);
-        const C_point bottomRight = at(b0, bw - 2 * c, 0);
-        line(topLeft, topRight);
-        line(bottomRight, b0);
-        arc(left, topLeft, b0);
-        arc(right, bottomRight, topRight);
-        if (keepCorners)
-            framePoints = {b0, topLeft, topRight, bottomRight, left, right, C_point(), C_point()};
-        break;
-    }
-    case 2: {
-        const C_point a1 = at(corner, 0, bh), a2 = at(corner, bw, bh), a3 = at(corner, bw, 0);
-        line(corner, a1);
-        line(a1, a2);
-        line(a2, a3);
-        line(a3, corner);
-        if (keepCorners)
-            framePoints = {corner, a1, a2, a3, C_point(), C_point(), C_point(), C_point()};
-        break;
-    }
-    case 3:
-        line(corner, at(corner, 0, bh));
-        line(at(corner, bw, bh), at(corner, bw, 0));
-        line(corner, at(corner, c, 0));
-        line(at(corner, 0, bh), at(corner, c, bh));
-        line(at(corner, bw, bh), at(corner, bw - c, bh));
-        line(at(corner, bw, 0), at(corner, bw - c, 0));
-        break;
-    case 4:
-        arc(at(corner, h, bh / 2), at(corner, 0, bh), corner);
-        arc(at(corner, bw - h, bh / 2), at(corner, bw, 0), at(corner, bw, bh));
-        break;
-    default:
-        break;
-    }
+    if (record.hv & 4)
+        return lineAngle((record.hv & 8) ? record.p2 : record.p1, record.intersection);
+    return lineAngle(record.intersection, record.p1);
 }
 
-// ---- kind 1: angle ----
+C_text_params CDIMENSION::angleTextParams() const
+{
+    C_text_params tp = dimensionTextParams();
+    C_string text = record.text;
+    if (const_cast<CDIMENSION *>(this)->type() != 9)
+        text += record.suffix;
+    setTextOf(tp, text + "\n");
+    return tp;
+}
+
+void CDIMENSION::placeAngleText(C_text_params &tp, double w) const
+{
+    const double theta = intoTurnOnce(angleStart() + record.pct * measure(0));
+    const double radius = 0 <= theta && theta < pi ? record.lld + record.dtd - record.height
+                                                   : record.lld - record.dtd + record.height;
+    tp.angle = uprightTextAngle(theta);
+    tp.position = polar(polar(record.intersection, radius, theta), -w / 2, tp.angle);
+}
 
 void CDIMENSION::drawAngle(C_display *display, T_drawmode mode)
 {
     const double span = measure(0);
-    C_text_params tp = dimensionTextParams();
-    C_string text = record.text;
-    if (type() != 9)
-        text += record.suffix;
-    setTextOf(tp, text + "\n");
+    C_text_params tp = angleTextParams();
     const double w = getTextWidth();
-    short shortened = 0;
     const C_point &vertex = record.intersection;
-    const double a0 = (record.hv & 4) ? lineAngle((record.hv & 8) ? record.p2 : record.p1, vertex)
-                                      : lineAngle(vertex, record.p1);
+    const double a0 = angleStart();
     const bool driving = record.nc & 0x40;
-    double theta;
+    const double theta = lineAngle(vertex, record.p2);
     if (driving) {
-        theta = lineAngle(vertex, record.p2);
         tp.angle = legTextAngle(theta);
+        short shortened = 0;
         C_point start;
         legPoint(start, polar(vertex, record.lld + record.dtd, theta), w, tp.angle, &shortened,
                  0);
         tp.position = start.offsetNormal(-1.4 * record.height, tp.angle);
     } else {
-        theta = intoTurnOnce(a0 + record.pct * span);
-        const double radius = 0 <= theta && theta < pi
-                                  ? record.lld + record.dtd - record.height
-                                  : record.lld - record.dtd + record.height;
-        tp.angle = uprightTextAngle(theta);
-        tp.position = polar(polar(vertex, radius, theta), -w / 2, tp.angle);
+        placeAngleText(tp, w);
     }
 
     drawAngleLine(display, mode, w / 2);
@@ -211,11 +158,9 @@ void CDIMENSION::drawAngle(C_display *display, T_drawmode mode)
     const C_pen_record pen = textPenRecord();
     if (drawsPen(textPen())) {
         if (record.frameKind >= 1 && record.frameKind <= 4) {
-            const double m = record.height / 2.0;
-            const C_point corner = polar(tp.position, -(record.charAdvance + m), tp.angle)
-                                       .offsetNormal(record.height, tp.angle);
-            tp.position = tp.position.offsetNormal(m, tp.angle);
-            drawFrame(display, mode, pen, corner, tp.angle, w, 2 * m + record.height);
+            const C_point corner = frameCornerAt(tp);
+            tp.position = tp.position.offsetNormal(record.height / 2.0, tp.angle);
+            drawFrame(display, mode, pen, corner, tp.angle, w, 2 * record.height);
         }
         display->text(tp, pen, mode);
     } else if (record.frameKind >= 1 && record.frameKind <= 4) {
@@ -248,9 +193,7 @@ void CDIMENSION::drawAngleLine(C_display *display, T_drawmode mode, double size)
     if (!drawsPen(1))
         return;
     const double span = measure(0);
-    const double a0 = (record.hv & 4)
-                          ? lineAngle((record.hv & 8) ? record.p2 : record.p1, record.intersection)
-                          : lineAngle(record.intersection, record.p1);
+    const double a0 = angleStart();
     const C_pen_record pen = piecePen(1, false);
     const double lld = record.lld;
     const double pct = record.pct;

@@ -1,11 +1,14 @@
 #include "dimension/dimension.h"
 
 #include "annotation/text.h"
+#include "database/group.h"
+#include "elements/arc.h"
 #include "elements/line.h"
 #include "foundation/numeric.h"
 #include "settings/settings.h"
 
 #include <cmath>
+#include <vector>
 #include <numbers>
 
 namespace {
@@ -29,11 +32,83 @@ double lineTextAngle(double direction, bool fixedDirection, bool &turned)
     return phi >= 2 * pi ? phi - 2 * pi : phi;
 }
 
+// A piece of a text frame: the segment from-to, or the counter-clockwise arc around the centre
+// from the direction of from to the direction of to.
+struct C_frame_piece
+{
+    bool arc;
+    C_point centre;
+    C_point from;
+    C_point to;
+};
+
+// The outline of a frame of the kind from its reference corner along d and its left normal, for
+// a text of height h and width w in a box bh high: the rounded inspection box (1), the rectangle
+// (2), the brackets of a raw dimension (3) and the parentheses of an auxiliary one (4). A closed
+// outline makes the brackets a rectangle and closes the parentheses with the box's top and
+// bottom.
+std::vector<C_frame_piece> frameOutline(int kind, const C_point &corner, double d, double h,
+                                        double w, double bh, bool closed)
+{
+    const double m = h / 2;
+    const double bw = 2 * m + w;
+    const double c = h / 3;
+    const C_point along(std::cos(d), std::sin(d));
+    const C_point normal(-along.y, along.x);
+    const auto at = [&](const C_point &origin, double x, double y) {
+        return origin + along * x + normal * y;
+    };
+    const auto line = [](const C_point &a, const C_point &b) {
+        return C_frame_piece{false, C_point(), a, b};
+    };
+    const auto arc = [](const C_point &z, const C_point &a, const C_point &b) {
+        return C_frame_piece{true, z, a, b};
+    };
+    const C_point a1 = at(corner, 0, bh), a2 = at(corner, bw, bh), a3 = at(corner, bw, 0);
+    if (kind == 1) {
+        const C_point b0 = at(corner, c, 0);
+        const C_point topLeft = at(b0, 0, bh), topRight = at(b0, bw - 2 * c, bh);
+        const C_point bottomRight = at(b0, bw - 2 * c, 0);
+        return {line(topLeft, topRight), line(bottomRight, b0),
+                arc(at(b0, 0, bh / 2), topLeft, b0),
+                arc(at(b0, bw - 2 * c, bh / 2), bottomRight, topRight)};
+    }
+    if (kind == 2 || (kind == 3 && closed))
+        return {line(corner, a1), line(a1, a2), line(a2, a3), line(a3, corner)};
+    if (kind == 3)
+        return {line(corner, a1),           line(a2, a3),
+                line(corner, at(corner, c, 0)), line(a1, at(corner, c, bh)),
+                line(a2, at(corner, bw - c, bh)), line(a3, at(corner, bw - c, 0))};
+    if (kind != 4)
+        return {};
+    std::vector<C_frame_piece> pieces{arc(at(corner, h, bh / 2), a1, corner),
+                                      arc(at(corner, bw - h, bh / 2), a3, a2)};
+    if (closed) {
+        pieces.push_back(line(a1, a2));
+        pieces.push_back(line(corner, a3));
+    }
+    return pieces;
+}
+
+C_box textBox(const C_text_params &tp)
+{
+    const std::array<C_point, 4> c = C_text(tp).getBoxCorners();
+    return C_box(c[0], c[2]).extend(C_box(c[1], c[3]));
+}
+
 } // namespace
 
-void CDIMENSION::drawText(C_display *display, T_drawmode mode, short boxOnly, C_box *box)
+C_point CDIMENSION::frameCornerAt(const C_text_params &tp) const
 {
-    C_text_params tp = dimensionTextParams();
+    const double m = record.height / 2.0;
+    return polar(tp.position, -(record.charAdvance + m), tp.angle)
+        .offsetNormal(record.height, tp.angle);
+}
+
+void CDIMENSION::placeText(C_text_params &tp, C_point &s0, double &w, short &shortened,
+                           C_point &frameCorner)
+{
+    tp = dimensionTextParams();
     C_string firstLine;
     if (kind() == 8) {
         tp.text = record.text + "\n";
@@ -49,38 +124,63 @@ void CDIMENSION::drawText(C_display *display, T_drawmode mode, short boxOnly, C_
     tp.longestLine = static_cast<int16_t>(firstLine.length());
     tp.lineCount = record.scaleFactor2 != 0 && kind() != 8 ? 2 : 1;
 
-    double phi;
     bool turned = false;
     const int fixed = record.hv & 0x23;
     if (drawsArcLength()) {
         C_point t;
         getPointAtPct(t);
         const double a = lineAngle(record.intersection, t);
-        phi = a > pi ? a + pi / 2 : a - pi / 2;
+        tp.angle = a > pi ? a + pi / 2 : a - pi / 2;
     } else {
         const double phi0 = (record.nc & 4) ? getExtensionDirection(1) : getDirection(1);
-        phi = lineTextAngle(phi0, fixed != 0, turned);
+        tp.angle = lineTextAngle(phi0, fixed != 0, turned);
     }
-    const double w = getTextWidth();
+    const double phi = tp.angle;
+    w = getTextWidth();
     // A turned text in a fixed direction has its text point on the other side of the line.
     const bool otherSide = turned && fixed != 0;
     if (otherSide)
         record.hv = static_cast<int8_t>(record.hv ^ 0x40);
-    C_point s0;
     getTextPoint(s0);
     if (otherSide)
         record.hv = static_cast<int8_t>(record.hv ^ 0x40);
-    tp.angle = phi;
-    const C_pen_record pen = textPenRecord();
 
+    tp.position = s0;
+    if (kind() == 64)
+        return;
+    if (!(record.nc & 4)) {
+        tp.position = polar(s0, -w / 2, phi);
+        return;
+    }
+    const double h = record.height;
+    C_point start;
+    legPoint(start, s0, w, phi, &shortened, 0);
+    tp.position = start.offsetNormal(-1.4 * h, phi);
+    if (record.frameKind >= 1 && record.frameKind <= 4) {
+        const double m = h / 2;
+        frameCorner = tp.position.offsetNormal(0.4 * h, phi);
+        tp.position = polar(tp.position, shortened ? -2 * m : record.charAdvance + m, phi);
+        frameCorner = polar(frameCorner, shortened ? -3.5 * m : m / 2, phi);
+    }
+}
+
+void CDIMENSION::drawText(C_display *display, T_drawmode mode, short boxOnly, C_box *box)
+{
+    C_text_params tp;
+    C_point s0, frameCorner;
+    double w = 0;
+    short shortened = 0;
+    placeText(tp, s0, w, shortened, frameCorner);
+    if (boxOnly) {
+        *box = textBox(tp);
+        return;
+    }
+    const double phi = tp.angle;
+    const C_pen_record pen = textPenRecord();
+    const bool textPass = drawsPen(textPen());
     if (kind() == 64) {
-        tp.position = s0;
-        if (boxOnly) {
-            const std::array<C_point, 4> c = C_text(tp).getBoxCorners();
-            *box = C_box(c[0], c[2]).extend(C_box(c[1], c[3]));
-        } else if (drawsPen(textPen())) {
+        if (textPass)
             display->text(tp, pen, mode);
-        }
         return;
     }
 
@@ -88,37 +188,14 @@ void CDIMENSION::drawText(C_display *display, T_drawmode mode, short boxOnly, C_
     const bool framed = record.frameKind >= 1 && record.frameKind <= 4;
     const double m = framed ? h / 2 : 0.0;
     const bool baseline = record.nc & 4;
-    short shortened = 0;
-    C_point frameCorner;
-    if (baseline) {
-        C_point start;
-        legPoint(start, s0, w, phi, &shortened, 0);
-        tp.position = start.offsetNormal(-1.4 * h, phi);
-        if (framed) {
-            frameCorner = tp.position.offsetNormal(0.4 * h, phi);
-            tp.position = polar(tp.position, shortened ? -2 * m : record.charAdvance + m, phi);
-            frameCorner = polar(frameCorner, shortened ? -3.5 * m : m / 2, phi);
-        }
-    } else {
-        tp.position = polar(s0, -w / 2, phi);
-    }
-
-    if (boxOnly) {
-        const std::array<C_point, 4> c = C_text(tp).getBoxCorners();
-        *box = C_box(c[0], c[2]).extend(C_box(c[1], c[3]));
-        return;
-    }
-
     C_point connection = s0;
     C_point end = s0;
     if (baseline)
         getExtensionEnd(end, (record.nc & 0x18) == 0 || (record.nc & 0x18) == 0x18 ? 2 : 1);
 
-    const bool textPass = drawsPen(textPen());
     if (framed) {
         if (!baseline) {
-            frameCorner =
-                polar(tp.position, -(record.charAdvance + m), phi).offsetNormal(h, phi);
+            frameCorner = frameCornerAt(tp);
             tp.position = tp.position.offsetNormal(m, phi);
         }
         const double bh = drawsArcLength() ? 3 * m + h : 2 * m + h;
@@ -278,4 +355,79 @@ void CDIMENSION::drawTolerances(C_display *display, T_drawmode mode, C_text_para
                       base.offsetNormal(record.toleranced == 1 ? h0 / 2 : h0, tp.angle));
     if (record.lower.length() > 0)
         drawTolerance(record.lower, base);
+}
+
+// ---- frames ----
+
+void CDIMENSION::drawFrame(C_display *display, T_drawmode mode, const C_pen_record &pen,
+                           const C_point &corner, double d, double w, double boxHeight)
+{
+    const std::vector<C_frame_piece> pieces =
+        frameOutline(record.frameKind, corner, d, record.height, w, boxHeight, false);
+    for (const C_frame_piece &piece : pieces) {
+        if (!piece.arc) {
+            display->segment(C_line_geometry(piece.from, piece.to), pen, mode);
+            continue;
+        }
+        const double start = lineAngle(piece.centre, piece.from);
+        double span = lineAngle(piece.centre, piece.to) - start;
+        if (span < 0)
+            span += 2 * pi;
+        display->arc(C_arc_geometry(piece.centre, piece.from.distance(piece.centre), start, span),
+                     pen, mode);
+    }
+    // A plot keeps the corners (and the centres of the rounded ends) for the records that need
+    // them.
+    if (!isPenDrawing())
+        return;
+    if (record.frameKind == 1)
+        framePoints = {pieces[1].to,      pieces[0].from,   pieces[0].to, pieces[1].from,
+                       pieces[2].centre, pieces[3].centre, C_point(),    C_point()};
+    else if (record.frameKind == 2)
+        framePoints = {pieces[0].from, pieces[1].from, pieces[2].from, pieces[3].from,
+                       C_point(),      C_point(),      C_point(),      C_point()};
+}
+
+// ---- the text as an island of a hatch ----
+
+void CDIMENSION::cutLinesAtText(C_element_list &first, C_element_list &second, C_group &group,
+                                uint8_t layer)
+{
+    C_text_params tp;
+    C_point corner;
+    double w = 0;
+    double boxHeight = 2 * record.height;
+    if (kind() == 1 || kind() == 16) {
+        tp = angleTextParams();
+        w = getTextWidth();
+        placeAngleText(tp, w);
+        corner = frameCornerAt(tp);
+    } else {
+        C_point s0;
+        short shortened = 0;
+        placeText(tp, s0, w, shortened, corner);
+        if (!(record.nc & 4))
+            corner = frameCornerAt(tp);
+        if (drawsArcLength())
+            boxHeight = 2.5 * record.height;
+    }
+
+    std::vector<C_geometric *> outline;
+    if (record.frameKind >= 1 && record.frameKind <= 4) {
+        for (const C_frame_piece &piece : frameOutline(record.frameKind, corner, tp.angle,
+                                                       record.height, w, boxHeight, true))
+            outline.push_back(piece.arc ? static_cast<C_geometric *>(
+                                              new CARC(piece.centre, piece.from, piece.to))
+                                        : new CLINE(piece.from, piece.to));
+    } else {
+        const std::array<C_point, 4> c = C_text(tp).getBoxCorners();
+        for (size_t i = 0; i < 4; ++i)
+            outline.push_back(new CLINE(c[i], c[(i + 1) % 4]));
+    }
+    for (C_geometric *element : outline) {
+        element->setLayer(layer);
+        first.append(element);
+        second.append(element);
+        element->link(&group);
+    }
 }

@@ -1,4 +1,5 @@
 #include "dimension/dimension.h"
+#include "database/group.h"
 #include "devices/hpgl2_plotter.h"
 #include "dimension/dimension_floor.h"
 #include "settings/settings.h"
@@ -735,6 +736,75 @@ TEST_F(DimensionDrawingTest, AChainedTextOutsideHasALeader)
     EXPECT_TRUE(std::none_of(middle.begin(), middle.end(), [](const std::string &piece) {
         return piece.ends_with(" 1.5 10 pen 1");
     }));
+}
+
+// The island a hatch leaves free: the outline of the text, or of its frame (brackets closed
+// to a rectangle, parentheses closed by the box's top and bottom), on the layer, in both lists
+// and in the group.
+TEST_F(DimensionDrawingTest, TheTextOutlineBecomesLinesAndArcs)
+{
+    struct Case
+    {
+        const char *name;
+        uint8_t frameKind;
+        uint8_t type;
+        int lines;
+        int arcs;
+    };
+    const Case cases[] = {
+        {"no frame: the text's box", 0, 0, 4, 0},
+        {"inspection box", 1, 0, 2, 2},
+        {"rectangle", 2, 0, 4, 0},
+        {"brackets", 3, 0, 4, 0},
+        {"parentheses", 4, 0, 2, 2},
+        {"an angle's text", 2, 1, 4, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        C_dim_record r = linearRecord(C_point(10, 0), C_point(0, 10), 20);
+        r.hv = 1;
+        r.frameKind = c.frameKind;
+        r.type = c.type;
+        r.intersection = C_point(0, 0);
+        CDIMENSION dimension(r);
+        C_element_list first, second;
+        C_group group;
+        dimension.cutLinesAtText(first, second, group, 5);
+        int lines = 0, arcs = 0;
+        C_tlist_iterator<C_geometric> walk(first);
+        while (C_geometric *element = walk.next()) {
+            lines += element->type() == typeLine;
+            arcs += element->type() == typeArc;
+            EXPECT_EQ(element->getLayer(), 5);
+            EXPECT_EQ(element->getGroup(), &group);
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(arcs, c.arcs);
+        EXPECT_EQ(second.count(), first.count());
+        first.clear();
+        second.clear();
+    }
+    // The rectangle of a horizontal text closes around it: its corners lie half a text height
+    // beyond the text's box.
+    C_dim_record r = linearRecord(C_point(0, 0), C_point(50, 0), 10);
+    r.hv = 1;
+    r.frameKind = 2;
+    CDIMENSION framed(r);
+    C_element_list first, second;
+    C_group group;
+    framed.cutLinesAtText(first, second, group, 1);
+    C_box outline('i');
+    C_tlist_iterator<C_geometric> walk(first);
+    while (C_geometric *element = walk.next()) {
+        C_box box;
+        element->getBox(box);
+        outline.extend(box);
+    }
+    EXPECT_NEAR(outline.min.x, 22.9 - 0.2 - 1.25, 1e-6);
+    EXPECT_NEAR(outline.max.x - outline.min.x, 4.2 + 2.5, 1e-6);
+    EXPECT_NEAR(outline.max.y - outline.min.y, 5, 1e-6);
+    first.clear();
+    second.clear();
 }
 
 } // namespace
