@@ -347,6 +347,139 @@ private:
     bool keepsMeasuredArc(C_element_list &cutters);
 
 public:
+    // ---- Drawing on the screen and with the pens ----
+    // Drawing reads the record and never changes it. Every operation passes the drawing mode on
+    // to the device unchanged.
+    void draw(C_display *display, T_drawmode mode) override;
+    // The same pieces as draw; pass 0 draws them all, pass k only those of pen k (lines, arrows
+    // and most tolerances are pen 1, texts, frames and text marks the text pen).
+    void drawPen(C_display *display, T_drawmode mode, int pass) override;
+    // A dimension has pieces on several pens, so every pass of a plot draws it.
+    int plotPen() override { return -1; }
+    void liesInside(C_geometric *) override {}
+
+    // Kinds 0, 2, 4, 32 and every kind without its own drawing: arrows, lines and text.
+    void drawLinear(C_display *display, T_drawmode mode);
+    // The straight or arc-length dimension line with its extension lines; size is half the
+    // text width.
+    void drawDimensionLine(C_display *display, T_drawmode mode, double size);
+    // One extension line of side 1 or 2 with the pen already set, no flush.
+    void drawExtensionLine(C_display *display, short side, double size);
+    // One arrow end at the tip; angle points from the tip into the arrow's body.
+    void drawArrow(C_display *display, T_drawmode mode, C_point tip, double angle);
+    // The length of an arrowhead along the line; 0 for ticks and points.
+    double getArrowLength() const;
+    // Extension lines and dimension line without arrows or text (a rubber band).
+    void drawLinesWithoutArrows(C_display *display, T_drawmode mode);
+
+    // Kind 1: arc, legs, arrows, text with frame, marks and tolerances, the "0" of a driving
+    // angle.
+    void drawAngle(C_display *display, T_drawmode mode);
+    // The arc and the legs of kind 1; size is half the text width.
+    void drawAngleLine(C_display *display, T_drawmode mode, double size);
+    void drawKind8(C_display *display, T_drawmode mode);
+    void drawKind8Lines(C_display *display, T_drawmode mode, double size);
+    void drawKind16(C_display *display, T_drawmode mode);
+    // The legs and the arc of kind 16; size is the whole text width.
+    void drawKind16Lines(C_display *display, T_drawmode mode, double size);
+    // Kind 64: the text and the marker at p1.
+    void drawCoordinate(C_display *display, T_drawmode mode);
+    // The start of a text of the given width placed along a leg from base; *shortened becomes 1
+    // when the text runs back toward the vertex.
+    void legPoint(C_point &out, C_point base, double distance, double angle, short *shortened,
+                  short side) const;
+
+    // The value text with frame, marks, leader, connection line and tolerances; with boxOnly
+    // non-zero nothing is drawn and *box becomes the box of the placed text alone.
+    void drawText(C_display *display, T_drawmode mode, short boxOnly, C_box *box);
+    // The stroke along the text (ps bit 0x10) or the arc-length symbol.
+    void drawTextMarks(C_display *display, T_drawmode mode, C_text_params tp, double width);
+    // The upper and lower tolerance at two thirds of the text height.
+    void drawTolerances(C_display *display, T_drawmode mode, C_text_params tp, C_pen_record pen);
+    // The outline of the placed text, or of its frame, as new lines and arcs on the layer,
+    // linked into the group and appended to both lists (which do not own them): the island a
+    // hatch leaves free.
+    void cutLinesAtText(C_element_list &first, C_element_list &second, C_group &group,
+                        uint8_t layer);
+
+    // The pen twins of the operations the commands also call: they draw on pass 0 or 1 only.
+    void drawPenArrow(C_display *display, T_drawmode mode, C_point tip, double angle, int pass);
+    void drawPenAngleLine(C_display *display, T_drawmode mode, double size, int pass);
+    void drawPenKind8Lines(C_display *display, T_drawmode mode, double size, int pass);
+    void drawPenKind16Lines(C_display *display, T_drawmode mode, double size, int pass);
+
+private:
+    void drawStraightDimensionLine(C_display *display, T_drawmode mode, double size);
+    void drawArcLengthLine(C_display *display, T_drawmode mode, double size);
+    void drawChainArrows(C_display *display, T_drawmode mode);
+    // An arrow end drawn as a point (form bits 8), fill and opening kept.
+    void drawPointEnd(C_display *display, T_drawmode mode, C_point tip, double angle);
+    // The arrows of a baseline dimension: an arrow and a point, or one arrow.
+    void drawBaselineArrows(C_display *display, T_drawmode mode);
+    // An arrow end of the given arrow byte: scale, turn, pen 1, shape, flush.
+    void drawArrowEnd(C_display *display, T_drawmode mode, uint8_t arrow, C_point tip,
+                      double angle);
+    // The strokes of the arrow end's form, fill and opening.
+    static void drawArrowShape(C_display *display, uint8_t arrow, C_point tip, double angle,
+                               double scale);
+    // The dimension's text height over the style's (1 when the style's is 0).
+    double styleScale() const;
+    // The angle-dimension leg of one side, when it has one.
+    void drawAngleLeg(C_display *display, short side, double direction);
+    // The frame of frameKind 1 to 4 from its reference corner along d and its left normal n,
+    // for a text of width w; the frame's corners go into framePoints on a pen pass.
+    void drawFrame(C_display *display, T_drawmode mode, const C_pen_record &pen,
+                   const C_point &corner, double d, double w, double boxHeight);
+    // The leader from a chained text that had to leave its line.
+    void drawChainLeader(C_display *display, T_drawmode mode, const C_text_params &tp, double w,
+                         double phi);
+    // The "0" along a leg: baseline base or driving angle.
+    void drawZeroLabel(C_display *display, T_drawmode mode, C_text_params tp,
+                       const C_pen_record &pen, const C_point &at, double angle, short side);
+
+    // The dimension text's parameters: the settings' with the dimension's height, character
+    // advance and font.
+    C_text_params dimensionTextParams() const;
+    // 1 with the pen-by-height switch and a text below 3.5, else 2.
+    int textPen() const;
+    // The element's attributes with the pen and line type, colour chosen.
+    C_pen_record piecePen(int pen, bool keepLineType) const;
+    // The text of the linear family and of kinds 8 and 64 placed: strings, angle and position,
+    // with its width, the text point S0, the shortened flag of a baseline text and the frame's
+    // reference corner of a framed baseline text.
+    void placeText(C_text_params &tp, C_point &s0, double &w, short &shortened,
+                   C_point &frameCorner);
+    // The reference corner of the frame around a placed text.
+    C_point frameCornerAt(const C_text_params &tp) const;
+    // The direction of the first leg of an angle, where its arc starts.
+    double angleStart() const;
+    // The text of an angle: the value text with its suffix (none for a variable dimension).
+    C_text_params angleTextParams() const;
+    // The angle's text centred over the arc at pct, upright.
+    void placeAngleText(C_text_params &tp, double w) const;
+    // The text pen record; the pen drawing keeps the element's own colour.
+    C_pen_record textPenRecord() const;
+    // A stroke from one point to the other with the pen already set.
+    static void stroke(C_display *display, const C_point &from, const C_point &to);
+    static C_point polar(const C_point &base, double r, double a)
+    {
+        return C_point().setPolar(base, r, a);
+    }
+    // The text angle that reads upright for a radial direction.
+    static double uprightTextAngle(double theta);
+    // An arc-length dimension draws its line as an arc (never kinds 8 and 16).
+    bool drawsArcLength() const;
+    bool textOutside() const { return record.pct < 0.0 || record.pct > 1.0; }
+    // Whether the running drawing puts down a piece of this pen: always on the screen and on
+    // pass 0.
+    bool drawsPen(int pen) const { return penPass <= 0 || penPass == pen; }
+    bool isPenDrawing() const { return penPass >= 0; }
+
+    // The pass of the running pen drawing; -1 while drawing on the screen.
+    int penPass = -1;
+
+
+public:
 
     // The corners and arc centres of the frame around the value text of frame kinds 1 and 2, as
     // the pen drawing and the export last drew them; (0, 0) until then. Not part of any record.

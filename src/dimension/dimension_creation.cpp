@@ -36,10 +36,6 @@ bool isRatioNearOne(double a, double b)
     return ratio > 0.999999 && ratio < 1.000001;
 }
 
-C_point polar(const C_point &base, double r, double a)
-{
-    return C_point().setPolar(base, r, a);
-}
 
 // The distance of t from the line through a and b, positive on its left side.
 double signedDistance(const C_point &a, const C_point &b, const C_point &t)

@@ -16,10 +16,6 @@ namespace {
 
 using std::numbers::pi;
 
-C_point polar(const C_point &base, double r, double a)
-{
-    return C_point().setPolar(base, r, a);
-}
 
 void addPoint(C_box &box, const C_point &p)
 {

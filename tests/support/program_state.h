@@ -11,6 +11,9 @@
 #ifdef TOLVIX_TESTS_LINK_ANNOTATION
 #include "annotation/annotation_floor.h"
 #endif
+#ifdef TOLVIX_TESTS_LINK_DIMENSION
+#include "dimension/dimension_floor.h"
+#endif
 #ifdef TOLVIX_TESTS_LINK_CONTROLLER
 #include "controller/controller_floor.h"
 #endif
@@ -21,10 +24,10 @@
 // the current attributes and every switch), the catalogue, the folders, the file names, the
 // axonometric mode and plane, the grid, the main-menu-loaded flag, the options of the
 // construction routines, the pointer modifier, where the named colours sit, the echo switches of
-// the drawing surface, the switches and colours of plotting, the NC path and the loaded stroke
-// fonts. A guard starts them anew and gives them back to their start when it goes, with the
-// current folder it found, so a test that changes any of them leaves the next test in the same
-// process the start the first one had.
+// the drawing surface, the switches and colours of plotting, the NC path, the loaded stroke
+// fonts and the count of tight chained dimensions. A guard starts them anew and gives them back
+// to their start when it goes, with the current folder it found, so a test that changes any of
+// them leaves the next test in the same process the start the first one had.
 class ProgramStateGuard
 {
 public:
@@ -44,6 +47,9 @@ private:
     {
 #ifdef TOLVIX_TESTS_LINK_CONTROLLER
         resetControllerFloor();
+#endif
+#ifdef TOLVIX_TESTS_LINK_DIMENSION
+        resetDimensionFloor();
 #endif
 #ifdef TOLVIX_TESTS_LINK_ANNOTATION
         resetAnnotationFloor();

@@ -1,0 +1,17 @@
+#include "dimension/dimension_floor.h"
+
+namespace {
+
+int16_t chainCount = 0;
+
+} // namespace
+
+int16_t &tightChainCount()
+{
+    return chainCount;
+}
+
+void resetDimensionFloor()
+{
+    chainCount = 0;
+}

@@ -1,0 +1,433 @@
+#include "dimension/dimension.h"
+
+#include "annotation/text.h"
+#include "database/group.h"
+#include "elements/arc.h"
+#include "elements/line.h"
+#include "foundation/numeric.h"
+#include "settings/settings.h"
+
+#include <cmath>
+#include <vector>
+#include <numbers>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+// The width of the text's block without its trailing newline.
+double widthWithoutNewline(C_text_params tp)
+{
+    tp.longestLine = static_cast<int16_t>(tp.longestLine - 1);
+    return static_cast<double>(tp.blockWidth());
+}
+
+// The text angle along the dimension line: turned by half a turn where the line reads from the
+// right, the turn reported for the text point.
+double lineTextAngle(double direction, bool fixedDirection, bool &turned)
+{
+    turned = fixedDirection ? pi / 2 < direction && direction <= 3 * pi / 2
+                            : 1.5707963267958966 + 1e-12 < direction && direction <= 3 * pi / 2;
+    const double phi = turned ? direction + pi : direction;
+    return phi >= 2 * pi ? phi - 2 * pi : phi;
+}
+
+// A piece of a text frame: the segment from-to, or the counter-clockwise arc around the centre
+// from the direction of from to the direction of to.
+struct C_frame_piece
+{
+    bool arc;
+    C_point centre;
+    C_point from;
+    C_point to;
+};
+
+// The outline of a frame of the kind from its reference corner along d and its left normal, for
+// a text of height h and width w in a box bh high: the rounded inspection box (1), the rectangle
+// (2), the brackets of a raw dimension (3) and the parentheses of an auxiliary one (4). A closed
+// outline makes the brackets a rectangle and closes the parentheses with the box's top and
+// bottom.
+std::vector<C_frame_piece> frameOutline(int kind, const C_point &corner, double d, double h,
+                                        double w, double bh, bool closed)
+{
+    const double m = h / 2;
+    const double bw = 2 * m + w;
+    const double c = h / 3;
+    const C_point along(std::cos(d), std::sin(d));
+    const C_point normal(-along.y, along.x);
+    const auto at = [&](const C_point &origin, double x, double y) {
+        return origin + along * x + normal * y;
+    };
+    const auto line = [](const C_point &a, const C_point &b) {
+        return C_frame_piece{false, C_point(), a, b};
+    };
+    const auto arc = [](const C_point &z, const C_point &a, const C_point &b) {
+        return C_frame_piece{true, z, a, b};
+    };
+    const C_point a1 = at(corner, 0, bh), a2 = at(corner, bw, bh), a3 = at(corner, bw, 0);
+    if (kind == 1) {
+        const C_point b0 = at(corner, c, 0);
+        const C_point topLeft = at(b0, 0, bh), topRight = at(b0, bw - 2 * c, bh);
+        const C_point bottomRight = at(b0, bw - 2 * c, 0);
+        return {line(topLeft, topRight), line(bottomRight, b0),
+                arc(at(b0, 0, bh / 2), topLeft, b0),
+                arc(at(b0, bw - 2 * c, bh / 2), bottomRight, topRight)};
+    }
+    if (kind == 2 || (kind == 3 && closed))
+        return {line(corner, a1), line(a1, a2), line(a2, a3), line(a3, corner)};
+    if (kind == 3)
+        return {line(corner, a1),           line(a2, a3),
+                line(corner, at(corner, c, 0)), line(a1, at(corner, c, bh)),
+                line(a2, at(corner, bw - c, bh)), line(a3, at(corner, bw - c, 0))};
+    if (kind != 4)
+        return {};
+    std::vector<C_frame_piece> pieces{arc(at(corner, h, bh / 2), a1, corner),
+                                      arc(at(corner, bw - h, bh / 2), a3, a2)};
+    if (closed) {
+        pieces.push_back(line(a1, a2));
+        pieces.push_back(line(corner, a3));
+    }
+    return pieces;
+}
+
+C_box textBox(const C_text_params &tp)
+{
+    const std::array<C_point, 4> c = C_text(tp).getBoxCorners();
+    return C_box(c[0], c[2]).extend(C_box(c[1], c[3]));
+}
+
+} // namespace
+
+C_point CDIMENSION::frameCornerAt(const C_text_params &tp) const
+{
+    const double m = record.height / 2.0;
+    return polar(tp.position, -(record.charAdvance + m), tp.angle)
+        .offsetNormal(record.height, tp.angle);
+}
+
+void CDIMENSION::placeText(C_text_params &tp, C_point &s0, double &w, short &shortened,
+                           C_point &frameCorner)
+{
+    tp = dimensionTextParams();
+    C_string firstLine;
+    if (kind() == 8) {
+        tp.text = record.text + "\n";
+        firstLine = tp.text;
+    } else if (kind() == 64 && isPenDrawing()) {
+        // A plot shows the coordinate as it is stored.
+        tp.text = record.text + "\n";
+        firstLine = tp.text;
+    } else {
+        composeDisplayText(tp.text, 1);
+        composeDisplayText(firstLine, 0);
+    }
+    tp.longestLine = static_cast<int16_t>(firstLine.length());
+    tp.lineCount = record.scaleFactor2 != 0 && kind() != 8 ? 2 : 1;
+
+    bool turned = false;
+    const int fixed = record.hv & 0x23;
+    if (drawsArcLength()) {
+        C_point t;
+        getPointAtPct(t);
+        const double a = lineAngle(record.intersection, t);
+        tp.angle = a > pi ? a + pi / 2 : a - pi / 2;
+    } else {
+        const double phi0 = (record.nc & 4) ? getExtensionDirection(1) : getDirection(1);
+        tp.angle = lineTextAngle(phi0, fixed != 0, turned);
+    }
+    const double phi = tp.angle;
+    w = getTextWidth();
+    // A turned text in a fixed direction has its text point on the other side of the line.
+    const bool otherSide = turned && fixed != 0;
+    if (otherSide)
+        record.hv = static_cast<int8_t>(record.hv ^ 0x40);
+    getTextPoint(s0);
+    if (otherSide)
+        record.hv = static_cast<int8_t>(record.hv ^ 0x40);
+
+    tp.position = s0;
+    if (kind() == 64)
+        return;
+    if (!(record.nc & 4)) {
+        tp.position = polar(s0, -w / 2, phi);
+        return;
+    }
+    const double h = record.height;
+    C_point start;
+    legPoint(start, s0, w, phi, &shortened, 0);
+    tp.position = start.offsetNormal(-1.4 * h, phi);
+    if (record.frameKind >= 1 && record.frameKind <= 4) {
+        const double m = h / 2;
+        frameCorner = tp.position.offsetNormal(0.4 * h, phi);
+        tp.position = polar(tp.position, shortened ? -2 * m : record.charAdvance + m, phi);
+        frameCorner = polar(frameCorner, shortened ? -3.5 * m : m / 2, phi);
+    }
+}
+
+void CDIMENSION::drawText(C_display *display, T_drawmode mode, short boxOnly, C_box *box)
+{
+    C_text_params tp;
+    C_point s0, frameCorner;
+    double w = 0;
+    short shortened = 0;
+    placeText(tp, s0, w, shortened, frameCorner);
+    if (boxOnly) {
+        *box = textBox(tp);
+        return;
+    }
+    const double phi = tp.angle;
+    const C_pen_record pen = textPenRecord();
+    const bool textPass = drawsPen(textPen());
+    if (kind() == 64) {
+        if (textPass)
+            display->text(tp, pen, mode);
+        return;
+    }
+
+    const double h = record.height;
+    const bool framed = record.frameKind >= 1 && record.frameKind <= 4;
+    const double m = framed ? h / 2 : 0.0;
+    const bool baseline = record.nc & 4;
+    C_point connection = s0;
+    C_point end = s0;
+    if (baseline)
+        getExtensionEnd(end, (record.nc & 0x18) == 0 || (record.nc & 0x18) == 0x18 ? 2 : 1);
+
+    if (framed) {
+        if (!baseline) {
+            frameCorner = frameCornerAt(tp);
+            tp.position = tp.position.offsetNormal(m, phi);
+        }
+        const double bh = drawsArcLength() ? 3 * m + h : 2 * m + h;
+        if (textPass)
+            drawFrame(display, mode, pen, frameCorner, phi, w, bh);
+        if (baseline && record.frameKind == 1) {
+            const double c = h / 3;
+            const C_point b0 = polar(frameCorner, c, phi);
+            connection = shortened
+                             ? polar(polar(b0, 2 * m + w - 2 * c, phi).offsetNormal(bh / 2, phi),
+                                     bh / 2, phi)
+                             : polar(b0.offsetNormal(bh / 2, phi), -bh / 2, phi);
+        } else if (baseline && record.frameKind == 2) {
+            connection = (shortened ? polar(frameCorner, 2 * m + w, phi) : frameCorner)
+                             .offsetNormal(bh / 2, phi);
+        }
+    }
+
+    if ((record.nc & 2) && record.pct != 0.5)
+        drawChainLeader(display, mode, tp, w, phi);
+
+    if (!(end == connection) && textPass) {
+        display->setColor(piecePen(1, false), mode);
+        display->moveTo(end);
+        display->lineTo(connection);
+        display->flush();
+    }
+
+    const C_point position = tp.position;
+    if (textPass) {
+        if (tp.lineCount == 2)
+            tp.position = tp.position.offsetNormal(-2 * h, phi);
+        display->text(tp, pen, mode);
+        tp.position = position;
+    }
+    const double textWidth = widthWithoutNewline(tp);
+
+    if ((record.nc & 5) == 4 && textPass) {
+        C_point base;
+        getExtensionEnd(base, (record.nc & 8) ? 2 : 1);
+        drawZeroLabel(display, mode, tp, pen, base, phi, 0);
+    }
+    drawTextMarks(display, mode, tp, textWidth);
+    drawTolerances(display, mode, tp, pen);
+}
+
+// A chained text that had to leave its line gets a leader back to the line's middle.
+void CDIMENSION::drawChainLeader(C_display *display, T_drawmode mode, const C_text_params &tp,
+                                 double w, double phi)
+{
+    if (!drawsPen(1))
+        return;
+    const double h = record.height;
+    const bool framed = record.frameKind >= 1 && record.frameKind <= 4;
+    const double m = framed ? h / 2 : 0.0;
+    const C_dim_record &style = *settings().getDimStyle();
+    const double hs = style.height;
+    const double ds = style.dtd;
+    C_point l1, l2;
+    getLinePoint(l1, 1);
+    getLinePoint(l2, 2);
+    CLINE line(l1, l2);
+    C_point q = tp.position.offsetNormal(2 * m, phi);
+    const C_point movedQ = framed ? tp.position.offsetNormal(6 * m, phi)
+                                  : q.offsetNormal(2 * h + ds, phi);
+    const bool outside = textOutside();
+    bool moved;
+    if (isPenDrawing()) {
+        // The plot takes the side of the text alone.
+        moved = true;
+        if (line.sideOf(tp.position.offsetNormal(ds, phi)) < 0)
+            q = movedQ;
+    } else {
+        C_point foot;
+        line.lotPoint(foot, q);
+        const C_point u = tp.position.offsetNormal(hs, phi);
+        const double distance = u.distance(foot);
+        if (line.sideOf(u) < 0) {
+            moved = hs + ds < distance || outside;
+            if (moved)
+                q = movedQ;
+        } else {
+            moved = hs < distance || outside;
+        }
+    }
+    const double m0 = measure(0);
+    if (!moved || !(outside || m0 < static_cast<double>(tp.blockWidth())))
+        return;
+    display->setColor(piecePen(1, false), mode);
+    display->moveTo(polar(q, w / 2, phi));
+    display->lineTo(polar(l1, m0 / 2, phi));
+    display->flush();
+}
+
+void CDIMENSION::drawTextMarks(C_display *display, T_drawmode mode, C_text_params tp,
+                               double width)
+{
+    if (!drawsPen(textPen()))
+        return;
+    const double h = record.height;
+    if ((record.ps & 0x10) && width > 0 && kind() != 8) {
+        display->setColor(textPenRecord(), mode);
+        const C_point b = polar(tp.position, h - 1, tp.angle + pi / 2);
+        display->moveTo(b);
+        display->lineTo(polar(b, width, tp.angle));
+        display->flush();
+        return;
+    }
+    if (!drawsArcLength() || (record.ps & 0x40))
+        return;
+    // The arc-length symbol over the text.
+    C_point t;
+    getPointAtPct(t);
+    const double theta = lineAngle(record.intersection, t);
+    const double reach = 0.866 * width - record.dtd - h - 1.5;
+    const double sideways = h * 0.35 * record.charAdvance;
+    const bool framed = record.frameKind != 0;
+    C_point centre;
+    double start;
+    if (theta > pi) {
+        centre = polar(polar(t, reach, theta), sideways, theta - pi / 2);
+        if (framed)
+            centre = polar(centre, -h / 2, theta);
+        start = theta - pi - 0.5236;
+    } else {
+        centre = polar(polar(t, reach, theta + pi), sideways, theta + pi / 2);
+        if (framed)
+            centre = polar(centre, h / 2, theta);
+        start = theta - 0.5236;
+    }
+    const C_arc_geometry symbol(centre, width - 0.7 * h * record.charAdvance, start, 1.0472);
+    display->arc(symbol, textPenRecord(), mode);
+}
+
+void CDIMENSION::drawTolerances(C_display *display, T_drawmode mode, C_text_params tp,
+                                C_pen_record pen)
+{
+    // The three-point angle plots its tolerances with its text, the others with the lines.
+    if ((record.toleranced & 7) == 0 || !drawsPen(kind() == 16 ? textPen() : 1))
+        return;
+    pen.pen = 1;
+    chooseColor(pen);
+    const double w0 = widthWithoutNewline(tp);
+    const double h0 = tp.height;
+    const C_point base = polar(tp.position, w0, tp.angle);
+    tp.height = tp.height * 2 / 3;
+    tp.charAdvance = tp.charAdvance * 2 / 3;
+    tp.lineCount = 1;
+    const auto drawTolerance = [&](const C_string &tolerance, const C_point &position) {
+        tp.text = tolerance + "\n";
+        tp.longestLine = static_cast<int16_t>(tp.text.length());
+        tp.position = position;
+        display->text(tp, pen, mode);
+    };
+    if (record.upper.length() > 0)
+        drawTolerance(record.upper,
+                      base.offsetNormal(record.toleranced == 1 ? h0 / 2 : h0, tp.angle));
+    if (record.lower.length() > 0)
+        drawTolerance(record.lower, base);
+}
+
+// ---- frames ----
+
+void CDIMENSION::drawFrame(C_display *display, T_drawmode mode, const C_pen_record &pen,
+                           const C_point &corner, double d, double w, double boxHeight)
+{
+    const std::vector<C_frame_piece> pieces =
+        frameOutline(record.frameKind, corner, d, record.height, w, boxHeight, false);
+    for (const C_frame_piece &piece : pieces) {
+        if (!piece.arc) {
+            display->segment(C_line_geometry(piece.from, piece.to), pen, mode);
+            continue;
+        }
+        const double start = lineAngle(piece.centre, piece.from);
+        double span = lineAngle(piece.centre, piece.to) - start;
+        if (span < 0)
+            span += 2 * pi;
+        display->arc(C_arc_geometry(piece.centre, piece.from.distance(piece.centre), start, span),
+                     pen, mode);
+    }
+    // A plot keeps the corners (and the centres of the rounded ends) for the records that need
+    // them.
+    if (!isPenDrawing())
+        return;
+    if (record.frameKind == 1)
+        framePoints = {pieces[1].to,      pieces[0].from,   pieces[0].to, pieces[1].from,
+                       pieces[2].centre, pieces[3].centre, C_point(),    C_point()};
+    else if (record.frameKind == 2)
+        framePoints = {pieces[0].from, pieces[1].from, pieces[2].from, pieces[3].from,
+                       C_point(),      C_point(),      C_point(),      C_point()};
+}
+
+// ---- the text as an island of a hatch ----
+
+void CDIMENSION::cutLinesAtText(C_element_list &first, C_element_list &second, C_group &group,
+                                uint8_t layer)
+{
+    C_text_params tp;
+    C_point corner;
+    double w = 0;
+    double boxHeight = 2 * record.height;
+    if (kind() == 1 || kind() == 16) {
+        tp = angleTextParams();
+        w = getTextWidth();
+        placeAngleText(tp, w);
+        corner = frameCornerAt(tp);
+    } else {
+        C_point s0;
+        short shortened = 0;
+        placeText(tp, s0, w, shortened, corner);
+        if (!(record.nc & 4))
+            corner = frameCornerAt(tp);
+        if (drawsArcLength())
+            boxHeight = 2.5 * record.height;
+    }
+
+    std::vector<C_geometric *> outline;
+    if (record.frameKind >= 1 && record.frameKind <= 4) {
+        for (const C_frame_piece &piece : frameOutline(record.frameKind, corner, tp.angle,
+                                                       record.height, w, boxHeight, true))
+            outline.push_back(piece.arc ? static_cast<C_geometric *>(
+                                              new CARC(piece.centre, piece.from, piece.to))
+                                        : new CLINE(piece.from, piece.to));
+    } else {
+        const std::array<C_point, 4> c = C_text(tp).getBoxCorners();
+        for (size_t i = 0; i < 4; ++i)
+            outline.push_back(new CLINE(c[i], c[(i + 1) % 4]));
+    }
+    for (C_geometric *element : outline) {
+        element->setLayer(layer);
+        first.append(element);
+        second.append(element);
+        element->link(&group);
+    }
+}
