@@ -4,6 +4,7 @@
 #include "annotation/text.h"
 #include "database/group.h"
 #include "devices/display.h"
+#include "dimension/dimension.h"
 #include "devices/hpgl2_plotter.h"
 #include "elements/arc.h"
 #include "elements/line.h"
@@ -218,6 +219,32 @@ TEST_F(RasterOutputTest, PdfDrawsTextsInTheStrokesOfTheirFont)
     EXPECT_NEAR(stroke.top(), 0, 3);   // on up to the line at 25 mm, which it meets
     EXPECT_NEAR(stroke.bottom(), 450 - 270, 3);
     EXPECT_LE(stroke.width(), 4);
+}
+
+// A dimension of the line plots its pieces pen by pen: the dimension line 10 above the line
+// and the extension lines up from its ends, 1.5 past the dimension line.
+TEST_F(RasterOutputTest, PdfCarriesADimension)
+{
+    C_dim_record record = *settings().getDimStyle();
+    record.p1 = C_point(10, 25);
+    record.p2 = C_point(90, 25);
+    record.hv = 1;
+    record.lld = 10;
+    record.pct = 0.5;
+    database->add(new CDIMENSION(record));
+    const fs::path pdf = root / "dimension.pdf";
+    EXPECT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+
+    // 10 pixels per mm, a millimetre right of the sheet's corner; rows from the top of the
+    // sheet, 50 mm high: the dimension line at 35 mm is row 150.
+    const QImage page = renderedPage(pdf.string(), (root / "page").string(), 254);
+    const QRect dimensionLine = darkPixelBox(page.copy(QRect(150, 130, 250, 40)), 160);
+    EXPECT_NEAR(dimensionLine.center().y() + 130, 150, 3);
+    EXPECT_EQ(dimensionLine.width(), 250);
+    // Below the arrowhead the extension line alone; its top 1.5 mm past the dimension line.
+    const QRect extensionLine = darkPixelBox(page.copy(QRect(100, 160, 20, 80)), 160);
+    EXPECT_NEAR(extensionLine.center().x() + 100, 110, 3);
+    EXPECT_NEAR(darkPixelBox(page.copy(QRect(100, 120, 20, 120)), 160).top() + 120, 135, 3);
 }
 
 TEST_F(RasterOutputTest, TiffThroughHp2xxOpensAsAnImage)
