@@ -77,6 +77,11 @@ public:
     // Marks the dimension axonometric and takes the axonometry of this moment: the settings'
     // type and angles and the current plane.
     void takeAxonometry();
+    // The point at distance r from base in direction a.
+    static C_point polar(const C_point &base, double r, double a)
+    {
+        return C_point().setPolar(base, r, a);
+    }
 
     // ---- Value and text ----
     // The measured value in drawing units or radians; ownAxonometry non-zero lets an axonometric
@@ -342,7 +347,7 @@ private:
     void addAngleBox(C_box &box, double w, const C_point &textPoint);
     void addArcLengthBox(C_box &box, const C_point &textPoint);
     void addLinearBox(C_box &box, double w);
-    void addTextBox(C_box &box, const C_point &textPoint);
+    void addTextBox(C_box &box);
     C_point nearestOfThree(const C_point &q) const;
     bool keepsMeasuredArc(C_element_list &cutters);
 
@@ -461,10 +466,6 @@ private:
     C_pen_record textPenRecord() const;
     // A stroke from one point to the other with the pen already set.
     static void stroke(C_display *display, const C_point &from, const C_point &to);
-    static C_point polar(const C_point &base, double r, double a)
-    {
-        return C_point().setPolar(base, r, a);
-    }
     // The text angle that reads upright for a radial direction.
     static double uprightTextAngle(double theta);
     // An arc-length dimension draws its line as an arc (never kinds 8 and 16).

@@ -13,11 +13,6 @@ namespace {
 constexpr double pi = std::numbers::pi;
 constexpr double twoPi = 2.0 * std::numbers::pi;
 
-C_point polar(const C_point &base, double r, double a)
-{
-    return C_point().setPolar(base, r, a);
-}
-
 // Brought into 0..2 pi; exactly 2 pi stays. A huge or NaN angle does not drive a loop.
 double normalised(double a)
 {
@@ -105,8 +100,8 @@ double axonometricExtension(const C_dim_record &r, double b)
 C_point arcLengthPoint(const C_dim_record &r, double t)
 {
     if (r.angle >= pi)
-        return polar(r.intersection, r.p1.distance(r.p2) / 2, t);
-    return polar(r.intersection, r.intersection.distance(r.p1) + r.lld, t);
+        return CDIMENSION::polar(r.intersection, r.p1.distance(r.p2) / 2, t);
+    return CDIMENSION::polar(r.intersection, r.intersection.distance(r.p1) + r.lld, t);
 }
 
 // The text point with the text's near edge p off the dimension line; with coordinateAtP1 a
@@ -118,37 +113,37 @@ C_point textPointWith(const CDIMENSION &d, double p, bool coordinateAtP1)
     if (d.kind() == 1 || d.kind() == 16) {
         const double a = normalised(angleBase(r) + m * r.pct);
         const double radius = d.kind() == 16 ? r.lld - 1.5 : r.lld;
-        return polar(r.intersection, a >= pi ? radius - p : radius + p, a);
+        return CDIMENSION::polar(r.intersection, a >= pi ? radius - p : radius + p, a);
     }
     if (d.kind() == 2) {
         const double c = lineAngle(r.p1, r.p2);
-        const C_point q = polar(r.p1, m * r.pct, c);
-        return polar(q, c <= pi / 2 || c > 3 * pi / 2 ? p : -p, c + pi / 2);
+        const C_point q = CDIMENSION::polar(r.p1, m * r.pct, c);
+        return CDIMENSION::polar(q, c <= pi / 2 || c > 3 * pi / 2 ? p : -p, c + pi / 2);
     }
     if (isArcLength(r)) {
         double t = lineAngle(r.intersection, r.p1) + r.pct * r.angle;
         const double radius = r.intersection.distance(r.p1) + r.lld;
         if (m > pi / 2) {
             t = normalisedBelowTurn(t);
-            return polar(r.intersection, t > pi ? radius - p : radius + p, t);
+            return CDIMENSION::polar(r.intersection, t > pi ? radius - p : radius + p, t);
         }
         t = normalisedBelowTurn(t + (m - r.angle) / 2);
         if (r.angle >= pi)
-            return polar(r.intersection, r.p1.distance(r.p2) / 2, t);
-        return polar(r.intersection, t > pi ? radius - p : radius + p, t);
+            return CDIMENSION::polar(r.intersection, r.p1.distance(r.p2) / 2, t);
+        return CDIMENSION::polar(r.intersection, t > pi ? radius - p : radius + p, t);
     }
     if (r.nc & 0x04) {
         const int sign = r.nc & 0x18;
         C_point end;
         d.getExtensionEnd(end, sign == 0x08 || sign == 0x10 ? 1 : 2);
-        return polar(end, r.textDistance, r.textDirection);
+        return CDIMENSION::polar(end, r.textDistance, r.textDirection);
     }
     if (fixedDirection(r) && (r.hv & 0x40))
         p = -p;
     if (coordinateAtP1 && d.kind() == 64)
         return r.p1 + r.intersection;
-    const C_point q = polar(r.p1, p + r.lld, d.getExtensionDirection(1));
-    return polar(q, m * r.pct, d.getDirection(1));
+    const C_point q = CDIMENSION::polar(r.p1, p + r.lld, d.getExtensionDirection(1));
+    return CDIMENSION::polar(q, m * r.pct, d.getDirection(1));
 }
 
 // Keeps a text of half width w that overlaps an end of an arc of length t just outside it; a is
@@ -242,7 +237,7 @@ void CDIMENSION::getLinePoint(C_point &out, short side) const
         return;
     if (kind() == 1) {
         const double s = angleBase(r);
-        out = polar(r.intersection, r.lld, side == 1 ? s : s + measure(0));
+        out = CDIMENSION::polar(r.intersection, r.lld, side == 1 ? s : s + measure(0));
         return;
     }
     const double x = getExtensionDirection(side);
@@ -253,15 +248,15 @@ void CDIMENSION::getLinePoint(C_point &out, short side) const
     } else if (isArcLength(r)) {
         const double v = lineAngle(r.intersection, p);
         const double half = (measure(0) - r.angle) / 2;
-        out = x != v ? arcLengthPoint(r, side == 1 ? v + half : v - half) : polar(p, r.lld, x);
+        out = x != v ? arcLengthPoint(r, side == 1 ? v + half : v - half) : CDIMENSION::polar(p, r.lld, x);
     } else if (kind() == 2 || kind() == 16) {
         out = p;
     } else if (side == 2 && kind() == 32) {
-        const C_point t = polar(r.p1, measure(0), r.angle - pi / 2);
+        const C_point t = CDIMENSION::polar(r.p1, measure(0), r.angle - pi / 2);
         const double d = t.distance(r.p2);
-        out = polar(r.p2, rightOf(r.p2, r.p1, t) ? d + r.lld : r.lld - d, r.angle);
+        out = CDIMENSION::polar(r.p2, rightOf(r.p2, r.p1, t) ? d + r.lld : r.lld - d, r.angle);
     } else {
-        out = polar(p, r.lld, x);
+        out = CDIMENSION::polar(p, r.lld, x);
     }
 }
 
@@ -278,23 +273,23 @@ void CDIMENSION::getExtensionEnd(C_point &out, short side) const
         if (lineAngle(r.intersection, p) != x) {
             C_point l;
             getLinePoint(l, side);
-            out = polar(p, p.distance(l) + 1.5, lineAngle(p, l));
+            out = CDIMENSION::polar(p, p.distance(l) + 1.5, lineAngle(p, l));
         } else {
-            out = polar(p, beyond, x);
+            out = CDIMENSION::polar(p, beyond, x);
         }
     } else if (kind() == 1) {
-        out = polar(r.intersection, beyond, x);
+        out = CDIMENSION::polar(r.intersection, beyond, x);
     } else if (side == 1) {
-        out = polar(r.p1, beyond, x);
+        out = CDIMENSION::polar(r.p1, beyond, x);
     } else if (kind() == 32) {
-        const C_point t = polar(r.p1, measure(0), r.angle - pi / 2);
+        const C_point t = CDIMENSION::polar(r.p1, measure(0), r.angle - pi / 2);
         const double d = t.distance(r.p2);
         const double c = rightOf(r.p2, r.p1, t) ? d + r.lld : r.lld - d;
-        out = polar(r.p2, r.lld > 0 ? c + 1.5 : c - 1.5, r.angle);
+        out = CDIMENSION::polar(r.p2, r.lld > 0 ? c + 1.5 : c - 1.5, r.angle);
     } else if (fixedDirection(r)) {
-        out = footOnLine(r.p2, polar(r.p1, beyond, x), r.angle);
+        out = footOnLine(r.p2, CDIMENSION::polar(r.p1, beyond, x), r.angle);
     } else {
-        out = polar(r.p2, beyond, x);
+        out = CDIMENSION::polar(r.p2, beyond, x);
     }
 }
 
@@ -303,21 +298,21 @@ void CDIMENSION::getPointAtPct(C_point &out) const
     const C_dim_record &r = record;
     const double m = measure(0);
     if (kind() == 1) {
-        out = polar(r.intersection, r.lld, lineAngle(r.intersection, r.p1) + m * r.pct);
+        out = CDIMENSION::polar(r.intersection, r.lld, lineAngle(r.intersection, r.p1) + m * r.pct);
     } else if (kind() == 2) {
-        out = polar(r.p1, m * r.pct, lineAngle(r.p1, r.p2));
+        out = CDIMENSION::polar(r.p1, m * r.pct, lineAngle(r.p1, r.p2));
     } else if (kind() == 64) {
         out = r.p1 + r.intersection;
     } else if (isArcLength(r)) {
         const double t = normalised(lineAngle(r.intersection, r.p1) + r.pct * r.angle);
         if (m > pi / 2)
-            out = polar(r.intersection, r.intersection.distance(r.p1) + r.lld, t);
+            out = CDIMENSION::polar(r.intersection, r.intersection.distance(r.p1) + r.lld, t);
         else
             out = arcLengthPoint(r, t + (m - r.angle) / 2);
     } else {
         C_point l1;
         getLinePoint(l1, 1);
-        out = polar(l1, m * r.pct, getDirection(1));
+        out = CDIMENSION::polar(l1, m * r.pct, getDirection(1));
     }
 }
 

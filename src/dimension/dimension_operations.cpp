@@ -160,7 +160,7 @@ void CDIMENSION::getBox(C_box &box)
         addArcLengthBox(box, textPoint);
     else
         addLinearBox(box, w);
-    addTextBox(box, textPoint);
+    addTextBox(box);
 }
 
 void CDIMENSION::getBoxForDisplay(C_box &box)
@@ -237,24 +237,12 @@ void CDIMENSION::addLinearBox(C_box &box, double w)
     }
 }
 
-// The box of the composed text centred on the text point along the dimension's direction, on
-// either side of its baseline: the text may be turned to read upright.
-void CDIMENSION::addTextBox(C_box &box, const C_point &textPoint)
+// The box of the placed text as the text drawing measures it.
+void CDIMENSION::addTextBox(C_box &box)
 {
-    C_text_params params = *settings().getDimTextParams();
-    params.height = record.height;
-    params.charAdvance = record.charAdvance;
-    params.font = record.font;
-    composeDisplayText(params.text, 1);
-    params.countLines();
-    const double width = getTextWidth();
-    for (const double turn : {0.0, pi}) {
-        params.angle = getDirection(1) + turn;
-        params.position = polar(textPoint, -width / 2, params.angle);
-        const C_text text(getAttributes(), params);
-        for (const C_point &corner : text.getBoxCorners(width))
-            addPoint(box, corner);
-    }
+    C_box text;
+    drawText(nullptr, 0, 1, &text);
+    box.extend(text);
 }
 
 // The nearest of p1, p2 and the text point: between p1 and p2 a tie goes to p2, between a
