@@ -1,5 +1,7 @@
 #include "dimension/dimension_floor.h"
 
+#include "dimension/dimension.h"
+
 namespace {
 
 int16_t chainCount = 0;
@@ -14,4 +16,5 @@ int16_t &tightChainCount()
 void resetDimensionFloor()
 {
     chainCount = 0;
+    CDIMENSION::suppressAssociativeWarning = 0;
 }

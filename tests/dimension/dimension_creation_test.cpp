@@ -65,11 +65,6 @@ protected:
         writeLib("messages_qt", "189\tUNKNOWN KIND\n191\tPARALLEL\n392\tVALUE\n"
                                 "1187\tNOT ASSOCIATIVE\n");
     }
-    void TearDown() override
-    {
-        CDIMENSION::suppressAssociativeWarning = 0;
-        TempInstallation::TearDown();
-    }
 
     C_scripted_shell shell;
 };
