@@ -79,6 +79,47 @@ public:
     // the pen drawing and the export last drew them; (0, 0) until then. Not part of any record.
     const std::array<C_point, 8> &getFramePoints() const { return framePoints; }
 
+    // ---- Records: drawing file, export files, old-format files ----
+public:
+    // By the output mode: the drawing-file record (modes 1 and 4), the short record for the
+    // exchange converters (modes 2 and 3), the measure record of the translator file (9 to 11).
+    void store(C_outstream &out) override;
+    // The drawing-file record after its type byte; false when it is damaged or cut short.
+    bool retrieve(C_instream &in, C_address_map &map) override;
+    // The base's resolution, then the referenced elements from the ids the record named.
+    void clearOrigin(C_address_map &map) override;
+    void remapReferences(C_address_map &map) override;
+    // The debug dump on standard output.
+    void print() override;
+    // The payload after the record header, by the output mode.
+    void writeRecord(C_outstream &out);
+    // A dimension record of the oldest file format (code 21) and the text record after it
+    // (code 23). records holds the element each earlier record made (null for none), position
+    // is the index of this record in it; reference is the reader's reference dimension of chains
+    // and lastChain its last chain id. 0: read; 1: the next record is no text record, its
+    // header is handed back in header; 2: an angle dimension that cannot be rebuilt.
+    int readLegacyRecord(C_instream &in, C_legacy_record &header,
+                         const std::vector<C_geometric *> &records, size_t position,
+                         CDIMENSION *&reference, int16_t &lastChain);
+
+private:
+    bool readRecord(C_instream &in);
+    bool readExtraBlock(C_instream &in, int version);
+    void convertOldRecord(int version);
+    bool readStrings(C_instream &in, int version);
+    void restoreValueText(int version);
+    void writeBinary(C_outstream &out, const C_dim_record &r, bool full);
+    void writeMeasureRecord(C_outstream &out, const C_dim_record &r);
+    // Takes the referenced elements named by file ids through the map.
+    void resolveFileElements(const C_address_map &map);
+    // The element when the dimension is related to it, else null.
+    C_geometric *relatedElement(C_geometric *element);
+    int readLegacyAngle(const C_point &c, double dist, int16_t la, double textWidth);
+
+    // The ids of the referenced elements a record read named, until they are resolved.
+    uint32_t fileElement1 = 0;
+    uint32_t fileElement2 = 0;
+
 protected:
     C_dim_record record;
     std::array<C_point, 8> framePoints{};
