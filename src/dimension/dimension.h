@@ -89,6 +89,8 @@ public:
     // The base's resolution, then the referenced elements from the ids the record named.
     void clearOrigin(C_address_map &map) override;
     void remapReferences(C_address_map &map) override;
+    // A referenced element that goes away is no longer referenced.
+    void relationRemoved(int16_t code, C_geometric *partner, C_relation_data *data) override;
     // The debug dump on standard output.
     void print() override;
     // The payload after the record header, by the output mode.

@@ -359,7 +359,8 @@ void CDIMENSION::resolveFileElements(const C_address_map &map)
 
 C_geometric *CDIMENSION::relatedElement(C_geometric *element)
 {
-    if (!element)
+    // Groups and the dimension itself lose their relations after reading.
+    if (!element || element == this || element->asGroup())
         return nullptr;
     C_assoc_iterator relations(std::as_const(*this).getRelations());
     int16_t code;
@@ -369,6 +370,18 @@ C_geometric *CDIMENSION::relatedElement(C_geometric *element)
         if (partner == element && namesBack(element, code, this))
             return element;
     return nullptr;
+}
+
+void CDIMENSION::relationRemoved(int16_t, C_geometric *partner, C_relation_data *)
+{
+    if (record.e1 == partner) {
+        record.e1 = nullptr;
+        record.of1 = 0;
+    }
+    if (record.e2 == partner) {
+        record.e2 = nullptr;
+        record.of2 = 0;
+    }
 }
 
 // ---- debug dump ----

@@ -307,6 +307,12 @@ TEST_F(DimensionRecordTest, ReferencesAreResolvedAfterTheLoad)
     EXPECT_EQ(second.e1, nullptr);
     EXPECT_EQ(second.e2, nullptr);
     EXPECT_EQ(second.of1, 1);
+    // A referenced element that goes is no longer referenced.
+    loaded[0]->unlink();
+    delete loaded[0];
+    EXPECT_EQ(first.e1, nullptr);
+    EXPECT_EQ(first.of1, 0);
+    EXPECT_EQ(first.e2, loaded[1]);
 
     newDrawing();
     ASSERT_EQ(loadDrawing(path("a.kvd").c_str(), nullptr), 0);
