@@ -75,6 +75,81 @@ public:
     // type and angles and the current plane.
     void takeAxonometry();
 
+    // ---- Value and text ----
+    // The measured value in drawing units or radians; ownAxonometry non-zero lets an axonometric
+    // dimension measure in its own axonometric plane. The dimension and the settings stay as they
+    // were.
+    double measure(short ownAxonometry) const;
+    // The element scale of e1, else of e2, else the dimension's own.
+    double getReferenceScale();
+    // Formats value into text and note, unless the text is fixed.
+    void setValueText(double value);
+    // Measures again and rebuilds the value text, keeping upper, lower and suffix.
+    void updateValueText();
+    // The value text of a new or changed dimension, with the fixed-text, tolerance and pitch
+    // questions.
+    void buildValueText();
+    void setText(const C_string &value) { record.text = value; }
+    // The decimal comma of the settings, and trailing zeros removed unless decimals bit 7 keeps
+    // them.
+    void cleanNumberText(C_string &s) const;
+    void askTolerances();
+    void askSuffix();
+    // The whole text as drawn, lines ending in a newline; the record stays unchanged.
+    void composeDisplayText(C_string &out, short withSecond) const;
+    // The text of exported primitives, with the drawing control codes; the record stays unchanged.
+    void composeExportText(C_string &out) const;
+    // The width of the displayed text in the dimension's font, tolerances included.
+    double getTextWidth() const;
+    // The characters after the first '.' or ',' of text; 0 without one.
+    int countTextDecimals() const;
+
+    // ---- Layout and text position ----
+    // The point on the dimension line or arc at pct.
+    void getPointAtPct(C_point &out) const;
+    // The anchor of the value text (its baseline middle).
+    void getTextPoint(C_point &out) const;
+    // As getTextPoint, offset by dtd alone; for the exported primitives.
+    void getTextAnchor(C_point &out) const;
+    // The direction of the extension line of side 1 or 2.
+    double getExtensionDirection(short side) const;
+    // The direction of the dimension line at line point 1 or 2.
+    double getDirection(short side) const;
+    // An end of the dimension line (or arc); (0, 0) for a side other than 1 and 2.
+    void getLinePoint(C_point &out, short side) const;
+    // The outer end of an extension line; (0, 0) for a side other than 1 and 2.
+    void getExtensionEnd(C_point &out, short side) const;
+    // pct from a picked position X; w is half the text width, L1 line point 1.
+    void placeTextOnDimLine(C_point X, C_point L1, double w);
+    void placeTextBetweenPoints(C_point X, double w);
+    void placeTextOnAngleArc(C_point X, double w);
+    void placeTextOnArcLength(C_point X, double w);
+    // pct = v, moved just outside the line when the text does not fit on it.
+    void setPct(double v);
+    // The text position seen from the other end.
+    void mirrorPct() { record.pct = 1.0 - record.pct; }
+    // arcStart and arcSpan from the points and from the dimensions that refer to this one,
+    // except the given one.
+    void updateArcAngles(C_geometric *except);
+    // nc bit 0x10 of an angle dimension: set when the angle exceeds a half turn.
+    void updateReflexFlag();
+    // The displacement of the one measured point inside window that makes the dimension read
+    // wanted: 1 with out filled, else 0.
+    int getValueShift(const C_tlist<C_point> &window, double wanted, double out[2]);
+
+private:
+    void setAngleText(double value, int decimals);
+    // A kept angle suffix after the angle unit of the settings changed.
+    C_string angleSuffixAfterUpdate(const C_string &kept) const;
+    // p1 from the drawing origin, "x/y".
+    C_string coordinateText() const;
+    // The value text from the measure, in the angle unit for an angle.
+    void setMeasuredValueText();
+    // The measured value as the question for a typed-in text proposes it.
+    C_string proposedText();
+
+public:
+
     // The corners and arc centres of the frame around the value text of frame kinds 1 and 2, as
     // the pen drawing and the export last drew them; (0, 0) until then. Not part of any record.
     const std::array<C_point, 8> &getFramePoints() const { return framePoints; }
