@@ -1,11 +1,15 @@
 #include "dimension/dimension.h"
 
 #include "database/translator_file.h"
+#include "database/type_codes.h"
+#include "elements/record_values.h"
 #include "foundation/streams.h"
 #include "settings/settings.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -106,4 +110,175 @@ void CDIMENSION::writeRecord(C_outstream &out)
     }
 }
 
-void CDIMENSION::writeMeasureRecord(C_outstream &, const C_dim_record &) {}
+namespace {
+
+void writeLine(C_outstream &out, const char *line)
+{
+    out.writeLine(line, 0);
+}
+
+void writePoints(C_outstream &out, std::initializer_list<C_point> points)
+{
+    for (const C_point &p : points) {
+        writeValueLine(out, p.x);
+        writeValueLine(out, p.y);
+    }
+}
+
+const char *linearKeyword(int8_t hv)
+{
+    if ((hv & 0x10) != 0)
+        return "#arclength";
+    if ((hv & 0x01) != 0)
+        return "#pointpointhor";
+    if ((hv & 0x02) != 0)
+        return "#pointpointvert";
+    return "#plc1plc2";
+}
+
+bool isLine(C_geometric *element)
+{
+    return element && element->type() == typeLine;
+}
+
+// The kind's keyword and the values that define it; nothing for the kinds it cannot describe.
+void writeKindValues(C_outstream &out, const C_dim_record &r, const C_point &a, const C_point &b)
+{
+    switch (r.type & 0x7f) {
+    case 0:
+    case 8:
+    case 32:
+        writeLine(out, linearKeyword(r.hv));
+        writePoints(out, {r.p1, r.p2, r.p1, r.p2, a, b});
+        if ((r.hv & 0x10) != 0)
+            writeValueLine(out, r.lld);
+        break;
+    case 1:
+        writeLine(out, isLine(r.e1) || isLine(r.e2) ? "#angle2lines" : "#angle3points");
+        writePoints(out, {r.p1, r.p2, r.p1, r.p2, r.intersection, a, b});
+        writeValueLine(out, r.lld);
+        break;
+    case 2:
+        writeLine(out, "#radiusofsect");
+        writePoints(out, {r.p1, r.p2, r.p1, r.p2});
+        break;
+    case 4:
+        writeLine(out, "#diamofcircle");
+        writePoints(out, {r.p1, r.p2, r.p1, r.p2, a, b});
+        break;
+    default:
+        break;
+    }
+}
+
+const char *symbolKeyword(const C_dim_record &r)
+{
+    if ((r.type & 0x7f) == 1)
+        return "#no_symbol";
+    switch (r.prefix) {
+    case '{':
+        return "#square";
+    case '}':
+        return "#diam";
+    case 0x7f:
+        return "#almost";
+    default:
+        return "#no_symbol";
+    }
+}
+
+const char *frameKeyword(uint8_t frameKind)
+{
+    switch (frameKind) {
+    case 1:
+        return "#box_control";
+    case 2:
+        return "#meas_theoretical";
+    case 3:
+        return "#meas_raw";
+    case 4:
+        return "#meas_aux";
+    default:
+        return "#meas_nul";
+    }
+}
+
+void writeOptions(C_outstream &out, const C_dim_record &r)
+{
+    writeLine(out, r.prefix == 'M' ? "#pretext" : "#no_pretext");
+    writeLine(out, symbolKeyword(r));
+    writeLine(out, r.toleranced == 0   ? "#no_posttext"
+                   : r.toleranced == 1 ? "#minismax"
+                                       : "#minandmax");
+    const bool comment = r.suffix.length() > 0 && !(r.suffix == "|") && !(r.suffix == "@");
+    writeLine(out, comment ? "#comment" : "#no_comment");
+    writeLine(out, r.pct >= 0.0 && r.pct <= 1.0 ? "#inside_text" : "#outside_text");
+    writeLine(out, "#not_translated");
+    writeLine(out, frameKeyword(r.frameKind));
+    writeLine(out, "#no_line");
+    writeLine(out, "#0");
+}
+
+void writeArrows(C_outstream &out, const C_dim_record &r, bool chainFits)
+{
+    const bool none = (r.arrowType & 0x0f) == 3;
+    switch (r.type & 0x7f) {
+    case 2:
+        writeLine(out, (r.radiusForm & 0x01) != 0 ? "#is_longmeasure" : "#is_shortmeasure");
+        writeLine(out, none ? "#no_arrow" : "#arrow");
+        return;
+    case 8:
+        if ((r.sh & 0x01) != 0) {
+            for (const char *line : {"#right", "#no_left", none ? "#no_right_arrow" : "#right_arrow",
+                                     "#no_left_arrow"})
+                writeLine(out, line);
+        } else {
+            for (const char *line : {"#no_right", "#left", "#no_right_arrow",
+                                     none ? "#no_left_arrow" : "#left_arrow"})
+                writeLine(out, line);
+        }
+        return;
+    default:
+        break;
+    }
+    const bool arrows = !none && ((r.nc & 0x02) == 0 || chainFits);
+    for (const char *line : {"#right", "#left", arrows ? "#right_arrow" : "#no_right_arrow",
+                             arrows ? "#left_arrow" : "#no_left_arrow"})
+        writeLine(out, line);
+}
+
+} // namespace
+
+// The record after its head: the end of the head, the kind with its defining points, the options
+// and the arrows. The dimension line's ends and the fit of a chained dimension's text are taken
+// from the record as exported.
+void CDIMENSION::writeMeasureRecord(C_outstream &out, const C_dim_record &exported)
+{
+    C_dim_record r;
+    r = exported;
+    r.sh = static_cast<int8_t>(r.sh & ~0x30);
+    if ((r.nc & 0x40) != 0) {
+        r.sh = static_cast<int8_t>(r.sh & ~0x01);
+        if ((r.nc & 0x10) != 0) {
+            std::swap(r.p1, r.p2);
+            r.pct = 0.0;
+        }
+    }
+    C_dim_record own;
+    own = record;
+    record = r;
+    C_point a, b;
+    getLinePoint(a, 1);
+    getLinePoint(b, 2);
+    const double value = measure(0);
+    const bool chainFits = getTextWidth() <= value;
+    record = own;
+
+    writeLine(out, "#0");
+    if ((r.type & 0x7f) != 2)
+        writeLine(out, "#0");
+    writeLine(out, "#end");
+    writeKindValues(out, r, a, b);
+    writeOptions(out, r);
+    writeArrows(out, r, chainFits);
+}

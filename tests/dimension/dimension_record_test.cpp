@@ -1,11 +1,16 @@
 #include "dimension_record_fixture.h"
 
 #include "elements/line.h"
+#include "foundation/format_ring.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -160,6 +165,7 @@ TEST_F(DimensionRecordTest, OutputModesDecideTheRecord)
         {3, 0, 2, 0, false}, {2, 0, 2, 0, false}, {1, 2, 2, 0, false}, {3, 0, 3, 0, true},
         {1, 2, 3, 0, false}, {9, 0, 3, 0, false}, {1, 0, 5, 0, false}, {1, 0, 8, 0, false},
         {1, 0, 12, 0, false}, {9, 0, 9, 0, false}, {7, 0, 10, 0, false}, {1, 4, 11, 0, false},
+        {1, 0, 9, 0, true},   {3, 2, 11, 0, true},
     };
     for (const Case &c : cases) {
         settings().setDxfDimensionAsGroup(c.asGroup);
@@ -352,6 +358,138 @@ TEST_F(DimensionRecordTest, DamagedRecordsAreRefusedOrReadWithoutHarm)
     read = readBack(old.replace(head + 90, 8, nan), ok);
     setReadVersion(902);
     EXPECT_FALSE(ok);
+}
+
+} // namespace
+
+namespace {
+
+class DimensionTranslatorTest : public DimensionRecordFixture
+{
+protected:
+    // The lines of the measure record after its head.
+    std::vector<std::string> measureLines(CDIMENSION &d)
+    {
+        std::vector<std::string> lines;
+        std::istringstream text(dimensionPayload(d, 9));
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line);
+        return lines;
+    }
+};
+
+std::vector<std::string> valueLines(std::initializer_list<double> values)
+{
+    std::vector<std::string> lines;
+    for (double v : values)
+        lines.push_back(ringSprintf("#%.6f", v));
+    return lines;
+}
+
+std::vector<std::string> joinLines(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const std::vector<std::string> &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TEST_F(DimensionTranslatorTest, EveryKindWritesItsGoldenMeasureRecord)
+{
+    struct Case
+    {
+        int kindIndex;
+        const char *keyword;
+    };
+    const Case cases[] = {{0, "#pointpointhor"}, {1, "#plc1plc2"},   {2, "#arclength"},
+                          {3, "#angle3points"},  {4, "#radiusofsect"}, {5, "#diamofcircle"},
+                          {6, "#plc1plc2"},      {8, "#plc1plc2"},   {10, "#pointpointvert"}};
+    for (const Case &c : cases) {
+        const DimensionKind &kind = dimensionKinds[c.kindIndex];
+        CDIMENSION d(sampleDimRecord(kind));
+        C_point a, b;
+        d.getLinePoint(a, 1);
+        d.getLinePoint(b, 2);
+        const int k = kind.type & 0x7f;
+        const std::vector<std::string> points = valueLines({10, 20, 40, 20, 10, 20, 40, 20});
+        std::vector<std::string> values = points;
+        if (k == 1)
+            values = joinLines({values, valueLines({5, 6})});
+        if (k != 2)
+            values = joinLines({values, valueLines({a.x, a.y, b.x, b.y})});
+        if (k == 1 || (kind.hv & 0x10) != 0)
+            values = joinLines({values, valueLines({12.5})});
+        std::vector<std::string> arrows = {"#right", "#left", "#right_arrow", "#left_arrow"};
+        if (k == 2)
+            arrows = {"#is_longmeasure", "#arrow"};
+        if (k == 8)
+            arrows = {"#no_right", "#left", "#no_right_arrow", "#left_arrow"};
+        const std::vector<std::string> expected = joinLines(
+            {k == 2 ? std::vector<std::string>{"#0", "#end"}
+                    : std::vector<std::string>{"#0", "#0", "#end"},
+             {c.keyword}, values,
+             {"#no_pretext", k == 1 ? "#no_symbol" : "#diam", "#no_posttext", "#comment",
+              "#inside_text", "#not_translated", "#box_control", "#no_line", "#0"},
+             arrows});
+        EXPECT_EQ(measureLines(d), expected) << kind.name;
+    }
+}
+
+// The option and arrow keywords by the fields they follow; the element keeps its record.
+TEST_F(DimensionTranslatorTest, OptionAndArrowKeywordsFollowTheRecord)
+{
+    struct Case
+    {
+        const char *what;
+        void (*change)(C_dim_record &);
+        const char *line;
+        bool present;
+    };
+    const Case cases[] = {
+        {"turned horizontal", [](C_dim_record &r) { r.angle = 0.1; }, "#plc1plc2", true},
+        {"suffix |", [](C_dim_record &r) { r.suffix = "|"; }, "#no_comment", true},
+        {"suffix @", [](C_dim_record &r) { r.suffix = "@"; }, "#no_comment", true},
+        {"pct -0.2", [](C_dim_record &r) { r.pct = -0.2; }, "#outside_text", true},
+        {"pct 1", [](C_dim_record &r) { r.pct = 1.0; }, "#inside_text", true},
+        {"prefix M", [](C_dim_record &r) { r.prefix = 'M'; }, "#pretext", true},
+        {"square", [](C_dim_record &r) { r.prefix = '{'; }, "#square", true},
+        {"almost", [](C_dim_record &r) { r.prefix = 0x7f; }, "#almost", true},
+        {"one tolerance", [](C_dim_record &r) { r.toleranced = 1; }, "#minismax", true},
+        {"two tolerances", [](C_dim_record &r) { r.toleranced = 4; }, "#minandmax", true},
+        {"no frame", [](C_dim_record &r) { r.frameKind = 0; }, "#meas_nul", true},
+        {"raw", [](C_dim_record &r) { r.frameKind = 3; }, "#meas_raw", true},
+        {"no arrows", [](C_dim_record &r) { r.arrowType = 0x93; }, "#no_left_arrow", true},
+        {"chained, wide text", [](C_dim_record &r) {
+             r.nc = 2;
+             r.p2 = C_point(11, 20);
+         }, "#no_left_arrow", true},
+        {"chained, room", [](C_dim_record &r) { r.nc = 2; }, "#left_arrow", true},
+    };
+    for (const Case &c : cases) {
+        C_dim_record r = sampleDimRecord(dimensionKinds[0]);
+        c.change(r);
+        CDIMENSION d(r);
+        const std::vector<std::string> lines = measureLines(d);
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), c.line) != lines.end(), c.present)
+            << c.what;
+        EXPECT_EQ(d.getHv(), 0x01) << c.what;
+    }
+}
+
+// An angle between lines names them so; a dimension the measure record cannot describe is left
+// out of the translator file.
+TEST_F(DimensionTranslatorTest, AngleBetweenLinesAndLeftOutKinds)
+{
+    CLINE line(C_point(0, 0), C_point(10, 0));
+    CDIMENSION angle(sampleDimRecord(dimensionKinds[3]));
+    angle.getDimRecord()->e1 = &line;
+    angle.getDimRecord()->of1 = 1;
+    EXPECT_EQ(measureLines(angle)[3], "#angle2lines");
+    angle.getDimRecord()->e1 = nullptr;
+    for (int kindIndex : {7, 9}) {
+        CDIMENSION d(sampleDimRecord(dimensionKinds[kindIndex]));
+        EXPECT_EQ(written(d, 10), "") << dimensionKinds[kindIndex].name;
+    }
 }
 
 } // namespace
