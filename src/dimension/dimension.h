@@ -154,7 +154,7 @@ public:
     // the pen drawing and the export last drew them; (0, 0) until then. Not part of any record.
     const std::array<C_point, 8> &getFramePoints() const { return framePoints; }
 
-    // ---- Records: drawing file, export files, old-format files ----
+    // ---- Records: drawing file and export files ----
 public:
     // By the output mode: the drawing-file record (modes 1 and 4), the short record for the
     // exchange converters (modes 2 and 3), the measure record of the translator file (9 to 11).
@@ -170,14 +170,6 @@ public:
     void print() override;
     // The payload after the record header, by the output mode.
     void writeRecord(C_outstream &out);
-    // A dimension record of the oldest file format (code 21) and the text record after it
-    // (code 23). records holds the element each earlier record made (null for none), position
-    // is the index of this record in it; reference is the reader's reference dimension of chains
-    // and lastChain its last chain id. 0: read; 1: the next record is no text record, its
-    // header is handed back in header; 2: an angle dimension that cannot be rebuilt.
-    int readLegacyRecord(C_instream &in, C_legacy_record &header,
-                         const std::vector<C_geometric *> &records, size_t position,
-                         CDIMENSION *&reference, int16_t &lastChain);
 
 private:
     bool readRecord(C_instream &in);
@@ -191,7 +183,6 @@ private:
     void resolveFileElements(const C_address_map &map);
     // The element when the dimension is related to it, else null.
     C_geometric *relatedElement(C_geometric *element);
-    int readLegacyAngle(const C_point &c, double dist, int16_t la, double textWidth);
 
     // The ids of the referenced elements a record read named, until they are resolved.
     uint32_t fileElement1 = 0;
