@@ -10,6 +10,18 @@
 #include <utility>
 #include <vector>
 
+bool namesBack(C_geometric *partner, int16_t code, C_geometric *element)
+{
+    C_assoc_iterator it(std::as_const(*partner).getRelations());
+    int16_t backCode;
+    C_geometric *back;
+    C_relation_data *data;
+    while (it.next(backCode, back, data))
+        if (back == element && backCode == static_cast<int16_t>(-code))
+            return true;
+    return false;
+}
+
 namespace {
 
 constexpr unsigned char markerByte = 0xCC;
@@ -116,19 +128,6 @@ bool readElement(C_geometric *element, C_group &group, C_instream &in, C_address
         element->link(&group);
     }
     return true;
-}
-
-// Whether the partner holds the other side of the relation.
-bool namesBack(C_geometric *partner, int16_t code, C_geometric *element)
-{
-    C_assoc_iterator it(std::as_const(*partner).getRelations());
-    int16_t backCode;
-    C_geometric *back;
-    C_relation_data *data;
-    while (it.next(backCode, back, data))
-        if (back == element && backCode == static_cast<int16_t>(-code))
-            return true;
-    return false;
 }
 
 // A damaged file can give an element a partner that does not name it back, or the element

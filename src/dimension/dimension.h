@@ -267,8 +267,6 @@ public:
     // The distance of the text from the dimension line.
     void setDimensionValue(double value) override { record.dtd = value; }
     void moveToRootGroup() override;
-    // The base resolution (relations, attached element), then the references.
-    void remapReferences(C_address_map &map) override;
     // A baseline, chain or driving dimension without a reference of its own updates what
     // depends on it.
     void refresh() override;
@@ -485,6 +483,41 @@ public:
     // The corners and arc centres of the frame around the value text of frame kinds 1 and 2, as
     // the pen drawing and the export last drew them; (0, 0) until then. Not part of any record.
     const std::array<C_point, 8> &getFramePoints() const { return framePoints; }
+
+    // ---- Records: drawing file and export files ----
+public:
+    // By the output mode: the drawing-file record (modes 1 and 4), the short record for the
+    // exchange converters (modes 2 and 3), the measure record of the translator file (9 to 11).
+    void store(C_outstream &out) override;
+    // The drawing-file record after its type byte; false when it is damaged or cut short.
+    bool retrieve(C_instream &in, C_address_map &map) override;
+    // The base's resolution, then the referenced elements from the ids the record named.
+    void clearOrigin(C_address_map &map) override;
+    void remapReferences(C_address_map &map) override;
+    // A referenced element that goes away is no longer referenced.
+    void relationRemoved(int16_t code, C_geometric *partner, C_relation_data *data) override;
+    // The debug dump on standard output.
+    void print() override;
+    // The payload after the record header, by the output mode.
+    void writeRecord(C_outstream &out);
+
+private:
+    bool readRecord(C_instream &in);
+    bool readExtraBlock(C_instream &in, int version);
+    void convertOldRecord(int version);
+    bool readStrings(C_instream &in, int version);
+    void restoreValueText(int version);
+    void writeBinary(C_outstream &out, const C_dim_record &r, bool full);
+    void writeMeasureRecord(C_outstream &out, const C_dim_record &r);
+    // The referenced elements through the map: by the file ids a record read named, or from the
+    // originals to their copies.
+    void resolveReferences(const C_address_map &map);
+    // The element when the dimension is related to it, else null.
+    C_geometric *relatedElement(C_geometric *element);
+
+    // The ids of the referenced elements a record read named, until they are resolved.
+    uint32_t fileElement1 = 0;
+    uint32_t fileElement2 = 0;
 
 protected:
     C_dim_record record;

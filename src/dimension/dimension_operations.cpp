@@ -99,12 +99,6 @@ void CDIMENSION::moveToRootGroup()
     link(store->getRootGroup());
 }
 
-void CDIMENSION::remapReferences(C_address_map &map)
-{
-    C_attr_geometric::remapReferences(map);
-    clearOrigin(map);
-}
-
 void CDIMENSION::refresh()
 {
     if (!isFirstOfSequence(record.nc))

@@ -106,6 +106,30 @@ TEST_F(DimensionOperationsTest, CopyKeepsTheAttributesAndTheCopyWithMapTheRefere
     mapped->clearOrigin(map);
 }
 
+// Copied with the line it measures, the dimension measures the line's copy; copied alone, it
+// keeps its points and measures nothing.
+TEST_F(DimensionOperationsTest, ACopiedSetMeasuresItsOwnCopies)
+{
+    C_address_map map;
+    const std::unique_ptr<C_geometric> lineCopy(line.copyWithMap(map));
+    map.enter(reinterpret_cast<uintptr_t>(&line), lineCopy.get());
+    const std::unique_ptr<C_geometric> together(linear.copyWithMap(map));
+    map.enter(reinterpret_cast<uintptr_t>(&linear), together.get());
+    lineCopy->clearOrigin(map);
+    together->clearOrigin(map);
+    const C_dim_record &copied = static_cast<CDIMENSION &>(*together).getRecord();
+    EXPECT_EQ(copied.e1, lineCopy.get());
+    EXPECT_EQ(copied.e2, lineCopy.get());
+
+    C_address_map alone;
+    const std::unique_ptr<C_geometric> single(linear.copyWithMap(alone));
+    single->clearOrigin(alone);
+    const C_dim_record &lonely = static_cast<CDIMENSION &>(*single).getRecord();
+    EXPECT_EQ(lonely.e1, nullptr);
+    EXPECT_EQ(lonely.e2, nullptr);
+    EXPECT_EQ(lonely.p2, record.p2);
+}
+
 TEST_F(DimensionOperationsTest, APlainDimensionSplitsIntoOneWholeCopy)
 {
     CLINE cutter(C_point(20, -20), C_point(20, 20));

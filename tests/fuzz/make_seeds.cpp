@@ -13,6 +13,7 @@
 #include "database/drawing_file.h"
 #include "database/group.h"
 #include "database/plane.h"
+#include "dimension/dimension.h"
 #include "elements/arc.h"
 #include "elements/axis_circle.h"
 #include "elements/fillet.h"
@@ -291,6 +292,61 @@ void texts(C_database &drawing)
     root->growBox(frame);
 }
 
+CDIMENSION *dimension(C_group *group, uint8_t type, int8_t hv, C_point p1, C_point p2)
+{
+    C_dim_record r;
+    r.type = type;
+    r.hv = hv;
+    r.p1 = p1;
+    r.p2 = p2;
+    r.intersection = p1;
+    r.lld = 15;
+    r.pct = 0.5;
+    r.text = "30";
+    r.upper = "+0,1";
+    r.lower = "-0,1";
+    r.suffix = "H7";
+    r.note = "1,18";
+    r.frameKind = type == 2 ? 1 : 0;
+    return into(group, new CDIMENSION(r));
+}
+
+// A dimension of every kind; the first measures two lines it refers to, one is chained, one
+// an NC dimension with a polar text offset, one a fixed text with the zeros shown.
+void dimensions(C_database &drawing)
+{
+    C_group *root = drawing.getRootGroup();
+    CLINE *a = line(root, {20, 20}, {20, 80});
+    CLINE *b = line(root, {60, 20}, {60, 80});
+    CDIMENSION *linear = dimension(root, 0, 0x01, {20, 20}, {60, 20});
+    C_dim_record &r = *linear->getDimRecord();
+    r.e1 = a;
+    r.of1 = 1;
+    r.e2 = b;
+    r.of2 = 1;
+    linear->relate(-1, a);
+    linear->relate(-1, b);
+    dimension(root, 0, 0, {100, 20}, {140, 50});
+    dimension(root, 0, 0x10, {100, 100}, {140, 100})->getDimRecord()->arcSpan = pi / 3;
+    dimension(root, 1, 0, {200, 20}, {240, 60});
+    dimension(root, 2, 0, {300, 50}, {320, 50});
+    dimension(root, 4, 0x20, {300, 100}, {340, 100});
+    dimension(root, 8, 0, {20, 150}, {60, 150});
+    dimension(root, 16, 0, {100, 150}, {140, 190});
+    dimension(root, 32, 0, {200, 150}, {240, 150});
+    dimension(root, 64, 0, {300, 150}, {300, 150});
+    dimension(root, 0x80, 0x02, {20, 250}, {20, 290})->getDimRecord()->axoPlane = 2;
+    dimension(root, 0, 0x01, {60, 250}, {100, 250})->getDimRecord()->nc = 2;
+    C_dim_record &nc = *dimension(root, 0, 0, {120, 250}, {160, 250})->getDimRecord();
+    nc.nc = 4;
+    nc.textDirection = pi / 4;
+    nc.textDistance = 8;
+    C_dim_record &fixed = *dimension(root, 0, 0, {200, 250}, {240, 250})->getDimRecord();
+    fixed.text = "ca. 40,0";
+    fixed.ps = 0x10;
+    fixed.decimals = 0x82;
+}
+
 bool writeDrawing(const std::string &path, int outputMode,
                   const std::function<void(C_database &)> &fill)
 {
@@ -350,6 +406,7 @@ int main(int argc, char **argv)
               writeDrawing(drawings + "hatches.kvd", 1, hatches) &&
               writeDrawing(drawings + "fillets.kvd", 1, fillets) &&
               writeDrawing(drawings + "splines.kvd", 1, splines) &&
+              writeDrawing(drawings + "dimensions.kvd", 1, dimensions) &&
               writeDrawing(drawings + "version5-lines.kvd", 2, lines) &&
               writeListing((corpus / "layer_listing" / "written.txt").string());
     resetSettings();

@@ -1,0 +1,495 @@
+#include "dimension_record_fixture.h"
+
+#include "elements/line.h"
+#include "foundation/format_ring.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using std::numbers::pi;
+
+class DimensionRecordTest : public DimensionRecordFixture
+{
+};
+
+// The payload of the sample record of the kind, written out field by field: the fixed part, the
+// block of the full record, then the strings.
+Bytes goldenPayload(const DimensionKind &kind, bool full)
+{
+    const double angle = (kind.hv & 0x02) != 0 ? pi / 2 : 0.0;
+    const Bytes fixed = join({float64(10), float64(20), float64(40), float64(20), int32(0), {0},
+                              int32(0), {0}, float64(5), float64(6), float64(12.5), float64(1.5),
+                              float64(1), float64(0.5), float64(angle), float64(3),
+                              {2, 0, 0, 0, kind.type, static_cast<uint8_t>(kind.hv), 0},
+                              float32(3.5f), float32(0.25f)});
+    const Bytes block = join({float64(0.5), float64(2.5), int16(3), int16(2), float64(0.25),
+                              float64(4), float64(0.125), float64(1.25), {1, 1}, float64(0.5)});
+    const Bytes strings = join({text16("mass"), text16("30.00"), text16("+0.1"), text16("-0.1"),
+                                {'}'}, text16("H7")});
+    return full ? join({fixed, block, strings, text16("1.18")}) : join({fixed, strings});
+}
+
+TEST_F(DimensionRecordTest, EveryKindWritesItsGoldenRecords)
+{
+    for (const DimensionKind &kind : dimensionKinds) {
+        CDIMENSION d(sampleDimRecord(kind));
+        const Bytes full = goldenPayload(kind, true);
+        for (int mode : {1, 4})
+            EXPECT_EQ(dimensionPayload(d, mode), asText(full)) << kind.name << " mode " << mode;
+        EXPECT_EQ(static_cast<uint8_t>(written(d, 1)[4]), CDIMENSION::typeCode);
+    }
+}
+
+TEST_F(DimensionRecordTest, EveryKindSavesLoadsAndSavesTheSameBytes)
+{
+    for (const DimensionKind &kind : dimensionKinds) {
+        C_dim_record r = sampleDimRecord(kind);
+        r.decimals = 0x83; // the zeros shown
+        r.text = "30.5";
+        CDIMENSION d(r);
+        d.setName("D1");
+        const std::string first = written(d, 1);
+        auto back = readDimension(first);
+        ASSERT_NE(back, nullptr) << kind.name;
+        EXPECT_EQ(back->getRecord().text, "30.500") << kind.name;
+        EXPECT_EQ(back->getDecimals(), 0x83) << kind.name;
+        EXPECT_EQ(back->getRecord().frameKind, 1) << kind.name;
+        EXPECT_EQ(written(*back, 1), first) << kind.name;
+    }
+}
+
+// The value text is stored with a point and its zeros; reading gives the settings' separator and
+// the decimals back, the zeros only when they are shown.
+TEST_F(DimensionRecordTest, ValueTextStoredFormAndBack)
+{
+    struct Case
+    {
+        const char *text;
+        uint8_t decimals;
+        int8_t ps;
+        int comma;
+        const char *stored;
+        const char *readText;
+        uint8_t readDecimals;
+    };
+    const Case cases[] = {
+        {"12,5", 3, 0, 1, "12.500", "12,5", 3},
+        {"12,5", 0x83, 0, 1, "12.500", "12,500", 0x83},
+        {"25", 0, 0, 0, "25.", "25", 0},
+        {"3", 2, 0, 0, "3.00", "3", 2},
+        {"3", 0x82, 0, 1, "3.00", "3,00", 0x82},
+        {"1.23456", 2, 0, 0, "1.23456", "1.23456", 5},
+        // A fixed text keeps its digits; every point of it reads back as the separator.
+        {"see p,3", 2, 0x10, 1, "see p.3", "see p,3", 0},
+        {"approx 7", 2, 0x40, 0, "approx 7", "approx 7", 0},
+        {"", 2, 0, 0, "", "", 0},
+    };
+    for (const Case &c : cases) {
+        settings().setDecimalComma(c.comma);
+        C_dim_record r = sampleDimRecord(dimensionKinds[0]);
+        r.text = c.text;
+        r.decimals = c.decimals;
+        r.ps = c.ps;
+        CDIMENSION d(r);
+        const std::string stored = std::string(c.stored);
+        const int word = static_cast<int>(stored.size()) | ((c.decimals & 0x80) << 1);
+        const std::string expected = asText(join({text16("mass"), int16(static_cast<int16_t>(word))})) + stored;
+        const std::string payload = dimensionPayload(d, 1);
+        EXPECT_EQ(payload.substr(183, expected.size()), expected) << c.text;
+        auto back = readDimension(written(d, 1));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->getRecord().text, c.readText) << c.text;
+        EXPECT_EQ(back->getDecimals(), c.readDecimals) << c.text;
+    }
+}
+
+// The text of 300 characters is cut to what the length byte holds; the records after it stay
+// whole.
+TEST_F(DimensionRecordTest, LongValueTextIsCutToItsLengthByte)
+{
+    C_dim_record r = sampleDimRecord(dimensionKinds[0]);
+    r.text = std::string(300, '7').c_str();
+    r.ps = 0x10;
+    CDIMENSION d(r);
+    auto back = readDimension(written(d, 1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getRecord().text.length(), 255);
+    EXPECT_EQ(back->getRecord().note, "1.18");
+}
+
+// Output modes 2 and 3 write the short record of a simple dimension, without the export marks;
+// the dimension itself keeps them.
+TEST_F(DimensionRecordTest, ExchangeModesWriteTheShortRecord)
+{
+    C_dim_record r = sampleDimRecord(dimensionKinds[5]); // diameter, hv 0x20
+    r.arrowType = 0x92;
+    CDIMENSION d(r);
+    // Only the DXF converter's record loses the diameter's inside mark.
+    EXPECT_EQ(dimensionPayload(d, 2), asText(goldenPayload({"", 4, 0}, false)));
+    EXPECT_EQ(dimensionPayload(d, 3), asText(goldenPayload(dimensionKinds[5], false)));
+    EXPECT_EQ(d.getHv(), 0x20);
+    EXPECT_EQ(d.getRecord().arrowType, 0x92);
+    // A turned horizontal dimension goes as an aligned one.
+    r.arrowType = 2;
+    r.type = 0;
+    r.hv = 0x01;
+    r.angle = 0.1;
+    CDIMENSION turned(r);
+    const std::string shortRecord = dimensionPayload(turned, 3);
+    EXPECT_EQ(static_cast<uint8_t>(shortRecord[111]), 0);
+    EXPECT_EQ(static_cast<uint8_t>(dimensionPayload(turned, 1)[111]), 0x01);
+}
+
+// Which output modes write a record at all; the forms that replace the dimension by plain
+// elements are left out of the file.
+TEST_F(DimensionRecordTest, OutputModesDecideTheRecord)
+{
+    struct Case
+    {
+        int kindIndex;
+        int8_t nc;
+        int mode;
+        int asGroup;
+        bool writes;
+    };
+    const Case cases[] = {
+        {1, 0, 1, 0, true},  {9, 0, 4, 0, true},  {1, 0, 2, 0, true},  {1, 0, 2, 1, false},
+        {3, 0, 2, 0, false}, {2, 0, 2, 0, false}, {1, 2, 2, 0, false}, {3, 0, 3, 0, true},
+        {1, 2, 3, 0, false}, {9, 0, 3, 0, false}, {1, 0, 5, 0, false}, {1, 0, 8, 0, false},
+        {1, 0, 12, 0, false}, {9, 0, 9, 0, false}, {7, 0, 10, 0, false}, {1, 4, 11, 0, false},
+        {1, 0, 9, 0, true},   {3, 2, 11, 0, true},
+    };
+    for (const Case &c : cases) {
+        settings().setDxfDimensionAsGroup(c.asGroup);
+        C_dim_record r = sampleDimRecord(dimensionKinds[c.kindIndex]);
+        r.nc = c.nc;
+        CDIMENSION d(r);
+        EXPECT_EQ(!written(d, c.mode).empty(), c.writes)
+            << dimensionKinds[c.kindIndex].name << " mode " << c.mode;
+    }
+}
+
+// The later block of the record came with the versions; older files get its fields from the
+// conversions.
+TEST_F(DimensionRecordTest, OlderVersionsAreConverted)
+{
+    struct Case
+    {
+        const char *what;
+        int version;
+        int8_t nc;
+        int8_t hv;
+        uint8_t type;
+        double scaleFactor;
+        double lld;
+        double angle;
+        // expected
+        double readAngle;
+        double textDirection;
+        double textDistance;
+        double dtd;
+        int8_t ps;
+        int8_t readHv;
+        double arcSpan;
+        uint8_t frameKind;
+        uint8_t radiusForm;
+        double scaleFactor2;
+    };
+    const double t = 0.5; // the stored angle of the conversions
+    const double polarHorizontal = 1.5 / std::fabs(std::sin(t));
+    const double polarVertical = std::hypot(1.5, std::tan(t) * 1.5);
+    const Case cases[] = {
+        {"470 inch, polar, horizontal", 470, 4, 1, 0, 0.03937007874015748, 12.5, t,
+         0, pi / 2, 1.5, -1.5, int8_t(0x80), 1, 0, 0, 0, 0},
+        {"470 polar, not horizontal", 470, 4, 0, 0, 1, -2, t, 0, 0, 1.5, 1.5, 0, 0, 0, 0, 0, 0},
+        {"500 vertical", 500, 0, 2, 0, 0.001, 12.5, t, pi / 2, t, 0, 1.5, 0, 2, 0, 0, 0, 0},
+        {"500 diameter", 500, 0, 0, 4, 1, 12.5, t, pi / 4, t, 0, 1.5, 0, 0x20, 0, 0, 0, 0},
+        {"650 polar horizontal", 650, 4, 1, 0, 1, 12.5, t, 0, t, polarHorizontal, 1.5, 0, 1,
+         0, 0, 0, 0},
+        {"650 polar", 650, 4, 0, 0, 1, 12.5, t, pi / 2, t, polarVertical, 1.5, 0, 0, 0, 0, 0, 0},
+        {"650 chained", 650, 2, 0, 0, 1, 12.5, t, pi / 2, t, 0, 1.5, 0, 0, 0, 0, 0, 0},
+        {"680", 680, 4, 1, 0, 1, 12.5, t, t, 0.25, 4, 1.5, 0, 1, 0, 1, 0, 0},
+        {"700", 700, 0, 0, 0, 1, 12.5, t, t, 0.25, 4, 1.5, 0, 0, 1.25, 1, 0, 0},
+        {"850", 850, 0, 0, 0, 1, 12.5, t, t, 0.25, 4, 1.5, 0, 0, 1.25, 1, 0, 0.5},
+        {"900", 900, 0, 0, 0, 1, 12.5, t, t, 0.25, 4, 1.5, 0, 0, 1.25, 1, 1, 0.5},
+    };
+    for (const Case &c : cases) {
+        const int v = c.version;
+        const Bytes fixed = join(
+            {float64(10), float64(20), float64(40), float64(50), int32(0), {0}, int32(0), {0},
+             float64(5), float64(6), float64(c.lld), float64(1.5), float64(c.scaleFactor),
+             float64(0.5), float64(c.angle), float64(3),
+             {2, 0, static_cast<uint8_t>(c.nc), 0, c.type, static_cast<uint8_t>(c.hv), 0},
+             float32(3.5f), float32(0.25f)});
+        Bytes block;
+        if (v >= 610)
+            block = join({float64(0.5), float64(2.5), int16(3), int16(2)});
+        if (v >= 680)
+            block = join({block, float64(0.25), float64(4)});
+        if (v >= 700)
+            block = join({block, float64(0.125), float64(1.25)});
+        if (v >= 680)
+            block = join({block, {1}});
+        if (v >= 900)
+            block = join({block, {1}});
+        if (v >= 800)
+            block = join({block, float64(0.5)});
+        Bytes strings = join({text16("mass"), text16("30.00"), text16(""), text16(""), {0},
+                              text16("")});
+        if (v >= 800)
+            strings = join({strings, text16("1.18")});
+        CDIMENSION header(C_dim_record{});
+        const std::string whole = written(header, 1);
+        const std::string head = whole.substr(0, whole.size() - dimensionPayload(header, 1).size());
+        setReadVersion(v);
+        auto back = readDimension(head + asText(join({fixed, block, strings})));
+        setReadVersion(902);
+        ASSERT_NE(back, nullptr) << c.what;
+        const C_dim_record &r = back->getRecord();
+        EXPECT_NEAR(r.angle, c.readAngle, 1e-12) << c.what;
+        EXPECT_NEAR(r.textDirection, c.textDirection, 1e-12) << c.what;
+        EXPECT_NEAR(r.textDistance, c.textDistance, 1e-9) << c.what;
+        EXPECT_EQ(r.dtd, c.dtd) << c.what;
+        EXPECT_EQ(r.ps, c.ps) << c.what;
+        EXPECT_EQ(r.hv, c.readHv) << c.what;
+        EXPECT_EQ(r.arcSpan, c.arcSpan) << c.what;
+        EXPECT_EQ(r.frameKind, c.frameKind) << c.what;
+        EXPECT_EQ(r.radiusForm, c.radiusForm) << c.what;
+        EXPECT_EQ(r.scaleFactor2, c.scaleFactor2) << c.what;
+        EXPECT_EQ(r.axoType, v >= 610 ? 3 : 0) << c.what;
+        EXPECT_STREQ(r.note.c_str(), v >= 800 ? "1.18" : "") << c.what;
+        EXPECT_EQ(r.text, "30") << c.what;
+        EXPECT_EQ(back->getDecimals(), 2) << c.what;
+    }
+}
+
+// A dimension finds its lines again after a load; a reference without its point, or to an
+// element the dimension is not related to, is none.
+TEST_F(DimensionRecordTest, ReferencesAreResolvedAfterTheLoad)
+{
+    C_group *root = database->getRootGroup();
+    auto *a = new CLINE(C_point(10, 0), C_point(10, 30));
+    auto *b = new CLINE(C_point(40, 0), C_point(40, 30));
+    auto *related = new CDIMENSION(sampleDimRecord(dimensionKinds[0]));
+    C_dim_record &r = *related->getDimRecord();
+    r.e1 = a;
+    r.of1 = 1;
+    r.e2 = b;
+    r.of2 = 2;
+    related->relate(-1, a);
+    related->relate(-1, b);
+    for (C_geometric *element : std::initializer_list<C_geometric *>{a, b, related}) {
+        element->link(root);
+        root->growBox(element);
+    }
+    ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), 1, 0, 0), 0);
+    // The same dimension without its relations, and with of2 = 0.
+    auto *unrelated = new CDIMENSION(sampleDimRecord(dimensionKinds[0]));
+    unrelated->getDimRecord()->e1 = a;
+    unrelated->getDimRecord()->of1 = 1;
+    unrelated->getDimRecord()->e2 = b;
+    unrelated->link(root);
+    ASSERT_EQ(saveDrawing(path("c.kvd").c_str(), 1, 0, 0), 0);
+
+    newDrawing();
+    ASSERT_EQ(loadDrawing(path("c.kvd").c_str(), nullptr), 0);
+    std::vector<C_geometric *> loaded;
+    C_group_iterator members(database->getRootGroup());
+    while (C_geometric *member = members.next())
+        loaded.push_back(member);
+    ASSERT_EQ(loaded.size(), 4u);
+    const C_dim_record &first = static_cast<CDIMENSION *>(loaded[2])->getRecord();
+    EXPECT_EQ(first.e1, loaded[0]);
+    EXPECT_EQ(first.e2, loaded[1]);
+    const C_dim_record &second = static_cast<CDIMENSION *>(loaded[3])->getRecord();
+    EXPECT_EQ(second.e1, nullptr);
+    EXPECT_EQ(second.e2, nullptr);
+    EXPECT_EQ(second.of1, 1);
+    // A referenced element that goes is no longer referenced.
+    loaded[0]->unlink();
+    delete loaded[0];
+    EXPECT_EQ(first.e1, nullptr);
+    EXPECT_EQ(first.of1, 0);
+    EXPECT_EQ(first.e2, loaded[1]);
+
+    newDrawing();
+    ASSERT_EQ(loadDrawing(path("a.kvd").c_str(), nullptr), 0);
+    ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), 1, 1, 0), 0);
+    EXPECT_EQ(withoutDates(fileText(path("b.kvd"))), withoutDates(fileText(path("a.kvd"))));
+}
+
+// Damaged records: cut short anywhere, the record is refused; huge or NaN numbers and string
+// lengths that run past the end are read without harm.
+TEST_F(DimensionRecordTest, DamagedRecordsAreRefusedOrReadWithoutHarm)
+{
+    CDIMENSION d(sampleDimRecord(dimensionKinds[0]));
+    const std::string whole = written(d, 1);
+    const size_t head = whole.size() - asText(goldenPayload(dimensionKinds[0], true)).size();
+    for (size_t cut = head; cut < whole.size(); cut += 7) {
+        bool ok = true;
+        std::unique_ptr<C_geometric> read = readBack(whole.substr(0, cut), ok);
+        EXPECT_FALSE(ok) << cut;
+    }
+    std::string hostile = whole;
+    const std::string nan = asText(float64(std::nan("")));
+    const std::string huge = asText(float64(1e308));
+    hostile.replace(head + 58, 8, huge);  // lld
+    hostile.replace(head + 90, 8, nan);   // angle
+    hostile.replace(head + 113, 4, asText(float32(std::nanf(""))));
+    hostile.replace(head + 183, 2, asText(int16(-1))); // font length
+    bool ok = true;
+    std::unique_ptr<C_geometric> read = readBack(hostile, ok);
+    EXPECT_FALSE(ok);
+    hostile.replace(head + 183, 2, asText(int16(0x7fff)));
+    read = readBack(hostile, ok);
+    EXPECT_FALSE(ok);
+    // Versions before the block: a NaN angle of an NC dimension gives a NaN offset, no more.
+    setReadVersion(470);
+    std::string old = whole.substr(0, head + 121) + asText(join({text16(""), int16(0x1ff)}));
+    old[head + 108] = 0x04;
+    read = readBack(old.replace(head + 90, 8, nan), ok);
+    setReadVersion(902);
+    EXPECT_FALSE(ok);
+}
+
+} // namespace
+
+namespace {
+
+class DimensionTranslatorTest : public DimensionRecordFixture
+{
+protected:
+    // The lines of the measure record after its head.
+    std::vector<std::string> measureLines(CDIMENSION &d)
+    {
+        std::vector<std::string> lines;
+        std::istringstream text(dimensionPayload(d, 9));
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line);
+        return lines;
+    }
+};
+
+std::vector<std::string> valueLines(std::initializer_list<double> values)
+{
+    std::vector<std::string> lines;
+    for (double v : values)
+        lines.push_back(ringSprintf("#%.6f", v));
+    return lines;
+}
+
+std::vector<std::string> joinLines(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const std::vector<std::string> &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TEST_F(DimensionTranslatorTest, EveryKindWritesItsGoldenMeasureRecord)
+{
+    struct Case
+    {
+        int kindIndex;
+        const char *keyword;
+    };
+    const Case cases[] = {{0, "#pointpointhor"}, {1, "#plc1plc2"},   {2, "#arclength"},
+                          {3, "#angle3points"},  {4, "#radiusofsect"}, {5, "#diamofcircle"},
+                          {6, "#plc1plc2"},      {8, "#plc1plc2"},   {10, "#pointpointvert"}};
+    for (const Case &c : cases) {
+        const DimensionKind &kind = dimensionKinds[c.kindIndex];
+        CDIMENSION d(sampleDimRecord(kind));
+        C_point a, b;
+        d.getLinePoint(a, 1);
+        d.getLinePoint(b, 2);
+        const int k = kind.type & 0x7f;
+        const std::vector<std::string> points = valueLines({10, 20, 40, 20, 10, 20, 40, 20});
+        std::vector<std::string> values = points;
+        if (k == 1)
+            values = joinLines({values, valueLines({5, 6})});
+        if (k != 2)
+            values = joinLines({values, valueLines({a.x, a.y, b.x, b.y})});
+        if (k == 1 || (kind.hv & 0x10) != 0)
+            values = joinLines({values, valueLines({12.5})});
+        std::vector<std::string> arrows = {"#right", "#left", "#right_arrow", "#left_arrow"};
+        if (k == 2)
+            arrows = {"#is_longmeasure", "#arrow"};
+        if (k == 8)
+            arrows = {"#no_right", "#left", "#no_right_arrow", "#left_arrow"};
+        const std::vector<std::string> expected = joinLines(
+            {k == 2 ? std::vector<std::string>{"#0", "#end"}
+                    : std::vector<std::string>{"#0", "#0", "#end"},
+             {c.keyword}, values,
+             {"#no_pretext", k == 1 ? "#no_symbol" : "#diam", "#no_posttext", "#comment",
+              "#inside_text", "#not_translated", "#box_control", "#no_line", "#0"},
+             arrows});
+        EXPECT_EQ(measureLines(d), expected) << kind.name;
+    }
+}
+
+// The option and arrow keywords by the fields they follow; the element keeps its record.
+TEST_F(DimensionTranslatorTest, OptionAndArrowKeywordsFollowTheRecord)
+{
+    struct Case
+    {
+        const char *what;
+        void (*change)(C_dim_record &);
+        const char *line;
+        bool present;
+    };
+    const Case cases[] = {
+        {"turned horizontal", [](C_dim_record &r) { r.angle = 0.1; }, "#plc1plc2", true},
+        {"suffix |", [](C_dim_record &r) { r.suffix = "|"; }, "#no_comment", true},
+        {"suffix @", [](C_dim_record &r) { r.suffix = "@"; }, "#no_comment", true},
+        {"pct -0.2", [](C_dim_record &r) { r.pct = -0.2; }, "#outside_text", true},
+        {"pct 1", [](C_dim_record &r) { r.pct = 1.0; }, "#inside_text", true},
+        {"prefix M", [](C_dim_record &r) { r.prefix = 'M'; }, "#pretext", true},
+        {"square", [](C_dim_record &r) { r.prefix = '{'; }, "#square", true},
+        {"almost", [](C_dim_record &r) { r.prefix = 0x7f; }, "#almost", true},
+        {"one tolerance", [](C_dim_record &r) { r.toleranced = 1; }, "#minismax", true},
+        {"two tolerances", [](C_dim_record &r) { r.toleranced = 4; }, "#minandmax", true},
+        {"no frame", [](C_dim_record &r) { r.frameKind = 0; }, "#meas_nul", true},
+        {"raw", [](C_dim_record &r) { r.frameKind = 3; }, "#meas_raw", true},
+        {"no arrows", [](C_dim_record &r) { r.arrowType = 0x93; }, "#no_left_arrow", true},
+        {"chained, wide text", [](C_dim_record &r) {
+             r.nc = 2;
+             r.p2 = C_point(11, 20);
+         }, "#no_left_arrow", true},
+        {"chained, room", [](C_dim_record &r) { r.nc = 2; }, "#left_arrow", true},
+    };
+    for (const Case &c : cases) {
+        C_dim_record r = sampleDimRecord(dimensionKinds[0]);
+        c.change(r);
+        CDIMENSION d(r);
+        const std::vector<std::string> lines = measureLines(d);
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), c.line) != lines.end(), c.present)
+            << c.what;
+        EXPECT_EQ(d.getHv(), 0x01) << c.what;
+    }
+}
+
+// An angle between lines names them so; a dimension the measure record cannot describe is left
+// out of the translator file.
+TEST_F(DimensionTranslatorTest, AngleBetweenLinesAndLeftOutKinds)
+{
+    CLINE line(C_point(0, 0), C_point(10, 0));
+    CDIMENSION angle(sampleDimRecord(dimensionKinds[3]));
+    angle.getDimRecord()->e1 = &line;
+    angle.getDimRecord()->of1 = 1;
+    EXPECT_EQ(measureLines(angle)[3], "#angle2lines");
+    angle.getDimRecord()->e1 = nullptr;
+    for (int kindIndex : {7, 9}) {
+        CDIMENSION d(sampleDimRecord(dimensionKinds[kindIndex]));
+        EXPECT_EQ(written(d, 10), "") << dimensionKinds[kindIndex].name;
+    }
+}
+
+} // namespace
