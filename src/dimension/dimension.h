@@ -7,8 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class C_address_map;
+class CARC;
+class CLINE;
 
 // The dimension element: a measured distance, angle, radius, diameter, arc length or coordinate,
 // drawn with extension lines, a dimension line or arc, arrows and its value text. Everything that
@@ -147,6 +150,185 @@ private:
     void setMeasuredValueText();
     // The measured value as the question for a typed-in text proposes it.
     C_string proposedText();
+
+public:
+
+    // ---- Creating dimensions, style adoption and element operations ----
+    // The picks of a three-point dimension with a typed text: first, second and third point, the
+    // text position and the kind, 8 (linear) or 16 (angle).
+    struct C_three_points
+    {
+        C_point first, second, third, position;
+        uint8_t kind = 8;
+    };
+    // A driving angle: the vertex, the two leg points, the text position and the leg elements.
+    struct C_driving_angle
+    {
+        C_point intersection, p1, p2, position;
+        C_geometric *e1 = nullptr;
+        C_geometric *e2 = nullptr;
+    };
+
+    // The dimensions by kind. Each starts as the default constructor, ends with its value text
+    // built and placed (unless said otherwise) and is not linked anywhere. A measured element may
+    // be null or the commands' no-element marker, which both mean none; an element that does not
+    // have the measured point among its own points is dropped as a reference, and each kept one
+    // is related with code -1.
+    // The angle of the arc's opening, its text placed at the position.
+    CDIMENSION(CARC *arc, C_point position);
+    // The dimension the element makes of itself (a line a linear one, an arc a radius, diameter
+    // or arc-length one): points holds the position, and with count 3 the pick after it.
+    CDIMENSION(C_geometric *element, const C_tlist<C_point> &points, short count);
+    // A three-point dimension whose text the user types; no references.
+    explicit CDIMENSION(const C_three_points &picks);
+    // A linear dimension from a to b, its line through the position.
+    CDIMENSION(C_geometric *element1, C_geometric *element2, C_point a, C_point b,
+               C_point position);
+    // A chained linear dimension continuing the reference's line from the shared point a.
+    CDIMENSION(C_geometric *element1, C_geometric *element2, CDIMENSION *reference, C_point a,
+               C_point b);
+    // A baseline dimension from the reference's point a to b; its value text is the caller's.
+    CDIMENSION(C_geometric *element, CDIMENSION *reference, C_point a, C_point b);
+    // The angle between two lines: points holds the position and the pick. Parallel lines make
+    // an invalid dimension (isInvalid) without references, for the caller to throw away.
+    CDIMENSION(CLINE *line1, CLINE *line2, const C_tlist<C_point> &points, short legFlags);
+    // An angle dimension that drives its elements.
+    explicit CDIMENSION(const C_driving_angle &angle);
+    // A driving angle continuing the reference angle dimension; widens the reference's arc
+    // range to reach this one.
+    CDIMENSION(CDIMENSION *reference, C_geometric *element2, C_point intersection, C_point p1,
+               C_point p2);
+    // The coordinates of the point, the text at the position.
+    CDIMENSION(C_point point, C_point position, C_geometric *element);
+
+    // Direction, symbol, extension-line and text settings, decimals (one more for an angle) and
+    // the unit factor from the current dimension style.
+    void takeStyle();
+    // The unit word bit from the settings; which 0 or 1 the unit factor, 2 the second one.
+    void takeScaleSetting(short which);
+    // p1 and p2 the arc's ends in its counter-clockwise order, both references the arc.
+    void setFromArc(CARC *arc);
+    // The legs of an angle ordered so that the pick lies in the counter-clockwise sweep from p1
+    // to p2 about the vertex, with the elements' point codes; nothing is related.
+    void setReferences(C_geometric *element1, C_geometric *element2, C_point a, C_point b,
+                       C_point vertex, C_point pick);
+    // p and q as p1 and p2, exchanged where the text would otherwise read upside down.
+    void setMeasuredPoints(C_point p, C_point q);
+    // The same, but an arc-length dimension keeps the order; an exchange takes the references
+    // along.
+    void setPointsFromArcCheck(C_point p, C_point q);
+    // lld so that the dimension line runs through t.
+    void setLineDistance(C_point t);
+    // The same for the records of old drawing files, which measured it to the text.
+    void setLineDistanceFromLegacy(C_point t);
+    // dtd so that the text stands at t's distance from the dimension line.
+    void setTextDistance(C_point t);
+    // The reversed-leg bits of an angle over a half turn, from the legs' ends at the pick.
+    void updateLegFlags(C_point pick);
+    // A new dimension from this one's record with its references but no relations, marked as a
+    // copy: the temporary one an editing command drags.
+    CDIMENSION *duplicate();
+    // Exchanges the text and style fields with the other dimension; the geometry stays.
+    void swapStyle(CDIMENSION *other);
+    // While non-zero, the next linear, chained or baseline dimension made does not warn that it
+    // has no reference; each of them sets it back to 0. The editing commands set it before they
+    // rebuild a dimension.
+    static int16_t suppressAssociativeWarning;
+
+    // Style adoption: each erases the dimension on the canvas, takes its part of the current
+    // style and draws it again. Only the scale rebuilds the value text.
+    void adoptDimensionScale(int which) override;
+    void adoptDimensionFont() override;
+    void adoptDimensionTextHeight() override;
+    void adoptDimensionOption() override;
+    void adoptArrowType() override;
+    // The distance of the text from the dimension line.
+    void setDimensionValue(double value) override { record.dtd = value; }
+    void moveToRootGroup() override;
+    // The base resolution (relations, attached element), then the references.
+    void remapReferences(C_address_map &map) override;
+    // A baseline, chain or driving dimension without a reference of its own updates what
+    // depends on it.
+    void refresh() override;
+    // While a set of dimensions is copied: a first member of a chain is listed with its copy, a
+    // later member's copy is related to the copy of its reference.
+    void collectRelated(C_element_list &sources, C_element_list &copies,
+                        C_geometric *copy) override;
+
+    // The box of the measured points, the dimension line and the text.
+    void getBox(C_box &box) override;
+    void getBoxForDisplay(C_box &box) override;
+    // Picking: the nearest of p1, p2 and the text point (a tie goes to p2 over p1 and to a
+    // measured point over the text point).
+    double distance(const C_point &q) override;
+    double distanceSquared(const C_point &q) override;
+    double distance2(const C_point &q) override;
+    void nearestPoint(C_point &out, const C_point &q) override;
+    void nearestPoint2(C_point &out, const C_point &q) override;
+    // A dimension offers no perpendicular foot: the largest double, and p1.
+    double lot(C_point q) override;
+    void lotPoint(C_point &out, C_point q) override;
+    // The text point.
+    void significantPoint(C_point &out) override;
+    void significantPoint2(C_point &out) override;
+    // 1 for p1, 2 for p2, else 0.
+    uint8_t whichPoint(C_point q) override;
+    // The same measured points (in either order with their point codes), line, text, style and
+    // attributes; the second value text is not compared.
+    bool isaCopyOf(C_geometric *other) override;
+    // A measured point with a coordinate that is not a number.
+    bool isInvalid() override;
+    // The crossings of the polyline with the extension and dimension lines of linear kinds.
+    void intersectPointList(const C_point_list &points, C_point_list &hits, C_point_list &misses,
+                            int &hitCount, int &missCount) override;
+    // A whole copy, unless the cutters cut the measured arc of a three-point angle or an
+    // arc-length dimension: then none.
+    void appendPieces(C_element_list &cutters, C_element_list &pieces) override;
+    void appendPiecesAt(C_geometric *, C_element_list &) override {}
+    void liesInside(C_geometric *) override {}
+    // The layer commands move dimensions (type 7) to their layer.
+    void objectToLayer(int typeCode, int layer) override;
+    // The dimension layer when one is set, else the write layer.
+    void setLayerToWriteLayer() override;
+    // A new dimension from the record (no references, attributes and layer as for a new one),
+    // marked as a copy.
+    C_geometric *copy() override;
+    C_geometric *copyWithMap(C_address_map &map) override;
+
+private:
+    template <class T> static void setBits(T &field, int bits)
+    {
+        field = static_cast<T>(field | bits);
+    }
+    template <class T> static void clearBits(T &field, int bits)
+    {
+        field = static_cast<T>(field & ~bits);
+    }
+    // The ends of the arc in its counter-clockwise order.
+    static void arcEnds(const C_arc_geometry &arc, C_point &first, C_point &second);
+    void setKind(uint8_t kind);
+    void takeUnitFactors();
+    void placeTextOnLine(C_point position, double w);
+    void setPointsAndElements(C_point a, C_point b, C_geometric *atA, C_geometric *atB);
+    bool takePointCode(short side);
+    void registerReference(short side);
+    void warnIfNotAssociative();
+    double referenceScaleRule(C_geometric *second);
+    void takeArcRange();
+    void widenArcRange(double direction, bool reversed);
+    void takeThreePointLine(const C_three_points &picks);
+    void takeThreePointAngle(const C_three_points &picks);
+    void setLinearLineDistance(C_point t);
+    void setArcLengthLineDistance(C_point t);
+    void takeAxonometricLineDistance();
+    void adoptStyle(const std::function<void(const C_dim_record &style)> &take);
+    C_geometric *referenceDimension() const;
+    void addAngleBox(C_box &box, double w, const C_point &textPoint);
+    void addArcLengthBox(C_box &box, const C_point &textPoint);
+    void addLinearBox(C_box &box, double w);
+    void addTextBox(C_box &box, const C_point &textPoint);
+    C_point nearestOfThree(const C_point &q) const;
+    bool keepsMeasuredArc(C_element_list &cutters);
 
 public:
 
