@@ -16,6 +16,10 @@ C_string pointsAndText(const char *lead, const CDIMENSION &dimension)
     const C_dim_record &r = dimension.getRecord();
     C_string text;
     dimension.composeDisplayText(text, 0);
+    // The displayed text ends its last line itself; the report line ends once.
+    const int length = text.length();
+    if (length > 0 && text.c_str()[length - 1] == '\n')
+        text.assignPart(length - 1, C_string(text).c_str());
     return C_string(ringSprintf("%sp1 = %.3f/%.3f, p2 = %.3f/%.3f, Masstext = ", lead, r.p1.x,
                                 r.p1.y, r.p2.x, r.p2.y)) +
            text + "\n";
