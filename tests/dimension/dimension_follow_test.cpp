@@ -332,6 +332,44 @@ TEST_F(DimensionFollowTest, FreedAnglePointMovesOntoTheDimensionArc)
     expectNear(d->getRecord().p1, {5, 0}, "on the arc");
 }
 
+// An NC dimension takes the point it shares with its reference: the reference's p2 with bit
+// 0x08, into its own p2 when exactly one of 0x08 and 0x10 is set.
+TEST_F(DimensionFollowTest, NcDimensionTakesTheSharedPointOfItsReference)
+{
+    C_dim_record base;
+    base.p1 = {5, 1};
+    base.p2 = {45, 1};
+    base.hv = 0x01;
+    base.lld = 10;
+    base.pct = 0.5;
+    CDIMENSION reference(base);
+    struct Case
+    {
+        int bits;
+        C_point p1, p2;
+    };
+    const Case cases[] = {{0x18, {45, 1}, {80, 0}},
+                          {0x08, {0, 0}, {45, 1}},
+                          {0x10, {0, 0}, {5, 1}},
+                          {0x00, {5, 1}, {80, 0}}};
+    for (const Case &c : cases) {
+        C_dim_record r;
+        r.p2 = {80, 0};
+        r.hv = 0x01;
+        r.nc = static_cast<int8_t>(0x05 | c.bits);
+        CDIMENSION d(r);
+        EXPECT_TRUE(d.updateFromPartner(-2, &reference, nullptr));
+        expectNear(d.getRecord().p1, c.p1, "p1, bits " + std::to_string(c.bits));
+        expectNear(d.getRecord().p2, c.p2, "p2, bits " + std::to_string(c.bits));
+        EXPECT_NEAR(d.getRecord().p1.y + d.getRecord().lld, 11, 1e-9)
+            << "the line continues the reference's";
+    }
+    C_dim_record both;
+    both.nc = 0x06;
+    CDIMENSION d(both);
+    EXPECT_FALSE(d.updateFromPartner(-2, &reference, nullptr));
+}
+
 // The fit named in the suffix is applied again after a follow; without a suffix, a drawn table,
 // an entry or a size range nothing (more) is done.
 TEST_F(DimensionFollowTest, FollowingAppliesTheFitAgain)

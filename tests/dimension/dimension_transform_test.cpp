@@ -1,6 +1,7 @@
 #include "dimension/dimension.h"
 #include "dimension/dimension_fit.h"
 
+#include "elements/line.h"
 #include "settings/settings.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -191,6 +192,47 @@ TEST_F(DimensionTransformTest, MovedArcLengthKeepsItsTextPosition)
     d.transform(translation({3, 4}));
     expectNear(d.getRecord().intersection, {3, 4}, "centre");
     EXPECT_NEAR(d.getRecord().pct, 0.3, 1e-9);
+}
+
+// An angle between two lines orders its legs again about the moved vertex; a mirror image
+// exchanges them with their point codes.
+TEST_F(DimensionTransformTest, AngleOfTwoLinesKeepsItsLegsInOrder)
+{
+    CLINE base({0, 0}, {10, 0});
+    CLINE leg({0, 0}, {0, 10});
+    struct Case
+    {
+        const char *name;
+        C_matrix m;
+        C_point p1, p2;
+        C_geometric *e1;
+        int of1;
+    };
+    const Case cases[] = {
+        {"turned", rotation(pi / 2), {0, 10}, {-10, 0}, &base, 2},
+        {"mirrored", mirrorLine({0, 0}, {1, 0}), {0, -10}, {10, 0}, &leg, 1},
+    };
+    for (const Case &c : cases) {
+        C_dim_record r;
+        r.type = 1;
+        r.p1 = {10, 0};
+        r.p2 = {0, 10};
+        r.lld = 5;
+        CDIMENSION d(r);
+        C_dim_record *own = d.getDimRecord();
+        own->e1 = &base;
+        own->of1 = 2;
+        own->e2 = &leg;
+        own->of2 = 1;
+        d.updateValueText();
+        d.transform(c.m);
+        expectNear(d.getRecord().p1, c.p1, std::string(c.name) + ": p1");
+        expectNear(d.getRecord().p2, c.p2, std::string(c.name) + ": p2");
+        expectNear(d.getRecord().intersection, {0, 0}, std::string(c.name) + ": vertex");
+        EXPECT_EQ(d.getRecord().e1, c.e1) << c.name;
+        EXPECT_EQ(d.getRecord().of1, c.of1) << c.name;
+        EXPECT_STREQ(d.getRecord().text.c_str(), "90") << c.name;
+    }
 }
 
 TEST_F(DimensionTransformTest, StretchMovesThePointsInsideTheWindow)
