@@ -255,7 +255,8 @@ void CDIMENSION::transformLinear(const C_dimension_move &move)
     setMeasuredValueText();
     if ((getHv() & 0x03) == 0 || move.reflection)
         keepTextSide(move.oldSide, move.textImage, move.reflection);
-    if (!(nc & 0x04))
+    // An NC text keeps its offset; a coordinate text stands at its offset from p1, not on a line.
+    if (!(nc & 0x04) && kind() != 64)
         replaceOnDimLine();
 }
 

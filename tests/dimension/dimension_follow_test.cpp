@@ -41,6 +41,17 @@ bool related(C_geometric &element, int16_t code, C_geometric *partner)
     return false;
 }
 
+// The right angle between the x and y axes, its arc at 5.
+C_dim_record rightAngle()
+{
+    C_dim_record r;
+    r.type = 1;
+    r.p1 = {10, 0};
+    r.p2 = {0, 10};
+    r.lld = 5;
+    return r;
+}
+
 void moveBy(C_geometric &element, C_point d)
 {
     C_matrix shift;
@@ -214,12 +225,7 @@ TEST_F(DimensionFollowTest, AngleOfTwoLinesThatBecameParallelKeepsItsVertex)
 {
     auto *base = added(new CLINE({0, 0}, {10, 0}));
     auto *leg = added(new CLINE({0, 0}, {0, 10}));
-    C_dim_record r;
-    r.type = 1;
-    r.p1 = {10, 0};
-    r.p2 = {0, 10};
-    r.lld = 5;
-    auto *d = added(new CDIMENSION(r));
+    auto *d = added(new CDIMENSION(rightAngle()));
     attach(*d, base, leg);
     d->getDimRecord()->of1 = d->getDimRecord()->of2 = 2;
     d->updateValueText();
@@ -319,12 +325,7 @@ TEST_F(DimensionFollowTest, DeletedElementGivesThePointToAnotherElementThroughIt
 TEST_F(DimensionFollowTest, FreedAnglePointMovesOntoTheDimensionArc)
 {
     auto *base = added(new CLINE({0, 0}, {10, 0}));
-    C_dim_record r;
-    r.type = 1;
-    r.p1 = {10, 0};
-    r.p2 = {0, 10};
-    r.lld = 5;
-    auto *d = added(new CDIMENSION(r));
+    auto *d = added(new CDIMENSION(rightAngle()));
     attach(*d, base, base);
     d->getDimRecord()->e2 = nullptr;
     d->relationRemoved(-1, base, nullptr);

@@ -48,6 +48,17 @@ C_dim_record plain()
     return r;
 }
 
+// The arc length of the quarter circle about the origin from (10, 0) to (0, 10), its line at 12.
+C_dim_record quarterArcLength()
+{
+    C_dim_record r;
+    r.hv = 0x10;
+    r.p1 = {10, 0};
+    r.p2 = {0, 10};
+    r.lld = 12;
+    return r;
+}
+
 // A fit table that counts how often it is looked at.
 class C_counting_fits : public C_fit_table, public C_tolerance_table
 {
@@ -144,6 +155,45 @@ TEST_F(DimensionTransformTest, ScalingScalesTheLineAndTextDistancesAndTheHeightO
     }
 }
 
+// A move changes nothing but the places of every kind.
+TEST_F(DimensionTransformTest, MovedDimensionOfEachKindKeepsItsLayoutAndText)
+{
+    struct Case
+    {
+        const char *name;
+        int type;
+        int hv;
+        C_point p1, p2;
+    };
+    const Case cases[] = {
+        {"linear", 0, 0x00, {0, 0}, {40, 0}},       {"arc length", 0, 0x10, {10, 0}, {0, 10}},
+        {"angle", 1, 0x00, {10, 0}, {0, 10}},       {"radius", 2, 0x00, {0, 0}, {5, 0}},
+        {"diameter", 4, 0x00, {-5, 0}, {5, 0}},     {"three-point line", 8, 0x00, {0, 0}, {40, 0}},
+        {"three-point angle", 16, 0x00, {10, 0}, {0, 10}}, {"coordinate", 64, 0x00, {5, 5}, {15, 5}},
+    };
+    for (const Case &c : cases) {
+        C_dim_record r;
+        r.type = static_cast<uint8_t>(c.type);
+        r.hv = static_cast<int8_t>(c.hv);
+        r.p1 = c.p1;
+        r.p2 = c.p2;
+        r.lld = 12;
+        r.dtd = 1.5;
+        r.pct = 0.3;
+        CDIMENSION d = made(r);
+        const C_dim_record before = d.getRecord();
+        d.transform(translation({3, 4}));
+        const C_dim_record &after = d.getRecord();
+        expectNear(after.p1, c.p1 + C_point(3, 4), std::string(c.name) + ": p1");
+        expectNear(after.p2, c.p2 + C_point(3, 4), std::string(c.name) + ": p2");
+        EXPECT_NEAR(after.lld, before.lld, 1e-9) << c.name;
+        EXPECT_NEAR(after.dtd, before.dtd, 1e-9) << c.name;
+        EXPECT_NEAR(after.pct, before.pct, 1e-9) << c.name;
+        EXPECT_NEAR(after.angle, before.angle, 1e-9) << c.name;
+        EXPECT_STREQ(after.text.c_str(), before.text.c_str()) << c.name;
+    }
+}
+
 // Unless dimensions turn with the drawing, a diameter keeps the direction of its line.
 TEST_F(DimensionTransformTest, TurnedDiameterKeepsItsDirectionUnlessSetToTurn)
 {
@@ -182,11 +232,7 @@ TEST_F(DimensionTransformTest, NcDimensionWhosePointsChangePlaces)
 // The text of an arc length reads from the other end only in a mirror image.
 TEST_F(DimensionTransformTest, MovedArcLengthKeepsItsTextPosition)
 {
-    C_dim_record r;
-    r.hv = 0x10;
-    r.p1 = {10, 0};
-    r.p2 = {0, 10};
-    r.lld = 12;
+    C_dim_record r = quarterArcLength();
     r.pct = 0.3;
     CDIMENSION d = made(r);
     d.transform(translation({3, 4}));
@@ -213,10 +259,9 @@ TEST_F(DimensionTransformTest, AngleOfTwoLinesKeepsItsLegsInOrder)
         {"mirrored", mirrorLine({0, 0}, {1, 0}), {0, -10}, {10, 0}, &leg, 1},
     };
     for (const Case &c : cases) {
-        C_dim_record r;
+        C_dim_record r = quarterArcLength();
         r.type = 1;
-        r.p1 = {10, 0};
-        r.p2 = {0, 10};
+        r.hv = 0;
         r.lld = 5;
         CDIMENSION d(r);
         C_dim_record *own = d.getDimRecord();
@@ -271,12 +316,7 @@ TEST_F(DimensionTransformTest, StretchMovesThePointsInsideTheWindow)
 // takes one of its points, and stays when it takes none.
 TEST_F(DimensionTransformTest, ArcLengthAndRadiusMoveOnlyWhole)
 {
-    C_dim_record arc;
-    arc.hv = 0x10;
-    arc.p1 = {10, 0};
-    arc.p2 = {0, 10};
-    arc.lld = 12;
-    CDIMENSION a = made(arc);
+    CDIMENSION a = made(quarterArcLength());
     a.stretchInWindow(C_box(5, -5, 15, 5), {3, 0});
     expectNear(a.getRecord().p1, {10, 0}, "arc length p1");
     a.stretchInWindow(C_box(-5, -5, 15, 15), {3, 0});
