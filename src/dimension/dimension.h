@@ -350,7 +350,7 @@ public:
     // A fillet replaced itself by a new element: the references follow (relations are the
     // caller's).
     void replaceReference(int16_t code, C_geometric *oldElement, C_geometric *newElement,
-                          C_relation_data *data);
+                          C_relation_data *data) override;
     // The fit named in the suffix written again into the tolerances and the fit table, when the
     // table is drawn and holds this dimension.
     void reapplyFit();

@@ -35,6 +35,22 @@ bool variableMoves(C_geometric *partner)
            !isIdentity(variable->getTransformation());
 }
 
+// The vertex of two lines: where they meet, else where their carriers meet; false for
+// parallel lines.
+bool lineVertex(CLINE &a, CLINE &b, C_point &vertex)
+{
+    C_point_list hits, misses;
+    int hitCount = 0, missCount = 0;
+    intersectLineLine(a.getGeometry(), b.getGeometry(), hits, misses, hitCount, missCount);
+    C_point_list &found = hits.isEmpty() ? misses : hits;
+    const bool met = !found.isEmpty();
+    if (met)
+        vertex = *C_tlist_iterator<C_point>(found).next();
+    hits.deleteAll();
+    misses.deleteAll();
+    return met;
+}
+
 } // namespace
 
 C_fit_table *fitTable()
@@ -161,22 +177,6 @@ void CDIMENSION::followMeasuredElement(C_geometric *element)
         getLinePoint(lineStart, 1);
         placeTextOnDimLine(textPoint, lineStart, w / 2);
     }
-}
-
-// The vertex of two lines: where they meet, else where their carriers meet; parallel lines
-// keep the old vertex (message 200).
-static bool lineVertex(CLINE &a, CLINE &b, C_point &vertex)
-{
-    C_point_list hits, misses;
-    int hitCount = 0, missCount = 0;
-    intersectLineLine(a.getGeometry(), b.getGeometry(), hits, misses, hitCount, missCount);
-    C_point *found = hits.isEmpty() ? misses.get() : hits.get();
-    if (found)
-        vertex = *found;
-    delete found;
-    hits.deleteAll();
-    misses.deleteAll();
-    return found != nullptr;
 }
 
 void CDIMENSION::followAngleElements(const C_point &atPct)

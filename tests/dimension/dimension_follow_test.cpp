@@ -5,6 +5,7 @@
 #include "database/database.h"
 #include "database/update_list.h"
 #include "elements/arc.h"
+#include "elements/fillet.h"
 #include "elements/line.h"
 #include "settings/settings.h"
 #include "support/driving_dimension_double.h"
@@ -331,6 +332,32 @@ TEST_F(DimensionFollowTest, FreedAnglePointMovesOntoTheDimensionArc)
     d->relationRemoved(-1, base, nullptr);
     EXPECT_EQ(d->getRecord().e1, nullptr);
     expectNear(d->getRecord().p1, {5, 0}, "on the arc");
+}
+
+// A fillet that turns into a plain arc hands the dimension of its radius over to the arc.
+TEST_F(DimensionFollowTest, DimensionOfADissolvedFilletMeasuresTheArc)
+{
+    auto *a = added(new CLINE({0, 0}, {10, 0}));
+    auto *b = added(new CLINE({0, 0}, {0, 10}));
+    auto *fillet = new CFILLET(a, b, C_point(1, 1), C_point(1, 1));
+    ASSERT_EQ(fillet->solve(2), 1);
+    added(fillet);
+    for (C_geometric *partner : {a, b}) {
+        database->addReferencedElement(partner->getAttached());
+        fillet->relate(25, partner);
+    }
+    C_dim_record r;
+    r.type = 2;
+    r.p1 = fillet->getGeometry().cp;
+    r.p2 = {2, 2};
+    auto *d = added(new CDIMENSION(r));
+    d->getDimRecord()->e2 = fillet;
+    d->relate(-1, fillet);
+
+    C_geometric *arc = added(fillet->detachPartners());
+    EXPECT_EQ(d->getRecord().e2, arc);
+    EXPECT_TRUE(related(*d, -1, arc));
+    EXPECT_FALSE(related(*d, -1, fillet));
 }
 
 // An NC dimension takes the point it shares with its reference: the reference's p2 with bit
