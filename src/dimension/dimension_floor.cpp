@@ -1,6 +1,7 @@
 #include "dimension/dimension_floor.h"
 
 #include "dimension/dimension.h"
+#include "dimension/dimension_fit.h"
 
 namespace {
 
@@ -17,4 +18,5 @@ void resetDimensionFloor()
 {
     chainCount = 0;
     CDIMENSION::suppressAssociativeWarning = 0;
+    installFitTables(nullptr, nullptr);
 }

@@ -7,6 +7,6 @@
 // drawing and the exports share it; the chain command resets it.
 int16_t &tightChainCount();
 
-// The process-wide state of the dimension floor back to its start (for tests): the chain count and
-// the skipped warning of a dimension without references.
+// The process-wide state of the dimension floor back to its start (for tests): the chain count, the
+// skipped warning of a dimension without references and the installed fit tables.
 void resetDimensionFloor();

@@ -378,18 +378,6 @@ C_geometric *CDIMENSION::relatedElement(C_geometric *element)
     return nullptr;
 }
 
-void CDIMENSION::relationRemoved(int16_t, C_geometric *partner, C_relation_data *)
-{
-    if (record.e1 == partner) {
-        record.e1 = nullptr;
-        record.of1 = 0;
-    }
-    if (record.e2 == partner) {
-        record.e2 = nullptr;
-        record.of2 = 0;
-    }
-}
-
 // ---- debug dump ----
 
 void CDIMENSION::print()
