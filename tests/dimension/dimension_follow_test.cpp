@@ -303,24 +303,25 @@ TEST_F(DimensionFollowTest, DeletedElementGivesThePointToAnotherElementThroughIt
     auto *crossing = added(new CLINE({48, -4}, {53, 6}));
     CDIMENSION *d = between(left, right);
 
-    d->relationRemoved(-1, left, nullptr);
+    database->erase(left);
+    database->purgeErased();
     EXPECT_EQ(d->getRecord().e1, through);
     EXPECT_EQ(d->getRecord().of1, 1);
     EXPECT_TRUE(related(*d, -1, through));
     EXPECT_TRUE(related(*through, 1, d));
-    EXPECT_TRUE(left->getFlags() & flagVisible);
 
     // The element under p2 has no point of its own there.
     d->relationRemoved(-1, right, nullptr);
     EXPECT_EQ(d->getRecord().e2, nullptr);
     EXPECT_EQ(d->getRecord().of2, 0);
     EXPECT_FALSE(related(*d, -1, crossing));
+    EXPECT_TRUE(right->getFlags() & flagVisible);
 
     // Only measured elements are looked after; a fillet's replacement takes their place.
     d->relationRemoved(-2, through, nullptr);
     EXPECT_EQ(d->getRecord().e1, through);
-    d->replaceReference(-1, through, left, nullptr);
-    EXPECT_EQ(d->getRecord().e1, left);
+    d->replaceReference(-1, through, crossing, nullptr);
+    EXPECT_EQ(d->getRecord().e1, crossing);
 }
 
 TEST_F(DimensionFollowTest, FreedAnglePointMovesOntoTheDimensionArc)
