@@ -557,6 +557,7 @@ private:
     void followStretch(const C_fit_before &before, bool inVertex, C_point d, C_point left,
                        short moved);
     void stretchArcLength(C_point d);
+    void measureStretchedLine();
     void moveSharedIntersections(const C_point &from, const C_point &to);
 
 protected:

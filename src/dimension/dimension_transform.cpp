@@ -150,7 +150,7 @@ void CDIMENSION::transformAngle(const C_dimension_move &move)
     }
     // The middle of the dimension arc, to order the legs again around the moved vertex.
     const int legs = getHv() & 0x0C;
-    const C_point &v = record.intersection;
+    const C_point v = record.intersection;
     const double a0 = legs == 0x0C ? record.p2.angleTo(v)
                       : legs & 0x04 ? record.p1.angleTo(v)
                                     : v.angleTo(record.p1);
@@ -311,6 +311,8 @@ void CDIMENSION::stretchPoints(bool in1, bool in2, bool inVertex, C_point d)
             p1 += d;
             p2 += d;
             vertex += d;
+            if (k == 32)
+                measureStretchedLine();
             growGroupBox();
         }
     } else if (k != 1 && (getHv() & 0x10)) {
@@ -350,13 +352,19 @@ void CDIMENSION::followStretch(const C_fit_before &before, bool inVertex, C_poin
         if ((getNc() & 0x15) == 0x15)
             moveSharedIntersections(left, moved == 1 ? record.p1 : record.p2);
     } else {
-        setPointsFromArcCheck(record.p1, record.p2);
-        setMeasuredValueText();
-        C_point lineStart;
-        getTextPoint(t);
-        getLinePoint(lineStart, 1);
-        placeTextOnDimLine(t, lineStart, getTextWidth() / 2);
+        measureStretchedLine();
     }
+}
+
+// The points in reading order, the value text and the text placed on the line again.
+void CDIMENSION::measureStretchedLine()
+{
+    setPointsFromArcCheck(record.p1, record.p2);
+    setMeasuredValueText();
+    C_point t, lineStart;
+    getTextPoint(t);
+    getLinePoint(lineStart, 1);
+    placeTextOnDimLine(t, lineStart, getTextWidth() / 2);
 }
 
 // An arc length moves only as a whole: with one point inside the stretch it stays as it was.
