@@ -7,6 +7,7 @@
 #include "database/drawing_file.h"
 #include "database/element_lists.h"
 #include "database/type_codes.h"
+#include "dimension/dimension.h"
 #include "elements/line.h"
 #include "foundation/chunked_lists.h"
 #include "settings/messages.h"
@@ -25,10 +26,9 @@ constexpr int messageEmptyCutout = 919;
 // The search reaches every nesting level of groups.
 constexpr int everyLevel = 1000;
 
-// The kinds a region takes. Dimensions and hatches are left out: they would be taken only when
-// they lie wholly inside, and must never be cut like the other kinds.
-constexpr C_type_set regionTypes(8, 9, 11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 31,
-                                 32, 34, 35, 36, 0);
+// The kinds a region takes. Hatches are searched apart: they are taken whole or not at all.
+constexpr C_type_set regionTypes(7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26,
+                                 31, 32, 34, 35, 36, 0);
 // Filled areas and variable texts too, when the settings say so.
 constexpr C_type_set colouredAreaTypes(27, 28, 0);
 // The hatches, taken whole or not at all.
@@ -91,6 +91,16 @@ public:
         C_point p;
         piece->significantPoint(p);
         return p.isInsidePolygon(points);
+    }
+    // A dimension lies inside with both measured points and its text.
+    bool enclosesDimension(const CDIMENSION &dimension)
+    {
+        C_point p1, p2, text;
+        dimension.getPoint(p1, 1);
+        dimension.getPoint(p2, 2);
+        dimension.getTextPoint(text);
+        return p1.isInsidePolygon(points) && p2.isInsidePolygon(points) &&
+               text.isInsidePolygon(points);
     }
 
     C_point_list points;
@@ -222,9 +232,14 @@ short A_cut_paste_region::DoIt(C_asm_data *data, C_point, int)
     const std::vector<C_geometric *> hatches = uncutHatches(border, *database);
     for (C_geometric *hatch : hatches)
         take(hatch->copyWithMap(map), *database);
-    while (C_geometric *element = found.get())
-        if (element->hasDisplayFlag() && !liesIn(element, hatches))
+    while (C_geometric *element = found.get()) {
+        if (element->type() == typeDimension) {
+            if (border.enclosesDimension(*static_cast<CDIMENSION *>(element)))
+                take(element->copyWithMap(map), *database);
+        } else if (element->hasDisplayFlag() && !liesIn(element, hatches)) {
             takeInside(element, border, map, *database);
+        }
+    }
     // The copies, the hatches' too, keep only the relations among themselves.
     C_group_iterator copies(cutout().get());
     while (C_geometric *copy = copies.next())

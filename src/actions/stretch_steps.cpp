@@ -6,9 +6,11 @@
 #include "inputs/undo_record.h"
 #include "controller/asm_data.h"
 #include "database/geometric.h"
+#include "dimension/dimension.h"
 #include "devices/key_codes.h"
 #include "elements/line.h"
 #include "foundation/numeric.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -17,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int messageDimensionValue = 520;
 
 // The point the mouse buttons point at in a rotated coordinate system: the cursor on the rotated
 // axes through the base point.
@@ -80,6 +84,21 @@ void stretchPicked(C_asm_data *data, const C_box &window, const C_point_list &po
     undoRecord().setPointList(changed, window, polygon, displacement, undoKind);
 }
 
+// The polygon's points inside the outline moved by the shift that makes the kept dimension read
+// the kept value, recorded for the undo with the outline.
+void stretchToDimensionValue(C_asm_data *data, const C_fence_polygon &outline)
+{
+    C_point shift(0.0, 0.0);
+    auto *dimension = dynamic_cast<CDIMENSION *>(data->getKeptElement());
+    double d[2] = {0.0, 0.0};
+    if (dimension && dimension->getValueShift(outline.get(), data->getValue(), d))
+        shift = C_point(d[0], d[1]);
+    stretchPicked(data, C_box(), outline.get(), shift, undoStretchPolygon,
+                  [&outline](C_geometric *element, C_point by) {
+                      element->movePoint(outline.get(), by);
+                  });
+}
+
 } // namespace
 
 short A_stretch_window::DoIt(C_asm_data *data, C_point cursor, int inputCode)
@@ -105,5 +124,33 @@ short A_stretch_polygon::DoIt(C_asm_data *data, C_point cursor, int inputCode)
                   [&fence](C_geometric *element, C_point d) {
                       element->movePoint(fence.get(), d);
                   });
+    return 0;
+}
+
+short A_ask_dim_value::DoIt(C_asm_data *data, C_point, int)
+{
+    auto *dimension = dynamic_cast<CDIMENSION *>(data->takeElement());
+    data->setKeptElement(dimension);
+    if (!dimension)
+        return 0;
+    double value = dimension->measure(0) * dimension->getScaleFactor() *
+                   dimension->getReferenceScale();
+    C_message(messageDimensionValue).askDoubleDecimals(value, dimension->getDecimals() & 0x7f);
+    data->setValue(value);
+    return 0;
+}
+
+short A_dim_value_window::DoIt(C_asm_data *data, C_point, int)
+{
+    const C_box window(*data->getPoint(1), *data->getPoint(0));
+    const C_fence_polygon outline({window.min, C_point(window.min.x, window.max.y), window.max,
+                                   C_point(window.max.x, window.min.y), window.min});
+    stretchToDimensionValue(data, outline);
+    return 0;
+}
+
+short A_dim_value_polygon::DoIt(C_asm_data *data, C_point, int)
+{
+    stretchToDimensionValue(data, C_fence_polygon(data));
     return 0;
 }

@@ -29,3 +29,29 @@ class A_stretch_polygon : public A_handler
 public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
+
+// The steps of the stretch to a dimension value. The first asks the value the picked dimension
+// shall read (message 520, the value it reads now as default, with its decimals) and keeps the
+// dimension and the value for the stretch. The stretch moves what lies inside the outline by the
+// shift of the dimension's measured point inside it that makes the dimension read the value; a
+// dimension that is not linear, or whose points lie both inside or both outside, gives no shift.
+// The stretch records itself as the undoable step and answers 0.
+class A_ask_dim_value : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
+// The outline is the window of the two latest points.
+class A_dim_value_window : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
+// The outline is the fence through all stacked points.
+class A_dim_value_polygon : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};

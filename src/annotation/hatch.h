@@ -149,3 +149,10 @@ void setHatchRegenerationRequest(short on);
 // The most lines one family lays over its boundary; a family that would need more (a spacing
 // far too small for the boundary) gets none.
 inline constexpr int maxHatchLines = 100000;
+
+// The outline of a dimension's text, or of its frame, as new lines and arcs on the layer, linked
+// into the group and appended to both lists. The dimension element registers it; from then on a
+// hatch leaves the texts of dimensions free as it does those of texts.
+using T_dimension_text_outline = void (*)(C_geometric *dimension, C_element_list &first,
+                                          C_element_list &second, C_group &group, uint8_t layer);
+void registerDimensionTextOutline(T_dimension_text_outline outline);

@@ -34,7 +34,9 @@ constexpr double leastDistance = 1e-6;
 constexpr double probeShift = 1e-6;
 constexpr double probeReach = 1e-3;
 
-const C_type_set obstacleTypes(typeText, typeFieldText, 0);
+const C_type_set obstacleTypes(typeText, typeDimension, typeFieldText, 0);
+
+T_dimension_text_outline dimensionTextOutline = nullptr;
 
 bool sortsByX = true;
 
@@ -55,14 +57,13 @@ double keyOf(const C_point &p)
     return sortsByX ? p.x : p.y;
 }
 
-// The points where the segment meets the members of the group, largest key first.
-std::vector<C_point> sortedHits(C_group &group, const C_line_geometry &segment)
+// The points where the element meets the members of the group, largest key first.
+std::vector<C_point> sortedHits(C_group &group, C_geometric &element)
 {
-    CLINE line(segment);
     C_point_list hits, misses;
     int hitCount = 0;
     int missCount = 0;
-    group.intersectMembers(&line, hits, misses, hitCount, missCount);
+    group.intersectMembers(&element, hits, misses, hitCount, missCount);
     misses.deleteAll();
     hits.sort(compareAlongLine);
     std::vector<C_point> points;
@@ -71,6 +72,12 @@ std::vector<C_point> sortedHits(C_group &group, const C_line_geometry &segment)
         delete p;
     }
     return points;
+}
+
+std::vector<C_point> sortedHits(C_group &group, const C_line_geometry &segment)
+{
+    CLINE line(segment);
+    return sortedHits(group, line);
 }
 
 // An obstacle's outline: its edges in the obstacle group, each with the obstacle's id.
@@ -87,21 +94,48 @@ std::array<C_line_geometry, 4> boxEdges(C_text &text)
             C_line_geometry{c[2], c[3]}, C_line_geometry{c[3], c[0]}};
 }
 
-// The texts of the drawing whose box meets the hatch's, when the lines are cut at texts.
-std::vector<C_text *> collectObstacles(C_hatch &hatch)
+// The texts and dimensions of the drawing whose box meets the hatch's, when the lines are cut at
+// texts; dimensions only once the dimension element has registered its text outline.
+std::vector<C_geometric *> collectObstacles(C_hatch &hatch)
 {
-    std::vector<C_text *> texts;
+    std::vector<C_geometric *> obstacles;
     C_database *database = currentDatabase();
     if (!settings().getHatchCutAtTexts() || !database)
-        return texts;
+        return obstacles;
     C_box box;
     hatch.getBox(box);
     C_element_list found;
     database->selectMeetingWindow(box, found, 32768, database->getRootGroup(), obstacleTypes);
-    while (C_geometric *element = found.get())
-        if (auto *text = dynamic_cast<C_text *>(element); text && text->getGroup() != &hatch)
-            texts.push_back(text);
-    return texts;
+    while (C_geometric *element = found.get()) {
+        if (element->type() == typeDimension) {
+            if (dimensionTextOutline)
+                obstacles.push_back(element);
+        } else if (dynamic_cast<C_text *>(element) && element->getGroup() != &hatch) {
+            obstacles.push_back(element);
+        }
+    }
+    return obstacles;
+}
+
+// The outline of the obstacle's text as new elements linked into the group: a dimension's from
+// the dimension, a text's box edges.
+std::vector<C_geometric *> outlineOf(C_geometric *obstacle, C_group &group, uint8_t id)
+{
+    C_element_list pieces, scratch;
+    if (obstacle->type() == typeDimension) {
+        dimensionTextOutline(obstacle, pieces, scratch, group, id);
+    } else {
+        for (const C_line_geometry &edge : boxEdges(*static_cast<C_text *>(obstacle))) {
+            auto *line = new CLINE(edge);
+            line->link(&group);
+            pieces.append(line);
+        }
+    }
+    scratch.clear();
+    std::vector<C_geometric *> outline;
+    while (C_geometric *piece = pieces.get())
+        outline.push_back(piece);
+    return outline;
 }
 
 // The outlines of the obstacles; where an outline crosses the boundary exactly twice (a text
@@ -109,13 +143,11 @@ std::vector<C_text *> collectObstacles(C_hatch &hatch)
 void buildObstacles(C_hatch &hatch, C_obstacles &obstacles)
 {
     int id = 1;
-    for (C_text *text : collectObstacles(hatch)) {
+    for (C_geometric *obstacle : collectObstacles(hatch)) {
         std::vector<C_point> crossings;
-        for (const C_line_geometry &edge : boxEdges(*text)) {
-            auto *line = new CLINE(edge);
-            line->link(&obstacles.group);
-            obstacles.lines.emplace_back(line, id);
-            const std::vector<C_point> hits = sortedHits(hatch, edge);
+        for (C_geometric *piece : outlineOf(obstacle, obstacles.group, static_cast<uint8_t>(id))) {
+            obstacles.lines.emplace_back(piece, id);
+            const std::vector<C_point> hits = sortedHits(hatch, *piece);
             if (hits.size() == 1)
                 crossings.push_back(hits.front());
         }
@@ -363,12 +395,19 @@ void C_hatch::generateFills()
         contour->pieces.deleteAll();
     }
     s.setFillColor(0);
-    for (C_text *text : collectObstacles(*this)) {
+    for (C_geometric *obstacle : collectObstacles(*this)) {
+        C_group outline;
+        outlineOf(obstacle, outline, 1);
         C_element_list edges;
-        for (const C_line_geometry &edge : boxEdges(*text))
-            edges.append(new CLINE(edge));
+        while (C_geometric *edge = outline.takeFirst())
+            edges.append(edge);
         fills.push_back(std::make_unique<C_plane>(edges));
         edges.deleteAll();
     }
     s.setFillColor(savedFillColour);
+}
+
+void registerDimensionTextOutline(T_dimension_text_outline outline)
+{
+    dimensionTextOutline = outline;
 }

@@ -5,6 +5,7 @@
 C_asm_data::~C_asm_data()
 {
     elements.clear();
+    kept = nullptr;
 }
 
 C_asm_data &C_asm_data::pushPoint(C_point p)

@@ -52,11 +52,16 @@ public:
     void setValue(double v) { value = v; }
     double getValue() const { return value; }
 
+    // An element a step keeps for a later step of the run, apart from the picked elements.
+    void setKeptElement(C_geometric *e) { kept = e; }
+    C_geometric *getKeptElement() const { return kept; }
+
     // A text the checks hand on (the name of a display); the data keeps its own copy.
     void setText(const std::string &t) { text = t; }
     const std::string &getText() const { return text; }
 
-    // Empties the Pointstack and the element list and clears the typed values; the value stays.
+    // Empties the Pointstack and the element list and clears the typed values and the kept
+    // element; the value stays.
     void clear();
 
     // A handle that may outlive the data: it locks to null once the data is destroyed.
@@ -68,5 +73,6 @@ private:
     int16_t typedValues = 0;
     C_tlist<C_geometric> elements;
     double value = 0.0;
+    C_geometric *kept = nullptr;
     std::string text;
 };

@@ -89,6 +89,8 @@ bool holds(c_asm *automaton, const C_geometric *element)
 {
     if (!automaton)
         return false;
+    if (automaton->getData()->getKeptElement() == element)
+        return true;
     C_tlist_iterator<C_geometric> held(*automaton->getData()->getElementList());
     while (C_geometric *entry = held.next())
         if (entry == element)

@@ -8,6 +8,7 @@
 #include "database/database.h"
 #include "database/type_codes.h"
 #include "database/update_list.h"
+#include "dimension/dimension.h"
 #include "devices/key_codes.h"
 #include "elements/line.h"
 #include "foundation/numeric.h"
@@ -15,6 +16,7 @@
 #include "settings/messages.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -70,10 +72,11 @@ C_geometric *plainIfLoneFillet(C_geometric *copy)
     return replaceFillet(copy);
 }
 
-// A hatch moved with the selection is drawn by the dependants, which fill it again.
-bool drawnWhenMoved(C_geometric *element)
+// A hatch moved with the selection is drawn by the dependants, which fill it again; so is a
+// dimension that the move leaves to them.
+bool drawnWhenMoved(C_geometric *element, const std::vector<C_geometric *> &moved)
 {
-    return element->type() != typeHatch;
+    return element->type() != typeHatch && drawnAtOnce(element, moved, true);
 }
 
 // The copies of the selection's elements through the map, taking each out of the selection and
@@ -177,7 +180,7 @@ C_mglist transformSelection(const C_matrix &m, bool moveRedraw)
     for (C_geometric *element : elements) {
         element->transform(m);
         changed.append(element);
-        if (!moveRedraw || drawnWhenMoved(element))
+        if (!moveRedraw || drawnWhenMoved(element, elements))
             drawOnCanvas(element);
     }
     dependants.actualize();
@@ -254,6 +257,21 @@ C_mglist multiCopySelection(const C_matrix &m, int count, bool toWriteLayer)
     return all;
 }
 
+bool drawnAtOnce(C_geometric *element, const std::vector<C_geometric *> &changed,
+                 bool chained)
+{
+    if (element->type() != typeDimension)
+        return true;
+    const auto *dimension = static_cast<const CDIMENSION *>(element);
+    const auto isChanged = [&changed](const C_geometric *e) {
+        return e && std::ranges::find(changed, e) != changed.end();
+    };
+    if (isChanged(dimension->getElement(1)) || isChanged(dimension->getElement(2)))
+        return false;
+    const uint8_t nc = dimension->getNc();
+    return !(chained && (nc & 0x01) && (nc & 0x46));
+}
+
 C_mglist changeListed(const C_element_list &list, const std::function<void(C_geometric *)> &edit)
 {
     C_update_list dependants(list);
@@ -265,7 +283,8 @@ C_mglist changeListed(const C_element_list &list, const std::function<void(C_geo
     for (C_geometric *element : elements) {
         edit(element);
         changed.append(element);
-        drawOnCanvas(element);
+        if (drawnAtOnce(element, elements, false))
+            drawOnCanvas(element);
     }
     dependants.actualize();
     dependants.drawAll(mainDisplay(), 0);

@@ -87,8 +87,15 @@ C_mglist copySelection(const C_matrix &m, bool mirror, bool toWriteLayer, C_mgli
 // one before; the sources stay selected in their order. toWriteLayer as for copySelection.
 // Answers all copies.
 C_mglist multiCopySelection(const C_matrix &m, int count, bool toWriteLayer);
-// The listed elements on editable layers erased, each changed by the edit and drawn again, with
-// their dependants. Answers the changed elements.
+// Whether an in-place edit draws the changed element at once. A dimension that measures one of
+// the changed elements is left to the update of the dependants, which draws it where it ends
+// up: drawn at once, it would leave its passing place on the canvas. With chained, so is a
+// dimension chained to another dimension (nc bit 0x01 with one of the chain bits 0x46), which
+// follows the update of that one.
+bool drawnAtOnce(C_geometric *element, const std::vector<C_geometric *> &changed,
+                 bool chained);
+// The listed elements on editable layers erased, each changed by the edit and drawn again under
+// the dimension rule of drawnAtOnce, with their dependants. Answers the changed elements.
 C_mglist changeListed(const C_element_list &list, const std::function<void(C_geometric *)> &edit);
 // The same for the selection.
 C_mglist changeSelection(const std::function<void(C_geometric *)> &edit);

@@ -2,6 +2,7 @@
 
 #include "inputs/new_elements.h"
 #include "inputs/selection_box.h"
+#include "inputs/transformation.h"
 #include "controller/asm_data.h"
 #include "controller/function_table.h"
 #include "controller/system_function_registry.h"
@@ -35,6 +36,21 @@ void updateDependants(C_update_list &dependants)
 void eraseDependants(C_update_list &dependants)
 {
     dependants.drawAll(mainDisplay(), 1);
+}
+
+std::vector<C_geometric *> entries(const C_mglist &list)
+{
+    std::vector<C_geometric *> all;
+    for (int i = 0; i < list.count(); ++i)
+        all.push_back(list[i]);
+    return all;
+}
+
+// The element changed back in a list is drawn at once unless the dependants' update draws it.
+void drawChangedBack(C_geometric *element, const std::vector<C_geometric *> &changed)
+{
+    if (drawnAtOnce(element, changed, true))
+        drawOnCanvas(element);
 }
 
 // Every element of the list is taken out of the drawing (into its ring of erased elements) and
@@ -447,13 +463,13 @@ void C_undo_record::transformList(const C_matrix &m)
 {
     C_update_list dependants(elements);
     eraseDependants(dependants);
-    for (int i = 0; i < elements.count(); ++i) {
-        C_geometric *element = elements[i];
+    const std::vector<C_geometric *> changed = entries(elements);
+    for (C_geometric *element : changed) {
         if (!element)
             continue;
         eraseFromCanvas(element);
         element->transform(m);
-        drawOnCanvas(element);
+        drawChangedBack(element, changed);
     }
     updateDependants(dependants);
 }
@@ -517,12 +533,12 @@ template <class F> void C_undo_record::editEditable(F edit)
         if (elements[i] && elements[i]->isOnEditableLayer())
             eraseFromCanvas(elements[i]);
     eraseDependants(dependants);
-    for (int i = 0; i < elements.count(); ++i) {
-        C_geometric *element = elements[i];
+    const std::vector<C_geometric *> changed = entries(elements);
+    for (C_geometric *element : changed) {
         if (!element || !element->isOnEditableLayer())
             continue;
         edit(element);
-        drawOnCanvas(element);
+        drawChangedBack(element, changed);
     }
     updateDependants(dependants);
 }

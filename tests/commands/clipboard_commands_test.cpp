@@ -3,6 +3,7 @@
 #include "annotation/hatch.h"
 #include "command_run.h"
 #include "database/plane.h"
+#include "dimension/dimension.h"
 #include "elements/fillet.h"
 #include "exchange/file_commands.h"
 #include "settings/paths.h"
@@ -164,6 +165,37 @@ TEST_F(ClipboardCommandsTest, CutOutCopiesKeepTheirRelations)
     EXPECT_EQ(partnerOf(second), first);
     // The drawing's lines keep only each other.
     EXPECT_EQ(partnerOf(rising), falling);
+}
+
+// A dimension is taken whole, never cut, when both its measured points and its text lie inside
+// the region.
+TEST_F(ClipboardCommandsTest, ADimensionIsTakenOnlyWithItsPointsAndTextInside)
+{
+    const auto dimension = [&](C_geometric *e1, C_geometric *e2, C_point a, C_point b,
+                               C_point position) {
+        auto *d = new CDIMENSION(e1, e2, a, b, position);
+        database->add(d);
+        return d;
+    };
+    dimension(falling, rising, C_point(2, 4), C_point(4, 4), C_point(3, 7));
+    dimension(falling, rising, C_point(2, 4), C_point(4, 4), C_point(3, 12));
+    dimension(crossing, nullptr, C_point(8, 5), C_point(15, 5), C_point(11, 7));
+    start(189);
+    click(0, 0);
+    click(10, 10);
+
+    std::vector<CDIMENSION *> taken;
+    C_tlist_iterator<C_geometric> each(database->getTmpList());
+    while (C_geometric *element = each.next())
+        if (element->type() == typeDimension)
+            taken.push_back(static_cast<CDIMENSION *>(element));
+    ASSERT_EQ(taken.size(), 1u);
+    C_point p1, p2;
+    taken[0]->getPoint(p1, 1);
+    taken[0]->getPoint(p2, 2);
+    EXPECT_EQ(p1, C_point(2, 4));
+    EXPECT_EQ(p2, C_point(4, 4));
+    EXPECT_EQ(lines(), drawing);
 }
 
 // Filled areas inside the region are taken only with setting 130 on.

@@ -3,6 +3,7 @@
 #include "actions/circle_steps.h"
 #include "inputs/undo_record.h"
 #include "command_run.h"
+#include "dimension/dimension.h"
 #include "elements/arc.h"
 #include "elements/ellipse.h"
 #include "elements/fillet.h"
@@ -233,6 +234,29 @@ TEST_F(FilletCommandsTest, DissolvedFilletIsAnArcAndTheLinesAreFree)
         EXPECT_TRUE(line->getRelations().isEmpty());
         EXPECT_EQ(line->getAttached(), nullptr);
     }
+}
+
+// A dimension of the fillet measures the arc that the fillet dissolves into, with the radius it
+// showed.
+TEST_F(FilletCommandsTest, ADimensionOfADissolvedFilletMeasuresItsArc)
+{
+    addRectangle();
+    startWithRadius(22, "5");
+    click(3, 2);
+    ASSERT_EQ(elementsOf<CFILLET>().size(), 1u);
+    C_point position(20, 10);
+    C_point_list points;
+    points.append(&position);
+    auto *radius = new CDIMENSION(elementsOf<CFILLET>().front(), points, 1);
+    points.clear();
+    database->add(radius);
+    ASSERT_EQ(radius->getElement(1), elementsOf<CFILLET>().front());
+    const double before = radius->measure(0);
+    start(214);
+    click(5 - 5 * std::cos(pi / 4), 5 - 5 * std::sin(pi / 4));
+    ASSERT_EQ(elementsOf<CARC>().size(), 1u);
+    EXPECT_EQ(radius->getElement(1), elementsOf<CARC>().front());
+    EXPECT_EQ(radius->measure(0), before);
 }
 
 TEST_F(FilletCommandsTest, TrimsTwoLinesToTheirCorner)

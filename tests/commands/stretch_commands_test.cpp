@@ -2,6 +2,7 @@
 
 #include "inputs/undo_record.h"
 #include "command_run.h"
+#include "dimension/dimension.h"
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "settings/settings.h"
@@ -19,7 +20,10 @@ using std::numbers::pi;
 class StretchCommandsTest : public ExactClickRunTest
 {
 protected:
-    StretchCommandsTest() : ExactClickRunTest({56, 122, 123, 124, 125, 142, 143}) {}
+    StretchCommandsTest()
+        : ExactClickRunTest({56, 122, 123, 124, 125, 142, 143, 518, 519, 520, 521, 522, 523})
+    {
+    }
 
     CLINE *addLine(double x1, double y1, double x2, double y2)
     {
@@ -143,6 +147,62 @@ TEST_F(StretchCommandsTest, FenceMovesTheEndsItEncloses)
     EXPECT_EQ(lines(), (Texts{"0 0 40 0", "-10 30 10 30"}));
     undo();
     EXPECT_EQ(lines(), (Texts{"0 0 40 10", "-10 30 10 30"}));
+}
+
+// The width of a line from (0, 0) to (40, 0), its dimension line 10 below, stretched by a window
+// or a fence around the right end until it reads 50; the undo gives the 40 back. When the
+// dimension is deleted after its pick, the command starts over and nothing moves.
+TEST_F(StretchCommandsTest, ADimensionValueStretchMovesTheEndInsideUntilTheDimensionReadsIt)
+{
+    struct Case
+    {
+        const char *name;
+        int command;
+        bool fence;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"window", 110, false, false},
+        {"fence", 108, true, false},
+        {"deleted dimension", 110, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        CLINE *line = addLine(0, 0, 40, 0);
+        auto *width = new CDIMENSION(line, line, C_point(0, 0), C_point(40, 0), C_point(20, -10));
+        database->add(width);
+        shell.answer("50");
+        start(c.command);
+        click(20, -10);
+        EXPECT_EQ(state(), 1);
+        EXPECT_EQ(shell.questions.back(), "m520:");
+        if (c.deleted) {
+            database->addToTmpList(width);
+            shell.yes();
+            EXPECT_EQ(controller->call(32, 0, ""), 0);
+            EXPECT_EQ(state(), 0);
+        }
+        click(35, -5);
+        if (c.fence) {
+            click(45, -5);
+            click(45, 5);
+            click(35, 5, rightButton);
+        } else {
+            click(45, 5);
+        }
+        if (c.deleted) {
+            EXPECT_EQ(lines(), (Texts{"0 0 40 0"}));
+            continue;
+        }
+        EXPECT_EQ(state(), 0);
+        EXPECT_EQ(lines(), (Texts{"0 0 50 0"}));
+        EXPECT_NEAR(width->measure(0), 50, 1e-9);
+        EXPECT_EQ(undoRecord().getKind(), undoStretchPolygon);
+        undo();
+        EXPECT_EQ(lines(), (Texts{"0 0 40 0"}));
+        EXPECT_NEAR(width->measure(0), 40, 1e-9);
+    }
 }
 
 } // namespace

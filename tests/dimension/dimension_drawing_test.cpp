@@ -1,10 +1,14 @@
 #include "dimension/dimension.h"
+#include "annotation/hatch.h"
 #include "database/group.h"
 #include "devices/hpgl2_plotter.h"
+#include "dimension/dimension_classes.h"
 #include "dimension/dimension_floor.h"
+#include "elements/line.h"
 #include "settings/settings.h"
 #include "support/program_state.h"
 #include "support/recording_display.h"
+#include "support/test_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -805,6 +809,50 @@ TEST_F(DimensionDrawingTest, TheTextOutlineBecomesLinesAndArcs)
     EXPECT_NEAR(outline.max.y - outline.min.y, 5, 1e-6);
     first.clear();
     second.clear();
+}
+
+// A hatch over a dimension leaves its text free: no hatch line runs across the middle of the
+// text's outline, while lines do run beside it.
+TEST_F(DimensionDrawingTest, AHatchLeavesTheTextOfADimensionFree)
+{
+    registerDimensionElements();
+    C_test_drawing drawing;
+    drawing.newDrawing();
+    C_dim_record r = linearRecord(C_point(20, 40), C_point(80, 40), 10);
+    r.hv = 1;
+    auto *dimension = new CDIMENSION(r);
+    drawing.database->add(dimension);
+    C_box text;
+    {
+        C_element_list first, second;
+        C_group outline;
+        dimension->cutLinesAtText(first, second, outline, 1);
+        outline.getBox(text);
+        first.clear();
+        second.clear();
+    }
+    C_element_list boundary;
+    const C_point corners[] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    for (int i = 0; i < 4; ++i)
+        boundary.append(new CLINE(corners[i], corners[(i + 1) % 4]));
+    C_hatch_params family(3, 0, 2, 1);
+    family.distance = 1;
+    family.angle = std::numbers::pi / 2;
+    C_hatch hatch(family, boundary, false);
+    boundary.clear();
+    hatch.generateLines();
+
+    const double middle = (text.min.y + text.max.y) / 2;
+    int beside = 0;
+    for (const C_line_geometry &s : hatch.getLines()[0]) {
+        if (s.p1.x <= text.min.x || s.p1.x >= text.max.x)
+            continue;
+        const bool across =
+            std::fmin(s.p1.y, s.p2.y) < middle && std::fmax(s.p1.y, s.p2.y) > middle;
+        EXPECT_FALSE(across) << "x " << s.p1.x;
+        beside += !across;
+    }
+    EXPECT_GT(beside, 0);
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 
 #include "inputs/new_elements.h"
 #include "inputs/selection_box.h"
+#include "inputs/transformation.h"
 #include "controller/asm_data.h"
 #include "controller/function_table.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
 #include "database/group.h"
+#include "dimension/dimension.h"
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "foundation/streams.h"
@@ -587,6 +589,52 @@ TEST_F(UndoTest, UndoOfASelectionMoveRecomputesTheSelectionBox)
     select({base, other});
     undo();
     EXPECT_EQ(selectionBox(), C_box(-1, 0, 4, 3));
+}
+
+// A dimension changed together with the line it measures is drawn once, by the update of the
+// line's dependants, by a move and a stretch and by their undo: drawn before that update as well,
+// it would leave its passing place on the screen.
+TEST_F(UndoTest, ADimensionChangedWithItsLineIsDrawnOnce)
+{
+    const auto textsDrawn = [&] {
+        int count = 0;
+        for (const std::string &line : display.lines)
+            count += line.starts_with("text ") && line.ends_with("mode 0");
+        display.lines.clear();
+        return count;
+    };
+    const C_box window(-5, 95, 45, 115);
+    const std::function<void()> edits[] = {
+        [] {
+            const C_mglist moved = transformSelection(translation(10, 0), true);
+            undoRecord().setTransform(nullptr, translation(10, 0), moved, C_mglist(), C_mglist(),
+                                      undoMoveSelection);
+        },
+        [&] {
+            const C_mglist stretched = changeSelection([&](C_geometric *element) {
+                element->stretchInWindow(window, C_point(10, 0));
+            });
+            undoRecord().setPointList(stretched, window, C_point_list(), C_point(10, 0),
+                                      undoStretchWindow);
+        },
+    };
+    // The stretch's scene lies 100 above the move's.
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const double y = 100.0 * i;
+        base = addLine(0, y, 40, y);
+        auto *dimension =
+            new CDIMENSION(base, base, C_point(0, y), C_point(40, y), C_point(20, y + 10));
+        database->add(dimension);
+        select({base, dimension});
+        display.lines.clear();
+        edits[i]();
+        EXPECT_EQ(textsDrawn(), 1) << "the edit";
+        undoRecord().discard(1);
+        undo();
+        EXPECT_EQ(textsDrawn(), 1) << "the undo";
+        database->clearTmpList();
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "annotation/stroke_font.h"
 #include "commands/command_registry.h"
 #include "controller/system_function_registry.h"
+#include "dimension/dimension_classes.h"
 #include "elements/element_classes.h"
 #include "exchange/file_commands.h"
 #include "exchange/plot_files.h"
@@ -22,6 +23,7 @@ inline void registerProgramTables()
 {
     registerGeometricElements();
     registerAnnotationElements();
+    registerDimensionElements();
     installStrokeFonts();
     registerControllerSystemFunctions();
     registerFileCommands(systemFunctionRegistry());
