@@ -810,6 +810,8 @@ void C_geometric::dropRelationsWith(C_geometric *who)
 
 void C_geometric::relationRemoved(int16_t, C_geometric *, C_relation_data *) {}
 
+void C_geometric::replaceReference(int16_t, C_geometric *, C_geometric *, C_relation_data *) {}
+
 void C_geometric::setBusy()
 {
     flags |= flagBusy;

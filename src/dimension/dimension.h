@@ -485,6 +485,80 @@ public:
     // the pen drawing and the export last drew them; (0, 0) until then. Not part of any record.
     const std::array<C_point, 8> &getFramePoints() const { return framePoints; }
 
+    // ---- Following, transforming, NC ----
+public:
+    // Relations: -1 a measured element, -2 the reference dimension, 2 a dimension that refers to
+    // this one, -21 and -22 a variable dimension that moves the free p1 or p2.
+    bool relationChanged(int16_t code, C_geometric *partner, C_relation_data *data) override;
+    // Follows the changed partner: the measured points from the elements, the line and the text
+    // kept where they were, the value text rebuilt and the fit applied again.
+    bool updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *data) override;
+    // A measured element is deleted: the point takes another element lying exactly at it, or
+    // becomes free.
+    void relationRemoved(int16_t code, C_geometric *partner, C_relation_data *data) override;
+    // A fillet replaced itself by a new element: the references follow (relations are the
+    // caller's).
+    void replaceReference(int16_t code, C_geometric *oldElement, C_geometric *newElement,
+                          C_relation_data *data) override;
+    // The fit named in the suffix written again into the tolerances and the fit table, when the
+    // table is drawn and holds this dimension.
+    void reapplyFit();
+
+    void transform(C_matrix m) override;
+    // Scaling: lld and dtd by the factor, the text height too while the scale switch is set.
+    void transform2(C_matrix m, double factor) override;
+    void stretchInWindow(C_box window, C_point displacement) override;
+    void movePoint(const C_point_list &polygon, C_point displacement) override;
+    // p1 and p2, as far as they lie inside the polygon.
+    void insidePolygon(const C_point_list &polygon, C_point_list &inside) override;
+    // Another (chained or NC) dimension measures this one: its lld reaches this line.
+    void modifyDim(C_dim_record &other, C_point pick, double side) override;
+
+    // The NC check: an NC dimension that shares no point with its reference, or lost it.
+    void reportNcDimension(C_string &report, int16_t &lines) override;
+    // A dimension attached to no element, with its element scale.
+    void listNcDimension(C_string &report, int16_t &lines) override;
+    // On a reference of NC dimensions of old drawings: the intersection takes the point a or b of
+    // one of them.
+    void adjustIntersection(C_point a, C_point b);
+
+private:
+    // What a stretch or a follow compares: the measure and the text width before the change.
+    struct C_fit_before
+    {
+        double measure;
+        double width;
+    };
+    // A matrix with what the kinds read of it and of the dimension before it acted.
+    struct C_dimension_move
+    {
+        C_matrix m;
+        bool reflection = false;
+        bool rotating = false;
+        C_point textImage; // the old text point (at pct) under the matrix
+        int oldSide = 0;   // the old text point's side of the old direction line
+        C_point p1, p2;    // the measured points under the matrix
+    };
+    C_fit_before fitBefore() const;
+    void keepChainTextFitting(const C_fit_before &before);
+    void followMeasuredElement(C_geometric *element);
+    void followAngleElements(const C_point &atPct);
+    bool followReference(CDIMENSION *reference);
+    bool followVariable(int16_t code, C_geometric *partner);
+    void reattachPoint(short side, C_geometric *removed);
+    int sideOfDirection(const C_point &q) const;
+    void keepTextSide(int oldSide, const C_point &textImage, bool reflection);
+    void replaceOnDimLine();
+    void transformDiameter(const C_dimension_move &move);
+    void transformAngle(const C_dimension_move &move);
+    void transformAcross(const C_dimension_move &move);
+    void transformLinear(const C_dimension_move &move);
+    void stretchPoints(bool in1, bool in2, bool inVertex, C_point d);
+    void followStretch(const C_fit_before &before, bool inVertex, C_point d, C_point left,
+                       short moved);
+    void stretchArcLength(C_point d);
+    void moveSharedIntersections(const C_point &from, const C_point &to);
+
 protected:
     C_dim_record record;
     std::array<C_point, 8> framePoints{};

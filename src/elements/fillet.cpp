@@ -445,8 +445,10 @@ C_geometric *CFILLET::detachPartners()
         if (!element)
             continue;
         element->getRelations().removeObject(this);
-        if (code != partnerRelation)
+        if (code != partnerRelation) {
+            element->replaceReference(static_cast<int16_t>(-code), this, arc, data.get());
             arc->relate(code, element, data);
+        }
     }
     return arc;
 }

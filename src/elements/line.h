@@ -48,6 +48,9 @@ public:
     bool footOnSegment(const C_point &q, C_point &foot);
     // +1 when q lies left of the line, -1 right of it, 0 on it.
     int sideOf(const C_point &q);
+    // The point of a variable dimension's move: p by the transformation (or its inverse on the
+    // far side of a fix point 4), or shifted by the move of the origin.
+    static C_point followDimension(C_driving_dimension &dimension, const C_point &p);
 
     // New points; the owning group widens its box.
     void setGeometry(const C_line_geometry &g);
@@ -171,9 +174,6 @@ protected:
     // The common header with the record type, then p1 and p2.
     void storeBinaryRecord(C_outstream &out, int recordType);
     C_pen_record penRecord() const;
-    // The point of a variable dimension's move: p by the transformation (or its inverse on the
-    // far side of a fix point 4), or shifted by the move of the origin.
-    static C_point followDimension(C_driving_dimension &dimension, const C_point &p);
 
     C_line_geometry geometry;
 

@@ -1,0 +1,439 @@
+#include "dimension/dimension.h"
+#include "dimension/dimension_fit.h"
+
+#include "database/assoc_list.h"
+#include "database/database.h"
+#include "database/update_list.h"
+#include "elements/arc.h"
+#include "elements/fillet.h"
+#include "elements/line.h"
+#include "settings/settings.h"
+#include "support/driving_dimension_double.h"
+#include "support/scripted_shell.h"
+#include "support/temp_installation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using std::numbers::pi;
+
+void expectNear(const C_point &p, const C_point &q, const std::string &what)
+{
+    EXPECT_NEAR(p.x, q.x, 1e-9) << what;
+    EXPECT_NEAR(p.y, q.y, 1e-9) << what;
+}
+
+bool related(C_geometric &element, int16_t code, C_geometric *partner)
+{
+    C_assoc_iterator walk(element.getRelations());
+    int16_t c = 0;
+    C_geometric *p = nullptr;
+    C_relation_data *data = nullptr;
+    while (walk.next(c, p, data))
+        if (c == code && p == partner)
+            return true;
+    return false;
+}
+
+// The right angle between the x and y axes, its arc at 5.
+C_dim_record rightAngle()
+{
+    C_dim_record r;
+    r.type = 1;
+    r.p1 = {10, 0};
+    r.p2 = {0, 10};
+    r.lld = 5;
+    return r;
+}
+
+void moveBy(C_geometric &element, C_point d)
+{
+    C_matrix shift;
+    shift.setTranslation(d);
+    element.transform(shift);
+}
+
+// What a change does in the program: the changed element's dependants follow.
+void followChangeOf(C_geometric &element)
+{
+    C_update_list dependants(&element);
+    dependants.actualize();
+}
+
+// Fit and tolerance tables that write down what they are asked.
+class C_recording_fits : public C_fit_table, public C_tolerance_table
+{
+public:
+    std::vector<std::string> calls;
+    bool drawn = true;
+    int row = 3;
+    int sizeRange = 0;
+
+    bool hasGraphic() override { return drawn; }
+    void findDimension(CDIMENSION *, int &r, int &index) override
+    {
+        calls.push_back("find");
+        r = row;
+        index = 1;
+    }
+    void removeEntry(int r, int index) override
+    {
+        calls.push_back("remove " + std::to_string(r) + " " + std::to_string(index));
+    }
+    void addCurrentDimension() override { calls.push_back("add"); }
+    void setDimension(CDIMENSION *) override { calls.push_back("dimension"); }
+    void setFitName(const C_string &name) override
+    {
+        calls.push_back(std::string("fit ") + name.c_str());
+    }
+    int load() override
+    {
+        calls.push_back("load");
+        return 0;
+    }
+    int findSizeRange() override
+    {
+        calls.push_back("range");
+        return sizeRange;
+    }
+    void computeDeviations() override { calls.push_back("compute"); }
+    void writeUpperTolerance() override { calls.push_back("upper"); }
+    void writeLowerTolerance() override { calls.push_back("lower"); }
+};
+
+class DimensionFollowTest : public TempInstallation
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        writeLib("messages_qt", "200\tPARALLEL\n");
+        database = std::make_unique<C_database>();
+        setCurrentDatabase(database.get());
+    }
+    void TearDown() override
+    {
+        installFitTables(nullptr, nullptr);
+        setCurrentDatabase(nullptr);
+        database.reset();
+        TempInstallation::TearDown();
+    }
+
+    template <class T> T *added(T *element)
+    {
+        database->add(element);
+        return element;
+    }
+
+    // A horizontal dimension from the first point of a to the first point of b, its line 10
+    // above, related to both.
+    CDIMENSION *between(CLINE *a, CLINE *b, int nc = 0)
+    {
+        C_dim_record r;
+        r.p1 = a->getGeometry().p1;
+        r.p2 = b->getGeometry().p1;
+        r.hv = 0x01;
+        r.lld = 10;
+        r.pct = 0.3;
+        r.nc = static_cast<int8_t>(nc);
+        auto *d = added(new CDIMENSION(r));
+        attach(*d, a, b);
+        return d;
+    }
+
+    static void attach(CDIMENSION &d, CLINE *a, CLINE *b)
+    {
+        C_dim_record *r = d.getDimRecord();
+        r->e1 = a;
+        r->of1 = 1;
+        r->e2 = b;
+        r->of2 = 1;
+        d.relate(-1, a);
+        if (b != a)
+            d.relate(-1, b);
+        d.updateValueText();
+    }
+
+    C_scripted_shell shell;
+    std::unique_ptr<C_database> database;
+};
+
+TEST_F(DimensionFollowTest, LinearDimensionFollowsALineThatMoves)
+{
+    auto *left = added(new CLINE({0, 0}, {0, 20}));
+    auto *right = added(new CLINE({50, 0}, {50, 20}));
+    CDIMENSION *d = between(left, right);
+    EXPECT_STREQ(d->getRecord().text.c_str(), "50");
+
+    moveBy(*right, {10, 5});
+    followChangeOf(*right);
+    expectNear(d->getRecord().p1, {0, 0}, "p1");
+    expectNear(d->getRecord().p2, {60, 5}, "p2");
+    EXPECT_EQ(d->getRecord().lld, 10);
+    EXPECT_STREQ(d->getRecord().text.c_str(), "60");
+    EXPECT_NEAR(d->getRecord().pct, 0.3, 1e-9);
+}
+
+// A chained text that no longer fits between its points moves off the line by one text height,
+// once; when it fits again it comes back to the style's distance and the middle.
+TEST_F(DimensionFollowTest, ChainedTextMovesOffTheLineWhileItDoesNotFit)
+{
+    settings().getDimStyle()->dtd = 1.5;
+    auto *left = added(new CLINE({0, 0}, {0, 20}));
+    auto *right = added(new CLINE({50, 0}, {50, 20}));
+    CDIMENSION *d = between(left, right, 0x02);
+    const double dtd = d->getRecord().dtd;
+    const double height = d->getRecord().height;
+
+    moveBy(*right, {-49.5, 0});
+    followChangeOf(*right);
+    EXPECT_DOUBLE_EQ(d->getRecord().dtd, dtd + height) << "stopped fitting";
+    moveBy(*right, {0.3, 0});
+    followChangeOf(*right);
+    EXPECT_DOUBLE_EQ(d->getRecord().dtd, dtd + height) << "still not fitting";
+    moveBy(*right, {40, 0});
+    followChangeOf(*right);
+    EXPECT_DOUBLE_EQ(d->getRecord().dtd, 1.5) << "fits again";
+    EXPECT_DOUBLE_EQ(d->getRecord().pct, 0.5);
+}
+
+// A coordinate dimension only writes its text again; an NC dimension keeps its text where it
+// was; neither moves its line.
+TEST_F(DimensionFollowTest, CoordinateAndNcDimensionsKeepTheirTextPosition)
+{
+    for (const int kind : {64, 0}) {
+        auto *left = added(new CLINE({0, 0}, {0, 20}));
+        auto *right = added(new CLINE({50, 0}, {50, 20}));
+        CDIMENSION *d = between(left, right, kind == 0 ? 0x04 : 0);
+        d->getDimRecord()->type = static_cast<uint8_t>(kind);
+        d->updateValueText();
+        moveBy(*left, {3, 4});
+        followChangeOf(*left);
+        EXPECT_NEAR(d->getRecord().pct, 0.3, 1e-12) << kind;
+        EXPECT_EQ(d->getRecord().lld, 10) << kind;
+        EXPECT_STREQ(d->getRecord().text.c_str(), kind == 64 ? "3.00/4.00" : "47") << kind;
+    }
+}
+
+TEST_F(DimensionFollowTest, AngleOfTwoLinesThatBecameParallelKeepsItsVertex)
+{
+    auto *base = added(new CLINE({0, 0}, {10, 0}));
+    auto *leg = added(new CLINE({0, 0}, {0, 10}));
+    auto *d = added(new CDIMENSION(rightAngle()));
+    attach(*d, base, leg);
+    d->getDimRecord()->of1 = d->getDimRecord()->of2 = 2;
+    d->updateValueText();
+    EXPECT_STREQ(d->getRecord().text.c_str(), "90");
+
+    leg->setGeometry(C_line_geometry({0, 5}, {10, 5}));
+    EXPECT_TRUE(d->updateFromPartner(-1, leg, nullptr));
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"PARALLEL"});
+    expectNear(d->getRecord().intersection, {0, 0}, "vertex kept");
+    expectNear(d->getRecord().p2, {10, 5}, "leg point");
+    EXPECT_STREQ(d->getRecord().text.c_str(), "26,57");
+}
+
+TEST_F(DimensionFollowTest, WhichPartnersTheDimensionFollows)
+{
+    C_dim_record r;
+    r.p1 = {0, 0};
+    r.p2 = {50, 0};
+    CDIMENSION d(r);
+    for (const int code : {0, 2, -1})
+        EXPECT_TRUE(d.relationChanged(static_cast<int16_t>(code), nullptr, nullptr)) << code;
+    EXPECT_FALSE(d.relationChanged(5, nullptr, nullptr));
+    for (const int nc : {0x00, 0x02, 0x04, 0x40, 0x06, 0x42}) {
+        d.setNc(static_cast<uint8_t>(nc));
+        EXPECT_EQ(d.relationChanged(-2, nullptr, nullptr), nc == 0x02 || nc == 0x04 || nc == 0x40)
+            << nc;
+    }
+
+    C_fake_driving_dimension variable;
+    variable.transformation.setTranslation({1, 0});
+    EXPECT_TRUE(d.relationChanged(-21, &variable, nullptr));
+    // A turn about the origin leaves the origin where it is, but it moves the point.
+    variable.transformation.setRotation(pi / 2);
+    EXPECT_TRUE(d.relationChanged(-22, &variable, nullptr));
+    variable.changed = 0;
+    EXPECT_FALSE(d.relationChanged(-21, &variable, nullptr));
+    variable.changed = 1;
+    variable.transformation.setIdentity();
+    EXPECT_FALSE(d.relationChanged(-21, &variable, nullptr));
+
+    // A point bound to an element follows the element, not the variable.
+    CLINE line({0, 0}, {0, 10});
+    d.getDimRecord()->e1 = &line;
+    variable.transformation.setTranslation({1, 0});
+    EXPECT_FALSE(d.relationChanged(-21, &variable, nullptr));
+    EXPECT_FALSE(d.updateFromPartner(-21, &variable, nullptr));
+    expectNear(d.getRecord().p1, {0, 0}, "bound p1");
+    d.getDimRecord()->e1 = nullptr;
+}
+
+// With fix point 4 a free point on the far side moves the opposite way, one on the dividing line
+// stays.
+TEST_F(DimensionFollowTest, FreePointsFollowAVariableDimension)
+{
+    C_fake_driving_dimension variable;
+    variable.transformation.setTranslation({2, 1});
+    variable.fixPoint = 4;
+    for (const int side : {1, -1, 0}) {
+        C_dim_record r;
+        r.p2 = {50, 0};
+        CDIMENSION d(r);
+        variable.side = [side](const C_point &) { return side; };
+        EXPECT_TRUE(d.updateFromPartner(-22, &variable, nullptr));
+        expectNear(d.getRecord().p2, C_point(50 + 2 * side, side), "side " + std::to_string(side));
+        EXPECT_STREQ(d.getRecord().text.c_str(), side == 0 ? "50" : side == 1 ? "52,01" : "48,01");
+    }
+}
+
+TEST_F(DimensionFollowTest, DeletedElementGivesThePointToAnotherElementThroughIt)
+{
+    auto *left = added(new CLINE({0, 0}, {0, 20}));
+    auto *right = added(new CLINE({50, 0}, {50, 20}));
+    auto *through = added(new CLINE({0, 0}, {-20, -5}));
+    auto *crossing = added(new CLINE({48, -4}, {53, 6}));
+    CDIMENSION *d = between(left, right);
+
+    database->erase(left);
+    database->purgeErased();
+    EXPECT_EQ(d->getRecord().e1, through);
+    EXPECT_EQ(d->getRecord().of1, 1);
+    EXPECT_TRUE(related(*d, -1, through));
+    EXPECT_TRUE(related(*through, 1, d));
+
+    // The element under p2 has no point of its own there.
+    d->relationRemoved(-1, right, nullptr);
+    EXPECT_EQ(d->getRecord().e2, nullptr);
+    EXPECT_EQ(d->getRecord().of2, 0);
+    EXPECT_FALSE(related(*d, -1, crossing));
+    EXPECT_TRUE(right->getFlags() & flagVisible);
+
+    // Only measured elements are looked after; a fillet's replacement takes their place.
+    d->relationRemoved(-2, through, nullptr);
+    EXPECT_EQ(d->getRecord().e1, through);
+    d->replaceReference(-1, through, crossing, nullptr);
+    EXPECT_EQ(d->getRecord().e1, crossing);
+}
+
+TEST_F(DimensionFollowTest, FreedAnglePointMovesOntoTheDimensionArc)
+{
+    auto *base = added(new CLINE({0, 0}, {10, 0}));
+    auto *d = added(new CDIMENSION(rightAngle()));
+    attach(*d, base, base);
+    d->getDimRecord()->e2 = nullptr;
+    d->relationRemoved(-1, base, nullptr);
+    EXPECT_EQ(d->getRecord().e1, nullptr);
+    expectNear(d->getRecord().p1, {5, 0}, "on the arc");
+}
+
+// A fillet that turns into a plain arc hands the dimension of its radius over to the arc.
+TEST_F(DimensionFollowTest, DimensionOfADissolvedFilletMeasuresTheArc)
+{
+    auto *a = added(new CLINE({0, 0}, {10, 0}));
+    auto *b = added(new CLINE({0, 0}, {0, 10}));
+    auto *fillet = new CFILLET(a, b, C_point(1, 1), C_point(1, 1));
+    ASSERT_EQ(fillet->solve(2), 1);
+    added(fillet);
+    for (C_geometric *partner : {a, b}) {
+        database->addReferencedElement(partner->getAttached());
+        fillet->relate(25, partner);
+    }
+    C_dim_record r;
+    r.type = 2;
+    r.p1 = fillet->getGeometry().cp;
+    r.p2 = {2, 2};
+    auto *d = added(new CDIMENSION(r));
+    d->getDimRecord()->e2 = fillet;
+    d->relate(-1, fillet);
+
+    C_geometric *arc = added(fillet->detachPartners());
+    EXPECT_EQ(d->getRecord().e2, arc);
+    EXPECT_TRUE(related(*d, -1, arc));
+    EXPECT_FALSE(related(*d, -1, fillet));
+}
+
+// An NC dimension takes the point it shares with its reference: the reference's p2 with bit
+// 0x08, into its own p2 when exactly one of 0x08 and 0x10 is set.
+TEST_F(DimensionFollowTest, NcDimensionTakesTheSharedPointOfItsReference)
+{
+    C_dim_record base;
+    base.p1 = {5, 1};
+    base.p2 = {45, 1};
+    base.hv = 0x01;
+    base.lld = 10;
+    base.pct = 0.5;
+    CDIMENSION reference(base);
+    struct Case
+    {
+        int bits;
+        C_point p1, p2;
+    };
+    const Case cases[] = {{0x18, {45, 1}, {80, 0}},
+                          {0x08, {0, 0}, {45, 1}},
+                          {0x10, {0, 0}, {5, 1}},
+                          {0x00, {5, 1}, {80, 0}}};
+    for (const Case &c : cases) {
+        C_dim_record r;
+        r.p2 = {80, 0};
+        r.hv = 0x01;
+        r.nc = static_cast<int8_t>(0x05 | c.bits);
+        CDIMENSION d(r);
+        EXPECT_TRUE(d.updateFromPartner(-2, &reference, nullptr));
+        expectNear(d.getRecord().p1, c.p1, "p1, bits " + std::to_string(c.bits));
+        expectNear(d.getRecord().p2, c.p2, "p2, bits " + std::to_string(c.bits));
+        EXPECT_NEAR(d.getRecord().p1.y + d.getRecord().lld, 11, 1e-9)
+            << "the line continues the reference's";
+    }
+    C_dim_record both;
+    both.nc = 0x06;
+    CDIMENSION d(both);
+    EXPECT_FALSE(d.updateFromPartner(-2, &reference, nullptr));
+}
+
+// The fit named in the suffix is applied again after a follow; without a suffix, a drawn table,
+// an entry or a size range nothing (more) is done.
+TEST_F(DimensionFollowTest, FollowingAppliesTheFitAgain)
+{
+    C_recording_fits fits;
+    installFitTables(&fits, &fits);
+    C_dim_record r;
+    r.p2 = {50, 0};
+    r.suffix = " H7";
+    CDIMENSION d(r);
+
+    d.updateFromPartner(0, nullptr, nullptr);
+    EXPECT_EQ(fits.calls, (std::vector<std::string>{"find", "remove 3 1", "dimension", "fit H7",
+                                                     "load", "range", "compute", "upper",
+                                                     "lower", "add"}));
+
+    fits.calls.clear();
+    fits.sizeRange = 1;
+    d.updateFromPartner(0, nullptr, nullptr);
+    EXPECT_EQ(fits.calls, (std::vector<std::string>{"find", "remove 3 1", "dimension", "fit H7",
+                                                     "load", "range"}))
+        << "outside the sizes: out of the table";
+
+    fits.calls.clear();
+    fits.row = 151;
+    d.updateFromPartner(0, nullptr, nullptr);
+    EXPECT_EQ(fits.calls, std::vector<std::string>{"find"}) << "not in the table";
+
+    fits.calls.clear();
+    fits.drawn = false;
+    d.updateFromPartner(0, nullptr, nullptr);
+    d.setSuffix("");
+    fits.drawn = true;
+    d.updateFromPartner(0, nullptr, nullptr);
+    EXPECT_TRUE(fits.calls.empty());
+}
+
+} // namespace
