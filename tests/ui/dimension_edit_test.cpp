@@ -1,5 +1,6 @@
 #include "database/database.h"
 #include "dimension/dimension.h"
+#include "platform/folders.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 #include "support/image_pixels.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -231,6 +233,26 @@ TEST_F(DimensionEditTest, FunctionsOnTheSelectedDimensions)
     startCommand(129, 0);
     EXPECT_EQ(currentDatabase()->countElements(), 1);
     EXPECT_EQ(shell->unanswered(), 0u);
+}
+
+// "Maße prüfen" on a drawing whose dimensions are no NC dimensions: the report says that every
+// NC dimension has its point, in the text box and in check_dims.txt of the temporary folder.
+TEST_F(DimensionEditTest, TheDimensionCheckReportsNoFault)
+{
+    startCommand(125, 0);
+
+    const std::string expected = std::string("\n") + C_message(1189).getText() + "\n\n" +
+                                 C_message(1190).getText() + "\n";
+    ASSERT_EQ(shell->textBoxes.size(), 1u);
+    EXPECT_EQ(shell->textBoxes[0].text, expected);
+    EXPECT_EQ(shell->textBoxes[0].height, 210);
+    C_string written;
+    ASSERT_EQ(written.loadFile((std::string(tempFolder().c_str()) + "/check_dims.txt").c_str()),
+              1);
+    // The file is written with the line ends of the program's text files, CR LF.
+    std::string lines = written.c_str();
+    std::erase(lines, '\r');
+    EXPECT_EQ(lines, expected);
 }
 
 } // namespace
