@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -218,6 +219,37 @@ TEST_F(DimensionEditTest, TheDialogChangesHeightAndArrows)
     EXPECT_EQ(record().arrowType, 4);
     redraw();
     EXPECT_GT(drawnIn(aboveText), drawnBefore);
+}
+
+// The dialog's own rules: six decimals shown, a decimal comma read, the decimals box held to 10,
+// the choice lists' items from the catalogue, and Tab down the left block, then the right one.
+TEST_F(DimensionEditTest, TheDialogShowsAndReadsItsInputs)
+{
+    DimensionInfoDialog form(&program->getWindow());
+    form.setNumber(0, 3.5);
+    EXPECT_EQ(form.findChildren<QLineEdit *>().front()->text(), QStringLiteral("3.500000"));
+    form.setText(1, "3,5");
+    EXPECT_DOUBLE_EQ(form.number(1), 3.5);
+    form.setSpinValue(0, 12);
+    EXPECT_EQ(form.spinValue(0), 10);
+    form.setComboIndex(1, 2);
+    const QList<QComboBox *> lists = form.findChildren<QComboBox *>();
+    ASSERT_EQ(lists.size(), 3);
+    EXPECT_EQ(lists[1]->currentText(), QString::fromLatin1(C_message(1261).getText()));
+
+    QStringList order;
+    QWidget *first = form.findChildren<QLineEdit *>().front();
+    QWidget *at = first;
+    for (int i = 0; i < 8; ++i, at = at->nextInFocusChain()) {
+        // The editors inside the boxes and lists take no place of their own.
+        while (!(at->focusPolicy() & Qt::TabFocus) ||
+               qobject_cast<QAbstractSpinBox *>(at->parentWidget()) ||
+               qobject_cast<QComboBox *>(at->parentWidget()))
+            at = at->nextInFocusChain();
+        order << at->metaObject()->className();
+    }
+    EXPECT_EQ(order, (QStringList{"QLineEdit", "QLineEdit", "QLineEdit", "QSpinBox", "QComboBox",
+                                  "QComboBox", "QComboBox", "QSpinBox"}));
 }
 
 // "Maße der Auswahl löschen" deletes the selected dimensions after its question; "Maßpfeile der
