@@ -77,4 +77,31 @@ TEST_F(DimensionEditStepsTest, ThePreviewMovesAnOwnCopy)
     preview.reset();
 }
 
+// A three-point angle's line moved through a point: its legs reach the new arc, except the one
+// the sh bits keep (bit 1 keeps p1, bit 2 keeps p2).
+TEST_F(DimensionEditStepsTest, MovingAThreePointAngleLinePullsItsLegsOntoTheArc)
+{
+    struct Case
+    {
+        int8_t sh;
+        bool p1Pulled, p2Pulled;
+    };
+    for (const Case &c : {Case{0, true, true}, Case{1, false, true}, Case{2, true, false}}) {
+        CDIMENSION angle;
+        C_dim_record &record = *angle.getDimRecord();
+        record.type = 16;
+        record.intersection = {0, 0};
+        record.p1 = {10, 0};
+        record.p2 = {0, 10};
+        record.sh = c.sh;
+        placeMovedLine(angle, {20, 20});
+        const double radius = record.lld;
+        EXPECT_GT(radius, 10.0) << int(c.sh);
+        EXPECT_NEAR(record.p1.x, c.p1Pulled ? radius : 10.0, 1e-9) << int(c.sh);
+        EXPECT_NEAR(record.p2.y, c.p2Pulled ? radius : 10.0, 1e-9) << int(c.sh);
+        EXPECT_NEAR(record.p1.y, 0.0, 1e-9);
+        EXPECT_NEAR(record.p2.x, 0.0, 1e-9);
+    }
+}
+
 } // namespace
