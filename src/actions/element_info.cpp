@@ -176,18 +176,6 @@ void assignAttributes(C_attr_geometric &element, const C_attribute_block &block)
 
 // ---- writing back
 
-// Erases the element and what depends on it, lets the change happen, and draws them again.
-void rewriteElement(C_geometric *element, const std::function<void()> &change)
-{
-    C_update_list dependants(element);
-    eraseFromCanvas(element);
-    dependants.drawAll(mainDisplay(), 1);
-    change();
-    element->growGroupBox();
-    drawOnCanvas(element);
-    dependants.actualize();
-    dependants.drawAll(mainDisplay(), 0);
-}
 
 // Runs the general form of an element with attributes: `show` fills the value rows. Once the
 // user confirmed, `take` reads them into new values and answers whether the element can keep
@@ -508,6 +496,18 @@ bool showElement(C_geometric *element)
 }
 
 } // namespace
+
+void rewriteElement(C_geometric *element, const std::function<void()> &change)
+{
+    C_update_list dependants(element);
+    eraseFromCanvas(element);
+    dependants.drawAll(mainDisplay(), 1);
+    change();
+    element->growGroupBox();
+    drawOnCanvas(element);
+    dependants.actualize();
+    dependants.drawAll(mainDisplay(), 0);
+}
 
 C_info_dialogs *infoDialogs()
 {

@@ -2,6 +2,10 @@
 
 #include "foundation/handler.h"
 
+#include <functional>
+
+class C_geometric;
+
 // The picked element flashes and its values are shown in the information form titled "Info", as
 // the user sees them: angles in the settings' angle unit, radii and half axes at the drawing
 // scale, a line's length at its own scale. When the user confirms, the values typed are written
@@ -15,3 +19,7 @@ class A_element_info : public A_handler
 public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
+
+// Erases the element and what depends on it, lets the change happen, and draws them again with
+// the dependants brought up to date.
+void rewriteElement(C_geometric *element, const std::function<void()> &change);

@@ -37,6 +37,28 @@ public:
     virtual void setText(int index, const C_string &text) = 0;
 };
 
+// The dimension dialog: value fields 0 (text height), 1 (character advance) and 2 (font), spin
+// boxes 0 (decimals, 0 to 10) and 1 (layer, 1 to 254), and three choice lists (indices from 0).
+class C_dimension_form
+{
+public:
+    virtual ~C_dimension_form() = default;
+
+    // Field `index` evaluated as a formula; a decimal comma counts as the point.
+    virtual double number(int index) const = 0;
+    // Writes the value with six decimals into field `index`.
+    virtual void setNumber(int index, double value) = 0;
+    virtual C_string text(int index) const = 0;
+    virtual void setText(int index, const C_string &text) = 0;
+    virtual int spinValue(int index) const = 0;
+    // A value outside the box's range is clamped into it.
+    virtual void setSpinValue(int index, int value) = 0;
+    virtual int comboIndex(int index) const = 0;
+    virtual void setComboIndex(int index, int value) = 0;
+    // Shows the form until the user closes it: true when confirmed, false when cancelled.
+    virtual bool run() = 0;
+};
+
 // Makes the forms, each headed by the catalogue message labels[0].
 class C_info_dialogs
 {
@@ -50,6 +72,8 @@ public:
                                                              double scale) = 0;
     // The form of spin box 1 (fill colour) and spin box 2 (layer), named by labels 1 and 2.
     virtual std::unique_ptr<C_info_form> contourForm(const int16_t (&labels)[3]) = 0;
+    // The dimension dialog; none where the dialogs have no such form.
+    virtual std::unique_ptr<C_dimension_form> dimensionForm() { return nullptr; }
 };
 
 // The installed dialogs; null when none are. Not owned.

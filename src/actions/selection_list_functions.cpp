@@ -16,6 +16,8 @@ constexpr int messageSelectionCleared = 1472;
 constexpr int messageDeleteSelection = 54;
 constexpr int messageDeleteSelectedTexts = 1188;
 constexpr int messageDeleteSelectedAreas = 1247;
+constexpr int messageDeleteSelectedDimensions = 1204;
+constexpr int messageDimensionsToRoot = 1310;
 
 class D_blink_selection : public C_system_function
 {
@@ -54,10 +56,9 @@ public:
     }
 };
 
-// The selected texts (and field texts), or the selected filled areas, on editable layers go after
-// the question; the rest of the selection stays selected.
-template <int question, void (C_database::*eraseListed)(C_display *)>
-class D_delete_selected : public C_system_function
+// The selection blinks and, once the question is answered yes, the operation runs on it.
+template <int question, void (*operation)(C_database &)>
+class D_after_question : public C_system_function
 {
 public:
     using C_system_function::C_system_function;
@@ -66,15 +67,31 @@ public:
         C_database *database = currentDatabase();
         database->blinkTmpList();
         if (C_message(question).askYesNo())
-            (database->*eraseListed)(mainDisplay());
+            operation(*database);
         return 0;
     }
 };
 
+// The selected elements of one kind on editable layers are deleted; the rest of the selection
+// stays selected.
+template <void (C_database::*eraseListed)(C_display *)> void eraseSelected(C_database &database)
+{
+    (database.*eraseListed)(mainDisplay());
+}
+
+void moveSelectionToRoot(C_database &database)
+{
+    database.moveTmpListToRoot();
+}
+
 using D_delete_selected_texts =
-    D_delete_selected<messageDeleteSelectedTexts, &C_database::eraseTmpListTexts>;
+    D_after_question<messageDeleteSelectedTexts, eraseSelected<&C_database::eraseTmpListTexts>>;
 using D_delete_selected_areas =
-    D_delete_selected<messageDeleteSelectedAreas, &C_database::eraseTmpListPlanes>;
+    D_after_question<messageDeleteSelectedAreas, eraseSelected<&C_database::eraseTmpListPlanes>>;
+using D_delete_selected_dimensions =
+    D_after_question<messageDeleteSelectedDimensions,
+                     eraseSelected<&C_database::eraseTmpListDimensions>>;
+using D_dimensions_to_root = D_after_question<messageDimensionsToRoot, moveSelectionToRoot>;
 
 } // namespace
 
@@ -84,5 +101,7 @@ void registerSelectionListFunctions(C_system_function_registry &registry)
     registry.registerFunction(31, makeSystemFunction<D_clear_selection>);
     registry.registerFunction(32, makeSystemFunction<D_delete_selection>);
     registry.registerFunction(128, makeSystemFunction<D_delete_selected_texts>);
+    registry.registerFunction(129, makeSystemFunction<D_delete_selected_dimensions>);
     registry.registerFunction(133, makeSystemFunction<D_delete_selected_areas>);
+    registry.registerFunction(137, makeSystemFunction<D_dimensions_to_root>);
 }

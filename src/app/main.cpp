@@ -1,6 +1,7 @@
 // The program's entry and its composition root: it fills the program's tables with what each
 // floor contributes, then the run builds the window, the drawing and the controller and goes.
 
+#include "actions/dimension_functions.h"
 #include "actions/group_functions.h"
 #include "actions/selection_list_functions.h"
 #include "actions/selection_transform_steps.h"
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
     // The undo of the last editing step, system function 71.
     registerUndo(systemFunctionRegistry());
     registerSelectionListFunctions(systemFunctionRegistry());
+    registerDimensionFunctions(systemFunctionRegistry());
     registerGroupFunctions(systemFunctionRegistry());
     registerTransformSelection(systemFunctionRegistry());
     return runProgram(argc, argv);

@@ -7,6 +7,7 @@
 #include "surfaces/surface_host.h"
 #include "ui/main_window.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,15 @@ constexpr int maxLabels = 20;
 constexpr int labelsWithoutScale = 3;
 constexpr int attributeLabelColumn = 4, attributeInputColumn = 5;
 constexpr int formX = 90, formBelowMenu = 50, elementFormWidth = 340;
+constexpr int dimensionTitle = 955;
+constexpr int dimensionHeading = 1250, heightLabel = 325, advanceLabel = 328, fontLabel = 620;
+constexpr int decimalsLabel = 1267, formLabel = 1251, fillLabel = 1258, openingLabel = 1262;
+// The items of the dimension dialog's choice lists: end form, filling, opening.
+const std::vector<int> dimensionChoices[3] = {
+    {1252, 1253, 1254, 1255, 1256, 1257}, {1259, 1260, 1261}, {1263, 1264, 1265, 1266}};
+// A block of labelled rows from row 1 down: a label of 0 leaves its place empty, as does a null
+// input.
+using T_labelled_rows = std::pair<int, QWidget *>[5];
 
 QLabel *catalogueLabel(int message)
 {
@@ -52,6 +63,19 @@ QSpinBox *spinBox(int lowest, int highest)
     auto *box = new QSpinBox;
     box->setRange(lowest, highest);
     return box;
+}
+
+// A typed value evaluated as a formula, a decimal comma taken as the point.
+double typedNumber(const C_string &text)
+{
+    std::string typed = text.c_str();
+    std::replace(typed.begin(), typed.end(), ',', '.');
+    return C_formula_evaluator().evaluate(typed.c_str());
+}
+
+QString sixDecimals(double value)
+{
+    return QString::fromLatin1(ringSprintf("%.6lf", value));
 }
 
 // Minimum widths of the columns and heights of the rows, as (index, size) pairs.
@@ -180,14 +204,12 @@ void ElementInfoDialog::setText(int index, const C_string &text)
 
 double ElementInfoDialog::number(int index) const
 {
-    std::string typed = text(index).c_str();
-    std::replace(typed.begin(), typed.end(), ',', '.');
-    return C_formula_evaluator().evaluate(typed.c_str());
+    return typedNumber(text(index));
 }
 
 void ElementInfoDialog::setNumber(int index, double value)
 {
-    fields.at(index)->setText(QString::fromLatin1(ringSprintf("%.6lf", value)));
+    fields.at(index)->setText(sixDecimals(value));
 }
 
 int ElementInfoDialog::spinValue(int index) const
@@ -237,6 +259,103 @@ bool ContourInfoDialog::run()
     return exec() == QDialog::Accepted;
 }
 
+// ---- DimensionInfoDialog
+
+namespace {
+
+void placeRows(QGridLayout &grid, const T_labelled_rows &rows, int labelColumn)
+{
+    int row = 1;
+    for (const auto &[label, input] : rows) {
+        if (label != 0)
+            addRightAligned(grid, catalogueLabel(label), row, labelColumn);
+        if (input)
+            grid.addWidget(input, row, labelColumn + 1, Qt::AlignLeft);
+        ++row;
+    }
+}
+
+} // namespace
+
+DimensionInfoDialog::DimensionInfoDialog(QWidget *parent) : C_shell_dialog(parent)
+{
+    for (size_t i = 0; i < combos.size(); ++i) {
+        combos[i] = new QComboBox;
+        for (int item : dimensionChoices[i])
+            combos[i]->addItem(fromCp1252(C_message(item).getText()));
+    }
+    spins[0] = spinBox(0, 10);
+    spins[1] = spinBox(1, 254);
+    for (QLineEdit *&field : fields)
+        field = valueField();
+    auto *grid = new QGridLayout;
+    setMinimumSizes(*grid, {{0, 20}, {1, 80}, {2, 30}, {3, 70}, {4, 80}, {5, 30}, {6, 30}},
+                    {{0, 30}});
+    const T_labelled_rows left = {{dimensionHeading, nullptr},
+                                              {heightLabel, fields[0]},
+                                              {advanceLabel, fields[1]},
+                                              {fontLabel, fields[2]},
+                                              {decimalsLabel, spins[0]}};
+    const T_labelled_rows right = {
+        {formLabel, combos[0]}, {fillLabel, combos[1]}, {openingLabel, combos[2]},
+        {0, nullptr},           {layerLabel, spins[1]}};
+    placeRows(*grid, left, 1);
+    placeRows(*grid, right, attributeLabelColumn);
+    setDialogLayout(*this, grid, makeButton(messageConfirm, &C_shell_dialog::verify),
+                    makeButton(messageCancel, &C_shell_dialog::no_verify),
+                    {{0, 300}, {1, 20}, {2, 5}, {3, 20}, {4, 30}}, {{0, 20}, {2, 20}});
+}
+
+double DimensionInfoDialog::number(int index) const
+{
+    return typedNumber(text(index));
+}
+
+void DimensionInfoDialog::setNumber(int index, double value)
+{
+    fields.at(index)->setText(sixDecimals(value));
+}
+
+C_string DimensionInfoDialog::text(int index) const
+{
+    return toCp1252(fields.at(index)->text());
+}
+
+void DimensionInfoDialog::setText(int index, const C_string &text)
+{
+    fields.at(index)->setText(fromCp1252(text.c_str()));
+}
+
+int DimensionInfoDialog::spinValue(int index) const
+{
+    return spins.at(index)->value();
+}
+
+void DimensionInfoDialog::setSpinValue(int index, int value)
+{
+    spins.at(index)->setValue(value);
+}
+
+int DimensionInfoDialog::comboIndex(int index) const
+{
+    return combos.at(index)->currentIndex();
+}
+
+void DimensionInfoDialog::setComboIndex(int index, int value)
+{
+    combos.at(index)->setCurrentIndex(value);
+}
+
+void DimensionInfoDialog::selectAll(int index)
+{
+    fields.at(index)->selectAll();
+}
+
+bool DimensionInfoDialog::run()
+{
+    return exec() == QDialog::Accepted;
+}
+
 // ---- the window's dialogs
 
 void C_window_info_dialogs::place(QDialog &dialog)
@@ -253,6 +372,15 @@ std::unique_ptr<C_element_info_form> C_window_info_dialogs::elementForm(int coun
     auto dialog = std::make_unique<ElementInfoDialog>(&window, count, labels, scale);
     dialog->setMaximumWidth(elementFormWidth);
     place(*dialog);
+    return dialog;
+}
+
+std::unique_ptr<C_dimension_form> C_window_info_dialogs::dimensionForm()
+{
+    auto dialog = std::make_unique<DimensionInfoDialog>(&window);
+    dialog->setMaximumWidth(elementFormWidth);
+    place(*dialog);
+    dialog->setWindowTitle(fromCp1252(C_message(dimensionTitle).getText()));
     return dialog;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 
 class C_mainwindow;
+class QComboBox;
 class QGridLayout;
 class QLineEdit;
 class QSpinBox;
@@ -62,6 +63,34 @@ private:
     std::array<QSpinBox *, 3> spins{};
 };
 
+// The dimension dialog: text height (field 0), character advance (field 1) and font (field 2),
+// decimals (spin box 0, 0 to 10) and layer (box 1, 1 to 254) on the left, under the heading of
+// message 1250; the arrow end's form, filling and opening (combo boxes 0 to 2) on the right. Tab
+// runs down the left block, then down the right one.
+class DimensionInfoDialog : public C_shell_dialog, public C_dimension_form
+{
+public:
+    explicit DimensionInfoDialog(QWidget *parent);
+
+    double number(int index) const override;
+    // The value with six decimals: 3.5 gives "3.500000".
+    void setNumber(int index, double value) override;
+    C_string text(int index) const override;
+    void setText(int index, const C_string &text) override;
+    int spinValue(int index) const override;
+    void setSpinValue(int index, int value) override;
+    int comboIndex(int index) const override;
+    void setComboIndex(int index, int value) override;
+    // Selects the whole text of field `index`.
+    void selectAll(int index);
+    bool run() override;
+
+private:
+    std::array<QLineEdit *, 3> fields{};
+    std::array<QSpinBox *, 2> spins{};
+    std::array<QComboBox *, 3> combos{};
+};
+
 // The dialogs on the program's window, titled "Info", at x 90 and 50 below the menu strip, in the
 // window's font; the general form at most 340 wide.
 class C_window_info_dialogs : public C_info_dialogs
@@ -72,6 +101,8 @@ public:
     std::unique_ptr<C_element_info_form> elementForm(int count, const int16_t *labels,
                                                      double scale) override;
     std::unique_ptr<C_info_form> contourForm(const int16_t (&labels)[3]) override;
+    // Titled by message 955, at most 340 wide.
+    std::unique_ptr<C_dimension_form> dimensionForm() override;
 
 private:
     void place(QDialog &dialog);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/dimension_functions.h"
 #include "actions/group_functions.h"
 #include "actions/selection_list_functions.h"
 #include "actions/selection_transform_steps.h"
@@ -34,6 +35,7 @@ inline void registerProgramTables()
     registerCommandCatalogue();
     registerUndo(systemFunctionRegistry());
     registerSelectionListFunctions(systemFunctionRegistry());
+    registerDimensionFunctions(systemFunctionRegistry());
     registerGroupFunctions(systemFunctionRegistry());
     registerTransformSelection(systemFunctionRegistry());
 }
