@@ -149,6 +149,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         760, 787, 788, 811, 878, 879, 919,
         // the NC top view
         571, 572, 573, 574, 586, 587, 588, 590, 595, 596,
+        // the dimensions of an element, of angles, three points, driving angles and coordinates
+        89, 98, 99, 190, 195, 843, 1140, 1141, 1142, 1143, 1156, 1157,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;
