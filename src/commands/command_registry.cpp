@@ -5,6 +5,7 @@
 #include "commands/command_launcher.h"
 #include "commands/contour_commands.h"
 #include "commands/delete_commands.h"
+#include "commands/dimension_commands.h"
 #include "commands/filled_area_commands.h"
 #include "commands/fillet_commands.h"
 #include "commands/general_commands.h"
@@ -75,6 +76,7 @@ void registerCommandCatalogue()
     registerStretchCommands(commandRegistry());
     registerInfoCommands(commandRegistry());
     registerNcTopCommands(commandRegistry());
+    registerLinearDimensionCommands(commandRegistry());
 }
 
 namespace {
