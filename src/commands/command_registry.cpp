@@ -5,6 +5,7 @@
 #include "commands/command_launcher.h"
 #include "commands/contour_commands.h"
 #include "commands/delete_commands.h"
+#include "commands/dimension_commands.h"
 #include "commands/element_dimension_commands.h"
 #include "commands/filled_area_commands.h"
 #include "commands/fillet_commands.h"
@@ -76,6 +77,7 @@ void registerCommandCatalogue()
     registerStretchCommands(commandRegistry());
     registerInfoCommands(commandRegistry());
     registerNcTopCommands(commandRegistry());
+    registerLinearDimensionCommands(commandRegistry());
     registerElementDimensionCommands(commandRegistry());
 }
 

@@ -137,6 +137,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         1490, 1491, 1492, 1493, 1494,
         // deleting the selected texts or filled areas
         1188, 1247,
+        // the linear, chain and baseline dimensioning commands and their start checks
+        90, 96, 97, 199, 264, 265, 266, 268, 647, 844, 959,
         // the value text of a dimension: typed-in text, tolerances, thread pitch
         388, 389, 390, 391, 392, 654,
         // the contour commands and the offsets of a contour
