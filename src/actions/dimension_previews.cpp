@@ -39,8 +39,8 @@ void C_dimension_preview::takeLinear(C_point a, C_point b, C_point t)
 
 double C_dimension_preview::takeValueText()
 {
-    preview.clearPsBits(0x10);
-    preview.setValueText(preview.measure(1));
+    preview.clearPsBits(0x50);
+    preview.updateValueText();
     return preview.getTextWidth() / 2;
 }
 
@@ -57,6 +57,23 @@ void C_dimension_preview::drawTextBox(C_point origin, double angle, double w)
     for (const C_point &corner : corners)
         display->lineTo(corner);
     display->flush();
+}
+
+void C_dimension_preview::drawUprightTextBox(double w)
+{
+    // A dimension in a fixed direction whose line runs leftwards reads its text from the other
+    // side: the box turns with it.
+    double direction = preview.getDirection(1);
+    const uint8_t hv = preview.getHv();
+    const bool turned = (hv & 0x23) && pi / 2 < direction && direction <= 3 * pi / 2;
+    if (turned) {
+        direction = std::fmod(direction + pi, 2 * pi);
+        preview.setHv(hv ^ 0x40);
+    }
+    C_point textPoint;
+    preview.getTextPoint(textPoint);
+    preview.setHv(hv);
+    drawTextBox(textPoint, direction, w);
 }
 
 void C_dim_preview_feedback::show(C_asm_data *data, C_point cursor)
@@ -82,19 +99,7 @@ void C_linear_dim_text_feedback::show(C_asm_data *data, C_point cursor)
         preview.getLinePoint(l1, 1);
         preview.placeTextOnDimLine(cursor, l1, w);
     }
-    // A dimension in a fixed direction whose line runs leftwards reads its text from the other
-    // side: the box turns with it.
-    double direction = preview.getDirection(1);
-    const uint8_t hv = preview.getHv();
-    const bool turned = (hv & 0x23) && pi / 2 < direction && direction <= 3 * pi / 2;
-    if (turned) {
-        direction = std::fmod(direction + pi, 2 * pi);
-        preview.setHv(hv ^ 0x40);
-    }
-    C_point textPoint;
-    preview.getTextPoint(textPoint);
-    preview.setHv(hv);
-    drawTextBox(textPoint, direction, w);
+    drawUprightTextBox(w);
     preview.drawDimensionLine(mainDisplay(), echo, w);
 }
 

@@ -19,10 +19,13 @@ protected:
     virtual void show(C_asm_data *data, C_point cursor) = 0;
     // A linear dimension from a to b in the style's direction, its line through t.
     void takeLinear(C_point a, C_point b, C_point t);
-    // The value text measured afresh; answers half its width.
+    // The value text measured afresh (an angle in the angle unit); answers half its width.
     double takeValueText();
     // The outline of a text of half width w whose baseline middle is at origin, along angle.
     void drawTextBox(C_point origin, double angle, double w);
+    // The text box along the dimension line, turned to read upright where a dimension in a fixed
+    // direction runs leftwards.
+    void drawUprightTextBox(double w);
 
     CDIMENSION preview;
 };

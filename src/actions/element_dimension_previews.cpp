@@ -1,11 +1,10 @@
 #include "actions/element_dimension_previews.h"
 
+#include "actions/dimension_checks.h"
 #include "inputs/feedbacks.h"
-#include "inputs/input_checks.h"
 #include "controller/asm_data.h"
 #include "database/type_codes.h"
 #include "devices/display.h"
-#include "dimension/dimension.h"
 #include "elements/arc.h"
 #include "elements/fillet_constructions.h"
 #include "elements/line.h"
@@ -14,11 +13,12 @@
 
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 namespace {
 
 using std::numbers::pi;
+
+constexpr T_drawmode echo = 2;
 
 // The width the three-point previews give their text, which has no value yet.
 constexpr double threePointTextHalfWidth = 10.0;
@@ -28,83 +28,22 @@ const C_point &point(C_asm_data *data, int i)
     return *data->getPoint(i);
 }
 
-// The listed entry at index (0 the first) when it is an element, else null.
-C_geometric *listedEntry(C_asm_data *data, int index)
-{
-    std::unique_ptr<C_tlist_iterator<C_geometric>> each = data->newElementIterator();
-    C_geometric *entry = nullptr;
-    for (int i = 0; i <= index; ++i)
-        entry = each->next();
-    return isElement(entry) ? entry : nullptr;
-}
-
-C_dim_record &recordOf(CDIMENSION &d)
-{
-    return *d.getDimRecord();
-}
-
-// A fresh start from the style in the kind; a kind of 0 keeps the style's.
+// A fresh start from the style in the kind.
 void restart(CDIMENSION &d, uint8_t kind)
 {
-    if (kind)
-        recordOf(d).type = kind;
+    d.getDimRecord()->type = kind;
     d.takeStyle();
 }
 
-// The value text measured again, without the questions of a new dimension.
-void measureText(CDIMENSION &d)
-{
-    recordOf(d).ps = static_cast<int8_t>(recordOf(d).ps & ~0x50);
-    d.updateValueText();
-}
-
-double halfTextWidth(const CDIMENSION &d)
-{
-    return d.getTextWidth() / 2;
-}
-
-// The outline of the text from -w to w along the angle at the origin, one to two text heights
-// above it.
-void drawTextBox(CDIMENSION &d, const C_point &origin, double angle, double w)
-{
-    const double h = recordOf(d).height * d.getScale();
-    const double c = std::cos(angle), s = std::sin(angle);
-    std::vector<C_point> outline;
-    for (const C_point &corner : {C_point(-w, h), C_point(-w, 2 * h), C_point(w, 2 * h),
-                                  C_point(w, h), C_point(-w, h)})
-        outline.emplace_back(origin.x + corner.x * c - corner.y * s,
-                             origin.y + corner.x * s + corner.y * c);
-    drawEchoPolyline(outline);
-}
-
-// The text box of an angle: across the ray from the vertex through the text point.
-void drawAngleTextBox(CDIMENSION &d, const C_point &towards, double w)
+// The text point of an angle and the direction of its box: across the ray from the vertex
+// towards the point.
+double angleTextFrame(const CDIMENSION &d, const C_point &towards, C_point &origin)
 {
     C_point vertex;
     d.getIntersection(vertex);
     const double t = lineAngle(vertex, towards);
-    C_point text;
-    d.getTextPoint(text);
-    drawTextBox(d, text, t > pi ? t + pi / 2 : t - pi / 2, w);
-}
-
-// The text box of a linear kind along its line, turned to read upright under a horizontal or
-// vertical style.
-void drawLinearTextBox(CDIMENSION &d, double w)
-{
-    C_dim_record &r = recordOf(d);
-    double direction = d.getDirection(1);
-    C_point text;
-    if ((r.hv & 0x23) && direction > pi / 2 && direction <= 3 * pi / 2) {
-        direction = std::fmod(direction + pi, 2 * pi);
-        const int8_t hv = r.hv;
-        r.hv = static_cast<int8_t>(r.hv ^ 0x40);
-        d.getTextPoint(text);
-        r.hv = hv;
-    } else {
-        d.getTextPoint(text);
-    }
-    drawTextBox(d, text, direction, w);
+    d.getTextPoint(origin);
+    return t > pi ? t + pi / 2 : t - pi / 2;
 }
 
 void placeOnLine(CDIMENSION &d, const C_point &cursor, double w)
@@ -118,21 +57,21 @@ void placeOnLine(CDIMENSION &d, const C_point &cursor, double w)
 // measured points for a diameter while diameters are drawn inside).
 void fillElementDimension(CDIMENSION &d, C_geometric *element, const C_point &at)
 {
-    restart(d, 0);
-    element->dimension(recordOf(d), at, 1);
+    d.takeStyle();
+    element->dimension(*d.getDimRecord(), at, 1);
     if ((d.kind() & 4) && settings().getDiameterInside())
         d.setLld(0.0);
     else
         d.setLineDistance(at);
 }
 
-// The angle between the two listed lines at their vertex nearest to the reference, the arc
+// The angle between the two listed lines at their vertex on the reference's side, the arc
 // through the cursor; false when they are no two meeting lines.
 bool fillLineAngle(CDIMENSION &d, C_asm_data *data, const C_point &reference,
                    const C_point &cursor, bool legFlags)
 {
-    auto *first = dynamic_cast<CLINE *>(listedEntry(data, 0));
-    auto *second = dynamic_cast<CLINE *>(listedEntry(data, 1));
+    auto *first = dynamic_cast<CLINE *>(listedElement(data, 0));
+    auto *second = dynamic_cast<CLINE *>(listedElement(data, 1));
     if (!first || !second)
         return false;
     C_point legA, legB, vertex;
@@ -152,9 +91,9 @@ bool fillLineAngle(CDIMENSION &d, C_asm_data *data, const C_point &reference,
 // anything else.
 bool fillArcAngle(CDIMENSION &d, C_asm_data *data, const C_point &cursor)
 {
-    C_geometric *first = listedEntry(data, 0);
+    C_geometric *first = listedElement(data, 0);
     if (!first || !(first->type() == typeFillet ||
-                    (first->type() == typeArc && first == listedEntry(data, 1))))
+                    (first->type() == typeArc && first == listedElement(data, 1))))
         return false;
     auto *arc = static_cast<CARC *>(first);
     restart(d, 1);
@@ -166,20 +105,6 @@ bool fillArcAngle(CDIMENSION &d, C_asm_data *data, const C_point &cursor)
     return true;
 }
 
-// The text of an angle on its arc at the cursor (in the middle while texts are centred), the arc
-// and the text box drawn.
-void showAngleWithText(CDIMENSION &d, const C_point &cursor, C_display *display)
-{
-    measureText(d);
-    const double w = halfTextWidth(d);
-    if (settings().getCentredDimText())
-        d.setPctRaw(0.5);
-    else
-        d.placeTextOnAngleArc(cursor, w);
-    d.drawAngleLine(display, 2, w);
-    drawAngleTextBox(d, cursor, w);
-}
-
 // The points of a three-point angle at the vertex from the leg point to the end, the first leg
 // held horizontal or vertical by the style.
 void fillThreePointAngle(CDIMENSION &d, const C_point &vertex, const C_point &leg,
@@ -187,7 +112,7 @@ void fillThreePointAngle(CDIMENSION &d, const C_point &vertex, const C_point &le
 {
     restart(d, 16);
     d.setIntersection(vertex);
-    const int hv = recordOf(d).hv & 3;
+    const int hv = d.getHv() & 3;
     C_point start = leg;
     if (hv == 1) {
         start = C_point(leg.x, vertex.y);
@@ -201,19 +126,19 @@ void fillThreePointAngle(CDIMENSION &d, const C_point &vertex, const C_point &le
     d.setMeasuredPoints(start, end);
     C_point p2;
     d.getPoint(p2, 2);
-    recordOf(d).sh = p2 == end ? 2 : 1;
+    d.getDimRecord()->sh = p2 == end ? 2 : 1;
 }
 
 // The points of a three-point linear dimension from the first point: to the third point under
 // a horizontal or vertical style, else at right angles to the way to the second point as far as
-// the third lies from it. The line runs through the line point.
+// the third lies from it, the line through the second point.
 void fillThreePointLinear(CDIMENSION &d, const C_point &first, const C_point &second,
                           const C_point &third)
 {
     restart(d, 8);
     C_point end = third;
     C_point linePoint = second;
-    if (recordOf(d).hv != 0) {
+    if (d.getHv() != 0) {
         linePoint = third + C_point(0.01, 0.01);
     } else {
         CLINE way(first, second);
@@ -224,27 +149,10 @@ void fillThreePointLinear(CDIMENSION &d, const C_point &first, const C_point &se
     d.setLineDistance(linePoint);
     C_point p1;
     d.getPoint(p1, 1);
-    recordOf(d).sh = p1 == first ? 2 : 1;
-}
-
-void showThreePointLinearText(CDIMENSION &d, const C_point &cursor, C_display *display)
-{
-    placeOnLine(d, cursor, threePointTextHalfWidth);
-    d.drawKind8Lines(display, 2, 0.0);
-    drawLinearTextBox(d, threePointTextHalfWidth);
+    d.getDimRecord()->sh = p1 == first ? 2 : 1;
 }
 
 } // namespace
-
-C_dimension_preview::C_dimension_preview() : kept(std::make_unique<CDIMENSION>()) {}
-
-C_dimension_preview::~C_dimension_preview() = default;
-
-void C_dimension_preview::feedback(C_asm_data *data, C_point cursor, unsigned char mode)
-{
-    if (startPreview(mode) && mainDisplay())
-        show(data, cursor);
-}
 
 void C_second_point_feedback::feedback(C_asm_data *data, C_point cursor, unsigned char mode)
 {
@@ -260,105 +168,122 @@ void C_second_point_feedback::feedback(C_asm_data *data, C_point cursor, unsigne
     drawEchoPolyline({first, end});
 }
 
-void C_element_dimension_line_feedback::show(C_asm_data *data, const C_point &cursor)
+void C_element_dimension_line_feedback::show(C_asm_data *data, C_point cursor)
 {
-    C_geometric *element = listedEntry(data, 0);
-    if (!element)
-        return;
-    fillElementDimension(dimension(), element, cursor);
-    dimension().drawDimensionLine(mainDisplay(), 2, 0.0);
+    if (C_geometric *element = listedElement(data, 0)) {
+        fillElementDimension(preview, element, cursor);
+        preview.drawDimensionLine(mainDisplay(), echo, 0.0);
+    }
 }
 
-void C_element_dimension_text_feedback::show(C_asm_data *data, const C_point &cursor)
+void C_element_dimension_text_feedback::show(C_asm_data *data, C_point cursor)
 {
-    C_geometric *element = listedEntry(data, 0);
+    C_geometric *element = listedElement(data, 0);
     if (!element)
         return;
-    CDIMENSION &d = dimension();
-    fillElementDimension(d, element, data->getPointCount() == 2 ? point(data, 0) : cursor);
-    measureText(d);
-    const double w = halfTextWidth(d);
+    fillElementDimension(preview, element, data->getPointCount() == 2 ? point(data, 0) : cursor);
+    const double w = takeValueText();
+    const bool arcLength = preview.getHv() & 0x10;
     if (settings().getCentredDimText())
-        d.setPctRaw(0.5);
-    else if (d.kind() == 2)
-        d.placeTextBetweenPoints(cursor, w);
-    else if (d.getHv() & 0x10)
-        d.placeTextOnArcLength(cursor, w);
+        preview.setPctRaw(0.5);
+    else if (preview.kind() == 2)
+        preview.placeTextBetweenPoints(cursor, w);
+    else if (arcLength)
+        preview.placeTextOnArcLength(cursor, w);
     else
-        placeOnLine(d, cursor, w);
-    d.drawDimensionLine(mainDisplay(), 2, w);
-    if (d.getHv() & 0x10)
-        drawAngleTextBox(d, cursor, w);
+        placeOnLine(preview, cursor, w);
+    if (arcLength) {
+        C_point origin;
+        const double angle = angleTextFrame(preview, cursor, origin);
+        drawTextBox(origin, angle, w);
+    } else {
+        drawUprightTextBox(w);
+    }
+    preview.drawDimensionLine(mainDisplay(), echo, w);
+}
+
+void C_angle_text_preview::showWithText(C_point cursor)
+{
+    const double w = takeValueText();
+    if (settings().getCentredDimText())
+        preview.setPctRaw(0.5);
     else
-        drawLinearTextBox(d, w);
+        preview.placeTextOnAngleArc(cursor, w);
+    C_point origin;
+    const double angle = angleTextFrame(preview, cursor, origin);
+    drawTextBox(origin, angle, w);
+    preview.drawAngleLine(mainDisplay(), echo, w);
 }
 
-void C_angle_dimension_line_feedback::show(C_asm_data *data, const C_point &cursor)
+void C_angle_dimension_line_feedback::show(C_asm_data *data, C_point cursor)
 {
-    if (!fillLineAngle(dimension(), data, cursor, cursor, true))
-        return;
-    dimension().setPctRaw(0.5);
-    dimension().drawAngleLine(mainDisplay(), 2, 0.0);
+    if (fillLineAngle(preview, data, cursor, cursor, true)) {
+        preview.setPctRaw(0.5);
+        preview.drawAngleLine(mainDisplay(), echo, 0.0);
+    }
 }
 
-void C_angle_dimension_text_feedback::show(C_asm_data *data, const C_point &cursor)
+void C_angle_dimension_text_feedback::show(C_asm_data *data, C_point cursor)
 {
-    if (fillLineAngle(dimension(), data, point(data, 0), cursor, true))
-        showAngleWithText(dimension(), cursor, mainDisplay());
+    if (fillLineAngle(preview, data, point(data, 0), cursor, true))
+        showWithText(cursor);
 }
 
-void C_dim_elements_line_feedback::show(C_asm_data *data, const C_point &cursor)
+void C_dim_elements_line_feedback::show(C_asm_data *data, C_point cursor)
 {
-    if (!fillLineAngle(dimension(), data, cursor, cursor, false))
-        return;
-    dimension().setPctRaw(0.5);
-    dimension().drawAngleLine(mainDisplay(), 2, 0.0);
+    if (fillLineAngle(preview, data, cursor, cursor, false)) {
+        preview.setPctRaw(0.5);
+        preview.drawAngleLine(mainDisplay(), echo, 0.0);
+    }
 }
 
-void C_dim_elements_text_feedback::show(C_asm_data *data, const C_point &cursor)
+void C_dim_elements_text_feedback::show(C_asm_data *data, C_point cursor)
 {
-    if (fillArcAngle(dimension(), data, cursor) ||
-        fillLineAngle(dimension(), data, point(data, 0), cursor, false))
-        showAngleWithText(dimension(), cursor, mainDisplay());
+    if (fillArcAngle(preview, data, cursor) ||
+        fillLineAngle(preview, data, point(data, 0), cursor, false))
+        showWithText(cursor);
 }
 
-void C_three_point_linear_feedback::show(C_asm_data *data, const C_point &cursor)
+void C_three_point_linear_feedback::show(C_asm_data *data, C_point cursor)
 {
-    fillThreePointLinear(dimension(), point(data, 1), point(data, 0), cursor);
-    dimension().drawKind8Lines(mainDisplay(), 2, 0.0);
+    fillThreePointLinear(preview, point(data, 1), point(data, 0), cursor);
+    preview.drawKind8Lines(mainDisplay(), echo, 0.0);
 }
 
-void C_three_point_linear_text_feedback::show(C_asm_data *data, const C_point &cursor)
+void C_three_point_linear_text_feedback::show(C_asm_data *data, C_point cursor)
 {
-    fillThreePointLinear(dimension(), point(data, 2), point(data, 1), point(data, 0));
-    showThreePointLinearText(dimension(), cursor, mainDisplay());
+    fillThreePointLinear(preview, point(data, 2), point(data, 1), point(data, 0));
+    placeOnLine(preview, cursor, threePointTextHalfWidth);
+    drawUprightTextBox(threePointTextHalfWidth);
+    preview.drawKind8Lines(mainDisplay(), echo, 0.0);
 }
 
-void C_three_point_angle_feedback::show(C_asm_data *data, const C_point &cursor)
+void C_three_point_angle_feedback::show(C_asm_data *data, C_point cursor)
 {
-    fillThreePointAngle(dimension(), point(data, 1), point(data, 0), cursor);
-    dimension().placeTextOnAngleArc(cursor, 0.0);
-    dimension().drawKind16Lines(mainDisplay(), 2, 0.0);
+    fillThreePointAngle(preview, point(data, 1), point(data, 0), cursor);
+    preview.placeTextOnAngleArc(cursor, 0.0);
+    preview.drawKind16Lines(mainDisplay(), echo, 0.0);
 }
 
-void C_three_point_angle_text_feedback::show(C_asm_data *data, const C_point &cursor)
+void C_three_point_angle_text_feedback::show(C_asm_data *data, C_point cursor)
 {
-    CDIMENSION &d = dimension();
-    fillThreePointAngle(d, point(data, 2), point(data, 1), point(data, 0));
-    d.placeTextOnAngleArc(cursor, threePointTextHalfWidth);
-    d.drawKind16Lines(mainDisplay(), 2, 0.0);
-    drawAngleTextBox(d, cursor, threePointTextHalfWidth);
+    fillThreePointAngle(preview, point(data, 2), point(data, 1), point(data, 0));
+    preview.placeTextOnAngleArc(cursor, threePointTextHalfWidth);
+    C_point origin;
+    const double angle = angleTextFrame(preview, cursor, origin);
+    drawTextBox(origin, angle, threePointTextHalfWidth);
+    preview.drawKind16Lines(mainDisplay(), echo, 0.0);
 }
 
-void C_driving_angle_feedback::show(C_asm_data *data, const C_point &cursor)
+void C_driving_angle_feedback::show(C_asm_data *data, C_point cursor)
 {
-    CDIMENSION &d = dimension();
-    restart(d, 1);
-    C_dim_record &r = recordOf(d);
+    restart(preview, 1);
+    C_dim_record &r = *preview.getDimRecord();
     r.nc = 0x40;
     r.intersection = point(data, 2);
     r.p1 = point(data, 1);
     r.p2 = point(data, 0);
+    // The smaller way round from the first leg to the second.
     double start = lineAngle(r.intersection, r.p1);
     double span = std::fmod(lineAngle(r.intersection, r.p2) - start + 2 * pi, 2 * pi);
     if (span > pi) {
@@ -367,21 +292,20 @@ void C_driving_angle_feedback::show(C_asm_data *data, const C_point &cursor)
     }
     r.arcStart = start;
     r.arcSpan = span;
-    d.setLineDistance(cursor);
-    d.drawAngleLine(mainDisplay(), 2, 1.0);
+    preview.setLineDistance(cursor);
+    preview.drawAngleLine(mainDisplay(), echo, 1.0);
 }
 
-void C_coordinate_dimension_feedback::show(C_asm_data *data, const C_point &cursor)
+void C_coordinate_dimension_feedback::show(C_asm_data *data, C_point cursor)
 {
-    CDIMENSION &d = dimension();
-    restart(d, 64);
-    C_dim_record &r = recordOf(d);
+    restart(preview, 64);
+    C_dim_record &r = *preview.getDimRecord();
     const C_point &measured = point(data, 0);
     r.intersection = cursor - measured;
     r.p1 = r.p2 = measured;
     r.angle = 0.0;
     r.hv = 1;
     r.lld = 0.0;
-    d.buildValueText();
-    d.drawCoordinate(mainDisplay(), 2);
+    preview.buildValueText();
+    preview.drawCoordinate(mainDisplay(), echo);
 }

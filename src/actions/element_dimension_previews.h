@@ -1,33 +1,10 @@
 #pragma once
 
-#include "controller/automaton.h"
-#include "foundation/geometry.h"
+#include "actions/dimension_previews.h"
 
-#include <memory>
-
-class CDIMENSION;
-
-// The rubber bands of the dimension commands beyond the linear family. Each keeps a dimension of
-// its own, made once from the current style and filled again from the style, the collected input
-// and the cursor at every move; it is drawn in the echo drawing mode and never enters the
-// drawing. Point 0 is the latest collected point; the elements are read from the first listed.
-// Where the text follows the cursor its outline (the text box) is drawn as well.
-
-class C_dimension_preview : public C_asm_feedback
-{
-public:
-    C_dimension_preview();
-    ~C_dimension_preview() override;
-    void feedback(C_asm_data *data, C_point cursor, unsigned char mode) override;
-
-protected:
-    // Fills the kept dimension and draws it; called only when a preview is wanted.
-    virtual void show(C_asm_data *data, const C_point &cursor) = 0;
-    CDIMENSION &dimension() { return *kept; }
-
-private:
-    std::unique_ptr<CDIMENSION> kept;
-};
+// The rubber bands of the dimension commands beyond the linear family, on the pattern of the
+// linear ones: the kept dimension is filled again from the style, the collected input and the
+// cursor at every move. The elements are read from the first listed.
 
 // Three-point commands, after the first point: the line to the cursor, held horizontal or
 // vertical by the style.
@@ -42,14 +19,22 @@ public:
 class C_element_dimension_line_feedback : public C_dimension_preview
 {
 protected:
-    void show(C_asm_data *data, const C_point &cursor) override;
+    void show(C_asm_data *data, C_point cursor) override;
 };
 
 // The dimension of the picked element with its text at the cursor.
 class C_element_dimension_text_feedback : public C_dimension_preview
 {
 protected:
-    void show(C_asm_data *data, const C_point &cursor) override;
+    void show(C_asm_data *data, C_point cursor) override;
+};
+
+// An angle preview whose text follows the cursor on the arc (in the middle while texts are
+// centred), drawn with its text box.
+class C_angle_text_preview : public C_dimension_preview
+{
+protected:
+    void showWithText(C_point cursor);
 };
 
 // The angle between the two picked lines with its arc through the cursor; the legs follow the
@@ -57,48 +42,48 @@ protected:
 class C_angle_dimension_line_feedback : public C_dimension_preview
 {
 protected:
-    void show(C_asm_data *data, const C_point &cursor) override;
+    void show(C_asm_data *data, C_point cursor) override;
 };
 
 // The same angle with the arc's position taken and its text at the cursor.
-class C_angle_dimension_text_feedback : public C_dimension_preview
+class C_angle_dimension_text_feedback : public C_angle_text_preview
 {
 protected:
-    void show(C_asm_data *data, const C_point &cursor) override;
+    void show(C_asm_data *data, C_point cursor) override;
 };
 
 // The angle of an arc or between two lines: the arc through the cursor, then the text.
 class C_dim_elements_line_feedback : public C_dimension_preview
 {
 protected:
-    void show(C_asm_data *data, const C_point &cursor) override;
+    void show(C_asm_data *data, C_point cursor) override;
 };
-class C_dim_elements_text_feedback : public C_dimension_preview
+class C_dim_elements_text_feedback : public C_angle_text_preview
 {
 protected:
-    void show(C_asm_data *data, const C_point &cursor) override;
+    void show(C_asm_data *data, C_point cursor) override;
 };
 
 // Three-point dimensions: with the third point at the cursor, then with the text at the cursor.
 class C_three_point_linear_feedback : public C_dimension_preview
 {
 protected:
-    void show(C_asm_data *data, const C_point &cursor) override;
+    void show(C_asm_data *data, C_point cursor) override;
 };
 class C_three_point_linear_text_feedback : public C_dimension_preview
 {
 protected:
-    void show(C_asm_data *data, const C_point &cursor) override;
+    void show(C_asm_data *data, C_point cursor) override;
 };
 class C_three_point_angle_feedback : public C_dimension_preview
 {
 protected:
-    void show(C_asm_data *data, const C_point &cursor) override;
+    void show(C_asm_data *data, C_point cursor) override;
 };
 class C_three_point_angle_text_feedback : public C_dimension_preview
 {
 protected:
-    void show(C_asm_data *data, const C_point &cursor) override;
+    void show(C_asm_data *data, C_point cursor) override;
 };
 
 // The driving angle at vertex point 2 from point 1 to point 0, the smaller way round, with its
@@ -106,12 +91,12 @@ protected:
 class C_driving_angle_feedback : public C_dimension_preview
 {
 protected:
-    void show(C_asm_data *data, const C_point &cursor) override;
+    void show(C_asm_data *data, C_point cursor) override;
 };
 
 // The coordinates of point 0 with their text at the cursor.
 class C_coordinate_dimension_feedback : public C_dimension_preview
 {
 protected:
-    void show(C_asm_data *data, const C_point &cursor) override;
+    void show(C_asm_data *data, C_point cursor) override;
 };

@@ -1,7 +1,9 @@
 #include "actions/element_dimension_steps.h"
 
+#include "actions/dimension_checks.h"
 #include "inputs/flash_steps.h"
-#include "inputs/input_checks.h"
+#include "actions/dimension_checks.h"
+#include "inputs/flash_steps.h"
 #include "inputs/new_elements.h"
 #include "controller/asm_data.h"
 #include "database/type_codes.h"
@@ -21,16 +23,6 @@ constexpr int messageTextOnVertex = 843;
 const C_point &point(C_asm_data *data, int i)
 {
     return *data->getPoint(i);
-}
-
-// The listed element at index (0 the first); null when the list is shorter.
-C_geometric *listed(C_asm_data *data, int index)
-{
-    std::unique_ptr<C_tlist_iterator<C_geometric>> each = data->newElementIterator();
-    C_geometric *element = nullptr;
-    for (int i = 0; i <= index; ++i)
-        element = each->next();
-    return element;
 }
 
 uint8_t styleHv()
@@ -66,8 +58,8 @@ bool meetingPoint(C_geometric *a, C_geometric *b, C_point &vertex)
 // at point 2; legFlags as the constructor takes them. Answers 1 when nothing was made.
 short createAngleBetweenLines(C_asm_data *data, short legFlags)
 {
-    auto *first = dynamic_cast<CLINE *>(listed(data, 0));
-    auto *second = dynamic_cast<CLINE *>(listed(data, 1));
+    auto *first = dynamic_cast<CLINE *>(listedElement(data, 0));
+    auto *second = dynamic_cast<CLINE *>(listedElement(data, 1));
     C_point vertex;
     if (!first || !second || !meetingPoint(first, second, vertex))
         return 1;
@@ -120,8 +112,8 @@ void keepDrivingVertex(C_asm_data *data, C_point vertex, C_point firstLeg, CDIME
 
 short A_choose_element_dimension::DoIt(C_asm_data *data, C_point, int)
 {
-    C_geometric *element = listed(data, 0);
-    if (!isElement(element))
+    C_geometric *element = listedElement(data, 0);
+    if (!element)
         return 0;
     const int type = element->type();
     const bool plainStyle = styleHv() == 0;
@@ -136,8 +128,8 @@ short A_choose_element_dimension::DoIt(C_asm_data *data, C_point, int)
 
 short A_create_element_dimension::DoIt(C_asm_data *data, C_point, int)
 {
-    C_geometric *element = listed(data, 0);
-    if (!isElement(element))
+    C_geometric *element = listedElement(data, 0);
+    if (!element)
         return 0;
     const int count = data->getPointCount();
     std::vector<C_point> stacked;
@@ -159,8 +151,8 @@ short A_create_angle_dimension::DoIt(C_asm_data *data, C_point, int)
 
 short A_keep_picked_arc::DoIt(C_asm_data *data, C_point, int)
 {
-    C_geometric *first = listed(data, 0);
-    if (!isElement(first))
+    C_geometric *first = listedElement(data, 0);
+    if (!first)
         return 0;
     flashOnCanvas(first);
     const int type = first->type();
@@ -172,8 +164,8 @@ short A_keep_picked_arc::DoIt(C_asm_data *data, C_point, int)
 
 short A_create_arc_angle_dimension::DoIt(C_asm_data *data, C_point, int)
 {
-    C_geometric *first = listed(data, 0);
-    if (isElement(first) && first == listed(data, 1) &&
+    C_geometric *first = listedElement(data, 0);
+    if (first && first == listedElement(data, 1) &&
         (first->type() == typeArc || first->type() == typeFillet)) {
         insertAndDraw(new CDIMENSION(static_cast<CARC *>(first), point(data, 0)));
         return 0;
@@ -210,8 +202,8 @@ short A_create_driving_angle_dimension::DoIt(C_asm_data *data, C_point, int)
     angle.p1 = point(data, 2);
     angle.p2 = point(data, 1);
     angle.position = point(data, 0);
-    angle.e1 = listed(data, 1);
-    angle.e2 = listed(data, 2);
+    angle.e1 = listedElement(data, 1);
+    angle.e2 = listedElement(data, 2);
     auto *dimension = new CDIMENSION(angle);
     if (!insertAndDraw(dimension))
         return 1;
@@ -221,13 +213,13 @@ short A_create_driving_angle_dimension::DoIt(C_asm_data *data, C_point, int)
 
 short A_append_driving_angle_dimension::DoIt(C_asm_data *data, C_point, int)
 {
-    auto *first = dynamic_cast<CDIMENSION *>(listed(data, 0));
+    auto *first = dynamic_cast<CDIMENSION *>(listedElement(data, 0));
     if (!first)
         return 1;
     const C_point vertex = point(data, 2);
     const C_point firstLeg = point(data, 1);
     eraseFromCanvas(first);
-    auto *further = new CDIMENSION(first, listed(data, 1), vertex, firstLeg, point(data, 0));
+    auto *further = new CDIMENSION(first, listedElement(data, 1), vertex, firstLeg, point(data, 0));
     drawOnCanvas(first);
     insertAndDraw(further);
     keepDrivingVertex(data, vertex, firstLeg, first);
@@ -236,6 +228,6 @@ short A_append_driving_angle_dimension::DoIt(C_asm_data *data, C_point, int)
 
 short A_create_coordinate_dimension::DoIt(C_asm_data *data, C_point, int)
 {
-    insertAndDraw(new CDIMENSION(point(data, 1), point(data, 0), listed(data, 0)));
+    insertAndDraw(new CDIMENSION(point(data, 1), point(data, 0), listedElement(data, 0)));
     return 0;
 }

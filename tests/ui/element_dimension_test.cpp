@@ -3,6 +3,7 @@
 #include "dimension/dimension.h"
 #include "elements/arc.h"
 #include "elements/line.h"
+#include "inputs/coord_entry.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 #include "support/started_program.h"
@@ -63,13 +64,13 @@ protected:
     }
     // The coordinate typed on the canvas as a user does: the entry letter, then the value's
     // first key, which opens the input dialog that takes the whole value.
-    void typeCoordinate(Qt::Key letter, double value)
+    void typeCoordinate(char letter, double value)
     {
         char typed[32];
         std::snprintf(typed, sizeof typed, "%.4f", value);
         shell->answer(typed);
-        QTest::keyClick(canvas(), letter, Qt::ShiftModifier, keyDelay);
-        QTest::keyClick(canvas(), static_cast<Qt::Key>(typed[0]), {}, keyDelay);
+        QTest::keyClick(canvas(), letter, {}, keyDelay);
+        QTest::keyClick(canvas(), typed[0], {}, keyDelay);
     }
     // The dimension made last; null when there is none.
     CDIMENSION *lastDimension()
@@ -145,20 +146,24 @@ TEST_F(ElementDimensionTest, DimensionsAHoleAnArcAnAngleAndACoordinate)
     angle->getIntersection(vertex);
     EXPECT_NEAR(vertex.distance(corner), 0.0, 1e-6);
 
-    // The corner's coordinates, the text placed by typed coordinates.
+    // The corner's coordinates, the text placed by typed coordinates 20 by 15 from the corner.
     startDimensionCommand(290);
     EXPECT_EQ(shell->prompts.back(), C_message(1156).getText());
     click(QPoint(102, 318), Qt::MiddleButton);
     EXPECT_EQ(shell->prompts.back(), C_message(1157).getText());
-    const C_point textAt = corner + C_point(20.0, 15.0);
-    typeCoordinate(Qt::Key_X, textAt.x);
-    typeCoordinate(Qt::Key_Y, textAt.y);
+    const C_point typed =
+        (corner + C_point(20.0, 15.0) - entryZeroPoint()) * userUnitsPerDrawingUnit();
+    typeCoordinate('X', typed.x);
+    typeCoordinate('Y', typed.y);
     ASSERT_EQ(dimensionCount(), 4u);
     CDIMENSION *coordinate = lastDimension();
     EXPECT_EQ(coordinate->kind(), 64);
     C_point measured;
     coordinate->getPoint(measured, 1);
     EXPECT_NEAR(measured.distance(corner), 0.0, 1e-6);
+    C_point textOffset;
+    coordinate->getIntersection(textOffset);
+    EXPECT_NEAR(textOffset.distance(C_point(20.0, 15.0)), 0.0, 1e-3);
     const C_point fromZero = corner - settings().getOrigin();
     const int decimals = coordinate->getDecimals() & 0x7F;
     char text[64];
