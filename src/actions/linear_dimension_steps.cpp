@@ -204,8 +204,11 @@ void extendGroup(CDIMENSION *first, C_point q, C_geometric *qElement, C_point &o
     C_geometric *&endElement = measuresP1 ? r.e1 : r.e2;
     int8_t &endCode = measuresP1 ? r.of1 : r.of2;
     C_geometric *otherElement = measuresP1 ? r.e2 : r.e1;
-    if (endCode != 0 && endElement && otherElement != endElement)
+    // The old end's element no longer bounds the dimension, unless the other end holds it too.
+    if (endCode != 0 && endElement && otherElement != endElement) {
         endElement->dropRelations(first);
+        first->dropRelations(endElement);
+    }
     oldEnd = end;
     oldElement = entryOrMarker(endElement);
     end = q;
