@@ -173,4 +173,84 @@ TEST_F(ElementDimensionTest, DimensionsAHoleAnArcAnAngleAndACoordinate)
     EXPECT_TRUE(shell->messages.empty()) << shell->messages.front();
 }
 
+// The angle of an arc and between two lines, the three-point dimensions with their typed texts
+// and driving angles, continued from a picked one, from the entries of the dimension menu.
+TEST_F(ElementDimensionTest, MeasuresAnglesAndThreePointsAndDrivesAngles)
+{
+    startMainCommand(7);
+    const C_point arcCentre = click(QPoint(450, 200));
+    click(QPoint(500, 200));
+    click(QPoint(450, 150));
+    startMainCommand(2);
+    const C_point vertex = click(QPoint(100, 320));
+    const C_point bottomEnd = click(QPoint(400, 320));
+    for (const QPoint end : {QPoint(300, 170), QPoint(100, 150)}) {
+        startMainCommand(2);
+        click(QPoint(100, 320), Qt::MiddleButton);
+        click(end);
+    }
+    const double bottomAngle = std::atan2(bottomEnd.y - vertex.y, bottomEnd.x - vertex.x);
+
+    // The arc's angle: the pick goes straight to the text position.
+    startDimensionCommand(54);
+    EXPECT_EQ(shell->prompts.back(), C_message(190).getText());
+    click(QPoint(485, 165));
+    EXPECT_EQ(shell->prompts.back(), C_message(90).getText());
+    click(QPoint(490, 140));
+    ASSERT_EQ(dimensionCount(), 1u);
+    EXPECT_EQ(lastDimension()->kind(), 1);
+    EXPECT_NEAR(lastDimension()->measure(1), pi / 2, 1e-6);
+    C_point centre;
+    lastDimension()->getIntersection(centre);
+    EXPECT_NEAR(centre.distance(arcCentre), 0.0, 1e-6);
+
+    // A three-point linear and a three-point angle dimension, each with the text the user types.
+    for (const int command : {96, 97}) {
+        startDimensionCommand(command);
+        shell->answer(command == 96 ? "25" : "30");
+        click(QPoint(400, 320), Qt::MiddleButton);
+        EXPECT_EQ(shell->prompts.back(), C_message(97).getText());
+        click(QPoint(100, 320), Qt::MiddleButton);
+        click(QPoint(300, 170), Qt::MiddleButton);
+        EXPECT_EQ(shell->prompts.back(), C_message(90).getText());
+        click(QPoint(250, 260));
+    }
+    ASSERT_EQ(dimensionCount(), 3u);
+    const std::vector<CDIMENSION *> threePoint = {drawnOfType<CDIMENSION>()[1],
+                                                  drawnOfType<CDIMENSION>()[2]};
+    EXPECT_EQ(threePoint[0]->kind(), 8);
+    EXPECT_EQ(std::string(threePoint[0]->getRecord().text.c_str()), "25");
+    EXPECT_EQ(threePoint[1]->kind(), 16);
+    EXPECT_EQ(std::string(threePoint[1]->getRecord().text.c_str()), "30");
+
+    // Driving angles at the common vertex from the bottom line: the slanted line, then the
+    // upright one; a picked driving angle takes a further point.
+    startDimensionCommand(287);
+    EXPECT_EQ(shell->prompts.back(), C_message(1140).getText());
+    click(QPoint(100, 320), Qt::MiddleButton);
+    EXPECT_EQ(shell->prompts.back(), C_message(1141).getText());
+    click(QPoint(400, 320), Qt::MiddleButton);
+    EXPECT_EQ(shell->prompts.back(), C_message(1142).getText());
+    click(QPoint(300, 170), Qt::MiddleButton);
+    click(QPoint(200, 290));
+    ASSERT_EQ(dimensionCount(), 4u);
+    CDIMENSION *driving = lastDimension();
+    EXPECT_EQ(driving->getNc(), 0x40);
+    click(QPoint(100, 150), Qt::MiddleButton);
+    ASSERT_EQ(dimensionCount(), 5u);
+    EXPECT_EQ(lastDimension()->getNc(), 0x41);
+    EXPECT_NEAR(lastDimension()->measure(1), pi / 2 - bottomAngle, 1e-6);
+
+    startDimensionCommand(288);
+    EXPECT_EQ(shell->prompts.back(), C_message(1143).getText());
+    C_point text;
+    driving->getTextPoint(text);
+    click(canvas()->worldToPixel(text));
+    EXPECT_EQ(shell->prompts.back(), C_message(1142).getText());
+    click(QPoint(300, 170), Qt::MiddleButton);
+    ASSERT_EQ(dimensionCount(), 6u);
+    EXPECT_EQ(lastDimension()->getNc(), 0x41);
+    EXPECT_TRUE(shell->messages.empty()) << shell->messages.front();
+}
+
 } // namespace
