@@ -2,7 +2,10 @@
 
 #include "actions/dimension_checks.h"
 #include "controller/asm_data.h"
+#include "database/type_codes.h"
 #include "devices/display.h"
+#include "elements/arc.h"
+#include "elements/fillet_constructions.h"
 #include "elements/line.h"
 #include "foundation/numeric.h"
 #include "inputs/feedbacks.h"
@@ -22,7 +25,17 @@ C_point polar(C_point base, double r, double a)
     return C_point().setPolar(base, r, a);
 }
 
+// The style with the kind in place of its own.
+C_dim_record styleOfKind(uint8_t kind)
+{
+    C_dim_record record = *settings().getDimStyle();
+    record.type = kind;
+    return record;
+}
+
 } // namespace
+
+C_dimension_preview::C_dimension_preview(uint8_t kind) : preview(styleOfKind(kind)) {}
 
 void C_dimension_preview::feedback(C_asm_data *data, C_point cursor, unsigned char mode)
 {
@@ -158,4 +171,61 @@ void C_dim_chain_feedback::show(C_asm_data *data, C_point cursor)
         display->flush();
     }
     preview.drawDimensionLine(mainDisplay(), echo, w);
+}
+
+bool C_line_angle_dim_feedback::takeVertex(C_asm_data *data, C_point reference)
+{
+    auto *first = dynamic_cast<CLINE *>(listedElement(data, 0));
+    auto *second = dynamic_cast<CLINE *>(listedElement(data, 1));
+    C_point endA, endB, vertex;
+    if (!first || !second ||
+        !lineIntersectionVertex(first->getGeometry(), second->getGeometry(), endA, endB, vertex,
+                                reference))
+        return false;
+    preview.takeStyle();
+    preview.setIntersection(vertex);
+    preview.setReferences(first, second, endA, endB, vertex, reference);
+    return true;
+}
+
+void C_line_angle_dim_feedback::show(C_asm_data *data, C_point cursor)
+{
+    if (!takeVertex(data, cursor))
+        return;
+    preview.setLineDistance(cursor);
+    preview.drawAngleLine(mainDisplay(), echo, 0.0);
+}
+
+CARC *C_line_angle_dim_text_feedback::measuredArc(C_asm_data *data)
+{
+    C_geometric *first = listedElement(data, 0);
+    if (!first)
+        return nullptr;
+    const bool arcTwice = first->type() == typeArc && listedElement(data, 1) == first;
+    return arcTwice || first->type() == typeFillet ? static_cast<CARC *>(first) : nullptr;
+}
+
+void C_line_angle_dim_text_feedback::show(C_asm_data *data, C_point cursor)
+{
+    if (CARC *arc = measuredArc(data)) {
+        preview.takeStyle();
+        preview.setIntersection(arc->getGeometry().cp);
+        preview.setFromArc(arc);
+    } else if (!takeVertex(data, *data->getPoint(0))) {
+        return;
+    }
+    preview.setLineDistance(cursor);
+    preview.clearPsBits(0x10);
+    preview.setValueText(preview.measure(1) * settings().getAngleUnit() / (2 * pi));
+    const double w = preview.getTextWidth() / 2;
+    if (settings().getCentredDimText())
+        preview.setPctRaw(0.5);
+    else
+        preview.placeTextOnAngleArc(cursor, w);
+    C_point textPoint, vertex;
+    preview.getTextPoint(textPoint);
+    preview.getIntersection(vertex);
+    const double t = lineAngle(vertex, textPoint);
+    drawTextBox(textPoint, t > pi ? t + pi / 2 : t - pi / 2, w);
+    preview.drawAngleLine(mainDisplay(), echo, w);
 }

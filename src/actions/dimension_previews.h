@@ -12,9 +12,12 @@
 class C_dimension_preview : public C_asm_feedback
 {
 public:
+    C_dimension_preview() = default;
     void feedback(C_asm_data *data, C_point cursor, unsigned char mode) override;
 
 protected:
+    // A preview of the kind (1 an angle), whatever kind the style has.
+    explicit C_dimension_preview(uint8_t kind);
     // Fills the preview dimension and draws it.
     virtual void show(C_asm_data *data, C_point cursor) = 0;
     // A linear dimension from a to b in the style's direction, its line through t.
@@ -64,4 +67,32 @@ protected:
 private:
     // The start of the new dimension: the continued dimension's nearer end, or point 2.
     C_point chainStart(C_asm_data *data);
+};
+
+class CARC;
+
+// The angle between the two picked lines about their vertex on the cursor's side, its arc
+// through the cursor.
+class C_line_angle_dim_feedback : public C_dimension_preview
+{
+public:
+    C_line_angle_dim_feedback() : C_dimension_preview(1) {}
+
+protected:
+    void show(C_asm_data *data, C_point cursor) override;
+    // The vertex of the first two listed lines on the reference's side, and the legs ordered
+    // about it; false when they are no two lines that meet.
+    bool takeVertex(C_asm_data *data, C_point reference);
+};
+
+// The angle of the last state with its text at the cursor: the opening of a picked arc or
+// fillet, else the angle between the picked lines on the side of point 0.
+class C_line_angle_dim_text_feedback : public C_line_angle_dim_feedback
+{
+protected:
+    void show(C_asm_data *data, C_point cursor) override;
+
+private:
+    // The arc a picked arc (listed twice) or fillet gives; null for lines.
+    static CARC *measuredArc(C_asm_data *data);
 };

@@ -94,6 +94,17 @@ TEST_F(DimensionCommandsTest, AChainAddsADimensionForEveryPointAndAsksWhereATooW
     EXPECT_EQ(dimensions()[2]->getNc(), 3);
 }
 
+// A chain's last dimension deleted before the command ends is left as it was.
+TEST_F(DimensionCommandsTest, AChainWhoseLastDimensionWasDeletedEndsWithoutMarkingIt)
+{
+    start(57);
+    clicks({{0, 0}, {50, 0}, {25, -20}, {80, 0}});
+    CDIMENSION *last = dimensions().back();
+    database->erase(last);
+    start(41);
+    EXPECT_EQ(last->getNc(), 3);
+}
+
 // Points on elements of different scales restart the command; points without elements warn
 // once, and the dimension then adds no warning of its own.
 TEST_F(DimensionCommandsTest, TheStartCheckComparesScalesAndWarnsOnceAboutPointsWithoutElements)
