@@ -214,6 +214,11 @@ void C_line_angle_dim_text_feedback::show(C_asm_data *data, C_point cursor)
     } else if (!takeVertex(data, *data->getPoint(0))) {
         return;
     }
+    showAngleText(cursor);
+}
+
+void C_line_angle_dim_feedback::showAngleText(C_point cursor)
+{
     preview.setLineDistance(cursor);
     preview.clearPsBits(0x10);
     preview.setValueText(preview.measure(1) * settings().getAngleUnit() / (2 * pi));

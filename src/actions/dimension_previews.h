@@ -83,6 +83,8 @@ protected:
     // The vertex of the first two listed lines on the reference's side, and the legs ordered
     // about it; false when they are no two lines that meet.
     bool takeVertex(C_asm_data *data, C_point reference);
+    // The arc through the cursor with the value's text at the cursor and its text box.
+    void showAngleText(C_point cursor);
 };
 
 // The angle of the last state with its text at the cursor: the opening of a picked arc or

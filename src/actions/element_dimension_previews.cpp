@@ -3,10 +3,7 @@
 #include "actions/dimension_checks.h"
 #include "inputs/feedbacks.h"
 #include "controller/asm_data.h"
-#include "database/type_codes.h"
 #include "devices/display.h"
-#include "elements/arc.h"
-#include "elements/fillet_constructions.h"
 #include "elements/line.h"
 #include "foundation/numeric.h"
 #include "settings/settings.h"
@@ -63,46 +60,6 @@ void fillElementDimension(CDIMENSION &d, C_geometric *element, const C_point &at
         d.setLld(0.0);
     else
         d.setLineDistance(at);
-}
-
-// The angle between the two listed lines at their vertex on the reference's side, the arc
-// through the cursor; false when they are no two meeting lines.
-bool fillLineAngle(CDIMENSION &d, C_asm_data *data, const C_point &reference,
-                   const C_point &cursor, bool legFlags)
-{
-    auto *first = dynamic_cast<CLINE *>(listedElement(data, 0));
-    auto *second = dynamic_cast<CLINE *>(listedElement(data, 1));
-    if (!first || !second)
-        return false;
-    C_point legA, legB, vertex;
-    if (!lineIntersectionVertex(first->getGeometry(), second->getGeometry(), legA, legB, vertex,
-                                reference))
-        return false;
-    restart(d, 1);
-    d.setIntersection(vertex);
-    d.setReferences(first, second, legA, legB, vertex, reference);
-    if (legFlags)
-        d.updateLegFlags(reference);
-    d.setLineDistance(cursor);
-    return true;
-}
-
-// The angle of the arc listed twice (or of a fillet), the arc through the cursor; false for
-// anything else.
-bool fillArcAngle(CDIMENSION &d, C_asm_data *data, const C_point &cursor)
-{
-    C_geometric *first = listedElement(data, 0);
-    if (!first || !(first->type() == typeFillet ||
-                    (first->type() == typeArc && first == listedElement(data, 1))))
-        return false;
-    auto *arc = static_cast<CARC *>(first);
-    restart(d, 1);
-    C_point centre;
-    arc->getPointByCode(centre, 1);
-    d.setIntersection(centre);
-    d.setFromArc(arc);
-    d.setLineDistance(cursor);
-    return true;
 }
 
 // The points of a three-point angle at the vertex from the leg point to the end, the first leg
@@ -202,46 +159,23 @@ void C_element_dimension_text_feedback::show(C_asm_data *data, C_point cursor)
     preview.drawDimensionLine(mainDisplay(), echo, w);
 }
 
-void C_angle_text_preview::showWithText(C_point cursor)
-{
-    const double w = takeValueText();
-    if (settings().getCentredDimText())
-        preview.setPctRaw(0.5);
-    else
-        preview.placeTextOnAngleArc(cursor, w);
-    C_point origin;
-    const double angle = angleTextFrame(preview, cursor, origin);
-    drawTextBox(origin, angle, w);
-    preview.drawAngleLine(mainDisplay(), echo, w);
-}
-
 void C_angle_dimension_line_feedback::show(C_asm_data *data, C_point cursor)
 {
-    if (fillLineAngle(preview, data, cursor, cursor, true)) {
-        preview.setPctRaw(0.5);
-        preview.drawAngleLine(mainDisplay(), echo, 0.0);
-    }
+    if (!takeVertex(data, cursor))
+        return;
+    preview.updateLegFlags(cursor);
+    preview.setLineDistance(cursor);
+    preview.setPctRaw(0.5);
+    preview.drawAngleLine(mainDisplay(), echo, 0.0);
 }
 
 void C_angle_dimension_text_feedback::show(C_asm_data *data, C_point cursor)
 {
-    if (fillLineAngle(preview, data, point(data, 0), cursor, true))
-        showWithText(cursor);
-}
-
-void C_dim_elements_line_feedback::show(C_asm_data *data, C_point cursor)
-{
-    if (fillLineAngle(preview, data, cursor, cursor, false)) {
-        preview.setPctRaw(0.5);
-        preview.drawAngleLine(mainDisplay(), echo, 0.0);
-    }
-}
-
-void C_dim_elements_text_feedback::show(C_asm_data *data, C_point cursor)
-{
-    if (fillArcAngle(preview, data, cursor) ||
-        fillLineAngle(preview, data, point(data, 0), cursor, false))
-        showWithText(cursor);
+    const C_point &arcPosition = point(data, 0);
+    if (!takeVertex(data, arcPosition))
+        return;
+    preview.updateLegFlags(arcPosition);
+    showAngleText(cursor);
 }
 
 void C_three_point_linear_feedback::show(C_asm_data *data, C_point cursor)

@@ -29,36 +29,16 @@ protected:
     void show(C_asm_data *data, C_point cursor) override;
 };
 
-// An angle preview whose text follows the cursor on the arc (in the middle while texts are
-// centred), drawn with its text box.
-class C_angle_text_preview : public C_dimension_preview
-{
-protected:
-    void showWithText(C_point cursor);
-};
-
 // The angle between the two picked lines with its arc through the cursor; the legs follow the
-// cursor into its sector.
-class C_angle_dimension_line_feedback : public C_dimension_preview
+// cursor into its sector and over a half turn.
+class C_angle_dimension_line_feedback : public C_line_angle_dim_feedback
 {
 protected:
     void show(C_asm_data *data, C_point cursor) override;
 };
 
-// The same angle with the arc's position taken and its text at the cursor.
-class C_angle_dimension_text_feedback : public C_angle_text_preview
-{
-protected:
-    void show(C_asm_data *data, C_point cursor) override;
-};
-
-// The angle of an arc or between two lines: the arc through the cursor, then the text.
-class C_dim_elements_line_feedback : public C_dimension_preview
-{
-protected:
-    void show(C_asm_data *data, C_point cursor) override;
-};
-class C_dim_elements_text_feedback : public C_angle_text_preview
+// The same angle on the side of the arc's position, with its text at the cursor.
+class C_angle_dimension_text_feedback : public C_line_angle_dim_feedback
 {
 protected:
     void show(C_asm_data *data, C_point cursor) override;

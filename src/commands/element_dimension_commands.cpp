@@ -42,9 +42,9 @@ constexpr C_state_row arcAngleStates[] = {
     {2, 0, catalogueMessage<99>, checkOf<C_pick_line>, noFeedback,
      handlerOf<A_check_lines_intersect>},
     {3, 3, catalogueMessage<195>, checkOf<C_point_only_input>,
-     feedbackOf<C_dim_elements_line_feedback>, noHandler},
+     feedbackOf<C_line_angle_dim_feedback>, noHandler},
     {0, 0, catalogueMessage<90>, checkOf<C_point_only_input>,
-     feedbackOf<C_dim_elements_text_feedback>, handlerOf<A_create_arc_angle_dimension>},
+     feedbackOf<C_line_angle_dim_text_feedback>, handlerOf<A_create_arc_angle_dimension>},
 };
 
 // 96: first point (twice under a horizontal or vertical style), second point, third point, and
