@@ -66,6 +66,13 @@ void makeDirected(CDIMENSION *dimension)
         dimension->setHv(hvAligned);
 }
 
+// The first dimension of a chain: directed and marked as a chain's.
+void makeChainStart(CDIMENSION *dimension)
+{
+    makeDirected(dimension);
+    dimension->setNc(static_cast<uint8_t>(dimension->getNc() | ncChain));
+}
+
 // The linear dimension of points first and first - 1, its line through point first - 2, with
 // the first two listed elements.
 CDIMENSION *linearFromInput(C_asm_data *data, int first)
@@ -112,7 +119,7 @@ void chainStart(CDIMENSION *first, C_point previousEnd, C_geometric *previousEle
     startElement = entryOrMarker(first->getElement(nearerP2 ? 2 : 1));
 }
 
-// The next chained dimension from the start found for the new point.
+// The next chained dimension, a member of the chain, from the start found for the new point.
 CDIMENSION *nextChainDimension(CDIMENSION *first, C_point previousEnd,
                                C_geometric *previousElement, C_point next,
                                C_geometric *nextElement)
@@ -120,7 +127,9 @@ CDIMENSION *nextChainDimension(CDIMENSION *first, C_point previousEnd,
     C_point start;
     C_geometric *startElement = nullptr;
     chainStart(first, previousEnd, previousElement, next, start, startElement);
-    return new CDIMENSION(startElement, nextElement, first, start, next);
+    auto *added = new CDIMENSION(startElement, nextElement, first, start, next);
+    added->setNc(static_cast<uint8_t>(added->getNc() | ncChain | ncMember));
+    return added;
 }
 
 // Leaves the input of the chain's repeating state: the first dimension twice (the second stands
@@ -133,6 +142,31 @@ void keepChain(C_asm_data *data, CDIMENSION *first, CDIMENSION *latest, C_point 
     data->appendElement(latest);
     data->pushPoint(end);
     data->appendElement(endElement);
+}
+
+// The chain's first dimension goes into the drawing; the input then holds what the repeating
+// state reads: the dimension, its end point and the element there.
+short startChain(C_asm_data *data, CDIMENSION *first, C_geometric *endElement)
+{
+    data->clear();
+    if (!insertAndDraw(first))
+        return 0;
+    C_point end;
+    first->getPoint(end, 2);
+    keepChain(data, first, first, end, endElement);
+    return 0;
+}
+
+// A further dimension goes into the drawing and becomes the chain's latest.
+short addToChain(C_asm_data *data, CDIMENSION *first, CDIMENSION *added, C_point end,
+                 C_geometric *endElement)
+{
+    if (!insertAndDraw(added)) {
+        data->clear();
+        return 0;
+    }
+    keepChain(data, first, added, end, endElement);
+    return 0;
 }
 
 } // namespace
@@ -304,7 +338,7 @@ short A_append_baseline_dimension::DoIt(C_asm_data *data, C_point, int)
 short A_create_chain_dimension::DoIt(C_asm_data *data, C_point, int)
 {
     auto *dimension = linearFromInput(data, 2);
-    makeDirected(dimension);
+    makeChainStart(dimension);
     C_geometric *secondElement = entryAt(data, 1);
     if (textTooWide(dimension)) {
         delete dimension;
@@ -312,31 +346,16 @@ short A_create_chain_dimension::DoIt(C_asm_data *data, C_point, int)
         data->appendElement(secondElement);
         return 1;
     }
-    dimension->setNc(static_cast<uint8_t>(dimension->getNc() | ncChain));
     dimension->setPctRaw(0.5);
-    data->clear();
-    if (!insertAndDraw(dimension))
-        return 0;
-    C_point end;
-    dimension->getPoint(end, 2);
-    keepChain(data, dimension, dimension, end, secondElement);
-    return 0;
+    return startChain(data, dimension, secondElement);
 }
 
 short A_place_first_chain_dimension::DoIt(C_asm_data *data, C_point, int)
 {
     auto *dimension = linearFromInput(data, 3);
-    makeDirected(dimension);
-    dimension->setNc(static_cast<uint8_t>(dimension->getNc() | ncChain));
+    makeChainStart(dimension);
     placeChainText(dimension, point(data, 0));
-    C_geometric *secondElement = entryAt(data, 1);
-    data->clear();
-    if (!insertAndDraw(dimension))
-        return 0;
-    C_point end;
-    dimension->getPoint(end, 2);
-    keepChain(data, dimension, dimension, end, secondElement);
-    return 0;
+    return startChain(data, dimension, entryAt(data, 1));
 }
 
 short A_append_chain_dimension::DoIt(C_asm_data *data, C_point, int)
@@ -354,11 +373,7 @@ short A_append_chain_dimension::DoIt(C_asm_data *data, C_point, int)
         delete added;
         return 1;
     }
-    added->setNc(static_cast<uint8_t>(added->getNc() | ncChain | ncMember));
-    if (!insertAndDraw(added))
-        return 0;
-    keepChain(data, first, added, next, nextElement);
-    return 0;
+    return addToChain(data, first, added, next, nextElement);
 }
 
 short A_place_chain_dimension::DoIt(C_asm_data *data, C_point, int)
@@ -370,14 +385,8 @@ short A_place_chain_dimension::DoIt(C_asm_data *data, C_point, int)
     const C_point textPosition = point(data, 0);
     C_geometric *nextElement = entryAt(data, 3);
     auto *added = nextChainDimension(first, point(data, 3), entryAt(data, 2), next, nextElement);
-    added->setNc(static_cast<uint8_t>(added->getNc() | ncChain | ncMember));
     placeChainText(added, textPosition);
-    data->clear();
-    data->appendElement(first);
-    if (!insertAndDraw(added))
-        return 0;
-    keepChain(data, first, added, next, nextElement);
-    return 0;
+    return addToChain(data, first, added, next, nextElement);
 }
 
 short A_end_dimension_chain::DoIt(C_asm_data *data, C_point, int)
