@@ -6,6 +6,8 @@
 #include "commands/contour_commands.h"
 #include "commands/delete_commands.h"
 #include "commands/dimension_edit_commands.h"
+#include "commands/dimension_commands.h"
+#include "commands/element_dimension_commands.h"
 #include "commands/filled_area_commands.h"
 #include "commands/fillet_commands.h"
 #include "commands/general_commands.h"
@@ -77,6 +79,8 @@ void registerCommandCatalogue()
     registerInfoCommands(commandRegistry());
     registerNcTopCommands(commandRegistry());
     registerDimensionEditCommands(commandRegistry());
+    registerLinearDimensionCommands(commandRegistry());
+    registerElementDimensionCommands(commandRegistry());
 }
 
 namespace {

@@ -181,7 +181,8 @@ public:
                             const C_type_set &types);
     int selectMeetingWindowArray(const C_box &window, C_mglist &out, int depth, C_group *group,
                                  const C_type_set &types);
-    // Dimensions with the display flag whose box meets the window.
+    // Dimensions with the display flag whose box meets the window, but for later members of a
+    // baseline group or chain (nc bit 1).
     int selectDimensionsMeetingWindow(const C_box &window, C_element_list &out, int depth,
                                       C_group *group);
     // The window selection of the commands: elements whose display box lies inside the window,
@@ -208,6 +209,7 @@ public:
     // none. At equal distances the first collected wins unless a later one is on an editable
     // layer and the first is not.
     C_geometric *pick(const C_point &p, int depth, C_group *group, const C_type_set &types);
+    // The same over the dimensions that are no later member of a group or chain (nc bit 1).
     C_geometric *pickDimension(const C_point &p, int depth, C_group *group);
     // The nearest element of each set (with equal sets the nearest and the second nearest);
     // answers how many were found. A found element a brings its scale into the settings.

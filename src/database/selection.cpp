@@ -2,6 +2,7 @@
 
 #include "database/type_codes.h"
 #include "devices/display.h"
+#include "foundation/geometry_records.h"
 #include "settings/settings.h"
 
 #include <cmath>
@@ -385,8 +386,12 @@ int C_database::selectMeetingWindowArray(const C_box &window, C_mglist &out, int
 int C_database::selectDimensionsMeetingWindow(const C_box &window, C_element_list &out, int depth,
                                               C_group *group)
 {
-    return collectMeeting(window, out, depth, group, groupsOpen != 0,
-                          [](C_geometric *e) { return e->type() == typeDimension; });
+    // A later member of a baseline group or chain (nc bit 1) stands for its group's first
+    // dimension and is passed over.
+    return collectMeeting(window, out, depth, group, groupsOpen != 0, [](C_geometric *e) {
+        return e->type() == typeDimension &&
+               !(static_cast<const C_dim_record *>(e->getDataPoi())->nc & 1);
+    });
 }
 
 int C_database::selectByWindow(const C_box &window, C_element_list &out, int depth,

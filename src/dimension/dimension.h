@@ -13,6 +13,9 @@ class C_address_map;
 class CARC;
 class CLINE;
 
+// Scales count as one when their ratio a / b lies strictly between 0.999999 and 1.000001.
+bool isRatioNearOne(double a, double b);
+
 // The dimension element: a measured distance, angle, radius, diameter, arc length or coordinate,
 // drawn with extension lines, a dimension line or arc, arrows and its value text. Everything that
 // describes it lives in its record, a C_dim_record; a new dimension starts as a copy of the

@@ -29,12 +29,6 @@ C_geometric *elementOrNull(C_geometric *element)
     return reinterpret_cast<std::uintptr_t>(element) == 1 ? nullptr : element;
 }
 
-// Scales of two elements count as one when their ratio is this near 1.
-bool isRatioNearOne(double a, double b)
-{
-    const double ratio = a / b;
-    return ratio > 0.999999 && ratio < 1.000001;
-}
 
 
 // The distance of t from the line through a and b, positive on its left side.
@@ -381,6 +375,12 @@ void CDIMENSION::warnIfNotAssociative()
 
 // Between two elements of one element scale (setting 173) the dimension takes theirs, else the
 // scale of its references.
+bool isRatioNearOne(double a, double b)
+{
+    const double ratio = a / b;
+    return ratio > 0.999999 && ratio < 1.000001;
+}
+
 double CDIMENSION::referenceScaleRule(C_geometric *second)
 {
     C_geometric *first = record.e1;

@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "database/geometric.h"
 #include "database/type_codes.h"
+#include "dimension/dimension.h"
 #include "devices/key_codes.h"
 #include "elements/arc.h"
 #include "foundation/geometry_records.h"
@@ -251,4 +252,37 @@ C_pick_plane::C_pick_plane() : C_pick_check(C_type_set(27), allDepths, Order::pi
 C_pick_dimension::C_pick_dimension()
     : C_pick_check(typeSetDimensions, allDepths, Order::noPush)
 {
+}
+
+short C_pick_dimension_points::check(C_asm_data *data, C_point *cursor, short)
+{
+    C_database *database = currentDatabase();
+    auto *dimension = database ? dynamic_cast<CDIMENSION *>(database->pickDimension(
+                                     *cursor, allDepths, database->getHotGroup()))
+                               : nullptr;
+    C_point first, second;
+    if (!dimension || !pointsOf(dimension, first, second))
+        return 1;
+    data->pushPoint(first);
+    data->pushPoint(second);
+    data->appendElement(dimension);
+    return 0;
+}
+
+bool C_pick_baseline_dimension::pointsOf(CDIMENSION *dimension, C_point &first, C_point &second)
+{
+    if (!(dimension->getNc() & 4))
+        return false;
+    dimension->getPoint(first, dimension->getNc() & 8 ? 2 : 1);
+    dimension->getLinePoint(second, 1);
+    return true;
+}
+
+bool C_pick_driving_dimension::pointsOf(CDIMENSION *dimension, C_point &first, C_point &second)
+{
+    if (!(dimension->getNc() & 0x40))
+        return false;
+    dimension->getIntersection(first);
+    dimension->getPoint(second, 1);
+    return true;
 }

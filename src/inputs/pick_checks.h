@@ -5,6 +5,7 @@
 #include "foundation/type_set.h"
 
 class C_geometric;
+class CDIMENSION;
 
 // The pick checks: the element of the member's type set nearest to the cursor, in the hot group
 // of the current drawing, is appended to the element list; with nothing under the cursor the
@@ -313,4 +314,32 @@ class C_pick_dimension : public C_pick_check
 {
 public:
     C_pick_dimension();
+};
+
+// A dimension picked for its points: the nearest dimension that is no later member of a group
+// or chain (nc bit 1 clear), no point pushed first. A taken one pushes two of its points and is
+// appended; nothing there, or a dimension that the member does not take, refuses the event.
+class C_pick_dimension_points : public C_asm_check
+{
+public:
+    short check(C_asm_data *data, C_point *cursor, short code) override;
+
+protected:
+    // false refuses the dimension; else first and second are pushed in this order.
+    virtual bool pointsOf(CDIMENSION *dimension, C_point &first, C_point &second) = 0;
+};
+
+// The first dimension of a baseline group (nc bit 4): pushes its reference point (p2 with nc bit
+// 8, else p1), then the end of its dimension line on side 1.
+class C_pick_baseline_dimension : public C_pick_dimension_points
+{
+protected:
+    bool pointsOf(CDIMENSION *dimension, C_point &first, C_point &second) override;
+};
+
+// The first dimension of driving angles (nc bit 0x40): pushes its vertex, then its p1.
+class C_pick_driving_dimension : public C_pick_dimension_points
+{
+protected:
+    bool pointsOf(CDIMENSION *dimension, C_point &first, C_point &second) override;
 };

@@ -6,6 +6,7 @@
 #include "elements/axis_circle.h"
 #include "elements/construction_line.h"
 #include "elements/ellipse.h"
+#include "dimension/dimension.h"
 #include "elements/line.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
@@ -250,6 +251,51 @@ TEST_F(PickChecksTest, LayerSourceMakesThePickedLayerTheEditableWritingLayer)
     EXPECT_EQ(check.check(&data, &cursor, 1001), 0);
     EXPECT_EQ(settings().getWritingLayer(), 9);
     EXPECT_TRUE(settings().getLayerTable().isEditable(9));
+}
+
+} // namespace
+
+namespace {
+
+// The dimension-point picks take only the first dimension of their kind of group, pushing its
+// points in place of the cursor; any other dimension, a later member of a group included, is
+// refused and nothing is pushed.
+TEST_F(PickChecksTest, DimensionPointPicksTakeTheFirstDimensionOfTheirGroupAndPushItsPoints)
+{
+    C_geometric *none = nullptr;
+    auto *dimension =
+        add(new CDIMENSION(none, none, C_point(0, 80), C_point(30, 80), C_point(15, 90)));
+    C_point p1, p2, linePoint;
+    dimension->getPoint(p1, 1);
+    dimension->getPoint(p2, 2);
+    dimension->getLinePoint(linePoint, 1);
+    const C_point vertex(-10, 70);
+    dimension->setIntersection(vertex);
+    const struct
+    {
+        const char *name;
+        std::function<C_asm_check *()> make;
+        uint8_t nc;
+        std::vector<C_point> pushed; // empty: refused
+    } cases[] = {
+        {"baseline: reference at p1", make<C_pick_baseline_dimension>(), 4, {p1, linePoint}},
+        {"baseline: reference at p2", make<C_pick_baseline_dimension>(), 12, {p2, linePoint}},
+        {"baseline: a later member", make<C_pick_baseline_dimension>(), 5, {}},
+        {"baseline: no group", make<C_pick_baseline_dimension>(), 0, {}},
+        {"driving: the first angle", make<C_pick_driving_dimension>(), 0x40, {vertex, p1}},
+        {"driving: no driving angle", make<C_pick_driving_dimension>(), 4, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        data.clear();
+        dimension->setNc(c.nc);
+        std::unique_ptr<C_asm_check> check(c.make());
+        C_point cursor = p2;
+        EXPECT_EQ(check->check(&data, &cursor, 1002), c.pushed.empty() ? 1 : 0);
+        EXPECT_EQ(points(), c.pushed);
+        const std::vector<C_geometric *> taken{dimension};
+        EXPECT_EQ(elements(), c.pushed.empty() ? std::vector<C_geometric *>{} : taken);
+    }
 }
 
 } // namespace

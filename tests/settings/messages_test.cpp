@@ -138,6 +138,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         1490, 1491, 1492, 1493, 1494,
         // deleting the selected texts or filled areas
         1188, 1247,
+        // the linear, chain and baseline dimensioning commands and their start checks
+        90, 96, 97, 199, 264, 265, 266, 268, 647, 844, 959,
         // the value text of a dimension: typed-in text, tolerances, thread pitch
         388, 389, 390, 391, 392, 654,
         // the contour commands and the offsets of a contour
@@ -153,6 +155,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         // changing dimensions, their dialog and the functions on the selected dimensions
         30, 89, 90, 871, 955, 1204, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 1259,
         1260, 1261, 1262, 1263, 1264, 1265, 1266, 1267, 1310,
+        // the dimensions of an element, of angles, three points, driving angles and coordinates
+        89, 98, 99, 190, 195, 843, 1140, 1141, 1142, 1143, 1156, 1157,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;

@@ -1,0 +1,155 @@
+#include "commands/command_run.h"
+#include "dimension/dimension.h"
+#include "settings/settings.h"
+
+namespace {
+
+inline constexpr short middleButton = 1003;
+
+// The linear dimensioning commands over an empty drawing, in a horizontal style; left clicks give
+// points without elements.
+class DimensionCommandsTest : public CommandRunTest
+{
+protected:
+    DimensionCommandsTest()
+        : CommandRunTest({90, 96, 97, 199, 264, 265, 266, 268, 844, 959, 1187})
+    {
+    }
+    void SetUp() override
+    {
+        CommandRunTest::SetUp();
+        settings().getDimStyle()->hv = 1;
+        settings().setWarnDimensionMtRt(0);
+    }
+
+    std::vector<CDIMENSION *> dimensions() { return elementsOf<CDIMENSION>(); }
+    static std::string value(CDIMENSION *dimension) { return dimension->getRecord().text.c_str(); }
+    // The dimensions as "value nc", oldest first.
+    Texts summary()
+    {
+        Texts found;
+        for (CDIMENSION *dimension : dimensions())
+            found.push_back(value(dimension) + " " + std::to_string(dimension->getNc()));
+        return found;
+    }
+    void clicks(std::initializer_list<C_point> points)
+    {
+        for (const C_point &p : points)
+            click(p.x, p.y);
+    }
+};
+
+// Baseline groups from a reference point, by where each further point lies: beyond the first
+// dimension's measured end (the first takes it), short of it, at the same distance (no
+// extension), across the reference point (recorded as the group's far point).
+TEST_F(DimensionCommandsTest, ABaselineGroupKeepsItsFirstDimensionOnTheFarthestPoint)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<C_point> points; // reference, first point, line position, further points
+        Texts expected;
+    } cases[] = {
+        {"left to right", {{0, 0}, {30, 0}, {15, -20}}, {"30 4"}},
+        {"right to left", {{100, 0}, {30, 0}, {65, -20}}, {"70 12"}},
+        {"beyond", {{0, 0}, {30, 0}, {15, -20}, {100, 0}}, {"100 4", "30 5"}},
+        {"short of it", {{0, 0}, {100, 0}, {15, -20}, {30, 0}}, {"100 4", "30 5"}},
+        {"same distance", {{0, 0}, {30, 0}, {15, -20}, {30, 8}}, {"30 4", "30 5"}},
+        {"across", {{0, 0}, {30, 0}, {15, -20}, {-40, 0}}, {"30 36", "40 21"}},
+    };
+    for (const auto &c : cases) {
+        newDrawing();
+        start(58);
+        for (const C_point &p : c.points)
+            click(p.x, p.y);
+        EXPECT_EQ(summary(), c.expected) << c.name;
+        EXPECT_EQ(state(), 3) << c.name;
+    }
+    C_point far;
+    dimensions()[0]->getIntersection(far);
+    EXPECT_EQ(far, C_point(-40, 0));
+}
+
+// A chain grows from the end of its first dimension nearer to the new point, then from each
+// end (the leftward one with its ends swapped); a text too wide for its dimension asks for its
+// place first. Leaving the command marks the last dimension as the chain's end.
+TEST_F(DimensionCommandsTest, AChainAddsADimensionForEveryPointAndAsksWhereATooWideTextGoes)
+{
+    start(57);
+    clicks({{0, 0}, {50, 0}, {25, -20}});
+    EXPECT_EQ(state(), 4);
+    clicks({{-30, 0}, {80, 0}});
+    EXPECT_EQ(summary(), (Texts{"50 2", "30 19", "110 3"}));
+
+    click(81, 0);
+    EXPECT_EQ(state(), 5);
+    EXPECT_EQ(shell.prompts.back(), "m90");
+    click(90, -30);
+    EXPECT_EQ(state(), 4);
+    ASSERT_EQ(dimensions().size(), 4u);
+    EXPECT_EQ(value(dimensions()[3]), "1");
+
+    start(41);
+    EXPECT_EQ(dimensions()[3]->getNc(), 0x23);
+    EXPECT_EQ(dimensions()[2]->getNc(), 3);
+}
+
+// A chain's last dimension deleted before the command ends is left as it was.
+TEST_F(DimensionCommandsTest, AChainWhoseLastDimensionWasDeletedEndsWithoutMarkingIt)
+{
+    start(57);
+    clicks({{0, 0}, {50, 0}, {25, -20}, {80, 0}});
+    CDIMENSION *last = dimensions().back();
+    database->erase(last);
+    start(41);
+    EXPECT_EQ(last->getNc(), 3);
+}
+
+// Points on elements of different scales restart the command; points without elements warn
+// once, and the dimension then adds no warning of its own.
+TEST_F(DimensionCommandsTest, TheStartCheckComparesScalesAndWarnsOnceAboutPointsWithoutElements)
+{
+    auto *line = new CLINE(C_point(0, 0), C_point(0, 50));
+    C_attributes other = line->getAttributes();
+    other.scale = 2.0;
+    line->setAttributes(other);
+    database->add(line);
+    start(58);
+    click(0, 0, middleButton);
+    click(40, 0);
+    EXPECT_EQ(shell.messages, Texts{"m199"});
+    EXPECT_EQ(state(), 0);
+    EXPECT_EQ(pointCount(), 0);
+
+    shell.messages.clear();
+    settings().setWarnDimensionMtRt(1);
+    settings().setWarnNotAssociative(1);
+    start(41);
+    clicks({{0, 100}, {40, 100}, {20, 80}});
+    EXPECT_EQ(shell.messages, Texts{"m959"});
+    EXPECT_EQ(summary(), (Texts{"40 0"}));
+}
+
+// Continuing a baseline group: only the first dimension of a group is taken, and every point
+// then adds to that group.
+TEST_F(DimensionCommandsTest, ContinuingABaselineGroupTakesOnlyAGroupsFirstDimension)
+{
+    start(41);
+    clicks({{0, 50}, {30, 50}, {15, 70}});
+    start(58);
+    clicks({{0, 0}, {30, 0}, {15, -20}});
+    CDIMENSION *group = dimensions()[1];
+
+    start(204);
+    C_point single;
+    dimensions()[0]->getPoint(single, 1);
+    click(single.x, single.y);
+    EXPECT_EQ(state(), 0);
+    click(30, 0);
+    EXPECT_EQ(state(), 1);
+    click(60, 0);
+    EXPECT_EQ(summary(), (Texts{"30 0", "60 4", "30 5"}));
+    EXPECT_EQ(dimensions()[1], group);
+}
+
+} // namespace
