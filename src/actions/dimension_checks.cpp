@@ -41,12 +41,18 @@ short refuseArcLengthStyle()
 
 } // namespace
 
-C_geometric *listedElement(C_asm_data *data, int index)
+C_geometric *listedEntry(C_asm_data *data, int index)
 {
     auto walk = data->newElementIterator();
     C_geometric *entry = walk->next();
     for (int i = 0; entry && i < index; ++i)
         entry = walk->next();
+    return entry ? entry : noElementMarker();
+}
+
+C_geometric *listedElement(C_asm_data *data, int index)
+{
+    C_geometric *entry = listedEntry(data, index);
     return isElement(entry) ? entry : nullptr;
 }
 

@@ -8,8 +8,10 @@
 
 class C_geometric;
 
-// The element-list entry at index (0 the first); null past the end and for the no-element
-// marker.
+// The element-list entry at index (0 the first) as it stands, the no-element marker included;
+// the marker also past the end.
+C_geometric *listedEntry(C_asm_data *data, int index);
+// The same, null for the no-element marker.
 C_geometric *listedElement(C_asm_data *data, int index);
 
 // The scales of the first two element-list entries agree: two elements when they are one

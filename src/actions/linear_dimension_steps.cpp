@@ -1,5 +1,6 @@
 #include "actions/linear_dimension_steps.h"
 
+#include "actions/dimension_checks.h"
 #include "controller/asm_data.h"
 #include "database/database.h"
 #include "dimension/dimension.h"
@@ -22,22 +23,10 @@ constexpr int ncFarPointSet = 0x20;
 constexpr int hvFixedDirection = 0x23;
 constexpr int hvAligned = 0x20;
 
-// The element-list entry at index (0 the first) as it stands, the no-element marker included;
-// the marker also for an entry past the end.
-C_geometric *entryAt(C_asm_data *data, int index)
-{
-    auto walk = data->newElementIterator();
-    C_geometric *entry = walk->next();
-    for (int i = 0; entry && i < index; ++i)
-        entry = walk->next();
-    return entry ? entry : noElementMarker();
-}
-
 // The listed dimension at index; null for anything else.
 CDIMENSION *dimensionAt(C_asm_data *data, int index)
 {
-    C_geometric *entry = entryAt(data, index);
-    return isElement(entry) ? dynamic_cast<CDIMENSION *>(entry) : nullptr;
+    return dynamic_cast<CDIMENSION *>(listedElement(data, index));
 }
 
 C_geometric *entryOrMarker(C_geometric *element)
@@ -77,7 +66,7 @@ void makeChainStart(CDIMENSION *dimension)
 // the first two listed elements.
 CDIMENSION *linearFromInput(C_asm_data *data, int first)
 {
-    return new CDIMENSION(entryAt(data, 0), entryAt(data, 1), point(data, first),
+    return new CDIMENSION(listedEntry(data, 0), listedEntry(data, 1), point(data, first),
                           point(data, first - 1), point(data, first - 2));
 }
 
@@ -292,7 +281,7 @@ short A_append_baseline_dimension::DoIt(C_asm_data *data, C_point, int)
     const C_point reference = point(data, 2);
     const C_point linePosition = point(data, 1);
     const C_point q = point(data, 0);
-    C_geometric *qElement = entryAt(data, 1);
+    C_geometric *qElement = listedEntry(data, 1);
 
     C_point firstLinePoint;
     first->getLinePoint(firstLinePoint, 1);
@@ -339,10 +328,10 @@ short A_create_chain_dimension::DoIt(C_asm_data *data, C_point, int)
 {
     auto *dimension = linearFromInput(data, 2);
     makeChainStart(dimension);
-    C_geometric *secondElement = entryAt(data, 1);
+    C_geometric *secondElement = listedEntry(data, 1);
     if (textTooWide(dimension)) {
         delete dimension;
-        data->appendElement(entryAt(data, 0));
+        data->appendElement(listedEntry(data, 0));
         data->appendElement(secondElement);
         return 1;
     }
@@ -355,7 +344,7 @@ short A_place_first_chain_dimension::DoIt(C_asm_data *data, C_point, int)
     auto *dimension = linearFromInput(data, 3);
     makeChainStart(dimension);
     placeChainText(dimension, point(data, 0));
-    return startChain(data, dimension, entryAt(data, 1));
+    return startChain(data, dimension, listedEntry(data, 1));
 }
 
 short A_append_chain_dimension::DoIt(C_asm_data *data, C_point, int)
@@ -364,8 +353,8 @@ short A_append_chain_dimension::DoIt(C_asm_data *data, C_point, int)
     if (!first)
         return 0;
     const C_point next = point(data, 0);
-    C_geometric *nextElement = entryAt(data, 3);
-    auto *added = nextChainDimension(first, point(data, 1), entryAt(data, 2), next, nextElement);
+    C_geometric *nextElement = listedEntry(data, 3);
+    auto *added = nextChainDimension(first, point(data, 1), listedEntry(data, 2), next, nextElement);
     if (textTooWide(added)) {
         C_point linePoint;
         added->getLinePoint(linePoint, 1);
@@ -383,8 +372,8 @@ short A_place_chain_dimension::DoIt(C_asm_data *data, C_point, int)
         return 0;
     const C_point next = point(data, 2);
     const C_point textPosition = point(data, 0);
-    C_geometric *nextElement = entryAt(data, 3);
-    auto *added = nextChainDimension(first, point(data, 3), entryAt(data, 2), next, nextElement);
+    C_geometric *nextElement = listedEntry(data, 3);
+    auto *added = nextChainDimension(first, point(data, 3), listedEntry(data, 2), next, nextElement);
     placeChainText(added, textPosition);
     return addToChain(data, first, added, next, nextElement);
 }

@@ -24,6 +24,8 @@ public:
 
     C_line_geometry line;
     double scale = 1.0;
+    // Read where the segment stands for a dimension (type 7).
+    C_dim_record record;
 
     C_test_segment(const std::string &label, const C_point &p1, const C_point &p2, int typeCode)
         : C_test_element(label, typeCode, C_box(p1, p2)), line(p1, p2)
@@ -45,6 +47,7 @@ public:
                 out = q;
     }
     double getScale() override { return scale; }
+    void *getDataPoi() override { return &record; }
     void intersections(C_geometric *other, C_point_list &hits, C_point_list &misses,
                        int &hitCount, int &missCount) override
     {
@@ -199,6 +202,8 @@ TEST_F(SelectionTest, PickFiltersByTypeSetAndDimensionQueriesTakeDimensions)
     segment("arc", {0, 2}, {10, 2}, 12);
     segment("dim", {0, 3}, {10, 3}, 7);
     segment("farDim", {50, 50}, {60, 50}, 7);
+    // A later member of a chain, nearer than the chain's first dimension, is passed over.
+    segment("member", {0, 2.5}, {10, 2.5}, 7)->record.nc = 3;
     EXPECT_EQ(nameOf(database->pick({5, 0}, 0, root(), C_type_set(11))), "line");
     EXPECT_EQ(nameOf(database->pick({5, 0}, 0, root(), C_type_set(12, 7, 0))),
               "arc");
