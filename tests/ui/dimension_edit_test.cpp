@@ -4,6 +4,7 @@
 #include "settings/messages.h"
 #include "settings/settings.h"
 #include "support/image_pixels.h"
+#include "support/modal_dialogs.h"
 #include "support/started_program.h"
 #include "surfaces/canvas.h"
 #include "ui/info_dialogs.h"
@@ -63,28 +64,9 @@ protected:
         dimension->getTextPoint(p);
         return p;
     }
-    // Lets the user act on the dialog as soon as it shows.
     void whenDialogShows(std::function<void(QDialog &)> act)
     {
-        auto *poll = new QTimer(&program->getWindow());
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                poll->stop();
-                poll->deleteLater();
-                act(*dialog);
-            }
-        });
-        poll->start(20);
-    }
-    static void clickButton(QDialog &dialog, const QString &caption)
-    {
-        for (QPushButton *button : dialog.findChildren<QPushButton *>())
-            if (button->text() == caption) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        ADD_FAILURE() << "no button " << caption.toStdString();
-        dialog.reject();
+        ::whenDialogShows(&program->getWindow(), std::move(act));
     }
 
     CDIMENSION *dimension = nullptr;

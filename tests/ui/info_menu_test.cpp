@@ -1,6 +1,7 @@
 #include "database/database.h"
 #include "database/plane.h"
 #include "elements/line.h"
+#include "support/modal_dialogs.h"
 #include "support/started_program.h"
 #include "surfaces/canvas.h"
 #include "ui/info_dialogs.h"
@@ -29,28 +30,9 @@ protected:
         ASSERT_NE(entry, nullptr) << command;
         QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
     }
-    // Lets the user act on the dialog as soon as it shows; the action closes it.
     void whenDialogShows(std::function<void(QDialog &)> act)
     {
-        auto *poll = new QTimer(&program->getWindow());
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                poll->stop();
-                poll->deleteLater();
-                act(*dialog);
-            }
-        });
-        poll->start(20);
-    }
-    static void clickButton(QDialog &dialog, const QString &caption)
-    {
-        for (QPushButton *button : dialog.findChildren<QPushButton *>())
-            if (button->text() == caption) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        ADD_FAILURE() << "no button " << caption.toStdString();
-        dialog.reject();
+        ::whenDialogShows(&program->getWindow(), std::move(act));
     }
 };
 
