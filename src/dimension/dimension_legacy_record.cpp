@@ -194,7 +194,8 @@ int CDIMENSION::readLegacyRecord(C_instream &in, C_legacy_record &header,
     record.sh = 0;
     C_geometric *atA = legacyElement(elements, position, body[0]);
     C_geometric *atB = legacyElement(elements, position, body[4]);
-    const bool keptOrder = record.p1 == a;
+    // An angle has no measured points yet: its legs keep the record's order.
+    const bool keptOrder = kind() == 1 || record.p1 == a;
     record.e1 = keptOrder ? atA : atB;
     record.e2 = keptOrder ? atB : atA;
     if (record.nc & 0x01) {
