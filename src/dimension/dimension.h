@@ -619,6 +619,9 @@ private:
     // The vertex of two lines: where they meet, else where their carriers meet; false for
     // parallel lines.
     static bool lineVertex(CLINE &a, CLINE &b, C_point &vertex);
+    // A float of the record from a double: beyond the float's range it becomes infinite instead
+    // of an undefined conversion.
+    static float boundedFloat(double value);
     // The measured points and lld from the one measured element, or none.
     void legacyGeometry(C_point b, C_point &textPoint, double dist);
     // The text placed at the text point, moved by w along side 1 where the kind asks.

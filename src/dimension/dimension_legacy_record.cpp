@@ -135,8 +135,8 @@ int CDIMENSION::readLegacyRecord(C_instream &in, C_legacy_record &header,
         record.decimals = 0;
         record.ps = 0x10;
     }
-    record.height = static_cast<float>(text.height);
-    record.charAdvance = static_cast<float>(text.advance - 0.5);
+    record.height = boundedFloat(text.height);
+    record.charAdvance = boundedFloat(text.advance - 0.5);
     record.font = t.alg == 0 ? C_string("mass") : text.slot(fontSlot, textBlockBytes - fontSlot);
     if (t.a1 == 0) {
         record.prefix = text.block[prefixSlot];

@@ -53,6 +53,7 @@ struct C_old_texts
     std::string value, upper, lower, single;
     char prefix = 0;
     std::string suffix;
+    double height = 3.5;
 };
 
 Bytes textBody(const C_old_texts &t)
@@ -67,7 +68,7 @@ Bytes textBody(const C_old_texts &t)
     put(24, t.single);
     block[32] = static_cast<uint8_t>(t.prefix);
     put(33, t.suffix);
-    return join({float64(3.5), block, float64(0.7)});
+    return join({float64(t.height), block, float64(0.7)});
 }
 
 // An old dimension: nine doubles (references given as records back), then its text record.
@@ -281,7 +282,7 @@ TEST_F(DimensionLegacyRecordTest, AnAngleWhoseLegsDoNotMeetIsDropped)
 
 TEST_F(DimensionLegacyRecordTest, CutShortAndNotANumberRecordsAreSafe)
 {
-    const C_old_texts texts{"30", "+0.1", "", "", 0, ""};
+    C_old_texts texts{"30", "+0.1", "", "", 0, ""};
     const Bytes whole = dimensionBytes(
         {0, {0, 0}, 0, {30, 0}, 0, {0, 0x20, 0, 3, 0, {15, 10}}, texts});
     for (std::size_t cut : {std::size_t{0}, std::size_t{40}, std::size_t{100}, whole.size() - 1}) {
@@ -302,6 +303,7 @@ TEST_F(DimensionLegacyRecordTest, CutShortAndNotANumberRecordsAreSafe)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double huge = std::numeric_limits<double>::max();
     for (double bad : {nan, huge, -huge}) {
+        texts.height = bad;
         for (int16_t la : {0, 0x04, 0x10, 0x20}) {
             for (double ref : {bad, 1.0, 2.0, 3.0}) {
                 C_old_dimension old{ref,  {bad, bad}, 1.0, {bad, 0}, bad,
