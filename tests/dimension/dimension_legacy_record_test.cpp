@@ -191,6 +191,8 @@ TEST_F(DimensionLegacyRecordTest, EveryKindRebuildsItsPointsAndTextPosition)
          2, {0, 0}, {0, 10}, circle, 0, {-1, 7.06}},
         {"angle", {5, {40, 0}, 2, {0, 40}, 15, {0, 0x04, 0, 3, 0, {20, 20}}, texts}, 1,
          {40, 0}, {0, 40}, line, 27.2842712, {22.0358476, 17.7319322}},
+        {"reflex angle", {5, {40, 0}, 2, {0, 40}, 15, {0, 0x0C, 0, 3, 0, {-20, -20}}, texts},
+         1, {0, 40}, {40, 0}, leg, 29.2842712, {-17.8938356, -21.9045805}},
     };
     for (const Case &c : cases) {
         CDIMENSION d;
