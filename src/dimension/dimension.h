@@ -6,8 +6,10 @@
 #include "foundation/geometry_records.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class C_address_map;
 class CARC;
@@ -594,6 +596,36 @@ private:
     // The ids of the referenced elements a record read named, until they are resolved.
     uint32_t fileElement1 = 0;
     uint32_t fileElement2 = 0;
+
+    // ---- Records of old drawing files ----
+public:
+    // The elements an old drawing file's reader made, one entry per record read: null where a
+    // record made none.
+    using C_legacy_elements = std::vector<C_geometric *>;
+    // The dimension record (code 21) whose header the reader read, followed by its text record
+    // (code 23); position is the record's own place in elements. The reader's reference
+    // dimension and last chain id carry chains from one record to the next; they change only
+    // when the dimension is read. 0 when read; 1 when the record is cut short, or the record
+    // after it is no text record (its header is then copied into header for the reader to go
+    // on with); 2 for an angle dimension that cannot be rebuilt (the text record is passed).
+    int readLegacyRecord(C_instream &in, C_legacy_record &header, const C_legacy_elements &elements,
+                         std::size_t position, CDIMENSION *&reference, int16_t &chainId);
+    // The geometry of an old angle dimension from its two line references; the text point
+    // moves onto the dimension arc. 0 when rebuilt, 2 when the legs do not meet or one is
+    // missing.
+    int readLegacyAngle(C_point &textPoint, double dist, int16_t flags, double textWidth);
+
+private:
+    // The vertex of two lines: where they meet, else where their carriers meet; false for
+    // parallel lines.
+    static bool lineVertex(CLINE &a, CLINE &b, C_point &vertex);
+    // A float of the record from a double: beyond the float's range it becomes infinite instead
+    // of an undefined conversion.
+    static float boundedFloat(double value);
+    // The measured points and lld from the one measured element, or none.
+    void legacyGeometry(C_point b, C_point &textPoint, double dist);
+    // The text placed at the text point, moved by w along side 1 where the kind asks.
+    void legacyTextPosition(C_point textPoint, double w);
 
 protected:
     C_dim_record record;

@@ -56,9 +56,11 @@ double oldTextDistance(double direction, double dtd, bool horizontal)
     return offset.length();
 }
 
+} // namespace
+
 // A float of the record from a double: beyond the float's range it becomes infinite instead
 // of an undefined conversion.
-float boundedFloat(double value)
+float CDIMENSION::boundedFloat(double value)
 {
     constexpr double most = std::numeric_limits<float>::max();
     if (std::isfinite(value) && std::fabs(value) > most)
@@ -66,6 +68,8 @@ float boundedFloat(double value)
                            : -std::numeric_limits<float>::infinity();
     return static_cast<float>(value);
 }
+
+namespace {
 
 bool readByte(C_instream &in, uint8_t &value)
 {

@@ -35,9 +35,11 @@ bool variableMoves(C_geometric *partner)
            !isIdentity(variable->getTransformation());
 }
 
+} // namespace
+
 // The vertex of two lines: where they meet, else where their carriers meet; false for
 // parallel lines.
-bool lineVertex(CLINE &a, CLINE &b, C_point &vertex)
+bool CDIMENSION::lineVertex(CLINE &a, CLINE &b, C_point &vertex)
 {
     C_point_list hits, misses;
     int hitCount = 0, missCount = 0;
@@ -50,8 +52,6 @@ bool lineVertex(CLINE &a, CLINE &b, C_point &vertex)
     misses.deleteAll();
     return met;
 }
-
-} // namespace
 
 C_fit_table *fitTable()
 {

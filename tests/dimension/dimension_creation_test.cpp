@@ -1,4 +1,5 @@
 #include "dimension/dimension.h"
+#include "dimension_test_checks.h"
 
 #include "database/assoc_list.h"
 #include "elements/arc.h"
@@ -21,25 +22,6 @@
 namespace {
 
 using std::numbers::pi;
-
-void expectNear(const C_point &p, const C_point &q, const std::string &what)
-{
-    EXPECT_NEAR(p.x, q.x, 1e-9) << what;
-    EXPECT_NEAR(p.y, q.y, 1e-9) << what;
-}
-
-// The relations of the element with that code and partner.
-int relationsTo(C_geometric &element, int16_t code, C_geometric *partner)
-{
-    C_assoc_iterator walk(element.getRelations());
-    int16_t c = 0;
-    C_geometric *p = nullptr;
-    C_relation_data *data = nullptr;
-    int count = 0;
-    while (walk.next(c, p, data))
-        count += c == code && p == partner;
-    return count;
-}
 
 // The picked points as the constructors take them; the list gives its entries back before it
 // goes.
