@@ -1,8 +1,10 @@
 #include "actions/dimension_edit_steps.h"
 
+#include "actions/dimension_checks.h"
 #include "actions/element_info.h"
 #include "actions/info_forms.h"
 #include "controller/asm_data.h"
+#include "database/database.h"
 #include "dimension/dimension.h"
 #include "inputs/flash_steps.h"
 #include "inputs/input_checks.h"
@@ -17,6 +19,9 @@ namespace {
 
 constexpr int messageLayerLocked = 23;
 constexpr int messageInvalidValue = 211;
+constexpr int messageScalesDiffer = 199;
+constexpr int messageMeasuredValue = 202;
+constexpr int questionDeleteGroupStart = 948;
 constexpr short resultNothingPicked = 1;
 
 // ps bits of a text that is not rebuilt from the measurement.
@@ -93,6 +98,23 @@ void placeTextAlongLine(CDIMENSION &dimension, C_point p, double w)
         dimension.placeTextOnArcLength(p, w);
     else
         dimension.placeTextOnDimLine(p, linePoint(dimension, 1), w);
+}
+
+// The first dimension of a baseline group or of driving angle dimensions: the others measure
+// from it.
+bool leadsGroup(const CDIMENSION &dimension)
+{
+    const uint8_t nc = dimension.getNc();
+    return (nc & 0x44) && !(nc & 0x02);
+}
+
+void takeScale(C_asm_data *data, short which)
+{
+    if (auto *dimension = dynamic_cast<CDIMENSION *>(data->takeElement()))
+        redrawChanged(*dimension, [&] {
+            dimension->takeScaleSetting(which);
+            dimension->updateValueText();
+        });
 }
 
 // The own texts gone: no value text, tolerances or suffix, and an empty text that a new
@@ -302,6 +324,46 @@ uint8_t arrowTypeOf(const C_arrow_choice &choice, uint8_t old)
         return static_cast<uint8_t>((choice.fill == 1 ? 1 : choice.fill == 2 ? 2 : 0) |
                                     ((choice.opening & 3) << 5));
     }
+}
+
+short A_delete_dimension::DoIt(C_asm_data *data, C_point, int)
+{
+    CDIMENSION *dimension = pickedEditableDimension(data);
+    if (!dimension)
+        return 0;
+    if (leadsGroup(*dimension) && !C_message(questionDeleteGroupStart).askYesNo())
+        return 0;
+    eraseFromCanvas(dimension);
+    currentDatabase()->erase(dimension);
+    return 0;
+}
+
+short A_dimension_take_scale::DoIt(C_asm_data *data, C_point, int)
+{
+    takeScale(data, 1);
+    return 0;
+}
+
+short A_dimension_take_second_scale::DoIt(C_asm_data *data, C_point, int)
+{
+    takeScale(data, 2);
+    return 0;
+}
+
+short A_measure_distance::DoIt(C_asm_data *data, C_point, int)
+{
+    if (!listedScalesAgree(data)) {
+        C_message(messageScalesDiffer).show();
+        return 0;
+    }
+    C_geometric *first = listedElement(data, 0);
+    const double scale = first ? first->getScale() : settings().getScale();
+    CDIMENSION probe;
+    probe.setMeasuredPoints(*data->getPoint(0), *data->getPoint(1));
+    probe.setLineDistance(*data->getPoint(1));
+    double value = probe.measure(0) * settings().getUnitFactor() * scale;
+    C_message(messageMeasuredValue).askDoubleDecimals(value, settings().getDimStyle()->decimals & 0x7F);
+    return 0;
 }
 
 short A_reset_dimension_style::DoIt(C_asm_data *data, C_point, int)

@@ -2,6 +2,7 @@
 #include "database/group.h"
 #include "dimension/dimension.h"
 #include "inputs/coord_entry.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 #include "support/image_pixels.h"
 #include "support/started_program.h"
@@ -93,6 +94,21 @@ protected:
         std::sort(texts.begin(), texts.end());
         return texts;
     }
+    // The single dimension of the plate's lower side, its line 15 below it.
+    void dimensionLowerSide()
+    {
+        ASSERT_TRUE(clickFurtherEntry("bemass", 20, 41));
+        click(Qt::MiddleButton, pixel(0, 0));
+        click(Qt::MiddleButton, pixel(120, 0));
+        click(Qt::LeftButton, pixel(60, -15));
+        ASSERT_EQ(dimensions().size(), 1u);
+    }
+    // Starts the command from the dimensioning menu and picks the dimension on its line.
+    void pickWith(int command, QPoint onLine)
+    {
+        ASSERT_TRUE(clickFurtherEntry("bemass", 20, command));
+        click(Qt::LeftButton, onLine);
+    }
     int drawnPixels()
     {
         return pixelsOtherThan(canvas()->backBuffer(), program->getWindow().colours().background);
@@ -163,6 +179,65 @@ TEST_F(DimensionDrawingTest, ABaselineGroupMeasuresFromOneReferenceAndUndoTakesT
     clickEntry(64, 0);
     ASSERT_EQ(dimensions().size(), 1u);
     EXPECT_EQ(dimensions()[0], first);
+}
+
+// "Abstand messen": the distance of the corner and the hole's centre is shown with the style's
+// decimals; nothing is made.
+TEST_F(DimensionDrawingTest, MeasuringTwoPointsShowsTheirDistanceAndMakesNothing)
+{
+    const int before = currentDatabase()->countElements();
+    shell->questions.clear();
+    shell->defaults.clear();
+    shell->cancel();
+    ASSERT_TRUE(clickFurtherEntry("bemass", 20, 56));
+    click(Qt::MiddleButton, pixel(0, 0));
+    click(Qt::MiddleButton, pixel(30, 40));
+
+    ASSERT_EQ(shell->questions.size(), 1u);
+    EXPECT_EQ(shell->questions[0], std::string(C_message(202).getText()) + ":");
+    EXPECT_EQ(shell->defaults[0], "50.00");
+    EXPECT_EQ(currentDatabase()->countElements(), before);
+    EXPECT_TRUE(shell->messages.empty()) << shell->messages[0];
+}
+
+// "Maß löschen": a single dimension goes at once; the first dimension of a baseline group only
+// when the user confirms.
+TEST_F(DimensionDrawingTest, DeletingADimensionAsksOnlyForTheFirstOfAGroup)
+{
+    shell->questions.clear();
+    dimensionLowerSide();
+    pickWith(59, pixel(60, -15));
+    EXPECT_TRUE(dimensions().empty());
+    EXPECT_TRUE(shell->questions.empty());
+
+    settings().getDimStyle()->hv = 1;
+    ASSERT_TRUE(clickFurtherEntry("bemass", 20, 58));
+    click(Qt::MiddleButton, pixel(0, 0));
+    click(Qt::MiddleButton, pixel(30, 40));
+    click(Qt::LeftButton, pixel(15, -15));
+    ASSERT_EQ(dimensions().size(), 1u);
+    shell->no();
+    pickWith(59, pixel(15, -15));
+    EXPECT_EQ(dimensions().size(), 1u);
+    shell->yes();
+    click(Qt::LeftButton, pixel(15, -15));
+    EXPECT_TRUE(dimensions().empty());
+    EXPECT_EQ(shell->questions, std::vector<std::string>(2, C_message(948).getText()));
+}
+
+// "Maß auf Stilmaßstab" measures the dimension again with the style's unit factor; "Maß auf
+// zweiten Stilmaßstab" takes the style's second one.
+TEST_F(DimensionDrawingTest, TheDimensionTakesTheScalesOfTheStyle)
+{
+    dimensionLowerSide();
+    CDIMENSION *dimension = dimensions()[0];
+    settings().setUnitFactor(2.0);
+    settings().setScaleFactor2(0.5);
+    pickWith(199, pixel(60, -15));
+    EXPECT_STREQ(dimension->getRecord().text.c_str(), "240");
+    EXPECT_DOUBLE_EQ(dimension->getRecord().scaleFactor2, 0.0);
+    pickWith(293, pixel(60, -15));
+    EXPECT_DOUBLE_EQ(dimension->getRecord().scaleFactor2, 0.5);
 }
 
 } // namespace
