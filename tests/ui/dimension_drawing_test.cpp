@@ -1,6 +1,8 @@
 #include "database/database.h"
+#include "database/drawing_file.h"
 #include "database/group.h"
 #include "dimension/dimension.h"
+#include "elements/arc.h"
 #include "inputs/coord_entry.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
@@ -238,6 +240,86 @@ TEST_F(DimensionDrawingTest, TheDimensionTakesTheScalesOfTheStyle)
     EXPECT_DOUBLE_EQ(dimension->getRecord().scaleFactor2, 0.0);
     pickWith(293, pixel(60, -15));
     EXPECT_DOUBLE_EQ(dimension->getRecord().scaleFactor2, 0.5);
+}
+
+// The plate dimensioned through the menus: width and height, the hole's diameter and the angle of
+// the lower right corner. The hole moves and the dimension of its diameter goes with it; the
+// right side stretched by a window widens the plate, the width follows and the others keep
+// their values; the undo entry takes the stretch back; the saved drawing opens with the same
+// dimensions.
+TEST_F(DimensionDrawingTest, ThePlatesDimensionsFollowItsChangesAndComeBackFromTheFile)
+{
+    settings().setRadiusForCircles(0);
+    dimensionLowerSide();
+    click(Qt::MiddleButton, pixel(120, 0));
+    click(Qt::MiddleButton, pixel(120, 80));
+    click(Qt::LeftButton, pixel(135, 40));
+    ASSERT_TRUE(clickFurtherEntry("bemass", 20, 40));
+    click(Qt::LeftButton, pixel(38, 40));
+    click(Qt::LeftButton, pixel(45, 55));
+    click(Qt::LeftButton, pixel(50, 60));
+    ASSERT_TRUE(clickFurtherEntry("bemass", 20, 104));
+    click(Qt::LeftButton, pixel(90, 0));
+    click(Qt::LeftButton, pixel(120, 30));
+    click(Qt::LeftButton, pixel(105, 15));
+    click(Qt::LeftButton, pixel(100, 15));
+    const std::vector<CDIMENSION *> made = dimensions();
+    ASSERT_EQ(made.size(), 4u);
+    CDIMENSION *width = made[0], *height = made[1], *diameter = made[2], *angle = made[3];
+    EXPECT_EQ(diameter->kind(), 4);
+    EXPECT_EQ(angle->kind(), 1);
+    const double hole = diameter->measure(1);
+    EXPECT_NEAR(hole, typedLength(16), 1e-6);
+    EXPECT_NEAR(angle->measure(1), M_PI / 2, 1e-9);
+    const std::vector<std::string> texts = valueTexts();
+
+    const C_dim_record before = diameter->getRecord();
+    C_group_iterator members(currentDatabase()->getRootGroup());
+    CARC *circle = nullptr;
+    while (C_geometric *element = members.next())
+        if (auto *arc = dynamic_cast<CARC *>(element))
+            circle = arc;
+    ASSERT_NE(circle, nullptr);
+    const C_point centre = circle->getGeometry().cp;
+    currentDatabase()->addToTmpList(circle);
+    ASSERT_TRUE(clickFurtherEntry("bearb", 20, 15));
+    click(Qt::LeftButton, pixel(30, 40));
+    click(Qt::LeftButton, pixel(40, 40));
+    click(Qt::LeftButton, pixel(40, 40));
+    const C_point moved = circle->getGeometry().cp - centre;
+    EXPECT_GT(moved.x, 0.0);
+    EXPECT_NEAR(diameter->getRecord().p1.distance(before.p1 + moved), 0.0, 1e-6);
+    EXPECT_NEAR(diameter->getRecord().p2.distance(before.p2 + moved), 0.0, 1e-6);
+    EXPECT_NEAR(diameter->measure(1), hole, 1e-6);
+
+    ASSERT_TRUE(clickFurtherEntry("bearb", 20, 34));
+    click(Qt::LeftButton, pixel(110, 90));
+    click(Qt::LeftButton, pixel(130, -5));
+    click(Qt::LeftButton, pixel(120, 40));
+    click(Qt::LeftButton, pixel(140, 40));
+    const double shift = canvas()->pixelToWorld(pixel(140, 40).x(), pixel(140, 40).y()).x -
+                         canvas()->pixelToWorld(pixel(120, 40).x(), pixel(120, 40).y()).x;
+    EXPECT_NEAR(width->measure(1), typedLength(120) + shift, 1e-6);
+    EXPECT_STRNE(width->getRecord().text.c_str(), "120");
+    EXPECT_STREQ(height->getRecord().text.c_str(), "80");
+    EXPECT_NEAR(height->getRecord().p1.x, plate(120, 0).x + shift, 1e-6);
+    EXPECT_NEAR(angle->measure(1), M_PI / 2, 1e-9);
+    EXPECT_NEAR(diameter->measure(1), hole, 1e-6);
+
+    clickEntry(71, 0);
+    EXPECT_STREQ(width->getRecord().text.c_str(), "120");
+    EXPECT_EQ(valueTexts(), texts);
+    EXPECT_TRUE(shell->messages.empty()) << shell->messages[0];
+
+    const std::string path = (root / "platte.kvd").string();
+    ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+    C_database *drawing = currentDatabase();
+    C_database opened;
+    setCurrentDatabase(&opened);
+    EXPECT_EQ(loadDrawing(path.c_str(), canvas()), 0);
+    const std::vector<std::string> read = valueTexts();
+    setCurrentDatabase(drawing);
+    EXPECT_EQ(read, texts);
 }
 
 } // namespace
