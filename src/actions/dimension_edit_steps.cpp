@@ -6,6 +6,7 @@
 #include "controller/asm_data.h"
 #include "database/database.h"
 #include "dimension/dimension.h"
+#include "foundation/numeric.h"
 #include "inputs/flash_steps.h"
 #include "inputs/input_checks.h"
 #include "inputs/new_elements.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -100,12 +102,60 @@ void placeTextAlongLine(CDIMENSION &dimension, C_point p, double w)
         dimension.placeTextOnDimLine(p, linePoint(dimension, 1), w);
 }
 
-// The first dimension of a baseline group or of driving angle dimensions: the others measure
-// from it.
+// nc bit 1 marks the members of a baseline group or of driving angle dimensions; the group's
+// first dimension, which the others measure from, has it clear.
+constexpr int groupBits = 0x44;
+constexpr int memberBit = 0x01;
+
 bool leadsGroup(const CDIMENSION &dimension)
 {
     const uint8_t nc = dimension.getNc();
-    return (nc & 0x44) && !(nc & 0x02);
+    return (nc & groupBits) && !(nc & memberBit);
+}
+
+bool continuesGroup(const CDIMENSION &dimension)
+{
+    const uint8_t nc = dimension.getNc();
+    return (nc & groupBits) && (nc & memberBit);
+}
+
+CDIMENSION *groupStart(const CDIMENSION &member)
+{
+    return dynamic_cast<CDIMENSION *>(member.referenceDimension());
+}
+
+// A baseline member ending at the far point the group's first dimension records goes only when
+// the user confirms; the first dimension then forgets that point. False: the member stays.
+bool releaseFarPoint(const CDIMENSION &member)
+{
+    CDIMENSION *first = groupStart(member);
+    if (!(member.getNc() & 0x10) || !first)
+        return true;
+    const C_dim_record &m = member.getRecord();
+    const C_point farPoint = first->getRecord().intersection;
+    if (!(farPoint == m.p1) && !(farPoint == m.p2))
+        return true;
+    if (!C_message(questionDeleteGroupStart).askYesNo())
+        return false;
+    redrawChanged(*first, [&] { first->setNc(first->getNc() & ~0x20); });
+    return true;
+}
+
+// A driving angle at an end of the first one's arc: the arc shrinks back to the others.
+void shrinkDrivingArc(CDIMENSION &member)
+{
+    CDIMENSION *first = groupStart(member);
+    if (!first)
+        return;
+    constexpr double twoPi = 2.0 * std::numbers::pi;
+    const C_dim_record &m = member.getRecord();
+    const C_dim_record &f = first->getRecord();
+    double end = f.arcStart + f.arcSpan;
+    if (end > twoPi)
+        end -= twoPi;
+    const double legEnd = (m.nc & 0x10) ? f.arcStart : end;
+    if (std::abs(legEnd - lineAngle(m.intersection, m.p2)) < 0.001)
+        redrawChanged(*first, [&] { first->updateArcAngles(&member); });
 }
 
 void takeScale(C_asm_data *data, short which)
@@ -333,6 +383,12 @@ short A_delete_dimension::DoIt(C_asm_data *data, C_point, int)
         return 0;
     if (leadsGroup(*dimension) && !C_message(questionDeleteGroupStart).askYesNo())
         return 0;
+    if (continuesGroup(*dimension)) {
+        if (isBaseline(*dimension) && !releaseFarPoint(*dimension))
+            return 0;
+        if (isDrivingAngle(*dimension))
+            shrinkDrivingArc(*dimension);
+    }
     eraseFromCanvas(dimension);
     currentDatabase()->erase(dimension);
     return 0;

@@ -202,29 +202,58 @@ TEST_F(DimensionDrawingTest, MeasuringTwoPointsShowsTheirDistanceAndMakesNothing
     EXPECT_TRUE(shell->messages.empty()) << shell->messages[0];
 }
 
-// "Maß löschen": a single dimension goes at once; the first dimension of a baseline group only
-// when the user confirms.
+// "Maß löschen": a single dimension goes at once, a member of a baseline group too; the first
+// dimension of a group only when the user confirms.
 TEST_F(DimensionDrawingTest, DeletingADimensionAsksOnlyForTheFirstOfAGroup)
 {
     shell->questions.clear();
     dimensionLowerSide();
     pickWith(59, pixel(60, -15));
     EXPECT_TRUE(dimensions().empty());
-    EXPECT_TRUE(shell->questions.empty());
 
     settings().getDimStyle()->hv = 1;
     ASSERT_TRUE(clickFurtherEntry("bemass", 20, 58));
     click(Qt::MiddleButton, pixel(0, 0));
     click(Qt::MiddleButton, pixel(30, 40));
     click(Qt::LeftButton, pixel(15, -15));
-    ASSERT_EQ(dimensions().size(), 1u);
+    click(Qt::MiddleButton, pixel(120, 0));
+    ASSERT_EQ(dimensions().size(), 2u);
+    CDIMENSION *first = dimensions()[0];
+    C_point memberText;
+    dimensions()[1]->getTextPoint(memberText);
+    pickWith(59, canvas()->worldToPixel(memberText));
+    ASSERT_EQ(dimensions(), std::vector<CDIMENSION *>{first});
+    EXPECT_TRUE(shell->questions.empty());
+
     shell->no();
-    pickWith(59, pixel(15, -15));
+    click(Qt::LeftButton, pixel(100, -15));
     EXPECT_EQ(dimensions().size(), 1u);
     shell->yes();
-    click(Qt::LeftButton, pixel(15, -15));
+    click(Qt::LeftButton, pixel(100, -15));
     EXPECT_TRUE(dimensions().empty());
     EXPECT_EQ(shell->questions, std::vector<std::string>(2, C_message(948).getText()));
+}
+
+// Deleting the driving angle that widened the first one's arc draws that arc back to the angle
+// it measures.
+TEST_F(DimensionDrawingTest, DeletingTheOuterDrivingAngleShrinksTheFirstOnesArc)
+{
+    ASSERT_TRUE(clickFurtherEntry("bemass", 20, 287));
+    click(Qt::MiddleButton, pixel(0, 0));
+    click(Qt::MiddleButton, pixel(120, 0));
+    click(Qt::MiddleButton, pixel(120, 80));
+    click(Qt::LeftButton, pixel(60, 15));
+    CDIMENSION *first = dimensions().at(0);
+    const double span = first->getRecord().arcSpan;
+    click(Qt::MiddleButton, pixel(0, 80));
+    ASSERT_EQ(dimensions().size(), 2u);
+    ASSERT_GT(first->getRecord().arcSpan, span + 0.5);
+
+    C_point memberText;
+    dimensions()[1]->getTextPoint(memberText);
+    pickWith(59, canvas()->worldToPixel(memberText));
+    ASSERT_EQ(dimensions(), std::vector<CDIMENSION *>{first});
+    EXPECT_NEAR(first->getRecord().arcSpan, span, 1e-9);
 }
 
 // "Maß auf Stilmaßstab" measures the dimension again with the style's unit factor; "Maß auf
