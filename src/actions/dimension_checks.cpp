@@ -56,10 +56,15 @@ C_geometric *listedElement(C_asm_data *data, int index)
     return isElement(entry) ? entry : nullptr;
 }
 
+bool listedScalesAgree(C_asm_data *data)
+{
+    return scalesAgree(listedElement(data, 0), listedElement(data, 1));
+}
+
 bool referenceScalesAgree(C_asm_data *data)
 {
     CDIMENSION::suppressAssociativeWarning = 0;
-    if (!scalesAgree(listedElement(data, 0), listedElement(data, 1))) {
+    if (!listedScalesAgree(data)) {
         C_message(messageScalesDiffer).show();
         return false;
     }

@@ -20,6 +20,8 @@ C_geometric *listedElement(C_asm_data *data, int index);
 // point taken without an element warns once with message 959 (when the settings want it), and
 // the next dimension made then keeps its own warning back.
 bool referenceScalesAgree(C_asm_data *data);
+// Only the scales of that check, without messages.
+bool listedScalesAgree(C_asm_data *data);
 
 // Chain and baseline, after the second point: the scale agreement.
 class A_check_reference_scales : public A_handler

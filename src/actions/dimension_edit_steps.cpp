@@ -1,9 +1,12 @@
 #include "actions/dimension_edit_steps.h"
 
+#include "actions/dimension_checks.h"
 #include "actions/element_info.h"
 #include "actions/info_forms.h"
 #include "controller/asm_data.h"
+#include "database/database.h"
 #include "dimension/dimension.h"
+#include "foundation/numeric.h"
 #include "inputs/flash_steps.h"
 #include "inputs/input_checks.h"
 #include "inputs/new_elements.h"
@@ -12,11 +15,15 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
 constexpr int messageLayerLocked = 23;
 constexpr int messageInvalidValue = 211;
+constexpr int messageScalesDiffer = 199;
+constexpr int messageMeasuredValue = 202;
+constexpr int questionDeleteGroupStart = 948;
 constexpr short resultNothingPicked = 1;
 
 // ps bits of a text that is not rebuilt from the measurement.
@@ -93,6 +100,71 @@ void placeTextAlongLine(CDIMENSION &dimension, C_point p, double w)
         dimension.placeTextOnArcLength(p, w);
     else
         dimension.placeTextOnDimLine(p, linePoint(dimension, 1), w);
+}
+
+// nc bit 1 marks the members of a baseline group or of driving angle dimensions; the group's
+// first dimension, which the others measure from, has it clear.
+constexpr int groupBits = 0x44;
+constexpr int memberBit = 0x01;
+
+bool leadsGroup(const CDIMENSION &dimension)
+{
+    const uint8_t nc = dimension.getNc();
+    return (nc & groupBits) && !(nc & memberBit);
+}
+
+bool continuesGroup(const CDIMENSION &dimension)
+{
+    const uint8_t nc = dimension.getNc();
+    return (nc & groupBits) && (nc & memberBit);
+}
+
+CDIMENSION *groupStart(const CDIMENSION &member)
+{
+    return dynamic_cast<CDIMENSION *>(member.referenceDimension());
+}
+
+// A baseline member ending at the far point the group's first dimension records goes only when
+// the user confirms; the first dimension then forgets that point. False: the member stays.
+bool releaseFarPoint(const CDIMENSION &member)
+{
+    CDIMENSION *first = groupStart(member);
+    if (!(member.getNc() & 0x10) || !first)
+        return true;
+    const C_dim_record &m = member.getRecord();
+    const C_point farPoint = first->getRecord().intersection;
+    if (!(farPoint == m.p1) && !(farPoint == m.p2))
+        return true;
+    if (!C_message(questionDeleteGroupStart).askYesNo())
+        return false;
+    redrawChanged(*first, [&] { first->setNc(first->getNc() & ~0x20); });
+    return true;
+}
+
+// A driving angle at an end of the first one's arc: the arc shrinks back to the others.
+void shrinkDrivingArc(CDIMENSION &member)
+{
+    CDIMENSION *first = groupStart(member);
+    if (!first)
+        return;
+    constexpr double twoPi = 2.0 * std::numbers::pi;
+    const C_dim_record &m = member.getRecord();
+    const C_dim_record &f = first->getRecord();
+    double end = f.arcStart + f.arcSpan;
+    if (end > twoPi)
+        end -= twoPi;
+    const double legEnd = (m.nc & 0x10) ? f.arcStart : end;
+    if (std::abs(legEnd - lineAngle(m.intersection, m.p2)) < 0.001)
+        redrawChanged(*first, [&] { first->updateArcAngles(&member); });
+}
+
+void takeScale(C_asm_data *data, short which)
+{
+    if (auto *dimension = dynamic_cast<CDIMENSION *>(data->takeElement()))
+        redrawChanged(*dimension, [&] {
+            dimension->takeScaleSetting(which);
+            dimension->updateValueText();
+        });
 }
 
 // The own texts gone: no value text, tolerances or suffix, and an empty text that a new
@@ -302,6 +374,52 @@ uint8_t arrowTypeOf(const C_arrow_choice &choice, uint8_t old)
         return static_cast<uint8_t>((choice.fill == 1 ? 1 : choice.fill == 2 ? 2 : 0) |
                                     ((choice.opening & 3) << 5));
     }
+}
+
+short A_delete_dimension::DoIt(C_asm_data *data, C_point, int)
+{
+    CDIMENSION *dimension = pickedEditableDimension(data);
+    if (!dimension)
+        return 0;
+    if (leadsGroup(*dimension) && !C_message(questionDeleteGroupStart).askYesNo())
+        return 0;
+    if (continuesGroup(*dimension)) {
+        if (isBaseline(*dimension) && !releaseFarPoint(*dimension))
+            return 0;
+        if (isDrivingAngle(*dimension))
+            shrinkDrivingArc(*dimension);
+    }
+    eraseFromCanvas(dimension);
+    currentDatabase()->erase(dimension);
+    return 0;
+}
+
+short A_dimension_take_scale::DoIt(C_asm_data *data, C_point, int)
+{
+    takeScale(data, 1);
+    return 0;
+}
+
+short A_dimension_take_second_scale::DoIt(C_asm_data *data, C_point, int)
+{
+    takeScale(data, 2);
+    return 0;
+}
+
+short A_measure_distance::DoIt(C_asm_data *data, C_point, int)
+{
+    if (!listedScalesAgree(data)) {
+        C_message(messageScalesDiffer).show();
+        return 0;
+    }
+    C_geometric *first = listedElement(data, 0);
+    const double scale = first ? first->getScale() : settings().getScale();
+    CDIMENSION probe;
+    probe.setMeasuredPoints(*data->getPoint(0), *data->getPoint(1));
+    probe.setLineDistance(*data->getPoint(1));
+    double value = probe.measure(0) * settings().getUnitFactor() * scale;
+    C_message(messageMeasuredValue).askDoubleDecimals(value, settings().getDimStyle()->decimals & 0x7F);
+    return 0;
 }
 
 short A_reset_dimension_style::DoIt(C_asm_data *data, C_point, int)

@@ -12,6 +12,39 @@ class CDIMENSION;
 // on the canvas, changes it and draws it again. All answer 0, so the commands wait for the next
 // pick.
 
+// The picked dimension leaves the drawing; the ring of erased elements keeps it. The first
+// dimension of a baseline group or of driving angle dimensions goes only when the user confirms
+// (question 948).
+class A_delete_dimension : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
+// The picked dimension takes the unit factor of the current dimension style and is measured
+// again.
+class A_dimension_take_scale : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
+// The same with the style's second unit factor.
+class A_dimension_take_second_scale : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
+// Measures the two snapped points (points 1 and 0) as a linear dimension of the current style
+// would and shows the value with the style's decimals (message 202); nothing is created. Points
+// on elements of different scales are refused with message 199.
+class A_measure_distance : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
 // The dimension takes its current style again: the own text, tolerances and suffix go, the
 // style's text switches, tolerance, decimals, frame and height come, the value text is built anew
 // (which asks for the text, proposing the measured value) and placed again around its anchor.

@@ -1,6 +1,7 @@
 #include "commands/dimension_commands.h"
 
 #include "actions/dimension_checks.h"
+#include "actions/dimension_edit_steps.h"
 #include "actions/dimension_previews.h"
 #include "actions/linear_dimension_steps.h"
 #include "commands/command_registry.h"
@@ -22,6 +23,13 @@ constexpr C_state_row linearStates[] = {
      handlerOf<A_check_linear_dimension_start>},
     {0, 0, catalogueMessage<90>, checkOf<C_position>, feedbackOf<C_linear_dim_text_feedback>,
      handlerOf<A_create_element_linear_dimension>},
+};
+
+// 56: two snapped points measured and shown; nothing is made.
+constexpr C_state_row measureStates[] = {
+    {1, 1, catalogueMessage<96>, checkOf<C_snap>, noFeedback, noHandler},
+    {0, 0, catalogueMessage<97>, checkOf<C_snap>, feedbackOf<C_dim_preview_feedback>,
+     handlerOf<A_measure_distance>},
 };
 
 // 57: two points and the line give the first dimension; every further point adds the next one.
@@ -67,6 +75,7 @@ void forgetSnappedPoint()
 }
 
 constexpr C_command_table linearCommand{replacesRunning, linearStates, forgetSnappedPoint};
+constexpr C_command_table measureCommand{replacesRunning, measureStates};
 constexpr C_command_table chainCommand{replacesRunning, chainStates};
 constexpr C_command_table baselineCommand{replacesRunning, baselineStates};
 constexpr C_command_table baselineContinuationCommand{replacesRunning,
@@ -90,6 +99,7 @@ c_asm *buildChainCommand()
 void registerLinearDimensionCommands(C_command_registry &registry)
 {
     registry.registerCommand(41, buildCommand<linearCommand>);
+    registry.registerCommand(56, buildCommand<measureCommand>);
     registry.registerCommand(57, buildChainCommand);
     registry.registerCommand(58, buildCommand<baselineCommand>);
     registry.registerCommand(204, buildCommand<baselineContinuationCommand>);

@@ -9,6 +9,21 @@
 
 namespace {
 
+constexpr C_state_row deleteStates[] = {
+    {0, 0, catalogueMessage<89>, checkOf<C_pick_dimension>, noFeedback,
+     handlerOf<A_delete_dimension>},
+};
+
+constexpr C_state_row takeScaleStates[] = {
+    {0, 0, catalogueMessage<821>, checkOf<C_pick_dimension>, noFeedback,
+     handlerOf<A_dimension_take_scale>},
+};
+
+constexpr C_state_row takeSecondScaleStates[] = {
+    {0, 0, catalogueMessage<821>, checkOf<C_pick_dimension>, noFeedback,
+     handlerOf<A_dimension_take_second_scale>},
+};
+
 constexpr C_state_row clearTextsStates[] = {
     {0, 0, catalogueMessage<89>, checkOf<C_pick_dimension>, noFeedback,
      handlerOf<A_clear_dimension_texts>},
@@ -41,6 +56,9 @@ constexpr C_state_row dialogStates[] = {
      handlerOf<A_edit_dimension_dialog>},
 };
 
+constexpr C_command_table deleteCommand{replacesRunning, deleteStates};
+constexpr C_command_table takeScaleCommand{replacesRunning, takeScaleStates};
+constexpr C_command_table takeSecondScaleCommand{replacesRunning, takeSecondScaleStates};
 constexpr C_command_table clearTextsCommand{replacesRunning, clearTextsStates};
 constexpr C_command_table resetStyleCommand{replacesRunning, resetStyleStates};
 constexpr C_command_table takeArrowsCommand{replacesRunning, takeArrowsStates};
@@ -52,10 +70,13 @@ constexpr C_command_table dialogCommand{suspendsRunning, dialogStates};
 
 void registerDimensionEditCommands(C_command_registry &registry)
 {
+    registry.registerCommand(59, buildCommand<deleteCommand>);
     registry.registerCommand(85, buildCommand<clearTextsCommand>);
     registry.registerCommand(86, buildCommand<resetStyleCommand>);
     registry.registerCommand(88, buildCommand<moveLineCommand>);
     registry.registerCommand(115, buildCommand<moveTextCommand>);
+    registry.registerCommand(199, buildCommand<takeScaleCommand>);
     registry.registerCommand(216, buildCommand<dialogCommand>);
     registry.registerCommand(292, buildCommand<takeArrowsCommand>);
+    registry.registerCommand(293, buildCommand<takeSecondScaleCommand>);
 }

@@ -144,6 +144,9 @@ public:
     // arcStart and arcSpan from the points and from the dimensions that refer to this one,
     // except the given one.
     void updateArcAngles(C_geometric *except);
+    // The dimension this one continues (a chain's, baseline group's or driving angles' first);
+    // null for none.
+    C_geometric *referenceDimension() const;
     // nc bit 0x10 of an angle dimension: set when the angle exceeds a half turn.
     void updateReflexFlag();
     // The displacement of the one measured point inside window that makes the dimension read
@@ -346,7 +349,6 @@ private:
     void setArcLengthLineDistance(C_point t);
     void takeAxonometricLineDistance();
     void adoptStyle(const std::function<void(const C_dim_record &style)> &take);
-    C_geometric *referenceDimension() const;
     void addAngleBox(C_box &box, double w, const C_point &textPoint);
     void addArcLengthBox(C_box &box, const C_point &textPoint);
     void addLinearBox(C_box &box, double w);

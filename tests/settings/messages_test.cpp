@@ -140,6 +140,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         1188, 1247,
         // the linear, chain and baseline dimensioning commands and their start checks
         90, 96, 97, 199, 264, 265, 266, 268, 647, 844, 959,
+        // measuring two points, deleting a dimension and giving it the style's scale
+        202, 821, 948,
         // the value text of a dimension: typed-in text, tolerances, thread pitch
         388, 389, 390, 391, 392, 654,
         // the contour commands and the offsets of a contour

@@ -1,7 +1,10 @@
 #include "database/database.h"
+#include "database/drawing_file.h"
 #include "database/group.h"
 #include "dimension/dimension.h"
+#include "elements/arc.h"
 #include "inputs/coord_entry.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 #include "support/image_pixels.h"
 #include "support/started_program.h"
@@ -93,6 +96,21 @@ protected:
         std::sort(texts.begin(), texts.end());
         return texts;
     }
+    // The single dimension of the plate's lower side, its line 15 below it.
+    void dimensionLowerSide()
+    {
+        ASSERT_TRUE(clickFurtherEntry("bemass", 20, 41));
+        click(Qt::MiddleButton, pixel(0, 0));
+        click(Qt::MiddleButton, pixel(120, 0));
+        click(Qt::LeftButton, pixel(60, -15));
+        ASSERT_EQ(dimensions().size(), 1u);
+    }
+    // Starts the command from the dimensioning menu and picks the dimension on its line.
+    void pickWith(int command, QPoint onLine)
+    {
+        ASSERT_TRUE(clickFurtherEntry("bemass", 20, command));
+        click(Qt::LeftButton, onLine);
+    }
     int drawnPixels()
     {
         return pixelsOtherThan(canvas()->backBuffer(), program->getWindow().colours().background);
@@ -163,6 +181,174 @@ TEST_F(DimensionDrawingTest, ABaselineGroupMeasuresFromOneReferenceAndUndoTakesT
     clickEntry(64, 0);
     ASSERT_EQ(dimensions().size(), 1u);
     EXPECT_EQ(dimensions()[0], first);
+}
+
+// "Abstand messen": the distance of the corner and the hole's centre is shown with the style's
+// decimals; nothing is made.
+TEST_F(DimensionDrawingTest, MeasuringTwoPointsShowsTheirDistanceAndMakesNothing)
+{
+    const int before = currentDatabase()->countElements();
+    shell->questions.clear();
+    shell->defaults.clear();
+    shell->cancel();
+    ASSERT_TRUE(clickFurtherEntry("bemass", 20, 56));
+    click(Qt::MiddleButton, pixel(0, 0));
+    click(Qt::MiddleButton, pixel(30, 40));
+
+    ASSERT_EQ(shell->questions.size(), 1u);
+    EXPECT_EQ(shell->questions[0], std::string(C_message(202).getText()) + ":");
+    EXPECT_EQ(shell->defaults[0], "50.00");
+    EXPECT_EQ(currentDatabase()->countElements(), before);
+    EXPECT_TRUE(shell->messages.empty()) << shell->messages[0];
+}
+
+// "Maß löschen": a single dimension goes at once, a member of a baseline group too; the first
+// dimension of a group only when the user confirms.
+TEST_F(DimensionDrawingTest, DeletingADimensionAsksOnlyForTheFirstOfAGroup)
+{
+    shell->questions.clear();
+    dimensionLowerSide();
+    pickWith(59, pixel(60, -15));
+    EXPECT_TRUE(dimensions().empty());
+
+    settings().getDimStyle()->hv = 1;
+    ASSERT_TRUE(clickFurtherEntry("bemass", 20, 58));
+    click(Qt::MiddleButton, pixel(0, 0));
+    click(Qt::MiddleButton, pixel(30, 40));
+    click(Qt::LeftButton, pixel(15, -15));
+    click(Qt::MiddleButton, pixel(120, 0));
+    ASSERT_EQ(dimensions().size(), 2u);
+    CDIMENSION *first = dimensions()[0];
+    C_point memberText;
+    dimensions()[1]->getTextPoint(memberText);
+    pickWith(59, canvas()->worldToPixel(memberText));
+    ASSERT_EQ(dimensions(), std::vector<CDIMENSION *>{first});
+    EXPECT_TRUE(shell->questions.empty());
+
+    shell->no();
+    click(Qt::LeftButton, pixel(100, -15));
+    EXPECT_EQ(dimensions().size(), 1u);
+    shell->yes();
+    click(Qt::LeftButton, pixel(100, -15));
+    EXPECT_TRUE(dimensions().empty());
+    EXPECT_EQ(shell->questions, std::vector<std::string>(2, C_message(948).getText()));
+}
+
+// Deleting the driving angle that widened the first one's arc draws that arc back to the angle
+// it measures.
+TEST_F(DimensionDrawingTest, DeletingTheOuterDrivingAngleShrinksTheFirstOnesArc)
+{
+    ASSERT_TRUE(clickFurtherEntry("bemass", 20, 287));
+    click(Qt::MiddleButton, pixel(0, 0));
+    click(Qt::MiddleButton, pixel(120, 0));
+    click(Qt::MiddleButton, pixel(120, 80));
+    click(Qt::LeftButton, pixel(60, 15));
+    CDIMENSION *first = dimensions().at(0);
+    const double span = first->getRecord().arcSpan;
+    click(Qt::MiddleButton, pixel(0, 80));
+    ASSERT_EQ(dimensions().size(), 2u);
+    ASSERT_GT(first->getRecord().arcSpan, span + 0.5);
+
+    C_point memberText;
+    dimensions()[1]->getTextPoint(memberText);
+    pickWith(59, canvas()->worldToPixel(memberText));
+    ASSERT_EQ(dimensions(), std::vector<CDIMENSION *>{first});
+    EXPECT_NEAR(first->getRecord().arcSpan, span, 1e-9);
+}
+
+// "Maß auf Stilmaßstab" measures the dimension again with the style's unit factor; "Maß auf
+// zweiten Stilmaßstab" takes the style's second one.
+TEST_F(DimensionDrawingTest, TheDimensionTakesTheScalesOfTheStyle)
+{
+    dimensionLowerSide();
+    CDIMENSION *dimension = dimensions()[0];
+    settings().setUnitFactor(2.0);
+    settings().setScaleFactor2(0.5);
+    pickWith(199, pixel(60, -15));
+    EXPECT_STREQ(dimension->getRecord().text.c_str(), "240");
+    EXPECT_DOUBLE_EQ(dimension->getRecord().scaleFactor2, 0.0);
+    pickWith(293, pixel(60, -15));
+    EXPECT_DOUBLE_EQ(dimension->getRecord().scaleFactor2, 0.5);
+}
+
+// The plate dimensioned through the menus: width and height, the hole's diameter and the angle of
+// the lower right corner. The hole moves and the dimension of its diameter goes with it; the
+// right side stretched by a window widens the plate, the width follows and the others keep
+// their values; the undo entry takes the stretch back; the saved drawing opens with the same
+// dimensions.
+TEST_F(DimensionDrawingTest, ThePlatesDimensionsFollowItsChangesAndComeBackFromTheFile)
+{
+    settings().setRadiusForCircles(0);
+    dimensionLowerSide();
+    click(Qt::MiddleButton, pixel(120, 0));
+    click(Qt::MiddleButton, pixel(120, 80));
+    click(Qt::LeftButton, pixel(135, 40));
+    ASSERT_TRUE(clickFurtherEntry("bemass", 20, 40));
+    click(Qt::LeftButton, pixel(38, 40));
+    click(Qt::LeftButton, pixel(45, 55));
+    click(Qt::LeftButton, pixel(50, 60));
+    ASSERT_TRUE(clickFurtherEntry("bemass", 20, 104));
+    click(Qt::LeftButton, pixel(90, 0));
+    click(Qt::LeftButton, pixel(120, 30));
+    click(Qt::LeftButton, pixel(105, 15));
+    click(Qt::LeftButton, pixel(100, 15));
+    const std::vector<CDIMENSION *> made = dimensions();
+    ASSERT_EQ(made.size(), 4u);
+    CDIMENSION *width = made[0], *height = made[1], *diameter = made[2], *angle = made[3];
+    EXPECT_EQ(diameter->kind(), 4);
+    EXPECT_EQ(angle->kind(), 1);
+    const double hole = diameter->measure(1);
+    EXPECT_NEAR(hole, typedLength(16), 1e-6);
+    EXPECT_NEAR(angle->measure(1), M_PI / 2, 1e-9);
+    const std::vector<std::string> texts = valueTexts();
+
+    const C_dim_record before = diameter->getRecord();
+    C_group_iterator members(currentDatabase()->getRootGroup());
+    CARC *circle = nullptr;
+    while (C_geometric *element = members.next())
+        if (auto *arc = dynamic_cast<CARC *>(element))
+            circle = arc;
+    ASSERT_NE(circle, nullptr);
+    const C_point centre = circle->getGeometry().cp;
+    currentDatabase()->addToTmpList(circle);
+    ASSERT_TRUE(clickFurtherEntry("bearb", 20, 15));
+    click(Qt::LeftButton, pixel(30, 40));
+    click(Qt::LeftButton, pixel(40, 40));
+    click(Qt::LeftButton, pixel(40, 40));
+    const C_point moved = circle->getGeometry().cp - centre;
+    EXPECT_GT(moved.x, 0.0);
+    EXPECT_NEAR(diameter->getRecord().p1.distance(before.p1 + moved), 0.0, 1e-6);
+    EXPECT_NEAR(diameter->getRecord().p2.distance(before.p2 + moved), 0.0, 1e-6);
+    EXPECT_NEAR(diameter->measure(1), hole, 1e-6);
+
+    ASSERT_TRUE(clickFurtherEntry("bearb", 20, 34));
+    click(Qt::LeftButton, pixel(110, 90));
+    click(Qt::LeftButton, pixel(130, -5));
+    click(Qt::LeftButton, pixel(120, 40));
+    click(Qt::LeftButton, pixel(140, 40));
+    const double shift = canvas()->pixelToWorld(pixel(140, 40).x(), pixel(140, 40).y()).x -
+                         canvas()->pixelToWorld(pixel(120, 40).x(), pixel(120, 40).y()).x;
+    EXPECT_NEAR(width->measure(1), typedLength(120) + shift, 1e-6);
+    EXPECT_STRNE(width->getRecord().text.c_str(), "120");
+    EXPECT_STREQ(height->getRecord().text.c_str(), "80");
+    EXPECT_NEAR(height->getRecord().p1.x, plate(120, 0).x + shift, 1e-6);
+    EXPECT_NEAR(angle->measure(1), M_PI / 2, 1e-9);
+    EXPECT_NEAR(diameter->measure(1), hole, 1e-6);
+
+    clickEntry(71, 0);
+    EXPECT_STREQ(width->getRecord().text.c_str(), "120");
+    EXPECT_EQ(valueTexts(), texts);
+    EXPECT_TRUE(shell->messages.empty()) << shell->messages[0];
+
+    const std::string path = (root / "platte.kvd").string();
+    ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+    C_database *drawing = currentDatabase();
+    C_database opened;
+    setCurrentDatabase(&opened);
+    EXPECT_EQ(loadDrawing(path.c_str(), canvas()), 0);
+    const std::vector<std::string> read = valueTexts();
+    setCurrentDatabase(drawing);
+    EXPECT_EQ(read, texts);
 }
 
 } // namespace
