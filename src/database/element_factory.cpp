@@ -110,6 +110,14 @@ bool isEmptyGroup(C_geometric *element)
     }
 }
 
+// A hatch bounds its area with curves. A dimension among its members, which only a damaged file
+// holds, is left out: every line of the hatch would measure the dimension's text again.
+bool isOutOfPlace(C_geometric *element, C_group &group)
+{
+    const int holder = group.type();
+    return element->type() == typeDimension && (holder == typeHatch || holder == typeSecondHatch);
+}
+
 // Reads one element record after its type byte and links the element; false when the record was
 // damaged.
 bool readElement(C_geometric *element, C_group &group, C_instream &in, C_address_map &map)
@@ -121,7 +129,7 @@ bool readElement(C_geometric *element, C_group &group, C_instream &in, C_address
     }
     countElementRead();
     element = convertRead(element, group, map);
-    if (isDroppedOnReading(element)) {
+    if (isDroppedOnReading(element) || isOutOfPlace(element, group)) {
         map.retire(element);
         map.noteDropped();
     } else {

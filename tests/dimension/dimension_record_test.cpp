@@ -1,5 +1,6 @@
 #include "dimension_record_fixture.h"
 
+#include "annotation/hatch.h"
 #include "elements/line.h"
 #include "foundation/format_ring.h"
 
@@ -324,6 +325,34 @@ TEST_F(DimensionRecordTest, ReferencesAreResolvedAfterTheLoad)
     ASSERT_EQ(loadDrawing(path("a.kvd").c_str(), nullptr), 0);
     ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), 1, 1, 0), 0);
     EXPECT_EQ(withoutDates(fileText(path("b.kvd"))), withoutDates(fileText(path("a.kvd"))));
+}
+
+// A hatch bounds its area with curves: a dimension among its members, which a damaged file may
+// hold, is left out when the drawing is read, so that the hatch lines do not measure its text.
+TEST_F(DimensionRecordTest, ADimensionInsideAHatchIsLeftOut)
+{
+    auto *hatch = new C_hatch;
+    for (const auto &[from, to] : {std::pair{C_point(0, 0), C_point(40, 0)},
+                                   {C_point(40, 0), C_point(40, 30)},
+                                   {C_point(40, 30), C_point(0, 0)}})
+        (new CLINE(from, to))->link(hatch);
+    (new CDIMENSION(sampleDimRecord(dimensionKinds[0])))->link(hatch);
+    hatch->link(database->getRootGroup());
+    ASSERT_EQ(saveDrawing(path("hatch.kvd").c_str(), 1, 0, 0), 0);
+
+    newDrawing();
+    ASSERT_EQ(loadDrawing(path("hatch.kvd").c_str(), nullptr), 0);
+    C_group_iterator top(database->getRootGroup());
+    C_geometric *read = top.next();
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->type(), C_hatch::typeCode);
+    C_group_iterator members(read->asGroup());
+    int lines = 0;
+    while (C_geometric *member = members.next()) {
+        EXPECT_NE(member->type(), CDIMENSION::typeCode);
+        ++lines;
+    }
+    EXPECT_EQ(lines, 3);
 }
 
 // Damaged records: cut short anywhere, the record is refused; huge or NaN numbers and string
