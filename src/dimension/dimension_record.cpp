@@ -112,7 +112,8 @@ std::string storedValueText(const C_dim_record &r)
         return text;
     const size_t decimals = r.decimals & 0x7f;
     const bool fixed = (r.ps & fixedTextBits) != 0;
-    const size_t at = text.find(decimalSeparator());
+    // The last separator is the decimal one, as the reader takes it.
+    const size_t at = text.rfind(decimalSeparator());
     if (at != std::string::npos) {
         text[at] = '.';
         const size_t fraction = text.size() - at - 1;
@@ -319,10 +320,16 @@ void CDIMENSION::restoreValueText(int version)
     std::replace(text.begin(), text.end(), '.', separator);
     const bool fixed = (r.ps & fixedTextBits) != 0;
     const int showZeros = r.decimals & 0x80;
+    const auto separators = std::count(text.begin(), text.end(), separator);
     if (fixed && (version >= fixedTextVersion || (r.ps & 0x10) != 0)) {
         r.decimals = 0;
     } else if (points == 0) {
         r.decimals = 0;
+    } else if (separators > 1) {
+        // No number (only a damaged file stores one so): the text stays whole, so that it is
+        // stored again as it was read.
+        const size_t digits = text.size() - text.rfind(separator) - 1;
+        r.decimals = static_cast<uint8_t>(std::min<size_t>(digits, 0x7f) | showZeros);
     } else {
         const size_t at = text.rfind(separator);
         const size_t digits = text.size() - at - 1;
