@@ -316,14 +316,13 @@ void CDIMENSION::restoreValueText(int version)
     C_dim_record &r = record;
     const char separator = decimalSeparator();
     std::string text = r.text.c_str();
-    const auto points = std::count(text.begin(), text.end(), '.');
     std::replace(text.begin(), text.end(), '.', separator);
     const bool fixed = (r.ps & fixedTextBits) != 0;
     const int showZeros = r.decimals & 0x80;
     const auto separators = std::count(text.begin(), text.end(), separator);
     if (fixed && (version >= fixedTextVersion || (r.ps & 0x10) != 0)) {
         r.decimals = 0;
-    } else if (points == 0) {
+    } else if (separators == 0) {
         r.decimals = 0;
     } else if (separators > 1) {
         // No number (only a damaged file stores one so): the text stays whole, so that it is
