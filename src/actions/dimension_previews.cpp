@@ -20,11 +20,6 @@ using std::numbers::pi;
 
 constexpr T_drawmode echo = 2;
 
-C_point polar(C_point base, double r, double a)
-{
-    return C_point().setPolar(base, r, a);
-}
-
 // The style with the kind in place of its own.
 C_dim_record styleOfKind(uint8_t kind)
 {
@@ -127,7 +122,7 @@ C_point C_dim_chain_feedback::chainStart(C_asm_data *data)
     C_point p1, p2;
     first->getPoint(p1, 1);
     first->getPoint(p2, 2);
-    CLINE axis(p1, polar(p1, 100.0, first->getAngle()));
+    CLINE axis(p1, CDIMENSION::polar(p1, 100.0, first->getAngle()));
     C_point footP2, footNew;
     axis.lotPoint(footP2, p2);
     axis.lotPoint(footNew, *data->getPoint(1));
@@ -151,12 +146,12 @@ void C_dim_chain_feedback::show(C_asm_data *data, C_point cursor)
     C_point middle;
     const bool outside = 2 * w > value;
     if (outside) {
-        middle = polar(l1, value / 2, lineAngle(l1, l2));
+        middle = CDIMENSION::polar(l1, value / 2, lineAngle(l1, l2));
         CLINE line(l1, l2);
         const double off = line.lot(cursor);
         const double dtd = settings().getDimStyle()->dtd;
         if (line.sideOf(cursor) < 0)
-            anchor = off <= h + dtd ? middle : polar(cursor, 2 * h + dtd, direction - pi / 2);
+            anchor = off <= h + dtd ? middle : CDIMENSION::polar(cursor, 2 * h + dtd, direction - pi / 2);
         else
             anchor = off <= h ? middle : cursor;
     } else {

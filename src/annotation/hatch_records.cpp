@@ -29,15 +29,10 @@ bool writesNothing(int mode)
     return mode == 5 || mode == 6;
 }
 
-bool readByte(C_instream &in, uint8_t &value)
-{
-    return in.read(&value, 1, 0) != 0;
-}
-
 bool readFamily(C_instream &in, C_hatch_params &family)
 {
-    return readByte(in, family.fillColour) && readByte(in, family.flag1) &&
-           readByte(in, family.flag2) && readByte(in, family.flag3) &&
+    return in.readByte(family.fillColour) && in.readByte(family.flag1) &&
+           in.readByte(family.flag2) && in.readByte(family.flag3) &&
            in.readDouble(family.distance) && in.readDouble(family.angle);
 }
 
@@ -103,7 +98,7 @@ bool C_hatch::retrieve(C_instream &in, C_address_map &map)
     if (!retrieveHeader(in, map))
         return false;
     uint8_t flag = 0;
-    if (readVersion() >= colourAreaVersion && !readByte(in, flag))
+    if (readVersion() >= colourAreaVersion && !in.readByte(flag))
         return false;
     colourArea = flag != 0;
     int count = 0;

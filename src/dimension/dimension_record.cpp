@@ -71,16 +71,6 @@ float CDIMENSION::boundedFloat(double value)
 
 namespace {
 
-bool readByte(C_instream &in, uint8_t &value)
-{
-    return in.read(&value, 1, 0) != 0;
-}
-
-bool readSignedByte(C_instream &in, int8_t &value)
-{
-    return in.read(&value, 1, 0) != 0;
-}
-
 bool readFloatValue(C_instream &in, float &value)
 {
     return in.read(&value, sizeof value, byteOrderSwitch) != 0;
@@ -199,8 +189,8 @@ bool CDIMENSION::readRecord(C_instream &in)
     C_dim_record &r = record;
     int id1 = 0, id2 = 0;
     if (!in.readDouble(r.p1.x) || !in.readDouble(r.p1.y) || !in.readDouble(r.p2.x) ||
-        !in.readDouble(r.p2.y) || !in.readInt32(id1) || !readSignedByte(in, r.of1) ||
-        !in.readInt32(id2) || !readSignedByte(in, r.of2))
+        !in.readDouble(r.p2.y) || !in.readInt32(id1) || !in.readByte(r.of1) ||
+        !in.readInt32(id2) || !in.readByte(r.of2))
         return false;
     // The ids wait in their own fields; the references are taken when the file is resolved.
     r.e1 = r.e2 = nullptr;
@@ -210,9 +200,9 @@ bool CDIMENSION::readRecord(C_instream &in)
                       &r.pct, &r.angle, &r.mhld})
         if (!in.readDouble(*v))
             return false;
-    if (!readByte(in, r.arrowType) || !readSignedByte(in, r.toleranced) ||
-        !readSignedByte(in, r.nc) || !readSignedByte(in, r.sh) || !readByte(in, r.type) ||
-        !readSignedByte(in, r.hv) || !readSignedByte(in, r.ps) ||
+    if (!in.readByte(r.arrowType) || !in.readByte(r.toleranced) ||
+        !in.readByte(r.nc) || !in.readByte(r.sh) || !in.readByte(r.type) ||
+        !in.readByte(r.hv) || !in.readByte(r.ps) ||
         !readFloatValue(in, r.height) || !readFloatValue(in, r.charAdvance))
         return false;
     r.frameKind = 0;
@@ -282,8 +272,8 @@ bool CDIMENSION::readExtraBlock(C_instream &in, int version)
     r.scaleFactor2 = 0.0;
     return in.readDouble(r.textDirection) && in.readDouble(r.textDistance) &&
            (version < arcLengthVersion || (in.readDouble(r.arcStart) && in.readDouble(r.arcSpan))) &&
-           readByte(in, r.frameKind) &&
-           (version < radiusFormVersion || readByte(in, r.radiusForm)) &&
+           in.readByte(r.frameKind) &&
+           (version < radiusFormVersion || in.readByte(r.radiusForm)) &&
            (version < secondValueVersion || in.readDouble(r.scaleFactor2));
 }
 

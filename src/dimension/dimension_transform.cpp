@@ -14,15 +14,10 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-C_point polar(const C_point &base, double r, double a)
-{
-    return C_point().setPolar(base, r, a);
-}
-
 // The direction a, seen from p, after the matrix.
 double turned(const C_matrix &m, const C_point &p, double a)
 {
-    return m.transform(p).angleTo(m.transform(polar(p, 100.0, a)));
+    return m.transform(p).angleTo(m.transform(CDIMENSION::polar(p, 100.0, a)));
 }
 
 // Each of the extension-line bits 0x01 and 0x02 takes the other's value.
@@ -38,7 +33,7 @@ void exchangeExtensionBits(int8_t &sh)
 // The side of q relative to the direction line: from p1 towards the dimension's direction.
 int CDIMENSION::sideOfDirection(const C_point &q) const
 {
-    CLINE line(record.p1, polar(record.p1, 100.0, getDirection(1)));
+    CLINE line(record.p1, CDIMENSION::polar(record.p1, 100.0, getDirection(1)));
     return line.sideOf(q);
 }
 
@@ -124,8 +119,8 @@ void CDIMENSION::transformDiameter(const C_dimension_move &move)
     } else {
         const double r = move.p1.distance(move.p2) / 2;
         const C_point centre = (move.p1 + move.p2) * 0.5;
-        setPointsFromArcCheck(polar(centre, r, record.angle + pi),
-                              polar(centre, r, record.angle));
+        setPointsFromArcCheck(CDIMENSION::polar(centre, r, record.angle + pi),
+                              CDIMENSION::polar(centre, r, record.angle));
         if (move.reflection)
             mirrorPct();
     }
@@ -154,7 +149,7 @@ void CDIMENSION::transformAngle(const C_dimension_move &move)
     const double a0 = legs == 0x0C ? record.p2.angleTo(v)
                       : legs & 0x04 ? record.p1.angleTo(v)
                                     : v.angleTo(record.p1);
-    const C_point middle = polar(v, record.lld, a0 + measure(0) / 2);
+    const C_point middle = CDIMENSION::polar(v, record.lld, a0 + measure(0) / 2);
     record.intersection = m.transform(v);
     if (e1 && e2) {
         auto *arc = dynamic_cast<CARC *>(e1);
@@ -185,7 +180,7 @@ void CDIMENSION::transformAcross(const C_dimension_move &move)
     auto *ellipse = dynamic_cast<CELLIPSE *>(record.e1);
     if (!move.rotating && ellipse)
         ellipse->tangentPoints(record.angle, p1, p2);
-    const C_point lineCentre = polar(record.intersection, record.lld, record.angle);
+    const C_point lineCentre = CDIMENSION::polar(record.intersection, record.lld, record.angle);
     record.intersection = m.transform(record.intersection);
     double a2 = record.intersection.angleTo(m.transform(lineCentre));
     if (a2 < 0)
@@ -193,7 +188,7 @@ void CDIMENSION::transformAcross(const C_dimension_move &move)
     if (move.rotating)
         record.angle = a2 > pi ? a2 - pi : a2;
     CLINE across(record.intersection,
-                 polar(record.intersection, std::fabs(record.lld), record.angle));
+                 CDIMENSION::polar(record.intersection, std::fabs(record.lld), record.angle));
     if (across.sideOf(p1) == 1) {
         record.p1 = p1;
         record.p2 = p2;
@@ -202,7 +197,7 @@ void CDIMENSION::transformAcross(const C_dimension_move &move)
     } else {
         record.p1 = p2;
         record.p2 = p1;
-        CLINE normal(record.p1, polar(record.p1, 100.0, record.angle + pi / 2));
+        CLINE normal(record.p1, CDIMENSION::polar(record.p1, 100.0, record.angle + pi / 2));
         const double d = normal.lot(record.p2) * normal.sideOf(record.p2);
         if (move.reflection) {
             record.lld -= d;

@@ -3,6 +3,7 @@
 #include "foundation/strings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -152,6 +153,9 @@ public:
     bool stepBack(int count);
 
     int readInt16(short &value) { return read(&value, sizeof value, byteOrderSwitch); }
+    // One byte, signed or unsigned.
+    int readByte(uint8_t &value) { return read(&value, 1, 0); }
+    int readByte(int8_t &value) { return read(&value, 1, 0); }
     int readInt32(int &value) { return read(&value, sizeof value, byteOrderSwitch); }
     int readDouble(double &value) { return read(&value, sizeof value, byteOrderSwitch); }
 
