@@ -214,6 +214,14 @@ public:
     // The coordinates of the point, the text at the position.
     CDIMENSION(C_point point, C_point position, C_geometric *element);
 
+    // ---- The geometry of an angle from its elements ----
+    // The angle between two lines: the vertex, the legs ordered so that the pick lies in the
+    // sweep, both lines related, and with legFlags the reversed-leg bits. False for parallel
+    // lines, with nothing changed.
+    bool takeLinesAngle(CLINE *line1, CLINE *line2, C_point pick, short legFlags);
+    // The angle of the arc's opening: its centre the vertex, its ends the legs, the arc related.
+    void takeArcAngle(CARC *arc);
+
     // Direction, symbol, extension-line and text settings, decimals (one more for an angle) and
     // the unit factor from the current dimension style.
     void takeStyle();

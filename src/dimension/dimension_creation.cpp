@@ -57,12 +57,7 @@ int16_t CDIMENSION::suppressAssociativeWarning = 0;
 CDIMENSION::CDIMENSION(CARC *arc, C_point position) : CDIMENSION()
 {
     setKind(1);
-    clearBits(record.hv, 0x10);
-    arc->getPointByCode(record.intersection, 1);
-    setFromArc(arc);
-    record.of1 = static_cast<int8_t>(arc->whichPoint(record.p1));
-    record.of2 = static_cast<int8_t>(arc->whichPoint(record.p2));
-    relate(-1, arc);
+    takeArcAngle(arc);
     setLineDistance(position);
     buildValueText();
     const double w = getTextWidth() / 2;
@@ -219,22 +214,12 @@ CDIMENSION::CDIMENSION(CLINE *line1, CLINE *line2, const C_tlist<C_point> &point
     C_point position, pick;
     takePicks(points, 3, position, pick);
     setKind(1);
-    C_point leg1, leg2, vertex;
-    if (!lineIntersectionVertex(line1->getGeometry(), line2->getGeometry(), leg1, leg2, vertex,
-                                pick)) {
+    if (!takeLinesAngle(line1, line2, pick, legFlags)) {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         record.p1 = record.p2 = C_point(nan, nan);
         return;
     }
-    clearBits(record.hv, 0x10);
-    record.prefix = 0;
-    setReferences(line1, line2, leg1, leg2, vertex, pick);
-    registerReference(1);
-    registerReference(2);
-    record.intersection = vertex;
-    if (legFlags)
-        updateLegFlags(pick);
-    record.lld = vertex.distance(position);
+    record.lld = record.intersection.distance(position);
     buildValueText();
     const double w = getTextWidth();
     if (settings().getCentredDimText()) {
@@ -310,6 +295,33 @@ CDIMENSION::CDIMENSION(C_point point, C_point position, C_geometric *element) : 
 }
 
 // ---- Steps the constructors share ----
+
+bool CDIMENSION::takeLinesAngle(CLINE *line1, CLINE *line2, C_point pick, short legFlags)
+{
+    C_point leg1, leg2, vertex;
+    if (!lineIntersectionVertex(line1->getGeometry(), line2->getGeometry(), leg1, leg2, vertex,
+                                pick))
+        return false;
+    clearBits(record.hv, 0x10);
+    record.prefix = 0;
+    setReferences(line1, line2, leg1, leg2, vertex, pick);
+    registerReference(1);
+    registerReference(2);
+    record.intersection = vertex;
+    if (legFlags)
+        updateLegFlags(pick);
+    return true;
+}
+
+void CDIMENSION::takeArcAngle(CARC *arc)
+{
+    clearBits(record.hv, 0x10);
+    arc->getPointByCode(record.intersection, 1);
+    setFromArc(arc);
+    record.of1 = static_cast<int8_t>(arc->whichPoint(record.p1));
+    record.of2 = static_cast<int8_t>(arc->whichPoint(record.p2));
+    relate(-1, arc);
+}
 
 // The kind alone, and the axonometry of this moment while it is on.
 void CDIMENSION::setKind(uint8_t kind)
