@@ -81,16 +81,17 @@ const std::string &worldTags(const C_point &origin, double scale)
 }
 
 // The element's geometry scaled by s about the drawing origin and moved by the origin; its
-// element scale becomes 1/s. The mapping reaches elements on every layer: an import that
-// switched a layer off still places its elements where they belong.
+// element scale becomes 1/s first, so that a dimension measures its value in the world's units
+// as it moves. The mapping reaches elements on every layer: an import that switched a layer off
+// still places its elements where they belong.
 void mapIntoWorld(C_geometric &element, const C_point &origin, double s)
 {
     C_matrix scaling;
     C_matrix move;
     scaling.setScale(s, s);
     move.setTranslation(origin);
-    element.transform2(move * scaling, s);
     element.setScale(1.0 / s);
+    element.transform2(move * scaling, s);
 }
 
 bool refuse(const char *name)

@@ -2,6 +2,7 @@
 
 #include "aql/registries.h"
 #include "aql/versions.h"
+#include "aql_host/host_dimensions.h"
 #include "aql_host/host_elements.h"
 #include "aql_host/host_points.h"
 #include "aql_host/host_spline.h"

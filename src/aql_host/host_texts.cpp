@@ -36,13 +36,6 @@ bool readLines(const aql_value &value, std::string &text, const char *name)
     return true;
 }
 
-C_point rotated(double angle, const C_point &v)
-{
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    return {c * v.x - s * v.y, s * v.x + c * v.y};
-}
-
 void makeText(aql_value *arguments, std::int32_t count, aql_value &result, T_text_kind kind,
               const char *name)
 {
@@ -101,14 +94,14 @@ void makeText(aql_value *arguments, std::int32_t count, aql_value &result, T_tex
     finishElement(new C_text(params), colour, hidden, result, name);
 }
 
-// A dimension call is checked for its arguments and then refused: there are no dimensions.
-void refuseDimension(std::int32_t count, std::int32_t minimum, const char *name)
-{
-    if (enoughArguments(count, minimum, name))
-        hostReport(reportWrongType, name);
-}
-
 } // namespace
+
+C_point rotated(double angle, const C_point &v)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
 
 void DTSetTextFont(C_text_params &params, const std::string &importFont, double factor)
 {
@@ -173,24 +166,4 @@ void DTCreateTextAnglepos(aql_value &, aql_value *arguments, std::int32_t count,
 void DTCreateTextBlock(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
 {
     makeText(arguments, count, result, T_text_kind::block, " DTCreateTextBlock");
-}
-
-void DTCreateLinearDimension(aql_value &, aql_value *, std::int32_t count, aql_value &)
-{
-    refuseDimension(count, 13, " DTCreateLinearDimension");
-}
-
-void DTCreateDiameterDimension(aql_value &, aql_value *, std::int32_t count, aql_value &)
-{
-    refuseDimension(count, 10, " DTCreateDiameterDimension");
-}
-
-void DTCreateRadiusDimension(aql_value &, aql_value *, std::int32_t count, aql_value &)
-{
-    refuseDimension(count, 10, " DTCreateRadiusDimension");
-}
-
-void DTCreateAngularDimension(aql_value &, aql_value *, std::int32_t count, aql_value &)
-{
-    refuseDimension(count, 12, " DTCreateAngularDimension");
 }

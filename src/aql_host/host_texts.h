@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <string>
 
-// The host functions of texts, and those of dimensions, which this program does not draw: a
-// dimension call is refused as a call of an unknown kind and makes nothing.
+// The host functions of texts.
 
+// The vector v turned by the angle (radians).
+C_point rotated(double angle, const C_point &v);
 // The drawing font and width factor of an import font: "std" and the others factor, or the
 // font map's drawing font and the font's own factor.
 void DTSetTextFont(C_text_params &params, const std::string &importFont, double factor);
@@ -24,11 +25,3 @@ void DTCreateTextAnglepos(aql_value &function, aql_value *arguments, std::int32_
                           aql_value &result);
 void DTCreateTextBlock(aql_value &function, aql_value *arguments, std::int32_t count,
                        aql_value &result);
-void DTCreateLinearDimension(aql_value &function, aql_value *arguments, std::int32_t count,
-                             aql_value &result);
-void DTCreateDiameterDimension(aql_value &function, aql_value *arguments, std::int32_t count,
-                               aql_value &result);
-void DTCreateRadiusDimension(aql_value &function, aql_value *arguments, std::int32_t count,
-                             aql_value &result);
-void DTCreateAngularDimension(aql_value &function, aql_value *arguments, std::int32_t count,
-                              aql_value &result);
