@@ -12,6 +12,8 @@
 #include <vector>
 
 class C_address_map;
+class C_dimension_strokes;
+class C_group;
 class CARC;
 class CLINE;
 
@@ -421,21 +423,58 @@ public:
 private:
     void drawStraightDimensionLine(C_display *display, T_drawmode mode, double size);
     void drawArcLengthLine(C_display *display, T_drawmode mode, double size);
-    void drawChainArrows(C_display *display, T_drawmode mode);
-    // An arrow end drawn as a point (form bits 8), fill and opening kept.
-    void drawPointEnd(C_display *display, T_drawmode mode, C_point tip, double angle);
-    // The arrows of a baseline dimension: an arrow and a point, or one arrow.
-    void drawBaselineArrows(C_display *display, T_drawmode mode);
     // An arrow end of the given arrow byte: scale, turn, pen 1, shape, flush.
     void drawArrowEnd(C_display *display, T_drawmode mode, uint8_t arrow, C_point tip,
                       double angle);
-    // The strokes of the arrow end's form, fill and opening.
-    static void drawArrowShape(C_display *display, uint8_t arrow, C_point tip, double angle,
-                               double scale);
     // The dimension's text height over the style's (1 when the style's is 0).
     double styleScale() const;
-    // The angle-dimension leg of one side, when it has one.
-    void drawAngleLeg(C_display *display, short side, double direction);
+
+    // The geometry the screen drawing and the exploded group share. An arrow end is put down
+    // with its arrow byte, its tip and the direction from the tip into its body, not yet
+    // turned; the operations that place them read the no-arrow bits.
+    using C_arrow_end = std::function<void(uint8_t arrow, C_point tip, double angle)>;
+    C_arrow_end arrowEndsOn(C_display *display, T_drawmode mode);
+    // The arrow ends of the linear family; answers the text width the dimension line leaves
+    // room for (0 for a baseline member). countTightOnce: a tight chain member counts once
+    // (plots and exports) instead of once more each drawing.
+    double linearArrows(const C_arrow_end &put, bool countTightOnce);
+    // The arrows of a baseline dimension: an arrow and a point, or one arrow.
+    void baselineArrows(const C_arrow_end &put);
+    void chainArrows(const C_arrow_end &put, bool countTightOnce);
+    void angleArrows(const C_arrow_end &put);
+    void kind8Arrows(const C_arrow_end &put);
+    void kind16Arrows(const C_arrow_end &put);
+    // The arrow byte of an end drawn as a point (form bits 8), fill and opening kept.
+    static uint8_t pointEndOf(uint8_t arrow);
+    // The direction of an arrow end turned by half a turn where the text or the driving angle
+    // asks for it.
+    double turnedArrowAngle(double angle) const;
+    // The strokes of the arrow end's form, fill and opening; a point is a ring of ringChords
+    // chords.
+    static void arrowStrokes(C_dimension_strokes &out, uint8_t arrow, C_point tip, double angle,
+                             double scale, int ringChords);
+    // The straight dimension line with its extension lines, in drawing order. exported: the
+    // rules of the exports (a radius line with radiusForm bit 0 always from the centre, a
+    // chained member's tails whatever the text's place, the line after the extension lines, an
+    // lld of 0 counted as negative).
+    std::vector<C_line_geometry> straightLineStrokes(double size, bool exported) const;
+    // The straight line or the arc of an arc-length dimension.
+    bool takesArcLengthLine() const;
+    C_arc_geometry arcLengthArc(double size) const;
+    // Extension line 1 or 2 from its start to its end; exported counts an lld of 0 as negative.
+    C_line_geometry extensionLine(short side, double size, bool exported) const;
+    bool hasAngleArc() const;
+    C_arc_geometry angleArc(double size) const;
+    // The legs of an angle dimension, side 1 first.
+    std::vector<C_line_geometry> angleLegs() const;
+    // The leg of one side, when it has one.
+    void angleLeg(short side, double direction, std::vector<C_line_geometry> &legs) const;
+    std::vector<C_line_geometry> kind8Strokes(double size, bool exported) const;
+    std::vector<C_line_geometry> kind16Legs() const;
+    C_arc_geometry kind16Arc(double size) const;
+    // The marker of a coordinate dimension at p1.
+    std::vector<C_line_geometry> coordinateCross() const;
+    C_arc_geometry coordinateCircle() const;
     // The frame of frameKind 1 to 4 from its reference corner along d and its left normal n,
     // for a text of width w; the frame's corners go into framePoints on a pen pass.
     void drawFrame(C_display *display, T_drawmode mode, const C_pen_record &pen,
@@ -471,6 +510,7 @@ private:
     C_pen_record textPenRecord() const;
     // A stroke from one point to the other with the pen already set.
     static void stroke(C_display *display, const C_point &from, const C_point &to);
+    static void strokeAll(C_display *display, const std::vector<C_line_geometry> &lines);
     // The text angle that reads upright for a radial direction.
     static double uprightTextAngle(double theta);
     // An arc-length dimension draws its line as an arc (never kinds 8 and 16).
@@ -484,6 +524,35 @@ private:
     // The pass of the running pen drawing; -1 while drawing on the screen.
     int penPass = -1;
 
+
+public:
+
+    // ---- Exploded into a group of lines, arcs and texts ----
+    // For the exchange converters: the group "N_dim" of the dimension's pieces written to the
+    // stream in place of the dimension, then thrown away; nothing for a dimension that is not
+    // drawable. The dimension stays as it is.
+    void storeAsGroup(C_outstream &out);
+    // The pieces as new lines, arcs and texts, each the group's newest member in drawing order.
+    // Lines and arcs are solid, pen 1, in the dimension's own colour; the arrows keep the size
+    // of the style's text height.
+    void explode(C_group &g);
+    void explodeLinear(C_group &g);
+    void explodeAngle(C_group &g);
+    void explodeKind8(C_group &g);
+    void explodeKind16(C_group &g);
+    void explodeCoordinate(C_group &g);
+    void explodeArrow(C_group &g, uint8_t arrow, C_point tip, double angle);
+    void explodeDimensionLine(C_group &g, double size);
+    void explodeStraightDimensionLine(C_group &g, double size);
+    void explodeArcLengthLine(C_group &g, double size);
+    void explodeExtensionLine(C_group &g, short side, double size);
+    void explodeAngleLine(C_group &g, double size);
+    void explodeKind8Lines(C_group &g, double size);
+    void explodeKind16Lines(C_group &g);
+
+private:
+    C_attributes explodedLineAttributes() const;
+    C_arrow_end arrowEndsIn(C_group &g);
 
 public:
 
