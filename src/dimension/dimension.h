@@ -550,6 +550,7 @@ public:
     void explodeKind8Lines(C_group &g, double size);
     void explodeKind16Lines(C_group &g);
 
+
 private:
     C_attributes explodedLineAttributes() const;
     C_arrow_end arrowEndsIn(C_group &g);
