@@ -123,6 +123,14 @@ TEST_F(DimensionExplodeTextTest, ACoordinateGivesOneTextOfItsPoint)
     EXPECT_STREQ(text.getText().c_str(), "5.00/7.00\n");
     expectNear(text.getParams().position, C_point(5, 7));
     EXPECT_STREQ(coordinate.getRecord().text.c_str(), "1.00/1.00");
+
+    // In colour mode 1 the text takes the colour of the dimension's pen, as it is drawn.
+    settings().setColorMode(1);
+    coordinate.setAttributes({7, 0, 5, 1, 1.0});
+    C_group coloured;
+    coordinate.explodeText(coloured);
+    EXPECT_EQ(textsOf(coloured)[0]->getAttributes().colour, 4);
+    EXPECT_EQ(coordinate.getColor(), 7);
 }
 
 // The leaders keep the dimension's own pen and line type (a dashed dimension has dashed
@@ -233,6 +241,41 @@ TEST_F(DimensionExplodeTextTest, TheUpperToleranceAloneIsRaised)
         EXPECT_NEAR(upper.height, r.height * 2 / 3, 1e-6);
         EXPECT_EQ(texts[1]->getAttributes().pen, 1);
     }
+}
+
+// The text of a three-point angle shows the value with its suffix where the screen shows the
+// bare value, in the screen's place; its tolerance follows it.
+TEST_F(DimensionExplodeTextTest, AThreePointAngleShowsItsSuffix)
+{
+    C_dim_record r = horizontal(0);
+    r.type = 16;
+    r.p1 = C_point(10, 0);
+    r.p2 = C_point(0, 10);
+    r.lld = 20;
+    r.text = "90";
+    r.suffix = "|";
+    r.toleranced = 1;
+    r.upper = "+1";
+    CDIMENSION angle(r);
+    C_group group;
+    angle.explodeKind16Text(group);
+
+    C_piece_display screen;
+    angle.draw(&screen, 0);
+    const std::string shown = screen.lines[2];
+    ASSERT_TRUE(shown.starts_with("text ")) << shown;
+    const std::vector<std::string> pieces = drawnMembers(group);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0], shown.substr(0, shown.find('\'')) + "'90|\\n' pen 2");
+
+    const C_text_params &value = textsOf(group)[0]->getParams();
+    const C_text_params &upper = textsOf(group)[1]->getParams();
+    EXPECT_STREQ(upper.text.c_str(), "+1\n");
+    C_text_params line = value;
+    line.longestLine = 3;
+    const C_point beside =
+        CDIMENSION::polar(value.position, static_cast<double>(line.blockWidth()), value.angle);
+    expectNear(upper.position, beside.offsetNormal(r.height / 2, value.angle));
 }
 
 // The exploded text, frame, marks and tolerances are the screen's pieces: each piece the
