@@ -7,6 +7,7 @@
 #include "dimension/dimension_floor.h"
 #include "elements/line.h"
 #include "settings/settings.h"
+#include "dimension_piece_display.h"
 #include "support/program_state.h"
 #include "support/test_drawing.h"
 
