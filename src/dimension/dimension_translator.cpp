@@ -81,8 +81,10 @@ C_dim_record exportedRecord(const C_dim_record &r, int mode, T_dimension_form fo
 
 } // namespace
 
-// The translator file's form that explodes the dimension into plain lines, arcs and texts is
-// not written: a dimension that needs it is left out of that export.
+// The exchange converters' group holds the pieces as the drawing shows them: arrows the user
+// turned off stay off, and a turned horizontal or vertical dimension keeps its lines. The
+// translator file's form that explodes the dimension into plain lines, arcs and texts is not
+// written: a dimension that needs it is left out of that export.
 void CDIMENSION::store(C_outstream &out)
 {
     const T_dimension_form form = formIn(settings().getOutputMode(), record);
