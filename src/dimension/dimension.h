@@ -12,11 +12,38 @@
 #include <vector>
 
 class C_address_map;
+class C_dimension_strokes;
+class C_group;
+class C_primitive_writer;
 class CARC;
 class CLINE;
 
 // Scales count as one when their ratio a / b lies strictly between 0.999999 and 1.000001.
 bool isRatioNearOne(double a, double b);
+
+// ---- Arrow ends: the geometry the screen drawing and the exports share ----
+// The arrowhead of an arrow byte's opening (bits 5-6): half opening, length in arrow units, step
+// fraction of the filled outlines and their number.
+struct C_arrowhead
+{
+    double halfOpening;
+    double length;
+    double step;
+    int outlines;
+};
+C_arrowhead arrowheadOf(uint8_t arrow);
+// One outline of an arrowhead: its tip and its two back corners.
+struct C_arrow_outline
+{
+    C_point tip, a, b;
+};
+// The outlines of the arrowhead at the tip, pointing from it into its body along angle, in arrow
+// units of 0.75 scale: the whole head alone, or for fill 2 (filled) the nested outlines, each
+// shorter by the step and its tip moved on by 0.125 scale / sin(half opening).
+std::vector<C_arrow_outline> arrowheadOutlines(uint8_t arrow, C_point tip, double angle,
+                                               double scale);
+// The stroke of an oblique tick at the tip.
+C_line_geometry tickStroke(const C_point &tip, double angle, double scale);
 
 // The dimension element: a measured distance, angle, radius, diameter, arc length or coordinate,
 // drawn with extension lines, a dimension line or arc, arrows and its value text. Everything that
@@ -429,31 +456,62 @@ public:
 private:
     void drawStraightDimensionLine(C_display *display, T_drawmode mode, double size);
     void drawArcLengthLine(C_display *display, T_drawmode mode, double size);
-    void drawChainArrows(C_display *display, T_drawmode mode);
-    // An arrow end drawn as a point (form bits 8), fill and opening kept.
-    void drawPointEnd(C_display *display, T_drawmode mode, C_point tip, double angle);
-    // The arrows of a baseline dimension: an arrow and a point, or one arrow.
-    void drawBaselineArrows(C_display *display, T_drawmode mode);
     // An arrow end of the given arrow byte: scale, turn, pen 1, shape, flush.
     void drawArrowEnd(C_display *display, T_drawmode mode, uint8_t arrow, C_point tip,
                       double angle);
-    // The strokes of the arrow end's form, fill and opening.
-    static void drawArrowShape(C_display *display, uint8_t arrow, C_point tip, double angle,
-                               double scale);
     // The dimension's text height over the style's (1 when the style's is 0).
     double styleScale() const;
-    // The angle-dimension leg of one side, when it has one.
-    void drawAngleLeg(C_display *display, short side, double direction);
+
+    // The geometry the screen drawing and the exploded group share. An arrow end is put down
+    // with its arrow byte, its tip and the direction from the tip into its body, not yet
+    // turned; the operations that place them read the no-arrow bits.
+    using C_arrow_end = std::function<void(uint8_t arrow, C_point tip, double angle)>;
+    C_arrow_end arrowEndsOn(C_display *display, T_drawmode mode);
+    // The arrow ends of the linear family; answers the text width the dimension line leaves
+    // room for (0 for a baseline member). countTightOnce: a tight chain member counts once
+    // (plots and exports) instead of once more each drawing.
+    double linearArrows(const C_arrow_end &put, bool countTightOnce);
+    // The arrows of a baseline dimension: an arrow and a point, or one arrow.
+    void baselineArrows(const C_arrow_end &put);
+    void chainArrows(const C_arrow_end &put, bool countTightOnce);
+    void angleArrows(const C_arrow_end &put);
+    void kind8Arrows(const C_arrow_end &put);
+    void kind16Arrows(const C_arrow_end &put);
+    // The arrow byte of an end drawn as a point (form bits 8), fill and opening kept.
+    static uint8_t pointEndOf(uint8_t arrow);
+    // The direction of an arrow end turned by half a turn where the text or the driving angle
+    // asks for it.
+    double turnedArrowAngle(double angle) const;
+    // The strokes of the arrow end's form, fill and opening; a point is a ring of ringChords
+    // chords.
+    static void arrowStrokes(C_dimension_strokes &out, uint8_t arrow, C_point tip, double angle,
+                             double scale, int ringChords);
+    // The straight dimension line with its extension lines, in drawing order. exported: the
+    // rules of the exports (a radius line with radiusForm bit 0 always from the centre, a
+    // chained member's tails whatever the text's place, the line after the extension lines, an
+    // lld of 0 counted as negative).
+    std::vector<C_line_geometry> straightLineStrokes(double size, bool exported) const;
+    // The straight line or the arc of an arc-length dimension.
+    bool takesArcLengthLine() const;
+    C_arc_geometry arcLengthArc(double size) const;
+    // Extension line 1 or 2 from its start to its end; exported counts an lld of 0 as negative.
+    C_line_geometry extensionLine(short side, double size, bool exported) const;
+    bool hasAngleArc() const;
+    C_arc_geometry angleArc(double size) const;
+    // The legs of an angle dimension, side 1 first.
+    std::vector<C_line_geometry> angleLegs() const;
+    // The leg of one side, when it has one.
+    void angleLeg(short side, double direction, std::vector<C_line_geometry> &legs) const;
+    std::vector<C_line_geometry> kind8Strokes(double size, bool exported) const;
+    std::vector<C_line_geometry> kind16Legs() const;
+    C_arc_geometry kind16Arc(double size) const;
+    // The marker of a coordinate dimension at p1.
+    std::vector<C_line_geometry> coordinateCross() const;
+    C_arc_geometry coordinateCircle() const;
     // The frame of frameKind 1 to 4 from its reference corner along d and its left normal n,
     // for a text of width w; the frame's corners go into framePoints on a pen pass.
     void drawFrame(C_display *display, T_drawmode mode, const C_pen_record &pen,
                    const C_point &corner, double d, double w, double boxHeight);
-    // The leader from a chained text that had to leave its line.
-    void drawChainLeader(C_display *display, T_drawmode mode, const C_text_params &tp, double w,
-                         double phi);
-    // The "0" along a leg: baseline base or driving angle.
-    void drawZeroLabel(C_display *display, T_drawmode mode, C_text_params tp,
-                       const C_pen_record &pen, const C_point &at, double angle, short side);
 
     // The dimension text's parameters: the settings' with the dimension's height, character
     // advance and font.
@@ -465,8 +523,9 @@ private:
     // The text of the linear family and of kinds 8 and 64 placed: strings, angle and position,
     // with its width, the text point S0, the shortened flag of a baseline text and the frame's
     // reference corner of a framed baseline text.
+    // withSecond 1 adds the line of the value in the second unit, as the screen shows it.
     void placeText(C_text_params &tp, C_point &s0, double &w, short &shortened,
-                   C_point &frameCorner);
+                   C_point &frameCorner, short withSecond);
     // The reference corner of the frame around a placed text.
     C_point frameCornerAt(const C_text_params &tp) const;
     // The direction of the first leg of an angle, where its arc starts.
@@ -479,6 +538,7 @@ private:
     C_pen_record textPenRecord() const;
     // A stroke from one point to the other with the pen already set.
     static void stroke(C_display *display, const C_point &from, const C_point &to);
+    static void strokeAll(C_display *display, const std::vector<C_line_geometry> &lines);
     // The text angle that reads upright for a radial direction.
     static double uprightTextAngle(double theta);
     // An arc-length dimension draws its line as an arc (never kinds 8 and 16).
@@ -495,9 +555,123 @@ private:
 
 public:
 
+    // ---- Exploded into a group of lines, arcs and texts ----
+    // For the exchange converters: the group "N_dim" of the dimension's pieces written to the
+    // stream in place of the dimension, then thrown away; nothing for a dimension that is not
+    // drawable. The dimension stays as it is.
+    void storeAsGroup(C_outstream &out);
+    // The pieces as new lines, arcs and texts, each the group's newest member in drawing order.
+    // Lines and arcs are solid, pen 1, in the dimension's own colour; the arrows have the size
+    // they have at the style's text height, whatever the dimension's.
+    void explode(C_group &g);
+    void explodeLinear(C_group &g);
+    void explodeAngle(C_group &g);
+    void explodeKind8(C_group &g);
+    void explodeKind16(C_group &g);
+    void explodeCoordinate(C_group &g);
+    void explodeArrow(C_group &g, uint8_t arrow, C_point tip, double angle);
+    void explodeDimensionLine(C_group &g, double size);
+    void explodeStraightDimensionLine(C_group &g, double size);
+    void explodeArcLengthLine(C_group &g, double size);
+    void explodeExtensionLine(C_group &g, short side, double size);
+    void explodeAngleLine(C_group &g, double size);
+    void explodeKind8Lines(C_group &g, double size);
+    void explodeKind16Lines(C_group &g);
+
+private:
+    C_attributes explodedLineAttributes() const;
+    C_arrow_end arrowEndsIn(C_group &g);
+
+    // ---- The placed text and its pieces, shared by the screen and the exploded group ----
+private:
+    // The text of the linear family and of kinds 8 and 64 as placeText places it, moved into its
+    // frame, with the width the marks take (the text's own, without tolerances) and the baseline
+    // leader from the extension-line end to the text or its frame (the two ends are equal when
+    // there is none).
+    struct C_placed_text
+    {
+        C_text_params tp;
+        double width = 0;
+        double markWidth = 0;
+        C_point textPoint;
+        C_point frameCorner;
+        double boxHeight = 0;
+        C_point leaderStart;
+        C_point leaderEnd;
+    };
+    C_placed_text layoutText(short withSecond);
+    bool hasFrame() const { return record.frameKind >= 1 && record.frameKind <= 4; }
+    // Moves the placed text into its frame and answers the frame's reference corner.
+    C_point enterFrame(C_text_params &tp) const;
+    // The leader from a chained text that had to leave its line back to the line's middle; false
+    // when there is none (pct 0.5 never has one). With sideAlone the side of the point across
+    // the text from its anchor decides whether the text left the line; otherwise the distance
+    // of the text from the line decides as well.
+    bool chainLeader(const C_text_params &tp, double w, bool sideAlone, double across,
+                     C_line_geometry &leader) const;
+    // The "0" along a leg placed from the point at, in the given angle.
+    C_text_params zeroLabel(C_text_params tp, const C_point &at, double angle, short side) const;
+    // The stroke along the text (ps bit 0x10) or the arc-length symbol over it.
+    struct C_text_mark
+    {
+        bool stroke = false;
+        bool symbol = false;
+        C_line_geometry line;
+        C_arc_geometry arc;
+    };
+    C_text_mark textMark(const C_text_params &tp, double width) const;
+    // The upper and the lower tolerance text placed after the text, those that are not empty.
+    std::vector<C_text_params> toleranceTexts(C_text_params tp) const;
+    // The "0" at the extension-line end of the base of a baseline group.
+    C_text_params baselineZeroLabel(const C_text_params &tp) const;
+    // The "0" at the end of the first leg of a driving angle.
+    C_text_params drivingZeroLabel(const C_text_params &tp) const;
+    // The angle's text over its arc, or along the second leg of a driving angle.
+    void placeAngleValueText(C_text_params &tp, double w) const;
+    // The text of kind 16 over its arc, upright.
+    void placeKind16Text(C_text_params &tp, double w) const;
+
+    // ---- The texts of an exploded dimension ----
+public:
+    // The value text with its frame, leaders, "0" label, marks and tolerances as elements of the
+    // group: kinds 0, 2, 4, 8, 32, 64 and every kind exploded as a linear one.
+    void explodeText(C_group &g);
+    // The stroke along the text or the arc-length symbol.
+    void explodeTextMarks(C_group &g, C_text_params tp, double width);
+    // The tolerance texts with the block's attributes and pen 1, the upper one first.
+    void explodeTolerances(C_group &g, C_text_params tp, C_attributes block);
+    // The angle's frame, value text and the "0" of a driving angle. Answers the placed text for
+    // the marks (with getTextWidth) and the tolerances (with textBlock) that follow the arrows.
+    C_text_params explodeAngleText(C_group &g);
+    // The value text of kind 16 and its tolerances.
+    void explodeKind16Text(C_group &g);
+    // The attributes of the exploded texts, frames and marks: the dimension's own colour (the
+    // draw colour for kind 64), layer and element scale, line type 0 and the text pen.
+    C_attributes textBlock() const;
+
+private:
+    void explodeFrame(C_group &g, const C_point &corner, double angle, double w,
+                      double boxHeight);
+
+public:
     // The corners and arc centres of the frame around the value text of frame kinds 1 and 2, as
     // the pen drawing and the export last drew them; (0, 0) until then. Not part of any record.
     const std::array<C_point, 8> &getFramePoints() const { return framePoints; }
+
+    // ---- Arrow ends exported as primitives ----
+public:
+    // One arrow end in the writer's form, turned first when the text lies outside (not for
+    // kind 8 nor with nc bit 4): in form 1 one unfilled triangle of the head for every form and
+    // fill but 3, else the element records of writeArrowElements.
+    void writeArrow(C_primitive_writer &w, C_point tip, double angle);
+    // The arrow end as element records with the angle as given, all in pen 1 and of unit 0.75:
+    // a tick's line, a point's circle of radius 0.75, or the closed outline of a head (each
+    // nested outline of a filled one); nothing for fill 3.
+    void writeArrowElements(C_primitive_writer &w, C_point tip, double angle);
+
+private:
+    // The turn of an arrow end whose text lies outside: the screen and the exports share it.
+    bool turnsArrowOutward() const { return textOutside() && kind() != 8 && !(record.nc & 4); }
 
     // ---- Following, transforming, NC ----
 public:
@@ -576,8 +750,9 @@ private:
 
     // ---- Records: drawing file and export files ----
 public:
-    // By the output mode: the drawing-file record (modes 1 and 4), the short record for the
-    // exchange converters (modes 2 and 3), the measure record of the translator file (9 to 11).
+    // By the output mode: the drawing-file record (modes 1 and 4), the short record or the
+    // exploded group for the exchange converters (modes 2 and 3), the measure record of the
+    // translator file (9 to 11).
     void store(C_outstream &out) override;
     // The drawing-file record after its type byte; false when it is damaged or cut short.
     bool retrieve(C_instream &in, C_address_map &map) override;

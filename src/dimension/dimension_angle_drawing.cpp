@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -92,9 +93,8 @@ void CDIMENSION::legPoint(C_point &out, C_point base, double distance, double an
     out = polar(base, r, angle);
 }
 
-void CDIMENSION::drawZeroLabel(C_display *display, T_drawmode mode, C_text_params tp,
-                               const C_pen_record &pen, const C_point &at, double angle,
-                               short side)
+C_text_params CDIMENSION::zeroLabel(C_text_params tp, const C_point &at, double angle,
+                                    short side) const
 {
     setTextOf(tp, "0\n");
     short shortened = 0;
@@ -102,7 +102,7 @@ void CDIMENSION::drawZeroLabel(C_display *display, T_drawmode mode, C_text_param
     legPoint(position, at, static_cast<double>(tp.blockWidth()), angle, &shortened, side);
     tp.position = position.offsetNormal(-1.4 * record.height, angle);
     tp.angle = angle;
-    display->text(tp, pen, mode);
+    return tp;
 }
 
 // ---- kind 1: angle ----
@@ -133,68 +133,93 @@ void CDIMENSION::placeAngleText(C_text_params &tp, double w) const
     tp.position = polar(polar(record.intersection, radius, theta), -w / 2, tp.angle);
 }
 
+void CDIMENSION::placeAngleValueText(C_text_params &tp, double w) const
+{
+    if (!(record.nc & 0x40)) {
+        placeAngleText(tp, w);
+        return;
+    }
+    const double theta = lineAngle(record.intersection, record.p2);
+    tp.angle = legTextAngle(theta);
+    short shortened = 0;
+    C_point start;
+    legPoint(start, polar(record.intersection, record.lld + record.dtd, theta), w, tp.angle,
+             &shortened, 0);
+    tp.position = start.offsetNormal(-1.4 * record.height, tp.angle);
+}
+
+C_text_params CDIMENSION::drivingZeroLabel(const C_text_params &tp) const
+{
+    C_point legEnd;
+    getExtensionEnd(legEnd, 1);
+    return zeroLabel(tp, legEnd, legTextAngle(lineAngle(record.intersection, record.p1)), 1);
+}
+
 void CDIMENSION::drawAngle(C_display *display, T_drawmode mode)
 {
-    const double span = measure(0);
     C_text_params tp = angleTextParams();
     const double w = getTextWidth();
-    const C_point &vertex = record.intersection;
-    const double a0 = angleStart();
-    const bool driving = record.nc & 0x40;
-    const double theta = lineAngle(vertex, record.p2);
-    if (driving) {
-        tp.angle = legTextAngle(theta);
-        short shortened = 0;
-        C_point start;
-        legPoint(start, polar(vertex, record.lld + record.dtd, theta), w, tp.angle, &shortened,
-                 0);
-        tp.position = start.offsetNormal(-1.4 * record.height, tp.angle);
-    } else {
-        placeAngleText(tp, w);
-    }
+    placeAngleValueText(tp, w);
 
     drawAngleLine(display, mode, w / 2);
 
     const C_pen_record pen = textPenRecord();
-    if (drawsPen(textPen())) {
-        if (record.frameKind >= 1 && record.frameKind <= 4) {
-            const C_point corner = frameCornerAt(tp);
-            tp.position = tp.position.offsetNormal(record.height / 2.0, tp.angle);
+    if (hasFrame()) {
+        const C_point corner = enterFrame(tp);
+        if (drawsPen(textPen()))
             drawFrame(display, mode, pen, corner, tp.angle, w, 2 * record.height);
-        }
-        display->text(tp, pen, mode);
-    } else if (record.frameKind >= 1 && record.frameKind <= 4) {
-        tp.position = tp.position.offsetNormal(record.height / 2.0, tp.angle);
     }
+    if (drawsPen(textPen()))
+        display->text(tp, pen, mode);
     drawTextMarks(display, mode, tp, w);
     drawTolerances(display, mode, tp, pen);
 
-    if ((record.nc & 0x41) == 0x40 && drawsPen(textPen())) {
-        C_point legEnd;
-        getExtensionEnd(legEnd, 1);
-        drawZeroLabel(display, mode, tp, pen, legEnd,
-                      legTextAngle(lineAngle(vertex, record.p1)), 1);
-    }
+    if ((record.nc & 0x41) == 0x40 && drawsPen(textPen()))
+        display->text(drivingZeroLabel(tp), pen, mode);
 
+    angleArrows(arrowEndsOn(display, mode));
+}
+
+void CDIMENSION::angleArrows(const C_arrow_end &put)
+{
+    const C_point &vertex = record.intersection;
     const uint8_t arrow = record.arrowType;
-    if (driving) {
+    if (record.nc & 0x40) {
+        const double theta = lineAngle(vertex, record.p2);
         if (!(arrow & 0x80))
-            drawArrow(display, mode, polar(vertex, record.lld, theta), theta - pi / 2);
+            put(arrow, polar(vertex, record.lld, theta), theta - pi / 2);
         return;
     }
+    const double a0 = angleStart();
+    const double span = measure(0);
     if (!(arrow & 0x10))
-        drawArrow(display, mode, polar(vertex, record.lld, a0), a0 + pi / 2);
+        put(arrow, polar(vertex, record.lld, a0), a0 + pi / 2);
     if (!(arrow & 0x80))
-        drawArrow(display, mode, polar(vertex, record.lld, a0 + span), a0 + span - pi / 2);
+        put(arrow, polar(vertex, record.lld, a0 + span), a0 + span - pi / 2);
 }
 
 void CDIMENSION::drawAngleLine(C_display *display, T_drawmode mode, double size)
 {
     if (!drawsPen(1))
         return;
+    const C_pen_record pen = piecePen(1, false);
+    if (hasAngleArc())
+        display->arc(angleArc(size), pen, mode);
+    display->setColor(pen, mode);
+    strokeAll(display, angleLegs());
+    display->flush();
+}
+
+// A driving angle that follows another draws no arc of its own.
+bool CDIMENSION::hasAngleArc() const
+{
+    return (record.nc & 0x41) != 0x41;
+}
+
+C_arc_geometry CDIMENSION::angleArc(double size) const
+{
     const double span = measure(0);
     const double a0 = angleStart();
-    const C_pen_record pen = piecePen(1, false);
     const double lld = record.lld;
     const double pct = record.pct;
     // With a radius of 0 the text and the tails have no arc length.
@@ -208,28 +233,32 @@ void CDIMENSION::drawAngleLine(C_display *display, T_drawmode mode, double size)
         arc.start = a0 - tail;
         arc.span = pct * span + textArc + tail;
     }
-    if (!(record.nc & 0x40)) {
-        display->arc(arc, pen, mode);
-    } else if (!(record.nc & 1)) {
+    // A driving angle keeps the arc range it was given.
+    if (record.nc & 0x40) {
         arc.start = record.arcStart;
         arc.span = record.arcSpan;
-        display->arc(arc, pen, mode);
     }
-    display->setColor(pen, mode);
-    if (!(record.nc & 1))
-        drawAngleLeg(display, 1, a0);
-    drawAngleLeg(display, 2, a0 + span);
-    display->flush();
+    return arc;
 }
 
-void CDIMENSION::drawAngleLeg(C_display *display, short side, double direction)
+std::vector<C_line_geometry> CDIMENSION::angleLegs() const
+{
+    const double a0 = angleStart();
+    std::vector<C_line_geometry> legs;
+    if (!(record.nc & 1))
+        angleLeg(1, a0, legs);
+    angleLeg(2, a0 + measure(0), legs);
+    return legs;
+}
+
+void CDIMENSION::angleLeg(short side, double direction, std::vector<C_line_geometry> &legs) const
 {
     const C_point &p = side == 1 ? record.p1 : record.p2;
     C_geometric *element = side == 1 ? record.e1 : record.e2;
     const C_point &vertex = record.intersection;
     const double lld = record.lld;
     if (!element) {
-        stroke(display, vertex, polar(p, lld - p.distance(vertex) + 1.5, direction));
+        legs.emplace_back(vertex, polar(p, lld - p.distance(vertex) + 1.5, direction));
         return;
     }
     // A line leg reaches from its other end when the measured point is one of its ends.
@@ -242,34 +271,40 @@ void CDIMENSION::drawAngleLeg(C_display *display, short side, double direction)
     if (record.hv & (side == 1 ? 4 : 8)) {
         const double b = lineAngle(p, vertex);
         if (sameDirection(lineAngle(a, vertex), b))
-            stroke(display, a, polar(a, reach + lld + 1.5, b));
+            legs.emplace_back(a, polar(a, reach + lld + 1.5, b));
         else if (reach * reach < lld * lld)
-            stroke(display, a, polar(a, lld - reach + 1.5, b));
+            legs.emplace_back(a, polar(a, lld - reach + 1.5, b));
         return;
     }
     const double pointReach = p.distance(vertex);
     if (pointReach * pointReach < lld * lld)
-        stroke(display, p, polar(p, lld - pointReach + 1.5, direction));
+        legs.emplace_back(p, polar(p, lld - pointReach + 1.5, direction));
     else if (!(a == vertex) && sameDirection(lineAngle(vertex, a), lineAngle(vertex, p)) &&
              reach * reach > lld * lld)
-        stroke(display, a, polar(a, lld - reach - 1.5, direction));
+        legs.emplace_back(a, polar(a, lld - reach - 1.5, direction));
 }
 
 // ---- kind 8: three-point linear ----
 
 void CDIMENSION::drawKind8(C_display *display, T_drawmode mode)
 {
+    kind8Arrows(arrowEndsOn(display, mode));
+    drawKind8Lines(display, mode, getTextWidth() / 2);
+    C_box box;
+    drawText(display, mode, 0, &box);
+}
+
+void CDIMENSION::kind8Arrows(const C_arrow_end &put)
+{
     C_point l1, l2;
     getLinePoint(l1, 1);
     getLinePoint(l2, 2);
     const double d1 = getDirection(1);
-    if (!(record.sh & 1) && !(record.arrowType & 0x10))
-        drawArrow(display, mode, l1, d1);
-    if (!(record.sh & 2) && !(record.arrowType & 0x80))
-        drawArrow(display, mode, l2, d1 + pi);
-    drawKind8Lines(display, mode, getTextWidth() / 2);
-    C_box box;
-    drawText(display, mode, 0, &box);
+    const uint8_t arrow = record.arrowType;
+    if (!(record.sh & 1) && !(arrow & 0x10))
+        put(arrow, l1, d1);
+    if (!(record.sh & 2) && !(arrow & 0x80))
+        put(arrow, l2, d1 + pi);
 }
 
 void CDIMENSION::drawKind8Lines(C_display *display, T_drawmode mode, double size)
@@ -277,37 +312,47 @@ void CDIMENSION::drawKind8Lines(C_display *display, T_drawmode mode, double size
     if (!drawsPen(1))
         return;
     display->setColor(piecePen(1, true), mode);
+    strokeAll(display, kind8Strokes(size, false));
+    display->flush();
+}
+
+std::vector<C_line_geometry> CDIMENSION::kind8Strokes(double size, bool exported) const
+{
     C_point t, l1, l2;
     getPointAtPct(t);
     getLinePoint(l1, 1);
     getLinePoint(l2, 2);
+    std::vector<C_line_geometry> lines;
     const int legs = record.sh & 3;
     if (legs != 1)
-        drawExtensionLine(display, 1, 0);
+        lines.push_back(extensionLine(1, 0, exported));
     if (legs == 1 || legs == 3)
-        drawExtensionLine(display, 2, 0);
+        lines.push_back(extensionLine(2, 0, exported));
     const double d1 = getDirection(1);
-    stroke(display, record.pct < 0 ? polar(t, -size, d1) : l1,
-           record.pct > 1 ? polar(t, size, d1) : l2);
-    display->flush();
+    lines.emplace_back(record.pct < 0 ? polar(t, -size, d1) : l1,
+                       record.pct > 1 ? polar(t, size, d1) : l2);
+    return lines;
 }
 
 // ---- kind 16: three-point angle ----
 
-void CDIMENSION::drawKind16(C_display *display, T_drawmode mode)
+void CDIMENSION::placeKind16Text(C_text_params &tp, double w) const
 {
-    const double span = measure(0);
-    C_text_params tp = dimensionTextParams();
-    setTextOf(tp, record.text + "\n");
-    const C_point &vertex = record.intersection;
-    const double a1 = lineAngle(vertex, record.p1);
-    const double theta = intoTurnOnce(span * record.pct + a1);
-    const double w = getTextWidth();
+    const double theta =
+        intoTurnOnce(measure(0) * record.pct + lineAngle(record.intersection, record.p1));
     const double radius = 0 <= theta && theta < pi
                               ? record.lld - 1.5 + record.dtd - record.height
                               : record.lld - 1.5 - record.dtd + record.height;
     tp.angle = uprightTextAngle(theta);
-    tp.position = polar(polar(vertex, radius, theta), -w / 2, tp.angle);
+    tp.position = polar(polar(record.intersection, radius, theta), -w / 2, tp.angle);
+}
+
+void CDIMENSION::drawKind16(C_display *display, T_drawmode mode)
+{
+    C_text_params tp = dimensionTextParams();
+    setTextOf(tp, record.text + "\n");
+    const double w = getTextWidth();
+    placeKind16Text(tp, w);
 
     drawKind16Lines(display, mode, w);
     const C_pen_record pen = textPenRecord();
@@ -315,23 +360,31 @@ void CDIMENSION::drawKind16(C_display *display, T_drawmode mode)
         display->text(tp, pen, mode);
     drawTolerances(display, mode, tp, pen);
 
+    kind16Arrows(arrowEndsOn(display, mode));
+}
+
+void CDIMENSION::kind16Arrows(const C_arrow_end &put)
+{
+    const C_point &vertex = record.intersection;
+    const double a1 = lineAngle(vertex, record.p1);
+    const double span = measure(0);
     const uint8_t arrow = record.arrowType;
     const double r = record.lld - 1.5;
     if (!(record.sh & 1)) {
         const C_point tip = polar(vertex, r, a1);
         if (record.pct > 1) {
             if (!(arrow & 0x10))
-                drawArrow(display, mode, tip, a1 - pi / 2);
+                put(arrow, tip, a1 - pi / 2);
         } else if (!(arrow & 0x80)) {
-            drawArrow(display, mode, tip, a1 + pi / 2);
+            put(arrow, tip, a1 + pi / 2);
         }
     } else {
         const C_point tip = polar(vertex, r, a1 + span);
         if (record.pct < 0) {
             if (!(arrow & 0x10))
-                drawArrow(display, mode, tip, a1 + span + pi / 2);
+                put(arrow, tip, a1 + span + pi / 2);
         } else if (!(arrow & 0x80)) {
-            drawArrow(display, mode, tip, a1 + span - pi / 2);
+            put(arrow, tip, a1 + span - pi / 2);
         }
     }
 }
@@ -342,16 +395,27 @@ void CDIMENSION::drawKind16Lines(C_display *display, T_drawmode mode, double siz
         return;
     const C_pen_record pen = piecePen(1, false);
     display->setColor(pen, mode);
+    strokeAll(display, kind16Legs());
+    display->flush();
+    display->arc(kind16Arc(size), pen, mode);
+}
+
+std::vector<C_line_geometry> CDIMENSION::kind16Legs() const
+{
+    std::vector<C_line_geometry> legs;
+    const int shown = record.sh & 3;
+    if (shown != 1)
+        legs.emplace_back(record.intersection, record.p1);
+    if (shown == 1 || shown == 3)
+        legs.emplace_back(record.intersection, record.p2);
+    return legs;
+}
+
+C_arc_geometry CDIMENSION::kind16Arc(double size) const
+{
     const C_point &vertex = record.intersection;
     const double a1 = lineAngle(vertex, record.p1);
     const double span = measure(0);
-    const int legs = record.sh & 3;
-    if (legs != 1)
-        stroke(display, vertex, record.p1);
-    if (legs == 1 || legs == 3)
-        stroke(display, vertex, record.p2);
-    display->flush();
-
     const double r = record.lld - 1.5;
     // With a radius of 0 the text has no arc length.
     const double textArc = r == 0 ? 0 : size / r;
@@ -363,7 +427,7 @@ void CDIMENSION::drawKind16Lines(C_display *display, T_drawmode mode, double siz
     } else if (pct > 1) {
         arc.span = span * pct + textArc;
     }
-    display->arc(arc, pen, mode);
+    return arc;
 }
 
 // ---- kind 64: coordinate ----
@@ -375,8 +439,18 @@ void CDIMENSION::drawCoordinate(C_display *display, T_drawmode mode)
     if (!drawsPen(1))
         return;
     const C_pen_record pen = piecePen(1, false);
+    for (const C_line_geometry &line : coordinateCross())
+        display->segment(line, pen, mode);
+    display->arc(coordinateCircle(), pen, mode);
+}
+
+std::vector<C_line_geometry> CDIMENSION::coordinateCross() const
+{
     const C_point &p = record.p1;
-    display->segment(C_line_geometry(p - C_point(2, 2), p + C_point(2, 2)), pen, mode);
-    display->segment(C_line_geometry(p + C_point(2, -2), p + C_point(-2, 2)), pen, mode);
-    display->arc(C_arc_geometry(p, 2, 0, 7), pen, mode);
+    return {{p - C_point(2, 2), p + C_point(2, 2)}, {p + C_point(2, -2), p + C_point(-2, 2)}};
+}
+
+C_arc_geometry CDIMENSION::coordinateCircle() const
+{
+    return C_arc_geometry(record.p1, 2, 0, 7);
 }

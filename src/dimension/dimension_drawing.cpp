@@ -1,6 +1,7 @@
 #include "dimension/dimension.h"
 
 #include "dimension/dimension_floor.h"
+#include "dimension/dimension_strokes.h"
 #include "elements/line.h"
 #include "foundation/numeric.h"
 #include "settings/settings.h"
@@ -8,20 +9,54 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
 constexpr double pi = std::numbers::pi;
 
-// The arrowhead of an opening: half opening, length in units, step fraction of the filled
-// outlines and their number.
-struct C_arrowhead
+// The closed outline tip, A, B, tip.
+void triangle(C_dimension_strokes &out, const C_arrow_outline &outline)
 {
-    double halfOpening;
-    double length;
-    double step;
-    int outlines;
+    out.moveTo(outline.tip);
+    out.lineTo(outline.a);
+    out.lineTo(outline.b);
+    out.lineTo(outline.tip);
+}
+
+// The ring around the centre as separate chords; phi goes on from where the last ring left.
+void ring(C_dimension_strokes &out, const C_point &centre, double r, int chords, double &phi)
+{
+    const double step = 2 * pi / chords;
+    for (int i = 0; i < chords; ++i, phi += step) {
+        out.moveTo(C_point().setPolar(centre, r, phi));
+        out.lineTo(C_point().setPolar(centre, r, phi + step));
+    }
+}
+
+// The strokes of a dimension drawn on the display with the pen already set.
+class C_display_strokes : public C_dimension_strokes
+{
+public:
+    explicit C_display_strokes(C_display *display) : display(display) {}
+    void moveTo(const C_point &p) override { display->moveTo(p); }
+    void lineTo(const C_point &p) override { display->lineTo(p); }
+
+private:
+    C_display *display;
 };
+
+
+// The end of a and b nearer to the foot, b on a tie, replaced by the foot.
+void trimToFoot(C_point &a, C_point &b, const C_point &foot)
+{
+    if (a.squaredDistance(foot) < b.squaredDistance(foot))
+        a = foot;
+    else
+        b = foot;
+}
+
+} // namespace
 
 C_arrowhead arrowheadOf(uint8_t arrow)
 {
@@ -37,35 +72,29 @@ C_arrowhead arrowheadOf(uint8_t arrow)
     }
 }
 
-// The closed outline tip, A, B, tip.
-void triangle(C_display *display, const C_point &tip, const C_point &a, const C_point &b)
+std::vector<C_arrow_outline> arrowheadOutlines(uint8_t arrow, C_point tip, double angle,
+                                               double scale)
 {
-    display->moveTo(tip);
-    display->lineTo(a);
-    display->lineTo(b);
-    display->lineTo(tip);
-}
-
-// The ring around the centre as 24 separate chords; phi goes on from where the last ring left.
-void ring(C_display *display, const C_point &centre, double r, double &phi)
-{
-    const double step = 2 * pi / 24;
-    for (int i = 0; i < 24; ++i, phi += step) {
-        display->moveTo(C_point().setPolar(centre, r, phi));
-        display->lineTo(C_point().setPolar(centre, r, phi + step));
+    const C_arrowhead head = arrowheadOf(arrow);
+    const double h = head.halfOpening;
+    const double length = head.length * 0.75 * scale;
+    const int count = (arrow & 3) == 2 ? head.outlines : 1;
+    std::vector<C_arrow_outline> outlines;
+    for (int i = 0; i < count; ++i) {
+        const double leg = length - i * head.step * length;
+        outlines.push_back({tip, CDIMENSION::polar(tip, leg, angle + h),
+                            CDIMENSION::polar(tip, leg, angle - h)});
+        tip = CDIMENSION::polar(tip, 0.125 * scale / std::sin(h), angle);
     }
+    return outlines;
 }
 
-// The end of a and b nearer to the foot, b on a tie, replaced by the foot.
-void trimToFoot(C_point &a, C_point &b, const C_point &foot)
+C_line_geometry tickStroke(const C_point &tip, double angle, double scale)
 {
-    if (a.squaredDistance(foot) < b.squaredDistance(foot))
-        a = foot;
-    else
-        b = foot;
+    const double reach = 3 * 0.75 * scale;
+    return {CDIMENSION::polar(tip, reach, angle - pi / 2 - 0.78),
+            CDIMENSION::polar(tip, reach, angle + 0.78)};
 }
-
-} // namespace
 
 // ---- dispatch ----
 
@@ -97,6 +126,12 @@ void CDIMENSION::stroke(C_display *display, const C_point &from, const C_point &
 {
     display->moveTo(from);
     display->lineTo(to);
+}
+
+void CDIMENSION::strokeAll(C_display *display, const std::vector<C_line_geometry> &lines)
+{
+    for (const C_line_geometry &line : lines)
+        stroke(display, line.p1, line.p2);
 }
 
 C_pen_record CDIMENSION::piecePen(int pen, bool keepLineType) const
@@ -137,38 +172,57 @@ bool CDIMENSION::drawsArcLength() const
 
 // ---- linear, radius and diameter ----
 
+CDIMENSION::C_arrow_end CDIMENSION::arrowEndsOn(C_display *display, T_drawmode mode)
+{
+    return [this, display, mode](uint8_t arrow, C_point tip, double angle) {
+        drawArrowEnd(display, mode, arrow, tip, angle);
+    };
+}
+
 void CDIMENSION::drawLinear(C_display *display, T_drawmode mode)
+{
+    const double w = linearArrows(arrowEndsOn(display, mode), isPenDrawing());
+    drawDimensionLine(display, mode, w / 2);
+    C_box box;
+    drawText(display, mode, 0, &box);
+}
+
+double CDIMENSION::linearArrows(const C_arrow_end &put, bool countTightOnce)
 {
     double w = getTextWidth();
     const uint8_t arrow = record.arrowType;
     if (kind() == 2) {
         const double toCircle = lineAngle(record.p1, record.p2);
         if (!(arrow & 0x10))
-            drawArrow(display, mode, record.p2, record.pct < 0 ? toCircle : toCircle + pi);
+            put(arrow, record.p2, record.pct < 0 ? toCircle : toCircle + pi);
     } else if (record.nc & 4) {
         w = 0;
-        drawBaselineArrows(display, mode);
+        baselineArrows(put);
     } else if ((record.nc & 2) &&
                (measure(0) < w || measure(0) <= 2 * getArrowLength())) {
-        drawChainArrows(display, mode);
+        chainArrows(put, countTightOnce);
     } else {
         C_point l1, l2;
         getLinePoint(l1, 1);
         getLinePoint(l2, 2);
         if (!(arrow & 0x10))
-            drawArrow(display, mode, l1, getDirection(1));
+            put(arrow, l1, getDirection(1));
         if (!(arrow & 0x80))
-            drawArrow(display, mode, l2, getDirection(2) + pi);
+            put(arrow, l2, getDirection(2) + pi);
         tightChainCount() = 0;
     }
-    drawDimensionLine(display, mode, w / 2);
-    C_box box;
-    drawText(display, mode, 0, &box);
+    return w;
 }
 
-void CDIMENSION::drawBaselineArrows(C_display *display, T_drawmode mode)
+uint8_t CDIMENSION::pointEndOf(uint8_t arrow)
+{
+    return static_cast<uint8_t>((arrow & ~0x0C) | 8);
+}
+
+void CDIMENSION::baselineArrows(const C_arrow_end &put)
 {
     const uint8_t arrow = record.arrowType;
+    const uint8_t point = pointEndOf(arrow);
     C_point l1, l2;
     getLinePoint(l1, 1);
     getLinePoint(l2, 2);
@@ -176,26 +230,26 @@ void CDIMENSION::drawBaselineArrows(C_display *display, T_drawmode mode)
     if (record.nc & 1) {
         if (record.sh & 2) {
             if (!(arrow & 0x10))
-                drawArrow(display, mode, l1, d1);
+                put(arrow, l1, d1);
         } else if (!(arrow & 0x80)) {
-            drawArrow(display, mode, l2, d1 + pi);
+            put(arrow, l2, d1 + pi);
         }
     } else if (record.nc & 8) {
         if (!(arrow & 0x10))
-            drawArrow(display, mode, l1, d1);
+            put(arrow, l1, d1);
         if (!(arrow & 0x80))
-            drawPointEnd(display, mode, l2, d1 + pi);
+            put(point, l2, d1 + pi);
     } else {
         if (!(arrow & 0x80))
-            drawArrow(display, mode, l2, d1 + pi);
+            put(arrow, l2, d1 + pi);
         if (!(arrow & 0x10))
-            drawPointEnd(display, mode, l1, d1);
+            put(point, l1, d1);
     }
 }
 
 // The text or the arrows do not fit: the arrows sit outside and point inward, only at the outer
 // ends of a run of tight members, with a point at each inner joint.
-void CDIMENSION::drawChainArrows(C_display *display, T_drawmode mode)
+void CDIMENSION::chainArrows(const C_arrow_end &put, bool countTightOnce)
 {
     const uint8_t arrow = record.arrowType;
     const int nc = record.nc;
@@ -206,11 +260,11 @@ void CDIMENSION::drawChainArrows(C_display *display, T_drawmode mode)
     const bool outside = textOutside();
     const auto outsideArrowAt1 = [&] {
         if (!(arrow & 0x10))
-            drawArrow(display, mode, l1, outside ? d1 : d1 + pi);
+            put(arrow, l1, outside ? d1 : d1 + pi);
     };
     const auto outsideArrowAt2 = [&] {
         if (!(arrow & 0x80))
-            drawArrow(display, mode, l2, outside ? d1 + pi : d1);
+            put(arrow, l2, outside ? d1 + pi : d1);
     };
     if (!(nc & 1)) {
         tightChainCount() = 0;
@@ -221,13 +275,14 @@ void CDIMENSION::drawChainArrows(C_display *display, T_drawmode mode)
     if (tightChainCount() != 0) {
         if (!(nc & 0x10)) {
             if (!(arrow & 0x10))
-                drawPointEnd(display, mode, l1, d1);
+                put(pointEndOf(arrow), l1, d1);
         } else if (!(arrow & 0x80)) {
-            drawPointEnd(display, mode, l2, getDirection(2));
+            put(pointEndOf(arrow), l2, getDirection(2));
         }
     }
-    // The pen drawing draws the dimension once a pass, so it counts a tight member as one.
-    if (isPenDrawing())
+    // A drawing that puts the dimension down once a pass (a plot) or once at all (an export)
+    // counts a tight member as one.
+    if (countTightOnce)
         tightChainCount() = 1;
     else
         ++tightChainCount();
@@ -240,11 +295,6 @@ void CDIMENSION::drawArrow(C_display *display, T_drawmode mode, C_point tip, dou
     drawArrowEnd(display, mode, record.arrowType, tip, angle);
 }
 
-void CDIMENSION::drawPointEnd(C_display *display, T_drawmode mode, C_point tip, double angle)
-{
-    drawArrowEnd(display, mode, static_cast<uint8_t>((record.arrowType & ~0x0C) | 8), tip, angle);
-}
-
 void CDIMENSION::drawArrowEnd(C_display *display, T_drawmode mode, uint8_t arrow, C_point tip,
                               double angle)
 {
@@ -253,60 +303,55 @@ void CDIMENSION::drawArrowEnd(C_display *display, T_drawmode mode, uint8_t arrow
     const double scale = settings().getArrowSizeMode() != 0
                              ? std::max(1.0, record.height * 0.8 / 3.5)
                              : styleScale();
-    if (textOutside() && kind() != 8 && !(record.nc & 4))
-        angle += pi;
-    else if ((record.nc & 0x50) == 0x50)
-        angle += pi;
     display->setColor(piecePen(1, true), mode);
-    drawArrowShape(display, arrow, tip, angle, scale);
+    C_display_strokes strokes(display);
+    arrowStrokes(strokes, arrow, tip, turnedArrowAngle(angle), scale, 24);
     display->flush();
 }
 
-void CDIMENSION::drawArrowShape(C_display *display, uint8_t arrow, C_point tip, double angle,
-                                double scale)
+double CDIMENSION::turnedArrowAngle(double angle) const
+{
+    if (turnsArrowOutward())
+        return angle + pi;
+    if ((record.nc & 0x50) == 0x50)
+        return angle + pi;
+    return angle;
+}
+
+void CDIMENSION::arrowStrokes(C_dimension_strokes &out, uint8_t arrow, C_point tip, double angle,
+                              double scale, int ringChords)
 {
     const double u = 0.75 * scale;
     const int fill = arrow & 3;
-    switch (arrow & 0x0C) {
-    case 4:
-        if (fill != 3)
-            stroke(display, polar(tip, 3 * u, angle - pi / 2 - 0.78),
-                   polar(tip, 3 * u, angle + 0.78));
+    if (fill == 3)
         return;
+    switch (arrow & 0x0C) {
+    case 4: {
+        const C_line_geometry tick = tickStroke(tip, angle, scale);
+        out.stroke(tick.p1, tick.p2);
+        return;
+    }
     case 8: {
         double phi = 0;
         if (fill == 2) {
-            ring(display, tip, 0.8 * u, phi);
-            ring(display, tip, 0.5 * u, phi);
-        } else if (fill != 3) {
-            ring(display, tip, 1.25 * u, phi);
+            ring(out, tip, 0.8 * u, ringChords, phi);
+            ring(out, tip, 0.5 * u, ringChords, phi);
+        } else {
+            ring(out, tip, 1.25 * u, ringChords, phi);
         }
         return;
     }
     default:
         break;
     }
-    const C_arrowhead head = arrowheadOf(arrow);
-    const double h = head.halfOpening;
-    const double length = head.length * u;
-    switch (fill) {
-    case 0:
-        stroke(display, tip, polar(tip, length, angle + h));
-        stroke(display, tip, polar(tip, length, angle - h));
-        break;
-    case 1:
-        triangle(display, tip, polar(tip, length, angle + h), polar(tip, length, angle - h));
-        break;
-    case 2:
-        for (int i = 0; i < head.outlines; ++i) {
-            const double leg = length - i * head.step * length;
-            triangle(display, tip, polar(tip, leg, angle + h), polar(tip, leg, angle - h));
-            tip = polar(tip, 0.125 * scale / std::sin(h), angle);
-        }
-        break;
-    default:
-        break;
+    const std::vector<C_arrow_outline> outlines = arrowheadOutlines(arrow, tip, angle, scale);
+    if (fill == 0) {
+        out.stroke(tip, outlines[0].a);
+        out.stroke(tip, outlines[0].b);
+        return;
     }
+    for (const C_arrow_outline &outline : outlines)
+        triangle(out, outline);
 }
 
 double CDIMENSION::getArrowLength() const
@@ -324,39 +369,44 @@ void CDIMENSION::drawDimensionLine(C_display *display, T_drawmode mode, double s
 {
     if (!drawsPen(1))
         return;
-    // A dimension whose both references are set measures an arc length only along an arc or
-    // a fillet.
-    C_geometric *e1 = record.e1;
-    const bool alongOtherElement =
-        e1 && record.e2 && e1->type() != typeArc && e1->type() != typeFillet;
-    if (drawsArcLength() && !alongOtherElement)
+    if (takesArcLengthLine())
         drawArcLengthLine(display, mode, size);
     else
         drawStraightDimensionLine(display, mode, size);
 }
 
+// A dimension whose both references are set measures an arc length only along an arc or a
+// fillet.
+bool CDIMENSION::takesArcLengthLine() const
+{
+    C_geometric *e1 = record.e1;
+    const bool alongOtherElement =
+        e1 && record.e2 && e1->type() != typeArc && e1->type() != typeFillet;
+    return drawsArcLength() && !alongOtherElement;
+}
+
 void CDIMENSION::drawStraightDimensionLine(C_display *display, T_drawmode mode, double size)
 {
-    const C_pen_record pen = piecePen(1, true);
+    display->setColor(piecePen(1, true), mode);
+    strokeAll(display, straightLineStrokes(size, false));
+    display->flush();
+}
+
+std::vector<C_line_geometry> CDIMENSION::straightLineStrokes(double size, bool exported) const
+{
     const int nc = record.nc;
     if (nc & 4)
         size = 0;
-    display->setColor(pen, mode);
     C_point t;
     getPointAtPct(t);
     const double pct = record.pct;
     if (kind() == 2) {
         const double a = lineAngle(record.p1, record.p2);
         const C_point beyondText = polar(t, size, a);
-        if ((record.radiusForm & 1) && pct > 0)
-            stroke(display, record.p1, pct > 1 ? beyondText : record.p2);
-        else
-            stroke(display, record.p2, pct > 1 ? beyondText : polar(t, -size, a));
-        display->flush();
-        return;
+        if ((record.radiusForm & 1) && (exported || pct > 0))
+            return {{record.p1, pct > 1 ? beyondText : record.p2}};
+        return {{record.p2, pct > 1 ? beyondText : polar(t, -size, a)}};
     }
-    if (!(record.sh & 1))
-        drawExtensionLine(display, 1, size);
 
     C_point l1, l2;
     getLinePoint(l1, 1);
@@ -364,23 +414,26 @@ void CDIMENSION::drawStraightDimensionLine(C_display *display, T_drawmode mode, 
     const double d1 = getDirection(1);
     const C_point tailBeforeL1 = polar(l1, -10, d1);
     const C_point tailAfterL2 = polar(l2, 10, d1);
+    std::vector<C_line_geometry> line;
+    std::vector<C_line_geometry> tails;
     if ((nc & 5) == 5) {
         // A baseline member that follows the base draws no line of its own.
     } else if (nc & 2) {
-        stroke(display, l1, l2);
+        line.emplace_back(l1, l2);
         const double m = measure(0);
-        const bool fits = m >= 2 * size && m > 2 * getArrowLength() && !textOutside();
+        const bool fits =
+            m >= 2 * size && m > 2 * getArrowLength() && (exported || !textOutside());
         if (!fits && (nc & 0x20)) {
             if (!(nc & 0x10))
-                stroke(display, l2, tailAfterL2);
+                tails.emplace_back(l2, tailAfterL2);
             else
-                stroke(display, tailBeforeL1, l1);
+                tails.emplace_back(tailBeforeL1, l1);
         }
         if (!fits && !(nc & 1)) {
             if (!(nc & 0x10))
-                stroke(display, tailBeforeL1, l1);
+                tails.emplace_back(tailBeforeL1, l1);
             else
-                stroke(display, l2, tailAfterL2);
+                tails.emplace_back(l2, tailAfterL2);
         }
     } else if (nc & 4) {
         C_point from = l1, to = l2;
@@ -389,23 +442,43 @@ void CDIMENSION::drawStraightDimensionLine(C_display *display, T_drawmode mode, 
             CLINE(l1, l2).lotPoint(foot, record.intersection);
             trimToFoot(from, to, foot);
         }
-        stroke(display, from, to);
+        line.emplace_back(from, to);
     } else if (pct < 0) {
-        stroke(display, polar(t, -size, d1), tailAfterL2);
+        line.emplace_back(polar(t, -size, d1), tailAfterL2);
     } else if (pct > 1) {
-        stroke(display, tailBeforeL1, polar(t, size, d1));
+        line.emplace_back(tailBeforeL1, polar(t, size, d1));
     } else {
-        stroke(display, l1, l2);
+        line.emplace_back(l1, l2);
     }
 
+    // The screen draws the line between the extension lines, the exports after them.
+    std::vector<C_line_geometry> lines;
+    if (!(record.sh & 1))
+        lines.push_back(extensionLine(1, size, exported));
+    if (!exported)
+        lines.insert(lines.end(), line.begin(), line.end());
+    lines.insert(lines.end(), tails.begin(), tails.end());
     if (!(record.sh & 2))
-        drawExtensionLine(display, 2, size);
-    display->flush();
+        lines.push_back(extensionLine(2, size, exported));
+    if (exported)
+        lines.insert(lines.end(), line.begin(), line.end());
+    return lines;
 }
 
 void CDIMENSION::drawArcLengthLine(C_display *display, T_drawmode mode, double size)
 {
     const C_pen_record pen = piecePen(1, false);
+    display->arc(arcLengthArc(size), pen, mode);
+    display->setColor(pen, mode);
+    if (!(record.sh & 1))
+        drawExtensionLine(display, 1, size);
+    if (!(record.sh & 2))
+        drawExtensionLine(display, 2, size);
+    display->flush();
+}
+
+C_arc_geometry CDIMENSION::arcLengthArc(double size) const
+{
     const C_point &centre = record.intersection;
     C_point l1, l2;
     getLinePoint(l1, 1);
@@ -427,16 +500,16 @@ void CDIMENSION::drawArcLengthLine(C_display *display, T_drawmode mode, double s
         arc.start = a1 - beyond;
         arc.span = pct * record.angle + textArc;
     }
-    display->arc(arc, pen, mode);
-    display->setColor(pen, mode);
-    if (!(record.sh & 1))
-        drawExtensionLine(display, 1, size);
-    if (!(record.sh & 2))
-        drawExtensionLine(display, 2, size);
-    display->flush();
+    return arc;
 }
 
 void CDIMENSION::drawExtensionLine(C_display *display, short side, double size)
+{
+    const C_line_geometry line = extensionLine(side, size, false);
+    stroke(display, line.p1, line.p2);
+}
+
+C_line_geometry CDIMENSION::extensionLine(short side, double size, bool exported) const
 {
     const double lld = record.lld;
     const double mhld = record.mhld;
@@ -453,13 +526,14 @@ void CDIMENSION::drawExtensionLine(C_display *display, short side, double size)
             else
                 start = polar(record.p1, lld > 0 ? lld - mhld : lld + mhld, a);
         }
-        stroke(display, start, end);
-        return;
+        return {start, end};
     }
 
-    double overshoot = lld >= 0 ? 1.5 : -1.5;
+    // The exports count an lld of 0 as negative.
+    const bool positive = exported ? lld > 0 : lld >= 0;
+    double overshoot = positive ? 1.5 : -1.5;
     if (record.nc & 4)
-        overshoot = lld >= 0 ? 2 * size + 1.5 : -1.5 - 2 * size;
+        overshoot = positive ? 2 * size + 1.5 : -1.5 - 2 * size;
     const double a = getExtensionDirection(2);
     C_point l;
     getLinePoint(l, 2);
@@ -483,7 +557,7 @@ void CDIMENSION::drawExtensionLine(C_display *display, short side, double size)
         const double b = std::fabs(lineAngle(record.p2, l) - a) < 0.00001 ? a : a + pi;
         start = polar(record.p2, gapAtObject ? mhld : reach - mhld, b);
     }
-    stroke(display, start, end);
+    return {start, end};
 }
 
 void CDIMENSION::drawLinesWithoutArrows(C_display *display, T_drawmode mode)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "foundation/geometry.h"
+
+// Where the strokes of a dimension's piece go: the display of a drawing, or the lines of the
+// group a dimension is exploded into.
+class C_dimension_strokes
+{
+public:
+    virtual ~C_dimension_strokes() = default;
+    virtual void moveTo(const C_point &p) = 0;
+    virtual void lineTo(const C_point &p) = 0;
+    void stroke(const C_point &from, const C_point &to)
+    {
+        moveTo(from);
+        lineTo(to);
+    }
+};
