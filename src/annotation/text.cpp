@@ -357,13 +357,9 @@ void C_text::storeTranslatorRecord(C_outstream &out)
         c[1] + rotated(la >= 0.0 ? C_point(0.35 * w * h, -(0.5 * la + 1) * h)
                                  : C_point(0.35 * w * h, w * h),
                        params.angle);
-    for (double value : {reference.x, reference.y, h, params.angle, c[0].x, c[2].x, c[0].y,
-                         c[2].y})
-        writeValueLine(out, value);
-    out.writeLine("#mnone", 0);
-    out.writeLine(ringSprintf("#0 %s", translatorFontName(params.font)), 0);
-    writeValueLine(out, (1 + params.charAdvance) * w / 1.415);
-    writeValueLine(out, static_cast<double>(params.blockWidth()));
+    writeValueLine(out, reference.x);
+    writeValueLine(out, reference.y);
+    storeTranslatorLayout(out, ringSprintf("#0 %s", translatorFontName(params.font)));
     if (params.lineCount <= 1) {
         out.writeLine("#str", 0);
         out.writeLine(ringSprintf("#%d", params.longestLine), 0);
@@ -379,6 +375,19 @@ void C_text::storeTranslatorRecord(C_outstream &out)
         out.writeLine(("#" + text.substr(start, end - start)).c_str(), 0);
         start = end + 1;
     }
+}
+
+void C_text::storeTranslatorLayout(C_outstream &out, const char *fontLine) const
+{
+    const std::array<C_point, 4> c = getBoxCorners();
+    for (double value : {static_cast<double>(params.height), params.angle, c[0].x, c[2].x, c[0].y,
+                         c[2].y})
+        writeValueLine(out, value);
+    out.writeLine("#mnone", 0);
+    out.writeLine(fontLine, 0);
+    const double w = params.widthFactor;
+    writeValueLine(out, (1 + params.charAdvance) * w / 1.415);
+    writeValueLine(out, static_cast<double>(params.blockWidth()));
 }
 
 C_string normalisedText(const C_string &text)

@@ -56,6 +56,9 @@ public:
     // diagonal's part across the lines and the width factor from its part along them. Height
     // and width factor stay when the line count or the longest line is 0.
     void fitToCorners(const std::array<C_point, 4> &corners);
+    // The translator record's lines between its reference point and its text: height, angle,
+    // the box's x and y extents, "#mnone", the font line, the advance factor and the block width.
+    void storeTranslatorLayout(C_outstream &out, const char *fontLine) const;
 
     // With pens coupled to text heights: pen 1 below 3.5, rising by one at 3.5, 5, 7, 10, 14 and
     // 20 to pen 7, and pen 8 from 28 on (or the element's own pen when that is higher).

@@ -326,7 +326,17 @@ void writeTranslatorRecordHead(C_outstream &out, int typeCode, int layer, int pe
     ++state.recordCounter;
     layerLines(out, layer);
     line(out, "#visible");
-    colourLine(out, typeCode == typeDimension ? 1 : pen, state.screenColours);
+    writeTranslatorColourLine(out, typeCode == typeDimension ? 1 : pen);
+}
+
+const char *translatorLayerName(int layer)
+{
+    return layerName(settings().getLayerTable(), layer);
+}
+
+void writeTranslatorColourLine(C_outstream &out, int pen)
+{
+    colourLine(out, pen, state.screenColours);
 }
 
 void beginTranslatorUser(C_outstream &out, int layer)

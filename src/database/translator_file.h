@@ -59,6 +59,12 @@ void writeTranslatorLayers(C_outstream &out, C_layer_table &table);
 // group "user.record"), layer name, layer number, visibility and colour. The colour number is
 // the pen, and 1 for a dimension.
 void writeTranslatorRecordHead(C_outstream &out, int typeCode, int layer, int pen);
+// The name a record gives the layer: its name in the settings' layer table, "layerN" when it has
+// none.
+const char *translatorLayerName(int layer);
+// The colour line of a record: the pen and the components of its screen colour, blue before
+// green.
+void writeTranslatorColourLine(C_outstream &out, int pen);
 
 // A contour group: opens its "@user" record on the layer of its oldest member and makes it the
 // current user; the members' records follow. endTranslatorUser closes it.

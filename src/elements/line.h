@@ -74,6 +74,8 @@ public:
     // Element interface.
     C_string writeTextForm(const C_point &offset) override;
     void store(C_outstream &out) override;
+    // The translator record with its head, written even for a line of no length.
+    void storeTranslatorRecord(C_outstream &out);
     bool retrieve(C_instream &in, C_address_map &map) override;
     int type() override { return typeCode; }
     void getBox(C_box &box) override;
@@ -187,7 +189,6 @@ private:
     C_line_geometry orderedAttached();
     void stretchEnds(bool in1, bool in2, C_point shift);
     void followDrivenPoint(int16_t code, C_driving_dimension &dimension);
-    void storeTranslatorRecord(C_outstream &out);
     void storeCurveRecord(C_outstream &out, int mode);
     // The line's own drawing in the device's line types (solid, dashed, dash-dot, break line).
     void drawSegment(C_display *display, T_drawmode mode);

@@ -3,9 +3,12 @@
 #include "annotation/text_fixture.h"
 #include "dimension/dimension.h"
 #include "dimension/dimension_classes.h"
+#include "foundation/format_ring.h"
 
+#include <initializer_list>
 #include <numbers>
 #include <string>
+#include <vector>
 
 // One dimension of every kind the record tells apart: the kind byte (with the axonometry bit)
 // and hv.
@@ -61,6 +64,23 @@ inline C_dim_record sampleDimRecord(const DimensionKind &kind)
     r.suffix = "H7";
     r.note = "1.18";
     return r;
+}
+
+// The translator-file lines of the values, "#%.6f" each.
+inline std::vector<std::string> valueLines(std::initializer_list<double> values)
+{
+    std::vector<std::string> lines;
+    for (double v : values)
+        lines.push_back(ringSprintf("#%.6f", v));
+    return lines;
+}
+
+inline std::vector<std::string> joinLines(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const std::vector<std::string> &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 
 // Records of dimensions written to and read from a file under a fresh installation, with the

@@ -410,22 +410,6 @@ protected:
     }
 };
 
-std::vector<std::string> valueLines(std::initializer_list<double> values)
-{
-    std::vector<std::string> lines;
-    for (double v : values)
-        lines.push_back(ringSprintf("#%.6f", v));
-    return lines;
-}
-
-std::vector<std::string> joinLines(std::initializer_list<std::vector<std::string>> parts)
-{
-    std::vector<std::string> all;
-    for (const std::vector<std::string> &part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 TEST_F(DimensionTranslatorTest, EveryKindWritesItsGoldenMeasureRecord)
 {
     struct Case
