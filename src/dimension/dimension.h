@@ -479,12 +479,6 @@ private:
     // for a text of width w; the frame's corners go into framePoints on a pen pass.
     void drawFrame(C_display *display, T_drawmode mode, const C_pen_record &pen,
                    const C_point &corner, double d, double w, double boxHeight);
-    // The leader from a chained text that had to leave its line.
-    void drawChainLeader(C_display *display, T_drawmode mode, const C_text_params &tp, double w,
-                         double phi);
-    // The "0" along a leg: baseline base or driving angle.
-    void drawZeroLabel(C_display *display, T_drawmode mode, C_text_params tp,
-                       const C_pen_record &pen, const C_point &at, double angle, short side);
 
     // The dimension text's parameters: the settings' with the dimension's height, character
     // advance and font.
@@ -496,8 +490,9 @@ private:
     // The text of the linear family and of kinds 8 and 64 placed: strings, angle and position,
     // with its width, the text point S0, the shortened flag of a baseline text and the frame's
     // reference corner of a framed baseline text.
+    // withSecond 1 adds the line of the value in the second unit, as the screen shows it.
     void placeText(C_text_params &tp, C_point &s0, double &w, short &shortened,
-                   C_point &frameCorner);
+                   C_point &frameCorner, short withSecond);
     // The reference corner of the frame around a placed text.
     C_point frameCornerAt(const C_text_params &tp) const;
     // The direction of the first leg of an angle, where its arc starts.
@@ -554,8 +549,78 @@ private:
     C_attributes explodedLineAttributes() const;
     C_arrow_end arrowEndsIn(C_group &g);
 
-public:
+    // ---- The placed text and its pieces, shared by the screen and the exploded group ----
+private:
+    // The text of the linear family and of kinds 8 and 64 as placeText places it, moved into its
+    // frame, with the width the marks take (the text's own, without tolerances) and the baseline
+    // leader from the extension-line end to the text or its frame (the two ends are equal when
+    // there is none).
+    struct C_placed_text
+    {
+        C_text_params tp;
+        double width = 0;
+        double markWidth = 0;
+        C_point textPoint;
+        C_point frameCorner;
+        double boxHeight = 0;
+        C_point leaderStart;
+        C_point leaderEnd;
+    };
+    C_placed_text layoutText(short withSecond);
+    bool hasFrame() const { return record.frameKind >= 1 && record.frameKind <= 4; }
+    // Moves the placed text into its frame and answers the frame's reference corner.
+    C_point enterFrame(C_text_params &tp) const;
+    // The leader from a chained text that had to leave its line back to the line's middle; false
+    // when there is none (pct 0.5 never has one). With sideAlone the side of the point across
+    // the text from its anchor decides whether the text left the line; otherwise the distance
+    // of the text from the line decides as well.
+    bool chainLeader(const C_text_params &tp, double w, bool sideAlone, double across,
+                     C_line_geometry &leader) const;
+    // The "0" along a leg placed from the point at, in the given angle.
+    C_text_params zeroLabel(C_text_params tp, const C_point &at, double angle, short side) const;
+    // The stroke along the text (ps bit 0x10) or the arc-length symbol over it.
+    struct C_text_mark
+    {
+        bool stroke = false;
+        bool symbol = false;
+        C_line_geometry line;
+        C_arc_geometry arc;
+    };
+    C_text_mark textMark(const C_text_params &tp, double width) const;
+    // The upper and the lower tolerance text placed after the text, those that are not empty.
+    std::vector<C_text_params> toleranceTexts(C_text_params tp) const;
+    // The "0" at the extension-line end of the base of a baseline group.
+    C_text_params baselineZeroLabel(const C_text_params &tp) const;
+    // The "0" at the end of the first leg of a driving angle.
+    C_text_params drivingZeroLabel(const C_text_params &tp) const;
+    // The angle's text over its arc, or along the second leg of a driving angle.
+    void placeAngleValueText(C_text_params &tp, double w) const;
+    // The text of kind 16 over its arc, upright.
+    void placeKind16Text(C_text_params &tp, double w) const;
 
+    // ---- The texts of an exploded dimension ----
+public:
+    // The value text with its frame, leaders, "0" label, marks and tolerances as elements of the
+    // group: kinds 0, 2, 4, 8, 32, 64 and every kind exploded as a linear one.
+    void explodeText(C_group &g);
+    // The stroke along the text or the arc-length symbol.
+    void explodeTextMarks(C_group &g, C_text_params tp, double width);
+    // The tolerance texts with the block's attributes and pen 1, the upper one first.
+    void explodeTolerances(C_group &g, C_text_params tp, C_attributes block);
+    // The angle's frame, value text and the "0" of a driving angle. Answers the placed text for
+    // the marks (with getTextWidth) and the tolerances (with textBlock) that follow the arrows.
+    C_text_params explodeAngleText(C_group &g);
+    // The value text of kind 16 and its tolerances.
+    void explodeKind16Text(C_group &g);
+    // The attributes of the exploded texts, frames and marks: the dimension's own colour (the
+    // draw colour for kind 64), layer and element scale, line type 0 and the text pen.
+    C_attributes textBlock() const;
+
+private:
+    void explodeFrame(C_group &g, const C_point &corner, double angle, double w,
+                      double boxHeight);
+
+public:
     // The corners and arc centres of the frame around the value text of frame kinds 1 and 2, as
     // the pen drawing and the export last drew them; (0, 0) until then. Not part of any record.
     const std::array<C_point, 8> &getFramePoints() const { return framePoints; }
@@ -637,8 +702,9 @@ private:
 
     // ---- Records: drawing file and export files ----
 public:
-    // By the output mode: the drawing-file record (modes 1 and 4), the short record for the
-    // exchange converters (modes 2 and 3), the measure record of the translator file (9 to 11).
+    // By the output mode: the drawing-file record (modes 1 and 4), the short record or the
+    // exploded group for the exchange converters (modes 2 and 3), the measure record of the
+    // translator file (9 to 11).
     void store(C_outstream &out) override;
     // The drawing-file record after its type byte; false when it is damaged or cut short.
     bool retrieve(C_instream &in, C_address_map &map) override;

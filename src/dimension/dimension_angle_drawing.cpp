@@ -93,9 +93,8 @@ void CDIMENSION::legPoint(C_point &out, C_point base, double distance, double an
     out = polar(base, r, angle);
 }
 
-void CDIMENSION::drawZeroLabel(C_display *display, T_drawmode mode, C_text_params tp,
-                               const C_pen_record &pen, const C_point &at, double angle,
-                               short side)
+C_text_params CDIMENSION::zeroLabel(C_text_params tp, const C_point &at, double angle,
+                                    short side) const
 {
     setTextOf(tp, "0\n");
     short shortened = 0;
@@ -103,8 +102,9 @@ void CDIMENSION::drawZeroLabel(C_display *display, T_drawmode mode, C_text_param
     legPoint(position, at, static_cast<double>(tp.blockWidth()), angle, &shortened, side);
     tp.position = position.offsetNormal(-1.4 * record.height, angle);
     tp.angle = angle;
-    display->text(tp, pen, mode);
+    return tp;
 }
+
 
 // ---- kind 1: angle ----
 
@@ -134,46 +134,49 @@ void CDIMENSION::placeAngleText(C_text_params &tp, double w) const
     tp.position = polar(polar(record.intersection, radius, theta), -w / 2, tp.angle);
 }
 
+void CDIMENSION::placeAngleValueText(C_text_params &tp, double w) const
+{
+    if (!(record.nc & 0x40)) {
+        placeAngleText(tp, w);
+        return;
+    }
+    const double theta = lineAngle(record.intersection, record.p2);
+    tp.angle = legTextAngle(theta);
+    short shortened = 0;
+    C_point start;
+    legPoint(start, polar(record.intersection, record.lld + record.dtd, theta), w, tp.angle,
+             &shortened, 0);
+    tp.position = start.offsetNormal(-1.4 * record.height, tp.angle);
+}
+
+C_text_params CDIMENSION::drivingZeroLabel(const C_text_params &tp) const
+{
+    C_point legEnd;
+    getExtensionEnd(legEnd, 1);
+    return zeroLabel(tp, legEnd, legTextAngle(lineAngle(record.intersection, record.p1)), 1);
+}
+
 void CDIMENSION::drawAngle(C_display *display, T_drawmode mode)
 {
     C_text_params tp = angleTextParams();
     const double w = getTextWidth();
-    const C_point &vertex = record.intersection;
-    const bool driving = record.nc & 0x40;
-    const double theta = lineAngle(vertex, record.p2);
-    if (driving) {
-        tp.angle = legTextAngle(theta);
-        short shortened = 0;
-        C_point start;
-        legPoint(start, polar(vertex, record.lld + record.dtd, theta), w, tp.angle, &shortened,
-                 0);
-        tp.position = start.offsetNormal(-1.4 * record.height, tp.angle);
-    } else {
-        placeAngleText(tp, w);
-    }
+    placeAngleValueText(tp, w);
 
     drawAngleLine(display, mode, w / 2);
 
     const C_pen_record pen = textPenRecord();
-    if (drawsPen(textPen())) {
-        if (record.frameKind >= 1 && record.frameKind <= 4) {
-            const C_point corner = frameCornerAt(tp);
-            tp.position = tp.position.offsetNormal(record.height / 2.0, tp.angle);
+    if (hasFrame()) {
+        const C_point corner = enterFrame(tp);
+        if (drawsPen(textPen()))
             drawFrame(display, mode, pen, corner, tp.angle, w, 2 * record.height);
-        }
-        display->text(tp, pen, mode);
-    } else if (record.frameKind >= 1 && record.frameKind <= 4) {
-        tp.position = tp.position.offsetNormal(record.height / 2.0, tp.angle);
     }
+    if (drawsPen(textPen()))
+        display->text(tp, pen, mode);
     drawTextMarks(display, mode, tp, w);
     drawTolerances(display, mode, tp, pen);
 
-    if ((record.nc & 0x41) == 0x40 && drawsPen(textPen())) {
-        C_point legEnd;
-        getExtensionEnd(legEnd, 1);
-        drawZeroLabel(display, mode, tp, pen, legEnd,
-                      legTextAngle(lineAngle(vertex, record.p1)), 1);
-    }
+    if ((record.nc & 0x41) == 0x40 && drawsPen(textPen()))
+        display->text(drivingZeroLabel(tp), pen, mode);
 
     angleArrows(arrowEndsOn(display, mode));
 }
@@ -334,20 +337,23 @@ std::vector<C_line_geometry> CDIMENSION::kind8Strokes(double size, bool exported
 
 // ---- kind 16: three-point angle ----
 
-void CDIMENSION::drawKind16(C_display *display, T_drawmode mode)
+void CDIMENSION::placeKind16Text(C_text_params &tp, double w) const
 {
-    const double span = measure(0);
-    C_text_params tp = dimensionTextParams();
-    setTextOf(tp, record.text + "\n");
-    const C_point &vertex = record.intersection;
-    const double a1 = lineAngle(vertex, record.p1);
-    const double theta = intoTurnOnce(span * record.pct + a1);
-    const double w = getTextWidth();
+    const double theta =
+        intoTurnOnce(measure(0) * record.pct + lineAngle(record.intersection, record.p1));
     const double radius = 0 <= theta && theta < pi
                               ? record.lld - 1.5 + record.dtd - record.height
                               : record.lld - 1.5 - record.dtd + record.height;
     tp.angle = uprightTextAngle(theta);
-    tp.position = polar(polar(vertex, radius, theta), -w / 2, tp.angle);
+    tp.position = polar(polar(record.intersection, radius, theta), -w / 2, tp.angle);
+}
+
+void CDIMENSION::drawKind16(C_display *display, T_drawmode mode)
+{
+    C_text_params tp = dimensionTextParams();
+    setTextOf(tp, record.text + "\n");
+    const double w = getTextWidth();
+    placeKind16Text(tp, w);
 
     drawKind16Lines(display, mode, w);
     const C_pen_record pen = textPenRecord();

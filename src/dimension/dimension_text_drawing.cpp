@@ -2,6 +2,7 @@
 
 #include "annotation/text.h"
 #include "database/group.h"
+#include "dimension/dimension_explode.h"
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "foundation/numeric.h"
@@ -105,8 +106,15 @@ C_point CDIMENSION::frameCornerAt(const C_text_params &tp) const
         .offsetNormal(record.height, tp.angle);
 }
 
+C_point CDIMENSION::enterFrame(C_text_params &tp) const
+{
+    const C_point corner = frameCornerAt(tp);
+    tp.position = tp.position.offsetNormal(record.height / 2.0, tp.angle);
+    return corner;
+}
+
 void CDIMENSION::placeText(C_text_params &tp, C_point &s0, double &w, short &shortened,
-                           C_point &frameCorner)
+                           C_point &frameCorner, short withSecond)
 {
     tp = dimensionTextParams();
     C_string firstLine;
@@ -118,11 +126,11 @@ void CDIMENSION::placeText(C_text_params &tp, C_point &s0, double &w, short &sho
         tp.text = record.text + "\n";
         firstLine = tp.text;
     } else {
-        composeDisplayText(tp.text, 1);
+        composeDisplayText(tp.text, withSecond);
         composeDisplayText(firstLine, 0);
     }
     tp.longestLine = static_cast<int16_t>(firstLine.length());
-    tp.lineCount = record.scaleFactor2 != 0 && kind() != 8 ? 2 : 1;
+    tp.lineCount = withSecond != 0 && record.scaleFactor2 != 0 && kind() != 8 ? 2 : 1;
 
     bool turned = false;
     const int fixed = record.hv & 0x23;
@@ -156,7 +164,7 @@ void CDIMENSION::placeText(C_text_params &tp, C_point &s0, double &w, short &sho
     C_point start;
     legPoint(start, s0, w, phi, &shortened, 0);
     tp.position = start.offsetNormal(-1.4 * h, phi);
-    if (record.frameKind >= 1 && record.frameKind <= 4) {
+    if (hasFrame()) {
         const double m = h / 2;
         frameCorner = tp.position.offsetNormal(0.4 * h, phi);
         tp.position = polar(tp.position, shortened ? -2 * m : record.charAdvance + m, phi);
@@ -164,17 +172,59 @@ void CDIMENSION::placeText(C_text_params &tp, C_point &s0, double &w, short &sho
     }
 }
 
+CDIMENSION::C_placed_text CDIMENSION::layoutText(short withSecond)
+{
+    C_placed_text placed;
+    short shortened = 0;
+    placeText(placed.tp, placed.textPoint, placed.width, shortened, placed.frameCorner,
+              withSecond);
+    placed.markWidth = widthWithoutNewline(placed.tp);
+    placed.leaderStart = placed.leaderEnd = placed.textPoint;
+    if (kind() == 64)
+        return placed;
+    const bool baseline = record.nc & 4;
+    if (baseline)
+        getExtensionEnd(placed.leaderStart,
+                        (record.nc & 0x18) == 0 || (record.nc & 0x18) == 0x18 ? 2 : 1);
+    if (!hasFrame())
+        return placed;
+
+    const double h = record.height;
+    const double m = h / 2;
+    const double phi = placed.tp.angle;
+    const double w = placed.width;
+    if (!baseline)
+        placed.frameCorner = enterFrame(placed.tp);
+    const double bh = drawsArcLength() ? 3 * m + h : 2 * m + h;
+    placed.boxHeight = bh;
+    const C_point &corner = placed.frameCorner;
+    if (baseline && record.frameKind == 1) {
+        const double c = h / 3;
+        const C_point b0 = polar(corner, c, phi);
+        placed.leaderEnd =
+            shortened
+                ? polar(polar(b0, 2 * m + w - 2 * c, phi).offsetNormal(bh / 2, phi), bh / 2, phi)
+                : polar(b0.offsetNormal(bh / 2, phi), -bh / 2, phi);
+    } else if (baseline && record.frameKind == 2) {
+        placed.leaderEnd =
+            (shortened ? polar(corner, 2 * m + w, phi) : corner).offsetNormal(bh / 2, phi);
+    }
+    return placed;
+}
+
 void CDIMENSION::drawText(C_display *display, T_drawmode mode, short boxOnly, C_box *box)
 {
-    C_text_params tp;
-    C_point s0, frameCorner;
-    double w = 0;
-    short shortened = 0;
-    placeText(tp, s0, w, shortened, frameCorner);
     if (boxOnly) {
+        C_text_params tp;
+        C_point s0, frameCorner;
+        double w = 0;
+        short shortened = 0;
+        placeText(tp, s0, w, shortened, frameCorner, 1);
         *box = textBox(tp);
         return;
     }
+    C_placed_text placed = layoutText(1);
+    C_text_params &tp = placed.tp;
     const double phi = tp.angle;
     const C_pen_record pen = textPenRecord();
     const bool textPass = drawsPen(textPen());
@@ -185,42 +235,26 @@ void CDIMENSION::drawText(C_display *display, T_drawmode mode, short boxOnly, C_
     }
 
     const double h = record.height;
-    const bool framed = record.frameKind >= 1 && record.frameKind <= 4;
-    const double m = framed ? h / 2 : 0.0;
-    const bool baseline = record.nc & 4;
-    C_point connection = s0;
-    C_point end = s0;
-    if (baseline)
-        getExtensionEnd(end, (record.nc & 0x18) == 0 || (record.nc & 0x18) == 0x18 ? 2 : 1);
+    if (hasFrame() && textPass)
+        drawFrame(display, mode, pen, placed.frameCorner, phi, placed.width, placed.boxHeight);
 
-    if (framed) {
-        if (!baseline) {
-            frameCorner = frameCornerAt(tp);
-            tp.position = tp.position.offsetNormal(m, phi);
-        }
-        const double bh = drawsArcLength() ? 3 * m + h : 2 * m + h;
-        if (textPass)
-            drawFrame(display, mode, pen, frameCorner, phi, w, bh);
-        if (baseline && record.frameKind == 1) {
-            const double c = h / 3;
-            const C_point b0 = polar(frameCorner, c, phi);
-            connection = shortened
-                             ? polar(polar(b0, 2 * m + w - 2 * c, phi).offsetNormal(bh / 2, phi),
-                                     bh / 2, phi)
-                             : polar(b0.offsetNormal(bh / 2, phi), -bh / 2, phi);
-        } else if (baseline && record.frameKind == 2) {
-            connection = (shortened ? polar(frameCorner, 2 * m + w, phi) : frameCorner)
-                             .offsetNormal(bh / 2, phi);
+    C_line_geometry leader;
+    if (drawsPen(1)) {
+        // The plot takes the side of the text alone.
+        const C_dim_record &style = *settings().getDimStyle();
+        if (chainLeader(tp, placed.width, isPenDrawing(),
+                        isPenDrawing() ? style.dtd : style.height, leader)) {
+            display->setColor(piecePen(1, false), mode);
+            display->moveTo(leader.p1);
+            display->lineTo(leader.p2);
+            display->flush();
         }
     }
 
-    if ((record.nc & 2) && record.pct != 0.5)
-        drawChainLeader(display, mode, tp, w, phi);
-
-    if (!(end == connection) && textPass) {
+    if (!(placed.leaderStart == placed.leaderEnd) && textPass) {
         display->setColor(piecePen(1, false), mode);
-        display->moveTo(end);
-        display->lineTo(connection);
+        display->moveTo(placed.leaderStart);
+        display->lineTo(placed.leaderEnd);
         display->flush();
     }
 
@@ -231,26 +265,28 @@ void CDIMENSION::drawText(C_display *display, T_drawmode mode, short boxOnly, C_
         display->text(tp, pen, mode);
         tp.position = position;
     }
-    const double textWidth = widthWithoutNewline(tp);
 
-    if ((record.nc & 5) == 4 && textPass) {
-        C_point base;
-        getExtensionEnd(base, (record.nc & 8) ? 2 : 1);
-        drawZeroLabel(display, mode, tp, pen, base, phi, 0);
-    }
-    drawTextMarks(display, mode, tp, textWidth);
+    if ((record.nc & 5) == 4 && textPass)
+        display->text(baselineZeroLabel(tp), pen, mode);
+    drawTextMarks(display, mode, tp, placed.markWidth);
     drawTolerances(display, mode, tp, pen);
 }
 
-// A chained text that had to leave its line gets a leader back to the line's middle.
-void CDIMENSION::drawChainLeader(C_display *display, T_drawmode mode, const C_text_params &tp,
-                                 double w, double phi)
+C_text_params CDIMENSION::baselineZeroLabel(const C_text_params &tp) const
 {
-    if (!drawsPen(1))
-        return;
+    C_point base;
+    getExtensionEnd(base, (record.nc & 8) ? 2 : 1);
+    return zeroLabel(tp, base, tp.angle, 0);
+}
+
+bool CDIMENSION::chainLeader(const C_text_params &tp, double w, bool sideAlone, double across,
+                             C_line_geometry &leader) const
+{
+    if (!(record.nc & 2) || record.pct == 0.5)
+        return false;
+    const double phi = tp.angle;
     const double h = record.height;
-    const bool framed = record.frameKind >= 1 && record.frameKind <= 4;
-    const double m = framed ? h / 2 : 0.0;
+    const double m = hasFrame() ? h / 2 : 0.0;
     const C_dim_record &style = *settings().getDimStyle();
     const double hs = style.height;
     const double ds = style.dtd;
@@ -259,19 +295,17 @@ void CDIMENSION::drawChainLeader(C_display *display, T_drawmode mode, const C_te
     getLinePoint(l2, 2);
     CLINE line(l1, l2);
     C_point q = tp.position.offsetNormal(2 * m, phi);
-    const C_point movedQ = framed ? tp.position.offsetNormal(6 * m, phi)
-                                  : q.offsetNormal(2 * h + ds, phi);
+    const C_point movedQ =
+        hasFrame() ? tp.position.offsetNormal(6 * m, phi) : q.offsetNormal(2 * h + ds, phi);
     const bool outside = textOutside();
-    bool moved;
-    if (isPenDrawing()) {
-        // The plot takes the side of the text alone.
-        moved = true;
-        if (line.sideOf(tp.position.offsetNormal(ds, phi)) < 0)
+    const C_point u = tp.position.offsetNormal(across, phi);
+    bool moved = true;
+    if (sideAlone) {
+        if (line.sideOf(u) < 0)
             q = movedQ;
     } else {
         C_point foot;
         line.lotPoint(foot, q);
-        const C_point u = tp.position.offsetNormal(hs, phi);
         const double distance = u.distance(foot);
         if (line.sideOf(u) < 0) {
             moved = hs + ds < distance || outside;
@@ -283,29 +317,23 @@ void CDIMENSION::drawChainLeader(C_display *display, T_drawmode mode, const C_te
     }
     const double m0 = measure(0);
     if (!moved || !(outside || m0 < static_cast<double>(tp.blockWidth())))
-        return;
-    display->setColor(piecePen(1, false), mode);
-    display->moveTo(polar(q, w / 2, phi));
-    display->lineTo(polar(l1, m0 / 2, phi));
-    display->flush();
+        return false;
+    leader = C_line_geometry(polar(q, w / 2, phi), polar(l1, m0 / 2, phi));
+    return true;
 }
 
-void CDIMENSION::drawTextMarks(C_display *display, T_drawmode mode, C_text_params tp,
-                               double width)
+CDIMENSION::C_text_mark CDIMENSION::textMark(const C_text_params &tp, double width) const
 {
-    if (!drawsPen(textPen()))
-        return;
+    C_text_mark mark;
     const double h = record.height;
     if ((record.ps & 0x10) && width > 0 && kind() != 8) {
-        display->setColor(textPenRecord(), mode);
         const C_point b = polar(tp.position, h - 1, tp.angle + pi / 2);
-        display->moveTo(b);
-        display->lineTo(polar(b, width, tp.angle));
-        display->flush();
-        return;
+        mark.stroke = true;
+        mark.line = C_line_geometry(b, polar(b, width, tp.angle));
+        return mark;
     }
     if (!drawsArcLength() || (record.ps & 0x40))
-        return;
+        return mark;
     // The arc-length symbol over the text.
     C_point t;
     getPointAtPct(t);
@@ -326,35 +354,61 @@ void CDIMENSION::drawTextMarks(C_display *display, T_drawmode mode, C_text_param
             centre = polar(centre, h / 2, theta);
         start = theta - 0.5236;
     }
-    const C_arc_geometry symbol(centre, width - 0.7 * h * record.charAdvance, start, 1.0472);
-    display->arc(symbol, textPenRecord(), mode);
+    mark.symbol = true;
+    mark.arc = C_arc_geometry(centre, width - 0.7 * h * record.charAdvance, start, 1.0472);
+    return mark;
 }
 
-void CDIMENSION::drawTolerances(C_display *display, T_drawmode mode, C_text_params tp,
-                                C_pen_record pen)
+void CDIMENSION::drawTextMarks(C_display *display, T_drawmode mode, C_text_params tp,
+                               double width)
 {
-    // The three-point angle plots its tolerances with its text, the others with the lines.
-    if ((record.toleranced & 7) == 0 || !drawsPen(kind() == 16 ? textPen() : 1))
+    if (!drawsPen(textPen()))
         return;
-    pen.pen = 1;
-    chooseColor(pen);
+    const C_text_mark mark = textMark(tp, width);
+    if (mark.stroke) {
+        display->setColor(textPenRecord(), mode);
+        display->moveTo(mark.line.p1);
+        display->lineTo(mark.line.p2);
+        display->flush();
+    } else if (mark.symbol) {
+        display->arc(mark.arc, textPenRecord(), mode);
+    }
+}
+
+std::vector<C_text_params> CDIMENSION::toleranceTexts(C_text_params tp) const
+{
+    std::vector<C_text_params> texts;
+    if ((record.toleranced & 7) == 0)
+        return texts;
     const double w0 = widthWithoutNewline(tp);
     const double h0 = tp.height;
     const C_point base = polar(tp.position, w0, tp.angle);
     tp.height = tp.height * 2 / 3;
     tp.charAdvance = tp.charAdvance * 2 / 3;
     tp.lineCount = 1;
-    const auto drawTolerance = [&](const C_string &tolerance, const C_point &position) {
+    const auto add = [&](const C_string &tolerance, const C_point &position) {
         tp.text = tolerance + "\n";
         tp.longestLine = static_cast<int16_t>(tp.text.length());
         tp.position = position;
-        display->text(tp, pen, mode);
+        texts.push_back(tp);
     };
     if (record.upper.length() > 0)
-        drawTolerance(record.upper,
-                      base.offsetNormal(record.toleranced == 1 ? h0 / 2 : h0, tp.angle));
+        add(record.upper, base.offsetNormal(record.toleranced == 1 ? h0 / 2 : h0, tp.angle));
     if (record.lower.length() > 0)
-        drawTolerance(record.lower, base);
+        add(record.lower, base);
+    return texts;
+}
+
+void CDIMENSION::drawTolerances(C_display *display, T_drawmode mode, C_text_params tp,
+                                C_pen_record pen)
+{
+    // The three-point angle plots its tolerances with its text, the others with the lines.
+    if (!drawsPen(kind() == 16 ? textPen() : 1))
+        return;
+    pen.pen = 1;
+    chooseColor(pen);
+    for (const C_text_params &tolerance : toleranceTexts(tp))
+        display->text(tolerance, pen, mode);
 }
 
 // ---- frames ----
@@ -388,6 +442,19 @@ void CDIMENSION::drawFrame(C_display *display, T_drawmode mode, const C_pen_reco
                        C_point(),      C_point(),      C_point(),      C_point()};
 }
 
+void CDIMENSION::explodeFrame(C_group &g, const C_point &corner, double angle, double w,
+                              double boxHeight)
+{
+    const C_attributes block = textBlock();
+    for (const C_frame_piece &piece :
+         frameOutline(record.frameKind, corner, angle, record.height, w, boxHeight, false))
+        addExploded(g,
+                    piece.arc ? static_cast<C_attr_geometric *>(
+                                    new CARC(piece.centre, piece.from, piece.to))
+                              : new CLINE(piece.from, piece.to),
+                    block);
+}
+
 // ---- the text as an island of a hatch ----
 
 void CDIMENSION::cutLinesAtText(C_element_list &first, C_element_list &second, C_group &group,
@@ -405,7 +472,7 @@ void CDIMENSION::cutLinesAtText(C_element_list &first, C_element_list &second, C
     } else {
         C_point s0;
         short shortened = 0;
-        placeText(tp, s0, w, shortened, corner);
+        placeText(tp, s0, w, shortened, corner, 1);
         if (!(record.nc & 4))
             corner = frameCornerAt(tp);
         if (drawsArcLength())
@@ -413,7 +480,7 @@ void CDIMENSION::cutLinesAtText(C_element_list &first, C_element_list &second, C
     }
 
     std::vector<C_geometric *> outline;
-    if (record.frameKind >= 1 && record.frameKind <= 4) {
+    if (hasFrame()) {
         for (const C_frame_piece &piece : frameOutline(record.frameKind, corner, tp.angle,
                                                        record.height, w, boxHeight, true))
             outline.push_back(piece.arc ? static_cast<C_geometric *>(

@@ -22,6 +22,7 @@ enum class T_dimension_form
     fullRecord,    // the drawing-file record
     shortRecord,   // the record without its later block, for the exchange converters
     measureRecord, // the translator file's measure record
+    group,         // the exchange converters' group of lines, arcs and texts
     exploded,      // lines, arcs and texts in place of the dimension
 };
 
@@ -43,9 +44,9 @@ T_dimension_form formIn(int mode, const C_dim_record &r)
     case 2:
         return isSimple(r) && settings().getDxfDimensionAsGroup() == 0
                    ? T_dimension_form::shortRecord
-                   : T_dimension_form::exploded;
+                   : T_dimension_form::group;
     case 3:
-        return (r.nc & 0x7f) != 0 || kind == 64 ? T_dimension_form::exploded
+        return (r.nc & 0x7f) != 0 || kind == 64 ? T_dimension_form::group
                                                 : T_dimension_form::shortRecord;
     default:
         break;
@@ -80,11 +81,15 @@ C_dim_record exportedRecord(const C_dim_record &r, int mode, T_dimension_form fo
 
 } // namespace
 
-// The forms that explode the dimension into plain lines, arcs and texts are not written: a
-// dimension that needs one is left out of that export.
+// The translator file's form that explodes the dimension into plain lines, arcs and texts is
+// not written: a dimension that needs it is left out of that export.
 void CDIMENSION::store(C_outstream &out)
 {
     const T_dimension_form form = formIn(settings().getOutputMode(), record);
+    if (form == T_dimension_form::group) {
+        storeAsGroup(out);
+        return;
+    }
     if (form == T_dimension_form::nothing || form == T_dimension_form::exploded)
         return;
     storeHeader(out, typeCode);
@@ -103,6 +108,14 @@ void CDIMENSION::writeRecord(C_outstream &out)
         break;
     case T_dimension_form::measureRecord:
         writeMeasureRecord(out, r);
+        break;
+    // After a header of its own the DXF converter's file takes the group; the IGES converter's
+    // the short record.
+    case T_dimension_form::group:
+        if (mode == 2)
+            storeAsGroup(out);
+        else
+            writeBinary(out, r, false);
         break;
     case T_dimension_form::nothing:
     case T_dimension_form::exploded:

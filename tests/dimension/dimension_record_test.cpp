@@ -152,8 +152,8 @@ TEST_F(DimensionRecordTest, ExchangeModesWriteTheShortRecord)
     EXPECT_EQ(static_cast<uint8_t>(dimensionPayload(turned, 1)[111]), 0x01);
 }
 
-// Which output modes write a record at all; the forms that replace the dimension by plain
-// elements are left out of the file.
+// Which output modes write a record at all, or the group that replaces the dimension in the
+// exchange converters' files; the translator file's plain elements are left out of it.
 TEST_F(DimensionRecordTest, OutputModesDecideTheRecord)
 {
     struct Case
@@ -165,9 +165,9 @@ TEST_F(DimensionRecordTest, OutputModesDecideTheRecord)
         bool writes;
     };
     const Case cases[] = {
-        {1, 0, 1, 0, true},  {9, 0, 4, 0, true},  {1, 0, 2, 0, true},  {1, 0, 2, 1, false},
-        {3, 0, 2, 0, false}, {2, 0, 2, 0, false}, {1, 2, 2, 0, false}, {3, 0, 3, 0, true},
-        {1, 2, 3, 0, false}, {9, 0, 3, 0, false}, {1, 0, 5, 0, false}, {1, 0, 8, 0, false},
+        {1, 0, 1, 0, true},  {9, 0, 4, 0, true},  {1, 0, 2, 0, true},  {1, 0, 2, 1, true},
+        {3, 0, 2, 0, true},  {2, 0, 2, 0, true},  {1, 2, 2, 0, true},  {3, 0, 3, 0, true},
+        {1, 2, 3, 0, true},  {9, 0, 3, 0, true},  {1, 0, 5, 0, false}, {1, 0, 8, 0, false},
         {1, 0, 12, 0, false}, {9, 0, 9, 0, false}, {7, 0, 10, 0, false}, {1, 4, 11, 0, false},
         {1, 0, 9, 0, true},   {3, 2, 11, 0, true},
     };
