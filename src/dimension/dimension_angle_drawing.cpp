@@ -124,11 +124,13 @@ C_text_params CDIMENSION::angleTextParams() const
     return tp;
 }
 
-void CDIMENSION::placeAngleText(C_text_params &tp, double w) const
+void CDIMENSION::placeAngleText(C_text_params &tp, double w, bool exported) const
 {
     const double theta = intoTurnOnce(angleStart() + record.pct * measure(0));
-    const double radius = 0 <= theta && theta < pi ? record.lld + record.dtd - record.height
-                                                   : record.lld - record.dtd + record.height;
+    // The screen keeps the text's near edge a text height closer to the arc.
+    const double lift = exported ? 0.0 : record.height;
+    const double radius = 0 <= theta && theta < pi ? record.lld + record.dtd - lift
+                                                   : record.lld - record.dtd + lift;
     tp.angle = uprightTextAngle(theta);
     tp.position = polar(polar(record.intersection, radius, theta), -w / 2, tp.angle);
 }
@@ -192,9 +194,27 @@ void CDIMENSION::drawAngleLine(C_display *display, T_drawmode mode, double size)
 {
     if (!drawsPen(1))
         return;
+    const C_pen_record pen = piecePen(1, false);
+    C_arc_geometry arc = angleArc(size);
+    if (!(record.nc & 0x40)) {
+        display->arc(arc, pen, mode);
+    } else if (!(record.nc & 1)) {
+        arc.start = record.arcStart;
+        arc.span = record.arcSpan;
+        display->arc(arc, pen, mode);
+    }
+    const double a0 = angleStart();
+    display->setColor(pen, mode);
+    if (!(record.nc & 1))
+        drawAngleLeg(display, 1, a0);
+    drawAngleLeg(display, 2, a0 + measure(0));
+    display->flush();
+}
+
+C_arc_geometry CDIMENSION::angleArc(double size) const
+{
     const double span = measure(0);
     const double a0 = angleStart();
-    const C_pen_record pen = piecePen(1, false);
     const double lld = record.lld;
     const double pct = record.pct;
     // With a radius of 0 the text and the tails have no arc length.
@@ -208,18 +228,7 @@ void CDIMENSION::drawAngleLine(C_display *display, T_drawmode mode, double size)
         arc.start = a0 - tail;
         arc.span = pct * span + textArc + tail;
     }
-    if (!(record.nc & 0x40)) {
-        display->arc(arc, pen, mode);
-    } else if (!(record.nc & 1)) {
-        arc.start = record.arcStart;
-        arc.span = record.arcSpan;
-        display->arc(arc, pen, mode);
-    }
-    display->setColor(pen, mode);
-    if (!(record.nc & 1))
-        drawAngleLeg(display, 1, a0);
-    drawAngleLeg(display, 2, a0 + span);
-    display->flush();
+    return arc;
 }
 
 void CDIMENSION::drawAngleLeg(C_display *display, short side, double direction)
