@@ -12,12 +12,37 @@
 #include <vector>
 
 class C_address_map;
+class C_primitive_writer;
 class CARC;
 class CLINE;
 class C_primitive_writer;
 
 // Scales count as one when their ratio a / b lies strictly between 0.999999 and 1.000001.
 bool isRatioNearOne(double a, double b);
+
+// ---- Arrow ends: the geometry the screen drawing and the exports share ----
+// The arrowhead of an arrow byte's opening (bits 5-6): half opening, length in arrow units, step
+// fraction of the filled outlines and their number.
+struct C_arrowhead
+{
+    double halfOpening;
+    double length;
+    double step;
+    int outlines;
+};
+C_arrowhead arrowheadOf(uint8_t arrow);
+// One outline of an arrowhead: its tip and its two back corners.
+struct C_arrow_outline
+{
+    C_point tip, a, b;
+};
+// The outlines of the arrowhead at the tip, pointing from it into its body along angle, in arrow
+// units of 0.75 scale: the whole head alone, or for fill 2 (filled) the nested outlines, each
+// shorter by the step and its tip moved on by 0.125 scale / sin(half opening).
+std::vector<C_arrow_outline> arrowheadOutlines(uint8_t arrow, C_point tip, double angle,
+                                               double scale);
+// The stroke of an oblique tick at the tip.
+C_line_geometry tickStroke(const C_point &tip, double angle, double scale);
 
 // The dimension element: a measured distance, angle, radius, diameter, arc length or coordinate,
 // drawn with extension lines, a dimension line or arc, arrows and its value text. Everything that
@@ -535,6 +560,21 @@ private:
     // The frame's records from framePoints.
     void writeFrame(C_primitive_writer &w);
     void writeToleranceTexts(C_primitive_writer &w, C_text_params tp, const char *symmetricMark);
+
+    // ---- Arrow ends exported as primitives ----
+public:
+    // One arrow end in the writer's form, turned first when the text lies outside (not for
+    // kind 8 nor with nc bit 4): in form 1 one unfilled triangle of the head for every form and
+    // fill but 3, else the element records of writeArrowElements.
+    void writeArrow(C_primitive_writer &w, C_point tip, double angle);
+    // The arrow end as element records with the angle as given, all in pen 1 and of unit 0.75:
+    // a tick's line, a point's circle of radius 0.75, or the closed outline of a head (each
+    // nested outline of a filled one); nothing for fill 3.
+    void writeArrowElements(C_primitive_writer &w, C_point tip, double angle);
+
+private:
+    // The turn of an arrow end whose text lies outside: the screen and the exports share it.
+    bool turnsArrowOutward() const { return textOutside() && kind() != 8 && !(record.nc & 4); }
 
     // ---- Following, transforming, NC ----
 public:

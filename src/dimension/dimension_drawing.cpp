@@ -13,37 +13,13 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-// The arrowhead of an opening: half opening, length in units, step fraction of the filled
-// outlines and their number.
-struct C_arrowhead
-{
-    double halfOpening;
-    double length;
-    double step;
-    int outlines;
-};
-
-C_arrowhead arrowheadOf(uint8_t arrow)
-{
-    switch (arrow & 0x60) {
-    case 0x20:
-        return {0.174532, 5, 0.23, 5};
-    case 0x40:
-        return {0.261799, 4, 0.22, 5};
-    case 0x60:
-        return {0.785398, 3, 0.2, 6};
-    default:
-        return {0.14, 5, 0.27, 4};
-    }
-}
-
 // The closed outline tip, A, B, tip.
-void triangle(C_display *display, const C_point &tip, const C_point &a, const C_point &b)
+void triangle(C_display *display, const C_arrow_outline &outline)
 {
-    display->moveTo(tip);
-    display->lineTo(a);
-    display->lineTo(b);
-    display->lineTo(tip);
+    display->moveTo(outline.tip);
+    display->lineTo(outline.a);
+    display->lineTo(outline.b);
+    display->lineTo(outline.tip);
 }
 
 // The ring around the centre as 24 separate chords; phi goes on from where the last ring left.
@@ -66,6 +42,44 @@ void trimToFoot(C_point &a, C_point &b, const C_point &foot)
 }
 
 } // namespace
+
+C_arrowhead arrowheadOf(uint8_t arrow)
+{
+    switch (arrow & 0x60) {
+    case 0x20:
+        return {0.174532, 5, 0.23, 5};
+    case 0x40:
+        return {0.261799, 4, 0.22, 5};
+    case 0x60:
+        return {0.785398, 3, 0.2, 6};
+    default:
+        return {0.14, 5, 0.27, 4};
+    }
+}
+
+std::vector<C_arrow_outline> arrowheadOutlines(uint8_t arrow, C_point tip, double angle,
+                                               double scale)
+{
+    const C_arrowhead head = arrowheadOf(arrow);
+    const double h = head.halfOpening;
+    const double length = head.length * 0.75 * scale;
+    const int count = (arrow & 3) == 2 ? head.outlines : 1;
+    std::vector<C_arrow_outline> outlines;
+    for (int i = 0; i < count; ++i) {
+        const double leg = length - i * head.step * length;
+        outlines.push_back({tip, CDIMENSION::polar(tip, leg, angle + h),
+                            CDIMENSION::polar(tip, leg, angle - h)});
+        tip = CDIMENSION::polar(tip, 0.125 * scale / std::sin(h), angle);
+    }
+    return outlines;
+}
+
+C_line_geometry tickStroke(const C_point &tip, double angle, double scale)
+{
+    const double reach = 3 * 0.75 * scale;
+    return {CDIMENSION::polar(tip, reach, angle - pi / 2 - 0.78),
+            CDIMENSION::polar(tip, reach, angle + 0.78)};
+}
 
 // ---- dispatch ----
 
@@ -253,7 +267,7 @@ void CDIMENSION::drawArrowEnd(C_display *display, T_drawmode mode, uint8_t arrow
     const double scale = settings().getArrowSizeMode() != 0
                              ? std::max(1.0, record.height * 0.8 / 3.5)
                              : styleScale();
-    if (textOutside() && kind() != 8 && !(record.nc & 4))
+    if (turnsArrowOutward())
         angle += pi;
     else if ((record.nc & 0x50) == 0x50)
         angle += pi;
@@ -267,18 +281,20 @@ void CDIMENSION::drawArrowShape(C_display *display, uint8_t arrow, C_point tip, 
 {
     const double u = 0.75 * scale;
     const int fill = arrow & 3;
-    switch (arrow & 0x0C) {
-    case 4:
-        if (fill != 3)
-            stroke(display, polar(tip, 3 * u, angle - pi / 2 - 0.78),
-                   polar(tip, 3 * u, angle + 0.78));
+    if (fill == 3)
         return;
+    switch (arrow & 0x0C) {
+    case 4: {
+        const C_line_geometry tick = tickStroke(tip, angle, scale);
+        stroke(display, tick.p1, tick.p2);
+        return;
+    }
     case 8: {
         double phi = 0;
         if (fill == 2) {
             ring(display, tip, 0.8 * u, phi);
             ring(display, tip, 0.5 * u, phi);
-        } else if (fill != 3) {
+        } else {
             ring(display, tip, 1.25 * u, phi);
         }
         return;
@@ -286,27 +302,14 @@ void CDIMENSION::drawArrowShape(C_display *display, uint8_t arrow, C_point tip, 
     default:
         break;
     }
-    const C_arrowhead head = arrowheadOf(arrow);
-    const double h = head.halfOpening;
-    const double length = head.length * u;
-    switch (fill) {
-    case 0:
-        stroke(display, tip, polar(tip, length, angle + h));
-        stroke(display, tip, polar(tip, length, angle - h));
-        break;
-    case 1:
-        triangle(display, tip, polar(tip, length, angle + h), polar(tip, length, angle - h));
-        break;
-    case 2:
-        for (int i = 0; i < head.outlines; ++i) {
-            const double leg = length - i * head.step * length;
-            triangle(display, tip, polar(tip, leg, angle + h), polar(tip, leg, angle - h));
-            tip = polar(tip, 0.125 * scale / std::sin(h), angle);
-        }
-        break;
-    default:
-        break;
+    const std::vector<C_arrow_outline> outlines = arrowheadOutlines(arrow, tip, angle, scale);
+    if (fill == 0) {
+        stroke(display, tip, outlines[0].a);
+        stroke(display, tip, outlines[0].b);
+        return;
     }
+    for (const C_arrow_outline &outline : outlines)
+        triangle(display, outline);
 }
 
 double CDIMENSION::getArrowLength() const

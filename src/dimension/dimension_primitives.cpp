@@ -3,6 +3,7 @@
 #include "annotation/text.h"
 #include "database/translator_file.h"
 #include "database/type_codes.h"
+#include "dimension/dimension.h"
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "elements/record_values.h"
@@ -10,6 +11,7 @@
 #include "foundation/streams.h"
 
 #include <cstring>
+#include <numbers>
 
 C_string exportLayerName;
 
@@ -158,4 +160,41 @@ void C_primitive_writer::triangle(const C_point &tip, const C_point &a, const C_
     point(a);
     point(b);
     closeBlock(back);
+}
+
+// ---- arrow ends ----
+
+// The exports draw every arrow end in the same size, whatever the text height.
+void CDIMENSION::writeArrow(C_primitive_writer &w, C_point tip, double angle)
+{
+    if (turnsArrowOutward())
+        angle += std::numbers::pi;
+    if (!w.blocks()) {
+        writeArrowElements(w, tip, angle);
+        return;
+    }
+    if ((record.arrowType & 3) == 3)
+        return;
+    const C_arrow_outline head = arrowheadOutlines(record.arrowType, tip, angle, 1).front();
+    w.triangle(head.tip, head.a, head.b);
+}
+
+void CDIMENSION::writeArrowElements(C_primitive_writer &w, C_point tip, double angle)
+{
+    if ((record.arrowType & 3) == 3)
+        return;
+    switch (record.arrowType & 0x0C) {
+    case 4: {
+        const C_line_geometry tick = tickStroke(tip, angle, 1);
+        w.line(tick.p1, tick.p2);
+        return;
+    }
+    case 8:
+        w.circle(tip, 0.75);
+        return;
+    default:
+        for (const C_arrow_outline &outline : arrowheadOutlines(record.arrowType, tip, angle, 1))
+            w.triangle(outline.tip, outline.a, outline.b);
+        return;
+    }
 }

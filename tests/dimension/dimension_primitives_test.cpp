@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <numbers>
 #include <sstream>
@@ -160,6 +161,123 @@ TEST_F(PrimitiveWriterTest, ElementRecordsTakeNumbersAndStayOnTheDimensionsLayer
         translatorState().recordCounter = 7;
         EXPECT_EQ(written(0, c.write), c.expected) << c.name;
         EXPECT_EQ(numbers, c.numbers) << c.name;
+    }
+}
+
+// Arrow ends of a dimension whose arrow byte, kind, nc and text position the case sets, compared
+// with the pieces the writer writes for the geometry they must have.
+class ArrowExportTest : public PrimitiveWriterTest
+{
+protected:
+    static CDIMENSION dimension(uint8_t arrowType, uint8_t kind = 0, uint8_t nc = 0,
+                                double pct = 0.5)
+    {
+        C_dim_record r = sampleDimRecord(dimensionKinds[1]);
+        r.arrowType = arrowType;
+        r.type = kind;
+        r.nc = static_cast<int8_t>(nc);
+        r.pct = pct;
+        return CDIMENSION(r);
+    }
+
+    Lines pieces(short form, const Write &write)
+    {
+        translatorState().recordCounter = 7;
+        return written(form, write);
+    }
+};
+
+// The whole head of an opening: h 0.14 and L 3.75 for opening 0.
+Write head(C_point tip, double angle, double h = 0.14, double length = 3.75)
+{
+    return [=](C_primitive_writer &w) {
+        w.triangle(tip, CDIMENSION::polar(tip, length, angle + h),
+                   CDIMENSION::polar(tip, length, angle - h));
+    };
+}
+
+TEST_F(ArrowExportTest, EachFormAndFillWritesItsPieces)
+{
+    const C_point tip(10, 20);
+    struct Case
+    {
+        const char *name;
+        uint8_t arrowType;
+        short form;
+        Write expected;
+    };
+    const Write nothing = [](C_primitive_writer &) {};
+    const Case cases[] = {
+        {"head without fill", 0x03, 1, nothing},
+        {"head without fill", 0x03, 0, nothing},
+        {"tick without fill", 0x07, 0, nothing},
+        {"point without fill", 0x0B, 1, nothing},
+        {"point without fill", 0x0B, 0, nothing},
+        {"point: a triangle block", 0x08, 1, head(tip, 0.5)},
+        {"point: one circle", 0x08, 0, [=](C_primitive_writer &w) { w.circle(tip, 0.75); }},
+        {"filled tick: a triangle block", 0x06, 1, head(tip, 0.5)},
+        {"tick", 0x04, 0,
+         [=](C_primitive_writer &w) {
+             w.line(CDIMENSION::polar(tip, 2.25, 0.5 - pi / 2 - 0.78),
+                    CDIMENSION::polar(tip, 2.25, 0.5 + 0.78));
+         }},
+        {"open head: closed", 0x00, 0, head(tip, 0.5)},
+        {"closed head of opening 0x60", 0x61, 0, head(tip, 0.5, 0.785398, 2.25)},
+    };
+    for (const Case &c : cases) {
+        const Lines expected = pieces(c.form, c.expected);
+        CDIMENSION d = dimension(c.arrowType);
+        EXPECT_EQ(pieces(c.form, [&](C_primitive_writer &w) { d.writeArrow(w, tip, 0.5); }),
+                  expected)
+            << c.name << " in form " << c.form;
+    }
+}
+
+TEST_F(ArrowExportTest, FilledHeadNestsFiveOutlinesOfFifteenLines)
+{
+    CDIMENSION d = dimension(0x42);
+    const Lines lines = pieces(0, [&](C_primitive_writer &w) { d.writeArrow(w, {0, 0}, 0); });
+    EXPECT_EQ(numbers.size(), 15u);
+    // The outlines follow one another in the record numbers.
+    translatorState().recordCounter = 7;
+    Lines expected;
+    for (int i = 0; i < 5; ++i) {
+        const C_point tip(i * 0.125 / std::sin(0.261799), 0);
+        expected = joinLines({expected, written(0, head(tip, 0, 0.261799, 3 - i * 0.66))});
+    }
+    EXPECT_EQ(lines, expected);
+}
+
+// Turned once for a text outside, except for kind 8 and nc bit 4; the screen's turn for nc bits
+// 0x50 is not taken. writeArrowElements itself never turns.
+TEST_F(ArrowExportTest, TurnsOnceForATextOutside)
+{
+    const C_point tip(10, 20);
+    struct Case
+    {
+        const char *name;
+        uint8_t kind;
+        uint8_t nc;
+        double pct;
+        bool turned;
+    };
+    const Case cases[] = {
+        {"text inside", 0, 0, 0.5, false},       {"text beyond", 0, 0, 1.5, true},
+        {"text before", 2, 0, -0.5, true},       {"kind 8", 8, 0, 1.5, false},
+        {"nc bit 4", 0, 0x04, 1.5, false},       {"nc 0x50 outside", 0, 0x50, 1.5, true},
+        {"nc 0x50 inside", 0, 0x50, 0.5, false},
+    };
+    for (const Case &c : cases) {
+        CDIMENSION d = dimension(0x01, c.kind, c.nc, c.pct);
+        for (short form : {0, 1}) {
+            const Lines expected = pieces(form, head(tip, c.turned ? 0.5 + pi : 0.5));
+            EXPECT_EQ(pieces(form, [&](C_primitive_writer &w) { d.writeArrow(w, tip, 0.5); }),
+                      expected)
+                << c.name << " in form " << form;
+        }
+        EXPECT_EQ(pieces(0, [&](C_primitive_writer &w) { d.writeArrowElements(w, tip, 0.5); }),
+                  pieces(0, head(tip, 0.5)))
+            << c.name << " directly";
     }
 }
 
