@@ -17,6 +17,7 @@ class C_group;
 class C_primitive_writer;
 class CARC;
 class CLINE;
+class C_primitive_writer;
 
 // Scales count as one when their ratio a / b lies strictly between 0.999999 and 1.000001.
 bool isRatioNearOne(double a, double b);
@@ -489,6 +490,9 @@ private:
     // Extension line 1 or 2 from its start to its end; exported counts an lld of 0 as negative.
     C_line_geometry extensionLine(short side, double size, bool exported) const;
     bool hasAngleArc() const;
+    // The arc of kind 1 for a text of half width size: from the first leg over the angle, or
+    // reaching past the text and a tail of 10 beyond the leg when the text stands outside; a
+    // driving angle keeps the arc range it was given.
     C_arc_geometry angleArc(double size) const;
     // The legs of an angle dimension, side 1 first.
     std::vector<C_line_geometry> angleLegs() const;
@@ -524,8 +528,21 @@ private:
     double angleStart() const;
     // The text of an angle: the value text with its suffix (none for a variable dimension).
     C_text_params angleTextParams() const;
-    // The angle's text centred over the arc at pct, upright.
-    void placeAngleText(C_text_params &tp, double w) const;
+    // The angle's text centred over the arc at pct, upright; the exported text stands dtd off
+    // the arc, the screen's a text height closer.
+    void placeAngleText(C_text_params &tp, double w, bool exported = false) const;
+    // The text angle of the linear family and kind 8, and its text point: the screen's, or the
+    // exported one (turned at a quarter turn whatever the direction bits, at the anchor).
+    double textAngleAndPoint(C_point &point, bool exported);
+    // A baseline text placed along its leg from the text point s0 and lowered across it by drop;
+    // a framed one (margin m) moves past its frame, whose reference corner goes to frameCorner.
+    C_point placeBaselineText(const C_point &s0, double w, double angle, double drop,
+                              bool framed, double m, short &shortened,
+                              C_point &frameCorner) const;
+    // The stroke along a text of the given width (ps bit 0x10), when it has one.
+    bool textStroke(const C_text_params &tp, double width, C_line_geometry &out) const;
+    // The arc-length symbol over the text of an arc-length dimension, unless ps bit 0x40.
+    bool arcLengthSymbol(double width, C_arc_geometry &out) const;
     // The text pen record; the pen drawing keeps the element's own colour.
     C_pen_record textPenRecord() const;
     // A stroke from one point to the other with the pen already set.
@@ -649,6 +666,34 @@ public:
     // The corners and arc centres of the frame around the value text of frame kinds 1 and 2, as
     // the pen drawing and the export last drew them; (0, 0) until then. Not part of any record.
     const std::array<C_point, 8> &getFramePoints() const { return framePoints; }
+
+    // ---- Exported primitives: texts and the angle dimension ----
+    // The text of the linear family and of kind 8: the frame of kinds 1 and 2 (its points left
+    // in framePoints), a baseline text's connection line, the text, the "0" at the base of a
+    // baseline group, the text marks and the tolerances.
+    void writeText(C_primitive_writer &w);
+    // The stroke along the text or the arc-length symbol, in the text pen.
+    void writeTextMarks(C_primitive_writer &w, C_text_params tp, double width);
+    // The upper and lower tolerance right after the main text tp; a symmetric tolerance's '~'
+    // is written "%%p".
+    void writeTolerances(C_primitive_writer &w, C_text_params tp);
+    // The same with the '~' written as the character 0x1f.
+    void writeToleranceElements(C_primitive_writer &w, C_text_params tp);
+
+private:
+    void writeZeroLabel(C_primitive_writer &w, C_text_params tp, double widthValue);
+    // The reference corner of the frame around an exported text, which moves up by the
+    // frame's margin.
+    C_point raiseFramedText(C_text_params &tp) const;
+    // The points of the frame of kind 1 or 2 into framePoints: P0 to P3 the corners, for kind
+    // 1 P4 the apex of the rounded end a baseline text connects to and P5, P6 the centres of
+    // the ends, for kind 2 P4 = P0 and P5 the middle of the side a baseline text connects to.
+    // Answers that connection point.
+    C_point storeExportFrame(const C_point &corner, double angle, double width,
+                             double boxHeight, short shortened);
+    // The frame's records from framePoints.
+    void writeFrame(C_primitive_writer &w);
+    void writeToleranceTexts(C_primitive_writer &w, C_text_params tp, const char *symmetricMark);
 
     // ---- Arrow ends exported as primitives ----
 public:

@@ -125,11 +125,13 @@ C_text_params CDIMENSION::angleTextParams() const
     return tp;
 }
 
-void CDIMENSION::placeAngleText(C_text_params &tp, double w) const
+void CDIMENSION::placeAngleText(C_text_params &tp, double w, bool exported) const
 {
     const double theta = intoTurnOnce(angleStart() + record.pct * measure(0));
-    const double radius = 0 <= theta && theta < pi ? record.lld + record.dtd - record.height
-                                                   : record.lld - record.dtd + record.height;
+    // The screen keeps the text's near edge a text height closer to the arc.
+    const double lift = exported ? 0.0 : record.height;
+    const double radius = 0 <= theta && theta < pi ? record.lld + record.dtd - lift
+                                                   : record.lld - record.dtd + lift;
     tp.angle = uprightTextAngle(theta);
     tp.position = polar(polar(record.intersection, radius, theta), -w / 2, tp.angle);
 }
