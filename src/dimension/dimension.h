@@ -856,4 +856,47 @@ protected:
 private:
     // The dimension layer of the settings, when one is set.
     void applyDimensionLayer();
+
+    // ---- Export to the translator file as primitives ----
+public:
+    // The dimension's lines, arcs, texts and arrowheads: form 1 as primitive blocks inside the
+    // current record, any other form as element records that each take a record number. Sets
+    // exportLayerName first; a dimension that is not drawable writes nothing more.
+    void writePrimitives(C_outstream &out, short form);
+    // The linear family (every kind but 1, 8, 16 and 64): dimension line with extension lines
+    // and text, then the arrows.
+    void writeLinear(C_primitive_writer &w);
+    // The outside arrows and the joint point of a tight chained member.
+    void writeChainArrows(C_primitive_writer &w);
+    // Kind 8: arrows, extension lines, dimension line, text.
+    void writeKind8(C_primitive_writer &w);
+    void writeKind8Lines(C_primitive_writer &w, double size);
+    // Kind 16 and kind 64 write element records whatever the writer's form.
+    void writeKind16(C_primitive_writer &w);
+    // The legs and the arc of kind 16.
+    void writeKind16Lines(C_primitive_writer &w, double textWidth);
+    // Kind 64: text, cross and circle.
+    void writeCoordinate(C_primitive_writer &w);
+    // The straight or arc-shaped dimension line with its extension lines and the text; size is
+    // half the text width.
+    void writeDimensionLine(C_primitive_writer &w, double size);
+    // Extension lines, tails of a tight chained member, text, then the dimension line.
+    void writeStraightDimensionLine(C_primitive_writer &w, double size);
+    // The arc, the extension lines, then the text.
+    void writeArcLengthLine(C_primitive_writer &w, double size);
+    // One extension line of side 1 or 2; another side writes nothing.
+    void writeExtensionLine(C_primitive_writer &w, int side, double size);
+
+private:
+    // Puts each arrow end down with writeArrow, with the arrow byte it is given.
+    C_arrow_end arrowEndsIn(C_primitive_writer &w);
+    // The arrow and the point of a baseline member: both, whichever of them the screen shows.
+    void writeBaselineArrows(C_primitive_writer &w);
+    // The dimension line of the straight form and, for a tight chained member, its tails.
+    std::vector<C_line_geometry> straightLineAndTails(double size) const;
+    // The primitive group of the translator file: the element records and the group that
+    // lists them.
+    void writePrimitiveGroup(C_outstream &out);
+    // The frame records of frame kinds 1 and 2 after the measure record, from framePoints.
+    void writeFrameRecords(C_outstream &out);
 };
