@@ -335,6 +335,33 @@ TEST_F(DimensionTextExportTest, TheBaseOfABaselineGroupConnectsItsTextAndWritesT
                       "text '+1' 38.4 24 2.66667 1.5708 count 2 font '0' pen 1"}));
 }
 
+// A framed baseline text connects to the middle of the rectangle's near side: the left one
+// while the text runs away from the line, the right one when it runs back over it.
+TEST_F(DimensionTextExportTest, AFramedBaselineTextConnectsToItsFrame)
+{
+    for (const double lld : {10.0, -10.0}) {
+        SCOPED_TRACE(lld);
+        C_dim_record r = linearRecord();
+        r.nc = 5;
+        r.lld = lld;
+        r.textDirection = lld > 0 ? pi / 2 : -pi / 2;
+        r.textDistance = 4;
+        r.frameKind = 2;
+        CDIMENSION d(r);
+        const Pieces pieces = text(d, 0);
+        ASSERT_EQ(pieces.size(), 6u);
+        const std::array<C_point, 8> &p = d.getFramePoints();
+        const C_point middle = lld > 0 ? (p[0] + p[1]) * 0.5 : (p[2] + p[3]) * 0.5;
+        expectNear(p[5], middle, "P5");
+        C_point end;
+        d.getExtensionEnd(end, 2);
+        std::ostringstream line;
+        line << std::setprecision(6) << "line " << end.x << " " << end.y << " " << p[5].x << " "
+             << p[5].y << " pen 1";
+        EXPECT_EQ(pieces[4], line.str());
+    }
+}
+
 // The tolerances at two thirds of the height right after a main text at (10, 20), 7 wide: the
 // upper raised by the text height unless the tolerance is symmetric.
 TEST_F(DimensionTextExportTest, TolerancesFollowTheMainText)
