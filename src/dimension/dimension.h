@@ -679,6 +679,12 @@ public:
     void writeTolerances(C_primitive_writer &w, C_text_params tp);
     // The same with the '~' written as the character 0x1f.
     void writeToleranceElements(C_primitive_writer &w, C_text_params tp);
+    // Kind 1: the legs, the text (its frame's points left in framePoints), the marks, the
+    // tolerances, the arc and the arrows the arrow bits leave.
+    void writeAngle(C_primitive_writer &w);
+    // The arc of kind 1 between its line points and, for a text outside, the pieces beyond
+    // them; size is half the text width. An arc of radius 0 writes nothing.
+    void writeAngleLine(C_primitive_writer &w, double size);
 
 private:
     void writeZeroLabel(C_primitive_writer &w, C_text_params tp, double widthValue);
@@ -694,6 +700,7 @@ private:
     // The frame's records from framePoints.
     void writeFrame(C_primitive_writer &w);
     void writeToleranceTexts(C_primitive_writer &w, C_text_params tp, const char *symmetricMark);
+    void writeAngleLeg(C_primitive_writer &w, short side, double direction);
 
     // ---- Arrow ends exported as primitives ----
 public:

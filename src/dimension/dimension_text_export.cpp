@@ -207,3 +207,78 @@ void CDIMENSION::writeToleranceTexts(C_primitive_writer &w, C_text_params tp,
     if (record.lower.length() > 0)
         writeTolerance(record.lower, base);
 }
+
+// ---- kind 1: angle ----
+
+void CDIMENSION::writeAngle(C_primitive_writer &w)
+{
+    const double m = measure(0);
+    const double l = angleStart();
+    writeAngleLeg(w, 1, l);
+    writeAngleLeg(w, 2, l + m);
+
+    C_text_params tp = dimensionTextParams();
+    C_string text;
+    composeExportText(text);
+    setOneLine(tp, text);
+    const double width = getTextWidth();
+    placeAngleText(tp, width, true);
+    if (record.frameKind == 1 || record.frameKind == 2)
+        storeExportFrame(raiseFramedText(tp), tp.angle, width, 2.0 * record.height, 0);
+    w.text(tp, width, textPen());
+    writeTextMarks(w, tp, width);
+    writeTolerances(w, tp);
+    writeAngleLine(w, width / 2);
+
+    const C_point &vertex = record.intersection;
+    if (!(record.arrowType & 0x10))
+        writeArrow(w, polar(vertex, record.lld, l), l + pi / 2);
+    if (!(record.arrowType & 0x80))
+        writeArrow(w, polar(vertex, record.lld, l + m), l + m - pi / 2);
+}
+
+// A line leg from the vertex to the arc; an arc or a point leg from the measured point to the
+// circle through the text (a point inside the arc) or to 1.5 inside the arc (a point beyond it).
+void CDIMENSION::writeAngleLeg(C_primitive_writer &w, short side, double direction)
+{
+    C_geometric *element = getElement(side);
+    if (!element)
+        return;
+    const C_point &vertex = record.intersection;
+    C_point p, linePoint;
+    getPoint(p, side);
+    getLinePoint(linePoint, side);
+    if (element->type() == typeLine || (record.nc & 0x40)) {
+        w.line(vertex, linePoint);
+        return;
+    }
+    const double lld = record.lld;
+    const double reach = p.distance(vertex);
+    if (reach * reach < lld * lld)
+        w.line(p, polar(p, std::fabs(lld + record.dtd) - reach, direction));
+    else if (!(p == vertex) && reach * reach > lld * lld)
+        w.line(p, polar(p, lld - reach - 1.5, direction));
+}
+
+void CDIMENSION::writeAngleLine(C_primitive_writer &w, double size)
+{
+    if (record.lld == 0)
+        return;
+    const C_arc_geometry whole = angleArc(size);
+    const double l = angleStart();
+    const double m = measure(0);
+    // Every piece runs in the sense of the whole arc.
+    const auto piece = [&](double from, double to) {
+        double span = to - from;
+        if (whole.span < 0 && span > 0)
+            span -= 2 * pi;
+        else if (whole.span > 0 && span < 0)
+            span += 2 * pi;
+        w.arc(C_arc_geometry(whole.cp, whole.rad, from, span));
+    };
+    piece(l, l + m);
+    if (!textOutside())
+        return;
+    piece(whole.start, l);
+    piece(l + m, whole.start + whole.span);
+}

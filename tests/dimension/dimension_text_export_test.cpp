@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <iomanip>
@@ -164,7 +166,8 @@ protected:
     }
 
     // The pieces the call writes in the form.
-    Pieces written(CDIMENSION &d, short form, const std::function<void(C_primitive_writer &)> &write)
+    Pieces written(CDIMENSION &d, short form,
+                   const std::function<void(C_primitive_writer &)> &write)
     {
         {
             int status = -1;
@@ -332,6 +335,33 @@ TEST_F(DimensionTextExportTest, TheBaseOfABaselineGroupConnectsItsTextAndWritesT
                       "text '+1' 38.4 24 2.66667 1.5708 count 2 font '0' pen 1"}));
 }
 
+// A framed baseline text connects to the middle of the rectangle's near side: the left one
+// while the text runs away from the line, the right one when it runs back over it.
+TEST_F(DimensionTextExportTest, AFramedBaselineTextConnectsToItsFrame)
+{
+    for (const double lld : {10.0, -10.0}) {
+        SCOPED_TRACE(lld);
+        C_dim_record r = linearRecord();
+        r.nc = 5;
+        r.lld = lld;
+        r.textDirection = lld > 0 ? pi / 2 : -pi / 2;
+        r.textDistance = 4;
+        r.frameKind = 2;
+        CDIMENSION d(r);
+        const Pieces pieces = text(d, 0);
+        ASSERT_EQ(pieces.size(), 6u);
+        const std::array<C_point, 8> &p = d.getFramePoints();
+        const C_point middle = lld > 0 ? (p[0] + p[1]) * 0.5 : (p[2] + p[3]) * 0.5;
+        expectNear(p[5], middle, "P5");
+        C_point end;
+        d.getExtensionEnd(end, 2);
+        std::ostringstream line;
+        line << std::setprecision(6) << "line " << end.x << " " << end.y << " " << p[5].x << " "
+             << p[5].y << " pen 1";
+        EXPECT_EQ(pieces[4], line.str());
+    }
+}
+
 // The tolerances at two thirds of the height right after a main text at (10, 20), 7 wide: the
 // upper raised by the text height unless the tolerance is symmetric.
 TEST_F(DimensionTextExportTest, TolerancesFollowTheMainText)
@@ -394,7 +424,8 @@ TEST_F(DimensionTextExportTest, TheStrokeOrTheArcLengthSymbol)
         {"stroke on an arc length", 0, 0x10, 0x10, 7, {"line 10 23 17 23 pen 2"}},
         {"no stroke without width", 0, 0, 0x10, 0, {}},
         {"no stroke on a three-point text", 8, 0, 0x10, 7, {}},
-        {"the arc-length symbol", 0, 0x10, 0, 7, {"arc 14.2044 14.6993 20.2897 16.3299 15.8349 20.7847 pen 2"}},
+        {"the arc-length symbol", 0, 0x10, 0, 7,
+         {"arc 14.2044 14.6993 20.2897 16.3299 15.8349 20.7847 pen 2"}},
         {"the symbol turned off", 0, 0x10, 0x40, 7, {}},
     };
     for (const Case &c : cases) {
@@ -416,4 +447,179 @@ TEST_F(DimensionTextExportTest, TheStrokeOrTheArcLengthSymbol)
     }
 }
 
+// ---- the angle dimension ----
+
+// A right angle at the origin from the x axis to the y axis, its arc of radius 20 and its text
+// "90" 3 beyond the arc; the text is 7 wide.
+C_dim_record angleRecord()
+{
+    C_dim_record r = linearRecord();
+    r.type = 1;
+    r.intersection = C_point(0, 0);
+    r.p1 = C_point(20, 0);
+    r.p2 = C_point(0, 20);
+    r.lld = 20;
+    r.dtd = 3;
+    r.text = "90";
+    return r;
+}
+
+// The pieces before the first text: the legs.
+Pieces legsOf(const Pieces &pieces)
+{
+    Pieces legs;
+    for (const std::string &piece : pieces) {
+        if (piece.starts_with("text"))
+            break;
+        legs.push_back(piece);
+    }
+    return legs;
+}
+
+class AngleExportTest : public DimensionTextExportTest
+{
+protected:
+    Pieces angle(CDIMENSION &d, short form)
+    {
+        return written(d, form, [&](C_primitive_writer &w) { d.writeAngle(w); });
+    }
+};
+
+TEST_F(AngleExportTest, TheLegsByTheirElements)
+{
+    CLINE line1(C_point(0, 0), C_point(50, 0));
+    CLINE line2(C_point(0, 0), C_point(0, 50));
+    CARC arc(C_point(100, 100), 5.0);
+    struct Case
+    {
+        const char *name;
+        C_geometric *e1;
+        C_geometric *e2;
+        double p1;
+        Pieces legs;
+    };
+    const Case cases[] = {
+        {"two lines: from the vertex to the arc's ends", &line1, &line2, 35,
+         {"line 0 0 20 0 pen 1", "line 0 0 0 20 pen 1"}},
+        {"no references", nullptr, nullptr, 35, {}},
+        {"a point inside the arc reaches the text's circle", &arc, nullptr, 10,
+         {"line 10 0 23 0 pen 1"}},
+        {"a point beyond the arc ends 1.5 inside it", &arc, nullptr, 30,
+         {"line 30 0 18.5 0 pen 1"}},
+        {"a point on the arc", &arc, nullptr, 20, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        C_dim_record r = angleRecord();
+        r.p1 = C_point(c.p1, 0);
+        CDIMENSION d(r);
+        d.getDimRecord()->e1 = c.e1;
+        d.getDimRecord()->e2 = c.e2;
+        EXPECT_EQ(legsOf(angle(d, 1)), c.legs);
+    }
+}
+
+// The text reads upright around the arc: at the direction a of its place on the arc it is
+// turned by a quarter turn against a, or with it on the left half.
+TEST_F(AngleExportTest, TheTextAngleByItsPlaceOnTheArc)
+{
+    struct Case
+    {
+        double pct;
+        double textAngle;
+    };
+    const Case cases[] = {{1, 2 * pi}, {2, pi / 2}, {3, 0}, {0.5, 7 * pi / 4}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pct);
+        C_dim_record r = angleRecord();
+        r.pct = c.pct;
+        CDIMENSION d(r);
+        const Pieces pieces = angle(d, 1);
+        const auto text = std::find_if(pieces.begin(), pieces.end(), [](const std::string &p) {
+            return p.starts_with("text");
+        });
+        ASSERT_NE(text, pieces.end());
+        std::istringstream values(text->substr(text->find("' ") + 2));
+        double t = 0;
+        values >> t;
+        EXPECT_NEAR(t, c.textAngle, 1e-5);
+    }
+}
+
+// The rectangle around the text at pct 0.5 (a = 45 degrees, the text turned to 315): 7 high
+// for a text of height 3.5, the text's width and 3.5 long, from the advance and the margin of
+// 1.75 before the text and the margin below it; the text rises by the margin.
+TEST_F(AngleExportTest, TheFrameCornersTurnWithTheText)
+{
+    C_dim_record r = angleRecord();
+    r.height = 3.5f;
+    r.frameKind = 2;
+    CDIMENSION d(r);
+    const double w = d.getTextWidth();
+    const double t = 7 * pi / 4;
+    const C_point along(std::cos(t), std::sin(t)), across(-along.y, along.x);
+    const C_point anchor = CDIMENSION::polar(C_point(0, 0), 23, pi / 4);
+    const C_point position = anchor - along * (w / 2);
+    const C_point p0 = position - along * (0.25 + 1.75);
+
+    const Pieces pieces = angle(d, 1);
+    const std::array<C_point, 8> &p = d.getFramePoints();
+    expectNear(p[0], p0, "P0");
+    expectNear(p[1], p0 + across * 7, "P1");
+    expectNear(p[2], p0 + across * 7 + along * (w + 3.5), "P2");
+    expectNear(p[3], p0 + along * (w + 3.5), "P3");
+    expectNear(p[4], p0, "P4");
+    const C_point raised = position + across * 1.75;
+    std::ostringstream text;
+    text << std::setprecision(6) << "text '90' " << t << " 3.5 " << w << " " << raised.x << " "
+         << raised.y << " pen 2";
+    EXPECT_NE(std::find(pieces.begin(), pieces.end(), text.str()), pieces.end());
+}
+
+// With the text outside, the arc goes on past its ends: a tail of 10 before the first leg and
+// the text's half width beyond the second; an arc of radius 0 is not written.
+TEST_F(AngleExportTest, AnArcWithItsTextOutsideWritesThreePieces)
+{
+    C_dim_record r = angleRecord();
+    r.pct = 1.5;
+    CDIMENSION d(r);
+    const auto arcs = [&](short form) {
+        return written(d, form, [&](C_primitive_writer &w) { d.writeAngleLine(w, 5); });
+    };
+    EXPECT_EQ(arcs(1), (Pieces{"arc 0 0 20 0 0 20 pen 1",
+                               "arc 0 0 17.5517 -9.58851 20 0 pen 1",
+                               "arc 0 0 0 20 -17.2013 10.2037 pen 1"}));
+    EXPECT_EQ(arcs(0), (Pieces{"arc 0 0 20 + 20 0 0 20 pen 1",
+                               "arc 0 0 20 + 17.5517 -9.58851 20 0 pen 1",
+                               "arc 0 0 20 + 0 20 -17.2013 10.2037 pen 1"}));
+    d.setLld(0);
+    EXPECT_EQ(arcs(1), Pieces{});
+}
+
+// The pieces in their order: the leg of the line, the text, its tolerance, the arc and the
+// arrow at the second leg (the first is turned off); an element text counts what it writes.
+TEST_F(AngleExportTest, ThePiecesInOrder)
+{
+    CLINE line1(C_point(0, 0), C_point(50, 0));
+    C_dim_record r = angleRecord();
+    r.arrowType = 0x10;
+    r.toleranced = 6;
+    r.lower = "-1";
+    CDIMENSION d(r);
+    d.getDimRecord()->e1 = &line1;
+    EXPECT_EQ(angle(d, 1),
+              (Pieces{"line 0 0 20 0 pen 1", "text '90' 5.49779 4 11.3556 12.2487 20.2783 pen 2",
+                      "text '-1' 5.49779 2.66667 7 17.1984 15.3285 pen 1",
+                      "arc 0 0 20 0 0 20 pen 1",
+                      "nonfill_triangle 0 0 20 3.71331 20.5233 3.71331 19.4767 pen 1"}));
+    EXPECT_EQ(angle(d, 0),
+              (Pieces{"line 0 0 20 0 pen 1",
+                      "text '90' 12.2487 20.2783 4 5.49779 count 2 font '0' pen 2",
+                      "text '-1' 17.1984 15.3285 2.66667 5.49779 count 2 font '0' pen 1",
+                      "arc 0 0 20 + 20 0 0 20 pen 1", "line 0 20 3.71331 20.5233 pen 1",
+                      "line 0 20 3.71331 19.4767 pen 1",
+                      "line 3.71331 20.5233 3.71331 19.4767 pen 1"}));
+}
+
 } // namespace
+
