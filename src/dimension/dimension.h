@@ -491,9 +491,10 @@ private:
     C_line_geometry extensionLine(short side, double size, bool exported) const;
     bool hasAngleArc() const;
     // The arc of kind 1 for a text of half width size: from the first leg over the angle, or
-    // reaching past the text and a tail of 10 beyond the leg when the text stands outside; a
-    // driving angle keeps the arc range it was given.
+    // reaching past the text and a tail of 10 beyond the leg when the text stands outside.
     C_arc_geometry angleArc(double size) const;
+    // The arc the screen shows: a driving angle keeps the arc range it was given.
+    C_arc_geometry drawnAngleArc(double size) const;
     // The legs of an angle dimension, side 1 first.
     std::vector<C_line_geometry> angleLegs() const;
     // The leg of one side, when it has one.

@@ -207,7 +207,7 @@ void CDIMENSION::drawAngleLine(C_display *display, T_drawmode mode, double size)
         return;
     const C_pen_record pen = piecePen(1, false);
     if (hasAngleArc())
-        display->arc(angleArc(size), pen, mode);
+        display->arc(drawnAngleArc(size), pen, mode);
     display->setColor(pen, mode);
     strokeAll(display, angleLegs());
     display->flush();
@@ -236,7 +236,12 @@ C_arc_geometry CDIMENSION::angleArc(double size) const
         arc.start = a0 - tail;
         arc.span = pct * span + textArc + tail;
     }
-    // A driving angle keeps the arc range it was given.
+    return arc;
+}
+
+C_arc_geometry CDIMENSION::drawnAngleArc(double size) const
+{
+    C_arc_geometry arc = angleArc(size);
     if (record.nc & 0x40) {
         arc.start = record.arcStart;
         arc.span = record.arcSpan;
