@@ -66,6 +66,7 @@ void CDIMENSION::writePrimitives(C_outstream &out, short form)
     C_primitive_writer w(out, form, attributes);
     switch (kind()) {
     case 1:
+        writeAngle(w);
         break;
     case 8:
         writeKind8(w);

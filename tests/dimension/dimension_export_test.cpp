@@ -179,6 +179,14 @@ const GoldenCase goldenCases[] = {
          r.frameKind = 2;
          return r;
      }},
+    {"angle", [] {
+         C_dim_record r = plainRecord(1);
+         r.p1 = C_point(20, 0);
+         r.p2 = C_point(0, 20);
+         r.lld = 15;
+         r.text = "90";
+         return r;
+     }},
     {"radius", [] {
          C_dim_record r = plainRecord(2);
          r.p2 = C_point(20, 0);
