@@ -638,8 +638,9 @@ private:
     C_text_params drivingZeroLabel(const C_text_params &tp) const;
     // The angle's text over its arc, or along the second leg of a driving angle.
     void placeAngleValueText(C_text_params &tp, double w) const;
-    // The text of kind 16 over its arc, upright.
-    void placeKind16Text(C_text_params &tp, double w) const;
+    // The text of kind 16 over its arc, upright; the exported text stands dtd off the arc, the
+    // screen's a text height closer.
+    void placeKind16Text(C_text_params &tp, double w, bool exported = false) const;
 
     // ---- The texts of an exploded dimension ----
 public:
@@ -896,8 +897,9 @@ public:
     void writeExtensionLine(C_primitive_writer &w, int side, double size);
 
 private:
-    // Puts each arrow end down with writeArrow, with the arrow byte it is given.
-    C_arrow_end arrowEndsIn(C_primitive_writer &w);
+    // Puts each arrow end down with the arrow byte it is given: through writeArrow, or with
+    // asGiven through writeArrowElements, as element records at the angle as given.
+    C_arrow_end arrowEndsIn(C_primitive_writer &w, bool asGiven = false);
     // The arrow and the point of a baseline member: both, whichever of them the screen shows.
     void writeBaselineArrows(C_primitive_writer &w);
     // The dimension line of the straight form and, for a tight chained member, its tails.

@@ -344,13 +344,13 @@ std::vector<C_line_geometry> CDIMENSION::kind8Strokes(double size, bool exported
 
 // ---- kind 16: three-point angle ----
 
-void CDIMENSION::placeKind16Text(C_text_params &tp, double w) const
+void CDIMENSION::placeKind16Text(C_text_params &tp, double w, bool exported) const
 {
     const double theta =
         intoTurnOnce(measure(0) * record.pct + lineAngle(record.intersection, record.p1));
-    const double radius = 0 <= theta && theta < pi
-                              ? record.lld - 1.5 + record.dtd - record.height
-                              : record.lld - 1.5 - record.dtd + record.height;
+    const double lowered = exported ? 0.0 : record.height;
+    const double radius = 0 <= theta && theta < pi ? record.lld - 1.5 + record.dtd - lowered
+                                                   : record.lld - 1.5 - record.dtd + lowered;
     tp.angle = uprightTextAngle(theta);
     tp.position = polar(polar(record.intersection, radius, theta), -w / 2, tp.angle);
 }

@@ -82,12 +82,15 @@ void CDIMENSION::writePrimitives(C_outstream &out, short form)
     }
 }
 
-CDIMENSION::C_arrow_end CDIMENSION::arrowEndsIn(C_primitive_writer &w)
+CDIMENSION::C_arrow_end CDIMENSION::arrowEndsIn(C_primitive_writer &w, bool asGiven)
 {
-    return [this, &w](uint8_t arrow, C_point tip, double angle) {
+    return [this, &w, asGiven](uint8_t arrow, C_point tip, double angle) {
         const uint8_t own = record.arrowType;
         record.arrowType = arrow;
-        writeArrow(w, tip, angle);
+        if (asGiven)
+            writeArrowElements(w, tip, angle);
+        else
+            writeArrow(w, tip, angle);
         record.arrowType = own;
     };
 }
@@ -250,29 +253,12 @@ void CDIMENSION::writeKind16(C_primitive_writer &w)
     composeExportText(tp.text);
     tp.countLines();
     const double width = getTextWidth();
-    const C_point &vertex = record.intersection;
-    const double l = lineAngle(vertex, record.p1);
-    double a = l + measure(0) * record.pct;
-    if (a > 2 * pi)
-        a -= 2 * pi;
-    else if (a < 0)
-        a += 2 * pi;
-    // The anchor stands at the text distance from the arc, without the screen's allowance for
-    // the text height.
-    const double radius = 0 <= a && a < pi ? record.lld - 1.5 + record.dtd
-                                           : record.lld - 1.5 - record.dtd;
-    tp.angle = uprightTextAngle(a);
-    tp.position = polar(polar(vertex, radius, a), -width / 2, tp.angle);
+    placeKind16Text(tp, width, true);
 
     writeKind16Lines(elements, width);
     elements.text(tp, 0.0, textPen());
     writeToleranceElements(elements, tp);
-    kind16Arrows([this, &elements](uint8_t arrow, C_point tip, double angle) {
-        const uint8_t own = record.arrowType;
-        record.arrowType = arrow;
-        writeArrowElements(elements, tip, angle);
-        record.arrowType = own;
-    });
+    kind16Arrows(arrowEndsIn(elements, true));
 }
 
 void CDIMENSION::writeKind16Lines(C_primitive_writer &w, double textWidth)

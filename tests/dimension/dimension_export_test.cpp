@@ -131,6 +131,17 @@ C_dim_record plainRecord(uint8_t kind, int8_t hv = 0)
     return r;
 }
 
+// A quarter turn about the origin from (20, 0) to (0, 20), its arc at 15, the text "90".
+C_dim_record quarterAngleRecord(uint8_t kind)
+{
+    C_dim_record r = plainRecord(kind);
+    r.p1 = C_point(20, 0);
+    r.p2 = C_point(0, 20);
+    r.lld = 15;
+    r.text = "90";
+    return r;
+}
+
 class DimensionExportTest : public DimensionRecordFixture
 {
 protected:
@@ -179,14 +190,7 @@ const GoldenCase goldenCases[] = {
          r.frameKind = 2;
          return r;
      }},
-    {"angle", [] {
-         C_dim_record r = plainRecord(1);
-         r.p1 = C_point(20, 0);
-         r.p2 = C_point(0, 20);
-         r.lld = 15;
-         r.text = "90";
-         return r;
-     }},
+    {"angle", [] { return quarterAngleRecord(1); }},
     {"radius", [] {
          C_dim_record r = plainRecord(2);
          r.p2 = C_point(20, 0);
@@ -206,14 +210,7 @@ const GoldenCase goldenCases[] = {
          r.intersection = C_point(0, 10);
          return r;
      }},
-    {"kind16", [] {
-         C_dim_record r = plainRecord(16);
-         r.p1 = C_point(20, 0);
-         r.p2 = C_point(0, 20);
-         r.lld = 15;
-         r.text = "90";
-         return r;
-     }},
+    {"kind16", [] { return quarterAngleRecord(16); }},
     {"kind32", [] {
          C_dim_record r = plainRecord(32);
          r.angle = pi / 2;
@@ -338,10 +335,7 @@ namespace {
 TEST_F(DimensionExportTest, Kind16ArcRunsOnBeyondTheText)
 {
     for (double pct : {1.2, 4.5}) {
-        C_dim_record r = plainRecord(16);
-        r.p1 = C_point(20, 0);
-        r.p2 = C_point(0, 20);
-        r.lld = 15;
+        C_dim_record r = quarterAngleRecord(16);
         r.pct = pct;
         CDIMENSION d(r);
         const double span = pct * pi / 2 + d.getTextWidth() / 13.5;
