@@ -378,8 +378,11 @@ TEST_F(DimensionExportTest, PiecesComeInTheOrderOfTheKind)
     ASSERT_GE(pieces.size(), 4u);
     EXPECT_EQ(pieces[1].kind, "text");
     EXPECT_EQ(firstValues(pieces[2], 4), segment(C_point(0, 0), C_point(20, 0)));
-    EXPECT_EQ(pieces[3].kind, "triangle");
+    // The arrow points along the centre's direction, turned by the arrow writer for the text
+    // outside: its body lies toward the centre.
+    ASSERT_EQ(pieces[3].kind, "triangle");
     EXPECT_EQ(firstValues(pieces[3], 2), (std::vector<std::string>{value(20), value(0)}));
+    EXPECT_LT(std::stod(pieces[3].values[2].substr(1)), 20);
 }
 
 // A dimension on a layer that is not shown: the group is written without members, and the
@@ -398,16 +401,25 @@ TEST_F(DimensionExportTest, UndrawableDimensionWritesAnEmptyGroup)
     layers.setState(12, state);
 }
 
-// A coordinate dimension writes the coordinates its point has now, even when its record still
-// holds older ones.
-TEST_F(DimensionExportTest, CoordinateTextIsTheCurrentOne)
+// A coordinate dimension writes element records even when primitive blocks are asked for, with
+// the coordinates its point has now although its record still holds older ones.
+TEST_F(DimensionExportTest, CoordinateIsWrittenAsElementRecordsWithItsCurrentText)
 {
     C_dim_record r = plainRecord(64);
     r.p1 = C_point(10, 20);
     r.text = "1.00/2.00";
-    const std::vector<Piece> pieces = exportedPieces(r);
+    CDIMENSION d(r);
+    resetTranslatorState();
+    settings().setOutputMode(9);
+    {
+        int status = -1;
+        C_outstream out(path().c_str(), status);
+        d.writePrimitives(out, 1);
+    }
+    settings().setOutputMode(1);
+    const std::vector<Piece> pieces = piecesOf(fileText(path()));
+    EXPECT_EQ(kindsOf(pieces), (std::vector<std::string>{"text", "line", "line", "circle"}));
     ASSERT_GE(pieces.size(), 1u);
-    EXPECT_EQ(pieces[0].kind, "text");
     EXPECT_EQ(pieces[0].values.back(), "#10.00/20.00");
 }
 
