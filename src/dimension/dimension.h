@@ -571,8 +571,8 @@ public:
     // drawable. The dimension stays as it is.
     void storeAsGroup(C_outstream &out);
     // The pieces as new lines, arcs and texts, each the group's newest member in drawing order.
-    // Lines and arcs are solid, pen 1, in the dimension's own colour; the arrows keep the size
-    // of the style's text height.
+    // Lines and arcs are solid, pen 1, in the dimension's own colour; the arrows have the size
+    // they have at the style's text height, whatever the dimension's.
     void explode(C_group &g);
     void explodeLinear(C_group &g);
     void explodeAngle(C_group &g);

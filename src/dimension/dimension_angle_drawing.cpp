@@ -105,7 +105,6 @@ C_text_params CDIMENSION::zeroLabel(C_text_params tp, const C_point &at, double 
     return tp;
 }
 
-
 // ---- kind 1: angle ----
 
 double CDIMENSION::angleStart() const

@@ -81,8 +81,9 @@ C_dim_record exportedRecord(const C_dim_record &r, int mode, T_dimension_form fo
 
 } // namespace
 
-// The exchange converters take a group of plain elements in place of a dimension, the
-// translator file the dimension's pieces as element records collected in a group.
+// The exchange converters' group holds the pieces as the drawing shows them: arrows the user
+// turned off stay off, and a turned horizontal or vertical dimension keeps its lines. The
+// translator file takes the dimension's pieces as element records collected in a group.
 void CDIMENSION::store(C_outstream &out)
 {
     const int mode = settings().getOutputMode();

@@ -1,4 +1,5 @@
 #include "dimension/dimension.h"
+#include "dimension_drawing_samples.h"
 #include "dimension_piece_display.h"
 #include "annotation/hatch.h"
 #include "database/group.h"
@@ -7,7 +8,6 @@
 #include "dimension/dimension_floor.h"
 #include "elements/line.h"
 #include "settings/settings.h"
-#include "dimension_piece_display.h"
 #include "support/program_state.h"
 #include "support/test_drawing.h"
 
@@ -31,19 +31,6 @@ protected:
     ProgramStateGuard state;
 };
 
-// A dimension of the style with the fields a case sets.
-C_dim_record linearRecord(C_point p1, C_point p2, double lld)
-{
-    C_dim_record r = *settings().getDimStyle();
-    r.p1 = p1;
-    r.p2 = p2;
-    r.lld = lld;
-    r.pct = 0.5;
-    r.arrowType = 0;
-    r.text = "50";
-    return r;
-}
-
 std::vector<std::string> drawn(CDIMENSION &dimension)
 {
     C_piece_display display;
@@ -63,12 +50,7 @@ TEST_F(DimensionDrawingTest, EveryKindDrawsItsPieces)
     const Case cases[] = {
         // Horizontal: open arrows pointing outward at the line points, extension lines 1.5 past the
         // line, the text centred over its middle.
-        {"linear",
-         [] {
-             C_dim_record r = linearRecord(C_point(0, 0), C_point(50, 0), 10);
-             r.hv = 1;
-             return r;
-         },
+        {"linear", horizontalSample,
          {
              "line 0 10 3.71331 10.5233 pen 1",
              "line 0 10 3.71331 9.47671 pen 1",
@@ -80,11 +62,7 @@ TEST_F(DimensionDrawingTest, EveryKindDrawsItsPieces)
              "text 22.9 8.5 0 '50\\n' pen 2",
          }},
         // Aligned: the line parallel to the measured points, 5 off them.
-        {"aligned",
-         [] {
-             C_dim_record r = linearRecord(C_point(0, 0), C_point(30, 40), 5);
-             return r;
-         },
+        {"aligned", alignedSample,
          {
              "line -4 3 -2.19064 6.28462 pen 1",
              "line -4 3 -1.35338 5.65668 pen 1",
@@ -97,15 +75,7 @@ TEST_F(DimensionDrawingTest, EveryKindDrawsItsPieces)
          }},
         // Radius from the centre with the text beyond the circle: the line runs from the centre to
         // the far end of the text, the one arrow sits outside the circle pointing inward.
-        {"radius",
-         [] {
-             C_dim_record r = linearRecord(C_point(0, 0), C_point(10, 0), 0);
-             r.type = 2;
-             r.pct = 1.5;
-             r.radiusForm = 1;
-             r.text = "R10";
-             return r;
-         },
+        {"radius", radiusSample,
          {
              "line 10 0 13.7133 0.523287 pen 1",
              "line 10 0 13.7133 -0.523287 pen 1",
@@ -113,14 +83,7 @@ TEST_F(DimensionDrawingTest, EveryKindDrawsItsPieces)
              "text 11.85 -1.5 0 'R10\\n' pen 2",
          }},
         // Diameter without extension lines (sh 3).
-        {"diameter",
-         [] {
-             C_dim_record r = linearRecord(C_point(-10, 0), C_point(10, 0), 0);
-             r.type = 4;
-             r.sh = 3;
-             r.text = "20";
-             return r;
-         },
+        {"diameter", diameterSample,
          {
              "line -10 0 -6.28669 0.523287 pen 1",
              "line -10 0 -6.28669 -0.523287 pen 1",
@@ -130,15 +93,7 @@ TEST_F(DimensionDrawingTest, EveryKindDrawsItsPieces)
              "text -2.1 -1.5 0 '20\\n' pen 2",
          }},
         // Angle: the arc of radius lld, legs 1.5 past it, the text upright at lld + dtd - height.
-        {"angle",
-         [] {
-             C_dim_record r = linearRecord(C_point(10, 0), C_point(0, 10), 20);
-             r.type = 1;
-             r.intersection = C_point(0, 0);
-             r.text = "90";
-             r.suffix = "|";
-             return r;
-         },
+        {"angle", angleSample,
          {
              "arc 0 0 20 0 1.5708 pen 1",
              "line 0 0 21.5 0 pen 1",
@@ -151,15 +106,7 @@ TEST_F(DimensionDrawingTest, EveryKindDrawsItsPieces)
          }},
         // Arc length of a third of a turn: an arc of radius |p1| + lld, radial extension lines and
         // the arc symbol over the text.
-        {"arc length",
-         [] {
-             C_dim_record r = linearRecord(C_point(10, 0), C_point(-5, 10 * std::sqrt(0.75)), 5);
-             r.hv = 0x10;
-             r.intersection = C_point(0, 0);
-             r.angle = 2 * pi / 3;
-             r.text = "20.94";
-             return r;
-         },
+        {"arc length", arcLengthSample,
          {
              "line 15 0 14.4767 3.71331 pen 1",
              "line 15 0 15.5233 3.71331 pen 1",
@@ -172,12 +119,7 @@ TEST_F(DimensionDrawingTest, EveryKindDrawsItsPieces)
              "arc 5.30195 9.53324 10.15 0.523598 1.0472 pen 2",
          }},
         // Coordinate: the text, then the cross and the circle of size 2 at the point.
-        {"coordinate",
-         [] {
-             C_dim_record r = linearRecord(C_point(5, 5), C_point(25, 5), 0);
-             r.type = 64;
-             return r;
-         },
+        {"coordinate", coordinateSample,
          {
              "text 5 5 0 '5.00/5.00\\n' pen 2",
              "line 3 3 7 7 pen 1",
@@ -185,14 +127,7 @@ TEST_F(DimensionDrawingTest, EveryKindDrawsItsPieces)
              "arc 5 5 2 0 7 pen 1",
          }},
         // Three-point linear with sh 2: arrow and extension line only at side 1.
-        {"kind 8",
-         [] {
-             C_dim_record r = linearRecord(C_point(0, 0), C_point(40, 0), 8);
-             r.type = 8;
-             r.sh = 2;
-             r.text = "40";
-             return r;
-         },
+        {"kind 8", kind8Sample,
          {
              "line 0 8 3.71331 8.52329 pen 1",
              "line 0 8 3.71331 7.47671 pen 1",
@@ -201,14 +136,7 @@ TEST_F(DimensionDrawingTest, EveryKindDrawsItsPieces)
              "text 17.9 6.5 0 '40\\n' pen 2",
          }},
         // Three-point angle: one leg, the arc and the arrow at lld - 1.5.
-        {"kind 16",
-         [] {
-             C_dim_record r = linearRecord(C_point(10, 0), C_point(0, 10), 20);
-             r.type = 16;
-             r.intersection = C_point(0, 0);
-             r.text = "90|";
-             return r;
-         },
+        {"kind 16", kind16Sample,
          {
              "line 0 0 10 0 pen 1",
              "arc 0 0 18.5 0 1.5708 pen 1",
@@ -217,13 +145,7 @@ TEST_F(DimensionDrawingTest, EveryKindDrawsItsPieces)
              "line 18.5 0 19.0233 3.71331 pen 1",
          }},
         // Across a direction (0): extension lines along it, the line across it.
-        {"kind 32",
-         [] {
-             C_dim_record r = linearRecord(C_point(0, 0), C_point(30, -10), 6);
-             r.type = 32;
-             r.text = "10";
-             return r;
-         },
+        {"kind 32", kind32Sample,
          {
              "line 6 0 6.52329 -3.71331 pen 1",
              "line 6 0 5.47671 -3.71331 pen 1",

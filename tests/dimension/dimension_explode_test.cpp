@@ -1,4 +1,5 @@
 #include "dimension/dimension.h"
+#include "dimension_drawing_samples.h"
 #include "dimension_piece_display.h"
 #include "dimension_record_fixture.h"
 #include "database/drawing_file.h"
@@ -28,19 +29,6 @@ class DimensionExplodeTest : public ::testing::Test
 protected:
     ProgramStateGuard state;
 };
-
-// A linear dimension of the style (so its arrows have the style's size) from p1 to p2.
-C_dim_record styleRecord(C_point p1, C_point p2, double lld)
-{
-    C_dim_record r = *settings().getDimStyle();
-    r.p1 = p1;
-    r.p2 = p2;
-    r.lld = lld;
-    r.pct = 0.5;
-    r.arrowType = 0;
-    r.text = "50";
-    return r;
-}
 
 std::vector<C_geometric *> membersOf(const C_group &group)
 {
@@ -107,82 +95,38 @@ TEST_F(DimensionExplodeTest, TheGroupDrawsTheDimensionsPicture)
         C_dim_record (*record)();
     };
     const Case cases[] = {
-        {"horizontal",
+        {"horizontal", horizontalSample},
+        {"aligned", alignedSample},
+        {"radius from the centre, text beyond the circle", radiusSample},
+        {"diameter", diameterSample},
+        {"angle", angleSample},
+        {"arc length", arcLengthSample},
+        {"coordinate", coordinateSample},
+        {"kind 8", kind8Sample},
+        {"kind 16", kind16Sample},
+        {"kind 32", kind32Sample},
+        {"closed arrows, text outside, no arrow at side 1",
          [] {
-             C_dim_record r = styleRecord(C_point(0, 0), C_point(50, 0), 10);
-             r.hv = 1;
-             return r;
-         }},
-        {"aligned, closed arrows, text outside, no arrow at side 1",
-         [] {
-             C_dim_record r = styleRecord(C_point(0, 0), C_point(30, 40), -5);
+             C_dim_record r = linearRecord(C_point(0, 0), C_point(30, 40), -5);
              r.arrowType = 0x11;
              r.pct = 1.4;
              return r;
          }},
-        {"radius from the centre, text beyond the circle",
+        {"diameter with ticks",
          [] {
-             C_dim_record r = styleRecord(C_point(0, 0), C_point(10, 0), 0);
-             r.type = 2;
-             r.pct = 1.5;
-             r.radiusForm = 1;
-             r.text = "R10";
-             return r;
-         }},
-        {"diameter, ticks",
-         [] {
-             C_dim_record r = styleRecord(C_point(-10, 0), C_point(10, 0), 0);
-             r.type = 4;
-             r.sh = 3;
+             C_dim_record r = diameterSample();
              r.arrowType = 0x04;
-             r.text = "20";
              return r;
          }},
-        {"arc length",
+        {"angle with filled arrows",
          [] {
-             C_dim_record r =
-                 styleRecord(C_point(10, 0), C_point(-5, 10 * std::sqrt(0.75)), 5);
-             r.hv = 0x10;
-             r.intersection = C_point(0, 0);
-             r.angle = 2 * pi / 3;
-             r.text = "20.94";
-             return r;
-         }},
-        {"angle, filled arrows",
-         [] {
-             C_dim_record r = styleRecord(C_point(10, 0), C_point(0, 10), 20);
-             r.type = 1;
+             C_dim_record r = angleSample();
              r.arrowType = 0x42;
-             r.intersection = C_point(0, 0);
-             r.text = "90";
-             r.suffix = "|";
-             return r;
-         }},
-        {"kind 8",
-         [] {
-             C_dim_record r = styleRecord(C_point(0, 0), C_point(40, 0), 8);
-             r.type = 8;
-             r.sh = 2;
-             r.text = "40";
-             return r;
-         }},
-        {"kind 16",
-         [] {
-             C_dim_record r = styleRecord(C_point(10, 0), C_point(0, 10), 20);
-             r.type = 16;
-             r.intersection = C_point(0, 0);
-             r.text = "90|";
-             return r;
-         }},
-        {"kind 64",
-         [] {
-             C_dim_record r = styleRecord(C_point(5, 5), C_point(25, 5), 0);
-             r.type = 64;
              return r;
          }},
         {"first member of a chain, too short for its text: arrows outside and a tail",
          [] {
-             C_dim_record r = styleRecord(C_point(0, 0), C_point(4, 0), 10);
+             C_dim_record r = linearRecord(C_point(0, 0), C_point(4, 0), 10);
              r.nc = 0x02;
              r.text = "4";
              return r;
@@ -219,7 +163,7 @@ TEST_F(DimensionExplodeTest, ArrowEndsByFormAtTheStylesSize)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        C_dim_record r = styleRecord(C_point(0, 0), C_point(50, 0), 10);
+        C_dim_record r = linearRecord(C_point(0, 0), C_point(50, 0), 10);
         r.height = 10;
         r.arrowType = c.arrowType;
         CDIMENSION dimension(r);
@@ -241,14 +185,14 @@ TEST_F(DimensionExplodeTest, TheGroupsOwnLineRules)
 {
     // lld 0 counts as negative: extension line 2 overshoots below the line.
     {
-        CDIMENSION dimension(styleRecord(C_point(0, 0), C_point(50, 0), 0));
+        CDIMENSION dimension(linearRecord(C_point(0, 0), C_point(50, 0), 0));
         C_group group;
         dimension.explode(group);
         EXPECT_TRUE(hasLine(group, C_point(50, 0), C_point(50, -1.5)));
     }
     // A radius with radiusForm bit 0 starts at the centre even with its text inside.
     {
-        C_dim_record r = styleRecord(C_point(0, 0), C_point(10, 0), 0);
+        C_dim_record r = linearRecord(C_point(0, 0), C_point(10, 0), 0);
         r.type = 2;
         r.radiusForm = 1;
         r.pct = -0.5;
@@ -260,7 +204,7 @@ TEST_F(DimensionExplodeTest, TheGroupsOwnLineRules)
     // A chained member whose text is outside but which fits has no tails: only the two
     // extension lines and the line itself follow the arrows.
     {
-        C_dim_record r = styleRecord(C_point(0, 0), C_point(50, 0), 10);
+        C_dim_record r = linearRecord(C_point(0, 0), C_point(50, 0), 10);
         r.nc = 0x22;
         r.pct = 1.5;
         r.text = "";
@@ -271,7 +215,7 @@ TEST_F(DimensionExplodeTest, TheGroupsOwnLineRules)
     }
     // An angle with lld 0 has no arc.
     {
-        C_dim_record r = styleRecord(C_point(10, 0), C_point(0, 10), 0);
+        C_dim_record r = linearRecord(C_point(10, 0), C_point(0, 10), 0);
         r.type = 1;
         r.intersection = C_point(0, 0);
         CDIMENSION dimension(r);
@@ -286,7 +230,7 @@ TEST_F(DimensionExplodeTest, TheGroupsOwnLineRules)
 // pen 1, in the colour the screen draws them: the own colour, 0 when the colour follows the pen.
 TEST_F(DimensionExplodeTest, TheCoordinateMarkerTakesTheScreensColour)
 {
-    C_dim_record r = styleRecord(C_point(5, 5), C_point(25, 5), 0);
+    C_dim_record r = linearRecord(C_point(5, 5), C_point(25, 5), 0);
     r.type = 64;
     for (const int colourMode : {0, 1}) {
         SCOPED_TRACE(colourMode);
@@ -349,7 +293,7 @@ TEST_F(DimensionGroupRecordTest, TheExchangeModesWriteTheGroup)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         settings().setDxfDimensionAsGroup(c.asGroup);
-        C_dim_record r = styleRecord(C_point(0, 0), C_point(40, 0), 10);
+        C_dim_record r = linearRecord(C_point(0, 0), C_point(40, 0), 10);
         r.type = c.type;
         r.hv = c.hv;
         r.nc = c.nc;
@@ -384,7 +328,7 @@ TEST_F(DimensionGroupRecordTest, TheExchangeModesWriteTheGroup)
 // The save for the DXF converter writes a chained dimension as the group.
 TEST_F(DimensionGroupRecordTest, TheDxfSaveWritesTheGroup)
 {
-    C_dim_record r = styleRecord(C_point(0, 0), C_point(40, 0), 10);
+    C_dim_record r = linearRecord(C_point(0, 0), C_point(40, 0), 10);
     r.nc = 0x02;
     (new CDIMENSION(r))->link(currentDatabase()->getRootGroup());
     const std::string file = path() + ".dxb";

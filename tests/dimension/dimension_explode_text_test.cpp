@@ -37,6 +37,19 @@ C_dim_record horizontal(double length)
     return r;
 }
 
+// A right angle of the kind (1 or 16) at the origin, its arc of radius 20, the value "90|".
+C_dim_record rightAngle(uint8_t type)
+{
+    C_dim_record r = horizontal(0);
+    r.type = type;
+    r.p1 = C_point(10, 0);
+    r.p2 = C_point(0, 10);
+    r.lld = 20;
+    r.text = "90";
+    r.suffix = "|";
+    return r;
+}
+
 std::vector<C_geometric *> membersOf(const C_group &group)
 {
     std::vector<C_geometric *> members;
@@ -247,13 +260,7 @@ TEST_F(DimensionExplodeTextTest, TheUpperToleranceAloneIsRaised)
 // bare value, in the screen's place; its tolerance follows it.
 TEST_F(DimensionExplodeTextTest, AThreePointAngleShowsItsSuffix)
 {
-    C_dim_record r = horizontal(0);
-    r.type = 16;
-    r.p1 = C_point(10, 0);
-    r.p2 = C_point(0, 10);
-    r.lld = 20;
-    r.text = "90";
-    r.suffix = "|";
+    C_dim_record r = rightAngle(16);
     r.toleranced = 1;
     r.upper = "+1";
     CDIMENSION angle(r);
@@ -289,13 +296,7 @@ TEST_F(DimensionExplodeTextTest, TheExplodedTextDrawsTheScreensPieces)
     linear.lower = "-0.2";
     linear.ps = 0x10;
 
-    C_dim_record angle = horizontal(0);
-    angle.type = 1;
-    angle.p1 = C_point(10, 0);
-    angle.p2 = C_point(0, 10);
-    angle.lld = 20;
-    angle.text = "90";
-    angle.suffix = "|";
+    C_dim_record angle = rightAngle(1);
     angle.frameKind = 4;
     angle.toleranced = 1;
     angle.upper = "+1";
