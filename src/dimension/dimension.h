@@ -17,6 +17,7 @@ class C_group;
 class C_primitive_writer;
 class CARC;
 class CLINE;
+class C_primitive_writer;
 
 // Scales count as one when their ratio a / b lies strictly between 0.999999 and 1.000001.
 bool isRatioNearOne(double a, double b);
@@ -497,7 +498,11 @@ private:
     // Extension line 1 or 2 from its start to its end; exported counts an lld of 0 as negative.
     C_line_geometry extensionLine(short side, double size, bool exported) const;
     bool hasAngleArc() const;
+    // The arc of kind 1 for a text of half width size: from the first leg over the angle, or
+    // reaching past the text and a tail of 10 beyond the leg when the text stands outside.
     C_arc_geometry angleArc(double size) const;
+    // The arc the screen shows: a driving angle keeps the arc range it was given.
+    C_arc_geometry drawnAngleArc(double size) const;
     // The legs of an angle dimension, side 1 first.
     std::vector<C_line_geometry> angleLegs() const;
     // The leg of one side, when it has one.
@@ -532,8 +537,21 @@ private:
     double angleStart() const;
     // The text of an angle: the value text with its suffix (none for a variable dimension).
     C_text_params angleTextParams() const;
-    // The angle's text centred over the arc at pct, upright.
-    void placeAngleText(C_text_params &tp, double w) const;
+    // The angle's text centred over the arc at pct, upright; the exported text stands dtd off
+    // the arc, the screen's a text height closer.
+    void placeAngleText(C_text_params &tp, double w, bool exported = false) const;
+    // The text angle of the linear family and kind 8, and its text point: the screen's, or the
+    // exported one (turned at a quarter turn whatever the direction bits, at the anchor).
+    double textAngleAndPoint(C_point &point, bool exported);
+    // A baseline text placed along its leg from the text point s0 and lowered across it by drop;
+    // a framed one (margin m) moves past its frame, whose reference corner goes to frameCorner.
+    C_point placeBaselineText(const C_point &s0, double w, double angle, double drop,
+                              bool framed, double m, short &shortened,
+                              C_point &frameCorner) const;
+    // The stroke along a text of the given width (ps bit 0x10), when it has one.
+    bool textStroke(const C_text_params &tp, double width, C_line_geometry &out) const;
+    // The arc-length symbol over the text of an arc-length dimension, unless ps bit 0x40.
+    bool arcLengthSymbol(double width, C_arc_geometry &out) const;
     // The text pen record; the pen drawing keeps the element's own colour.
     C_pen_record textPenRecord() const;
     // A stroke from one point to the other with the pen already set.
@@ -628,8 +646,9 @@ private:
     C_text_params drivingZeroLabel(const C_text_params &tp) const;
     // The angle's text over its arc, or along the second leg of a driving angle.
     void placeAngleValueText(C_text_params &tp, double w) const;
-    // The text of kind 16 over its arc, upright.
-    void placeKind16Text(C_text_params &tp, double w) const;
+    // The text of kind 16 over its arc, upright; the exported text stands dtd off the arc, the
+    // screen's a text height closer.
+    void placeKind16Text(C_text_params &tp, double w, bool exported = false) const;
 
     // ---- The texts of an exploded dimension ----
 public:
@@ -657,6 +676,41 @@ public:
     // The corners and arc centres of the frame around the value text of frame kinds 1 and 2, as
     // the pen drawing and the export last drew them; (0, 0) until then. Not part of any record.
     const std::array<C_point, 8> &getFramePoints() const { return framePoints; }
+
+    // ---- Exported primitives: texts and the angle dimension ----
+    // The text of the linear family and of kind 8: the frame of kinds 1 and 2 (its points left
+    // in framePoints), a baseline text's connection line, the text, the "0" at the base of a
+    // baseline group, the text marks and the tolerances.
+    void writeText(C_primitive_writer &w);
+    // The stroke along the text or the arc-length symbol, in the text pen.
+    void writeTextMarks(C_primitive_writer &w, C_text_params tp, double width);
+    // The upper and lower tolerance right after the main text tp; a symmetric tolerance's '~'
+    // is written "%%p".
+    void writeTolerances(C_primitive_writer &w, C_text_params tp);
+    // The same with the '~' written as the character 0x1f.
+    void writeToleranceElements(C_primitive_writer &w, C_text_params tp);
+    // Kind 1: the legs, the text (its frame's points left in framePoints), the marks, the
+    // tolerances, the arc and the arrows the arrow bits leave.
+    void writeAngle(C_primitive_writer &w);
+    // The arc of kind 1 between its line points and, for a text outside, the pieces beyond
+    // them; size is half the text width. An arc of radius 0 writes nothing.
+    void writeAngleLine(C_primitive_writer &w, double size);
+
+private:
+    void writeZeroLabel(C_primitive_writer &w, C_text_params tp, double widthValue);
+    // The reference corner of the frame around an exported text, which moves up by the
+    // frame's margin.
+    C_point raiseFramedText(C_text_params &tp) const;
+    // The points of the frame of kind 1 or 2 into framePoints: P0 to P3 the corners, for kind
+    // 1 P4 the apex of the rounded end a baseline text connects to and P5, P6 the centres of
+    // the ends, for kind 2 P4 = P0 and P5 the middle of the side a baseline text connects to.
+    // Answers that connection point.
+    C_point storeExportFrame(const C_point &corner, double angle, double width,
+                             double boxHeight, short shortened);
+    // The frame's records from framePoints.
+    void writeFrame(C_primitive_writer &w);
+    void writeToleranceTexts(C_primitive_writer &w, C_text_params tp, const char *symmetricMark);
+    void writeAngleLeg(C_primitive_writer &w, short side, double direction);
 
     // ---- Arrow ends exported as primitives ----
 public:
@@ -819,4 +873,48 @@ protected:
 private:
     // The dimension layer of the settings, when one is set.
     void applyDimensionLayer();
+
+    // ---- Export to the translator file as primitives ----
+public:
+    // The dimension's lines, arcs, texts and arrowheads: form 1 as primitive blocks inside the
+    // current record, any other form as element records that each take a record number. Sets
+    // exportLayerName first; a dimension that is not drawable writes nothing more.
+    void writePrimitives(C_outstream &out, short form);
+    // The linear family (every kind but 1, 8, 16 and 64): dimension line with extension lines
+    // and text, then the arrows.
+    void writeLinear(C_primitive_writer &w);
+    // The outside arrows and the joint point of a tight chained member.
+    void writeChainArrows(C_primitive_writer &w);
+    // Kind 8: arrows, extension lines, dimension line, text.
+    void writeKind8(C_primitive_writer &w);
+    void writeKind8Lines(C_primitive_writer &w, double size);
+    // Kind 16 and kind 64 write element records whatever the writer's form.
+    void writeKind16(C_primitive_writer &w);
+    // The legs and the arc of kind 16.
+    void writeKind16Lines(C_primitive_writer &w, double textWidth);
+    // Kind 64: text, cross and circle.
+    void writeCoordinate(C_primitive_writer &w);
+    // The straight or arc-shaped dimension line with its extension lines and the text; size is
+    // half the text width.
+    void writeDimensionLine(C_primitive_writer &w, double size);
+    // Extension lines, tails of a tight chained member, text, then the dimension line.
+    void writeStraightDimensionLine(C_primitive_writer &w, double size);
+    // The arc, the extension lines, then the text.
+    void writeArcLengthLine(C_primitive_writer &w, double size);
+    // One extension line of side 1 or 2; another side writes nothing.
+    void writeExtensionLine(C_primitive_writer &w, int side, double size);
+
+private:
+    // Puts each arrow end down with the arrow byte it is given: through writeArrow, or with
+    // asGiven through writeArrowElements, as element records at the angle as given.
+    C_arrow_end arrowEndsIn(C_primitive_writer &w, bool asGiven = false);
+    // The arrow and the point of a baseline member: both, whichever of them the screen shows.
+    void writeBaselineArrows(C_primitive_writer &w);
+    // The dimension line of the straight form and, for a tight chained member, its tails.
+    std::vector<C_line_geometry> straightLineAndTails(double size) const;
+    // The primitive group of the translator file: the element records and the group that
+    // lists them.
+    void writePrimitiveGroup(C_outstream &out);
+    // The frame records of frame kinds 1 and 2 after the measure record, from framePoints.
+    void writeFrameRecords(C_outstream &out);
 };

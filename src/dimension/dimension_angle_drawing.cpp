@@ -124,11 +124,13 @@ C_text_params CDIMENSION::angleTextParams() const
     return tp;
 }
 
-void CDIMENSION::placeAngleText(C_text_params &tp, double w) const
+void CDIMENSION::placeAngleText(C_text_params &tp, double w, bool exported) const
 {
     const double theta = intoTurnOnce(angleStart() + record.pct * measure(0));
-    const double radius = 0 <= theta && theta < pi ? record.lld + record.dtd - record.height
-                                                   : record.lld - record.dtd + record.height;
+    // The screen keeps the text's near edge a text height closer to the arc.
+    const double lift = exported ? 0.0 : record.height;
+    const double radius = 0 <= theta && theta < pi ? record.lld + record.dtd - lift
+                                                   : record.lld - record.dtd + lift;
     tp.angle = uprightTextAngle(theta);
     tp.position = polar(polar(record.intersection, radius, theta), -w / 2, tp.angle);
 }
@@ -204,7 +206,7 @@ void CDIMENSION::drawAngleLine(C_display *display, T_drawmode mode, double size)
         return;
     const C_pen_record pen = piecePen(1, false);
     if (hasAngleArc())
-        display->arc(angleArc(size), pen, mode);
+        display->arc(drawnAngleArc(size), pen, mode);
     display->setColor(pen, mode);
     strokeAll(display, angleLegs());
     display->flush();
@@ -233,7 +235,12 @@ C_arc_geometry CDIMENSION::angleArc(double size) const
         arc.start = a0 - tail;
         arc.span = pct * span + textArc + tail;
     }
-    // A driving angle keeps the arc range it was given.
+    return arc;
+}
+
+C_arc_geometry CDIMENSION::drawnAngleArc(double size) const
+{
+    C_arc_geometry arc = angleArc(size);
     if (record.nc & 0x40) {
         arc.start = record.arcStart;
         arc.span = record.arcSpan;
@@ -336,13 +343,13 @@ std::vector<C_line_geometry> CDIMENSION::kind8Strokes(double size, bool exported
 
 // ---- kind 16: three-point angle ----
 
-void CDIMENSION::placeKind16Text(C_text_params &tp, double w) const
+void CDIMENSION::placeKind16Text(C_text_params &tp, double w, bool exported) const
 {
     const double theta =
         intoTurnOnce(measure(0) * record.pct + lineAngle(record.intersection, record.p1));
-    const double radius = 0 <= theta && theta < pi
-                              ? record.lld - 1.5 + record.dtd - record.height
-                              : record.lld - 1.5 - record.dtd + record.height;
+    const double lowered = exported ? 0.0 : record.height;
+    const double radius = 0 <= theta && theta < pi ? record.lld - 1.5 + record.dtd - lowered
+                                                   : record.lld - 1.5 - record.dtd + lowered;
     tp.angle = uprightTextAngle(theta);
     tp.position = polar(polar(record.intersection, radius, theta), -w / 2, tp.angle);
 }

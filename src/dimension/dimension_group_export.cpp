@@ -158,7 +158,7 @@ void CDIMENSION::explodeAngleLine(C_group &g, double size)
 {
     const C_attributes attributes = explodedLineAttributes();
     if (hasAngleArc() && record.lld != 0)
-        addExploded(g, new CARC(angleArc(size)), attributes);
+        addExploded(g, new CARC(drawnAngleArc(size)), attributes);
     addLines(g, angleLegs(), attributes);
 }
 

@@ -1,4 +1,5 @@
 #include "dimension/dimension.h"
+#include "dimension/dimension_frame.h"
 
 #include "annotation/text.h"
 #include "database/group.h"
@@ -24,30 +25,21 @@ double widthWithoutNewline(C_text_params tp)
 }
 
 // The text angle along the dimension line: turned by half a turn where the line reads from the
-// right, the turn reported for the text point.
-double lineTextAngle(double direction, bool fixedDirection, bool &turned)
+// right, the turn reported for the text point. The screen turns a free direction only a hair past
+// the quarter turn and brings a whole turn back to 0; the export turns at the quarter turn and
+// keeps a whole turn.
+double lineTextAngle(double direction, bool fixedDirection, bool exported, bool &turned)
 {
-    turned = fixedDirection ? pi / 2 < direction && direction <= 3 * pi / 2
-                            : 1.5707963267958966 + 1e-12 < direction && direction <= 3 * pi / 2;
+    turned = fixedDirection || exported
+                 ? pi / 2 < direction && direction <= 3 * pi / 2
+                 : 1.5707963267958966 + 1e-12 < direction && direction <= 3 * pi / 2;
     const double phi = turned ? direction + pi : direction;
-    return phi >= 2 * pi ? phi - 2 * pi : phi;
+    const bool pastTurn = exported ? phi > 2 * pi : phi >= 2 * pi;
+    return pastTurn ? phi - 2 * pi : phi;
 }
 
-// A piece of a text frame: the segment from-to, or the counter-clockwise arc around the centre
-// from the direction of from to the direction of to.
-struct C_frame_piece
-{
-    bool arc;
-    C_point centre;
-    C_point from;
-    C_point to;
-};
+} // namespace
 
-// The outline of a frame of the kind from its reference corner along d and its left normal, for
-// a text of height h and width w in a box bh high: the rounded inspection box (1), the rectangle
-// (2), the brackets of a raw dimension (3) and the parentheses of an auxiliary one (4). A closed
-// outline makes the brackets a rectangle and closes the parentheses with the box's top and
-// bottom.
 std::vector<C_frame_piece> frameOutline(int kind, const C_point &corner, double d, double h,
                                         double w, double bh, bool closed)
 {
@@ -91,6 +83,17 @@ std::vector<C_frame_piece> frameOutline(int kind, const C_point &corner, double 
     return pieces;
 }
 
+C_arc_geometry frameArc(const C_point &centre, const C_point &from, const C_point &to)
+{
+    const double start = lineAngle(centre, from);
+    double span = lineAngle(centre, to) - start;
+    if (span < 0)
+        span += 2 * pi;
+    return C_arc_geometry(centre, from.distance(centre), start, span);
+}
+
+namespace {
+
 C_box textBox(const C_text_params &tp)
 {
     const std::array<C_point, 4> c = C_text(tp).getBoxCorners();
@@ -132,27 +135,9 @@ void CDIMENSION::placeText(C_text_params &tp, C_point &s0, double &w, short &sho
     tp.longestLine = static_cast<int16_t>(firstLine.length());
     tp.lineCount = withSecond != 0 && record.scaleFactor2 != 0 && kind() != 8 ? 2 : 1;
 
-    bool turned = false;
-    const int fixed = record.hv & 0x23;
-    if (drawsArcLength()) {
-        C_point t;
-        getPointAtPct(t);
-        const double a = lineAngle(record.intersection, t);
-        tp.angle = a > pi ? a + pi / 2 : a - pi / 2;
-    } else {
-        const double phi0 = (record.nc & 4) ? getExtensionDirection(1) : getDirection(1);
-        tp.angle = lineTextAngle(phi0, fixed != 0, turned);
-    }
-    const double phi = tp.angle;
+    const double phi = textAngleAndPoint(s0, false);
+    tp.angle = phi;
     w = getTextWidth();
-    // A turned text in a fixed direction has its text point on the other side of the line.
-    const bool otherSide = turned && fixed != 0;
-    if (otherSide)
-        record.hv = static_cast<int8_t>(record.hv ^ 0x40);
-    getTextPoint(s0);
-    if (otherSide)
-        record.hv = static_cast<int8_t>(record.hv ^ 0x40);
-
     tp.position = s0;
     if (kind() == 64)
         return;
@@ -161,15 +146,51 @@ void CDIMENSION::placeText(C_text_params &tp, C_point &s0, double &w, short &sho
         return;
     }
     const double h = record.height;
-    C_point start;
-    legPoint(start, s0, w, phi, &shortened, 0);
-    tp.position = start.offsetNormal(-1.4 * h, phi);
-    if (hasFrame()) {
-        const double m = h / 2;
-        frameCorner = tp.position.offsetNormal(0.4 * h, phi);
-        tp.position = polar(tp.position, shortened ? -2 * m : record.charAdvance + m, phi);
-        frameCorner = polar(frameCorner, shortened ? -3.5 * m : m / 2, phi);
+    tp.position =
+        placeBaselineText(s0, w, phi, 1.4 * h, hasFrame(), h / 2, shortened, frameCorner);
+}
+
+double CDIMENSION::textAngleAndPoint(C_point &point, bool exported)
+{
+    bool turned = false;
+    const int fixed = record.hv & 0x23;
+    double angle;
+    if (drawsArcLength()) {
+        C_point t;
+        getPointAtPct(t);
+        const double a = lineAngle(record.intersection, t);
+        angle = a > pi ? a + pi / 2 : a - pi / 2;
+    } else {
+        const double phi0 = (record.nc & 4) ? getExtensionDirection(1) : getDirection(1);
+        angle = lineTextAngle(phi0, fixed != 0, exported, turned);
     }
+    // A turned text in a fixed direction has its text point on the other side of the line.
+    const bool otherSide = turned && fixed != 0;
+    if (otherSide)
+        record.hv = static_cast<int8_t>(record.hv ^ 0x40);
+    if (exported)
+        getTextAnchor(point);
+    else
+        getTextPoint(point);
+    if (otherSide)
+        record.hv = static_cast<int8_t>(record.hv ^ 0x40);
+    return angle;
+}
+
+C_point CDIMENSION::placeBaselineText(const C_point &s0, double w, double angle, double drop,
+                                      bool framed, double m, short &shortened,
+                                      C_point &frameCorner) const
+{
+    C_point start;
+    legPoint(start, s0, w, angle, &shortened, 0);
+    C_point position = start.offsetNormal(-drop, angle);
+    if (!framed)
+        return position;
+    const double h = record.height;
+    frameCorner = position.offsetNormal(0.4 * h, angle);
+    position = polar(position, shortened ? -2 * m : record.charAdvance + m, angle);
+    frameCorner = polar(frameCorner, shortened ? -3.5 * m : m / 2, angle);
+    return position;
 }
 
 CDIMENSION::C_placed_text CDIMENSION::layoutText(short withSecond)
@@ -325,16 +346,25 @@ bool CDIMENSION::chainLeader(const C_text_params &tp, double w, bool sideAlone, 
 CDIMENSION::C_text_mark CDIMENSION::textMark(const C_text_params &tp, double width) const
 {
     C_text_mark mark;
-    const double h = record.height;
-    if ((record.ps & 0x10) && width > 0 && kind() != 8) {
-        const C_point b = polar(tp.position, h - 1, tp.angle + pi / 2);
-        mark.stroke = true;
-        mark.line = C_line_geometry(b, polar(b, width, tp.angle));
-        return mark;
-    }
+    mark.stroke = textStroke(tp, width, mark.line);
+    mark.symbol = !mark.stroke && arcLengthSymbol(width, mark.arc);
+    return mark;
+}
+
+bool CDIMENSION::textStroke(const C_text_params &tp, double width, C_line_geometry &out) const
+{
+    if (!(record.ps & 0x10) || !(width > 0) || kind() == 8)
+        return false;
+    const C_point b = polar(tp.position, record.height - 1, tp.angle + pi / 2);
+    out = C_line_geometry(b, polar(b, width, tp.angle));
+    return true;
+}
+
+bool CDIMENSION::arcLengthSymbol(double width, C_arc_geometry &out) const
+{
     if (!drawsArcLength() || (record.ps & 0x40))
-        return mark;
-    // The arc-length symbol over the text.
+        return false;
+    const double h = record.height;
     C_point t;
     getPointAtPct(t);
     const double theta = lineAngle(record.intersection, t);
@@ -354,9 +384,8 @@ CDIMENSION::C_text_mark CDIMENSION::textMark(const C_text_params &tp, double wid
             centre = polar(centre, h / 2, theta);
         start = theta - 0.5236;
     }
-    mark.symbol = true;
-    mark.arc = C_arc_geometry(centre, width - 0.7 * h * record.charAdvance, start, 1.0472);
-    return mark;
+    out = C_arc_geometry(centre, width - 0.7 * h * record.charAdvance, start, 1.0472);
+    return true;
 }
 
 void CDIMENSION::drawTextMarks(C_display *display, T_drawmode mode, C_text_params tp,
@@ -423,12 +452,7 @@ void CDIMENSION::drawFrame(C_display *display, T_drawmode mode, const C_pen_reco
             display->segment(C_line_geometry(piece.from, piece.to), pen, mode);
             continue;
         }
-        const double start = lineAngle(piece.centre, piece.from);
-        double span = lineAngle(piece.centre, piece.to) - start;
-        if (span < 0)
-            span += 2 * pi;
-        display->arc(C_arc_geometry(piece.centre, piece.from.distance(piece.centre), start, span),
-                     pen, mode);
+        display->arc(frameArc(piece.centre, piece.from, piece.to), pen, mode);
     }
     // A plot keeps the corners (and the centres of the rounded ends) for the records that need
     // them.

@@ -23,7 +23,7 @@ enum class T_dimension_form
     shortRecord,   // the record without its later block, for the exchange converters
     measureRecord, // the translator file's measure record
     group,         // the exchange converters' group of lines, arcs and texts
-    exploded,      // lines, arcs and texts in place of the dimension
+    exploded,      // the translator file's element records of the pieces, in a group
 };
 
 // Linear, radius or diameter, no chain and no arc length: what the DXF converter takes as a
@@ -83,16 +83,26 @@ C_dim_record exportedRecord(const C_dim_record &r, int mode, T_dimension_form fo
 
 // The exchange converters' group holds the pieces as the drawing shows them: arrows the user
 // turned off stay off, and a turned horizontal or vertical dimension keeps its lines. The
-// translator file's form that explodes the dimension into plain lines, arcs and texts is not
-// written: a dimension that needs it is left out of that export.
+// translator file takes the dimension's pieces as element records collected in a group.
 void CDIMENSION::store(C_outstream &out)
 {
-    const T_dimension_form form = formIn(settings().getOutputMode(), record);
+    const int mode = settings().getOutputMode();
+    const T_dimension_form form = formIn(mode, record);
     if (form == T_dimension_form::group) {
         storeAsGroup(out);
         return;
     }
-    if (form == T_dimension_form::nothing || form == T_dimension_form::exploded)
+    if (form == T_dimension_form::exploded) {
+        C_dim_record own;
+        own = record;
+        record = exportedRecord(own, mode, form);
+        // The pieces show the picture of the drawing: an arrow turned off stays off.
+        record.arrowType = own.arrowType;
+        writePrimitiveGroup(out);
+        record = own;
+        return;
+    }
+    if (form == T_dimension_form::nothing)
         return;
     storeHeader(out, typeCode);
     writeRecord(out);
@@ -264,9 +274,10 @@ void writeArrows(C_outstream &out, const C_dim_record &r, bool chainFits)
 
 } // namespace
 
-// The record after its head: the end of the head, the kind with its defining points, the options
-// and the arrows. The dimension line's ends and the fit of a chained dimension's text are taken
-// from the record as exported.
+// The record after its head: the end of the head, the kind with its defining points, the options,
+// the arrows and the dimension's pieces as primitive blocks; the frame records follow it. The
+// dimension line's ends and the fit of a chained dimension's text are taken from the record as
+// exported.
 void CDIMENSION::writeMeasureRecord(C_outstream &out, const C_dim_record &exported)
 {
     C_dim_record r;
@@ -286,8 +297,7 @@ void CDIMENSION::writeMeasureRecord(C_outstream &out, const C_dim_record &export
     getLinePoint(a, 1);
     getLinePoint(b, 2);
     const double value = measure(0);
-    const bool chainFits = getTextWidth() <= value;
-    record = own;
+    const bool chainFits = getTextWidth() <= value && 2 * getArrowLength() < value;
 
     writeLine(out, "#0");
     if ((r.type & 0x7f) != 2)
@@ -296,4 +306,10 @@ void CDIMENSION::writeMeasureRecord(C_outstream &out, const C_dim_record &export
     writeKindValues(out, r, a, b);
     writeOptions(out, r);
     writeArrows(out, r, chainFits);
+    // The pieces show the picture of the drawing: an arrow turned off stays off, only the
+    // keywords above name it.
+    record.arrowType = own.arrowType;
+    writePrimitives(out, 1);
+    writeFrameRecords(out);
+    record = own;
 }

@@ -168,7 +168,7 @@ TEST_F(DimensionRecordTest, OutputModesDecideTheRecord)
         {1, 0, 1, 0, true},  {9, 0, 4, 0, true},  {1, 0, 2, 0, true},  {1, 0, 2, 1, true},
         {3, 0, 2, 0, true},  {2, 0, 2, 0, true},  {1, 2, 2, 0, true},  {3, 0, 3, 0, true},
         {1, 2, 3, 0, true},  {9, 0, 3, 0, true},  {1, 0, 5, 0, false}, {1, 0, 8, 0, false},
-        {1, 0, 12, 0, false}, {9, 0, 9, 0, false}, {7, 0, 10, 0, false}, {1, 4, 11, 0, false},
+        {1, 0, 12, 0, false}, {9, 0, 9, 0, true},  {7, 0, 10, 0, true},  {1, 4, 11, 0, true},
         {1, 0, 9, 0, true},   {3, 2, 11, 0, true},
     };
     for (const Case &c : cases) {
@@ -399,12 +399,13 @@ namespace {
 class DimensionTranslatorTest : public DimensionRecordFixture
 {
 protected:
-    // The lines of the measure record after its head.
+    // The lines of the measure record after its head, up to the dimension's pieces.
     std::vector<std::string> measureLines(CDIMENSION &d)
     {
         std::vector<std::string> lines;
         std::istringstream text(dimensionPayload(d, 9));
-        for (std::string line; std::getline(text, line);)
+        for (std::string line; std::getline(text, line) && !line.starts_with("#d_") &&
+                               !line.starts_with("@");)
             lines.push_back(line);
         return lines;
     }
@@ -480,6 +481,13 @@ TEST_F(DimensionTranslatorTest, OptionAndArrowKeywordsFollowTheRecord)
              r.p2 = C_point(11, 20);
          }, "#no_left_arrow", true},
         {"chained, room", [](C_dim_record &r) { r.nc = 2; }, "#left_arrow", true},
+        {"chained, room for the text only", [](C_dim_record &r) {
+             r.nc = 2;
+             r.text = "1";
+             r.prefix = 0;
+             r.suffix = "";
+             r.p2 = C_point(17, 20);
+         }, "#no_left_arrow", true},
     };
     for (const Case &c : cases) {
         C_dim_record r = sampleDimRecord(dimensionKinds[0]);
@@ -492,9 +500,8 @@ TEST_F(DimensionTranslatorTest, OptionAndArrowKeywordsFollowTheRecord)
     }
 }
 
-// An angle between lines names them so; a dimension the measure record cannot describe is left
-// out of the translator file.
-TEST_F(DimensionTranslatorTest, AngleBetweenLinesAndLeftOutKinds)
+// An angle between lines names them so.
+TEST_F(DimensionTranslatorTest, AngleBetweenLinesIsNamedSo)
 {
     CLINE line(C_point(0, 0), C_point(10, 0));
     CDIMENSION angle(sampleDimRecord(dimensionKinds[3]));
@@ -502,10 +509,6 @@ TEST_F(DimensionTranslatorTest, AngleBetweenLinesAndLeftOutKinds)
     angle.getDimRecord()->of1 = 1;
     EXPECT_EQ(measureLines(angle)[3], "#angle2lines");
     angle.getDimRecord()->e1 = nullptr;
-    for (int kindIndex : {7, 9}) {
-        CDIMENSION d(sampleDimRecord(dimensionKinds[kindIndex]));
-        EXPECT_EQ(written(d, 10), "") << dimensionKinds[kindIndex].name;
-    }
 }
 
 } // namespace
