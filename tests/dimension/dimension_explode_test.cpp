@@ -1,5 +1,6 @@
 #include "dimension/dimension.h"
 #include "dimension_drawing_samples.h"
+#include "dimension_group_members.h"
 #include "dimension_piece_display.h"
 #include "dimension_record_fixture.h"
 #include "database/drawing_file.h"
@@ -29,15 +30,6 @@ class DimensionExplodeTest : public ::testing::Test
 protected:
     ProgramStateGuard state;
 };
-
-std::vector<C_geometric *> membersOf(const C_group &group)
-{
-    std::vector<C_geometric *> members;
-    C_group_iterator it(&group);
-    while (C_geometric *member = it.next())
-        members.push_back(member);
-    return members;
-}
 
 std::vector<C_line_geometry> linesOf(const C_group &group)
 {

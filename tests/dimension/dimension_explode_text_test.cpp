@@ -1,6 +1,7 @@
 #include "dimension/dimension.h"
 #include "annotation/text.h"
 #include "database/group.h"
+#include "dimension_group_members.h"
 #include "dimension_piece_display.h"
 #include "elements/arc.h"
 #include "elements/line.h"
@@ -48,15 +49,6 @@ C_dim_record rightAngle(uint8_t type)
     r.text = "90";
     r.suffix = "|";
     return r;
-}
-
-std::vector<C_geometric *> membersOf(const C_group &group)
-{
-    std::vector<C_geometric *> members;
-    C_group_iterator walk(&group);
-    while (C_geometric *member = walk.next())
-        members.push_back(member);
-    return members;
 }
 
 std::vector<const C_text *> textsOf(const C_group &group)
