@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     registerControllerSystemFunctions();
     // The file commands, system function 13.
     registerFileCommands(systemFunctionRegistry());
-    // The shell's own functions: the text-style table, 136.
+    // The shell's own functions: the document viewer, 19, and the text-style table, 136.
     registerShellSystemFunctions(systemFunctionRegistry());
     // The plot file a save writes beside the drawing.
     registerPlotFileWriter();

@@ -35,3 +35,29 @@ public:
     using C_system_function::C_system_function;
     int execute(int, const char *) override { return 0; }
 };
+
+class C_document;
+
+// A system function that owns a text list window (C_document). The window registers itself in
+// its owner's document pointer when it is built and clears it when it goes; it calls the owner
+// back when the user closes it, ends a line edit, or presses a key or a mouse button over it.
+// The owner's defaults do nothing.
+class C_system_module : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+
+    // The window asks to be closed (its end button or its close box).
+    virtual void closeDocument() {}
+    // A line edit of the window ended with this key code.
+    virtual void editFinished(int) {}
+    // A key (code up to 999) or a mouse button (1001 to 1003) with the column and line under
+    // the pointer.
+    virtual void documentInput(int, int, int) {}
+
+    C_document *getDocument() const { return document; }
+    void setDocument(C_document *window) { document = window; }
+
+private:
+    C_document *document = nullptr;
+};
