@@ -524,13 +524,18 @@ C_param_registry &renewParamRegistry()
     return *currentRegistry;
 }
 
+void placeParamTables(const char *drawingPath)
+{
+    const std::string folder = std::filesystem::path(drawingPath).parent_path().string();
+    if (currentRegistry)
+        currentRegistry->setFolder(folder.c_str());
+}
+
 void saveParamTables(const char *drawingPath)
 {
-    if (!currentRegistry)
-        return;
-    const std::string folder = std::filesystem::path(drawingPath).parent_path().string();
-    currentRegistry->setFolder(folder.c_str());
-    currentRegistry->save();
+    placeParamTables(drawingPath);
+    if (currentRegistry)
+        currentRegistry->save();
 }
 
 void resetParamRegistry()

@@ -200,8 +200,10 @@ private:
 C_param_registry *paramRegistry();
 // A new, empty registry becomes the current one; the old one is deleted (a new drawing).
 C_param_registry &renewParamRegistry();
-// The current registry's tables write their files, relative names in the folder of the drawing
-// file drawingPath. Nothing when there is no registry.
+// Relative table names of the current registry become files in the folder of the drawing file
+// drawingPath (an opened or saved drawing). Nothing when there is no registry.
+void placeParamTables(const char *drawingPath);
+// The current registry's tables write their files beside the drawing file drawingPath.
 void saveParamTables(const char *drawingPath);
 // No registry (for tests).
 void resetParamRegistry();
