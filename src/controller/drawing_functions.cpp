@@ -8,6 +8,7 @@
 #include "database/group.h"
 #include "database/type_codes.h"
 #include "devices/display.h"
+#include "dimension/param_tables.h"
 #include "elements/arc.h"
 #include "foundation/format_ring.h"
 #include "settings/file_folders.h"
@@ -129,13 +130,15 @@ void deleteMatching(C_database &drawing, C_group *group, T_kind_test matches)
 
 // ---- New drawing
 
-// The drawing's state goes; only whether groups are open stays with the program.
+// The drawing's state goes, its rule sets and variable tables with it; only whether groups are
+// open stays with the program.
 void replaceDrawing()
 {
     const bool groupsOpen = currentDatabase() && currentDatabase()->areGroupsOpen();
     if (C_database *old = currentDatabase())
         old->clearTmpList();
     C_database &drawing = replaceCurrentDatabase();
+    renewParamRegistry();
     if (groupsOpen)
         drawing.setGroupsOpen();
     else

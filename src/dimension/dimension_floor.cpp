@@ -2,6 +2,7 @@
 
 #include "dimension/dimension.h"
 #include "dimension/dimension_fit.h"
+#include "dimension/param_tables.h"
 
 namespace {
 
@@ -19,4 +20,5 @@ void resetDimensionFloor()
     chainCount = 0;
     CDIMENSION::suppressAssociativeWarning = 0;
     installFitTables(nullptr, nullptr);
+    resetParamRegistry();
 }

@@ -8,6 +8,7 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/layer_records.h"
+#include "dimension/param_tables.h"
 #include "exchange/converters.h"
 #include "exchange/file_selection.h"
 #include "exchange/lock_files.h"
@@ -275,6 +276,8 @@ int C_filecommands::readDrawing(char type)
     showDroppedElements(*database);
     if (!insert)
         showTitle(titleName, suffix);
+    if (!insert && converted.path.length() == 0)
+        placeParamTables(file.c_str());
     takeNames(*database, insert);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/drawing_header.h"
+#include "dimension/param_tables.h"
 #include "exchange/file_commands.h"
 #include "exchange/file_selection.h"
 #include "exchange/lock_files.h"
@@ -360,6 +361,9 @@ int C_filecommands::writeDrawing()
 
     if (!writeNativeFile(header, target, name, overwriting))
         return messageNotSaved;
+    // The tables belong to the drawing file itself, not to the exports of other output modes.
+    if (mode == nativeMode)
+        saveParamTables(full.c_str());
     if (writesLockFiles() && !overwriting && !names.ownLockHeld)
         takeOwnLock(full);
 
@@ -431,6 +435,7 @@ int C_filecommands::saveWithPreview()
         header = kept;
         return messageNotSaved;
     }
+    saveParamTables(target.c_str());
     reportSkippedMembers();
     return 0;
 }

@@ -267,6 +267,9 @@ double C_formula_evaluator::variableValue(const std::string &variableName)
     const auto found = variables.find(variableName);
     if (found != variables.end())
         return found->second;
+    double value = 0.0;
+    if (lookup && lookup(variableName, value))
+        return variables[variableName] = value;
     reportError("Variable nicht gefunden");
     variables[variableName] = 0.0;
     return 0.0;

@@ -2,6 +2,7 @@
 
 #include "foundation/strings.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -29,6 +30,11 @@ public:
     C_formula_evaluator();
 
     double evaluate(const char *text);   // a null text is the empty text
+
+    // Asked for a name the text reads before assigning it (pi and e are assigned from the
+    // start): true with the value when the name stands for one, else the name is missing.
+    using T_lookup = std::function<bool(const std::string &name, double &value)>;
+    void setLookup(T_lookup answer) { lookup = std::move(answer); }
 
     bool hasErrors() const { return errors > 0; }
     int errorCount() const { return errors; }
@@ -61,6 +67,7 @@ private:
     double number = 0.0;
     std::string name;
     std::unordered_map<std::string, double> variables;
+    T_lookup lookup;
     std::string report;
     int errors = 0;
 };

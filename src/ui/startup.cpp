@@ -5,6 +5,7 @@
 #include "controller/function_table.h"
 #include "database/database.h"
 #include "devices/shortcuts.h"
+#include "dimension/param_tables.h"
 #include "foundation/shell.h"
 #include "platform/folders.h"
 #include "settings/messages.h"
@@ -174,6 +175,7 @@ void C_program::buildWindow()
 void C_program::buildDrawing()
 {
     replaceCurrentDatabase();
+    renewParamRegistry();
     installOffscreenPreview();
     controller = std::make_unique<C_function_table>();
     window->setMainFrame(std::make_unique<C_mainframe>(controller.get(), *window));

@@ -6,6 +6,7 @@
 #include "controller/settings_functions.h"
 #include "database/database.h"
 #include "database/group.h"
+#include "dimension/param_tables.h"
 #include "elements/arc.h"
 #include "elements/construction_line.h"
 #include "elements/element_classes.h"
@@ -402,3 +403,12 @@ TEST_F(DrawingFunctionsTest, ReloadingTheDefaultsAppliesTheFileAndShowsTheSheetF
 }
 
 } // namespace
+
+TEST_F(DrawingFunctionsTest, ANewDrawingStartsWithoutTheRuleSetsAndTablesOfTheOldOne)
+{
+    renewParamRegistry().loadRuleSet("alt");
+    C_message::showDialogs = 0;
+    EXPECT_EQ(call(43), 0);
+    ASSERT_NE(paramRegistry(), nullptr);
+    EXPECT_TRUE(paramRegistry()->getRuleSets().empty());
+}
