@@ -257,15 +257,35 @@ C_string C_param_table<Entry>::valueText(const Entry &entry) const
 }
 
 template <typename Entry>
+C_string C_param_table<Entry>::lineOf(const Entry &entry) const
+{
+    return entry.getName() + " " + entry.getDescription() + " " + valueText(entry);
+}
+
+template <typename Entry>
 bool C_param_table<Entry>::writeLines(C_outstream &out) const
 {
     bool written = true;
-    for (const auto &entry : entries) {
-        const C_string line = entry->getName() + " " + entry->getDescription() + " " +
-                              valueText(*entry);
-        written = out.writeLine(line.c_str(), 0) && written;
-    }
+    for (const auto &entry : entries)
+        written = out.writeLine(lineOf(*entry).c_str(), 0) && written;
     return written;
+}
+
+template <typename Entry>
+std::vector<C_string> C_param_table<Entry>::fileLines() const
+{
+    std::vector<C_string> lines;
+    for (const auto &entry : entries)
+        lines.push_back(lineOf(*entry));
+    return lines;
+}
+
+template <typename Entry>
+void C_param_table<Entry>::readText(const std::vector<C_string> &lines)
+{
+    entries.clear();
+    for (const C_string &line : lines)
+        readLine(line);
 }
 
 template <typename Entry>

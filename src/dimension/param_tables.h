@@ -88,6 +88,10 @@ public:
     const std::vector<std::unique_ptr<Entry>> &getEntries() const { return entries; }
     Entry &append(const char *entryName, const char *description, double value);
     Entry *findEntry(const char *entryName) const;   // the last entry of that name, else null
+    // The entries as the lines of the table's file, and back: the entries become one per line,
+    // read as the file's lines are.
+    std::vector<C_string> fileLines() const;
+    void readText(const std::vector<C_string> &lines);
 
     void readLines(C_instream &in);     // one entry a line until the end of the stream
     bool writeLines(C_outstream &out) const;
@@ -115,6 +119,7 @@ private:
     virtual int nameQuestion() const = 0;        // the message that asks for a name
     virtual int cannotCreate() const = 0;        // the message when the file cannot be made
     virtual C_string valueText(const Entry &entry) const;
+    C_string lineOf(const Entry &entry) const;
 };
 
 class C_var_table : public C_param_table<C_var_entry>

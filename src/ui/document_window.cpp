@@ -9,12 +9,10 @@
 #include <QCursor>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 
 #include <algorithm>
 #include <climits>
@@ -56,15 +54,6 @@ QColor backgroundColour(const QWidget &widget)
     if (C_mainwindow *window = mainWindow())
         return window->roles().background;
     return widget.palette().color(QPalette::Window);
-}
-
-// The size the window may take from its place on: up to the edges of the program's window, or
-// of the screen when there is none.
-QSize roomFor(const QPoint &place)
-{
-    const C_mainwindow *window = mainWindow();
-    const QSize whole = window ? window->size() : QGuiApplication::primaryScreen()->size();
-    return whole - QSize(place.x(), place.y());
 }
 
 void setNamedCursor(QWidget &widget, T_cursor which)
@@ -144,11 +133,15 @@ C_document::C_document(int x, int y, int columnCount, int rowCount, int capacity
     textY = cellHeight / 2 + buttonBandHeight;
     left = cellWidth / 2;
 
-    const QSize room = roomFor(QPoint(x, y));
-    const int width =
-        std::min(std::max((columnCount + 1) * cellWidth, buttonCount * buttonWidth + 1),
-                 room.width());
-    const int height = std::min((rowCount + 1) * cellHeight + buttonBandHeight, room.height());
+    int width = std::max((columnCount + 1) * cellWidth, buttonCount * buttonWidth + 1);
+    int height = (rowCount + 1) * cellHeight + buttonBandHeight;
+    if (const C_mainwindow *window = mainWindow()) {
+        width = std::min(width, window->width() - x);
+        height = std::min(height, window->height() - y);
+    }
+    // However little room the program's window leaves, one cell of text shows.
+    width = std::max(width, 2 * cellWidth);
+    height = std::max(height, 2 * cellHeight + buttonBandHeight);
     columns = width / cellWidth - 1;
     rows = (height - buttonBandHeight) / cellHeight - 1;
     rowsWithoutHeader = rows;
