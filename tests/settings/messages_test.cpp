@@ -154,6 +154,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         760, 787, 788, 811, 878, 879, 919,
         // the NC top view
         571, 572, 573, 574, 586, 587, 588, 590, 595, 596,
+        // the document viewer
+        461, 462,
         // changing dimensions, their dialog and the functions on the selected dimensions
         30, 89, 90, 871, 955, 1204, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 1259,
         1260, 1261, 1262, 1263, 1264, 1265, 1266, 1267, 1310,
