@@ -108,15 +108,6 @@ C_string sixDecimals(double value)
     return text;
 }
 
-// A formula is kept without blanks, so that it stays the last field of its line.
-C_string withoutBlanks(const char *text)
-{
-    std::string kept;
-    for (const char *c = text ? text : ""; *c; ++c)
-        if (!isSeparator(*c) && *c != '\n' && *c != '\r')
-            kept += *c;
-    return kept.c_str();
-}
 
 // ---- the order in which the formulas of a rule set are computed ----
 
@@ -172,6 +163,15 @@ std::vector<int> calculationOrder(const std::vector<std::vector<int>> &reads,
 }
 
 } // namespace
+
+C_string withoutBlanks(const char *text)
+{
+    std::string kept;
+    for (const char *c = text ? text : ""; *c; ++c)
+        if (!isSeparator(*c) && *c != '\n' && *c != '\r')
+            kept += *c;
+    return kept.c_str();
+}
 
 // ---- entries ----
 

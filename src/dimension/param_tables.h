@@ -201,6 +201,10 @@ private:
     C_string folder;
 };
 
+// A formula as a rule set keeps it: without blanks, TABs and line ends, so that it stays the
+// last field of its line.
+C_string withoutBlanks(const char *text);
+
 // The registry of the current drawing; null before the start-up made one.
 C_param_registry *paramRegistry();
 // A new, empty registry becomes the current one; the old one is deleted (a new drawing).

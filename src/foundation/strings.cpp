@@ -121,6 +121,15 @@ bool readDecimalInt(const char *text, long &value, char **end)
 
 } // namespace
 
+std::string_view trimmed(std::string_view text)
+{
+    constexpr char blanks[] = " \t";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 bool readIntInRange(const char *text, int &value)
 {
     long v = 0;

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <iosfwd>
+#include <string_view>
 
 // The one string type of the program and the read cursors that split its text into words,
 // fields and numbers.
@@ -85,6 +86,9 @@ bool readIntInRange(const char *text, int &value);
 // As readIntInRange, but the whole text must be the number, blanks around it allowed: false for
 // an empty text or one with anything else in it, and the value stays.
 bool readWholeInt(const char *text, int &value);
+
+// The text without the blanks and TABs at its two ends.
+std::string_view trimmed(std::string_view text);
 
 // A message text with "%s" places filled in order by the texts given; a place beyond the texts,
 // and every other '%', stays as it stands. Texts from the catalogue are used this way instead of

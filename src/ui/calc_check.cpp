@@ -20,23 +20,9 @@ bool isBlank(const std::string &text)
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
-std::string trimmed(const std::string &text)
-{
-    const size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
-
 std::string field(const std::string &text, size_t from, size_t to)
 {
     return from < text.size() ? text.substr(from, to - from) : std::string();
-}
-
-std::string withoutBlanks(std::string text)
-{
-    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    return text;
 }
 
 // A line of the table's file as the window's line: the text before the first blank at the
@@ -59,11 +45,12 @@ std::string windowLineOf(const std::string &fileLine)
 // keeps no blanks, as the last blank of a line begins its value.
 C_string fileLineOf(const std::string &line)
 {
-    const std::string name = trimmed(field(line, 0, C_calc_check::descriptionColumn));
-    const std::string description =
-        trimmed(field(line, C_calc_check::descriptionColumn, C_calc_check::valueColumn));
-    const std::string value = withoutBlanks(field(line, C_calc_check::valueColumn, line.size()));
-    return (name + " " + description + " " + value).c_str();
+    const std::string name(trimmed(field(line, 0, C_calc_check::descriptionColumn)));
+    const std::string description(
+        trimmed(field(line, C_calc_check::descriptionColumn, C_calc_check::valueColumn)));
+    const C_string value =
+        withoutBlanks(field(line, C_calc_check::valueColumn, line.size()).c_str());
+    return C_string((name + " " + description + " ").c_str()) + value;
 }
 
 std::string statusLine(const char *kind, const C_string &name, int count)

@@ -105,6 +105,7 @@ int D_document_viewer::execute(int code, const char *text)
 {
     if (C_document *window = getDocument()) {
         window->show();
+        window->raise();
         return 0;
     }
     const C_viewer_request request = requestOf(code);

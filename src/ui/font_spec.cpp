@@ -22,14 +22,6 @@ constexpr int messageNotWritten = 251;
 constexpr int messageNameRefused = 1471;
 constexpr char blanks[] = " \t";
 
-std::string_view trimmed(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 // The blank-separated fields of the line, in order.
 std::vector<std::string_view> fieldsOf(std::string_view line)
 {
