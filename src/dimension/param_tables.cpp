@@ -6,6 +6,7 @@
 #include "settings/paths.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -95,10 +96,9 @@ double leadingNumber(const std::string &text, size_t &used)
     double value = 0.0;
     const char *end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data() + start, end, value);
-    used = error == std::errc() ? size_t(stop - text.data()) : 0;
-    if (used == 0 || !std::isfinite(value))
-        return used = 0, 0.0;
-    return value;
+    const bool number = error == std::errc() && std::isfinite(value);
+    used = number ? size_t(stop - text.data()) : 0;
+    return number ? value : 0.0;
 }
 
 C_string sixDecimals(double value)
