@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -205,6 +207,16 @@ TEST_F(VarTextTest, ASymbolHoldingItselfLoadsOnlyOnce)
             EXPECT_EQ(static_cast<C_var_text *>(e)->getSymbol(), nullptr);
         }
     EXPECT_EQ(inner, 1);
+}
+
+// A damaged drawing may name a pipe, whose read would wait for a writer.
+TEST_F(VarTextTest, OnlyAPlainFileIsReadAsSymbol)
+{
+    const std::string pipe = path("pipe.kvd");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    C_var_text element(C_point(), 0.0, 0, pipe.c_str(), nullptr, labelAt(C_point(), "a"), 0, 1);
+    element.reloadSymbol();
+    EXPECT_EQ(element.getSymbol(), nullptr);
 }
 
 TEST_F(VarTextTest, CopiesGoToTheFourthDefaultLayer)
