@@ -23,14 +23,6 @@ C_text_params labelAt(const C_point &position, const char *text)
     return sampleParams(position, 0.0, text);
 }
 
-// The display mode for one test; the class starts with 0.
-class DisplayModeScope
-{
-public:
-    explicit DisplayModeScope(int16_t mode) { C_var_text::displayMode = mode; }
-    ~DisplayModeScope() { C_var_text::displayMode = 0; }
-};
-
 class VarTextTest : public TextFixture
 {
 protected:
@@ -94,7 +86,7 @@ TEST_F(VarTextTest, LabelIsCutAtTheAtSignAndShowsTheValueByTheDisplayMode)
         {"@", 2.5, 0, ""},
     };
     for (const Case &c : cases) {
-        const DisplayModeScope mode(c.mode);
+        C_var_text::displayMode = c.mode;
         C_var_text element(C_point(), 0.0, 0, "", nullptr, labelAt(C_point(), c.label), c.value,
                            1.0);
         EXPECT_STREQ(element.composedLabel().text.c_str(), c.shown)

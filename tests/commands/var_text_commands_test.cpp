@@ -32,8 +32,6 @@ protected:
     void TearDown() override
     {
         setVarTextPrototype(nullptr);
-        C_var_text::displayMode = 0;
-        settings().clearCoordRotation();
         ExactClickRunTest::TearDown();
     }
     std::string symbolFile() const { return (root / "symbol.kvd").string(); }
@@ -82,6 +80,41 @@ TEST_F(VarTextCommandsTest, CodesThatAskNoLabelAndACancelledLabel)
     placed = elementsOf<C_var_text>();
     ASSERT_EQ(placed.size(), 2u);
     EXPECT_EQ(placed[1]->getTextParams().text.length(), 0);
+    EXPECT_EQ(shell.unanswered(), 0u);
+}
+
+// 180 types the label of a picked symbol (a symbol without one takes the dimension-text style at
+// its position); 179 shows the picked label as the text style and puts it at the click, and the
+// style from before comes back; 181 changes nothing and 186 deletes the symbol.
+TEST_F(VarTextCommandsTest, PickedLabelsAreEditedMovedAndTheSymbolDeleted)
+{
+    ASSERT_EQ(loadSymbol(3), 0);
+    click(100, 50);
+    click(100, 50);
+    C_var_text *placed = elementsOf<C_var_text>().at(0);
+    settings().getDimTextParams()->height = 7.0f;
+    start(180);
+    shell.answer("d1");
+    click(101, 50);
+    EXPECT_STREQ(placed->getTextParams().text.c_str(), "d1\n");
+    EXPECT_EQ(placed->getTextParams().height, 7.0f);
+    EXPECT_EQ(placed->getTextParams().position, C_point(100, 50));
+
+    const C_text_params style = *settings().getTextParams();
+    start(179);
+    click(101, 50);
+    EXPECT_EQ(settings().getTextParams()->height, 7.0f);
+    click(120, 80);
+    EXPECT_EQ(placed->getTextParams().position, C_point(120, 80));
+    EXPECT_EQ(settings().getTextParams()->height, style.height);
+    EXPECT_EQ(settings().getTextParams()->text, style.text);
+
+    start(181);
+    click(101, 50);
+    EXPECT_EQ(elementsOf<C_var_text>().size(), 1u);
+    start(186);
+    click(101, 50);
+    EXPECT_TRUE(elementsOf<C_var_text>().empty());
     EXPECT_EQ(shell.unanswered(), 0u);
 }
 
