@@ -30,6 +30,7 @@ constexpr int varTextModeFunction = 97;
 
 std::unique_ptr<C_var_text> prototype;
 C_text_params savedTextStyle;
+bool textStyleSaved = false;
 
 C_var_text *pickedVarText(C_asm_data *data)
 {
@@ -138,12 +139,15 @@ void setVarTextPrototype(std::unique_ptr<C_var_text> next)
 
 void saveTextStyle()
 {
+    if (std::exchange(textStyleSaved, true))
+        return;
     savedTextStyle = *settings().getTextParams();
 }
 
 void restoreTextStyle()
 {
-    settings().setTextParams(savedTextStyle);
+    if (std::exchange(textStyleSaved, false))
+        settings().setTextParams(savedTextStyle);
 }
 
 short A_place_var_text::DoIt(C_asm_data *data, C_point, int)

@@ -19,7 +19,9 @@ class C_var_text;
 C_var_text *varTextPrototype();
 void setVarTextPrototype(std::unique_ptr<C_var_text> prototype);
 
-// The settings' text style as it was before a label took its place.
+// The settings' text style as it was before a label took its place: a second save before the
+// restore keeps the first. The commands that save it restore it when they end, also when they
+// are left before their label is placed.
 void saveTextStyle();
 void restoreTextStyle();
 

@@ -50,10 +50,13 @@ constexpr C_state_row deleteStates[] = {
      handlerOf<A_delete_element>},
 };
 
-constexpr C_command_table placeSymbolsCommand{replacesRunning, placeSymbolsStates};
-constexpr C_command_table placeSymbolWithLabelCommand{replacesRunning,
-                                                      placeSymbolWithLabelStates};
-constexpr C_command_table moveLabelCommand{replacesRunning, moveLabelStates};
+// A label typed or shown for its move has made its style the current one.
+constexpr C_command_table placeSymbolsCommand{replacesRunning, placeSymbolsStates, nullptr,
+                                              restoreTextStyle};
+constexpr C_command_table placeSymbolWithLabelCommand{replacesRunning, placeSymbolWithLabelStates,
+                                                      nullptr, restoreTextStyle};
+constexpr C_command_table moveLabelCommand{replacesRunning, moveLabelStates, nullptr,
+                                           restoreTextStyle};
 constexpr C_command_table editLabelCommand{replacesRunning, editLabelStates};
 constexpr C_command_table pickCommand{replacesRunning, pickStates};
 constexpr C_command_table deleteCommand{replacesRunning, deleteStates};

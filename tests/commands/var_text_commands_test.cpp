@@ -109,7 +109,11 @@ TEST_F(VarTextCommandsTest, PickedLabelsAreEditedMovedAndTheSymbolDeleted)
     EXPECT_EQ(settings().getTextParams()->height, style.height);
     EXPECT_EQ(settings().getTextParams()->text, style.text);
 
+    // Leaving the move before the click gives the style back as well.
+    start(179);
+    click(101, 50);
     start(181);
+    EXPECT_EQ(settings().getTextParams()->height, style.height);
     click(101, 50);
     EXPECT_EQ(elementsOf<C_var_text>().size(), 1u);
     start(186);
