@@ -4,6 +4,7 @@
 #include "annotation/hatch.h"
 #include "annotation/pattern_hatch.h"
 #include "annotation/text.h"
+#include "annotation/var_text.h"
 #include "database/element_factory.h"
 
 void registerAnnotationElements()
@@ -12,4 +13,5 @@ void registerAnnotationElements()
     registerElementType(C_field_text::typeCode, makeElement<C_field_text>);
     registerElementType(C_hatch::typeCode, makeElement<C_hatch>);
     registerElementType(C_shatch::typeCode, makeElement<C_shatch>);
+    registerElementType(C_var_text::typeCode, makeElement<C_var_text>);
 }

@@ -1,8 +1,10 @@
 #include "annotation/annotation_floor.h"
 
 #include "annotation/stroke_font.h"
+#include "annotation/var_text.h"
 
 void resetAnnotationFloor()
 {
     resetStrokeFonts();
+    C_var_text::displayMode = 0;
 }

@@ -115,6 +115,18 @@ void intersectSide(const C_line_geometry &side, C_geometric *other, C_point_list
     missCount += m;
 }
 
+// A text with characters has the lines it has; an empty text (a title-block field waiting for
+// its text) keeps the size of its box.
+void boundLineCounts(C_text_params &params)
+{
+    int16_t lines = 0, longest = 0;
+    params.measureLines(lines, longest);
+    if (lines > 0) {
+        params.lineCount = lines;
+        params.longestLine = longest;
+    }
+}
+
 } // namespace
 
 int penForHeight(double height, int ownPen)
@@ -333,6 +345,11 @@ void C_text::storeAsLines(C_outstream &out)
 
 void C_text::storePayload(C_outstream &out)
 {
+    storeTextParams(out, params);
+}
+
+void storeTextParams(C_outstream &out, const C_text_params &params)
+{
     out.writeDouble(params.position.x);
     out.writeDouble(params.position.y);
     out.writeDouble(params.angle);
@@ -428,6 +445,14 @@ void C_text::listFont() const
 bool C_text::readPayload(C_instream &in)
 {
     C_text_params read;
+    if (!readTextParams(in, read))
+        return false;
+    params = read;
+    return true;
+}
+
+bool readTextParams(C_instream &in, C_text_params &read)
+{
     float *factors[] = {&read.slant, &read.height, &read.widthFactor, &read.charAdvance,
                         &read.lineAdvance};
     if (!in.readDouble(read.position.x) || !in.readDouble(read.position.y) ||
@@ -443,21 +468,8 @@ bool C_text::readPayload(C_instream &in)
         return false;
     read.option = bytes[0];
     read.reserved = bytes[1];
-    params = read;
-    boundLineCounts();
+    boundLineCounts(read);
     return true;
-}
-
-// A text with characters has the lines it has; an empty text (a title-block field waiting for
-// its text) keeps the size of its box.
-void C_text::boundLineCounts()
-{
-    int16_t lines = 0, longest = 0;
-    params.measureLines(lines, longest);
-    if (lines > 0) {
-        params.lineCount = lines;
-        params.longestLine = longest;
-    }
 }
 
 // ---- element interface ----

@@ -179,9 +179,14 @@ private:
     // Draws the text erased, sets the values, keeps the box centre with centred placement and
     // draws the text again.
     void adoptStyle(const std::function<void(const C_text_params &style)> &set);
-    // Line counts that the text cannot have are taken from the text.
-    void boundLineCounts();
 };
+
+// A text record after its attribute header: position, angle, the five factors, alignment and
+// spare byte, line count, longest line, font name and text. Reading fills the fields read and
+// answers false when the record is cut short; line counts that the text cannot have
+// are taken from the text.
+void storeTextParams(C_outstream &out, const C_text_params &params);
+bool readTextParams(C_instream &in, C_text_params &params);
 
 // The text's record as it is written in output mode 2 and in the translator file: a CR before
 // an LF or another CR is dropped, and every empty line gets one blank.

@@ -23,6 +23,8 @@
 #include "commands/transform_commands.h"
 #include "commands/trim_commands.h"
 #include "commands/view_commands.h"
+#include "commands/var_text_commands.h"
+#include "actions/var_text_steps.h"
 #include "controller/system_function_registry.h"
 #include "settings/messages.h"
 
@@ -78,6 +80,8 @@ void registerCommandCatalogue()
     registerStretchCommands(commandRegistry());
     registerInfoCommands(commandRegistry());
     registerNcTopCommands(commandRegistry());
+    registerVarTextCommands(commandRegistry());
+    registerVarTextFunctions(systemFunctionRegistry());
     registerDimensionEditCommands(commandRegistry());
     registerLinearDimensionCommands(commandRegistry());
     registerElementDimensionCommands(commandRegistry());

@@ -17,6 +17,7 @@ inline constexpr int typeSpline = 23;
 inline constexpr int typeConstructionLine = 24;
 inline constexpr int typeFillet = 26;
 inline constexpr int typeFilledArea = 27;
+inline constexpr int typeVarText = 28;
 // The tangent line answers typeLine; only its record in the drawing file carries this code.
 inline constexpr int typeTangentLine = 31;
 inline constexpr int typeFieldText = 36;

@@ -9,6 +9,7 @@
 #include "annotation/hatch.h"
 #include "annotation/pattern_hatch.h"
 #include "annotation/text.h"
+#include "annotation/var_text.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/group.h"
@@ -292,6 +293,25 @@ void texts(C_database &drawing)
     root->growBox(frame);
 }
 
+// Labelled symbols: one names the lines seed as its symbol file (the fuzzer runs in the
+// repository's folder, so reading it loads a drawing inside a drawing), one a missing file, one
+// turned inside a group with the label alone.
+void labelledSymbols(C_database &drawing)
+{
+    C_group *root = drawing.getRootGroup();
+    C_text_params label = textParams({30, 20}, 0.0, "M8@x12");
+    into(root, new C_var_text({20, 10}, pi / 4, 3, "tests/fuzz/corpus/drawing_file/lines.kvd",
+                              nullptr, label, 2.5, 1.0))
+        ->reloadSymbol();
+    into(root, new C_var_text({60, 10}, 0.0, 0, "symbols/none.kvd", nullptr,
+                              textParams({70, 10}, 0.0, ""), 0.0, 2.0));
+    auto *group = into(root, new C_group);
+    into(group, new C_var_text({100, 50}, pi, 6, "", nullptr, textParams({90, 50}, pi, "d1"),
+                               12.75, 0.5));
+    group->recomputeBox();
+    root->growBox(group);
+}
+
 CDIMENSION *dimension(C_group *group, uint8_t type, int8_t hv, C_point p1, C_point p2)
 {
     C_dim_record r;
@@ -407,6 +427,7 @@ int main(int argc, char **argv)
               writeDrawing(drawings + "fillets.kvd", 1, fillets) &&
               writeDrawing(drawings + "splines.kvd", 1, splines) &&
               writeDrawing(drawings + "dimensions.kvd", 1, dimensions) &&
+              writeDrawing(drawings + "labelled-symbols.kvd", 1, labelledSymbols) &&
               writeDrawing(drawings + "version5-lines.kvd", 2, lines) &&
               writeListing((corpus / "layer_listing" / "written.txt").string());
     resetSettings();

@@ -161,6 +161,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         1260, 1261, 1262, 1263, 1264, 1265, 1266, 1267, 1310,
         // the dimensions of an element, of angles, three points, driving angles and coordinates
         89, 98, 99, 190, 195, 843, 1140, 1141, 1142, 1143, 1156, 1157,
+        // the labelled symbols
+        748, 749, 750, 751, 752, 755,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;

@@ -25,9 +25,10 @@
 // axonometric mode and plane, the grid, the main-menu-loaded flag, the options of the
 // construction routines, the pointer modifier, where the named colours sit, the echo switches of
 // the drawing surface, the switches and colours of plotting, the NC path, the loaded stroke
-// fonts and the count of tight chained dimensions. A guard starts them anew and gives them back
-// to their start when it goes, with the current folder it found, so a test that changes any of
-// them leaves the next test in the same process the start the first one had.
+// fonts, the labels' display mode and the count of tight chained dimensions. A guard starts them
+// anew and gives them back to their start when it goes, with the current folder it found, so a
+// test that changes any of them leaves the next test in the same process the start the first one
+// had.
 class ProgramStateGuard
 {
 public:

@@ -1,0 +1,472 @@
+#include "annotation/var_text.h"
+
+#include "annotation/text.h"
+#include "database/address_map.h"
+#include "database/drawing_header.h"
+#include "database/group.h"
+#include "database/translator_file.h"
+#include "devices/display.h"
+#include "elements/driving_dimension.h"
+#include "foundation/format_ring.h"
+#include "foundation/streams.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+int16_t C_var_text::displayMode = 0;
+
+namespace {
+
+// Half the side of the box about the position.
+constexpr double boxHalfSide = 0.02;
+constexpr int messageNotMeasured = 200;
+
+bool sameText(const C_string &a, const C_string &b)
+{
+    return (a.length() == 0 && b.length() == 0) || std::strcmp(a.c_str(), b.c_str()) == 0;
+}
+
+// The symbol files being loaded right now: a symbol that holds itself, directly or through
+// another symbol, would load without end.
+std::vector<std::string> &symbolsLoading()
+{
+    static std::vector<std::string> loading;
+    return loading;
+}
+
+// Only a plain file is read as a symbol: a name from a damaged drawing may name a device or a
+// pipe, which would block the read.
+bool isReadableSymbolFile(const std::string &path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// The drawing file loaded as a new group; null when it cannot be read. The version of the file
+// being read around it is kept.
+std::unique_ptr<C_geometric> loadSymbolFile(const std::string &path, double scale)
+{
+    std::vector<std::string> &loading = symbolsLoading();
+    if (!isReadableSymbolFile(path) || std::find(loading.begin(), loading.end(), path) != loading.end())
+        return nullptr;
+    loading.push_back(path);
+    const int version = readVersion();
+    auto group = std::make_unique<C_group>();
+    C_group *loaded = group->loadDrawingFile(path.c_str(), &settings().getLayerTable(), scale,
+                                             C_point());
+    setReadVersion(version);
+    loading.pop_back();
+    if (!loaded)
+        return nullptr;
+    if (loaded != group.get())
+        return std::unique_ptr<C_geometric>(loaded);
+    return group;
+}
+
+C_matrix placement(const C_point &position, double angle)
+{
+    C_matrix m;
+    m.setRotationTranslation(angle, position);
+    return m;
+}
+
+C_matrix translation(const C_point &displacement)
+{
+    C_matrix m;
+    m.setTranslation(displacement);
+    return m;
+}
+
+} // namespace
+
+C_var_text::C_var_text()
+{
+    placeOnFourthDefaultLayer();
+}
+
+C_var_text::C_var_text(const C_point &position, double angle, int16_t code,
+                       const C_string &fileName, C_geometric *symbol, const C_text_params &label,
+                       double value, double symbolFactor)
+    : position(position), angle(angle), code(code), fileName(fileName), label(label),
+      value(value), symbolFactor(symbolFactor)
+{
+    if (symbol) {
+        C_address_map map;
+        takeSymbolCopy(*symbol, map);
+    }
+    placeOnFourthDefaultLayer();
+}
+
+C_var_text::C_var_text(const C_var_text &other)
+    : C_attr_geometric(other), position(other.position), angle(other.angle), code(other.code),
+      fileName(other.fileName), label(other.label), value(other.value),
+      symbolFactor(other.symbolFactor)
+{
+    if (other.symbol) {
+        C_address_map map;
+        takeSymbolCopy(*other.symbol, map);
+    }
+    placeOnFourthDefaultLayer();
+}
+
+C_var_text::C_var_text(C_var_text &source, C_address_map &map)
+    : C_attr_geometric(source, map), position(source.position), angle(source.angle),
+      code(source.code), fileName(source.fileName), label(source.label), value(source.value),
+      symbolFactor(source.symbolFactor)
+{
+    if (source.symbol)
+        takeSymbolCopy(*source.symbol, map);
+    placeOnFourthDefaultLayer();
+}
+
+C_var_text::~C_var_text() = default;
+
+void C_var_text::takeSymbolCopy(C_geometric &source, C_address_map &map)
+{
+    symbol.reset(source.copyWithMap(map));
+    if (!symbol)
+        return;
+    symbol->clearOrigin(map);
+    symbol->forgetGroup();
+}
+
+void C_var_text::placeOnFourthDefaultLayer()
+{
+    if (const int layer = settings().getFourthDefaultLayer())
+        setLayer(layer);
+}
+
+// ---- the label ----
+
+// Labels end their line with an LF, as every text does: the value goes before it.
+C_text_params C_var_text::composedLabel() const
+{
+    C_text_params shown = label;
+    std::string text = shown.text.c_str();
+    text = text.substr(0, text.find('@'));
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    if (displayMode == 0 && !text.empty() && value != 0.0)
+        text += ringSprintf(" = %.2f", value);
+    else if (displayMode == 2 && value != 0.0)
+        text = ringSprintf("%.2f", value);
+    shown.text = C_string(text.c_str());
+    shown.countLines();
+    return shown;
+}
+
+// ---- the symbol file ----
+
+void C_var_text::reloadSymbol()
+{
+    symbol = loadSymbolFile(fileName.c_str(), symbolFactor);
+    if (!symbol)
+        return;
+    symbol->forgetGroup();
+    symbol->transform(placement(position, angle));
+}
+
+// ---- records ----
+
+void C_var_text::store(C_outstream &out)
+{
+    const int mode = settings().getOutputMode();
+    if (mode == 5 || mode == 6)
+        return;
+    if (isTranslatorOutputMode(mode)) {
+        storeTranslator(out);
+        return;
+    }
+    storeHeader(out, typeCode);
+    writeRecord(out);
+}
+
+void C_var_text::writeRecord(C_outstream &out)
+{
+    out.writeDouble(position.x);
+    out.writeDouble(position.y);
+    out.writeDouble(angle);
+    out.writeInt16(code);
+    out.writeString(fileName);
+    out.writeDouble(value);
+    out.writeDouble(symbolFactor);
+    C_text_params relative = label;
+    relative.position -= position;
+    storeTextParams(out, relative);
+}
+
+void C_var_text::storeTranslator(C_outstream &out)
+{
+    const C_text_params shown = composedLabel();
+    if (shown.text.length() != 0) {
+        C_text text(getAttributes(), shown);
+        text.store(out);
+    }
+    if (symbol)
+        symbol->store(out);
+}
+
+bool C_var_text::retrieve(C_instream &in, C_address_map &map)
+{
+    if (!retrieveHeader(in, map) || !readRecord(in))
+        return false;
+    reloadSymbol();
+    return true;
+}
+
+bool C_var_text::readRecord(C_instream &in)
+{
+    C_point readPosition;
+    double readAngle = 0.0, readValue = 0.0, readFactor = 1.0;
+    int16_t readCode = 0;
+    C_string readName;
+    C_text_params readLabel;
+    if (!in.readDouble(readPosition.x) || !in.readDouble(readPosition.y) ||
+        !in.readDouble(readAngle) || !in.readInt16(readCode) || in.readString(readName) != 2 ||
+        !in.readDouble(readValue) || !in.readDouble(readFactor) ||
+        !readTextParams(in, readLabel))
+        return false;
+    position = readPosition;
+    angle = readAngle;
+    code = readCode;
+    fileName = std::move(readName);
+    value = readValue;
+    symbolFactor = readFactor;
+    label = std::move(readLabel);
+    label.position += position;
+    return true;
+}
+
+// ---- element interface ----
+
+void C_var_text::getBox(C_box &box)
+{
+    const C_point half(boxHalfSide, boxHalfSide);
+    box = C_box(position - half, position + half);
+}
+
+// A position or angle that is not a number, or a label that no text could be.
+bool C_var_text::isInvalid()
+{
+    if (std::isnan(position.x) || std::isnan(position.y) || !std::isfinite(angle))
+        return true;
+    C_text text(getAttributes(), label);
+    return text.isInvalid();
+}
+
+double C_var_text::distance(const C_point &p)
+{
+    return p.distance(position);
+}
+
+double C_var_text::distanceSquared(const C_point &p)
+{
+    return p.squaredDistance(position);
+}
+
+double C_var_text::distance2(const C_point &p)
+{
+    return p.squaredDistance(position);
+}
+
+double C_var_text::lot(C_point p)
+{
+    return p.distance(position);
+}
+
+void C_var_text::nearestPoint(C_point &out, const C_point &)
+{
+    out = position;
+}
+
+void C_var_text::nearestPoint2(C_point &out, const C_point &)
+{
+    out = position;
+}
+
+void C_var_text::lotPoint(C_point &out, C_point)
+{
+    out = position;
+}
+
+void C_var_text::significantPoint(C_point &out)
+{
+    out = position;
+}
+
+void C_var_text::significantPoint2(C_point &out)
+{
+    out = position;
+}
+
+uint8_t C_var_text::whichPoint(C_point)
+{
+    return 1;
+}
+
+void C_var_text::insidePolygon(const C_point_list &polygon, C_point_list &inside)
+{
+    inside.deleteAll();
+    if (position.isInsidePolygon(polygon))
+        inside.append(new C_point(position));
+}
+
+bool C_var_text::isaCopyOf(C_geometric *other)
+{
+    if (other->type() != typeCode)
+        return false;
+    const auto *o = static_cast<C_var_text *>(other);
+    const C_text_params &a = label;
+    const C_text_params &b = o->label;
+    const bool sameLabel = a.position == b.position && a.angle == b.angle && a.slant == b.slant &&
+                           a.height == b.height && a.widthFactor == b.widthFactor &&
+                           a.charAdvance == b.charAdvance && a.lineAdvance == b.lineAdvance &&
+                           a.option == b.option && a.lineCount == b.lineCount &&
+                           a.longestLine == b.longestLine && sameText(a.font, b.font) &&
+                           sameText(a.text, b.text);
+    return o->position == position && o->angle == angle && o->code == code &&
+           o->value == value && o->symbolFactor == symbolFactor &&
+           sameText(o->fileName, fileName) && sameLabel && sameLineType(o->getAttributes());
+}
+
+void C_var_text::draw(C_display *display, T_drawmode mode)
+{
+    C_text text(getAttributes(), composedLabel());
+    C_pen_record pen = penRecordOf(getAttributes());
+    chooseColor(pen);
+    display->setColorOverride(pen.colour);
+    if (symbol)
+        symbol->draw(display, mode);
+    text.draw(display, mode);
+    display->clearColorOverride();
+}
+
+void C_var_text::modifyDim(C_dim_record &record, C_point, double)
+{
+    if (record.e1 == this)
+        record.p1 = position;
+    else if (record.e2 == this)
+        record.p2 = position;
+    else
+        C_message(messageNotMeasured).show();
+}
+
+void C_var_text::adoptDimensionFont()
+{
+    C_display *canvas = mainDisplay();
+    if (canvas)
+        draw(canvas, 1);
+    label.font = settings().getDimStyle()->font;
+    if (canvas)
+        draw(canvas, 0);
+}
+
+// ---- relations ----
+
+bool C_var_text::relationChanged(int16_t code, C_geometric *partner, C_relation_data *)
+{
+    if (code == -21)
+        if (auto *dimension = dynamic_cast<C_driving_dimension *>(partner))
+            return dimension->isChanged() & 0x01;
+    return false;
+}
+
+// An angle dimension turns the element (elements on the far side of a dimension fixed at both
+// ends by the inverse); a linear one moves it by the displacement of its moving end, reversed on
+// the far side.
+bool C_var_text::updateFromPartner(int16_t relationCode, C_geometric *partner, C_relation_data *)
+{
+    if (relationCode != -21)
+        return false;
+    auto *dimension = dynamic_cast<C_driving_dimension *>(partner);
+    if (!dimension)
+        return true;
+    C_matrix m = dimension->getTransformation();
+    const bool farSide = dimension->getFixPoint() == 4;
+    if (dimension->getType() & 0x01) {
+        if (farSide && dimension->sideOf(position) != 1)
+            m = C_matrix::inverse(m);
+    } else {
+        C_point shift = m.transform(C_point());
+        if (farSide)
+            shift *= dimension->sideOf(position);
+        m = translation(shift);
+    }
+    transformParts(m, [&m](C_geometric &part) { part.transform(m); });
+    refreshOwningHatch();
+    return true;
+}
+
+// ---- layers ----
+
+void C_var_text::objectToLayer(int type, int layer)
+{
+    if (type == typeCode && layer != 0)
+        setLayer(layer);
+}
+
+void C_var_text::moveLayer(int from, int to)
+{
+    if (symbol)
+        symbol->moveLayer(from, to);
+}
+
+void C_var_text::setLayerToWriteLayer()
+{
+    const int layer = settings().getFourthDefaultLayer();
+    setLayer(layer != 0 ? layer : settings().getWritingLayer());
+}
+
+// ---- transformations ----
+
+void C_var_text::transformParts(const C_matrix &m,
+                                const std::function<void(C_geometric &)> &apply)
+{
+    position = m.transform(position);
+    angle += m.rotationAngle();
+    if (symbol)
+        apply(*symbol);
+    C_text text(getAttributes(), label);
+    apply(text);
+    label = text.getParams();
+}
+
+void C_var_text::transform(C_matrix m)
+{
+    transformParts(m, [&m](C_geometric &part) { part.transform(m); });
+    growGroupBox();
+}
+
+void C_var_text::transform2(C_matrix m, double scale)
+{
+    transformParts(m, [&m, scale](C_geometric &part) { part.transform2(m, scale); });
+    growGroupBox();
+}
+
+void C_var_text::stretchInWindow(C_box window, C_point displacement)
+{
+    if (window.containsPoint(position))
+        transform(translation(displacement));
+}
+
+void C_var_text::movePoint(const C_point_list &polygon, C_point displacement)
+{
+    if (position.isInsidePolygon(polygon))
+        transform(translation(displacement));
+}
+
+C_geometric *C_var_text::copy()
+{
+    return new C_var_text(*this);
+}
+
+C_geometric *C_var_text::copyWithMap(C_address_map &map)
+{
+    return new C_var_text(*this, map);
+}
