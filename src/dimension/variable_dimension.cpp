@@ -282,6 +282,13 @@ CDIMENSION *CVARDIM::toDimension()
     return plain;
 }
 
+C_geometric *CVARDIM::detachPartners()
+{
+    wantedValue = storedValue;
+    applyValue();
+    return toDimension();
+}
+
 bool CVARDIM::isaCopyOf(C_geometric *other)
 {
     if (other->type() != typeCode)

@@ -59,6 +59,8 @@ public:
     // but the driving ones, the element scale, and the measured value as its text ("*" as a
     // fixed text when the geometry does not reach the wanted value).
     CDIMENSION *toDimension();
+    // The plain dimension an erased variable dimension comes back as: the stored value applied.
+    C_geometric *detachPartners() override;
 
     // Another variable dimension with the same name (or an empty one), fix point and changed
     // mark that is a copy as a dimension.

@@ -280,6 +280,20 @@ TEST_F(VariableDimensionTest, APlainDimensionTakesItsPlace)
     missed->dropRelations(nullptr);
 }
 
+TEST_F(VariableDimensionTest, AnErasedOneComesBackAsAPlainDimensionWithItsValue)
+{
+    CVARDIM *v = variable(0, {0, 0}, {50, 0}, 1);
+    v->setValue(64);
+    database->erase(v);
+    database->restoreLastErased();
+    C_geometric *back = database->getRootGroup()->getFirst();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->type(), CDIMENSION::typeCode);
+    auto *plain = static_cast<CDIMENSION *>(back);
+    expectNear(plain->getRecord().p2, C_point(64, 0), "the value applied");
+    EXPECT_EQ(plain->getRecord().text, "64");
+}
+
 TEST_F(VariableDimensionTest, CopiesAndTheirComparison)
 {
     CVARDIM *v = variable(0, {0, 0}, {50, 0}, 1);
