@@ -207,6 +207,19 @@ void CVARDIM::moveFollowers(C_element_list &moved)
     }
 }
 
+void CVARDIM::collectFollowers(C_element_list &out)
+{
+    C_assoc_iterator relations(std::as_const(*this).getRelations());
+    int16_t code;
+    C_geometric *partner;
+    C_relation_data *data;
+    while (relations.next(code, partner, data))
+        if (code >= 21 && code <= 23) {
+            out.remove(partner);
+            out.append(partner);
+        }
+}
+
 C_matrix CVARDIM::getTransformation()
 {
     C_matrix m;

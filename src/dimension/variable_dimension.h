@@ -46,6 +46,10 @@ public:
     // Applies the wanted value; the elements bound to it follow once, then what depends on
     // them, and the dimension settles.
     void applyAndFollow();
+    // What the dimension measures now, in the units of the wanted value.
+    double measuredValue() { return measure(0) * userUnitFactor(); }
+    // The elements bound to the dimension.
+    void collectFollowers(C_element_list &out);
 
     // ---- what the driven elements ask ----
     C_matrix getTransformation() override;
