@@ -340,7 +340,10 @@ bool CVARDIM::retrieve(C_instream &in, C_address_map &map)
     if (!retrieveHeader(in, map) || !readRecord(in) || in.readString(markName) != 2)
         return false;
     const double factor = userUnitFactor();
+    // The name is the value text; an empty one keeps no decimals, as an empty text read does.
     setText(markName);
+    if (markName.length() == 0)
+        record.decimals = 0;
     if (readVersion() >= storedValueVersion) {
         if (!in.readDouble(storedValue))
             return false;

@@ -87,6 +87,26 @@ TEST_F(VariableDimensionTest, ARecordCarriesNameValueAndFixPointAfterTheDimensio
     }
 }
 
+// The name replaces the value text read; written again, the record reads back the same.
+TEST_F(VariableDimensionTest, ARecordReadBackIsWrittenAgainTheSame)
+{
+    for (const char *name : {"", "Breite", "b.1"}) {
+        CVARDIM v;
+        C_dim_record r = sampleDimRecord(dimensionKinds[1]);
+        r.text = "30.5";
+        r.decimals = 0x83;
+        *v.getDimRecord() = r;
+        v.setMarkName(name);
+        bool ok = false;
+        std::unique_ptr<C_geometric> first = readBack(written(v, 1), ok);
+        ASSERT_TRUE(ok) << name;
+        const std::string once = written(*first, 1);
+        std::unique_ptr<C_geometric> second = readBack(once, ok);
+        ASSERT_TRUE(ok) << name;
+        EXPECT_EQ(written(*second, 1), once) << name;
+    }
+}
+
 TEST_F(VariableDimensionTest, AnOldRecordWithoutValueTakesTheMeasure)
 {
     CVARDIM v;
