@@ -5,6 +5,7 @@
 #include "actions/info_forms.h"
 #include "controller/asm_data.h"
 #include "database/database.h"
+#include "database/type_codes.h"
 #include "dimension/dimension.h"
 #include "foundation/numeric.h"
 #include "inputs/flash_steps.h"
@@ -24,6 +25,7 @@ constexpr int messageInvalidValue = 211;
 constexpr int messageScalesDiffer = 199;
 constexpr int messageMeasuredValue = 202;
 constexpr int questionDeleteGroupStart = 948;
+constexpr int messageVariableDimension = 817;
 constexpr short resultNothingPicked = 1;
 
 // ps bits of a text that is not rebuilt from the measurement.
@@ -47,6 +49,16 @@ CDIMENSION *pickedEditableDimension(C_asm_data *data)
         return nullptr;
     }
     return dimension;
+}
+
+// A variable dimension shows its variable's name: the steps that rebuild the value text refuse
+// it with message 817.
+bool refusedAsVariable(CDIMENSION &dimension)
+{
+    if (dimension.type() != typeVariableDimension)
+        return false;
+    C_message(messageVariableDimension).show();
+    return true;
 }
 
 // Erases the dimension on the canvas, changes it and draws it again.
@@ -160,7 +172,8 @@ void shrinkDrivingArc(CDIMENSION &member)
 
 void takeScale(C_asm_data *data, short which)
 {
-    if (auto *dimension = dynamic_cast<CDIMENSION *>(data->takeElement()))
+    auto *dimension = dynamic_cast<CDIMENSION *>(data->takeElement());
+    if (dimension && !refusedAsVariable(*dimension))
         redrawChanged(*dimension, [&] {
             dimension->takeScaleSetting(which);
             dimension->updateValueText();
@@ -425,7 +438,7 @@ short A_measure_distance::DoIt(C_asm_data *data, C_point, int)
 short A_reset_dimension_style::DoIt(C_asm_data *data, C_point, int)
 {
     CDIMENSION *dimension = pickedEditableDimension(data);
-    if (!dimension)
+    if (!dimension || refusedAsVariable(*dimension))
         return 0;
     redrawChanged(*dimension, [&] {
         clearOwnTexts(*dimension);
@@ -437,7 +450,8 @@ short A_reset_dimension_style::DoIt(C_asm_data *data, C_point, int)
 
 short A_clear_dimension_texts::DoIt(C_asm_data *data, C_point, int)
 {
-    if (CDIMENSION *dimension = pickedEditableDimension(data))
+    CDIMENSION *dimension = pickedEditableDimension(data);
+    if (dimension && !refusedAsVariable(*dimension))
         redrawChanged(*dimension, [&] { clearOwnTexts(*dimension); });
     return 0;
 }

@@ -320,17 +320,18 @@ void C_database::undoLastInsert()
 // The element goes back into the group it left; when that group was destroyed (the element
 // then names none) or is no longer part of the drawing, into the root group. Its attached
 // element, which the erase took out of the reference list, goes back there too, so that the
-// next save writes it again. A fillet comes back as the plain arc it detaches into: it lost its
-// partners when it was erased.
+// next save writes it again. A fillet comes back as the plain arc it detaches into, and a
+// variable dimension as the plain dimension that carries its value: both lost their partners
+// when they were erased.
 void C_database::restoreLastErased()
 {
     C_geometric *element = takeNewest(erasedRing, erasedIndex);
     if (!element)
         return;
-    if (isFillet(element)) {
-        const std::unique_ptr<C_geometric> fillet(element);
-        if (C_geometric *arc = fillet->detachPartners())
-            putBack(arc, fillet->getGroup());
+    if (isFillet(element) || element->type() == typeVariableDimension) {
+        const std::unique_ptr<C_geometric> erased(element);
+        if (C_geometric *plain = erased->detachPartners())
+            putBack(plain, erased->getGroup());
         return;
     }
     putBack(element, element->getGroup());

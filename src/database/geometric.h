@@ -246,7 +246,8 @@ public:
     virtual void moveToRootGroup();
     virtual void syncWithFillet(C_geometric *fillet);
     // Fillets: whether both partners are there, each line partner with its untrimmed copy; and
-    // the plain arc that takes the fillet's place once it lets go of its partners (null here).
+    // the plain element that takes the fillet's (or a variable dimension's) place once it lets
+    // go of its partners (null here).
     virtual bool hasReferenceCopies();
     virtual C_geometric *detachPartners();
     virtual C_string writeTextForm(const C_point &offset);

@@ -4,6 +4,7 @@
 // at the start of its record in the drawing file.
 inline constexpr int typeDimension = 7;
 inline constexpr int typePointMarker = 8;
+inline constexpr int typeVariableDimension = 9;
 inline constexpr int typeLine = 11;
 inline constexpr int typeArc = 12;
 inline constexpr int typeEllipse = 13;

@@ -818,8 +818,10 @@ public:
     // The payload after the record header, by the output mode.
     void writeRecord(C_outstream &out);
 
-private:
+protected:
     bool readRecord(C_instream &in);
+
+private:
     bool readExtraBlock(C_instream &in, int version);
     void convertOldRecord(int version);
     bool readStrings(C_instream &in, int version);

@@ -3,6 +3,7 @@
 #include "annotation/hatch.h"
 #include "database/element_factory.h"
 #include "dimension/dimension.h"
+#include "dimension/variable_dimension.h"
 
 namespace {
 
@@ -17,5 +18,6 @@ void textOutlineOfDimension(C_geometric *dimension, C_element_list &first,
 void registerDimensionElements()
 {
     registerElementType(CDIMENSION::typeCode, makeElement<CDIMENSION>);
+    registerElementType(CVARDIM::typeCode, makeElement<CVARDIM>);
     registerDimensionTextOutline(textOutlineOfDimension);
 }

@@ -15,6 +15,7 @@
 #include "database/group.h"
 #include "database/plane.h"
 #include "dimension/dimension.h"
+#include "dimension/variable_dimension.h"
 #include "elements/arc.h"
 #include "elements/axis_circle.h"
 #include "elements/fillet.h"
@@ -26,6 +27,7 @@
 #include "settings/layer_table.h"
 #include "settings/settings.h"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -312,7 +314,7 @@ void labelledSymbols(C_database &drawing)
     root->growBox(group);
 }
 
-CDIMENSION *dimension(C_group *group, uint8_t type, int8_t hv, C_point p1, C_point p2)
+C_dim_record dimensionRecord(uint8_t type, int8_t hv, C_point p1, C_point p2)
 {
     C_dim_record r;
     r.type = type;
@@ -328,7 +330,12 @@ CDIMENSION *dimension(C_group *group, uint8_t type, int8_t hv, C_point p1, C_poi
     r.suffix = "H7";
     r.note = "1,18";
     r.frameKind = type == 2 ? 1 : 0;
-    return into(group, new CDIMENSION(r));
+    return r;
+}
+
+CDIMENSION *dimension(C_group *group, uint8_t type, int8_t hv, C_point p1, C_point p2)
+{
+    return into(group, new CDIMENSION(dimensionRecord(type, hv, p1, p2)));
 }
 
 // A dimension of every kind; the first measures two lines it refers to, one is chained, one
@@ -365,6 +372,34 @@ void dimensions(C_database &drawing)
     fixed.text = "ca. 40,0";
     fixed.ps = 0x10;
     fixed.decimals = 0x82;
+}
+
+CVARDIM *variableDimension(C_group *group, uint8_t type, C_point p1, C_point p2,
+                           uint8_t fixPoint, double value)
+{
+    auto *v = new CVARDIM;
+    *v->getDimRecord() = dimensionRecord(type, 0, p1, p2);
+    v->getDimRecord()->intersection = C_point(p1.x, p2.y);
+    v->setMarkName("L1");
+    v->setFixPoint(fixPoint);
+    v->setValue(value);
+    return into(group, v);
+}
+
+// Variable dimensions of the linear, angle and radius kinds with the elements they drive, and
+// one whose stored value is not a number.
+void variableDimensions(C_database &drawing)
+{
+    C_group *root = drawing.getRootGroup();
+    CLINE *side = line(root, {60, 20}, {60, 80});
+    CVARDIM *width = variableDimension(root, 0, {20, 20}, {60, 20}, 1, 50);
+    width->relate(21, side);
+    width->relate(22, side);
+    CVARDIM *angle = variableDimension(root, 1, {120, 20}, {100, 60}, 4, 30);
+    angle->relate(21, line(root, {100, 20}, {140, 60}));
+    CVARDIM *radius = variableDimension(root, 2, {200, 50}, {220, 50}, 2, 25);
+    radius->relate(21, into(root, new CARC(C_point(200, 50), 20)));
+    variableDimension(root, 0, {20, 150}, {20, 150}, 3, std::nan(""));
 }
 
 bool writeDrawing(const std::string &path, int outputMode,
@@ -428,6 +463,7 @@ int main(int argc, char **argv)
               writeDrawing(drawings + "splines.kvd", 1, splines) &&
               writeDrawing(drawings + "dimensions.kvd", 1, dimensions) &&
               writeDrawing(drawings + "labelled-symbols.kvd", 1, labelledSymbols) &&
+              writeDrawing(drawings + "variable-dimensions.kvd", 1, variableDimensions) &&
               writeDrawing(drawings + "version5-lines.kvd", 2, lines) &&
               writeListing((corpus / "layer_listing" / "written.txt").string());
     resetSettings();

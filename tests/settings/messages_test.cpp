@@ -127,6 +127,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         33, 54, 1472,
         // the menu selection
         47,
+        // the dimension steps a variable dimension does not take
+        817,
         // the grid shown while it is off
         1479,
         // the drawing changes of a save; the save question of the quit
