@@ -5,6 +5,7 @@
 #include "inputs/selection_checks.h"
 #include "inputs/transformation.h"
 #include "inputs/undo_record.h"
+#include "inputs/variable_value.h"
 #include "controller/asm_data.h"
 #include "database/geometric.h"
 #include "database/update_list.h"
@@ -102,29 +103,6 @@ void stretchToDimensionValue(C_asm_data *data, const C_fence_polygon &outline)
                   });
 }
 
-// A variable dimension takes the value itself: the elements bound to it follow, and what depends
-// on them. The step cannot be undone; the one before it is final.
-void applyVariableValue(CVARDIM &variable, double value)
-{
-    C_element_list followers;
-    variable.collectFollowers(followers);
-    C_update_list dependents(followers);
-    eraseFromCanvas(&variable);
-    dependents.drawAll(mainDisplay(), 1);
-    C_tlist_iterator<C_geometric> erase(followers);
-    while (C_geometric *element = erase.next())
-        eraseFromCanvas(element);
-    variable.setWantedValue(value);
-    variable.applyAndFollow();
-    C_tlist_iterator<C_geometric> draw(followers);
-    while (C_geometric *element = draw.next())
-        drawOnCanvas(element);
-    drawOnCanvas(&variable);
-    dependents.drawAll(mainDisplay(), 0);
-    followers.clear();
-    undoRecord().discard(0);
-}
-
 } // namespace
 
 short A_stretch_window::DoIt(C_asm_data *data, C_point cursor, int inputCode)
@@ -159,7 +137,10 @@ short A_ask_dim_value::DoIt(C_asm_data *data, C_point, int)
     if (auto *variable = dynamic_cast<CVARDIM *>(dimension)) {
         double value = variable->measuredValue();
         C_message(messageDimensionValue).askDoubleDecimals(value, dimension->getDecimals() & 0x7f);
+        const double before = variable->measuredValue();
         applyVariableValue(*variable, value);
+        undoRecord().discard(1);
+        undoRecord().setValues(variable, before, undoVariableValue);
         return 1;
     }
     data->setKeptElement(dimension);

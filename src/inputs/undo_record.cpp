@@ -3,12 +3,14 @@
 #include "inputs/new_elements.h"
 #include "inputs/selection_box.h"
 #include "inputs/transformation.h"
+#include "inputs/variable_value.h"
 #include "controller/asm_data.h"
 #include "controller/function_table.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
 #include "database/type_codes.h"
 #include "database/update_list.h"
+#include "dimension/variable_dimension.h"
 #include "elements/fillet.h"
 #include "foundation/system_function.h"
 
@@ -268,11 +270,11 @@ void C_undo_record::setTwoLists(const C_mglist &partners, const C_mglist &copies
     setLists(partners, copies, C_mglist(100), copy1, copy2, newKind);
 }
 
-void C_undo_record::setValues(C_geometric *fillet, double radius, int newKind)
+void C_undo_record::setValues(C_geometric *changed, double before, int newKind)
 {
     replaceStep(newKind);
-    element = fillet;
-    value = radius;
+    element = changed;
+    value = before;
     watchListed();
 }
 
@@ -401,6 +403,9 @@ void C_undo_record::runKind()
         break;
     case undoFilletRadius:
         solveWithRecordedRadius();
+        break;
+    case undoVariableValue:
+        applyRecordedValue();
         break;
     case undoRepeatMove:
         transformEach(inverse);
@@ -671,6 +676,17 @@ void C_undo_record::solveWithRecordedRadius()
         drawOnCanvas(one);
     for (auto &list : dependants)
         updateDependants(*list);
+    value = present;
+}
+
+// The value goes back, and the value it had becomes the one a redo gives.
+void C_undo_record::applyRecordedValue()
+{
+    auto *variable = dynamic_cast<CVARDIM *>(element);
+    if (!variable)
+        return;
+    const double present = variable->measuredValue();
+    applyVariableValue(*variable, value);
     value = present;
 }
 

@@ -44,6 +44,7 @@ enum T_undo_kind : int
     undoRepeatMirrorList = 27,  // as undoMirrorSelection
     undoCutRemoved = 28,        // previous: line copies; current: the lines
     undoCut = 29,               // previous: copies of the lines before the cut; current: the lines
+    undoVariableValue = 30,     // the variable dimension and the value to go back to
 };
 
 // The one undoable step: the last change that a recording editing step made. System function 71
@@ -84,8 +85,9 @@ public:
     // Kind 29: as setLists with no element.
     void setTwoLists(const C_mglist &current, const C_mglist &previous,
                      C_geometric *attachedCopy1, C_geometric *attachedCopy2, int kind);
-    // Kind 15: the fillet whose radius changed and the radius it had.
-    void setValues(C_geometric *fillet, double radius, int kind);
+    // Kind 15: the fillet whose radius changed and the radius it had; kind 30: the variable
+    // dimension whose value changed and the value it had.
+    void setValues(C_geometric *element, double value, int kind);
     // Kinds 11 and 12: the points are copied.
     void setPointList(const C_mglist &elements, const C_box &window, const C_point_list &points,
                       C_point displacement, int kind);
@@ -123,6 +125,7 @@ private:
     void putFilletBack();
     void putChamferBack();
     void solveWithRecordedRadius();
+    void applyRecordedValue();
     void mirrorBack(bool allElements);
     void invertMatrix();
 

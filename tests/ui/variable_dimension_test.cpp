@@ -6,6 +6,7 @@
 #include "support/started_program.h"
 #include "surfaces/canvas.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,7 +60,7 @@ protected:
 
 // "Maß auf Wert" on the variable width: the value is asked (the question offers the width it
 // measures), and the plate follows: its right side moves out, the top and bottom stretch and the
-// height moves along, keeping its value.
+// height moves along, keeping its value. Undo and redo take the plate with the width.
 TEST_F(VariableDimensionUiTest, TypingTheWidthResizesThePlate)
 {
     const double was = width->measuredValue();
@@ -82,6 +83,20 @@ TEST_F(VariableDimensionUiTest, TypingTheWidthResizesThePlate)
     expectNear(height->getRecord().p2, before.p2 + shift, "height");
     EXPECT_EQ(std::string(height->getRecord().text.c_str()), before.text.c_str());
     EXPECT_TRUE(shell->messages.empty());
+
+    // The undo entry gives the width back and the plate with it; a second undo the typed width.
+    C_picture *undo = mainEntry(71, 0);
+    ASSERT_NE(undo, nullptr);
+    QTest::mouseClick(undo->getLabelWidget(), Qt::LeftButton);
+    EXPECT_NEAR(width->measuredValue(), was, 1e-6);
+    expectNear(right->getGeometry().p1, side.p1, "right side undone");
+    expectNear(right->getGeometry().p2, side.p2, "right side undone");
+    expectNear(bottom->getGeometry().p2, side.p1, "bottom undone");
+    expectNear(top->getGeometry().p1, side.p2, "top undone");
+    expectNear(height->getRecord().p1, before.p1, "height undone");
+    QTest::mouseClick(undo->getLabelWidget(), Qt::LeftButton);
+    EXPECT_NEAR(width->measuredValue(), wanted, 1e-6);
+    expectNear(right->getGeometry().p1, side.p1 + shift, "right side redone");
 }
 
 // The steps that rebuild a value text refuse the variable width, which keeps its name.
