@@ -34,45 +34,6 @@ C_viewer_request requestOf(int code)
     return {code / 10, code % 10};
 }
 
-// The line with every TAB replaced by blanks up to the next multiple of the width; a width of
-// 0 gives a single blank.
-std::string expandTabs(const char *line, int width)
-{
-    std::string expanded;
-    for (const char *c = line; *c; ++c) {
-        if (*c != '\t')
-            expanded += *c;
-        else if (width == 0)
-            expanded += ' ';
-        else
-            expanded.append(size_t(width) - expanded.size() % size_t(width), ' ');
-    }
-    return expanded;
-}
-
-// The lines of a document as the window shows them, and how many the file has.
-struct C_document_text
-{
-    std::vector<std::string> lines;
-    int lineCount = 0;
-};
-
-bool readDocument(const C_string &name, int tabWidth, C_document_text &text)
-{
-    int status = 0;
-    C_instream in(expandPath(name.c_str()).c_str(), status);
-    if (status != 0)
-        return false;
-    C_string line;
-    while (in.readLine(line, 1)) {
-        if (text.lineCount < documentViewerLines)
-            text.lines.push_back(expandTabs(line.c_str(), tabWidth));
-        if (text.lineCount < INT32_MAX)
-            ++text.lineCount;
-    }
-    return true;
-}
-
 int windowTop()
 {
     C_mainwindow *window = mainWindow();
@@ -95,6 +56,36 @@ void showDocument(C_system_module &viewer, const C_string &name, const C_documen
 }
 
 } // namespace
+
+std::string expandTabs(const char *line, int width)
+{
+    std::string expanded;
+    for (const char *c = line; *c; ++c) {
+        if (*c != '\t')
+            expanded += *c;
+        else if (width == 0)
+            expanded += ' ';
+        else
+            expanded.append(size_t(width) - expanded.size() % size_t(width), ' ');
+    }
+    return expanded;
+}
+
+bool readDocument(const C_string &name, int tabWidth, C_document_text &text)
+{
+    int status = 0;
+    C_instream in(expandPath(name.c_str()).c_str(), status);
+    if (status != 0)
+        return false;
+    C_string line;
+    while (in.readLine(line, 1)) {
+        if (text.lineCount < documentViewerLines)
+            text.lines.push_back(expandTabs(line.c_str(), tabWidth));
+        if (text.lineCount < INT32_MAX)
+            ++text.lineCount;
+    }
+    return true;
+}
 
 D_document_viewer::~D_document_viewer()
 {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "foundation/strings.h"
 #include "foundation/system_function.h"
+
+#include <string>
+#include <vector>
 
 // The document viewer, system function 19: a text file in a text list window, under a header
 // that names it and counts its lines. Input in the window does nothing but scroll it; its end
@@ -21,3 +25,18 @@ public:
 
 // The window's largest number of file lines; the header counts them all.
 inline constexpr int documentViewerLines = 30000;
+
+// The lines of a document as the window shows them (at most documentViewerLines), and how many
+// the file has.
+struct C_document_text
+{
+    std::vector<std::string> lines;
+    int lineCount = 0;
+};
+
+// The line with every TAB replaced by blanks up to the next multiple of the width; a width of
+// 0 gives a single blank.
+std::string expandTabs(const char *line, int width);
+// Reads the named file (the user folder's prefixes expanded) into the text; false when it cannot
+// be opened.
+bool readDocument(const C_string &name, int tabWidth, C_document_text &text);
