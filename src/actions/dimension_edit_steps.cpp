@@ -69,18 +69,6 @@ template <class Change> void redrawChanged(CDIMENSION &dimension, Change change)
     drawOnCanvas(&dimension);
 }
 
-double halfTextWidth(const CDIMENSION &dimension)
-{
-    return dimension.getTextWidth() / 2;
-}
-
-C_point linePoint(const CDIMENSION &dimension, short side)
-{
-    C_point p;
-    dimension.getLinePoint(p, side);
-    return p;
-}
-
 bool isAngleKind(int kind)
 {
     return kind == 1 || kind == 16;
@@ -111,7 +99,7 @@ void placeTextAlongLine(CDIMENSION &dimension, C_point p, double w)
     if (dimension.getHv() & 0x10)
         dimension.placeTextOnArcLength(p, w);
     else
-        dimension.placeTextOnDimLine(p, linePoint(dimension, 1), w);
+        dimension.placeTextOnDimLine(p, dimension.getLinePoint(1), w);
 }
 
 // nc bit 1 marks the members of a baseline group or of driving angle dimensions; the group's
@@ -219,7 +207,7 @@ void placeTextAgain(CDIMENSION &dimension)
 {
     C_point anchor;
     dimension.getTextPoint(anchor);
-    const double w = halfTextWidth(dimension);
+    const double w = dimension.getTextWidth() / 2;
     const int kind = dimension.kind();
     if (isAngleKind(kind))
         dimension.placeTextOnAngleArc(anchor, w);
@@ -228,7 +216,7 @@ void placeTextAgain(CDIMENSION &dimension)
     else if (dimension.getHv() & 0x10)
         dimension.placeTextOnArcLength(anchor, w);
     else if (!isBaseline(dimension))
-        dimension.placeTextOnDimLine(anchor, linePoint(dimension, 1), w);
+        dimension.placeTextOnDimLine(anchor, dimension.getLinePoint(1), w);
 }
 
 // The leg points of a three-point angle pulled onto its arc, at the line distance from the
@@ -304,7 +292,7 @@ void takeFromForm(CDIMENSION &dimension, const C_dimension_form &form)
 void placeMovedText(CDIMENSION &dimension, C_point p)
 {
     dimension.setTextDistance(p);
-    const double w = halfTextWidth(dimension);
+    const double w = dimension.getTextWidth() / 2;
     const int kind = dimension.kind();
     if (isAngleKind(kind)) {
         if (!isDrivingAngle(dimension))
@@ -326,7 +314,7 @@ void placeMovedText(CDIMENSION &dimension, C_point p)
 void placeMovedLine(CDIMENSION &dimension, C_point p)
 {
     dimension.setLineDistance(p);
-    const double w = halfTextWidth(dimension);
+    const double w = dimension.getTextWidth() / 2;
     switch (dimension.kind()) {
     case 1:
         if (!isDrivingAngle(dimension))

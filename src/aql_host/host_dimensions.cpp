@@ -333,22 +333,10 @@ bool readCircleArguments(aql_value *arguments, C_dimension_call &call, C_measure
     return true;
 }
 
-double halfTextWidth(const CDIMENSION &dimension)
-{
-    return dimension.getTextWidth() / 2.0;
-}
-
 C_point textPoint(const CDIMENSION &dimension)
 {
     C_point point;
     dimension.getTextPoint(point);
-    return point;
-}
-
-C_point linePoint(const CDIMENSION &dimension, short side)
-{
-    C_point point;
-    dimension.getLinePoint(point, side);
     return point;
 }
 
@@ -361,7 +349,7 @@ void placeTextWithOffset(CDIMENSION &dimension, const C_point &offset, double an
     if (offset.x == 0.0 && offset.y == 0.0)
         return;
     const C_point t = textPoint(dimension) + rotated(angle, offset);
-    dimension.placeTextOnDimLine(t, from, halfTextWidth(dimension));
+    dimension.placeTextOnDimLine(t, from, dimension.getTextWidth() / 2);
 }
 
 // The geometry of an angle from the references of argument 8 by the kind text; false after the
@@ -598,12 +586,12 @@ void DTCreateLinearDimension(aql_value &, aql_value *arguments, std::int32_t cou
 
     auto *dimension = new CDIMENSION(record);
     dimension->setLineDistance(call.position);
-    const double direction = linePoint(*dimension, 1).angleTo(linePoint(*dimension, 2));
+    const double direction = dimension->getLinePoint(1).angleTo(dimension->getLinePoint(2));
     if (direction != dimension->getAngle()) {
         dimension->setAngle(direction);
         dimension->setLineDistance(call.position);
     }
-    placeTextWithOffset(*dimension, call.offset, dimension->getAngle(), linePoint(*dimension, 1));
+    placeTextWithOffset(*dimension, call.offset, dimension->getAngle(), dimension->getLinePoint(1));
     finishElement(dimension, call.colour, call.hidden, result, name);
 }
 
@@ -658,7 +646,7 @@ void DTCreateRadiusDimension(aql_value &, aql_value *arguments, std::int32_t cou
     auto *dimension = new CDIMENSION(record);
     dimension->relate(-1, circle.element);
     dimension->setLineDistance(call.position);
-    const double w = halfTextWidth(*dimension);
+    const double w = dimension->getTextWidth() / 2;
     const C_point f = call.position + rotated(a, call.offset);
     const C_point along = rotated(a, C_point(w, 0.0));
     dimension->placeTextBetweenPoints(call.offset.x >= 0.0 ? f - along : f + along, w);
@@ -682,6 +670,6 @@ void DTCreateAngularDimension(aql_value &, aql_value *arguments, std::int32_t co
     }
     dimension->setLineDistance(call.position);
     dimension->setPctRaw(0.5);
-    dimension->placeTextOnAngleArc(textPoint(*dimension), halfTextWidth(*dimension));
+    dimension->placeTextOnAngleArc(textPoint(*dimension), dimension->getTextWidth() / 2);
     finishElement(dimension, call.colour, call.hidden, result, name);
 }

@@ -158,6 +158,12 @@ public:
     double getDirection(short side) const;
     // An end of the dimension line (or arc); (0, 0) for a side other than 1 and 2.
     void getLinePoint(C_point &out, short side) const;
+    C_point getLinePoint(short side) const
+    {
+        C_point p;
+        getLinePoint(p, side);
+        return p;
+    }
     // The outer end of an extension line; (0, 0) for a side other than 1 and 2.
     void getExtensionEnd(C_point &out, short side) const;
     // pct from a picked position X; w is half the text width, L1 line point 1.
