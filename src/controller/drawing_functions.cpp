@@ -2,6 +2,7 @@
 
 #include "annotation/stroke_font.h"
 #include "controller/function_table.h"
+#include "controller/mark_numbers.h"
 #include "controller/neighbour_links.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
@@ -215,6 +216,7 @@ int D_new_drawing::execute(int, const char *)
     settings().setOrigin(C_point(0, 0));
     forgetDrawingNames();
     resetLayers();
+    resetMarkNumbersForNewDrawing();
     mainWindowLink().setTitle(ringSprintf("Tolvix 2013: %d", static_cast<int>(getpid())), nullptr);
     return 0;
 }

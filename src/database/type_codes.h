@@ -14,6 +14,8 @@ inline constexpr int typeAxisCircle = 16;
 inline constexpr int typeAxisEllipse = 17;
 inline constexpr int typeHatch = 18;
 inline constexpr int typeSecondHatch = 19;
+inline constexpr int typePartsEntry = 21;
+inline constexpr int typeCoordTablePoint = 22;
 inline constexpr int typeSpline = 23;
 inline constexpr int typeConstructionLine = 24;
 inline constexpr int typeFillet = 26;
@@ -21,4 +23,6 @@ inline constexpr int typeFilledArea = 27;
 inline constexpr int typeVarText = 28;
 // The tangent line answers typeLine; only its record in the drawing file carries this code.
 inline constexpr int typeTangentLine = 31;
+inline constexpr int typeCoordPoint = 33;
+inline constexpr int typePosnum = 35;
 inline constexpr int typeFieldText = 36;
