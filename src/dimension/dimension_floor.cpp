@@ -1,7 +1,7 @@
 #include "dimension/dimension_floor.h"
 
 #include "dimension/dimension.h"
-#include "dimension/dimension_fit.h"
+#include "dimension/fit_table.h"
 #include "dimension/param_tables.h"
 
 namespace {
@@ -19,6 +19,6 @@ void resetDimensionFloor()
 {
     chainCount = 0;
     CDIMENSION::suppressAssociativeWarning = 0;
-    installFitTables(nullptr, nullptr);
+    fitTable().clearRows();
     resetParamRegistry();
 }
