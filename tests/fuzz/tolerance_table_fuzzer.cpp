@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::setUpFolders(true);
     fuzz::fs::create_directories(tableFolder());
+    // The lookup's messages come from the real catalogue.
+    fuzz::fs::copy_file(TOLVIX_FUZZ_SOURCE_DIR "/lib/messages_qt",
+                        fuzz::runFolder() / "lib" / "messages_qt");
     fuzz::installErrorHook();
     fuzz::installQuietShell();
     return 0;
