@@ -1,5 +1,6 @@
 #include "dimension/dimension.h"
-#include "dimension/dimension_fit.h"
+#include "dimension/fit_table.h"
+#include "dimension/tolerance_table.h"
 
 #include "database/assoc_list.h"
 #include "database/database.h"
@@ -15,9 +16,6 @@ namespace {
 
 // Every depth of the group tree, for the search of a new element under a freed point.
 constexpr int everyDepth = 0x8000;
-
-C_fit_table *installedFits = nullptr;
-C_tolerance_table *installedTolerances = nullptr;
 
 bool isIdentity(const C_matrix &m)
 {
@@ -51,22 +49,6 @@ bool CDIMENSION::lineVertex(CLINE &a, CLINE &b, C_point &vertex)
     hits.deleteAll();
     misses.deleteAll();
     return met;
-}
-
-C_fit_table *fitTable()
-{
-    return installedFits;
-}
-
-C_tolerance_table *toleranceTable()
-{
-    return installedTolerances;
-}
-
-void installFitTables(C_fit_table *fits, C_tolerance_table *tolerances)
-{
-    installedFits = fits;
-    installedTolerances = tolerances;
 }
 
 bool CDIMENSION::relationChanged(int16_t code, C_geometric *partner, C_relation_data *)
@@ -298,22 +280,22 @@ void CDIMENSION::replaceReference(int16_t code, C_geometric *oldElement, C_geome
 
 void CDIMENSION::reapplyFit()
 {
-    C_fit_table *fits = fitTable();
-    C_tolerance_table *tolerances = toleranceTable();
-    if (record.suffix.length() == 0 || !fits || !tolerances || !fits->hasGraphic())
+    C_fit_table &fits = fitTable();
+    C_tolerance_table &tolerances = toleranceTable();
+    if (record.suffix.length() == 0 || !fits.hasGraphic())
         return;
     int row = 0, index = 0;
-    fits->findDimension(this, row, index);
+    fits.findDimension(this, row, index);
     if (row > 150)
         return;
-    fits->removeEntry(row, index);
-    tolerances->setDimension(this);
+    fits.removeEntry(row, index);
+    tolerances.setDimension(this);
     // The suffix starts with a blank before the fit name.
-    tolerances->setFitName(C_string(record.suffix.c_str() + 1));
-    if (tolerances->load() != 0 || tolerances->findSizeRange() != 0)
+    tolerances.setFitName(record.suffix.c_str() + 1);
+    if (tolerances.load() != 0 || tolerances.findSizeRange() != 0)
         return;
-    tolerances->computeDeviations();
-    tolerances->writeUpperTolerance();
-    tolerances->writeLowerTolerance();
-    fits->addCurrentDimension();
+    tolerances.computeDeviations();
+    tolerances.writeUpperTolerance();
+    tolerances.writeLowerTolerance();
+    fits.addCurrentDimension();
 }
