@@ -11,6 +11,8 @@
 #include "database/group.h"
 #include "database/type_codes.h"
 #include "devices/display.h"
+#include "dimension/dimension.h"
+#include "dimension/fit_table.h"
 #include "elements/arc.h"
 #include "elements/axis_circle.h"
 #include "elements/axis_ellipse.h"
@@ -32,11 +34,14 @@ constexpr int messagePartCount = 284;
 constexpr int messagePartCountTooSmall = 285;
 constexpr int messageManyParts = 1498;
 
-// The element leaves the screen and the drawing; the ring of erased elements keeps it.
+// The element leaves the screen and the drawing; the ring of erased elements keeps it. A
+// dimension leaves the fit table too.
 void eraseElement(C_geometric *element)
 {
     eraseFromCanvas(element);
     currentDatabase()->erase(element);
+    if (element->type() == CDIMENSION::typeCode)
+        fitTable().removeDimension(static_cast<CDIMENSION *>(element));
 }
 
 // A new element goes into the group of the element it replaces, as a recent insertion.
@@ -61,18 +66,22 @@ void recordReplacement(C_geometric *element, const C_mglist &made)
     recordReplacement(taken, made);
 }
 
-void deletePicked(C_asm_data *data, bool onlyEditable)
+// The drawn fit table is not deleted: the answer is then 1.
+short deletePicked(C_asm_data *data, bool onlyEditable)
 {
     currentDatabase()->clearTmpList();
     C_geometric *element = data->takeElement();
     if (!isElement(element))
-        return;
+        return 0;
+    if (element == fitTable().getGraphic())
+        return 1;
     if (onlyEditable && !element->isOnEditableLayer()) {
         C_message(messageLayerLocked).show();
-        return;
+        return 0;
     }
     eraseElement(element);
     recordReplacement(element, C_mglist());
+    return 0;
 }
 
 // The element cut at the cutter is replaced by its pieces, when it lies on an editable layer
@@ -347,14 +356,12 @@ void markEnds(C_geometric *piece)
 
 short A_delete_element::DoIt(C_asm_data *data, C_point, int)
 {
-    deletePicked(data, false);
-    return 0;
+    return deletePicked(data, false);
 }
 
 short A_delete_editable::DoIt(C_asm_data *data, C_point, int)
 {
-    deletePicked(data, true);
-    return 0;
+    return deletePicked(data, true);
 }
 
 short A_split_mutual::DoIt(C_asm_data *data, C_point, int)

@@ -7,7 +7,8 @@
 // they take out goes into the drawing's ring of erased elements, and each step records itself as
 // the undoable step: the undo puts the taken elements back and takes the pieces out again.
 
-// Empties the selection and deletes the picked element. Answers 0.
+// Empties the selection and deletes the picked element; a deleted dimension leaves the fit table.
+// Answers 0, and 1 without deleting for the drawn fit table.
 class A_delete_element : public A_handler
 {
 public:
@@ -15,7 +16,7 @@ public:
 };
 
 // Empties the selection and deletes the picked element when it lies on an editable layer, else
-// shows message 23. Answers 0.
+// shows message 23. Answers as A_delete_element.
 class A_delete_editable : public A_handler
 {
 public:

@@ -7,6 +7,7 @@
 #include "database/database.h"
 #include "database/type_codes.h"
 #include "dimension/dimension.h"
+#include "dimension/fit_table.h"
 #include "foundation/numeric.h"
 #include "inputs/flash_steps.h"
 #include "inputs/input_checks.h"
@@ -392,6 +393,7 @@ short A_delete_dimension::DoIt(C_asm_data *data, C_point, int)
     }
     eraseFromCanvas(dimension);
     currentDatabase()->erase(dimension);
+    fitTable().removeDimension(dimension);
     return 0;
 }
 

@@ -12,9 +12,9 @@ class CDIMENSION;
 // on the canvas, changes it and draws it again. All answer 0, so the commands wait for the next
 // pick.
 
-// The picked dimension leaves the drawing; the ring of erased elements keeps it. The first
-// dimension of a baseline group or of driving angle dimensions goes only when the user confirms
-// (question 948).
+// The picked dimension leaves the drawing and the fit table; the ring of erased elements keeps
+// it. The first dimension of a baseline group or of driving angle dimensions goes only when the
+// user confirms (question 948).
 class A_delete_dimension : public A_handler
 {
 public:

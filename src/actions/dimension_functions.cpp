@@ -4,6 +4,8 @@
 #include "database/database.h"
 #include "database/element_lists.h"
 #include "dimension/dimension.h"
+#include "dimension/fit_table.h"
+#include "dimension/tolerance_table.h"
 #include "database/group.h"
 #include "foundation/shell.h"
 #include "foundation/system_function.h"
@@ -128,6 +130,16 @@ public:
     }
 };
 
+C_system_function *shareToleranceTable()
+{
+    return &toleranceTable();
+}
+
+C_system_function *shareFitTable()
+{
+    return &fitTable();
+}
+
 } // namespace
 
 void registerDimensionFunctions(C_system_function_registry &registry)
@@ -135,4 +147,6 @@ void registerDimensionFunctions(C_system_function_registry &registry)
     registry.registerFunction(78, makeSystemFunction<D_dimension_flags>);
     registry.registerFunction(102, makeSystemFunction<D_dimension_scale>);
     registry.registerFunction(125, makeSystemFunction<D_dimension_check>);
+    registry.registerShared(110, shareToleranceTable);
+    registry.registerShared(111, shareFitTable);
 }

@@ -6,9 +6,11 @@
 #include "controller/neighbour_links.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
+#include "database/fit_table_origin.h"
 #include "database/group.h"
 #include "database/type_codes.h"
 #include "devices/display.h"
+#include "dimension/fit_table.h"
 #include "dimension/param_tables.h"
 #include "elements/arc.h"
 #include "foundation/format_ring.h"
@@ -217,6 +219,8 @@ int D_new_drawing::execute(int, const char *)
     forgetDrawingNames();
     resetLayers();
     resetMarkNumbersForNewDrawing();
+    fitTable().clearRows();
+    fitTable().origin() = fitTableStart;
     mainWindowLink().setTitle(ringSprintf("Tolvix 2013: %d", static_cast<int>(getpid())), nullptr);
     return 0;
 }

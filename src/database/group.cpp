@@ -2,6 +2,7 @@
 
 #include "database/address_map.h"
 #include "database/element_factory.h"
+#include "database/fit_table_origin.h"
 #include "database/translator_file.h"
 #include "database/type_codes.h"
 #include "foundation/format_ring.h"
@@ -661,6 +662,7 @@ bool C_group::restoreMembers(C_instream &in, C_address_map &map)
         !in.readDouble(box.max.y))
         return false;
     repairBox();
+    noteFitTableRead(*this);
     if (readMemberList(*this, in, map) != T_list_end::endRecord)
         map.noteDamage();
     return true;
@@ -1032,18 +1034,21 @@ template <class F> void C_group::transformMembers(T_members which, T_box_growth 
 
 void C_group::transformBy(const C_matrix &m)
 {
+    noteFitTableTransform(*this, m);
     transformMembers(T_members::editable, T_box_growth::reportedByMembers,
                      [&m](C_geometric *member) { member->transformBy(m); });
 }
 
 void C_group::transform(C_matrix m)
 {
+    noteFitTableTransform(*this, m);
     transformMembers(T_members::all, T_box_growth::reportedByMembers,
                      [&m](C_geometric *member) { member->transform(m); });
 }
 
 void C_group::transform2(C_matrix m, double scale)
 {
+    noteFitTableTransform(*this, m);
     transformMembers(T_members::editable, T_box_growth::reportedByMembers,
                      [&](C_geometric *member) { member->transform2(m, scale); });
 }
@@ -1072,6 +1077,7 @@ void clearSkippedMembers()
 
 void C_group::transformScaled(C_matrix m, double scale, short textFlag)
 {
+    noteFitTableTransform(*this, m);
     transformMembers(T_members::editable, T_box_growth::reportedByMembers,
                      [&](C_geometric *member) { member->transformScaled(m, scale, textFlag); });
 }

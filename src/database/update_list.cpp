@@ -9,6 +9,8 @@ namespace {
 
 constexpr int16_t filletKind = 25;
 
+T_after_actualize afterActualize = nullptr;
+
 bool isFilletOrDimension(C_geometric *element)
 {
     const int type = element->type();
@@ -123,12 +125,19 @@ int C_update_list::count(C_geometric *element, int16_t kind, C_geometric *key1,
     return n;
 }
 
+void registerAfterActualize(T_after_actualize follower)
+{
+    afterActualize = follower;
+}
+
 void C_update_list::actualize()
 {
     sort();
     recomputeAll();
     sort();
     recomputeAll();
+    if (!entries.empty() && afterActualize)
+        afterActualize();
 }
 
 // Bubble sort into ascending priority, repeated until a pass exchanges nothing; equal

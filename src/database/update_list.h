@@ -17,6 +17,11 @@ enum class T_update_filter
     noFilletOrDimension, // a fillet (26) or a dimension (7) files nothing
 };
 
+// What runs after an actualize that recomputed at least one element; the fit table registers
+// the refresh of its drawn rows, whose measures may have changed.
+using T_after_actualize = void (*)();
+void registerAfterActualize(T_after_actualize follower);
+
 class C_update_list
 {
 public:

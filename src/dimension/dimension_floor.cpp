@@ -1,7 +1,9 @@
 #include "dimension/dimension_floor.h"
 
 #include "dimension/dimension.h"
+#include "database/fit_table_origin.h"
 #include "dimension/fit_table.h"
+#include "dimension/tolerance_table.h"
 #include "dimension/param_tables.h"
 
 namespace {
@@ -20,5 +22,10 @@ void resetDimensionFloor()
     chainCount = 0;
     CDIMENSION::suppressAssociativeWarning = 0;
     fitTable().clearRows();
+    fitTable().origin() = fitTableStart;
+    fitTable().execute(0, "0");
+    fitTable().execute(1, "0");
+    toleranceTable().setDimension(nullptr);
+    toleranceTable().setFitName("");
     resetParamRegistry();
 }

@@ -8,6 +8,6 @@
 int16_t &tightChainCount();
 
 // The process-wide state of the dimension floor back to its start (for tests): the chain count, the
-// skipped warning of a dimension without references, the installed fit tables and the registry
-// of rule sets and variable tables.
+// skipped warning of a dimension without references, the fit table and the tolerance lookup, and
+// the registry of rule sets and variable tables.
 void resetDimensionFloor();

@@ -8,6 +8,7 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/layer_records.h"
+#include "dimension/fit_table.h"
 #include "dimension/param_tables.h"
 #include "exchange/converters.h"
 #include "exchange/file_selection.h"
@@ -274,6 +275,7 @@ int C_filecommands::readDrawing(char type)
     if (const int result = apply(*database, file, insert, type))
         return result;
     showDroppedElements(*database);
+    fitTable().rescanDrawing();
     if (!insert)
         showTitle(titleName, suffix);
     if (!insert && converted.path.length() == 0)

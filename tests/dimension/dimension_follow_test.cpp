@@ -1,5 +1,4 @@
 #include "dimension/dimension.h"
-#include "dimension/dimension_fit.h"
 
 #include "database/assoc_list.h"
 #include "database/database.h"
@@ -9,6 +8,7 @@
 #include "elements/line.h"
 #include "settings/settings.h"
 #include "support/driving_dimension_double.h"
+#include "support/fit_table_files.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 
@@ -67,47 +67,6 @@ void followChangeOf(C_geometric &element)
     dependants.actualize();
 }
 
-// Fit and tolerance tables that write down what they are asked.
-class C_recording_fits : public C_fit_table, public C_tolerance_table
-{
-public:
-    std::vector<std::string> calls;
-    bool drawn = true;
-    int row = 3;
-    int sizeRange = 0;
-
-    bool hasGraphic() override { return drawn; }
-    void findDimension(CDIMENSION *, int &r, int &index) override
-    {
-        calls.push_back("find");
-        r = row;
-        index = 1;
-    }
-    void removeEntry(int r, int index) override
-    {
-        calls.push_back("remove " + std::to_string(r) + " " + std::to_string(index));
-    }
-    void addCurrentDimension() override { calls.push_back("add"); }
-    void setDimension(CDIMENSION *) override { calls.push_back("dimension"); }
-    void setFitName(const C_string &name) override
-    {
-        calls.push_back(std::string("fit ") + name.c_str());
-    }
-    int load() override
-    {
-        calls.push_back("load");
-        return 0;
-    }
-    int findSizeRange() override
-    {
-        calls.push_back("range");
-        return sizeRange;
-    }
-    void computeDeviations() override { calls.push_back("compute"); }
-    void writeUpperTolerance() override { calls.push_back("upper"); }
-    void writeLowerTolerance() override { calls.push_back("lower"); }
-};
-
 class DimensionFollowTest : public TempInstallation
 {
 protected:
@@ -120,7 +79,6 @@ protected:
     }
     void TearDown() override
     {
-        installFitTables(nullptr, nullptr);
         setCurrentDatabase(nullptr);
         database.reset();
         TempInstallation::TearDown();
@@ -399,41 +357,37 @@ TEST_F(DimensionFollowTest, NcDimensionTakesTheSharedPointOfItsReference)
     EXPECT_FALSE(d.updateFromPartner(-2, &reference, nullptr));
 }
 
-// The fit named in the suffix is applied again after a follow; without a suffix, a drawn table,
-// an entry or a size range nothing (more) is done.
+// The fit named in the suffix is applied again after a follow: the tolerances are looked up anew
+// and the dimension stays in its row; a size its table has no line for takes it out of the
+// table. A dimension in no row, or any without the drawn table, is left as it is.
 TEST_F(DimensionFollowTest, FollowingAppliesTheFitAgain)
 {
-    C_recording_fits fits;
-    installFitTables(&fits, &fits);
+    installFitTableFiles(root);
+    C_scripted_shell shell;
     C_dim_record r;
     r.p2 = {50, 0};
-    r.suffix = " H7";
-    CDIMENSION d(r);
+    const auto follows = [](CDIMENSION *d) {
+        d->setUpper("u");
+        d->updateFromPartner(0, nullptr, nullptr);
+        return std::string(d->getRecord().upper.c_str());
+    };
+    CDIMENSION *d = added(new CDIMENSION(r));
+    d->updateValueText();
+    ASSERT_TRUE(applyFit(*d, "z9"));
+    EXPECT_EQ(follows(d), "0.0090");
+    EXPECT_EQ(fitTable().rowEntryCount(0), 1);
 
-    d.updateFromPartner(0, nullptr, nullptr);
-    EXPECT_EQ(fits.calls, (std::vector<std::string>{"find", "remove 3 1", "dimension", "fit H7",
-                                                     "load", "range", "compute", "upper",
-                                                     "lower", "add"}));
+    CDIMENSION *outside = added(new CDIMENSION(d->getRecord()));
+    EXPECT_EQ(follows(outside), "u") << "not in the table";
 
-    fits.calls.clear();
-    fits.sizeRange = 1;
-    d.updateFromPartner(0, nullptr, nullptr);
-    EXPECT_EQ(fits.calls, (std::vector<std::string>{"find", "remove 3 1", "dimension", "fit H7",
-                                                     "load", "range"}))
-        << "outside the sizes: out of the table";
+    d->setSuffix(" h6");
+    EXPECT_EQ(follows(d), "u") << "outside the sizes of h6";
+    EXPECT_EQ(fitTable().getRowCount(), 0);
 
-    fits.calls.clear();
-    fits.row = 151;
-    d.updateFromPartner(0, nullptr, nullptr);
-    EXPECT_EQ(fits.calls, std::vector<std::string>{"find"}) << "not in the table";
-
-    fits.calls.clear();
-    fits.drawn = false;
-    d.updateFromPartner(0, nullptr, nullptr);
-    d.setSuffix("");
-    fits.drawn = true;
-    d.updateFromPartner(0, nullptr, nullptr);
-    EXPECT_TRUE(fits.calls.empty());
+    ASSERT_TRUE(applyFit(*d, "z9"));
+    fitTable().getGraphic()->unlink();
+    fitTable().deleteGraphic();
+    EXPECT_EQ(follows(d), "u") << "no drawn table";
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #include "dimension/dimension.h"
-#include "dimension/dimension_fit.h"
 
 #include "elements/line.h"
 #include "settings/settings.h"
+#include "support/fit_table_files.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
+#include "support/test_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -59,29 +60,6 @@ C_dim_record quarterArcLength()
     return r;
 }
 
-// A fit table that counts how often it is looked at.
-class C_counting_fits : public C_fit_table, public C_tolerance_table
-{
-public:
-    int finds = 0;
-
-    bool hasGraphic() override { return true; }
-    void findDimension(CDIMENSION *, int &row, int &) override
-    {
-        ++finds;
-        row = 151;
-    }
-    void removeEntry(int, int) override {}
-    void addCurrentDimension() override {}
-    void setDimension(CDIMENSION *) override {}
-    void setFitName(const C_string &) override {}
-    int load() override { return 0; }
-    int findSizeRange() override { return 0; }
-    void computeDeviations() override {}
-    void writeUpperTolerance() override {}
-    void writeLowerTolerance() override {}
-};
-
 class DimensionTransformTest : public TempInstallation
 {
 protected:
@@ -90,12 +68,6 @@ protected:
         TempInstallation::SetUp();
         writeLib("messages_qt", "1198\tOHNE BEZUG\n1199\tMASSSTAB\n");
     }
-    void TearDown() override
-    {
-        installFitTables(nullptr, nullptr);
-        TempInstallation::TearDown();
-    }
-
     static CDIMENSION made(const C_dim_record &r)
     {
         CDIMENSION d(r);
@@ -334,15 +306,19 @@ TEST_F(DimensionTransformTest, ArcLengthAndRadiusMoveOnlyWhole)
     expectNear(r.getRecord().p2, {8, 0}, "radius point");
 }
 
-TEST_F(DimensionTransformTest, StretchOfNothingStillLooksAtTheFit)
+// A stretch that moves nothing still applies the fit again: the tolerances come from its table.
+TEST_F(DimensionTransformTest, StretchOfNothingStillAppliesTheFit)
 {
-    C_counting_fits fits;
-    installFitTables(&fits, &fits);
-    C_dim_record r = plain();
-    r.suffix = " H7";
-    CDIMENSION d = made(r);
+    installFitTableFiles(root);
+    C_test_drawing drawing;
+    drawing.newDrawing();
+    CDIMENSION d = made(plain());
+    ASSERT_TRUE(applyFit(d, "z9"));
+    d.setUpper("u");
+    d.setLower("l");
     d.stretchInWindow(C_box(100, 100, 110, 110), {3, 0});
-    EXPECT_EQ(fits.finds, 1);
+    EXPECT_EQ(d.getRecord().upper, "0.0080");
+    EXPECT_EQ(d.getRecord().lower, "-0.0080");
 }
 
 // The reference of NC dimensions keeps its intersection on the NC point that moved.
