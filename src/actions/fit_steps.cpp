@@ -4,6 +4,7 @@
 #include "controller/asm_data.h"
 #include "database/database.h"
 #include "database/element_lists.h"
+#include "database/fit_table_origin.h"
 #include "database/group.h"
 #include "dimension/dimension.h"
 #include "dimension/fit_table.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int messageSizeOutOfRange = 851;
 // The largest measure a fit is given to.
 constexpr double largestFittedMeasure = 630.0;
-constexpr int fitTableRows = 150;
 // The tolerance display of a dimension with a fit; a dimension shows none with 0.
 constexpr uint8_t fitTolerancesShown = 14;
 constexpr uint8_t toleranceShownBits = 0x02 | 0x04;
@@ -76,30 +76,10 @@ void enterIntoTable()
 {
     C_fit_table &fits = fitTable();
     if (!fits.hasGraphic()) {
-        fits.origin() = C_point(25, 25);
+        fits.origin() = fitTableStart;
         fits.resetGraphic(fits.origin());
     }
     fits.addCurrentDimension();
-}
-
-// The dimension's entry leaves the drawn table, which is built again without it, or deleted
-// with its last row.
-void takeOutOfTable(CDIMENSION &dimension)
-{
-    C_fit_table &fits = fitTable();
-    C_group *table = fits.getGraphic();
-    eraseFromCanvas(table);
-    int row = 0, index = 0;
-    fits.findDimension(&dimension, row, index);
-    fits.removeEntry(row, index);
-    if (fits.getRowCount() > 0) {
-        fits.rebuild();
-        drawOnCanvas(fits.getGraphic());
-        return;
-    }
-    table->unlink();
-    fits.deleteGraphic();
-    fits.origin() = C_point(25, 25);
 }
 
 // The row group of the table that the group of a clicked element belongs to: a row's texts
@@ -113,7 +93,7 @@ C_group *rowGroupOf(C_group *group)
         return group->getGroup();
     if (group->getName() == "rows")
         return group;
-    if (!(group->getName() == "pmt"))
+    if (!(group->getName() == fitTableGroupName))
         return nullptr;
     C_group_iterator members(group);
     while (C_geometric *member = members.next())
@@ -201,7 +181,7 @@ short A_show_dimension_row::DoIt(C_asm_data *data, C_point cursor, int)
         return 0;
     int row = 0, index = 0;
     fits.findDimension(dimension, row, index);
-    if (row < fitTableRows)
+    if (row < C_fit_table::maxRows)
         if (C_group *shown = fits.rowGraphic(row))
             flashOnCanvas(shown);
     return 0;
@@ -213,8 +193,7 @@ short A_remove_fit::DoIt(C_asm_data *data, C_point, int)
     if (!dimension)
         return 0;
     eraseFromCanvas(dimension);
-    if (fitTable().hasGraphic() && hasSuffix(*dimension))
-        takeOutOfTable(*dimension);
+    fitTable().removeDimension(dimension);
     clearFitTexts(*dimension);
     drawOnCanvas(dimension);
     return 0;

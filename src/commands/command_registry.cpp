@@ -87,7 +87,6 @@ void registerCommandCatalogue()
     registerLinearDimensionCommands(commandRegistry());
     registerElementDimensionCommands(commandRegistry());
     registerFitCommands(commandRegistry());
-    registerFitFunctions(systemFunctionRegistry());
 }
 
 namespace {

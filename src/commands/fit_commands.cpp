@@ -3,9 +3,6 @@
 #include "actions/fit_steps.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
-#include "controller/system_function_registry.h"
-#include "dimension/fit_table.h"
-#include "dimension/tolerance_table.h"
 #include "inputs/pick_checks.h"
 #include "inputs/point_input.h"
 
@@ -39,16 +36,6 @@ constexpr C_command_table showDimensionRowCommand{replacesRunning, showDimension
 constexpr C_command_table removeFitCommand{replacesRunning, removeFitStates};
 constexpr C_command_table toggleToleranceCommand{replacesRunning, toggleToleranceStates};
 
-C_system_function *sharedToleranceTable()
-{
-    return &toleranceTable();
-}
-
-C_system_function *sharedFitTable()
-{
-    return &fitTable();
-}
-
 } // namespace
 
 void registerFitCommands(C_command_registry &registry)
@@ -60,8 +47,3 @@ void registerFitCommands(C_command_registry &registry)
     registry.registerCommand(228, buildCommand<toggleToleranceCommand>);
 }
 
-void registerFitFunctions(C_system_function_registry &registry)
-{
-    registry.registerShared(110, sharedToleranceTable);
-    registry.registerShared(111, sharedFitTable);
-}

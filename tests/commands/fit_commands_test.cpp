@@ -23,17 +23,6 @@ protected:
         writeLib("pmt/h6.tol", tableFile("0", "-16").c_str());
         chooseFit("H7");
     }
-    void TearDown() override
-    {
-        C_fit_table &fits = fitTable();
-        fits.execute(0, "0");
-        fits.execute(1, "0");
-        fits.clearRows();
-        fits.setRowCount(0);
-        fits.origin() = C_point(25, 25);
-        toleranceTable().setFitName("");
-        ExactClickRunTest::TearDown();
-    }
 
     // 31 size ranges with the same upper and lower deviation.
     static std::string tableFile(const char *upper, const char *lower)

@@ -34,17 +34,6 @@ protected:
         currentDatabase()->add(dimension);
         currentDatabase()->redrawAll(canvas());
     }
-    void TearDown() override
-    {
-        C_fit_table &fits = fitTable();
-        fits.execute(0, "0");
-        fits.execute(1, "0");
-        fits.clearRows();
-        fits.setRowCount(0);
-        fits.origin() = C_point(25, 25);
-        toleranceTable().setFitName("");
-        StartedProgramTest::TearDown();
-    }
 
     void clickEntry(C_picture *entry)
     {
