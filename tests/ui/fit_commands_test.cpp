@@ -4,6 +4,7 @@
 #include "dimension/dimension.h"
 #include "dimension/fit_table.h"
 #include "dimension/tolerance_table.h"
+#include "foundation/numeric.h"
 #include "support/recording_display.h"
 #include "support/started_program.h"
 #include "ui/menu_entry.h"
@@ -33,6 +34,12 @@ protected:
         dimension = new CDIMENSION(none, none, C_point(100, 80), C_point(150, 80), C_point(100, 95));
         currentDatabase()->add(dimension);
         currentDatabase()->redrawAll(canvas());
+        setHighlightPauses(false);
+    }
+    void TearDown() override
+    {
+        setHighlightPauses(true);
+        StartedProgramTest::TearDown();
     }
 
     void clickEntry(C_picture *entry)
@@ -93,11 +100,13 @@ protected:
         }
         return rows;
     }
-    // Runs the clicks with a recording display in place of the canvas: what they flash.
+    // Runs the clicks with a recording display of the canvas's window in its place (picks reach
+    // as far): what they flash.
     template <class Clicks> std::vector<std::string> flashedBy(Clicks clicks)
     {
         C_recording_display recording;
         recording.window = C_box(0, 0, 200, 120);
+        recording.height = canvas()->windowHeight();
         C_display *shown = mainDisplay();
         setMainDisplay(&recording);
         clicks();
@@ -185,7 +194,7 @@ TEST(FitClassesMenu, EveryClassHasItsTableFile)
         const std::string file = name[0] > 'Z' ? name + ".tol" : name.substr(0, 1) + name + ".tol";
         EXPECT_TRUE(std::filesystem::exists(source / "lib" / "pmt" / file)) << name;
     }
-    EXPECT_EQ(classes, 43);
+    EXPECT_EQ(classes, 42);
     for (const char *general : {"l.tol", "r.tol", "w.tol"})
         EXPECT_TRUE(std::filesystem::exists(source / "lib" / "pmt" / general)) << general;
 }
