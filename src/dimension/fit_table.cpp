@@ -477,8 +477,9 @@ void C_fit_table::drawGraphic(int mode) const
         graphic->draw(display, mode);
 }
 
+// Never destroyed: its loss observer may hear of elements that go at exit.
 C_fit_table &fitTable()
 {
-    static C_fit_table table;
+    static C_fit_table &table = *new C_fit_table;
     return table;
 }

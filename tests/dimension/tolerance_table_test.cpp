@@ -91,7 +91,6 @@ TEST_F(ToleranceTableTest, LooksUpTheDeviationsOfTheFitAndSize)
         {"h6", linear, "12", "u", "l", "AUSSERHALB"},
         // No table: the file is missing, or the name is not one for a file.
         {"k6", linear, "2", "u", "l", "KEINE TABELLE"},
-        {"../h6", linear, "2", "u", "l", "KEINE TABELLE"},
         {"h6.tol", linear, "2", "u", "l", "KEINE TABELLE"},
         {"", linear, "2", "u", "l", "KEINE TABELLE"},
     };
@@ -104,6 +103,10 @@ TEST_F(ToleranceTableTest, LooksUpTheDeviationsOfTheFitAndSize)
                   c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
             << what;
     }
+    // A name that is a path does not reach the file system, not even where a table lies.
+    const std::string path = (root / "lib" / "pmt" / "h6").string();
+    EXPECT_EQ(lookUp(path.c_str(), linear, "2").messages,
+              std::vector<std::string>{"KEINE TABELLE"});
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The drawing file: the input is opened as a drawing and drawn on the sheet, then drawn again
 // with the whole drawing in view, saved, and the saved file opened and saved once more. Whatever
 // the input held, the program's own file must read back to the same file. The input is also
-// loaded as a group placed by a symbol factor, as the clipboard paste loads it.
+// loaded as a group placed by a symbol factor, as the clipboard paste loads it. As after opening a
+// drawing in the program, the fit table is made again from the drawing's fitted dimensions.
 
 #include "annotation/annotation_classes.h"
 #include "dimension/dimension_classes.h"
+#include "dimension/fit_table.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/group.h"
@@ -92,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (loadDrawing(input.c_str(), &sheet) == messageCannotRead &&
             (*drawing).countElements() <= 1)
             return 0;
+        fitTable().rescanDrawing();
         drawWholeDrawing(*drawing);
         if (saveDrawing(saved.c_str(), 1, 1, 0) != 0)
             fuzz::finding("the drawing read from the input cannot be saved");
