@@ -207,10 +207,11 @@ C_limits symmetricLimits(double it, int grade)
     return {half, -half};
 }
 
-// A hole from K on is placed by its shaft's deviation mirrored, raised by the difference between
-// its grade and the grade below it so that the hole and the shaft of one letter give the same
-// fit. The standard leaves that difference out up to 3 mm and over 500 mm. Every such class here
-// is of a grade that takes it (K, M and N up to 8, P and on up to 7).
+// A hole from K on takes its shaft's deviation mirrored, raised by the tolerance of its grade less
+// that of the grade below, so that the hole with the h shaft of the grade below (P7/h6) fits as
+// the H hole does with the shaft of its letter (H7/p6). The standard leaves the raise out up to 3
+// mm and over 500 mm. Every such class here is of a grade that takes it (K, M, N up to 8, P on up
+// to 7).
 std::optional<double> holeDeviationFromK(const std::string &name, double fd, int grade,
                                          const C_size_range &range)
 {

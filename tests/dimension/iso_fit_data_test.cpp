@@ -1,4 +1,9 @@
+#include "dimension/dimension.h"
+#include "dimension/tolerance_table.h"
 #include "tolerance_tables.h"
+
+#include "support/scripted_shell.h"
+#include "support/temp_installation.h"
 
 #include <gtest/gtest.h>
 
@@ -103,5 +108,85 @@ TEST(ToleranceTableFiles, HoldAtMost31DataLinesOfNumbers)
         }
         EXPECT_GE(dataLines, 1) << name;
         EXPECT_LE(dataLines, 31) << name;
+    }
+}
+
+namespace {
+
+// The installation's tolerance tables in a fresh installation.
+class IsoFitLookupTest : public TempInstallation
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        writeLib("messages_qt", "851\tAUSSERHALB\n");
+        fs::copy(tableFolder, root / "lib" / "pmt");
+    }
+};
+
+} // namespace
+
+// Known limits, worked out from the ISO tables by hand, come out of the lookup of the shipped
+// files: a wrong value, a line in the wrong size range or a file ending early fails here.
+TEST_F(IsoFitLookupTest, GivesTheLimitsOfKnownFits)
+{
+    constexpr uint8_t linear = 0, angle = 1, radius = 2;
+    struct Case
+    {
+        const char *fit;
+        uint8_t kind;
+        const char *size;
+        double upper, lower; // micrometres (thousandths of a degree for an angle)
+    };
+    const Case cases[] = {
+        {"H7", linear, "50", 25, 0},     {"g6", linear, "50", -9, -25},
+        {"h6", linear, "25", 0, -13},    {"k6", linear, "30", 15, 2},
+        {"p6", linear, "80", 51, 32},    {"F8", linear, "40", 64, 25},
+        {"JS7", linear, "10", 7, -7},    {"js6", linear, "12", 5.5, -5.5},
+        {"K7", linear, "100", 10, -25},  {"N7", linear, "20", -7, -28},
+        {"M6", linear, "300", -9, -41},  {"s6", linear, "120", 101, 79},
+        {"u6", linear, "25", 61, 48},    {"h7", linear, "1000", 0, -90},
+        {"m", linear, "50", 300, -300},  {"sg", linear, "3000", 8000, -8000},
+        {"m", radius, "10", 1000, -1000}, {"m", angle, "30", 500, -500},
+    };
+    for (const Case &c : cases) {
+        C_scripted_shell shell;
+        C_dim_record record;
+        record.type = c.kind;
+        record.text = c.size;
+        CDIMENSION dimension(record);
+        C_tolerance_table &table = toleranceTable();
+        table.setFitName(c.fit);
+        table.setDimension(&dimension);
+        const std::string what = std::string(c.fit) + " at " + c.size;
+        ASSERT_EQ(table.load(), 0) << what;
+        ASSERT_EQ(table.findSizeRange(), 0) << what;
+        table.computeDeviations();
+        table.setDimension(nullptr);
+        EXPECT_DOUBLE_EQ(table.getUpperDeviation(), c.upper / 1000) << what;
+        EXPECT_DOUBLE_EQ(table.getLowerDeviation(), c.lower / 1000) << what;
+    }
+}
+
+// Sizes for which the standard gives a class no one value are not served: r, s and u change
+// inside the range over 500 up to 630, no class goes beyond 1000 mm, the linear general
+// tolerances end at 4000 mm.
+TEST_F(IsoFitLookupTest, ServesNoSizeTheStandardLeavesOpen)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"r6", "600"}, {"U7", "501"}, {"H7", "1001"}, {"js5", "1500"}, {"m", "4001"}};
+    for (const auto &[fit, size] : cases) {
+        C_scripted_shell shell;
+        C_dim_record record;
+        record.text = size;
+        CDIMENSION dimension(record);
+        C_tolerance_table &table = toleranceTable();
+        table.setFitName(fit);
+        table.setDimension(&dimension);
+        EXPECT_EQ(table.load(), 0) << fit;
+        EXPECT_EQ(table.findSizeRange(), 1) << fit << " at " << size;
+        table.setDimension(nullptr);
+        EXPECT_EQ(shell.messages, std::vector<std::string>{"AUSSERHALB"}) << fit;
     }
 }
