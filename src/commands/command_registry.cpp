@@ -9,6 +9,7 @@
 #include "commands/dimension_commands.h"
 #include "commands/element_dimension_commands.h"
 #include "commands/filled_area_commands.h"
+#include "commands/fit_commands.h"
 #include "commands/fillet_commands.h"
 #include "commands/general_commands.h"
 #include "commands/info_commands.h"
@@ -85,6 +86,7 @@ void registerCommandCatalogue()
     registerDimensionEditCommands(commandRegistry());
     registerLinearDimensionCommands(commandRegistry());
     registerElementDimensionCommands(commandRegistry());
+    registerFitCommands(commandRegistry());
 }
 
 namespace {

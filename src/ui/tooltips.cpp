@@ -44,7 +44,7 @@ int profileHelpEntry(int command)
 bool tooltipShowsText(int module, int command)
 {
     return (module == 3 && command == 1) || (module == 13 && (command == 17 || command == 79)) ||
-           module == 17;
+           module == 17 || module == 110;
 }
 
 } // namespace

@@ -165,8 +165,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         89, 98, 99, 190, 195, 843, 1140, 1141, 1142, 1143, 1156, 1157,
         // the labelled symbols
         748, 749, 750, 751, 752, 755,
-        // the tolerance lookup and the fit table
-        850, 851, 852,
+        // the fit commands and the tolerance and fit tables
+        850, 851, 852, 853, 854, 855, 856, 904, 946,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;

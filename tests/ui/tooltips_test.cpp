@@ -10,7 +10,7 @@ TEST_F(Tooltips, TheHelpTextIsChosenByFunctionAndCode)
     writeLib("help_20", "5\tLinie zeichnen\n");
     writeLib("help_3", "1\tMenue laden\n");
     writeLib("help_95", "2\tProfil\n");
-    writeLib("help_others", "42\tFunktion 42\n");
+    writeLib("help_others", "42\tFunktion 42\n110\tPassung einstellen\n");
     struct Case
     {
         int module;
@@ -23,6 +23,7 @@ TEST_F(Tooltips, TheHelpTextIsChosenByFunctionAndCode)
         {3, 1, "bemassung", "Menue laden: bemassung"},
         {95, 150, "", "Profil"},
         {42, 7, "", "Funktion 42"},
+        {110, 9, "h6", "Passung einstellen: h6"},
         {118, 4, "", "Sonderlinie 4: Liniendefinition editieren"},
         {20, 6, "", "?"},
     };

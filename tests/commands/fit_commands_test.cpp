@@ -1,0 +1,223 @@
+#include "commands/command_run.h"
+#include "dimension/dimension.h"
+#include "dimension/fit_table.h"
+#include "dimension/tolerance_table.h"
+#include "settings/settings.h"
+
+#include <algorithm>
+
+namespace {
+
+// The fit commands over dimensions laid out along y = 200, far from the fit table, which starts
+// at (25, 25). The tolerance files give every size the same deviations: H7 +25/0 um, h6 0/-16 um.
+class FitCommandsTest : public ExactClickRunTest
+{
+protected:
+    FitCommandsTest() : ExactClickRunTest({850, 851, 852, 853, 854, 855, 856, 904, 946}) {}
+
+    void SetUp() override
+    {
+        ExactClickRunTest::SetUp();
+        std::filesystem::create_directories(root / "lib" / "pmt");
+        writeLib("pmt/HH7.tol", tableFile("25", "0").c_str());
+        writeLib("pmt/h6.tol", tableFile("0", "-16").c_str());
+        chooseFit("H7");
+    }
+
+    // 31 size ranges with the same upper and lower deviation.
+    static std::string tableFile(const char *upper, const char *lower)
+    {
+        std::string text = "* size | upper | lower\n";
+        for (int range = 0; range < 31; ++range)
+            text += std::string("range|") + upper + "|" + lower + "\n";
+        return text;
+    }
+    void chooseFit(const char *name) { ASSERT_EQ(controller->call(110, 0, name), 0); }
+    void switchTable(const char *on) { ASSERT_EQ(controller->call(111, 0, on), 0); }
+    void switchDeviations(const char *on) { ASSERT_EQ(controller->call(111, 1, on), 0); }
+
+    // A linear dimension of the length from (x, 200), its line at y = 220.
+    CDIMENSION *addDimension(double x, double length)
+    {
+        C_geometric *none = nullptr;
+        auto *dimension =
+            new CDIMENSION(none, none, C_point(x, 200), C_point(x + length, 200), C_point(x, 220));
+        database->add(dimension);
+        return dimension;
+    }
+    // Starts the command and picks the dimension at its first point.
+    void pick(int command, CDIMENSION *dimension)
+    {
+        start(command);
+        C_point p;
+        dimension->getPoint(p, 1);
+        click(p.x, p.y);
+    }
+    // "suffix|upper|lower|toleranced".
+    static std::string fitOf(CDIMENSION *dimension)
+    {
+        const C_dim_record &r = dimension->getRecord();
+        return std::string(r.suffix.c_str()) + "|" + r.upper.c_str() + "|" + r.lower.c_str() +
+               "|" + std::to_string(int(r.toleranced));
+    }
+    int tableGroups()
+    {
+        int found = 0;
+        C_group_iterator members(database->getRootGroup());
+        while (C_geometric *element = members.next())
+            found += element->type() == typeGroup && element->getName() == "pmt";
+        return found;
+    }
+    int repaints() const
+    {
+        return int(std::count(display.lines.begin(), display.lines.end(), "repaint"));
+    }
+    // Whether the display shows the element drawn highlighted, its lines in one run.
+    bool shownHighlighted(C_geometric *element)
+    {
+        C_recording_display alone;
+        alone.window = display.window;
+        alone.height = display.height;
+        element->draw(&alone, 1);
+        return !alone.lines.empty() &&
+               std::search(display.lines.begin(), display.lines.end(), alone.lines.begin(),
+                           alone.lines.end()) != display.lines.end();
+    }
+};
+
+// The measure decides: 630 still takes its fit, which the deviation switch shows or not; above
+// 630 message 851 leaves the dimension as it was.
+TEST_F(FitCommandsTest, AFitIsGivenUpToAMeasureOf630)
+{
+    const struct
+    {
+        double length;
+        const char *deviations;
+        std::string fit;
+        Texts messages;
+    } cases[] = {
+        {50, "1", " H7|0.0250|0.0000|14", {}},
+        {630, "0", " H7|0.0250|0.0000|0", {}},
+        {630.01, "1", "|||0", {"m851"}},
+    };
+    for (const auto &c : cases) {
+        newDrawing();
+        shell.messages.clear();
+        switchDeviations(c.deviations);
+        CDIMENSION *dimension = addDimension(0, c.length);
+        pick(211, dimension);
+        EXPECT_EQ(fitOf(dimension), c.fit) << c.length;
+        EXPECT_EQ(shell.messages, c.messages) << c.length;
+        EXPECT_EQ(state(), 0);
+    }
+}
+
+// A dimension that carries a fit keeps it when another is applied; its row keeps one entry.
+TEST_F(FitCommandsTest, ASecondFitChangesNothing)
+{
+    switchTable("1");
+    CDIMENSION *dimension = addDimension(0, 50);
+    pick(211, dimension);
+    const std::string first = fitOf(dimension);
+    EXPECT_EQ(first, " H7|0.0250|0.0000|0");
+    chooseFit("h6");
+    pick(211, dimension);
+    EXPECT_EQ(fitOf(dimension), first);
+    EXPECT_EQ(fitTable().getRowCount(), 1);
+    EXPECT_EQ(fitTable().rowEntryCount(0), 1);
+}
+
+// The table goes with its last fitted dimension, and the next fit draws it at the start again.
+TEST_F(FitCommandsTest, RemovingTheLastFittedDimensionDeletesTheTable)
+{
+    switchTable("1");
+    CDIMENSION *first = addDimension(0, 50);
+    CDIMENSION *second = addDimension(100, 50);
+    pick(211, first);
+    pick(211, second);
+    ASSERT_EQ(tableGroups(), 1);
+    const C_point drawnAt = fitTable().origin();
+
+    pick(215, first);
+    EXPECT_EQ(fitOf(first), "|||0");
+    EXPECT_EQ(tableGroups(), 1);
+    EXPECT_EQ(fitTable().rowEntryCount(0), 1);
+
+    pick(215, second);
+    EXPECT_EQ(fitOf(second), "|||0");
+    EXPECT_EQ(tableGroups(), 0);
+    EXPECT_FALSE(fitTable().hasGraphic());
+    EXPECT_EQ(fitTable().getRowCount(), 0);
+    EXPECT_EQ(fitTable().origin(), C_point(25, 25));
+
+    pick(211, second);
+    EXPECT_EQ(tableGroups(), 1);
+    EXPECT_EQ(fitTable().origin(), drawnAt);
+}
+
+// Without a drawn table the fit texts go all the same.
+TEST_F(FitCommandsTest, RemovingAFitWithoutTableClearsItsTexts)
+{
+    switchDeviations("1");
+    CDIMENSION *dimension = addDimension(0, 50);
+    pick(211, dimension);
+    pick(215, dimension);
+    EXPECT_EQ(fitOf(dimension), "|||14");
+    EXPECT_EQ(tableGroups(), 0);
+}
+
+// 228 shows the tolerances of a dimension that shows none (neither bit 0x02 nor 0x04), hides
+// them otherwise; ps bit 0x20 goes either way.
+TEST_F(FitCommandsTest, TheToleranceDisplayIsSwitched)
+{
+    const struct
+    {
+        int before, after;
+    } cases[] = {{14, 0}, {0, 14}, {2, 0}, {4, 0}, {6, 0}, {1, 14}, {8, 14}};
+    CDIMENSION *dimension = addDimension(0, 50);
+    for (const auto &c : cases) {
+        dimension->setToleranced(uint8_t(c.before));
+        dimension->setPsBits(0x21);
+        pick(228, dimension);
+        EXPECT_EQ(dimension->getToleranced(), c.after) << c.before;
+        EXPECT_EQ(dimension->getRecord().ps & 0x21, 0x01) << c.before;
+    }
+}
+
+// 213 flashes the drawn row of a fitted dimension and nothing for another; 212 on the row (its
+// text or one of its lines) flashes the row and then its dimensions, and on an element outside
+// the table nothing.
+TEST_F(FitCommandsTest, TheRowsAndTheirDimensionsFlash)
+{
+    switchTable("1");
+    CDIMENSION *fitted = addDimension(0, 50);
+    CDIMENSION *plain = addDimension(100, 50);
+    pick(211, fitted);
+    ASSERT_NE(fitTable().rowGraphic(0), nullptr);
+
+    display.lines.clear();
+    pick(213, plain);
+    EXPECT_EQ(repaints(), 0);
+    pick(213, fitted);
+    EXPECT_EQ(repaints(), 2);
+    EXPECT_TRUE(shownHighlighted(fitTable().rowGraphic(0)));
+    EXPECT_FALSE(shownHighlighted(fitted));
+
+    // The row lies from y 25 down to 15 below the header, its measure text at its left.
+    for (C_point onRow : {C_point(27.5, 16.5), C_point(60, 15)}) {
+        display.lines.clear();
+        start(212);
+        click(onRow.x, onRow.y);
+        EXPECT_EQ(repaints(), 4) << onRow;
+        EXPECT_TRUE(shownHighlighted(fitTable().rowGraphic(0))) << onRow;
+        EXPECT_TRUE(shownHighlighted(fitted)) << onRow;
+        EXPECT_FALSE(shownHighlighted(plain)) << onRow;
+    }
+    display.lines.clear();
+    start(212);
+    click(100, 200);
+    EXPECT_EQ(repaints(), 0);
+    EXPECT_EQ(state(), 0);
+}
+
+} // namespace
