@@ -164,22 +164,26 @@ double C_posnum::distance(const C_point &p)
     return std::sqrt(distanceSquared(p));
 }
 
-void C_posnum::nearestPoint(C_point &out, const C_point &p)
+// The circle's answer wins unless the leader's is nearer.
+void C_posnum::nearerOfLeaderAndCircle(C_point &out, const C_point &p, T_nearest nearest)
 {
+    CLINE line(leader);
+    CARC ring(circleGeometry);
     C_point onLeader;
-    CLINE(leader).nearestPoint(onLeader, p);
-    CARC(circleGeometry).nearestPoint(out, p);
+    (line.*nearest)(onLeader, p);
+    (ring.*nearest)(out, p);
     if (p.squaredDistance(out) > p.squaredDistance(onLeader))
         out = onLeader;
 }
 
+void C_posnum::nearestPoint(C_point &out, const C_point &p)
+{
+    nearerOfLeaderAndCircle(out, p, &C_geometric::nearestPoint);
+}
+
 void C_posnum::nearestPoint2(C_point &out, const C_point &p)
 {
-    C_point onLeader;
-    CLINE(leader).nearestPoint2(onLeader, p);
-    CARC(circleGeometry).nearestPoint2(out, p);
-    if (p.squaredDistance(out) > p.squaredDistance(onLeader))
-        out = onLeader;
+    nearerOfLeaderAndCircle(out, p, &C_geometric::nearestPoint2);
 }
 
 double C_posnum::distance2(const C_point &p)

@@ -90,6 +90,9 @@ public:
     void movePoint(const C_point_list &polygon, C_point displacement) override;
 
 private:
+    using T_nearest = void (C_geometric::*)(C_point &, const C_point &);
+
+    void nearerOfLeaderAndCircle(C_point &out, const C_point &p, T_nearest nearest);
     void placeTextAround(const C_point &centre);
     void endLeaderOnCircle();
     // Moves what lies inside by the displacement; inside answers for a point.
