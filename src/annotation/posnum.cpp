@@ -2,6 +2,7 @@
 
 #include "annotation/text.h"
 #include "database/address_map.h"
+#include "database/assoc_list.h"
 #include "database/drawing_header.h"
 #include "database/element_factory.h"
 #include "database/translator_file.h"
@@ -288,10 +289,26 @@ void C_posnum::dropRelations(C_geometric *who)
         reference = nullptr;
 }
 
+bool C_posnum::isRelatedTo(const C_geometric *element) const
+{
+    C_assoc_iterator it(getRelations());
+    int16_t code;
+    C_geometric *partner;
+    C_relation_data *data;
+    while (it.next(code, partner, data))
+        if (code == referenceRelation && partner == element)
+            return true;
+    return false;
+}
+
+// Only a part the balloon is related to tells it when it goes: a record that names a part
+// without the relation (a damaged file) names none.
 void C_posnum::resolveReference(C_address_map &map)
 {
-    if (referenceKey != 0)
-        reference = map.find(referenceKey);
+    if (referenceKey != 0) {
+        C_geometric *found = map.find(referenceKey);
+        reference = found && isRelatedTo(found) ? found : nullptr;
+    }
     referenceKey = 0;
 }
 

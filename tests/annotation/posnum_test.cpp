@@ -243,26 +243,31 @@ TEST_F(PosnumTest, TheReferenceSurvivesSaveAndLoadAsTheLoadedElement)
 }
 
 // The balloon never names an element that is gone: not after the part is deleted, nor in the
-// file saved then.
+// file saved then. A file whose balloon names a part it is not related to reads as naming none.
 TEST_F(PosnumTest, ForgetsThePartWhenItIsDeletedOrTheRelationRemoved)
 {
-    for (bool deleteThePart : {true, false}) {
+    for (const char *how : {"deleted", "relation removed", "file without the relation"}) {
+        const std::string what = how;
         newDrawing();
         auto *part = added(new CLINE(C_point(30, 0), C_point(50, 20)));
         auto *balloon = added(new C_posnum(C_point(40, 10), C_point(10, 20), part, 7, 1));
-        if (deleteThePart) {
+        if (what == "deleted") {
             database->erase(part);
             database->purgeErased();
-        } else {
+            EXPECT_EQ(balloon->getReference(), nullptr);
+        } else if (what == "relation removed") {
             part->dropRelations(balloon);
             balloon->dropRelations(part);
+            EXPECT_EQ(balloon->getReference(), nullptr);
+        } else {
+            balloon->getRelations().removeObject(part);
+            part->getRelations().removeObject(balloon);
         }
-        EXPECT_EQ(balloon->getReference(), nullptr) << deleteThePart;
         ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), 1, 0, 0), 0);
         newDrawing();
         ASSERT_EQ(loadDrawing(path("a.kvd").c_str(), nullptr), 0);
         ASSERT_NE(onlyBalloon(), nullptr);
-        EXPECT_EQ(onlyBalloon()->getReference(), nullptr) << deleteThePart;
+        EXPECT_EQ(onlyBalloon()->getReference(), nullptr) << how;
     }
 }
 
