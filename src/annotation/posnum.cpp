@@ -69,7 +69,7 @@ C_posnum::C_posnum(const C_posnum &other)
 
 C_posnum::C_posnum(C_posnum &source, C_address_map &map)
     : C_attr_geometric(source, map), number(source.number), circle(source.circle),
-      referenceKey(reinterpret_cast<uintptr_t>(source.reference)), leader(source.leader),
+      referenceKey(reinterpret_cast<uintptr_t>(source.getReference())), leader(source.leader),
       circleGeometry(source.circleGeometry), textParams(source.textParams)
 {
 }
@@ -273,20 +273,9 @@ bool C_posnum::relationChanged(int16_t code, C_geometric *, C_relation_data *)
     return code == referenceRelation;
 }
 
-void C_posnum::relationRemoved(int16_t, C_geometric *partner, C_relation_data *)
+C_geometric *C_posnum::getReference() const
 {
-    if (partner == reference)
-        reference = nullptr;
-}
-
-// The element the balloon names may go quietly, without relationRemoved: the balloon forgets it
-// whenever its relations with it are dropped.
-void C_posnum::dropRelations(C_geometric *who)
-{
-    const bool all = who == this && !isBusy();
-    C_attr_geometric::dropRelations(who);
-    if (all || who == reference)
-        reference = nullptr;
+    return isRelatedTo(reference) ? reference : nullptr;
 }
 
 bool C_posnum::isRelatedTo(const C_geometric *element) const
@@ -301,14 +290,10 @@ bool C_posnum::isRelatedTo(const C_geometric *element) const
     return false;
 }
 
-// Only a part the balloon is related to tells it when it goes: a record that names a part
-// without the relation (a damaged file) names none.
 void C_posnum::resolveReference(C_address_map &map)
 {
-    if (referenceKey != 0) {
-        C_geometric *found = map.find(referenceKey);
-        reference = found && isRelatedTo(found) ? found : nullptr;
-    }
+    if (referenceKey != 0)
+        reference = map.find(referenceKey);
     referenceKey = 0;
 }
 
@@ -364,7 +349,8 @@ void C_posnum::store(C_outstream &out)
     out.writeInt32(number);
     out.writeInt16(circle);
     C_save_ids *ids = currentSaveIds();
-    out.writeInt32(static_cast<int>(reference && ids ? ids->idOf(reference) : 0));
+    C_geometric *part = getReference();
+    out.writeInt32(static_cast<int>(part && ids ? ids->idOf(part) : 0));
     const C_arc_geometry &g = circleGeometry;
     for (double value : {leader.p1.x, leader.p1.y, leader.p2.x, leader.p2.y, g.cp.x, g.cp.y,
                          g.rad, g.start, g.span})

@@ -243,10 +243,12 @@ TEST_F(PosnumTest, TheReferenceSurvivesSaveAndLoadAsTheLoadedElement)
 }
 
 // The balloon never names an element that is gone: not after the part is deleted, nor in the
-// file saved then. A file whose balloon names a part it is not related to reads as naming none.
+// file saved then. A file whose balloon names a part without the relation on both sides reads as
+// naming none.
 TEST_F(PosnumTest, ForgetsThePartWhenItIsDeletedOrTheRelationRemoved)
 {
-    for (const char *how : {"deleted", "relation removed", "file without the relation"}) {
+    for (const char *how : {"deleted", "relation removed", "file without the relation",
+                            "file where the part does not name the balloon"}) {
         const std::string what = how;
         newDrawing();
         auto *part = added(new CLINE(C_point(30, 0), C_point(50, 20)));
@@ -260,10 +262,12 @@ TEST_F(PosnumTest, ForgetsThePartWhenItIsDeletedOrTheRelationRemoved)
             balloon->dropRelations(part);
             EXPECT_EQ(balloon->getReference(), nullptr);
         } else {
-            balloon->getRelations().removeObject(part);
+            if (what == "file without the relation")
+                balloon->getRelations().removeObject(part);
             part->getRelations().removeObject(balloon);
         }
         ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), 1, 0, 0), 0);
+        balloon->getRelations().removeObject(part); // no one-sided relation outlives the part
         newDrawing();
         ASSERT_EQ(loadDrawing(path("a.kvd").c_str(), nullptr), 0);
         ASSERT_NE(onlyBalloon(), nullptr);
