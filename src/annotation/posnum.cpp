@@ -2,7 +2,6 @@
 
 #include "annotation/text.h"
 #include "database/address_map.h"
-#include "database/assoc_list.h"
 #include "database/drawing_header.h"
 #include "database/element_factory.h"
 #include "database/translator_file.h"
@@ -275,19 +274,7 @@ bool C_posnum::relationChanged(int16_t code, C_geometric *, C_relation_data *)
 
 C_geometric *C_posnum::getReference() const
 {
-    return isRelatedTo(reference) ? reference : nullptr;
-}
-
-bool C_posnum::isRelatedTo(const C_geometric *element) const
-{
-    C_assoc_iterator it(getRelations());
-    int16_t code;
-    C_geometric *partner;
-    C_relation_data *data;
-    while (it.next(code, partner, data))
-        if (code == referenceRelation && partner == element)
-            return true;
-    return false;
+    return reference && namesBack(this, -referenceRelation, reference) ? reference : nullptr;
 }
 
 void C_posnum::resolveReference(C_address_map &map)

@@ -101,7 +101,6 @@ private:
     // The attributes the parts are drawn and written in: the drawing colour, colour 0 in the
     // colour mode 1.
     C_attributes partAttributes() const;
-    bool isRelatedTo(const C_geometric *element) const;
     void resolveReference(C_address_map &map);
 
     int number = 0;
