@@ -13,6 +13,7 @@
 #include "commands/general_commands.h"
 #include "commands/info_commands.h"
 #include "commands/line_commands.h"
+#include "commands/mark_commands.h"
 #include "commands/nc_top_commands.h"
 #include "commands/placing_commands.h"
 #include "commands/point_text_commands.h"
@@ -85,6 +86,7 @@ void registerCommandCatalogue()
     registerDimensionEditCommands(commandRegistry());
     registerLinearDimensionCommands(commandRegistry());
     registerElementDimensionCommands(commandRegistry());
+    registerMarkCommands(commandRegistry());
 }
 
 namespace {
