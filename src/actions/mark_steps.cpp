@@ -86,8 +86,6 @@ short A_create_posnum::DoIt(C_asm_data *data, C_point, int)
         named = elementUnder(place, numbers.rememberedButton, posnumCurves);
     auto *balloon = new C_posnum(place, *data->getPoint(0), named, numbers.nextPosnumNumber,
                                  settings().getPosnumCircle());
-    if (named)
-        balloon->relate(C_posnum::relationCode, named);
     numbers.nextPosnumNumber += numbers.posnumStep;
     insertAndDraw(balloon);
     return 0;

@@ -42,9 +42,8 @@ public:
 
 // A balloon with the next position number, its leader from point 1 to the balloon at point 0,
 // in a circle as the settings say. It refers to the group-like element (group, hatch, filled
-// area, parts-list entry) under point 1, else to the curve under it as the button picks it, and
-// is related to that element; without one it refers to nothing. The next position number
-// advances by the step.
+// area, parts-list entry) under point 1, else to the curve under it as the button picks it;
+// without one it refers to nothing. The next position number advances by the step.
 class A_create_posnum : public A_handler
 {
 public:

@@ -52,6 +52,17 @@ protected:
             return std::string(text);
         });
     }
+    static int relationCount(C_geometric *element)
+    {
+        int16_t code = 0;
+        C_geometric *partner = nullptr;
+        C_relation_data *data = nullptr;
+        int n = 0;
+        for (C_assoc_iterator relations(element->getRelations());
+             relations.next(code, partner, data);)
+            ++n;
+        return n;
+    }
     // The table point's two clicks: the marked place with the button, then the label.
     void placeTablePoint(C_point at, short button, C_point label)
     {
@@ -123,7 +134,7 @@ TEST_F(MarkCommandsTest, APointTakenOnACircleIsNumberedNegative)
 }
 
 // The balloon refers to the element under its point, picked as the button says, and is related
-// to it; on empty paper it refers to nothing. The number advances by the step, and the circle
+// to it once; on empty paper it refers to nothing. The number advances by the step, and the circle
 // switch of the settings goes with it.
 TEST_F(MarkCommandsTest, BalloonsReferToThePickedElementAndAdvanceByTheStep)
 {
@@ -154,6 +165,7 @@ TEST_F(MarkCommandsTest, BalloonsReferToThePickedElementAndAdvanceByTheStep)
         ASSERT_FALSE(balloons.empty());
         EXPECT_EQ(balloons.back()->getReference(), c.reference);
         EXPECT_EQ(partnerOf(balloons.back()), c.reference);
+        EXPECT_EQ(relationCount(balloons.back()), c.reference ? 1 : 0);
         EXPECT_EQ(balloons.back()->getCircle(), 1);
     }
     std::vector<int> numbers;
