@@ -165,6 +165,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         89, 98, 99, 190, 195, 843, 1140, 1141, 1142, 1143, 1156, 1157,
         // the labelled symbols
         748, 749, 750, 751, 752, 755,
+        // the coordinate-table points, coordinate zero points and position numbers
+        535, 536, 1126, 1127, 1147, 1148,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;
