@@ -1,10 +1,9 @@
 #include "annotation/coord_table_point.h"
 #include "annotation/posnum.h"
 #include "database/mark_numbers.h"
-#include "database/database.h"
-#include "database/group.h"
 #include "elements/coord_point.h"
 #include "elements/line.h"
+#include "support/drawn_lines.h"
 #include "support/started_program.h"
 #include "surfaces/canvas.h"
 
@@ -15,17 +14,6 @@
 #include <vector>
 
 namespace {
-
-// The elements of the class at the top level of the current drawing, oldest first.
-template <class Element> std::vector<Element *> drawn()
-{
-    std::vector<Element *> found;
-    C_group_iterator members(currentDatabase()->getRootGroup());
-    while (C_geometric *element = members.next())
-        if (element->type() == Element::typeCode)
-            found.push_back(static_cast<Element *>(element));
-    return found;
-}
 
 // A user marks a drawing: coordinate-table points, coordinate zero points and position-number
 // balloons from the dimensioning menu, placed with clicks on the drawing area.
@@ -50,7 +38,7 @@ protected:
         QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
         click(from);
         click(to);
-        const std::vector<CLINE *> lines = drawn<CLINE>();
+        const std::vector<CLINE *> lines = drawnOfType<CLINE>();
         return lines.empty() ? nullptr : lines.back();
     }
 };
@@ -64,7 +52,7 @@ TEST_F(NumberedMarksTest, ATablePointTakesItsPointAndItsLabelFromTwoClicks)
     click(QPoint(340, 170));
 
     EXPECT_TRUE(shell->messages.empty());
-    const std::vector<C_coord_table_point *> points = drawn<C_coord_table_point>();
+    const std::vector<C_coord_table_point *> points = drawnOfType<C_coord_table_point>();
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points[0]->getPoint(), point);
     EXPECT_EQ(points[0]->getLabelPoint(), label);
@@ -86,7 +74,7 @@ TEST_F(NumberedMarksTest, BalloonsOnALineNameItAndCountOnByTheStep)
     }
 
     EXPECT_TRUE(shell->messages.empty());
-    const std::vector<C_posnum *> balloons = drawn<C_posnum>();
+    const std::vector<C_posnum *> balloons = drawnOfType<C_posnum>();
     ASSERT_EQ(balloons.size(), 2u);
     EXPECT_EQ(balloons[0]->getNumber(), 1);
     EXPECT_EQ(balloons[1]->getNumber(), 6);
@@ -105,11 +93,11 @@ TEST_F(NumberedMarksTest, AZeroPointPlacedDuringALineChainHandsTheChainBack)
     const C_point second = click(QPoint(300, 100));
 
     EXPECT_TRUE(shell->messages.empty());
-    const std::vector<C_coord_point *> zeros = drawn<C_coord_point>();
+    const std::vector<C_coord_point *> zeros = drawnOfType<C_coord_point>();
     ASSERT_EQ(zeros.size(), 1u);
     EXPECT_EQ(zeros[0]->getPosition(), zero);
     EXPECT_EQ(zeros[0]->getNumber(), markNumbers().currentCoordTableNumber);
-    const std::vector<CLINE *> lines = drawn<CLINE>();
+    const std::vector<CLINE *> lines = drawnOfType<CLINE>();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->getGeometry().p1, second);
     EXPECT_EQ(lines[0]->getGeometry().p2, first);
@@ -123,16 +111,16 @@ TEST_F(NumberedMarksTest, DeletingTakesAZeroPointAndLeavesATablePoint)
     startMark(114);
     click(QPoint(350, 200));
     click(QPoint(380, 170));
-    ASSERT_EQ(drawn<C_coord_point>().size(), 1u);
-    ASSERT_EQ(drawn<C_coord_table_point>().size(), 1u);
+    ASSERT_EQ(drawnOfType<C_coord_point>().size(), 1u);
+    ASSERT_EQ(drawnOfType<C_coord_table_point>().size(), 1u);
 
     startMark(279);
     click(QPoint(350, 200));
-    EXPECT_EQ(drawn<C_coord_table_point>().size(), 1u);
-    EXPECT_EQ(drawn<C_coord_point>().size(), 1u);
+    EXPECT_EQ(drawnOfType<C_coord_table_point>().size(), 1u);
+    EXPECT_EQ(drawnOfType<C_coord_point>().size(), 1u);
     click(QPoint(200, 200));
-    EXPECT_TRUE(drawn<C_coord_point>().empty());
-    EXPECT_EQ(drawn<C_coord_table_point>().size(), 1u);
+    EXPECT_TRUE(drawnOfType<C_coord_point>().empty());
+    EXPECT_EQ(drawnOfType<C_coord_table_point>().size(), 1u);
 }
 
 } // namespace
