@@ -213,9 +213,9 @@ void C_coord_table_point::getBox(C_box &box)
 
 bool C_coord_table_point::isInvalid()
 {
-    for (double value : {leader.p1.x, leader.p1.y, leader.p2.x, leader.p2.y, underline.p1.x,
-                         underline.p1.y, underline.p2.x, underline.p2.y, label.position.x,
-                         label.position.y, label.angle})
+    for (double value :
+         {leader.p1.x, leader.p1.y, leader.p2.x, leader.p2.y, underline.p1.x, underline.p1.y,
+          underline.p2.x, underline.p2.y, label.position.x, label.position.y, label.angle})
         if (std::isnan(value))
             return true;
     return false;
@@ -232,15 +232,13 @@ bool C_coord_table_point::isaCopyOf(C_geometric *other)
            a.position == b.position && a.angle == b.angle && a.slant == b.slant &&
            a.height == b.height && a.widthFactor == b.widthFactor &&
            a.charAdvance == b.charAdvance && a.lineAdvance == b.lineAdvance &&
-           a.option == b.option && a.lineCount == b.lineCount &&
-           a.longestLine == b.longestLine && sameText(a.font, b.font) &&
-           sameText(a.text, b.text) && sameLineType(o->getAttributes());
+           a.option == b.option && a.lineCount == b.lineCount && a.longestLine == b.longestLine &&
+           sameText(a.font, b.font) && sameText(a.text, b.text) && sameLineType(o->getAttributes());
 }
 
 // ---- drawing ----
 
-void C_coord_table_point::drawLines(C_display *display, T_drawmode mode,
-                                    const C_attributes &lines)
+void C_coord_table_point::drawLines(C_display *display, T_drawmode mode, const C_attributes &lines)
 {
     C_pen_record pen = penRecordOf(lines);
     pen.pen = 1;
@@ -400,8 +398,8 @@ C_point currentZeroPoint()
 // The row: "number x y" or "number x y size", with the table number in front when there is one.
 std::string tableRow(int table, int number, int decimals, const std::vector<double> &values)
 {
-    std::string row = table != 0 ? ringSprintf("    %d_%-3d", table, number)
-                                 : ringSprintf("%6d", number);
+    std::string row =
+        table != 0 ? ringSprintf("    %d_%-3d", table, number) : ringSprintf("%6d", number);
     int width = table != 0 ? 13 : 16;
     for (double value : values) {
         row += ringSprintf("%*.*f", width, decimals, value);
@@ -431,8 +429,7 @@ double C_coord_table_point::listedSize()
     return 0.0;
 }
 
-int C_coord_table_point::writeTableRow(C_outstream &out, C_group &group,
-                                       const C_point &rowPosition)
+int C_coord_table_point::writeTableRow(C_outstream &out, C_group &group, const C_point &rowPosition)
 {
     C_defaults &s = settings();
     const C_point offset = leader.p1 - currentZeroPoint();

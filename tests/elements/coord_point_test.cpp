@@ -93,8 +93,8 @@ TEST_F(CoordPointTest, DrawsCrossCircleAndLabelAwayFromTheOrigin)
         const char *name;
         int pen; // -1: draw
         bool drawn;
-    } atOrigin[] = {{"draw", -1, false}, {"pen 1", 1, true}, {"pen 0", 0, true},
-                    {"pen 5", 5, false}};
+    } atOrigin[] = {
+        {"draw", -1, false}, {"pen 1", 1, true}, {"pen 0", 0, true}, {"pen 5", 5, false}};
     C_coord_point origin(settings().getOrigin(), 1);
     origin.setPen(5);
     for (const auto &c : atOrigin) {
