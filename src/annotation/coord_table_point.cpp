@@ -213,12 +213,10 @@ void C_coord_table_point::getBox(C_box &box)
 
 bool C_coord_table_point::isInvalid()
 {
-    for (double value :
-         {leader.p1.x, leader.p1.y, leader.p2.x, leader.p2.y, underline.p1.x, underline.p1.y,
-          underline.p2.x, underline.p2.y, label.position.x, label.position.y, label.angle})
-        if (std::isnan(value))
+    for (const C_point &p : {leader.p1, leader.p2, underline.p1, underline.p2})
+        if (std::isnan(p.x) || std::isnan(p.y))
             return true;
-    return false;
+    return C_text(getAttributes(), label).isInvalid();
 }
 
 bool C_coord_table_point::isaCopyOf(C_geometric *other)
@@ -259,14 +257,12 @@ void C_coord_table_point::draw(C_display *display, T_drawmode mode)
 
 void C_coord_table_point::drawPen(C_display *display, T_drawmode mode, int pen)
 {
-    if (pen != 0 && pen != 1)
-        return;
-    drawLines(display, mode, getAttributes());
+    if (pen == 0 || pen == 1)
+        drawLines(display, mode, getAttributes());
     if (pen == 0 || pen == getPen())
         display->text(label, penRecordOf(getAttributes()), mode);
 }
 
-// The lines go with pen 1: one pass only when the label's pen is 1 too.
 int C_coord_table_point::plotPen()
 {
     return getPen() == 1 ? 1 : -1;

@@ -60,13 +60,16 @@ public:
     int type() override { return typeCode; }
     // The boxes of the leader, the underline and the label.
     void getBox(C_box &box) override;
-    // A coordinate, angle or label value that is not a number.
+    // A coordinate that is not a number, or a label that is invalid as a text.
     bool isInvalid() override;
     // The same geometry, label and line type; the numbers are not compared.
     bool isaCopyOf(C_geometric *other) override;
-    // The leader and the underline solid in the thin pen, the label in the element's pen.
+    // The leader and the underline in the thin pen (colour 0 while the colour mode is 1), the
+    // label in the element's pen.
     void draw(C_display *display, T_drawmode mode) override;
+    // By pen: the lines with the pens 0 and 1, the label with the pen 0 and its own pen.
     void drawPen(C_display *display, T_drawmode mode, int pen) override;
+    // The one pen pass that draws it all: pen 1, when the label's pen is 1 too.
     int plotPen() override;
 
     // Point queries: the nearer of the leader and the underline (the underline on a tie); the

@@ -125,6 +125,64 @@ TEST_F(CoordTablePointTest, StretchingTheLabelPointRelaysTheLabel)
     EXPECT_TRUE(point.isaCopyOf(&renumbered));
 }
 
+// Records what is drawn: "segment <pen> <colour>" and "text <pen> <colour>".
+class C_part_display : public C_display
+{
+public:
+    std::vector<std::string> parts;
+
+    void segment(const C_line_geometry &, const C_pen_record &pen, T_drawmode) override
+    {
+        parts.push_back("segment " + describe(pen));
+    }
+    void text(const C_text_params &, const C_pen_record &pen, T_drawmode) override
+    {
+        parts.push_back("text " + describe(pen));
+    }
+
+private:
+    static std::string describe(const C_pen_record &pen)
+    {
+        return std::to_string(pen.pen) + " " + std::to_string(pen.colour);
+    }
+};
+
+// The leader and the underline go in the thin pen (colour 0 in colour mode 1), the label in the
+// element's own pen; by pen, the lines with pens 0 and 1, the label with pen 0 and its own.
+TEST_F(CoordTablePointTest, DrawsLinesInTheThinPenAndTheLabelInItsOwn)
+{
+    C_coord_table_point point(C_point(0, 0), C_point(20, 5), 7, 0);
+    point.setPen(4);
+    point.setColor(3);
+    const std::vector<std::string> lines{"segment 1 3", "segment 1 3"},
+        all{"segment 1 3", "segment 1 3", "text 4 3"};
+    const struct
+    {
+        const char *name;
+        int colourMode;
+        int pen; // -1: draw
+        std::vector<std::string> parts;
+    } cases[] = {
+        {"draw", 0, -1, all},
+        {"draw, colour mode 1", 1, -1, {"segment 1 0", "segment 1 0", "text 4 3"}},
+        {"pen 0", 0, 0, all},
+        {"pen 1", 0, 1, lines},
+        {"own pen", 0, 4, {"text 4 3"}},
+        {"other pen", 0, 5, {}},
+    };
+    for (const auto &c : cases) {
+        settings().setColorMode(c.colourMode);
+        C_part_display display;
+        if (c.pen < 0)
+            point.draw(&display, 0);
+        else
+            point.drawPen(&display, 0, c.pen);
+        EXPECT_EQ(display.parts, c.parts) << c.name;
+        EXPECT_EQ(point.getColor(), 3) << c.name;
+    }
+    settings().setColorMode(0);
+}
+
 // Every binary mode writes both numbers, so the file that every mode's version
 // reads has them; the curve exports write nothing.
 TEST_F(CoordTablePointTest, RecordsInEveryBinaryMode)
