@@ -162,10 +162,7 @@ bool C_coord_table_point::retrieve(C_instream &in, C_address_map &map)
         if (magnitude(shown) != magnitude(number))
             number = shown;
     }
-    const int16_t lines = label.lineCount, longest = label.longestLine;
     buildLabelText();
-    label.lineCount = lines;
-    label.longestLine = longest;
     return true;
 }
 
@@ -283,20 +280,23 @@ double C_coord_table_point::distance(const C_point &p)
 
 void C_coord_table_point::nearestPoint(C_point &out, const C_point &p)
 {
-    CLINE leaderLine(leader), underlineLine(underline);
-    C_point onLeader, onUnderline;
-    leaderLine.nearestPoint(onLeader, p);
-    underlineLine.nearestPoint(onUnderline, p);
-    out = p.squaredDistance(onLeader) < p.squaredDistance(onUnderline) ? onLeader : onUnderline;
+    out = nearerOfTheLines(p, &CLINE::nearestPoint);
 }
 
 void C_coord_table_point::nearestPoint2(C_point &out, const C_point &p)
 {
+    out = nearerOfTheLines(p, &CLINE::nearestPoint2);
+}
+
+// The point the line query answers on the leader or on the underline, whichever is nearer to p;
+// the underline's on a tie.
+C_point C_coord_table_point::nearerOfTheLines(const C_point &p, T_line_query query)
+{
     CLINE leaderLine(leader), underlineLine(underline);
     C_point onLeader, onUnderline;
-    leaderLine.nearestPoint2(onLeader, p);
-    underlineLine.nearestPoint2(onUnderline, p);
-    out = p.squaredDistance(onLeader) < p.squaredDistance(onUnderline) ? onLeader : onUnderline;
+    (leaderLine.*query)(onLeader, p);
+    (underlineLine.*query)(onUnderline, p);
+    return p.squaredDistance(onLeader) < p.squaredDistance(onUnderline) ? onLeader : onUnderline;
 }
 
 double C_coord_table_point::distance2(const C_point &p)

@@ -4,6 +4,7 @@
 #include "database/type_codes.h"
 #include "foundation/geometry_records.h"
 
+class CLINE;
 class C_address_map;
 class C_group;
 class C_instream;
@@ -55,7 +56,7 @@ public:
     void store(C_outstream &out) override;
     // A record cut short is damage. Files before the table number was stored take the current
     // table; their number follows the label's when the two disagree beyond the sign. The label
-    // text is built from the numbers again.
+    // text is built from the numbers again, with its line count and longest line.
     bool retrieve(C_instream &in, C_address_map &map) override;
     int type() override { return typeCode; }
     // The boxes of the leader, the underline and the label.
@@ -94,6 +95,9 @@ public:
     C_geometric *copyWithMap(C_address_map &map) override;
 
 private:
+    using T_line_query = void (CLINE::*)(C_point &out, const C_point &p);
+
+    C_point nearerOfTheLines(const C_point &p, T_line_query query);
     void buildLabelText();
     void layOutLabel();
     // Moves the points the test takes; the label follows the label point.

@@ -243,6 +243,27 @@ TEST_F(CoordTablePointTest, OlderFilesTakeTheCurrentTableAndTheLabelsNumber)
     }
 }
 
+// The label read back is made from the numbers, with its own line count and longest line, so the
+// drawing saves the same bytes when read again.
+TEST_F(CoordTablePointTest, ReadingCountsTheLinesOfTheRebuiltLabel)
+{
+    C_coord_table_point point(C_point(1, 2), C_point(8, 9), 3, 0);
+    std::string record = written(point, 1);
+    // The label of an older writer: "3 of 12".
+    const std::string font = asText(text16(point.getLabel().font.c_str()));
+    const std::string label = asText(join({int16(1), int16(1)})) + font + asText(text16("3\n"));
+    ASSERT_EQ(record.substr(record.size() - label.size()), label);
+    record.replace(record.size() - label.size(), label.size(),
+                   asText(join({int16(1), int16(7)})) + font + asText(text16("3 of 12\n")));
+    bool ok = false;
+    const std::unique_ptr<C_geometric> read = readBack(record, ok);
+    ASSERT_TRUE(ok);
+    const C_text_params &rebuilt = static_cast<C_coord_table_point *>(read.get())->getLabel();
+    EXPECT_STREQ(rebuilt.text.c_str(), "3\n");
+    EXPECT_EQ(rebuilt.lineCount, 1);
+    EXPECT_EQ(rebuilt.longestLine, 1);
+}
+
 // In the translator file the point is a group of its label text and two lines.
 TEST_F(CoordTablePointTest, TranslatorFileGetsAGroupOfTextAndLines)
 {
