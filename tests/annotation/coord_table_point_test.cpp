@@ -123,6 +123,20 @@ TEST_F(CoordTablePointTest, StretchingTheLabelPointRelaysTheLabel)
     EXPECT_EQ(nearest, C_point(29, 5));
     C_coord_table_point renumbered(C_point(30, 0), C_point(30, 5), -7, 0);
     EXPECT_TRUE(point.isaCopyOf(&renumbered));
+
+    // Mirrored across the y axis a copy's label point lies left of its point: the label turns
+    // over.
+    C_coord_table_point right(C_point(0, 0), C_point(20, 5), 7, 2);
+    C_matrix mirror;
+    mirror.setScale(-1, 1);
+    std::unique_ptr<C_geometric> copy(right.copy());
+    copy->transform(mirror);
+    const auto *mirrored = static_cast<C_coord_table_point *>(copy.get());
+    EXPECT_EQ(mirrored->getNumber(), 7);
+    EXPECT_EQ(mirrored->getTableNumber(), 2);
+    expectNear(mirrored->getLabelPoint(), C_point(-20, 5), "label point");
+    expectNear(mirrored->getUnderline().p1, C_point(-26.3, 5), "underline start");
+    expectNear(mirrored->getUnderline().p2, C_point(-20, 5), "underline end");
 }
 
 // Records what is drawn: "segment <pen> <colour>" and "text <pen> <colour>".
