@@ -403,17 +403,10 @@ TEST_F(CoordTablePointTest, TableSelectionKeepsTheCurrentTablesPoints)
 TEST_F(CoordTablePointTest, DrawingWithTablePointsOpensAndSavesTheSame)
 {
     added(new C_coord_table_point(C_point(1, 1), C_point(12, 12), -3, 2));
-    const std::string first = path("first.kvd"), second = path("second.kvd");
-    ASSERT_EQ(saveDrawing(first.c_str(), 1, 0, 0), 0);
-    newDrawing();
-    ASSERT_EQ(loadDrawing(first.c_str(), nullptr), 0);
-    C_group_iterator it(database->getRootGroup());
-    C_geometric *read = it.next();
+    C_geometric *read = reopened(path("first.kvd"), path("second.kvd"));
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->type(), typeCoordTablePoint);
     EXPECT_EQ(static_cast<C_coord_table_point *>(read)->getTableNumber(), 2);
-    ASSERT_EQ(saveDrawing(second.c_str(), 1, 0, 0), 0);
-    EXPECT_TRUE(withoutDates(fileText(second)) == withoutDates(fileText(first)));
 }
 
 } // namespace
