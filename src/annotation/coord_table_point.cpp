@@ -122,7 +122,7 @@ void C_coord_table_point::store(C_outstream &out)
     if (mode == 5 || mode == 6)
         return;
     if (isTranslatorOutputMode(mode)) {
-        storeTranslatorGroup(out);
+        writeTranslatorRecordGroup(out, getLayer(), [&] { storeTranslatorParts(out); });
         return;
     }
     storeHeader(out, typeCode);
@@ -164,18 +164,6 @@ bool C_coord_table_point::retrieve(C_instream &in, C_address_map &map)
     }
     buildLabelText();
     return true;
-}
-
-// The label, the leader and the underline, as a group of a text and two lines.
-void C_coord_table_point::storeTranslatorGroup(C_outstream &out)
-{
-    out.writeLine("", 0);
-    const int group = takeTranslatorRecordNumber();
-    storeTranslatorParts(out);
-    std::vector<int> members;
-    for (int id = group + 1; id < translatorState().recordCounter; ++id)
-        members.push_back(id);
-    writeTranslatorGroupLines(out, group, getLayer(), members);
 }
 
 void C_coord_table_point::storeTranslatorParts(C_outstream &out)

@@ -103,7 +103,6 @@ private:
     // Moves the points the test takes; the label follows the label point.
     void movePoints(C_point displacement, bool movesPoint, bool movesLabelPoint);
     void drawLines(C_display *display, T_drawmode mode, const C_attributes &lines);
-    void storeTranslatorGroup(C_outstream &out);
     // The label as a text record and the leader and the underline as line records.
     void storeTranslatorParts(C_outstream &out);
     // The value listed with a negative number: the diameter or radius of the circle, arc or
