@@ -93,8 +93,8 @@ TEST_F(CoordPointTest, DrawsCrossCircleAndLabelAwayFromTheOrigin)
         const char *name;
         int pen; // -1: draw
         bool drawn;
-    } atOrigin[] = {{"draw", -1, false}, {"pen 1", 1, true}, {"pen 0", 0, true},
-                    {"pen 5", 5, false}};
+    } atOrigin[] = {
+        {"draw", -1, false}, {"pen 1", 1, true}, {"pen 0", 0, true}, {"pen 5", 5, false}};
     C_coord_point origin(settings().getOrigin(), 1);
     origin.setPen(5);
     for (const auto &c : atOrigin) {
@@ -186,17 +186,10 @@ TEST_F(CoordPointTest, DrawingWithAZeroPointOpensAndSavesTheSame)
 {
     newDrawing();
     database->add(new C_coord_point(C_point(5, 6), 2));
-    const std::string first = path("first.kvd"), second = path("second.kvd");
-    ASSERT_EQ(saveDrawing(first.c_str(), 1, 0, 0), 0);
-    newDrawing();
-    ASSERT_EQ(loadDrawing(first.c_str(), nullptr), 0);
-    C_group_iterator it(database->getRootGroup());
-    C_geometric *read = it.next();
+    C_geometric *read = reopened(path("first.kvd"), path("second.kvd"));
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->type(), typeCoordPoint);
     EXPECT_EQ(static_cast<C_coord_point *>(read)->getNumber(), 2);
-    ASSERT_EQ(saveDrawing(second.c_str(), 1, 0, 0), 0);
-    EXPECT_TRUE(withoutDates(fileText(second)) == withoutDates(fileText(first)));
 }
 
 } // namespace
