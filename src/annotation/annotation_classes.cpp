@@ -1,5 +1,6 @@
 #include "annotation/annotation_classes.h"
 
+#include "annotation/coord_table_point.h"
 #include "annotation/field_text.h"
 #include "annotation/hatch.h"
 #include "annotation/parts_entry.h"
@@ -16,6 +17,7 @@ void registerAnnotationElements()
     registerElementType(C_hatch::typeCode, makeElement<C_hatch>);
     registerElementType(C_shatch::typeCode, makeElement<C_shatch>);
     registerElementType(C_var_text::typeCode, makeElement<C_var_text>);
+    registerCoordTablePointElement();
     registerPosnumElement();
     registerPartsEntryElement();
 }

@@ -14,6 +14,7 @@
 #include "commands/general_commands.h"
 #include "commands/info_commands.h"
 #include "commands/line_commands.h"
+#include "commands/mark_commands.h"
 #include "commands/nc_top_commands.h"
 #include "commands/placing_commands.h"
 #include "commands/point_text_commands.h"
@@ -87,6 +88,7 @@ void registerCommandCatalogue()
     registerLinearDimensionCommands(commandRegistry());
     registerElementDimensionCommands(commandRegistry());
     registerFitCommands(commandRegistry());
+    registerMarkCommands(commandRegistry());
 }
 
 namespace {

@@ -167,6 +167,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         748, 749, 750, 751, 752, 755,
         // the fit commands and the tolerance and fit tables
         850, 851, 852, 853, 854, 855, 856, 904, 946,
+        // the coordinate-table points, coordinate zero points and position numbers
+        535, 536, 1126, 1127, 1147, 1148,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;

@@ -6,6 +6,7 @@
 #include "inputs/coord_entry.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
+#include "support/drawn_lines.h"
 #include "support/started_program.h"
 #include "surfaces/canvas.h"
 
@@ -25,16 +26,6 @@ using std::numbers::pi;
 
 // Milliseconds between two keys, as a user types.
 constexpr int keyDelay = 30;
-
-template <class T> std::vector<T *> drawnOfType()
-{
-    std::vector<T *> found;
-    C_group_iterator members(currentDatabase()->getRootGroup());
-    while (C_geometric *element = members.next())
-        if (element->type() == T::typeCode)
-            found.push_back(static_cast<T *>(element));
-    return found;
-}
 
 class ElementDimensionTest : public StartedProgramTest
 {
