@@ -155,6 +155,7 @@ void C_tolerance_table::clearTables()
 {
     lowerTable.fill(0.0);
     upperTable.fill(0.0);
+    served.fill(false);
     rangesRead = 0;
 }
 
@@ -163,15 +164,19 @@ void C_tolerance_table::readFitLine(int index, const char *line)
     const std::vector<std::string> fields = splitFields(line);
     upperTable[index] = fieldNumber(fields, 1);
     lowerTable[index] = fieldNumber(fields, 2);
+    served[index] = true;
 }
 
-// The value after the last field naming the class; a general class is symmetric.
+// The value after the last field naming the class; a general class is symmetric. A line that
+// does not name the class leaves its range unserved: the standard gives no tolerance there.
 void C_tolerance_table::readGeneralLine(int index, const char *line)
 {
     const std::vector<std::string> fields = splitFields(line);
     for (std::size_t i = 0; i + 1 < fields.size(); i += 2)
-        if (fitName == fields[i].c_str())
+        if (fitName == fields[i].c_str()) {
             upperTable[index] = fieldNumber(fields, i + 1);
+            served[index] = true;
+        }
     lowerTable[index] = 0.0 - upperTable[index];
 }
 
@@ -184,7 +189,7 @@ int C_tolerance_table::findSizeRange()
         int index = 0;
         while (size > rangeUpTo[index])
             ++index;
-        if (index < rangesRead) {
+        if (index < rangesRead && served[index]) {
             range = index;
             return 0;
         }

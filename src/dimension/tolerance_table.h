@@ -36,7 +36,8 @@ public:
     // letters and digits only or the file cannot be opened (the tables then stay as they were).
     int load();
     // 0 when the number that begins the dimension's value text lies in a size range the file
-    // read last has a line for (the range is then set); 1 after message 851 otherwise.
+    // read last gives deviations for (the range is then set): a line of its own, and for a
+    // general class a line that names the class. 1 after message 851 otherwise.
     int findSizeRange();
     // The deviations of the range, in millimetres.
     void computeDeviations();
@@ -60,6 +61,8 @@ private:
     bool general = false;
     std::array<double, rangeCount> lowerTable{};
     std::array<double, rangeCount> upperTable{};
+    // Whether the file gave the range's deviations.
+    std::array<bool, rangeCount> served{};
 };
 
 C_tolerance_table &toleranceTable();

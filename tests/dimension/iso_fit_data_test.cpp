@@ -175,7 +175,9 @@ TEST_F(IsoFitLookupTest, GivesTheLimitsOfKnownFits)
 TEST_F(IsoFitLookupTest, ServesNoSizeTheStandardLeavesOpen)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"r6", "600"}, {"U7", "501"}, {"H7", "1001"}, {"js5", "1500"}, {"m", "4001"}};
+        {"r6", "600"}, {"U7", "501"}, {"H7", "1001"}, {"js5", "1500"}, {"m", "4001"},
+        // classes a line of the general table leaves out
+        {"f", "3000"}, {"sg", "2"}};
     for (const auto &[fit, size] : cases) {
         C_scripted_shell shell;
         C_dim_record record;

@@ -73,7 +73,8 @@ TEST_F(ToleranceTableTest, LooksUpTheDeviationsOfTheFitAndSize)
         {"m", radius, "2", "0.2000", "-0.2000", nullptr},
         {"m", angle, "2", "0.3500", "-0.3500", nullptr},
         {"sg", linear, "2", "0.3000", "-0.3000", nullptr},
-        {"g", radius, "2", "0.0000", "0.0000", nullptr},
+        // A line that leaves the class out gives it no tolerance.
+        {"g", radius, "2", "u", "l", "AUSSERHALB"},
         // Comments do not count as size ranges, an empty line does; runs of '|' are one.
         {"H7", linear, "5", "0.0000", "0.0000", nullptr},
         {"H7", linear, "7", "0.0150", "0.0000", nullptr},
