@@ -1,5 +1,6 @@
 #include "annotation/annotation_classes.h"
 
+#include "annotation/coord_table_point.h"
 #include "annotation/field_text.h"
 #include "annotation/hatch.h"
 #include "annotation/pattern_hatch.h"
@@ -14,4 +15,5 @@ void registerAnnotationElements()
     registerElementType(C_hatch::typeCode, makeElement<C_hatch>);
     registerElementType(C_shatch::typeCode, makeElement<C_shatch>);
     registerElementType(C_var_text::typeCode, makeElement<C_var_text>);
+    registerCoordTablePointElement();
 }

@@ -2,7 +2,7 @@
 
 #include "annotation/stroke_font.h"
 #include "controller/function_table.h"
-#include "controller/mark_numbers.h"
+#include "database/mark_numbers.h"
 #include "controller/neighbour_links.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"

@@ -193,7 +193,8 @@ public:
     // As selectByWindow, inside only, leaving groupOpenedBySelection alone.
     int selectByWindowArray(const C_box &window, C_mglist &out, int depth, C_group *group,
                             const C_type_set &types);
-    // As selectByWindow, with every group opened while the groups are open.
+    // As selectByWindow, with every group opened while the groups are open; of the
+    // coordinate-table points only those of the current table.
     int selectForCoordinateTable(const C_box &window, C_element_list &out, int depth,
                                  C_group *group, const C_type_set &types);
     // Elements inside the polygon or meeting its border. The polygon is closed when its last

@@ -297,6 +297,8 @@ public:
     virtual bool isaCopyOf(C_geometric *other);
     virtual bool isInvalid();
     virtual bool getPosFilenamePoint(C_point &position, double &value);
+    // The number of the coordinate table that lists the element; 0 when none does.
+    virtual int getTableNumber() const { return 0; }
     virtual C_geometric *findAtPoint(C_point p);
     virtual bool hasDbTag();
     virtual void releaseParts();

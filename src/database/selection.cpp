@@ -1,5 +1,6 @@
 #include "database/database.h"
 
+#include "database/mark_numbers.h"
 #include "database/type_codes.h"
 #include "devices/display.h"
 #include "foundation/geometry_records.h"
@@ -172,6 +173,8 @@ struct C_window_query
     bool groupsOpen;
     bool pmtStaysClosed;
     uint8_t *openedBySelection;
+    // Coordinate-table points of other tables than the current one stay out.
+    bool currentTableOnly = false;
 };
 
 bool takenByWindow(C_geometric *member, const C_window_query &query)
@@ -182,6 +185,12 @@ bool takenByWindow(C_geometric *member, const C_window_query &query)
         return true;
     return query.outline && settings().getCrossingSelect() && shown.overlaps(query.window) &&
            cutsOutline(member, *query.outline);
+}
+
+bool inQueriedTable(C_geometric *member, const C_window_query &query)
+{
+    return !query.currentTableOnly || member->type() != typeCoordTablePoint ||
+           member->getTableNumber() == markNumbers().currentCoordTableNumber;
 }
 
 template <class Out>
@@ -208,7 +217,8 @@ int collectByWindow(const C_window_query &query, Out &out, int depth, C_group *g
             if (!meets)
                 continue;
         }
-        if (query.types.contains(type) && takenByWindow(member, query)) {
+        if (query.types.contains(type) && inQueriedTable(member, query) &&
+            takenByWindow(member, query)) {
             appendTo(out, member);
             ++count;
         }
@@ -415,7 +425,7 @@ int C_database::selectForCoordinateTable(const C_box &window, C_element_list &ou
 {
     const C_outline outline(window);
     const C_window_query query{window, &outline.get(), types, groupsOpen != 0, false,
-                               &groupOpenedBySelection};
+                               &groupOpenedBySelection, true};
     return collectByWindow(query, out, depth, group);
 }
 

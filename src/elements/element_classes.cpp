@@ -4,6 +4,7 @@
 #include "elements/axis_circle.h"
 #include "elements/axis_ellipse.h"
 #include "elements/construction_line.h"
+#include "elements/coord_point.h"
 #include "elements/ellipse.h"
 #include "elements/fillet.h"
 #include "elements/line.h"
@@ -22,5 +23,6 @@ void registerGeometricElements()
     registerEllipseElement();
     registerAxisEllipseElement();
     registerPointMarkerElement();
+    registerCoordPointElement();
     registerSplineElement();
 }

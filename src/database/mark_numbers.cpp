@@ -1,4 +1,4 @@
-#include "controller/mark_numbers.h"
+#include "database/mark_numbers.h"
 
 #include "settings/settings.h"
 
