@@ -3,7 +3,9 @@
 #include "annotation/coord_table_point.h"
 #include "annotation/field_text.h"
 #include "annotation/hatch.h"
+#include "annotation/parts_entry.h"
 #include "annotation/pattern_hatch.h"
+#include "annotation/posnum.h"
 #include "annotation/text.h"
 #include "annotation/var_text.h"
 #include "database/element_factory.h"
@@ -16,4 +18,6 @@ void registerAnnotationElements()
     registerElementType(C_shatch::typeCode, makeElement<C_shatch>);
     registerElementType(C_var_text::typeCode, makeElement<C_var_text>);
     registerCoordTablePointElement();
+    registerPosnumElement();
+    registerPartsEntryElement();
 }

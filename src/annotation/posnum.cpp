@@ -1,19 +1,391 @@
 #include "annotation/posnum.h"
 
-C_posnum::C_posnum() = default;
+#include "annotation/text.h"
+#include "database/address_map.h"
+#include "database/drawing_header.h"
+#include "database/element_factory.h"
+#include "database/translator_file.h"
+#include "elements/arc.h"
+#include "elements/line.h"
+#include "foundation/format_ring.h"
+#include "foundation/streams.h"
+#include "settings/settings.h"
 
-C_posnum::C_posnum(const C_point &p1, const C_point &textPosition, C_geometric *reference,
-                   int number, short circle)
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+// From this version on the record carries the circle's flag byte and second point.
+constexpr int flagsVersion = 688;
+// The span every full circle of the program has.
+constexpr double circleSpan = 7.0;
+constexpr int16_t colourModeBlack = 1;
+
+bool isNanPoint(const C_point &p)
 {
-    (void)p1;
-    (void)textPosition;
-    (void)reference;
-    (void)number;
-    (void)circle;
+    return std::isnan(p.x) || std::isnan(p.y);
 }
 
-C_posnum::C_posnum(const C_posnum &other) : C_attr_geometric(other) {}
+} // namespace
 
-C_posnum::C_posnum(C_posnum &source, C_address_map &map) : C_attr_geometric(source, map) {}
+C_posnum::C_posnum()
+{
+    circleGeometry.span = circleSpan;
+}
 
-void registerPosnumElement() {}
+C_posnum::C_posnum(const C_point &p1, const C_point &textPosition, C_geometric *element,
+                   int positionNumber, short circleOn)
+    : number(positionNumber), circle(circleOn), reference(element)
+{
+    const C_text_params &style = *settings().getTextParams();
+    textParams.text = ringSprintf("%d\n", number);
+    textParams.lineAdvance = 0.5f;
+    textParams.height = style.height;
+    textParams.font = style.font;
+    textParams.countLines();
+    textParams.position = textPosition;
+    const double h = textParams.height;
+    const double width = static_cast<double>(textParams.blockWidth());
+    circleGeometry = C_arc_geometry(C_text(getAttributes(), textParams).boxCentre(),
+                                    std::max(3 * h, width) / 2, 0.0, circleSpan);
+    leader.p1 = p1;
+    endLeaderOnCircle();
+    assignPen(settings().getCurrentPen());
+    C_attr_geometric::setColor(settings().getCurrentColor());
+    assignLineType(0);
+    if (reference)
+        relate(referenceRelation, reference);
+}
+
+C_posnum::C_posnum(const C_posnum &other)
+    : C_attr_geometric(other), number(other.number), circle(other.circle), leader(other.leader),
+      circleGeometry(other.circleGeometry), textParams(other.textParams)
+{
+}
+
+C_posnum::C_posnum(C_posnum &source, C_address_map &map)
+    : C_attr_geometric(source, map), number(source.number), circle(source.circle),
+      referenceKey(reinterpret_cast<uintptr_t>(source.reference)), leader(source.leader),
+      circleGeometry(source.circleGeometry), textParams(source.textParams)
+{
+}
+
+C_geometric *C_posnum::copy()
+{
+    return new C_posnum(*this);
+}
+
+C_geometric *C_posnum::copyWithMap(C_address_map &map)
+{
+    return new C_posnum(*this, map);
+}
+
+// ---- geometry ----
+
+// The text box's centre comes onto the point: the centre of the box of the text at (0, 0) gives
+// the offset.
+void C_posnum::placeTextAround(const C_point &centre)
+{
+    textParams.position = C_point(0, 0);
+    textParams.position = centre - C_text(getAttributes(), textParams).boxCentre();
+}
+
+void C_posnum::endLeaderOnCircle()
+{
+    const C_arc_geometry &g = circleGeometry;
+    const C_point toward = leader.p1 - g.cp;
+    const double angle = toward.length() > 0 ? std::atan2(toward.y, toward.x) : g.start;
+    leader.p2.setPolar(g.cp, g.rad, angle);
+}
+
+void C_posnum::transform(C_matrix m)
+{
+    leader.p1 = m.transform(leader.p1);
+    leader.p2 = m.transform(leader.p2);
+    circleGeometry.cp = m.transform(circleGeometry.cp);
+    placeTextAround(circleGeometry.cp);
+    growGroupBox();
+}
+
+void C_posnum::transform2(C_matrix m, double)
+{
+    transform(m);
+}
+
+template <class Inside> void C_posnum::stretch(Inside inside, const C_point &displacement)
+{
+    const bool startInside = inside(leader.p1);
+    const bool centreInside = inside(circleGeometry.cp);
+    if (startInside)
+        leader.p1 += displacement;
+    if (centreInside) {
+        circleGeometry.cp += displacement;
+        endLeaderOnCircle();
+        placeTextAround(circleGeometry.cp);
+    }
+    if (startInside || centreInside)
+        growGroupBox();
+}
+
+void C_posnum::stretchInWindow(C_box window, C_point displacement)
+{
+    stretch([&](const C_point &p) { return window.containsPoint(p); }, displacement);
+}
+
+void C_posnum::movePoint(const C_point_list &polygon, C_point displacement)
+{
+    stretch([&](const C_point &p) { return p.isInsidePolygon(polygon); }, displacement);
+}
+
+// ---- queries ----
+
+void C_posnum::getBox(C_box &box)
+{
+    CLINE(leader).getBox(box);
+    C_box part;
+    C_text(getAttributes(), textParams).getBox(part);
+    box.extend(part);
+    if (circle) {
+        CARC(circleGeometry).getBox(part);
+        box.extend(part);
+    }
+}
+
+double C_posnum::distanceSquared(const C_point &p)
+{
+    return std::min(CLINE(leader).distanceSquared(p), CARC(circleGeometry).distanceSquared(p));
+}
+
+double C_posnum::distance(const C_point &p)
+{
+    return std::sqrt(distanceSquared(p));
+}
+
+void C_posnum::nearestPoint(C_point &out, const C_point &p)
+{
+    C_point onLeader;
+    CLINE(leader).nearestPoint(onLeader, p);
+    CARC(circleGeometry).nearestPoint(out, p);
+    if (p.squaredDistance(out) > p.squaredDistance(onLeader))
+        out = onLeader;
+}
+
+void C_posnum::nearestPoint2(C_point &out, const C_point &p)
+{
+    C_point onLeader;
+    CLINE(leader).nearestPoint2(onLeader, p);
+    CARC(circleGeometry).nearestPoint2(out, p);
+    if (p.squaredDistance(out) > p.squaredDistance(onLeader))
+        out = onLeader;
+}
+
+double C_posnum::distance2(const C_point &p)
+{
+    return std::min({p.squaredDistance(leader.p1), p.squaredDistance(leader.p2),
+                     p.squaredDistance(circleGeometry.cp)});
+}
+
+void C_posnum::significantPoint(C_point &out)
+{
+    out = circleGeometry.cp;
+}
+
+void C_posnum::significantPoint2(C_point &out)
+{
+    out = circleGeometry.cp;
+}
+
+bool C_posnum::isaCopyOf(C_geometric *other)
+{
+    if (other->type() != typeCode)
+        return false;
+    auto *o = static_cast<C_posnum *>(other);
+    const C_text_params &a = textParams, &b = o->textParams;
+    return leader.p1 == o->leader.p1 && leader.p2 == o->leader.p2 &&
+           circleGeometry.cp == o->circleGeometry.cp && a.position == b.position &&
+           circleGeometry.rad == o->circleGeometry.rad && a.angle == b.angle &&
+           a.slant == b.slant && a.height == b.height && a.widthFactor == b.widthFactor &&
+           a.charAdvance == b.charAdvance && a.lineAdvance == b.lineAdvance &&
+           a.option == b.option && a.lineCount == b.lineCount &&
+           a.longestLine == b.longestLine && a.font.sameText(b.font) && a.text.sameText(b.text) &&
+           sameLineType(o->getAttributes());
+}
+
+bool C_posnum::isInvalid()
+{
+    return isNanPoint(leader.p1) || isNanPoint(leader.p2) || CARC(circleGeometry).isInvalid() ||
+           !std::isfinite(circleGeometry.rad) || C_text(getAttributes(), textParams).isInvalid();
+}
+
+// ---- drawing ----
+
+C_attributes C_posnum::partAttributes() const
+{
+    C_attributes a = getAttributes();
+    if (settings().getColorMode() == colourModeBlack)
+        a.colour = 0;
+    return a;
+}
+
+void C_posnum::draw(C_display *display, T_drawmode mode)
+{
+    const uint8_t oldColour = applyDrawColor();
+    C_pen_record lines = penRecordOf(partAttributes());
+    lines.pen = 1;
+    display->segment(leader, lines, mode);
+    if (circle)
+        display->arc(circleGeometry, lines, mode);
+    display->text(textParams, penRecordOf(getAttributes()), mode);
+    C_attr_geometric::setColor(oldColour);
+}
+
+void C_posnum::drawPen(C_display *display, T_drawmode mode, int pen)
+{
+    C_pen_record record = penRecordOf(getAttributes());
+    if (pen == 1 || pen == 0) {
+        C_pen_record lines = record;
+        lines.pen = 1;
+        display->segment(leader, lines, mode);
+        if (circle)
+            display->arc(circleGeometry, lines, mode);
+    }
+    if (pen == getPen() || pen == 0)
+        display->text(textParams, record, mode);
+}
+
+// ---- relations ----
+
+bool C_posnum::updateFromPartner(int16_t code, C_geometric *, C_relation_data *)
+{
+    return code == referenceRelation;
+}
+
+bool C_posnum::relationChanged(int16_t code, C_geometric *, C_relation_data *)
+{
+    return code == referenceRelation;
+}
+
+void C_posnum::relationRemoved(int16_t, C_geometric *partner, C_relation_data *)
+{
+    if (partner == reference)
+        reference = nullptr;
+}
+
+// The element the balloon names may go quietly, without relationRemoved: the balloon forgets it
+// whenever its relations with it are dropped.
+void C_posnum::dropRelations(C_geometric *who)
+{
+    const bool all = who == this && !isBusy();
+    C_attr_geometric::dropRelations(who);
+    if (all || who == reference)
+        reference = nullptr;
+}
+
+void C_posnum::resolveReference(C_address_map &map)
+{
+    if (referenceKey != 0)
+        reference = map.find(referenceKey);
+    referenceKey = 0;
+}
+
+void C_posnum::clearOrigin(C_address_map &map)
+{
+    C_attr_geometric::clearOrigin(map);
+    resolveReference(map);
+}
+
+void C_posnum::remapReferences(C_address_map &map)
+{
+    C_attr_geometric::remapReferences(map);
+    resolveReference(map);
+}
+
+// ---- records ----
+
+void C_posnum::storeParts(C_outstream &out)
+{
+    const uint8_t oldColour = applyDrawColor();
+    const C_attributes a = partAttributes();
+    C_attr_geometric::setColor(oldColour);
+    C_attributes lines = a;
+    lines.pen = 1;
+    C_text(a, textParams).store(out);
+    CLINE(lines, leader).store(out);
+    if (circle)
+        CARC(lines.colour, lines.lineType, lines.pen, lines.layer, circleGeometry).store(out);
+}
+
+void C_posnum::store(C_outstream &out)
+{
+    const int mode = settings().getOutputMode();
+    if (mode == 2 || mode == 3) {
+        storeParts(out);
+        return;
+    }
+    if (mode == 5 || mode == 6)
+        return;
+    if (isTranslatorOutputMode(mode)) {
+        out.writeLine("", 0);
+        const int group = takeTranslatorRecordNumber();
+        storeParts(out);
+        std::vector<int> members;
+        for (int id = group + 1; id < translatorState().recordCounter; ++id)
+            members.push_back(id);
+        writeTranslatorGroupLines(out, group, getLayer(), members);
+        return;
+    }
+    // Every binary mode writes every field: every version this program writes is one whose
+    // reader expects them.
+    storeHeader(out, typeCode);
+    out.writeInt32(number);
+    out.writeInt16(circle);
+    C_save_ids *ids = currentSaveIds();
+    out.writeInt32(static_cast<int>(reference && ids ? ids->idOf(reference) : 0));
+    const C_arc_geometry &g = circleGeometry;
+    for (double value : {leader.p1.x, leader.p1.y, leader.p2.x, leader.p2.y, g.cp.x, g.cp.y,
+                         g.rad, g.start, g.span})
+        out.writeDouble(value);
+    out.write(&g.flags, 1, 0);
+    out.writeDouble(g.markPoint.x);
+    out.writeDouble(g.markPoint.y);
+    storeTextParams(out, textParams);
+}
+
+bool C_posnum::retrieve(C_instream &in, C_address_map &map)
+{
+    if (!retrieveHeader(in, map))
+        return false;
+    int readNumber = 0, id = 0;
+    short readCircle = 0;
+    C_line_geometry l;
+    C_arc_geometry g;
+    C_text_params t;
+    if (!in.readInt32(readNumber) || !in.readInt16(readCircle) || !in.readInt32(id))
+        return false;
+    for (double *value : {&l.p1.x, &l.p1.y, &l.p2.x, &l.p2.y, &g.cp.x, &g.cp.y, &g.rad, &g.start,
+                          &g.span})
+        if (!in.readDouble(*value))
+            return false;
+    if (readVersion() >= flagsVersion &&
+        (!in.read(&g.flags, 1, 0) || !in.readDouble(g.markPoint.x) ||
+         !in.readDouble(g.markPoint.y)))
+        return false;
+    if (!readTextParams(in, t))
+        return false;
+    number = readNumber;
+    circle = readCircle;
+    leader = l;
+    circleGeometry = g;
+    textParams = t;
+    reference = nullptr;
+    referenceKey = static_cast<uint32_t>(id);
+    return true;
+}
+
+void registerPosnumElement()
+{
+    registerElementType(C_posnum::typeCode, makeElement<C_posnum>);
+}

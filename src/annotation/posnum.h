@@ -12,20 +12,27 @@ class C_outstream;
 
 // The position number of a part: the number as a one-line text, optionally inside a circle (the
 // balloon), and a leader from the point on the part (p1) to the circle (p2). The balloon names
-// the element its leader points at (relation code 26); it does not own it and forgets it when
-// that relation goes away.
+// the element its leader points at and is related to it by code 26; it owns it not and forgets
+// it when that relation goes away, so it never names an element that is gone.
+//
+// The circle's centre is the centre of the text box, its radius half the larger of three text
+// heights and the text's block width.
 class C_posnum : public C_attr_geometric
 {
 public:
     static constexpr int typeCode = typePosnum;
-    static constexpr int16_t relationCode = 26;
+    static constexpr int16_t referenceRelation = 26;
 
     // The reader's balloon: the settings' attributes, empty geometry and no reference.
     C_posnum();
-    // The balloon with the current text style around the text position, its leader from p1.
+    // The balloon in the current text height and font around the text position, its leader
+    // from p1, in the current pen and colour; related to the reference when there is one.
     C_posnum(const C_point &p1, const C_point &textPosition, C_geometric *reference, int number,
              short circle);
+    // A plain copy is related to no element, so it names none.
     C_posnum(const C_posnum &other);
+    // The copy with an address map names the copy of the source's element once clearOrigin or
+    // remapReferences runs, none where the copy took none.
     C_posnum(C_posnum &source, C_address_map &map);
 
     int getNumber() const { return number; }
@@ -35,10 +42,69 @@ public:
     const C_arc_geometry &getCircleGeometry() const { return circleGeometry; }
     const C_text_params &getTextParams() const { return textParams; }
 
+    // The records of the balloon's parts, a text, the leader and, with the circle, the circle,
+    // as those elements write themselves (output modes 2 and 3, and inside the translator group).
+    void storeParts(C_outstream &out);
+
+    // Element interface.
+    int type() override { return typeCode; }
+    // Code 26 answers 1; the balloon itself does not change.
+    bool updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *data) override;
+    bool relationChanged(int16_t code, C_geometric *partner, C_relation_data *data) override;
+    void relationRemoved(int16_t code, C_geometric *partner, C_relation_data *data) override;
+    void dropRelations(C_geometric *who) override;
+    void clearOrigin(C_address_map &map) override;
+    void remapReferences(C_address_map &map) override;
+
+    // By the output mode: the parts in modes 2 and 3, nothing in 5 and 6, a group of the parts
+    // in the translator file, else the balloon's own record.
+    void store(C_outstream &out) override;
+    bool retrieve(C_instream &in, C_address_map &map) override;
+    // A number among the coordinates, the radius or the text that is not finite.
+    bool isInvalid() override;
+
+    // The circle counts in the box only when it is drawn; the distances count it always.
+    void getBox(C_box &box) override;
+    double distance(const C_point &p) override;
+    double distanceSquared(const C_point &p) override;
+    void nearestPoint(C_point &out, const C_point &p) override;
+    void nearestPoint2(C_point &out, const C_point &p) override;
+    double distance2(const C_point &p) override;
+    void significantPoint(C_point &out) override;
+    void significantPoint2(C_point &out) override;
+    bool isaCopyOf(C_geometric *other) override;
+
+    // The leader and the circle in pen 1, the number in the balloon's own pen.
+    void draw(C_display *display, T_drawmode mode) override;
+    void drawPen(C_display *display, T_drawmode mode, int pen) override;
+
+    // The points follow the matrix and the text is placed around the centre again; the radius
+    // and the text height stay.
+    void transform(C_matrix m) override;
+    void transform2(C_matrix m, double scale) override;
+    C_geometric *copy() override;
+    C_geometric *copyWithMap(C_address_map &map) override;
+    // p1 moves when it lies inside; the circle with the number moves when its centre does, and
+    // the leader then ends on the circle again.
+    void stretchInWindow(C_box window, C_point displacement) override;
+    void movePoint(const C_point_list &polygon, C_point displacement) override;
+
 private:
+    void placeTextAround(const C_point &centre);
+    void endLeaderOnCircle();
+    // Moves what lies inside by the displacement; inside answers for a point.
+    template <class Inside> void stretch(Inside inside, const C_point &displacement);
+    // The attributes the parts are drawn and written in: the drawing colour, colour 0 in the
+    // colour mode 1.
+    C_attributes partAttributes() const;
+    void resolveReference(C_address_map &map);
+
     int number = 0;
     short circle = 0;
     C_geometric *reference = nullptr;
+    // The reference's key in the map (a file id, or the source's reference of a copy) until it
+    // is resolved.
+    uintptr_t referenceKey = 0;
     C_line_geometry leader;
     C_arc_geometry circleGeometry;
     C_text_params textParams;

@@ -289,6 +289,11 @@ bool C_string::operator==(const char *other) const
     return std::strcmp(text, other) == 0;
 }
 
+bool C_string::sameText(const C_string &other) const
+{
+    return std::strcmp(c_str(), other.c_str()) == 0;
+}
+
 bool C_string::equalsIgnoreCase(const char *other) const
 {
     if (!text || !other)

@@ -50,6 +50,8 @@ public:
     bool operator==(const C_string &other) const { return *this == other.text; }
     bool equalsIgnoreCase(const char *other) const;        // ASCII letters only
     bool equalsIgnoreCase(const C_string &other) const { return equalsIgnoreCase(other.text); }
+    // The same text, a null string counting as the empty text.
+    bool sameText(const C_string &other) const;
 
     // False for a null string; a null or empty prefix matches every non-null string.
     bool startsWith(const char *prefix) const;
