@@ -165,6 +165,9 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         89, 98, 99, 190, 195, 843, 1140, 1141, 1142, 1143, 1156, 1157,
         // the labelled symbols
         748, 749, 750, 751, 752, 755,
+        // the coordinate table, the parts list and opening them
+        515, 526, 528, 529, 530, 531, 532, 533, 534, 793, 794, 795, 883, 1097, 1124, 1125, 1149,
+        1153, 1154, 1155, 1177, 1182, 1309, 1469,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;
