@@ -225,30 +225,6 @@ std::string spreadsheetFields(const std::string &line)
     return joined;
 }
 
-void writeCoordinateSpreadsheet()
-{
-    int readStatus = 0;
-    C_instream in(expandPath(tableName).c_str(), readStatus);
-    if (readStatus != 0)
-        return;
-    int writeStatus = 0;
-    C_outstream out(reportSpreadsheetPath(tableName).c_str(), writeStatus);
-    if (writeStatus != 0)
-        return;
-    bool written = true;
-    C_string line;
-    while (written && in.readLine(line, 0)) {
-        const char *text = line.c_str();
-        if (std::strstr(text, "---"))
-            continue;
-        if (*text == '#')
-            ++text;
-        written = out.writeLine(spreadsheetFields(text).c_str(), 0) != 0;
-    }
-    if (!written || !out.flush())
-        C_message(messageSpreadsheetFailed).show();
-}
-
 int writeTableAndSpreadsheet(C_database &database)
 {
     const int answer = writeCoordinateTable(database);
@@ -415,6 +391,30 @@ public:
 };
 
 } // namespace
+
+void writeCoordinateSpreadsheet()
+{
+    int readStatus = 0;
+    C_instream in(expandPath(tableName).c_str(), readStatus);
+    if (readStatus != 0)
+        return;
+    int writeStatus = 0;
+    C_outstream out(reportSpreadsheetPath(tableName).c_str(), writeStatus);
+    if (writeStatus != 0)
+        return;
+    bool written = true;
+    C_string line;
+    while (written && in.readLine(line, 0)) {
+        const char *text = line.c_str();
+        if (std::strstr(text, "---"))
+            continue;
+        if (*text == '#')
+            ++text;
+        written = out.writeLine(spreadsheetFields(text).c_str(), 0) != 0;
+    }
+    if (!written || !out.flush())
+        C_message(messageSpreadsheetFailed).show();
+}
 
 void registerCoordinateTable(C_system_function_registry &registry)
 {

@@ -13,3 +13,9 @@ class C_system_function_registry;
 //   6 opens "~koortab", 7 "~stueckliste" for the user;
 //   8 numbers the selected full circles by radius, adds their points and writes as in 0.
 void registerCoordinateTable(C_system_function_registry &registry);
+
+// Rewrites the spreadsheet copy of "~koortab": each line without "---" and without its leading
+// '#', as the runs of text that follow two or more blanks, each followed by a tab; a number's
+// decimal point becomes a comma. Nothing is written when either file cannot be opened; a line
+// that cannot be written ends the copy with message 1097.
+void writeCoordinateSpreadsheet();

@@ -249,6 +249,18 @@ TEST_F(ReportsTest, TheCoordinateTableListsTheCurrentTablesPointsByNumber)
     EXPECT_TRUE(shell.messages.empty());
 }
 
+// With radii in the settings the column header and a circle point's row say the radius.
+TEST_F(ReportsTest, TheCoordinateTableListsRadiiWhenTheSettingsSaySo)
+{
+    settings().setCoordTableCircleValue(1);
+    database->add(new CARC(C_point(100, 50), 5));
+    addPoint(100, 50, -1);
+    EXPECT_EQ(run(69, 0), 0);
+    const std::string table = userFile("~koortab");
+    EXPECT_NE(table.find("\r\n#  Nr.  X  Y  Radius\r\n"), std::string::npos) << table;
+    EXPECT_NE(table.find(" 5.00\r\n"), std::string::npos) << table;
+}
+
 // The drawn table comes back from the symbol file: with two rows a column block, five points
 // fill three blocks side by side, each under a header cell. The drawing's own header stays.
 TEST_F(ReportsTest, TheSymbolFileHoldsTheTableInColumnBlocks)
