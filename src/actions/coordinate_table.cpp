@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,15 +71,17 @@ const char *columnsText()
 // The seven comment lines that open "~koortab".
 bool writeTableHeader(C_outstream &out, int crFlag)
 {
-    const int lines[] = {messageTableTitle, messageTableNote, 0, 0, messageTableRule, -1,
-                         messageTableRule};
-    for (int message : lines) {
-        const char *text = message > 0    ? C_message(message).getText()
-                           : message == 0 ? ""
-                                          : columnsText();
+    const char *rule = C_message(messageTableRule).getText();
+    const char *lines[] = {C_message(messageTableTitle).getText(),
+                           C_message(messageTableNote).getText(),
+                           "",
+                           "",
+                           rule,
+                           columnsText(),
+                           rule};
+    for (const char *text : lines)
         if (!out.writeLine(ringSprintf("#%s\n", text), crFlag))
             return false;
-    }
     return true;
 }
 
@@ -172,7 +175,9 @@ private:
     int rows = 0;
 };
 
-int writeCoordinateTable(C_database &database)
+// Writes "~koortab" with the header and the rows that writeRows adds, and stores the drawn table
+// as the symbol file. A non-zero answer of writeRows ends the run with that answer.
+int writeTable(const std::function<int(C_outstream &, C_table_drawing &)> &writeRows)
 {
     clearStreamWriteError();
     C_table_drawing table;
@@ -181,6 +186,15 @@ int writeCoordinateTable(C_database &database)
         C_outstream out(expandPath(tableName).c_str(), status);
         if (status != 0)
             return messageNotOpened;
+        if (const int answer = writeRows(out, table))
+            return answer;
+    }
+    return table.storeSymbol();
+}
+
+int writeCoordinateTable(C_database &database)
+{
+    return writeTable([&database](C_outstream &out, C_table_drawing &table) {
         const auto points = sortedByNumber<C_coord_table_point>(
             marksOfDrawing(database, C_coord_table_point::typeCode));
         if (points.empty())
@@ -190,8 +204,8 @@ int writeCoordinateTable(C_database &database)
         for (C_coord_table_point *point : points)
             if (!table.addRow(out, *point))
                 return messageLineFailed;
-    }
-    return table.storeSymbol();
+        return 0;
+    });
 }
 
 // Whether the text is a number with a decimal point: an optional sign, digits, one point.
@@ -255,13 +269,7 @@ std::unique_ptr<C_coord_table_point> circlePoint(const C_arc_geometry &circle,
 // Codes 2 and 3: the table of the selected full circles' new points, in selection order.
 int writeTableOfSelectedCircles(C_database &database, bool addToDrawing)
 {
-    clearStreamWriteError();
-    C_table_drawing table;
-    {
-        int status = 0;
-        C_outstream out(expandPath(tableName).c_str(), status);
-        if (status != 0)
-            return messageNotOpened;
+    return writeTable([&database, addToDrawing](C_outstream &out, C_table_drawing &table) {
         if (!writeTableHeader(out, 0))
             return messageLineFailed;
         for (C_geometric *element : elementsOf(database.getTmpList())) {
@@ -275,8 +283,8 @@ int writeTableOfSelectedCircles(C_database &database, bool addToDrawing)
             if (!written)
                 return messageLineFailed;
         }
-    }
-    return table.storeSymbol();
+        return 0;
+    });
 }
 
 // Code 8: the selected full circles become points of the current table, numbered from the

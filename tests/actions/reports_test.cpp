@@ -9,6 +9,7 @@
 #include "database/group.h"
 #include "database/mark_numbers.h"
 #include "elements/arc.h"
+#include "elements/coord_point.h"
 #include "elements/line.h"
 #include "foundation/system_function.h"
 #include "settings/paths.h"
@@ -367,6 +368,28 @@ TEST_F(ReportsTest, ChoosingATableKeepsEachTablesNextNumber)
     EXPECT_EQ(run(69, 4), 0);
     EXPECT_EQ(markNumbers().currentCoordTableNumber, 1);
     EXPECT_EQ(shell.questions.size(), 4u);
+}
+
+// The current table's origin marker goes only when the user agrees; another table's stays.
+TEST_F(ReportsTest, ReplacingTheTableMarkerErasesTheCurrentTablesOneWhenAgreed)
+{
+    database->add(new C_coord_point(C_point(10, 10), 2));
+    database->add(new C_coord_point(C_point(20, 20), 1));
+    const auto markers = [this] {
+        std::vector<int> numbers;
+        C_group_iterator members(database->getRootGroup());
+        while (C_geometric *member = members.next())
+            if (member->type() == C_coord_point::typeCode)
+                numbers.push_back(static_cast<C_coord_point *>(member)->getNumber());
+        return numbers;
+    };
+    shell.no();
+    EXPECT_EQ(run(69, 5), 0);
+    EXPECT_EQ(markers().size(), 2u);
+    shell.yes();
+    EXPECT_EQ(run(69, 5), 0);
+    EXPECT_EQ(markers(), std::vector<int>{2});
+    EXPECT_EQ(shell.questions, (std::vector<std::string>{"Replace?", "Replace?"}));
 }
 
 // Nothing to list and a table that cannot be made answer their messages.
