@@ -122,7 +122,7 @@ void C_coord_table_point::store(C_outstream &out)
     if (mode == 5 || mode == 6)
         return;
     if (isTranslatorOutputMode(mode)) {
-        storeTranslatorGroup(out);
+        writeTranslatorRecordGroup(out, getLayer(), [&] { storeTranslatorParts(out); });
         return;
     }
     storeHeader(out, typeCode);
@@ -162,23 +162,8 @@ bool C_coord_table_point::retrieve(C_instream &in, C_address_map &map)
         if (magnitude(shown) != magnitude(number))
             number = shown;
     }
-    const int16_t lines = label.lineCount, longest = label.longestLine;
     buildLabelText();
-    label.lineCount = lines;
-    label.longestLine = longest;
     return true;
-}
-
-// The label, the leader and the underline, as a group of a text and two lines.
-void C_coord_table_point::storeTranslatorGroup(C_outstream &out)
-{
-    out.writeLine("", 0);
-    const int group = takeTranslatorRecordNumber();
-    storeTranslatorParts(out);
-    std::vector<int> members;
-    for (int id = group + 1; id < translatorState().recordCounter; ++id)
-        members.push_back(id);
-    writeTranslatorGroupLines(out, group, getLayer(), members);
 }
 
 void C_coord_table_point::storeTranslatorParts(C_outstream &out)
@@ -213,12 +198,10 @@ void C_coord_table_point::getBox(C_box &box)
 
 bool C_coord_table_point::isInvalid()
 {
-    for (double value : {leader.p1.x, leader.p1.y, leader.p2.x, leader.p2.y, underline.p1.x,
-                         underline.p1.y, underline.p2.x, underline.p2.y, label.position.x,
-                         label.position.y, label.angle})
-        if (std::isnan(value))
+    for (const C_point &p : {leader.p1, leader.p2, underline.p1, underline.p2})
+        if (std::isnan(p.x) || std::isnan(p.y))
             return true;
-    return false;
+    return C_text(getAttributes(), label).isInvalid();
 }
 
 bool C_coord_table_point::isaCopyOf(C_geometric *other)
@@ -232,15 +215,13 @@ bool C_coord_table_point::isaCopyOf(C_geometric *other)
            a.position == b.position && a.angle == b.angle && a.slant == b.slant &&
            a.height == b.height && a.widthFactor == b.widthFactor &&
            a.charAdvance == b.charAdvance && a.lineAdvance == b.lineAdvance &&
-           a.option == b.option && a.lineCount == b.lineCount &&
-           a.longestLine == b.longestLine && sameText(a.font, b.font) &&
-           sameText(a.text, b.text) && sameLineType(o->getAttributes());
+           a.option == b.option && a.lineCount == b.lineCount && a.longestLine == b.longestLine &&
+           sameText(a.font, b.font) && sameText(a.text, b.text) && sameLineType(o->getAttributes());
 }
 
 // ---- drawing ----
 
-void C_coord_table_point::drawLines(C_display *display, T_drawmode mode,
-                                    const C_attributes &lines)
+void C_coord_table_point::drawLines(C_display *display, T_drawmode mode, const C_attributes &lines)
 {
     C_pen_record pen = penRecordOf(lines);
     pen.pen = 1;
@@ -261,14 +242,12 @@ void C_coord_table_point::draw(C_display *display, T_drawmode mode)
 
 void C_coord_table_point::drawPen(C_display *display, T_drawmode mode, int pen)
 {
-    if (pen != 0 && pen != 1)
-        return;
-    drawLines(display, mode, getAttributes());
+    if (pen == 0 || pen == 1)
+        drawLines(display, mode, getAttributes());
     if (pen == 0 || pen == getPen())
         display->text(label, penRecordOf(getAttributes()), mode);
 }
 
-// The lines go with pen 1: one pass only when the label's pen is 1 too.
 int C_coord_table_point::plotPen()
 {
     return getPen() == 1 ? 1 : -1;
@@ -289,20 +268,23 @@ double C_coord_table_point::distance(const C_point &p)
 
 void C_coord_table_point::nearestPoint(C_point &out, const C_point &p)
 {
-    CLINE leaderLine(leader), underlineLine(underline);
-    C_point onLeader, onUnderline;
-    leaderLine.nearestPoint(onLeader, p);
-    underlineLine.nearestPoint(onUnderline, p);
-    out = p.squaredDistance(onLeader) < p.squaredDistance(onUnderline) ? onLeader : onUnderline;
+    out = nearerOfTheLines(p, &CLINE::nearestPoint);
 }
 
 void C_coord_table_point::nearestPoint2(C_point &out, const C_point &p)
 {
+    out = nearerOfTheLines(p, &CLINE::nearestPoint2);
+}
+
+// The point the line query answers on the leader or on the underline, whichever is nearer to p;
+// the underline's on a tie.
+C_point C_coord_table_point::nearerOfTheLines(const C_point &p, T_line_query query)
+{
     CLINE leaderLine(leader), underlineLine(underline);
     C_point onLeader, onUnderline;
-    leaderLine.nearestPoint2(onLeader, p);
-    underlineLine.nearestPoint2(onUnderline, p);
-    out = p.squaredDistance(onLeader) < p.squaredDistance(onUnderline) ? onLeader : onUnderline;
+    (leaderLine.*query)(onLeader, p);
+    (underlineLine.*query)(onUnderline, p);
+    return p.squaredDistance(onLeader) < p.squaredDistance(onUnderline) ? onLeader : onUnderline;
 }
 
 double C_coord_table_point::distance2(const C_point &p)
@@ -400,8 +382,8 @@ C_point currentZeroPoint()
 // The row: "number x y" or "number x y size", with the table number in front when there is one.
 std::string tableRow(int table, int number, int decimals, const std::vector<double> &values)
 {
-    std::string row = table != 0 ? ringSprintf("    %d_%-3d", table, number)
-                                 : ringSprintf("%6d", number);
+    std::string row =
+        table != 0 ? ringSprintf("    %d_%-3d", table, number) : ringSprintf("%6d", number);
     int width = table != 0 ? 13 : 16;
     for (double value : values) {
         row += ringSprintf("%*.*f", width, decimals, value);
@@ -431,8 +413,7 @@ double C_coord_table_point::listedSize()
     return 0.0;
 }
 
-int C_coord_table_point::writeTableRow(C_outstream &out, C_group &group,
-                                       const C_point &rowPosition)
+int C_coord_table_point::writeTableRow(C_outstream &out, C_group &group, const C_point &rowPosition)
 {
     C_defaults &s = settings();
     const C_point offset = leader.p1 - currentZeroPoint();

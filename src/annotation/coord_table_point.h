@@ -4,6 +4,7 @@
 #include "database/type_codes.h"
 #include "foundation/geometry_records.h"
 
+class CLINE;
 class C_address_map;
 class C_group;
 class C_instream;
@@ -55,18 +56,21 @@ public:
     void store(C_outstream &out) override;
     // A record cut short is damage. Files before the table number was stored take the current
     // table; their number follows the label's when the two disagree beyond the sign. The label
-    // text is built from the numbers again.
+    // text is built from the numbers again, with its line count and longest line.
     bool retrieve(C_instream &in, C_address_map &map) override;
     int type() override { return typeCode; }
     // The boxes of the leader, the underline and the label.
     void getBox(C_box &box) override;
-    // A coordinate, angle or label value that is not a number.
+    // A coordinate that is not a number, or a label that is invalid as a text.
     bool isInvalid() override;
     // The same geometry, label and line type; the numbers are not compared.
     bool isaCopyOf(C_geometric *other) override;
-    // The leader and the underline solid in the thin pen, the label in the element's pen.
+    // The leader and the underline in the thin pen (colour 0 while the colour mode is 1), the
+    // label in the element's pen.
     void draw(C_display *display, T_drawmode mode) override;
+    // By pen: the lines with the pens 0 and 1, the label with the pen 0 and its own pen.
     void drawPen(C_display *display, T_drawmode mode, int pen) override;
+    // The one pen pass that draws it all: pen 1, when the label's pen is 1 too.
     int plotPen() override;
 
     // Point queries: the nearer of the leader and the underline (the underline on a tie); the
@@ -91,12 +95,14 @@ public:
     C_geometric *copyWithMap(C_address_map &map) override;
 
 private:
+    using T_line_query = void (CLINE::*)(C_point &out, const C_point &p);
+
+    C_point nearerOfTheLines(const C_point &p, T_line_query query);
     void buildLabelText();
     void layOutLabel();
     // Moves the points the test takes; the label follows the label point.
     void movePoints(C_point displacement, bool movesPoint, bool movesLabelPoint);
     void drawLines(C_display *display, T_drawmode mode, const C_attributes &lines);
-    void storeTranslatorGroup(C_outstream &out);
     // The label as a text record and the leader and the underline as line records.
     void storeTranslatorParts(C_outstream &out);
     // The value listed with a negative number: the diameter or radius of the circle, arc or

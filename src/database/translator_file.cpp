@@ -378,6 +378,18 @@ void writeTranslatorGroupLines(C_outstream &out, int groupNumber, int layer,
         numberLine(out, id);
 }
 
+void writeTranslatorRecordGroup(C_outstream &out, int layer,
+                                const std::function<void()> &writeMembers)
+{
+    line(out, "");
+    const int group = takeTranslatorRecordNumber();
+    writeMembers();
+    std::vector<int> members;
+    for (int id = group + 1; id < state.recordCounter; ++id)
+        members.push_back(id);
+    writeTranslatorGroupLines(out, group, layer, members);
+}
+
 void writeTranslatorPlane(C_outstream &out, C_plane &plane)
 {
     if (!state.contourOption)

@@ -4,6 +4,7 @@
 #include "foundation/geometry_records.h"
 #include "foundation/strings.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,10 @@ void writeTranslatorGroup(C_outstream &out, int groupNumber, int layer,
 // the member numbers. A spline writes its polyline as a group of line records this way.
 void writeTranslatorGroupLines(C_outstream &out, int groupNumber, int layer,
                                const std::vector<int> &memberIds);
+// An element written as several records: an empty line, the records that writeMembers writes,
+// then the lines of the group record that lists them, whatever the group option.
+void writeTranslatorRecordGroup(C_outstream &out, int layer,
+                                const std::function<void()> &writeMembers);
 
 // The records of a filled area (hatch, plane part, contour part and its curve pieces); nothing
 // without the contour option.

@@ -48,7 +48,8 @@ public:
 protected:
     C_point_element() = default;
     explicit C_point_element(const C_point &position) : position(position) {}
-    C_point_element(const C_point_element &other) : C_attr_geometric(other), position(other.position)
+    C_point_element(const C_point_element &other)
+        : C_attr_geometric(other), position(other.position)
     {
     }
     C_point_element(C_point_element &source, C_address_map &map)
@@ -61,8 +62,7 @@ protected:
     // The two doubles; a coordinate written as infinity reads back as 0. False when cut short.
     bool retrievePosition(C_instream &in);
     // An x through the position with arms reaching d along both axes, and a circle of radius d.
-    void drawDiagonalCross(C_display *display, const C_pen_record &pen, T_drawmode mode,
-                           double d);
+    void drawDiagonalCross(C_display *display, const C_pen_record &pen, T_drawmode mode, double d);
     // A full circle of the radius about the position.
     void drawCircle(C_display *display, const C_pen_record &pen, T_drawmode mode, double radius);
     // The pen these marks are drawn with: solid, the thin pen, the colour the element is drawn in.

@@ -31,15 +31,15 @@ C_point_marker::C_point_marker(const C_point &position, int16_t kind, double siz
 }
 
 C_point_marker::C_point_marker(const C_point_marker &other)
-    : C_point_element(other), kind(other.kind), size(other.size),
-      pointName(other.pointName), shape(other.shape)
+    : C_point_element(other), kind(other.kind), size(other.size), pointName(other.pointName),
+      shape(other.shape)
 {
     setAuxiliary();
 }
 
 C_point_marker::C_point_marker(C_point_marker &source, C_address_map &map)
-    : C_point_element(source, map), kind(source.kind),
-      size(source.size), pointName(source.pointName), shape(source.shape)
+    : C_point_element(source, map), kind(source.kind), size(source.size),
+      pointName(source.pointName), shape(source.shape)
 {
     setAuxiliary();
 }

@@ -286,19 +286,15 @@ void C_spline::storeTranslatorRecord(C_outstream &out)
     strokePoints(flattening, points);
     if (points.count() <= 1)
         return;
-    out.writeLine("", 0);
-    const int group = takeTranslatorRecordNumber();
-    for (int k = 0; k + 1 < points.count(); ++k) {
-        CLINE piece(points[k], points[k + 1]);
-        piece.assignPen(getPen());
-        piece.assignLineType(0);
-        piece.C_attr_geometric::setColor(getColor());
-        piece.store(out);
-    }
-    std::vector<int> members;
-    for (int id = group + 1; id < translatorState().recordCounter; ++id)
-        members.push_back(id);
-    writeTranslatorGroupLines(out, group, getLayer(), members);
+    writeTranslatorRecordGroup(out, getLayer(), [&] {
+        for (int k = 0; k + 1 < points.count(); ++k) {
+            CLINE piece(points[k], points[k + 1]);
+            piece.assignPen(getPen());
+            piece.assignLineType(0);
+            piece.C_attr_geometric::setColor(getColor());
+            piece.store(out);
+        }
+    });
 }
 
 bool C_spline::retrieve(C_instream &in, C_address_map &map)

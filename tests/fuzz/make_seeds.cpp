@@ -5,6 +5,7 @@
 //
 // The save dates in the drawings are the time of the run.
 
+#include "annotation/coord_table_point.h"
 #include "annotation/field_text.h"
 #include "annotation/hatch.h"
 #include "annotation/pattern_hatch.h"
@@ -18,6 +19,7 @@
 #include "dimension/variable_dimension.h"
 #include "elements/arc.h"
 #include "elements/axis_circle.h"
+#include "elements/coord_point.h"
 #include "elements/fillet.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
@@ -206,6 +208,23 @@ void markers(C_database &drawing)
     auto *part = into(root, new C_group);
     line(part, {10, 10}, {60, 10});
     into(part, new C_point_marker({35, 10}, 1, 0.0, "Mitte", 0));
+    part->recomputeBox();
+    root->growBox(part);
+}
+
+// Zero points of two tables and the table points measured from them, one of them on a circle
+// (negative number) and one in a group.
+void coordinatePoints(C_database &drawing)
+{
+    C_group *root = drawing.getRootGroup();
+    into(root, new C_coord_point({20, 20}, 1));
+    into(root, new C_coord_point({200, 20}, 2));
+    arc(root, {80, 60}, 15, 0, 2 * pi);
+    into(root, new C_coord_table_point({95, 60}, {110, 75}, -1, 1));
+    into(root, new C_coord_table_point({40, 90}, {20, 110}, 2, 1));
+    into(root, new C_coord_table_point({240, 50}, {260, 40}, 1, 2));
+    auto *part = into(root, new C_group);
+    into(part, new C_coord_table_point({60, 30}, {70, 20}, 3, 0));
     part->recomputeBox();
     root->growBox(part);
 }
@@ -457,6 +476,7 @@ int main(int argc, char **argv)
               writeDrawing(drawings + "axis-circles.kvd", 1, axisCircles) &&
               writeDrawing(drawings + "groups.kvd", 1, structure) &&
               writeDrawing(drawings + "markers.kvd", 1, markers) &&
+              writeDrawing(drawings + "coordinate-points.kvd", 1, coordinatePoints) &&
               writeDrawing(drawings + "texts.kvd", 1, texts) &&
               writeDrawing(drawings + "hatches.kvd", 1, hatches) &&
               writeDrawing(drawings + "fillets.kvd", 1, fillets) &&

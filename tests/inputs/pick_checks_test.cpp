@@ -1,10 +1,12 @@
 #include "inputs/pick_checks.h"
 
+#include "annotation/coord_table_point.h"
 #include "database/group.h"
 #include "database/plane.h"
 #include "elements/arc.h"
 #include "elements/axis_circle.h"
 #include "elements/construction_line.h"
+#include "elements/coord_point.h"
 #include "elements/ellipse.h"
 #include "dimension/dimension.h"
 #include "elements/line.h"
@@ -27,7 +29,8 @@ namespace {
 // a construction line, a closed group (scale 1:5) holding a line, a group tagged as an outside
 // symbol, a filled area (scale 1:3), a full circle with centre lines, an ellipse, a line on a
 // locked layer with an editable line at the same distance from a point between them, and a
-// line at the scale 1:5. Auxiliary elements are shown.
+// line at the scale 1:5, a coordinate zero point and a coordinate-table point. Auxiliary elements
+// are shown.
 class PickChecksTest : public InputCheckFixture
 {
 protected:
@@ -53,6 +56,8 @@ protected:
         editable = add(new CLINE(C_point(0, 21), C_point(10, 21)));
         scaled = add(new CLINE(C_point(0, 40), C_point(10, 40)));
         scaled->setScale(0.2);
+        coordPoint = add(new C_coord_point(C_point(170, 0), 1));
+        tablePoint = add(new C_coord_table_point(C_point(190, 0), C_point(200, 10), 1, 1));
         database->setGroupsClosed();
         settings().setShowAuxiliary(1);
     }
@@ -89,6 +94,8 @@ protected:
     C_plane *area;
     C_axis_circle *axisCircle;
     CELLIPSE *ellipse;
+    C_coord_point *coordPoint;
+    C_coord_table_point *tablePoint;
 };
 
 template <class T> std::function<C_asm_check *()> make()
@@ -104,7 +111,8 @@ TEST_F(PickChecksTest, EachClassTakesItsTypesAtItsDepthInItsOrder)
 {
     const C_point onLine(5, 0.5), onCircle(25, 0), onHalfArc(50, 5), onCline(70, 3),
         onMember(95, 0), onSymbol(5, 60), onArea(110, 0), onAxisCircle(125, 0),
-        onEllipse(155, 0), onLocked(5, 19.5), between(5, 20.5), onScaled(5, 40), empty(5, 80);
+        onEllipse(155, 0), onLocked(5, 19.5), between(5, 20.5), onScaled(5, 40), empty(5, 80),
+        onCoordPoint(170, 0.2), onTablePoint(195, 5);
     C_geometric *const marker = noElementMarker();
     const struct
     {
@@ -191,6 +199,10 @@ TEST_F(PickChecksTest, EachClassTakesItsTypesAtItsDepthInItsOrder)
         {"drawing reference: no line", make<C_pick_drawing_ref>(), onLine, nullptr, 1},
         {"drawing reference b: no line", make<C_pick_drawing_ref_b>(), onLine, nullptr, 1},
         {"coordinate point: no line", make<C_pick_coord_point>(), onLine, nullptr, 1},
+        {"coordinate point: a zero point", make<C_pick_coord_point>(), onCoordPoint, coordPoint,
+         1},
+        {"coordinate point: no table point", make<C_pick_coord_point>(), onTablePoint, nullptr,
+         1},
         {"plane: a filled area", make<C_pick_plane>(), onArea, area, 1},
         {"plane: no group", make<C_pick_plane>(), onMember, nullptr, 0},
         {"dimension: no line", make<C_pick_dimension>(), onLine, nullptr, 0},

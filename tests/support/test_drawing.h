@@ -1,9 +1,13 @@
 #pragma once
 
 #include "database/database.h"
+#include "database/drawing_file.h"
+#include "database/group.h"
 #include "elements/element_classes.h"
+#include "support/drawing_files.h"
 
 #include <memory>
+#include <string>
 
 // The element store of a test's drawing, kept current. A fixture derives from it beside its
 // installation and closes it in TearDown, before the installation goes.
@@ -25,6 +29,20 @@ public:
     {
         setCurrentDatabase(nullptr);
         database.reset();
+    }
+
+    // Saves the drawing to the first path, opens that file as a new drawing and saves it to the
+    // second path; the first element of the drawing read back, null when a step failed or the
+    // second save wrote other bytes than the first (dates aside).
+    C_geometric *reopened(const std::string &first, const std::string &second)
+    {
+        if (saveDrawing(first.c_str(), 1, 0, 0) != 0)
+            return nullptr;
+        newDrawing();
+        if (loadDrawing(first.c_str(), nullptr) != 0 || saveDrawing(second.c_str(), 1, 0, 0) != 0 ||
+            withoutDates(fileText(second)) != withoutDates(fileText(first)))
+            return nullptr;
+        return C_group_iterator(database->getRootGroup()).next();
     }
 
     std::unique_ptr<C_database> database;
