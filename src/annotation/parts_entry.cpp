@@ -145,6 +145,33 @@ C_geometric *C_parts_entry::copyWithMap(C_address_map &map)
     return new C_parts_entry(*this, map);
 }
 
+// The group's transformed copy holds the transformed members; they move into a copy of the
+// entry whose own members go.
+C_parts_entry *C_parts_entry::entryAround(C_geometric *transformedGroup)
+{
+    auto *group = static_cast<C_group *>(transformedGroup);
+    auto *result = new C_parts_entry(*this);
+    while (C_geometric *member = result->takeFirst())
+        delete member;
+    while (C_geometric *member = group->takeFirst())
+        member->link(result);
+    delete group;
+    result->recomputeBox();
+    return result;
+}
+
+C_geometric *C_parts_entry::transformedCopyBy(const C_matrix &m, C_element_list &sources,
+                                              C_element_list &copies)
+{
+    return entryAround(C_group::transformedCopyBy(m, sources, copies));
+}
+
+C_geometric *C_parts_entry::transformedCopy2By(const C_matrix &m, C_element_list &sources,
+                                               C_element_list &copies)
+{
+    return entryAround(C_group::transformedCopy2By(m, sources, copies));
+}
+
 int C_parts_entry::hasDb(const C_string &text) const
 {
     return db == text ? 1 : 0;

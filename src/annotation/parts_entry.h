@@ -57,8 +57,15 @@ public:
     void print() override;
     C_geometric *copy() override;
     C_geometric *copyWithMap(C_address_map &map) override;
+    // The transforming commands put the transformed copy in the entry's place: it is an entry
+    // with the same data around the transformed members.
+    C_geometric *transformedCopyBy(const C_matrix &m, C_element_list &sources,
+                                   C_element_list &copies) override;
+    C_geometric *transformedCopy2By(const C_matrix &m, C_element_list &sources,
+                                    C_element_list &copies) override;
 
 private:
+    C_parts_entry *entryAround(C_geometric *transformedGroup);
     bool convertLineRecord(C_instream &in, const C_legacy_record &record);
     bool convertDataRecord(C_instream &in, const C_legacy_record &record);
 

@@ -68,7 +68,7 @@ C_posnum::C_posnum(const C_posnum &other)
 
 C_posnum::C_posnum(C_posnum &source, C_address_map &map)
     : C_attr_geometric(source, map), number(source.number), circle(source.circle),
-      referenceKey(reinterpret_cast<uintptr_t>(source.reference)), leader(source.leader),
+      referenceKey(reinterpret_cast<uintptr_t>(source.getReference())), leader(source.leader),
       circleGeometry(source.circleGeometry), textParams(source.textParams)
 {
 }
@@ -164,22 +164,26 @@ double C_posnum::distance(const C_point &p)
     return std::sqrt(distanceSquared(p));
 }
 
-void C_posnum::nearestPoint(C_point &out, const C_point &p)
+// The circle's answer wins unless the leader's is nearer.
+void C_posnum::nearerOfLeaderAndCircle(C_point &out, const C_point &p, T_nearest nearest)
 {
+    CLINE line(leader);
+    CARC ring(circleGeometry);
     C_point onLeader;
-    CLINE(leader).nearestPoint(onLeader, p);
-    CARC(circleGeometry).nearestPoint(out, p);
+    (line.*nearest)(onLeader, p);
+    (ring.*nearest)(out, p);
     if (p.squaredDistance(out) > p.squaredDistance(onLeader))
         out = onLeader;
 }
 
+void C_posnum::nearestPoint(C_point &out, const C_point &p)
+{
+    nearerOfLeaderAndCircle(out, p, &C_geometric::nearestPoint);
+}
+
 void C_posnum::nearestPoint2(C_point &out, const C_point &p)
 {
-    C_point onLeader;
-    CLINE(leader).nearestPoint2(onLeader, p);
-    CARC(circleGeometry).nearestPoint2(out, p);
-    if (p.squaredDistance(out) > p.squaredDistance(onLeader))
-        out = onLeader;
+    nearerOfLeaderAndCircle(out, p, &C_geometric::nearestPoint2);
 }
 
 double C_posnum::distance2(const C_point &p)
@@ -268,20 +272,9 @@ bool C_posnum::relationChanged(int16_t code, C_geometric *, C_relation_data *)
     return code == referenceRelation;
 }
 
-void C_posnum::relationRemoved(int16_t, C_geometric *partner, C_relation_data *)
+C_geometric *C_posnum::getReference() const
 {
-    if (partner == reference)
-        reference = nullptr;
-}
-
-// The element the balloon names may go quietly, without relationRemoved: the balloon forgets it
-// whenever its relations with it are dropped.
-void C_posnum::dropRelations(C_geometric *who)
-{
-    const bool all = who == this && !isBusy();
-    C_attr_geometric::dropRelations(who);
-    if (all || who == reference)
-        reference = nullptr;
+    return reference && namesBack(this, -referenceRelation, reference) ? reference : nullptr;
 }
 
 void C_posnum::resolveReference(C_address_map &map)
@@ -343,7 +336,8 @@ void C_posnum::store(C_outstream &out)
     out.writeInt32(number);
     out.writeInt16(circle);
     C_save_ids *ids = currentSaveIds();
-    out.writeInt32(static_cast<int>(reference && ids ? ids->idOf(reference) : 0));
+    C_geometric *part = getReference();
+    out.writeInt32(static_cast<int>(part && ids ? ids->idOf(part) : 0));
     const C_arc_geometry &g = circleGeometry;
     for (double value : {leader.p1.x, leader.p1.y, leader.p2.x, leader.p2.y, g.cp.x, g.cp.y,
                          g.rad, g.start, g.span})

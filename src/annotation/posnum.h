@@ -12,8 +12,10 @@ class C_outstream;
 
 // The position number of a part: the number as a one-line text, optionally inside a circle (the
 // balloon), and a leader from the point on the part (p1) to the circle (p2). The balloon names
-// the element its leader points at and is related to it by code 26; it owns it not and forgets
-// it when that relation goes away, so it never names an element that is gone.
+// the element its leader points at, the part, and is related to it by code 26. It owns the part
+// not, and names it only while that relation stands: the relation goes when the part goes, and
+// reading drops it when the part does not name the balloon back, so the balloon never names an
+// element that is gone.
 //
 // The circle's centre is the centre of the text box, its radius half the larger of three text
 // heights and the text's block width.
@@ -36,7 +38,8 @@ public:
     C_posnum(C_posnum &source, C_address_map &map);
 
     int getNumber() const { return number; }
-    C_geometric *getReference() const { return reference; }
+    // The part, null when the balloon is no longer related to it.
+    C_geometric *getReference() const;
     short getCircle() const { return circle; }
     const C_line_geometry &getLeader() const { return leader; }
     const C_arc_geometry &getCircleGeometry() const { return circleGeometry; }
@@ -51,8 +54,6 @@ public:
     // Code 26 answers 1; the balloon itself does not change.
     bool updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *data) override;
     bool relationChanged(int16_t code, C_geometric *partner, C_relation_data *data) override;
-    void relationRemoved(int16_t code, C_geometric *partner, C_relation_data *data) override;
-    void dropRelations(C_geometric *who) override;
     void clearOrigin(C_address_map &map) override;
     void remapReferences(C_address_map &map) override;
 
@@ -90,6 +91,9 @@ public:
     void movePoint(const C_point_list &polygon, C_point displacement) override;
 
 private:
+    using T_nearest = void (C_geometric::*)(C_point &, const C_point &);
+
+    void nearerOfLeaderAndCircle(C_point &out, const C_point &p, T_nearest nearest);
     void placeTextAround(const C_point &centre);
     void endLeaderOnCircle();
     // Moves what lies inside by the displacement; inside answers for a point.
@@ -101,6 +105,8 @@ private:
 
     int number = 0;
     short circle = 0;
+    // The part as last named; it counts only while the relation to it stands, and is never
+    // followed without that check.
     C_geometric *reference = nullptr;
     // The reference's key in the map (a file id, or the source's reference of a copy) until it
     // is resolved.

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-bool namesBack(C_geometric *partner, int16_t code, C_geometric *element)
+bool namesBack(const C_geometric *partner, int16_t code, const C_geometric *element)
 {
     C_assoc_iterator it(std::as_const(*partner).getRelations());
     int16_t backCode;

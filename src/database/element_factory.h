@@ -78,7 +78,7 @@ int readMembers(C_group &group, C_instream &in, C_address_map &map);
 
 // Whether the partner's relations name the element with -code, the other side of the element's
 // relation of that code to the partner. Only a damaged file gives one side without the other.
-bool namesBack(C_geometric *partner, int16_t code, C_geometric *element);
+bool namesBack(const C_geometric *partner, int16_t code, const C_geometric *element);
 
 // The resolution pass after reading: destroys the elements the map has retired (a reference to one
 // of them is dropped), then replaces the old ids that the elements below the group hold for their

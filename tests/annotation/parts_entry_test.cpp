@@ -214,6 +214,29 @@ TEST_F(PartsEntryTest, CopiesKeepAllTheDataAndAreCopiesOfTheirSource)
     EXPECT_FALSE(other.isaCopyOf(&entry));
 }
 
+// Moving an entry with the transforming commands keeps it an entry with its data.
+TEST_F(PartsEntryTest, TheTransformedCopyIsAnEntryWithTheSameData)
+{
+    C_string nr("12");
+    auto *entry =
+        new C_parts_entry("t1", "t2", "t3", "t4", 2.5, "DB", nr, C_point(40, 0), C_point(10, 20));
+    database->add(entry);
+    C_matrix shift;
+    shift.setTranslation(C_point(5, 0));
+    C_element_list sources, copies;
+    std::unique_ptr<C_geometric> moved(entry->transformedCopyBy(shift, sources, copies));
+    sources.clear();
+    copies.clear();
+    ASSERT_EQ(moved->type(), C_parts_entry::typeCode);
+    auto *e = static_cast<C_parts_entry *>(moved.get());
+    EXPECT_EQ(e->getDb(), "DB");
+    EXPECT_EQ(e->getNr(), "12");
+    EXPECT_EQ(e->getValue(), 2.5);
+    EXPECT_EQ(e->getText(3), "t4");
+    ASSERT_EQ(membersOf(*e).size(), 2u);
+    EXPECT_EQ(leaderOf(*e).p2, C_point(45, 0));
+}
+
 TEST_F(PartsEntryTest, PrintsItsData)
 {
     C_parts_entry entry = make(C_point(40, 0));

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -148,6 +149,66 @@ TEST_F(PosnumTest, StretchMovesTheStartAloneOrTheCircleWithItsNumber)
                "leader ends on the circle again");
 }
 
+TEST_F(PosnumTest, TransformMovesThePointsAndPlacesTheNumberAroundTheCentre)
+{
+    C_posnum balloon(C_point(40, 10), C_point(10, 20), nullptr, 42, 1);
+    const C_line_geometry leader = balloon.getLeader();
+    const C_arc_geometry circle = balloon.getCircleGeometry();
+    C_matrix m;
+    m.setRotationTranslation(std::acos(-1.0) / 2, C_point(100, 0));
+    balloon.transform2(m, 2.0);
+    expectNear(balloon.getLeader().p1, m.transform(leader.p1), "p1");
+    expectNear(balloon.getLeader().p2, m.transform(leader.p2), "p2");
+    const C_arc_geometry &g = balloon.getCircleGeometry();
+    expectNear(g.cp, m.transform(circle.cp), "centre");
+    EXPECT_EQ(g.rad, circle.rad);
+    EXPECT_EQ(balloon.getTextParams().height, 2.5f);
+    expectNear(boxCentreOf(balloon.getTextParams()), g.cp, "text centred");
+}
+
+// Picking counts the circle even where it is not drawn; the snap points are the ends of the
+// leader and the centre.
+TEST_F(PosnumTest, AnswersDistancesFromTheLeaderAndTheCircle)
+{
+    for (short circle : {0, 1}) {
+        C_posnum balloon(C_point(40, 10), C_point(10, 20), nullptr, 7, circle);
+        const C_arc_geometry &g = balloon.getCircleGeometry();
+        const C_point beyondCircle = g.cp + C_point(0, g.rad + 1);
+        EXPECT_NEAR(balloon.distance(beyondCircle), 1.0, 1e-9);
+        C_point nearest;
+        balloon.nearestPoint(nearest, beyondCircle);
+        expectNear(nearest, g.cp + C_point(0, g.rad), "on the circle");
+        const C_point belowStart = C_point(40, 7);
+        EXPECT_NEAR(balloon.distanceSquared(belowStart),
+                    CLINE(balloon.getLeader()).distanceSquared(belowStart), 1e-9);
+        EXPECT_NEAR(balloon.distance2(C_point(40, 12)), 4.0, 1e-9);
+        C_point snap;
+        balloon.significantPoint(snap);
+        EXPECT_EQ(snap, g.cp);
+    }
+}
+
+TEST_F(PosnumTest, DrawPenDrawsTheLinesWithPenOneAndTheNumberWithItsOwn)
+{
+    settings().setCurrentPen(4);
+    C_posnum balloon(C_point(40, 10), C_point(10, 20), nullptr, 7, 1);
+    ASSERT_EQ(balloon.getPen(), 4);
+    const auto drawnWith = [&](int pen) {
+        C_recording_display display;
+        balloon.drawPen(&display, 0, pen);
+        std::string all;
+        for (const std::string &line : display.lines)
+            all += line + "\n";
+        return all;
+    };
+    for (const auto &[pen, lines, number] :
+         {std::tuple{0, true, true}, {1, true, false}, {4, false, true}, {3, false, false}}) {
+        const std::string drawn = drawnWith(pen);
+        EXPECT_EQ(drawn.find("lineTo") != std::string::npos, lines) << pen;
+        EXPECT_EQ(drawn.find("text ") != std::string::npos, number) << pen;
+    }
+}
+
 // ---- relations ----
 
 TEST_F(PosnumTest, AnswersCodeTwentySixAndStaysAsItIs)
@@ -182,26 +243,35 @@ TEST_F(PosnumTest, TheReferenceSurvivesSaveAndLoadAsTheLoadedElement)
 }
 
 // The balloon never names an element that is gone: not after the part is deleted, nor in the
-// file saved then.
+// file saved then. A file whose balloon names a part without the relation on both sides reads as
+// naming none.
 TEST_F(PosnumTest, ForgetsThePartWhenItIsDeletedOrTheRelationRemoved)
 {
-    for (bool deleteThePart : {true, false}) {
+    for (const char *how : {"deleted", "relation removed", "file without the relation",
+                            "file where the part does not name the balloon"}) {
+        const std::string what = how;
         newDrawing();
         auto *part = added(new CLINE(C_point(30, 0), C_point(50, 20)));
         auto *balloon = added(new C_posnum(C_point(40, 10), C_point(10, 20), part, 7, 1));
-        if (deleteThePart) {
+        if (what == "deleted") {
             database->erase(part);
             database->purgeErased();
-        } else {
+            EXPECT_EQ(balloon->getReference(), nullptr);
+        } else if (what == "relation removed") {
             part->dropRelations(balloon);
             balloon->dropRelations(part);
+            EXPECT_EQ(balloon->getReference(), nullptr);
+        } else {
+            if (what == "file without the relation")
+                balloon->getRelations().removeObject(part);
+            part->getRelations().removeObject(balloon);
         }
-        EXPECT_EQ(balloon->getReference(), nullptr) << deleteThePart;
         ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), 1, 0, 0), 0);
+        balloon->getRelations().removeObject(part); // no one-sided relation outlives the part
         newDrawing();
         ASSERT_EQ(loadDrawing(path("a.kvd").c_str(), nullptr), 0);
         ASSERT_NE(onlyBalloon(), nullptr);
-        EXPECT_EQ(onlyBalloon()->getReference(), nullptr) << deleteThePart;
+        EXPECT_EQ(onlyBalloon()->getReference(), nullptr) << how;
     }
 }
 

@@ -8,7 +8,9 @@
 #include "annotation/coord_table_point.h"
 #include "annotation/field_text.h"
 #include "annotation/hatch.h"
+#include "annotation/parts_entry.h"
 #include "annotation/pattern_hatch.h"
+#include "annotation/posnum.h"
 #include "annotation/text.h"
 #include "annotation/var_text.h"
 #include "database/database.h"
@@ -166,6 +168,25 @@ void axisCircles(C_database &drawing)
     arc.flags = 1;
     arc.markPoint = C_point(130, 240);
     into(root, new C_axis_circle(0, 0, 1, 1, arc))->setAxisValue(1.0);
+}
+
+// Position numbers on two parts, one without its circle and one naming no part, and parts-list
+// entries with and without a leader, one of them inside a group.
+void positionNumbers(C_database &drawing)
+{
+    C_group *root = drawing.getRootGroup();
+    auto *shaft = into(root, new CLINE({0, 0}, {100, 0}));
+    auto *hub = into(root, new CARC(C_arc_geometry({150, 0}, 20, 0, 8.0)));
+    into(root, new C_posnum({50, 0}, {50, 40}, shaft, 1, 1));
+    into(root, new C_posnum({170, 0}, {200, 40}, hub, 123456, 0));
+    into(root, new C_posnum({10, 10}, {0, 60}, nullptr, -7, 1));
+    C_string first("1"), second("2");
+    into(root, new C_parts_entry("Welle", "S235", "", "", 1.0, "Welle 40x100", first, {60, 0},
+                                 {60, -30}));
+    auto *group = into(root, new C_group);
+    into(group, new C_parts_entry("", "", "", "", 2.5, "", second, {150, 0}, {150, 0}));
+    group->recomputeBox();
+    root->growBox(group);
 }
 
 // Named and nested groups, a filled half disc, a line holding an attached line, a relation
@@ -480,6 +501,7 @@ int main(int argc, char **argv)
               writeDrawing(drawings + "texts.kvd", 1, texts) &&
               writeDrawing(drawings + "hatches.kvd", 1, hatches) &&
               writeDrawing(drawings + "fillets.kvd", 1, fillets) &&
+              writeDrawing(drawings + "position-numbers.kvd", 1, positionNumbers) &&
               writeDrawing(drawings + "splines.kvd", 1, splines) &&
               writeDrawing(drawings + "dimensions.kvd", 1, dimensions) &&
               writeDrawing(drawings + "labelled-symbols.kvd", 1, labelledSymbols) &&
