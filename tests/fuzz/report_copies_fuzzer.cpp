@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const fuzz::C_current_folder_scope folder;
     const fuzz::fs::path user = fuzz::runFolder() / "user";
     fuzz::writeFile(user / "koortab", data, size);
     fuzz::writeFile(user / "stueckliste", data, size);
