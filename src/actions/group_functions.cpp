@@ -1,11 +1,16 @@
 #include "actions/group_functions.h"
 
+#include "actions/coordinate_table.h"
+#include "actions/parts_list.h"
 #include "inputs/new_elements.h"
 #include "annotation/hatch.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
 #include "database/element_lists.h"
 #include "foundation/system_function.h"
+#include "platform/programs.h"
+#include "settings/messages.h"
+#include "settings/paths.h"
 #include "settings/settings.h"
 
 #include <numbers>
@@ -15,6 +20,17 @@ namespace {
 constexpr int answerUnknownCode = 49;
 constexpr uint8_t solidLines = 0;
 constexpr uint8_t brokenLines = 3;
+constexpr int messageEditorNotStarted = 1465;
+constexpr int messageSpreadsheetNotStarted = 1469;
+
+C_string reportEditor("xdg-open");
+C_string reportSpreadsheet("xdg-open");
+
+void startReportProgram(const C_string &program, const C_string &path, int message)
+{
+    if (runProgramNoWait(program.c_str(), {path.c_str()}) < 0)
+        C_message(1, message, 2, program.c_str(), 0).show();
+}
 
 // The hatch's own boundary elements, last selected first.
 void buildBoundary(C_database &database, C_element_list &boundary)
@@ -87,7 +103,30 @@ void hatchSelection(const C_hatch_params &params, bool fill)
     drawOnCanvas(hatch);
 }
 
+void setReportPrograms(const C_string &editor, const C_string &spreadsheet)
+{
+    reportEditor = editor;
+    reportSpreadsheet = spreadsheet;
+}
+
+C_string reportSpreadsheetPath(const char *name)
+{
+    const char *extension = settings().getOfficeExtensionMode() == 1 ? ".xlsx" : ".xls";
+    return expandPath(name) + extension;
+}
+
+void openReport(const char *name)
+{
+    if ((settings().getCoordTableInSpreadsheet() & 0xFFFF) != 0)
+        startReportProgram(reportSpreadsheet, reportSpreadsheetPath(name),
+                           messageSpreadsheetNotStarted);
+    else
+        startReportProgram(reportEditor, expandPath(name), messageEditorNotStarted);
+}
+
 void registerGroupFunctions(C_system_function_registry &registry)
 {
     registry.registerFunction(4, makeSystemFunction<D_group_hierarchy>);
+    registerCoordinateTable(registry);
+    registerPartsList(registry);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/strings.h"
+
 struct C_hatch_params;
 class C_system_function_registry;
 
@@ -12,5 +14,20 @@ void hatchSelection(const C_hatch_params &params, bool fill);
 // System function 4, the group functions, with its hatch codes: 4 hatches the selection in the
 // settings' hatch style (line type 3 taken as 0), 5 and 6 with solid lines at 45 and 135
 // degrees, 18 fills it as a colour area in the fill colour of the settings. Any other code
-// answers 49.
+// answers 49. The reports of the same family come with it: the coordinate table (69) and the
+// parts list (124).
 void registerGroupFunctions(C_system_function_registry &registry);
+
+// The programs a report is opened with, by name: the text editor and the spreadsheet program.
+// Start-up takes them from the settings; both are "xdg-open" until then.
+void setReportPrograms(const C_string &editor, const C_string &spreadsheet);
+
+// The path of a report's spreadsheet copy: the report's name in the user folder ("~koortab"
+// names "koortab" there) with ".xlsx" when the settings ask for the newer office extensions,
+// else ".xls". The copy is tab-separated text.
+C_string reportSpreadsheetPath(const char *name);
+
+// Opens a report of the user folder ("~koortab") for the user without waiting: its spreadsheet
+// copy in the spreadsheet program when the settings say so, else the report in the text editor.
+// A program that cannot be started is named in a message.
+void openReport(const char *name);

@@ -1,5 +1,6 @@
 #include "ui/program_identity.h"
 
+#include "actions/group_functions.h"
 #include "actions/text_entry_steps.h"
 #include "settings/settings.h"
 
@@ -57,4 +58,5 @@ void setUpExternalPrograms()
     setTextEditorProgram(programs.textEditor);
     programs.spreadsheet = takeProgram(s.getSpreadsheetProgram());
     programs.wordProcessor = takeProgram(s.getWordProcessorProgram());
+    setReportPrograms(programs.textEditor, programs.spreadsheet);
 }

@@ -169,6 +169,9 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         850, 851, 852, 853, 854, 855, 856, 904, 946,
         // the coordinate-table points, coordinate zero points and position numbers
         535, 536, 1126, 1127, 1147, 1148,
+        // the coordinate table, the parts list and opening them
+        515, 526, 528, 529, 530, 531, 532, 533, 534, 793, 794, 795, 883, 1097, 1124, 1125, 1149,
+        1153, 1154, 1155, 1177, 1182, 1309, 1469,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;
