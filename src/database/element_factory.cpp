@@ -142,16 +142,13 @@ bool readElement(C_geometric *element, C_group &group, C_instream &in, C_address
 // itself; such a relation would outlive its partner, so the pair is dropped on both sides.
 void dropOneSidedRelations(C_geometric *element)
 {
-    // Groups hold no relations of their own and never let go of one: a partner would keep a
-    // pointer to the group after it is gone. Only a damaged file gives a group a relation.
-    const bool isGroup = element->asGroup() != nullptr;
     std::vector<C_geometric *> strays;
     C_assoc_iterator it(std::as_const(*element).getRelations());
     int16_t code;
     C_geometric *partner;
     C_relation_data *data;
     while (it.next(code, partner, data))
-        if (isGroup || partner == element || !namesBack(partner, code, element))
+        if (partner == element || !namesBack(partner, code, element))
             strays.push_back(partner);
     for (C_geometric *stray : strays) {
         element->getRelations().removeObject(stray);

@@ -370,13 +370,20 @@ bool C_group::relationChanged(int16_t code, C_geometric *, C_relation_data *)
     return code == propagatedRelationCode;
 }
 
+// The group lets go of its members' relations and of its own: a position number naming the
+// group as its part forgets it, and a position number that goes is forgotten by the group.
 void C_group::dropRelations(C_geometric *who)
 {
-    if (isBusy() || who != this)
+    if (isBusy())
         return;
+    if (who != this) {
+        dropRelationsWith(who);
+        return;
+    }
     setBusy();
     forEachMember(this, [](C_geometric *member) { member->dropRelations(member); });
     clearBusy();
+    dropAllRelations();
 }
 
 void C_group::setBusy()

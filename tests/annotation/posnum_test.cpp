@@ -275,6 +275,31 @@ TEST_F(PosnumTest, ForgetsThePartWhenItIsDeletedOrTheRelationRemoved)
     }
 }
 
+// A balloon on a group (the part a parts list names) keeps it through a save and reopen; a
+// deleted balloon leaves the group with no relation to it, so the group saves cleanly.
+TEST_F(PosnumTest, NamesAGroupThroughAReopenAndADeletedBalloonLetsItGo)
+{
+    newDrawing();
+    auto *part = new C_group;
+    part->setName("Welle");
+    (new CLINE(C_point(30, 0), C_point(50, 20)))->link(part);
+    added(part);
+    added(new C_posnum(C_point(40, 10), C_point(10, 20), part, 7, 1));
+    ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), 1, 0, 0), 0);
+    newDrawing();
+    ASSERT_EQ(loadDrawing(path("a.kvd").c_str(), nullptr), 0);
+    C_posnum *balloon = onlyBalloon();
+    ASSERT_NE(balloon, nullptr);
+    ASSERT_NE(balloon->getReference(), nullptr);
+    C_geometric *group = balloon->getReference();
+    EXPECT_EQ(group->getName(), "Welle");
+
+    database->erase(balloon);
+    database->purgeErased();
+    EXPECT_TRUE(std::as_const(*group).getRelations().isEmpty());
+    ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), 1, 0, 0), 0);
+}
+
 // ---- records ----
 
 TEST_F(PosnumTest, EveryBinaryModeWritesEveryFieldAndReadsItBack)
