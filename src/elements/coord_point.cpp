@@ -104,6 +104,7 @@ void C_coord_point::drawMark(C_display *display, T_drawmode mode)
     label.widthFactor = 0.7f;
     label.font = "mass";
     label.text = labelText();
+    label.countLines();
     display->text(label, pen, mode);
 }
 

@@ -78,6 +78,8 @@ TEST_F(CoordPointTest, DrawsCrossCircleAndLabelAwayFromTheOrigin)
     EXPECT_EQ(label.widthFactor, 0.7f);
     EXPECT_STREQ(label.font.c_str(), "mass");
     EXPECT_STREQ(label.text.c_str(), "X/Y 4\n");
+    EXPECT_EQ(label.lineCount, 1);
+    EXPECT_EQ(label.longestLine, 5) << "a display shows a text of its counted lines only";
     EXPECT_EQ(display.pens[0].pen, 1);
     EXPECT_EQ(display.pens[0].lineType, 0);
     ASSERT_EQ(display.segments.size(), 2u);
