@@ -53,6 +53,17 @@ void C_assoc_list::removeObject(const C_geometric *partner)
     }
 }
 
+void C_assoc_list::removeEntry(int16_t code, const C_geometric *partner)
+{
+    std::unique_ptr<Entry> *link = &first;
+    while (*link) {
+        if ((*link)->partner == partner && (*link)->code == code)
+            *link = std::move((*link)->next);
+        else
+            link = &(*link)->next;
+    }
+}
+
 void C_assoc_list::remapObjects(const C_address_map &map)
 {
     std::unique_ptr<Entry> *link = &first;

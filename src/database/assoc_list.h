@@ -31,6 +31,8 @@ public:
     bool take(int16_t &code, C_geometric *&partner, std::shared_ptr<C_relation_data> &data);
     // Removes every entry whose partner is the given element.
     void removeObject(const C_geometric *partner);
+    // Removes the entries of the code whose partner is the given element.
+    void removeEntry(int16_t code, const C_geometric *partner);
     // Replaces every partner by its image in the map; entries whose partner has none are removed.
     void remapObjects(const C_address_map &map);
 

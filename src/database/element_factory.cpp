@@ -142,17 +142,19 @@ bool readElement(C_geometric *element, C_group &group, C_instream &in, C_address
 // itself; such a relation would outlive its partner, so the pair is dropped on both sides.
 void dropOneSidedRelations(C_geometric *element)
 {
-    std::vector<C_geometric *> strays;
+    std::vector<std::pair<int16_t, C_geometric *>> strays;
     C_assoc_iterator it(std::as_const(*element).getRelations());
     int16_t code;
     C_geometric *partner;
     C_relation_data *data;
     while (it.next(code, partner, data))
         if (partner == element || !namesBack(partner, code, element))
-            strays.push_back(partner);
-    for (C_geometric *stray : strays) {
-        element->getRelations().removeObject(stray);
-        stray->getRelations().removeObject(element);
+            strays.emplace_back(code, partner);
+    // Only the stray pair goes: a relation of another code to the same partner that both name
+    // stays, and with it what the element resolved through it (a dimension's measured element).
+    for (const auto &[strayCode, stray] : strays) {
+        element->getRelations().removeEntry(strayCode, stray);
+        stray->getRelations().removeEntry(static_cast<int16_t>(-strayCode), element);
     }
     if (C_geometric *attached = element->getAttached())
         dropOneSidedRelations(attached);

@@ -107,6 +107,17 @@ TEST_F(AssocListTest, RemoveObjectDropsEveryEntryOfThatPartner)
     empty(list);
 }
 
+TEST_F(AssocListTest, RemoveEntryDropsOnlyThatCodeOfThePartner)
+{
+    C_assoc_list list;
+    list.prepend(1, &a, nullptr);
+    list.prepend(5, &a, nullptr);
+    list.prepend(5, &b, nullptr);
+    list.removeEntry(5, &a);
+    EXPECT_EQ(entries(list), "(5,B)(1,A)");
+    empty(list);
+}
+
 TEST_F(AssocListTest, TakeAnswersTheNewestEntryUntilTheListIsEmpty)
 {
     C_assoc_list list;
