@@ -135,4 +135,37 @@ TEST_F(ManufacturingDrawingTest, SavesReopensAndPlotsTheSame)
     EXPECT_EQ(outputs(), before);
 }
 
+// The parts list follows the balloons: they count on from the number and by the step the user
+// gives, a deleted balloon leaves the list, and the list goes by number.
+TEST_F(ManufacturingDrawingTest, ThePartsListFollowsTheBalloons)
+{
+    database->setGroupsClosed();
+    for (const char *name : {"Welle", "Lager"}) {
+        auto *part = new C_group;
+        part->setName(name);
+        const double y = name[0] == 'W' ? 100 : 300;
+        (new CLINE(C_point(300, y), C_point(400, y)))->link(part);
+        database->add(part);
+    }
+    shell.answer("20");
+    call(124, 1);
+    shell.answer("5");
+    call(124, 2);
+    for (double y : {300.0, 100.0, 100.0}) {
+        start(289);
+        click(350, y);
+        click(350, y + 50);
+    }
+    start(45);
+    click(350, 350 + 10);
+    call(124, 0);
+    const std::string list = fileText(expandPath("~stueckliste").c_str());
+    EXPECT_EQ(list.find(" 20 |"), std::string::npos) << "the deleted balloon 20 is not listed";
+    const size_t first = list.find(" 25 |     1 | Welle");
+    const size_t second = list.find(" 30 |     1 | Welle");
+    EXPECT_NE(first, std::string::npos) << list;
+    EXPECT_NE(second, std::string::npos) << list;
+    EXPECT_LT(first, second);
+}
+
 } // namespace
