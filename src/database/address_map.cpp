@@ -11,6 +11,11 @@ namespace {
 
 C_save_ids *runningSave = nullptr;
 
+// Marks the slot of an element destroyed during a save: taken for the probing, matching no
+// element (no element lies at the address of this byte).
+const char retiredMarker = 0;
+const C_geometric *const retiredSlot = reinterpret_cast<const C_geometric *>(&retiredMarker);
+
 // The element and, for a group of any kind, every element below it.
 void collectTree(C_geometric *element, std::unordered_set<const C_geometric *> &tree)
 {
@@ -108,6 +113,15 @@ uint32_t C_save_ids::idOf(const C_geometric *element)
     return slot.id;
 }
 
+void C_save_ids::forget(const C_geometric *element)
+{
+    if (!element || slots.empty())
+        return;
+    Slot &slot = slots[slotOf(element)];
+    if (slot.element)
+        slot.element = retiredSlot;
+}
+
 // The slot holding the element, or the free slot where it belongs. A save meets the elements
 // mostly in the order of their addresses, so the slot follows the address (without the low bits
 // that malloc's alignment keeps the same) and the table is walked along rather than all over;
@@ -134,7 +148,7 @@ void C_save_ids::rehash(std::size_t size)
     std::vector<Slot> taken = std::move(slots);
     slots.assign(size, Slot{});
     for (const Slot &slot : taken)
-        if (slot.element)
+        if (slot.element && slot.element != retiredSlot)
             slots[slotOf(slot.element)] = slot;
 }
 

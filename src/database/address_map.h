@@ -88,6 +88,9 @@ class C_save_ids
 public:
     // 0 for null.
     uint32_t idOf(const C_geometric *element);
+    // An element destroyed during the save gives up its number, so that another element made
+    // at the same address (a save's temporaries come and go) gets a number of its own.
+    void forget(const C_geometric *element);
     // Room for the count of elements without growing.
     void reserve(uint32_t expected);
 

@@ -273,6 +273,8 @@ C_geometric::C_geometric(C_geometric &source, C_address_map &map)
 C_geometric::~C_geometric()
 {
     tellLoss(this, T_element_loss::destroyed);
+    if (C_save_ids *ids = currentSaveIds())
+        ids->forget(this);
     // Even an element destroyed in the middle of a propagation leaves no partner pointing at it.
     flags &= ~flagBusy;
     if (!isBulkDeletion())

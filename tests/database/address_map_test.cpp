@@ -336,6 +336,25 @@ TEST(SaveIdsTest, IdsCountFromOneForEachSave)
     EXPECT_EQ(currentSaveIds(), nullptr);
 }
 
+// An element destroyed during the save gives up its number: one made at its address next (as a
+// save's temporaries are) is numbered anew, and the others keep theirs through a regrowth.
+TEST(SaveIdsTest, ADestroyedElementsAddressIsNumberedAnew)
+{
+    const auto *a = reinterpret_cast<const C_geometric *>(uintptr_t{0x7f0000001000});
+    const auto *b = reinterpret_cast<const C_geometric *>(uintptr_t{0x7f0000001010});
+    C_save_ids_scope save;
+    C_save_ids *ids = currentSaveIds();
+    EXPECT_EQ(ids->idOf(a), 1u);
+    EXPECT_EQ(ids->idOf(b), 2u);
+    ids->forget(a);
+    EXPECT_EQ(ids->idOf(b), 2u);
+    EXPECT_EQ(ids->idOf(a), 3u);
+    for (uintptr_t i = 1; i <= 2000; ++i)
+        ids->idOf(reinterpret_cast<const C_geometric *>(0x20000 + i * 160));
+    EXPECT_EQ(ids->idOf(a), 3u);
+    EXPECT_EQ(ids->idOf(b), 2u);
+}
+
 // Many elements, whose addresses share their low bits or lie a megabyte apart, keep the ids of
 // their first asking while the numbering grows, with room reserved and without.
 TEST(SaveIdsTest, IdsStayWhileTheNumberingGrows)
