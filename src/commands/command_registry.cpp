@@ -11,6 +11,7 @@
 #include "commands/filled_area_commands.h"
 #include "commands/fit_commands.h"
 #include "commands/fillet_commands.h"
+#include "commands/offset_commands.h"
 #include "commands/general_commands.h"
 #include "commands/info_commands.h"
 #include "commands/line_commands.h"
@@ -76,6 +77,7 @@ void registerCommandCatalogue()
     registerClipboardCommands(commandRegistry());
     registerViewCommands(commandRegistry());
     registerFilletCommands(commandRegistry());
+    registerOffsetCommands(commandRegistry());
     registerTrimCommands(commandRegistry());
     registerSplineCommands(commandRegistry());
     registerContourCommands(commandRegistry());
