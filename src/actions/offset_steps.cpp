@@ -25,6 +25,13 @@ bool isText(C_geometric *element)
     return element->type() == typeText || element->type() == typeVarText;
 }
 
+// Ellipses and circles with axes show message 289 themselves when they have no offset.
+bool tellsNoOffset(C_geometric *element)
+{
+    const int type = element->type();
+    return type == typeEllipse || type == typeAxisEllipse || type == typeAxisCircle;
+}
+
 // The copy of the element at the settings' offset distance on the side of the point, inserted
 // and drawn; message 289 when there is none. A side point on the element chooses no side.
 short insertOffset(C_geometric *element, C_point side)
@@ -40,7 +47,7 @@ short insertOffset(C_geometric *element, C_point side)
         side.setPolar(foot, settings().getOffsetDistance(), foot.angleTo(side));
     std::unique_ptr<C_geometric> copy(element->compute_parallele(side));
     if (!copy)
-        return refuseOffset();
+        return tellsNoOffset(element) ? 1 : refuseOffset();
     insertAndDraw(copy.release());
     return 0;
 }

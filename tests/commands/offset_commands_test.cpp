@@ -1,5 +1,6 @@
 #include "command_run.h"
 #include "elements/arc.h"
+#include "elements/axis_circle.h"
 #include "elements/ellipse.h"
 #include "elements/line.h"
 #include "settings/settings.h"
@@ -48,8 +49,8 @@ private:
     double keptDistance = 0.0;
 };
 
-// Each pick makes one copy at the distance, on the side of the cursor; an arc offset inwards by
-// its radius or more has no copy.
+// Each pick makes one copy at the distance, on the side of the cursor; an arc or ellipse offset
+// inwards by its radius or a semi-axis or more has no copy, which one message says.
 TEST_F(OffsetCommandsTest, CopiesThePickedElementAtTheDistanceOnTheCursorsSide)
 {
     struct Case
@@ -78,6 +79,10 @@ TEST_F(OffsetCommandsTest, CopiesThePickedElementAtTheDistanceOnTheCursorsSide)
         {"ellipse, outside",
          [] { return new CELLIPSE(C_point(0, 0), C_point(1, 0), 40, 20); }, {0, 23},
          {"13 -45 -25 45 25"}, {}},
+        {"flat ellipse, inside",
+         [] { return new CELLIPSE(C_point(0, 0), C_point(1, 0), 40, 3); }, {0, 1}, {}, {"m289"}},
+        {"small circle with axes, inside", [] { return new C_axis_circle(C_point(0, 0), 3); },
+         {1, 1}, {}, {"m289"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
