@@ -21,6 +21,7 @@
 #include "commands/selection_commands.h"
 #include "commands/spline_commands.h"
 #include "commands/stretch_commands.h"
+#include "commands/tangent_circle_commands.h"
 #include "commands/text_commands.h"
 #include "commands/transform_commands.h"
 #include "commands/trim_commands.h"
@@ -76,6 +77,7 @@ void registerCommandCatalogue()
     registerClipboardCommands(commandRegistry());
     registerViewCommands(commandRegistry());
     registerFilletCommands(commandRegistry());
+    registerTangentCircleCommands(commandRegistry());
     registerTrimCommands(commandRegistry());
     registerSplineCommands(commandRegistry());
     registerContourCommands(commandRegistry());
