@@ -1,9 +1,9 @@
 #include "actions/tangent_circle_steps.h"
+#include "actions/candidate_steps.h"
 
 #include "actions/tangent_circles.h"
 #include "controller/asm_data.h"
 #include "controller/selection_functions.h"
-#include "devices/display.h"
 #include "inputs/new_elements.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
@@ -15,25 +15,10 @@ namespace {
 constexpr int messageNoTangentCircle = 815;
 constexpr int eventNextCandidate = 1003;
 
-void showCandidate(C_geometric *candidate, T_drawmode mode)
-{
-    if (C_display *display = mainDisplay(); display && candidate)
-        candidate->draw(display, mode);
-}
-
-// A circle the drawing could not keep (its numbers overflowed) is no candidate.
-void addCandidate(CARC *circle)
-{
-    if (isKeepable(*circle))
-        settings().addCandidate(circle);
-    else
-        delete circle;
-}
-
 void addAll(CARC *out[5])
 {
     for (int i = 0; out[i]; ++i)
-        addCandidate(out[i]);
+        addKeepableCandidate(out[i]);
 }
 
 // Of the first solve's circles the one the orientation prefers is shown: rule 1 the smallest,
@@ -52,7 +37,7 @@ void offerFirst(CARC *out[5], int rule, const C_point &cursor)
             chosen = i;
     C_defaults &s = settings();
     const int before = s.getCandidateCount();
-    addCandidate(out[chosen]);
+    addKeepableCandidate(out[chosen]);
     if (s.getCandidateCount() > before) {
         s.setCandidate(s.getCandidateAt(before));
         s.setCandidateIndex(before);
@@ -61,7 +46,7 @@ void offerFirst(CARC *out[5], int rule, const C_point &cursor)
     const int other = chosen == 0 ? 1 : 0;
     for (int i = 0; out[i]; ++i) {
         if (i == other)
-            addCandidate(out[i]);
+            addKeepableCandidate(out[i]);
         else if (i != chosen)
             delete out[i];
     }
@@ -122,16 +107,8 @@ short A_circle_tangent_3::DoIt(C_asm_data *data, C_point cursor, int)
 short A_choose_tangent_circle::DoIt(C_asm_data *, C_point, int inputCode)
 {
     C_defaults &s = settings();
-    if (inputCode == eventNextCandidate) {
-        showCandidate(s.getCandidate(), 1);
-        const int index = s.getCandidateIndex() + 1;
-        s.setCandidateIndex(index);
-        if (s.getCandidateCount() == 0)
-            return 1;
-        s.setCandidate(s.getCandidateAt(index % s.getCandidateCount()));
-        showCandidate(s.getCandidate(), 0);
-        return 1;
-    }
+    if (inputCode == eventNextCandidate)
+        return showNextCandidate();
     if (inputCode != 1001 && inputCode != 1002)
         return 0;
     C_geometric *shown = s.getCandidate();
