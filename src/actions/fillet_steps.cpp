@@ -1,4 +1,5 @@
 #include "actions/fillet_steps.h"
+#include "actions/candidate_steps.h"
 
 #include "controller/type_sets.h"
 #include "inputs/flash_steps.h"
@@ -279,22 +280,6 @@ bool firstTwo(C_asm_data *data, C_geometric *&e1, C_geometric *&e2)
     return isElement(e1) && isElement(e2);
 }
 
-void showCandidate(C_geometric *candidate, T_drawmode mode)
-{
-    if (C_display *display = mainDisplay(); display && candidate)
-        candidate->draw(display, mode);
-}
-
-// A radius far beyond the drawing's numbers makes the crossings of the grown circles overflow;
-// a circle that the drawing could not keep is no candidate.
-void addKeepableCandidate(CARC *circle)
-{
-    if (isKeepable(*circle))
-        settings().addCandidate(circle);
-    else
-        delete circle;
-}
-
 // The sweep over the shorter way between the two directions, counter-clockwise.
 void shorterSweep(double a1, double a2, double &start, double &span)
 {
@@ -500,16 +485,8 @@ short A_radius_circle_candidates::DoIt(C_asm_data *data, C_point, int)
 short A_accept_radius_circle::DoIt(C_asm_data *data, C_point, int inputCode)
 {
     C_defaults &s = settings();
-    if (inputCode == eventNextCandidate) {
-        showCandidate(s.getCandidate(), 1);
-        const int index = s.getCandidateIndex() + 1;
-        s.setCandidateIndex(index);
-        if (s.getCandidateCount() == 0)
-            return 1;
-        s.setCandidate(s.getCandidateAt(index % s.getCandidateCount()));
-        showCandidate(s.getCandidate(), 0);
-        return 1;
-    }
+    if (inputCode == eventNextCandidate)
+        return showNextCandidate();
     C_geometric *shown = s.getCandidate();
     if (!shown)
         return 0;

@@ -22,6 +22,7 @@
 #include "commands/selection_commands.h"
 #include "commands/spline_commands.h"
 #include "commands/stretch_commands.h"
+#include "commands/tangent_circle_commands.h"
 #include "commands/text_commands.h"
 #include "commands/transform_commands.h"
 #include "commands/trim_commands.h"
@@ -78,6 +79,7 @@ void registerCommandCatalogue()
     registerViewCommands(commandRegistry());
     registerFilletCommands(commandRegistry());
     registerOffsetCommands(commandRegistry());
+    registerTangentCircleCommands(commandRegistry());
     registerTrimCommands(commandRegistry());
     registerSplineCommands(commandRegistry());
     registerContourCommands(commandRegistry());
