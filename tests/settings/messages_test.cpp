@@ -106,6 +106,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         1303, 1312, 1313, 1314, 1315,
         // the circle touching two circles
         79, 80, 108, 432, 433,
+        // the tangents
+        77, 434, 435, 1481,
         // the texts
         61,
         // the point marker, text and placeholder commands

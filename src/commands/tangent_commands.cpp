@@ -1,0 +1,25 @@
+#include "commands/tangent_commands.h"
+
+#include "actions/tangent_steps.h"
+#include "inputs/flash_steps.h"
+#include "inputs/pick_checks.h"
+#include "commands/command_registry.h"
+#include "commands/command_table.h"
+
+namespace {
+
+// 31: two circles or arcs; the pick points choose the outer or the inner tangent.
+constexpr C_state_row tangentTwoCirclesStates[] = {
+    {1, 1, catalogueMessage<434>, checkOf<C_pick_arc>, noFeedback, handlerOf<A_flash_elements>},
+    {0, 0, catalogueMessage<435>, checkOf<C_pick_arc>, noFeedback,
+     handlerOf<A_tangent_2_circles>},
+};
+
+constexpr C_command_table tangentTwoCirclesCommand{replacesRunning, tangentTwoCirclesStates};
+
+} // namespace
+
+void registerTangentCommands(C_command_registry &registry)
+{
+    registry.registerCommand(31, buildCommand<tangentTwoCirclesCommand>);
+}
