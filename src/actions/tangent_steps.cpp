@@ -4,8 +4,10 @@
 #include "inputs/input_checks.h"
 #include "inputs/new_elements.h"
 #include "controller/asm_data.h"
+#include "devices/key_codes.h"
 #include "elements/arc.h"
 #include "elements/line.h"
+#include "elements/tangent_line.h"
 #include "foundation/intersections.h"
 #include "foundation/numeric.h"
 #include "settings/messages.h"
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr int messageNoElement = 77;
+constexpr int messageNoCircle = 79;
 constexpr int messageNoCommonTangent = 1481;
 
 const C_arc_geometry &arcOf(C_geometric *element)
@@ -65,6 +68,25 @@ double squaredTangentLength(const C_arc_geometry &a, const C_arc_geometry &b, bo
 }
 
 } // namespace
+
+short A_tangent_point::DoIt(C_asm_data *data, C_point, int inputCode)
+{
+    if (inputCode == inputCodeElement)
+        data->takeElement();
+    C_geometric *circle = data->takeElement();
+    if (!isElement(circle)) {
+        C_message(messageNoCircle).showPrompt();
+        return 1;
+    }
+    const C_point through = *data->getPoint(0), pick = *data->getPoint(1);
+    C_line_geometry segment;
+    if (const int failed = circle->arcFit(segment, through, pick))
+        return static_cast<short>(failed);
+    auto *tangent = new CTANGENT(segment, pick, through);
+    if (insertAndDraw(tangent))
+        circle->relate(-24, tangent);
+    return 0;
+}
 
 short A_tangent_2_circles::DoIt(C_asm_data *data, C_point cursor, int)
 {

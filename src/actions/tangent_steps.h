@@ -4,6 +4,19 @@
 
 // The handler steps of the tangent commands.
 
+// The tangent from the through point (point 0) to the circle or arc picked at point 1, touching
+// it on the side of the pick (of two touching points one off the arc gives way to the other). It
+// is a tangent line related to the circle, so that it follows the circle's later changes. After a
+// right click (input code 1001) the element the point input put in front of the list is set
+// aside: the tangent goes to the circle picked first. No circle: message 79 as the prompt,
+// answer 1; a through point inside the circle: message 78 as the prompt, answer 1; no touching
+// point on the arc: answer 1.
+class A_tangent_point : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
 // A line touching the two picked circles or arcs: A picked first (pick point 1), B second (pick
 // point 0). When the way between the pick points crosses the way between the centres the inner
 // (crossing) tangent is drawn, otherwise the outer one; each touching point lies on the side of

@@ -2,8 +2,11 @@
 
 #include "controller/asm_data.h"
 #include "database/group.h"
+#include "database/update_list.h"
+#include "devices/key_codes.h"
 #include "elements/arc.h"
 #include "elements/line.h"
+#include "elements/tangent_line.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -32,7 +35,7 @@ protected:
     void SetUp() override
     {
         TempInstallation::SetUp();
-        writeLib("messages_qt", "77\tnothing picked\n1481\tno tangent\n");
+        writeLib("messages_qt", "77\tnothing picked\n78\tinside\n79\tno circle\n1481\tno tangent\n");
         newDrawing();
     }
     void TearDown() override
@@ -141,6 +144,82 @@ TEST_F(TangentStepsTest, MissingCircleIsReportedAndTheInputCleared)
     EXPECT_TRUE(lines().empty());
     EXPECT_EQ(shell.messages, std::vector<std::string>{"nothing picked"});
     EXPECT_EQ(data.getPointCount(), 0);
+}
+
+// A circle of radius 3 about the origin seen from (5, 0): the tangents touch at (1.8, +-2.4).
+TEST_F(TangentStepsTest, TangentFromAPointTouchesOnThePickedSideAndFollowsTheCircle)
+{
+    struct Case
+    {
+        const char *name;
+        C_arc_geometry arc;
+        C_point pick, through;
+        short code;
+        short answer;
+        std::optional<C_point> touch;
+        const char *prompt;
+    };
+    const C_arc_geometry circle({0, 0}, 3, 0, 2 * pi);
+    const Case cases[] = {
+        {"picked above", circle, {0, 3}, {5, 0}, 0, 0, C_point(1.8, 2.4), nullptr},
+        {"picked below", circle, {0, -3}, {5, 0}, 0, 0, C_point(1.8, -2.4), nullptr},
+        // a right click put the line under the through point in front of the list
+        {"right click on a line", circle, {0, 3}, {5, 0}, inputCodeElement, 0, C_point(1.8, 2.4),
+         nullptr},
+        // the lower right quarter: the upper point, nearer the pick, is off the arc
+        {"other point off the arc", C_arc_geometry({0, 0}, 3, -pi / 2, pi / 2), {0, 3}, {5, 0}, 0,
+         0, C_point(1.8, -2.4), nullptr},
+        {"both off the arc", C_arc_geometry({0, 0}, 3, pi / 2, pi / 2), {0, 3}, {5, 0}, 0, 1,
+         std::nullopt, nullptr},
+        {"through point inside", circle, {0, 3}, {1, 0}, 0, 1, std::nullopt, "inside"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        shell.prompts.clear();
+        data.clear();
+        auto *arc = new CARC(c.arc);
+        database->add(arc);
+        data.pushPoint(c.pick).pushPoint(c.through);
+        data.appendElement(arc);
+        if (c.code == inputCodeElement) {
+            auto *line = new CLINE(C_point(5, -1), C_point(5, 1));
+            database->add(line);
+            data.getElementList()->insert(line);
+        }
+
+        A_tangent_point step;
+        EXPECT_EQ(step.DoIt(&data, c.through, c.code), c.answer);
+
+        const std::vector<C_line_geometry> made = lines();
+        const size_t before = c.code == inputCodeElement ? 1 : 0;
+        ASSERT_EQ(made.size(), before + (c.touch ? 1 : 0));
+        if (c.touch) {
+            expectNear(made.back().p1, *c.touch);
+            expectNear(made.back().p2, c.through);
+            EXPECT_TRUE(arc->hasRelation(-24));
+            // the tangent follows the circle moved up by 1: it touches it from the same point
+            C_matrix up;
+            up.setTranslation(C_point(0, 1));
+            arc->transform(up);
+            C_update_list(arc).actualize();
+            const C_line_geometry moved = lines().back();
+            EXPECT_NEAR(moved.p1.distance(C_point(0, 1)), 3.0, 1e-9);
+            EXPECT_NEAR((moved.p2 - moved.p1).dot(moved.p1 - C_point(0, 1)), 0.0, 1e-9);
+            expectNear(moved.p2, c.through);
+        }
+        EXPECT_EQ(shell.prompts,
+                  c.prompt ? std::vector<std::string>{c.prompt} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(TangentStepsTest, TangentWithoutACircleAsksForOne)
+{
+    data.pushPoint({0, 3}).pushPoint({5, 0});
+    A_tangent_point step;
+    EXPECT_EQ(step.DoIt(&data, {5, 0}, 0), 1);
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(shell.prompts, std::vector<std::string>{"no circle"});
 }
 
 } // namespace
