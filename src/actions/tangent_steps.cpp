@@ -3,6 +3,7 @@
 #include "inputs/flash_steps.h"
 #include "inputs/input_checks.h"
 #include "inputs/new_elements.h"
+#include "inputs/redraw_scope.h"
 #include "controller/asm_data.h"
 #include "devices/key_codes.h"
 #include "elements/arc.h"
@@ -85,6 +86,20 @@ short A_tangent_point::DoIt(C_asm_data *data, C_point, int inputCode)
     auto *tangent = new CTANGENT(segment, pick, through);
     if (insertAndDraw(tangent))
         circle->relate(-24, tangent);
+    return 0;
+}
+
+short A_make_tangent::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *circle = data->takeElement();
+    C_geometric *line = data->takeElement();
+    if (!isElement(circle) || !isElement(line)) {
+        C_message(messageNoElement).showPrompt();
+        return 1;
+    }
+    flashOnCanvas(line);
+    const C_redraw_scope redraw{line};
+    circle->tangente(line);
     return 0;
 }
 

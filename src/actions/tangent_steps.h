@@ -17,6 +17,16 @@ public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
 
+// The line picked second is moved, keeping its direction, until it touches the circle or arc
+// picked first on the side of the line's foot from the centre (a line crossing the circle moves
+// out on the side its foot lies); a line through the centre stays. The line and its dependants
+// are drawn again. Without both elements: message 77 as the prompt, answer 1.
+class A_make_tangent : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
 // A line touching the two picked circles or arcs: A picked first (pick point 1), B second (pick
 // point 0). When the way between the pick points crosses the way between the centres the inner
 // (crossing) tangent is drawn, otherwise the outer one; each touching point lies on the side of

@@ -10,6 +10,12 @@
 
 namespace {
 
+// 28: a circle or arc, then the line that is moved to touch it.
+constexpr C_state_row makeTangentStates[] = {
+    {1, 1, catalogueMessage<438>, checkOf<C_pick_arc>, noFeedback, handlerOf<A_flash_element>},
+    {0, 0, catalogueMessage<439>, checkOf<C_pick_line>, noFeedback, handlerOf<A_make_tangent>},
+};
+
 // 30: a circle or arc, then the point the tangent is drawn from; the pick chooses the side.
 constexpr C_state_row tangentPointStates[] = {
     {1, 1, catalogueMessage<436>, checkOf<C_pick_arc>, noFeedback, handlerOf<A_flash_elements>},
@@ -24,6 +30,7 @@ constexpr C_state_row tangentTwoCirclesStates[] = {
      handlerOf<A_tangent_2_circles>},
 };
 
+constexpr C_command_table makeTangentCommand{replacesRunning, makeTangentStates};
 constexpr C_command_table tangentPointCommand{replacesRunning, tangentPointStates};
 constexpr C_command_table tangentTwoCirclesCommand{replacesRunning, tangentTwoCirclesStates};
 
@@ -31,6 +38,7 @@ constexpr C_command_table tangentTwoCirclesCommand{replacesRunning, tangentTwoCi
 
 void registerTangentCommands(C_command_registry &registry)
 {
+    registry.registerCommand(28, buildCommand<makeTangentCommand>);
     registry.registerCommand(30, buildCommand<tangentPointCommand>);
     registry.registerCommand(31, buildCommand<tangentTwoCirclesCommand>);
 }

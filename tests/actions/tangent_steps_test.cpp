@@ -222,4 +222,52 @@ TEST_F(TangentStepsTest, TangentWithoutACircleAsksForOne)
     EXPECT_EQ(shell.prompts, std::vector<std::string>{"no circle"});
 }
 
+// A circle of radius 2 about the origin; the picked line moves along its foot's direction until
+// it touches, its direction and length kept.
+TEST_F(TangentStepsTest, MadeTangentLineMovesToTouchTheCircle)
+{
+    struct Case
+    {
+        const char *name;
+        C_line_geometry line, expected;
+    };
+    const double s2 = std::sqrt(2.0);
+    const Case cases[] = {
+        {"outside", {{-5, 3}, {5, 3}}, {{-5, 2}, {5, 2}}},
+        {"crossing", {{-5, 1}, {5, 1}}, {{-5, 2}, {5, 2}}},
+        {"crossing below", {{-5, -1}, {5, -1}}, {{-5, -2}, {5, -2}}},
+        // the foot (2, 2) goes to the touching point (r, r) / sqrt 2
+        {"slanted", {{4, 0}, {0, 4}}, {{2 + s2, s2 - 2}, {s2 - 2, 2 + s2}}},
+        {"through the centre", {{-5, 0}, {5, 0}}, {{-5, 0}, {5, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        data.clear();
+        auto *arc = new CARC(C_point(0, 0), 2);
+        auto *line = new CLINE(c.line.p1, c.line.p2);
+        database->add(arc);
+        database->add(line);
+        data.pushPoint({0, 2}).pushPoint(c.line.p1);
+        data.appendElement(arc);
+        data.appendElement(line);
+
+        A_make_tangent step;
+        EXPECT_EQ(step.DoIt(&data, c.line.p1, 0), 0);
+        expectNear(line->getGeometry().p1, c.expected.p1);
+        expectNear(line->getGeometry().p2, c.expected.p2);
+    }
+}
+
+TEST_F(TangentStepsTest, MadeTangentWithoutALineAsksAgain)
+{
+    auto *arc = new CARC(C_point(0, 0), 2);
+    database->add(arc);
+    data.pushPoint({0, 2});
+    data.appendElement(arc);
+    A_make_tangent step;
+    EXPECT_EQ(step.DoIt(&data, {0, 2}, 0), 1);
+    EXPECT_EQ(shell.prompts, std::vector<std::string>{"nothing picked"});
+}
+
 } // namespace

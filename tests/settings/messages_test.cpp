@@ -107,7 +107,7 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         // the circle touching two circles
         79, 80, 108, 432, 433,
         // the tangents
-        77, 434, 435, 436, 437, 1481,
+        77, 434, 435, 436, 437, 438, 439, 1481,
         // the texts
         61,
         // the point marker, text and placeholder commands
