@@ -21,6 +21,7 @@
 #include "commands/point_text_commands.h"
 #include "commands/selection_commands.h"
 #include "commands/spline_commands.h"
+#include "commands/tangent_commands.h"
 #include "commands/stretch_commands.h"
 #include "commands/tangent_circle_commands.h"
 #include "commands/text_commands.h"
@@ -68,6 +69,7 @@ void registerCommandCatalogue()
     registerIdleCommands(commandRegistry());
     registerLineCommands(commandRegistry());
     registerCircleCommands(commandRegistry());
+    registerTangentCommands(commandRegistry());
     registerPointTextCommands(commandRegistry());
     registerTextCommands(commandRegistry());
     registerSelectionCommands(commandRegistry());

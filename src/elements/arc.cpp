@@ -1246,26 +1246,23 @@ int CARC::tangente(C_geometric *line)
     return 1;
 }
 
-int CARC::arcFit(C_line_geometry &tangent, C_point p, C_point pick)
+bool tangentTouchingPoint(const C_arc_geometry &arc, const C_point &p, const C_point &pick,
+                          C_point &touch)
 {
-    const double d = geometry.cp.squaredDistance(p);
-    const double r2 = geometry.rad * geometry.rad;
-    if (d < r2) {
-        C_message(78).showPrompt();
-        return 1;
-    }
+    const double d = arc.cp.squaredDistance(p);
+    const double r2 = arc.rad * arc.rad;
+    if (!(d >= r2))
+        return false;
     C_point t1, t2;
     const short found = intersectArcs(C_arc_geometry(p, std::sqrt(d - r2), 0.0, fullTurn),
-                                      C_arc_geometry(geometry.cp, geometry.rad, 0.0, fullTurn),
-                                      t1, t2);
+                                      C_arc_geometry(arc.cp, arc.rad, 0.0, fullTurn), t1, t2);
     if (found == 0)
-        return 1;
+        return false;
     if (found == 2) {
-        const bool firstOn = angleInSpan(geometry.start, geometry.span, lineAngle(geometry.cp, t1));
-        const bool secondOn =
-            angleInSpan(geometry.start, geometry.span, lineAngle(geometry.cp, t2));
+        const bool firstOn = angleInSpan(arc.start, arc.span, lineAngle(arc.cp, t1));
+        const bool secondOn = angleInSpan(arc.start, arc.span, lineAngle(arc.cp, t2));
         if (!firstOn && !secondOn)
-            return 1;
+            return false;
         if (!firstOn)
             t1 = t2;
         if (!secondOn)
@@ -1273,7 +1270,20 @@ int CARC::arcFit(C_line_geometry &tangent, C_point p, C_point pick)
     } else {
         t2 = t1;
     }
-    tangent.p1 = pick.squaredDistance(t2) < pick.squaredDistance(t1) ? t2 : t1;
+    touch = pick.squaredDistance(t2) < pick.squaredDistance(t1) ? t2 : t1;
+    return true;
+}
+
+int CARC::arcFit(C_line_geometry &tangent, C_point p, C_point pick)
+{
+    if (geometry.cp.squaredDistance(p) < geometry.rad * geometry.rad) {
+        C_message(78).showPrompt();
+        return 1;
+    }
+    C_point touch;
+    if (!tangentTouchingPoint(geometry, p, pick, touch))
+        return 1;
+    tangent.p1 = touch;
     tangent.p2 = p;
     return 0;
 }

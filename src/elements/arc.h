@@ -23,6 +23,12 @@ bool angleInSpan(double start, double span, double angle);
 // found leave them unchanged. Answers the number of hits, 0 to 2.
 short intersectArcs(C_arc_geometry a, C_arc_geometry b, C_point &p1, C_point &p2);
 
+// Where the tangent from p touches the arc: of the two touching points on the circle those off
+// the arc give way to the other, and the one nearer to pick is taken (the first on a tie). False
+// when p lies inside the circle or neither point touches the arc.
+bool tangentTouchingPoint(const C_arc_geometry &arc, const C_point &p, const C_point &pick,
+                          C_point &touch);
+
 // A circular arc or a full circle. The arc runs from the angle `start` about the centre over
 // `span` (negative: clockwise); |span| >= 2 pi is a full circle, which the constructors store as
 // a span of 7.0. The flag byte's bit 0 says that the second point of the record is valid.

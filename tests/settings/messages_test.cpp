@@ -108,6 +108,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         79, 80, 108, 432, 433,
         // the circle touching three elements
         814, 815, 829, 830, 909,
+        // the tangents
+        77, 434, 435, 436, 437, 438, 439, 1481,
         // the texts
         61,
         // the point marker, text and placeholder commands

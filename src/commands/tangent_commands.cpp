@@ -1,0 +1,44 @@
+#include "commands/tangent_commands.h"
+
+#include "actions/tangent_previews.h"
+#include "actions/tangent_steps.h"
+#include "inputs/flash_steps.h"
+#include "inputs/pick_checks.h"
+#include "inputs/point_input.h"
+#include "commands/command_registry.h"
+#include "commands/command_table.h"
+
+namespace {
+
+// 28: a circle or arc, then the line that is moved to touch it.
+constexpr C_state_row makeTangentStates[] = {
+    {1, 1, catalogueMessage<438>, checkOf<C_pick_arc>, noFeedback, handlerOf<A_flash_element>},
+    {0, 0, catalogueMessage<439>, checkOf<C_pick_line>, noFeedback, handlerOf<A_make_tangent>},
+};
+
+// 30: a circle or arc, then the point the tangent is drawn from; the pick chooses the side.
+constexpr C_state_row tangentPointStates[] = {
+    {1, 1, catalogueMessage<436>, checkOf<C_pick_arc>, noFeedback, handlerOf<A_flash_elements>},
+    {0, 0, catalogueMessage<437>, checkOf<C_point_track_input>, feedbackOf<C_tangent_feedback>,
+     handlerOf<A_tangent_point>},
+};
+
+// 31: two circles or arcs; the pick points choose the outer or the inner tangent.
+constexpr C_state_row tangentTwoCirclesStates[] = {
+    {1, 1, catalogueMessage<434>, checkOf<C_pick_arc>, noFeedback, handlerOf<A_flash_elements>},
+    {0, 0, catalogueMessage<435>, checkOf<C_pick_arc>, feedbackOf<C_tangent_feedback>,
+     handlerOf<A_tangent_2_circles>},
+};
+
+constexpr C_command_table makeTangentCommand{replacesRunning, makeTangentStates};
+constexpr C_command_table tangentPointCommand{replacesRunning, tangentPointStates};
+constexpr C_command_table tangentTwoCirclesCommand{replacesRunning, tangentTwoCirclesStates};
+
+} // namespace
+
+void registerTangentCommands(C_command_registry &registry)
+{
+    registry.registerCommand(28, buildCommand<makeTangentCommand>);
+    registry.registerCommand(30, buildCommand<tangentPointCommand>);
+    registry.registerCommand(31, buildCommand<tangentTwoCirclesCommand>);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+class C_command_registry;
+
+// The commands that draw tangents: 28 moves a line to touch a circle or arc, 30 the tangent from a point to a circle or arc, which
+// follows the circle, and 31 the line touching two circles or arcs.
+void registerTangentCommands(C_command_registry &registry);
