@@ -1,14 +1,15 @@
 #include "actions/candidate_steps.h"
 
+#include "controller/selection_functions.h"
 #include "devices/display.h"
 #include "elements/arc.h"
 #include "inputs/new_elements.h"
 #include "settings/settings.h"
 
-void showCandidate(C_geometric *candidate, int mode)
+void showCandidate(C_geometric *candidate)
 {
     if (C_display *display = mainDisplay(); display && candidate)
-        candidate->draw(display, mode);
+        candidate->draw(display, 0);
 }
 
 void addKeepableCandidate(CARC *circle)
@@ -22,12 +23,12 @@ void addKeepableCandidate(CARC *circle)
 short showNextCandidate()
 {
     C_defaults &s = settings();
-    showCandidate(s.getCandidate(), 1);
+    eraseShownCandidate();
     const int index = s.getCandidateIndex() + 1;
     s.setCandidateIndex(index);
     if (s.getCandidateCount() == 0)
         return 1;
     s.setCandidate(s.getCandidateAt(index % s.getCandidateCount()));
-    showCandidate(s.getCandidate(), 0);
+    showCandidate(s.getCandidate());
     return 1;
 }

@@ -6,8 +6,8 @@ class CARC;
 // What the commands share that offer several solutions from the settings' candidate list and
 // let the buttons step through them.
 
-// Draws the candidate in the mode (1 erases); nothing without a canvas or a candidate.
-void showCandidate(C_geometric *candidate, int mode);
+// Draws the candidate; nothing without a canvas or a candidate.
+void showCandidate(C_geometric *candidate);
 
 // Appends the circle to the candidate list; one the drawing could not keep (its numbers
 // overflowed) is deleted instead.

@@ -478,7 +478,7 @@ short A_radius_circle_candidates::DoIt(C_asm_data *data, C_point, int)
     }
     s.setCandidate(s.getCandidateAt(before));
     s.setCandidateIndex(before);
-    showCandidate(s.getCandidate(), 0);
+    showCandidate(s.getCandidate());
     return 0;
 }
 

@@ -41,7 +41,7 @@ void offerFirst(CARC *out[5], int rule, const C_point &cursor)
     if (s.getCandidateCount() > before) {
         s.setCandidate(s.getCandidateAt(before));
         s.setCandidateIndex(before);
-        showCandidate(s.getCandidate(), 0);
+        showCandidate(s.getCandidate());
     }
     const int other = chosen == 0 ? 1 : 0;
     for (int i = 0; out[i]; ++i) {

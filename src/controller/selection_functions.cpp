@@ -389,13 +389,26 @@ int D_text_editor_choice::execute(int, const char *)
     return startCommand(getContext(), commandEditText, launcherArgument);
 }
 
+void eraseShownCandidate()
+{
+    C_geometric *shown = settings().getCandidate();
+    C_display *canvas = mainDisplay();
+    if (!shown || !canvas)
+        return;
+    shown->draw(canvas, 1);
+    C_box covered;
+    shown->getBox(covered);
+    if (C_database *database = currentDatabase())
+        database->redrawRegion(canvas, covered);
+}
+
 int C_clear_candidates::execute(int, const char *)
 {
     C_defaults &s = settings();
     C_geometric *shown = s.getCandidate();
     if (!shown)
         return 0;
-    drawOnCanvas(shown, 1);
+    eraseShownCandidate();
     for (int i = 0; i < s.getCandidateCount(); ++i)
         delete s.getCandidateAt(i);
     s.setCandidate(nullptr);

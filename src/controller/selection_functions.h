@@ -124,6 +124,10 @@ public:
     int execute(int code, const char *text) override;
 };
 
+// The shown candidate of the tangent and fillet commands leaves the canvas, and the elements it
+// crossed are drawn again: erasing paints the background colour, which would cut gaps into them.
+void eraseShownCandidate();
+
 // Removes the candidate solutions the tangent and fillet commands offer: when one is shown it is
 // erased, every candidate is deleted and the list is emptied. Without a shown candidate nothing
 // happens. Answers 0.

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -38,6 +40,24 @@ protected:
         QTest::mouseMove(frame().getCanvas(), (from + to) / 2);
         clickCanvas(to.x(), to.y());
     }
+    // Whether the canvas shows every pixel of the segment (within one pixel of it) in another
+    // colour than the background.
+    bool shownWhole(QPoint from, QPoint to)
+    {
+        const QImage shown = frame().getCanvas()->grab().toImage();
+        const QRgb background = shown.pixel(1, shown.height() - 2);
+        const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+        for (int i = 0; i <= steps; ++i) {
+            const QPoint at = from + (to - from) * i / steps;
+            bool marked = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    marked |= shown.pixel(at + QPoint(dx, dy)) != background;
+            if (!marked)
+                return false;
+        }
+        return true;
+    }
 };
 
 // Three lines drawn by their menu entry, then the circle entry of the editing menu: the three
@@ -58,8 +78,15 @@ TEST_F(TangentCircleTest, TouchesThreeDrawnLinesWithTheChosenSolution)
     clickCanvas(100, 225);
     ASSERT_EQ(settings().getCandidateCount(), 8) << "four circles, each found twice";
     C_geometric *first = settings().getCandidate();
+    for (int i = 0; i < 8; ++i)
+        clickCanvas(400, 400, Qt::MiddleButton);
+    ASSERT_EQ(settings().getCandidate(), first) << "after the last comes the first";
     clickCanvas(400, 400, Qt::MiddleButton);
     ASSERT_NE(settings().getCandidate(), first);
+    // The solutions stepped away from leave the sides they touched whole on the screen.
+    EXPECT_TRUE(shownWhole({100, 300}, {300, 300}));
+    EXPECT_TRUE(shownWhole({300, 300}, {100, 150}));
+    EXPECT_TRUE(shownWhole({100, 150}, {100, 300}));
     const C_arc_geometry shown = static_cast<CARC *>(settings().getCandidate())->getGeometry();
     clickCanvas(400, 400);
 
