@@ -241,7 +241,10 @@ short A_offset_selection::DoIt(C_asm_data *data, C_point cursor, int)
                 start = copy;
             }
         }
-        findContour(&store, start, side, 0, contour);
+        // The point only says the side; the search starts from a point near the contour.
+        C_point foot;
+        start->nearestPoint(foot, side);
+        findContour(&store, start, withinReach(side, foot), 0, contour);
     }
     if (contour.isEmpty())
         return 1;

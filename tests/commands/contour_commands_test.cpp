@@ -262,6 +262,18 @@ TEST_F(ContourCommandsTest, OffsetOfTheSelectionTowardsThePoint)
     EXPECT_EQ(lines().size(), 12u) << "nothing selected, nothing built";
 }
 
+// A point far from the contour still says only the side: the search starts near the contour.
+TEST_F(ContourCommandsTest, OffsetTowardsAPointFarFromTheContour)
+{
+    shell.answer("2");
+    start(109);
+    selectAllLines();
+    click(50, -300);
+    EXPECT_EQ(shell.messages, Texts{});
+    EXPECT_EQ(newLines(),
+              (Texts{"-2 -2 -2 52", "-2 -2 102 -2", "-2 52 102 52", "102 -2 102 52"}));
+}
+
 // Inward, the rectangle (0, 0) - (40, 20), with or without a fillet of radius 5 in a corner, has
 // an offset only while the distance leaves it some height: deeper, the parallels of the sides
 // would run backwards (a smaller rectangle, or one round the drawing) or shrink to points, so
