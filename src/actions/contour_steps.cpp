@@ -224,6 +224,7 @@ short A_offset_selection::DoIt(C_asm_data *data, C_point cursor, int)
         return 1;
     const C_point side = latestPoint(data, cursor);
     C_element_list contour, offsets;
+    std::vector<C_geometric *> released;
     {
         C_database store;
         C_geometric *start = nullptr;
@@ -233,7 +234,7 @@ short A_offset_selection::DoIt(C_asm_data *data, C_point cursor, int)
             // A contour copy outside the drawing is not shown as one of its elements.
             if (element->isLinked()) {
                 element->setDisplayFlag(true);
-                drawOnCanvas(element);
+                released.push_back(element);
             }
             C_geometric *copy = copyInto(store, element);
             if (const double d = copy->distance(side); d < nearest) {
@@ -246,6 +247,10 @@ short A_offset_selection::DoIt(C_asm_data *data, C_point cursor, int)
         start->nearestPoint(foot, side);
         findContour(&store, start, withinReach(side, foot), 0, contour);
     }
+    // Drawn after the search, whose walk marked their copies on the screen: they are no longer
+    // selected.
+    for (C_geometric *element : released)
+        drawOnCanvas(element);
     if (contour.isEmpty())
         return 1;
     offsetContour(contour, side, offsets);
