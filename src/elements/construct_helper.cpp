@@ -15,3 +15,15 @@ void resetConstructHelper()
 {
     helper = C_construct_helper();
 }
+
+void C_construct_helper::makeSideParallels(C_point, C_point, C_element_list &) {}
+
+void C_construct_helper::makeBend(double, C_point, C_point, C_element_list &) {}
+
+void C_construct_helper::makeBendAbout(C_point, C_point, C_point, C_element_list &) {}
+
+void C_construct_helper::makeBendCorner(C_point, C_point &, C_point &, C_element_list &) {}
+
+void C_construct_helper::makeMitreCorner(C_point, C_point &, C_point &, C_element_list &) {}
+
+void C_construct_helper::endDirection(C_geometric *, C_point, C_point &, double &) {}
