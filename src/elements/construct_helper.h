@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/geometric.h"
+#include "foundation/geometry_records.h"
 #include "foundation/geometry.h"
 
 #include <cstdint>
@@ -44,6 +45,11 @@ public:
     static void endDirection(C_geometric *element, C_point pick, C_point &end, double &direction);
 
 private:
+    // The walls and the centre arc of the bend.
+    void appendBend(const C_arc_geometry &bend, C_element_list &output);
+    // The centre line goes into the output while the switch is on, else it is deleted.
+    void appendCentre(C_geometric *centre, C_element_list &output) const;
+
     int16_t pen = 1;
     int16_t centreLine = 1;
     int16_t curveSnap = 1;
