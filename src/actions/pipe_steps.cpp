@@ -28,9 +28,13 @@ void insertPipe(C_element_list &made)
     insertAndDraw(std::move(elements));
 }
 
-C_geometric *firstEntry(C_asm_data *data)
+// The line or arc at the front of the element list; null for anything else.
+C_geometric *lineOrArcPicked(C_asm_data *data)
 {
-    return C_tlist_iterator<C_geometric>(*data->getElementList()).next();
+    C_geometric *entry = C_tlist_iterator<C_geometric>(*data->getElementList()).next();
+    if (!isElement(entry) || (entry->type() != typeLine && entry->type() != typeArc))
+        return nullptr;
+    return entry;
 }
 
 short pipeChainStep(C_asm_data *data, bool mitre)
@@ -100,8 +104,7 @@ C_pipe_corner pipeCorner(C_geometric *previous, const C_point &pick, const C_poi
 
 short A_keep_pipe_start::DoIt(C_asm_data *data, C_point, int)
 {
-    C_geometric *entry = firstEntry(data);
-    data->setKeptElement(isElement(entry) ? entry : nullptr);
+    data->setKeptElement(lineOrArcPicked(data));
     return 0;
 }
 
@@ -126,13 +129,11 @@ short A_pipe_segment::DoIt(C_asm_data *data, C_point, int)
 
 short A_flash_line_or_arc::DoIt(C_asm_data *data, C_point, int)
 {
-    C_geometric *entry = firstEntry(data);
-    const bool lineOrArc =
-        isElement(entry) && (entry->type() == typeLine || entry->type() == typeArc);
-    data->setKeptElement(lineOrArc ? entry : nullptr);
-    if (!lineOrArc)
+    C_geometric *start = lineOrArcPicked(data);
+    data->setKeptElement(start);
+    if (!start)
         return 1;
-    flashOnCanvas(entry);
+    flashOnCanvas(start);
     return 0;
 }
 

@@ -49,7 +49,8 @@ struct C_pipe_corner
 C_pipe_corner pipeCorner(C_geometric *previous, const C_point &pick, const C_point &p2,
                          const C_point &p1, const C_point &p0);
 
-// The element the first point was taken on is kept for the steps of the run (null for none).
+// The line or arc the first point was taken on is kept for the steps of the run; any other
+// element counts as none.
 class A_keep_pipe_start : public A_handler
 {
 public:

@@ -3,6 +3,7 @@
 #include "controller/asm_data.h"
 #include "database/group.h"
 #include "elements/arc.h"
+#include "elements/fillet.h"
 #include "elements/line.h"
 #include "inputs/input_checks.h"
 #include "settings/settings.h"
@@ -71,6 +72,14 @@ protected:
     C_asm_data data;
 };
 
+// A fillet of radius 5 about the origin, a quarter turn from the x axis.
+C_geometric *quarterFillet()
+{
+    auto *fillet = new CFILLET;
+    fillet->setGeometry(C_arc_geometry({0, 0}, 5, 0, pi / 2));
+    return fillet;
+}
+
 TEST_F(PipeStepsTest, PipeRunStartsOnThePointsOrContinuesAPickedElement)
 {
     const double s = std::sqrt(0.5);
@@ -98,6 +107,9 @@ TEST_F(PipeStepsTest, PipeRunStartsOnThePointsOrContinuesAPickedElement)
          C_line_geometry({10 - s, 10 + s}, {20 - s, 20 + s})},
         {"arc, on along its tangent", new CARC(C_arc_geometry({0, 0}, 5, 0, pi / 2)), {5, 0.1},
          {6, -10}, false, C_line_geometry({6, 0}, {6, -10})},
+        // only lines and arcs are continued
+        {"fillet, as a free point", quarterFillet(), {1, 1}, {5, 3}, false,
+         C_line_geometry({1, 1}, {5, 3})},
         {"same point twice", nullptr, {2, 2}, {2, 2}, false, std::nullopt},
         {"second point square to the line's end", new CLINE(C_point(0, 0), C_point(10, 0)),
          {9.9, 0}, {10, 7}, false, std::nullopt},
