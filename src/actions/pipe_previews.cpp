@@ -40,10 +40,7 @@ void drawChain(C_asm_data *data, const C_point &cursor, bool mitre)
     const C_point p1 = *data->getPoint(1), p0 = *data->getPoint(0);
     C_pipe_corner corner = pipeCorner(data->getKeptElement(), mitre ? p0 : p1, p1, p0, cursor);
     C_element_list made;
-    if (mitre)
-        constructHelper().makeMitreCorner(corner.a, corner.b, corner.c, made);
-    else
-        constructHelper().makeBendCorner(corner.a, corner.b, corner.c, made);
+    makeCornerPiece(corner, mitre, made);
     drawPipe(made);
     drawRun(corner.b, corner.c);
 }

@@ -44,10 +44,7 @@ short pipeChainStep(C_asm_data *data, bool mitre)
     const C_point p2 = *data->getPoint(2), p1 = *data->getPoint(1), p0 = *data->getPoint(0);
     C_pipe_corner corner = pipeCorner(previous, mitre ? p1 : p2, p2, p1, p0);
     C_element_list made;
-    if (mitre)
-        constructHelper().makeMitreCorner(corner.a, corner.b, corner.c, made);
-    else
-        constructHelper().makeBendCorner(corner.a, corner.b, corner.c, made);
+    makeCornerPiece(corner, mitre, made);
     insertPipe(made);
     *data->getPoint(0) = corner.c;
     *data->getPoint(1) = corner.b;
@@ -100,6 +97,14 @@ C_pipe_corner pipeCorner(C_geometric *previous, const C_point &pick, const C_poi
     }
     corner.c = straightened(corner.b, p0);
     return corner;
+}
+
+void makeCornerPiece(C_pipe_corner &corner, bool mitre, C_element_list &made)
+{
+    if (mitre)
+        constructHelper().makeMitreCorner(corner.a, corner.b, corner.c, made);
+    else
+        constructHelper().makeBendCorner(corner.a, corner.b, corner.c, made);
 }
 
 short A_keep_pipe_start::DoIt(C_asm_data *data, C_point, int)

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "database/geometric.h"
 #include "foundation/geometry.h"
 #include "foundation/handler.h"
-
-class C_geometric;
 
 // The handler steps of the pipe commands and what they share with the pipe previews. A pipe is
 // drawn as walls at half the nominal pipe width on both sides of its centre line; the
@@ -48,6 +47,10 @@ struct C_pipe_corner
 };
 C_pipe_corner pipeCorner(C_geometric *previous, const C_point &pick, const C_point &p2,
                          const C_point &p1, const C_point &p0);
+
+// The piece from the start round the corner, with a bend or with mitred walls, appended to the
+// list; the corner and the end become the start and the corner of the next piece.
+void makeCornerPiece(C_pipe_corner &corner, bool mitre, C_element_list &made);
 
 // The line or arc the first point was taken on is kept for the steps of the run; any other
 // element counts as none.
