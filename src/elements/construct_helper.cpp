@@ -3,13 +3,11 @@
 #include "database/type_codes.h"
 #include "elements/arc.h"
 #include "elements/line.h"
-#include "foundation/intersections.h"
 #include "foundation/numeric.h"
 #include "settings/settings.h"
 
 #include <memory>
 #include <numbers>
-#include <vector>
 
 namespace {
 
@@ -74,13 +72,7 @@ bool crossing(C_geometric &a, C_geometric &b, C_point &out)
     C_point_list hitList, missList;
     int hitCount = 0, missCount = 0;
     a.intersections(&b, hitList, missList, hitCount, missCount);
-    std::vector<C_point> points;
-    takePoints(hitList, points);
-    takePoints(missList, points);
-    if (points.empty())
-        return false;
-    out = points.front();
-    return true;
+    return firstCrossing(hitList, missList, out);
 }
 
 C_point footOn(C_geometric &element, C_point p)

@@ -172,61 +172,47 @@ TEST_F(ConstructHelperTest, BendAboutACentreTakesAtMostHalfATurn)
     }
 }
 
-TEST_F(ConstructHelperTest, BendCornerRunsStraightIntoTheBendOrRestartsWhenTooShort)
+// The corner at p2 = (100, 0) of runs from p1 toward p3: what is made and where p2 and p3 are
+// left for the next piece.
+TEST_F(ConstructHelperTest, CornersRunStraightIntoTheBendOrTheMitre)
 {
+    using Corner = void (C_construct_helper::*)(C_point, C_point &, C_point &, C_element_list &);
+    const Corner bend = &C_construct_helper::makeBendCorner;
+    const Corner mitre = &C_construct_helper::makeMitreCorner;
     struct Case
     {
+        const char *name;
+        Corner corner;
         C_point p1, p3;
         Strings made;
         C_point p2After, p3After;
     };
     const Case cases[] = {
-        // A quarter turn: straight to 7.5 before the corner, the bend ends 7.5 up the second leg.
-        {{0, 0}, {100, 100},
+        {"bent quarter turn", bend, {0, 0}, {100, 100},
+         // Straight to 7.5 before the corner, the bend ends 7.5 up the second leg.
          {"L 0.000,2.500 92.500,2.500", "L 0.000,-2.500 92.500,-2.500",
           "cL 0.000,0.000 92.500,0.000", "A 92.500,7.500 5.000 4.712 1.571",
           "A 92.500,7.500 10.000 4.712 1.571", "cA 92.500,7.500 7.500 4.712 1.571"},
          {100, 7.5}, {100, 100}},
-        // A second leg shorter than the bend: the bend ends at p3.
-        {{0, 0}, {100, 3},
+        {"second leg shorter than the bend", bend, {0, 0}, {100, 3},
          {"L 0.000,2.500 92.500,2.500", "L 0.000,-2.500 92.500,-2.500",
           "cL 0.000,0.000 92.500,0.000", "A 92.500,7.500 5.000 4.712 1.030",
           "A 92.500,7.500 10.000 4.712 1.030", "cA 92.500,7.500 7.500 4.712 1.030"},
          {100, 3}, {100, 3}},
-        // A first leg shorter than the bend: nothing, the run starts again at p1.
-        {{95, 0}, {100, 100}, {}, {95, 0}, {95, 0}},
-        // No corner: a straight pipe to p2.
-        {{0, 0}, {100, 0},
+        // Nothing is made and the run starts again at p1.
+        {"first leg shorter than the bend", bend, {95, 0}, {100, 100}, {}, {95, 0}, {95, 0}},
+        {"bend without a corner", bend, {0, 0}, {100, 0},
          {"L 0.000,2.500 100.000,2.500", "L 0.000,-2.500 100.000,-2.500",
           "cL 0.000,0.000 100.000,0.000"},
          {100, 0}, {100, 0}},
-    };
-    for (const Case &c : cases) {
-        C_point p2(100, 0), p3 = c.p3;
-        C_element_list output;
-        constructHelper().makeBendCorner(c.p1, p2, p3, output);
-        EXPECT_EQ(made(output), c.made) << text(c.p1) << " " << text(c.p3);
-        EXPECT_EQ(text(p2), text(c.p2After)) << text(c.p1) << " " << text(c.p3);
-        EXPECT_EQ(text(p3), text(c.p3After)) << text(c.p1) << " " << text(c.p3);
-    }
-}
-
-TEST_F(ConstructHelperTest, MitreCornerCutsTheWallsAndClosesTheOuterOne)
-{
-    struct Case
-    {
-        C_point p3;
-        Strings made;
-        C_point p2After, p3After;
-    };
-    const Case cases[] = {
-        {{100, 100},
+        // The walls cut at the corners, the outer one closed across the corner; the second
+        // piece starts square to the inner corner.
+        {"mitred quarter turn", mitre, {0, 0}, {100, 100},
          {"L 0.000,2.500 97.500,2.500", "L 0.000,-2.500 102.500,-2.500",
           "cL 0.000,0.000 100.000,0.000", "L 102.500,-2.500 102.500,2.500",
           "cL 100.000,0.000 100.000,2.500"},
          {100, 2.5}, {100, 100}},
-        // The second leg ends before the inner corner: a straight pipe to the corner only.
-        {{100, 1},
+        {"second leg ending before the inner corner", mitre, {0, 0}, {100, 1},
          {"L 0.000,2.500 100.000,2.500", "L 0.000,-2.500 100.000,-2.500",
           "cL 0.000,0.000 100.000,0.000"},
          {100, 0}, {100, 0}},
@@ -234,10 +220,10 @@ TEST_F(ConstructHelperTest, MitreCornerCutsTheWallsAndClosesTheOuterOne)
     for (const Case &c : cases) {
         C_point p2(100, 0), p3 = c.p3;
         C_element_list output;
-        constructHelper().makeMitreCorner({0, 0}, p2, p3, output);
-        EXPECT_EQ(made(output), c.made) << text(c.p3);
-        EXPECT_EQ(text(p2), text(c.p2After)) << text(c.p3);
-        EXPECT_EQ(text(p3), text(c.p3After)) << text(c.p3);
+        (constructHelper().*c.corner)(c.p1, p2, p3, output);
+        EXPECT_EQ(made(output), c.made) << c.name;
+        EXPECT_EQ(text(p2), text(c.p2After)) << c.name;
+        EXPECT_EQ(text(p3), text(c.p3After)) << c.name;
     }
 }
 
