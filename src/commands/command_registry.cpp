@@ -12,6 +12,7 @@
 #include "commands/fit_commands.h"
 #include "commands/fillet_commands.h"
 #include "commands/offset_commands.h"
+#include "commands/pipe_commands.h"
 #include "commands/general_commands.h"
 #include "commands/info_commands.h"
 #include "commands/line_commands.h"
@@ -81,6 +82,7 @@ void registerCommandCatalogue()
     registerViewCommands(commandRegistry());
     registerFilletCommands(commandRegistry());
     registerOffsetCommands(commandRegistry());
+    registerPipeCommands(commandRegistry());
     registerTangentCircleCommands(commandRegistry());
     registerTrimCommands(commandRegistry());
     registerSplineCommands(commandRegistry());

@@ -207,7 +207,8 @@ bool twoCrossings(const C_line_geometry &line, const C_arc_geometry &circle, C_p
     return true;
 }
 
-// The first point of the list, the hits before the misses; false for none.
+} // namespace
+
 bool firstCrossing(C_point_list &hitList, C_point_list &missList, C_point &out)
 {
     std::vector<C_point> points;
@@ -218,6 +219,8 @@ bool firstCrossing(C_point_list &hitList, C_point_list &missList, C_point &out)
     out = points.front();
     return true;
 }
+
+namespace {
 
 bool insideTriangle(const C_point &q, const C_point &a, const C_point &b, const C_point &c)
 {

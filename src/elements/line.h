@@ -195,6 +195,10 @@ private:
     bool drawPatternByPen(C_display *display, T_drawmode mode, int pen);
 };
 
+// The first point of the intersection lists, the hits before the misses, which it empties; false
+// for none.
+bool firstCrossing(C_point_list &hitList, C_point_list &missList, C_point &out);
+
 // The line with its end nearer the pick moved to the foot of the target on its carrier.
 C_line_geometry trimmedLine(const C_line_geometry &line, const C_point &pick,
                             const C_point &target);

@@ -245,8 +245,8 @@ std::unique_ptr<C_geometric> heldValueGuide(C_point q)
     }
 }
 
-// The point where the element meets the guide of the held value nearest to q; q when they do
-// not meet. Meetings on the elements' extensions count as well.
+} // namespace
+
 C_point nearestIntersection(C_geometric *element, C_point q)
 {
     const std::unique_ptr<C_geometric> guide = heldValueGuide(q);
@@ -268,6 +268,8 @@ C_point nearestIntersection(C_geometric *element, C_point q)
     }
     return best;
 }
+
+namespace {
 
 // The point the event gives: clicked (P), or the value 0 of Return and Enter. Without an entry P
 // is the point; otherwise it gives the entry's pending value. A right click that completes an
@@ -349,13 +351,14 @@ C_geometric *pickPointSource(const C_point &cursor)
                     : nullptr;
 }
 
-bool nearestSignificantPoint(const C_point &cursor, C_point &found, C_geometric *&element)
+bool nearestSignificantPoint(const C_point &cursor, C_point &found, C_geometric *&element,
+                             const C_type_set &types)
 {
     C_database *database = currentDatabase();
     found = cursor;
     element = nullptr;
     if (!database || database->pickNearestPoint(found, element, pickDepth, inputSearchGroup(),
-                                                typeSetPointSources) == 0)
+                                                types) == 0)
         return false;
     const C_point zero = entryZeroPoint();
     if (!element || cursor.squaredDistance(zero) <= cursor.squaredDistance(found)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/automaton.h"
+#include "controller/type_sets.h"
 
 // The number of sides of the regular polygon the polygon command draws (6 at start). The point
 // input reads it for the corner given by the width across flats.
@@ -12,10 +13,16 @@ class C_geometric;
 // group the point inputs search; null when there is none.
 C_geometric *pickPointSource(const C_point &cursor);
 
-// The snap button's point: the significant point nearest to the cursor with its element, or the
-// zero point (element null) when that lies as near or the point has no element. False when there
-// is no point at all.
-bool nearestSignificantPoint(const C_point &cursor, C_point &found, C_geometric *&element);
+// The snap button's point: the significant point of an element of the types nearest to the
+// cursor with its element, or the zero point (element null) when that lies as near or the point
+// has no element. False when there is no point at all.
+bool nearestSignificantPoint(const C_point &cursor, C_point &found, C_geometric *&element,
+                             const C_type_set &types = typeSetPointSources);
+
+// The point where the element meets the line or circle that the held value of the pending entry
+// fixes through q, nearest to q; q when they do not meet. Meetings on the elements' extensions
+// count as well.
+C_point nearestIntersection(C_geometric *element, C_point q);
 
 // The input check of nearly every state that waits for a point. It turns one event into exactly
 // one point on the Pointstack (answer 0) or refuses it (answer 1):

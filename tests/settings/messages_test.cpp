@@ -154,6 +154,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         21, 137, 161, 162, 290, 510, 537, 736, 737, 1028, 1495, 1496, 1497,
         // the offset copies at a distance and through a point
         288, 289, 1027,
+        // the pipe commands
+        627, 628, 629, 642, 643, 644,
         // deleting segments, cutting at a window, dividing, interrupting, circles and ellipses
         // with axes
         147, 342, 343, 344, 345, 346, 425, 426, 836, 1498,

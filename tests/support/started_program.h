@@ -48,6 +48,14 @@ protected:
     {
         QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(x, y));
     }
+    // The pointer moved to the pixel and clicked there with the left button; the drawing point
+    // under it.
+    C_point moveAndClick(const QPoint &pixel)
+    {
+        QTest::mouseMove(canvas(), pixel);
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, pixel);
+        return canvas()->pixelToWorld(pixel.x(), pixel.y());
+    }
 
     // The entry (A, B) of a panel; null when it has none.
     C_picture *panelEntry(int panel, int module, int command)
