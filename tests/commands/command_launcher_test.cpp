@@ -226,9 +226,9 @@ TEST_F(CommandTableTest, EveryCommandsAutomatonHasItsReplaceFlagAndStateCount)
 {
     C_scripted_shell shell;
     // The commands that ask as they start: the fillet radius (22, 26, 55, 184, 286 and 306),
-    // the chamfer's length and angle (25), the offset distance (70 and 109) and the file of a new
-    // NC path (128).
-    for (int question = 0; question < 11; ++question)
+    // the chamfer's length and angle (25), the offset distance (70 and 109), the file of a new NC
+    // path (128) and the cross angle and grid spacing (131).
+    for (int question = 0; question < 13; ++question)
         shell.answer("5");
     C_database database;
     setCurrentDatabase(&database);
