@@ -25,8 +25,11 @@ void C_cross_grid::start(C_point p)
 {
     const double alpha = crossAngle();
     const double spacing = settings().getCrossGridSpacing();
-    for (std::size_t k = 0; k < steps.size(); ++k)
-        steps[k].setPolar(C_point(), spacing, alpha + static_cast<double>(k) * std::numbers::pi / 2);
+    double armAngle = alpha;
+    for (C_point &step : steps) {
+        step.setPolar(C_point(), spacing, armAngle);
+        armAngle += std::numbers::pi / 2;
+    }
     startPoint = p;
     counters.fill(0);
 }
