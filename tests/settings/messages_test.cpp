@@ -154,6 +154,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         21, 137, 161, 162, 290, 510, 537, 736, 737, 1028, 1495, 1496, 1497,
         // the offset copies at a distance and through a point
         288, 289, 1027,
+        // the cross marks and splitting a line type into its pieces
+        623, 624, 625, 655,
         // deleting segments, cutting at a window, dividing, interrupting, circles and ellipses
         // with axes
         147, 342, 343, 344, 345, 346, 425, 426, 836, 1498,
