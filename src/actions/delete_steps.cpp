@@ -501,6 +501,18 @@ short A_divide_element::DoIt(C_asm_data *data, C_point, int)
     return 0;
 }
 
+void replaceElementByPieces(C_geometric *element, C_element_list &pieces)
+{
+    C_group *group = element->getGroup();
+    eraseElement(element);
+    C_mglist made(100);
+    while (C_geometric *piece = pieces.get()) {
+        putInGroup(piece, group);
+        made.append(piece);
+    }
+    recordReplacement(element, made);
+}
+
 short A_toggle_circle_axes::DoIt(C_asm_data *data, C_point, int)
 {
     return toggleKind(data, otherCircleKind);

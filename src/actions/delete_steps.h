@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/geometric.h"
 #include "inputs/kept_element.h"
 #include "foundation/handler.h"
 
@@ -102,3 +103,7 @@ public:
 // layers stay (message 658). The step can be undone while the ring of erased elements still holds
 // all it erased.
 void eraseSelection();
+
+// The element leaves the drawing for the pieces, which take its place in its group, as a
+// recorded replacement. The list is left empty.
+void replaceElementByPieces(C_geometric *element, C_element_list &pieces);

@@ -3,6 +3,7 @@
 #include "commands/circle_commands.h"
 #include "commands/clipboard_commands.h"
 #include "commands/command_launcher.h"
+#include "commands/cross_style_commands.h"
 #include "commands/contour_commands.h"
 #include "commands/delete_commands.h"
 #include "commands/dimension_edit_commands.h"
@@ -83,6 +84,7 @@ void registerCommandCatalogue()
     registerFilletCommands(commandRegistry());
     registerOffsetCommands(commandRegistry());
     registerPipeCommands(commandRegistry());
+    registerCrossStyleCommands(commandRegistry());
     registerTangentCircleCommands(commandRegistry());
     registerTrimCommands(commandRegistry());
     registerSplineCommands(commandRegistry());

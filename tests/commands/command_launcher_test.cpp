@@ -227,8 +227,9 @@ TEST_F(CommandTableTest, EveryCommandsAutomatonHasItsReplaceFlagAndStateCount)
     C_scripted_shell shell;
     // The commands that ask as they start: the fillet radius (22, 26, 55, 184, 286 and 306),
     // the chamfer's length and angle (25), the offset distance (70 and 109), the file of a new
-    // NC path (128) and the nominal pipe width (132, 133, 135 and 136).
-    for (int question = 0; question < 15; ++question)
+    // NC path (128), the cross angle and grid spacing (131) and the nominal pipe width (132, 133,
+    // 135 and 136).
+    for (int question = 0; question < 17; ++question)
         shell.answer("5");
     C_database database;
     setCurrentDatabase(&database);

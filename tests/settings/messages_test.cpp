@@ -156,6 +156,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         288, 289, 1027,
         // the pipe commands
         627, 628, 629, 642, 643, 644,
+        // the cross marks and splitting a line type into its pieces
+        623, 624, 625, 655,
         // deleting segments, cutting at a window, dividing, interrupting, circles and ellipses
         // with axes
         147, 342, 343, 344, 345, 346, 425, 426, 836, 1498,
