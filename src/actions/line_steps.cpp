@@ -4,10 +4,12 @@
 #include "inputs/new_elements.h"
 #include "inputs/point_input.h"
 #include "controller/asm_data.h"
+#include "controller/type_sets.h"
 #include "database/database.h"
 #include "database/type_codes.h"
 #include "devices/display.h"
 #include "devices/key_codes.h"
+#include "elements/arc.h"
 #include "elements/construction_line.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
@@ -26,6 +28,7 @@
 namespace {
 
 constexpr int messageNoBisector = 767;
+constexpr int messageNoPerpendicularBisector = 806;
 constexpr int messageAskCorners = 14;
 constexpr int messageBadCornerCount = 16;
 constexpr int defaultPolygonCorners = 6;
@@ -35,6 +38,14 @@ constexpr int maxPolygonCorners = 1000;
 // The arrowhead's barbs: 5.0 x 0.75 drawing units long, 0.14 rad to either side of the line.
 constexpr double barbLength = 5.0 * 0.75;
 constexpr double barbAngle = 0.14;
+
+// The elements a perpendicular can be dropped onto: lines, arcs, circles, fillets, ellipses,
+// texts and splines.
+constexpr C_type_set perpendicularTargets{11, 12, 13, 14, 16, 17, 23, 26, 0};
+
+// How far beyond the midpoint, in lengths of the bisected element, the perpendicular bisector's
+// far point lies: far enough that its crossings are always found between the two points.
+constexpr double bisectorReach = 10000.0;
 
 // The window selection descends into every group level.
 constexpr int allGroupLevels = 0x8000;
@@ -151,6 +162,44 @@ std::vector<C_point> polygonCorners(const C_point &centre, const C_point &first,
     for (C_point &corner : ring)
         corner = axo.planeToView(corner, plane);
     return ring;
+}
+
+
+// The end points of a line, or of an arc, circle with centre lines or fillet (a full circle's
+// coincide); false for any other element.
+bool endPointsOf(C_geometric *element, C_point &start, C_point &end)
+{
+    if (element->type() == typeLine) {
+        const C_line_geometry &line = static_cast<CLINE *>(element)->getGeometry();
+        start = line.p1;
+        end = line.p2;
+        return true;
+    }
+    if (!typeSetArcs.contains(element->type()))
+        return false;
+    const auto *arc = static_cast<CARC *>(element);
+    start = arc->startPoint();
+    end = arc->isFullCircle() ? start : arc->endPoint();
+    return true;
+}
+
+// An end of the line on the perpendicular bisector through the midpoint and the far point: the
+// foot of point 0 on it; with the element button the crossing of the bisector with the picked
+// element nearest to that foot, unless it lies off both the element's box and the bisector's
+// half towards the far point.
+C_point perpendicularBisectorEnd(C_asm_data *data, const C_point &mid, const C_point &far,
+                                 int inputCode)
+{
+    const C_point foot = footOnLine(mid, far, *data->getPoint(0));
+    C_geometric *picked = inputCode == inputCodeElement ? data->takeElement() : nullptr;
+    C_point crossing;
+    if (!picked || !crossingNearEnd(far, foot, picked, crossing))
+        return foot;
+    C_box box;
+    picked->getBox(box);
+    if (box.containsPointTolerant(crossing) || C_box(mid, far).containsPointTolerant(crossing))
+        return crossing;
+    return foot;
 }
 
 } // namespace
@@ -312,5 +361,66 @@ short A_create_polygon::DoIt(C_asm_data *data, C_point, int)
         made.push_back(std::make_unique<CLINE>(corners[i], corners[i - 1]));
     insertAndDraw(std::move(made));
     data->clear();
+    return 0;
+}
+
+short A_create_perpendicular_line::DoIt(C_asm_data *data, C_point, int inputCode)
+{
+    C_geometric *limit = inputCode == inputCodeElement ? data->takeElement() : nullptr;
+    C_geometric *target = data->takeElement();
+    if (!target || !perpendicularTargets.contains(target->type()))
+        return 1;
+    C_point end = *data->getPoint(0);
+    C_point foot;
+    target->lotPoint(foot, end);
+    if (limit)
+        crossingNearEnd(foot, end, limit, end);
+    if (foot == end)
+        return refuseCoincidentPoints();
+    insertAndDraw(new CLINE(foot, end));
+    return 0;
+}
+
+short A_perpendicular_bisector_start::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *element = data->takeElement();
+    C_point start, end;
+    if (!element || !endPointsOf(element, start, end))
+        return 1;
+    data->getElementList()->clear();
+    const C_point mid = (start + end) * 0.5;
+    const C_point along = end - start;
+    const C_point far = mid + C_point(-along.y, along.x) * bisectorReach;
+    if (start == end || !std::isfinite(far.x) || !std::isfinite(far.y)) {
+        C_message(messageNoPerpendicularBisector).show();
+        return 1;
+    }
+    data->pushPoint(far);
+    data->pushPoint(mid);
+    return 0;
+}
+
+// The stack ends with the far point, the midpoint and the new point.
+short A_perpendicular_bisector_first::DoIt(C_asm_data *data, C_point, int inputCode)
+{
+    const C_point mid = *data->getPoint(1);
+    const C_point end = perpendicularBisectorEnd(data, mid, *data->getPoint(2), inputCode);
+    data->getElementList()->clear();
+    *data->getPoint(0) = end;
+    data->setValue(end == mid ? 1.0 : 0.0);
+    return 0;
+}
+
+// The stack ends with the far point, the midpoint, the first end and the new point.
+short A_perpendicular_bisector_line::DoIt(C_asm_data *data, C_point, int inputCode)
+{
+    const C_point first = *data->getPoint(1);
+    const C_point end =
+        perpendicularBisectorEnd(data, *data->getPoint(2), *data->getPoint(3), inputCode);
+    data->clear();
+    data->setValue(0.0);
+    if (end == first)
+        return refuseCoincidentPoints();
+    insertAndDraw(new CLINE(first, end));
     return 0;
 }
