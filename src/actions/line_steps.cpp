@@ -129,6 +129,18 @@ C_point bisectorPoint(C_asm_data *data, const C_point &farPoint, const C_point &
     return foot;
 }
 
+// The last step of a line found in steps: the collected input is cleared and the value set back
+// to 0.0, and the line from start to end drawn unless they coincide (message 292, answer 1).
+short finishLine(C_asm_data *data, const C_point &start, const C_point &end)
+{
+    data->clear();
+    data->setValue(0.0);
+    if (end == start)
+        return refuseCoincidentPoints();
+    insertAndDraw(new CLINE(start, end));
+    return 0;
+}
+
 // The sides from..to - 1 of the rectangle; side k runs from corner k + 1 back to corner k.
 void createRectangleSides(const std::array<C_point, 4> &corners, int from, int to)
 {
@@ -302,13 +314,7 @@ short A_set_bisector_start::DoIt(C_asm_data *data, C_point, int inputCode)
 short A_create_bisector::DoIt(C_asm_data *data, C_point, int inputCode)
 {
     const C_point start = *data->getPoint(1);
-    const C_point end = bisectorPoint(data, *data->getPoint(3), start, inputCode);
-    data->clear();
-    data->setValue(0.0);
-    if (end == start)
-        return refuseCoincidentPoints();
-    insertAndDraw(new CLINE(start, end));
-    return 0;
+    return finishLine(data, start, bisectorPoint(data, *data->getPoint(3), start, inputCode));
 }
 
 short A_create_rectangle::DoIt(C_asm_data *data, C_point, int)
@@ -417,10 +423,5 @@ short A_perpendicular_bisector_line::DoIt(C_asm_data *data, C_point, int inputCo
     const C_point first = *data->getPoint(1);
     const C_point end =
         perpendicularBisectorEnd(data, *data->getPoint(2), *data->getPoint(3), inputCode);
-    data->clear();
-    data->setValue(0.0);
-    if (end == first)
-        return refuseCoincidentPoints();
-    insertAndDraw(new CLINE(first, end));
-    return 0;
+    return finishLine(data, first, end);
 }
