@@ -43,8 +43,8 @@ constexpr double barbAngle = 0.14;
 // texts and splines.
 constexpr C_type_set perpendicularTargets{11, 12, 13, 14, 16, 17, 23, 26, 0};
 
-// How far beyond the midpoint, in lengths of the bisected element, the perpendicular bisector's
-// far point lies: far enough that its crossings are always found between the two points.
+// The perpendicular bisector's far point lies this many lengths of the bisected element beyond
+// the midpoint, so that the bisector through the two reaches across any drawing.
 constexpr double bisectorReach = 10000.0;
 
 // The window selection descends into every group level.
@@ -175,7 +175,6 @@ std::vector<C_point> polygonCorners(const C_point &centre, const C_point &first,
         corner = axo.planeToView(corner, plane);
     return ring;
 }
-
 
 // The end points of a line, or of an arc, circle with centre lines or fillet (a full circle's
 // coincide); false for any other element.
