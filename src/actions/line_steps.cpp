@@ -4,10 +4,12 @@
 #include "inputs/new_elements.h"
 #include "inputs/point_input.h"
 #include "controller/asm_data.h"
+#include "controller/type_sets.h"
 #include "database/database.h"
 #include "database/type_codes.h"
 #include "devices/display.h"
 #include "devices/key_codes.h"
+#include "elements/arc.h"
 #include "elements/construction_line.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
@@ -26,6 +28,7 @@
 namespace {
 
 constexpr int messageNoBisector = 767;
+constexpr int messageNoPerpendicularBisector = 806;
 constexpr int messageAskCorners = 14;
 constexpr int messageBadCornerCount = 16;
 constexpr int defaultPolygonCorners = 6;
@@ -35,6 +38,14 @@ constexpr int maxPolygonCorners = 1000;
 // The arrowhead's barbs: 5.0 x 0.75 drawing units long, 0.14 rad to either side of the line.
 constexpr double barbLength = 5.0 * 0.75;
 constexpr double barbAngle = 0.14;
+
+// The elements a perpendicular can be dropped onto: lines, arcs, circles, fillets, ellipses,
+// texts and splines.
+constexpr C_type_set perpendicularTargets{11, 12, 13, 14, 16, 17, 23, 26, 0};
+
+// The perpendicular bisector's far point lies this many lengths of the bisected element beyond
+// the midpoint, so that the bisector through the two reaches across any drawing.
+constexpr double bisectorReach = 10000.0;
 
 // The window selection descends into every group level.
 constexpr int allGroupLevels = 0x8000;
@@ -118,6 +129,18 @@ C_point bisectorPoint(C_asm_data *data, const C_point &farPoint, const C_point &
     return foot;
 }
 
+// The last step of a line found in steps: the collected input is cleared and the value set back
+// to 0.0, and the line from start to end drawn unless they coincide (message 292, answer 1).
+short finishLine(C_asm_data *data, const C_point &start, const C_point &end)
+{
+    data->clear();
+    data->setValue(0.0);
+    if (end == start)
+        return refuseCoincidentPoints();
+    insertAndDraw(new CLINE(start, end));
+    return 0;
+}
+
 // The sides from..to - 1 of the rectangle; side k runs from corner k + 1 back to corner k.
 void createRectangleSides(const std::array<C_point, 4> &corners, int from, int to)
 {
@@ -151,6 +174,43 @@ std::vector<C_point> polygonCorners(const C_point &centre, const C_point &first,
     for (C_point &corner : ring)
         corner = axo.planeToView(corner, plane);
     return ring;
+}
+
+// The end points of a line, or of an arc, circle with centre lines or fillet (a full circle's
+// coincide); false for any other element.
+bool endPointsOf(C_geometric *element, C_point &start, C_point &end)
+{
+    if (element->type() == typeLine) {
+        const C_line_geometry &line = static_cast<CLINE *>(element)->getGeometry();
+        start = line.p1;
+        end = line.p2;
+        return true;
+    }
+    if (!typeSetArcs.contains(element->type()))
+        return false;
+    const auto *arc = static_cast<CARC *>(element);
+    start = arc->startPoint();
+    end = arc->isFullCircle() ? start : arc->endPoint();
+    return true;
+}
+
+// An end of the line on the perpendicular bisector through the midpoint and the far point: the
+// foot of point 0 on it; with the element button the crossing of the bisector with the picked
+// element nearest to that foot, unless it lies off both the element's box and the bisector's
+// half towards the far point.
+C_point perpendicularBisectorEnd(C_asm_data *data, const C_point &mid, const C_point &far,
+                                 int inputCode)
+{
+    const C_point foot = footOnLine(mid, far, *data->getPoint(0));
+    C_geometric *picked = inputCode == inputCodeElement ? data->takeElement() : nullptr;
+    C_point crossing;
+    if (!picked || !crossingNearEnd(far, foot, picked, crossing))
+        return foot;
+    C_box box;
+    picked->getBox(box);
+    if (box.containsPointTolerant(crossing) || C_box(mid, far).containsPointTolerant(crossing))
+        return crossing;
+    return foot;
 }
 
 } // namespace
@@ -253,13 +313,7 @@ short A_set_bisector_start::DoIt(C_asm_data *data, C_point, int inputCode)
 short A_create_bisector::DoIt(C_asm_data *data, C_point, int inputCode)
 {
     const C_point start = *data->getPoint(1);
-    const C_point end = bisectorPoint(data, *data->getPoint(3), start, inputCode);
-    data->clear();
-    data->setValue(0.0);
-    if (end == start)
-        return refuseCoincidentPoints();
-    insertAndDraw(new CLINE(start, end));
-    return 0;
+    return finishLine(data, start, bisectorPoint(data, *data->getPoint(3), start, inputCode));
 }
 
 short A_create_rectangle::DoIt(C_asm_data *data, C_point, int)
@@ -313,4 +367,60 @@ short A_create_polygon::DoIt(C_asm_data *data, C_point, int)
     insertAndDraw(std::move(made));
     data->clear();
     return 0;
+}
+
+short A_create_perpendicular_line::DoIt(C_asm_data *data, C_point, int inputCode)
+{
+    C_geometric *limit = inputCode == inputCodeElement ? data->takeElement() : nullptr;
+    C_geometric *target = data->takeElement();
+    if (!target || !perpendicularTargets.contains(target->type()))
+        return 1;
+    C_point end = *data->getPoint(0);
+    C_point foot;
+    target->lotPoint(foot, end);
+    if (limit)
+        crossingNearEnd(foot, end, limit, end);
+    if (foot == end)
+        return refuseCoincidentPoints();
+    insertAndDraw(new CLINE(foot, end));
+    return 0;
+}
+
+short A_perpendicular_bisector_start::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *element = data->takeElement();
+    C_point start, end;
+    if (!element || !endPointsOf(element, start, end))
+        return 1;
+    data->getElementList()->clear();
+    const C_point mid = (start + end) * 0.5;
+    const C_point along = end - start;
+    const C_point far = mid + C_point(-along.y, along.x) * bisectorReach;
+    if (start == end || !std::isfinite(far.x) || !std::isfinite(far.y)) {
+        C_message(messageNoPerpendicularBisector).show();
+        return 1;
+    }
+    data->pushPoint(far);
+    data->pushPoint(mid);
+    return 0;
+}
+
+// The stack ends with the far point, the midpoint and the new point.
+short A_perpendicular_bisector_first::DoIt(C_asm_data *data, C_point, int inputCode)
+{
+    const C_point mid = *data->getPoint(1);
+    const C_point end = perpendicularBisectorEnd(data, mid, *data->getPoint(2), inputCode);
+    data->getElementList()->clear();
+    *data->getPoint(0) = end;
+    data->setValue(end == mid ? 1.0 : 0.0);
+    return 0;
+}
+
+// The stack ends with the far point, the midpoint, the first end and the new point.
+short A_perpendicular_bisector_line::DoIt(C_asm_data *data, C_point, int inputCode)
+{
+    const C_point first = *data->getPoint(1);
+    const C_point end =
+        perpendicularBisectorEnd(data, *data->getPoint(2), *data->getPoint(3), inputCode);
+    return finishLine(data, first, end);
 }

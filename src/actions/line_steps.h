@@ -110,3 +110,45 @@ class A_create_polygon : public A_handler
 public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
+
+// The perpendicular from point 0 onto the element picked first (a line, arc, circle, fillet,
+// ellipse, text or spline): the line from the foot of point 0 on the element to point 0. After a
+// right click (input code 1001) the element the point input put in front of the list is the
+// limit: the line ends at its crossing with the limit nearest to point 0. An element of another
+// kind answers 1; a point on the element makes no line (message 292, answer 1).
+class A_create_perpendicular_line : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
+// The perpendicular bisector of a line, arc or fillet, in three steps. The first takes the
+// picked element's end points and pushes the bisector's far point and then the midpoint of the
+// end points, the two points the rubber band and the next steps draw the bisector through. A
+// full circle, or end points that coincide, give message 806; any other kind of element answers
+// 1 without a message.
+class A_perpendicular_bisector_start : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
+// The first end of the line: the foot of point 0 on the bisector replaces it; with the element
+// button the crossing of the bisector with the picked element nearest to that foot, unless that
+// crossing lies far off both the element and the bisector's half towards the far point. When the
+// end is the midpoint the collected value becomes 1.0, which tells the rubber band to take the
+// far point. Answers 0.
+class A_perpendicular_bisector_first : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
+// The second end, found as the first was, and the line between the two ends; the collected input
+// is cleared and the value set back to 0.0. An end on the first end draws nothing (message 292,
+// answer 1).
+class A_perpendicular_bisector_line : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};

@@ -1,6 +1,7 @@
 #include "commands/info_commands.h"
 
 #include "actions/element_info.h"
+#include "actions/element_name_steps.h"
 #include "inputs/pick_checks.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
@@ -16,8 +17,19 @@ constexpr C_state_row hatchInfoStates[] = {
     {0, 0, catalogueMessage<460>, checkOf<C_pick_hatch>, noFeedback, handlerOf<A_element_info>},
 };
 
+constexpr C_state_row renameGroupStates[] = {
+    {0, 0, catalogueMessage<489>, checkOf<C_pick_group_area>, noFeedback,
+     handlerOf<A_rename_group>},
+};
+
+constexpr C_state_row strandTagStates[] = {
+    {0, 0, catalogueMessage<489>, checkOf<C_pick_group_area>, noFeedback, handlerOf<A_set_st_tag>},
+};
+
 constexpr C_command_table elementInfoCommand{suspendsRunning, elementInfoStates};
 constexpr C_command_table hatchInfoCommand{suspendsRunning, hatchInfoStates};
+constexpr C_command_table renameGroupCommand{replacesRunning, renameGroupStates};
+constexpr C_command_table strandTagCommand{replacesRunning, strandTagStates};
 
 } // namespace
 
@@ -25,4 +37,6 @@ void registerInfoCommands(C_command_registry &registry)
 {
     registry.registerCommand(71, buildCommand<elementInfoCommand>);
     registry.registerCommand(93, buildCommand<hatchInfoCommand>);
+    registry.registerCommand(193, buildCommand<renameGroupCommand>);
+    registry.registerCommand(194, buildCommand<strandTagCommand>);
 }

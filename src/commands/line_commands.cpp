@@ -103,6 +103,23 @@ void hideConstructionCursor()
     viewHooks().applyCursors();
 }
 
+// 48: an element, then the points the perpendiculars onto it are drawn from.
+constexpr C_state_row perpendicularStates[] = {
+    {1, 0, catalogueMessage<159>, checkOf<C_pick_adopt_scale>, noFeedback, noHandler},
+    {0, 0, catalogueMessage<160>, checkOf<C_track>,
+     feedbackOf<C_perpendicular_to_element_feedback>, handlerOf<A_create_perpendicular_line>},
+};
+
+// 49: a line or arc, then the two ends of the line on its perpendicular bisector.
+constexpr C_state_row perpendicularBisectorStates[] = {
+    {1, 0, catalogueMessage<163>, checkOf<C_pick_open_curve>, noFeedback,
+     handlerOf<A_perpendicular_bisector_start>},
+    {2, 2, catalogueMessage<164>, checkOf<C_track>, feedbackOf<C_projected_segment_feedback>,
+     handlerOf<A_perpendicular_bisector_first>},
+    {0, 0, catalogueMessage<165>, checkOf<C_track>, feedbackOf<C_projected_segment_feedback>,
+     handlerOf<A_perpendicular_bisector_line>},
+};
+
 constexpr C_command_table polygonCommand{replacesRunning, polygonStates};
 constexpr C_command_table lineCommand{replacesRunning, lineStates};
 constexpr C_command_table lineChainCommand{replacesRunning, lineChainStates, startLineChain};
@@ -114,6 +131,9 @@ constexpr C_command_table constructionLineCommand{replacesRunning, constructionL
 constexpr C_command_table lineFromConstructionCommand{replacesRunning,
                                                       lineFromConstructionStates};
 constexpr C_command_table bisectorCommand{replacesRunning, bisectorStates};
+constexpr C_command_table perpendicularCommand{replacesRunning, perpendicularStates};
+constexpr C_command_table perpendicularBisectorCommand{replacesRunning,
+                                                       perpendicularBisectorStates};
 constexpr C_command_table rectangleSidesACommand{replacesRunning, rectangleStates<951, 952>,
                                                  setRectangleMode<1>};
 constexpr C_command_table rectangleSidesBCommand{replacesRunning, rectangleStates<953, 954>,
@@ -127,6 +147,8 @@ void registerLineCommands(C_command_registry &registry)
     registry.registerCommand(2, buildCommand<lineCommand>);
     registry.registerCommand(3, buildCommand<lineChainCommand>);
     registry.registerCommand(4, buildCommand<rectangleCommand>);
+    registry.registerCommand(48, buildCommand<perpendicularCommand>);
+    registry.registerCommand(49, buildCommand<perpendicularBisectorCommand>);
     registry.registerCommand(80, buildCommand<arrowChainCommand>);
     registry.registerCommand(148, buildCommand<constructionLineCommand>);
     registry.registerCommand(149, buildCommand<lineFromConstructionCommand>);

@@ -110,6 +110,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         814, 815, 829, 830, 909,
         // the tangents
         77, 434, 435, 436, 437, 438, 439, 1481,
+        // the perpendicular and the perpendicular bisector; naming and tagging a group
+        159, 160, 163, 164, 165, 806, 791, 792, 797, 799, 800,
         // the texts
         61,
         // the point marker, text and placeholder commands
