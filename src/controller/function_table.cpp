@@ -365,6 +365,7 @@ C_point C_function_table::adjustedByModifier(C_point at) const
     case 'y':
         return C_point(at.x, modifier.value);
     case 'W':
+        return footOnGuideLine(zero, modifier.value, at);
     case 'w':
         return footOnGuideLine(latest, modifier.value, at);
     case 'a':

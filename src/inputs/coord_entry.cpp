@@ -146,6 +146,15 @@ short takeZeroValue(C_asm_data *data)
     return finishEntry(data, typedSecondPoint(0.0));
 }
 
+// Finishes with a point the keys placed at once: the pointer goes there, as it does for the
+// point of an entry.
+short takePlacedPoint(C_asm_data *data, C_point point)
+{
+    if (isFinitePoint(point) && pointerModifier().activeLetter == 0)
+        movePointerTo(point);
+    return finishEntry(data, point);
+}
+
 // Key 'r': the point at the radius asked to the right of the last point; a cancelled question
 // places none.
 short takeRadiusToTheRight(C_asm_data *data)
@@ -153,9 +162,13 @@ short takeRadiusToTheRight(C_asm_data *data)
     C_pointer_modifier &m = pointerModifier();
     if (C_message(170).askDouble(m.lastRadius) == C_message::answerCancelled)
         return 1;
-    const C_point point = entryLastPoint() + C_point(typedLength(m.lastRadius), 0.0);
-    movePointerTo(point);
-    return finishEntry(data, point);
+    return takePlacedPoint(data, entryLastPoint() + C_point(typedLength(m.lastRadius), 0.0));
+}
+
+bool isTypedPairCode(short code)
+{
+    return code == inputCodeRelativePair || code == inputCodePolarPair ||
+           code == inputCodeRelativePolarPair;
 }
 
 } // namespace
@@ -316,6 +329,19 @@ void holdClickedFirstValue(C_point clicked)
     askComplement(m);
 }
 
+C_point typedPairPoint(short code, C_point pair)
+{
+    const double length = typedLength(pair.x);
+    switch (code) {
+    case inputCodeRelativePair:
+        return entryLastPoint() + C_point(length, typedLength(pair.y));
+    case inputCodePolarPair:
+        return polarFrom(entryZeroPoint(), length, typedAngle(pair.y));
+    default:
+        return polarFrom(entryLastPoint(), length, typedAngle(pair.y));
+    }
+}
+
 C_point typedSecondPoint(double v)
 {
     const C_pointer_modifier &m = pointerModifier();
@@ -438,5 +464,7 @@ short C_coord_input::check(C_asm_data *data, C_point *cursor, short code)
         return takeZeroValue(data);
     if (code == 'r')
         return takeRadiusToTheRight(data);
+    if (isTypedPairCode(code))
+        return takePlacedPoint(data, typedPairPoint(code, *cursor));
     return takeTypedValue(data, code);
 }

@@ -23,9 +23,18 @@
 // in the settings' angle units. An angle-first polar entry is given with the coordinate-system
 // rotation switched off; the rotation returns with the finished point or a command restart.
 //
-// A point always comes as two values one after the other: the input codes 4 and 5 are the Return
-// and Enter keys the canvas hands on, never a pair of coordinates in one input, so there is no
-// entry that gives both values at once.
+// A point may also come as two values at once, in the point argument of the input codes 4, 5 and
+// 6 (below). The keyboard never gives these codes: Return and Enter have codes of their own, and
+// the canvas hands on no control characters.
+
+// The input codes of a point given as two values at once in the point argument, the first a
+// length in user units, the second a length or an angle in angle units.
+// x and y from the last point.
+inline constexpr short inputCodeRelativePair = 4;
+// Distance and angle about the zero point.
+inline constexpr short inputCodePolarPair = 5;
+// Distance and angle about the last point.
+inline constexpr short inputCodeRelativePolarPair = 6;
 
 // Whether the code is one of the eight entry letters.
 bool isEntryLetter(short code);
@@ -59,6 +68,9 @@ short takeTypedValue(C_asm_data *data, short key);
 // refused and asked again.
 void holdTypedFirstValue(double v);
 void holdClickedFirstValue(C_point clicked);
+
+// The point the pair of values of input code 4, 5 or 6 gives.
+C_point typedPairPoint(short code, C_point pair);
 
 // The point of a second value typed as v, by the letter asked.
 C_point typedSecondPoint(double v);
@@ -94,7 +106,8 @@ C_point polarFrom(C_point base, double r, double a);
 
 // The input check that offers the coordinate entry alone: entry letters and values, a click (a
 // value of the pending entry, else the cursor point itself), Return and Enter (the zero value of
-// the pending entry), and 'r' (a point at the radius asked to the right of the last point).
+// the pending entry), 'r' (a point at the radius asked to the right of the last point) and a
+// pair of values (input codes 4, 5 and 6), which places the point whatever entry was pending.
 // Every other key without a pending entry is refused.
 class C_coord_input : public C_asm_check
 {

@@ -14,8 +14,8 @@
 struct C_pointer_modifier
 {
     // In force for pointer motion: 'L', 'l' (distance from the zero point or the latest point),
-    // 'W', 'w' (angle from the latest point), 'X', 'x', 'Y', 'y' (a fixed coordinate), 'a', 'b'
-    // (the guide line below); 0 for none.
+    // 'W', 'w' (angle about the zero point or the latest point), 'X', 'x', 'Y', 'y' (a fixed
+    // coordinate), 'a', 'b' (the guide line below); 0 for none.
     int16_t activeLetter = 0;
     // Announced in the prompt line while its value is typed; 0 for none.
     int16_t pendingLetter = 0;

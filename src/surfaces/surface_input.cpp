@@ -214,7 +214,8 @@ void C_subscreen::keyPressEvent(QKeyEvent *event)
         releaseHeldKeys(window()->windowHandle());
 }
 
-// Letter keys give the letter typed, in its case.
+// Letter keys give the letter typed, in its case. A letter typed with Control gives a control
+// character, which is no key of the input: the low codes carry values in the point of the input.
 void C_subscreen::takeKey(QKeyEvent *event)
 {
     const int key = event->key();
@@ -228,8 +229,10 @@ void C_subscreen::takeKey(QKeyEvent *event)
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     short code = keyInputCode(key);
-    if (key >= Qt::Key_A && key <= Qt::Key_Z && !event->text().isEmpty())
-        code = static_cast<short>(event->text().at(0).unicode());
+    if (key >= Qt::Key_A && key <= Qt::Key_Z && !event->text().isEmpty()) {
+        const char16_t typed = event->text().at(0).unicode();
+        code = typed < u' ' ? keyUnknown : static_cast<short>(typed);
+    }
     input(code, 0, 0);
     restoreOverrideCursors();
     // A key may end or change the preview: the surface shows it as it is now.

@@ -563,7 +563,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PointerCase{"none", 0, 0, false, {3, 4}, {3, 4}},
                       PointerCase{"X", 'X', 25, false, {3, 4}, {25, 4}},
                       PointerCase{"y", 'y', -2, false, {3, 4}, {3, -2}},
-                      PointerCase{"W", 'W', 0, false, {3, 4}, {3, 1}},
+                      PointerCase{"W", 'W', 0, false, {3, 4}, {3, 0}},
                       PointerCase{"w", 'w', 90, false, {3, 4}, {1, 4}},
                       PointerCase{"a", 'a', 0, false, {3, 4}, {3, 1}},
                       PointerCase{"L", 'L', 10, false, {3, 4}, {6, 8}},

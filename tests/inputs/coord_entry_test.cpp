@@ -4,6 +4,7 @@
 #include "foundation/numeric.h"
 #include "support/point_entry_fixture.h"
 
+#include <cmath>
 #include <numbers>
 #include <sstream>
 
@@ -152,6 +153,49 @@ TEST_F(CoordEntryTest, OutsideAnEntryAClickIsThePointAndOtherKeysAreRefused)
     EXPECT_EQ(taken[0].point, C_point(3, 4));
     EXPECT_TRUE(warps().empty());
     EXPECT_TRUE(shell.questions.empty());
+}
+
+// Lengths in millimetres at 1:2, angles in degrees: a pair (10, 90) about the zero point is 5 up.
+TEST_F(CoordEntryTest, APairOfValuesPlacesThePointWhateverEntryWasPending)
+{
+    const struct
+    {
+        const char *what;
+        std::vector<Event> before;
+        short code;
+        C_point pair;
+        C_point point;
+        short handed; // the code the handler step gets
+    } cases[] = {
+        {"x and y from the last point", {}, inputCodeRelativePair, {6, -4}, {113, 68},
+         inputCodeRelativePair},
+        {"polar about the zero point", {}, inputCodePolarPair, {10, 90}, {100, 55},
+         inputCodePolarPair},
+        {"polar about the last point", {}, inputCodeRelativePolarPair, {4, 180}, {108, 70},
+         inputCodeRelativePolarPair},
+        {"an entry letter pending", {{'Y'}}, inputCodePolarPair, {10, 90}, {100, 55},
+         inputCodePolarPair},
+        {"a first value held", {{'X'}, {'1', {}, "10"}}, inputCodeRelativePair, {6, -4},
+         {113, 68}, inputModified},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        run(c.before);
+        EXPECT_TRUE(feed(c.code, c.pair));
+        ASSERT_EQ(taken.size(), 1u);
+        EXPECT_EQ(taken[0].code, c.handed);
+        expectNear(taken[0].point, c.point);
+        std::ostringstream moved;
+        moved << "warpCursor " << c.point.x << ' ' << c.point.y;
+        EXPECT_EQ(warps(), std::vector<std::string>{moved.str()});
+        EXPECT_EQ(pointerModifier().pendingLetter, 0);
+    }
+
+    // A pair that is no number places nothing.
+    run({});
+    EXPECT_FALSE(feed(inputCodeRelativePair, {std::nan(""), 1}));
+    EXPECT_TRUE(taken.empty());
+    EXPECT_TRUE(warps().empty());
 }
 
 TEST_F(CoordEntryTest, KeyRPlacesThePointAtTheRadiusRightOfTheLastPoint)

@@ -100,6 +100,10 @@ TEST_F(SurfaceInputTest, KeysGiveTheCharacterTypedOrASpecialKeyCode)
         QTest::keyClick(surface.get(), c.typed, c.modifiers);
         EXPECT_EQ(lastInputCode(), c.typed);
     }
+    // Control+D gives Key_D with the text "\x04", no code of the input.
+    QKeyEvent controlD(QEvent::KeyPress, Qt::Key_D, Qt::ControlModifier, QString(QChar(4)));
+    QApplication::sendEvent(surface.get(), &controlD);
+    EXPECT_EQ(lastInputCode(), keyUnknown);
     const struct
     {
         Qt::Key key;
