@@ -1,5 +1,7 @@
 #include "actions/tangent_steps.h"
 
+#include "actions/tangent_previews.h"
+
 #include "inputs/flash_steps.h"
 #include "inputs/input_checks.h"
 #include "inputs/new_elements.h"
@@ -11,6 +13,7 @@
 #include "elements/tangent_line.h"
 #include "foundation/intersections.h"
 #include "foundation/numeric.h"
+#include "settings/axonometry.h"
 #include "settings/messages.h"
 
 #include <cmath>
@@ -18,6 +21,7 @@
 namespace {
 
 constexpr int messageNoElement = 77;
+constexpr int messageInsideCircle = 78;
 constexpr int messageNoCircle = 79;
 constexpr int messageNoCommonTangent = 1481;
 
@@ -86,6 +90,34 @@ short A_tangent_point::DoIt(C_asm_data *data, C_point, int inputCode)
     auto *tangent = new CTANGENT(segment, pick, through);
     if (insertAndDraw(tangent))
         circle->relate(-24, tangent);
+    return 0;
+}
+
+short A_plane_tangent_point::DoIt(C_asm_data *data, C_point, int inputCode)
+{
+    if (inputCode == inputCodeElement)
+        data->takeElement();
+    C_geometric *ellipse = data->takeElement();
+    if (!isElement(ellipse)) {
+        C_message(messageNoCircle).showPrompt();
+        return 1;
+    }
+    int plane = 0;
+    C_arc_geometry circle;
+    if (!planeCircleOf(*static_cast<const C_ellipse_geometry *>(ellipse->getDataPoi()), plane,
+                       circle))
+        return 1;
+    const C_axonometry &axo = axonometry();
+    const C_point through = *data->getPoint(0);
+    const C_point from = axo.viewToPlane(through, plane);
+    if (circle.cp.squaredDistance(from) < circle.rad * circle.rad) {
+        C_message(messageInsideCircle).showPrompt();
+        return 1;
+    }
+    C_point touch;
+    if (!tangentTouchingPoint(circle, from, axo.viewToPlane(*data->getPoint(1), plane), touch))
+        return 1;
+    insertAndDraw(new CLINE(axo.planeToView(touch, plane), through));
     return 0;
 }
 
