@@ -72,17 +72,27 @@ double squaredTangentLength(const C_arc_geometry &a, const C_arc_geometry &b, bo
     return d * d - radii * radii;
 }
 
+// The element picked first, to which a tangent from a point is drawn. After a right click the
+// element the point input put in front of the list is set aside. None: message 79 as the prompt
+// and null.
+C_geometric *takeTangentTarget(C_asm_data *data, int inputCode)
+{
+    if (inputCode == inputCodeElement)
+        data->takeElement();
+    C_geometric *element = data->takeElement();
+    if (isElement(element))
+        return element;
+    C_message(messageNoCircle).showPrompt();
+    return nullptr;
+}
+
 } // namespace
 
 short A_tangent_point::DoIt(C_asm_data *data, C_point, int inputCode)
 {
-    if (inputCode == inputCodeElement)
-        data->takeElement();
-    C_geometric *circle = data->takeElement();
-    if (!isElement(circle)) {
-        C_message(messageNoCircle).showPrompt();
+    C_geometric *circle = takeTangentTarget(data, inputCode);
+    if (!circle)
         return 1;
-    }
     const C_point through = *data->getPoint(0), pick = *data->getPoint(1);
     C_line_geometry segment;
     if (const int failed = circle->arcFit(segment, through, pick))
@@ -95,13 +105,9 @@ short A_tangent_point::DoIt(C_asm_data *data, C_point, int inputCode)
 
 short A_plane_tangent_point::DoIt(C_asm_data *data, C_point, int inputCode)
 {
-    if (inputCode == inputCodeElement)
-        data->takeElement();
-    C_geometric *ellipse = data->takeElement();
-    if (!isElement(ellipse)) {
-        C_message(messageNoCircle).showPrompt();
+    C_geometric *ellipse = takeTangentTarget(data, inputCode);
+    if (!ellipse)
         return 1;
-    }
     int plane = 0;
     C_arc_geometry circle;
     if (!planeCircleOf(*static_cast<const C_ellipse_geometry *>(ellipse->getDataPoi()), plane,

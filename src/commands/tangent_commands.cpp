@@ -49,6 +49,7 @@ constexpr C_command_table tangentTwoCirclesCommand{replacesRunning, tangentTwoCi
 void registerTangentCommands(C_command_registry &registry)
 {
     registry.registerCommand(28, buildCommand<makeTangentCommand>);
-    registry.registerCommand(30, buildByAxonometricMode<tangentPointCommand, planeTangentPointCommand>);
+    registry.registerCommand(30,
+                             buildByAxonometricMode<tangentPointCommand, planeTangentPointCommand>);
     registry.registerCommand(31, buildCommand<tangentTwoCirclesCommand>);
 }

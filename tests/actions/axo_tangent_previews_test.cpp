@@ -5,26 +5,13 @@
 #include "elements/ellipse.h"
 #include "preview_display.h"
 #include "settings/axonometry.h"
+#include "support/plane_points.h"
 
-#include <cmath>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr double degree = std::numbers::pi / 180;
-
-// The point of the current plane at the distance from (3, 4) in the plane's coordinates, in the
-// direction in degrees.
-C_point inPlane(double degrees, double distance = 10)
-{
-    C_axonometry &axo = axonometry();
-    const C_point p(3 + distance * std::cos(degrees * degree),
-                    4 + distance * std::sin(degrees * degree));
-    return axo.planeToView(p, axo.getPlane());
-}
 
 // In every plane, the ellipse of the circle of radius 10 about (3, 4), or of an arc through three
 // of its points, picked in the direction given, and the cursor 20 away in direction 0: the
@@ -55,22 +42,22 @@ TEST_F(FeedbackTest, TangentFromTheCursorToTheEllipseOfAPlanesCircle)
         for (const Case &c : cases) {
             SCOPED_TRACE("plane " + std::to_string(plane) + ", " + c.name);
             display.drawn.clear();
-            C_ellipse_geometry shape = planeCircle(inPlane(0, 0), inPlane(0));
+            C_ellipse_geometry shape = planeCircle(inCurrentPlane(0, 0), inCurrentPlane(0));
             if (!c.arc.empty())
-                shape = CELLIPSE(arcOf(shape, inPlane(c.arc[0]), inPlane(c.arc[1]),
-                                       inPlane(c.arc[2])))
+                shape = CELLIPSE(arcOf(shape, inCurrentPlane(c.arc[0]), inCurrentPlane(c.arc[1]),
+                                       inCurrentPlane(c.arc[2])))
                             .getGeometry();
             shape.ang += c.axisTurn;
             CELLIPSE ellipse(shape);
             C_asm_data data;
-            collect(data, {inPlane(c.pick)});
+            collect(data, {inCurrentPlane(c.pick)});
             data.appendElement(&ellipse);
-            const C_point cursor = inPlane(0, c.cursorDistance);
+            const C_point cursor = inCurrentPlane(0, c.cursorDistance);
             C_axo_tangent_feedback().feedback(&data, cursor, feedbackDraw);
             ASSERT_EQ(display.drawn.size(), c.touch ? 1u : 0u);
             if (c.touch) {
                 // the isometry's ellipses have a ratio a little below the square root of 3
-                EXPECT_NEAR(display.drawn[0].line.p1.distance(inPlane(*c.touch)), 0, 1e-3);
+                EXPECT_NEAR(display.drawn[0].line.p1.distance(inCurrentPlane(*c.touch)), 0, 1e-3);
                 EXPECT_EQ(display.drawn[0].line.p2, cursor);
             }
         }

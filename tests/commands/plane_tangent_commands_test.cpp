@@ -6,18 +6,16 @@
 #include "elements/axis_ellipse.h"
 #include "elements/ellipse.h"
 #include "settings/axonometry.h"
+#include "support/drawn_lines.h"
+#include "support/plane_points.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr double degree = std::numbers::pi / 180;
 
 class PlaneTangentCommandsTest : public CommandRunTest
 {
@@ -27,24 +25,7 @@ protected:
     }
 
     void clickAt(const C_point &p) { click(p.x, p.y); }
-
-    std::vector<C_line_geometry> drawnLines()
-    {
-        std::vector<C_line_geometry> found;
-        for (CLINE *line : elementsOf<CLINE>())
-            found.push_back(line->getGeometry());
-        return found;
-    }
 };
-
-// The point of the current plane at the distance from (3, 4) in the plane's coordinates, in the
-// direction in degrees.
-C_point inPlane(double degrees, double distance = 10)
-{
-    C_axonometry &axo = axonometry();
-    const C_point p(3 + distance * std::cos(degrees * degree), 4 + distance * std::sin(degrees * degree));
-    return axo.planeToView(p, axo.getPlane());
-}
 
 // In every plane, a circle of radius 10 about (3, 4) drawn with command 5, or an arc through
 // three of its points with command 8, then command 30: the ellipse is picked, then the point 20
@@ -77,26 +58,26 @@ TEST_F(PlaneTangentCommandsTest, TangentFromAPointToTheEllipseOfAPlanesCircle)
             newDrawing();
             if (c.arc.empty()) {
                 start(5);
-                clickAt(inPlane(0, 0));
-                clickAt(inPlane(0));
+                clickAt(inCurrentPlane(0, 0));
+                clickAt(inCurrentPlane(0));
             } else {
                 start(8);
                 for (double direction : c.arc)
-                    clickAt(inPlane(direction));
+                    clickAt(inCurrentPlane(direction));
             }
             ASSERT_EQ(countOfType(CELLIPSE::typeCode), 1);
             start(30);
             shell.prompts.clear();
-            clickAt(inPlane(c.pick));
+            clickAt(inCurrentPlane(c.pick));
             ASSERT_EQ(state(), 1);
-            const C_point through = inPlane(0, c.throughDistance);
+            const C_point through = inCurrentPlane(0, c.throughDistance);
             clickAt(through);
 
             const std::vector<C_line_geometry> made = drawnLines();
             ASSERT_EQ(made.size(), c.touch ? 1u : 0u);
             if (c.touch) {
                 // the isometry's ellipses have a ratio a little below the square root of 3
-                EXPECT_NEAR(made[0].p1.distance(inPlane(*c.touch)), 0, 1e-3);
+                EXPECT_NEAR(made[0].p1.distance(inCurrentPlane(*c.touch)), 0, 1e-3);
                 EXPECT_NEAR(made[0].p2.distance(through), 0, 1e-9);
             }
             Texts prompts{"m437"};
