@@ -1,5 +1,7 @@
 #include "actions/tangent_steps.h"
 
+#include "actions/tangent_previews.h"
+
 #include "inputs/flash_steps.h"
 #include "inputs/input_checks.h"
 #include "inputs/new_elements.h"
@@ -11,6 +13,7 @@
 #include "elements/tangent_line.h"
 #include "foundation/intersections.h"
 #include "foundation/numeric.h"
+#include "settings/axonometry.h"
 #include "settings/messages.h"
 
 #include <cmath>
@@ -18,6 +21,7 @@
 namespace {
 
 constexpr int messageNoElement = 77;
+constexpr int messageInsideCircle = 78;
 constexpr int messageNoCircle = 79;
 constexpr int messageNoCommonTangent = 1481;
 
@@ -68,17 +72,27 @@ double squaredTangentLength(const C_arc_geometry &a, const C_arc_geometry &b, bo
     return d * d - radii * radii;
 }
 
+// The element picked first, to which a tangent from a point is drawn. After a right click the
+// element the point input put in front of the list is set aside. None: message 79 as the prompt
+// and null.
+C_geometric *takeTangentTarget(C_asm_data *data, int inputCode)
+{
+    if (inputCode == inputCodeElement)
+        data->takeElement();
+    C_geometric *element = data->takeElement();
+    if (isElement(element))
+        return element;
+    C_message(messageNoCircle).showPrompt();
+    return nullptr;
+}
+
 } // namespace
 
 short A_tangent_point::DoIt(C_asm_data *data, C_point, int inputCode)
 {
-    if (inputCode == inputCodeElement)
-        data->takeElement();
-    C_geometric *circle = data->takeElement();
-    if (!isElement(circle)) {
-        C_message(messageNoCircle).showPrompt();
+    C_geometric *circle = takeTangentTarget(data, inputCode);
+    if (!circle)
         return 1;
-    }
     const C_point through = *data->getPoint(0), pick = *data->getPoint(1);
     C_line_geometry segment;
     if (const int failed = circle->arcFit(segment, through, pick))
@@ -86,6 +100,30 @@ short A_tangent_point::DoIt(C_asm_data *data, C_point, int inputCode)
     auto *tangent = new CTANGENT(segment, pick, through);
     if (insertAndDraw(tangent))
         circle->relate(-24, tangent);
+    return 0;
+}
+
+short A_plane_tangent_point::DoIt(C_asm_data *data, C_point, int inputCode)
+{
+    C_geometric *ellipse = takeTangentTarget(data, inputCode);
+    if (!ellipse)
+        return 1;
+    int plane = 0;
+    C_arc_geometry circle;
+    if (!planeCircleOf(*static_cast<const C_ellipse_geometry *>(ellipse->getDataPoi()), plane,
+                       circle))
+        return 1;
+    const C_axonometry &axo = axonometry();
+    const C_point through = *data->getPoint(0);
+    const C_point from = axo.viewToPlane(through, plane);
+    if (circle.cp.squaredDistance(from) < circle.rad * circle.rad) {
+        C_message(messageInsideCircle).showPrompt();
+        return 1;
+    }
+    C_point touch;
+    if (!tangentTouchingPoint(circle, from, axo.viewToPlane(*data->getPoint(1), plane), touch))
+        return 1;
+    insertAndDraw(new CLINE(axo.planeToView(touch, plane), through));
     return 0;
 }
 

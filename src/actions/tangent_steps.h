@@ -17,6 +17,18 @@ public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
 
+// The tangent from the through point (point 0) to the ellipse picked at point 1 that shows a
+// circle of an axonometric plane, found in that plane as for a circle: a plain line from the
+// touching point to the through point. After a right click the element the point input put in
+// front of the list is set aside. No ellipse: message 79 as the prompt, answer 1; an ellipse in
+// no plane's direction or no touching point on its arc: answer 1; a through point inside the
+// circle: message 78 as the prompt, answer 1.
+class A_plane_tangent_point : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
 // The line picked second is moved, keeping its direction, until it touches the circle or arc
 // picked first on the side of the line's foot from the centre (a line crossing the circle moves
 // out on the side its foot lies); a line through the centre stays. The line and its dependants

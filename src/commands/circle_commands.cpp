@@ -11,7 +11,6 @@
 #include "inputs/point_input.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
-#include "settings/axonometry.h"
 
 namespace {
 
@@ -161,15 +160,6 @@ constexpr C_command_table ellipseCommand{replacesRunning,
                                          ellipseStates<C_ellipse_feedback, A_create_ellipse>};
 constexpr C_command_table axisEllipseCommand{
     replacesRunning, ellipseStates<C_axis_ellipse_feedback, A_create_axis_ellipse>};
-
-// The automaton of a command that draws circles: in the axonometric mode the one that draws them
-// as the circles of the current plane. The mode counts when the command starts; the automaton
-// keeps drawing its way when the mode changes later.
-template <const C_command_table &ordinary, const C_command_table &plane>
-c_asm *buildByAxonometricMode()
-{
-    return axonometry().getMode() != 0 ? buildCommand<plane>() : buildCommand<ordinary>();
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "controller/automaton.h"
 #include "foundation/handler.h"
+#include "settings/axonometry.h"
 #include "settings/messages.h"
 
 #include <span>
@@ -86,4 +87,13 @@ private:
 template <const C_command_table &table> c_asm *buildCommand()
 {
     return new C_table_asm(table);
+}
+
+// The factory of a command that has a way of its own in the axonometric mode: the plane table
+// while the mode is on. The mode counts when the command starts; the automaton keeps working its
+// way when the mode changes later.
+template <const C_command_table &ordinary, const C_command_table &plane>
+c_asm *buildByAxonometricMode()
+{
+    return axonometry().getMode() != 0 ? buildCommand<plane>() : buildCommand<ordinary>();
 }

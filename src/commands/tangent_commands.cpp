@@ -23,6 +23,15 @@ constexpr C_state_row tangentPointStates[] = {
      handlerOf<A_tangent_point>},
 };
 
+// 30 in the axonometric mode: an ellipse showing a circle of a plane, then the point the tangent
+// is drawn from.
+constexpr C_state_row planeTangentPointStates[] = {
+    {1, 1, catalogueMessage<436>, checkOf<C_pick_ellipse>, noFeedback,
+     handlerOf<A_flash_elements>},
+    {0, 0, catalogueMessage<437>, checkOf<C_point_track_input>,
+     feedbackOf<C_axo_tangent_feedback>, handlerOf<A_plane_tangent_point>},
+};
+
 // 31: two circles or arcs; the pick points choose the outer or the inner tangent.
 constexpr C_state_row tangentTwoCirclesStates[] = {
     {1, 1, catalogueMessage<434>, checkOf<C_pick_arc>, noFeedback, handlerOf<A_flash_elements>},
@@ -32,6 +41,7 @@ constexpr C_state_row tangentTwoCirclesStates[] = {
 
 constexpr C_command_table makeTangentCommand{replacesRunning, makeTangentStates};
 constexpr C_command_table tangentPointCommand{replacesRunning, tangentPointStates};
+constexpr C_command_table planeTangentPointCommand{replacesRunning, planeTangentPointStates};
 constexpr C_command_table tangentTwoCirclesCommand{replacesRunning, tangentTwoCirclesStates};
 
 } // namespace
@@ -39,6 +49,7 @@ constexpr C_command_table tangentTwoCirclesCommand{replacesRunning, tangentTwoCi
 void registerTangentCommands(C_command_registry &registry)
 {
     registry.registerCommand(28, buildCommand<makeTangentCommand>);
-    registry.registerCommand(30, buildCommand<tangentPointCommand>);
+    registry.registerCommand(30,
+                             buildByAxonometricMode<tangentPointCommand, planeTangentPointCommand>);
     registry.registerCommand(31, buildCommand<tangentTwoCirclesCommand>);
 }

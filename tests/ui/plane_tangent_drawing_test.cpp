@@ -1,0 +1,85 @@
+#include "devices/shortcuts.h"
+#include "elements/ellipse.h"
+#include "settings/axonometry.h"
+#include "settings/settings.h"
+#include "support/drawn_lines.h"
+#include "support/started_program.h"
+#include "surfaces/canvas.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+class PlaneTangentDrawingTest : public StartedProgramTest
+{
+protected:
+    void TearDown() override
+    {
+        resetShortcuts();
+        StartedProgramTest::TearDown();
+    }
+
+    C_point clickCanvas(const QPoint &pixel)
+    {
+        C_canvas *canvas = frame().getCanvas();
+        QTest::mouseMove(canvas, pixel);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, pixel);
+        return canvas->pixelToWorld(pixel.x(), pixel.y());
+    }
+};
+
+// The user binds F5 to switching the axonometric mode on and F6 to choosing the third plane,
+// presses both, draws a circle of the plane (an ellipse on the sheet) from the main panel and
+// then, from the editing menu's "Tangente vom Punkt", picks it and clicks a point outside: the
+// line drawn touches the plane's circle and ends at that point.
+TEST_F(PlaneTangentDrawingTest, TangentFromAPointToACircleOfTheThirdPlane)
+{
+    const std::filesystem::path defaults = root / "user" / "defaults";
+    std::filesystem::create_directories(defaults);
+    std::ofstream(defaults / "shortcuts.cfg") << "Axonometrie\t" << int(Qt::Key_F5) << "\t84\t0\n"
+                                              << "Ebene 3\t" << int(Qt::Key_F6) << "\t84\t3\n";
+    settings().setShortcutsOn(1);
+    readShortcuts();
+    QTest::keyClick(canvas(), Qt::Key_F5);
+    QTest::keyClick(canvas(), Qt::Key_F6);
+    ASSERT_NE(axonometry().getMode(), 0);
+
+    C_picture *circle = mainEntry(20, 5);
+    ASSERT_NE(circle, nullptr);
+    QTest::mouseClick(circle->getLabelWidget(), Qt::LeftButton);
+    clickCanvas(QPoint(250, 250));
+    clickCanvas(QPoint(250, 200));
+    const std::vector<CELLIPSE *> ellipses = drawnOfType<CELLIPSE>();
+    ASSERT_EQ(ellipses.size(), 1u);
+
+    openFurtherMenu("bearb");
+    C_picture *tangent = furtherEntry(20, 30);
+    ASSERT_NE(tangent, nullptr);
+    QTest::mouseClick(tangent->getLabelWidget(), Qt::LeftButton);
+    clickCanvas(QPoint(250, 200));
+    const C_point through = clickCanvas(QPoint(450, 250));
+
+    const std::vector<C_line_geometry> lines = drawnLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].p2, through);
+    // In the plane's coordinates the line touches the circle: its carrier passes the centre at the
+    // radius, at the touching point.
+    const C_axonometry &axo = axonometry();
+    const C_ellipse_geometry &e = ellipses[0]->getGeometry();
+    const C_point centre = axo.viewToPlane(e.cp, 3);
+    const double radius = centre.distance(axo.viewToPlane(e.pointAt(0.0), 3));
+    const C_point touch = axo.viewToPlane(lines[0].p1, 3);
+    const C_point from = axo.viewToPlane(through, 3);
+    EXPECT_NEAR(touch.distance(centre), radius, 1e-9 * radius);
+    EXPECT_NEAR((from - touch).dot(touch - centre), 0.0, 1e-9 * radius * from.distance(touch));
+    EXPECT_TRUE(shell->messages.empty());
+}
+
+} // namespace
