@@ -1,4 +1,3 @@
-#include "devices/shortcuts.h"
 #include "elements/ellipse.h"
 #include "settings/axonometry.h"
 #include "settings/settings.h"
@@ -11,8 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,12 +18,6 @@ namespace {
 class PlaneTangentDrawingTest : public StartedProgramTest
 {
 protected:
-    void TearDown() override
-    {
-        resetShortcuts();
-        StartedProgramTest::TearDown();
-    }
-
     C_point clickCanvas(const QPoint &pixel)
     {
         C_canvas *canvas = frame().getCanvas();
@@ -35,21 +27,18 @@ protected:
     }
 };
 
-// The user binds F5 to switching the axonometric mode on and F6 to choosing the third plane,
-// presses both, draws a circle of the plane (an ellipse on the sheet) from the main panel and
-// then, from the editing menu's "Tangente vom Punkt", picks it and clicks a point outside: the
-// line drawn touches the plane's circle and ends at that point.
+// The user switches the axonometric display on and chooses the third plane in the editing menu,
+// draws a circle of the plane (an ellipse on the sheet) from the main panel and then, from the
+// editing menu's "Tangente vom Punkt", picks it and clicks a point outside: the line drawn
+// touches the plane's circle and ends at that point. The menu switches the display off again.
 TEST_F(PlaneTangentDrawingTest, TangentFromAPointToACircleOfTheThirdPlane)
 {
-    const std::filesystem::path defaults = root / "user" / "defaults";
-    std::filesystem::create_directories(defaults);
-    std::ofstream(defaults / "shortcuts.cfg") << "Axonometrie\t" << int(Qt::Key_F5) << "\t84\t0\n"
-                                              << "Ebene 3\t" << int(Qt::Key_F6) << "\t84\t3\n";
-    settings().setShortcutsOn(1);
-    readShortcuts();
-    QTest::keyClick(canvas(), Qt::Key_F5);
-    QTest::keyClick(canvas(), Qt::Key_F6);
+    ASSERT_TRUE(clickFurtherEntry("bearb", 84, 0));
     ASSERT_NE(axonometry().getMode(), 0);
+    for (auto [code, plane] : {std::pair{1, 5}, {2, 6}, {3, 3}}) {
+        ASSERT_TRUE(clickFurtherEntry("bearb", 84, code));
+        EXPECT_EQ(axonometry().getPlane(), plane) << code;
+    }
 
     C_picture *circle = mainEntry(20, 5);
     ASSERT_NE(circle, nullptr);
@@ -79,6 +68,25 @@ TEST_F(PlaneTangentDrawingTest, TangentFromAPointToACircleOfTheThirdPlane)
     const C_point from = axo.viewToPlane(through, 3);
     EXPECT_NEAR(touch.distance(centre), radius, 1e-9 * radius);
     EXPECT_NEAR((from - touch).dot(touch - centre), 0.0, 1e-9 * radius * from.distance(touch));
+    EXPECT_TRUE(shell->messages.empty());
+
+    ASSERT_TRUE(clickFurtherEntry("bearb", 10, 132));
+    EXPECT_EQ(axonometry().getMode(), 0);
+}
+
+// The extras menu asks the axis angles B and A in degrees; angles that give an axonometry are
+// taken, "I" brings back the isometry.
+TEST_F(PlaneTangentDrawingTest, TheAxisAnglesEntryAsksTheAngles)
+{
+    shell->answer("30");
+    shell->answer("20");
+    ASSERT_TRUE(clickFurtherEntry("extra", 84, 4));
+    EXPECT_EQ(settings().getAxonometryType(), 4);
+    EXPECT_NEAR(settings().getAxonometryAngleI(), 20.0 * M_PI / 180.0, 1e-12);
+
+    shell->answer("I");
+    ASSERT_TRUE(clickFurtherEntry("extra", 84, 4));
+    EXPECT_EQ(settings().getAxonometryType(), 1);
     EXPECT_TRUE(shell->messages.empty());
 }
 
