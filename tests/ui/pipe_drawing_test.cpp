@@ -65,4 +65,29 @@ TEST_F(PipeDrawingTest, TheExtrasMenuDrawsAPipeRunAndAChainWithABend)
     EXPECT_EQ(settings().getPipeNominalWidth(), 2.0);
 }
 
+// From the extras menu a user draws a pipe bend given by a start, a direction and a target, then
+// a chain whose corner gets mitred walls instead of a bend.
+TEST_F(PipeDrawingTest, TheExtrasMenuDrawsABendAndAChainWithAMitredCorner)
+{
+    shell->answer("2");
+    ASSERT_TRUE(clickFurtherEntry("extra", 20, 133));
+    moveAndClick(QPoint(100, 300));
+    moveAndClick(QPoint(200, 300));
+    moveAndClick(QPoint(300, 200));
+    EXPECT_EQ(drawnOfType<CARC>().size(), 3u) << "the bend's walls and centre";
+
+    shell->answer("2");
+    ASSERT_TRUE(clickFurtherEntry("extra", 20, 136));
+    const C_point start = moveAndClick(QPoint(100, 500));
+    moveAndClick(QPoint(400, 500));
+    const C_point end = moveAndClick(QPoint(400, 350));
+    moveAndClick(QPoint(400, 350));
+    EXPECT_EQ(drawnOfType<CARC>().size(), 3u) << "a mitred corner has no bend";
+    const std::vector<C_line_geometry> centres = pipeLines(true);
+    ASSERT_GE(centres.size(), 2u);
+    expectNear(centres.front().p1, start);
+    expectNear(centres.back().p2, end);
+    EXPECT_TRUE(shell->messages.empty());
+}
+
 } // namespace
