@@ -75,8 +75,8 @@ TEST_F(PerpendicularDrawingTest, APerpendicularAndABisectorOfADrawnLine)
 }
 
 // With groups picked whole, the naming entry of the extras menu and a click on a group's line
-// ask its name and give it the answer.
-TEST_F(PerpendicularDrawingTest, AGroupIsNamedFromTheExtrasMenu)
+// ask its name and give it the answer; the tag entry sets its tag ST the same way.
+TEST_F(PerpendicularDrawingTest, AGroupIsNamedAndTaggedFromTheExtrasMenu)
 {
     const C_point a = canvas()->pixelToWorld(100, 200), b = canvas()->pixelToWorld(300, 200);
     C_element_list members;
@@ -91,7 +91,13 @@ TEST_F(PerpendicularDrawingTest, AGroupIsNamedFromTheExtrasMenu)
     shell->answer("Welle");
     clickCanvas(QPoint(200, 200));
     EXPECT_EQ(std::string(group->getNameText()), "Welle");
+
+    clickEntry(furtherEntry(20, 194));
+    shell->answer("Strang 2");
+    clickCanvas(QPoint(200, 200));
+    EXPECT_EQ(std::string(group->getTag("ST").c_str()), "1 1 Strang 2");
     EXPECT_EQ(shell->unanswered(), 0u);
+    EXPECT_TRUE(shell->messages.empty());
 }
 
 } // namespace
