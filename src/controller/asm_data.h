@@ -60,8 +60,8 @@ public:
     void setText(const std::string &t) { text = t; }
     const std::string &getText() const { return text; }
 
-    // Empties the Pointstack and the element list and clears the typed values and the kept
-    // element; the value stays.
+    // Empties the Pointstack and the element list and clears the typed values; the value and the
+    // kept element stay (the steps that keep one set it anew on every run).
     void clear();
 
     // A handle that may outlive the data: it locks to null once the data is destroyed.
