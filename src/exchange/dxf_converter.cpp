@@ -58,13 +58,27 @@ std::vector<std::string> dxfoutArguments(const std::string &drawing, const C_str
     return arguments;
 }
 
+// Writes the drawing into the temporary file. The drawing itself is not saved by that, so it
+// keeps its changed state for the question before it is closed and for the autosave.
+bool writeExportFile(const std::string &path)
+{
+    C_database *database = currentDatabase();
+    if (!database)
+        return false;
+    const bool modified = database->isModified();
+    const bool changedSinceAutosave = database->isChangedSinceAutosave();
+    const bool written = writeDrawingFile(path.c_str(), dxfMode, 0, 0) == T_save_result::saved;
+    database->setModified(modified);
+    database->setChangedSinceAutosave(changedSinceAutosave);
+    return written;
+}
+
 // Writes the drawing for the export and runs the converter on it: true when it answered 0. A
 // converter that cannot be started fails as well.
 bool convertToDxf(const C_string &target)
 {
     const C_export_file drawing;
-    if (drawing.path.empty() ||
-        writeDrawingFile(drawing.path.c_str(), dxfMode, 0, 0) != T_save_result::saved)
+    if (drawing.path.empty() || !writeExportFile(drawing.path))
         return false;
     const std::vector<std::string> arguments = dxfoutArguments(drawing.path, target);
     const C_string working = currentFolder();

@@ -101,6 +101,9 @@ TEST_F(DxfConverterTest, TheDxfSaveAndTheDxfCopyRunTheConverter)
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), c.options);
         EXPECT_TRUE(loadsWithLines(file("given.kvd"), 3));
         EXPECT_EQ(leftOver(), 0);
+        // Only the drawing file saves the drawing.
+        EXPECT_EQ(database->isModified(), c.outputMode != 1);
+        database->setModified(1);
     }
 }
 
