@@ -1,6 +1,8 @@
 #include "dxf_export.h"
+#include "dimension_record_fixture.h"
 
 #include "annotation/text.h"
+#include "dimension/dimension.h"
 #include "elements/arc.h"
 #include "elements/ellipse.h"
 #include "elements/line.h"
@@ -212,6 +214,20 @@ TEST_F(DxfExportTest, TextLinesStandOnTheirBaselines)
         EXPECT_NEAR(dxf.texts[1].ipx, c.second.x, 1e-6) << c.angle;
         EXPECT_NEAR(dxf.texts[1].ipy, c.second.y, 1e-6) << c.angle;
     }
+}
+
+// A dimension comes as the lines and the text it draws.
+TEST_F(DxfExportTest, ADimensionIsWrittenAsItsLinesAndText)
+{
+    add(new CDIMENSION(sampleDimRecord(dimensionKinds[0])));
+    const C_dxf_contents dxf = exported();
+
+    EXPECT_GE(dxf.count("LINE"), 3);
+    ASSERT_FALSE(dxf.texts.empty());
+    EXPECT_NE(dxf.texts[0].text.find("30"), std::string::npos) << dxf.texts[0].text;
+    for (const C_dxf_contents::C_entity &e : dxf.entities)
+        EXPECT_TRUE(e.kind == "LINE" || e.kind == "ARC" || e.kind == "CIRCLE" || e.kind == "TEXT")
+            << e.kind;
 }
 
 TEST_F(DxfExportTest, AFailureSaysWhichSideFailed)

@@ -5,6 +5,7 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/group.h"
+#include "dimension/dimension.h"
 #include "dimension/dimension_classes.h"
 #include "elements/arc.h"
 #include "elements/element_classes.h"
@@ -31,6 +32,7 @@
 
 namespace {
 
+constexpr int dxfMode = 2;   // the output mode of the drawing files for the export
 constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
 constexpr int layerCount = 256;
 constexpr int highestColour = 255;   // DXF colour 256 means "by layer"
@@ -104,15 +106,21 @@ int trueColour(int colour)
     return static_cast<int>(std::strtol(defaultScreenColourName(colour) + 1, nullptr, 16));
 }
 
-// Calls visit for every element below the group that is not a group itself, groups entered.
+// Calls visit for every element below the group that is not a group itself, groups entered;
+// a dimension is visited as the lines, arcs and texts it draws.
 template <class Visit> void forEachElement(const C_group &group, const Visit &visit)
 {
     C_group_iterator members(&group);
     while (C_geometric *member = members.next()) {
-        if (auto *inner = dynamic_cast<C_group *>(member))
+        if (auto *inner = dynamic_cast<C_group *>(member)) {
             forEachElement(*inner, visit);
-        else if (auto *element = dynamic_cast<C_attr_geometric *>(member))
+        } else if (auto *dimension = dynamic_cast<CDIMENSION *>(member)) {
+            C_group pieces;
+            dimension->explode(pieces);
+            forEachElement(pieces, visit);
+        } else if (auto *element = dynamic_cast<C_attr_geometric *>(member)) {
             visit(*element);
+        }
     }
 }
 
@@ -392,7 +400,12 @@ T_dxf_result convertDrawingToDxf(const char *drawingFile, const char *target)
     C_database database;
     setCurrentDatabase(&database);
     T_dxf_result result = T_dxf_result::dxfNotWritten;
-    if (loadDrawing(drawingFile, nullptr) != 0)
+    // The records of the export are read in its output mode: a dimension comes in a short form.
+    const int outputMode = settings().getOutputMode();
+    settings().setOutputMode(dxfMode);
+    const int loaded = loadDrawing(drawingFile, nullptr);
+    settings().setOutputMode(outputMode);
+    if (loaded != 0)
         result = T_dxf_result::drawingUnreadable;
     else if (writeDxf(*database.getRootGroup(), settings().getLayerTable(), target))
         result = T_dxf_result::written;
