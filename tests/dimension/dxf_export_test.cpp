@@ -2,6 +2,7 @@
 #include "dimension_record_fixture.h"
 
 #include "annotation/text.h"
+#include "annotation/var_text.h"
 #include "dimension/dimension.h"
 #include "elements/arc.h"
 #include "elements/ellipse.h"
@@ -228,6 +229,20 @@ TEST_F(DxfExportTest, ADimensionIsWrittenAsItsLinesAndText)
     for (const C_dxf_contents::C_entity &e : dxf.entities)
         EXPECT_TRUE(e.kind == "LINE" || e.kind == "ARC" || e.kind == "CIRCLE" || e.kind == "TEXT")
             << e.kind;
+}
+
+// A variable text without a symbol comes as the label it shows, value included.
+TEST_F(DxfExportTest, AVariableTextIsWrittenAsItsShownLabel)
+{
+    C_text_params label;
+    label.position = C_point(5, 5);
+    label.text = "L@intern";
+    label.countLines();
+    add(new C_var_text(C_point(5, 5), 0.0, 0, "", nullptr, label, 12.5, 1.0));
+    const C_dxf_contents dxf = exported();
+
+    ASSERT_EQ(dxf.texts.size(), 1u);
+    EXPECT_EQ(dxf.texts[0].text.rfind("L = 12.5", 0), 0u) << dxf.texts[0].text;
 }
 
 TEST_F(DxfExportTest, AFailureSaysWhichSideFailed)

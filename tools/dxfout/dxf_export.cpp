@@ -2,6 +2,7 @@
 
 #include "annotation/annotation_classes.h"
 #include "annotation/text.h"
+#include "annotation/var_text.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/group.h"
@@ -106,21 +107,34 @@ int trueColour(int colour)
     return static_cast<int>(std::strtol(defaultScreenColourName(colour) + 1, nullptr, 16));
 }
 
-// Calls visit for every element below the group that is not a group itself, groups entered;
-// a dimension is visited as the lines, arcs and texts it draws.
+template <class Visit> void visitElement(C_geometric &element, const Visit &visit);
+
+// Calls visit for every element below the group that is not a group itself, groups entered.
 template <class Visit> void forEachElement(const C_group &group, const Visit &visit)
 {
     C_group_iterator members(&group);
-    while (C_geometric *member = members.next()) {
-        if (auto *inner = dynamic_cast<C_group *>(member)) {
-            forEachElement(*inner, visit);
-        } else if (auto *dimension = dynamic_cast<CDIMENSION *>(member)) {
-            C_group pieces;
-            dimension->explode(pieces);
-            forEachElement(pieces, visit);
-        } else if (auto *element = dynamic_cast<C_attr_geometric *>(member)) {
-            visit(*element);
-        }
+    while (C_geometric *member = members.next())
+        visitElement(*member, visit);
+}
+
+// A group is entered; a dimension is visited as the lines, arcs and texts it draws, a variable
+// text as its shown label and its symbol.
+template <class Visit> void visitElement(C_geometric &element, const Visit &visit)
+{
+    if (auto *group = dynamic_cast<C_group *>(&element)) {
+        forEachElement(*group, visit);
+    } else if (auto *dimension = dynamic_cast<CDIMENSION *>(&element)) {
+        C_group pieces;
+        dimension->explode(pieces);
+        forEachElement(pieces, visit);
+    } else if (auto *variable = dynamic_cast<C_var_text *>(&element)) {
+        C_text label(variable->getAttributes(), variable->composedLabel());
+        if (label.getText().length() > 0)
+            visit(label);
+        if (C_geometric *symbol = variable->getSymbol())
+            visitElement(*symbol, visit);
+    } else if (auto *attributed = dynamic_cast<C_attr_geometric *>(&element)) {
+        visit(*attributed);
     }
 }
 
