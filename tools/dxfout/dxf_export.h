@@ -1,8 +1,8 @@
 #pragma once
 
 // The DXF export of a drawing: the elements of a drawing file written for the DXF export (its
-// dimensions, hatches and position numbers already broken into groups of lines, arcs and texts)
-// become DXF entities of release 2000, written with dxflib:
+// hatches, position numbers and the dimensions of many parts already broken into groups of
+// lines, arcs and texts) become DXF entities of release 2000, written with dxflib:
 //
 //   lines       LINE               full circles   CIRCLE         texts   one TEXT a line
 //   arcs        ARC                ellipses       ELLIPSE        groups  their members
