@@ -184,10 +184,10 @@ void C_dxf_export::write(const C_group &root)
     writer.dxfEOF();
 }
 
-// The tables name the layers and line types the entities use, layer 0 always.
+// The tables name the layers and line types the entities use.
 void C_dxf_export::writeTables(const C_group &root)
 {
-    std::set<int> usedLayers{0};
+    std::set<int> usedLayers;
     std::set<int> usedLineTypes;
     forEachElement(root, [&](C_attr_geometric &element) {
         usedLayers.insert(layerOf(element));
@@ -240,11 +240,15 @@ void C_dxf_export::writeLineTypes(const std::set<int> &numbers)
     writer.tableEnd();
 }
 
+// The layer "0" that every DXF file has, then the layers used.
 void C_dxf_export::writeLayers(const std::set<int> &numbers)
 {
-    writer.tableLayers(static_cast<int>(numbers.size()));
+    std::set<std::string> names{"0"};
     for (const int layer : numbers)
-        dxf.writeLayer(writer, DL_LayerData(layer == 0 ? "0" : layerName(layers, layer), 0),
+        names.insert(layerName(layers, layer));
+    writer.tableLayers(static_cast<int>(names.size()));
+    for (const std::string &name : names)
+        dxf.writeLayer(writer, DL_LayerData(name, 0),
                        DL_Attributes("", 7, defaultLineWeight, "CONTINUOUS", 1.0));
     writer.tableEnd();
 }
@@ -263,9 +267,9 @@ DL_Attributes C_dxf_export::attributesOf(C_attr_geometric &element) const
 {
     const int layer = layerOf(element);
     const int colour = element.getColor();
-    return DL_Attributes(layer == 0 ? "0" : layerName(layers, layer),
-                         std::min(colour + 1, highestColour), trueColour(colour),
-                         lineWeight(element.getPen()), lineTypeName(element.getLineType()));
+    return DL_Attributes(layerName(layers, layer), std::min(colour + 1, highestColour),
+                         trueColour(colour), lineWeight(element.getPen()),
+                         lineTypeName(element.getLineType()));
 }
 
 void C_dxf_export::writeElement(C_attr_geometric &element)
