@@ -1,6 +1,7 @@
 #include "dxf_export.h"
 #include "dimension_record_fixture.h"
 
+#include "annotation/coord_table_point.h"
 #include "annotation/text.h"
 #include "annotation/var_text.h"
 #include "dimension/dimension.h"
@@ -231,18 +232,24 @@ TEST_F(DxfExportTest, ADimensionIsWrittenAsItsLinesAndText)
             << e.kind;
 }
 
-// A variable text without a symbol comes as the label it shows, value included.
-TEST_F(DxfExportTest, AVariableTextIsWrittenAsItsShownLabel)
+// A variable text without a symbol comes as the label it shows, value included; a
+// coordinate-table point as its number, leader and underline.
+TEST_F(DxfExportTest, MarksAreWrittenAsTheirLabelsAndLines)
 {
     C_text_params label;
     label.position = C_point(5, 5);
     label.text = "L@intern";
     label.countLines();
     add(new C_var_text(C_point(5, 5), 0.0, 0, "", nullptr, label, 12.5, 1.0));
+    add(new C_coord_table_point(C_point(20, 0), C_point(30, 10), 7, 1));
     const C_dxf_contents dxf = exported();
 
-    ASSERT_EQ(dxf.texts.size(), 1u);
+    ASSERT_EQ(dxf.texts.size(), 2u);
     EXPECT_EQ(dxf.texts[0].text.rfind("L = 12.5", 0), 0u) << dxf.texts[0].text;
+    EXPECT_NE(dxf.texts[1].text.find('7'), std::string::npos) << dxf.texts[1].text;
+    ASSERT_EQ(dxf.lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(dxf.lines[0].x1, 20.0);
+    EXPECT_DOUBLE_EQ(dxf.lines[0].y2, 10.0);
 }
 
 TEST_F(DxfExportTest, AFailureSaysWhichSideFailed)

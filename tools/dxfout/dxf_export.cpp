@@ -1,6 +1,7 @@
 #include "dxf_export.h"
 
 #include "annotation/annotation_classes.h"
+#include "annotation/coord_table_point.h"
 #include "annotation/text.h"
 #include "annotation/var_text.h"
 #include "database/database.h"
@@ -118,7 +119,8 @@ template <class Visit> void forEachElement(const C_group &group, const Visit &vi
 }
 
 // A group is entered; a dimension is visited as the lines, arcs and texts it draws, a variable
-// text as its shown label and its symbol.
+// text as its shown label and its symbol, a coordinate-table point as its label, leader and
+// underline.
 template <class Visit> void visitElement(C_geometric &element, const Visit &visit)
 {
     if (auto *group = dynamic_cast<C_group *>(&element)) {
@@ -133,6 +135,14 @@ template <class Visit> void visitElement(C_geometric &element, const Visit &visi
             visit(label);
         if (C_geometric *symbol = variable->getSymbol())
             visitElement(*symbol, visit);
+    } else if (auto *point = dynamic_cast<C_coord_table_point *>(&element)) {
+        const C_attributes attributes = point->getAttributes();
+        C_text label(attributes, point->getLabel());
+        CLINE leader(attributes, point->getPoint(), point->getLabelPoint());
+        CLINE underline(attributes, point->getUnderline());
+        visit(label);
+        visit(leader);
+        visit(underline);
     } else if (auto *attributed = dynamic_cast<C_attr_geometric *>(&element)) {
         visit(*attributed);
     }

@@ -9,6 +9,7 @@
 //   splines     SPLINE of degree 3, one Bezier piece a segment
 //   dimensions  the lines, arcs and texts they draw
 //   variable texts  the label they show, and their symbol
+//   coordinate-table points  their label, leader and underline
 //
 // Each entity lies on the DXF layer of its layer: the layer number, followed by "_" and the
 // layer's name when it has one. Its colour is the colour index + 1 (the DXF colour numbers begin
