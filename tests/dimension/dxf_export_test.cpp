@@ -6,6 +6,7 @@
 #include "annotation/var_text.h"
 #include "dimension/dimension.h"
 #include "elements/arc.h"
+#include "elements/construction_line.h"
 #include "elements/ellipse.h"
 #include "elements/line.h"
 #include "elements/spline.h"
@@ -123,6 +124,8 @@ TEST_F(DxfExportTest, EveryKindOfElementBecomesItsEntityWithItsLayerColourAndLin
     add(group);
     add(new CARC(C_point(0, 0), 5.0));
     add(new CELLIPSE(C_ellipse_geometry(C_point(0, 0), 4.0, 2.0, 0.0, 0.0, 8.0)));
+    // A construction line helps drawing; it is no part of the drawing.
+    add(new C_construction_line(C_point(0, 0), C_point(1, 1)));
     const C_dxf_contents dxf = exported();
 
     for (const auto &[kind, count] :

@@ -118,11 +118,14 @@ template <class Visit> void forEachElement(const C_group &group, const Visit &vi
         visitElement(*member, visit);
 }
 
-// A group is entered; a dimension is visited as the lines, arcs and texts it draws, a variable
+// Auxiliary elements are left out, a group is entered; a dimension is visited as the lines, arcs and texts it draws, a variable
 // text as its shown label and its symbol, a coordinate-table point as its label, leader and
 // underline.
 template <class Visit> void visitElement(C_geometric &element, const Visit &visit)
 {
+    // Construction lines and the other auxiliary elements help drawing; they are no part of it.
+    if (element.isAuxiliary())
+        return;
     if (auto *group = dynamic_cast<C_group *>(&element)) {
         forEachElement(*group, visit);
     } else if (auto *dimension = dynamic_cast<CDIMENSION *>(&element)) {
