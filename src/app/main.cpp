@@ -14,6 +14,7 @@
 #include "elements/element_classes.h"
 #include "exchange/file_commands.h"
 #include "exchange/plot_files.h"
+#include "platform/programs.h"
 #include "ui/shell_functions.h"
 #include "ui/startup.h"
 
@@ -28,6 +29,8 @@ int main(int argc, char **argv)
     // The numbered system functions that menu entries and keys call, the defaults functions
     // among them.
     registerControllerSystemFunctions();
+    // The converters installed beside the program (dxfout) are started by name.
+    searchProgramsBesideThisOne();
     // The file commands, system function 13.
     registerFileCommands(systemFunctionRegistry());
     // The shell's own functions: the document viewer, 19, and the text-style table, 136.

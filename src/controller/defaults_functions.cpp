@@ -681,6 +681,8 @@ int outputModeEntry(int mode)
     switch (mode) {
     case 1:
         return 153;
+    case 2:
+        return 154;
     case 12:
         return 382;
     case 13:

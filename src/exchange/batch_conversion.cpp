@@ -63,7 +63,8 @@ struct C_batch_member
 const C_batch_member &memberOf(T_batch which)
 {
     static const C_batch_member members[] = {
-        {72, 1053, 84, &C_defaults::getDxfConvertFolder, batchLoad, T_export::dxf, ".dxf"},
+        // The DXF member writes each drawing as the DXF copy of a save does.
+        {72, 1053, 84, &C_defaults::getDxfConvertFolder, batchLoad, T_export::dxfCopy, ".dxf"},
         {80, 1150, 0, nullptr, batchLoad, T_export::dwgTranslator, ".dwg"},
         {80, 1151, 0, nullptr, batchLoad, T_export::dwgTranslator, nullptr},
         {89, 1175, 89, &C_defaults::getTifConvertFolder, batchLoad, T_export::tiff, ".tif"},

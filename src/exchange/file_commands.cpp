@@ -2,6 +2,7 @@
 
 #include "controller/neighbour_links.h"
 #include "controller/system_function_registry.h"
+#include "exchange/dxf_converter.h"
 #include "exchange/file_selection.h"
 #include "exchange/raster_output.h"
 #include "platform/folders.h"
@@ -428,4 +429,5 @@ void registerFileCommands(C_system_function_registry &registry)
 {
     registry.registerFunction(13, makeSystemFunction<C_filecommands>);
     registerRasterWriters();
+    registerDxfWriters();
 }

@@ -5,6 +5,10 @@
 
 #include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <spawn.h>
 #include <unistd.h>
 #include <sys/types.h>
@@ -90,4 +94,16 @@ bool isProcessRunning(long pid)
     if (pid <= 0 || pid > INT_MAX)
         return false;
     return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+void searchProgramsBesideThisOne()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return;
+    const char *path = std::getenv("PATH");
+    std::string searched = path && *path ? std::string(path) + ":" : std::string();
+    searched += self.parent_path().string();
+    setenv("PATH", searched.c_str(), 1);
 }

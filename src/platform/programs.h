@@ -20,6 +20,10 @@ int spawnProgram(const std::vector<std::string> &arguments, int mode);
 int runProgramWait(const char *program, const std::vector<std::string> &arguments = {});
 int runProgramNoWait(const char *program, const std::vector<std::string> &arguments = {});
 
+// Puts the folder of the running program at the end of the search path (PATH), so that the
+// programs installed beside it are started by name.
+void searchProgramsBesideThisOne();
+
 // Runs the list inside a terminal window (xterm), waiting or not; the result of spawnProgram.
 int runInTerminal(const std::vector<std::string> &arguments, bool wait);
 

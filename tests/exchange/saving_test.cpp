@@ -273,10 +273,10 @@ TEST_F(SavingTest, AKillInTheMiddleOfASaveLeavesALoadableFile)
 // copies of a native save go to their writers under the names the settings give.
 TEST_F(SavingTest, OtherFormatsGoToTheirWriters)
 {
-    settings().setOutputMode(2);
-    EXPECT_EQ(saveAs(file("dxf")), 1000 + messageExportUnavailable);
-    EXPECT_FALSE(fs::exists(file("dxf.dxf")));
-    EXPECT_FALSE(fs::exists(file("dxf.kvd")));
+    settings().setOutputMode(3);
+    EXPECT_EQ(saveAs(file("iges")), 1000 + messageExportUnavailable);
+    EXPECT_FALSE(fs::exists(file("iges.igs")));
+    EXPECT_FALSE(fs::exists(file("iges.kvd")));
 
     settings().setOutputMode(1);
     std::vector<std::string> written;

@@ -181,6 +181,19 @@ TEST_F(ProgramsTest, TerminalGetsItsCommandLine)
     EXPECT_EQ(recordedArguments(), expected);
 }
 
+// A program placed beside the running one (here the test program) is found by its name.
+TEST_F(ProgramsTest, ProgramsBesideThisOneAreStartedByName)
+{
+    const fs::path beside = fs::read_symlink("/proc/self/exe").parent_path() / "tolvix-beside-test";
+    std::ofstream(beside) << "#!/bin/sh\nexit 6\n";
+    fs::permissions(beside, fs::perms::owner_all);
+    EXPECT_EQ(runProgramWait("tolvix-beside-test"), -1);
+    searchProgramsBesideThisOne();
+    EXPECT_EQ(runProgramWait("tolvix-beside-test"), 6);
+    EXPECT_EQ(runProgramWait("exits", {"2"}), 2) << "the search path keeps its folders first";
+    fs::remove(beside);
+}
+
 TEST_F(ProgramsTest, MissingTerminalGivesMinusOneSilently)
 {
     fs::remove(bin + "/xterm");

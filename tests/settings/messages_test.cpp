@@ -184,6 +184,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         // the coordinate table, the parts list and opening them
         515, 526, 528, 529, 530, 531, 532, 533, 534, 793, 794, 795, 883, 1097, 1124, 1125, 1149,
         1153, 1154, 1155, 1177, 1182, 1309, 1469,
+        // the DXF export
+        57,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "foundation/strings.h"
+
+// The DXF export: the drawing is written into a temporary drawing file for the export, and the
+// converter program "dxfout", installed beside this program, turns it into the DXF file.
+
+inline constexpr int messageDxfNotWritten = 6057;   // dxfExportPath, ":\n" and message 57
+
+// The DXF copy of a save and of the DXF batch: target becomes dxfExportPath. Answers 0, or
+// messageDxfNotWritten when the temporary file or the converter failed.
+int writeDxfFile(const C_string &target);
+
+// Installs the writers of the DXF output mode (a failure answers 1094, the drawing's name with
+// message 94) and of the DXF copy.
+void registerDxfWriters();

@@ -1,0 +1,269 @@
+#include "dxf_export.h"
+#include "dimension_record_fixture.h"
+
+#include "annotation/coord_table_point.h"
+#include "annotation/text.h"
+#include "annotation/var_text.h"
+#include "dimension/dimension.h"
+#include "elements/arc.h"
+#include "elements/construction_line.h"
+#include "elements/ellipse.h"
+#include "elements/line.h"
+#include "elements/spline.h"
+#include "settings/settings.h"
+#include "support/temp_installation.h"
+#include "support/test_drawing.h"
+
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using std::numbers::pi;
+
+// What a DXF file holds, as dxflib reads it back.
+struct C_dxf_contents : DL_CreationAdapter
+{
+    struct C_entity
+    {
+        std::string kind;
+        std::string layer;
+        int colour;
+        std::string lineType;
+    };
+    std::vector<C_entity> entities;
+    std::vector<std::string> layers;
+    std::vector<std::string> lineTypes;
+    std::vector<DL_LineData> lines;
+    std::vector<DL_ArcData> arcs;
+    std::vector<DL_CircleData> circles;
+    std::vector<DL_EllipseData> ellipses;
+    std::vector<DL_TextData> texts;
+    std::vector<DL_ControlPointData> controlPoints;
+    std::vector<double> knots;
+
+    void note(const char *kind)
+    {
+        const DL_Attributes a = getAttributes();
+        entities.push_back({kind, a.getLayer(), a.getColor(), a.getLinetype()});
+    }
+    void addLayer(const DL_LayerData &data) override { layers.push_back(data.name); }
+    void addLinetype(const DL_LinetypeData &data) override { lineTypes.push_back(data.name); }
+    void addLine(const DL_LineData &data) override { note("LINE"), lines.push_back(data); }
+    void addArc(const DL_ArcData &data) override { note("ARC"), arcs.push_back(data); }
+    void addCircle(const DL_CircleData &data) override { note("CIRCLE"), circles.push_back(data); }
+    void addEllipse(const DL_EllipseData &data) override
+    {
+        note("ELLIPSE"), ellipses.push_back(data);
+    }
+    void addText(const DL_TextData &data) override { note("TEXT"), texts.push_back(data); }
+    void addSpline(const DL_SplineData &) override { note("SPLINE"); }
+    void addControlPoint(const DL_ControlPointData &data) override
+    {
+        controlPoints.push_back(data);
+    }
+    void addKnot(const DL_KnotData &data) override { knots.push_back(data.k); }
+
+    int count(const std::string &kind) const
+    {
+        int n = 0;
+        for (const C_entity &e : entities)
+            n += e.kind == kind;
+        return n;
+    }
+};
+
+class DxfExportTest : public TempInstallation, public C_test_drawing
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        writeLib("messages_qt", "1093\tUNREADABLE\n");
+        newDrawing();
+    }
+    void TearDown() override
+    {
+        closeDrawing();
+        TempInstallation::TearDown();
+    }
+
+    void add(C_geometric *element) { database->add(element); }
+
+    // The drawing written for the export and turned into DXF, read back.
+    C_dxf_contents exported()
+    {
+        const std::string drawing = (root / "drawing.kvd").string();
+        const std::string dxf = (root / "drawing.dxf").string();
+        EXPECT_EQ(saveDrawing(drawing.c_str(), 2, 0, 0), 0);
+        EXPECT_EQ(convertDrawingToDxf(drawing.c_str(), dxf.c_str()), T_dxf_result::written);
+        C_dxf_contents contents;
+        DL_Dxf reader;
+        EXPECT_TRUE(reader.in(dxf, &contents));
+        return contents;
+    }
+};
+
+TEST_F(DxfExportTest, EveryKindOfElementBecomesItsEntityWithItsLayerColourAndLineType)
+{
+    settings().getLayerTable().setName(5, "Kontur");
+    add(new CLINE(C_attributes{2, 1, 1, 5, 1.0}, C_point(0, 0), C_point(10, 0)));
+    // A group's members are written as they are.
+    C_group *group = new C_group;
+    (new CLINE(C_attributes{0, 61, 1, 1, 1.0}, C_point(0, 5), C_point(10, 5)))->link(group);
+    add(group);
+    add(new CARC(C_point(0, 0), 5.0));
+    add(new CELLIPSE(C_ellipse_geometry(C_point(0, 0), 4.0, 2.0, 0.0, 0.0, 8.0)));
+    // A construction line helps drawing; it is no part of the drawing.
+    add(new C_construction_line(C_point(0, 0), C_point(1, 1)));
+    const C_dxf_contents dxf = exported();
+
+    for (const auto &[kind, count] :
+         std::map<std::string, int>{{"LINE", 2}, {"CIRCLE", 1}, {"ELLIPSE", 1}, {"ARC", 0}})
+        EXPECT_EQ(dxf.count(kind), count) << kind;
+    ASSERT_EQ(dxf.entities.size(), 4u);
+    EXPECT_EQ(dxf.entities[0].layer, "5_Kontur");
+    EXPECT_EQ(dxf.entities[0].colour, 3);
+    EXPECT_EQ(dxf.entities[0].lineType, "DASHED");
+    EXPECT_EQ(dxf.entities[1].layer, "1");
+    EXPECT_EQ(dxf.entities[1].lineType, "DIVIDE");
+    EXPECT_EQ(dxf.layers, (std::vector<std::string>{"0", "1", "5_Kontur"}));
+    for (const char *name : {"CONTINUOUS", "DASHED", "DIVIDE"})
+        EXPECT_NE(std::find(dxf.lineTypes.begin(), dxf.lineTypes.end(), name),
+                  dxf.lineTypes.end())
+            << name;
+}
+
+// The curves keep their course: the DXF curve passes the points the element passes.
+TEST_F(DxfExportTest, CurvesRunWhereTheElementsRun)
+{
+    // Clockwise from 90 degrees to 0: DXF takes it counter-clockwise from 0 to 90.
+    add(new CARC(C_arc_geometry(C_point(1, 2), 3.0, pi / 2, -pi / 2)));
+    // The larger semi-axis b leads in DXF.
+    const C_ellipse_geometry e(C_point(5, 5), 2.0, 6.0, pi / 6, 0.5, 1.0);
+    add(new CELLIPSE(e));
+    C_spline_curve curve;
+    for (const C_point &p : {C_point(0, 0), C_point(3, 6), C_point(3, -6), C_point(10, 0),
+                             C_point(6, 0), C_point(0, 6), C_point(20, 5)})
+        curve.points.append(p);
+    C_spline *spline = new C_spline(curve);
+    add(spline);
+    const C_dxf_contents dxf = exported();
+
+    ASSERT_EQ(dxf.arcs.size(), 1u);
+    EXPECT_NEAR(dxf.arcs[0].angle1, 0.0, 1e-9);
+    EXPECT_NEAR(dxf.arcs[0].angle2, 90.0, 1e-9);
+
+    ASSERT_EQ(dxf.ellipses.size(), 1u);
+    const DL_EllipseData &d = dxf.ellipses[0];
+    for (const double t : {e.start, e.start + e.span}) {
+        const double x = e.a * std::cos(t), y = e.b * std::sin(t);
+        const C_point ours(e.cp.x + x * std::cos(e.ang) - y * std::sin(e.ang),
+                           e.cp.y + x * std::sin(e.ang) + y * std::cos(e.ang));
+        const double u = t == e.start ? d.angle1 : d.angle2;
+        const C_point major(d.mx, d.my), minor = C_point(-d.my, d.mx) * d.ratio;
+        const C_point theirs = C_point(d.cx, d.cy) + major * std::cos(u) + minor * std::sin(u);
+        EXPECT_NEAR(theirs.x, ours.x, 1e-9) << t;
+        EXPECT_NEAR(theirs.y, ours.y, 1e-9) << t;
+    }
+
+    // Two cubic pieces, clamped: each piece's middle is the segment's middle.
+    ASSERT_EQ(dxf.controlPoints.size(), 7u);
+    EXPECT_EQ(dxf.knots, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2}));
+    for (int i = 0; i < 2; ++i) {
+        const DL_ControlPointData *b = &dxf.controlPoints[3 * i];
+        const double x = (b[0].x + 3 * b[1].x + 3 * b[2].x + b[3].x) / 8;
+        const double y = (b[0].y + 3 * b[1].y + 3 * b[2].y + b[3].y) / 8;
+        EXPECT_NEAR(x, spline->getCurve().pointAt(i, 0.5).x, 1e-9) << i;
+        EXPECT_NEAR(y, spline->getCurve().pointAt(i, 0.5).y, 1e-9) << i;
+    }
+}
+
+// A text of two lines is two TEXT entities on the baselines of its lines.
+TEST_F(DxfExportTest, TextLinesStandOnTheirBaselines)
+{
+    struct Case
+    {
+        double angle;
+        C_point first, second;
+    };
+    for (const Case &c : {Case{0.0, {10, 35}, {10, 25}}, Case{pi / 2, {-5, 20}, {5, 20}}}) {
+        newDrawing();
+        C_text_params params;
+        params.position = C_point(10, 20);
+        params.angle = c.angle;
+        params.height = 5.0f;
+        params.lineAdvance = 1.0f;
+        params.text = "AB\nCD";
+        params.countLines();
+        add(new C_text(params));
+        const C_dxf_contents dxf = exported();
+
+        ASSERT_EQ(dxf.texts.size(), 2u) << c.angle;
+        EXPECT_EQ(dxf.texts[0].text, "AB");
+        EXPECT_EQ(dxf.texts[1].text, "CD");
+        EXPECT_NEAR(dxf.texts[0].height, 5.0, 1e-6);
+        EXPECT_NEAR(dxf.texts[0].angle, c.angle, 1e-9);   // dxflib reads radians
+        EXPECT_NEAR(dxf.texts[0].ipx, c.first.x, 1e-6) << c.angle;
+        EXPECT_NEAR(dxf.texts[0].ipy, c.first.y, 1e-6) << c.angle;
+        EXPECT_NEAR(dxf.texts[1].ipx, c.second.x, 1e-6) << c.angle;
+        EXPECT_NEAR(dxf.texts[1].ipy, c.second.y, 1e-6) << c.angle;
+    }
+}
+
+// A dimension comes as the lines and the text it draws.
+TEST_F(DxfExportTest, ADimensionIsWrittenAsItsLinesAndText)
+{
+    add(new CDIMENSION(sampleDimRecord(dimensionKinds[0])));
+    const C_dxf_contents dxf = exported();
+
+    EXPECT_GE(dxf.count("LINE"), 3);
+    ASSERT_FALSE(dxf.texts.empty());
+    EXPECT_NE(dxf.texts[0].text.find("30"), std::string::npos) << dxf.texts[0].text;
+    for (const C_dxf_contents::C_entity &e : dxf.entities)
+        EXPECT_TRUE(e.kind == "LINE" || e.kind == "ARC" || e.kind == "CIRCLE" || e.kind == "TEXT")
+            << e.kind;
+}
+
+// A variable text without a symbol comes as the label it shows, value included; a
+// coordinate-table point as its number, leader and underline.
+TEST_F(DxfExportTest, MarksAreWrittenAsTheirLabelsAndLines)
+{
+    C_text_params label;
+    label.position = C_point(5, 5);
+    label.text = "L@intern";
+    label.countLines();
+    add(new C_var_text(C_point(5, 5), 0.0, 0, "", nullptr, label, 12.5, 1.0));
+    add(new C_coord_table_point(C_point(20, 0), C_point(30, 10), 7, 1));
+    const C_dxf_contents dxf = exported();
+
+    ASSERT_EQ(dxf.texts.size(), 2u);
+    EXPECT_EQ(dxf.texts[0].text.rfind("L = 12.5", 0), 0u) << dxf.texts[0].text;
+    EXPECT_NE(dxf.texts[1].text.find('7'), std::string::npos) << dxf.texts[1].text;
+    ASSERT_EQ(dxf.lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(dxf.lines[0].x1, 20.0);
+    EXPECT_DOUBLE_EQ(dxf.lines[0].y2, 10.0);
+}
+
+TEST_F(DxfExportTest, AFailureSaysWhichSideFailed)
+{
+    const std::string drawing = (root / "drawing.kvd").string();
+    ASSERT_EQ(saveDrawing(drawing.c_str(), 2, 0, 0), 0);
+    std::ofstream(root / "notADrawing.kvd") << "plain text\n";
+    EXPECT_EQ(convertDrawingToDxf((root / "notADrawing.kvd").c_str(), (root / "a.dxf").c_str()),
+              T_dxf_result::drawingUnreadable);
+    EXPECT_EQ(convertDrawingToDxf(drawing.c_str(), (root / "missing" / "a.dxf").c_str()),
+              T_dxf_result::dxfNotWritten);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "exchange/dxf_converter.h"
+
+#include "saving_fixture.h"
+
+#include "support/environment_guard.h"
+
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file commands with the DXF writers installed; "dxfout" is found first in the folder
+// bin of the test's root.
+class DxfConverterTest : public SavingTest
+{
+protected:
+    void SetUp() override
+    {
+        SavingTest::SetUp();
+        writeLib("messages_qt", (std::string(savingCatalogue) + "57\tDXF NOT WRITTEN\n").c_str());
+        fs::create_directories(root / "bin");
+        setenv("PATH", ((root / "bin").string() + ":" + std::getenv("PATH")).c_str(), 1);
+        registerDxfWriters();
+    }
+    void TearDown() override
+    {
+        setExportWriter(T_export::dxf, nullptr);
+        setExportWriter(T_export::dxfCopy, nullptr);
+        settings().setOutputMode(1);
+        SavingTest::TearDown();
+    }
+
+    // A "dxfout" that notes its folder and arguments, keeps the drawing it was given and exits
+    // with the code.
+    void fakeConverter(int exitCode)
+    {
+        const fs::path script = root / "bin" / "dxfout";
+        std::ofstream(script) << "#!/bin/sh\npwd -P > " << file("run.txt") << "\nfor a; do echo \"$a\" >> "
+                              << file("run.txt") << "; done\ncp \"$1\" " << file("given.kvd")
+                              << "\nexit " << exitCode << "\n";
+        fs::permissions(script, fs::perms::owner_all);
+    }
+    std::vector<std::string> run() const
+    {
+        std::ifstream in(file("run.txt"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    // The temporary drawing files left in the user folder.
+    int leftOver() const
+    {
+        int count = 0;
+        for (const fs::directory_entry &entry : fs::recursive_directory_iterator(root))
+            count += entry.path().filename().string().starts_with("~dxf-");
+        return count;
+    }
+
+    EnvironmentGuard path{"PATH"};
+};
+
+// The converter runs in the installation folder on a drawing file of the drawing's lines, with
+// the full target, the language letter and, with the switch variant, "-sw".
+TEST_F(DxfConverterTest, TheDxfSaveAndTheDxfCopyRunTheConverter)
+{
+    struct Case
+    {
+        int outputMode, dxfCopy, switchVariant;
+        const char *target;
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {
+        {2, 0, 0, "plan.dxf", {"-d"}},
+        {2, 0, 1, "plan.dxf", {"-d", "-sw"}},
+        {1, 2, 0, "plan.dxf", {"-d"}},
+    };
+    fakeConverter(0);
+    settings().setDxfLanguage("d");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.outputMode * 10 + c.switchVariant);
+        fs::remove(file("run.txt"));
+        settings().setOutputMode(c.outputMode);
+        settings().setDxfBackupMode(c.dxfCopy);
+        settings().setDxfSwitchVariant(c.switchVariant);
+        EXPECT_EQ(saveAs(file("plan")), 0);
+        const std::vector<std::string> lines = run();
+        ASSERT_EQ(lines.size(), 3 + c.options.size());
+        EXPECT_EQ(lines[0], fs::canonical(root).string());
+        EXPECT_EQ(lines[2], file(c.target));
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), c.options);
+        EXPECT_TRUE(loadsWithLines(file("given.kvd"), 3));
+        EXPECT_EQ(leftOver(), 0);
+        // Only the drawing file saves the drawing.
+        EXPECT_EQ(database->isModified(), c.outputMode != 1);
+        database->setModified(1);
+    }
+}
+
+// A converter that fails or is missing fails the save with the drawing's name, and the copy
+// with the DXF file's name.
+TEST_F(DxfConverterTest, AFailedConverterFailsTheSaveOrTheCopy)
+{
+    struct Case
+    {
+        bool installed;
+        int outputMode;
+        int result;
+    };
+    for (const Case &c : {Case{true, 2, 1094}, Case{false, 2, 1094}, Case{true, 1, 6057},
+                          Case{false, 1, 6057}}) {
+        SCOPED_TRACE(c.installed * 10 + c.outputMode);
+        fs::remove(root / "bin" / "dxfout");
+        fs::remove(file("teil.kvd"));
+        if (c.installed)
+            fakeConverter(1);
+        settings().setOutputMode(c.outputMode);
+        settings().setDxfBackupMode(c.outputMode == 1 ? 2 : 0);
+        fileFolders().dxfExportPath = "";
+        EXPECT_EQ(saveAs(file("teil")), c.result);
+        if (c.outputMode == 1) {
+            EXPECT_STREQ(fileFolders().dxfExportPath.c_str(), file("teil.dxf").c_str());
+            EXPECT_TRUE(loadsWithLines(file("teil.kvd"), 3));
+        }
+        EXPECT_EQ(leftOver(), 0);
+    }
+}
+
+struct C_line_count : DL_CreationAdapter
+{
+    int lines = 0;
+    void addLine(const DL_LineData &) override { ++lines; }
+};
+
+TEST_F(DxfConverterTest, TheInstalledConverterWritesTheDxfFile)
+{
+    setenv("PATH", (std::string(TOLVIX_DXFOUT_FOLDER) + ":" + std::getenv("PATH")).c_str(), 1);
+    settings().setOutputMode(2);
+    EXPECT_EQ(saveAs(file("plan")), 0);
+    C_line_count dxf;
+    DL_Dxf reader;
+    ASSERT_TRUE(reader.in(file("plan.dxf"), &dxf));
+    EXPECT_EQ(dxf.lines, 3);
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "database/database.h"
+#include "elements/line.h"
+#include "settings/file_folders.h"
+#include "support/environment_guard.h"
+#include "support/started_program.h"
+#include "ui/prompt_box.h"
+
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct C_dxf_lines : DL_CreationAdapter
+{
+    std::vector<DL_LineData> lines;
+    void addLine(const DL_LineData &data) override { lines.push_back(data); }
+};
+
+// The main menu's DXF output over a drawing saved before as "platte.kvd"; the converter is the
+// one built beside the program.
+class DxfExportMenuTest : public StartedProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        StartedProgramTest::SetUp();
+        setenv("PATH", (std::string(TOLVIX_DXFOUT_FOLDER) + ":" + std::getenv("PATH")).c_str(), 1);
+        currentDatabase()->add(new CLINE(C_line_geometry({10, 10}, {200, 100})));
+        fileFolders().drawingPath = (root / "platte.kvd").c_str();
+        fileFolders().quickSaveName = (root / "platte.kvd").c_str();
+    }
+
+    void click(int module, int command)
+    {
+        C_picture *entry = mainEntry(module, command);
+        ASSERT_NE(entry, nullptr) << module << " " << command;
+        QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+        handleEvents();
+    }
+
+    EnvironmentGuard path{"PATH"};
+};
+
+// The DXF output stays pressed and shows in the status row; a save then writes "platte.dxf"
+// with the drawing's line, and the drawing file is left alone.
+TEST_F(DxfExportMenuTest, TheDxfOutputSavesTheDrawingAsDxf)
+{
+    click(10, 154);
+    EXPECT_EQ(mainEntry(10, 154)->getState(), 1);
+    EXPECT_EQ(frame().titleField().textEdit()->toPlainText(), QStringLiteral("DXF-Ausgabe"));
+
+    shell->answer("Platte");
+    click(13, 48);
+    EXPECT_TRUE(shell->messages.empty());
+    EXPECT_FALSE(fs::exists(root / "platte.kvd"));
+    C_dxf_lines dxf;
+    DL_Dxf reader;
+    ASSERT_TRUE(reader.in((root / "platte.dxf").string(), &dxf));
+    ASSERT_EQ(dxf.lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(dxf.lines[0].x1, 10.0);
+    EXPECT_DOUBLE_EQ(dxf.lines[0].y2, 100.0);
+    click(10, 153);
+}
+
+} // namespace

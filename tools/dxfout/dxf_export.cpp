@@ -1,0 +1,445 @@
+#include "dxf_export.h"
+
+#include "annotation/annotation_classes.h"
+#include "annotation/coord_table_point.h"
+#include "annotation/text.h"
+#include "annotation/var_text.h"
+#include "database/database.h"
+#include "database/drawing_file.h"
+#include "database/group.h"
+#include "dimension/dimension.h"
+#include "dimension/dimension_classes.h"
+#include "elements/arc.h"
+#include "elements/element_classes.h"
+#include "elements/ellipse.h"
+#include "elements/line.h"
+#include "elements/spline.h"
+#include "settings/layer_table.h"
+#include "settings/palette.h"
+#include "settings/settings.h"
+
+#include <dxflib/dl_dxf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int dxfMode = 2;   // the output mode of the drawing files for the export
+constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
+constexpr int layerCount = 256;
+constexpr int highestColour = 255;   // DXF colour 256 means "by layer"
+constexpr int defaultLineWeight = -3;
+constexpr double cellHeight = 1000.0;   // a text line's cell in font units
+constexpr double cellWidth = 700.0;
+
+// The line types the device draws itself; every other number is a library line type.
+struct C_dxf_line_type
+{
+    int number;
+    const char *name;
+    const char *description;
+    std::vector<double> pattern;   // dashes positive, gaps negative, dots 0
+};
+
+const C_dxf_line_type builtInLineTypes[] = {
+    {0, "CONTINUOUS", "Solid line", {}},
+    {3, "CONTINUOUS", "Solid line", {}},
+    {1, "DASHED", "__ __ __", {4.0, -3.0}},
+    {2, "DASHDOT", "__ . __ .", {6.0, -1.5, 0.0, -1.5}},
+    {61, "DIVIDE", "__ . . __", {6.0, -1.5, 0.0, -1.5, 0.0, -1.5}},
+};
+
+const C_dxf_line_type *builtInLineType(int number)
+{
+    for (const C_dxf_line_type &type : builtInLineTypes)
+        if (type.number == number)
+            return &type;
+    return nullptr;
+}
+
+std::string lineTypeName(int number)
+{
+    const C_dxf_line_type *type = builtInLineType(number);
+    return type ? type->name : "TOLVIX_" + std::to_string(number);
+}
+
+// DXF names take no < > / \ " : ; ? * | = ` nor control characters.
+std::string dxfName(const char *text)
+{
+    std::string name = text;
+    for (char &c : name)
+        if (static_cast<unsigned char>(c) < ' ' || std::strchr("<>/\\\":;?*|=`", c))
+            c = '_';
+    return name;
+}
+
+std::string layerName(const C_layer_table &layers, int layer)
+{
+    const std::string name = dxfName(layers.getName(layer).c_str());
+    return name.empty() ? std::to_string(layer) : std::to_string(layer) + "_" + name;
+}
+
+// The DXF line weights in hundredths of a millimetre; a pen takes the nearest.
+int lineWeight(int pen)
+{
+    static const int weights[] = {0,  5,  9,  13, 15,  18,  20,  25,  30,  35,  40,  50,
+                                  53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+    const double wanted = settings().getPenWidth(pen) * 100.0;
+    if (!std::isfinite(wanted))
+        return defaultLineWeight;
+    return *std::min_element(std::begin(weights), std::end(weights), [wanted](int a, int b) {
+        return std::abs(a - wanted) < std::abs(b - wanted);
+    });
+}
+
+// "#rrggbb" as 0xrrggbb.
+int trueColour(int colour)
+{
+    return static_cast<int>(std::strtol(defaultScreenColourName(colour) + 1, nullptr, 16));
+}
+
+template <class Visit> void visitElement(C_geometric &element, const Visit &visit);
+
+// Calls visit for every element below the group that is not a group itself, groups entered.
+template <class Visit> void forEachElement(const C_group &group, const Visit &visit)
+{
+    C_group_iterator members(&group);
+    while (C_geometric *member = members.next())
+        visitElement(*member, visit);
+}
+
+// Auxiliary elements are left out, a group is entered; a dimension is visited as the lines, arcs and texts it draws, a variable
+// text as its shown label and its symbol, a coordinate-table point as its label, leader and
+// underline.
+template <class Visit> void visitElement(C_geometric &element, const Visit &visit)
+{
+    // Construction lines and the other auxiliary elements help drawing; they are no part of it.
+    if (element.isAuxiliary())
+        return;
+    if (auto *group = dynamic_cast<C_group *>(&element)) {
+        forEachElement(*group, visit);
+    } else if (auto *dimension = dynamic_cast<CDIMENSION *>(&element)) {
+        C_group pieces;
+        dimension->explode(pieces);
+        forEachElement(pieces, visit);
+    } else if (auto *variable = dynamic_cast<C_var_text *>(&element)) {
+        C_text label(variable->getAttributes(), variable->composedLabel());
+        if (label.getText().length() > 0)
+            visit(label);
+        if (C_geometric *symbol = variable->getSymbol())
+            visitElement(*symbol, visit);
+    } else if (auto *point = dynamic_cast<C_coord_table_point *>(&element)) {
+        const C_attributes attributes = point->getAttributes();
+        C_text label(attributes, point->getLabel());
+        CLINE leader(attributes, point->getPoint(), point->getLabelPoint());
+        CLINE underline(attributes, point->getUnderline());
+        visit(label);
+        visit(leader);
+        visit(underline);
+    } else if (auto *attributed = dynamic_cast<C_attr_geometric *>(&element)) {
+        visit(*attributed);
+    }
+}
+
+int layerOf(C_attr_geometric &element)
+{
+    return std::clamp(element.getLayer(), 0, layerCount - 1);
+}
+
+class C_dxf_export
+{
+public:
+    C_dxf_export(const C_layer_table &layers, DL_WriterA &writer) : layers(layers), writer(writer)
+    {
+    }
+
+    void write(const C_group &root);
+
+private:
+    void writeTables(const C_group &root);
+    void writeLineTypes(const std::set<int> &numbers);
+    void writeLayers(const std::set<int> &numbers);
+    void writeBlocks();
+    DL_Attributes attributesOf(C_attr_geometric &element) const;
+    void writeElement(C_attr_geometric &element);
+    void writeLine(CLINE &line);
+    void writeArc(CARC &arc);
+    void writeEllipse(CELLIPSE &ellipse);
+    void writeSpline(C_spline &spline);
+    void writeText(C_text &text);
+
+    const C_layer_table &layers;
+    DL_WriterA &writer;
+    DL_Dxf dxf;
+};
+
+void C_dxf_export::write(const C_group &root)
+{
+    dxf.writeHeader(writer);
+    writer.sectionEnd();
+    writeTables(root);
+    writeBlocks();
+    writer.sectionEntities();
+    forEachElement(root, [this](C_attr_geometric &element) { writeElement(element); });
+    writer.sectionEnd();
+    dxf.writeObjects(writer);
+    dxf.writeObjectsEnd(writer);
+    writer.dxfEOF();
+}
+
+// The tables name the layers and line types the entities use.
+void C_dxf_export::writeTables(const C_group &root)
+{
+    std::set<int> usedLayers;
+    std::set<int> usedLineTypes;
+    forEachElement(root, [&](C_attr_geometric &element) {
+        usedLayers.insert(layerOf(element));
+        usedLineTypes.insert(element.getLineType());
+    });
+    writer.sectionTables();
+    dxf.writeVPort(writer);
+    writeLineTypes(usedLineTypes);
+    writeLayers(usedLayers);
+    writer.tableStyle(1);
+    dxf.writeStyle(writer, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+    writer.tableEnd();
+    dxf.writeView(writer);
+    dxf.writeUcs(writer);
+    writer.tableAppid(1);
+    dxf.writeAppid(writer, "ACAD");
+    writer.tableEnd();
+    dxf.writeDimStyle(writer, 1, 1, 1, 1, 1);
+    dxf.writeBlockRecord(writer);
+    writer.tableEnd();
+    writer.sectionEnd();
+}
+
+// BYBLOCK, BYLAYER and CONTINUOUS, then each other line type used, once a name.
+void C_dxf_export::writeLineTypes(const std::set<int> &numbers)
+{
+    std::map<std::string, int> used;
+    for (const int number : numbers)
+        if (lineTypeName(number) != "CONTINUOUS")
+            used.emplace(lineTypeName(number), number);
+    writer.tableLinetypes(static_cast<int>(used.size()) + 3);
+    dxf.writeLinetype(writer, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
+    dxf.writeLinetype(writer, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
+    dxf.writeLinetype(writer, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+    for (const auto &[name, number] : used) {
+        const C_dxf_line_type *type = builtInLineType(number);
+        if (!type) {
+            const std::string description = "Linientyp " + std::to_string(number);
+            dxf.writeLinetype(writer, DL_LinetypeData(name, description, 0, 0, 0.0));
+            continue;
+        }
+        std::vector<double> pattern = type->pattern;
+        double length = 0.0;
+        for (const double piece : pattern)
+            length += std::abs(piece);
+        dxf.writeLinetype(writer,
+                          DL_LinetypeData(name, type->description, 0,
+                                          static_cast<int>(pattern.size()), length, pattern.data()));
+    }
+    writer.tableEnd();
+}
+
+// The layer "0" that every DXF file has, then the layers used.
+void C_dxf_export::writeLayers(const std::set<int> &numbers)
+{
+    std::set<std::string> names{"0"};
+    for (const int layer : numbers)
+        names.insert(layerName(layers, layer));
+    writer.tableLayers(static_cast<int>(names.size()));
+    for (const std::string &name : names)
+        dxf.writeLayer(writer, DL_LayerData(name, 0),
+                       DL_Attributes("", 7, defaultLineWeight, "CONTINUOUS", 1.0));
+    writer.tableEnd();
+}
+
+void C_dxf_export::writeBlocks()
+{
+    writer.sectionBlocks();
+    for (const char *name : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
+        dxf.writeBlock(writer, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
+        dxf.writeEndBlock(writer, name);
+    }
+    writer.sectionEnd();
+}
+
+DL_Attributes C_dxf_export::attributesOf(C_attr_geometric &element) const
+{
+    const int layer = layerOf(element);
+    const int colour = element.getColor();
+    return DL_Attributes(layerName(layers, layer), std::min(colour + 1, highestColour),
+                         trueColour(colour), lineWeight(element.getPen()),
+                         lineTypeName(element.getLineType()));
+}
+
+void C_dxf_export::writeElement(C_attr_geometric &element)
+{
+    if (auto *line = dynamic_cast<CLINE *>(&element))
+        writeLine(*line);
+    else if (auto *arc = dynamic_cast<CARC *>(&element))
+        writeArc(*arc);
+    else if (auto *ellipse = dynamic_cast<CELLIPSE *>(&element))
+        writeEllipse(*ellipse);
+    else if (auto *spline = dynamic_cast<C_spline *>(&element))
+        writeSpline(*spline);
+    else if (auto *text = dynamic_cast<C_text *>(&element))
+        writeText(*text);
+}
+
+void C_dxf_export::writeLine(CLINE &line)
+{
+    const C_line_geometry &g = line.getGeometry();
+    dxf.writeLine(writer, DL_LineData(g.p1.x, g.p1.y, 0.0, g.p2.x, g.p2.y, 0.0),
+                  attributesOf(line));
+}
+
+// DXF arcs run counter-clockwise, in degrees.
+void C_dxf_export::writeArc(CARC &arc)
+{
+    const C_arc_geometry &g = arc.getGeometry();
+    if (isFullSpan(g.span)) {
+        dxf.writeCircle(writer, DL_CircleData(g.cp.x, g.cp.y, 0.0, g.rad), attributesOf(arc));
+        return;
+    }
+    double start = g.start;
+    double span = g.span;
+    normalizeSweep(start, span);
+    dxf.writeArc(writer,
+                 DL_ArcData(g.cp.x, g.cp.y, 0.0, g.rad, start * degreesPerRadian,
+                            (start + span) * degreesPerRadian),
+                 attributesOf(arc));
+}
+
+// A DXF ellipse has its major axis first: with b the larger semi-axis, the axes swap and the
+// parameters turn back by a quarter.
+void C_dxf_export::writeEllipse(CELLIPSE &ellipse)
+{
+    const C_ellipse_geometry &g = ellipse.getGeometry();
+    const bool swapped = std::abs(g.b) > std::abs(g.a);
+    const double major = swapped ? std::abs(g.b) : std::abs(g.a);
+    const double minor = swapped ? std::abs(g.a) : std::abs(g.b);
+    const double axisAngle = swapped ? g.ang + std::numbers::pi / 2 : g.ang;
+    double start = 0.0;
+    double span = 2 * std::numbers::pi;
+    if (!isFullSpan(g.span)) {
+        start = swapped ? g.start - std::numbers::pi / 2 : g.start;
+        span = g.span;
+        normalizeSweep(start, span);
+    }
+    dxf.writeEllipse(writer,
+                     DL_EllipseData(g.cp.x, g.cp.y, 0.0, major * std::cos(axisAngle),
+                                    major * std::sin(axisAngle), 0.0,
+                                    major > 0.0 ? minor / major : 1.0, start, start + span),
+                     attributesOf(ellipse));
+}
+
+// Each Hermite segment is its cubic Bezier piece: the ends, and a third of each tangent from
+// them. The knots clamp the curve at its ends and join the pieces at the whole numbers.
+void C_dxf_export::writeSpline(C_spline &spline)
+{
+    const C_spline_curve &curve = spline.getCurve();
+    const int segments = curve.segmentCount();
+    if (segments < 1)
+        return;
+    std::vector<C_point> controls{curve.points[0]};
+    for (int i = 0; i < segments; ++i) {
+        const C_point &p0 = curve.points[3 * i], &t0 = curve.points[3 * i + 1];
+        const C_point &t1 = curve.points[3 * i + 2], &p1 = curve.points[3 * i + 3];
+        controls.insert(controls.end(), {p0 + t0 / 3, p1 - t1 / 3, p1});
+    }
+    std::vector<double> knots(4, 0.0);
+    for (int i = 1; i < segments; ++i)
+        knots.insert(knots.end(), 3, double(i));
+    knots.insert(knots.end(), 4, double(segments));
+    const int closed = (curve.typ & 2) != 0 ? 1 : 0;
+    dxf.writeSpline(writer,
+                    DL_SplineData(3, static_cast<int>(knots.size()),
+                                  static_cast<int>(controls.size()), 0, 8 | closed),
+                    attributesOf(spline));
+    for (const double knot : knots)
+        dxf.writeKnot(writer, DL_KnotData(knot));
+    for (const C_point &p : controls)
+        dxf.writeControlPoint(writer, DL_ControlPointData(p.x, p.y, 0.0, 1.0));
+}
+
+// One TEXT a line, each placed where the program draws that line: the block of lines stands on
+// the text's position, and a centred or right-aligned line is shifted by whole characters
+// against the longest line.
+void C_dxf_export::writeText(C_text &text)
+{
+    const C_text_params &p = text.getParams();
+    const double h = p.height;
+    const double lineStep = cellHeight * (1.0 + p.lineAdvance);
+    const double block = std::trunc(p.lineCount * lineStep);
+    const double pitch = cellWidth * (1.0 + p.charAdvance);
+    const double c = std::cos(p.angle), s = std::sin(p.angle);
+    const std::string all = p.text.c_str();
+    size_t begin = 0;
+    for (int i = 0; i < p.lineCount && begin < all.size(); ++i) {
+        const size_t end = std::min(all.find('\n', begin), all.size());
+        const std::string line = all.substr(begin, end - begin);
+        begin = end + 1;
+        if (line.empty())
+            continue;
+        int column = 0;
+        if (p.option == 1)
+            column = (p.longestLine - static_cast<int>(line.size())) / 2;
+        else if (p.option == 2)
+            column = p.longestLine - static_cast<int>(line.size());
+        const double x = h * p.widthFactor * pitch * column / cellHeight;
+        const double y = h * (block - i * lineStep - cellHeight) / cellHeight;
+        const C_point at(p.position.x + c * x - s * y, p.position.y + s * x + c * y);
+        dxf.writeText(writer,
+                      DL_TextData(at.x, at.y, 0.0, at.x, at.y, 0.0, h, p.widthFactor, 0, 0, 0,
+                                  line, "Standard", p.angle),
+                      attributesOf(text));
+    }
+}
+
+} // namespace
+
+bool writeDxf(const C_group &root, const C_layer_table &layers, const char *target)
+{
+    DL_Dxf dxf;
+    std::unique_ptr<DL_WriterA> writer(dxf.out(target, DL_Codes::AC1015));
+    if (!writer)
+        return false;
+    C_dxf_export(layers, *writer).write(root);
+    writer->close();
+    return true;
+}
+
+T_dxf_result convertDrawingToDxf(const char *drawingFile, const char *target)
+{
+    registerGeometricElements();
+    registerAnnotationElements();
+    registerDimensionElements();
+    C_database *previous = currentDatabase();
+    C_database database;
+    setCurrentDatabase(&database);
+    T_dxf_result result = T_dxf_result::dxfNotWritten;
+    // The records of the export are read in its output mode: a dimension comes in a short form.
+    const int outputMode = settings().getOutputMode();
+    settings().setOutputMode(dxfMode);
+    const int loaded = loadDrawing(drawingFile, nullptr);
+    settings().setOutputMode(outputMode);
+    if (loaded != 0)
+        result = T_dxf_result::drawingUnreadable;
+    else if (writeDxf(*database.getRootGroup(), settings().getLayerTable(), target))
+        result = T_dxf_result::written;
+    setCurrentDatabase(previous);
+    return result;
+}

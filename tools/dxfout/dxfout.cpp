@@ -1,0 +1,26 @@
+// dxfout DRAWING TARGET [-LANGUAGE] [-sw]: writes the drawing file DRAWING, written by the
+// program for the DXF export, as the DXF file TARGET. The language letter and "-sw" are taken
+// and have no effect. Exit status 0 when the DXF was written, 1 when the drawing cannot be read,
+// 2 when the DXF cannot be written, 3 for a wrong command line.
+
+#include "dxf_export.h"
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: dxfout <drawing> <target.dxf> [-<language>] [-sw]\n");
+        return 3;
+    }
+    switch (convertDrawingToDxf(argv[1], argv[2])) {
+    case T_dxf_result::written:
+        return 0;
+    case T_dxf_result::drawingUnreadable:
+        std::fprintf(stderr, "dxfout: cannot read the drawing %s\n", argv[1]);
+        return 1;
+    default:
+        std::fprintf(stderr, "dxfout: cannot write %s\n", argv[2]);
+        return 2;
+    }
+}
