@@ -12,6 +12,7 @@
 #include "dimension/param_tables.h"
 #include "exchange/converters.h"
 #include "exchange/file_selection.h"
+#include "exchange/legacy_reader.h"
 #include "exchange/lock_files.h"
 #include "foundation/streams.h"
 #include "platform/folders.h"
@@ -126,6 +127,12 @@ private:
     C_database *previous;
 };
 
+// Versions below that of the title header are files of the old binary format.
+bool isOldFormat(int version)
+{
+    return version > 0 && version < firstVersionOfTitleHeader;
+}
+
 // Reads the whole file into scratch objects: the header, the layer records and the elements.
 // Answers 0 when all of it is sound, else 93 (layer records) or the file-name result of an
 // unreadable file; version receives the file's version.
@@ -138,9 +145,12 @@ int trialRead(const C_string &file, int &version)
     C_database scratch;
     const C_current_database_scope scope(&scratch);
     version = scratch.getHeader().retrieve(in, 1);
+    C_layer_table layers;
+    if (isOldFormat(version))
+        return readLegacyFile(scratch, file.c_str(), nullptr, layers, false) ? 0
+                                                                             : messageCannotRead;
     if (version < firstVersionOfTitleHeader)
         return messageCannotRead;
-    C_layer_table layers;
     if (!retrieveLayers(layers, in))
         return messageLayersDamaged;
     return scratch.retrieve(in, nullptr) == 1 ? 0 : messageCannotRead;
@@ -177,8 +187,14 @@ int apply(C_database &database, const C_string &file, bool insert, char type)
     C_instream in(file.c_str(), status);
     C_drawing_header header;
     const int version = (insert ? header : database.getHeader()).retrieve(in, 1);
-    if (status != 0 || version < firstVersionOfTitleHeader)
+    if (status != 0 || version == 0)
         return messageCannotRead;
+    if (isOldFormat(version)) {
+        C_display *display = type == batchLoad ? nullptr : mainDisplay();
+        return readLegacyFile(database, file.c_str(), display, settings().getLayerTable(), true)
+                   ? 0
+                   : messageCannotRead;
+    }
     C_defaults &defaults = settings();
     const int dimensionsToRoot = defaults.getDimensionsToRoot();
     defaults.setDimensionsToRoot(0);
