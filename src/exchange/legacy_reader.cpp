@@ -106,8 +106,14 @@ int layerOfValue(int value)
     return value >= layerValueOffset ? value - layerValueOffset : value & 0xFF;
 }
 
+struct C_layer_name
+{
+    int layer;
+    C_string name;
+};
+
 // The names of layers; false when the block is cut short or its numbers are out of bounds.
-bool readLayerNames(C_instream &in, C_layer_table &layers)
+bool readLayerNames(C_instream &in, std::vector<C_layer_name> &names)
 {
     int count = 0;
     if (!skip(in, 4) || !in.readInt32(count) || count < 0 || count > maxLayerNames)
@@ -120,7 +126,7 @@ bool readLayerNames(C_instream &in, C_layer_table &layers)
             return false;
         const int layer = layerOfValue(value);
         if (layer < C_layer_table::layerCount)
-            layers.setName(layer, name);
+            names.push_back({layer, C_string(name)});
     }
     return true;
 }
@@ -503,8 +509,11 @@ int readLegacyFile(C_database &database, const char *path, C_display *display,
         !in.read(marker, markerBytes, 0) || !skip(in, spareBytes))
         return 0;
     const bool withLayerNames = std::memcmp(marker, layerBlockMarker, 4) == 0;
-    if ((withLayerNames && !readLayerNames(in, layers)) || !skipTable(in))
+    std::vector<C_layer_name> names;
+    if ((withLayerNames && !readLayerNames(in, names)) || !skipTable(in))
         return 0;
+    for (const C_layer_name &n : names)
+        layers.setName(n.layer, n.name.c_str());
     const bool drawing = apply && database.countElements() <= 1;
     if (drawing)
         applyToSettings(block, origin, scale, display);

@@ -13,7 +13,7 @@ class C_layer_table;
 //
 // With apply set and the drawing empty, the file's sheet size, origin and scale become the
 // settings' values, the display shows the drawing area and the elements are drawn as they are
-// read. Answers 0 when the file cannot be opened or its header, layer names or table are cut
-// short or out of bounds; else 1.
+// read. Answers 0, with nothing changed, when the file cannot be opened or its header, layer
+// names or table are cut short or out of bounds; else 1.
 int readLegacyFile(C_database &database, const char *path, C_display *display,
                    C_layer_table &layers, bool apply);

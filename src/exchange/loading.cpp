@@ -145,12 +145,12 @@ int trialRead(const C_string &file, int &version)
     C_database scratch;
     const C_current_database_scope scope(&scratch);
     version = scratch.getHeader().retrieve(in, 1);
-    C_layer_table layers;
+    // The reader of the old format fails only before it changes anything.
     if (isOldFormat(version))
-        return readLegacyFile(scratch, file.c_str(), nullptr, layers, false) ? 0
-                                                                             : messageCannotRead;
+        return 0;
     if (version < firstVersionOfTitleHeader)
         return messageCannotRead;
+    C_layer_table layers;
     if (!retrieveLayers(layers, in))
         return messageLayersDamaged;
     return scratch.retrieve(in, nullptr) == 1 ? 0 : messageCannotRead;

@@ -285,9 +285,13 @@ TEST_F(LegacyReaderTest, LayerNamesFollowOnlyTheMarker)
     ASSERT_EQ(read(plain), 1);
     EXPECT_EQ(members().size(), 1u);
 
-    // A count beyond any layer table is a damaged file.
+    // A damaged file changes nothing: a count beyond any layer table; a table of negative size
+    // after a sound name.
     C_old_file damaged{{}, join({int32(0), int32(100000)}), 0};
     EXPECT_EQ(read(damaged), 0);
+    C_old_file badTable{{}, join({int32(0), int32(1), int32(5004), int32(3), text("Neu", 3)}), -1};
+    EXPECT_EQ(read(badTable), 0);
+    EXPECT_EQ(settings().getLayerTable().getName(4).length(), 0);
 }
 
 TEST_F(LegacyReaderTest, ApplyTakesSheetOriginAndScaleIntoAnEmptyDrawingOnly)
