@@ -170,7 +170,8 @@ bool readLegacyRecordHeader(C_instream &in, C_legacy_record &h)
 
 void C_attr_geometric::setFromLegacyRecord(const C_legacy_record &record)
 {
-    attributes.pen = static_cast<uint8_t>(record.sta + 1);
+    // A pen outside the table becomes the pen a drawing file would give it.
+    attributes.pen = penFromFile(static_cast<uint8_t>(std::clamp(record.sta + 1, 0, 255)));
     // The remainder keeps the sign of the style, as the old format computed it.
     const int style = record.la % 4;
     attributes.lineType = static_cast<uint8_t>(style != 0 ? style - 1 : 0);
