@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,9 +132,11 @@ protected:
         TempInstallation::SetUp();
         writeLib("messages_qt", "0\tbitte warten\n92\tunbekannt\n477\tzu viele\n");
         newDrawing();
+        setLegacyFileReader(readLegacyFile);
     }
     void TearDown() override
     {
+        setLegacyFileReader(nullptr);
         closeDrawing();
         TempInstallation::TearDown();
     }
@@ -325,6 +328,24 @@ TEST_F(LegacyReaderTest, CutFilesEndTheReading)
         newDrawing();
         readLegacyFile(*database, path.c_str(), nullptr, settings().getLayerTable(), false);
     }
+}
+
+TEST_F(LegacyReaderTest, DrawingRoadsReadAnOldFileIntoTheDrawingOrIntoAGroupInFileOrder)
+{
+    const std::string path = write({{line(1, 0, 2, 0), line(3, 0, 4, 0)}});
+    EXPECT_EQ(loadDrawing(path.c_str(), nullptr), 0);
+    EXPECT_EQ(members().size(), 2u);
+
+    newDrawing();
+    auto group = std::make_unique<C_group>();
+    C_group *loaded = group->loadDrawingFile(path.c_str(), nullptr, 1.0, C_point(0, 0));
+    ASSERT_EQ(loaded, group.get());
+    const std::vector<C_geometric *> inGroup = members(loaded);
+    ASSERT_EQ(inGroup.size(), 2u);
+    EXPECT_LT(static_cast<CLINE *>(inGroup[0])->getGeometry().p1.x,
+              static_cast<CLINE *>(inGroup[1])->getGeometry().p1.x);
+    EXPECT_STREQ(loaded->getNameText(), "old.kvd");
+    EXPECT_EQ(members().size(), 0u);
 }
 
 TEST_F(LegacyReaderTest, OpenCommandReadsAnOldFileIntoEmptyAndFilledDrawings)

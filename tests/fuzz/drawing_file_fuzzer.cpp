@@ -3,19 +3,17 @@
 // the input held, the program's own file must read back to the same file. The input is also
 // loaded as a group placed by a symbol factor, as the clipboard paste loads it. As after opening a
 // drawing in the program, the fit table is made again from the drawing's fitted dimensions. A
-// file of the old binary format is opened by its own reader, as the open command does.
+// file of the old binary format is read by its own reader on both roads.
 
 #include "annotation/annotation_classes.h"
 #include "dimension/dimension_classes.h"
 #include "dimension/fit_table.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
-#include "database/drawing_header.h"
 #include "database/group.h"
 #include "elements/element_classes.h"
 #include "exchange/legacy_reader.h"
 #include "fuzz_support.h"
-#include "foundation/streams.h"
 #include "settings/settings.h"
 
 #include <cmath>
@@ -63,24 +61,6 @@ void drawWholeDrawing(C_database &database)
     database.getRootGroup()->draw(&display, 0);
 }
 
-// Whether the file's header is the old binary one.
-bool isOldFormat(const char *path)
-{
-    int status = 0;
-    C_instream in(path, status);
-    C_drawing_header header;
-    const int version = status == 0 ? header.retrieve(in, 1) : 0;
-    return version > 0 && version < 400;
-}
-
-// Opens the input as the open command does; false when nothing was read.
-bool openDrawing(const char *path, C_database &drawing, C_display *sheet)
-{
-    if (isOldFormat(path))
-        return readLegacyFile(drawing, path, sheet, settings().getLayerTable(), true) != 0;
-    return loadDrawing(path, sheet) != messageCannotRead || drawing.countElements() > 1;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -91,6 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     registerGeometricElements();
     registerAnnotationElements();
     registerDimensionElements();
+    setLegacyFileReader(readLegacyFile);
     return 0;
 }
 
@@ -113,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         C_open_drawing drawing;
         fuzz::C_counting_display sheet = fuzz::sheetDisplay();
-        if (!openDrawing(input.c_str(), *drawing, &sheet))
+        if (loadDrawing(input.c_str(), &sheet) == messageCannotRead &&
+            (*drawing).countElements() <= 1)
             return 0;
         fitTable().rescanDrawing();
         drawWholeDrawing(*drawing);
