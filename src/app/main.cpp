@@ -12,7 +12,9 @@
 #include "commands/command_registry.h"
 #include "controller/system_function_registry.h"
 #include "elements/element_classes.h"
+#include "database/drawing_file.h"
 #include "exchange/file_commands.h"
+#include "exchange/legacy_reader.h"
 #include "exchange/plot_files.h"
 #include "platform/programs.h"
 #include "ui/shell_functions.h"
@@ -24,6 +26,8 @@ int main(int argc, char **argv)
     registerGeometricElements();
     registerAnnotationElements();
     registerDimensionElements();
+    // Drawings of the old binary format.
+    setLegacyFileReader(readLegacyFile);
     // The devices draw texts in the stroke fonts.
     installStrokeFonts();
     // The numbered system functions that menu entries and keys call, the defaults functions

@@ -159,9 +159,19 @@ bool C_attr_geometric::keepsOwnColor() const
     return settings().getColorMode() != colourByLayer;
 }
 
+bool readLegacyRecordHeader(C_instream &in, C_legacy_record &h)
+{
+    return in.readInt32(h.poi1) && in.readInt32(h.poi2) && in.readInt16(h.grp) &&
+           in.readInt16(h.eb) && in.readInt16(h.code) && in.readInt16(h.la) &&
+           in.readInt16(h.sta) && in.readInt16(h.col) && in.readInt16(h.a1) &&
+           in.readInt16(h.igr) && in.readInt32(h.alg) && in.readDouble(h.d.x) &&
+           in.readDouble(h.d.y) && in.readDouble(h.d.arc) && in.readDouble(h.mfak);
+}
+
 void C_attr_geometric::setFromLegacyRecord(const C_legacy_record &record)
 {
-    attributes.pen = static_cast<uint8_t>(record.sta + 1);
+    // A pen outside the table becomes the pen a drawing file would give it.
+    attributes.pen = penFromFile(static_cast<uint8_t>(std::clamp(record.sta + 1, 0, 255)));
     // The remainder keeps the sign of the style, as the old format computed it.
     const int style = record.la % 4;
     attributes.lineType = static_cast<uint8_t>(style != 0 ? style - 1 : 0);

@@ -34,6 +34,9 @@ struct C_legacy_record
     double mfak = 1.0; // element scale
 };
 
+// Reads the 60-byte record header, its numbers big-endian; false when the file ends inside it.
+bool readLegacyRecordHeader(C_instream &in, C_legacy_record &record);
+
 // Scaling by the ratio about the point: the matrix of the rescale operations.
 C_matrix scalingAbout(const C_point &p, double ratio);
 

@@ -205,6 +205,23 @@ int refuseLegacyFile(const char *path)
                     ": das alte Dateiformat (vor Version 4) wird nicht gelesen");
 }
 
+T_legacy_file_reader legacyFileReader = nullptr;
+
+// Reads a file of the old binary format into a store of its own and moves its members into the
+// group, oldest first. False when there is no reader or it fails.
+bool takeLegacyMembers(C_group &group, const char *path, C_layer_table *layers)
+{
+    if (!legacyFileReader)
+        return false;
+    C_layer_table ownLayers;
+    C_database scratch;
+    if (!legacyFileReader(scratch, path, nullptr, layers ? *layers : ownLayers, false))
+        return false;
+    while (C_geometric *member = scratch.getRootGroup()->takeFirst())
+        member->link(&group);
+    return true;
+}
+
 } // namespace
 
 // ---- the element store's part of the file ----
@@ -391,16 +408,21 @@ C_group *C_group::loadDrawingFile(const char *path, C_layer_table *layers, doubl
         return nullptr;
     C_drawing_header header;
     const int version = header.retrieve(in, 1);
-    if (version < firstVersionOfTitleHeader)
+    if (version <= 0)
         return nullptr;
-    // The layer records are read by the version of the current drawing: an empty one takes the
-    // file's.
-    C_database &database = drawing("loadDrawingFile");
-    if (database.countElements() <= 1)
-        database.getHeader().setVersion(header.getVersion());
-    if (layers && !retrieveLayers(*layers, in))
-        return nullptr;
-    database.retrieveMembers(in, *this, version);
+    if (version < firstVersionOfTitleHeader) {
+        if (!takeLegacyMembers(*this, path, layers))
+            return nullptr;
+    } else {
+        // The layer records are read by the version of the current drawing: an empty one takes
+        // the file's.
+        C_database &database = drawing("loadDrawingFile");
+        if (database.countElements() <= 1)
+            database.getHeader().setVersion(header.getVersion());
+        if (layers && !retrieveLayers(*layers, in))
+            return nullptr;
+        database.retrieveMembers(in, *this, version);
+    }
     if (isEmpty())
         return nullptr;
     C_group *loaded = onlyPlainGroup(*this);
@@ -419,6 +441,11 @@ C_group *C_group::loadDrawingFile(const char *path, C_layer_table *layers, doubl
 }
 
 // ---- the roads ----
+
+void setLegacyFileReader(T_legacy_file_reader reader)
+{
+    legacyFileReader = reader;
+}
 
 void applyHeaderToSettings(const C_drawing_header &header)
 {
@@ -522,8 +549,13 @@ int loadDrawing(const char *path, C_display *display)
     if (version <= 0)
         return shownFor(path, messageCannotRead);
     applyHeaderToSettings(header);
-    if (version < firstVersionOfTitleHeader)
-        return refuseLegacyFile(path);
+    if (version < firstVersionOfTitleHeader) {
+        if (!legacyFileReader)
+            return refuseLegacyFile(path);
+        if (!legacyFileReader(database, path, display, settings().getLayerTable(), true))
+            return shownFor(path, messageCannotRead);
+        return 0;
+    }
     if (!retrieveLayers(settings().getLayerTable(), in))
         return shownFor(path, messageLayersDamaged);
     const int complete = database.retrieve(in, display);

@@ -14,6 +14,7 @@ class C_database;
 class C_display;
 class C_drawing_header;
 class C_group;
+class C_layer_table;
 class C_point;
 
 // Messages of the roads.
@@ -23,6 +24,14 @@ inline constexpr int messageCannotWrite = 1094;     // cannot be created, or a w
 inline constexpr int messageWriteFailed = 822;      // a write failed; nothing was saved
 inline constexpr int messageElementsDropped = 1491; // invalid elements left out by a read
 inline constexpr int messageInvalidNotSaved = 1493; // invalid elements left out by a save
+
+// The reader of drawing files of the old binary format (versions 200 to 399), with the element
+// classes on a floor above this one: the program sets it at its start. loadDrawing and
+// C_group::loadDrawingFile read such files through it, and refuse them while none is set. The
+// reader answers 0 when the file cannot be read.
+using T_legacy_file_reader = int (*)(C_database &database, const char *path, C_display *display,
+                                     C_layer_table &layers, bool apply);
+void setLegacyFileReader(T_legacy_file_reader reader);
 
 // Saves the current drawing to path in the output mode (set for the duration and restored):
 // output modes 5 and 9 to 11 write the element store only, the others the header, the layer

@@ -32,16 +32,6 @@ constexpr int laReversedLegs = 0x08;
 constexpr int laChained = 0x10;
 constexpr int laBaseline = 0x20;
 
-// The 60-byte record header of the old format; false when the file ends inside it.
-bool readLegacyHeader(C_instream &in, C_legacy_record &h)
-{
-    return in.readInt32(h.poi1) && in.readInt32(h.poi2) && in.readInt16(h.grp) &&
-           in.readInt16(h.eb) && in.readInt16(h.code) && in.readInt16(h.la) &&
-           in.readInt16(h.sta) && in.readInt16(h.col) && in.readInt16(h.a1) &&
-           in.readInt16(h.igr) && in.readInt32(h.alg) && in.readDouble(h.d.x) &&
-           in.readDouble(h.d.y) && in.readDouble(h.d.arc) && in.readDouble(h.mfak);
-}
-
 struct C_legacy_text
 {
     C_legacy_record header;
@@ -116,7 +106,7 @@ int CDIMENSION::readLegacyRecord(C_instream &in, C_legacy_record &header,
         if (!in.readDouble(value))
             return 1;
     C_legacy_text text;
-    if (!readLegacyHeader(in, text.header))
+    if (!readLegacyRecordHeader(in, text.header))
         return 1;
     if (text.header.code != dimensionTextCode) {
         header = text.header;

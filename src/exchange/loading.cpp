@@ -12,6 +12,7 @@
 #include "dimension/param_tables.h"
 #include "exchange/converters.h"
 #include "exchange/file_selection.h"
+#include "exchange/legacy_reader.h"
 #include "exchange/lock_files.h"
 #include "foundation/streams.h"
 #include "platform/folders.h"
@@ -126,6 +127,12 @@ private:
     C_database *previous;
 };
 
+// Versions below that of the title header are files of the old binary format.
+bool isOldFormat(int version)
+{
+    return version > 0 && version < firstVersionOfTitleHeader;
+}
+
 // Reads the whole file into scratch objects: the header, the layer records and the elements.
 // Answers 0 when all of it is sound, else 93 (layer records) or the file-name result of an
 // unreadable file; version receives the file's version.
@@ -138,6 +145,9 @@ int trialRead(const C_string &file, int &version)
     C_database scratch;
     const C_current_database_scope scope(&scratch);
     version = scratch.getHeader().retrieve(in, 1);
+    // The reader of the old format fails only before it changes anything.
+    if (isOldFormat(version))
+        return 0;
     if (version < firstVersionOfTitleHeader)
         return messageCannotRead;
     C_layer_table layers;
@@ -177,8 +187,14 @@ int apply(C_database &database, const C_string &file, bool insert, char type)
     C_instream in(file.c_str(), status);
     C_drawing_header header;
     const int version = (insert ? header : database.getHeader()).retrieve(in, 1);
-    if (status != 0 || version < firstVersionOfTitleHeader)
+    if (status != 0 || version == 0)
         return messageCannotRead;
+    if (isOldFormat(version)) {
+        C_display *display = type == batchLoad ? nullptr : mainDisplay();
+        return readLegacyFile(database, file.c_str(), display, settings().getLayerTable(), true)
+                   ? 0
+                   : messageCannotRead;
+    }
     C_defaults &defaults = settings();
     const int dimensionsToRoot = defaults.getDimensionsToRoot();
     defaults.setDimensionsToRoot(0);

@@ -86,9 +86,10 @@ void C_defaults::setSheetFormat(int16_t index)
 // reciprocal to three decimals and is shown as n:1.
 void C_defaults::setScale(double n)
 {
-    if (n <= 0.0)
+    // A scale too small to have a rounded value (its reciprocal overflows) is refused as well.
+    const double scale = n > 0.0 ? roundScale(n) : 0.0;
+    if (!(scale > 0.0))
         return;
-    const double scale = roundScale(n);
     currentAttributes.scale = scale;
     shell().setScaleField("");
     const char *label = C_message(603).getText();

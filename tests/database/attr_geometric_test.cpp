@@ -406,6 +406,11 @@ TEST_F(AttrGeometric, LegacyRecordGivesTheAttributes)
         {1, 6, 250, 254, 2, 1, 7},
         // A negative style keeps its sign through the remainder.
         {1, -2, -5, 9, 2, 253, 0},
+        // Pens outside the table take the default pen of drawing files.
+        {19, 0, 0, 3, 20, 0, 0},
+        {20, 0, 0, 3, 3, 0, 0},
+        {-1, 0, 0, 3, 3, 0, 0},
+        {5003, 0, 0, 3, 3, 0, 0},
     };
     for (const auto &c : cases) {
         C_legacy_record record;

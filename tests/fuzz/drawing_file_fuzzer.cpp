@@ -2,7 +2,8 @@
 // with the whole drawing in view, saved, and the saved file opened and saved once more. Whatever
 // the input held, the program's own file must read back to the same file. The input is also
 // loaded as a group placed by a symbol factor, as the clipboard paste loads it. As after opening a
-// drawing in the program, the fit table is made again from the drawing's fitted dimensions.
+// drawing in the program, the fit table is made again from the drawing's fitted dimensions. A
+// file of the old binary format is read by its own reader on both roads.
 
 #include "annotation/annotation_classes.h"
 #include "dimension/dimension_classes.h"
@@ -11,6 +12,7 @@
 #include "database/drawing_file.h"
 #include "database/group.h"
 #include "elements/element_classes.h"
+#include "exchange/legacy_reader.h"
 #include "fuzz_support.h"
 #include "settings/settings.h"
 
@@ -69,6 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     registerGeometricElements();
     registerAnnotationElements();
     registerDimensionElements();
+    setLegacyFileReader(readLegacyFile);
     return 0;
 }
 

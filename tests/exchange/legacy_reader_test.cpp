@@ -1,0 +1,361 @@
+#include "exchange/legacy_reader.h"
+
+#include "annotation/hatch.h"
+#include "dimension/dimension.h"
+#include "elements/arc.h"
+#include "elements/line.h"
+#include "exchange/file_commands.h"
+#include "settings/file_folders.h"
+#include "settings/layer_table.h"
+#include "settings/settings.h"
+#include "support/golden_bytes.h"
+#include "support/scripted_shell.h"
+#include "support/temp_installation.h"
+#include "support/test_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Drawing files of the old binary format, written piece by piece:
+//   2048-byte header block: "xx3.50" puts version 350 at bytes 2..5, byte 60 the DIN digit;
+//   origin x, y and scale (doubles); an 8-byte marker, "$$EB" when layer names follow;
+//   3 doubles and an int of spare; the layer names (4 bytes, count, then layer, length, name);
+//   a table (count, then per entry 2 doubles and 2 ints); the records, each a 60-byte header
+//   (poi1, poi2 ints; grp, eb, code, la, sta, col, a1, igr shorts; alg int; d.x, d.y, d.arc,
+//   mfak doubles) and the data of its code. Numbers are big-endian.
+Bytes headerBlock(char dinDigit)
+{
+    Bytes block(2048, 0);
+    std::memcpy(block.data(), "xx3.50", 6);
+    block[60] = static_cast<uint8_t>(dinDigit);
+    return block;
+}
+
+Bytes doubles(std::initializer_list<double> values)
+{
+    Bytes bytes;
+    for (double v : values) {
+        const Bytes one = float64(v);
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    return bytes;
+}
+
+Bytes text(const std::string &s, std::size_t size)
+{
+    Bytes bytes(size, 0);
+    std::memcpy(bytes.data(), s.data(), std::min(s.size(), size));
+    return bytes;
+}
+
+struct C_record
+{
+    int16_t code;
+    Bytes data{};
+    int16_t eb = 3;
+    int16_t la = 2;
+    int16_t sta = 1;
+    int16_t col = 6;
+    int32_t alg = 0;
+    double arc = 0.0;
+    int16_t igr = 0;
+};
+
+Bytes recordBytes(const C_record &r)
+{
+    return join({int32(0), int32(0), int16(0), int16(r.eb), int16(r.code), int16(r.la),
+                 int16(r.sta), int16(r.col), int16(0), int16(r.igr),
+                 int32(static_cast<uint32_t>(r.alg)), doubles({0, 0, r.arc, 1.0}), r.data});
+}
+
+struct C_old_file
+{
+    std::vector<C_record> records{};
+    Bytes layerNames{}; // with the marker when not empty
+    int tableEntries = 0;
+    char dinDigit = '2';
+};
+
+Bytes fileBytes(const C_old_file &f)
+{
+    Bytes all = join({headerBlock(f.dinDigit), doubles({5, 7, 2}),
+                      text(f.layerNames.empty() ? "" : "$$EB", 8), doubles({0, 0, 0}), int32(0),
+                      f.layerNames, int32(static_cast<uint32_t>(f.tableEntries))});
+    const auto append = [&all](const Bytes &part) {
+        all.insert(all.end(), part.begin(), part.end());
+    };
+    for (int i = 0; i < f.tableEntries; ++i)
+        append(join({doubles({1, 2}), int32(3), int32(4)}));
+    for (const C_record &r : f.records)
+        append(recordBytes(r));
+    return all;
+}
+
+C_record line(double x1, double y1, double x2, double y2, int16_t code = 1)
+{
+    return {code, doubles({x1, y1, x2, y2})};
+}
+
+// The nine doubles of an arc record: centre, radius, start and end angle in degrees + 360.
+C_record arc(int16_t code, double r, double start, double end)
+{
+    return {code, doubles({10, 20, r, start + 360, end + 360, 0, 0, 0, 0})};
+}
+
+C_record groupRecord(int16_t code, const std::string &name)
+{
+    return {code, text(name, 128)};
+}
+
+// A linear dimension between two points, then its text record (code 23).
+std::vector<C_record> dimension()
+{
+    Bytes textData = join({float64(3.5), text("50", 112), float64(0.7)});
+    C_record body{21, doubles({0, 0, 0, 0, 0, 0, 50, 0, 10})};
+    C_record textRecord{23, textData};
+    return {body, textRecord};
+}
+
+class LegacyReaderTest : public TempInstallation, public C_test_drawing
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        writeLib("messages_qt", "0\tbitte warten\n92\tunbekannt\n477\tzu viele\n");
+        newDrawing();
+        setLegacyFileReader(readLegacyFile);
+    }
+    void TearDown() override
+    {
+        setLegacyFileReader(nullptr);
+        closeDrawing();
+        TempInstallation::TearDown();
+    }
+
+    std::string write(const C_old_file &f, const char *name = "old.kvd")
+    {
+        const Bytes bytes = fileBytes(f);
+        const std::string path = (root / name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    int read(const C_old_file &f, bool apply = false)
+    {
+        return readLegacyFile(*database, write(f).c_str(), nullptr, settings().getLayerTable(),
+                              apply);
+    }
+    std::vector<C_geometric *> members(C_group *group = nullptr)
+    {
+        std::vector<C_geometric *> all;
+        C_group_iterator it(group ? group : database->getRootGroup());
+        while (C_geometric *e = it.next())
+            all.push_back(e);
+        return all;
+    }
+
+    C_scripted_shell shell;
+};
+
+TEST_F(LegacyReaderTest, LinesArcsAndCirclesTakeTheirGeometryAndAttributes)
+{
+    C_record auxiliary = line(0, 0, 0, 5, 2);
+    C_record turned{27, doubles({0, 0, 10, 0}), 3, 2, 1, 6, 0, 90.0};
+    C_record otherVariant{27, doubles({0, 0, 10, 0}), 3, 2, 1, 6, 1, 0.0};
+    ASSERT_EQ(read({{line(1, 2, 3, 4), auxiliary, arc(3, 5, 0, 90), arc(6, 4, 0, 0),
+                     arc(26, 4, 0, 0), line(1, 1, 1, 1), turned,
+                     otherVariant}}),
+              1);
+    const std::vector<C_geometric *> elements = members();
+    ASSERT_EQ(elements.size(), 6u);
+    auto *first = static_cast<CLINE *>(elements[0]);
+    EXPECT_EQ(first->getGeometry().p1.x, 1);
+    EXPECT_EQ(first->getGeometry().p2.y, 4);
+    EXPECT_EQ(first->getPen(), 2);
+    EXPECT_EQ(first->getColor(), 4);
+    EXPECT_EQ(first->getLayer(), 3);
+    EXPECT_FALSE(first->isAuxiliary());
+    EXPECT_TRUE(elements[1]->isAuxiliary());
+    EXPECT_EQ(elements[2]->type(), typeArc);
+    EXPECT_NEAR(static_cast<CARC *>(elements[2])->getGeometry().span, fullTurn / 4, 1e-9);
+    for (int i : {3, 4}) {
+        const C_arc_geometry &g = static_cast<CARC *>(elements[i])->getGeometry();
+        EXPECT_EQ(g.span, fullTurn) << i;
+        EXPECT_EQ(g.rad, 4) << i;
+    }
+    // The line of zero length is dropped; the construction line turns by minus its angle.
+    auto *construction = static_cast<CLINE *>(elements[5]);
+    EXPECT_TRUE(construction->isAuxiliary());
+    EXPECT_NEAR(construction->getGeometry().p2.x, 0, 1e-9);
+    EXPECT_NEAR(construction->getGeometry().p2.y, -10, 1e-9);
+    EXPECT_EQ(database->isModified(), 1);
+}
+
+TEST_F(LegacyReaderTest, BoundaryElementsBecomeTheHatchThatFollowsThemOrGo)
+{
+    const C_record parameters{11, Bytes(16 * 8, 0)};
+    const C_record hatch{12, doubles({2, 45, 0, 0, 0, 0})};
+    ASSERT_EQ(read({{line(0, 0, 10, 0, 81), line(10, 0, 10, 10, 81), line(10, 10, 0, 10, 81),
+                     line(0, 10, 0, 0, 81), arc(86, 2, 0, 0), arc(83, 1, 0, 90), parameters,
+                     hatch, line(0, 0, 5, 5, 81), line(20, 0, 30, 0)}}),
+              1);
+    const std::vector<C_geometric *> elements = members();
+    ASSERT_EQ(elements.size(), 2u);
+    ASSERT_EQ(elements[0]->type(), typeHatch);
+    auto *hatched = static_cast<C_hatch *>(elements[0]);
+    EXPECT_EQ(members(hatched).size(), 6u);
+    ASSERT_EQ(hatched->getFamilies().size(), 1u);
+    EXPECT_EQ(hatched->getFamilies()[0].distance, 2);
+    EXPECT_EQ(static_cast<CLINE *>(elements[1])->getGeometry().p1.x, 20);
+}
+
+TEST_F(LegacyReaderTest, GroupRecordsRebuildNestedGroupsAndAnOpenGroupLeavesItsMembers)
+{
+    ASSERT_EQ(read({{groupRecord(15, "AUSSEN"), line(0, 0, 1, 0), groupRecord(15, "INNEN"),
+                     line(0, 0, 2, 0), groupRecord(16, ""), groupRecord(16, ""),
+                     groupRecord(16, ""), groupRecord(15, "OFFEN"), line(0, 0, 3, 0)}}),
+              1);
+    const std::vector<C_geometric *> elements = members();
+    ASSERT_EQ(elements.size(), 2u);
+    ASSERT_EQ(elements[0]->type(), typeGroup);
+    EXPECT_STREQ(elements[0]->getNameText(), "AUSSEN");
+    const std::vector<C_geometric *> outer = members(static_cast<C_group *>(elements[0]));
+    ASSERT_EQ(outer.size(), 2u);
+    EXPECT_EQ(outer[0]->type(), typeLine);
+    EXPECT_STREQ(outer[1]->getNameText(), "INNEN");
+    EXPECT_EQ(members(static_cast<C_group *>(outer[1])).size(), 1u);
+    EXPECT_EQ(elements[1]->type(), typeLine);
+}
+
+TEST_F(LegacyReaderTest, DimensionRecordWithItsTextRecordBecomesOneDimension)
+{
+    C_old_file f;
+    f.records = dimension();
+    f.records.push_back(line(0, 0, 1, 1));
+    ASSERT_EQ(read(f), 1);
+    const std::vector<C_geometric *> elements = members();
+    ASSERT_EQ(elements.size(), 2u);
+    EXPECT_EQ(elements[0]->type(), typeDimension);
+    EXPECT_EQ(elements[1]->type(), typeLine);
+}
+
+// An unknown code shows 92, dumps its header and ends the reading; so does the 30000th record
+// with 477. What was read before stays.
+TEST_F(LegacyReaderTest, UnknownCodeAndRecordLimitEndTheReading)
+{
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(read({{line(0, 0, 1, 0), C_record{22, doubles({1, 2})}, line(0, 0, 2, 0)}}), 1);
+    std::fflush(stdout);
+    const std::string dump = testing::internal::GetCapturedStdout();
+    EXPECT_NE(dump.find("UNBEKANNT: code=22 ... letztes Element code = 1"), std::string::npos);
+    EXPECT_NE(dump.find("eb   :  3"), std::string::npos);
+    EXPECT_EQ(members().size(), 1u);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"unbekannt"});
+
+    newDrawing();
+    shell.messages.clear();
+    C_old_file many;
+    many.records.assign(29999, C_record{88, {}});
+    many.records.push_back(line(0, 0, 1, 0));
+    many.records.push_back(line(0, 0, 2, 0));
+    ASSERT_EQ(read(many), 1);
+    EXPECT_EQ(members().size(), 1u);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"zu viele"});
+}
+
+TEST_F(LegacyReaderTest, LayerNamesFollowOnlyTheMarker)
+{
+    const Bytes names = join({int32(0), int32(2), int32(5003), int32(6), text("Kontur", 6),
+                              int32(0x107), int32(4), text("Mass", 4)});
+    C_old_file f{{line(0, 0, 1, 0)}, names, 2};
+    ASSERT_EQ(read(f), 1);
+    EXPECT_EQ(std::string(settings().getLayerTable().getName(3).c_str()), "Kontur");
+    EXPECT_EQ(std::string(settings().getLayerTable().getName(7).c_str()), "Mass");
+    EXPECT_EQ(members().size(), 1u);
+
+    newDrawing();
+    C_old_file plain{{line(0, 0, 1, 0)}, {}, 1};
+    ASSERT_EQ(read(plain), 1);
+    EXPECT_EQ(members().size(), 1u);
+
+    // A damaged file changes nothing: a count beyond any layer table; a table of negative size
+    // after a sound name.
+    C_old_file damaged{{}, join({int32(0), int32(100000)}), 0};
+    EXPECT_EQ(read(damaged), 0);
+    C_old_file badTable{{}, join({int32(0), int32(1), int32(5004), int32(3), text("Neu", 3)}), -1};
+    EXPECT_EQ(read(badTable), 0);
+    EXPECT_EQ(settings().getLayerTable().getName(4).length(), 0);
+}
+
+TEST_F(LegacyReaderTest, ApplyTakesSheetOriginAndScaleIntoAnEmptyDrawingOnly)
+{
+    settings().setSheetFormat(4);
+    C_old_file f{{line(0, 0, 1, 0)}, {}, 0, '2'};
+    ASSERT_EQ(read(f, false), 1);
+    EXPECT_EQ(settings().getSheetFormat(), 4);
+    EXPECT_EQ(settings().getScale(), 1.0);
+
+    newDrawing();
+    ASSERT_EQ(read(f, true), 1);
+    EXPECT_EQ(settings().getSheetFormat(), 2);
+    EXPECT_EQ(settings().getOrigin().x, 5);
+    EXPECT_EQ(settings().getScale(), 2.0);
+}
+
+// Every cut of a file with each kind of record reads what it can and ends.
+TEST_F(LegacyReaderTest, CutFilesEndTheReading)
+{
+    C_old_file f{{groupRecord(15, "G"), line(0, 0, 10, 0, 81),
+                  C_record{12, doubles({2, 45, 0, 0, 0, 0})}, arc(3, 5, 0, 90), line(0, 0, 1, 0)}};
+    for (const C_record &r : dimension())
+        f.records.push_back(r);
+    const Bytes bytes = fileBytes(f);
+    const std::string path = (root / "cut.kvd").string();
+    for (std::size_t size = 2048; size < bytes.size(); size += 13) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char *>(bytes.data()),
+                   static_cast<std::streamsize>(size));
+        newDrawing();
+        readLegacyFile(*database, path.c_str(), nullptr, settings().getLayerTable(), false);
+    }
+}
+
+TEST_F(LegacyReaderTest, DrawingRoadsReadAnOldFileIntoTheDrawingOrIntoAGroupInFileOrder)
+{
+    const std::string path = write({{line(1, 0, 2, 0), line(3, 0, 4, 0)}});
+    EXPECT_EQ(loadDrawing(path.c_str(), nullptr), 0);
+    EXPECT_EQ(members().size(), 2u);
+
+    newDrawing();
+    auto group = std::make_unique<C_group>();
+    C_group *loaded = group->loadDrawingFile(path.c_str(), nullptr, 1.0, C_point(0, 0));
+    ASSERT_EQ(loaded, group.get());
+    const std::vector<C_geometric *> inGroup = members(loaded);
+    ASSERT_EQ(inGroup.size(), 2u);
+    EXPECT_LT(static_cast<CLINE *>(inGroup[0])->getGeometry().p1.x,
+              static_cast<CLINE *>(inGroup[1])->getGeometry().p1.x);
+    EXPECT_STREQ(loaded->getNameText(), "old.kvd");
+    EXPECT_EQ(members().size(), 0u);
+}
+
+TEST_F(LegacyReaderTest, OpenCommandReadsAnOldFileIntoEmptyAndFilledDrawings)
+{
+    fileFolders().drawingPath = write({{line(0, 0, 1, 0), arc(6, 4, 0, 0)}}).c_str();
+    C_filecommands commands{nullptr};
+    EXPECT_EQ(commands.execute(52, ""), 0);
+    EXPECT_EQ(members().size(), 2u);
+    EXPECT_EQ(commands.execute(52, ""), 0);
+    EXPECT_EQ(members().size(), 4u);
+}
+
+} // namespace
