@@ -136,6 +136,9 @@ public:
     std::map<std::string, std::vector<C_shape>> blocks;
     std::map<std::string, int> layerColours;
     std::map<std::string, bool> layersOff;
+    int sections = 0;
+
+    void endSection() override { ++sections; }
 
     void addLayer(const DL_LayerData &data) override
     {
@@ -502,7 +505,8 @@ std::optional<std::string> translateDxf(std::string_view dxf)
     C_dxf_reader reader;
     DL_Dxf dxfReader;
     try {
-        if (!dxfReader.in(in, &reader))
+        // Bytes without a single section are no DXF drawing.
+        if (!dxfReader.in(in, &reader) || reader.sections == 0)
             return std::nullopt;
     } catch (const std::exception &) {
         return std::nullopt;

@@ -35,8 +35,9 @@ bool writeFile(const char *path, const std::string &text)
 
 int main(int argc, char **argv)
 {
-    if (argc < 5 || std::string(argv[1]) != "-dxfin") {
-        std::cerr << "datatrans: only \"-dxfin -plus SOURCE PROGRAM\" is available\n";
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (argc < 5 || (mode != "-dxfin" && mode != "-dwgin")) {
+        std::cerr << "datatrans: only \"-dxfin|-dwgin -plus SOURCE PROGRAM\" is available\n";
         return 2;
     }
     const std::optional<std::string> source = readFile(argv[3]);
@@ -46,7 +47,8 @@ int main(int argc, char **argv)
     }
     const std::optional<std::string> program = translateDxf(*source);
     if (!program) {
-        std::cerr << "datatrans: " << argv[3] << " is not a readable DXF drawing\n";
+        std::cerr << "datatrans: " << argv[3]
+                  << " is not a readable DXF drawing (this build reads no DWG)\n";
         return 1;
     }
     if (!writeFile(argv[4], *program)) {
