@@ -1,6 +1,7 @@
 #include "exchange/translator_import.h"
 
 #include "aql_host/host_points.h"
+#include "controller/function_table.h"
 #include "aql_host/host_state.h"
 #include "database/group.h"
 #include "elements/arc.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -72,10 +74,10 @@ protected:
         return file;
     }
 
-    std::vector<std::string> shapes() const
+    static std::vector<std::string> shapes(const C_group *group)
     {
         std::vector<std::string> rows;
-        C_group_iterator it(database->getRootGroup());
+        C_group_iterator it(group);
         while (C_geometric *e = it.next()) {
             char text[100] = "?";
             if (auto *line = dynamic_cast<CLINE *>(e)) {
@@ -112,7 +114,8 @@ TEST_F(TranslatorImportTest, AReplaceLoadOfADxfFileMovesItsCornerToTheOriginAndT
     settings().setOutputMode(10);
     fileFolders().drawingPath = writeDxf("part.dxf").c_str();
     EXPECT_EQ(commands.readDrawing(0), 0);
-    EXPECT_EQ(shapes(), std::vector<std::string>({"line 0 0 20 0", "circle 10 20 r 5"}));
+    EXPECT_EQ(shapes(database->getRootGroup()),
+              std::vector<std::string>({"line 0 0 20 0", "circle 10 20 r 5"}));
     EXPECT_EQ(settings().getDrawingArea()->min.x, 0);
     EXPECT_EQ(settings().getDrawingArea()->max.y, 25);
     EXPECT_TRUE(database->isModified());
@@ -133,6 +136,68 @@ TEST_F(TranslatorImportTest, AFailingTranslatorFailsTheLoadOrTheImportAndLeavesN
     EXPECT_EQ(runTranslatorImport(11, dxf.c_str(), group, T_translator_user::group), 1094);
     EXPECT_EQ(group.countElements(), 1);
     EXPECT_EQ(leftOvers(), std::vector<std::string>());
+}
+
+// System function 20 as the file commands see it: it notes the commands it is asked to start.
+struct C_recording_launcher : C_system_function
+{
+    static inline std::vector<std::pair<int, std::string>> asked;
+    int execute(int command, const char *text) override
+    {
+        asked.emplace_back(command, text ? text : "");
+        return 0;
+    }
+};
+
+C_system_function *makeLauncher(C_function_table *)
+{
+    return new C_recording_launcher;
+}
+
+// The file commands behind a controller whose command launcher records what it is asked.
+class GroupImportTest : public TranslatorImportTest
+{
+protected:
+    void SetUp() override
+    {
+        TranslatorImportTest::SetUp();
+        C_recording_launcher::asked.clear();
+        registry.registerFunction(20, makeLauncher);
+        registerFileCommands(registry);
+        controller = std::make_unique<C_function_table>(registry);
+        fileCommand = fileCommands();
+        settings().setOutputMode(10);
+    }
+    void TearDown() override
+    {
+        fileCommand->execute(25, "0");
+        controller.reset();
+        TranslatorImportTest::TearDown();
+    }
+
+    C_system_function_registry registry;
+    std::unique_ptr<C_function_table> controller;
+    C_filecommands *fileCommand = nullptr;
+};
+
+TEST_F(GroupImportTest, ADxfFileComesAsTheGroupToPlaceWhereItLiesAndStartsThePlacingCommand)
+{
+    const std::string file = writeDxf("part.dxf");
+    for (const auto &[flag, placing] : {std::pair("0", 61), std::pair("1", 106)}) {
+        C_recording_launcher::asked.clear();
+        fileCommand->execute(25, flag);
+        EXPECT_EQ(fileCommand->execute(17, file.c_str()), 0);
+        EXPECT_EQ(C_recording_launcher::asked,
+                  (std::vector<std::pair<int, std::string>>{{placing, "arg"}}));
+        ASSERT_NE(fileCommand->getPasteGroup(), nullptr);
+        EXPECT_EQ(shapes(fileCommand->getPasteGroup()),
+                  std::vector<std::string>({"line -50 20 -30 20", "circle -40 40 r 5"}));
+        EXPECT_EQ(database->getRootGroup()->countElements(), 1) << "nothing in the drawing";
+    }
+    EXPECT_EQ(leftOvers(), std::vector<std::string>());
+    C_recording_launcher::asked.clear();
+    EXPECT_EQ(fileCommand->execute(17, (root / "missing.dxf").c_str()), 2249);
+    EXPECT_TRUE(C_recording_launcher::asked.empty());
 }
 
 TEST(ImportOptions, TheOptionFileSetsTheKeysOfItsUser)
