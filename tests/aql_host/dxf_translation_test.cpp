@@ -136,14 +136,17 @@ TEST(DxfTranslationBounds, HostileFilesAreTranslatedWithinTheirBounds)
         std::string dxf;
         long lines;
     } cases[] = {
-        // A line of a block placed at the scale 1e308 ends at infinity and is left out.
+        // A line of a block placed at the scale 1e308 ends at infinity, a line to the largest
+        // number far outside any drawing: both are left out.
         {"not finite",
-         dxfLines({"0",  "SECTION", "2",  "BLOCKS",   "0",  "BLOCK",  "2", "B",      "70", "0",
-                   "10", "0",       "20", "0",        "0",  "LINE",   "8", "0",      "10", "0",
-                   "20", "0",       "11", "10",       "21", "0",      "0", "ENDBLK", "0",  "ENDSEC",
-                   "0",  "SECTION", "2",  "ENTITIES", "0",  "INSERT", "2", "B",      "10", "0",
-                   "20", "0",       "41", "1e308",    "0",  "INSERT", "2", "B",      "10", "0",
-                   "20", "0",       "0",  "ENDSEC",   "0",  "EOF"}),
+         dxfLines(
+             {"0",  "SECTION", "2",  "BLOCKS",   "0",  "BLOCK",  "2",  "B",      "70", "0",
+              "10", "0",       "20", "0",        "0",  "LINE",   "8",  "0",      "10", "0",
+              "20", "0",       "11", "10",       "21", "0",      "0",  "ENDBLK", "0",  "ENDSEC",
+              "0",  "SECTION", "2",  "ENTITIES", "0",  "INSERT", "2",  "B",      "10", "0",
+              "20", "0",       "41", "1e308",    "0",  "INSERT", "2",  "B",      "10", "0",
+              "20", "0",       "0",  "LINE",     "8",  "0",      "10", "0",      "20", "0",
+              "11", "1e309",   "21", "0",        "0",  "ENDSEC", "0",  "EOF"}),
          1},
         {"huge vertex count",
          dxfLines({"0",  "SECTION",    "2",  "ENTITIES", "0",  "LWPOLYLINE", "8",  "0",

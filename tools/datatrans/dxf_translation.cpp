@@ -56,10 +56,19 @@ struct C_placement
     }
 };
 
-bool finite(const std::vector<C_xy> &points)
+// Coordinates beyond this size lie far outside any drawing; they would not even read back as
+// numbers of the program where they come near the largest double.
+constexpr double maxCoordinate = 1e12;
+
+bool usable(double value)
+{
+    return std::isfinite(value) && std::abs(value) <= maxCoordinate;
+}
+
+bool usable(const std::vector<C_xy> &points)
 {
     for (const C_xy &p : points)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        if (!usable(p.x) || !usable(p.y))
             return false;
     return true;
 }
@@ -315,7 +324,8 @@ private:
                                              polar(at, height, angle + std::numbers::pi / 2)});
         text.lines = lines;
         text.font = font;
-        text.widthFactor = widthFactor;
+        text.widthFactor =
+            std::isfinite(widthFactor) && widthFactor > 0 && widthFactor <= 100 ? widthFactor : 1.0;
         add(text);
     }
 
@@ -377,7 +387,7 @@ private:
             std::vector<C_xy> points;
             for (const C_xy &p : shape.points)
                 points.push_back(placement.apply(p));
-            if (!finite(points))
+            if (!usable(points))
                 continue;
             if (shape.kind == T_shape::insert)
                 writeInsert(shape, points, depth);
