@@ -1,11 +1,14 @@
 // The DXF translator: the input is read as a DXF drawing and translated into an aql import
-// program. Whatever the bytes, the translation ends within its bounds, and the program it writes
-// parses: no text of the drawing reaches the program as anything but a string.
+// program. Whatever the bytes, the translation ends within its bounds, the program holds one call
+// a line, and a program of up to parsedLines lines parses: no text of the drawing reaches the
+// program as anything but a string. (Parsing takes its time per line; the expansion of inserts
+// up to the element bound would make each such input take many seconds.)
 
 #include "aql/parser.h"
 #include "dxf_translation.h"
 #include "fuzz_support.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+constexpr long parsedLines = 20000;
 
 // Only the calls the translator writes, one a line, and the origin point first.
 bool onlyCalls(const std::string &program)
@@ -49,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     if (!onlyCalls(*program))
         fuzz::finding("the program holds a line that is not one call");
+    if (std::count(program->begin(), program->end(), '\n') > parsedLines)
+        return 0;
     std::vector<char> text(program->begin(), program->end());
     text.push_back(0);
     aql_report_state report;
