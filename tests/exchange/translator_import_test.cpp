@@ -11,6 +11,7 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 #include "support/environment_guard.h"
+#include "support/recording_launcher.h"
 #include "support/recording_window.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -136,22 +137,6 @@ TEST_F(TranslatorImportTest, AFailingTranslatorFailsTheLoadOrTheImportAndLeavesN
     EXPECT_EQ(runTranslatorImport(11, dxf.c_str(), group, T_translator_user::group), 1094);
     EXPECT_EQ(group.countElements(), 1);
     EXPECT_EQ(leftOvers(), std::vector<std::string>());
-}
-
-// System function 20 as the file commands see it: it notes the commands it is asked to start.
-struct C_recording_launcher : C_system_function
-{
-    static inline std::vector<std::pair<int, std::string>> asked;
-    int execute(int command, const char *text) override
-    {
-        asked.emplace_back(command, text ? text : "");
-        return 0;
-    }
-};
-
-C_system_function *makeLauncher(C_function_table *)
-{
-    return new C_recording_launcher;
 }
 
 // The file commands behind a controller whose command launcher records what it is asked.
