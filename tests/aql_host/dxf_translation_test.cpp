@@ -110,6 +110,19 @@ std::string dxfLines(std::initializer_list<const char *> lines)
     return text;
 }
 
+// A block line at the height 1e-300 inserted at the scale 1e-10 starts below the smallest normal
+// number.
+TEST_F(DxfTranslation, ACoordinateBelowTheSmallestNormalNumberArrivesAsZero)
+{
+    import(
+        dxfLines({"0",  "SECTION", "2",  "BLOCKS",   "0",  "BLOCK",  "2", "B",      "70", "0",
+                  "10", "0",       "20", "0",        "0",  "LINE",   "8", "0",      "10", "0",
+                  "20", "1e-300",  "11", "1e10",     "21", "0",      "0", "ENDBLK", "0",  "ENDSEC",
+                  "0",  "SECTION", "2",  "ENTITIES", "0",  "INSERT", "2", "B",      "10", "0",
+                  "20", "0",       "41", "1e-10",    "42", "1e-10",  "0", "ENDSEC", "0",  "EOF"}));
+    EXPECT_EQ(shapes(), Rows({"line 0 0 1 0"}));
+}
+
 long callCount(const std::string &program, const std::string &function)
 {
     long count = 0;

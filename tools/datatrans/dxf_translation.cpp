@@ -104,8 +104,14 @@ std::string quoted(const std::string &text)
     return out + "\"";
 }
 
+// Values nearer to 0 than this are 0: the program reads no number below the smallest normal
+// double.
+constexpr double minMagnitude = 1e-12;
+
 std::string number(double value)
 {
+    if (std::abs(value) < minMagnitude)
+        value = 0;
     char text[32];
     std::snprintf(text, sizeof text, "%.15g", value);
     return text;
