@@ -1,5 +1,6 @@
 #include "exchange/translator_import.h"
 
+#include "annotation/text.h"
 #include "aql_host/host_points.h"
 #include "controller/function_table.h"
 #include "aql_host/host_state.h"
@@ -122,6 +123,23 @@ TEST_F(TranslatorImportTest, AReplaceLoadOfADxfFileMovesItsCornerToTheOriginAndT
     EXPECT_TRUE(database->isModified());
     ASSERT_FALSE(window.titles.empty());
     EXPECT_NE(window.titles.back().find("part.dxf"), std::string::npos);
+    EXPECT_EQ(leftOvers(), std::vector<std::string>());
+}
+
+// The translator reads a cleaned copy of a file named ".dxf": its byte 0xB1 arrives as 0x7F.
+TEST_F(TranslatorImportTest, TheTranslatorReadsADxfFileWithItsByteB1As7F)
+{
+    const std::string file = (root / "sign.DXF").string();
+    std::ofstream(file, std::ios::binary)
+        << "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nTEXT\r\n8\r\n0\r\n10\r\n0\r\n20\r\n0\r\n"
+           "40\r\n2.5\r\n1\r\n5\xb1"
+           "1\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    C_group group;
+    ASSERT_EQ(runTranslatorImport(10, file.c_str(), group, T_translator_user::group), 0);
+    C_group_iterator it(&group);
+    auto *text = dynamic_cast<C_text *>(it.next());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text->getParams().text.c_str()), "5\x7f" "1\n");
     EXPECT_EQ(leftOvers(), std::vector<std::string>());
 }
 
