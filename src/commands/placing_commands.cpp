@@ -40,4 +40,7 @@ void registerPlacingCommands(C_command_registry &registry)
     registry.registerCommand(303, buildCommand<placeMembersOnWriteLayerCommand>);
     registry.registerCommand(304, buildCommand<placeEditableMembersCommand>);
     registry.registerCommand(217, buildCommand<placeTableSymbolCommand>);
+    // The group a file import made, placed as a pasted drawing.
+    registry.registerCommand(61, buildCommand<placeOnWriteLayerCommand>);
+    registry.registerCommand(106, buildCommand<placeEditableCommand>);
 }

@@ -7,6 +7,7 @@
 #include "exchange/converters.h"
 #include "exchange/file_commands.h"
 #include "exchange/saving.h"
+#include "exchange/translator_import.h"
 #include "platform/folders.h"
 #include "platform/worker_processes.h"
 #include "settings/file_folders.h"
@@ -440,7 +441,7 @@ int C_filecommands::exportDwg(const C_string &target)
 
 int C_filecommands::importDwgFile(const C_string &target)
 {
-    if (!hasConverter("datatrans"))
+    if (!isTranslatorAvailable())
         return resultTranslatorMissing;
     const int outputMode = settings().getOutputMode();
     settings().setOutputMode(translatorMode);

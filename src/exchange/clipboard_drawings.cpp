@@ -5,6 +5,7 @@
 #include "database/group.h"
 #include "devices/display.h"
 #include "exchange/file_selection.h"
+#include "exchange/translator_import.h"
 #include "platform/folders.h"
 #include "settings/file_folders.h"
 #include "settings/layer_table.h"
@@ -21,6 +22,12 @@ constexpr int promptWorkingFolder = 0;
 constexpr int promptDrawingToInsert = 216;
 constexpr int dialogOpen = 52;
 constexpr short commandPlaceTableSymbol = 217;
+constexpr int resultImportUnreadable = 2249;
+constexpr int promptImportFile = 224;
+constexpr int dialogImport = 55;
+constexpr short commandPlaceOnWriteLayer = 61;
+constexpr short commandPlaceOnEditableLayers = 266;
+constexpr short commandPlaceOnWriteLayerKeepingLayers = 265;
 // The clipboard files are looked for in the working, user, administrator and installation
 // folders.
 constexpr const char *clipboardFolders = ".,~,!,$";
@@ -194,4 +201,49 @@ int C_filecommands::showWorkingFolder()
     C_string folder = currentFolder();
     C_message(promptWorkingFolder).askText(folder);
     return 0;
+}
+
+int C_filecommands::importDxfDwg(char, short followUp)
+{
+    C_string file;
+    if (!searchPath(fileFolders().auxFilePath.c_str(), clipboardFolders, file) ||
+        !pathExists(file))
+        return resultImportUnreadable;
+    const int outputMode = settings().getOutputMode();
+    if (outputMode != 5) {
+        C_string extended = file;
+        applyExtension(extended, 1);
+        if (pathExists(extended))
+            file = extended;
+    }
+    if (outputMode >= 9 && outputMode <= 11) {
+        auto group = std::make_unique<C_group>();
+        if (const int result =
+                runTranslatorImport(outputMode, file, *group, T_translator_user::group))
+            return result;
+        pasteGroup.reset(group.release());
+        return startCommand(followUp);
+    }
+    {
+        const C_layer_names_kept names;
+        if (!loadPasteGroup(file))
+            return resultImportUnreadable;
+        if (followUp == commandPlaceOnEditableLayers)
+            keepEditableMembers();
+        else if (followUp == commandPlaceOnWriteLayerKeepingLayers ||
+                 followUp == commandPlaceOnWriteLayer)
+            pasteGroup.get()->setLayer(settings().getWritingLayer());
+    }
+    return startCommand(followUp);
+}
+
+int C_filecommands::askImportFile(char fromText, short followUp)
+{
+    if (!fromText && settings().getOutputMode() != 4) {
+        const int asked = askFileName(dialogImport, fileKindByOutputMode(1), promptImportFile,
+                                      fileFolders().auxFilePath);
+        if (asked != goOn)
+            return asked;
+    }
+    return importDxfDwg(fromText, followUp);
 }

@@ -5,7 +5,7 @@
 #include <functional>
 
 // The converters that turn files of other formats into drawing files for the loading of
-// drawings, by name ("dxfin", "igesin", "morvalin", "stones", "kopfin", "datatrans"); a converter
+// drawings, by name ("dxfin", "igesin", "morvalin", "stones", "kopfin"); a converter
 // that is not registered is not available in this build.
 
 // A converter turns the file source into a drawing file target: 0 when it did, else its status.

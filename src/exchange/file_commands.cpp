@@ -289,6 +289,23 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
                               &C_filecommands::changeBaseFolder);
          }},
         {14, 14, 0, [](C_filecommands &f, int, const char *) { return f.showWorkingFolder(); }},
+        {15, 15, 0,
+         [](C_filecommands &f, int, const char *) {
+             return f.askImportFile(0, f.insertLayerFlag ? 106 : 61);
+         }},
+        {17, 17, 0,
+         [](C_filecommands &f, int, const char *text) {
+             fileFolders().auxFilePath = text ? text : "";
+             return f.askImportFile(1, f.insertLayerFlag ? 106 : 61);
+         }},
+        {46, 46, 0,
+         [](C_filecommands &f, int, const char *) {
+             return f.askImportFile(0, f.insertLayerFlag ? 266 : 265);
+         }},
+        {55, 55, 0,
+         [](C_filecommands &f, int, const char *) {
+             return f.importDxfDwg(0, f.insertLayerFlag ? 106 : 61);
+         }},
         {53, 53, 0, [](C_filecommands &f, int, const char *) { return f.deleteFile(); }},
         {56, 56, 0, [](C_filecommands &f, int, const char *) { return f.deleteAuxFile(); }},
         {57, 57, 0, [](C_filecommands &f, int, const char *) { return f.makeBaseFolder(); }},

@@ -139,6 +139,13 @@ public:
     // Shows the working folder in the text-input dialog; the answer is not used. Answers 0.
     int showWorkingFolder();
     C_group *getPasteGroup() const { return pasteGroup.get(); }
+    // Imports auxFilePath as the paste group and starts the command followUp, which places it:
+    // a DXF, DWG or IGES file (output modes 10, 9, 11) through the translator, any other a
+    // drawing file. Answers the command's result, 2249 when the file is missing or unreadable,
+    // 1094 when the translator failed, 1093 when its program does not parse.
+    int importDxfDwg(char fromText, short followUp);
+    // The same after asking for the file, unless fromText or output mode 4.
+    int askImportFile(char fromText, short followUp);
     // The paste group keeps only its members on editable layers (all of them while every layer
     // is unlocked); none left: no paste group.
     void keepEditableMembers();

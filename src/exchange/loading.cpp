@@ -14,6 +14,7 @@
 #include "exchange/file_selection.h"
 #include "exchange/legacy_reader.h"
 #include "exchange/lock_files.h"
+#include "exchange/translator_import.h"
 #include "foundation/streams.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
@@ -53,10 +54,6 @@ const char *converterOf(int outputMode)
     case 7:
     case 8:
         return "kopfin";
-    case 9:
-    case 10:
-    case 11:
-        return "datatrans";
     default:
         return nullptr;
     }
@@ -262,6 +259,48 @@ void takeNames(C_database &database, bool insert)
     }
 }
 
+bool isTranslatorMode(int outputMode)
+{
+    return outputMode >= 9 && outputMode <= 11;
+}
+
+// A drawing that a replace load translated moves so that the lower left corner of its box lies
+// on the settings' origin; the box becomes the drawing area.
+void moveToOrigin(C_database &database)
+{
+    C_group *root = database.getRootGroup();
+    C_box box;
+    root->recomputeBox();
+    root->getBox(box);
+    C_matrix move;
+    move.setTranslation(settings().getOrigin() - box.min);
+    root->transform(move);
+    root->recomputeBox();
+    root->getBox(box);
+    settings().setDrawingArea(box);
+}
+
+// The translator makes the elements straight in the drawing; a replace load then fits the
+// drawing to the origin and takes the file's title.
+int loadTranslated(C_database &database, const C_string &file, const C_string &titleName,
+                   bool insert)
+{
+    const int outputMode = settings().getOutputMode();
+    if (const int result = runTranslatorImport(outputMode, file, *database.getRootGroup(),
+                                               T_translator_user::load))
+        return result;
+    if (!insert) {
+        moveToOrigin(database);
+        showTitle(titleName, C_string(""));
+    }
+    if (C_display *display = mainDisplay()) {
+        database.getRootGroup()->draw(display, 0);
+        display->repaint();
+    }
+    database.setModified(1);
+    return 0;
+}
+
 } // namespace
 
 int C_filecommands::readDrawing(char type)
@@ -273,6 +312,8 @@ int C_filecommands::readDrawing(char type)
     C_string file, titleName;
     if (!locate(file, titleName))
         return messageCannotRead;
+    if (isTranslatorMode(settings().getOutputMode()))
+        return loadTranslated(*database, file, titleName, insert);
     C_converted_file converted;
     if (const char *converter = converterOf(settings().getOutputMode())) {
         if (const int result = convert(converter, file, converted))

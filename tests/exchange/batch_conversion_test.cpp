@@ -13,6 +13,7 @@
 #include "settings/messages.h"
 #include "settings/settings.h"
 #include "support/drawing_files.h"
+#include "support/environment_guard.h"
 #include "support/scripted_selector.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -87,7 +88,6 @@ protected:
     {
         for (T_export format : {T_export::pdf, T_export::tiff})
             setExportWriter(format, {});
-        registerConverter("datatrans", nullptr);
         dropCurrentDatabase();
         TempInstallation::TearDown();
     }
@@ -509,13 +509,11 @@ TEST_F(BatchConversionTest, ADwgImportConvertsDwgAndDxfFilesThroughTheTranslator
     EXPECT_EQ(std::string(batchFailureText(9462)), "ZIEL GIBT ES");
     EXPECT_EQ(std::string(batchFailureText(9463)), "KEIN UEBERSETZER");
 
-    // The translator makes a drawing of one line of every file.
-    const fs::path line = root / "line.kvd";
-    writeDrawing(line, 1);
-    registerConverter("datatrans", [line](const C_string &, const C_string &target) {
-        fs::copy_file(line, target.c_str(), fs::copy_options::overwrite_existing);
-        return 0;
-    });
+    // The translator, found along PATH, reads the DXF file of one line.
+    const EnvironmentGuard path{"PATH"};
+    setenv("PATH", (std::string(TOLVIX_DATATRANS_DIR) + ":" + std::getenv("PATH")).c_str(), 1);
+    std::ofstream(folder / "plan.DXF")
+        << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
     EXPECT_EQ(commands.execute(82, ""), 1);
     EXPECT_TRUE(drawingHasLines(folder / "plan.kvd", 1));
     EXPECT_TRUE(drawingHasLines(folder / "old.kvd", 3));

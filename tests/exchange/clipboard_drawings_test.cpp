@@ -12,6 +12,7 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 #include "support/recording_display.h"
+#include "support/recording_launcher.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -44,22 +45,6 @@ public:
         seen.emplace_back(pasteScaleFactors().dimension, pasteScaleFactors().text);
     }
 };
-
-// System function 20 as the file commands see it: it notes the commands it is asked to start.
-struct C_recording_launcher : C_system_function
-{
-    static inline std::vector<std::pair<int, std::string>> asked;
-    int execute(int command, const char *text) override
-    {
-        asked.emplace_back(command, text ? text : "");
-        return 0;
-    }
-};
-
-C_system_function *makeLauncher(C_function_table *)
-{
-    return new C_recording_launcher;
-}
 
 constexpr int fileLayer = 5;
 constexpr int writeLayer = 3;

@@ -1,0 +1,261 @@
+#include "exchange/translator_import.h"
+
+#include "aql/values.h"
+#include "aql_host/host_runner.h"
+#include "aql_host/host_state.h"
+#include "platform/folders.h"
+#include "platform/programs.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int messageCannotTranslate = 1093;
+constexpr int messageTranslatorFailed = 1094;
+// The option tables hold this many entries; further lines are left out.
+constexpr std::size_t maxOptionEntries = 256;
+
+const char *switchOf(int outputMode)
+{
+    switch (outputMode) {
+    case 9:
+        return "-dwgin";
+    case 11:
+        return "-igesin";
+    default:
+        return "-dxfin";
+    }
+}
+
+const char *optionFileOf(int outputMode, T_translator_user user)
+{
+    if (user == T_translator_user::group || outputMode == 9)
+        return "dwgin.cfg";
+    return outputMode == 11 ? "igesin_neu.cfg" : "dxfin_neu.cfg";
+}
+
+// The key without one of the prefixes the user accepts; empty when it has none of them.
+std::string withoutPrefix(const std::string &key, T_translator_user user)
+{
+    for (const char *prefix : {"DWGIN_", "TRANIN_", "TRAN_"}) {
+        if (user == T_translator_user::group && std::string(prefix) == "TRAN_")
+            continue;
+        if (key.starts_with(prefix))
+            return key.substr(std::string(prefix).size());
+    }
+    return "";
+}
+
+// A number of the line; the value stays when the line has none.
+void readNumber(std::istringstream &words, double &value)
+{
+    double number = 0;
+    if (words >> number)
+        value = number;
+}
+
+bool isNo(const std::string &word)
+{
+    return word == "Nein" || word == "nein" || word == "No" || word == "no";
+}
+
+// The temporary files of a run: the program P and the cleaned DXF copy D beside it.
+class C_translator_files
+{
+public:
+    C_translator_files()
+    {
+        std::string pattern = std::string(expandPath("~").c_str()) + "/~dwg-XXXXXX";
+        const int descriptor = mkstemp(pattern.data());
+        if (descriptor >= 0)
+            close(descriptor);
+        copy = pattern;
+        program = pattern + ".aql";
+    }
+    ~C_translator_files()
+    {
+        std::remove(program.c_str());
+        std::remove(copy.c_str());
+    }
+    C_translator_files(const C_translator_files &) = delete;
+    C_translator_files &operator=(const C_translator_files &) = delete;
+
+    std::string program;
+    std::string copy;
+};
+
+bool isDxfName(const std::string &source)
+{
+    std::string lower = source;
+    for (char &c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t at = lower.find(".dxf");
+    return at != std::string::npos && at + 4 == lower.size();
+}
+
+// The copy of a DXF file that the translator reads: every byte 0xB1 becomes 0x7F, every line
+// ends with LF.
+void writeCleanedCopy(const std::string &source, const std::string &copy)
+{
+    std::ifstream in(source, std::ios::binary);
+    std::ofstream out(copy, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        for (char &c : line)
+            if (static_cast<unsigned char>(c) == 0xB1)
+                c = 0x7F;
+        out << line << '\n';
+    }
+}
+
+// The translator beside the running program, else the one found along PATH.
+std::string translatorProgram()
+{
+    std::error_code error;
+    const fs::path beside = fs::read_symlink("/proc/self/exe", error).parent_path() / "datatrans";
+    return !error && fs::exists(beside, error) ? beside.string() : std::string("datatrans");
+}
+
+int translate(int outputMode, const std::string &source, const C_translator_files &files,
+              const C_string &options)
+{
+    const C_string working = currentFolder();
+    enterFolder(installationFolderLocation());
+    const int status =
+        runProgramWait(translatorProgram().c_str(),
+                       {switchOf(outputMode), "-plus", source, files.program, options.c_str()});
+    enterFolder(working);
+    return status;
+}
+
+void readOptionFile(const C_string &path, T_translator_user user)
+{
+    std::ifstream in(path.c_str());
+    std::istringstream none;
+    readImportOptions(in ? static_cast<std::istream &>(in) : none, user);
+}
+
+// The settings switches that the run holds: text heights and dimensions scale with the worlds,
+// and for the load no dimension goes to the root group.
+class C_import_switches
+{
+public:
+    explicit C_import_switches(T_translator_user user)
+        : scaleTextHeights(settings().getScaleTextHeights()),
+          scaleDimensions(settings().getScaleDimensions()),
+          dimensionsToRoot(settings().getDimensionsToRoot())
+    {
+        settings().setScaleTextHeights(1);
+        settings().setScaleDimensions(1);
+        if (user == T_translator_user::load)
+            settings().setDimensionsToRoot(0);
+    }
+    ~C_import_switches()
+    {
+        settings().setScaleTextHeights(scaleTextHeights);
+        settings().setScaleDimensions(scaleDimensions);
+        settings().setDimensionsToRoot(dimensionsToRoot);
+    }
+    C_import_switches(const C_import_switches &) = delete;
+    C_import_switches &operator=(const C_import_switches &) = delete;
+
+private:
+    std::uint8_t scaleTextHeights;
+    std::uint8_t scaleDimensions;
+    int dimensionsToRoot;
+};
+
+// The argument the import program receives: {"arg_1", 1001}.
+aql_value argumentGroup()
+{
+    aql_value name, number, arguments;
+    name.set_string("arg_1");
+    number.set_integer(1001);
+    arguments.set_group();
+    arguments.group().append(name);
+    arguments.group().append(number);
+    return arguments;
+}
+
+} // namespace
+
+bool isTranslatorAvailable()
+{
+    const std::string program = translatorProgram();
+    if (program.find('/') != std::string::npos)
+        return true;
+    std::istringstream folders(environmentValue("PATH") ? environmentValue("PATH") : "");
+    std::string folder;
+    std::error_code error;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() && fs::exists(fs::path(folder) / program, error))
+            return true;
+    return false;
+}
+
+void readImportOptions(std::istream &in, T_translator_user user)
+{
+    C_host_state &state = hostState();
+    state.fontMap.clear();
+    state.fontFactors.clear();
+    state.othersFactor = 1.0;
+    state.dimensionHeightFactor = 1.0;
+    if (user == T_translator_user::load)
+        state.splineOption = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string key, first;
+        words >> key;
+        const std::string name = withoutPrefix(key, user);
+        if (name == "Tolvix_Font") {
+            std::string second;
+            if (words >> first >> second && state.fontMap.size() < maxOptionEntries)
+                state.fontMap.push_back({first, second});
+        } else if (name == "Tolvix_fontfac") {
+            double factor = 1.0;
+            if (words >> first >> factor && state.fontFactors.size() < maxOptionEntries)
+                state.fontFactors.push_back({first, factor});
+        } else if (name == "Tolvix_fontfac_others") {
+            readNumber(words, state.othersFactor);
+        } else if (name == "Tolvix_dimheight_fac") {
+            readNumber(words, state.dimensionHeightFactor);
+        } else if (name == "SPLINE" && user == T_translator_user::load && words >> first) {
+            state.splineOption = isNo(first);
+        }
+    }
+}
+
+int runTranslatorImport(int outputMode, const C_string &source, C_group &target,
+                        T_translator_user user)
+{
+    const C_translator_files files;
+    std::string translated = source.c_str();
+    if (isDxfName(translated)) {
+        writeCleanedCopy(translated, files.copy);
+        translated = files.copy;
+    }
+    C_string options;
+    findInFolders(" datatranslator", optionFileOf(outputMode, user), options);
+    if (translate(outputMode, translated, files, options) != 0)
+        return user == T_translator_user::load ? messageCannotTranslate : messageTranslatorFailed;
+    readOptionFile(options, user);
+    const aql_value arguments = argumentGroup();
+    const C_import_switches switches(user);
+    C_host_run_options restricted;
+    restricted.restricted = true;
+    const int code = runHostProgram(files.program.c_str(), arguments, target, restricted);
+    return code == -2 || code == -3 ? messageCannotTranslate : 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "foundation/strings.h"
+
+#include <istream>
+
+// The import through the external translator: "datatrans" turns a DXF (output mode 10), DWG (9)
+// or IGES (11) file into an aql program of host-function calls, which runs in the restricted
+// runner and makes the elements in a target group.
+
+class C_group;
+
+// The load of a drawing and the import of a file as a group read different keys of the option
+// file and answer a failing translator differently.
+enum class T_translator_user { load, group };
+
+// Translates the source and runs the program into the target: 0, or 1093 when the translator
+// failed (1094 for the import as a group) or its program does not parse. The options come from
+// the option file of the mode in the folders "datatranslator"; the temporary files go.
+int runTranslatorImport(int outputMode, const C_string &source, C_group &target,
+                        T_translator_user user);
+
+// Whether the translator is there: beside the running program or along PATH.
+bool isTranslatorAvailable();
+
+// Sets the import options of the host functions from an option file: font map, font factors,
+// the factor of other fonts and of dimension texts, and, for the load, splines as lines. The
+// options are reset first.
+void readImportOptions(std::istream &in, T_translator_user user);

@@ -1,0 +1,179 @@
+#include "host_fixture.h"
+
+#include "dxf_translation.h"
+#include "settings/layer_table.h"
+#include "settings/settings.h"
+
+#include <dxflib/dl_dxf.h>
+
+#include <memory>
+#include <numbers>
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// A DXF drawing written with dxflib's writer: the layer table, one block, then
+// the elements that the entities function writes.
+template <typename T_entities>
+std::string writeDxf(const std::filesystem::path &file, T_entities entities)
+{
+    DL_Dxf dxf;
+    std::unique_ptr<DL_WriterA> out(dxf.out(file.c_str(), DL_Codes::AC1015));
+    dxf.writeHeader(*out);
+    out->sectionEnd();
+    out->sectionTables();
+    dxf.writeVPort(*out);
+    out->tableLayers(3);
+    dxf.writeLayer(*out, DL_LayerData("0", 0), DL_Attributes("", 7, 0, "CONTINUOUS", 1.0));
+    dxf.writeLayer(*out, DL_LayerData("walls", 0), DL_Attributes("", 1, 0, "CONTINUOUS", 1.0));
+    dxf.writeLayer(*out, DL_LayerData("hidden", 0), DL_Attributes("", -3, 0, "CONTINUOUS", 1.0));
+    out->tableEnd();
+    out->sectionEnd();
+    out->sectionBlocks();
+    dxf.writeBlock(*out, DL_BlockData("bolt", 0, 0, 0, 0));
+    dxf.writeLine(*out, DL_LineData(0, 0, 0, 1, 0, 0), DL_Attributes("0", 3, 0, "BYLAYER", 1.0));
+    dxf.writeEndBlock(*out, "bolt");
+    out->sectionEnd();
+    out->sectionEntities();
+    entities(dxf, *out);
+    out->sectionEnd();
+    out->dxfEOF();
+    out->close();
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+DL_Attributes on(const char *layer, int colour)
+{
+    return DL_Attributes(layer, colour, 0, "BYLAYER", 1.0);
+}
+
+class DxfTranslation : public HostProgramTest
+{
+protected:
+    // Translates the DXF and runs the program into the drawing as the import
+    // does.
+    void import(const std::string &dxf)
+    {
+        const std::optional<std::string> program = translateDxf(dxf);
+        ASSERT_TRUE(program);
+        C_host_run_options restricted;
+        restricted.restricted = true;
+        restricted.scratchFolder = (root / "scratch").string();
+        EXPECT_EQ(run(*program, restricted), 0) << *program;
+        EXPECT_EQ(errors(), std::vector<int>()) << *program;
+    }
+};
+
+TEST_F(DxfTranslation, TheElementsOfADxfDrawingArriveWithTheirLayersAndColours)
+{
+    import(writeDxf(root / "a.dxf", [](DL_Dxf &dxf, DL_WriterA &out) {
+        dxf.writeLine(out, DL_LineData(0, 0, 0, 10, 0, 0), on("walls", 256));
+    dxf.writeArc(out, DL_ArcData(5, 5, 0, 2, 0, 90), on("0", 5));
+    dxf.writeCircle(out, DL_CircleData(20, 0, 0, 3), on("walls", 256));
+    dxf.writeEllipse(out, DL_EllipseData(0, 20, 0, 4, 0, 0, 0.5, 0, 2 * std::numbers::pi),
+                     on("0", 2));
+    dxf.writeSpline(out, DL_SplineData(2, 0, 3, 0, 8), on("0", 2));
+    for (const auto &[x, y] : {std::pair(0, 0), std::pair(5, 10), std::pair(10, 0)})
+        dxf.writeControlPoint(out, DL_ControlPointData(x, y, 0, 1));
+    dxf.writeText(
+        out, DL_TextData(1, 2, 0, 0, 0, 0, 2.5, 1, 0, 0, 0, "say \"hi\" @ \\ back", "STANDARD", 0),
+        on("hidden", 256));
+    dxf.writeInsert(out, DL_InsertData("bolt", 100, 0, 0, 2, 2, 1, 90, 1, 1, 0, 0), on("0", 256));
+}));
+EXPECT_EQ(shapes(),
+          Rows({"line 0 0 10 0", "arc 5 5 r 2 from 6.217e-15 over 1.571",
+                "arc 20 0 r 3 from 0 over 7", "ellipse 0 20 a 4 b 2 at 0 from 0 over 8",
+                "open spline of 1 from 0 0 to 10 0",
+                "text 1 2 h 2.5 \"say \"hi\" @ \\ back\n\" font std", "line 100 0 100 2"}));
+const std::vector<C_geometric *> made = elements();
+ASSERT_EQ(made.size(), 7U);
+const C_layer_table &layers = settings().getLayerTable();
+const int walls = dynamic_cast<C_attr_geometric *>(made[0])->getAttributes().layer;
+EXPECT_STREQ(layers.getName(walls).c_str(), "walls");
+EXPECT_EQ(look(made[0]), look(made[2]));
+// The colour index of the element, else of its layer, gives the pen.
+EXPECT_EQ(dynamic_cast<C_attr_geometric *>(made[0])->getAttributes().pen, 1);
+EXPECT_EQ(dynamic_cast<C_attr_geometric *>(made[1])->getAttributes().pen, 5);
+const int hidden = dynamic_cast<C_attr_geometric *>(made[5])->getAttributes().layer;
+EXPECT_STREQ(layers.getName(hidden).c_str(), "hidden");
+EXPECT_EQ(layers.getState(hidden) & (C_layer_table::editable | C_layer_table::displayOnly), 0);
+} // namespace
+
+// Group codes and values, one a line, as a DXF file has them.
+std::string dxfLines(std::initializer_list<const char *> lines)
+{
+    std::string text;
+    for (const char *line : lines)
+        text += std::string(line) + "\n";
+    return text;
+}
+
+// A block line at the height 1e-300 inserted at the scale 1e-10 starts below the smallest normal
+// number.
+TEST_F(DxfTranslation, ACoordinateBelowTheSmallestNormalNumberArrivesAsZero)
+{
+    import(
+        dxfLines({"0",  "SECTION", "2",  "BLOCKS",   "0",  "BLOCK",  "2", "B",      "70", "0",
+                  "10", "0",       "20", "0",        "0",  "LINE",   "8", "0",      "10", "0",
+                  "20", "1e-300",  "11", "1e10",     "21", "0",      "0", "ENDBLK", "0",  "ENDSEC",
+                  "0",  "SECTION", "2",  "ENTITIES", "0",  "INSERT", "2", "B",      "10", "0",
+                  "20", "0",       "41", "1e-10",    "42", "1e-10",  "0", "ENDSEC", "0",  "EOF"}));
+    EXPECT_EQ(shapes(), Rows({"line 0 0 1 0"}));
+}
+
+long callCount(const std::string &program, const std::string &function)
+{
+    long count = 0;
+    for (std::size_t at = program.find(function); at != std::string::npos;
+         at = program.find(function, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(DxfTranslationBounds, HostileFilesAreTranslatedWithinTheirBounds)
+{
+    // A block with a line and three inserts of itself.
+    const std::string selfInsert = dxfLines(
+        {"0",  "SECTION", "2",  "BLOCKS", "0",  "BLOCK",   "2",  "A",        "70", "0",
+         "10", "0",       "20", "0",      "0",  "LINE",    "8",  "0",        "10", "0",
+         "20", "0",       "11", "1",      "21", "0",       "0",  "INSERT",   "2",  "A",
+         "10", "1",       "20", "0",      "0",  "INSERT",  "2",  "A",        "10", "1",
+         "20", "0",       "0",  "INSERT", "2",  "A",       "10", "1",        "20", "0",
+         "0",  "ENDBLK",  "0",  "ENDSEC", "0",  "SECTION", "2",  "ENTITIES", "0",  "INSERT",
+         "2",  "A",       "10", "0",      "20", "0",       "0",  "ENDSEC",   "0",  "EOF"});
+    const struct
+    {
+        const char *name;
+        std::string dxf;
+        long lines;
+    } cases[] = {
+        // A line of a block placed at the scale 1e308 ends at infinity, a line to the largest
+        // number far outside any drawing: both are left out.
+        {"not finite",
+         dxfLines(
+             {"0",  "SECTION", "2",  "BLOCKS",   "0",  "BLOCK",  "2",  "B",      "70", "0",
+              "10", "0",       "20", "0",        "0",  "LINE",   "8",  "0",      "10", "0",
+              "20", "0",       "11", "10",       "21", "0",      "0",  "ENDBLK", "0",  "ENDSEC",
+              "0",  "SECTION", "2",  "ENTITIES", "0",  "INSERT", "2",  "B",      "10", "0",
+              "20", "0",       "41", "1e308",    "0",  "INSERT", "2",  "B",      "10", "0",
+              "20", "0",       "0",  "LINE",     "8",  "0",      "10", "0",      "20", "0",
+              "11", "1e309",   "21", "0",        "0",  "ENDSEC", "0",  "EOF"}),
+         1},
+        {"huge vertex count",
+         dxfLines({"0",  "SECTION",    "2",  "ENTITIES", "0",  "LWPOLYLINE", "8",  "0",
+                   "90", "2000000000", "70", "0",        "10", "0",          "20", "0",
+                   "10", "5",          "20", "0",        "0",  "ENDSEC",     "0",  "EOF"}),
+         1},
+        // Each level triples the copies: the element bound stops it before the depth bound.
+        {"block inserting itself", selfInsert, maxElements},
+    };
+    for (const auto &c : cases) {
+        const std::optional<std::string> program = translateDxf(c.dxf);
+        ASSERT_TRUE(program) << c.name;
+        EXPECT_EQ(callCount(*program, "DTCreateLine("), c.lines) << c.name;
+    }
+}
+
+} // namespace

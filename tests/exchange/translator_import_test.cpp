@@ -1,0 +1,251 @@
+#include "exchange/translator_import.h"
+
+#include "annotation/text.h"
+#include "aql_host/host_points.h"
+#include "controller/function_table.h"
+#include "aql_host/host_state.h"
+#include "database/group.h"
+#include "elements/arc.h"
+#include "elements/line.h"
+#include "exchange/file_commands.h"
+#include "settings/file_folders.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
+#include "support/environment_guard.h"
+#include "support/recording_launcher.h"
+#include "support/recording_window.h"
+#include "support/temp_installation.h"
+#include "support/test_drawing.h"
+
+#include <dxflib/dl_dxf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A drawing to load DXF files into with the translator built beside the program, which the
+// loads find along PATH.
+class TranslatorImportTest : public TempInstallation, public C_test_drawing
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        setenv("PATH", (std::string(TOLVIX_DATATRANS_DIR) + ":" + path).c_str(), 1);
+        newDrawing();
+        setMainWindowLink(&window);
+        resetHostState();
+    }
+    void TearDown() override
+    {
+        resetHostState();
+        resetWorldState();
+        DTFreePointTable();
+        setMainWindowLink(nullptr);
+        settings().setOutputMode(1);
+        closeDrawing();
+        TempInstallation::TearDown();
+    }
+
+    // A DXF file of a line from (-50, 20) to (-30, 20) and a circle about (-40, 40) of radius 5.
+    std::string writeDxf(const char *name) const
+    {
+        const std::string file = (root / name).string();
+        DL_Dxf dxf;
+        std::unique_ptr<DL_WriterA> out(dxf.out(file.c_str(), DL_Codes::AC1015));
+        dxf.writeHeader(*out);
+        out->sectionEnd();
+        out->sectionEntities();
+        const DL_Attributes attributes("0", 3, 0, "BYLAYER", 1.0);
+        dxf.writeLine(*out, DL_LineData(-50, 20, 0, -30, 20, 0), attributes);
+        dxf.writeCircle(*out, DL_CircleData(-40, 40, 0, 5), attributes);
+        out->sectionEnd();
+        out->dxfEOF();
+        out->close();
+        return file;
+    }
+
+    static std::vector<std::string> shapes(const C_group *group)
+    {
+        std::vector<std::string> rows;
+        C_group_iterator it(group);
+        while (C_geometric *e = it.next()) {
+            char text[100] = "?";
+            if (auto *line = dynamic_cast<CLINE *>(e)) {
+                const C_line_geometry &g = line->getGeometry();
+                std::snprintf(text, sizeof text, "line %g %g %g %g", g.p1.x, g.p1.y, g.p2.x,
+                              g.p2.y);
+            } else if (auto *arc = dynamic_cast<CARC *>(e)) {
+                const C_arc_geometry &g = arc->getGeometry();
+                std::snprintf(text, sizeof text, "circle %g %g r %g", g.cp.x, g.cp.y, g.rad);
+            }
+            rows.push_back(text);
+        }
+        return rows;
+    }
+
+    // The temporary files of the translator left in the user folder.
+    std::vector<std::string> leftOvers() const
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(expandPath("~").c_str()))
+            if (entry.path().filename().string().starts_with("~dwg-"))
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    EnvironmentGuard path_guard{"PATH"};
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    C_filecommands commands{nullptr};
+    C_recording_window window;
+};
+
+TEST_F(TranslatorImportTest, AReplaceLoadOfADxfFileMovesItsCornerToTheOriginAndTakesItsTitle)
+{
+    settings().setOutputMode(10);
+    fileFolders().drawingPath = writeDxf("part.dxf").c_str();
+    EXPECT_EQ(commands.readDrawing(0), 0);
+    EXPECT_EQ(shapes(database->getRootGroup()),
+              std::vector<std::string>({"line 0 0 20 0", "circle 10 20 r 5"}));
+    EXPECT_EQ(settings().getDrawingArea()->min.x, 0);
+    EXPECT_EQ(settings().getDrawingArea()->max.y, 25);
+    EXPECT_TRUE(database->isModified());
+    ASSERT_FALSE(window.titles.empty());
+    EXPECT_NE(window.titles.back().find("part.dxf"), std::string::npos);
+    EXPECT_EQ(leftOvers(), std::vector<std::string>());
+}
+
+// The translator reads a cleaned copy of a file named ".dxf": its byte 0xB1 arrives as 0x7F.
+TEST_F(TranslatorImportTest, TheTranslatorReadsADxfFileWithItsByteB1As7F)
+{
+    const std::string file = (root / "sign.DXF").string();
+    std::ofstream(file, std::ios::binary)
+        << "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nTEXT\r\n8\r\n0\r\n10\r\n0\r\n20\r\n0\r\n"
+           "40\r\n2.5\r\n1\r\n5\xb1"
+           "1\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    C_group group;
+    ASSERT_EQ(runTranslatorImport(10, file.c_str(), group, T_translator_user::group), 0);
+    C_group_iterator it(&group);
+    auto *text = dynamic_cast<C_text *>(it.next());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text->getParams().text.c_str()), "5\x7f" "1\n");
+    EXPECT_EQ(leftOvers(), std::vector<std::string>());
+}
+
+TEST_F(TranslatorImportTest, AFailingTranslatorFailsTheLoadOrTheImportAndLeavesNoFiles)
+{
+    // The translator of this build reads no DWG and no IGES.
+    const std::string dwg = (root / "old.dwg").string();
+    std::ofstream(dwg) << "AC1015";
+    const std::string dxf = writeDxf("part.dxf");
+    C_group group;
+    EXPECT_EQ(runTranslatorImport(9, dwg.c_str(), group, T_translator_user::load), 1093);
+    EXPECT_EQ(runTranslatorImport(9, dwg.c_str(), group, T_translator_user::group), 1094);
+    EXPECT_EQ(runTranslatorImport(11, dxf.c_str(), group, T_translator_user::group), 1094);
+    EXPECT_EQ(group.countElements(), 1);
+    EXPECT_EQ(leftOvers(), std::vector<std::string>());
+}
+
+// The file commands behind a controller whose command launcher records what it is asked.
+class GroupImportTest : public TranslatorImportTest
+{
+protected:
+    void SetUp() override
+    {
+        TranslatorImportTest::SetUp();
+        C_recording_launcher::asked.clear();
+        registry.registerFunction(20, makeLauncher);
+        registerFileCommands(registry);
+        controller = std::make_unique<C_function_table>(registry);
+        fileCommand = fileCommands();
+        settings().setOutputMode(10);
+    }
+    void TearDown() override
+    {
+        fileCommand->execute(25, "0");
+        controller.reset();
+        TranslatorImportTest::TearDown();
+    }
+
+    C_system_function_registry registry;
+    std::unique_ptr<C_function_table> controller;
+    C_filecommands *fileCommand = nullptr;
+};
+
+TEST_F(GroupImportTest, ADxfFileComesAsTheGroupToPlaceWhereItLiesAndStartsThePlacingCommand)
+{
+    const std::string file = writeDxf("part.dxf");
+    for (const auto &[flag, placing] : {std::pair("0", 61), std::pair("1", 106)}) {
+        C_recording_launcher::asked.clear();
+        fileCommand->execute(25, flag);
+        EXPECT_EQ(fileCommand->execute(17, file.c_str()), 0);
+        EXPECT_EQ(C_recording_launcher::asked,
+                  (std::vector<std::pair<int, std::string>>{{placing, "arg"}}));
+        ASSERT_NE(fileCommand->getPasteGroup(), nullptr);
+        EXPECT_EQ(shapes(fileCommand->getPasteGroup()),
+                  std::vector<std::string>({"line -50 20 -30 20", "circle -40 40 r 5"}));
+        EXPECT_EQ(database->getRootGroup()->countElements(), 1) << "nothing in the drawing";
+    }
+    EXPECT_EQ(leftOvers(), std::vector<std::string>());
+    C_recording_launcher::asked.clear();
+    EXPECT_EQ(fileCommand->execute(17, (root / "missing.dxf").c_str()), 2249);
+    EXPECT_TRUE(C_recording_launcher::asked.empty());
+}
+
+TEST(ImportOptions, TheOptionFileSetsTheKeysOfItsUser)
+{
+    const struct
+    {
+        T_translator_user user;
+        const char *file;
+        std::size_t fonts, factors;
+        double others, dimensions;
+        bool splinesAsLines;
+    } cases[] = {
+        {T_translator_user::load,
+         "TRAN_Tolvix_Font arial DIN1\nDWGIN_Tolvix_fontfac arial 0.8\n"
+         "TRANIN_Tolvix_fontfac_others 1.5\nTRAN_Tolvix_dimheight_fac 2\nTRAN_SPLINE Nein\n",
+         1, 1, 1.5, 2, true},
+        {T_translator_user::load, "TRAN_SPLINE ja\nOTHER_Tolvix_Font a b\n", 0, 0, 1, 1, false},
+        // The import as a group takes no "TRAN_" keys and no spline key.
+        {T_translator_user::group,
+         "TRAN_Tolvix_Font arial DIN1\nTRANIN_Tolvix_Font arial DIN1\nDWGIN_SPLINE no\n"
+         "DWGIN_Tolvix_fontfac_others\n",
+         1, 0, 1, 1, false},
+    };
+    for (const auto &c : cases) {
+        resetHostState();
+        std::istringstream in(c.file);
+        readImportOptions(in, c.user);
+        const C_host_state &state = hostState();
+        EXPECT_EQ(state.fontMap.size(), c.fonts) << c.file;
+        EXPECT_EQ(state.fontFactors.size(), c.factors) << c.file;
+        EXPECT_EQ(state.othersFactor, c.others) << c.file;
+        EXPECT_EQ(state.dimensionHeightFactor, c.dimensions) << c.file;
+        EXPECT_EQ(state.splineOption, c.splinesAsLines) << c.file;
+    }
+    // The tables hold 256 entries; a new file starts them anew.
+    std::string many;
+    for (int i = 0; i < 300; ++i)
+        many += "DWGIN_Tolvix_fontfac f" + std::to_string(i) + " 0.5\n";
+    std::istringstream in(many);
+    readImportOptions(in, T_translator_user::load);
+    EXPECT_EQ(hostState().fontFactors.size(), 256U);
+    std::istringstream none("");
+    readImportOptions(none, T_translator_user::load);
+    EXPECT_EQ(hostState().fontFactors.size(), 0U);
+    resetHostState();
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "database/database.h"
+#include "database/group.h"
+#include "devices/input_receiver.h"
+#include "elements/line.h"
+#include "support/environment_guard.h"
+#include "support/scripted_selector.h"
+#include "support/started_program.h"
+#include "surfaces/canvas.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The program as it starts, with the DXF translator built beside it found along PATH.
+class DxfImportTest : public StartedProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        StartedProgramTest::SetUp();
+        const char *path = std::getenv("PATH");
+        setenv("PATH", (std::string(TOLVIX_DATATRANS_DIR) + ":" + (path ? path : "")).c_str(), 1);
+    }
+
+    // What a key bound to the function does, as a user would press it.
+    void press(int module, int command)
+    {
+        frame().getMenu()->getReceiver()->call(module, command, "");
+        handleEvents();
+    }
+
+    // The lines of the groups at the top level of the drawing.
+    static std::vector<C_line_geometry> placedLines()
+    {
+        std::vector<C_line_geometry> lines;
+        C_group_iterator members(currentDatabase()->getRootGroup());
+        while (C_geometric *member = members.next()) {
+            auto *group = dynamic_cast<C_group *>(member);
+            C_group_iterator inside(group);
+            while (C_geometric *element = group ? inside.next() : nullptr)
+                if (auto *line = dynamic_cast<CLINE *>(element))
+                    lines.push_back(line->getGeometry());
+        }
+        return lines;
+    }
+
+    EnvironmentGuard pathGuard{"PATH"};
+};
+
+// In the DXF output mode the import asks for the file, and the group it makes follows the pointer
+// until a click places it and a second one gives its direction.
+TEST_F(DxfImportTest, ADxfFileImportedAsAGroupIsPlacedWhereTheUserClicks)
+{
+    const std::string dxf = (root / "bracket.dxf").string();
+    std::ofstream(dxf) << "0\nSECTION\n2\nENTITIES\n"
+                          "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n40\n21\n0\n"
+                          "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n0\n21\n20\n"
+                          "0\nENDSEC\n0\nEOF\n";
+    press(10, 383);
+    C_scripted_selector selector;
+    selector.chooseFile(root.string(), dxf);
+    press(13, 15);
+    EXPECT_TRUE(placedLines().empty()) << "the group is not yet in the drawing";
+
+    const C_point at = moveAndClick(QPoint(200, 200));
+    moveAndClick(QPoint(300, 200));
+    const std::vector<C_line_geometry> lines = placedLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NEAR(lines[0].p1.x, at.x, 1e-6);
+    EXPECT_NEAR(lines[0].p1.y, at.y, 1e-6);
+    EXPECT_NEAR(lines[0].p2.x - lines[0].p1.x, 40, 1e-6);
+    EXPECT_NEAR(lines[1].p2.y - lines[1].p1.y, 20, 1e-6);
+    EXPECT_TRUE(shell->messages.empty());
+}
+
+} // namespace

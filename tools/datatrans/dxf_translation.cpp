@@ -1,0 +1,531 @@
+#include "dxf_translation.h"
+
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <numbers>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct C_xy
+{
+    double x = 0;
+    double y = 0;
+};
+
+enum class T_shape { line, arc, circle, ellipse, ellipseArc, spline, text, insert };
+
+// One element of the drawing or of a block, by points, so that an insert places
+// it by transforming its points: an arc by start, middle and end; a circle by
+// its centre and a point on it; an ellipse by its centre, the ends of its two
+// axes and, as an arc, its start and end; a text by its position, the end of
+// its base line and the top above its position.
+struct C_shape
+{
+    T_shape kind = T_shape::line;
+    std::string layer;
+    int colour = 7;
+    std::vector<C_xy> points;
+    int degree = 0;
+    std::vector<std::string> lines;
+    std::string font;
+    double widthFactor = 1.0;
+    // An insert: the block, and its placement through points (origin, x and y
+    // unit ends).
+    std::string block;
+};
+
+// The affine map of a placement: x' = a x + b y + e, y' = c x + d y + f.
+struct C_placement
+{
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
+    C_xy apply(C_xy p) const { return {a * p.x + b * p.y + e, c * p.x + d * p.y + f}; }
+    C_placement then(const C_placement &outer) const
+    {
+        return {outer.a * a + outer.b * c,           outer.a * b + outer.b * d,
+                outer.c * a + outer.d * c,           outer.c * b + outer.d * d,
+                outer.a * e + outer.b * f + outer.e, outer.c * e + outer.d * f + outer.f};
+    }
+};
+
+// Coordinates beyond this size lie far outside any drawing; they would not even read back as
+// numbers of the program where they come near the largest double.
+constexpr double maxCoordinate = 1e12;
+
+bool usable(double value)
+{
+    return std::isfinite(value) && std::abs(value) <= maxCoordinate;
+}
+
+bool usable(const std::vector<C_xy> &points)
+{
+    for (const C_xy &p : points)
+        if (!usable(p.x) || !usable(p.y))
+            return false;
+    return true;
+}
+
+C_xy polar(C_xy centre, double radius, double angle)
+{
+    return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+}
+
+double distance(C_xy p, C_xy q)
+{
+    return std::hypot(q.x - p.x, q.y - p.y);
+}
+
+// A text as an aql string literal: the quote, the backslash, the at sign and
+// every byte that is not printable ASCII go in as octal escapes, so no text of
+// the file can end the literal.
+std::string quoted(const std::string &text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0)
+            continue;
+        if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\' || c == '@') {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\%03o", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// Values nearer to 0 than this are 0: the program reads no number below the smallest normal
+// double.
+constexpr double minMagnitude = 1e-12;
+
+std::string number(double value)
+{
+    if (std::abs(value) < minMagnitude)
+        value = 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+// Counts in the file (vertices, knots, control and fit points) make the reader
+// allocate room for them in advance; no count can be larger than the number of
+// lines the file has.
+std::string boundCounts(std::string_view dxf)
+{
+    long lineCount = 1;
+    for (const char c : dxf)
+        lineCount += c == '\n';
+    std::string out;
+    out.reserve(dxf.size());
+    bool countNext = false;
+    std::size_t start = 0;
+    while (start < dxf.size()) {
+        std::size_t end = dxf.find('\n', start);
+        end = end == std::string_view::npos ? dxf.size() : end + 1;
+        const std::string line(dxf.substr(start, end - start));
+        if (countNext && std::atol(line.c_str()) > lineCount)
+            out += std::to_string(lineCount) + "\n";
+        else
+            out += line;
+        const long code = std::atol(line.c_str());
+        countNext = !countNext && ((code >= 72 && code <= 74) || (code >= 90 && code <= 99));
+        start = end;
+    }
+    return out;
+}
+
+class C_dxf_reader : public DL_CreationAdapter
+{
+public:
+    std::vector<C_shape> drawing;
+    std::map<std::string, std::vector<C_shape>> blocks;
+    std::map<std::string, int> layerColours;
+    std::map<std::string, bool> layersOff;
+    int sections = 0;
+
+    void endSection() override { ++sections; }
+
+    void addLayer(const DL_LayerData &data) override
+    {
+        const int colour = attributes.getColor();
+        layerColours[data.name] = std::abs(colour);
+        layersOff[data.name] = data.off || colour < 0;
+    }
+
+    void addBlock(const DL_BlockData &data) override
+    {
+        block = &blocks[data.name];
+        // The layouts are blocks of their own; their elements are the drawing's.
+        if (!data.name.empty() && data.name[0] == '*' &&
+            (data.name.find("Model_Space") != std::string::npos ||
+             data.name.find("Paper_Space") != std::string::npos))
+            block = &ignored;
+    }
+    void endBlock() override { block = nullptr; }
+
+    void addLine(const DL_LineData &data) override
+    {
+        add(shape(T_shape::line, {{data.x1, data.y1}, {data.x2, data.y2}}));
+    }
+
+    void addArc(const DL_ArcData &data) override
+    {
+        const C_xy centre{data.cx, data.cy};
+        const double start = data.angle1 * std::numbers::pi / 180;
+        double end = data.angle2 * std::numbers::pi / 180;
+        if (!std::isfinite(start) || !std::isfinite(end))
+            return;
+        end = start + std::remainder(end - start - std::numbers::pi, 2 * std::numbers::pi) +
+              std::numbers::pi;
+        add(shape(T_shape::arc,
+                  {polar(centre, data.radius, start), polar(centre, data.radius, (start + end) / 2),
+                   polar(centre, data.radius, end)}));
+    }
+
+    void addCircle(const DL_CircleData &data) override
+    {
+        const C_xy centre{data.cx, data.cy};
+        add(shape(T_shape::circle, {centre, polar(centre, data.radius, 0)}));
+    }
+
+    void addEllipse(const DL_EllipseData &data) override
+    {
+        const C_xy centre{data.cx, data.cy};
+        const C_xy major{data.cx + data.mx, data.cy + data.my};
+        const C_xy minor{data.cx - data.my * data.ratio, data.cy + data.mx * data.ratio};
+        const bool whole = std::abs(data.angle2 - data.angle1 - 2 * std::numbers::pi) < 1e-9 ||
+                           std::abs(data.angle2 - data.angle1) < 1e-12;
+        if (whole) {
+            add(shape(T_shape::ellipse, {centre, major, minor}));
+            return;
+        }
+        add(shape(T_shape::ellipseArc, {centre, major, minor, ellipsePoint(data, data.angle1),
+                                        ellipsePoint(data, data.angle2)}));
+    }
+
+    void addSpline(const DL_SplineData &data) override
+    {
+        add(shape(T_shape::spline, {}));
+        spline = lastShape();
+        if (spline)
+            spline->degree = static_cast<int>(std::min(data.degree, 3u));
+    }
+    void addControlPoint(const DL_ControlPointData &data) override
+    {
+        if (spline)
+            spline->points.push_back({data.x, data.y});
+    }
+
+    void addPolyline(const DL_PolylineData &data) override
+    {
+        polylineClosed = (data.flags & 1) != 0;
+        vertices.clear();
+        inPolyline = true;
+    }
+    void addVertex(const DL_VertexData &data) override
+    {
+        if (inPolyline)
+            vertices.push_back({{data.x, data.y}, data.bulge});
+    }
+
+    void addText(const DL_TextData &data) override
+    {
+        const bool aligned = data.hJustification != 0 || data.vJustification != 0;
+        const C_xy at = aligned ? C_xy{data.apx, data.apy} : C_xy{data.ipx, data.ipy};
+        addText({data.text}, at, data.height, data.angle, data.style, data.xScaleFactor);
+    }
+
+    void addMText(const DL_MTextData &data) override
+    {
+        std::vector<std::string> lines(1);
+        const std::string text = data.text;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text.compare(i, 2, "\\P") == 0) {
+                lines.emplace_back();
+                ++i;
+            } else {
+                lines.back() += text[i];
+            }
+        }
+        addText(lines, {data.ipx, data.ipy - data.height}, data.height, data.angle, data.style,
+                1.0);
+    }
+
+    void addInsert(const DL_InsertData &data) override
+    {
+        const C_xy at{data.ipx, data.ipy};
+        const double angle = data.angle * std::numbers::pi / 180;
+        C_shape insert = shape(T_shape::insert, {at, polar(at, data.sx, angle),
+                                                 polar(at, data.sy, angle + std::numbers::pi / 2)});
+        insert.block = data.name;
+        add(insert);
+    }
+
+    void endEntity() override
+    {
+        if (inPolyline)
+            endPolyline();
+    }
+    void endSequence() override
+    {
+        if (inPolyline)
+            endPolyline();
+    }
+
+private:
+    struct C_vertex
+    {
+        C_xy at;
+        double bulge = 0;
+    };
+
+    std::vector<C_shape> *block = nullptr;
+    std::vector<C_shape> ignored;
+    C_shape *spline = nullptr;
+    std::vector<C_vertex> vertices;
+    bool polylineClosed = false;
+    bool inPolyline = false;
+
+    std::vector<C_shape> &target() { return block ? *block : drawing; }
+    C_shape *lastShape() { return target().empty() ? nullptr : &target().back(); }
+
+    C_shape shape(T_shape kind, std::vector<C_xy> points) const
+    {
+        C_shape made;
+        made.kind = kind;
+        made.layer = attributes.getLayer();
+        made.colour = attributes.getColor();
+        made.points = std::move(points);
+        return made;
+    }
+
+    void add(const C_shape &made)
+    {
+        spline = nullptr;
+        target().push_back(made);
+    }
+
+    static C_xy ellipsePoint(const DL_EllipseData &data, double parameter)
+    {
+        const double cos = std::cos(parameter);
+        const double sin = std::sin(parameter);
+        return {data.cx + data.mx * cos - data.my * data.ratio * sin,
+                data.cy + data.my * cos + data.mx * data.ratio * sin};
+    }
+
+    void addText(const std::vector<std::string> &lines, C_xy at, double height, double angle,
+                 const std::string &font, double widthFactor)
+    {
+        C_shape text = shape(T_shape::text, {at, polar(at, height, angle),
+                                             polar(at, height, angle + std::numbers::pi / 2)});
+        text.lines = lines;
+        text.font = font;
+        text.widthFactor =
+            std::isfinite(widthFactor) && widthFactor > 0 && widthFactor <= 100 ? widthFactor : 1.0;
+        add(text);
+    }
+
+    // A straight segment for each pair of vertices, an arc through three points
+    // where the segment has a bulge (the tangent of a quarter of its angle).
+    void endPolyline()
+    {
+        inPolyline = false;
+        const std::size_t count = vertices.size();
+        const std::size_t segments = polylineClosed ? count : (count > 0 ? count - 1 : 0);
+        for (std::size_t i = 0; i < segments; ++i) {
+            const C_vertex &from = vertices[i];
+            const C_xy to = vertices[(i + 1) % count].at;
+            if (from.bulge == 0 || !std::isfinite(from.bulge)) {
+                add(shape(T_shape::line, {from.at, to}));
+                continue;
+            }
+            const C_xy middle{(from.at.x + to.x) / 2, (from.at.y + to.y) / 2};
+            // The middle of the arc lies off the chord's middle by the sagitta, bulge
+            // × half chord, to the right of the direction of travel for a positive
+            // bulge.
+            const double half = distance(from.at, to) / 2;
+            const double sagitta = from.bulge * half;
+            const double dx = (to.x - from.at.x) / (2 * half);
+            const double dy = (to.y - from.at.y) / (2 * half);
+            add(shape(T_shape::arc,
+                      {from.at, {middle.x + dy * sagitta, middle.y - dx * sagitta}, to}));
+        }
+        vertices.clear();
+    }
+};
+
+// Writes the calls of the elements, inserts expanded, within the bounds of
+// depth and count.
+class C_program_writer
+{
+public:
+    explicit C_program_writer(const C_dxf_reader &reader) : reader(reader) {}
+
+    std::string write()
+    {
+        out << "o = DTCreatePointOrigin()\n";
+        writeShapes(reader.drawing, C_placement{}, 0);
+        return out.str();
+    }
+
+private:
+    const C_dxf_reader &reader;
+    std::ostringstream out;
+    std::string currentLayer;
+    bool layerChosen = false;
+    long written = 0;
+
+    void writeShapes(const std::vector<C_shape> &shapes, const C_placement &placement, int depth)
+    {
+        for (const C_shape &shape : shapes) {
+            if (written >= maxElements)
+                return;
+            std::vector<C_xy> points;
+            for (const C_xy &p : shape.points)
+                points.push_back(placement.apply(p));
+            if (!usable(points))
+                continue;
+            if (shape.kind == T_shape::insert)
+                writeInsert(shape, points, depth);
+            else
+                writeElement(shape, points);
+        }
+    }
+
+    void writeInsert(const C_shape &insert, const std::vector<C_xy> &points, int depth)
+    {
+        const auto block = reader.blocks.find(insert.block);
+        if (depth >= maxInsertDepth || block == reader.blocks.end())
+            return;
+        const C_xy at = points[0];
+        const C_placement placement{points[1].x - at.x,
+                                    points[2].x - at.x,
+                                    points[1].y - at.y,
+                                    points[2].y - at.y,
+                                    at.x,
+                                    at.y};
+        writeShapes(block->second, placement, depth + 1);
+    }
+
+    static std::string point(C_xy p)
+    {
+        return "DTCreatePointRelative(o, " + number(p.x) + ", " + number(p.y) + ", 0, 0, 0)";
+    }
+
+    int colourOf(const C_shape &shape) const
+    {
+        int colour = shape.colour;
+        if (colour == 256) {
+            const auto layer = reader.layerColours.find(shape.layer);
+            colour = layer == reader.layerColours.end() ? 7 : layer->second;
+        }
+        return colour >= 1 && colour <= 255 ? colour : 7;
+    }
+
+    void chooseLayer(const std::string &layer)
+    {
+        if (layerChosen && layer == currentLayer)
+            return;
+        const auto off = reader.layersOff.find(layer);
+        const bool shown = off == reader.layersOff.end() || !off->second;
+        out << "DTCreateLayer(" << quoted(layer) << ", " << (shown ? "\"active\"" : "\"off\"")
+            << ", 0)\n";
+        currentLayer = layer;
+        layerChosen = true;
+    }
+
+    void writeElement(const C_shape &shape, const std::vector<C_xy> &p)
+    {
+        if (shape.kind == T_shape::spline && (p.size() < 2 || shape.degree < 1))
+            return;
+        chooseLayer(shape.layer);
+        ++written;
+        const std::string head = "(0.0, {\"0\", 0}, ";
+        const std::string tail = ", 0, {" + std::to_string(colourOf(shape)) + "}, 0)\n";
+        switch (shape.kind) {
+        case T_shape::line:
+            out << "DTCreateLine" << head << point(p[0]) << ", " << point(p[1]) << tail;
+            break;
+        case T_shape::arc:
+            out << "DTCreateArc" << head << "0, " << point(p[0]) << ", " << point(p[1]) << ", "
+                << point(p[2]) << tail;
+            break;
+        case T_shape::circle:
+            out << "DTCreateCircle" << head << "\"no_axes\", " << point(p[0]) << ", "
+                << number(distance(p[0], p[1])) << tail;
+            break;
+        case T_shape::ellipse:
+            out << "DTCreateEllipse" << head << "\"no_axes\", " << point(p[0]) << ", "
+                << point(p[1]) << ", " << point(p[2]) << ", 0, {" << colourOf(shape)
+                << "}, 0, 0)\n";
+            break;
+        case T_shape::ellipseArc:
+            out << "DTCreateEllipseArc" << head << "0, " << point(p[0]) << ", " << point(p[1])
+                << ", " << point(p[2]) << ", " << point(p[3]) << ", " << point(p[4]) << tail;
+            break;
+        case T_shape::spline:
+            writeSpline(shape, p, head, tail);
+            break;
+        case T_shape::text:
+            writeText(shape, p);
+            break;
+        case T_shape::insert:
+            break;
+        }
+    }
+
+    void writeSpline(const C_shape &shape, const std::vector<C_xy> &p, const std::string &head,
+                     const std::string &tail)
+    {
+        out << "DTCreateSpline" << head << "\"open\", "
+            << std::min<std::size_t>(static_cast<std::size_t>(shape.degree), p.size() - 1) << ", {";
+        for (std::size_t i = 0; i < p.size(); ++i)
+            out << (i > 0 ? ", " : "") << point(p[i]);
+        out << "}" << tail;
+    }
+
+    // A text block is placed by the top of its first line, half its line advance
+    // of 0.7 above the base line, turned by the angle of the base line.
+    void writeText(const C_shape &shape, const std::vector<C_xy> &p)
+    {
+        const double height = distance(p[0], p[2]);
+        if (!std::isfinite(height) || height <= 0)
+            return;
+        const double top = 0.35;
+        const C_xy at{p[0].x + (p[2].x - p[0].x) * top, p[0].y + (p[2].y - p[0].y) * top};
+        const double angle = std::atan2(p[1].y - p[0].y, p[1].x - p[0].x) * 180 / std::numbers::pi;
+        out << "DTCreateTextBlock(" << quoted(shape.font) << ", 0, " << number(shape.widthFactor)
+            << ", \"\", \"beginv\", {";
+        for (std::size_t i = 0; i < shape.lines.size(); ++i)
+            out << (i > 0 ? ", " : "") << quoted(shape.lines[i]);
+        out << "}, " << point(at) << ", " << number(height) << ", " << number(angle)
+            << ", 0.0, 0, {" << colourOf(shape) << "}, 0)\n";
+    }
+};
+
+} // namespace
+
+std::optional<std::string> translateDxf(std::string_view dxf)
+{
+    std::istringstream in(boundCounts(dxf));
+    C_dxf_reader reader;
+    DL_Dxf dxfReader;
+    try {
+        // Bytes without a single section are no DXF drawing.
+        if (!dxfReader.in(in, &reader) || reader.sections == 0)
+            return std::nullopt;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    return C_program_writer(reader).write();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Turns a DXF drawing into an aql import program: one host-function call for
+// each layer change and each line, arc, circle, ellipse, spline, polyline
+// segment and text, with the blocks of inserts expanded into their placed
+// copies. Colours keep their index numbers; the layers keep their names. A
+// drawing from outside bounds the work: inserts nest at most maxInsertDepth
+// deep, at most maxElements elements are written, counts in the file never
+// allocate beyond its size, and elements with coordinates that are not finite
+// numbers are left out.
+
+inline constexpr int maxInsertDepth = 16;
+inline constexpr long maxElements = 200000;
+
+// The aql program; empty when the bytes are not a DXF drawing that the reader
+// accepts.
+std::optional<std::string> translateDxf(std::string_view dxf);
