@@ -120,13 +120,8 @@ void writeCleanedCopy(const std::string &source, const std::string &copy)
     }
 }
 
-// The translator beside the running program, else the one found along PATH.
-std::string translatorProgram()
-{
-    std::error_code error;
-    const fs::path beside = fs::read_symlink("/proc/self/exe", error).parent_path() / "datatrans";
-    return !error && fs::exists(beside, error) ? beside.string() : std::string("datatrans");
-}
+// Started by name: the program searches its own folder after the folders of PATH.
+const char *const translatorProgram = "datatrans";
 
 int translate(int outputMode, const std::string &source, const C_translator_files &files,
               const C_string &options)
@@ -134,7 +129,7 @@ int translate(int outputMode, const std::string &source, const C_translator_file
     const C_string working = currentFolder();
     enterFolder(installationFolderLocation());
     const int status =
-        runProgramWait(translatorProgram().c_str(),
+        runProgramWait(translatorProgram,
                        {switchOf(outputMode), "-plus", source, files.program, options.c_str()});
     enterFolder(working);
     return status;
@@ -193,14 +188,11 @@ aql_value argumentGroup()
 
 bool isTranslatorAvailable()
 {
-    const std::string program = translatorProgram();
-    if (program.find('/') != std::string::npos)
-        return true;
     std::istringstream folders(environmentValue("PATH") ? environmentValue("PATH") : "");
     std::string folder;
     std::error_code error;
     while (std::getline(folders, folder, ':'))
-        if (!folder.empty() && fs::exists(fs::path(folder) / program, error))
+        if (!folder.empty() && fs::exists(fs::path(folder) / translatorProgram, error))
             return true;
     return false;
 }

@@ -20,7 +20,7 @@ enum class T_translator_user { load, group };
 int runTranslatorImport(int outputMode, const C_string &source, C_group &target,
                         T_translator_user user);
 
-// Whether the translator is there: beside the running program or along PATH.
+// Whether the translator is there: along PATH, to which the program adds its own folder.
 bool isTranslatorAvailable();
 
 // Sets the import options of the host functions from an option file: font map, font factors,
