@@ -168,6 +168,17 @@ TEST(DxfTranslationBounds, HostileFilesAreTranslatedWithinTheirBounds)
          1},
         // Each level triples the copies: the element bound stops it before the depth bound.
         {"block inserting itself", selfInsert, maxElements},
+        // Nothing is ever written, so only the bound on the elements looked at stops the
+        // tripling before 3^16 copies.
+        {"block of nothing but inserts of itself",
+         dxfLines({"0",  "SECTION", "2",  "BLOCKS",   "0",  "BLOCK",  "2",  "A",      "70",
+                   "0",  "10",      "0",  "20",       "0",  "0",      "INSERT", "2",  "A",
+                   "10", "1",       "20", "0",        "0",  "INSERT", "2",      "A",  "10",
+                   "1",  "20",      "0",  "0",        "INSERT",       "2",      "A",  "10",
+                   "1",  "20",      "0",  "0",        "ENDBLK",       "0",      "ENDSEC",
+                   "0",  "SECTION", "2",  "ENTITIES", "0",  "INSERT", "2",      "A",  "10",
+                   "0",  "20",      "0",  "0",        "ENDSEC",       "0",      "EOF"}),
+         0},
     };
     for (const auto &c : cases) {
         const std::optional<std::string> program = translateDxf(c.dxf);

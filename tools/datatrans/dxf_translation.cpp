@@ -384,11 +384,12 @@ private:
     std::string currentLayer;
     bool layerChosen = false;
     long written = 0;
+    long visited = 0;
 
     void writeShapes(const std::vector<C_shape> &shapes, const C_placement &placement, int depth)
     {
         for (const C_shape &shape : shapes) {
-            if (written >= maxElements)
+            if (written >= maxElements || ++visited > maxVisits)
                 return;
             std::vector<C_xy> points;
             for (const C_xy &p : shape.points)

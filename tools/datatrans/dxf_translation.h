@@ -9,12 +9,15 @@
 // segment and text, with the blocks of inserts expanded into their placed
 // copies. Colours keep their index numbers; the layers keep their names. A
 // drawing from outside bounds the work: inserts nest at most maxInsertDepth
-// deep, at most maxElements elements are written, counts in the file never
+// deep, at most maxElements elements are written and at most maxVisits
+// elements and inserts of blocks are looked at (blocks that insert each other
+// would otherwise multiply the work without writing anything), counts in the file never
 // allocate beyond its size, and elements with coordinates that are not finite
 // numbers are left out.
 
 inline constexpr int maxInsertDepth = 16;
 inline constexpr long maxElements = 200000;
+inline constexpr long maxVisits = 1000000;
 
 // The aql program; empty when the bytes are not a DXF drawing that the reader
 // accepts.
