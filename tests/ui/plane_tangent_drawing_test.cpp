@@ -15,17 +15,7 @@
 
 namespace {
 
-class PlaneTangentDrawingTest : public StartedProgramTest
-{
-protected:
-    C_point clickCanvas(const QPoint &pixel)
-    {
-        C_canvas *canvas = frame().getCanvas();
-        QTest::mouseMove(canvas, pixel);
-        QTest::mouseClick(canvas, Qt::LeftButton, {}, pixel);
-        return canvas->pixelToWorld(pixel.x(), pixel.y());
-    }
-};
+using PlaneTangentDrawingTest = StartedProgramTest;
 
 // The user switches the axonometric display on and chooses the third plane in the editing menu,
 // draws a circle of the plane (an ellipse on the sheet) from the main panel and then, from the
@@ -43,8 +33,8 @@ TEST_F(PlaneTangentDrawingTest, TangentFromAPointToACircleOfTheThirdPlane)
     C_picture *circle = mainEntry(20, 5);
     ASSERT_NE(circle, nullptr);
     QTest::mouseClick(circle->getLabelWidget(), Qt::LeftButton);
-    clickCanvas(QPoint(250, 250));
-    clickCanvas(QPoint(250, 200));
+    moveAndClick(QPoint(250, 250));
+    moveAndClick(QPoint(250, 200));
     const std::vector<CELLIPSE *> ellipses = drawnOfType<CELLIPSE>();
     ASSERT_EQ(ellipses.size(), 1u);
 
@@ -52,8 +42,8 @@ TEST_F(PlaneTangentDrawingTest, TangentFromAPointToACircleOfTheThirdPlane)
     C_picture *tangent = furtherEntry(20, 30);
     ASSERT_NE(tangent, nullptr);
     QTest::mouseClick(tangent->getLabelWidget(), Qt::LeftButton);
-    clickCanvas(QPoint(250, 200));
-    const C_point through = clickCanvas(QPoint(450, 250));
+    moveAndClick(QPoint(250, 200));
+    const C_point through = moveAndClick(QPoint(450, 250));
 
     const std::vector<C_line_geometry> lines = drawnLines();
     ASSERT_EQ(lines.size(), 1u);

@@ -21,13 +21,6 @@ double distanceToCarrier(const C_line_geometry &line, const C_point &p)
 class TangentDrawingTest : public StartedProgramTest
 {
 protected:
-    C_point clickCanvas(const QPoint &pixel)
-    {
-        C_canvas *canvas = frame().getCanvas();
-        QTest::mouseMove(canvas, pixel);
-        QTest::mouseClick(canvas, Qt::LeftButton, {}, pixel);
-        return canvas->pixelToWorld(pixel.x(), pixel.y());
-    }
     // A circle from the main panel's entry: the centre, then a point of the circle.
     C_arc_geometry drawCircle(const QPoint &centre, const QPoint &onCircle)
     {
@@ -35,8 +28,8 @@ protected:
         EXPECT_NE(entry, nullptr);
         if (entry)
             QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
-        const C_point c = clickCanvas(centre);
-        return C_arc_geometry(c, c.distance(clickCanvas(onCircle)), 0, fullTurn);
+        const C_point c = moveAndClick(centre);
+        return C_arc_geometry(c, c.distance(moveAndClick(onCircle)), 0, fullTurn);
     }
 };
 
@@ -58,8 +51,8 @@ TEST_F(TangentDrawingTest, TwoCirclesAndTheirTangentFromTheMenu)
         ASSERT_NE(tangent, nullptr);
         QTest::mouseClick(tangent->getLabelWidget(), Qt::LeftButton);
         const size_t before = drawnLines().size();
-        clickCanvas(c.pickA);
-        clickCanvas(c.pickB);
+        moveAndClick(c.pickA);
+        moveAndClick(c.pickB);
 
         const std::vector<C_line_geometry> lines = drawnLines();
         ASSERT_EQ(lines.size(), before + 1);
