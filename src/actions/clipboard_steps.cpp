@@ -9,6 +9,9 @@
 #include "database/type_codes.h"
 #include "dimension/dimension.h"
 #include "elements/line.h"
+#include "exchange/file_commands.h"
+#include "exchange/file_selection.h"
+#include "settings/file_folders.h"
 #include "foundation/chunked_lists.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
@@ -23,6 +26,10 @@ namespace {
 constexpr int messageEmptySelection = 233;
 constexpr int messageNotWritten = 251;
 constexpr int messageEmptyCutout = 919;
+constexpr int promptExportFile = 225;
+constexpr int dialogExport = 54;
+// The export's file kind when the output mode has none of its own: a symbol file.
+constexpr short kindSymbol = 1;
 // The search reaches every nesting level of groups.
 constexpr int everyLevel = 1000;
 
@@ -47,6 +54,29 @@ void deleteQuietly(std::unique_ptr<C_group> &group)
     setQuietRemoval(true);
     group.reset();
     setQuietRemoval(false);
+}
+
+// The copy of a group-like element is the export group itself; any other element goes into a
+// new group.
+C_group *exportGroupOf(C_geometric *copy)
+{
+    if (auto *group = dynamic_cast<C_group *>(copy))
+        return group;
+    auto *group = new C_group();
+    copy->link(group);
+    return group;
+}
+
+// The export's file: from the file selector, else typed. False when none was given; result is
+// then the step's answer.
+bool askExportFile(C_filecommands &files, short &result)
+{
+    if (files.getUseFileSelector()) {
+        result = 0;
+        return files.selectFile(dialogExport, fileKindByOutputMode(kindSymbol, true)) == 1;
+    }
+    result = 1;
+    return C_message(promptExportFile).inputText(fileFolders().auxFilePath) != 2;
 }
 
 // The closed border of the region: the first point is repeated at the end.
@@ -282,4 +312,24 @@ short A_copy_to_clipboard::DoIt(C_asm_data *data, C_point, int)
     deleteQuietly(copies);
     database->clearTmpList();
     return static_cast<short>(result);
+}
+
+short A_export_element::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *picked = C_tlist_iterator<C_geometric>(*data->getElementList()).next();
+    if (!picked) {
+        C_message(messageEmptySelection).show();
+        return 1;
+    }
+    C_filecommands *files = fileCommands();
+    if (!currentDatabase() || !files)
+        return 1;
+    C_address_map map;
+    C_geometric *copy = picked->copyWithMap(map);
+    copy->clearOrigin(map);
+    files->takeExportGroup(exportGroupOf(copy), *data->getPoint(0));
+    short result = 0;
+    if (!askExportFile(*files, result))
+        return result;
+    return static_cast<short>(files->exportDrawing());
 }

@@ -43,6 +43,18 @@ public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
 
+// A copy of the picked element, its relations among its own members kept, becomes the export
+// group of the file commands with point 0 as its reference point, and the file commands export
+// it: the target file is chosen in the file selector (dialog 54, the kind by the output mode) or
+// typed into the input line (message 225). Answers the export's result, 0 when no file was
+// chosen, 1 without a picked element (message 233), without a drawing or when the typed name
+// was cancelled.
+class A_export_element : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
 // The copies of the cut-out leave the selection and are deleted; nothing when there are none.
 void dropCutout();
 

@@ -2,6 +2,8 @@
 
 #include "actions/clipboard_steps.h"
 #include "inputs/feedbacks.h"
+#include "inputs/flash_steps.h"
+#include "inputs/pick_checks.h"
 #include "inputs/point_input.h"
 #include "inputs/selection_checks.h"
 #include "actions/selection_steps.h"
@@ -43,6 +45,14 @@ constexpr C_state_row cutPolygonStates[] = {
      handlerOf<A_cut_to_clipboard>},
 };
 
+// The group picked is flashed; the reference point then exports a copy of it.
+constexpr C_state_row exportGroupStates[] = {
+    {1, 0, catalogueMessage<242>, checkOf<C_pick_group_area>, noFeedback,
+     handlerOf<A_flash_elements>},
+    {0, 0, catalogueMessage<234>, checkOf<C_point_origin_input>, noFeedback,
+     handlerOf<A_export_element>},
+};
+
 void flashSelection()
 {
     if (C_database *database = currentDatabase())
@@ -54,6 +64,7 @@ constexpr C_command_table copySelectionCommand{replacesRunning, copySelectionSta
 constexpr C_command_table copyWindowCommand{suspendsRunning, copyWindowStates};
 constexpr C_command_table cutRectangleCommand{replacesRunning, cutRectangleStates,
                                               emptySelection, dropCutout};
+constexpr C_command_table exportGroupCommand{replacesRunning, exportGroupStates};
 constexpr C_command_table cutPolygonCommand{replacesRunning, cutPolygonStates, emptySelection,
                                             dropCutout};
 
@@ -65,4 +76,5 @@ void registerClipboardCommands(C_command_registry &registry)
     registry.registerCommand(182, buildCommand<copyWindowCommand>);
     registry.registerCommand(189, buildCommand<cutRectangleCommand>);
     registry.registerCommand(190, buildCommand<cutPolygonCommand>);
+    registry.registerCommand(60, buildCommand<exportGroupCommand>);
 }

@@ -506,18 +506,17 @@ int saveWholeCopy(const char *path, const char *headerName)
     return shownResult(writeWholeCopy(path, headerName));
 }
 
-T_save_result writeGroupDrawing(const char *path, C_group &group, const char *name,
-                                const C_point &origin)
+namespace {
+
+// Writes the group as a drawing file of its own in the output mode: the header, the layer table,
+// the attached elements of the group's members and the group's record. The header may show the
+// group as its preview.
+T_save_result writeGroupFile(const char *path, C_group &group, C_drawing_header &header, int mode,
+                             C_group *preview)
 {
-    C_database &database = drawing("writeGroupDrawing");
-    const C_output_mode_scope mode(nativeMode);
-    C_drawing_header header = database.getHeader();
-    header.setName(name);
-    header.setPartNumber("NONE_NR");
-    header.setFromSettings(settings());
-    header.setOrigin(origin);
+    const C_output_mode_scope scope(mode);
     return saveReplacing(path, [&](C_outstream &out) {
-        if (!header.store(out, nullptr, 0))
+        if (!header.store(out, preview, 0))
             return false;
         storeLayers(settings().getLayerTable(), out);
         // The group's own attached elements: the drawing's reference list also names elements
@@ -528,6 +527,41 @@ T_save_result writeGroupDrawing(const char *path, C_group &group, const char *na
         group.store(out);
         return true;
     });
+}
+
+// A copy of the drawing's header with the name, the part number "NONE_NR", the sheet format and
+// scale of the settings and the origin.
+C_drawing_header groupHeader(const char *name, const C_point &origin)
+{
+    C_drawing_header header = drawing("writeGroupDrawing").getHeader();
+    header.setName(name);
+    header.setPartNumber("NONE_NR");
+    header.setFromSettings(settings());
+    header.setOrigin(origin);
+    return header;
+}
+
+} // namespace
+
+T_save_result writeGroupDrawing(const char *path, C_group &group, const char *name,
+                                const C_point &origin)
+{
+    C_drawing_header header = groupHeader(name, origin);
+    return writeGroupFile(path, group, header, nativeMode, nullptr);
+}
+
+T_save_result writeGroupExport(const char *path, C_group &group, const char *name,
+                               const C_point &origin, int outputMode, bool overwriting)
+{
+    C_drawing_header header = groupHeader(name, origin);
+    if (overwriting) {
+        int status = 0;
+        C_instream old(path, status);
+        if (status == 0)
+            header.readCreationDate(old);
+    }
+    header.stampDate(overwriting ? 1 : 0);
+    return writeGroupFile(path, group, header, outputMode, &group);
 }
 
 int autosaveDrawing(const char *path)

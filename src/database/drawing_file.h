@@ -59,6 +59,11 @@ T_save_result writeWholeCopy(const char *path, const char *headerName);
 // members and the group's record. The current drawing, its header included, stays as it was.
 T_save_result writeGroupDrawing(const char *path, C_group &group, const char *name,
                                 const C_point &origin);
+// The export of a group: as writeGroupDrawing, in the output mode (the native mode, or the mode
+// of the drawing file a converter reads), the header's dates stamped and the group its preview.
+// Overwriting an existing file keeps the creation date of the file replaced when it has one.
+T_save_result writeGroupExport(const char *path, C_group &group, const char *name,
+                               const C_point &origin, int outputMode, bool overwriting);
 
 // Writes the autosave file as a whole copy named "Autosave", only when the drawing changed since
 // the last save or autosave. Answers 0, or the number of the message shown.

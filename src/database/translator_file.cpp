@@ -286,7 +286,11 @@ void resetTranslatorState()
 
 void writeTranslatorHeader(C_outstream &out)
 {
-    const C_box area = *settings().getDrawingArea();
+    writeTranslatorHeader(out, *settings().getDrawingArea());
+}
+
+void writeTranslatorHeader(C_outstream &out, const C_box &area)
+{
     line(out, "TOP: Output from Tolvix");
     line(out, "@fileversion");
     line(out, "#1");

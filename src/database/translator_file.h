@@ -51,6 +51,8 @@ void resetTranslatorState();
 
 // The fixed header, from the settings' drawing area and drawing origin.
 void writeTranslatorHeader(C_outstream &out);
+// The same with another extent in place of the drawing area: the box of what the file holds.
+void writeTranslatorHeader(C_outstream &out, const C_box &area);
 
 // One empty line, then the block of every layer 0..254 marked as used, in increasing order; each
 // block sets the record counter to its layer number + 1 and clears the used mark.

@@ -4,47 +4,21 @@
 #include "database/drawing_file.h"
 #include "exchange/save_preparation.h"
 #include "exchange/saving.h"
+#include "exchange/temporary_file.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
 #include "settings/file_folders.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
 constexpr int dxfMode = 2;
 constexpr int messageNotSaved = 1094;   // the drawing's name, ":\n" and message 94
-
-// The temporary drawing file of one export; it goes when the export is over.
-class C_export_file
-{
-public:
-    C_export_file()
-    {
-        std::string pattern = std::string(expandPath("~").c_str()) + "/~dxf-XXXXXX";
-        const int descriptor = mkstemp(pattern.data());
-        if (descriptor < 0)
-            return;
-        close(descriptor);
-        path = std::filesystem::absolute(pattern).string();
-    }
-    ~C_export_file()
-    {
-        if (!path.empty())
-            std::remove(path.c_str());
-    }
-    C_export_file(const C_export_file &) = delete;
-    C_export_file &operator=(const C_export_file &) = delete;
-
-    std::string path;
-};
 
 // "dxfout", the drawing file, the target, the language letter and, with the DXF switch variant,
 // "-sw". The converter runs in the installation folder, so the target goes with its full path.
@@ -73,22 +47,25 @@ bool writeExportFile(const std::string &path)
     return written;
 }
 
-// Writes the drawing for the export and runs the converter on it: true when it answered 0. A
-// converter that cannot be started fails as well.
+// Writes the drawing for the export and runs the converter on it: true when it answered 0.
 bool convertToDxf(const C_string &target)
 {
-    const C_export_file drawing;
-    if (drawing.path.empty() || !writeExportFile(drawing.path))
-        return false;
-    const std::vector<std::string> arguments = dxfoutArguments(drawing.path, target);
+    const C_temporary_file drawing("~dxf-XXXXXX");
+    return !drawing.path.empty() && writeExportFile(drawing.path) &&
+           runDxfout(drawing.path, target) == 0;
+}
+
+} // namespace
+
+int runDxfout(const std::string &drawing, const C_string &target)
+{
+    const std::vector<std::string> arguments = dxfoutArguments(drawing, target);
     const C_string working = currentFolder();
     enterFolder(expandPath("$"));
     const int exitCode = runProgramWait("dxfout", arguments);
     enterFolder(working);
-    return exitCode == 0;
+    return exitCode;
 }
-
-} // namespace
 
 int writeDxfFile(const C_string &target)
 {

@@ -2,10 +2,16 @@
 
 #include "foundation/strings.h"
 
+#include <string>
+
 // The DXF export: the drawing is written into a temporary drawing file for the export, and the
 // converter program "dxfout", installed beside this program, turns it into the DXF file.
 
 inline constexpr int messageDxfNotWritten = 6057;   // dxfExportPath, ":\n" and message 57
+
+// Runs "dxfout" in the installation folder on a drawing file written in the DXF output mode:
+// its exit status; a converter that cannot be started fails as well.
+int runDxfout(const std::string &drawing, const C_string &target);
 
 // The DXF copy of a save and of the DXF batch: target becomes dxfExportPath. Answers 0, or
 // messageDxfNotWritten when the temporary file or the converter failed.

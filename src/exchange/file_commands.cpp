@@ -307,6 +307,7 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
              return f.importDxfDwg(0, f.insertLayerFlag ? 106 : 61);
          }},
         {53, 53, 0, [](C_filecommands &f, int, const char *) { return f.deleteFile(); }},
+        {54, 54, 0, [](C_filecommands &f, int, const char *) { return f.exportDrawing(); }},
         {56, 56, 0, [](C_filecommands &f, int, const char *) { return f.deleteAuxFile(); }},
         {57, 57, 0, [](C_filecommands &f, int, const char *) { return f.makeBaseFolder(); }},
         {58, 58, 0, [](C_filecommands &f, int, const char *) { return f.changeBaseFolder(); }},

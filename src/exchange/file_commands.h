@@ -196,6 +196,22 @@ public:
     // PostScript folder under the quick-save name (or a name asked for) with ".ps". Answers 0,
     // or 261 when the folder cannot be made.
     int postscriptOutput();
+    // The group export (file command 54): the export group is written to auxFilePath in the
+    // output mode, after the name of the file's drawing was asked (message 943's text offered; a
+    // cancel keeps it). A native file keeps the group's coordinates with the reference point as
+    // its origin; for DXF (through "dxfout"), IGES ("igesout") and the translator modes 9 to 11
+    // (a translator file through "datatrans" or "dwgconv") a copy moved so that the reference
+    // point lies on (0, 0) is written to a temporary file and converted. The raster modes give
+    // the group to rasterOutputPasteGroup and answer its result. Every other way out answers 0,
+    // after its messages: 233 without a group, 251 after the file name when nothing could be
+    // written or the converter failed, 822 for a write error, 870 when members on layers that
+    // are not saved were left out. The existing file is replaced only after question 246, and
+    // elements of locked layers are left out only after question 478. The drawing stays as it
+    // was; the group is consumed, except by the raster output.
+    int exportDrawing();
+    // The export group's step hands over the copy (owned from then on) and its reference point;
+    // the previous group goes.
+    void takeExportGroup(C_group *group, const C_point &reference);
     // Records the window an area export picked; kind 1 to 4 makes the next save a TIFF, JPG,
     // PDF or EPS output.
     void setExportArea(const C_box &window, short kind);
@@ -237,6 +253,10 @@ private:
     // folder dialog when the selector is on, then the input line with the folder as default.
     // Answers goOn when a folder was given, else the command's result.
     int askPlotFolderName(int hint, int prompt);
+
+    void writeExport(C_group &group, int mode);
+    // The paste group goes without touching the relations of the drawing's elements.
+    void dropExportGroup();
 
     int saveBeforeBatch();
     int enterBatchFolders(T_batch which, C_string &listed);

@@ -5,12 +5,23 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 // A file's bytes, read whole.
 inline std::string fileText(const std::filesystem::path &path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A text file's lines, without their line ends; none when it cannot be read.
+inline std::vector<std::string> fileLines(const std::filesystem::path &path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 // A drawing file with its save and creation dates (header lines 5 and 6) replaced by a mark,

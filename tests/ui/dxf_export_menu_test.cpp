@@ -1,12 +1,11 @@
 #include "database/database.h"
 #include "elements/line.h"
 #include "settings/file_folders.h"
+#include "support/dxf_lines.h"
 #include "support/environment_guard.h"
 #include "support/started_program.h"
 #include "ui/prompt_box.h"
 
-#include <dxflib/dl_creationadapter.h>
-#include <dxflib/dl_dxf.h>
 
 #include <QTextEdit>
 
@@ -20,12 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct C_dxf_lines : DL_CreationAdapter
-{
-    std::vector<DL_LineData> lines;
-    void addLine(const DL_LineData &data) override { lines.push_back(data); }
-};
 
 // The main menu's DXF output over a drawing saved before as "platte.kvd"; the converter is the
 // one built beside the program.

@@ -2,6 +2,7 @@
 #include "devices/nctop_list.h"
 #include "elements/line.h"
 #include "settings/paths.h"
+#include "support/drawing_files.h"
 #include "support/started_program.h"
 #include "surfaces/canvas.h"
 
@@ -16,15 +17,6 @@
 namespace {
 
 using NcTopTest = StartedProgramTest;
-
-std::vector<std::string> linesOf(const std::string &path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // Through the menu "Extras": a path started at the left end of a line, the line appended, a move
 // up to a point, and the file written under the name given at the start.
@@ -42,7 +34,7 @@ TEST_F(NcTopTest, APathBuiltFromTheExtrasMenuIsWrittenToItsFile)
     EXPECT_EQ(nctopList().count(), 3);
 
     ASSERT_TRUE(clickFurtherEntry("extra", 74, 0));
-    const std::vector<std::string> lines = linesOf(expandPath("~nctop/welle").c_str());
+    const std::vector<std::string> lines = fileLines(expandPath("~nctop/welle").c_str());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("1 0.0000 0.0000 0.0000 ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("0 ", 0), 0u) << lines[1];
