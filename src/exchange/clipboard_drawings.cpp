@@ -96,11 +96,11 @@ C_paste_group::~C_paste_group()
     reset();
 }
 
-void C_paste_group::reset(C_group *next)
+void C_paste_group::reset(C_geometric *next)
 {
-    if (placementCopy() == group.get())
+    if (placementCopy() == element.get())
         setPlacementCopy(nullptr);
-    group.reset(next);
+    element.reset(next);
     if (next)
         setPlacementCopy(next);
 }

@@ -5,6 +5,7 @@
 #include "exchange/dxf_converter.h"
 #include "exchange/file_selection.h"
 #include "exchange/raster_output.h"
+#include "exchange/view_conversion.h"
 #include "platform/folders.h"
 #include "settings/file_folders.h"
 #include "settings/messages.h"
@@ -228,6 +229,7 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
         {30, 30, 0,
          [](C_filecommands &f, int, const char *text) { return f.askDrawingToInsert(text); }},
         {35, 35, 5, openInOutputMode},
+        {32, 32, 0, [](C_filecommands &f, int, const char *) { return f.convert3dTo2d(); }},
         {50, 50, 0, [](C_filecommands &f, int, const char *) { return f.selectFile(50, 3); }},
         {52, 52, 0, [](C_filecommands &f, int, const char *) { return f.readDrawing(0); }},
         {108, 108, 0,
@@ -245,6 +247,16 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
          [](C_filecommands &f, int, const char *) { return f.startSaveWithPreview(); }},
         {106, 106, 0, [](C_filecommands &f, int, const char *) { return f.saveWithPreview(); }},
         {109, 109, 0, saveAsInNamedMode},
+        {29, 29, 0,
+         [](C_filecommands &f, int, const char *) {
+             return inOutputMode(6, [&f] { return f.save3dGroup(); });
+         }},
+        // The drawing goes on writing 3D curve files after the hand-over.
+        {31, 31, 0,
+         [](C_filecommands &f, int, const char *) {
+             settings().setOutputMode(5);
+             return f.writeViewFile();
+         }},
 
         // Switches.
         {25, 25, 0,
@@ -363,6 +375,11 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
         {114, 114, batchKind(T_batch::symbols), startBatch},
         {115, 115, batchKind(T_batch::symbols), runBatch},
 
+        // Tables and the drawing's name, placed as texts.
+        {85, 85, 0, [](C_filecommands &f, int, const char *) { return f.startImportTable(); }},
+        {86, 86, 0, [](C_filecommands &f, int, const char *) { return f.importTable(); }},
+        {94, 94, 0, [](C_filecommands &f, int, const char *) { return f.placeDrawingName(); }},
+
         // Commands of other versions of the program.
         {24, 24, messageNotInThisVersion, showMessage},
         {26, 26, messageOnlyWithPdm, showMessage},
@@ -448,4 +465,5 @@ void registerFileCommands(C_system_function_registry &registry)
     registry.registerFunction(13, makeSystemFunction<C_filecommands>);
     registerRasterWriters();
     registerDxfWriters();
+    registerViewConverter();
 }

@@ -2,6 +2,7 @@
 
 #include "exchange/batch_conversion.h"
 #include "exchange/file_selection.h"
+#include "database/geometric.h"
 #include "foundation/geometry.h"
 #include "foundation/strings.h"
 #include "foundation/system_function.h"
@@ -10,12 +11,14 @@
 #include <memory>
 #include <string>
 
+class C_database;
 class C_function_table;
 class C_group;
 class C_system_function_registry;
 
 // The group the paste and insert commands loaded last, waiting for a placing command to take
-// it; while it is held it is the store's placement copy. Taking another deletes this one.
+// it; while it is held it is the store's placement copy. Taking another deletes this one. The
+// drawing-name text waits there as a single element.
 class C_paste_group
 {
 public:
@@ -24,12 +27,14 @@ public:
     C_paste_group(const C_paste_group &) = delete;
     C_paste_group &operator=(const C_paste_group &) = delete;
 
-    C_group *get() const { return group.get(); }
-    // Deletes the group held and holds the given one (null: none).
-    void reset(C_group *next = nullptr);
+    // Null while none is held or the element held is no group.
+    C_group *get() const { return element ? element->asGroup() : nullptr; }
+    C_geometric *getElement() const { return element.get(); }
+    // Deletes the element held and holds the given one (null: none).
+    void reset(C_geometric *next = nullptr);
 
 private:
-    std::unique_ptr<C_group> group;
+    std::unique_ptr<C_geometric> element;
 };
 
 // The file commands: every file operation of the program runs through this one object, system
@@ -174,6 +179,29 @@ public:
     // by a point and the plot type of the current plotter: 0, 174 when the plotter has no plot
     // type or one without a device, 8060 when the file could not be opened.
     int writePlotFile(const C_string &target);
+    // The exchange with the 3D program (view_conversion.cpp). convert3dTo2d runs the converter
+    // "morvalin" on the view file "/tmp/TmpView3_2" and reads its drawing into the drawing: an
+    // empty one takes its origin, scale and sheet, a filled one (after the question whether to
+    // merge) keeps its own. Answers 0, or 93 when the conversion or the read failed (the
+    // converter's output then stays in "/tmp").
+    int convert3dTo2d();
+    // Writes the drawing in the output mode to "/tmp/TmpView2_3" for the 3D program, then ends
+    // the program as function 1 does. The write does not count as a save. Answers 0.
+    int writeViewFile();
+    // Saves the drawing as a ".sm" file (output mode 6) under a name asked for, then takes the
+    // groups named "3D_GROUP" out of the drawing. Answers 0, or 94 when the file cannot be made.
+    int save3dGroup();
+
+    // Table import (table_import.cpp): the table file tableFilePath becomes a ruled table group,
+    // the paste group, and command 217 places it. startImportTable asks for the file first.
+    // Answers the placing command's result, or 0 after message 1144 (the file cannot be read) or
+    // 1146 (more than 100 columns or 6000 cells), or when the question was cancelled.
+    int startImportTable();
+    int importTable();
+    // The quick-save name as a text at (0, 0), the paste element, placed by command 61: its
+    // result, or 0 when the drawing has no name.
+    int placeDrawingName();
+
     // Asks for the folder of drawings to plot (the source), then runs plotFolder.
     int askPlotFolder();
     // Plots every drawing below the source folder into a plot file in the target folder (asked
@@ -247,6 +275,7 @@ private:
     // The info file of the raster output (setting 162) as the paste group, its origin at
     // position, the drawing's layer names kept; null when it cannot be read.
     C_group *loadInfoFile(const C_point &position);
+    bool takeConverted(C_database &database, const C_string &converted, bool held);
     // Command 79: the base folder from a keyword or a folder, then the module changes to it.
     int setBaseFolderByKeyword(const char *text);
     // Asks for a folder of the folder plot into chosenFolder: the hint in the prompt line, the

@@ -92,18 +92,27 @@ public:
     C_string path;
 };
 
+// Where a converter leaves its drawing file: the 3D views and solids go to "/tmp", which the
+// programs of the 3D side share; the others to the user folder.
+C_string temporaryFor(const char *converter)
+{
+    const std::string name = converter;
+    if (name == "morvalin")
+        return makeUniqueFile("/tmp/morv-XXXXXX");
+    if (name == "stones")
+        return makeUniqueFile("/tmp/solid-XXXXXX");
+    return makeUniqueFile((std::string(expandPath("~").c_str()) + "/~conv-XXXXXX").c_str());
+}
+
 int convert(const char *name, const C_string &source, C_converted_file &converted)
 {
     if (!hasConverter(name)) {
         C_message(2, name, 2, ": ", 1, messageConverterMissing, 0).show();
         return messageCannotRead;
     }
-    std::string pattern = std::string(expandPath("~").c_str()) + "/~conv-XXXXXX";
-    const int descriptor = mkstemp(pattern.data());
-    if (descriptor < 0)
+    converted.path = temporaryFor(name);
+    if (converted.path.length() == 0)
         return messageCannotRead;
-    close(descriptor);
-    converted.path = pattern.c_str();
     return runConverter(name, source, converted.path) == 0 ? 0 : messageCannotRead;
 }
 

@@ -37,6 +37,16 @@ const char *environmentValue(const char *name)
     return value && *value ? value : nullptr;
 }
 
+C_string makeUniqueFile(const char *pattern)
+{
+    std::string name = pattern;
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0)
+        return C_string();
+    close(descriptor);
+    return name.c_str();
+}
+
 C_string tempFolder()
 {
     const char *base = environmentValue("TMPDIR");

@@ -30,6 +30,9 @@ C_string currentFolder();
 // The full path of the folder as the system reports it when the folder is entered; the current
 // folder stays. Empty when the folder cannot be entered.
 C_string fullFolderPath(const C_string &folder);
+// A new, empty file of this user named by the pattern, its trailing "XXXXXX" replaced so that the
+// name is unique; empty when none can be made.
+C_string makeUniqueFile(const char *pattern);
 // True when a file or folder of that name exists.
 bool pathExists(const C_string &path);
 // True for an existing file without any write permission, or one this process may not write:

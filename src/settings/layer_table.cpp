@@ -215,6 +215,11 @@ void C_layer_table::setName(int layer, const char *text)
     }
 }
 
+bool C_layer_table::isReplaceMode() const
+{
+    return mergeMode != mergeKeep && mergeMode != mergeIfEmpty && mergeMode != mergeAppend;
+}
+
 void C_layer_table::clearNames()
 {
     for (int layer = 0; layer < drawingLayerCount; ++layer)

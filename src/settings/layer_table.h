@@ -73,6 +73,8 @@ public:
     void copyStatesTo(C_layer_table &other) const;
 
     uint8_t getMergeMode() const { return mergeMode; }
+    // Whether setName replaces names: any mode but keep, if-empty and append.
+    bool isReplaceMode() const;
     void setMergeMode(uint8_t mode) { mergeMode = mode; }
     // Keeps the merge mode and switches to replacing names.
     void saveMergeMode();

@@ -146,6 +146,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         1490, 1491, 1492, 1493, 1494,
         // deleting the selected texts or filled areas
         1188, 1247,
+        // the 3D views and ".sm" files; the table import
+        243, 244, 1144, 1145, 1146,
         // the linear, chain and baseline dimensioning commands and their start checks
         90, 96, 97, 199, 264, 265, 266, 268, 647, 844, 959,
         // measuring two points, deleting a dimension and giving it the style's scale

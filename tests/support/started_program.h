@@ -92,6 +92,18 @@ protected:
             }
         ADD_FAILURE() << "no main-menu entry opens the menu " << name;
     }
+    // Opens the menu of the name from its entry in the further menu parent.
+    void openNestedMenu(const char *parent, const char *name)
+    {
+        openFurtherMenu(parent);
+        for (const auto &entry : frame().getMenu()->getEntries(frame().getSecondPanelId()))
+            if (entry->getModule() == 3 && entry->getCommand() == 1 && entry->getText() == name) {
+                QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+                handleEvents();
+                return;
+            }
+        ADD_FAILURE() << "the menu " << parent << " has no entry that opens the menu " << name;
+    }
     // Opens the further menu of the name and clicks its entry (A, B); false when it has none.
     bool clickFurtherEntry(const char *menu, int module, int command)
     {

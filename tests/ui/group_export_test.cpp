@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A group of two lines in the drawing, exported through the menu "Extras" with the converter
+// A group of two lines in the drawing, exported through the menu "Datei" of "Extras" with the converter
 // dxfout built beside the program; the files are chosen in the file selector.
 class GroupExportMenuTest : public StartedProgramTest
 {
@@ -49,7 +49,11 @@ protected:
     {
         selector->chooseFile(root.string(), name);
         shell->answer("Platte");
-        EXPECT_TRUE(clickFurtherEntry("extra", 20, 60));
+        openNestedMenu("extra", "datei");
+        C_picture *exportEntry = furtherEntry(20, 60);
+        EXPECT_NE(exportEntry, nullptr);
+        if (exportEntry)
+            QTest::mouseClick(exportEntry->getLabelWidget(), Qt::LeftButton);
         moveAndClick(QPoint(300, 300));
         return moveAndClick(reference);
     }

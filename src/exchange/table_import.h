@@ -1,0 +1,41 @@
+#pragma once
+
+#include "foundation/geometry_records.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class C_group;
+
+// A table file: a text file whose lines are the rows and whose tab-separated fields are the
+// cells. Several tabs in a row separate like one, and tabs at the ends of a line make no empty
+// field. A row with fewer fields than the widest one gets empty cells at its end.
+struct C_table_cells
+{
+    static constexpr int maxColumns = 100;
+    static constexpr int maxCells = 6000;
+
+    std::vector<std::vector<std::string>> rows;   // each row holds one cell per column
+    std::vector<int> widths;                       // per column: its longest field + 1 characters
+};
+
+enum class T_table_read
+{
+    read,
+    cannotOpen,
+    // More than 100 columns, or more than 6000 cells. A file of empty lines counts one column,
+    // so that its rows are bounded too.
+    tooLarge,
+};
+
+// Reads the table file in two passes: the first measures it against the limits, the second
+// reads the cells (at most 2047 characters of a line).
+T_table_read readTableFile(const char *path, C_table_cells &table);
+
+// The ruled table of the cells, from the text parameters given: per row one text of its cells,
+// each filled with blanks to its column's width, the vertical lines at the row's left edge and
+// at every column's right end, and the line along its top; then the line along the bottom of the
+// last row. Rows are twice the text height high and run down from y = 0; the lines have line
+// type 0 and pen 1.
+std::unique_ptr<C_group> buildTableGroup(const C_table_cells &table, const C_text_params &style);
