@@ -44,6 +44,7 @@
 #include <fstream>
 #include <istream>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -148,7 +149,7 @@ bool C_iges_elements::addArc(const Handle(Geom_Circle) &circle, double first, do
     const C_point cp = planPoint(centre);
     const double radius = circle->Radius();
     const double span = sense * (last - first);
-    if (std::abs(span) >= 2 * M_PI - Precision::Angular()) {
+    if (std::abs(span) >= 2 * std::numbers::pi - Precision::Angular()) {
         add(new CARC(cp, radius));
     } else {
         const double start = angleOf(circle->XAxis().Direction()) + sense * first;
@@ -168,14 +169,14 @@ bool C_iges_elements::addEllipse(const Handle(Geom_Ellipse) &ellipse, double fir
     const double axisAngle = angleOf(ellipse->XAxis().Direction());
     C_ellipse_geometry g(planPoint(centre), ellipse->MajorRadius(), ellipse->MinorRadius(),
                          axisAngle, sense * first, sense * (last - first));
-    if (std::abs(g.span) >= 2 * M_PI - Precision::Angular())
+    if (std::abs(g.span) >= 2 * std::numbers::pi - Precision::Angular())
         g.start = 0.0, g.span = 8.0;
     add(new CELLIPSE(g));
     return true;
 }
 
 // The curve between the parameters as a cubic B-spline, approximated when it is rational, of a
-// higher degree or of more pieces than a spline holds; null when that fails.
+// higher degree or of more than maxApproximationSegments pieces; null when that fails.
 Handle(Geom_BSplineCurve) cubicBSpline(const Handle(Geom_Curve) &curve, double first, double last)
 {
     Handle(Geom_BSplineCurve) spline =
