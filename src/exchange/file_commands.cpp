@@ -3,6 +3,7 @@
 #include "controller/neighbour_links.h"
 #include "controller/system_function_registry.h"
 #include "exchange/dxf_converter.h"
+#include "exchange/iges_converter.h"
 #include "exchange/file_selection.h"
 #include "exchange/raster_output.h"
 #include "exchange/view_conversion.h"
@@ -466,4 +467,5 @@ void registerFileCommands(C_system_function_registry &registry)
     registerRasterWriters();
     registerDxfWriters();
     registerViewConverter();
+    registerIgesConverters();
 }

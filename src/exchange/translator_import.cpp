@@ -8,6 +8,7 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -103,6 +104,15 @@ bool isDxfName(const std::string &source)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::size_t at = lower.find(".dxf");
     return at != std::string::npos && at + 4 == lower.size();
+}
+
+// DWG files begin with their version: "AC" and a digit ("AC1015"), or "MC0.0" for the oldest.
+bool isDwgFile(const std::string &source)
+{
+    char head[5] = {};
+    std::ifstream(source, std::ios::binary).read(head, sizeof head);
+    return (head[0] == 'A' && head[1] == 'C' && std::isdigit(static_cast<unsigned char>(head[2]))) ||
+           std::string(head, sizeof head) == "MC0.0";
 }
 
 // The copy of a DXF file that the translator reads: every byte 0xB1 becomes 0x7F, every line
@@ -233,6 +243,8 @@ void readImportOptions(std::istream &in, T_translator_user user)
 int runTranslatorImport(int outputMode, const C_string &source, C_group &target,
                         T_translator_user user)
 {
+    if (outputMode == 9 && isDwgFile(source.c_str()))
+        return resultDwgUnavailable;
     const C_translator_files files;
     std::string translated = source.c_str();
     if (isDxfName(translated)) {

@@ -14,8 +14,13 @@ class C_group;
 // file and answer a failing translator differently.
 enum class T_translator_user { load, group };
 
+// A DWG file (output mode 9) that is one indeed: this build has no DWG library (message 996,
+// file-name code 1).
+inline constexpr int resultDwgUnavailable = 1996;
+
 // Translates the source and runs the program into the target: 0, or 1093 when the translator
-// failed (1094 for the import as a group) or its program does not parse. The options come from
+// failed (1094 for the import as a group) or its program does not parse; resultDwgUnavailable for
+// a DWG file, which no translator here reads (a DXF file named as DWG goes through). The options come from
 // the option file of the mode in the folders "datatranslator"; the temporary files go.
 int runTranslatorImport(int outputMode, const C_string &source, C_group &target,
                         T_translator_user user);

@@ -1,5 +1,6 @@
 #include "exchange/dxf_converter.h"
 
+#include "converter_fakes.h"
 #include "saving_fixture.h"
 
 #include "support/environment_guard.h"
@@ -44,28 +45,12 @@ protected:
     // with the code.
     void fakeConverter(int exitCode)
     {
-        const fs::path script = root / "bin" / "dxfout";
-        std::ofstream(script) << "#!/bin/sh\npwd -P > " << file("run.txt") << "\nfor a; do echo \"$a\" >> "
-                              << file("run.txt") << "; done\ncp \"$1\" " << file("given.kvd")
-                              << "\nexit " << exitCode << "\n";
-        fs::permissions(script, fs::perms::owner_all);
+        writeFakeConverter(root / "bin" / "dxfout", file("run.txt"), exitCode,
+                           "cp \"$1\" " + file("given.kvd") + "\n");
     }
-    std::vector<std::string> run() const
-    {
-        std::ifstream in(file("run.txt"));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> run() const { return recordedRun(file("run.txt")); }
     // The temporary drawing files left in the user folder.
-    int leftOver() const
-    {
-        int count = 0;
-        for (const fs::directory_entry &entry : fs::recursive_directory_iterator(root))
-            count += entry.path().filename().string().starts_with("~dxf-");
-        return count;
-    }
+    int leftOver() const { return filesStartingWith(root, "~dxf-"); }
 
     EnvironmentGuard path{"PATH"};
 };

@@ -145,15 +145,23 @@ TEST_F(TranslatorImportTest, TheTranslatorReadsADxfFileWithItsByteB1As7F)
 
 TEST_F(TranslatorImportTest, AFailingTranslatorFailsTheLoadOrTheImportAndLeavesNoFiles)
 {
-    // The translator of this build reads no DWG and no IGES.
+    // The translator of this build reads no IGES; DWG files are not even handed to it.
     const std::string dwg = (root / "old.dwg").string();
     std::ofstream(dwg) << "AC1015";
+    const std::string damaged = (root / "damaged.dwg").string();
+    std::ofstream(damaged) << "no drawing";
     const std::string dxf = writeDxf("part.dxf");
     C_group group;
-    EXPECT_EQ(runTranslatorImport(9, dwg.c_str(), group, T_translator_user::load), 1093);
-    EXPECT_EQ(runTranslatorImport(9, dwg.c_str(), group, T_translator_user::group), 1094);
+    for (const auto user : {T_translator_user::load, T_translator_user::group})
+        EXPECT_EQ(runTranslatorImport(9, dwg.c_str(), group, user), resultDwgUnavailable);
+    EXPECT_EQ(runTranslatorImport(9, damaged.c_str(), group, T_translator_user::load), 1093);
+    EXPECT_EQ(runTranslatorImport(9, damaged.c_str(), group, T_translator_user::group), 1094);
     EXPECT_EQ(runTranslatorImport(11, dxf.c_str(), group, T_translator_user::group), 1094);
-    EXPECT_EQ(group.countElements(), 1);
+    // A DXF drawing named as DWG is read all the same.
+    fs::copy_file(dxf, root / "part.dwg");
+    EXPECT_EQ(runTranslatorImport(9, (root / "part.dwg").c_str(), group, T_translator_user::group),
+              0);
+    EXPECT_EQ(group.countElements(), 3);
     EXPECT_EQ(leftOvers(), std::vector<std::string>());
 }
 

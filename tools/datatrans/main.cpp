@@ -2,7 +2,7 @@
 // SOURCE PROGRAM [OPTIONS]" writes the aql import program of the DXF file
 // SOURCE to PROGRAM; status 0 when it did, 1 when the source could not be read
 // or translated or the program not written, 2 for a translation this build does
-// not have (DWG, IGES) or a wrong command line.
+// not have (writing DWG, IGES) or a wrong command line.
 
 #include "dxf_translation.h"
 
@@ -36,6 +36,11 @@ bool writeFile(const char *path, const std::string &text)
 int main(int argc, char **argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "-dwgout") {
+        std::cerr << "datatrans: DWG is not available here: this build has no DWG library, "
+                     "nothing was written\n";
+        return 2;
+    }
     if (argc < 5 || (mode != "-dxfin" && mode != "-dwgin")) {
         std::cerr << "datatrans: only \"-dxfin|-dwgin -plus SOURCE PROGRAM\" is available\n";
         return 2;

@@ -1,16 +1,9 @@
 #include "dxf_export.h"
+#include "export_drawing.h"
 
-#include "annotation/annotation_classes.h"
-#include "annotation/coord_table_point.h"
 #include "annotation/text.h"
-#include "annotation/var_text.h"
-#include "database/database.h"
-#include "database/drawing_file.h"
 #include "database/group.h"
-#include "dimension/dimension.h"
-#include "dimension/dimension_classes.h"
 #include "elements/arc.h"
-#include "elements/element_classes.h"
 #include "elements/ellipse.h"
 #include "elements/line.h"
 #include "elements/spline.h"
@@ -108,47 +101,10 @@ int trueColour(int colour)
     return static_cast<int>(std::strtol(defaultScreenColourName(colour) + 1, nullptr, 16));
 }
 
-template <class Visit> void visitElement(C_geometric &element, const Visit &visit);
-
-// Calls visit for every element below the group that is not a group itself, groups entered.
+// Every element the drawing draws, the auxiliary ones left out.
 template <class Visit> void forEachElement(const C_group &group, const Visit &visit)
 {
-    C_group_iterator members(&group);
-    while (C_geometric *member = members.next())
-        visitElement(*member, visit);
-}
-
-// Auxiliary elements are left out, a group is entered; a dimension is visited as the lines, arcs and texts it draws, a variable
-// text as its shown label and its symbol, a coordinate-table point as its label, leader and
-// underline.
-template <class Visit> void visitElement(C_geometric &element, const Visit &visit)
-{
-    // Construction lines and the other auxiliary elements help drawing; they are no part of it.
-    if (element.isAuxiliary())
-        return;
-    if (auto *group = dynamic_cast<C_group *>(&element)) {
-        forEachElement(*group, visit);
-    } else if (auto *dimension = dynamic_cast<CDIMENSION *>(&element)) {
-        C_group pieces;
-        dimension->explode(pieces);
-        forEachElement(pieces, visit);
-    } else if (auto *variable = dynamic_cast<C_var_text *>(&element)) {
-        C_text label(variable->getAttributes(), variable->composedLabel());
-        if (label.getText().length() > 0)
-            visit(label);
-        if (C_geometric *symbol = variable->getSymbol())
-            visitElement(*symbol, visit);
-    } else if (auto *point = dynamic_cast<C_coord_table_point *>(&element)) {
-        const C_attributes attributes = point->getAttributes();
-        C_text label(attributes, point->getLabel());
-        CLINE leader(attributes, point->getPoint(), point->getLabelPoint());
-        CLINE underline(attributes, point->getUnderline());
-        visit(label);
-        visit(leader);
-        visit(underline);
-    } else if (auto *attributed = dynamic_cast<C_attr_geometric *>(&element)) {
-        visit(*attributed);
-    }
+    forEachExportElement(group, T_auxiliary_walk::leaveOut, visit);
 }
 
 int layerOf(C_attr_geometric &element)
@@ -323,43 +279,33 @@ void C_dxf_export::writeArc(CARC &arc)
                  attributesOf(arc));
 }
 
-// A DXF ellipse has its major axis first: with b the larger semi-axis, the axes swap and the
-// parameters turn back by a quarter.
+// A DXF ellipse has its major axis first.
 void C_dxf_export::writeEllipse(CELLIPSE &ellipse)
 {
-    const C_ellipse_geometry &g = ellipse.getGeometry();
-    const bool swapped = std::abs(g.b) > std::abs(g.a);
-    const double major = swapped ? std::abs(g.b) : std::abs(g.a);
-    const double minor = swapped ? std::abs(g.a) : std::abs(g.b);
-    const double axisAngle = swapped ? g.ang + std::numbers::pi / 2 : g.ang;
+    const C_ellipse_geometry g = majorAxisFirst(ellipse.getGeometry());
     double start = 0.0;
     double span = 2 * std::numbers::pi;
     if (!isFullSpan(g.span)) {
-        start = swapped ? g.start - std::numbers::pi / 2 : g.start;
+        start = g.start;
         span = g.span;
         normalizeSweep(start, span);
     }
     dxf.writeEllipse(writer,
-                     DL_EllipseData(g.cp.x, g.cp.y, 0.0, major * std::cos(axisAngle),
-                                    major * std::sin(axisAngle), 0.0,
-                                    major > 0.0 ? minor / major : 1.0, start, start + span),
+                     DL_EllipseData(g.cp.x, g.cp.y, 0.0, g.a * std::cos(g.ang),
+                                    g.a * std::sin(g.ang), 0.0, g.a > 0.0 ? g.b / g.a : 1.0,
+                                    start, start + span),
                      attributesOf(ellipse));
 }
 
-// Each Hermite segment is its cubic Bezier piece: the ends, and a third of each tangent from
-// them. The knots clamp the curve at its ends and join the pieces at the whole numbers.
+// Each Hermite segment is its cubic Bezier piece. The knots clamp the curve at its ends and join
+// the pieces at the whole numbers.
 void C_dxf_export::writeSpline(C_spline &spline)
 {
     const C_spline_curve &curve = spline.getCurve();
     const int segments = curve.segmentCount();
     if (segments < 1)
         return;
-    std::vector<C_point> controls{curve.points[0]};
-    for (int i = 0; i < segments; ++i) {
-        const C_point &p0 = curve.points[3 * i], &t0 = curve.points[3 * i + 1];
-        const C_point &t1 = curve.points[3 * i + 2], &p1 = curve.points[3 * i + 3];
-        controls.insert(controls.end(), {p0 + t0 / 3, p1 - t1 / 3, p1});
-    }
+    const std::vector<C_point> controls = bezierControlPoints(curve);
     std::vector<double> knots(4, 0.0);
     for (int i = 1; i < segments; ++i)
         knots.insert(knots.end(), 3, double(i));
@@ -424,22 +370,10 @@ bool writeDxf(const C_group &root, const C_layer_table &layers, const char *targ
 
 T_dxf_result convertDrawingToDxf(const char *drawingFile, const char *target)
 {
-    registerGeometricElements();
-    registerAnnotationElements();
-    registerDimensionElements();
-    C_database *previous = currentDatabase();
-    C_database database;
-    setCurrentDatabase(&database);
-    T_dxf_result result = T_dxf_result::dxfNotWritten;
-    // The records of the export are read in its output mode: a dimension comes in a short form.
-    const int outputMode = settings().getOutputMode();
-    settings().setOutputMode(dxfMode);
-    const int loaded = loadDrawing(drawingFile, nullptr);
-    settings().setOutputMode(outputMode);
-    if (loaded != 0)
-        result = T_dxf_result::drawingUnreadable;
-    else if (writeDxf(*database.getRootGroup(), settings().getLayerTable(), target))
-        result = T_dxf_result::written;
-    setCurrentDatabase(previous);
-    return result;
+    C_export_drawing drawing(drawingFile, dxfMode);
+    if (!drawing.isLoaded())
+        return T_dxf_result::drawingUnreadable;
+    if (!writeDxf(drawing.root(), settings().getLayerTable(), target))
+        return T_dxf_result::dxfNotWritten;
+    return T_dxf_result::written;
 }

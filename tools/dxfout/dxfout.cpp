@@ -6,6 +6,8 @@
 #include "dxf_export.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 int main(int argc, char **argv)
 {
@@ -13,7 +15,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: dxfout <drawing> <target.dxf> [-<language>] [-sw]\n");
         return 3;
     }
-    switch (convertDrawingToDxf(argv[1], argv[2])) {
+    // Reading the settings makes the user folder the working folder: the paths are taken first.
+    const std::string source = std::filesystem::absolute(argv[1]).string();
+    const std::string target = std::filesystem::absolute(argv[2]).string();
+    switch (convertDrawingToDxf(source.c_str(), target.c_str())) {
     case T_dxf_result::written:
         return 0;
     case T_dxf_result::drawingUnreadable:

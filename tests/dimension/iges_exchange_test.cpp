@@ -1,0 +1,240 @@
+#include "iges_export.h"
+#include "iges_import.h"
+
+#include "database/group.h"
+#include "elements/arc.h"
+#include "elements/construction_line.h"
+#include "elements/ellipse.h"
+#include "elements/line.h"
+#include "elements/point_marker.h"
+#include "elements/spline.h"
+#include "support/temp_installation.h"
+#include "support/test_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using std::numbers::pi;
+
+constexpr int samples = 8;
+
+// Points along the course of an element, the same ones for the same curve however it is
+// recorded: arcs and ellipses counter-clockwise, an ellipse from its major axis.
+std::vector<C_point> course(C_geometric *element)
+{
+    std::vector<C_point> points;
+    if (auto *line = dynamic_cast<CLINE *>(element)) {
+        const C_line_geometry &g = line->getGeometry();
+        for (int k = 0; k <= samples; ++k)
+            points.push_back(g.p1 + (g.p2 - g.p1) * (double(k) / samples));
+    } else if (auto *arc = dynamic_cast<CARC *>(element)) {
+        C_ellipse_geometry g = arc->getGeometry().toEllipse();
+        normalizeSweep(g.start, g.span);
+        for (int k = 0; k <= samples; ++k)
+            points.push_back(g.pointAt(g.start + g.span * k / samples));
+    } else if (auto *ellipse = dynamic_cast<CELLIPSE *>(element)) {
+        C_ellipse_geometry g = ellipse->getGeometry();
+        if (std::abs(g.b) > std::abs(g.a))
+            g = C_ellipse_geometry(g.cp, g.b, g.a, g.ang + pi / 2, g.start - pi / 2, g.span);
+        normalizeSweep(g.start, g.span);
+        for (int k = 0; k <= samples; ++k)
+            points.push_back(g.pointAt(g.start + g.span * k / samples));
+    } else if (auto *spline = dynamic_cast<C_spline *>(element)) {
+        const C_spline_curve &c = spline->getCurve();
+        for (int i = 0; i < c.segmentCount(); ++i)
+            for (int k = 0; k <= samples; ++k)
+                points.push_back(c.pointAt(i, double(k) / samples));
+    } else if (auto *marker = dynamic_cast<C_point_marker *>(element)) {
+        points.push_back(marker->getPosition());
+    }
+    return points;
+}
+
+class IgesExchangeTest : public TempInstallation, public C_test_drawing
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        writeLib("messages_qt", "93\tUNREADABLE\n");
+        newDrawing();
+    }
+    void TearDown() override
+    {
+        closeDrawing();
+        TempInstallation::TearDown();
+    }
+
+    std::string path(const char *name) const { return (root / name).string(); }
+
+    // The drawing written for the export, through IGES into a drawing file, opened as the
+    // drawing: its elements.
+    std::vector<C_geometric *> roundTrip()
+    {
+        EXPECT_EQ(saveDrawing(path("export.kvd").c_str(), 3, 0, 0), 0);
+        EXPECT_EQ(convertDrawingToIges(path("export.kvd").c_str(), path("drawing.igs").c_str()),
+                  T_iges_export_result::written);
+        EXPECT_EQ(convertIgesToDrawing(path("drawing.igs").c_str(), path("import.kvd").c_str()),
+                  T_iges_import_result::written);
+        newDrawing();
+        EXPECT_EQ(loadDrawing(path("import.kvd").c_str(), nullptr), 0);
+        std::vector<C_geometric *> elements;
+        C_group_iterator members(database->getRootGroup());
+        while (C_geometric *member = members.next())
+            elements.push_back(member);
+        return elements;
+    }
+};
+
+C_spline *splineThrough(std::initializer_list<C_point> points, bool closed)
+{
+    C_spline_curve curve;
+    for (const C_point &p : points)
+        curve.points.append(p);
+    curve.typ = closed ? 2 : 0;
+    return new C_spline(curve);
+}
+
+TEST_F(IgesExchangeTest, EveryKindOfCurveComesBackOnItsCourse)
+{
+    const std::vector<C_geometric *> originals = {
+        new CLINE(C_point(0, 0), C_point(10, 5)),
+        new CARC(C_point(3, 4), 5.0),
+        new CARC(C_arc_geometry(C_point(1, 2), 3.0, 0.5, 2.0)),
+        // Clockwise: it comes back counter-clockwise from the other end.
+        new CARC(C_arc_geometry(C_point(1, 2), 3.0, pi / 2, -pi / 2)),
+        new CELLIPSE(C_ellipse_geometry(C_point(5, 5), 6.0, 2.0, pi / 6, 0.0, 8.0)),
+        // The larger semi-axis b: the axes swap.
+        new CELLIPSE(C_ellipse_geometry(C_point(5, 5), 2.0, 6.0, pi / 6, 0.5, 1.0)),
+        new CELLIPSE(C_ellipse_geometry(C_point(-5, 0), 4.0, 3.0, 0.0, 1.0, -2.5)),
+        splineThrough({C_point(0, 0), C_point(3, 6), C_point(3, -6), C_point(10, 0),
+                       C_point(6, 0), C_point(0, 6), C_point(20, 5)},
+                      false),
+        splineThrough({C_point(0, 0), C_point(5, 0), C_point(0, 5), C_point(10, 10),
+                       C_point(0, -5), C_point(-5, 0), C_point(0, 0)},
+                      true),
+        new C_point_marker(C_point(7, -3), 0, 0.0, C_string(""), 0),
+    };
+    std::vector<std::vector<C_point>> courses;
+    for (C_geometric *element : originals) {
+        database->add(element);
+        courses.push_back(course(element));
+    }
+    // A construction line is no part of the drawing.
+    database->add(new C_construction_line(C_point(0, 0), C_point(1, 1)));
+    const std::vector<int> types = [&] {
+        std::vector<int> t;
+        for (C_geometric *element : originals)
+            t.push_back(element->type());
+        return t;
+    }();
+
+    const std::vector<C_geometric *> imported = roundTrip();
+    ASSERT_EQ(imported.size(), originals.size());
+    for (size_t i = 0; i < imported.size(); ++i) {
+        EXPECT_EQ(imported[i]->type(), types[i]) << i;
+        const std::vector<C_point> back = course(imported[i]);
+        ASSERT_EQ(back.size(), courses[i].size()) << i;
+        for (size_t k = 0; k < back.size(); ++k) {
+            EXPECT_NEAR(back[k].x, courses[i][k].x, 1e-7) << i << " " << k;
+            EXPECT_NEAR(back[k].y, courses[i][k].y, 1e-7) << i << " " << k;
+        }
+    }
+    ASSERT_EQ(imported.size(), 10u);
+    EXPECT_FALSE(dynamic_cast<C_spline *>(imported[7])->isClosed());
+    EXPECT_TRUE(dynamic_cast<C_spline *>(imported[8])->isClosed());
+}
+
+// An IGES file of one entity, its parameter data given: the start and global sections, the
+// entity's two directory lines and the terminate line, in their columns.
+std::string igesFileOf(const std::string &parameters)
+{
+    const auto line = [](std::string text, char section, int number) {
+        text.resize(72, ' ');
+        const std::string count = std::to_string(number);
+        return text + section + std::string(7 - count.size(), ' ') + count + "\n";
+    };
+    const std::string type = parameters.substr(0, parameters.find(','));
+    const auto field = [](const std::string &value) {
+        return std::string(8 - value.size(), ' ') + value;
+    };
+    return line("", 'S', 1) + line(",,;", 'G', 1) +
+           line(field(type) + field("1") + field("0") + field("0") + field("0") + field("0") +
+                    field("0") + "00000000",
+                'D', 1) +
+           line(field(type) + field("0") + field("0") + field("1") + field("0"), 'D', 2) +
+           line(std::string(parameters).append(64 - std::min<size_t>(64, parameters.size()), ' ') +
+                    "       1",
+                'P', 1) +
+           line("S      1G      1D      2P      1", 'T', 1);
+}
+
+TEST_F(IgesExchangeTest, DamagedOrHostileFilesLeaveNoElementThatIsNotFinite)
+{
+    struct Case
+    {
+        const char *name;
+        std::string text;
+        size_t elements;   // when the file is read
+    };
+    const std::string line = igesFileOf("110,0.,0.,0.,10.,5.,0.;");
+    for (const Case &c : {
+             Case{"sound line", line, 1},
+             Case{"empty", "", 0},
+             Case{"no IGES", "hello\n", 0},
+             Case{"truncated", line.substr(0, line.size() / 2 + 7), 0},
+             Case{"not a number", igesFileOf("110,NAN,0.,0.,10.,5.,0.;"), 0},
+             Case{"infinite", igesFileOf("110,0.,0.,0.,INF,5.,0.;"), 0},
+             Case{"beyond double", igesFileOf("110,0.,0.,0.,1.E999,5.,0.;"), 0},
+             Case{"huge", igesFileOf("110,-1.E20,0.,0.,1.D20,5.,0.;"), 1},
+             Case{"too huge", igesFileOf("110,-1.E300,0.,0.,1.E300,5.,0.;"), 0},
+             Case{"circle of infinite radius", igesFileOf("100,0.,0.,0.,INF,0.,INF,0.;"), 0},
+             Case{"spline of huge degree",
+                  igesFileOf("126,1,2000000000,0,0,1,0,0.,0.,1.,1.,1.,1.,0.,0.,0.,1.,1.,0.,0.,1.;"),
+                  0},
+             Case{"hexadecimal", igesFileOf("110,0.,0.,0.,0x1p9999,5.,0.;"), 0},
+             Case{"point", igesFileOf("116,1.,2.,0.,0;"), 1},
+         }) {
+        std::ofstream(path("hostile.igs"), std::ios::binary) << c.text;
+        const T_iges_import_result result =
+            convertIgesToDrawing(path("hostile.igs").c_str(), path("hostile.kvd").c_str());
+        newDrawing();
+        if (result != T_iges_import_result::written) {
+            EXPECT_EQ(c.elements, 0u) << c.name;
+            continue;
+        }
+        ASSERT_EQ(loadDrawing(path("hostile.kvd").c_str(), nullptr), 0) << c.name;
+        size_t count = 0;
+        C_group_iterator members(database->getRootGroup());
+        while (C_geometric *member = members.next()) {
+            ++count;
+            for (const C_point &p : course(member))
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << c.name;
+        }
+        EXPECT_EQ(count, c.elements) << c.name;
+    }
+}
+
+TEST_F(IgesExchangeTest, FilesThatCannotBeReadOrWrittenAreTold)
+{
+    EXPECT_EQ(convertIgesToDrawing(path("missing.igs").c_str(), path("out.kvd").c_str()),
+              T_iges_import_result::igesUnreadable);
+    EXPECT_EQ(convertDrawingToIges(path("missing.kvd").c_str(), path("out.igs").c_str()),
+              T_iges_export_result::drawingUnreadable);
+    ASSERT_EQ(saveDrawing(path("export.kvd").c_str(), 3, 0, 0), 0);
+    EXPECT_EQ(convertDrawingToIges(path("export.kvd").c_str(), path("no/folder/out.igs").c_str()),
+              T_iges_export_result::igesNotWritten);
+    std::ofstream(path("line.igs")) << igesFileOf("110,0.,0.,0.,10.,5.,0.;");
+    EXPECT_EQ(convertIgesToDrawing(path("line.igs").c_str(), path("no/folder/out.kvd").c_str()),
+              T_iges_import_result::drawingNotWritten);
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#pragma once
+
+// What the converters of the export share: the drawing file written for an export read into a
+// drawing of its own, and the walk over the elements it draws.
+
+#include "annotation/coord_table_point.h"
+#include "annotation/text.h"
+#include "annotation/var_text.h"
+#include "database/database.h"
+#include "database/group.h"
+#include "dimension/dimension.h"
+#include "elements/line.h"
+#include "elements/point_marker.h"
+#include "foundation/geometry_records.h"
+
+#include <vector>
+
+// Reads the drawing file written for an export in the output mode (in which a dimension, for
+// one, comes in a short form) into a drawing of its own, which is the current drawing while
+// this object lives.
+class C_export_drawing
+{
+public:
+    C_export_drawing(const char *drawingFile, int outputMode);
+    ~C_export_drawing();
+    C_export_drawing(const C_export_drawing &) = delete;
+    C_export_drawing &operator=(const C_export_drawing &) = delete;
+
+    // False when the file could not be read.
+    bool isLoaded() const { return loaded; }
+    const C_group &root() { return *database.getRootGroup(); }
+
+private:
+    C_database database;
+    C_database *previous;
+    bool loaded = false;
+};
+
+// The control points of the spline as a chain of cubic Bezier pieces: the first point, then for
+// each Hermite segment a third of each tangent from its ends, and its end. Piece i holds the
+// points 3i to 3i + 3.
+std::vector<C_point> bezierControlPoints(const C_spline_curve &curve);
+
+// The same ellipse with its major semi-axis as `a`, as the exchange formats want it: with b the
+// larger semi-axis, the axes swap and the parameters turn back by a quarter. The semi-axes come
+// positive; a full ellipse keeps its span.
+C_ellipse_geometry majorAxisFirst(const C_ellipse_geometry &ellipse);
+
+// Which auxiliary elements a walk keeps: none, or the named points too, which mark positions.
+enum class T_auxiliary_walk
+{
+    leaveOut,
+    keepNamedPoints,
+};
+
+template <class Visit>
+void visitExportElement(C_geometric &element, T_auxiliary_walk auxiliary, const Visit &visit);
+
+// Calls visit for every element below the group that is not a group itself, groups entered.
+template <class Visit>
+void forEachExportElement(const C_group &group, T_auxiliary_walk auxiliary, const Visit &visit)
+{
+    C_group_iterator members(&group);
+    while (C_geometric *member = members.next())
+        visitExportElement(*member, auxiliary, visit);
+}
+
+// Auxiliary elements are left out, a group is entered; a dimension is visited as the lines, arcs
+// and texts it draws, a variable text as its shown label and its symbol, a coordinate-table
+// point as its label, leader and underline.
+template <class Visit>
+void visitExportElement(C_geometric &element, T_auxiliary_walk auxiliary, const Visit &visit)
+{
+    // Construction lines and the other auxiliary elements help drawing; they are no part of it.
+    const bool keptPoint = auxiliary == T_auxiliary_walk::keepNamedPoints &&
+                           dynamic_cast<C_point_marker *>(&element) != nullptr;
+    if (element.isAuxiliary() && !keptPoint)
+        return;
+    if (auto *group = dynamic_cast<C_group *>(&element)) {
+        forEachExportElement(*group, auxiliary, visit);
+    } else if (auto *dimension = dynamic_cast<CDIMENSION *>(&element)) {
+        C_group pieces;
+        dimension->explode(pieces);
+        forEachExportElement(pieces, auxiliary, visit);
+    } else if (auto *variable = dynamic_cast<C_var_text *>(&element)) {
+        C_text label(variable->getAttributes(), variable->composedLabel());
+        if (label.getText().length() > 0)
+            visit(label);
+        if (C_geometric *symbol = variable->getSymbol())
+            visitExportElement(*symbol, auxiliary, visit);
+    } else if (auto *point = dynamic_cast<C_coord_table_point *>(&element)) {
+        const C_attributes attributes = point->getAttributes();
+        C_text label(attributes, point->getLabel());
+        CLINE leader(attributes, point->getPoint(), point->getLabelPoint());
+        CLINE underline(attributes, point->getUnderline());
+        visit(label);
+        visit(leader);
+        visit(underline);
+    } else if (auto *attributed = dynamic_cast<C_attr_geometric *>(&element)) {
+        visit(*attributed);
+    }
+}

@@ -1,0 +1,30 @@
+// igesout DRAWING TARGET: writes the drawing file DRAWING, written by the program for the IGES
+// export, as the IGES file TARGET. Exit status 0 when the IGES file was written, 1 when the
+// drawing cannot be read, 2 when the IGES file cannot be written, 3 for a wrong command line.
+
+#include "iges_export.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: igesout <drawing> <target.igs>\n");
+        return 3;
+    }
+    // Reading the settings makes the user folder the working folder: the paths are taken first.
+    const std::string source = std::filesystem::absolute(argv[1]).string();
+    const std::string target = std::filesystem::absolute(argv[2]).string();
+    switch (convertDrawingToIges(source.c_str(), target.c_str())) {
+    case T_iges_export_result::written:
+        return 0;
+    case T_iges_export_result::drawingUnreadable:
+        std::fprintf(stderr, "igesout: cannot read the drawing %s\n", argv[1]);
+        return 1;
+    default:
+        std::fprintf(stderr, "igesout: cannot write %s\n", argv[2]);
+        return 2;
+    }
+}
