@@ -86,7 +86,7 @@ EXPECT_EQ(shapes(),
           Rows({"line 0 0 10 0", "arc 5 5 r 2 from 6.217e-15 over 1.571",
                 "arc 20 0 r 3 from 0 over 7", "ellipse 0 20 a 4 b 2 at 0 from 0 over 8",
                 "open spline of 1 from 0 0 to 10 0",
-                "text 1 2 h 2.5 \"say \"hi\" @ \\ back\n\" font std", "line 100 0 100 2"}));
+                "text 1 0.25 h 2.5 \"say \"hi\" @ \\ back\n\" font std", "line 100 0 100 2"}));
 const std::vector<C_geometric *> made = elements();
 ASSERT_EQ(made.size(), 7U);
 const C_layer_table &layers = settings().getLayerTable();
@@ -148,7 +148,7 @@ TEST_F(DxfTranslation, HatchesDimensionsLineTypesAndSlantsArriveAsTheProgramHasT
             shown.push_back(shape(e));
     EXPECT_EQ(shown, Rows({"plane of 3 colour 3", "hatch of 2", "line 0 30 40 30",
                            "line 0 50 1 50", "line 0 60 1 60",
-                           "text 0 70 h 2 \"slanted\n\" font std"}));
+                           "text 0 68.6 h 2 \"slanted\n\" font std"}));
     ASSERT_EQ(made.size(), 11U) << "five hidden edges";
     const C_layer_table &layers = settings().getLayerTable();
     auto *dimensionLine = dynamic_cast<C_attr_geometric *>(made[7]);

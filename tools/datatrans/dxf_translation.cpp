@@ -688,15 +688,17 @@ private:
         out << "}" << tail;
     }
 
-    // A text block is placed by the top of its first line, half its line advance
-    // of 0.7 above the base line, turned by the angle of the base line.
+    // A text block of n lines at the line advance 0.7 has its position 1.7 n - 1 heights below
+    // the base line of its first line, and is placed by the point half a line advance above its
+    // position, turned by the angle of the base line.
     void writeText(const C_shape &shape, const std::vector<C_xy> &p, const std::string &colour)
     {
         const double height = distance(p[0], p[2]);
         if (!std::isfinite(height) || height <= 0)
             return;
-        const double top = 0.35;
-        const C_xy at{p[0].x + (p[2].x - p[0].x) * top, p[0].y + (p[2].y - p[0].y) * top};
+        const double lineCount = static_cast<double>(shape.lines.size());
+        const double up = 0.35 - (1.7 * lineCount - 1.0);
+        const C_xy at{p[0].x + (p[2].x - p[0].x) * up, p[0].y + (p[2].y - p[0].y) * up};
         const double angle = std::atan2(p[1].y - p[0].y, p[1].x - p[0].x) * 180 / std::numbers::pi;
         out << "DTCreateTextBlock(" << quoted(shape.font) << ", " << number(shape.slant) << ", "
             << number(shape.widthFactor) << ", \"\", \"beginv\", {";
