@@ -130,7 +130,7 @@ private:
     // The layer of the automatic layer table for a colour area of this colour; 0 for none.
     int autoLayerOfColour(int colour) const;
     void storeBinary(C_outstream &out);
-    void storeExchangeGroup(C_outstream &out, int mode);
+    void storeExchangeGroup(C_outstream &out);
     void storeTranslator(C_outstream &out);
     C_hatch *moveTransformedMembers(C_group *transformed);
 

@@ -19,10 +19,9 @@ constexpr int maxFamilies = 256;
 // Spacings below this in a file of the oldest format are raised to it.
 constexpr double leastLegacyDistance = 0.5;
 
-bool isExchangeMode(int mode)
-{
-    return mode == 2 || mode == 3;
-}
+// The IGES export takes a hatch as its lines. The DXF export (mode 2) takes the hatch itself,
+// boundary and all, since its converter writes it as a DXF hatch.
+constexpr int linesOnlyMode = 3;
 
 bool writesNothing(int mode)
 {
@@ -43,8 +42,8 @@ void C_hatch::store(C_outstream &out)
     if (isEmpty())
         return;
     const int mode = settings().getOutputMode();
-    if (isExchangeMode(mode))
-        storeExchangeGroup(out, mode);
+    if (mode == linesOnlyMode)
+        storeExchangeGroup(out);
     else if (isTranslatorOutputMode(mode))
         storeTranslator(out);
     else if (!writesNothing(mode))
@@ -68,12 +67,12 @@ void C_hatch::storeBinary(C_outstream &out)
 }
 
 // The hatch lines as a group of plain lines; the boundary is left out.
-void C_hatch::storeExchangeGroup(C_outstream &out, int mode)
+void C_hatch::storeExchangeGroup(C_outstream &out)
 {
     if (lines.empty())
         generateLines();
     C_group group;
-    group.setName(mode == 2 ? "N_hatch" : "HATCH");
+    group.setName("HATCH");
     for (size_t i = 0; i < families.size() && i < lines.size(); ++i) {
         const C_hatch_params &family = families[i];
         const C_attributes attributes{family.fillColour, family.flag1, family.flag2, 1, 1.0};

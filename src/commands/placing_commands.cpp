@@ -27,6 +27,12 @@ constexpr C_command_table placeMembersOnWriteLayerCommand{
     replacesRunning, placingStates<A_group_to_write_layer, A_place_group_members>};
 constexpr C_command_table placeEditableMembersCommand{
     replacesRunning, placingStates<A_filter_pending_group, A_place_group_members>};
+// Each insertion point places an unturned copy: the point is its own direction point.
+constexpr C_state_row unturnedPlacingStates[] = {
+    {0, 0, catalogueMessage<759>, checkOf<C_point_origin_input>, feedbackOf<C_place_feedback>,
+     handlerOf<A_place_group>},
+};
+constexpr C_command_table placeUnturnedCommand{replacesRunning, unturnedPlacingStates};
 // The coordinate-table symbol is placed like a pasted drawing, with prompts of its own.
 constexpr C_command_table placeTableSymbolCommand{
     replacesRunning, placingStates<A_group_to_write_layer, A_place_group, 878, 879>};
@@ -43,4 +49,6 @@ void registerPlacingCommands(C_command_registry &registry)
     // The group a file import made, placed as a pasted drawing.
     registry.registerCommand(61, buildCommand<placeOnWriteLayerCommand>);
     registry.registerCommand(106, buildCommand<placeEditableCommand>);
+    registry.registerCommand(265, buildCommand<placeUnturnedCommand>);
+    registry.registerCommand(266, buildCommand<placeUnturnedCommand>);
 }

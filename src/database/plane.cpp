@@ -45,8 +45,6 @@ private:
     double step = 0.5;
 };
 
-// Output mode 2 leaves filled areas out.
-constexpr int modeWithoutPlanes = 2;
 
 C_geometric *makePlane()
 {
@@ -98,9 +96,8 @@ C_plane::~C_plane()
 
 void C_plane::store(C_outstream &out)
 {
+    // The DXF export (mode 2) takes the area as it is: its converter writes it as a solid hatch.
     const int mode = settings().getOutputMode();
-    if (mode == modeWithoutPlanes)
-        return;
     if (isTranslatorOutputMode(mode)) {
         writeTranslatorPlane(out, *this);
         return;

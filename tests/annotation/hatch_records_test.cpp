@@ -162,13 +162,23 @@ TEST_F(HatchRecordsTest, DamagedRecordsAreRefused)
     }
 }
 
-// Modes 2 and 3 write the lines as a group of plain lines, without the boundary.
+// The IGES export writes the lines as a group of plain lines, without the boundary; the DXF
+// export writes the hatch itself.
 TEST_F(HatchRecordsTest, ExchangeModesWriteTheLinesAsAGroup)
 {
-    for (int mode : {2, 3}) {
+    {
+        auto hatch = square();
+        const std::string record = written(*hatch, 2);
+        settings().setOutputMode(1);
+        bool ok = false;
+        auto read = readBack(record, ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(read->type(), C_hatch::typeCode);
+    }
+    for (int mode : {3}) {
         auto hatch = square();
         const std::string record = written(*hatch, mode);
-        EXPECT_NE(record.find(mode == 2 ? "N_hatch" : "HATCH"), std::string::npos) << mode;
+        EXPECT_NE(record.find("HATCH"), std::string::npos) << mode;
         settings().setOutputMode(1);
         bool ok = false;
         auto read = readBack(record, ok);

@@ -86,7 +86,7 @@ EXPECT_EQ(shapes(),
           Rows({"line 0 0 10 0", "arc 5 5 r 2 from 6.217e-15 over 1.571",
                 "arc 20 0 r 3 from 0 over 7", "ellipse 0 20 a 4 b 2 at 0 from 0 over 8",
                 "open spline of 1 from 0 0 to 10 0",
-                "text 1 2 h 2.5 \"say \"hi\" @ \\ back\n\" font std", "line 100 0 100 2"}));
+                "text 1 0.25 h 2.5 \"say \"hi\" @ \\ back\n\" font std", "line 100 0 100 2"}));
 const std::vector<C_geometric *> made = elements();
 ASSERT_EQ(made.size(), 7U);
 const C_layer_table &layers = settings().getLayerTable();
@@ -108,6 +108,62 @@ std::string dxfLines(std::initializer_list<const char *> lines)
     for (const char *line : lines)
         text += std::string(line) + "\n";
     return text;
+}
+
+// A solid hatch becomes a filled area and a hatch of lines a hatch, both of hidden copies of
+// their edges; a dimension comes as the block it refers to, whose elements of layer "0" and
+// colour BYBLOCK take the dimension's; line types come by name, a text's slant from its style.
+TEST_F(DxfTranslation, HatchesDimensionsLineTypesAndSlantsArriveAsTheProgramHasThem)
+{
+    import(dxfLines(
+        {"0",  "SECTION", "2",  "TABLES", "0",  "TABLE",   "2",  "STYLE",  "0",  "STYLE",
+         "2",  "Leaning", "70", "0",      "40", "0",       "41", "1",      "50", "15",
+         "71", "0",       "42", "2.5",    "3",  "txt",     "0",  "ENDTAB", "0",  "ENDSEC",
+         "0",  "SECTION", "2",  "BLOCKS", "0",  "BLOCK",   "2",  "*D1",    "70", "1",
+         "10", "0",       "20", "0",      "0",  "LINE",    "8",  "0",      "62", "0",
+         "10", "0",       "20", "30",     "11", "40",      "21", "30",     "0",  "ENDBLK",
+         "0",  "ENDSEC",  "0",  "SECTION", "2", "ENTITIES", "0", "HATCH",  "8",  "walls",
+         "62", "4",       "10", "0",      "20", "0",       "30", "0",      "2",  "SOLID",
+         "70", "1",       "71", "0",      "91", "1",       "92", "1",      "93", "3",
+         "72", "1",       "10", "0",      "20", "0",       "11", "10",     "21", "0",
+         "72", "1",       "10", "10",     "20", "0",       "11", "10",     "21", "10",
+         "72", "1",       "10", "10",     "20", "10",      "11", "0",      "21", "0",
+         "97", "0",       "75", "0",      "76", "1",       "98", "0",      "0",  "HATCH",
+         "8",  "0",       "10", "0",      "20", "0",       "30", "0",      "2",  "_USER",
+         "70", "0",       "71", "0",      "91", "1",       "92", "1",      "93", "2",
+         "72", "1",       "10", "0",      "20", "0",       "11", "10",     "21", "0",
+         "72", "2",       "10", "5",      "20", "0",       "40", "5",      "50", "0",
+         "51", "180",     "73", "1",      "97", "0",       "75", "0",      "76", "1",
+         "52", "30",      "41", "2.5",    "77", "0",       "78", "0",      "98", "0",
+         "0",  "DIMENSION", "8", "dims",  "62", "3",       "2",  "*D1",    "10", "0",
+         "20", "30",      "70", "0",      "0",  "LINE",    "8",  "0",      "6",  "HIDDEN2",
+         "10", "0",       "20", "50",     "11", "1",       "21", "50",     "0",  "LINE",
+         "8",  "0",       "6",  "TOLVIX_61", "10", "0",    "20", "60",     "11", "1",
+         "21", "60",      "0",  "TEXT",   "8",  "0",       "7",  "Leaning", "10", "0",
+         "20", "70",      "40", "2",      "1",  "slanted", "0",  "ENDSEC", "0",  "EOF"}));
+    const std::vector<C_geometric *> made = elements();
+    std::vector<std::string> shown;
+    for (C_geometric *e : made)
+        if (e->hasDisplayFlag())
+            shown.push_back(shape(e));
+    EXPECT_EQ(shown, Rows({"plane of 3 colour 3", "hatch of 2", "line 0 30 40 30",
+                           "line 0 50 1 50", "line 0 60 1 60",
+                           "text 0 68.6 h 2 \"slanted\n\" font std"}));
+    ASSERT_EQ(made.size(), 11U) << "five hidden edges";
+    const C_layer_table &layers = settings().getLayerTable();
+    auto *dimensionLine = dynamic_cast<C_attr_geometric *>(made[7]);
+    ASSERT_TRUE(dimensionLine);
+    EXPECT_STREQ(layers.getName(dimensionLine->getAttributes().layer).c_str(), "dims");
+    EXPECT_EQ(dimensionLine->getAttributes().pen, 3);
+    auto *hatch = dynamic_cast<C_hatch *>(made[6]);
+    ASSERT_TRUE(hatch);
+    EXPECT_DOUBLE_EQ(hatch->getFamilies().front().distance, 2.5);
+    EXPECT_NEAR(hatch->getFamilies().front().angle, std::numbers::pi / 6, 1e-12);
+    EXPECT_EQ(dynamic_cast<C_attr_geometric *>(made[8])->getLineType(), 1);
+    EXPECT_EQ(dynamic_cast<C_attr_geometric *>(made[9])->getLineType(), 61);
+    auto *text = dynamic_cast<C_text *>(made[10]);
+    ASSERT_TRUE(text);
+    EXPECT_NEAR(text->getParams().slant, 15 * std::numbers::pi / 180, 1e-6);
 }
 
 // A block line at the height 1e-300 inserted at the scale 1e-10 starts below the smallest normal

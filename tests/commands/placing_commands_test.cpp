@@ -231,6 +231,22 @@ TEST_F(PlacingCommandsTest, TheGroupFollowsTheCursorUntilItIsPlaced)
     EXPECT_TRUE(shows({1, 2}, "lineTo 11 12"));
 }
 
+// The placing that follows an import of a file: every point places an unturned copy there.
+TEST_F(PlacingCommandsTest, EveryPointOfTheUnturnedPlacingPlacesACopyThere)
+{
+    for (const short command : {265, 266}) {
+        newDrawing();
+        paste(command);
+        click(5, 5);
+        click(20, 0);
+        const std::vector<C_group *> groups = placedGroups();
+        ASSERT_EQ(groups.size(), 2u) << command;
+        EXPECT_EQ(linesOf(groups[0]), (Texts{"5 5 15 5", "5 5 5 15"})) << command;
+        EXPECT_EQ(linesOf(groups[1]), (Texts{"20 0 30 0", "20 0 20 10"})) << command;
+        EXPECT_EQ(state(), 0);
+    }
+}
+
 // A single stacked point is the insertion point; the copy stays unturned.
 TEST_F(PlacingCommandsTest, ASingleStackedPointPlacesUnturned)
 {

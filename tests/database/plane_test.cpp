@@ -521,14 +521,17 @@ TEST_F(PlaneTest, RecordWithALayerOutsideTheDrawingIsDamaged)
     EXPECT_EQ(receiver.getFirst(), nullptr);
 }
 
-TEST_F(PlaneTest, WritesNothingInTheMemberOnlyModeNorToATranslatorFileWithoutContours)
+// The DXF export (mode 2) takes the area whole, to write it as a solid hatch.
+TEST_F(PlaneTest, WritesNothingToATranslatorFileWithoutContoursButItselfForTheDxfExport)
 {
     C_plane plane;
     addSquare(plane);
-    for (int mode : {2, 9, 10, 11}) {
+    for (int mode : {9, 10, 11}) {
         storePlane(plane, mode);
         EXPECT_TRUE(fileBytes().empty()) << mode;
     }
+    storePlane(plane, 2);
+    EXPECT_FALSE(fileBytes().empty());
 }
 
 } // namespace

@@ -2,13 +2,16 @@
 #include "dimension_record_fixture.h"
 
 #include "annotation/coord_table_point.h"
+#include "annotation/hatch.h"
 #include "annotation/text.h"
 #include "annotation/var_text.h"
+#include "database/plane.h"
 #include "dimension/dimension.h"
 #include "elements/arc.h"
 #include "elements/construction_line.h"
 #include "elements/ellipse.h"
 #include "elements/line.h"
+#include "elements/point_marker.h"
 #include "elements/spline.h"
 #include "settings/settings.h"
 #include "support/temp_installation.h"
@@ -51,6 +54,10 @@ struct C_dxf_contents : DL_CreationAdapter
     std::vector<DL_TextData> texts;
     std::vector<DL_ControlPointData> controlPoints;
     std::vector<double> knots;
+    std::vector<DL_HatchData> hatches;
+    std::vector<int> hatchEdges;   // the edge count of each hatch
+    std::vector<DL_PointData> points;
+    std::map<std::string, double> styleSlants;
 
     void note(const char *kind)
     {
@@ -73,6 +80,16 @@ struct C_dxf_contents : DL_CreationAdapter
         controlPoints.push_back(data);
     }
     void addKnot(const DL_KnotData &data) override { knots.push_back(data.k); }
+    void addHatch(const DL_HatchData &data) override
+    {
+        note("HATCH"), hatches.push_back(data), hatchEdges.push_back(0);
+    }
+    void addHatchEdge(const DL_HatchEdgeData &) override { ++hatchEdges.back(); }
+    void addPoint(const DL_PointData &data) override { note("POINT"), points.push_back(data); }
+    void addTextStyle(const DL_StyleData &data) override
+    {
+        styleSlants[data.name] = data.obliqueAngle;
+    }
 
     int count(const std::string &kind) const
     {
@@ -219,6 +236,55 @@ TEST_F(DxfExportTest, TextLinesStandOnTheirBaselines)
         EXPECT_NEAR(dxf.texts[1].ipx, c.second.x, 1e-6) << c.angle;
         EXPECT_NEAR(dxf.texts[1].ipy, c.second.y, 1e-6) << c.angle;
     }
+}
+
+// A hatch of lines is a hatch of the user's pattern with its spacing and angle, a colour area and
+// a filled area are solid hatches in their colour, each over its boundary; a named point is a
+// point, and a slanted text leans by its style.
+TEST_F(DxfExportTest, AreasPointsAndSlantedTextsKeepWhatTheyAre)
+{
+    C_element_list boundaries[3];
+    for (int k = 0; k < 3; ++k) {
+        const double x = 20.0 * k;
+        const C_point corners[] = {{x, 0}, {x + 10, 0}, {x + 10, 10}, {x, 10}};
+        for (int i = 0; i < 4; ++i)
+            boundaries[k].append(new CLINE(corners[i], corners[(i + 1) % 4]));
+    }
+    C_hatch_params lines(0, 0, 1, 1);
+    lines.distance = 2.5;
+    lines.angle = pi / 6;
+    add(new C_hatch(lines, boundaries[0], false));
+    C_hatch_params area(4, 0, 1, 1);
+    add(new C_hatch(area, boundaries[1], true));
+    auto *plane = new C_plane(boundaries[2]);
+    plane->setFillColor(6);
+    add(plane);
+    // The hatches took their boundaries over; the filled area left what did not join its chain.
+    boundaries[0].clear();
+    boundaries[1].clear();
+    boundaries[2].deleteAll();
+    add(new C_point_marker(C_point(3, 4), 0, 1.0, "P1", 0));
+    C_text_params leaning;
+    leaning.text = "schraeg";
+    leaning.slant = static_cast<float>(pi / 12);
+    leaning.countLines();
+    add(new C_text(leaning));
+    const C_dxf_contents dxf = exported();
+
+    ASSERT_EQ(dxf.hatches.size(), 3u);
+    EXPECT_FALSE(dxf.hatches[0].solid);
+    EXPECT_NEAR(dxf.hatches[0].scale, 2.5, 1e-12);
+    EXPECT_NEAR(dxf.hatches[0].angle, 30.0, 1e-9);
+    EXPECT_TRUE(dxf.hatches[1].solid);
+    EXPECT_TRUE(dxf.hatches[2].solid);
+    EXPECT_EQ(dxf.hatchEdges, (std::vector<int>{4, 4, 4}));
+    EXPECT_EQ(dxf.entities[2].colour, 7) << "fill colour 6";
+    EXPECT_EQ(dxf.count("LINE"), 0) << "the boundaries are the hatches' own";
+    ASSERT_EQ(dxf.points.size(), 1u);
+    EXPECT_DOUBLE_EQ(dxf.points[0].x, 3.0);
+    EXPECT_DOUBLE_EQ(dxf.points[0].y, 4.0);
+    ASSERT_EQ(dxf.texts.size(), 1u);
+    EXPECT_NEAR(dxf.styleSlants.at(dxf.texts[0].style), 15.0, 1e-4);
 }
 
 // A dimension comes as the lines and the text it draws.

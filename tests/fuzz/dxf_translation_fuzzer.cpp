@@ -20,6 +20,18 @@ namespace {
 
 constexpr long parsedLines = 20000;
 
+// A call whose element a later call takes up is kept in a variable "b<number>".
+void skipVariable(std::string_view &line)
+{
+    if (!line.starts_with('b'))
+        return;
+    std::size_t digits = 1;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9')
+        ++digits;
+    if (digits > 1 && line.substr(digits).starts_with(" = "))
+        line.remove_prefix(digits + 3);
+}
+
 // Only the calls the translator writes, one a line, and the origin point first.
 bool onlyCalls(const std::string &program)
 {
@@ -28,6 +40,7 @@ bool onlyCalls(const std::string &program)
         return false;
     rest.remove_prefix(rest.find('\n') + 1);
     while (!rest.empty()) {
+        skipVariable(rest);
         if (!rest.starts_with("DTCreate"))
             return false;
         const std::size_t end = rest.find('\n');

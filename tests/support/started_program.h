@@ -104,6 +104,17 @@ protected:
             }
         ADD_FAILURE() << "the menu " << parent << " has no entry that opens the menu " << name;
     }
+    // Opens the menu name from the further menu parent and clicks its entry (A, B); false when it
+    // has none.
+    bool clickNestedEntry(const char *parent, const char *name, int module, int command)
+    {
+        openNestedMenu(parent, name);
+        C_picture *entry = furtherEntry(module, command);
+        if (!entry)
+            return false;
+        QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+        return true;
+    }
     // Opens the further menu of the name and clicks its entry (A, B); false when it has none.
     bool clickFurtherEntry(const char *menu, int module, int command)
     {

@@ -2,6 +2,7 @@
 #include "database/group.h"
 #include "devices/input_receiver.h"
 #include "elements/line.h"
+#include "settings/file_folders.h"
 #include "support/environment_guard.h"
 #include "support/scripted_selector.h"
 #include "support/started_program.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -51,6 +53,13 @@ protected:
         return lines;
     }
 
+    void click(C_picture *entry)
+    {
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+        handleEvents();
+    }
+
     EnvironmentGuard pathGuard{"PATH"};
 };
 
@@ -75,6 +84,38 @@ TEST_F(DxfImportTest, ADxfFileImportedAsAGroupIsPlacedWhereTheUserClicks)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NEAR(lines[0].p1.x, at.x, 1e-6);
     EXPECT_NEAR(lines[0].p1.y, at.y, 1e-6);
+    EXPECT_NEAR(lines[0].p2.x - lines[0].p1.x, 40, 1e-6);
+    EXPECT_NEAR(lines[1].p2.y - lines[1].p1.y, 20, 1e-6);
+    EXPECT_TRUE(shell->messages.empty());
+}
+
+// A drawing saved through the DXF output comes back through the import as a group in the menu
+// Datei of Extras, placed by two clicks: the insertion point and the direction.
+TEST_F(DxfImportTest, ADrawingSavedAsDxfFromTheMenuComesBackAsAGroupFromTheMenu)
+{
+    setenv("PATH", (std::string(TOLVIX_DXFOUT_FOLDER) + ":" + std::getenv("PATH")).c_str(), 1);
+    currentDatabase()->add(new CLINE(C_line_geometry({10, 10}, {50, 10})));
+    currentDatabase()->add(new CLINE(C_line_geometry({10, 10}, {10, 30})));
+    fileFolders().drawingPath = (root / "platte.kvd").c_str();
+    fileFolders().quickSaveName = (root / "platte.kvd").c_str();
+    click(mainEntry(10, 154));
+    shell->answer("Platte");
+    click(mainEntry(13, 48));
+    ASSERT_TRUE(std::filesystem::exists(root / "platte.dxf"));
+
+    press(10, 383);
+    C_scripted_selector selector;
+    selector.chooseFile(root.string(), (root / "platte.dxf").string());
+    ASSERT_TRUE(clickNestedEntry("extra", "datei", 13, 15));
+    handleEvents();
+    EXPECT_TRUE(placedLines().empty()) << "the group is not yet in the drawing";
+    const C_point at = moveAndClick(QPoint(200, 200));
+    moveAndClick(QPoint(300, 200));
+    const std::vector<C_line_geometry> lines = placedLines();
+    ASSERT_EQ(lines.size(), 2u);
+    // The drawing's origin goes to the insertion point.
+    EXPECT_NEAR(lines[0].p1.x, at.x + 10, 1e-6);
+    EXPECT_NEAR(lines[0].p1.y, at.y + 10, 1e-6);
     EXPECT_NEAR(lines[0].p2.x - lines[0].p1.x, 40, 1e-6);
     EXPECT_NEAR(lines[1].p2.y - lines[1].p1.y, 20, 1e-6);
     EXPECT_TRUE(shell->messages.empty());

@@ -49,11 +49,7 @@ protected:
     {
         selector->chooseFile(root.string(), name);
         shell->answer("Platte");
-        openNestedMenu("extra", "datei");
-        C_picture *exportEntry = furtherEntry(20, 60);
-        EXPECT_NE(exportEntry, nullptr);
-        if (exportEntry)
-            QTest::mouseClick(exportEntry->getLabelWidget(), Qt::LeftButton);
+        EXPECT_TRUE(clickNestedEntry("extra", "datei", 20, 60));
         moveAndClick(QPoint(300, 300));
         return moveAndClick(reference);
     }

@@ -3,7 +3,9 @@
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +22,7 @@ struct C_xy
     double y = 0;
 };
 
-enum class T_shape { line, arc, circle, ellipse, ellipseArc, spline, text, insert };
+enum class T_shape { line, arc, circle, ellipse, ellipseArc, spline, text, insert, hatch };
 
 // One element of the drawing or of a block, by points, so that an insert places
 // it by transforming its points: an arc by start, middle and end; a circle by
@@ -32,11 +34,18 @@ struct C_shape
     T_shape kind = T_shape::line;
     std::string layer;
     int colour = 7;
+    std::string lineType;
     std::vector<C_xy> points;
     int degree = 0;
     std::vector<std::string> lines;
     std::string font;
     double widthFactor = 1.0;
+    double slant = 0.0;   // degrees
+    // A hatch: the edges of its boundary loops, a solid fill or lines at a spacing and angle.
+    std::vector<C_shape> edges;
+    bool solid = false;
+    double spacing = 0.0;
+    double hatchAngle = 0.0;   // degrees
     // An insert: the block, and its placement through points (origin, x and y
     // unit ends).
     std::string block;
@@ -144,12 +153,19 @@ std::string boundCounts(std::string_view dxf)
     return out;
 }
 
+// The spacing of the lines of the ANSI hatch patterns at scale 1; their lines run at 45 degrees.
+constexpr double ansiSpacing = 3.175;
+constexpr double ansiAngle = 45.0;
+
 class C_dxf_reader : public DL_CreationAdapter
 {
 public:
+    explicit C_dxf_reader(DL_Dxf &dxf) : dxf(dxf) {}
+
     std::vector<C_shape> drawing;
     std::map<std::string, std::vector<C_shape>> blocks;
     std::map<std::string, int> layerColours;
+    std::map<std::string, std::string> layerLineTypes;
     std::map<std::string, bool> layersOff;
     int sections = 0;
 
@@ -159,8 +175,11 @@ public:
     {
         const int colour = attributes.getColor();
         layerColours[data.name] = std::abs(colour);
+        layerLineTypes[data.name] = attributes.getLinetype();
         layersOff[data.name] = data.off || colour < 0;
     }
+
+    void addTextStyle(const DL_StyleData &data) override { styleSlants[data.name] = data.obliqueAngle; }
 
     void addBlock(const DL_BlockData &data) override
     {
@@ -180,16 +199,10 @@ public:
 
     void addArc(const DL_ArcData &data) override
     {
-        const C_xy centre{data.cx, data.cy};
         const double start = data.angle1 * std::numbers::pi / 180;
-        double end = data.angle2 * std::numbers::pi / 180;
-        if (!std::isfinite(start) || !std::isfinite(end))
-            return;
-        end = start + std::remainder(end - start - std::numbers::pi, 2 * std::numbers::pi) +
-              std::numbers::pi;
-        add(shape(T_shape::arc,
-                  {polar(centre, data.radius, start), polar(centre, data.radius, (start + end) / 2),
-                   polar(centre, data.radius, end)}));
+        const double end = data.angle2 * std::numbers::pi / 180;
+        if (std::isfinite(start) && std::isfinite(end))
+            add(arc({data.cx, data.cy}, data.radius, start, end));
     }
 
     void addCircle(const DL_CircleData &data) override
@@ -198,19 +211,58 @@ public:
         add(shape(T_shape::circle, {centre, polar(centre, data.radius, 0)}));
     }
 
-    void addEllipse(const DL_EllipseData &data) override
+    void addEllipse(const DL_EllipseData &data) override { add(ellipse(data)); }
+
+    // A hatch keeps the edges of its boundary loops; they arrive one by one after it.
+    void addHatch(const DL_HatchData &data) override
     {
-        const C_xy centre{data.cx, data.cy};
-        const C_xy major{data.cx + data.mx, data.cy + data.my};
-        const C_xy minor{data.cx - data.my * data.ratio, data.cy + data.mx * data.ratio};
-        const bool whole = std::abs(data.angle2 - data.angle1 - 2 * std::numbers::pi) < 1e-9 ||
-                           std::abs(data.angle2 - data.angle1) < 1e-12;
-        if (whole) {
-            add(shape(T_shape::ellipse, {centre, major, minor}));
+        C_shape hatch = shape(T_shape::hatch, {});
+        hatch.solid = data.solid;
+        // A pattern of the user's is one family of lines at the spacing; the ANSI patterns are
+        // taken as their main family.
+        const bool user = data.pattern.empty() || data.pattern[0] == '_';
+        hatch.spacing = data.scale * (user ? 1.0 : ansiSpacing);
+        hatch.hatchAngle = data.angle + (user ? 0.0 : ansiAngle);
+        add(hatch);
+        this->hatch = lastShape();
+    }
+
+    void addHatchEdge(const DL_HatchEdgeData &data) override
+    {
+        if (!hatch)
+            return;
+        if (!data.vertices.empty()) {
+            addHatchPolyline(data.vertices);
             return;
         }
-        add(shape(T_shape::ellipseArc, {centre, major, minor, ellipsePoint(data, data.angle1),
-                                        ellipsePoint(data, data.angle2)}));
+        if (data.type == 1)
+            hatch->edges.push_back(shape(T_shape::line, {{data.x1, data.y1}, {data.x2, data.y2}}));
+        else if (data.type == 2)
+            addHatchArc(data);
+        else if (data.type == 3)
+            addHatchEllipseArc(data);
+    }
+
+    // A dimension is drawn by its block, which holds its lines, arrows and texts where they
+    // stand in the drawing.
+    void addDimAlign(const DL_DimensionData &, const DL_DimAlignedData &) override { addDimension(); }
+    void addDimLinear(const DL_DimensionData &, const DL_DimLinearData &) override { addDimension(); }
+    void addDimRadial(const DL_DimensionData &, const DL_DimRadialData &) override { addDimension(); }
+    void addDimDiametric(const DL_DimensionData &, const DL_DimDiametricData &) override
+    {
+        addDimension();
+    }
+    void addDimAngular(const DL_DimensionData &, const DL_DimAngular2LData &) override
+    {
+        addDimension();
+    }
+    void addDimAngular3P(const DL_DimensionData &, const DL_DimAngular3PData &) override
+    {
+        addDimension();
+    }
+    void addDimOrdinate(const DL_DimensionData &, const DL_DimOrdinateData &) override
+    {
+        addDimension();
     }
 
     void addSpline(const DL_SplineData &data) override
@@ -243,6 +295,11 @@ public:
         const bool aligned = data.hJustification != 0 || data.vJustification != 0;
         const C_xy at = aligned ? C_xy{data.apx, data.apy} : C_xy{data.ipx, data.ipy};
         addText({data.text}, at, data.height, data.angle, data.style, data.xScaleFactor);
+        // The slant of the text's own, else that of its style.
+        const auto style = styleSlants.find(data.style);
+        const double slant = dxf.getRealValue(51, style == styleSlants.end() ? 0.0 : style->second);
+        if (C_shape *text = lastShape(); text && std::isfinite(slant))
+            text->slant = std::remainder(slant, 360.0);
     }
 
     void addMText(const DL_MTextData &data) override
@@ -289,9 +346,12 @@ private:
         double bulge = 0;
     };
 
+    DL_Dxf &dxf;
+    std::map<std::string, double> styleSlants;
     std::vector<C_shape> *block = nullptr;
     std::vector<C_shape> ignored;
     C_shape *spline = nullptr;
+    C_shape *hatch = nullptr;
     std::vector<C_vertex> vertices;
     bool polylineClosed = false;
     bool inPolyline = false;
@@ -305,6 +365,7 @@ private:
         made.kind = kind;
         made.layer = attributes.getLayer();
         made.colour = attributes.getColor();
+        made.lineType = attributes.getLinetype();
         made.points = std::move(points);
         return made;
     }
@@ -312,7 +373,70 @@ private:
     void add(const C_shape &made)
     {
         spline = nullptr;
+        hatch = nullptr;
         target().push_back(made);
+    }
+
+    C_shape ellipse(const DL_EllipseData &data) const
+    {
+        const C_xy centre{data.cx, data.cy};
+        const C_xy major{data.cx + data.mx, data.cy + data.my};
+        const C_xy minor{data.cx - data.my * data.ratio, data.cy + data.mx * data.ratio};
+        const bool whole = std::abs(data.angle2 - data.angle1 - 2 * std::numbers::pi) < 1e-9 ||
+                           std::abs(data.angle2 - data.angle1) < 1e-12;
+        if (whole)
+            return shape(T_shape::ellipse, {centre, major, minor});
+        return shape(T_shape::ellipseArc, {centre, major, minor, ellipsePoint(data, data.angle1),
+                                           ellipsePoint(data, data.angle2)});
+    }
+
+    // The arc from start to end, counter-clockwise, by its start, middle and end.
+    C_shape arc(C_xy centre, double radius, double start, double end) const
+    {
+        end = start + std::remainder(end - start - std::numbers::pi, 2 * std::numbers::pi) +
+              std::numbers::pi;
+        return shape(T_shape::arc, {polar(centre, radius, start), polar(centre, radius, (start + end) / 2),
+                                    polar(centre, radius, end)});
+    }
+
+    // The angles of an edge in radians; a clockwise edge gives them mirrored, and runs from its
+    // end to its start when turned counter-clockwise.
+    void addHatchArc(const DL_HatchEdgeData &data)
+    {
+        if (!std::isfinite(data.angle1) || !std::isfinite(data.angle2))
+            return;
+        const C_xy centre{data.cx, data.cy};
+        hatch->edges.push_back(data.ccw ? arc(centre, data.radius, data.angle1, data.angle2)
+                                        : arc(centre, data.radius, -data.angle2, -data.angle1));
+    }
+
+    void addHatchEllipseArc(const DL_HatchEdgeData &data)
+    {
+        DL_EllipseData edge(data.cx, data.cy, 0, data.mx, data.my, 0, data.ratio, data.angle1,
+                            data.angle2);
+        if (!data.ccw) {
+            edge.angle1 = -data.angle2;
+            edge.angle2 = -data.angle1;
+        }
+        hatch->edges.push_back(ellipse(edge));
+    }
+
+    // A boundary loop given as a polyline: x, y and bulge a vertex, closed.
+    void addHatchPolyline(const std::vector<std::vector<double>> &points)
+    {
+        std::vector<C_vertex> loop;
+        for (const std::vector<double> &p : points)
+            if (p.size() >= 2)
+                loop.push_back({{p[0], p[1]}, p.size() >= 3 ? p[2] : 0.0});
+        for (std::size_t i = 0; i < loop.size(); ++i)
+            hatch->edges.push_back(segment(loop[i], loop[(i + 1) % loop.size()].at));
+    }
+
+    void addDimension()
+    {
+        C_shape insert = shape(T_shape::insert, {{0, 0}, {1, 0}, {0, 1}});
+        insert.block = dxf.getStringValue(2, "");
+        add(insert);
     }
 
     static C_xy ellipsePoint(const DL_EllipseData &data, double parameter)
@@ -342,26 +466,44 @@ private:
         inPolyline = false;
         const std::size_t count = vertices.size();
         const std::size_t segments = polylineClosed ? count : (count > 0 ? count - 1 : 0);
-        for (std::size_t i = 0; i < segments; ++i) {
-            const C_vertex &from = vertices[i];
-            const C_xy to = vertices[(i + 1) % count].at;
-            if (from.bulge == 0 || !std::isfinite(from.bulge)) {
-                add(shape(T_shape::line, {from.at, to}));
-                continue;
-            }
-            const C_xy middle{(from.at.x + to.x) / 2, (from.at.y + to.y) / 2};
-            // The middle of the arc lies off the chord's middle by the sagitta, bulge
-            // × half chord, to the right of the direction of travel for a positive
-            // bulge.
-            const double half = distance(from.at, to) / 2;
-            const double sagitta = from.bulge * half;
-            const double dx = (to.x - from.at.x) / (2 * half);
-            const double dy = (to.y - from.at.y) / (2 * half);
-            add(shape(T_shape::arc,
-                      {from.at, {middle.x + dy * sagitta, middle.y - dx * sagitta}, to}));
-        }
+        for (std::size_t i = 0; i < segments; ++i)
+            add(segment(vertices[i], vertices[(i + 1) % count].at));
         vertices.clear();
     }
+
+    C_shape segment(const C_vertex &from, C_xy to) const
+    {
+        if (from.bulge == 0 || !std::isfinite(from.bulge))
+            return shape(T_shape::line, {from.at, to});
+        const C_xy middle{(from.at.x + to.x) / 2, (from.at.y + to.y) / 2};
+        // The middle of the arc lies off the chord's middle by the sagitta, bulge × half chord,
+        // to the right of the direction of travel for a positive bulge.
+        const double half = distance(from.at, to) / 2;
+        const double sagitta = from.bulge * half;
+        const double dx = (to.x - from.at.x) / (2 * half);
+        const double dy = (to.y - from.at.y) / (2 * half);
+        return shape(T_shape::arc, {from.at, {middle.x + dy * sagitta, middle.y - dx * sagitta}, to});
+    }
+};
+
+// The line types of other programs by the start of their names, as the nearest of ours:
+// dashed, dash-dotted and dash-dot-dotted lines.
+struct C_line_type_name
+{
+    const char *prefix;
+    int number;
+};
+const C_line_type_name lineTypeNames[] = {
+    {"DASHDOT", 2}, {"CENTER", 2}, {"DIVIDE", 61}, {"PHANTOM", 61}, {"DASHED", 1}, {"HIDDEN", 1},
+};
+
+// The layer, colour and line type of an element; inside a block, layer "0", colour 0 and the
+// line type BYBLOCK take those of the insert.
+struct C_look
+{
+    std::string layer;
+    int colour = 7;
+    std::string lineType;
 };
 
 // Writes the calls of the elements, inserts expanded, within the bounds of
@@ -374,7 +516,7 @@ public:
     std::string write()
     {
         out << "o = DTCreatePointOrigin()\n";
-        writeShapes(reader.drawing, C_placement{}, 0);
+        writeShapes(reader.drawing, C_placement{}, 0, nullptr);
         return out.str();
     }
 
@@ -385,25 +527,53 @@ private:
     bool layerChosen = false;
     long written = 0;
     long visited = 0;
+    long boundaryEdges = 0;
 
-    void writeShapes(const std::vector<C_shape> &shapes, const C_placement &placement, int depth)
+    void writeShapes(const std::vector<C_shape> &shapes, const C_placement &placement, int depth,
+                     const C_look *owner)
     {
         for (const C_shape &shape : shapes) {
             if (written >= maxElements || ++visited > maxVisits)
                 return;
-            std::vector<C_xy> points;
-            for (const C_xy &p : shape.points)
-                points.push_back(placement.apply(p));
+            const C_look look = lookOf(shape, owner);
+            if (shape.kind == T_shape::hatch) {
+                writeHatch(shape, placement, look);
+                continue;
+            }
+            const std::vector<C_xy> points = placed(shape, placement);
             if (!usable(points))
                 continue;
             if (shape.kind == T_shape::insert)
-                writeInsert(shape, points, depth);
+                writeInsert(shape, points, depth, look);
             else
-                writeElement(shape, points);
+                writeElement(shape, points, look, 0);
         }
     }
 
-    void writeInsert(const C_shape &insert, const std::vector<C_xy> &points, int depth)
+    static std::vector<C_xy> placed(const C_shape &shape, const C_placement &placement)
+    {
+        std::vector<C_xy> points;
+        for (const C_xy &p : shape.points)
+            points.push_back(placement.apply(p));
+        return points;
+    }
+
+    static C_look lookOf(const C_shape &shape, const C_look *owner)
+    {
+        C_look look{shape.layer, shape.colour, shape.lineType};
+        if (owner) {
+            if (look.layer == "0")
+                look.layer = owner->layer;
+            if (look.colour == 0)
+                look.colour = owner->colour;
+            if (look.lineType == "BYBLOCK")
+                look.lineType = owner->lineType;
+        }
+        return look;
+    }
+
+    void writeInsert(const C_shape &insert, const std::vector<C_xy> &points, int depth,
+                     const C_look &look)
     {
         const auto block = reader.blocks.find(insert.block);
         if (depth >= maxInsertDepth || block == reader.blocks.end())
@@ -415,7 +585,7 @@ private:
                                     points[2].y - at.y,
                                     at.x,
                                     at.y};
-        writeShapes(block->second, placement, depth + 1);
+        writeShapes(block->second, placement, depth + 1, &look);
     }
 
     static std::string point(C_xy p)
@@ -423,14 +593,33 @@ private:
         return "DTCreatePointRelative(o, " + number(p.x) + ", " + number(p.y) + ", 0, 0, 0)";
     }
 
-    int colourOf(const C_shape &shape) const
+    int colourOf(const C_look &look) const
     {
-        int colour = shape.colour;
+        int colour = look.colour;
         if (colour == 256) {
-            const auto layer = reader.layerColours.find(shape.layer);
+            const auto layer = reader.layerColours.find(look.layer);
             colour = layer == reader.layerColours.end() ? 7 : layer->second;
         }
         return colour >= 1 && colour <= 255 ? colour : 7;
+    }
+
+    // Our own line types come back by number, the others by the nearest of ours.
+    int lineTypeOf(const C_look &look) const
+    {
+        std::string name = look.lineType;
+        if (name == "BYLAYER") {
+            const auto layer = reader.layerLineTypes.find(look.layer);
+            name = layer == reader.layerLineTypes.end() ? "" : layer->second;
+        }
+        for (char &c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string own = "TOLVIX_";
+        if (name.starts_with(own))
+            return static_cast<int>(std::clamp(std::atol(name.c_str() + own.size()), 0L, 255L));
+        for (const C_line_type_name &type : lineTypeNames)
+            if (name.starts_with(type.prefix))
+                return type.number;
+        return 0;
     }
 
     void chooseLayer(const std::string &layer)
@@ -445,14 +634,17 @@ private:
         layerChosen = true;
     }
 
-    void writeElement(const C_shape &shape, const std::vector<C_xy> &p)
+    // The call that makes the element; a hidden one is neither drawn nor picked.
+    void writeElement(const C_shape &shape, const std::vector<C_xy> &p, const C_look &look,
+                      int hidden)
     {
         if (shape.kind == T_shape::spline && (p.size() < 2 || shape.degree < 1))
             return;
-        chooseLayer(shape.layer);
+        chooseLayer(look.layer);
         ++written;
-        const std::string head = "(0.0, {\"0\", 0}, ";
-        const std::string tail = ", 0, {" + std::to_string(colourOf(shape)) + "}, 0)\n";
+        const std::string head = "(0.0, {\"" + std::to_string(lineTypeOf(look)) + "\", 0}, ";
+        const std::string colour = "{" + std::to_string(colourOf(look)) + "}";
+        const std::string tail = ", " + std::to_string(hidden) + ", " + colour + ", 0)\n";
         switch (shape.kind) {
         case T_shape::line:
             out << "DTCreateLine" << head << point(p[0]) << ", " << point(p[1]) << tail;
@@ -467,8 +659,8 @@ private:
             break;
         case T_shape::ellipse:
             out << "DTCreateEllipse" << head << "\"no_axes\", " << point(p[0]) << ", "
-                << point(p[1]) << ", " << point(p[2]) << ", 0, {" << colourOf(shape)
-                << "}, 0, 0)\n";
+                << point(p[1]) << ", " << point(p[2]) << ", " << hidden << ", " << colour
+                << ", 0, 0)\n";
             break;
         case T_shape::ellipseArc:
             out << "DTCreateEllipseArc" << head << "0, " << point(p[0]) << ", " << point(p[1])
@@ -478,9 +670,10 @@ private:
             writeSpline(shape, p, head, tail);
             break;
         case T_shape::text:
-            writeText(shape, p);
+            writeText(shape, p, colour);
             break;
         case T_shape::insert:
+        case T_shape::hatch:
             break;
         }
     }
@@ -495,22 +688,56 @@ private:
         out << "}" << tail;
     }
 
-    // A text block is placed by the top of its first line, half its line advance
-    // of 0.7 above the base line, turned by the angle of the base line.
-    void writeText(const C_shape &shape, const std::vector<C_xy> &p)
+    // A text block of n lines at the line advance 0.7 has its position 1.7 n - 1 heights below
+    // the base line of its first line, and is placed by the point half a line advance above its
+    // position, turned by the angle of the base line.
+    void writeText(const C_shape &shape, const std::vector<C_xy> &p, const std::string &colour)
     {
         const double height = distance(p[0], p[2]);
         if (!std::isfinite(height) || height <= 0)
             return;
-        const double top = 0.35;
-        const C_xy at{p[0].x + (p[2].x - p[0].x) * top, p[0].y + (p[2].y - p[0].y) * top};
+        const double lineCount = static_cast<double>(shape.lines.size());
+        const double up = 0.35 - (1.7 * lineCount - 1.0);
+        const C_xy at{p[0].x + (p[2].x - p[0].x) * up, p[0].y + (p[2].y - p[0].y) * up};
         const double angle = std::atan2(p[1].y - p[0].y, p[1].x - p[0].x) * 180 / std::numbers::pi;
-        out << "DTCreateTextBlock(" << quoted(shape.font) << ", 0, " << number(shape.widthFactor)
-            << ", \"\", \"beginv\", {";
+        out << "DTCreateTextBlock(" << quoted(shape.font) << ", " << number(shape.slant) << ", "
+            << number(shape.widthFactor) << ", \"\", \"beginv\", {";
         for (std::size_t i = 0; i < shape.lines.size(); ++i)
             out << (i > 0 ? ", " : "") << quoted(shape.lines[i]);
         out << "}, " << point(at) << ", " << number(height) << ", " << number(angle)
-            << ", 0.0, 0, {" << colourOf(shape) << "}, 0)\n";
+            << ", 0.0, 0, " << colour << ", 0)\n";
+    }
+
+    // The boundary edges are made hidden, each kept in a variable, and the area is made of
+    // them: a solid hatch is a filled area in the fill colour of its colour number less one, a
+    // hatch of lines keeps its spacing and angle as the placement scales and turns them.
+    void writeHatch(const C_shape &hatch, const C_placement &placement, const C_look &look)
+    {
+        std::vector<std::string> names;
+        chooseLayer(look.layer);
+        for (const C_shape &edge : hatch.edges) {
+            const std::vector<C_xy> points = placed(edge, placement);
+            if (written >= maxElements || ++visited > maxVisits)
+                return;
+            if (!usable(points))
+                continue;
+            names.push_back("b" + std::to_string(++boundaryEdges));
+            out << names.back() << " = ";
+            writeElement(edge, points, look, 1);
+        }
+        const double scale = std::sqrt(std::abs(placement.a * placement.d - placement.b * placement.c));
+        const double spacing = hatch.spacing * scale;
+        const double angle =
+            hatch.hatchAngle + std::atan2(placement.c, placement.a) * 180 / std::numbers::pi;
+        if (names.empty() || !usable(spacing) || !usable(angle))
+            return;
+        ++written;
+        out << "DTCreatePlane(0.0, {" << (hatch.solid ? "\"hatch_no\"" : "\"hatch\"")
+            << ", false}, {";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            out << (i > 0 ? ", " : "") << names[i];
+        out << "}, " << number(spacing) << ", " << number(angle) << ", 0, {"
+            << colourOf(look) - 1 << "}, 0)\n";
     }
 };
 
@@ -519,8 +746,8 @@ private:
 std::optional<std::string> translateDxf(std::string_view dxf)
 {
     std::istringstream in(boundCounts(dxf));
-    C_dxf_reader reader;
     DL_Dxf dxfReader;
+    C_dxf_reader reader(dxfReader);
     try {
         // Bytes without a single section are no DXF drawing.
         if (!dxfReader.in(in, &reader) || reader.sections == 0)

@@ -1,11 +1,14 @@
 #include "dxf_export.h"
 #include "export_drawing.h"
 
+#include "annotation/hatch.h"
 #include "annotation/text.h"
 #include "database/group.h"
+#include "database/plane.h"
 #include "elements/arc.h"
 #include "elements/ellipse.h"
 #include "elements/line.h"
+#include "elements/point_marker.h"
 #include "elements/spline.h"
 #include "settings/layer_table.h"
 #include "settings/palette.h"
@@ -101,13 +104,49 @@ int trueColour(int colour)
     return static_cast<int>(std::strtol(defaultScreenColourName(colour) + 1, nullptr, 16));
 }
 
-// Every element the drawing draws, the auxiliary ones left out.
-template <class Visit> void forEachElement(const C_group &group, const Visit &visit)
+// A text's slant in hundredths of a degree, the unit of the text styles; what is not a number
+// stands upright.
+int slantDegrees(C_text &text)
 {
-    forEachExportElement(group, T_auxiliary_walk::leaveOut, visit);
+    const double slant = std::remainder(text.getParams().slant * degreesPerRadian, 360.0);
+    return std::isfinite(slant) ? static_cast<int>(std::lround(slant * 100.0)) : 0;
 }
 
-int layerOf(C_attr_geometric &element)
+std::string styleName(int slant)
+{
+    return slant == 0 ? "Standard" : "Standard_" + std::to_string(slant);
+}
+
+
+// A DXF ellipse: its centre, the end of its major axis seen from the centre, the ratio of its
+// axes and the parameters of its ends.
+struct C_dxf_ellipse
+{
+    double cx, cy, mx, my, ratio, start, end;
+};
+
+C_dxf_ellipse dxfEllipse(const C_ellipse_geometry &ellipse)
+{
+    const C_ellipse_geometry g = majorAxisFirst(ellipse);
+    double start = 0.0;
+    double span = 2 * std::numbers::pi;
+    if (!isFullSpan(g.span)) {
+        start = g.start;
+        span = g.span;
+        normalizeSweep(start, span);
+    }
+    return {g.cp.x, g.cp.y, g.a * std::cos(g.ang), g.a * std::sin(g.ang),
+            g.a > 0.0 ? g.b / g.a : 1.0, start, start + span};
+}
+
+// Every element the drawing draws, the auxiliary ones left out; a hatch and a filled area are one
+// entity each, their boundary included.
+template <class Visit> void forEachElement(const C_group &group, const Visit &visit)
+{
+    forEachExportElement<T_area_walk::whole>(group, visit);
+}
+
+int layerOf(C_geometric &element)
 {
     return std::clamp(element.getLayer(), 0, layerCount - 1);
 }
@@ -126,8 +165,13 @@ private:
     void writeLineTypes(const std::set<int> &numbers);
     void writeLayers(const std::set<int> &numbers);
     void writeBlocks();
+    void writeStyles(const std::set<int> &slants);
     DL_Attributes attributesOf(C_attr_geometric &element) const;
-    void writeElement(C_attr_geometric &element);
+    DL_Attributes areaAttributes(C_geometric &area, int colour) const;
+    void writeElement(C_geometric &element);
+    void writePoint(C_point_marker &marker);
+    void writeArea(C_geometric &area, bool solid, const C_hatch_params &family, int colour);
+    void writeEdge(C_geometric &edge);
     void writeLine(CLINE &line);
     void writeArc(CARC &arc);
     void writeEllipse(CELLIPSE &ellipse);
@@ -146,7 +190,7 @@ void C_dxf_export::write(const C_group &root)
     writeTables(root);
     writeBlocks();
     writer.sectionEntities();
-    forEachElement(root, [this](C_attr_geometric &element) { writeElement(element); });
+    forEachElement(root, [this](C_geometric &element) { writeElement(element); });
     writer.sectionEnd();
     dxf.writeObjects(writer);
     dxf.writeObjectsEnd(writer);
@@ -157,18 +201,20 @@ void C_dxf_export::write(const C_group &root)
 void C_dxf_export::writeTables(const C_group &root)
 {
     std::set<int> usedLayers;
-    std::set<int> usedLineTypes;
-    forEachElement(root, [&](C_attr_geometric &element) {
+    std::set<int> usedLineTypes{0};
+    std::set<int> usedSlants{0};
+    forEachElement(root, [&](C_geometric &element) {
         usedLayers.insert(layerOf(element));
-        usedLineTypes.insert(element.getLineType());
+        if (auto *attributed = dynamic_cast<C_attr_geometric *>(&element))
+            usedLineTypes.insert(attributed->getLineType());
+        if (auto *text = dynamic_cast<C_text *>(&element))
+            usedSlants.insert(slantDegrees(*text));
     });
     writer.sectionTables();
     dxf.writeVPort(writer);
     writeLineTypes(usedLineTypes);
     writeLayers(usedLayers);
-    writer.tableStyle(1);
-    dxf.writeStyle(writer, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
-    writer.tableEnd();
+    writeStyles(usedSlants);
     dxf.writeView(writer);
     dxf.writeUcs(writer);
     writer.tableAppid(1);
@@ -222,6 +268,17 @@ void C_dxf_export::writeLayers(const std::set<int> &numbers)
     writer.tableEnd();
 }
 
+// A DXF text takes its slant from its style: "Standard" stands upright, "Standard_n" leans by n
+// hundredths of a degree.
+void C_dxf_export::writeStyles(const std::set<int> &slants)
+{
+    writer.tableStyle(static_cast<int>(slants.size()));
+    for (const int slant : slants)
+        dxf.writeStyle(writer,
+                       DL_StyleData(styleName(slant), 0, 0.0, 1.0, slant / 100.0, 0, 2.5, "txt", ""));
+    writer.tableEnd();
+}
+
 void C_dxf_export::writeBlocks()
 {
     writer.sectionBlocks();
@@ -241,9 +298,26 @@ DL_Attributes C_dxf_export::attributesOf(C_attr_geometric &element) const
                          lineTypeName(element.getLineType()));
 }
 
-void C_dxf_export::writeElement(C_attr_geometric &element)
+// A filled area and a colour area are solid in their fill colour, a hatch of lines has its first
+// family's spacing and angle.
+DL_Attributes C_dxf_export::areaAttributes(C_geometric &area, int colour) const
 {
-    if (auto *line = dynamic_cast<CLINE *>(&element))
+    return DL_Attributes(layerName(layers, layerOf(area)), std::clamp(colour + 1, 1, highestColour),
+                         defaultLineWeight, "CONTINUOUS", 1.0);
+}
+
+void C_dxf_export::writeElement(C_geometric &element)
+{
+    if (auto *hatch = dynamic_cast<C_hatch *>(&element)) {
+        if (!hatch->getFamilies().empty())
+            writeArea(*hatch, hatch->isColourArea(), hatch->getFamilies().front(),
+                      hatch->isColourArea() ? hatch->getAreaColor()
+                                            : hatch->getFamilies().front().fillColour);
+    } else if (auto *plane = dynamic_cast<C_plane *>(&element)) {
+        writeArea(*plane, true, C_hatch_params(), plane->getFillColor());
+    } else if (auto *marker = dynamic_cast<C_point_marker *>(&element)) {
+        writePoint(*marker);
+    } else if (auto *line = dynamic_cast<CLINE *>(&element))
         writeLine(*line);
     else if (auto *arc = dynamic_cast<CARC *>(&element))
         writeArc(*arc);
@@ -253,6 +327,56 @@ void C_dxf_export::writeElement(C_attr_geometric &element)
         writeSpline(*spline);
     else if (auto *text = dynamic_cast<C_text *>(&element))
         writeText(*text);
+}
+
+void C_dxf_export::writePoint(C_point_marker &marker)
+{
+    C_point at;
+    marker.significantPoint(at);
+    dxf.writePoint(writer, DL_PointData(at.x, at.y, 0.0), attributesOf(marker));
+}
+
+// The boundary members are the edges of one loop: lines, arcs, circles and elliptic arcs.
+void C_dxf_export::writeArea(C_geometric &area, bool solid, const C_hatch_params &family, int colour)
+{
+    auto *boundary = dynamic_cast<C_group *>(&area);
+    std::vector<C_geometric *> edges;
+    C_group_deep_iterator members(boundary);
+    while (C_geometric *member = members.next())
+        if (dynamic_cast<CLINE *>(member) || dynamic_cast<CARC *>(member) ||
+            dynamic_cast<CELLIPSE *>(member))
+            edges.push_back(member);
+    if (edges.empty())
+        return;
+    const DL_HatchData data(1, solid, solid ? 1.0 : std::abs(family.distance),
+                            solid ? 0.0 : family.angle * degreesPerRadian, solid ? "SOLID" : "_USER");
+    const DL_Attributes attributes = areaAttributes(area, colour);
+    const DL_HatchLoopData loop(static_cast<int>(edges.size()));
+    dxf.writeHatch1(writer, data, attributes);
+    dxf.writeHatchLoop1(writer, loop);
+    for (C_geometric *edge : edges)
+        writeEdge(*edge);
+    dxf.writeHatchLoop2(writer, loop);
+    dxf.writeHatch2(writer, data, attributes);
+}
+
+void C_dxf_export::writeEdge(C_geometric &edge)
+{
+    if (auto *line = dynamic_cast<CLINE *>(&edge)) {
+        const C_line_geometry &g = line->getGeometry();
+        dxf.writeHatchEdge(writer, DL_HatchEdgeData(g.p1.x, g.p1.y, g.p2.x, g.p2.y));
+    } else if (auto *arc = dynamic_cast<CARC *>(&edge)) {
+        const C_arc_geometry &g = arc->getGeometry();
+        double start = g.start;
+        double span = isFullSpan(g.span) ? 2 * std::numbers::pi : g.span;
+        if (!isFullSpan(g.span))
+            normalizeSweep(start, span);
+        dxf.writeHatchEdge(writer, DL_HatchEdgeData(g.cp.x, g.cp.y, g.rad, start, start + span, true));
+    } else if (auto *ellipse = dynamic_cast<CELLIPSE *>(&edge)) {
+        const C_dxf_ellipse e = dxfEllipse(ellipse->getGeometry());
+        dxf.writeHatchEdge(writer, DL_HatchEdgeData(e.cx, e.cy, e.mx, e.my, e.ratio, e.start,
+                                                    e.end, true));
+    }
 }
 
 void C_dxf_export::writeLine(CLINE &line)
@@ -279,21 +403,10 @@ void C_dxf_export::writeArc(CARC &arc)
                  attributesOf(arc));
 }
 
-// A DXF ellipse has its major axis first.
 void C_dxf_export::writeEllipse(CELLIPSE &ellipse)
 {
-    const C_ellipse_geometry g = majorAxisFirst(ellipse.getGeometry());
-    double start = 0.0;
-    double span = 2 * std::numbers::pi;
-    if (!isFullSpan(g.span)) {
-        start = g.start;
-        span = g.span;
-        normalizeSweep(start, span);
-    }
-    dxf.writeEllipse(writer,
-                     DL_EllipseData(g.cp.x, g.cp.y, 0.0, g.a * std::cos(g.ang),
-                                    g.a * std::sin(g.ang), 0.0, g.a > 0.0 ? g.b / g.a : 1.0,
-                                    start, start + span),
+    const C_dxf_ellipse e = dxfEllipse(ellipse.getGeometry());
+    dxf.writeEllipse(writer, DL_EllipseData(e.cx, e.cy, 0.0, e.mx, e.my, 0.0, e.ratio, e.start, e.end),
                      attributesOf(ellipse));
 }
 
@@ -350,7 +463,7 @@ void C_dxf_export::writeText(C_text &text)
         const C_point at(p.position.x + c * x - s * y, p.position.y + s * x + c * y);
         dxf.writeText(writer,
                       DL_TextData(at.x, at.y, 0.0, at.x, at.y, 0.0, h, p.widthFactor, 0, 0, 0,
-                                  line, "Standard", p.angle),
+                                  line, styleName(slantDegrees(text)), p.angle),
                       attributesOf(text));
     }
 }

@@ -1,15 +1,20 @@
 #pragma once
 
 // The DXF export of a drawing: the elements of a drawing file written for the DXF export (its
-// hatches, position numbers and the dimensions of many parts already broken into groups of
-// lines, arcs and texts) become DXF entities of release 2000, written with dxflib:
+// pattern hatches, position numbers and the dimensions of many parts already broken into groups
+// of lines, arcs and texts) become DXF entities of release 2000, written with dxflib:
 //
 //   lines       LINE               full circles   CIRCLE         texts   one TEXT a line
 //   arcs        ARC                ellipses       ELLIPSE        groups  their members
 //   splines     SPLINE of degree 3, one Bezier piece a segment
+//   hatches     HATCH over their boundary: lines of the user's pattern at the first family's
+//               spacing and angle, a colour area and a filled area SOLID in their fill colour
+//   named points  POINT
 //   dimensions  the lines, arcs and texts they draw
 //   variable texts  the label they show, and their symbol
 //   coordinate-table points  their label, leader and underline
+//
+// A slanted text takes the text style "Standard_n" that leans by n hundredths of a degree.
 //
 // Each entity lies on the DXF layer of its layer: the layer number, followed by "_" and the
 // layer's name when it has one. Its colour is the colour index + 1 (the DXF colour numbers begin

@@ -4,10 +4,12 @@
 // drawing of its own, and the walk over the elements it draws.
 
 #include "annotation/coord_table_point.h"
+#include "annotation/hatch.h"
 #include "annotation/text.h"
 #include "annotation/var_text.h"
 #include "database/database.h"
 #include "database/group.h"
+#include "database/plane.h"
 #include "dimension/dimension.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
@@ -46,48 +48,54 @@ std::vector<C_point> bezierControlPoints(const C_spline_curve &curve);
 // positive; a full ellipse keeps its span.
 C_ellipse_geometry majorAxisFirst(const C_ellipse_geometry &ellipse);
 
-// Which auxiliary elements a walk keeps: none, or the named points too, which mark positions.
-enum class T_auxiliary_walk
+// How a walk gives the hatches and filled areas: as the boundary curves they hold, or each as one
+// element.
+enum class T_area_walk
 {
-    leaveOut,
-    keepNamedPoints,
+    boundaries,
+    whole,
 };
 
-template <class Visit>
-void visitExportElement(C_geometric &element, T_auxiliary_walk auxiliary, const Visit &visit);
+template <T_area_walk areas, class Visit>
+void visitExportElement(C_geometric &element, const Visit &visit);
 
 // Calls visit for every element below the group that is not a group itself, groups entered.
-template <class Visit>
-void forEachExportElement(const C_group &group, T_auxiliary_walk auxiliary, const Visit &visit)
+template <T_area_walk areas, class Visit>
+void forEachExportElement(const C_group &group, const Visit &visit)
 {
     C_group_iterator members(&group);
     while (C_geometric *member = members.next())
-        visitExportElement(*member, auxiliary, visit);
+        visitExportElement<areas>(*member, visit);
 }
 
 // Auxiliary elements are left out, a group is entered; a dimension is visited as the lines, arcs
 // and texts it draws, a variable text as its shown label and its symbol, a coordinate-table
 // point as its label, leader and underline.
-template <class Visit>
-void visitExportElement(C_geometric &element, T_auxiliary_walk auxiliary, const Visit &visit)
+template <T_area_walk areas, class Visit>
+void visitExportElement(C_geometric &element, const Visit &visit)
 {
     // Construction lines and the other auxiliary elements help drawing; they are no part of it.
-    const bool keptPoint = auxiliary == T_auxiliary_walk::keepNamedPoints &&
-                           dynamic_cast<C_point_marker *>(&element) != nullptr;
-    if (element.isAuxiliary() && !keptPoint)
+    // A named point marks a place that the receiver of the drawing may want as well.
+    if (element.isAuxiliary() && !dynamic_cast<C_point_marker *>(&element))
         return;
+    if constexpr (areas == T_area_walk::whole) {
+        if (dynamic_cast<C_hatch *>(&element) || dynamic_cast<C_plane *>(&element)) {
+            visit(element);
+            return;
+        }
+    }
     if (auto *group = dynamic_cast<C_group *>(&element)) {
-        forEachExportElement(*group, auxiliary, visit);
+        forEachExportElement<areas>(*group, visit);
     } else if (auto *dimension = dynamic_cast<CDIMENSION *>(&element)) {
         C_group pieces;
         dimension->explode(pieces);
-        forEachExportElement(pieces, auxiliary, visit);
+        forEachExportElement<areas>(pieces, visit);
     } else if (auto *variable = dynamic_cast<C_var_text *>(&element)) {
         C_text label(variable->getAttributes(), variable->composedLabel());
         if (label.getText().length() > 0)
             visit(label);
         if (C_geometric *symbol = variable->getSymbol())
-            visitExportElement(*symbol, auxiliary, visit);
+            visitExportElement<areas>(*symbol, visit);
     } else if (auto *point = dynamic_cast<C_coord_table_point *>(&element)) {
         const C_attributes attributes = point->getAttributes();
         C_text label(attributes, point->getLabel());

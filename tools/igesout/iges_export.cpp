@@ -167,7 +167,7 @@ bool writeIges(const C_group &root, const char *target)
 {
     IGESControl_Controller::Init();
     IGESControl_Writer writer("MM", 0);
-    forEachExportElement(root, T_auxiliary_walk::keepNamedPoints, [&writer](C_attr_geometric &e) {
+    forEachExportElement<T_area_walk::boundaries>(root, [&writer](C_attr_geometric &e) {
         // A curve that OpenCASCADE refuses is left out; the others are written all the same.
         try {
             addElement(writer, e);

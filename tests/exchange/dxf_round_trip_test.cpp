@@ -1,0 +1,199 @@
+#include "exchange/dxf_converter.h"
+#include "exchange/translator_import.h"
+
+#include "saving_fixture.h"
+
+#include "annotation/hatch.h"
+#include "annotation/text.h"
+#include "aql_host/host_points.h"
+#include "aql_host/host_state.h"
+#include "database/plane.h"
+#include "dimension/dimension_record_fixture.h"
+#include "elements/arc.h"
+#include "elements/ellipse.h"
+#include "elements/line.h"
+#include "elements/spline.h"
+#include "settings/layer_table.h"
+#include "support/environment_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using std::numbers::pi;
+
+// DXF keeps 16 significant digits; the text placement and the spline's pieces go through a few
+// sums on the way.
+double rounded(double value)
+{
+    const double r = std::round(value * 1e4) / 1e4;
+    return r == 0.0 ? 0.0 : r;
+}
+
+// What an element is, where it lies and how it looks, as far as DXF carries it.
+std::string described(C_geometric *e)
+{
+    char text[300] = "?";
+    C_attributes a;
+    if (auto *attributed = dynamic_cast<C_attr_geometric *>(e))
+        a = attributed->getAttributes();
+    char look[80];
+    std::snprintf(look, sizeof look, " layer %d colour %d type %d", a.layer, a.colour, a.lineType);
+    if (auto *line = dynamic_cast<CLINE *>(e)) {
+        const C_line_geometry &g = line->getGeometry();
+        std::snprintf(text, sizeof text, "line %g %g %g %g%s", rounded(g.p1.x), rounded(g.p1.y),
+                      rounded(g.p2.x), rounded(g.p2.y), look);
+    } else if (auto *arc = dynamic_cast<CARC *>(e)) {
+        const C_arc_geometry &g = arc->getGeometry();
+        std::snprintf(text, sizeof text, "arc %g %g r %g from %g over %g%s", rounded(g.cp.x),
+                      rounded(g.cp.y), rounded(g.rad), rounded(std::remainder(g.start, 2 * pi)),
+                      rounded(std::min(g.span, 2 * pi)), look);
+    } else if (auto *ellipse = dynamic_cast<CELLIPSE *>(e)) {
+        const C_ellipse_geometry &g = ellipse->getGeometry();
+        std::snprintf(text, sizeof text, "ellipse %g %g a %g b %g at %g%s", rounded(g.cp.x),
+                      rounded(g.cp.y), rounded(g.a), rounded(g.b), rounded(g.ang), look);
+    } else if (auto *spline = dynamic_cast<C_spline *>(e)) {
+        const C_spline_curve &c = spline->getCurve();
+        const C_point end = c.pointAt(c.segmentCount() - 1, 1.0);
+        std::snprintf(text, sizeof text, "spline from %g %g to %g %g%s", rounded(c.points[0].x),
+                      rounded(c.points[0].y), rounded(end.x), rounded(end.y), look);
+    } else if (auto *t = dynamic_cast<C_text *>(e)) {
+        // Where the first line stands: the line advance of the text decides how far above
+        // the position that is, to the thousandth of a line that the drawing cuts off.
+        const C_text_params &p = t->getParams();
+        const double lineStep = 1.0 + p.lineAdvance;
+        const double up = p.height * (std::trunc(p.lineCount * lineStep * 1000) / 1000 - 1.0);
+        std::snprintf(text, sizeof text, "text %s on %g %g h %g slant %g%s",
+                      std::string(p.text.c_str()).substr(0, p.text.length() - 1).c_str(),
+                      std::round(100 * (p.position.x - up * std::sin(p.angle))) / 100,
+                      std::round(100 * (p.position.y + up * std::cos(p.angle))) / 100,
+                      rounded(p.height),
+                      rounded(p.slant), look);
+    } else if (auto *hatch = dynamic_cast<C_hatch *>(e)) {
+        const C_hatch_params &f = hatch->getFamilies().front();
+        std::snprintf(text, sizeof text, "hatch every %g at %g", rounded(f.distance),
+                      rounded(f.angle));
+    } else if (auto *plane = dynamic_cast<C_plane *>(e)) {
+        std::snprintf(text, sizeof text, "area in %d", plane->getFillColor());
+    }
+    return text;
+}
+
+// The file commands with the converters built beside the program first on PATH.
+class DxfRoundTripTest : public SavingTest
+{
+protected:
+    void SetUp() override
+    {
+        SavingTest::SetUp();
+        setenv("PATH",
+               (std::string(TOLVIX_DXFOUT_FOLDER) + ":" + TOLVIX_DATATRANS_DIR + ":" + path).c_str(),
+               1);
+        registerDxfWriters();
+        resetHostState();
+    }
+    void TearDown() override
+    {
+        resetHostState();
+        resetWorldState();
+        DTFreePointTable();
+        setExportWriter(T_export::dxf, nullptr);
+        setExportWriter(T_export::dxfCopy, nullptr);
+        settings().setOutputMode(1);
+        SavingTest::TearDown();
+    }
+
+    void add(C_geometric *element) { database->add(element); }
+
+    static void square(C_element_list &boundary, double x)
+    {
+        const C_point corners[] = {{x, 0}, {x + 10, 0}, {x + 10, 10}, {x, 10}};
+        for (int i = 0; i < 4; ++i)
+            boundary.append(new CLINE(corners[i], corners[(i + 1) % 4]));
+    }
+
+    EnvironmentGuard pathGuard{"PATH"};
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+};
+
+// Lines, curves, texts, hatches and a dimension on several layers, in several colours and line
+// types, leave through dxfout and come back through datatrans as they were; the dimension comes
+// as the lines and texts it draws, and the hatches over boundaries of their own, not drawn. The
+// colour becomes the pen as well, the colour number naming both.
+TEST_F(DxfRoundTripTest, ADrawingComesBackFromDxfAsItLeft)
+{
+    C_layer_table &layers = settings().getLayerTable();
+    layers.setName(2, "Kontur");
+    layers.setName(3, "Mitte");
+    add(new CLINE(C_attributes{2, 1, 3, 2, 1.0}, C_point(0, 0), C_point(40, 0)));
+    auto *arc = new CARC(C_arc_geometry(C_point(10, 10), 5.0, 0.0, pi / 2));
+    arc->setAttributes(C_attributes{3, 2, 4, 3, 1.0});
+    add(arc);
+    auto *circle = new CARC(C_point(30, 30), 4.0);
+    circle->setAttributes(C_attributes{4, 61, 5, 4, 1.0});
+    add(circle);
+    auto *ellipse = new CELLIPSE(C_ellipse_geometry(C_point(50, 10), 6.0, 3.0, 0.3, 0.0, 2 * pi));
+    ellipse->setAttributes(C_attributes{5, 0, 6, 2, 1.0});
+    add(ellipse);
+    C_spline_curve curve;
+    for (const C_point &p : {C_point(0, 0), C_point(3, 6), C_point(3, -6), C_point(10, 0),
+                             C_point(6, 0), C_point(0, 6), C_point(20, 5)})
+        curve.points.append(p);
+    add(new C_spline(curve));
+    C_text_params leaning;
+    leaning.position = C_point(0, 50);
+    leaning.height = 5.0f;
+    leaning.text = "Welle";
+    leaning.slant = static_cast<float>(pi / 12);
+    leaning.countLines();
+    add(new C_text(leaning));
+    C_hatch_params family(0, 0, 1, 1);
+    family.distance = 2.5;
+    family.angle = pi / 6;
+    C_element_list hatched;
+    square(hatched, 60);
+    add(new C_hatch(family, hatched, false));
+    hatched.clear();
+    C_element_list filled;
+    square(filled, 80);
+    auto *area = new C_plane(filled);
+    filled.deleteAll();
+    area->setFillColor(3);
+    add(area);
+    C_dim_record measure = sampleDimRecord(dimensionKinds[0]);
+    measure.frameKind = 0;
+    auto *dimension = new CDIMENSION(measure);
+    add(dimension);
+
+    std::vector<std::string> expected;
+    C_group_iterator members(database->getRootGroup());
+    while (C_geometric *member = members.next())
+        if (member != dimension)
+            expected.push_back(described(member));
+    C_group pieces;
+    dimension->explode(pieces);
+    C_group_iterator drawn(&pieces);
+    while (C_geometric *piece = drawn.next())
+        expected.push_back(described(piece));
+
+    const std::string dxf = file("round.dxf");
+    ASSERT_EQ(writeDxfFile(dxf.c_str()), 0);
+    C_group imported;
+    ASSERT_EQ(runTranslatorImport(10, dxf.c_str(), imported, T_translator_user::group), 0);
+    std::vector<std::string> back;
+    C_group_iterator made(&imported);
+    while (C_geometric *element = made.next())
+        if (element->hasDisplayFlag())
+            back.push_back(described(element));
+    ASSERT_EQ(back.size(), expected.size());
+    for (size_t i = 0; i < back.size(); ++i)
+        EXPECT_EQ(back[i], expected[i]) << i;
+}
+
+} // namespace
