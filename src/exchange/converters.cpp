@@ -1,14 +1,46 @@
 #include "exchange/converters.h"
 
+#include "settings/messages.h"
+#include "settings/paths.h"
+
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
 
+#include <unistd.h>
+
 namespace {
+
+constexpr int messageConverterMissing = 49;
 
 std::map<std::string, T_converter> converters;
 
+void showMissing(const char *name)
+{
+    C_message(2, name, 2, ": ", 1, messageConverterMissing, 0).show();
+}
+
 } // namespace
+
+const char *converterOfMode(int outputMode)
+{
+    switch (outputMode) {
+    case 2:
+        return "dxfin";
+    case 3:
+        return "igesin";
+    case 5:
+        return "morvalin";
+    case 6:
+        return "stones";
+    case 7:
+    case 8:
+        return "kopfin";
+    default:
+        return nullptr;
+    }
+}
 
 void registerConverter(const char *name, T_converter converter)
 {
@@ -26,4 +58,35 @@ bool hasConverter(const char *name)
 int runConverter(const char *name, const C_string &source, const C_string &target)
 {
     return converters.at(name)(source, target);
+}
+
+C_temporary_file::C_temporary_file(const char *pattern)
+{
+    std::string file = std::string(expandPath("~").c_str()) + "/" + pattern;
+    const int descriptor = mkstemp(file.data());
+    if (descriptor < 0)
+        return;
+    close(descriptor);
+    path = file.c_str();
+}
+
+C_temporary_file::~C_temporary_file()
+{
+    if (path.length() > 0)
+        std::remove(path.c_str());
+}
+
+bool convertToDrawingFile(const char *name, const C_string &source,
+                          const C_temporary_file &converted)
+{
+    if (!hasConverter(name)) {
+        showMissing(name);
+        return false;
+    }
+    if (converted.path.length() == 0)
+        return false;
+    const int status = runConverter(name, source, converted.path);
+    if (status == converterNotInstalled)
+        showMissing(name);
+    return status == 0;
 }

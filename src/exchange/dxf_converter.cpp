@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/drawing_file.h"
+#include "exchange/converters.h"
 #include "exchange/save_preparation.h"
 #include "exchange/saving.h"
 #include "platform/folders.h"
@@ -46,16 +47,22 @@ public:
     std::string path;
 };
 
-// "dxfout", the drawing file, the target, the language letter and, with the DXF switch variant,
-// "-sw". The converter runs in the installation folder, so the target goes with its full path.
-std::vector<std::string> dxfoutArguments(const std::string &drawing, const C_string &target)
+std::string fullPath(const C_string &path)
 {
-    std::vector<std::string> arguments{
-        drawing, std::filesystem::absolute(target.c_str()).string(),
-        std::string("-") + settings().getDxfLanguage().c_str()};
+    return std::filesystem::absolute(path.c_str()).string();
+}
+
+// The converters run in the installation folder, so their files go with their full paths; the
+// DXF switch variant adds "-sw". Answers the exit status.
+int runConverterProgram(const char *program, std::vector<std::string> arguments)
+{
     if (settings().getDxfSwitchVariant())
         arguments.push_back("-sw");
-    return arguments;
+    const C_string working = currentFolder();
+    enterFolder(expandPath("$"));
+    const int exitCode = runProgramWait(program, arguments);
+    enterFolder(working);
+    return exitCode;
 }
 
 // Writes the drawing into the temporary file. The drawing itself is not saved by that, so it
@@ -80,12 +87,16 @@ bool convertToDxf(const C_string &target)
     const C_export_file drawing;
     if (drawing.path.empty() || !writeExportFile(drawing.path))
         return false;
-    const std::vector<std::string> arguments = dxfoutArguments(drawing.path, target);
-    const C_string working = currentFolder();
-    enterFolder(expandPath("$"));
-    const int exitCode = runProgramWait("dxfout", arguments);
-    enterFolder(working);
-    return exitCode == 0;
+    const std::string language = std::string("-") + settings().getDxfLanguage().c_str();
+    return runConverterProgram("dxfout", {drawing.path, fullPath(target), language}) == 0;
+}
+
+// "dxfin" writes the DXF file source as the drawing file target.
+int convertFromDxf(const C_string &source, const C_string &target)
+{
+    if (!isOnSearchPath("dxfin"))
+        return converterNotInstalled;
+    return runConverterProgram("dxfin", {fullPath(source), fullPath(target)});
 }
 
 } // namespace
@@ -98,8 +109,9 @@ int writeDxfFile(const C_string &target)
     return convertToDxf(target) ? 0 : messageDxfNotWritten;
 }
 
-void registerDxfWriters()
+void registerDxfConverters()
 {
+    registerConverter("dxfin", convertFromDxf);
     setExportWriter(T_export::dxf, [](const C_string &target) {
         return convertToDxf(target) ? 0 : messageNotSaved;
     });

@@ -140,9 +140,11 @@ public:
     int showWorkingFolder();
     C_group *getPasteGroup() const { return pasteGroup.get(); }
     // Imports auxFilePath as the paste group and starts the command followUp, which places it:
-    // a DXF, DWG or IGES file (output modes 10, 9, 11) through the translator, any other a
-    // drawing file. Answers the command's result, 2249 when the file is missing or unreadable,
-    // 1094 when the translator failed, 1093 when its program does not parse.
+    // a DXF, DWG or IGES file (output modes 10, 9, 11) through the translator, a DXF file of
+    // output mode 2 (IGES 3, 3D views 5, title block 8) through its converter, any other a
+    // drawing file. Answers the command's result, 2249 when the file is missing or unreadable or
+    // the converter failed, 1094 when the translator failed, 1093 when its program does not
+    // parse.
     int importDxfDwg(char fromText, short followUp);
     // The same after asking for the file, unless fromText or output mode 4.
     int askImportFile(char fromText, short followUp);
