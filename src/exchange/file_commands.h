@@ -78,6 +78,15 @@ public:
     // elements that the read left out are counted in message 1491.
     int readDrawing(char type);
 
+    // Inserts a DXF title block, filled in, as the group "XX_HEAD" (title_block.cpp). The
+    // substitution file holds lines of a text to find and, after a tab, the line that replaces
+    // every DXF line holding it (the first text found wins; lines with a '#' are comments; at most
+    // a hundred pairs). The filled copy goes through the converter "dxfin". Answers 0 also when
+    // nothing was inserted: after message 1090 when a file cannot be read or written, or when the
+    // converter leaves no drawing; 93 when the converted drawing's layer or element records
+    // cannot be read.
+    int importTitleBlock(const C_string &dxfPath, const C_string &substitutionPath);
+
     // Asks the file selector for a folder (the folder dialogs): true when one was chosen.
     bool selectFolder(int dialog);
 
