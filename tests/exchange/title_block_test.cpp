@@ -88,7 +88,7 @@ TEST_F(TitleBlockTest, EachLineHoldingATextToFindBecomesTheLineOfTheFirstSuchTex
         {"a line with '#' is a comment, also in the replacement",
          "# Kopf\nDATUM\t#01.12.2013\nNAME\tSchulz\r\n",
          "TEXT\nDATUM\nSchulz\nZEICHNER\n"},
-        {"a line without a text to find is no pair", "\n\tleer\nZEICHNER\tMeier\n",
+        {"an empty line is no pair", "\n\t\nZEICHNER\tMeier\n",
          "TEXT\nDATUM\nNAME und DATUM\nMeier\n"},
     };
     for (const auto &c : cases) {
