@@ -9,15 +9,16 @@
 
 namespace {
 
-// The current drawing for the time of the run.
+// The current drawing for the time of the run; the drawing that was current before comes back.
 class C_current_drawing_scope
 {
 public:
-    C_current_drawing_scope() { setCurrentDatabase(&database); }
-    ~C_current_drawing_scope() { setCurrentDatabase(nullptr); }
+    C_current_drawing_scope() : previous(currentDatabase()) { setCurrentDatabase(&database); }
+    ~C_current_drawing_scope() { setCurrentDatabase(previous); }
     C_current_drawing_scope(const C_current_drawing_scope &) = delete;
     C_current_drawing_scope &operator=(const C_current_drawing_scope &) = delete;
 
+    C_database *previous;
     C_database database;
 };
 

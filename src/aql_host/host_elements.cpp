@@ -164,10 +164,13 @@ void switchImportLayer(const std::string &name, bool active, const char *functio
         return;
     }
     C_layer_table &layers = settings().getLayerTable();
-    if (active)
+    if (active) {
         layers.setEditable(layer);
-    else
+    } else {
+        // A layer switched off keeps its name in the drawing file.
         layers.setOff(layer);
+        layers.markDefined(layer);
+    }
     if (layer != highestLayer)
         hostState().importLayer = layer;
 }

@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "database/group.h"
 #include "devices/display.h"
+#include "exchange/converters.h"
 #include "exchange/file_selection.h"
 #include "exchange/translator_import.h"
 #include "platform/folders.h"
@@ -14,6 +15,7 @@
 #include "settings/settings.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -37,6 +39,13 @@ double symbolFactor()
 {
     const double factor = settings().getSymbolFactor();
     return std::isfinite(factor) && factor > 0.0 ? factor : 1.0;
+}
+
+// The converter that turns a file of the output mode into a drawing file for the import; the
+// import reads the files of the solids and of the first title-block mode as drawing files.
+const char *importConverterOf(int outputMode)
+{
+    return outputMode == 6 || outputMode == 7 ? nullptr : converterOfMode(outputMode);
 }
 
 // While a file is loaded as a group the drawing's layer names stay as they are.
@@ -223,6 +232,13 @@ int C_filecommands::importDxfDwg(char, short followUp)
             return result;
         pasteGroup.reset(group.release());
         return startCommand(followUp);
+    }
+    std::optional<C_temporary_file> converted;
+    if (const char *converter = importConverterOf(outputMode)) {
+        converted.emplace(convertedFilePattern(converter));
+        if (!convertToDrawingFile(converter, file, *converted))
+            return resultImportUnreadable;
+        file = converted->path.c_str();
     }
     {
         const C_layer_names_kept names;

@@ -4,8 +4,9 @@
 
 #include <string>
 
-// The DXF export: the drawing is written into a temporary drawing file for the export, and the
-// converter program "dxfout", installed beside this program, turns it into the DXF file.
+// The DXF converters: for the export the drawing is written into a temporary drawing file, and
+// the converter program "dxfout", installed beside this program, turns it into the DXF file; for
+// the loading and the import "dxfin" turns a DXF file into a drawing file.
 
 inline constexpr int messageDxfNotWritten = 6057;   // dxfExportPath, ":\n" and message 57
 
@@ -18,5 +19,6 @@ int runDxfout(const std::string &drawing, const C_string &target);
 int writeDxfFile(const C_string &target);
 
 // Installs the writers of the DXF output mode (a failure answers 1094, the drawing's name with
-// message 94) and of the DXF copy.
-void registerDxfWriters();
+// message 94) and of the DXF copy, and the converter "dxfin" that reads DXF files (the program
+// "dxfin", installed beside this program, turns the DXF file into a drawing file).
+void registerDxfConverters();

@@ -465,7 +465,7 @@ void registerFileCommands(C_system_function_registry &registry)
 {
     registry.registerFunction(13, makeSystemFunction<C_filecommands>);
     registerRasterWriters();
-    registerDxfWriters();
+    registerDxfConverters();
     registerViewConverter();
     registerIgesConverters();
 }

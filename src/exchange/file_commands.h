@@ -83,6 +83,15 @@ public:
     // elements that the read left out are counted in message 1491.
     int readDrawing(char type);
 
+    // Inserts a DXF title block, filled in, as the group "XX_HEAD" (title_block.cpp). The
+    // substitution file holds lines of a text to find and, after a tab, the line that replaces
+    // every DXF line holding it (the first text found wins; lines with a '#' are comments; at most
+    // a hundred pairs). The filled copy goes through the converter "dxfin". Answers 0 also when
+    // nothing was inserted: after message 1090 when a file cannot be read or written, or when the
+    // converter leaves no drawing; 93 when the converted drawing's layer or element records
+    // cannot be read.
+    int importTitleBlock(const C_string &dxfPath, const C_string &substitutionPath);
+
     // Asks the file selector for a folder (the folder dialogs): true when one was chosen.
     bool selectFolder(int dialog);
 
@@ -145,9 +154,11 @@ public:
     int showWorkingFolder();
     C_group *getPasteGroup() const { return pasteGroup.get(); }
     // Imports auxFilePath as the paste group and starts the command followUp, which places it:
-    // a DXF, DWG or IGES file (output modes 10, 9, 11) through the translator, any other a
-    // drawing file. Answers the command's result, 2249 when the file is missing or unreadable,
-    // 1094 when the translator failed, 1093 when its program does not parse.
+    // a DXF, DWG or IGES file (output modes 10, 9, 11) through the translator, a DXF file of
+    // output mode 2 (IGES 3, 3D views 5, title block 8) through its converter, any other a
+    // drawing file. Answers the command's result, 2249 when the file is missing or unreadable or
+    // the converter failed, 1094 when the translator failed, 1093 when its program does not
+    // parse.
     int importDxfDwg(char fromText, short followUp);
     // The same after asking for the file, unless fromText or output mode 4.
     int askImportFile(char fromText, short followUp);

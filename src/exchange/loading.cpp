@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -33,31 +34,9 @@
 namespace {
 
 constexpr int firstVersionOfTitleHeader = 400;
-constexpr int messageConverterMissing = 49;
 constexpr int messageLockedByOther = 1159;
 constexpr int messageWriteProtected = 1301;
 constexpr char batchLoad = 3;
-
-// The converter that reads each other output mode into a drawing file; null for the modes that
-// are drawing files themselves.
-const char *converterOf(int outputMode)
-{
-    switch (outputMode) {
-    case 2:
-        return "dxfin";
-    case 3:
-        return "igesin";
-    case 5:
-        return "morvalin";
-    case 6:
-        return "stones";
-    case 7:
-    case 8:
-        return "kopfin";
-    default:
-        return nullptr;
-    }
-}
 
 // The file of drawingPath along the working folder: the name as given, else the name with the
 // extension of a drawing. The title shows the name with that extension.
@@ -78,42 +57,6 @@ bool locate(C_string &file, C_string &titleName)
     if (pathExists(titleName))
         file = titleName;
     return true;
-}
-
-// A file a converter made from another format; it goes when the load is over.
-class C_converted_file
-{
-public:
-    ~C_converted_file()
-    {
-        if (path.length() > 0)
-            std::remove(path.c_str());
-    }
-    C_string path;
-};
-
-// Where a converter leaves its drawing file: the 3D views and solids go to "/tmp", which the
-// programs of the 3D side share; the others to the user folder.
-C_string temporaryFor(const char *converter)
-{
-    const std::string name = converter;
-    if (name == "morvalin")
-        return makeUniqueFile("/tmp/morv-XXXXXX");
-    if (name == "stones")
-        return makeUniqueFile("/tmp/solid-XXXXXX");
-    return makeUniqueFile((std::string(expandPath("~").c_str()) + "/~conv-XXXXXX").c_str());
-}
-
-int convert(const char *name, const C_string &source, C_converted_file &converted)
-{
-    if (!hasConverter(name)) {
-        C_message(2, name, 2, ": ", 1, messageConverterMissing, 0).show();
-        return messageCannotRead;
-    }
-    converted.path = temporaryFor(name);
-    if (converted.path.length() == 0)
-        return messageCannotRead;
-    return runConverter(name, source, converted.path) == 0 ? 0 : messageCannotRead;
 }
 
 // Swaps the current drawing for the time of a trial read, so that the elements read talk to the
@@ -323,11 +266,13 @@ int C_filecommands::readDrawing(char type)
         return messageCannotRead;
     if (isTranslatorMode(settings().getOutputMode()))
         return loadTranslated(*database, file, titleName, insert);
-    C_converted_file converted;
-    if (const char *converter = converterOf(settings().getOutputMode())) {
-        if (const int result = convert(converter, file, converted))
-            return result;
-        file = converted.path;
+    const char *converter = converterOfMode(settings().getOutputMode());
+    std::optional<C_temporary_file> converted;
+    if (converter) {
+        converted.emplace(convertedFilePattern(converter));
+        if (!convertToDrawingFile(converter, file, *converted))
+            return messageCannotRead;
+        file = converted->path.c_str();
     }
     // A batch load replaces a drawing that the batch throws away when the read fails, so it
     // reads the file once; any other load tries the file first, so that a failure leaves the
@@ -337,14 +282,14 @@ int C_filecommands::readDrawing(char type)
         if (const int result = trialRead(file, version))
             return result;
     }
-    const C_string suffix = insert || converted.path.length() > 0 ? C_string("") : protect(file);
+    const C_string suffix = insert || converter ? C_string("") : protect(file);
     if (const int result = apply(*database, file, insert, type))
         return result;
     showDroppedElements(*database);
     fitTable().rescanDrawing();
     if (!insert)
         showTitle(titleName, suffix);
-    if (!insert && converted.path.length() == 0)
+    if (!insert && !converter)
         placeParamTables(file.c_str());
     takeNames(*database, insert);
     return 0;

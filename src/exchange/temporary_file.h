@@ -2,8 +2,9 @@
 
 #include <string>
 
-// A temporary file in the user folder for one export, named from a pattern such as
-// "~dxf-XXXXXX"; it goes when the export is over. An empty path when it could not be made.
+// A temporary file for one export, load or import, named from a pattern such as "~dxf-XXXXXX"
+// in the user folder, or from a pattern with a full path ("/tmp/morv-XXXXXX"); it goes with the
+// object. An empty path when it could not be made.
 class C_temporary_file
 {
 public:

@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,8 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int messageCannotTranslate = 1093;
 constexpr int messageTranslatorFailed = 1094;
@@ -198,13 +195,7 @@ aql_value argumentGroup()
 
 bool isTranslatorAvailable()
 {
-    std::istringstream folders(environmentValue("PATH") ? environmentValue("PATH") : "");
-    std::string folder;
-    std::error_code error;
-    while (std::getline(folders, folder, ':'))
-        if (!folder.empty() && fs::exists(fs::path(folder) / translatorProgram, error))
-            return true;
-    return false;
+    return isOnSearchPath(translatorProgram);
 }
 
 void readImportOptions(std::istream &in, T_translator_user user)

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <spawn.h>
@@ -94,6 +95,19 @@ bool isProcessRunning(long pid)
     if (pid <= 0 || pid > INT_MAX)
         return false;
     return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+bool isOnSearchPath(const char *program)
+{
+    const char *path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    std::string folder;
+    std::error_code error;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() &&
+            std::filesystem::exists(std::filesystem::path(folder) / program, error))
+            return true;
+    return false;
 }
 
 void searchProgramsBesideThisOne()

@@ -20,6 +20,9 @@ int spawnProgram(const std::vector<std::string> &arguments, int mode);
 int runProgramWait(const char *program, const std::vector<std::string> &arguments = {});
 int runProgramNoWait(const char *program, const std::vector<std::string> &arguments = {});
 
+// Whether a program of the name lies in one of the folders of the search path (PATH).
+bool isOnSearchPath(const char *program);
+
 // Puts the folder of the running program at the end of the search path (PATH), so that the
 // programs installed beside it are started by name.
 void searchProgramsBesideThisOne();

@@ -24,6 +24,12 @@ int C_file_actions::openDrawing(const C_string &path)
     return files->getContext()->call(13, 16, path.c_str());
 }
 
+int C_file_actions::importTitleBlock(const C_string &dxfPath, const C_string &substitutionPath)
+{
+    C_filecommands *files = fileCommands();
+    return files ? files->importTitleBlock(dxfPath, substitutionPath) : 0;
+}
+
 bool C_file_actions::convertFolder(T_batch conversion, const C_string &folder)
 {
     C_filecommands *files = fileCommands();

@@ -4,7 +4,8 @@
 #include "foundation/strings.h"
 
 // What the shell asks of the file-commands module: open the drawing named on the command line,
-// convert a folder of drawings in a batch run, write the autosave file when its timer fires. The
+// insert the title block it names, convert a folder of drawings in a batch run, write the
+// autosave file when its timer fires. The
 // module installs its own; until then the shell's own actions below answer.
 class C_file_actions
 {
@@ -18,6 +19,8 @@ public:
     // of them were converted. Each file that was not is named on standard error with the reason;
     // without the file commands nothing is converted, which is said there too.
     virtual bool convertFolder(T_batch conversion, const C_string &folder);
+    // Inserts the filled title block through the file commands: their answer (0 without them).
+    virtual int importTitleBlock(const C_string &dxfPath, const C_string &substitutionPath);
     // Writes the autosave file of the current drawing through the file commands; without them
     // nothing is written.
     virtual void autosave();

@@ -39,6 +39,8 @@ namespace {
 
 constexpr char pdfSwitch[] = "-pdf_convert";
 constexpr char tiffSwitch[] = "-tiff_convert";
+// The program, a conversion switch, the title block and its substitution file.
+constexpr size_t titleBlockWordCount = 4;
 
 C_start_state state;
 
@@ -96,11 +98,14 @@ void showStatusFields(C_mainframe &frame)
     frame.angleField().setText(angleFieldText(s.getAngleUnit()).c_str());
 }
 
-// The start mode's action before the window is shown: open the drawing. Answers -1 to go on.
+// The start mode's action before the window is shown: open the drawing, or insert the title
+// block. Answers -1 to go on.
 int performStartMode(const C_start_request &request)
 {
     if (request.mode == startWithDrawing)
         fileActions().openDrawing(request.drawingPath);
+    if (request.mode == startWithTitleBlock)
+        fileActions().importTitleBlock(request.titleBlockDxf, request.substitutionFile);
     return -1;
 }
 
@@ -249,7 +254,12 @@ C_start_request parseStartMode(const std::vector<std::string> &words,
         return request;
     }
     request.batchFolder = pathFrom(words, 2);
-    if (!exists(request.batchFolder))
+    if (!exists(request.batchFolder) && words.size() == titleBlockWordCount) {
+        request.mode = startWithTitleBlock;
+        request.batchFolder = C_string();
+        request.titleBlockDxf = C_string(words[2].c_str());
+        request.substitutionFile = C_string(words[3].c_str());
+    } else if (!exists(request.batchFolder))
         request.mode = startMissingBatchFolder;
     else
         request.mode = words[1] == pdfSwitch ? startPdfConversion : startTiffConversion;

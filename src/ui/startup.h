@@ -24,6 +24,8 @@ enum T_start_mode
     startPdfConversion = 3,      // "-pdf_convert <folder>": convert the folder, then end
     startTiffConversion = 4,     // "-tiff_convert <folder>": the same to TIFF
     startMissingBatchFolder = 5, // a conversion of a folder that does not exist: start as usual
+    startWithTitleBlock = 6,     // "-pdf_convert|-tiff_convert <title block.dxf> <substitutions>":
+                                 // insert the filled title block into the new drawing
 };
 
 struct C_start_request
@@ -31,11 +33,16 @@ struct C_start_request
     T_start_mode mode = startEmpty;
     C_string drawingPath;
     C_string batchFolder;
+    // The title block and its substitution file; empty in a request that names only the fields
+    // above.
+    C_string titleBlockDxf = C_string();
+    C_string substitutionFile = C_string();
 };
 
 // The start mode of the command line words (word 0 is the program). A path that begins with a
 // double quote is the quote's words joined again by single blanks, up to the closing quote.
-// folderExists tells whether the batch folder is there.
+// folderExists tells whether the batch folder is there. Exactly three words after the program,
+// a conversion switch and a file that is no folder ask for the title-block start.
 C_start_request parseStartMode(const std::vector<std::string> &words,
                                const std::function<bool(const C_string &)> &folderExists);
 

@@ -12,6 +12,7 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 #include "support/recording_display.h"
+#include "support/environment_guard.h"
 #include "support/recording_launcher.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -327,6 +328,43 @@ TEST_F(ClipboardTest, TheWorkingFolderIsShownInTheTextDialog)
     EXPECT_EQ(shell.questions, std::vector<std::string>{"Arbeitsordner:"});
     EXPECT_EQ(shell.defaults, std::vector<std::string>{fs::current_path().string()});
     EXPECT_EQ(fs::current_path(), root / "arbeit");
+}
+
+} // namespace
+
+namespace {
+
+// In the DXF output mode the converter "dxfin" built beside the program turns a DXF file into
+// the drawing that opens, or into the group that the import places; its file then goes.
+TEST_F(ClipboardTest, InTheDxfOutputModeTheConverterReadsTheDxfFileToOpenOrImport)
+{
+    EnvironmentGuard pathGuard{"PATH"};
+    setenv("PATH", (std::string(TOLVIX_DXFIN_FOLDER) + ":" + std::getenv("PATH")).c_str(), 1);
+    const std::string dxf = (root / "arbeit" / "winkel.dxf").string();
+    std::ofstream(dxf) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n2\n11\n41\n21\n2\n"
+                          "0\nENDSEC\n0\nEOF\n";
+    settings().setOutputMode(2);
+    const auto convertedFiles = [this] {
+        int count = 0;
+        for (const fs::directory_entry &entry : fs::directory_iterator(root / "user"))
+            count += entry.path().filename().string().starts_with("~conv-");
+        return count;
+    };
+
+    fileFolders().drawingPath = dxf.c_str();
+    EXPECT_EQ(commands->readDrawing(0), 0);
+    std::vector<CLINE *> lines = linesOf(database->getRootGroup());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->getGeometry().p1.y, 2);
+
+    fileFolders().auxFilePath = dxf.c_str();
+    EXPECT_EQ(commands->importDxfDwg(0, 61), 0);
+    EXPECT_EQ(C_recording_launcher::asked, (std::vector<std::pair<int, std::string>>{{61, "arg"}}));
+    ASSERT_NE(commands->getPasteGroup(), nullptr);
+    lines = linesOf(commands->getPasteGroup());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->getGeometry().p2.x, 41);
+    EXPECT_EQ(convertedFiles(), 0);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ protected:
         writeLib("messages_qt", (std::string(savingCatalogue) + "57\tDXF NOT WRITTEN\n").c_str());
         fs::create_directories(root / "bin");
         setenv("PATH", ((root / "bin").string() + ":" + std::getenv("PATH")).c_str(), 1);
-        registerDxfWriters();
+        registerDxfConverters();
     }
     void TearDown() override
     {

@@ -95,7 +95,7 @@ protected:
         setenv("PATH",
                (std::string(TOLVIX_DXFOUT_FOLDER) + ":" + TOLVIX_DATATRANS_DIR + ":" + path).c_str(),
                1);
-        registerDxfWriters();
+        registerDxfConverters();
         resetHostState();
     }
     void TearDown() override

@@ -1,11 +1,14 @@
 #include "database/database.h"
+#include "annotation/text.h"
 #include "database/group.h"
 #include "devices/input_receiver.h"
+#include "platform/folders.h"
 #include "elements/line.h"
 #include "settings/file_folders.h"
 #include "support/environment_guard.h"
 #include "support/scripted_selector.h"
 #include "support/started_program.h"
+#include "ui/startup.h"
 #include "surfaces/canvas.h"
 
 #include <QTest>
@@ -119,6 +122,48 @@ TEST_F(DxfImportTest, ADrawingSavedAsDxfFromTheMenuComesBackAsAGroupFromTheMenu)
     EXPECT_NEAR(lines[0].p2.x - lines[0].p1.x, 40, 1e-6);
     EXPECT_NEAR(lines[1].p2.y - lines[1].p1.y, 20, 1e-6);
     EXPECT_TRUE(shell->messages.empty());
+}
+
+// "tolvix -pdf_convert kopf.dxf ersetzen.txt": the program starts with the title block filled
+// in from the substitutions, converted by the dxfin built beside it, as the group "XX_HEAD".
+class TitleBlockStartTest : public TempInstallation
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        setenv("TOLVIX", TOLVIX_TEST_SOURCE_DIR, 1);
+        const char *path = std::getenv("PATH");
+        setenv("PATH", (std::string(TOLVIX_DATATRANS_DIR) + ":" + (path ? path : "")).c_str(), 1);
+        registerProgramTables();
+    }
+
+    EnvironmentGuard pathGuard{"PATH"};
+};
+
+TEST_F(TitleBlockStartTest, TheCommandLinesTitleBlockArrivesFilledInTheNewDrawing)
+{
+    std::ofstream(root / "kopf.dxf") << "0\nSECTION\n2\nENTITIES\n"
+                                        "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n180\n21\n0\n"
+                                        "0\nTEXT\n8\n0\n10\n5\n20\n5\n40\n3.5\n1\nDATUM\n"
+                                        "0\nENDSEC\n0\nEOF\n";
+    std::ofstream(root / "ersetzen.txt") << "DATUM\t01.12.2013\n";
+    {
+        C_program program(parseStartMode({"tolvix", "-pdf_convert", (root / "kopf.dxf").string(),
+                                          (root / "ersetzen.txt").string()},
+                                         isFolder));
+        ASSERT_EQ(program.start(), -1);
+        C_group_iterator members(currentDatabase()->getRootGroup());
+        auto *head = dynamic_cast<C_group *>(members.next());
+        ASSERT_NE(head, nullptr);
+        EXPECT_STREQ(head->getName().c_str(), "XX_HEAD");
+        C_group_iterator inside(head);
+        inside.next();
+        auto *date = dynamic_cast<C_text *>(inside.next());
+        ASSERT_NE(date, nullptr);
+        EXPECT_STREQ(date->getParams().text.c_str(), "01.12.2013\n");
+        EXPECT_EQ(members.next(), nullptr);
+    }
 }
 
 } // namespace

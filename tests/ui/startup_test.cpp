@@ -49,6 +49,11 @@ TEST(StartMode, CommandLineWordsChooseTheMode)
         {{"tolvix", "-tiff_convert", "\"/my", "drawings\""}, true, startTiffConversion, "",
          "/my drawings"},
         {{"tolvix", "-tiff_convert", "/gone"}, false, startMissingBatchFolder, "", "/gone"},
+        // Three words after the program name a title block, not a folder, and its substitutions.
+        {{"tolvix", "-pdf_convert", "kopf.dxf", "ersetzen.txt"}, false, startWithTitleBlock, "",
+         ""},
+        {{"tolvix", "-pdf_convert", "/gone", "a", "b"}, false, startMissingBatchFolder, "",
+         "/gone"},
     };
     for (const StartCase &c : cases) {
         const std::string line = testing::PrintToString(c.words);
@@ -61,7 +66,10 @@ TEST(StartMode, CommandLineWordsChooseTheMode)
         EXPECT_EQ(request.mode, c.mode) << line;
         EXPECT_STREQ(request.drawingPath.c_str(), c.drawingPath) << line;
         EXPECT_STREQ(request.batchFolder.c_str(), c.batchFolder) << line;
-        if (c.mode >= startPdfConversion) {
+        if (c.mode == startWithTitleBlock) {
+            EXPECT_STREQ(request.titleBlockDxf.c_str(), c.words[2].c_str());
+            EXPECT_STREQ(request.substitutionFile.c_str(), c.words[3].c_str());
+        } else if (c.mode >= startPdfConversion) {
             EXPECT_STREQ(asked.c_str(), c.batchFolder) << line;
         }
     }

@@ -1,0 +1,107 @@
+#include "host_fixture.h"
+
+#include "database/drawing_file.h"
+#include "platform/programs.h"
+#include "settings/layer_table.h"
+#include "settings/settings.h"
+
+#include <initializer_list>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Group codes and values, one a line, as a DXF file has them.
+std::string dxfLines(std::initializer_list<const char *> lines)
+{
+    std::string text;
+    for (const char *line : lines)
+        text += std::string(line) + "\n";
+    return text;
+}
+
+// The layers "walls" (red) and "hidden" (switched off), and a line, an arc, a circle and a text.
+const std::string plate = dxfLines({
+    "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "2",
+    "0", "LAYER", "2", "walls", "70", "0", "62", "1", "6", "CONTINUOUS",
+    "0", "LAYER", "2", "hidden", "70", "0", "62", "-3", "6", "CONTINUOUS",
+    "0", "ENDTAB", "0", "ENDSEC",
+    "0", "SECTION", "2", "ENTITIES",
+    "0", "LINE", "8", "walls", "10", "0", "20", "0", "11", "40", "21", "0",
+    "0", "ARC", "8", "0", "62", "5", "10", "5", "20", "5", "40", "2", "50", "0", "51", "90",
+    "0", "CIRCLE", "8", "walls", "10", "20", "20", "0", "40", "3",
+    "0", "TEXT", "8", "hidden", "10", "1", "20", "2", "40", "2.5", "1", "Schild",
+    "0", "ENDSEC", "0", "EOF"});
+
+// The converter "dxfin" of the build, run as the program runs it, and the drawing it wrote opened
+// in the test's drawing.
+class DxfinTest : public HostProgramTest
+{
+protected:
+    std::string file(const char *name) const { return (root / name).string(); }
+
+    void write(const char *name, const std::string &text) const
+    {
+        std::ofstream(root / name, std::ios::binary) << text;
+    }
+
+    static int dxfin(const std::vector<std::string> &arguments)
+    {
+        return runProgramWait(TOLVIX_DXFIN, arguments);
+    }
+
+    std::string layerOf(C_geometric *element) const
+    {
+        const int layer = dynamic_cast<C_attr_geometric *>(element)->getAttributes().layer;
+        return settings().getLayerTable().getName(layer).c_str();
+    }
+};
+
+TEST_F(DxfinTest, ADxfDrawingBecomesADrawingFileWithItsElementsAndLayers)
+{
+    write("plate.dxf", plate);
+    ASSERT_EQ(dxfin({file("plate.dxf"), file("plate.kvd"), "-sw", "-Z"}), 0);
+
+    ASSERT_EQ(loadDrawing(file("plate.kvd").c_str(), nullptr), 0);
+    // The text's position lies 0.7 heights below its DXF base line (1, 2), where it draws it.
+    EXPECT_EQ(shapes(), std::vector<std::string>({"line 0 0 40 0",
+                                                  "arc 5 5 r 2 from 6.217e-15 over 1.571",
+                                                  "arc 20 0 r 3 from 0 over 7",
+                                                  "text 1 0.25 h 2.5 \"Schild\n\" font std"}));
+    const std::vector<C_geometric *> made = elements();
+    ASSERT_EQ(made.size(), 4U);
+    EXPECT_EQ(layerOf(made[0]), "walls");
+    EXPECT_EQ(layerOf(made[2]), "walls");
+    EXPECT_EQ(layerOf(made[3]), "hidden");
+    EXPECT_EQ(dynamic_cast<C_attr_geometric *>(made[0])->getAttributes().pen, 1);
+    EXPECT_EQ(dynamic_cast<C_attr_geometric *>(made[1])->getAttributes().pen, 5);
+    // The import program of the run does not stay behind.
+    const fs::path temporary = root / ("tolvix-" + std::to_string(getuid()));
+    EXPECT_TRUE(!fs::exists(temporary) || fs::is_empty(temporary));
+}
+
+TEST_F(DxfinTest, AFailedConversionSaysWhyByItsStatusAndWritesNothing)
+{
+    write("plate.dxf", plate);
+    write("empty.dxf", "");
+    const struct
+    {
+        const char *name;
+        std::vector<std::string> arguments;
+        int status;
+    } cases[] = {
+        {"missing source", {file("none.dxf"), file("out.kvd")}, 1},
+        {"no DXF drawing", {file("empty.dxf"), file("out.kvd")}, 1},
+        {"target folder missing", {file("plate.dxf"), file("none/out.kvd")}, 2},
+        {"target missing", {file("plate.dxf")}, 3},
+        {"unknown option", {file("plate.dxf"), file("out.kvd"), "-x"}, 3},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(dxfin(c.arguments), c.status) << c.name;
+        EXPECT_FALSE(fs::exists(file("out.kvd"))) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+// The DXF import: a DXF drawing becomes a drawing file of the program. The translator turns the
+// DXF drawing into an import program of host-function calls, the program runs restricted (no
+// shell, no other programs, no file written) into a new drawing, and that drawing is saved. The
+// elements keep the coordinates, layers and colours of the DXF file.
+
+enum class T_dxfin_result
+{
+    written = 0,
+    notDxf = 1,
+    drawingNotSaved = 2,
+};
+
+// Writes the DXF drawing as the drawing file target. The current drawing of the process stays
+// as it was; a DXF drawing that cannot be read leaves target untouched.
+T_dxfin_result writeDxfAsDrawing(std::string_view dxf, const char *target);
