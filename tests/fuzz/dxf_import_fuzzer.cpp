@@ -22,6 +22,10 @@ namespace {
 
 constexpr long runLines = 2000;
 
+// The translation's bounds are tested by the translation's own target; here a tenth of them keeps
+// the inputs that reach them within the fuzzer's time.
+constexpr C_dxf_bounds translationBounds{maxElements / 10, maxVisits / 10};
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -35,13 +39,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const std::string_view dxf(reinterpret_cast<const char *>(data), size);
-    const std::optional<std::string> program = translateDxf(dxf);
+    const std::optional<std::string> program = translateDxf(dxf, translationBounds);
     if (!program || std::count(program->begin(), program->end(), '\n') > runLines)
         return 0;
     const fuzz::C_current_folder_scope folder;
     resetSettings();
     const std::string target = (fuzz::runFolder() / "converted.kvd").string();
-    if (writeDxfAsDrawing(dxf, target.c_str()) == T_dxfin_result::written) {
+    if (writeDxfAsDrawing(dxf, target.c_str(), translationBounds) == T_dxfin_result::written) {
         C_database opened;
         setCurrentDatabase(&opened);
         if (loadDrawing(target.c_str(), nullptr) != 0)

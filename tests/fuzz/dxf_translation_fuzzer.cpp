@@ -18,6 +18,10 @@
 
 namespace {
 
+// The bounds of the translation are what is under test, not their size: a tenth of them keeps an
+// input that reaches them within the fuzzer's time under the sanitizers.
+constexpr C_dxf_bounds fuzzBounds{maxElements / 10, maxVisits / 10};
+
 constexpr long parsedLines = 20000;
 
 // A call whose element a later call takes up is kept in a variable "b<number>".
@@ -62,7 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const std::optional<std::string> program =
-        translateDxf(std::string_view(reinterpret_cast<const char *>(data), size));
+        translateDxf(std::string_view(reinterpret_cast<const char *>(data), size), fuzzBounds);
     if (!program)
         return 0;
     if (!onlyCalls(*program))

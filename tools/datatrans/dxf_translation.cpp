@@ -511,7 +511,10 @@ struct C_look
 class C_program_writer
 {
 public:
-    explicit C_program_writer(const C_dxf_reader &reader) : reader(reader) {}
+    C_program_writer(const C_dxf_reader &reader, const C_dxf_bounds &bounds)
+        : reader(reader), bounds(bounds)
+    {
+    }
 
     std::string write()
     {
@@ -522,6 +525,7 @@ public:
 
 private:
     const C_dxf_reader &reader;
+    const C_dxf_bounds bounds;
     std::ostringstream out;
     std::string currentLayer;
     bool layerChosen = false;
@@ -533,7 +537,7 @@ private:
                      const C_look *owner)
     {
         for (const C_shape &shape : shapes) {
-            if (written >= maxElements || ++visited > maxVisits)
+            if (written >= bounds.elements || ++visited > bounds.visits)
                 return;
             const C_look look = lookOf(shape, owner);
             if (shape.kind == T_shape::hatch) {
@@ -717,7 +721,7 @@ private:
         chooseLayer(look.layer);
         for (const C_shape &edge : hatch.edges) {
             const std::vector<C_xy> points = placed(edge, placement);
-            if (written >= maxElements || ++visited > maxVisits)
+            if (written >= bounds.elements || ++visited > bounds.visits)
                 return;
             if (!usable(points))
                 continue;
@@ -743,7 +747,7 @@ private:
 
 } // namespace
 
-std::optional<std::string> translateDxf(std::string_view dxf)
+std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds)
 {
     std::istringstream in(boundCounts(dxf));
     DL_Dxf dxfReader;
@@ -755,5 +759,5 @@ std::optional<std::string> translateDxf(std::string_view dxf)
     } catch (const std::exception &) {
         return std::nullopt;
     }
-    return C_program_writer(reader).write();
+    return C_program_writer(reader, bounds).write();
 }

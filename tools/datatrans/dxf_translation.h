@@ -19,6 +19,13 @@ inline constexpr int maxInsertDepth = 16;
 inline constexpr long maxElements = 200000;
 inline constexpr long maxVisits = 1000000;
 
+// How many elements a translation writes and looks at, at most.
+struct C_dxf_bounds
+{
+    long elements = maxElements;
+    long visits = maxVisits;
+};
+
 // The aql program; empty when the bytes are not a DXF drawing that the reader
 // accepts.
-std::optional<std::string> translateDxf(std::string_view dxf);
+std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds = {});

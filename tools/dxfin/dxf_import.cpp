@@ -51,9 +51,10 @@ bool wasNotRun(int code)
 
 } // namespace
 
-T_dxfin_result writeDxfAsDrawing(std::string_view dxf, const char *target)
+T_dxfin_result writeDxfAsDrawing(std::string_view dxf, const char *target,
+                                 const C_dxf_bounds &bounds)
 {
-    const std::optional<std::string> program = translateDxf(dxf);
+    const std::optional<std::string> program = translateDxf(dxf, bounds);
     if (!program)
         return T_dxfin_result::notDxf;
     const C_program_file file(*program);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dxf_translation.h"
+
 #include <string_view>
 
 // The DXF import: a DXF drawing becomes a drawing file of the program. The translator turns the
@@ -15,5 +17,7 @@ enum class T_dxfin_result
 };
 
 // Writes the DXF drawing as the drawing file target. The current drawing of the process stays
-// as it was; a DXF drawing that cannot be read leaves target untouched.
-T_dxfin_result writeDxfAsDrawing(std::string_view dxf, const char *target);
+// as it was; a DXF drawing that cannot be read leaves target untouched. The translation keeps
+// within the bounds.
+T_dxfin_result writeDxfAsDrawing(std::string_view dxf, const char *target,
+                                 const C_dxf_bounds &bounds = {});
