@@ -29,7 +29,6 @@ namespace {
 
 constexpr const char *viewFromThreeD = "/tmp/TmpView3_2";
 constexpr const char *viewToThreeD = "/tmp/TmpView2_3";
-constexpr const char *convertedPattern = "/tmp/morv-XXXXXX";
 constexpr const char *convertedViewMarker = "TMP_3D_2D";
 constexpr const char *threeDGroupName = "3D_GROUP";
 constexpr int paddedMode = 6;
@@ -125,7 +124,7 @@ int C_filecommands::convert3dTo2d()
     if (held && !C_message(messageMergeIntoDrawing).askYesNo())
         return 0;
     // The converter's output stays in "/tmp" after a failure, for a look at what went wrong.
-    const C_string converted = makeUniqueFile(convertedPattern);
+    const C_string converted = makeUniqueFile(convertedFilePattern("morvalin"));
     if (converted.length() == 0 || runViewConverter(viewFromThreeD, converted) != 0 ||
         !takeConverted(*database, converted, held))
         return messageConversionFailed;
