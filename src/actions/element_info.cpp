@@ -13,6 +13,7 @@
 #include "elements/arc.h"
 #include "elements/ellipse.h"
 #include "elements/line.h"
+#include "elements/spline.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 
@@ -33,7 +34,7 @@ constexpr short resultNoForm = 1;
 constexpr int messageNoInformation = 296;
 constexpr int messageInvalidValue = 211;
 constexpr int lineTypeField = 0, colourField = 1, penField = 2, layerField = 4;
-constexpr int textModeField = 9, fontField = 10, scaleField = 23;
+constexpr int textModeField = 9, fontField = 10, scaleField = 23, splineScaleField = 3;
 constexpr int fillColourField = 1, planeLayerField = 2;
 // A line type that only lines and texts draw; other elements take the solid line instead.
 constexpr int lineAndTextLineType = 3;
@@ -81,7 +82,8 @@ class C_typed_fields
 {
 public:
     // Keeps the texts of value rows 1 to rows - 1 and of the scale field as the form shows them.
-    C_typed_fields(const C_element_info_form &form, int rows) : form(form)
+    C_typed_fields(const C_attribute_form &form, int rows, int scaleField)
+        : form(form), scaleField(scaleField)
     {
         for (int index = 1; index < rows; ++index)
             shown[index] = form.text(index).c_str();
@@ -93,7 +95,8 @@ public:
     // The typed number, else the value the field stands for.
     double numberOr(int index, double kept) const { return typed(index) ? number(index) : kept; }
 
-    const C_element_info_form &form;
+    const C_attribute_form &form;
+    const int scaleField;
 
 private:
     std::map<int, std::string> shown;
@@ -130,7 +133,7 @@ C_attribute_block attributesOf(C_attr_geometric &element)
     return block;
 }
 
-void showAttributes(C_element_info_form &form, const C_attribute_block &block)
+void showAttributes(C_attribute_form &form, const C_attribute_block &block, int scaleField)
 {
     form.setSpinValue(lineTypeField, block.lineType);
     form.setSpinValue(colourField, block.colour + 1);
@@ -143,9 +146,9 @@ void showAttributes(C_element_info_form &form, const C_attribute_block &block)
 // stays.
 double takenScale(const C_typed_fields &fields, const C_attribute_block &shown)
 {
-    if (!fields.typed(scaleField))
+    if (!fields.typed(fields.scaleField))
         return shown.scale;
-    const double typed = fields.number(scaleField);
+    const double typed = fields.number(fields.scaleField);
     if (!(typed > 0.0))
         return 1.0;
     const double scale = shown.reciprocal() ? 1.0 / typed : typed;
@@ -155,7 +158,7 @@ double takenScale(const C_typed_fields &fields, const C_attribute_block &shown)
 C_attribute_block takenAttributes(const C_typed_fields &fields, const C_attribute_block &shown,
                                   int type)
 {
-    const C_element_info_form &form = fields.form;
+    const C_attribute_form &form = fields.form;
     C_attribute_block block{form.spinValue(lineTypeField), form.spinValue(colourField) - 1,
                             form.spinValue(penField), form.spinValue(layerField),
                             takenScale(fields, shown)};
@@ -176,25 +179,19 @@ void assignAttributes(C_attr_geometric &element, const C_attribute_block &block)
 
 // ---- writing back
 
-
-// Runs the general form of an element with attributes: `show` fills the value rows. Once the
+// Runs a form of the element's attributes, its value rows 1 to rows - 1 filled already. Once the
 // user confirmed, `take` reads them into new values and answers whether the element can keep
 // them; values it refuses are said and the form shows again. `write` then gives the element the
 // values taken, before the attributes are set.
-void runElementForm(C_attr_geometric &element, const std::vector<int16_t> &labels,
-                    const std::function<void(C_element_info_form &)> &show,
-                    const std::function<bool(const C_typed_fields &)> &take,
-                    const std::function<void()> &write)
+void runAttributeForm(C_attr_geometric &element, C_attribute_form &form, int rows,
+                      int scaleField, const std::function<bool(const C_typed_fields &)> &take,
+                      const std::function<void()> &write)
 {
     const C_attribute_block shown = attributesOf(element);
-    const int rows = static_cast<int>(labels.size());
-    std::unique_ptr<C_element_info_form> form =
-        installed->elementForm(rows, labels.data(), shown.scale);
-    show(*form);
-    showAttributes(*form, shown);
-    const C_typed_fields fields(*form, rows);
+    showAttributes(form, shown, scaleField);
+    const C_typed_fields fields(form, rows, scaleField);
     for (;;) {
-        if (!form->run())
+        if (!form.run())
             return;
         if (take(fields))
             break;
@@ -205,6 +202,20 @@ void runElementForm(C_attr_geometric &element, const std::vector<int16_t> &label
         write();
         assignAttributes(element, taken);
     });
+}
+
+// Runs the general form of an element with attributes: `show` fills the value rows; `take` and
+// `write` as for runAttributeForm.
+void runElementForm(C_attr_geometric &element, const std::vector<int16_t> &labels,
+                    const std::function<void(C_element_info_form &)> &show,
+                    const std::function<bool(const C_typed_fields &)> &take,
+                    const std::function<void()> &write)
+{
+    const int rows = static_cast<int>(labels.size());
+    std::unique_ptr<C_element_info_form> form =
+        installed->elementForm(rows, labels.data(), element.getScale());
+    show(*form);
+    runAttributeForm(element, *form, rows, scaleField, take, write);
 }
 
 // ---- element kinds
@@ -352,7 +363,7 @@ void showText(C_text &text)
                                         fields.number(7), slant})
                 if (!fitsFloat(factor))
                     return false;
-            const C_element_info_form &form = fields.form;
+            const C_attribute_form &form = fields.form;
             taken = p;
             taken.position =
                 C_point(fields.numberOr(1, p.position.x), fields.numberOr(2, p.position.y));
@@ -378,6 +389,14 @@ void showText(C_text &text)
             if (text.type() == typeText)
                 *static_cast<C_text_params *>(text.getDataPoi()) = taken;
         });
+}
+
+// A spline: its attributes alone.
+void showSpline(C_spline &spline)
+{
+    std::unique_ptr<C_attribute_form> form = installed->splineForm(spline.getScale());
+    runAttributeForm(
+        spline, *form, 1, splineScaleField, [](const C_typed_fields &) { return true; }, [] {});
 }
 
 // A filled area: its fill colour and the layer of the area and its members.
@@ -426,7 +445,7 @@ void showHatchRecord(C_hatch &hatch, size_t record)
     form->setSpinValue(colourField, hatch.getAreaColor() + 1);
     form->setSpinValue(penField, shown.flag2);
     form->setSpinValue(layerField, shown.flag3);
-    const C_typed_fields fields(*form, static_cast<int>(std::size(labels)));
+    const C_typed_fields fields(*form, static_cast<int>(std::size(labels)), scaleField);
     if (!form->run())
         return;
     rewriteElement(&hatch, [&] {
@@ -486,6 +505,8 @@ bool showElement(C_geometric *element)
     case typeText:
     case typeFieldText:
         return showAs<C_text>(element, showText);
+    case typeSpline:
+        return showAs<C_spline>(element, showSpline);
     case typeHatch:
         return showAs<C_hatch>(element, showHatch);
     case typeFilledArea:

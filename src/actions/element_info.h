@@ -11,8 +11,8 @@ class C_geometric;
 // scale, a line's length at its own scale. When the user confirms, the values typed are written
 // back and the element and its dependants are drawn again; a cancel changes nothing. Lines,
 // arcs, circles (with or without axes), fillets, ellipses (with or without axes), texts and
-// field texts show their geometry and attributes, a filled area its fill colour and layer; a
-// hatch shows one form after the other for its records. Any other element shows message 296 and
+// field texts show their geometry and attributes, a spline its attributes alone, a filled area
+// its fill colour and layer; a hatch shows one form after the other for its records. Any other element shows message 296 and
 // answers 1, as does an empty pick; else the step answers 0. No undo step is recorded.
 class A_element_info : public A_handler
 {

@@ -23,9 +23,9 @@ public:
     virtual bool run() = 0;
 };
 
-// The general form: value fields 1 to 24 beside the attribute spin boxes 0 (line type), 1
-// (colour), 2 (pen), 4 (layer), the scale in field 23 and, with more than 9 labels, spin box 9.
-class C_element_info_form : public C_info_form
+// A form with the attribute block: spin boxes 0 (line type), 1 (colour), 2 (pen), 4 (layer) and
+// a value field for the scale.
+class C_attribute_form : public C_info_form
 {
 public:
     // Field `index` evaluated as a formula; a decimal comma counts as the point.
@@ -34,6 +34,13 @@ public:
     virtual void setNumber(int index, double value) = 0;
     // The text of field `index`, as the drawing keeps texts.
     virtual C_string text(int index) const = 0;
+};
+
+// The general form: value fields 1 to 24 beside the attribute block, the scale in field 23 and,
+// with more than 9 labels, spin box 9.
+class C_element_info_form : public C_attribute_form
+{
+public:
     virtual void setText(int index, const C_string &text) = 0;
 };
 
@@ -70,6 +77,9 @@ public:
     // labels has no scale row.
     virtual std::unique_ptr<C_element_info_form> elementForm(int count, const int16_t *labels,
                                                              double scale) = 0;
+    // The spline form: the attribute block alone, the scale in field 3, its row labelled as in
+    // the general form.
+    virtual std::unique_ptr<C_attribute_form> splineForm(double scale) = 0;
     // The form of spin box 1 (fill colour) and spin box 2 (layer), named by labels 1 and 2.
     virtual std::unique_ptr<C_info_form> contourForm(const int16_t (&labels)[3]) = 0;
     // The dimension dialog; none where the dialogs have no such form.

@@ -161,8 +161,9 @@ int secondScreenNumber()
 } // namespace
 
 C_subscreen::C_subscreen(C_input_receiver *receiver, int x, int y, int w, int h, QWidget *parent)
-    : QFrame(parent), framePos(x, y), receiver(receiver)
+    : framePos(x, y), receiver(receiver)
 {
+    setParent(parent);
     const C_screen_colours &colours = surfaceHost().colours();
     backgroundColor = colours.background;
     subBackgroundColor = colours.subBackground;
@@ -180,8 +181,9 @@ C_subscreen::C_subscreen(C_input_receiver *receiver, int x, int y, int w, int h,
 // primary screen: the top-level window never fills others.
 C_subscreen::C_subscreen(C_input_receiver *receiver, C_canvas &canvas, const C_point &position,
                          int w, int h, bool primary, bool preview)
-    : QFrame(&canvas), receiver(receiver), isView(true)
+    : receiver(receiver), isView(true)
 {
+    setParent(&canvas);
     const C_screen_colours &colours = surfaceHost().colours();
     backgroundColor = colours.background;
     subBackgroundColor = colours.subBackground;

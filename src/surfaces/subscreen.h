@@ -1,9 +1,9 @@
 #pragma once
 
 #include "devices/display.h"
+#include "surfaces/frame.h"
 
 #include <QColor>
-#include <QFrame>
 #include <QImage>
 #include <QLine>
 #include <QPainter>
@@ -32,10 +32,7 @@ class C_input_receiver;
 // World coordinates are mapped in double precision and every segment and polygon is clipped to
 // the drawing area before it becomes pixels, so that nothing far outside the window wraps around
 // into it at any zoom.
-//
-// The surfaces and the window's panels derive from Qt's frame directly: the operations they share
-// are those of the drawing device and of Qt's widget, so the program has no frame class of its own.
-class C_subscreen : public QFrame, public C_display
+class C_subscreen : public C_frame, public C_display
 {
 public:
     // The largest scale a window may ask for, in pixels per world unit.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,8 +32,9 @@ constexpr int lineTypeBox = 0, colourBox = 1, penBox = 2, layerBox = 4, textMode
 constexpr int textModeRow = 9, scaleField = 23;
 constexpr int maxLabels = 20;
 constexpr int labelsWithoutScale = 3;
-constexpr int attributeLabelColumn = 4, attributeInputColumn = 5;
-constexpr int formX = 90, formBelowMenu = 50, elementFormWidth = 340;
+constexpr int attributeLabelColumn = 4, splineLabelColumn = 1;
+constexpr int splineHeading = 604, splineScaleField = 3;
+constexpr int formX = 90, formBelowMenu = 50, elementFormWidth = 340, splineFormWidth = 170;
 constexpr int dimensionTitle = 955;
 constexpr int dimensionHeading = 1250, heightLabel = 325, advanceLabel = 328, fontLabel = 620;
 constexpr int decimalsLabel = 1267, formLabel = 1251, fillLabel = 1258, openingLabel = 1262;
@@ -119,6 +121,38 @@ void setDialogLayout(C_shell_dialog &dialog, QGridLayout *values, QPushButton *c
     dialog.setLayout(frame);
 }
 
+// The boxes of the attribute block: line type 0 to 61, colour and pen 1 to 20, layer 1 to 254.
+void makeAttributeBoxes(std::span<QSpinBox *> spins)
+{
+    spins[lineTypeBox] = spinBox(0, 61);
+    spins[colourBox] = spinBox(1, 20);
+    spins[penBox] = spinBox(1, 20);
+    spins[layerBox] = spinBox(1, 254);
+}
+
+// The attribute block from row 2 down, the labels right-aligned in their column and the inputs
+// in the next: line type, colour, pen, the scale field when there is one (labelled for a scale
+// of 1 or more, else for its reciprocal) and the layer.
+void placeAttributeBlock(QGridLayout &grid, std::span<QSpinBox *const> spins,
+                         QLineEdit *scaleInput, double scale, int labelColumn)
+{
+    const std::pair<int, QWidget *> rows[] = {{lineTypeLabel, spins[lineTypeBox]},
+                                              {colourLabel, spins[colourBox]},
+                                              {penLabel, spins[penBox]}};
+    int row = 2;
+    for (const auto &[label, input] : rows) {
+        addRightAligned(grid, catalogueLabel(label), row, labelColumn);
+        grid.addWidget(input, row++, labelColumn + 1);
+    }
+    if (scaleInput) {
+        addRightAligned(grid, catalogueLabel(scale >= 1.0 ? scaleLabel : reciprocalScaleLabel),
+                        row, labelColumn);
+        grid.addWidget(scaleInput, row++, labelColumn + 1);
+    }
+    addRightAligned(grid, catalogueLabel(layerLabel), row, labelColumn);
+    grid.addWidget(spins[layerBox], row, labelColumn + 1);
+}
+
 // The fill colours the window defines, entry 0 (the background) left out; at least one.
 int fillColourCount()
 {
@@ -128,23 +162,56 @@ int fillColourCount()
 
 } // namespace
 
+// ---- the attribute forms
+
+template <class Form> C_string C_attribute_dialog<Form>::text(int index) const
+{
+    return toCp1252(fields.at(index)->text());
+}
+
+template <class Form> double C_attribute_dialog<Form>::number(int index) const
+{
+    return typedNumber(text(index));
+}
+
+template <class Form> void C_attribute_dialog<Form>::setNumber(int index, double value)
+{
+    fields.at(index)->setText(sixDecimals(value));
+}
+
+template <class Form> int C_attribute_dialog<Form>::spinValue(int index) const
+{
+    return spins.at(index)->value();
+}
+
+template <class Form> void C_attribute_dialog<Form>::setSpinValue(int index, int value)
+{
+    spins.at(index)->setValue(value);
+}
+
+template <class Form> bool C_attribute_dialog<Form>::run()
+{
+    return this->exec() == QDialog::Accepted;
+}
+
+template class C_attribute_dialog<C_element_info_form>;
+template class C_attribute_dialog<C_attribute_form>;
+
 // ---- ElementInfoDialog
 
 ElementInfoDialog::ElementInfoDialog(QWidget *parent, int count, const int16_t *labels,
                                      double scale)
-    : C_shell_dialog(parent)
+    : C_attribute_dialog(parent)
 {
     count = std::clamp(count, 1, maxLabels);
     for (size_t i = 1; i < fields.size(); ++i)
         fields[i] = valueField();
-    spins[lineTypeBox] = spinBox(0, 61);
-    spins[colourBox] = spinBox(1, 20);
-    spins[penBox] = spinBox(1, 20);
-    spins[layerBox] = spinBox(1, 254);
+    makeAttributeBoxes(spins);
     auto *grid = valueGrid(catalogueLabel(labels[0]),
                            {{0, 20}, {1, 80}, {2, 30}, {3, 70}, {4, 80}, {5, 30}, {6, 30}});
     placeValueRows(*grid, count, labels);
-    placeAttributeBlock(*grid, count, scale);
+    placeAttributeBlock(*grid, spins, count != labelsWithoutScale ? fields[scaleField] : nullptr,
+                        scale, attributeLabelColumn);
     setDialogLayout(*this, grid, makeButton(messageConfirm, &C_shell_dialog::verify),
                     makeButton(messageCancel, &C_shell_dialog::no_verify),
                     {{0, 265}, {1, 20}, {2, 5}, {3, 20}, {4, 30}}, {{0, 20}, {2, 20}});
@@ -164,25 +231,6 @@ void ElementInfoDialog::placeValueRows(QGridLayout &grid, int count, const int16
     }
 }
 
-void ElementInfoDialog::placeAttributeBlock(QGridLayout &grid, int count, double scale)
-{
-    const std::pair<int, QWidget *> rows[] = {{lineTypeLabel, spins[lineTypeBox]},
-                                              {colourLabel, spins[colourBox]},
-                                              {penLabel, spins[penBox]}};
-    int row = 2;
-    for (const auto &[label, input] : rows) {
-        addRightAligned(grid, catalogueLabel(label), row, attributeLabelColumn);
-        grid.addWidget(input, row++, attributeInputColumn);
-    }
-    if (count != labelsWithoutScale) {
-        addRightAligned(grid, catalogueLabel(scale >= 1.0 ? scaleLabel : reciprocalScaleLabel),
-                        row, attributeLabelColumn);
-        grid.addWidget(fields[scaleField], row++, attributeInputColumn);
-    }
-    addRightAligned(grid, catalogueLabel(layerLabel), row, attributeLabelColumn);
-    grid.addWidget(spins[layerBox], row, attributeInputColumn);
-}
-
 void ElementInfoDialog::keepUnplacedFields()
 {
     for (QLineEdit *field : fields)
@@ -192,39 +240,22 @@ void ElementInfoDialog::keepUnplacedFields()
         }
 }
 
-C_string ElementInfoDialog::text(int index) const
-{
-    return toCp1252(fields.at(index)->text());
-}
-
 void ElementInfoDialog::setText(int index, const C_string &text)
 {
     fields.at(index)->setText(fromCp1252(text.c_str()));
 }
 
-double ElementInfoDialog::number(int index) const
-{
-    return typedNumber(text(index));
-}
+// ---- SplineInfoDialog
 
-void ElementInfoDialog::setNumber(int index, double value)
+SplineInfoDialog::SplineInfoDialog(QWidget *parent, double scale) : C_attribute_dialog(parent)
 {
-    fields.at(index)->setText(sixDecimals(value));
-}
-
-int ElementInfoDialog::spinValue(int index) const
-{
-    return spins.at(index)->value();
-}
-
-void ElementInfoDialog::setSpinValue(int index, int value)
-{
-    spins.at(index)->setValue(value);
-}
-
-bool ElementInfoDialog::run()
-{
-    return exec() == QDialog::Accepted;
+    fields[splineScaleField] = valueField();
+    makeAttributeBoxes(spins);
+    auto *grid = valueGrid(catalogueLabel(splineHeading), {{0, 30}, {1, 90}, {2, 20}, {3, 30}});
+    placeAttributeBlock(*grid, spins, fields[splineScaleField], scale, splineLabelColumn);
+    setDialogLayout(*this, grid, makeButton(messageConfirm, &C_shell_dialog::verify),
+                    makeButton(messageCancel, &C_shell_dialog::no_verify),
+                    {{0, 95}, {1, 20}, {2, 5}, {3, 20}, {4, 30}}, {{0, 20}, {2, 20}});
 }
 
 // ---- ContourInfoDialog
@@ -381,6 +412,14 @@ std::unique_ptr<C_dimension_form> C_window_info_dialogs::dimensionForm()
     dialog->setMaximumWidth(elementFormWidth);
     place(*dialog);
     dialog->setWindowTitle(fromCp1252(C_message(dimensionTitle).getText()));
+    return dialog;
+}
+
+std::unique_ptr<C_attribute_form> C_window_info_dialogs::splineForm(double scale)
+{
+    auto dialog = std::make_unique<SplineInfoDialog>(&window, scale);
+    dialog->setMaximumWidth(splineFormWidth);
+    place(*dialog);
     return dialog;
 }
 

@@ -15,20 +15,13 @@ class QSpinBox;
 // label is a catalogue text followed by ": "; confirm and cancel are the catalogue's buttons 1294
 // and 1295. Tab runs through the value rows from the top, then through the attribute block.
 
-// The general form: label 0 heads a column of value rows (labels 1 to count - 1 beside fields 1
-// to count - 1; row 9 holds spin box 9, 0 to 2, instead of field 9), beside the attribute block
-// of line type (spin box 0, 0 to 61), colour (box 1, 1 to 20), pen (box 2, 1 to 20), the scale
-// (field 23, labelled 311 for a scale of 1 or more, else 382; left out with 3 labels) and layer
-// (box 4, 1 to 254). Fields 1 to 24 exist; those not placed stay hidden.
-class ElementInfoDialog : public C_shell_dialog, public C_element_info_form
+// A form with the attribute block, its value fields and spin boxes numbered as the step addresses
+// them; the numbers a form does not have stay null.
+template <class Form> class C_attribute_dialog : public C_shell_dialog, public Form
 {
 public:
-    // count 1 to 20 catalogue numbers in labels.
-    ElementInfoDialog(QWidget *parent, int count, const int16_t *labels, double scale);
-
     // The field's text as the drawing keeps texts.
     C_string text(int index) const override;
-    void setText(int index, const C_string &text) override;
     // The field's text evaluated as a formula, a decimal comma taken as the point: "2,5" gives
     // 2.5. A text the evaluator cannot read gives what the evaluator makes of it.
     double number(int index) const override;
@@ -38,14 +31,38 @@ public:
     void setSpinValue(int index, int value) override;
     bool run() override;
 
-private:
-    void placeValueRows(QGridLayout &grid, int count, const int16_t *labels);
-    void placeAttributeBlock(QGridLayout &grid, int count, double scale);
-    // The fields that no row shows become hidden children of the dialog.
-    void keepUnplacedFields();
+protected:
+    explicit C_attribute_dialog(QWidget *parent) : C_shell_dialog(parent) {}
 
     std::array<QLineEdit *, 25> fields{};
     std::array<QSpinBox *, 10> spins{};
+};
+
+// The general form: label 0 heads a column of value rows (labels 1 to count - 1 beside fields 1
+// to count - 1; row 9 holds spin box 9, 0 to 2, instead of field 9), beside the attribute block
+// of line type (spin box 0, 0 to 61), colour (box 1, 1 to 20), pen (box 2, 1 to 20), the scale
+// (field 23, labelled 311 for a scale of 1 or more, else 382; left out with 3 labels) and layer
+// (box 4, 1 to 254). Fields 1 to 24 exist; those not placed stay hidden.
+class ElementInfoDialog : public C_attribute_dialog<C_element_info_form>
+{
+public:
+    // count 1 to 20 catalogue numbers in labels.
+    ElementInfoDialog(QWidget *parent, int count, const int16_t *labels, double scale);
+
+    void setText(int index, const C_string &text) override;
+
+private:
+    void placeValueRows(QGridLayout &grid, int count, const int16_t *labels);
+    // The fields that no row shows become hidden children of the dialog.
+    void keepUnplacedFields();
+};
+
+// The spline form: under the heading of message 604 the attribute block alone, with the scale in
+// field 3; the spin boxes are 0, 1, 2 and 4.
+class SplineInfoDialog : public C_attribute_dialog<C_attribute_form>
+{
+public:
+    SplineInfoDialog(QWidget *parent, double scale);
 };
 
 // The fill colour (spin box 1, 1 to the number of fill colours of the window) and layer (box 2, 1
@@ -100,6 +117,8 @@ public:
 
     std::unique_ptr<C_element_info_form> elementForm(int count, const int16_t *labels,
                                                      double scale) override;
+    // At most 170 wide.
+    std::unique_ptr<C_attribute_form> splineForm(double scale) override;
     std::unique_ptr<C_info_form> contourForm(const int16_t (&labels)[3]) override;
     // Titled by message 955, at most 340 wide.
     std::unique_ptr<C_dimension_form> dimensionForm() override;

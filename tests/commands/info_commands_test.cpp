@@ -10,6 +10,7 @@
 #include "elements/arc.h"
 #include "elements/ellipse.h"
 #include "elements/point_marker.h"
+#include "elements/spline.h"
 #include "settings/settings.h"
 #include "support/scripted_info_dialogs.h"
 
@@ -32,6 +33,16 @@ class InfoCommandsTest : public CommandRunTest
 protected:
     InfoCommandsTest() : CommandRunTest({211, 291, 296, 460, 732}) {}
 
+    // A spline through (0, 0), (100, 50) and (200, 0), moved by `at`, with the scale.
+    C_spline *newSpline(double scale, C_point at = C_point(0, 0))
+    {
+        auto *spline = new C_spline;
+        for (const C_point &p : {C_point(0, 0), C_point(100, 50), C_point(200, 0)})
+            spline->appendPoint(p + at);
+        spline->interpolation();
+        spline->setScale(scale);
+        return spline;
+    }
     // A line from (10, 20) to (40, 60) with colour 4, line type 2, pen 3, layer 6 and the scale.
     CLINE *addLine(double scale = 1.0)
     {
@@ -57,8 +68,8 @@ protected:
     }
     // Picks the line of addLine with command 71.
     void showLine() { pick(71, 25, 40); }
-    // The values the form shows of a line, arc, ellipse or text (their geometry and the scale),
-    // rounded to 1e-6 or exact.
+    // The values the form shows of a line, arc, ellipse or text (their geometry and the scale) or
+    // of a spline (its scale), rounded to 1e-6 or exact.
     static std::string shape(C_attr_geometric *element, bool exact = false)
     {
         std::vector<double> values;
@@ -72,8 +83,8 @@ protected:
             const C_text_params &p = text->getParams();
             values = {p.position.x, p.position.y, p.angle, p.height, p.widthFactor,
                       p.lineAdvance, p.charAdvance, p.slant};
-        } else {
-            const C_line_geometry &g = static_cast<CLINE *>(element)->getGeometry();
+        } else if (auto *line = dynamic_cast<CLINE *>(element)) {
+            const C_line_geometry &g = line->getGeometry();
             values = {g.p1.x, g.p1.y, g.p2.x, g.p2.y};
         }
         values.push_back(element->getScale());
@@ -184,12 +195,16 @@ TEST_F(InfoCommandsTest, UntouchedFormKeepsEveryValueExact)
     auto *text = new C_text(params, C_point(-300 + 1.0 / 3, 1.0 / 7));
     C_point onEllipse;
     ellipse->getStartPoint(onEllipse);
+    C_spline *spline = newSpline(0.3, C_point(0, -500));
     const struct
     {
         C_attr_geometric *element;
         C_point pick;
-    } cases[] = {{line, {7, 0.3}}, {arc, arc->startPoint()}, {ellipse, onEllipse},
-                 {text, text->boxCentre()}};
+    } cases[] = {{line, {7, 0.3}},
+                 {arc, arc->startPoint()},
+                 {ellipse, onEllipse},
+                 {text, text->boxCentre()},
+                 {spline, spline->pointAt(0.5, 0)}};
     for (const auto &c : cases) {
         database->add(c.element);
         const std::string before = shape(c.element, true);
@@ -197,7 +212,7 @@ TEST_F(InfoCommandsTest, UntouchedFormKeepsEveryValueExact)
         pick(71, c.pick.x, c.pick.y);
         EXPECT_EQ(shape(c.element, true), before);
     }
-    EXPECT_EQ(dialogs.forms.size(), 4u);
+    EXPECT_EQ(dialogs.forms.size(), std::size(cases));
 }
 
 // Values that leave no element the drawing can keep are refused where they are typed: the
@@ -290,6 +305,46 @@ TEST_F(InfoCommandsTest, ConfirmedAttributesAreTakenOverAndLineType3StaysOnlyOnL
         EXPECT_EQ(element->getPen(), 5);
         EXPECT_EQ(element->getLayer(), 9);
     }
+}
+
+// A spline's form holds its attribute block alone, the scale below 1 as its reciprocal. Confirmed,
+// the spline takes the attributes, line type 3 turning into the solid line; cancelled, it keeps
+// its own whatever was typed.
+TEST_F(InfoCommandsTest, SplineFormHoldsItsAttributesAlone)
+{
+    C_spline *spline = newSpline(0.4);
+    spline->setColor(4);
+    spline->setLineType(2);
+    spline->setPen(3);
+    spline->setLayer(6);
+    database->add(spline);
+    const auto attributes = [spline] {
+        return std::vector<double>{double(spline->getLineType()), double(spline->getColor()),
+                                   double(spline->getPen()), double(spline->getLayer()),
+                                   spline->getScale()};
+    };
+    const auto edit = [](C_form &form) {
+        form.setSpinValue(0, 3);
+        form.setSpinValue(1, 8);
+        form.setSpinValue(2, 5);
+        form.setSpinValue(4, 9);
+        form.setText(3, "4");
+    };
+    const C_point onCurve = spline->pointAt(0.5, 0);
+    dialogs.cancel(edit);
+    pick(71, onCurve.x, onCurve.y);
+    EXPECT_EQ(attributes(), (std::vector<double>{2, 4, 3, 6, 0.4}));
+    dialogs.confirm(edit);
+    pick(71, onCurve.x, onCurve.y);
+    EXPECT_EQ(attributes(), (std::vector<double>{0, 7, 5, 9, 0.25}));
+
+    ASSERT_EQ(dialogs.forms.size(), 2u);
+    const C_scripted_info_dialogs::C_shown &form = dialogs.forms[0];
+    EXPECT_EQ(form.labels, Labels{C_scripted_info_dialogs::splineHeading});
+    EXPECT_EQ(form.scale, 0.4);
+    EXPECT_EQ(form.fields, (Fields{{3, "2.500000"}}));
+    EXPECT_EQ(form.spins, (Spins{{0, 2}, {1, 5}, {2, 3}, {4, 6}}));
+    EXPECT_TRUE(shell.messages.empty());
 }
 
 // A full circle shows the start 0 and a full turn in the angle unit, and keeps its full turn

@@ -279,6 +279,11 @@ public:
         return std::make_unique<C_field_form>(
             C_field_form::C_shown{false, {labels, labels + count}, scale, {}, {}}, answering());
     }
+    std::unique_ptr<C_attribute_form> splineForm(double scale) override
+    {
+        return std::make_unique<C_field_form>(C_field_form::C_shown{false, {604}, scale, {}, {}},
+                                              answering());
+    }
     std::unique_ptr<C_info_form> contourForm(const int16_t (&labels)[3]) override
     {
         return std::make_unique<C_field_form>(

@@ -12,7 +12,7 @@
 
 // Information dialogs for tests: installed while they live, they record every form as the step
 // filled it and answer from a script, one step per form in order: confirm(edit) lets the edit
-// change the form and confirms it, cancel() cancels. The forms keep their fields as the real
+// change the form and confirms it, cancel(edit) lets it change the form and cancels it. The forms keep their fields as the real
 // form does (C_field_form). A form that finds the script empty fails the test and is cancelled.
 class C_scripted_info_dialogs : public C_info_dialogs
 {
@@ -27,7 +27,7 @@ public:
     C_scripted_info_dialogs &operator=(const C_scripted_info_dialogs &) = delete;
 
     void confirm(T_edit edit = {}) { script.push_back({true, std::move(edit)}); }
-    void cancel() { script.push_back({false, {}}); }
+    void cancel(T_edit edit = {}) { script.push_back({false, std::move(edit)}); }
     size_t unanswered() const { return script.size(); }
 
     std::unique_ptr<C_element_info_form> elementForm(int count, const int16_t *labels,
@@ -36,11 +36,19 @@ public:
         return std::make_unique<C_form>(C_shown{false, {labels, labels + count}, scale, {}, {}},
                                         answering());
     }
+    std::unique_ptr<C_attribute_form> splineForm(double scale) override
+    {
+        return std::make_unique<C_form>(C_shown{false, {splineHeading}, scale, {}, {}},
+                                        answering());
+    }
     std::unique_ptr<C_info_form> contourForm(const int16_t (&labels)[3]) override
     {
         return std::make_unique<C_form>(C_shown{true, {labels, labels + 3}, 0.0, {}, {}},
                                         answering());
     }
+
+    // The heading the spline form shows, as the forms record it.
+    static constexpr int splineHeading = 604;
 
     // Every form run, as it was filled before the script's edit.
     std::vector<C_shown> forms;

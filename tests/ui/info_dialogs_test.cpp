@@ -145,6 +145,49 @@ TEST_F(InfoDialogsTest, TabRunsDownTheValueRowsThenThroughTheAttributes)
     EXPECT_EQ(inputsInTabOrder(dialog), expected);
 }
 
+// The spline form is the attribute block alone under its heading: labels in column 1, inputs in
+// column 2 from row 2 down, the scale row named for the scale's side of 1.
+TEST_F(InfoDialogsTest, SplineFormHoldsTheAttributeBlockAlone)
+{
+    for (const double scale : {1.0, 0.5}) {
+        SCOPED_TRACE(scale);
+        SplineInfoDialog dialog(nullptr, scale);
+        EXPECT_EQ(labelText(dialog, 1, 2), QStringLiteral("Spline: "));
+        const QString labels[] = {QStringLiteral("Linienart: "), QStringLiteral("Farbe: "),
+                                  QStringLiteral("Stift: "),
+                                  scale < 1.0 ? QStringLiteral("Maßstab (n:1): ")
+                                              : QStringLiteral("Maßstab (1:n): "),
+                                  QStringLiteral("Layer: ")};
+        std::vector<QWidget *> inputs;
+        for (int row = 2; row <= 6; ++row) {
+            EXPECT_EQ(labelText(dialog, row, 1), labels[row - 2]);
+            inputs.push_back(cell(dialog, row, 2));
+        }
+        EXPECT_EQ(cell(dialog, 7, 1), nullptr);
+        EXPECT_EQ(inputsInTabOrder(dialog), inputs);
+        EXPECT_NE(qobject_cast<QLineEdit *>(inputs[3]), nullptr);
+    }
+}
+
+TEST_F(InfoDialogsTest, SplineFormKeepsItsBoxesInRangeAndReadsTheScaleAsAFormula)
+{
+    SplineInfoDialog dialog(nullptr, 1.0);
+    const struct
+    {
+        int box;
+        int set;
+        int shown;
+    } cases[] = {{0, 62, 61}, {0, -1, 0}, {1, 21, 20}, {2, 0, 1}, {4, 300, 254}};
+    for (const auto &c : cases) {
+        dialog.setSpinValue(c.box, c.set);
+        EXPECT_EQ(dialog.spinValue(c.box), c.shown) << c.box << ' ' << c.set;
+    }
+    dialog.setNumber(3, 1.0 / 3);
+    EXPECT_EQ(dialog.text(3), C_string("0.333333"));
+    qobject_cast<QLineEdit *>(cell(dialog, 5, 2))->setText(QStringLiteral("2,5*2"));
+    EXPECT_DOUBLE_EQ(dialog.number(3), 5.0);
+}
+
 TEST_F(InfoDialogsTest, ContourFormOffersTheWindowsFillColours)
 {
     const int16_t labels[] = {1249, 1116, 323};

@@ -1,14 +1,18 @@
 #include "database/database.h"
 #include "database/plane.h"
 #include "elements/line.h"
+#include "elements/spline.h"
 #include "support/modal_dialogs.h"
 #include "support/started_program.h"
 #include "surfaces/canvas.h"
 #include "ui/info_dialogs.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -35,6 +39,44 @@ protected:
         ::whenDialogShows(&program->getWindow(), std::move(act));
     }
 };
+
+// The input of the spline form's row (2 line type, 3 colour, 4 pen, 5 scale, 6 layer).
+template <class Input> Input *splineInput(QDialog &dialog, int row)
+{
+    auto *grid = static_cast<QGridLayout *>(dialog.layout()->itemAt(0)->layout());
+    QLayoutItem *item = grid->itemAtPosition(row, 2);
+    return item ? qobject_cast<Input *>(item->widget()) : nullptr;
+}
+
+// What the user reads in the spline form, top to bottom, and the heading.
+struct C_spline_form_values
+{
+    QString heading;
+    int lineType = -1, colour = -1, pen = -1;
+    QString scale;
+    int layer = -1;
+};
+
+C_spline_form_values readSplineForm(QDialog &dialog)
+{
+    auto *grid = static_cast<QGridLayout *>(dialog.layout()->itemAt(0)->layout());
+    C_spline_form_values values;
+    values.heading = qobject_cast<QLabel *>(grid->itemAtPosition(1, 2)->widget())->text();
+    values.lineType = splineInput<QSpinBox>(dialog, 2)->value();
+    values.colour = splineInput<QSpinBox>(dialog, 3)->value();
+    values.pen = splineInput<QSpinBox>(dialog, 4)->value();
+    values.scale = splineInput<QLineEdit>(dialog, 5)->text();
+    values.layer = splineInput<QSpinBox>(dialog, 6)->value();
+    return values;
+}
+
+// Replaces the box's number by the one the user types.
+void typeInto(QSpinBox *box, const char *number)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::fromLatin1(number));
+}
 
 // The entry "Element-Info" shows a picked line in the dialog "Info": its ends, direction and
 // length beside its attributes. A new length typed there moves the first end along the line.
@@ -87,6 +129,67 @@ TEST_F(InfoMenuTest, ElementInfoShowsAPickedLineAndTakesANewLength)
     EXPECT_NEAR(g.p2.y, p2.y, 1e-6);
     EXPECT_NEAR(g.p1.x, p2.x - 8.0, 1e-6);
     EXPECT_NEAR(g.p1.y, p2.y, 1e-6);
+    EXPECT_EQ(shell->unanswered(), 0u);
+}
+
+// A spline picked with "Element-Info" shows its attribute block: the user changes the colour and
+// the layer and confirms, and the spline has them; a second time the user changes them again but
+// cancels, and the spline keeps what it had.
+TEST_F(InfoMenuTest, ElementInfoShowsAPickedSplinesAttributesAndTakesThemOnConfirm)
+{
+    auto *spline = new C_spline;
+    for (const QPoint &pixel : {QPoint(150, 250), QPoint(250, 150), QPoint(350, 250)})
+        spline->appendPoint(canvas()->pixelToWorld(pixel.x(), pixel.y()));
+    spline->interpolation();
+    spline->setLineType(2);
+    spline->setColor(3);
+    spline->setPen(4);
+    spline->setScale(0.5);
+    spline->setLayer(7);
+    currentDatabase()->add(spline);
+    const QPoint onCurve = canvas()->worldToPixel(spline->pointAt(0.5, 0));
+
+    C_spline_form_values shown;
+    QString title;
+    int widest = 0;
+    whenDialogShows([&](QDialog &dialog) {
+        shown = readSplineForm(dialog);
+        title = dialog.windowTitle();
+        widest = dialog.maximumWidth();
+        typeInto(splineInput<QSpinBox>(dialog, 3), "9");
+        typeInto(splineInput<QSpinBox>(dialog, 6), "12");
+        clickButton(dialog, QStringLiteral("OK"));
+    });
+    clickExtraEntry(71);
+    clickCanvas(onCurve.x(), onCurve.y());
+
+    EXPECT_EQ(title, QStringLiteral("Info"));
+    EXPECT_EQ(widest, 170);
+    EXPECT_EQ(shown.heading, QStringLiteral("Spline: "));
+    EXPECT_EQ(shown.lineType, 2);
+    EXPECT_EQ(shown.colour, 4);
+    EXPECT_EQ(shown.pen, 4);
+    EXPECT_EQ(shown.scale, QStringLiteral("2.000000"));
+    EXPECT_EQ(shown.layer, 7);
+    EXPECT_EQ(spline->getColor(), 8);
+    EXPECT_EQ(spline->getLayer(), 12);
+    EXPECT_EQ(spline->getLineType(), 2);
+    EXPECT_EQ(spline->getPen(), 4);
+    EXPECT_EQ(spline->getScale(), 0.5);
+
+    whenDialogShows([&](QDialog &dialog) {
+        shown = readSplineForm(dialog);
+        typeInto(splineInput<QSpinBox>(dialog, 3), "2");
+        typeInto(splineInput<QSpinBox>(dialog, 6), "3");
+        clickButton(dialog, QStringLiteral("Abbrechen"));
+    });
+    clickExtraEntry(71);
+    clickCanvas(onCurve.x(), onCurve.y());
+
+    EXPECT_EQ(shown.colour, 9);
+    EXPECT_EQ(shown.layer, 12);
+    EXPECT_EQ(spline->getColor(), 8);
+    EXPECT_EQ(spline->getLayer(), 12);
     EXPECT_EQ(shell->unanswered(), 0u);
 }
 
