@@ -233,6 +233,11 @@ TEST_F(MainFrameTest, ClosingTheWindowGoesThroughTheQuitFunction)
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(receiver.calls.size(), 2u);
+
+    // The end asked for outside an event loop would end the next one at once (a dialog's too):
+    // one loop run to its end takes it away.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 TEST_F(MainFrameTest, TheWindowIsTheDrawingSurfacesHost)
