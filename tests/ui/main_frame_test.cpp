@@ -1,5 +1,6 @@
 #include "ui/main_frame.h"
 
+#include "actions/text_entry_steps.h"
 #include "controller/grid.h"
 #include "controller/neighbour_links.h"
 #include "database/database.h"
@@ -119,6 +120,14 @@ TEST_F(MainFrameTest, TheStartMenusArriveWithTheFirstEvent)
     EXPECT_FALSE(menu().getEntries(0).empty());
     EXPECT_FALSE(menu().getEntries(1).empty());
     EXPECT_TRUE(shell.messages.empty());
+}
+
+TEST_F(MainFrameTest, TheTextBufferIsTheTextThatPastingWrites)
+{
+    frame().setTextBuffer("Passung H7");
+    EXPECT_STREQ(rememberedText().c_str(), "Passung H7");
+    frame().setTextBuffer(nullptr);
+    EXPECT_STREQ(rememberedText().c_str(), "");
 }
 
 TEST_F(MainFrameTest, AMainMenuThatFailsKeepsTheOneShown)
