@@ -503,29 +503,6 @@ int editDefaultText(C_defaults &d, int, const char *)
 
 // ---- Font selection
 
-// The fonts a user can choose from: the files of the user's, the administrator's (when there is
-// one) and the installation's font folders, each written as "<folder prefix>font/<name>".
-void writeFontList(const C_string &listPath)
-{
-    std::vector<const char *> folders = {"~font", "$font"};
-    if (environmentValue("ZIDUVI_HOME"))
-        folders.insert(folders.begin() + 1, "!font");
-    saveReplacing(listPath.c_str(), [&folders](C_outstream &out) {
-        for (const char *folder : folders) {
-            std::vector<std::string> names;
-            std::error_code error;
-            for (const auto &entry :
-                 std::filesystem::directory_iterator(expandPath(folder).c_str(), error))
-                if (entry.is_regular_file(error))
-                    names.push_back(entry.path().filename().string());
-            std::sort(names.begin(), names.end());
-            for (const std::string &name : names)
-                out.writeLine((std::string(folder) + "/" + name).c_str(), 0);
-        }
-        return true;
-    });
-}
-
 // The chooser's answer: "ok" on its first line and the chosen entry on the second, of which the
 // font name is the part after the last folder separator. Empty when nothing was chosen.
 C_string chosenFont(const C_string &answerPath)
@@ -558,7 +535,8 @@ int selectFont(C_defaults &d, int, const char *)
     std::error_code error;
     std::filesystem::remove(listPath.c_str(), error);
     std::filesystem::remove(answerPath.c_str(), error);
-    writeFontList(listPath);
+    // The fonts a user can choose from: the files of the font folders.
+    listFilesInFolders("font", listPath.c_str());
 
     if (runProgramWait("font_select", {listPath.c_str(), answerPath.c_str()}) < 0) {
         C_text_message("Die Schriftauswahl (Programm font_select) kann nicht gestartet werden")

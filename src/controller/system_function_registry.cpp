@@ -126,6 +126,9 @@ void registerControllerFunctions(C_system_function_registry &registry)
     installDefaultsFunctions(runDefaultsFunction);
     registry.registerShared(10, shareSettings);
     registry.registerFunction(68, makeUnavailable);
+    registry.registerFunction(70, makeNoOperation);
+    registry.registerFunction(107, makeNoOperation);
+    registry.registerFunction(114, makeNoOperation);
     registry.registerFunction(115, makeNoOperation);
     registry.registerFunction(119, makeNoOperation);
 }

@@ -1,12 +1,16 @@
 #include "settings/paths.h"
 
 #include "foundation/format_ring.h"
+#include "foundation/streams.h"
 #include "platform/folders.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -126,6 +130,49 @@ int findInFolders(const char *folder, const char *name, C_string &found)
             return 1;
     }
     return 0;
+}
+
+namespace {
+
+std::string lowerCase(std::string text)
+{
+    for (char &c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Names that differ only in case keep the order of their bytes.
+bool beforeWithoutCase(const std::string &a, const std::string &b)
+{
+    const std::string lowerA = lowerCase(a);
+    const std::string lowerB = lowerCase(b);
+    return lowerA != lowerB ? lowerA < lowerB : a < b;
+}
+
+std::vector<std::string> fileNamesIn(const C_string &folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder.c_str(), error))
+        if (entry.is_regular_file(error))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end(), beforeWithoutCase);
+    return names;
+}
+
+} // namespace
+
+void listFilesInFolders(const char *folder, const char *listPath)
+{
+    std::vector<C_string> prefixes = {C_string("~") + folder, C_string("$") + folder};
+    if (environmentValue("ZIDUVI_HOME"))
+        prefixes.insert(prefixes.begin() + 1, C_string("!") + folder);
+    saveReplacing(listPath, [&prefixes](C_outstream &out) {
+        for (const C_string &prefix : prefixes)
+            for (const std::string &name : fileNamesIn(expandPath(prefix.c_str())))
+                out.writeLine((prefix + "/" + name.c_str()).c_str(), 0);
+        return true;
+    });
 }
 
 C_string userDefaultsFile(const char *name, const char *installed)

@@ -23,6 +23,13 @@ int searchPath(const char *name, const char *list, C_string &found);
 // folders, in this order (the first character of folder is a placeholder). 1 on a hit, else 0.
 int findInFolders(const char *folder, const char *name, C_string &found);
 
+// Writes the files of the sub-folder `folder` (a name such as "menu") of the user's folder, the
+// administrator's (only when ZIDUVI_HOME is set) and the installation's, in this order, into the
+// list file, one "<prefix><folder>/<name>" a line. Sub-folders are left out; within a folder the
+// names are sorted without regard to case, as a folder listing shows them. A missing folder adds
+// nothing.
+void listFilesInFolders(const char *folder, const char *listPath);
+
 // The user's configuration file "~/defaults/<name>". When the user has none, the installation's
 // file (installed, "$lib/<name>" when null) is copied there first; a failed copy is not
 // reported, the caller then finds no file.

@@ -1,5 +1,6 @@
 #include "ui/main_frame.h"
 
+#include "actions/text_entry_steps.h"
 #include "foundation/shell.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
@@ -351,4 +352,15 @@ void C_mainframe::showMenuEntryState(int module, int command, const char *value)
 {
     if (menu)
         menu->showEntryState(module, command, value);
+}
+
+void C_mainframe::setTextBuffer(const char *text)
+{
+    rememberedText() = C_string(text ? text : "");
+}
+
+C_mainframe *mainFrame()
+{
+    C_mainwindow *window = mainWindow();
+    return window ? window->getMainFrame() : nullptr;
 }

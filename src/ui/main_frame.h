@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QRect>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,14 @@ public:
     // The entry (A, B) shows the state without calling anything.
     void showMenuEntryState(int module, int command, const char *value);
 
+    // A flag that system function 12 keeps for the menus; 0 when the frame is built. Nothing in
+    // the program reads it.
+    void setSystemFlag() { systemFlag = 1; }
+    void clearSystemFlag() { systemFlag = 0; }
+    int16_t getSystemFlag() const { return systemFlag; }
+    // The remembered text, which pasting into texts writes, becomes a copy of the text.
+    void setTextBuffer(const char *text);
+
     C_canvas *getCanvas() const { return canvas.get(); }
     // The controller that the canvas and the menus talk to.
     C_input_receiver *getReceiver() const { return receiver; }
@@ -129,6 +138,7 @@ private:
     int mainPanel = -1;
     int secondPanel = -1;
     int sidePanelId = -1;
+    int16_t systemFlag = 0;
     std::vector<C_request> requests;
     std::vector<int> retired;
     bool immediate = false;
@@ -146,3 +156,6 @@ private:
     std::unique_ptr<C_btx> extra;
     std::unique_ptr<C_dialog_shell> shell;
 };
+
+// The main frame of the program's window; null while there is no window.
+C_mainframe *mainFrame();

@@ -179,8 +179,12 @@ void C_menu::hideMenu(int id)
 void C_menu::showEntryState(int module, int command, const char *value)
 {
     auto found = entryStates.find({module, command});
-    if (found != entryStates.end())
+    if (found == entryStates.end())
+        return;
+    if (found->second.entry)
         found->second.entry->showState(value);
+    else
+        found->second.state = value && value[0] == '1';
 }
 
 void C_menu::record(int module, int command, C_picture *entry, int state)
@@ -207,6 +211,13 @@ int C_menu::getEntryState(int module, int command) const
 void C_menu::forgetEntryState(int module, int command)
 {
     entryStates.erase({module, command});
+}
+
+void C_menu::keepEntryState(int module, int command, const C_picture *entry)
+{
+    auto found = entryStates.find({module, command});
+    if (found != entryStates.end() && found->second.entry == entry)
+        found->second.entry = nullptr;
 }
 
 void C_menu::copyToSideMenu(const C_picture &entry)

@@ -73,13 +73,17 @@ public:
     // Hides every entry of the panel.
     void hideMenu(int id);
 
-    // The entry recorded for (A, B) shows the state without calling anything.
+    // The entry recorded for (A, B) shows the state without calling anything; without an entry
+    // the state is only recorded.
     void showEntryState(int module, int command, const char *value);
     void setEntryOn(int module, int command, C_picture *entry);
     void setEntryOff(int module, int command, C_picture *entry);
     // 1 on, 0 off, -1 when nothing is recorded for (A, B).
     int getEntryState(int module, int command) const;
     void forgetEntryState(int module, int command);
+    // The entry goes, its state stays recorded: an entry (A, B) read later, when its panel is
+    // opened again, comes up in that state.
+    void keepEntryState(int module, int command, const C_picture *entry);
 
     // The side menu, where entries that open a menu file leave a copy of themselves (-1: none).
     void setSideMenu(int id) { sideMenu = id; }
@@ -109,7 +113,7 @@ private:
     };
     struct EntryState
     {
-        C_picture *entry;
+        C_picture *entry;   // null once the entry has gone
         int state;
     };
 

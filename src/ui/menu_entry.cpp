@@ -247,7 +247,7 @@ C_toggle_entry::C_toggle_entry(const C_entry_source &source, char sign, C_menu &
 
 C_toggle_entry::~C_toggle_entry()
 {
-    owner.forgetEntryState(getModule(), getCommand());
+    owner.keepEntryState(getModule(), getCommand(), this);
 }
 
 void C_toggle_entry::setState(int on)

@@ -93,8 +93,12 @@ TEST_F(ProgramFunctionsTest, TheProgramsTableHoldsTheControllersOwnEntries)
     EXPECT_EQ(table[10].function, &settings());
     EXPECT_EQ(table[10].owned, nullptr);
     EXPECT_EQ(table[68].function->execute(0, ""), 34) << "a function no longer available";
-    EXPECT_EQ(table[115].function->execute(0, ""), 0);
-    EXPECT_EQ(table[119].function->execute(0, ""), 0);
+    for (int number : {70, 107, 114, 115, 119})
+        for (int code : {0, 7, -1}) {
+            EXPECT_EQ(table[number].function->execute(code, "2"), 0) << number;
+            EXPECT_EQ(table[number].function->execute(code, nullptr), 0) << number;
+        }
+    EXPECT_NE(table[70].function, table[107].function) << "each number has an entry of its own";
     for (int number = 0; number < systemFunctionCount; ++number) {
         if (isEmptySystemFunctionNumber(number)) {
             EXPECT_EQ(table[number].function, nullptr) << number;

@@ -307,3 +307,32 @@ TEST(FormatRing, LongTextIsCutToTheBuffer)
 }
 
 } // namespace
+
+TEST_F(PathsTest, FilesOfTheThreeFoldersAreListedUserFirstEachSortedWithoutCase)
+{
+    setenv("ZIDUVI_HOME", at("site").c_str(), 1);
+    initUserFolder();
+    makeFile(at("home/Tolvix/menu/zeta"));
+    makeFile(at("home/Tolvix/menu/Beta"));
+    makeFile(at("home/Tolvix/menu/alpha"));
+    fs::create_directories(at("home/Tolvix/menu/unterordner"));
+    makeFile(at("site/Tolvix/menu/verwaltung"));
+    makeFile(at("install/menu/std"));
+    const std::string list = at("liste.txt");
+    auto listed = [&list] {
+        std::ifstream in(list);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+
+    listFilesInFolders("menu", list.c_str());
+    EXPECT_EQ(listed(), "~menu/alpha\n~menu/Beta\n~menu/zeta\n!menu/verwaltung\n$menu/std\n")
+        << "no sub-folders";
+
+    unsetenv("ZIDUVI_HOME");
+    listFilesInFolders("menu", list.c_str());
+    EXPECT_EQ(listed(), "~menu/alpha\n~menu/Beta\n~menu/zeta\n$menu/std\n")
+        << "no administrator folder without ZIDUVI_HOME";
+
+    listFilesInFolders("fehlt", list.c_str());
+    EXPECT_EQ(listed(), "") << "missing folders list nothing";
+}

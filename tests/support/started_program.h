@@ -96,13 +96,18 @@ protected:
     void openNestedMenu(const char *parent, const char *name)
     {
         openFurtherMenu(parent);
+        openFromFurtherMenu(name);
+    }
+    // Clicks the entry of the further menu shown now that opens the menu of the name in its place.
+    void openFromFurtherMenu(const char *name)
+    {
         for (const auto &entry : frame().getMenu()->getEntries(frame().getSecondPanelId()))
             if (entry->getModule() == 3 && entry->getCommand() == 1 && entry->getText() == name) {
                 QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
                 handleEvents();
                 return;
             }
-        ADD_FAILURE() << "the menu " << parent << " has no entry that opens the menu " << name;
+        ADD_FAILURE() << "the further menu has no entry that opens the menu " << name;
     }
     // Opens the menu name from the further menu parent and clicks its entry (A, B); false when it
     // has none.

@@ -1,5 +1,6 @@
 #include "ui/main_frame.h"
 
+#include "actions/text_entry_steps.h"
 #include "controller/grid.h"
 #include "controller/neighbour_links.h"
 #include "database/database.h"
@@ -121,6 +122,14 @@ TEST_F(MainFrameTest, TheStartMenusArriveWithTheFirstEvent)
     EXPECT_TRUE(shell.messages.empty());
 }
 
+TEST_F(MainFrameTest, TheTextBufferIsTheTextThatPastingWrites)
+{
+    frame().setTextBuffer("Passung H7");
+    EXPECT_STREQ(rememberedText().c_str(), "Passung H7");
+    frame().setTextBuffer(nullptr);
+    EXPECT_STREQ(rememberedText().c_str(), "");
+}
+
 TEST_F(MainFrameTest, AMainMenuThatFailsKeepsTheOneShown)
 {
     writeUserMenu("bad", "Kein Menue\n4.0 A\n1\n2 41\nTest\n");
@@ -233,6 +242,11 @@ TEST_F(MainFrameTest, ClosingTheWindowGoesThroughTheQuitFunction)
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(receiver.calls.size(), 2u);
+
+    // The end asked for outside an event loop would end the next one at once (a dialog's too):
+    // one loop run to its end takes it away.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 TEST_F(MainFrameTest, TheWindowIsTheDrawingSurfacesHost)

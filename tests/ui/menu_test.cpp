@@ -181,6 +181,28 @@ TEST_F(MenuTest, TogglesPassTheirStateInTheTextAndStayOffWhenRefused)
     EXPECT_EQ(menu->getEntryState(67, 0), 1);
 }
 
+TEST_F(MenuTest, AToggleComesBackInTheStateItHadWhenItsPanelWasClosed)
+{
+    writeMenu("schalter", menuFile({entry("G+", 51, 0, "0")}));
+    int id = add("schalter");
+    entryAt(id, 0).activate();
+    menu->removeMenu(id, 1);
+    EXPECT_EQ(menu->getEntryState(51, 0), 1);
+
+    receiver.calls.clear();
+    id = add("schalter");
+    EXPECT_EQ(entryAt(id, 0).getState(), 1);
+    EXPECT_EQ(receiver.textsOf(51), (std::vector<std::string>{"1"}));
+
+    // Switched off elsewhere while the panel was closed: it comes back off.
+    menu->removeMenu(id, 1);
+    menu->showEntryState(51, 0, "0");
+    receiver.calls.clear();
+    id = add("schalter");
+    EXPECT_EQ(entryAt(id, 0).getState(), 0);
+    EXPECT_EQ(receiver.textsOf(51), (std::vector<std::string>{"0"}));
+}
+
 TEST_F(MenuTest, OneEntryOfARadioGroupIsPressed)
 {
     writeMenu("radio", menuFile({entry("R5+", 6, 1, "a", 0, 0), entry("R5+", 6, 2, "b", 20, 0),
@@ -316,7 +338,7 @@ TEST_F(MenuTest, TheLayerWindowsEntryStaysWhileTheWindowIsOpen)
     EXPECT_EQ(entryAt(id, 0).getModule(), 50);
     EXPECT_EQ(entryAt(id, 0).getCommand(), 0);
     EXPECT_NE(menu->getView(id), nullptr);
-    EXPECT_EQ(menu->getEntryState(5, 0), -1);
+    EXPECT_EQ(menu->getEntryState(5, 0), 1);   // the toggle went, its state stays recorded
     layerWindowOpen = 0;
     menu->removeMenu(id, 1);
     EXPECT_TRUE(menu->getEntries(id).empty());

@@ -1,0 +1,189 @@
+#include "devices/input_receiver.h"
+#include "settings/paths.h"
+#include "support/modal_dialogs.h"
+#include "support/started_program.h"
+#include "surfaces/canvas.h"
+#include "ui/menu_select.h"
+
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int menuSelect = 3;
+constexpr int chooseMenuFile = 3;
+constexpr int cursorFunction = 51;
+constexpr int mainFrameFlag = 12;
+
+// A menu of one push entry (20, 5).
+constexpr char ownMenu[] = "Tolvix Menu\n4.0 A\n1\n2 41\nEigen\nT 20 5 Eintrag\ta\t16x1+0+0\t0x00ff \n";
+
+class SystemMenuTest : public StartedProgramTest
+{
+protected:
+    // Opens the menu "system" the way a user does: Extras, Datei, System.
+    void openSystemMenu()
+    {
+        openNestedMenu("extra", "datei");
+        openFromFurtherMenu("system");
+    }
+    void click(C_picture *entry)
+    {
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+        handleEvents();
+    }
+    static QStringList itemsOf(const QListWidget &list)
+    {
+        QStringList items;
+        for (int row = 0; row < list.count(); ++row)
+            items.append(list.item(row)->text());
+        return items;
+    }
+    int call(int number, int code, const char *text)
+    {
+        return frame().getReceiver()->call(number, code, text);
+    }
+};
+
+TEST_F(SystemMenuTest, TheUserChoosesAMenuFileFromTheFoldersAndItOpensBesideTheMainMenu)
+{
+    const std::filesystem::path userMenus = expandPath("~menu").c_str();
+    std::filesystem::create_directories(userMenus);
+    std::ofstream(userMenus / "eigen", std::ios::binary) << ownMenu;
+    openSystemMenu();
+    C_picture *choose = furtherEntry(menuSelect, chooseMenuFile);
+
+    QStringList listed;
+    whenDialogShows(&program->getWindow(), [&listed](QDialog &dialog) {
+        auto *list = dialog.findChild<QListWidget *>();
+        ASSERT_NE(list, nullptr);
+        listed = itemsOf(*list);
+        QListWidgetItem *own = list->findItems(QStringLiteral("~menu/eigen"), Qt::MatchExactly)[0];
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(own).center());
+        clickButton(dialog, QStringLiteral("OK"));
+    });
+    click(choose);
+
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed.first(), QStringLiteral("~menu/eigen")) << "the user's menus come first";
+    EXPECT_TRUE(listed.contains(QStringLiteral("$menu/system")));
+    for (const QString &line : listed)
+        EXPECT_TRUE(line.startsWith(QStringLiteral("$menu/")) || line == "~menu/eigen")
+            << line.toStdString();
+    EXPECT_NE(furtherEntry(20, 5), nullptr) << "the chosen menu shows beside the main menu";
+    EXPECT_TRUE(shell->messages.empty());
+}
+
+TEST_F(SystemMenuTest, ACancelledChoiceKeepsTheMenuShown)
+{
+    openSystemMenu();
+    const int shown = frame().getSecondPanelId();
+    whenDialogShows(&program->getWindow(),
+                    [](QDialog &dialog) { clickButton(dialog, QStringLiteral("Abbrechen")); });
+    click(furtherEntry(menuSelect, chooseMenuFile));
+    EXPECT_EQ(frame().getSecondPanelId(), shown);
+    EXPECT_NE(furtherEntry(menuSelect, chooseMenuFile), nullptr);
+    EXPECT_TRUE(shell->messages.empty());
+}
+
+TEST_F(SystemMenuTest, TheCrossHairToggleKeepsItsStateWhenTheMenuIsOpenedAgain)
+{
+    openSystemMenu();
+    EXPECT_FALSE(canvas()->isCrossOn());
+    click(furtherEntry(cursorFunction, 0));
+    EXPECT_TRUE(canvas()->isCrossOn());
+
+    openNestedMenu("extra", "datei");
+    // The panels replaced meanwhile go, the toggle with its panel.
+    QCoreApplication::sendPostedEvents(&program->getWindow(), C_mainwindow::closePanelEvent);
+    openFromFurtherMenu("system");
+    C_picture *toggle = furtherEntry(cursorFunction, 0);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->getState(), 1);
+    EXPECT_TRUE(canvas()->isCrossOn()) << "opening the menu again leaves the cross-hair on";
+
+    click(toggle);
+    EXPECT_FALSE(canvas()->isCrossOn());
+    EXPECT_EQ(toggle->getState(), 0);
+}
+
+TEST_F(SystemMenuTest, CrossHairTextsSwitchOffOnOrToggle)
+{
+    struct Step
+    {
+        const char *text;
+        bool on;
+    };
+    const Step steps[] = {{"1", true}, {"1", true}, {"2", false}, {"2", true},
+                          {"x", true}, {"", true},  {"0", false}, {"2", true}};
+    for (const Step &step : steps) {
+        EXPECT_EQ(call(cursorFunction, 0, step.text), 0);
+        EXPECT_EQ(canvas()->isCrossOn(), step.on) << "after '" << step.text << "'";
+    }
+}
+
+TEST_F(SystemMenuTest, TheMainFrameFlagIsClearedOnlyByAZero)
+{
+    EXPECT_EQ(frame().getSystemFlag(), 0);
+    const std::pair<const char *, int> steps[] = {{"1", 1}, {"0", 0}, {"x", 1}, {"0x", 0}, {"", 1}};
+    for (const auto &[text, flag] : steps) {
+        EXPECT_EQ(call(mainFrameFlag, 0, text), 0);
+        EXPECT_EQ(frame().getSystemFlag(), flag) << "after '" << text << "'";
+    }
+}
+
+// The dialog reads the list file when it is built.
+class LoadMenuDialogTest : public StartedProgramTest
+{
+protected:
+    QStringList listedFor(const std::string &bytes)
+    {
+        std::ofstream(menuChoiceFile().c_str(), std::ios::binary) << bytes;
+        LoadMenuDialog dialog(&program->getWindow());
+        QStringList items;
+        for (int row = 0; row < dialog.list().count(); ++row)
+            items.append(dialog.list().item(row)->text());
+        EXPECT_TRUE(dialog.selectedName().isEmpty()) << "nothing is chosen at first";
+        return items;
+    }
+};
+
+TEST_F(LoadMenuDialogTest, ListsTheLinesOfTheFileInItsOrder)
+{
+    struct Case
+    {
+        std::string bytes;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"~menu/zwei\n~menu/eins\n$menu/std\n", {"~menu/zwei", "~menu/eins", "$menu/std"}},
+        {"~menu/a\r\n$menu/b\r\n", {"~menu/a", "$menu/b"}},
+        {"~menu/a\n\n$menu/b", {"~menu/a", "", "$menu/b"}},
+        {"~menu/Men\xfc\n", {QString::fromUtf8("~menu/Menü")}},
+        {"", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(listedFor(c.bytes), c.items) << c.bytes;
+
+    std::filesystem::remove(menuChoiceFile().c_str());
+    LoadMenuDialog missing(&program->getWindow());
+    EXPECT_EQ(missing.list().count(), 0);
+}
+
+TEST_F(LoadMenuDialogTest, AnswersTheCurrentLine)
+{
+    std::ofstream(menuChoiceFile().c_str(), std::ios::binary) << "~menu/a\n$menu/b\n";
+    LoadMenuDialog dialog(&program->getWindow());
+    dialog.list().setCurrentRow(1);
+    EXPECT_EQ(dialog.selectedName(), QStringLiteral("$menu/b"));
+}
+
+} // namespace
