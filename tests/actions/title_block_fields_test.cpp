@@ -7,6 +7,7 @@
 #include "support/drawing_files.h"
 #include "support/environment_guard.h"
 #include "support/field_texts.h"
+#include "support/golden_bytes.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -20,14 +21,13 @@
 
 namespace {
 
-// The strings as the drawing file writes them: a 2-byte big-endian length, then the bytes.
+// The strings one after the other as the drawing file writes them.
 std::string drawingStrings(const std::vector<std::string> &strings)
 {
     std::string bytes;
     for (const std::string &text : strings) {
-        bytes += char(text.size() >> 8);
-        bytes += char(text.size() & 0xFF);
-        bytes += text;
+        const Bytes written = text16(text);
+        bytes.append(written.begin(), written.end());
     }
     return bytes;
 }
