@@ -189,24 +189,6 @@ void editInExternalEditor(C_text *text, C_string &content)
     std::remove(file.c_str());
 }
 
-// The edited text in its new box: the upper left corner of the old box stays, or with centred
-// placement the old box centre.
-void layOutEdited(C_text *text, const std::array<C_point, 4> &oldCorners,
-                  const C_point &oldCentre)
-{
-    std::array<C_point, 4> corners = text->getBoxCorners();
-    const C_point shift = oldCorners[1] - corners[1];
-    for (C_point &corner : corners)
-        corner += shift;
-    text->fitToCorners(corners);
-    if (settings().getCentredPlacement()) {
-        const C_point drift = text->boxCentre() - oldCentre;
-        for (C_point &corner : corners)
-            corner -= drift;
-        text->fitToCorners(corners);
-    }
-}
-
 void growGroupBox(C_text *text)
 {
     if (C_group *group = text->getGroup())
@@ -280,7 +262,7 @@ short A_edit_text::DoIt(C_asm_data *data, C_point, int)
         currentDatabase()->erase(text);
     } else {
         text->setText(content);
-        layOutEdited(text, oldCorners, oldCentre);
+        text->keepPlace(oldCorners[1], oldCentre);
         growGroupBox(text);
     }
     D_redraw::redrawAllViews();

@@ -287,6 +287,27 @@ void C_text::fitToCorners(const std::array<C_point, 4> &corners)
     params.position = corners[0] + cornerOffset();
 }
 
+std::array<C_point, 4> C_text::keepUpperLeftCorner(const C_point &upperLeft)
+{
+    std::array<C_point, 4> corners = getBoxCorners();
+    const C_point shift = upperLeft - corners[1];
+    for (C_point &corner : corners)
+        corner += shift;
+    fitToCorners(corners);
+    return corners;
+}
+
+void C_text::keepPlace(const C_point &upperLeft, const C_point &centre)
+{
+    std::array<C_point, 4> corners = keepUpperLeftCorner(upperLeft);
+    if (!settings().getCentredPlacement())
+        return;
+    const C_point drift = boxCentre() - centre;
+    for (C_point &corner : corners)
+        corner -= drift;
+    fitToCorners(corners);
+}
+
 // ---- the oldest file format ----
 
 int C_text::readLegacy(C_instream &in, const C_legacy_record &record)

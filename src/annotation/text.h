@@ -56,6 +56,13 @@ public:
     // diagonal's part across the lines and the width factor from its part along them. Height
     // and width factor stay when the line count or the longest line is 0.
     void fitToCorners(const std::array<C_point, 4> &corners);
+    // After its content changed: the text fills its new box moved so that the box's upper-left
+    // corner c1 lies at the point; the box takes the new content's size where the old one was.
+    // Answers the corners it fills.
+    std::array<C_point, 4> keepUpperLeftCorner(const C_point &upperLeft);
+    // The same; with centred placement the box is then moved back so that its centre lies at
+    // the old centre.
+    void keepPlace(const C_point &upperLeft, const C_point &centre);
     // The translator record's lines between its reference point and its text: height, angle,
     // the box's x and y extents, "#mnone", the font line, the advance factor and the block width.
     void storeTranslatorLayout(C_outstream &out, const char *fontLine) const;

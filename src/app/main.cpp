@@ -5,6 +5,7 @@
 #include "actions/group_functions.h"
 #include "actions/selection_list_functions.h"
 #include "actions/selection_transform_steps.h"
+#include "actions/title_block_fields.h"
 #include "inputs/undo_record.h"
 #include "annotation/annotation_classes.h"
 #include "dimension/dimension_classes.h"
@@ -49,5 +50,6 @@ int main(int argc, char **argv)
     registerDimensionFunctions(systemFunctionRegistry());
     registerGroupFunctions(systemFunctionRegistry());
     registerTransformSelection(systemFunctionRegistry());
+    registerTitleBlockFunctions(systemFunctionRegistry());
     return runProgram(argc, argv);
 }

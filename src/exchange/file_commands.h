@@ -107,6 +107,8 @@ public:
     // the output goes into it; the report names each file that was not converted.
     const C_batch_report &convertFolderFromCommandLine(T_batch which, const C_string &folder);
     const C_batch_report &getBatchReport() const { return batchReport; }
+    // Whether the conversion the command line asked for is running.
+    bool isCommandLineConversion() const { return commandLineConversion; }
     // The current drawing through the DWG writer to the target: 0, or the writer's result.
     int exportDwg(const C_string &target);
     // The DWG or DXF file of drawingPath read through the translator and stored as the drawing

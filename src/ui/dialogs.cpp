@@ -29,6 +29,15 @@ bool holdsLineFeed(const QString &text)
 
 } // namespace
 
+void setMinimumSizes(QGridLayout &grid, std::initializer_list<std::pair<int, int>> columns,
+                     std::initializer_list<std::pair<int, int>> rows)
+{
+    for (const auto &[column, width] : columns)
+        grid.setColumnMinimumWidth(column, width);
+    for (const auto &[row, height] : rows)
+        grid.setRowMinimumHeight(row, height);
+}
+
 void clearOverrideCursors()
 {
     while (QApplication::overrideCursor())

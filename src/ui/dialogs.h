@@ -4,7 +4,9 @@
 #include <QString>
 
 #include <initializer_list>
+#include <utility>
 
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -134,3 +136,7 @@ bool isModifierKey(int qtKey);
 
 // Takes every application override cursor away, not only the last one.
 void clearOverrideCursors();
+
+// Minimum widths of the grid's columns and heights of its rows, as (index, size) pairs.
+void setMinimumSizes(QGridLayout &grid, std::initializer_list<std::pair<int, int>> columns,
+                     std::initializer_list<std::pair<int, int>> rows);

@@ -80,16 +80,6 @@ QString sixDecimals(double value)
     return QString::fromLatin1(ringSprintf("%.6lf", value));
 }
 
-// Minimum widths of the columns and heights of the rows, as (index, size) pairs.
-void setMinimumSizes(QGridLayout &grid, std::initializer_list<std::pair<int, int>> columns,
-                     std::initializer_list<std::pair<int, int>> rows)
-{
-    for (const auto &[column, width] : columns)
-        grid.setColumnMinimumWidth(column, width);
-    for (const auto &[row, height] : rows)
-        grid.setRowMinimumHeight(row, height);
-}
-
 void addRightAligned(QGridLayout &grid, QWidget *label, int row, int column)
 {
     grid.addWidget(label, row, column, Qt::AlignRight);

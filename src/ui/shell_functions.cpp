@@ -5,6 +5,7 @@
 #include "ui/font_spec.h"
 #include "ui/menu_select.h"
 #include "ui/program_functions.h"
+#include "ui/title_block_editing.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ constexpr int shellCommandFunction = 18;
 constexpr int documentViewerFunction = 19;
 constexpr int cursorFunction = 51;
 constexpr int lineStyleFileFunction = 118;
+constexpr int titleBlockDialogFunction = 130;
+constexpr int customerTitleBlockFunction = 134;
 constexpr int fontSpecFunction = 136;
 
 } // namespace
@@ -30,5 +33,8 @@ void registerShellSystemFunctions(C_system_function_registry &registry)
     registry.registerFunction(documentViewerFunction, makeSystemFunction<D_document_viewer>);
     registry.registerFunction(cursorFunction, makeSystemFunction<D_cursor>);
     registry.registerFunction(lineStyleFileFunction, makeSystemFunction<D_line_style_file>);
+    registry.registerFunction(titleBlockDialogFunction, makeSystemFunction<D_title_block_dialog>);
+    registry.registerFunction(customerTitleBlockFunction,
+                              makeSystemFunction<D_title_block_dialog_DXR>);
     registry.registerFunction(fontSpecFunction, makeSystemFunction<D_font_spec>);
 }

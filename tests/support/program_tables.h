@@ -4,6 +4,7 @@
 #include "actions/group_functions.h"
 #include "actions/selection_list_functions.h"
 #include "actions/selection_transform_steps.h"
+#include "actions/title_block_fields.h"
 #include "inputs/undo_record.h"
 #include "annotation/annotation_classes.h"
 #include "annotation/stroke_font.h"
@@ -38,4 +39,5 @@ inline void registerProgramTables()
     registerDimensionFunctions(systemFunctionRegistry());
     registerGroupFunctions(systemFunctionRegistry());
     registerTransformSelection(systemFunctionRegistry());
+    registerTitleBlockFunctions(systemFunctionRegistry());
 }

@@ -3,6 +3,7 @@
 #include "settings/settings.h"
 #include "support/drawing_files.h"
 #include "support/scripted_shell.h"
+#include "support/shell_installation.h"
 #include "support/started_program.h"
 #include "support/temp_installation.h"
 #include "ui/font_document.h"
@@ -56,22 +57,10 @@ private:
     QTimer timer;
 };
 
-// The window's catalogue texts come from the installation in the source tree; the override
-// cursor a window pushes goes with the test.
-class FontDocumentTest : public TempInstallation
+// The window's catalogue texts come from the installation in the source tree.
+class FontDocumentTest : public ShellInstallation
 {
 protected:
-    void SetUp() override
-    {
-        TempInstallation::SetUp();
-        setenv("TOLVIX", TOLVIX_TEST_SOURCE_DIR, 1);
-    }
-    void TearDown() override
-    {
-        clearOverrideCursors();
-        TempInstallation::TearDown();
-    }
-
     static QString cell(QTableWidget *table, int row, int column)
     {
         return table->item(row, column)->text();

@@ -1,0 +1,87 @@
+#include "ui/title_block_editing.h"
+
+#include "actions/title_block_fields.h"
+#include "annotation/field_text.h"
+#include "controller/window_functions.h"
+#include "settings/messages.h"
+#include "surfaces/qt_strings.h"
+#include "ui/main_window.h"
+#include "ui/title_block_dialogs.h"
+
+#include <QLineEdit>
+
+#include <vector>
+
+namespace {
+
+constexpr int messageTitle = 1268;
+constexpr int messageTextNotStorable = 1464;
+constexpr int formX = 150, formBelowMenu = 50, formWidth = 1045, formHeight = 570;
+constexpr int fieldSlots = 70;
+
+void placeForm(C_title_block_form &form)
+{
+    if (C_mainwindow *window = mainWindow()) {
+        form.setGeometry(formX, window->getGeometry().panelThickness + formBelowMenu, formWidth,
+                         formHeight);
+        form.setFont(window->windowFont());
+    } else {
+        form.setGeometry(formX, formBelowMenu, formWidth, formHeight);
+    }
+    form.setWindowTitle(fromCp1252(C_message(messageTitle).getText()));
+}
+
+// The first field written back whose text a drawing cannot store; 0 when there is none.
+int unstorableField(const C_title_block_form &form, const std::vector<C_field_text *> &fields,
+                    int lastField)
+{
+    for (int number = 1; number <= lastField; ++number)
+        if (fields[size_t(number)] && !fitsCp1252(form.text(number)))
+            return number;
+    return 0;
+}
+
+// Runs the form until it is cancelled or confirmed with texts a drawing can store; true when
+// confirmed.
+bool confirmed(C_title_block_form &form, const std::vector<C_field_text *> &fields, int lastField)
+{
+    while (form.exec() == QDialog::Accepted) {
+        const int refused = unstorableField(form, fields, lastField);
+        if (refused == 0)
+            return true;
+        C_message(messageTextNotStorable).show();
+        form.selectAll(refused);
+    }
+    return false;
+}
+
+template <class T_form> int editTitleBlock(int lastField)
+{
+    const std::vector<C_field_text *> fields = titleBlockFields(fieldSlots);
+    T_form form(mainWindow());
+    for (int number = 1; number < fieldSlots; ++number)
+        if (fields[size_t(number)])
+            form.setText(number, fromCp1252(withoutClosingLineBreak(
+                                         fields[size_t(number)]->getText()).c_str()));
+    form.setCurrentDate();
+    placeForm(form);
+    if (confirmed(form, fields, lastField))
+        for (int number = 1; number <= lastField; ++number)
+            if (C_field_text *field = fields[size_t(number)])
+                replaceFieldTextKeepingCentre(
+                    *field, withTypedLineBreaks(toCp1252(form.text(number))));
+    D_redraw::redrawAllViews();
+    return 0;
+}
+
+} // namespace
+
+int D_title_block_dialog::execute(int, const char *)
+{
+    return editTitleBlock<SchriftkopfDialog>(59);
+}
+
+int D_title_block_dialog_DXR::execute(int, const char *)
+{
+    return editTitleBlock<SchriftkopfDialog_DXR>(69);
+}

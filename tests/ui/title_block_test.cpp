@@ -1,0 +1,277 @@
+#include "actions/title_block_fields.h"
+#include "database/drawing_file.h"
+#include "settings/messages.h"
+#include "support/field_texts.h"
+#include "support/modal_dialogs.h"
+#include "support/shell_installation.h"
+#include "support/started_program.h"
+#include "surfaces/qt_strings.h"
+#include "ui/dialogs.h"
+#include "ui/title_block_dialogs.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+QString today()
+{
+    return fromCp1252(C_title_block_form::currentDateText().c_str());
+}
+
+QString catalogueText(int message)
+{
+    return fromCp1252(C_message(message).getText());
+}
+
+// The buttons of the caption in the order the form shows them.
+std::vector<QPushButton *> buttonsCaptioned(const QDialog &form, const QString &caption)
+{
+    std::vector<QPushButton *> buttons;
+    for (QPushButton *button : form.findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+        if (button->text() == caption)
+            buttons.push_back(button);
+    return buttons;
+}
+
+struct C_form_case
+{
+    const char *name;
+    std::function<std::unique_ptr<C_title_block_form>()> make;
+    int firstDateField;
+    std::vector<int> buttonFields;     // the field of each date button, top to bottom
+    std::vector<int> hiddenFields;
+    QString dateCaption;
+};
+
+std::vector<C_form_case> formCases()
+{
+    std::vector<int> standardHidden;
+    for (int number = 53; number <= 69; ++number)
+        standardHidden.push_back(number);
+    return {
+        {"standard", [] { return std::make_unique<SchriftkopfDialog>(nullptr); }, 3, {3, 7, 5},
+         standardHidden, catalogueText(1296)},
+        {"customer", [] { return std::make_unique<SchriftkopfDialog_DXR>(nullptr); }, 12,
+         {14, 12}, {1, 6, 15, 16, 28, 29, 39, 40, 49, 50, 59, 60, 69},
+         QStringLiteral("aktuelles Datum eintragen")},
+    };
+}
+
+using TitleBlockFormTest = ShellInstallation;
+
+// The program with field texts in its drawing; the left button picks.
+class TitleBlockMenuTest : public StartedProgramTest
+{
+protected:
+    C_field_text *field(const char *name, double y, const char *text = nullptr)
+    {
+        C_field_text *added = addFieldText(*currentDatabase(), name, C_point(40, y));
+        if (text)
+            added->setText(text);
+        return added;
+    }
+    // Opens the form of the entry of the menu "datei" and lets act fill it in.
+    void fillForm(int function, const std::function<void(C_title_block_form &)> &act)
+    {
+        openNestedMenu("extra", "datei");
+        C_picture *entry = furtherEntry(function, 0);
+        ASSERT_NE(entry, nullptr);
+        bool shown = false;
+        whenDialogShows(&program->getWindow(), [&](QDialog &dialog) {
+            shown = true;
+            auto *form = dynamic_cast<C_title_block_form *>(&dialog);
+            if (!form) {
+                ADD_FAILURE() << "no title-block form";
+                dialog.reject();
+                return;
+            }
+            act(*form);
+        });
+        QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+        EXPECT_TRUE(shown);
+        clearOverrideCursors();
+    }
+};
+
+} // namespace
+
+TEST(TitleBlockDate, DayMonthAndYearLess2000InTwoDigitsEach)
+{
+    std::tm fifthOfMarch{};
+    fifthOfMarch.tm_mday = 5;
+    fifthOfMarch.tm_mon = 2;
+    fifthOfMarch.tm_year = 2014 - 1900;
+    EXPECT_STREQ(titleBlockDate(fifthOfMarch).c_str(), "05.03.14");
+    std::tm november{};
+    november.tm_mday = 25;
+    november.tm_mon = 10;
+    november.tm_year = 2013 - 1900;
+    EXPECT_STREQ(titleBlockDate(november).c_str(), "25.11.13");
+}
+
+// The first date field opens with today's date whatever it held; each date button replaces the
+// whole text of its own field and of no other.
+TEST_F(TitleBlockFormTest, TheDateButtonsAndTheFirstDateFieldTakeTodaysDate)
+{
+    for (const C_form_case &c : formCases()) {
+        std::unique_ptr<C_title_block_form> form = c.make();
+        for (int number = 1; number <= 69; ++number)
+            form->setText(number, QStringLiteral("01.01.99"));
+        form->setCurrentDate();
+        EXPECT_EQ(form->text(c.firstDateField), today()) << c.name;
+        form->setText(c.firstDateField, QStringLiteral("01.01.99"));
+        const std::vector<QPushButton *> buttons = buttonsCaptioned(*form, c.dateCaption);
+        ASSERT_EQ(buttons.size(), c.buttonFields.size()) << c.name;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            QTest::mouseClick(buttons[i], Qt::LeftButton);
+            EXPECT_EQ(form->text(c.buttonFields[i]), today()) << c.name << " button " << i;
+        }
+        for (int number = 1; number <= 69; ++number) {
+            const bool dated = std::find(c.buttonFields.begin(), c.buttonFields.end(), number) !=
+                               c.buttonFields.end();
+            EXPECT_EQ(form->text(number), dated ? today() : QStringLiteral("01.01.99"))
+                << c.name << " field " << number;
+        }
+    }
+}
+
+// Every field exists; those the layout does not place stay hidden and give back what they were
+// given, line breaks included.
+TEST_F(TitleBlockFormTest, FieldsNotShownKeepTheirTexts)
+{
+    for (const C_form_case &c : formCases()) {
+        std::unique_ptr<C_title_block_form> form = c.make();
+        for (int number = 1; number <= 69; ++number)
+            form->setText(number, QStringLiteral("field %1 \nline 2\n").arg(number));
+        form->show();
+        std::vector<QLineEdit *> shown;
+        for (QLineEdit *line : form->findChildren<QLineEdit *>())
+            if (line->isVisible())
+                shown.push_back(line);
+        EXPECT_EQ(shown.size(), 69 - c.hiddenFields.size()) << c.name;
+        for (int number = 1; number <= 69; ++number)
+            EXPECT_EQ(form->text(number), QStringLiteral("field %1 \nline 2\n").arg(number))
+                << c.name << " field " << number;
+        form->hide();
+    }
+}
+
+// Confirming answers 1 and leaves no override cursor, not even one pushed before the form;
+// cancelling answers 0.
+TEST_F(TitleBlockFormTest, ConfirmTakesEveryOverrideCursorAndCancelAnswersZero)
+{
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    SchriftkopfDialog form(nullptr);
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    whenDialogShows(&form, [](QDialog &dialog) { clickButton(dialog, catalogueText(1297)); });
+    EXPECT_EQ(form.exec(), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    SchriftkopfDialog_DXR customer(nullptr);
+    whenDialogShows(&customer, [](QDialog &dialog) {
+        clickButton(dialog, QStringLiteral("   Abbruch   "));
+    });
+    EXPECT_EQ(customer.exec(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The user types the title with a backslash-n line break and uses the second date button: the
+// drawing's field texts take the form's texts, the saved drawing keeps them. The standard form
+// writes back the fields up to 59 only.
+TEST_F(TitleBlockMenuTest, TheFilledInFormReachesTheDrawingAndItsFile)
+{
+    C_field_text *title = field("text1", 200);
+    C_field_text *drawn = field("text3", 180, "01.01.99");
+    C_field_text *checked = field("text7", 160);
+    C_field_text *revision = field("nam1", 140, "kept");
+    const C_point titleCorner = title->getBoxCorners()[1];
+    fillForm(130, [](C_title_block_form &form) {
+        EXPECT_EQ(form.text(3), today());
+        form.setText(61, QStringLiteral("changed"));
+        // The first field of the layout is the title.
+        auto *titleField = form.findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly).front();
+        QTest::mouseClick(titleField, Qt::LeftButton);
+        QTest::keyClicks(titleField, QStringLiteral("Welle\\nlang"));
+        QTest::mouseClick(buttonsCaptioned(form, catalogueText(1296)).at(1), Qt::LeftButton);
+        clickButton(form, catalogueText(1297));
+    });
+    const std::string date = toCp1252(today()).c_str();
+    EXPECT_STREQ(title->getText().c_str(), "Welle \nlang\n");
+    EXPECT_EQ(title->getParams().lineCount, 2);
+    EXPECT_NEAR(title->getBoxCorners()[1].x, titleCorner.x, 1e-9);
+    EXPECT_NEAR(title->getBoxCorners()[1].y, titleCorner.y, 1e-9);
+    EXPECT_EQ(drawn->getText().c_str(), date + "\n");
+    EXPECT_EQ(checked->getText().c_str(), date + "\n");
+    EXPECT_STREQ(revision->getText().c_str(), "kept\n");
+    EXPECT_TRUE(shell->messages.empty());
+
+    const std::string path = (root / "titled.kvd").string();
+    ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+    C_database *shown = currentDatabase();
+    {
+        C_database reopened;
+        setCurrentDatabase(&reopened);
+        EXPECT_EQ(loadDrawing(path.c_str(), nullptr), 0);
+        const std::vector<C_field_text *> fields = titleBlockFields(70);
+        ASSERT_NE(fields[1], nullptr);
+        ASSERT_NE(fields[7], nullptr);
+        EXPECT_STREQ(fields[1]->getText().c_str(), "Welle \nlang\n");
+        EXPECT_EQ(fields[7]->getText().c_str(), date + "\n");
+        setCurrentDatabase(shown);
+    }
+}
+
+// The customer's form writes back the fields up to 69; a cancelled form changes nothing.
+TEST_F(TitleBlockMenuTest, TheCustomerFormWritesBackUpTo69AndCancelKeepsTheTexts)
+{
+    C_field_text *revision = field("nam1", 140, "kept");
+    C_field_text *material = field("feldB", 120, "Stahl");
+    fillForm(134, [](C_title_block_form &form) {
+        // a text shows without the line break that closes it
+        EXPECT_EQ(form.text(20), QStringLiteral("Stahl"));
+        form.setText(61, QStringLiteral("changed"));
+        form.setText(20, QStringLiteral("Messing"));
+        clickButton(form, QStringLiteral("   Abbruch   "));
+    });
+    EXPECT_STREQ(revision->getText().c_str(), "kept\n");
+    EXPECT_STREQ(material->getText().c_str(), "Stahl\n");
+    fillForm(134, [](C_title_block_form &form) {
+        EXPECT_EQ(form.text(12), today());
+        form.setText(61, QStringLiteral("changed"));
+        form.setText(20, QStringLiteral("Messing"));
+        clickButton(form, QStringLiteral(" Werte eintragen "));
+    });
+    EXPECT_STREQ(revision->getText().c_str(), "changed\n");
+    EXPECT_STREQ(material->getText().c_str(), "Messing\n");
+}
+
+// A character a drawing cannot store is refused with a message and the form stays open with
+// the texts typed; the corrected form is taken.
+TEST_F(TitleBlockMenuTest, ATextADrawingCannotStoreKeepsTheFormOpen)
+{
+    C_field_text *title = field("text1", 200);
+    QWidget *window = &program->getWindow();
+    fillForm(130, [window](C_title_block_form &form) {
+        form.setText(1, QStringLiteral("Welle \u2713"));
+        whenDialogShows(window, [](QDialog &again) {
+            auto &reopened = static_cast<C_title_block_form &>(again);
+            EXPECT_EQ(reopened.text(1), QStringLiteral("Welle \u2713"));
+            reopened.setText(1, QStringLiteral("Welle"));
+            clickButton(again, catalogueText(1297));
+        });
+        clickButton(form, catalogueText(1297));
+    });
+    EXPECT_STREQ(title->getText().c_str(), "Welle\n");
+    EXPECT_EQ(shell->messages, std::vector<std::string>{C_message(1464).getText()});
+}
