@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -44,6 +45,10 @@ protected:
     void setFrame(QTextEdit *box, QLineEdit *line, std::initializer_list<QPushButton *> buttons);
     // The frame with a confirming button, the default, and a cancelling one.
     void setConfirmFrame(QTextEdit *box, QLineEdit *line);
+    // The confirming button, made the default, and a cancelling one (catalogue message 1295) at
+    // row 1, columns 1 and 3 of a grid with 20 pixels above and below, its five columns at least
+    // as wide as given.
+    QLayout *confirmButtonGrid(QPushButton *confirm, const int (&columnWidths)[5]);
 };
 
 // A prompt and a one-line answer that starts with the default answer. Return confirms.
@@ -134,3 +139,6 @@ bool isModifierKey(int qtKey);
 
 // Takes every application override cursor away, not only the last one.
 void clearOverrideCursors();
+
+// The text of catalogue message `message` for a widget.
+QString catalogueQString(int message);
