@@ -94,6 +94,8 @@ C_layer_document::C_layer_document(short x, short y, short rows, C_layer_module 
     : owner(owner), layers(new QTableWidget(rows, columnCount))
 {
     owner->setLayerWindow(this);
+    if (C_database *drawing = currentDatabase())
+        elementCounts = drawing->countPerLayer();
     setWindowTitle(catalogueQString(messageTitle));
     layers->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     layers->setSelectionMode(QAbstractItemView::NoSelection);
@@ -119,8 +121,7 @@ C_layer_document::~C_layer_document()
 
 void C_layer_document::fillRow(short layer, short state, short colour, const char *name)
 {
-    C_database *drawing = currentDatabase();
-    const int count = drawing ? drawing->countOnLayer(layer) : 0;
+    const int count = elementCounts[size_t(layer & 0xff)];
     const int row = layer - 1;
     layers->setItem(row, numberColumn, cellItem(QString::number(layer), true));
     layers->setItem(row, stateColumn, cellItem(layerStateText(state), true));

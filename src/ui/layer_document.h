@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/geometric.h"
 #include "ui/dialogs.h"
 
 #include <QDialog>
@@ -35,7 +36,9 @@ public:
     C_layer_document &operator=(const C_layer_document &) = delete;
 
     // Replaces the five cells of the layer's row: the number, the state text, the colour index,
-    // the number of the current drawing's elements on the layer and the name.
+    // the number of the current drawing's elements on the layer and the name. The elements are
+    // counted for all layers in one walk when the window is built: nothing the window edits
+    // adds or removes any.
     void fillRow(short layer, short state, short colour, const char *name);
 
     QTableWidget *table() const { return layers; }
@@ -43,6 +46,7 @@ public:
 private:
     C_layer_module *owner;
     QTableWidget *layers;
+    C_layer_counts elementCounts{};
 };
 
 // The cell editors of the layer table: a combo box of the three states, a spin box of the
