@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/strings.h"
 #include "foundation/system_function.h"
 
 #include <cstdint>

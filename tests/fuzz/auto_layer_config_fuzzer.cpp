@@ -1,7 +1,8 @@
 // The automatic layer table's configuration: the input is the user's
 // "defaults/linestyle_layer.cfg", read into a table as the layer commands read it. Every entry
-// comes out as no layer or a layer 1 to 254, the line types past 61 keep no entry, and the
-// column kind is pens, colours or not given.
+// comes out as no layer or a layer 1 to 254, the line types past 61 get only what a whole column
+// gives every line type (so they all equal the last one), and the column kind is pens, colours
+// or not given.
 
 #include "fuzz_support.h"
 #include "settings/auto_layer_table.h"
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const int layer = table.getEntry(row, column);
             if (layer > 254)
                 fuzz::finding("an entry beyond layer 254");
-            if (row > 61 && layer != 0)
+            if (row > 61 && layer != table.getEntry(C_auto_layer_table::rows - 1, column))
                 fuzz::finding("an entry for a line type the file does not give");
         }
     return 0;
