@@ -327,6 +327,12 @@ int C_hatch::liesOnLayer(int layer)
     return !families.empty() && families.front().flag3 == layer ? 1 : 0;
 }
 
+void C_hatch::countOnLayers(C_layer_counts &counts)
+{
+    if (!families.empty())
+        countOnLayer(counts, families.front().flag3);
+}
+
 void C_hatch::objectToLayer(int code, int layer)
 {
     if (code == typeCode && layer != 0)

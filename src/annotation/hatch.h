@@ -90,6 +90,7 @@ public:
     void draw(C_display *display, T_drawmode mode) override;
     void drawPen(C_display *display, T_drawmode mode, int pen) override;
     int liesOnLayer(int layer) override;
+    void countOnLayers(C_layer_counts &counts) override;
     int countElements() override { return 1; }
     void appendCopy(C_mglist &, C_mglist &) override {}
     void appendPieces(C_element_list &cutters, C_element_list &pieces) override;

@@ -53,6 +53,7 @@ public:
     bool isOnLayer(int layerNumber) override { return layerNumber == layer; }
     int getLayer() override { return layer; }
     int liesOnLayer(int layerNumber) override { return layerNumber == layer ? 1 : 0; }
+    void countOnLayers(C_layer_counts &counts) override { countOnLayer(counts, layer); }
     void objectToLayer(int typeCode, int layerNumber) override;
     void moveLayer(int from, int to) override;
     void setLayer(int layerNumber) override;

@@ -239,6 +239,13 @@ int C_database::countOnLayer(short layer)
     return rootGroup->liesOnLayer(layer);
 }
 
+C_layer_counts C_database::countPerLayer()
+{
+    C_layer_counts counts{};
+    rootGroup->countOnLayers(counts);
+    return counts;
+}
+
 // Insertion and removal.
 
 void C_database::markChanged()

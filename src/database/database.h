@@ -58,6 +58,8 @@ public:
     // Counting: the root counts itself, so an empty drawing answers 1.
     int countElements();
     int countOnLayer(short layer);
+    // The elements on each layer, as countOnLayer counts them, in one walk over the drawing.
+    C_layer_counts countPerLayer();
 
     // Insertion and removal. Each marks the drawing changed.
     // Links the element into the hot group as its newest member; answers the recent-ring slot.

@@ -1098,6 +1098,11 @@ int C_geometric::liesOnLayer(int layer)
     return (getLayer() & 0xff) == layer ? 1 : 0;
 }
 
+void C_geometric::countOnLayers(C_layer_counts &counts)
+{
+    countOnLayer(counts, getLayer() & 0xff);
+}
+
 int C_geometric::countElements()
 {
     return 1;

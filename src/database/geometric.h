@@ -8,10 +8,20 @@
 #include "foundation/lists.h"
 #include "foundation/strings.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
+
+// The number of elements per layer number 0..255.
+using C_layer_counts = std::array<int, 256>;
+// Counts one element on the layer; a number outside 0..255 is no layer of the drawing.
+inline void countOnLayer(C_layer_counts &counts, int layer)
+{
+    if (layer >= 0 && layer < int(counts.size()))
+        ++counts[size_t(layer)];
+}
 
 // The base class of every drawing element. It holds what all elements share: the place in the
 // owning group's member ring, an owned attached element, the relations to other elements, the
@@ -314,6 +324,9 @@ public:
     virtual int plotPen();
     // Groups answer the number of their elements on the layer.
     virtual int liesOnLayer(int layer);
+    // Adds the element to the count of every layer as liesOnLayer answers for it, in one walk
+    // in place of one per layer.
+    virtual void countOnLayers(C_layer_counts &counts);
     virtual int countElements();
     virtual void growBox(C_geometric *element);
     virtual void recomputeBox();

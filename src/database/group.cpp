@@ -830,6 +830,11 @@ int C_group::liesOnLayer(int layer)
     return count;
 }
 
+void C_group::countOnLayers(C_layer_counts &counts)
+{
+    forEachMember(this, [&](C_geometric *member) { member->countOnLayers(counts); });
+}
+
 int C_group::countElements()
 {
     int count = 1;

@@ -209,6 +209,7 @@ public:
     void draw(C_display *display, T_drawmode mode) override;
     void drawPen(C_display *display, T_drawmode mode, int pen) override;
     int liesOnLayer(int layer) override;
+    void countOnLayers(C_layer_counts &counts) override;
     int countElements() override;
     void growBox(C_geometric *element) override;
     void recomputeBox() override;

@@ -46,6 +46,7 @@ public:
     // otherwise draws nothing. The pen is not looked at.
     void drawPen(C_display *display, T_drawmode mode, int pen) override;
     int liesOnLayer(int layerNumber) override { return layerNumber == layer; }
+    void countOnLayers(C_layer_counts &counts) override { countOnLayer(counts, layer); }
     // The members are not counted.
     int countElements() override { return 1; }
     void liesInside(C_geometric *) override {}

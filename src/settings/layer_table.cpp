@@ -101,6 +101,11 @@ void C_layer_table::setOff(int layer)
     entry(layer).state &= static_cast<uint8_t>(~(displayOnly | editable | defined));
 }
 
+void C_layer_table::setOffKeepDefined(int layer)
+{
+    entry(layer).state &= static_cast<uint8_t>(~(displayOnly | editable));
+}
+
 bool C_layer_table::isShown(int layer) const
 {
     return (getState(layer) & shownBits) != 0;
@@ -159,12 +164,8 @@ void C_layer_table::resetAll()
 
 void C_layer_table::resetStatesKeepDefined()
 {
-    for (int layer = 0; layer < drawingLayerCount; ++layer) {
-        const bool wasDefined = isDefined(layer);
-        setOff(layer);
-        if (wasDefined)
-            markDefined(layer);
-    }
+    for (int layer = 0; layer < drawingLayerCount; ++layer)
+        setOffKeepDefined(layer);
 }
 
 void C_layer_table::copyStatesTo(C_layer_table &other) const

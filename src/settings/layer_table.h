@@ -46,6 +46,8 @@ public:
     void setEditable(int layer);
     void setDisplayOnly(int layer);
     void setOff(int layer);
+    // Off as setOff, but a defined layer stays defined.
+    void setOffKeepDefined(int layer);
     void markDefined(int layer) { entry(layer).state |= defined; }
     bool isDefined(int layer) const { return (getState(layer) & defined) != 0; }
     bool isUsed(int layer) const { return (getState(layer) & used) != 0; }

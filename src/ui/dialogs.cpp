@@ -70,14 +70,27 @@ QTextEdit *C_shell_dialog::makeTextBox(const QString &text, bool readOnly, bool 
 
 QPushButton *C_shell_dialog::makeButton(int message, void (C_shell_dialog::*action)())
 {
-    auto *button = new QPushButton(fromCp1252(C_message(message).getText()));
+    auto *button = new QPushButton(catalogueQString(message));
     connect(button, &QPushButton::clicked, this, action);
     return button;
 }
 
+QLayout *C_shell_dialog::confirmButtonGrid(QPushButton *confirm, const int (&columnWidths)[5])
+{
+    confirm->setDefault(true);
+    auto *grid = new QGridLayout;
+    grid->addWidget(confirm, 1, 1);
+    grid->addWidget(makeButton(1295, &C_shell_dialog::no_verify), 1, 3);
+    grid->setRowMinimumHeight(0, 20);
+    grid->setRowMinimumHeight(2, 20);
+    for (int column = 0; column < 5; ++column)
+        grid->setColumnMinimumWidth(column, columnWidths[column]);
+    return grid;
+}
+
 QPushButton *C_shell_dialog::makeButton(int message, int result)
 {
-    auto *button = new QPushButton(fromCp1252(C_message(message).getText()));
+    auto *button = new QPushButton(catalogueQString(message));
     connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
     return button;
 }
@@ -222,4 +235,9 @@ void KeyInput::keyPressEvent(QKeyEvent *event)
         return;
     code = keyCode(qtKey, event->text());
     accept();
+}
+
+QString catalogueQString(int message)
+{
+    return fromCp1252(C_message(message).getText());
 }

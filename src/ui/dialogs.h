@@ -7,6 +7,7 @@
 #include <utility>
 
 class QGridLayout;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -46,6 +47,10 @@ protected:
     void setFrame(QTextEdit *box, QLineEdit *line, std::initializer_list<QPushButton *> buttons);
     // The frame with a confirming button, the default, and a cancelling one.
     void setConfirmFrame(QTextEdit *box, QLineEdit *line);
+    // The confirming button, made the default, and a cancelling one (catalogue message 1295) at
+    // row 1, columns 1 and 3 of a grid with 20 pixels above and below, its five columns at least
+    // as wide as given.
+    QLayout *confirmButtonGrid(QPushButton *confirm, const int (&columnWidths)[5]);
 };
 
 // A prompt and a one-line answer that starts with the default answer. Return confirms.
@@ -140,3 +145,5 @@ void clearOverrideCursors();
 // Minimum widths of the grid's columns and heights of its rows, as (index, size) pairs.
 void setMinimumSizes(QGridLayout &grid, std::initializer_list<std::pair<int, int>> columns,
                      std::initializer_list<std::pair<int, int>> rows);
+// The text of catalogue message `message` for a widget.
+QString catalogueQString(int message);

@@ -22,7 +22,6 @@ constexpr int messageCurrentGroup = 1306;
 constexpr int messageListGroup = 1307;
 constexpr int messageMarkLabel = 1308;
 constexpr int messageConfirm = 1294;
-constexpr int messageCancel = 1295;
 
 constexpr int nameColumn = 0;
 constexpr int heightColumn = 1;
@@ -46,11 +45,6 @@ constexpr C_font_column fontColumns[C_font_document::columnCount] = {
     {331, -45, 45, 1},   {328, 0, 10, 0.1},    {327, 0, 10, 0.1},
 };
 
-QString catalogueText(int message)
-{
-    return fromCp1252(C_message(message).getText());
-}
-
 QString numberText(double value)
 {
     return QString::asprintf("%.2lf", value);
@@ -70,7 +64,7 @@ void setUpTable(QTableWidget *table, QAbstractItemDelegate *delegate)
     table->setSelectionMode(QAbstractItemView::NoSelection);
     QStringList headers;
     for (const C_font_column &column : fontColumns)
-        headers << catalogueText(column.header);
+        headers << catalogueQString(column.header);
     table->setHorizontalHeaderLabels(headers);
     table->setItemDelegate(delegate);
 }
@@ -100,7 +94,7 @@ C_font_document::C_font_document(short x, short y)
     : C_shell_dialog(nullptr), current(new QTableWidget(1, columnCount)),
       list(new QTableWidget(rowCount, columnCount)), currentStyle(*settings().getTextParams())
 {
-    setWindowTitle(catalogueText(messageTitle));
+    setWindowTitle(catalogueQString(messageTitle));
     buildCurrentTable();
     buildListTable();
     auto *grid = new QGridLayout;
@@ -145,7 +139,7 @@ void C_font_document::buildListTable()
 
 QWidget *C_font_document::currentGroup()
 {
-    auto *group = new QGroupBox(catalogueText(messageCurrentGroup));
+    auto *group = new QGroupBox(catalogueQString(messageCurrentGroup));
     auto *grid = new QGridLayout(group);
     grid->addWidget(current, 0, 0);
     // Narrow margins leave the 623 x 88 pixels of the box to the header and the row.
@@ -156,13 +150,13 @@ QWidget *C_font_document::currentGroup()
 
 QWidget *C_font_document::listGroup()
 {
-    auto *group = new QGroupBox(catalogueText(messageListGroup));
+    auto *group = new QGroupBox(catalogueQString(messageListGroup));
     auto *grid = new QGridLayout(group);
     auto *tableColumn = new QVBoxLayout;
     tableColumn->addWidget(list);
     grid->addLayout(tableColumn, 0, 0);
     auto *boxColumn = new QVBoxLayout;
-    boxColumn->addWidget(new QLabel(catalogueText(messageMarkLabel)), 0, Qt::AlignCenter);
+    boxColumn->addWidget(new QLabel(catalogueQString(messageMarkLabel)), 0, Qt::AlignCenter);
     for (QCheckBox *&box : rowBoxes) {
         box = new QCheckBox;
         boxColumn->addWidget(box, 0, Qt::AlignCenter);
@@ -174,17 +168,8 @@ QWidget *C_font_document::listGroup()
 
 QLayout *C_font_document::buttonGrid()
 {
-    QPushButton *confirm = makeButton(messageConfirm, &C_shell_dialog::verify);
-    confirm->setDefault(true);
-    auto *grid = new QGridLayout;
-    grid->addWidget(confirm, 1, 1);
-    grid->addWidget(makeButton(messageCancel, &C_shell_dialog::no_verify), 1, 3);
-    grid->setRowMinimumHeight(0, 20);
-    grid->setRowMinimumHeight(2, 20);
-    const int columnWidths[] = {440, 20, 5, 20, 20};
-    for (int column = 0; column < 5; ++column)
-        grid->setColumnMinimumWidth(column, columnWidths[column]);
-    return grid;
+    return confirmButtonGrid(makeButton(messageConfirm, &C_shell_dialog::verify),
+                             {440, 20, 5, 20, 20});
 }
 
 void C_font_document::readRow(short row, const C_text_params &style)

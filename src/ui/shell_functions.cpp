@@ -3,6 +3,7 @@
 #include "controller/system_function_registry.h"
 #include "ui/document_viewer.h"
 #include "ui/font_spec.h"
+#include "ui/layer_module.h"
 #include "ui/menu_select.h"
 #include "ui/program_functions.h"
 #include "ui/title_block_editing.h"
@@ -15,6 +16,7 @@ constexpr int mainFrameFlagFunction = 12;
 constexpr int menuEditorFunction = 14;
 constexpr int shellCommandFunction = 18;
 constexpr int documentViewerFunction = 19;
+constexpr int layerFunction = 50;
 constexpr int cursorFunction = 51;
 constexpr int lineStyleFileFunction = 118;
 constexpr int titleBlockDialogFunction = 130;
@@ -31,6 +33,7 @@ void registerShellSystemFunctions(C_system_function_registry &registry)
     registry.registerFunction(menuEditorFunction, makeSystemFunction<D_menu_editor>);
     registry.registerFunction(shellCommandFunction, makeSystemFunction<D_system>);
     registry.registerFunction(documentViewerFunction, makeSystemFunction<D_document_viewer>);
+    registry.registerFunction(layerFunction, makeSystemFunction<C_layer_module>);
     registry.registerFunction(cursorFunction, makeSystemFunction<D_cursor>);
     registry.registerFunction(lineStyleFileFunction, makeSystemFunction<D_line_style_file>);
     registry.registerFunction(titleBlockDialogFunction, makeSystemFunction<D_title_block_dialog>);

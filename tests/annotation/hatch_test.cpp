@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <numeric>
 #include <string>
 
 namespace {
@@ -293,6 +294,10 @@ TEST_F(HatchTest, LayersOfSeveralFamilies)
     EXPECT_TRUE(hatch->isOnLayer(3));
     EXPECT_EQ(hatch->liesOnLayer(3), 0);
     EXPECT_EQ(hatch->liesOnLayer(2), 1);
+    C_layer_counts counts{};
+    hatch->countOnLayers(counts);
+    EXPECT_EQ(counts[2], 1);
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 1);
     hatch->moveLayer(3, 4);
     EXPECT_EQ(hatch->getFamilies()[1].flag3, 4);
     hatch->objectToLayer(C_hatch::typeCode, 6);

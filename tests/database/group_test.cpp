@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -614,6 +615,10 @@ TEST_F(GroupTest, CountsIncludeNestedElements)
     EXPECT_EQ(group.countElements(), 6);
     EXPECT_EQ(group.liesOnLayer(0), 3);
     EXPECT_EQ(group.liesOnLayer(1), 0);
+    C_layer_counts counts{};
+    group.countOnLayers(counts);
+    EXPECT_EQ(counts[0], 3);
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 3);
 }
 
 TEST_F(GroupTest, EditableOnlyWhenEveryMemberIs)

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -234,6 +235,11 @@ TEST_F(PlaneTest, LayerOperationsWorkOnThePlanesOwnLayer)
         EXPECT_EQ(piece->layer, 8);
     EXPECT_EQ(element.liesOnLayer(8), 1);
     EXPECT_EQ(element.liesOnLayer(6), 0);
+    // Counted once on its own layer, whatever its members say.
+    C_layer_counts counts{};
+    element.countOnLayers(counts);
+    EXPECT_EQ(counts[8], 1);
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 1);
     EXPECT_TRUE(element.isOnLayer(0x108));
     EXPECT_FALSE(element.isOnLayer(6));
 

@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include "foundation/handler.h"
+#include "settings/auto_layer_table.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/sheet_formats.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -366,6 +368,72 @@ TEST(AutoLayerTable, LooksUpByLineTypeAndPenOrColour)
 
     table.clear();
     EXPECT_EQ(table.getEntry(3, 19), 0);
+}
+
+// Whole columns, then whole rows, then single entries: each kind overrides the one before.
+TEST(AutoLayerConfig, RowsOverrideColumnsAndEntriesOverrideRows)
+{
+    C_auto_layer_table table;
+    const int byPen = readAutoLayerConfig("Farbe\n"
+                                          "egal\t3\t40\n"
+                                          "2\tegal\t41\n"
+                                          "2\t3\t42\n",
+                                          table);
+    EXPECT_EQ(byPen, 0);
+    for (int row = 0; row < C_auto_layer_table::rows; ++row)
+        for (int column = 0; column < C_auto_layer_table::columns; ++column) {
+            const int expected = row == 2 ? (column == 2 ? 42 : 41) : (column == 2 ? 40 : 0);
+            ASSERT_EQ(table.getEntry(row, column), expected) << row << " " << column;
+        }
+}
+
+// A line out of range, a comment and an unknown first field change nothing; the first of
+// "Stift" and "Farbe" decides the columns; Windows line ends are read as well.
+TEST(AutoLayerConfig, LinesOutOfRangeChangeNothing)
+{
+    const struct
+    {
+        const char *text;
+        int byPen;
+    } cases[] = {
+        {"# 2\t3\t42\n", -1},
+        {"62\t3\t42\n", -1},       // line type beyond 61
+        {"-1\t3\t42\n", -1},
+        {"x\t3\t42\n", -1},        // not a line type, not a written 0
+        {"2\t0\t42\n", -1},        // column 1 to 20
+        {"2\t21\t42\n", -1},
+        {"2\t3\t0\n", -1},         // layer 1 to 254
+        {"2\t3\t255\n", -1},
+        {"2\t3\n", -1},
+        {"egal\t21\t42\n", -1},
+        {"2\tegal\t99999999999999\n", -1},
+        {"2 3 42\n", -1},          // blanks are no field separators
+        {"Stift\nFarbe\n", 1},
+        {"Farbe\r\nStift\r\n", 0},
+    };
+    for (const auto &c : cases) {
+        C_auto_layer_table table;
+        EXPECT_EQ(readAutoLayerConfig(c.text, table), c.byPen) << c.text;
+        for (int row = 0; row < C_auto_layer_table::rows; ++row)
+            for (int column = 0; column < C_auto_layer_table::columns; ++column)
+                ASSERT_EQ(table.getEntry(row, column), 0) << c.text;
+    }
+
+    C_auto_layer_table table;
+    readAutoLayerConfig("0\t1\t7\r\n61\t20\t254\r\n", table);
+    EXPECT_EQ(table.getEntry(0, 0), 7);
+    EXPECT_EQ(table.getEntry(61, 19), 254);
+}
+
+TEST(AutoLayerConfig, ExchangeTextHasARowOfTwentyPerLineType)
+{
+    C_auto_layer_table table;
+    table.setEntry(0, 0, 7);
+    table.setEntry(69, 19, 254);
+    const std::string text = autoLayerExchangeText(table);
+    EXPECT_EQ(text.substr(0, 40), "7 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
+    EXPECT_EQ(text.substr(text.size() - 42), "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 254\n");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), C_auto_layer_table::rows);
 }
 
 TEST_F(SettingsTest, AutomaticLayerAppliesOnlyWhileSwitchedOn)
