@@ -21,14 +21,6 @@ aql_value tens()
     return v;
 }
 
-std::vector<std::int32_t> integers(const aql_value &g)
-{
-    std::vector<std::int32_t> result;
-    for (aql_element *e = g.group().first(); e; e = e->next)
-        result.push_back(e->value.integer());
-    return result;
-}
-
 aql_value object()
 {
     aql_value v;
