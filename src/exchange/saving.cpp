@@ -259,6 +259,11 @@ void setExportWriter(T_export format, T_export_writer writer)
         exportWriters().erase(format);
 }
 
+void clearExportWriters()
+{
+    exportWriters().clear();
+}
+
 int runExport(T_export format, const C_string &target)
 {
     const auto found = exportWriters().find(format);

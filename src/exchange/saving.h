@@ -33,6 +33,8 @@ using T_export_writer = std::function<int(const C_string &target)>;
 
 // Installs the writer of a format; an empty writer takes it out again.
 void setExportWriter(T_export format, T_export_writer writer);
+// Takes every writer out again, as at the start of the process.
+void clearExportWriters();
 // Runs the writer of the format. A format without a writer writes nothing and answers
 // messageExportUnavailable under the drawing's name (file-name code 1).
 int runExport(T_export format, const C_string &target);

@@ -3,6 +3,7 @@
 #include "controller/asm_data.h"
 #include "devices/key_codes.h"
 #include "elements/line.h"
+#include "support/point_checks.h"
 #include "support/point_entry_fixture.h"
 
 #include <memory>

@@ -3,6 +3,8 @@
 #include "controller/asm_data.h"
 #include "preview_display.h"
 #include "settings/settings.h"
+#include "support/angles.h"
+#include "support/point_checks.h"
 
 #include <cmath>
 #include <numbers>
@@ -12,7 +14,6 @@
 namespace {
 
 using std::numbers::pi;
-constexpr double degree = pi / 180;
 
 C_point polar(const C_point &centre, double r, double angle)
 {

@@ -4,6 +4,7 @@
 #include "database/group.h"
 #include "elements/line.h"
 #include "settings/settings.h"
+#include "support/point_checks.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -45,12 +46,6 @@ protected:
 
     C_scripted_shell shell;
 };
-
-void expectNear(const C_point &actual, const C_point &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-9) << "y " << actual.y << " expected " << expected.y;
-    EXPECT_NEAR(actual.y, expected.y, 1e-9) << "x " << actual.x << " expected " << expected.x;
-}
 
 // Each click of one command run puts a cross: the first at the click, every later one a grid
 // step further along the arm whose first grid point lies nearest the click.

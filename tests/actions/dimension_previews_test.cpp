@@ -5,6 +5,7 @@
 #include "elements/line.h"
 #include "preview_display.h"
 #include "settings/settings.h"
+#include "support/point_checks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "controller/asm_data.h"
 #include "preview_display.h"
 #include "settings/settings.h"
+#include "support/point_checks.h"
 
 #include <cmath>
 #include <numbers>

@@ -4,6 +4,8 @@
 #include "controller/asm_data.h"
 #include "preview_display.h"
 #include "settings/axonometry.h"
+#include "support/angles.h"
+#include "support/point_checks.h"
 
 #include <cmath>
 #include <memory>
@@ -13,7 +15,6 @@
 namespace {
 
 using std::numbers::pi;
-constexpr double degree = pi / 180;
 
 // The number of crosses the preview put on the collected points.
 int crosses(const C_preview_display &display)

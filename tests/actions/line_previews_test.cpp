@@ -5,6 +5,8 @@
 #include "preview_display.h"
 #include "settings/axonometry.h"
 #include "settings/settings.h"
+#include "support/angles.h"
+#include "support/point_checks.h"
 
 #include <cmath>
 #include <functional>
@@ -13,13 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double degree = std::numbers::pi / 180;
-
-C_point along(double angle, double length)
-{
-    return {length * std::cos(angle), length * std::sin(angle)};
-}
 
 // The snap binds the cursor to the nearest right angle of a rotated system first, to the axes of
 // the axonometric plane (5: 30 and 90 degrees by default) second, and leaves it alone otherwise.

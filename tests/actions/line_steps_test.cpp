@@ -11,6 +11,8 @@
 #include "elements/point_marker.h"
 #include "settings/axonometry.h"
 #include "settings/settings.h"
+#include "support/angles.h"
+#include "support/point_checks.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -26,19 +28,7 @@
 
 namespace {
 
-constexpr double degree = std::numbers::pi / 180;
 constexpr short keyCode = 'x';
-
-C_point along(double angle, double length)
-{
-    return {length * std::cos(angle), length * std::sin(angle)};
-}
-
-void expectNear(const C_point &actual, const C_point &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-9) << "y " << actual.y << " expected " << expected.y;
-    EXPECT_NEAR(actual.y, expected.y, 1e-9) << "x " << actual.x << " expected " << expected.x;
-}
 
 void expectLine(const C_line_geometry &actual, const C_point &p1, const C_point &p2)
 {

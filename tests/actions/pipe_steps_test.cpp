@@ -7,6 +7,7 @@
 #include "elements/line.h"
 #include "inputs/input_checks.h"
 #include "settings/settings.h"
+#include "support/point_checks.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -22,12 +23,6 @@
 namespace {
 
 using std::numbers::pi;
-
-void expectNear(const C_point &actual, const C_point &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-9) << "y " << actual.y << " expected " << expected.y;
-    EXPECT_NEAR(actual.y, expected.y, 1e-9) << "x " << actual.x << " expected " << expected.x;
-}
 
 // A nominal width of 2 at scale 1: the walls lie 1 beside the centre line. Bends have the
 // radius 3.

@@ -4,6 +4,7 @@
 #include "devices/display.h"
 #include "devices/surface_state.h"
 #include "foundation/geometry_records.h"
+#include "support/point_checks.h"
 #include "support/program_state.h"
 #include "support/recording_display.h"
 
@@ -68,12 +69,6 @@ protected:
     ProgramStateGuard programState;
     C_preview_display display;
 };
-
-inline void expectNear(const C_point &actual, const C_point &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-9);
-    EXPECT_NEAR(actual.y, expected.y, 1e-9);
-}
 
 // The segments drawn, in order, compared end by end.
 inline void expectSegments(const std::vector<C_preview_display::Drawn> &drawn,

@@ -7,6 +7,7 @@
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "elements/tangent_line.h"
+#include "support/point_checks.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -22,12 +23,6 @@
 namespace {
 
 using std::numbers::pi;
-
-void expectNear(const C_point &actual, const C_point &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-9) << "y " << actual.y << " expected " << expected.y;
-    EXPECT_NEAR(actual.y, expected.y, 1e-9) << "x " << actual.x << " expected " << expected.x;
-}
 
 class TangentStepsTest : public TempInstallation, public C_test_drawing
 {

@@ -6,6 +6,7 @@
 #include "elements/line.h"
 #include "preview_display.h"
 #include "settings/settings.h"
+#include "support/point_checks.h"
 #include "support/test_drawing.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "database/mark_numbers.h"
 #include "elements/arc.h"
 #include "elements/coord_point.h"
+#include "support/point_checks.h"
 
 #include "text_fixture.h"
 
@@ -16,12 +17,6 @@
 namespace {
 
 using std::numbers::pi;
-
-void expectNear(const C_point &p, const C_point &q, const char *what)
-{
-    EXPECT_NEAR(p.x, q.x, 1e-6) << what;
-    EXPECT_NEAR(p.y, q.y, 1e-6) << what;
-}
 
 // A drawing with the current table 1, two decimals, scale 1 and the zero point
 // at the origin.
@@ -98,9 +93,9 @@ TEST_F(CoordTablePointTest, LabelTextAndLayout)
         const C_text_params &label = point.getLabel();
         EXPECT_STREQ(label.text.c_str(), c.text);
         EXPECT_EQ(label.lineAdvance, 0.5f);
-        expectNear(point.getUnderline().p1, c.underline.p1, "underline start");
-        expectNear(point.getUnderline().p2, c.underline.p2, "underline end");
-        expectNear(label.position, c.underline.p1, "label");
+        expectNear(point.getUnderline().p1, c.underline.p1, "underline start", 1e-6);
+        expectNear(point.getUnderline().p2, c.underline.p2, "underline end", 1e-6);
+        expectNear(label.position, c.underline.p1, "label", 1e-6);
     }
 }
 
@@ -114,9 +109,9 @@ TEST_F(CoordTablePointTest, StretchingTheLabelPointRelaysTheLabel)
     EXPECT_EQ(point.getUnderline().p1, C_point(20, 5));
     point.stretchInWindow(C_box(19, 4, 21, 6), C_point(10, 0));
     EXPECT_EQ(point.getLabelPoint(), C_point(30, 5));
-    expectNear(point.getUnderline().p1, C_point(27.9, 5), "underline start");
-    expectNear(point.getUnderline().p2, C_point(30, 5), "underline end");
-    expectNear(point.getLabel().position, C_point(27.9, 5), "label");
+    expectNear(point.getUnderline().p1, C_point(27.9, 5), "underline start", 1e-6);
+    expectNear(point.getUnderline().p2, C_point(30, 5), "underline end", 1e-6);
+    expectNear(point.getLabel().position, C_point(27.9, 5), "label", 1e-6);
 
     C_point nearest;
     point.nearestPoint(nearest, C_point(29, 7));
@@ -134,9 +129,9 @@ TEST_F(CoordTablePointTest, StretchingTheLabelPointRelaysTheLabel)
     const auto *mirrored = static_cast<C_coord_table_point *>(copy.get());
     EXPECT_EQ(mirrored->getNumber(), 7);
     EXPECT_EQ(mirrored->getTableNumber(), 2);
-    expectNear(mirrored->getLabelPoint(), C_point(-20, 5), "label point");
-    expectNear(mirrored->getUnderline().p1, C_point(-26.3, 5), "underline start");
-    expectNear(mirrored->getUnderline().p2, C_point(-20, 5), "underline end");
+    expectNear(mirrored->getLabelPoint(), C_point(-20, 5), "label point", 1e-6);
+    expectNear(mirrored->getUnderline().p1, C_point(-26.3, 5), "underline start", 1e-6);
+    expectNear(mirrored->getUnderline().p2, C_point(-20, 5), "underline end", 1e-6);
 }
 
 // Records what is drawn: "segment <pen> <colour>" and "text <pen> <colour>".

@@ -3,6 +3,7 @@
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "settings/layer_table.h"
+#include "support/point_checks.h"
 #include "support/recording_display.h"
 #include "text_fixture.h"
 
@@ -11,12 +12,6 @@
 #include <tuple>
 
 namespace {
-
-void expectNear(const C_point &p, const C_point &q, const std::string &what)
-{
-    EXPECT_NEAR(p.x, q.x, 1e-9) << what;
-    EXPECT_NEAR(p.y, q.y, 1e-9) << what;
-}
 
 C_point boxCentreOf(const C_text_params &params)
 {

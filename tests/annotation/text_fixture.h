@@ -42,8 +42,6 @@ inline C_text_params sampleParams(const C_point &position = C_point(10, 20), dou
     return p;
 }
 
-inline const C_attributes sampleAttributes{4, 2, 7, 12, 0.5};
-
 // A fresh installation and drawing with the element classes registered; records are written to
 // and read from one file under the installation.
 class TextFixture : public TempInstallation, public C_test_drawing

@@ -6,6 +6,7 @@
 #include "foundation/intersections.h"
 #include "settings/layer_table.h"
 #include "support/driving_dimension_double.h"
+#include "support/point_checks.h"
 #include "text_fixture.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,6 @@
 namespace {
 
 using std::numbers::pi;
-
-void expectNear(const C_point &got, const C_point &want, const char *what, double tolerance = 1e-5)
-{
-    EXPECT_NEAR(got.x, want.x, tolerance) << what;
-    EXPECT_NEAR(got.y, want.y, tolerance) << what;
-}
 
 C_matrix rows(double m00, double m01, double m02, double m10, double m11, double m12)
 {
@@ -68,7 +63,7 @@ TEST_F(TextGeometryTest, MirrorModesKeepAMirroredTextReadable)
         EXPECT_NEAR(p.angle, c.angle, 1e-9) << c.what;
         EXPECT_NEAR(p.height, c.height, 1e-5) << c.what;
         EXPECT_NEAR(p.widthFactor, c.width, 1e-5) << c.what;
-        expectNear(p.position, c.position, c.what);
+        expectNear(p.position, c.position, c.what, 1e-5);
     }
 }
 
@@ -101,7 +96,7 @@ TEST_F(TextGeometryTest, TransformFitsTheTextToItsTransformedBox)
         EXPECT_NEAR(text.getParams().widthFactor, c.width, 1e-5) << c.what;
         const std::array<C_point, 4> corners = text.getBoxCorners();
         for (int i = 0; i < 4; ++i)
-            expectNear(corners[i], expected[i], c.what);
+            expectNear(corners[i], expected[i], c.what, 1e-5);
     }
 
     // Without lines or characters height and width factor stay.
@@ -127,9 +122,9 @@ TEST_F(TextGeometryTest, ScaledTransformAndRescaleFollowTheHeightSwitch)
         EXPECT_EQ(text.getPen(), pen) << on;
         // The lower left corner follows the matrix.
         if (on)
-            expectNear(text.getBoxCorners()[0], doubling.transform(C_point(9.825, 21.25)), "c0");
+            expectNear(text.getBoxCorners()[0], doubling.transform(C_point(9.825, 21.25)), "c0", 1e-5);
         else
-            expectNear(text.getParams().position, C_point(21, 40), "position");
+            expectNear(text.getParams().position, C_point(21, 40), "position", 1e-5);
 
         // Placing a drawing moves a text member's position by the matrix itself and scales
         // its height as a size factor.
@@ -137,14 +132,14 @@ TEST_F(TextGeometryTest, ScaledTransformAndRescaleFollowTheHeightSwitch)
         auto *placed = new C_text(sampleAttributes, sampleParams());
         database->add(placed);
         database->getRootGroup()->transformScaled(doubling, 2.0, 1);
-        expectNear(placed->getParams().position, C_point(21, 40), "placed");
+        expectNear(placed->getParams().position, C_point(21, 40), "placed", 1e-5);
         EXPECT_EQ(placed->getParams().height, height) << on;
 
         // Rescaling from scale 0.5 to 0.25 doubles about the point; the position follows the
         // matrix itself.
         C_text rescaled(sampleAttributes, sampleParams());
         rescaled.rescale1(C_point(10, 0), 0.25);
-        expectNear(rescaled.getParams().position, C_point(10, 40), "rescale1");
+        expectNear(rescaled.getParams().position, C_point(10, 40), "rescale1", 1e-5);
         EXPECT_EQ(rescaled.getParams().height, height) << on;
         EXPECT_EQ(rescaled.getScale(), 0.25);
     }
@@ -162,9 +157,9 @@ TEST_F(TextGeometryTest, PickingAndSnappingWorkOnTheBox)
 
     C_point out;
     text.nearestPoint(out, C_point(12, 0));
-    expectNear(out, C_point(12, 21.25), "outline below");
+    expectNear(out, C_point(12, 21.25), "outline below", 1e-5);
     text.lotPoint(out, C_point(40, 30));
-    expectNear(out, C_point(16.125, 30), "outline right");
+    expectNear(out, C_point(16.125, 30), "outline right", 1e-5);
 
     const struct
     {
@@ -178,15 +173,15 @@ TEST_F(TextGeometryTest, PickingAndSnappingWorkOnTheBox)
     };
     for (const auto &s : snaps) {
         text.nearestPoint2(out, s.near);
-        expectNear(out, s.snap, "snap");
+        expectNear(out, s.snap, "snap", 1e-5);
     }
     text.significantPoint(out);
-    expectNear(out, C_point(12.975, 26.25), "significant point");
+    expectNear(out, C_point(12.975, 26.25), "significant point", 1e-5);
 
     text.getLeftPoint(out, C_point(12, 25));
-    expectNear(out, C_point(16.3, 20), "left of the base");
+    expectNear(out, C_point(16.3, 20), "left of the base", 1e-5);
     text.getLeftPoint(out, C_point(12, 15));
-    expectNear(out, C_point(10, 20), "right of the base");
+    expectNear(out, C_point(10, 20), "right of the base", 1e-5);
 
     C_point_list polygon, inside;
     for (const C_point &p : {C_point(0, 0), C_point(20, 0), C_point(20, 25), C_point(0, 25),
@@ -277,22 +272,22 @@ TEST_F(TextGeometryTest, TrimmingAndLengthMoveTheNearestSide)
     C_text trimmed(sampleAttributes, sampleParams());
     trimmed.trimTo(C_point(31, 23), C_point(40, 100));
     std::array<C_point, 4> c = trimmed.getBoxCorners();
-    expectNear(c[2], C_point(40, 26.25), "trimmed right side");
-    expectNear(c[0], C_point(9.825, 21.25), "c0 stays");
+    expectNear(c[2], C_point(40, 26.25), "trimmed right side", 1e-5);
+    expectNear(c[0], C_point(9.825, 21.25), "c0 stays", 1e-5);
     EXPECT_EQ(trimmed.getParams().height, 2.5f);
 
     C_text top(sampleAttributes, sampleParams());
     top.trimTo(C_point(20, 27), C_point(0, 31.25));
-    expectNear(top.getBoxCorners()[1], C_point(9.825, 31.25), "trimmed top side");
+    expectNear(top.getBoxCorners()[1], C_point(9.825, 31.25), "trimmed top side", 1e-5);
     EXPECT_NEAR(top.getParams().height, 5.0f, 1e-5);
 
     // The element scale 0.5 turns a length of 4 into 8 drawing units.
     C_text longer(sampleAttributes, sampleParams());
     longer.changeLength(C_point(31, 23), 4.0, 0, 0);
     c = longer.getBoxCorners();
-    expectNear(c[2], C_point(38.825, 26.25), "longer c2");
-    expectNear(c[3], C_point(38.825, 21.25), "longer c3");
-    expectNear(c[0], C_point(9.825, 21.25), "longer c0");
+    expectNear(c[2], C_point(38.825, 26.25), "longer c2", 1e-5);
+    expectNear(c[3], C_point(38.825, 21.25), "longer c3", 1e-5);
+    expectNear(c[0], C_point(9.825, 21.25), "longer c0", 1e-5);
 }
 
 TEST_F(TextGeometryTest, ParallelCopyLiesAcrossTheBaseLine)
@@ -303,12 +298,12 @@ TEST_F(TextGeometryTest, ParallelCopyLiesAcrossTheBaseLine)
     std::unique_ptr<C_geometric> parallel(text.compute_parallele(C_point(15, 0)));
     auto *moved = dynamic_cast<C_text *>(parallel.get());
     ASSERT_NE(moved, nullptr);
-    expectNear(moved->getParams().position, C_point(10, 10), "parallel");
+    expectNear(moved->getParams().position, C_point(10, 10), "parallel", 1e-5);
     EXPECT_EQ(moved->getLayer(), 40);
     settings().setTextLayer(41);
     parallel.reset(text.compute_parallele(C_point(15, 30)));
     expectNear(static_cast<C_text *>(parallel.get())->getParams().position, C_point(10, 30),
-               "parallel above");
+               "parallel above", 1e-5);
     EXPECT_EQ(parallel->getLayer(), 41);
 }
 
@@ -336,7 +331,7 @@ TEST_F(TextGeometryTest, FollowsAVariableDimension)
         dimension.side = [&c](const C_point &) { return c.side; };
         C_text text(sampleAttributes, sampleParams());
         EXPECT_TRUE(text.updateFromPartner(-21, &dimension, nullptr)) << c.what;
-        expectNear(text.getParams().position, c.position, c.what);
+        expectNear(text.getParams().position, c.position, c.what, 1e-5);
         EXPECT_FALSE(text.updateFromPartner(-22, &dimension, nullptr)) << c.what;
 
         EXPECT_TRUE(text.relationChanged(-26, &dimension, nullptr));

@@ -14,7 +14,7 @@
 namespace {
 
 // A value as "type:printed", or "invalid".
-std::string describe(const aql_value &value)
+std::string typeAndText(const aql_value &value)
 {
     if (value.is(aql_type::invalid))
         return "invalid";
@@ -37,10 +37,10 @@ evaluated runAndRead(const std::string &program, bool lenient = false, bool real
     test.interpreter.real_division = realDivision;
     const aql_run_result run = test.run();
     const aql_value *r = test.interpreter.globals.find("r");
-    return {r ? describe(*r) : "(no r)", run.messages};
+    return {r ? typeAndText(*r) : "(no r)", run.messages};
 }
 
-struct expression_case
+struct evaluation_case
 {
     const char *expression;
     const char *value;
@@ -48,17 +48,17 @@ struct expression_case
 };
 
 // Runs the prefix and each case's text as a program and compares r and the messages.
-void expectPrograms(const std::vector<expression_case> &cases, const char *prefix,
+void expectPrograms(const std::vector<evaluation_case> &cases, const char *prefix,
                     bool lenient = false, bool realDivision = false)
 {
-    for (const expression_case &c : cases) {
+    for (const evaluation_case &c : cases) {
         const evaluated got = runAndRead(std::string(prefix) + c.expression, lenient, realDivision);
         EXPECT_EQ(got.value, c.value) << c.expression;
         EXPECT_EQ(got.messages, c.messages) << c.expression;
     }
 }
 
-void expectExpressions(const std::vector<expression_case> &cases, bool lenient = false,
+void expectExpressions(const std::vector<evaluation_case> &cases, bool lenient = false,
                        bool realDivision = false)
 {
     expectPrograms(cases, "r = ", lenient, realDivision);
@@ -286,7 +286,7 @@ TEST(AqlDesignators, GroupQualifiersReadAndWrite)
     }
 }
 
-void answer(const char *name, aql_value &result)
+void resolveTestSymbol(const char *name, aql_value &result)
 {
     if (std::strcmp(name, "eval_test_answer") == 0)
         result.set_integer(42);
@@ -294,7 +294,7 @@ void answer(const char *name, aql_value &result)
 
 TEST(AqlDesignators, UnresolvedNamesComeFromTheSymbolSources)
 {
-    static aql_symbol_source source("eval_test_source", answer);
+    static aql_symbol_source source("eval_test_source", resolveTestSymbol);
     aql_registry_resolve();
     EXPECT_EQ(runAndRead("r = eval_test_answer + 1").value, "integer:43");
     EXPECT_EQ(runAndRead("r = eval_test_unknown").value, "invalid");

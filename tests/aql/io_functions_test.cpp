@@ -21,13 +21,6 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-aql_value boolean(bool b)
-{
-    aql_value v;
-    v.set_boolean(b);
-    return v;
-}
-
 // A fresh temporary folder as HOME, and a context whose reports are recorded.
 class AqlIoFunctions : public ::testing::Test
 {

@@ -38,26 +38,10 @@ protected:
     void write_line(int at) override { lines.emplace_back(text_before(at)); }
 };
 
-aql_value boolean(bool b)
-{
-    aql_value v;
-    v.set_boolean(b);
-    return v;
-}
-
 aql_value date(std::int32_t seconds)
 {
     aql_value v;
     v.set_date(seconds);
-    return v;
-}
-
-aql_value group(std::initializer_list<aql_value> elements)
-{
-    aql_value v;
-    v.set_group();
-    for (const aql_value &element : elements)
-        v.group().append(element);
     return v;
 }
 

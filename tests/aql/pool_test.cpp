@@ -2,6 +2,8 @@
 #include "aql/system.h"
 #include "support/error_trap.h"
 
+#include "value_makers.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,17 +14,14 @@
 
 namespace {
 
-std::vector<std::string> heard;
-void listen(std::string_view text) { heard.emplace_back(text); }
-
 // Collects what the allocator reports instead of letting it reach standard error.
 class AqlPool : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        heard.clear();
-        previous = aql_set_message_hook(&listen);
+        heardMessages.clear();
+        previous = aql_set_message_hook(&hearMessage);
     }
     void TearDown() override
     {
@@ -54,7 +53,7 @@ TEST_F(AqlPool, BlocksAreAlignedAndCountedUntilTheyAreFreed)
     for (void *block : blocks)
         mem_free(block);
     EXPECT_EQ(mem_analyse(false), before);
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(heardMessages.empty());
 }
 
 TEST_F(AqlPool, ReallocKeepsTheContentsAndCallocClears)
@@ -79,13 +78,13 @@ TEST_F(AqlPool, ARequestThatCannotBeServedGivesUpTheReserveAndEndsWithOutOfMemor
 {
     mem_free(mem_alloc(8));   // takes the reserve
     EXPECT_INTERNAL_ERROR(mem_alloc(std::size_t(INT32_MAX) + 1), "mem_alloc", 1);
-    EXPECT_EQ(heard, (std::vector<std::string>{
+    EXPECT_EQ(heardMessages, (std::vector<std::string>{
                          "running out of memory - press continue and save your model",
                          "still out of memory - what a mess"}));
 
-    heard.clear();
+    heardMessages.clear();
     EXPECT_INTERNAL_ERROR(mem_calloc(SIZE_MAX / 2, 4), "mem_alloc", 1);
-    EXPECT_EQ(heard.back(), "still out of memory - what a mess");
+    EXPECT_EQ(heardMessages.back(), "still out of memory - what a mess");
 }
 
 TEST_F(AqlPool, CheckModeFillsBlocksAndAnOverwrittenHeaderIsReportedNotFreed)
@@ -102,7 +101,7 @@ TEST_F(AqlPool, CheckModeFillsBlocksAndAnOverwrittenHeaderIsReportedNotFreed)
     std::memcpy(header, block - 16, 16);
     std::memset(block - 16, 0, 16);
     mem_free(block);
-    EXPECT_EQ(heard, std::vector<std::string>{"memory size flag overwritten in mem_free"});
+    EXPECT_EQ(heardMessages, std::vector<std::string>{"memory size flag overwritten in mem_free"});
     EXPECT_EQ(mem_analyse(false), inUse);
     std::memcpy(block - 16, header, 16);
     mem_free(block);
@@ -175,7 +174,7 @@ TEST_F(AqlPool, CheckModeReportsWrongFreesAndWritesPastARecord)
     pool.free(record);
     pool.free(foreign);
     pool.free(record + 1);
-    EXPECT_EQ(heard, (std::vector<std::string>{
+    EXPECT_EQ(heardMessages, (std::vector<std::string>{
                          "free of a record that is already in the free list",
                          "free of a record that was allocated from a different pool",
                          "free of a record that was allocated from a different pool"}));
@@ -183,12 +182,12 @@ TEST_F(AqlPool, CheckModeReportsWrongFreesAndWritesPastARecord)
     EXPECT_EQ(pool.alloc(), record);
     EXPECT_NE(pool.alloc(), record);
 
-    heard.clear();
+    heardMessages.clear();
     record[20] = 0;   // one byte past the record
     pool.alloc();
-    ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0].rfind("FIXED MEM POOL CORRUPTED AT ", 0), 0u) << heard[0];
-    EXPECT_NE(heard[0].find(" REC SIZE 32"), std::string::npos) << heard[0];
+    ASSERT_EQ(heardMessages.size(), 1u);
+    EXPECT_EQ(heardMessages[0].rfind("FIXED MEM POOL CORRUPTED AT ", 0), 0u) << heardMessages[0];
+    EXPECT_NE(heardMessages[0].find(" REC SIZE 32"), std::string::npos) << heardMessages[0];
 }
 
 TEST_F(AqlPool, TheReportShowsTheFiguresThatChanged)

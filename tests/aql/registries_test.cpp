@@ -245,7 +245,7 @@ TEST(AqlRegistries, TheLastReleaseOfAnObjectOwningItsDataCallsTheTypesDestructor
 namespace {
 
 // The value of a qualifier chain such as {"methods", "0", "pars"}: a number picks a group element.
-aql_value describe(aql_value value, std::initializer_list<const char *> path)
+aql_value valueAt(aql_value value, std::initializer_list<const char *> path)
 {
     for (const char *step : path) {
         aql_value next;
@@ -269,7 +269,7 @@ std::string names(const aql_value &group)
     for (aql_element *element = group.group().first(); element; element = element->next)
         joined += element->value.is(aql_type::string)
                       ? std::string(aql_value_text(element->value)) + ";"
-                      : aql_value_text(describe(element->value, {"name"})) + std::string(";");
+                      : aql_value_text(valueAt(element->value, {"name"})) + std::string(";");
     return joined;
 }
 
@@ -291,14 +291,14 @@ TEST(AqlRegistries, MetaObjectsDescribeATypesAttributesBasesAndMethods)
 
     aql_value types;
     aql_predefined_names("aql_object_type_list", types);
-    aql_value circle = describe(types, {"0"});
-    EXPECT_STREQ(aql_value_text(describe(circle, {"name"})), "circle");
-    EXPECT_EQ(names(describe(circle, {"attributes"})), "radius;tag*;");
-    EXPECT_EQ(names(describe(circle, {"base_class_list"})), "shape;");
-    EXPECT_EQ(names(describe(circle, {"methods"})), "fit;fit;");
+    aql_value circle = valueAt(types, {"0"});
+    EXPECT_STREQ(aql_value_text(valueAt(circle, {"name"})), "circle");
+    EXPECT_EQ(names(valueAt(circle, {"attributes"})), "radius;tag*;");
+    EXPECT_EQ(names(valueAt(circle, {"base_class_list"})), "shape;");
+    EXPECT_EQ(names(valueAt(circle, {"methods"})), "fit;fit;");
     // The overload registered last heads the list.
-    EXPECT_EQ(names(describe(circle, {"methods", "0", "pars"})), "unknown;");
-    EXPECT_STREQ(aql_value_text(describe(circle, {"methods", "0", "result", "name"})), "shape");
-    EXPECT_EQ(names(describe(circle, {"methods", "1", "pars"})), "shape;real;");
-    EXPECT_STREQ(aql_value_text(describe(circle, {"methods", "1", "result"})), "boolean");
+    EXPECT_EQ(names(valueAt(circle, {"methods", "0", "pars"})), "unknown;");
+    EXPECT_STREQ(aql_value_text(valueAt(circle, {"methods", "0", "result", "name"})), "shape");
+    EXPECT_EQ(names(valueAt(circle, {"methods", "1", "pars"})), "shape;real;");
+    EXPECT_STREQ(aql_value_text(valueAt(circle, {"methods", "1", "result"})), "boolean");
 }

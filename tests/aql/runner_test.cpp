@@ -2,6 +2,8 @@
 #include "aql/runner.h"
 #include "aql/system.h"
 
+#include "value_makers.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -225,16 +227,6 @@ TEST_F(AqlRunner, DeleteAqlDestroysTheRunnerOfAProgramObjectOnce)
     EXPECT_EQ(caller.interpreter().report.return_code, -1);
 }
 
-std::vector<std::string> &routineTexts()
-{
-    static std::vector<std::string> texts;
-    return texts;
-}
-void recordRoutineText(std::string_view text)
-{
-    routineTexts().emplace_back(text);
-}
-
 TEST_F(AqlRunner, ExpressionsEvaluateInTheCurrentInterpreterElseInTheRunners)
 {
     aql_runner runner(write("x4.aql", "x = 4\n"));
@@ -262,11 +254,11 @@ TEST_F(AqlRunner, ExpressionsEvaluateInTheCurrentInterpreterElseInTheRunners)
     aql_set_current_interpreter(before);
     EXPECT_EQ(aql_current_interpreter(), before);
 
-    routineTexts().clear();
-    const aql_message_hook previous = aql_set_message_hook(recordRoutineText);
+    heardMessages.clear();
+    const aql_message_hook previous = aql_set_message_hook(hearMessage);
     EXPECT_EQ(aql_evaluate("1", result, nullptr, false, false, false), -1);
     aql_set_message_hook(previous);
-    EXPECT_EQ(routineTexts(),
+    EXPECT_EQ(heardMessages,
               std::vector<std::string>{"wrong version of aql_evaluate expression called - see aql.h"});
 }
 
@@ -275,21 +267,21 @@ TEST_F(AqlRunner, AMessageShownOnceIsShownAgainAfterTheListIsForgotten)
     aql_runner runner(write("fails.aql", "function f() x = 1 / 0 end\n"));
     aql_value result;
     aql_value *none[] = {nullptr};
-    routineTexts().clear();
-    const aql_message_hook previous = aql_set_message_hook(recordRoutineText);
+    heardMessages.clear();
+    const aql_message_hook previous = aql_set_message_hook(hearMessage);
     runner.call_function("f", result, none);
     runner.call_function("f", result, none);
-    EXPECT_EQ(routineTexts().size(), 1u);
+    EXPECT_EQ(heardMessages.size(), 1u);
     aql_forget_reported();   // no interpreter current: nothing is forgotten
     runner.call_function("f", result, none);
-    EXPECT_EQ(routineTexts().size(), 1u);
+    EXPECT_EQ(heardMessages.size(), 1u);
     {
         const aql_entered entered(runner.interpreter());
         aql_forget_reported();
     }
     runner.call_function("f", result, none);
     aql_set_message_hook(previous);
-    EXPECT_EQ(routineTexts().size(), 2u);
+    EXPECT_EQ(heardMessages.size(), 2u);
 }
 
 std::vector<std::string> &events()

@@ -28,28 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-aql_value boolean(bool b)
-{
-    aql_value v;
-    v.set_boolean(b);
-    return v;
-}
-
-const aql_value none;
-
 // What the hooks of the interpreter received.
 struct Received
 {
-    std::vector<std::string> diagnostics;
     std::vector<std::string> displays;   // "file|line|text|extra|flag|kind"
     std::vector<std::string> prompts;
 };
 Received received;
-
-void recordDiagnostic(std::string_view text)
-{
-    received.diagnostics.emplace_back(text);
-}
 
 void recordDisplay(const char *file, int line, const char *text, const char *extra, int flag,
                    int kind)
@@ -86,8 +71,9 @@ protected:
     {
         aql_register_builtin_tables();
         received = {};
+        heardMessages.clear();
         interpreter.report.message = reports.state.message;
-        previousDiagnostics = aql_set_message_hook(recordDiagnostic);
+        previousDiagnostics = aql_set_message_hook(hearMessage);
         previousDisplay = aql_set_error_display_hook(recordDisplay);
         previousReadLine = aql_set_read_line_hook(recordPrompt);
         std::string pattern = ::testing::TempDir() + "aql-env-XXXXXX";
@@ -200,7 +186,7 @@ TEST_F(AqlStandardEnvironment, WrongArgumentsOfTheFileFunctionsAreAPlainDiagnost
     for (const char *function : {"mkdir", "rmdir", "fremove", "fcopy", "display_error",
                                  "display_warning", "display_info"})
         EXPECT_EQ(describe(call(function, {integer(1)})), "invalid") << function;
-    EXPECT_EQ(received.diagnostics,
+    EXPECT_EQ(heardMessages,
               (std::vector<std::string>{
                   "aql error 189: method argument error : valid arguments are : mkdir(string)",
                   "aql error 189: method argument error : valid arguments are : rmdir(string)",

@@ -18,24 +18,6 @@
 
 namespace {
 
-aql_value boolean(bool b)
-{
-    aql_value v;
-    v.set_boolean(b);
-    return v;
-}
-
-aql_value groupOf(std::initializer_list<aql_value> elements)
-{
-    aql_value v;
-    v.set_group();
-    for (const aql_value &element : elements)
-        v.group().append(element);
-    return v;
-}
-
-const aql_value none;
-
 // Calls the functions of the table "standard functions" as the function dispatch does: the
 // name looked up in the table, its handler called with the argument records, their count and an
 // invalid result, while the context of an interpreter that records its errors is installed.
@@ -165,7 +147,7 @@ TEST_F(AqlStandardFunctions, RoundIntAndRealConvertNumbersAndTextsHoldingNumbers
         {"int", {text("12.7")}, "integer 12"},
         {"int", {text("abc")}, "invalid"},
         {"int", {real(3e10)}, "invalid", 6},
-        {"int", {groupOf({})}, "invalid", 27},
+        {"int", {group({})}, "invalid", 27},
         {"real", {integer(3)}, "real 3"},
         {"real", {real(2.5)}, "real 2.5"},
         {"real", {text("1e3")}, "real 1000"},
@@ -211,15 +193,15 @@ TEST_F(AqlStandardFunctions, TypeEmptyLenAndSearchDescribeValues)
     check({
         {"type", {integer(1)}, "string integer"},
         {"type", {real(1)}, "string real"},
-        {"type", {groupOf({})}, "string group"},
+        {"type", {group({})}, "string group"},
         {"type", {none}, "string invalid"},
         {"type", {object}, "string test_thing"},
         {"type", {}, "invalid", 8},
-        {"empty", {groupOf({})}, "boolean true"},
-        {"empty", {groupOf({integer(1)})}, "boolean false"},
+        {"empty", {group({})}, "boolean true"},
+        {"empty", {group({integer(1)})}, "boolean false"},
         {"empty", {text("")}, "invalid", 7},
         {"len", {text(std::string_view("a\0b", 3))}, "integer 3"},
-        {"len", {groupOf({integer(1), none})}, "integer 2"},
+        {"len", {group({integer(1), none})}, "integer 2"},
         {"len", {integer(5)}, "invalid", 23},
         {"search", {text("pi")}, "real 3.14159265359"},
         {"search", {text("no such name")}, "invalid"},
@@ -265,7 +247,7 @@ TEST_F(AqlStandardFunctions, ObjectTypeAndSubobjectDescribeAnObject)
     check({
         {"object_type", {integer(1)}, "invalid", 9},
         {"object_type", {}, "invalid", 9},
-        {"subobject", {groupOf({})}, "invalid", 10},
+        {"subobject", {group({})}, "invalid", 10},
     });
 }
 
@@ -319,7 +301,7 @@ TEST_F(AqlStandardFunctions, SubstrUppercaseAndLowercase)
 
 TEST_F(AqlStandardFunctions, GroupElementsAreFoundCopiedAndSetInTheProgramsGroup)
 {
-    aql_value numbers = groupOf({integer(1), real(2.0), integer(1)});
+    aql_value numbers = group({integer(1), real(2.0), integer(1)});
     check({
         {"pos", {numbers, integer(2)}, "integer 2"},
         {"rpos", {numbers, integer(1)}, "integer 3"},
@@ -349,18 +331,18 @@ TEST_F(AqlStandardFunctions, SetOnATextChangesOnlyTheFunctionsOwnCopy)
 TEST_F(AqlStandardFunctions, TheTranslationTableReplacesCharactersInTranslate)
 {
     check({
-        {"translation_table", {groupOf({groupOf({integer(65), text("ae")})})}, "invalid"},
+        {"translation_table", {group({group({integer(65), text("ae")})})}, "invalid"},
         {"translate", {text("ABA")}, "string aeBae"},
         // Entries before a bad element stay set; an empty text removes its character.
         {"translation_table",
-         {groupOf({groupOf({integer(66), text("")}), groupOf({integer(256), text("x")})})},
+         {group({group({integer(66), text("")}), group({integer(256), text("x")})})},
          "invalid",
          64},
         {"translate", {text("ABA")}, "string aeae"},
-        {"translation_table", {groupOf({groupOf({integer(67)})})}, "invalid", 64},
+        {"translation_table", {group({group({integer(67)})})}, "invalid", 64},
         {"translation_table", {integer(1)}, "invalid", 64},
         {"translation_table", {integer(1), integer(2)}, "invalid"},
-        {"translation_table", {groupOf({})}, "invalid"},
+        {"translation_table", {group({})}, "invalid"},
         {"translate", {text("ABC")}, "string aeC"},
         {"translation_table", {}, "invalid"},
         {"translate", {text("ABC")}, "string ABC"},

@@ -33,9 +33,8 @@ constexpr std::int32_t minInteger = std::numeric_limits<std::int32_t>::min();
 // bytes or more fills the whole buffer without a terminating zero.
 std::vector<std::string> answers;
 std::vector<std::string> prompts;
-std::vector<std::string> diagnostics;
 
-int answer(const char *prompt, char *buffer)
+int answerReadLine(const char *prompt, char *buffer)
 {
     prompts.emplace_back(prompt);
     if (!buffer)
@@ -47,11 +46,6 @@ int answer(const char *prompt, char *buffer)
     }
     std::memcpy(buffer, line.c_str(), std::min(line.size() + 1, aql_read_line_size));
     return 0;
-}
-
-void recordDiagnostic(std::string_view text)
-{
-    diagnostics.emplace_back(text);
 }
 
 // One call at the input data: the result as describe writes it, and the cursor's offset in
@@ -74,10 +68,10 @@ protected:
         aql_register_builtin_tables();
         answers.clear();
         prompts.clear();
-        diagnostics.clear();
+        heardMessages.clear();
         interpreter.report.message = reports.state.message;
-        previousReadLine = aql_set_read_line_hook(answer);
-        previousDiagnostics = aql_set_message_hook(recordDiagnostic);
+        previousReadLine = aql_set_read_line_hook(answerReadLine);
+        previousDiagnostics = aql_set_message_hook(hearMessage);
         std::string pattern = ::testing::TempDir() + "aql-input-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = fs::canonical(pattern);
@@ -336,7 +330,7 @@ TEST_F(AqlStandardInput, WrongArgumentsAndMissingDataAreReported)
     call(aql_builtin_parse_move, {text("1")});
     EXPECT_EQ(reports.numbers, std::vector<int>{});
     const std::string valid = "aql error 189: method argument error : valid arguments are : ";
-    EXPECT_EQ(diagnostics, (std::vector<std::string>{
+    EXPECT_EQ(heardMessages, (std::vector<std::string>{
                                valid + "parse_back_blanks()", valid + "parse_move(integer)",
                                valid + "parse_back_blanks()", valid + "parse_move(integer)"}));
 }

@@ -16,13 +16,6 @@
 
 namespace {
 
-aql_value boolean(bool b)
-{
-    aql_value v;
-    v.set_boolean(b);
-    return v;
-}
-
 std::vector<std::string> texts(const aql_value &group)
 {
     std::vector<std::string> all;

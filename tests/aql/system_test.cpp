@@ -1,5 +1,7 @@
 #include "aql/system.h"
 
+#include "value_makers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +13,6 @@
 #include <stdlib.h>
 
 namespace {
-
-std::vector<std::string> heard;
-void listen(std::string_view text) { heard.emplace_back(text); }
 
 std::filesystem::path freshFolder()
 {
@@ -40,15 +39,15 @@ std::vector<aql_dir_entry> listing(const std::filesystem::path &folder)
 
 TEST(AqlSystem, MessagesReachTheInstalledHookAndStandardErrorOtherwise)
 {
-    heard.clear();
-    EXPECT_EQ(aql_set_message_hook(&listen), nullptr);
+    heardMessages.clear();
+    EXPECT_EQ(aql_set_message_hook(&hearMessage), nullptr);
     aql_message_routine("memory size flag overwritten in mem_free");
     aql_diagnostic(nullptr, 189, 6, "method argument error : valid arguments are : %s");
-    EXPECT_EQ(heard, (std::vector<std::string>{
+    EXPECT_EQ(heardMessages, (std::vector<std::string>{
                          "memory size flag overwritten in mem_free",
                          "aql error 189: method argument error : valid arguments are : %s"}));
 
-    EXPECT_EQ(aql_set_message_hook(nullptr), &listen);
+    EXPECT_EQ(aql_set_message_hook(nullptr), &hearMessage);
     ::testing::internal::CaptureStderr();
     aql_message_routine("still out of memory");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "still out of memory\n");

@@ -4,6 +4,7 @@
 #include "aql/values.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,4 +47,39 @@ inline aql_value text(std::string_view bytes)
     aql_value v;
     v.set_string(aql_string(bytes));
     return v;
+}
+
+inline aql_value boolean(bool b)
+{
+    aql_value v;
+    v.set_boolean(b);
+    return v;
+}
+
+inline aql_value group(std::initializer_list<aql_value> elements)
+{
+    aql_value v;
+    v.set_group();
+    for (const aql_value &element : elements)
+        v.group().append(element);
+    return v;
+}
+
+// The invalid value, where a call needs a value that is none.
+inline const aql_value none;
+
+// The integers of a group, in order.
+inline std::vector<std::int32_t> integers(const aql_value &group)
+{
+    std::vector<std::int32_t> result;
+    for (aql_element *e = group.group().first(); e; e = e->next)
+        result.push_back(e->value.integer());
+    return result;
+}
+
+// The texts the message hook was handed, in order, when a test sets hearMessage as the hook.
+inline std::vector<std::string> heardMessages;
+inline void hearMessage(std::string_view text)
+{
+    heardMessages.emplace_back(text);
 }

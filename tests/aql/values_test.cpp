@@ -19,23 +19,6 @@ namespace {
 
 constexpr int kindLess = 12;   // any ordering operator
 
-aql_value group(std::initializer_list<aql_value> elements)
-{
-    aql_value v;
-    v.set_group();
-    for (const aql_value &element : elements)
-        v.group().append(element);
-    return v;
-}
-
-std::vector<std::int32_t> integers(const aql_value &g)
-{
-    std::vector<std::int32_t> result;
-    for (aql_element *e = g.group().first(); e; e = e->next)
-        result.push_back(e->value.integer());
-    return result;
-}
-
 struct CompareCase
 {
     const char *name;

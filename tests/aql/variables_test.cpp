@@ -21,20 +21,19 @@ aql_value tens()
     return v;
 }
 
-std::vector<std::int32_t> integers(const aql_value &g)
-{
-    std::vector<std::int32_t> result;
-    for (aql_element *e = g.group().first(); e; e = e->next)
-        result.push_back(e->value.integer());
-    return result;
-}
-
 aql_value object()
 {
     aql_value v;
     v.set_object(nullptr, nullptr);
     return v;
 }
+
+// The globs live as long as the process: the tests that declare some forget them again.
+class AqlVariables : public ::testing::Test
+{
+protected:
+    void TearDown() override { aql_reset_globs(); }
+};
 
 } // namespace
 
@@ -242,14 +241,14 @@ TEST(AqlDesignator, AFailedInnerQualifierLeavesTheTargetUnchanged)
     EXPECT_EQ(reports.numbers, (std::vector<int>{5, 181}));
 }
 
-TEST(AqlVariables, NameHashUsesSignedBytes)
+TEST_F(AqlVariables, NameHashUsesSignedBytes)
 {
     EXPECT_EQ(aql_name_hash(""), 0u);
     EXPECT_EQ(aql_name_hash("ab"), 'b' + 61u * 'a');
     EXPECT_EQ(aql_name_hash("\xff"), 0xffffffffu);
 }
 
-TEST(AqlVariables, GlobalsAreFoundAtTheirSignificantLengthAndKeepTheirAddress)
+TEST_F(AqlVariables, GlobalsAreFoundAtTheirSignificantLengthAndKeepTheirAddress)
 {
     aql_global_table globals;
     EXPECT_EQ(globals.find("x"), nullptr);
@@ -270,7 +269,7 @@ TEST(AqlVariables, GlobalsAreFoundAtTheirSignificantLengthAndKeepTheirAddress)
     EXPECT_TRUE(globals.find("x")->is(aql_type::invalid));
 }
 
-TEST(AqlVariables, LookupSearchesScopesOutwardThenGlobalsThenGlobs)
+TEST_F(AqlVariables, LookupSearchesScopesOutwardThenGlobalsThenGlobs)
 {
     aql_global_table globals;
     aql_scope root;
@@ -300,7 +299,7 @@ TEST(AqlVariables, LookupSearchesScopesOutwardThenGlobalsThenGlobs)
     EXPECT_FALSE(b.by_reference);
 }
 
-TEST(AqlVariables, ByReferenceParametersAndFunctionSymbolsAreTold)
+TEST_F(AqlVariables, ByReferenceParametersAndFunctionSymbolsAreTold)
 {
     aql_global_table globals;
     aql_scope root;
@@ -330,7 +329,7 @@ TEST(AqlVariables, ByReferenceParametersAndFunctionSymbolsAreTold)
     EXPECT_EQ(aql_lookup(inner, globals, "f").scope_index, aql_scope_unresolved);
 }
 
-TEST(AqlVariables, GlobsAreSharedByEveryInterpreterOfTheProcess)
+TEST_F(AqlVariables, GlobsAreSharedByEveryInterpreterOfTheProcess)
 {
     aql_global_table first;
     aql_global_table second;
@@ -343,7 +342,7 @@ TEST(AqlVariables, GlobsAreSharedByEveryInterpreterOfTheProcess)
     ASSERT_NE(aql_globs(), nullptr);
 }
 
-TEST(AqlVariables, TheDummyValueReadsInvalidAfterAStrayWrite)
+TEST_F(AqlVariables, TheDummyValueReadsInvalidAfterAStrayWrite)
 {
     aql_dummy_value().set_integer(3);
     EXPECT_TRUE(aql_dummy_value().is(aql_type::invalid));

@@ -1,3 +1,4 @@
+#include "dxf_text.h"
 #include "host_fixture.h"
 
 #include "database/drawing_file.h"
@@ -12,15 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Group codes and values, one a line, as a DXF file has them.
-std::string dxfLines(std::initializer_list<const char *> lines)
-{
-    std::string text;
-    for (const char *line : lines)
-        text += std::string(line) + "\n";
-    return text;
-}
 
 // The layers "walls" (red) and "hidden" (switched off), and a line, an arc, a circle and a text.
 const std::string plate = dxfLines({

@@ -1,3 +1,4 @@
+#include "dxf_text.h"
 #include "host_fixture.h"
 
 #include "dxf_translation.h"
@@ -100,15 +101,6 @@ const int hidden = dynamic_cast<C_attr_geometric *>(made[5])->getAttributes().la
 EXPECT_STREQ(layers.getName(hidden).c_str(), "hidden");
 EXPECT_EQ(layers.getState(hidden) & (C_layer_table::editable | C_layer_table::displayOnly), 0);
 } // namespace
-
-// Group codes and values, one a line, as a DXF file has them.
-std::string dxfLines(std::initializer_list<const char *> lines)
-{
-    std::string text;
-    for (const char *line : lines)
-        text += std::string(line) + "\n";
-    return text;
-}
 
 // A solid hatch becomes a filled area and a hatch of lines a hatch, both of hidden copies of
 // their edges; a dimension comes as the block it refers to, whose elements of layer "0" and

@@ -1,5 +1,6 @@
 #include "host_fixture.h"
 
+#include "aql/value_makers.h"
 #include "aql_host/host_dimensions.h"
 #include "database/drawing_file.h"
 #include "dimension/dimension.h"
@@ -12,35 +13,11 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-aql_value text(const std::string &s)
-{
-    aql_value v;
-    v.set_string(s.c_str());
-    return v;
-}
-
-aql_value number(double x)
-{
-    aql_value v;
-    v.set_real(x);
-    return v;
-}
-
-aql_value group(std::initializer_list<aql_value> members)
-{
-    aql_group g = aql_group::create();
-    for (const aql_value &member : members)
-        g.append(member);
-    aql_value v;
-    v.set_group(g);
-    return v;
-}
-
 // The text group of a main, front and back text at height 5, without offset.
 aql_value textGroup(const std::string &main, const std::string &front, const std::string &back)
 {
-    return group({text(main), text(front), text(back), group({text("f"), number(5), number(0)}),
-                  group({number(0), number(0)})});
+    return group({text(main), text(front), text(back), group({text("f"), real(5), real(0)}),
+                  group({real(0), real(0)})});
 }
 
 class HostDimensions : public HostProgramTest
@@ -169,12 +146,12 @@ TEST_F(HostDimensions, TolerancesArrowsAndAttributesFillTheRecord)
         int arrow;
     };
     const Arrow arrows[] = {
-        {group({number(1), group({text("full")})}), 2},
-        {group({number(0)}), 5},
-        {group({number(2), group({text("origin")}), group({text("open90")})}), 96},
-        {group({number(1), group({text("origin")}), group({text("open90")})}), 5},
-        {group({number(1), group({text("point_filled")})}), 8},
-        {group({number(1), group({text("other")})}), 5},
+        {group({real(1), group({text("full")})}), 2},
+        {group({real(0)}), 5},
+        {group({real(2), group({text("origin")}), group({text("open90")})}), 96},
+        {group({real(1), group({text("origin")}), group({text("open90")})}), 5},
+        {group({real(1), group({text("point_filled")})}), 8},
+        {group({real(1), group({text("other")})}), 5},
     };
     for (const Arrow &a : arrows) {
         C_dim_record record;
@@ -185,13 +162,13 @@ TEST_F(HostDimensions, TolerancesArrowsAndAttributesFillTheRecord)
 
     C_dim_record record;
     record.ps = 0x08;
-    ASSERT_TRUE(__get_dimattr(group({group({text("x"), number(3)}), text("show_zeros"),
-                                     number(1), text("diam"), text("raw"), text("contline")}),
+    ASSERT_TRUE(__get_dimattr(group({group({text("x"), real(3)}), text("show_zeros"),
+                                     real(1), text("diam"), text("raw"), text("contline")}),
                               record));
     EXPECT_EQ(record.decimals, 0x83);
     EXPECT_EQ(record.ps, 0x11);
     EXPECT_EQ(record.frameKind, 3);
-    ASSERT_TRUE(__get_dimattr(group({group({text("x"), number(-2)})}), record));
+    ASSERT_TRUE(__get_dimattr(group({group({text("x"), real(-2)})}), record));
     EXPECT_EQ(record.decimals, 0);
     EXPECT_EQ(record.ps, 0);
 
@@ -200,8 +177,8 @@ TEST_F(HostDimensions, TolerancesArrowsAndAttributesFillTheRecord)
     C_point offset(1, 2);
     EXPECT_FALSE(__get_dimtext(group({text("7"), text(""), text(""), group({}), group({})}),
                                kept, offset));
-    EXPECT_FALSE(__get_dimtol(number(1), kept));
-    EXPECT_FALSE(__get_dimarrow(group({number(1), text("full")}), kept));
+    EXPECT_FALSE(__get_dimtol(real(1), kept));
+    EXPECT_FALSE(__get_dimarrow(group({real(1), text("full")}), kept));
     EXPECT_STREQ(kept.text.c_str(), "");
     EXPECT_EQ(offset, C_point(1, 2));
     EXPECT_EQ(kept.arrowType, 2);

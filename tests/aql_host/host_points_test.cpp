@@ -1,6 +1,7 @@
 #include "host_fixture.h"
 
 #include "aql/builtin_context.h"
+#include "aql/value_makers.h"
 #include "aql_host/host_arguments.h"
 #include "aql_host/host_elements.h"
 
@@ -31,27 +32,6 @@ protected:
     {
         aql_set_builtin_context(previous);
         HostProgramTest::TearDown();
-    }
-
-    static aql_value real(double x)
-    {
-        aql_value v;
-        v.set_real(x);
-        return v;
-    }
-    static aql_value integer(int n)
-    {
-        aql_value v;
-        v.set_integer(n);
-        return v;
-    }
-    static aql_value group(std::initializer_list<aql_value> members)
-    {
-        aql_value v;
-        v.set_group();
-        for (const aql_value &m : members)
-            v.group().append(m);
-        return v;
     }
 
     std::vector<int> reports;

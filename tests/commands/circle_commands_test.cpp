@@ -6,6 +6,7 @@
 #include "elements/axis_circle.h"
 #include "elements/line.h"
 #include "settings/settings.h"
+#include "support/angles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double degreesPerRadian = 180 / std::numbers::pi;
 
 class CircleCommandsTest : public CommandRunTest
 {
@@ -43,8 +42,8 @@ protected:
                                         round6(g.cp.y), round6(g.rad));
             if (!isFullSpan(g.span))
                 std::snprintf(text + n, sizeof text - n, " a%g s%g",
-                              round6(g.start * degreesPerRadian),
-                              round6(g.span * degreesPerRadian));
+                              round6(g.start / degree),
+                              round6(g.span / degree));
             return std::string(text);
         });
     }
@@ -139,7 +138,7 @@ TEST_F(CircleCommandsTest, CirclesAndArcsThroughThreePoints)
     };
     // Points of the circle of radius 10 about the origin, by their direction in degrees.
     const auto on = [](double degrees) {
-        const double a = degrees / degreesPerRadian;
+        const double a = degrees * degree;
         return C_point(10 * std::cos(a), 10 * std::sin(a));
     };
     const Case cases[] = {

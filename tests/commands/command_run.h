@@ -30,6 +30,7 @@ using Texts = std::vector<std::string>;
 
 inline constexpr short leftButton = 1002;
 inline constexpr short rightButton = 1001;
+inline constexpr short middleButton = 1003;
 
 // The program's controller over an empty drawing, drawing on a recording display, with a small
 // message catalogue of the given numbers: every prompt and message shows as "m<number>".

@@ -7,6 +7,7 @@
 #include "elements/line.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
+#include "support/angles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double degreesPerRadian = 180 / std::numbers::pi;
 
 class DeleteCommandsTest : public CommandRunTest
 {
@@ -77,8 +76,8 @@ protected:
         } else if (element->type() == CARC::typeCode) {
             const C_arc_geometry &g = static_cast<CARC *>(element)->getGeometry();
             std::snprintf(text, sizeof text, "A %g %g r%g a%g s%g", round6(g.cp.x), round6(g.cp.y),
-                          round6(g.rad), round6(g.start * degreesPerRadian),
-                          round6(g.span * degreesPerRadian));
+                          round6(g.rad), round6(g.start / degree),
+                          round6(g.span / degree));
         }
         return text;
     }

@@ -4,8 +4,6 @@
 
 namespace {
 
-inline constexpr short middleButton = 1003;
-
 // The linear dimensioning commands over an empty drawing, in a horizontal style; left clicks give
 // points without elements.
 class DimensionCommandsTest : public CommandRunTest

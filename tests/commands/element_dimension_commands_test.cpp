@@ -16,7 +16,6 @@
 namespace {
 
 using std::numbers::pi;
-constexpr short middleButton = 1003;
 
 class ElementDimensionCommandsTest : public ExactClickRunTest
 {

@@ -7,6 +7,7 @@
 #include "elements/ellipse.h"
 #include "settings/axonometry.h"
 #include "settings/settings.h"
+#include "support/angles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@
 namespace {
 
 using std::numbers::pi;
-constexpr double degree = pi / 180;
 
 class EllipseCommandsTest : public CommandRunTest
 {

@@ -24,7 +24,6 @@
 namespace {
 
 using std::numbers::pi;
-constexpr short middleButton = 1003;
 
 class FilletCommandsTest : public ExactClickRunTest
 {

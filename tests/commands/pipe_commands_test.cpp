@@ -13,8 +13,6 @@ namespace {
 
 using std::numbers::pi;
 
-constexpr short middleButton = 1003;
-
 class PipeCommandsTest : public ExactClickRunTest
 {
 protected:

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr short middleButton = 1003;
-
 class TangentCircleCommandTest : public ExactClickRunTest
 {
 protected:

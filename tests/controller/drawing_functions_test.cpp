@@ -33,15 +33,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char catalogue[] = "45\tBeenden?\n"
-                             "203\tVerwerfen?\n"
-                             "496\tGesperrt?\n"
-                             "259\tNeu laden?\n"
-                             "679\tKonstruktionslinien?\n"
-                             "947\tPunktmarken?\n"
-                             "822\tFehler\n"
-                             "1285\tHilfselemente?\n"
-                             "1291\tNullboegen?\n";
+constexpr char drawingMessages[] = "45\tBeenden?\n"
+                                   "203\tVerwerfen?\n"
+                                   "496\tGesperrt?\n"
+                                   "259\tNeu laden?\n"
+                                   "679\tKonstruktionslinien?\n"
+                                   "947\tPunktmarken?\n"
+                                   "822\tFehler\n"
+                                   "1285\tHilfselemente?\n"
+                                   "1291\tNullboegen?\n";
 
 // The sheet-format function: notes its calls and answers `answer`.
 class C_sheet_format_double : public C_system_function
@@ -82,7 +82,7 @@ protected:
     void SetUp() override
     {
         TempInstallation::SetUp();
-        writeLib("messages_qt", catalogue);
+        writeLib("messages_qt", drawingMessages);
         registerGeometricElements();
         registerDrawingFunctions(registry);
         registerSettingsFunctions(registry);

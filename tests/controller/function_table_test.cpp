@@ -30,20 +30,20 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-const char *const catalogue = "0\tMeldung null\n"
-                              "34\tnicht vorhanden\n"
-                              "40\tDatei\n"
-                              "49\tkeine Funktion\n"
-                              "59\tElemente\n"
-                              "157\tArbeitsordner\n"
-                              "232\tnicht lesbar\n"
-                              "250\tName\n"
-                              "699\tzurueckgezogen\n"
-                              "968\tErstellt\n"
-                              "969\tGespeichert\n"
-                              "970\tBytes\n"
-                              "971\tnoch ohne Datei\n"
-                              "1044\tMeldung 1044\n";
+const char *const tableMessages = "0\tMeldung null\n"
+                                  "34\tnicht vorhanden\n"
+                                  "40\tDatei\n"
+                                  "49\tkeine Funktion\n"
+                                  "59\tElemente\n"
+                                  "157\tArbeitsordner\n"
+                                  "232\tnicht lesbar\n"
+                                  "250\tName\n"
+                                  "699\tzurueckgezogen\n"
+                                  "968\tErstellt\n"
+                                  "969\tGespeichert\n"
+                                  "970\tBytes\n"
+                                  "971\tnoch ohne Datei\n"
+                                  "1044\tMeldung 1044\n";
 
 // A system function that answers what the test sets and counts its calls.
 struct C_answering_function : C_system_function
@@ -122,7 +122,7 @@ protected:
     void SetUp() override
     {
         TempInstallation::SetUp();
-        writeLib("messages_qt", catalogue);
+        writeLib("messages_qt", tableMessages);
         registerControllerFunctions(registry);
         registry.registerFunction(20, makeTestLauncher);
         for (int number : {13, 16, 21, 71})

@@ -5,6 +5,7 @@
 #include "settings/axonometry.h"
 #include "settings/coord_display.h"
 #include "settings/settings.h"
+#include "support/angles.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -95,8 +96,6 @@ TEST_F(GridFunctionsTest, ACancelledQuestionKeepsTheOldStepsEvenWhenUnusable)
     EXPECT_EQ(settings().getGridParams()->axoSpacing, -1);
     EXPECT_EQ(shell.unanswered(), 0u);
 }
-
-constexpr double degree = std::numbers::pi / 180;
 
 TEST_F(GridFunctionsTest, AxisAnglesAreTakenOnlyWhenTheAxonometryCanShowThem)
 {

@@ -1,6 +1,8 @@
 #include "controller/grid.h"
 
 #include "settings/settings.h"
+#include "support/angles.h"
+#include "support/point_checks.h"
 #include "support/recording_display.h"
 #include "support/temp_installation.h"
 
@@ -13,8 +15,6 @@
 #include <string>
 
 namespace {
-
-constexpr double degree = std::numbers::pi / 180;
 
 // A recording display with a chosen number of pixels per drawing unit.
 class C_scaled_display : public C_recording_display
@@ -55,12 +55,6 @@ protected:
 
     C_scaled_display display;
 };
-
-void expectNear(const C_point &actual, const C_point &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-9);
-    EXPECT_NEAR(actual.y, expected.y, 1e-9);
-}
 
 TEST_F(GridTest, CartesianSnapTakesTheNearerLineAndTiesGoDown)
 {

@@ -28,7 +28,7 @@ namespace {
 
 // A function that notes the codes it is called with: the command launcher, whose code is the
 // command started, or the transformation of the selection.
-template <int number> class C_noting_function : public C_system_function
+template <int number> class C_code_noting_function : public C_system_function
 {
 public:
     using C_system_function::C_system_function;
@@ -39,8 +39,8 @@ public:
     }
     static inline std::vector<int> codes;
 };
-using C_launcher_double = C_noting_function<20>;
-using C_transform_double = C_noting_function<100>;
+using C_launcher_double = C_code_noting_function<20>;
+using C_transform_double = C_code_noting_function<100>;
 
 // A radio entry that notes the states it is shown in.
 class C_entry_double : public C_pressable_entry
@@ -54,7 +54,7 @@ constexpr int editableLayer = 1;
 constexpr int lockedLayer = 2;
 
 // Every catalogue message shows as "m<number>".
-std::string catalogue()
+std::string numberedMessages()
 {
     std::string text;
     for (int n : {421, 422, 423, 645, 646, 722, 867, 868, 869, 1032, 1059, 1109, 1110, 1111,
@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         TempInstallation::SetUp();
-        writeLib("messages_qt", catalogue().c_str());
+        writeLib("messages_qt", numberedMessages().c_str());
         newDrawing();
         registerSelectionFunctions(registry);
         registry.registerFunction(20, makeSystemFunction<C_launcher_double>);

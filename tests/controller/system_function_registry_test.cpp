@@ -18,15 +18,15 @@ std::vector<std::string> &events()
 }
 
 // Notes its number when it is made and when it goes.
-class C_noting_function : public C_system_function
+class C_lifetime_noting_function : public C_system_function
 {
 public:
-    C_noting_function(C_function_table *context, int number)
+    C_lifetime_noting_function(C_function_table *context, int number)
         : C_system_function(context), number(number)
     {
         events().push_back("made " + std::to_string(number));
     }
-    ~C_noting_function() override { events().push_back("gone " + std::to_string(number)); }
+    ~C_lifetime_noting_function() override { events().push_back("gone " + std::to_string(number)); }
     int execute(int, const char *) override { return number; }
 
     int number;
@@ -34,10 +34,10 @@ public:
 
 template <int N> C_system_function *makeNoting(C_function_table *controller)
 {
-    return new C_noting_function(controller, N);
+    return new C_lifetime_noting_function(controller, N);
 }
 
-C_noting_function sharedSettings(nullptr, 10);
+C_lifetime_noting_function sharedSettings(nullptr, 10);
 
 C_system_function *shareSettings()
 {

@@ -197,7 +197,7 @@ C_geometric *memberNamed(const C_group &group, const char *name)
 
 const std::string groupEnd = "\xCC\xCC\xCC\xCC\xAA";
 
-std::string marker(int typeCode)
+std::string recordOpening(int typeCode)
 {
     return std::string(4, '\xCC') + static_cast<char>(typeCode);
 }
@@ -588,7 +588,7 @@ TEST_F(ElementStreamTest, DamageStopsTheReadingAndKeepsWhatCameBefore)
             out.writeDouble(value);
     });
     // A header whose relation data length is negative.
-    const std::string broken = marker(lineCode) + std::string("\x00\x00\x00\x07\x00\x00\x00\x00"
+    const std::string broken = recordOpening(lineCode) + std::string("\x00\x00\x00\x07\x00\x00\x00\x00"
                                                               "\x00\x01\x00\x00\x00\x01\xFF\xFF",
                                                               16);
     struct Case
@@ -600,10 +600,10 @@ TEST_F(ElementStreamTest, DamageStopsTheReadingAndKeepsWhatCameBefore)
         bool damaged;
     };
     const Case cases[] = {
-        {"refused type at the top", stored(a) + marker(25) + stored(b), "A", 0, false},
-        {"refused types", stored(a) + marker(10) + marker(20) + marker(29), "A", 0, false},
+        {"refused type at the top", stored(a) + recordOpening(25) + stored(b), "A", 0, false},
+        {"refused types", stored(a) + recordOpening(10) + recordOpening(20) + recordOpening(29), "A", 0, false},
         {"refused type in a group",
-         stored(a) + opening + stored(b) + marker(25) + stored(c) + groupEnd + stored(d),
+         stored(a) + opening + stored(b) + recordOpening(25) + stored(c) + groupEnd + stored(d),
          "A,G(B)", 0, true},
         {"damaged record", stored(a) + broken + stored(b), "A", 0, true},
         {"damaged record in a group", stored(a) + opening + stored(b) + broken + groupEnd,

@@ -46,26 +46,28 @@ std::string bytes(std::initializer_list<int> values)
     return s;
 }
 
-std::string int32(uint32_t v)
+// The file's big-endian numbers and length-counted texts as strings, so that whole files are
+// built, cut and searched as text.
+std::string word32(uint32_t v)
 {
     return bytes({int(v >> 24), int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)});
 }
 
-std::string int16(int v)
+std::string word16(int v)
 {
     return bytes({v >> 8 & 0xFF, v & 0xFF});
 }
 
-std::string text16(const std::string &s)
+std::string sizedText(const std::string &s)
 {
-    return int16(static_cast<int>(s.size())) + s;
+    return word16(static_cast<int>(s.size())) + s;
 }
 
-const std::string marker = int32(0xCCCCCCCC);
+const std::string marker = word32(0xCCCCCCCC);
 
 std::string layerRecord(int layer, int state, const std::string &name)
 {
-    return marker + bytes({5, layer, state}) + text16(name);
+    return marker + bytes({5, layer, state}) + sizedText(name);
 }
 
 const std::string layerEnd = marker + bytes({6});
@@ -73,9 +75,9 @@ const std::string referenceEnd = marker + bytes({30});
 
 std::string printerBlock(const std::string &name, std::vector<int> values)
 {
-    std::string s = text16(name) + int32(static_cast<uint32_t>(values.size()));
+    std::string s = sizedText(name) + word32(static_cast<uint32_t>(values.size()));
     for (int v : values)
-        s += int32(static_cast<uint32_t>(v));
+        s += word32(static_cast<uint32_t>(v));
     return s;
 }
 
@@ -308,8 +310,8 @@ TEST_F(DrawingHeaderTest, StoreWritesTheBlocksOfTheOutputMode)
             const std::time_t now = std::time(nullptr);
             std::tm local{};
             localtime_r(&now, &local);
-            expected += int32(0x77777777) + int32(local.tm_mday) + int32(local.tm_mon) +
-                        int32(local.tm_year);
+            expected += word32(0x77777777) + word32(local.tm_mday) + word32(local.tm_mon) +
+                        word32(local.tm_year);
         }
         if (c.printer)
             expected += printerBlock("kein Drucker", {0, 0, 297, 0});
@@ -320,14 +322,14 @@ TEST_F(DrawingHeaderTest, StoreWritesTheBlocksOfTheOutputMode)
 // After the header the stream must stand at the layer records, whatever optional blocks came.
 TEST_F(DrawingHeaderTest, ReadsTheOptionalBlocksOfEachVersion)
 {
-    const std::string date = int32(0x77777777) + int32(5) + int32(1) + int32(124);
-    const std::string preview = int32(0xDDDDDDDD) + int32(3) + "BMP";
-    std::string oldPreview = int32(0xDDDDDDDD);
+    const std::string date = word32(0x77777777) + word32(5) + word32(1) + word32(124);
+    const std::string preview = word32(0xDDDDDDDD) + word32(3) + "BMP";
+    std::string oldPreview = word32(0xDDDDDDDD);
     for (int i = 0; i < 14; ++i)
-        oldPreview += int32(i);
-    oldPreview += int32(2) + "xy";
-    const std::string point = int32(1) + int16(2) + int16(3) + int16(4);
-    const std::string oldTail = int32(0xEEEEEEEE) + point + point + int32(1) + point + int32(2) +
+        oldPreview += word32(i);
+    oldPreview += word32(2) + "xy";
+    const std::string point = word32(1) + word16(2) + word16(3) + word16(4);
+    const std::string oldTail = word32(0xEEEEEEEE) + point + point + word32(1) + point + word32(2) +
                                 point + point;
     struct Case
     {
@@ -345,7 +347,7 @@ TEST_F(DrawingHeaderTest, ReadsTheOptionalBlocksOfEachVersion)
          "Q", 4},
         {"901 without printer", titleHeader("9.0 1") + preview, 901, "kein Drucker", 0},
         {"exchange file", titleHeader("5.A D") + date, 690, "kein Drucker", 0},
-        {"old preview", titleHeader("6.8 9") + oldPreview + int32(0), 689, "kein Drucker", 0},
+        {"old preview", titleHeader("6.8 9") + oldPreview + word32(0), 689, "kein Drucker", 0},
         {"old preview with tail", titleHeader("5.A D") + date + oldPreview + oldTail, 690,
          "kein Drucker", 0},
         {"before blocks", titleHeader("6.8 8"), 688, "kein Drucker", 0},
@@ -405,8 +407,8 @@ TEST_F(DrawingHeaderTest, PreviewBlockComesFromTheRenderer)
         }
         setPreviewRenderer(nullptr);
         const std::string content = readFile(root / "p.kvd");
-        const std::string preview = int32(0xDDDDDDDD) + int32(8) + "BM-image";
-        EXPECT_EQ(content.find(preview + text16("kein Drucker")) != std::string::npos, c.written)
+        const std::string preview = word32(0xDDDDDDDD) + word32(8) + "BM-image";
+        EXPECT_EQ(content.find(preview + sizedText("kein Drucker")) != std::string::npos, c.written)
             << c.headerSwitch << ' ' << c.image;
         if (c.headerSwitch) {
             ASSERT_EQ(renderer.regions.size(), 1u);
@@ -480,14 +482,14 @@ TEST_F(DrawingHeaderTest, RefusesWhatIsNotAWholeHeader)
         {"count too long", "Tolvix Drawing 12345\n9.0 2\n"},
         {"no header lines", "Tolvix Drawing 1\n"},
         {"missing line", "Tolvix Drawing 9\n9.0 2\nDIN 3\n"},
-        {"negative preview size", head + int32(0xDDDDDDDD) + int32(0xFFFFFFF0) + "abc"},
-        {"preview past the end", head + int32(0xDDDDDDDD) + int32(5000) + "abc"},
-        {"negative printer count", head + text16("P") + int32(0x80000000) + layerEnd},
-        {"printer block cut", head + text16("P") + int32(4) + int32(1)},
-        {"printer name cut", head + int16(30) + "kein"},
-        {"old preview negative count", titleHeader("6.9 0") + int32(0xDDDDDDDD) +
-                                           std::string(56, '\0') + int32(0) + int32(0xEEEEEEEE) +
-                                           std::string(20, '\0') + int32(0xFFFFFFFF)},
+        {"negative preview size", head + word32(0xDDDDDDDD) + word32(0xFFFFFFF0) + "abc"},
+        {"preview past the end", head + word32(0xDDDDDDDD) + word32(5000) + "abc"},
+        {"negative printer count", head + sizedText("P") + word32(0x80000000) + layerEnd},
+        {"printer block cut", head + sizedText("P") + word32(4) + word32(1)},
+        {"printer name cut", head + word16(30) + "kein"},
+        {"old preview negative count", titleHeader("6.9 0") + word32(0xDDDDDDDD) +
+                                           std::string(56, '\0') + word32(0) + word32(0xEEEEEEEE) +
+                                           std::string(20, '\0') + word32(0xFFFFFFFF)},
     };
     for (const Case &c : cases) {
         writeFile(root / "in.kvd", c.file);
@@ -520,7 +522,7 @@ TEST_F(DrawingHeaderTest, ReadsTheOldBinaryHeader)
     auto bigEndian = [](double d) {
         uint64_t bits;
         std::memcpy(&bits, &d, 8);
-        return int32(static_cast<uint32_t>(bits >> 32)) + int32(static_cast<uint32_t>(bits));
+        return word32(static_cast<uint32_t>(bits >> 32)) + word32(static_cast<uint32_t>(bits));
     };
     const std::string tail = bigEndian(10.5) + bigEndian(-3.0) + bigEndian(5.0) +
                              std::string(4 * 8 + 4, '\0');
@@ -608,9 +610,9 @@ TEST_F(LayerRecordsTest, DamagedRecordsKeepTheLayersBefore)
 {
     const std::string first = layerRecord(1, 6, "eins");
     const std::string cases[] = {
-        first + int32(0xCCCCCC00) + bytes({5, 2, 6}) + text16("zwei"),
-        first + marker + bytes({7, 2, 6}) + text16("zwei"),
-        first + marker + bytes({5, 2, 6}) + int16(10) + "zw",
+        first + word32(0xCCCCCC00) + bytes({5, 2, 6}) + sizedText("zwei"),
+        first + marker + bytes({7, 2, 6}) + sizedText("zwei"),
+        first + marker + bytes({5, 2, 6}) + word16(10) + "zw",
         first,
     };
     for (const std::string &content : cases) {
@@ -772,8 +774,8 @@ TEST_F(DrawingFileTest, ReadsTheElementRecordsOfTheFileVersion)
     const std::string seven = bytes({0x40, 0x1C, 0, 0, 0, 0, 0, 0});
     const std::string one = bytes({0x3F, 0xF0, 0, 0, 0, 0, 0, 0});
     auto record = [&](bool attachedId) {
-        return marker + bytes({121}) + int32(1) + (attachedId ? int32(0) : "") + int16(0) +
-               int16(0) + bytes({1}) + text16("n") + bytes({0, 0, 1, 0}) + one + seven;
+        return marker + bytes({121}) + word32(1) + (attachedId ? word32(0) : "") + word16(0) +
+               word16(0) + bytes({1}) + sizedText("n") + bytes({0, 0, 1, 0}) + one + seven;
     };
     struct Case
     {
@@ -989,9 +991,9 @@ TEST_F(DrawingFileTest, PaddedExportEndsWithItsBlocks)
     const std::string content = readFile(root / "p.bin");
     EXPECT_EQ(content.substr(17, 5), "5.A D");
     const size_t start = content.find(layerEnd) + layerEnd.size();
-    const std::string body = int32(121) + int32(0x3FF00000) + int32(0) + int32(24) + int32(0) +
-                             int32(121) + int32(0x40000000) + int32(0) + int32(9) + int32(0);
-    const std::string expected = int32(2048) + body + std::string(2048 - body.size(), '\0') +
+    const std::string body = word32(121) + word32(0x3FF00000) + word32(0) + word32(24) + word32(0) +
+                             word32(121) + word32(0x40000000) + word32(0) + word32(9) + word32(0);
+    const std::string expected = word32(2048) + body + std::string(2048 - body.size(), '\0') +
                                  bytes({0x00, 0x08, 0x00, 0x00});
     EXPECT_EQ(content.substr(start), expected);
 }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
 const std::string listingEnd(1, '\x06');
 
 class GeometricTest : public TempInstallation
@@ -603,6 +602,7 @@ TEST_F(GeometricTest, OperationsOnlyElementClassesAnswerAreInternalErrors)
 
 TEST_F(GeometricTest, OperationsOnlyElementClassesAnswerPrintALine)
 {
+    const double inf = std::numeric_limits<double>::infinity();
     C_geometric e;
     C_recording_display display;
     C_point p(1, 2);
@@ -630,6 +630,7 @@ TEST_F(GeometricTest, OperationsOnlyElementClassesAnswerPrintALine)
 
 TEST_F(GeometricTest, BaseQueriesAnswerNeutralValues)
 {
+    const double inf = std::numeric_limits<double>::infinity();
     C_geometric e;
     C_box box;
     e.getBox(box);

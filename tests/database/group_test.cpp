@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-
 // A member that notes its destruction, reports its transformed box to its group as element
 // classes do, and answers intersections with one hit and two misses.
 class C_member : public C_test_element
@@ -140,6 +138,7 @@ C_matrix translation(double dx, double dy)
 
 TEST_F(GroupTest, AnEmptyGroupAnswersNeutralValues)
 {
+    const double inf = std::numeric_limits<double>::infinity();
     C_group group;
     C_group_iterator members(&group);
     C_group_deep_iterator leaves(&group);
@@ -634,6 +633,7 @@ TEST_F(GroupTest, EditableOnlyWhenEveryMemberIs)
 
 TEST_F(GroupTest, SignificantPointAndDistancesComeFromTheMembers)
 {
+    const double inf = std::numeric_limits<double>::infinity();
     C_group group;
     add(group, "A")->significant = C_point(1, 2);
     add(group, "B")->significant = C_point(3, 4);

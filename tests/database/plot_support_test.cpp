@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<std::string> labels(const C_element_list &list)
+std::vector<std::string> labelList(const C_element_list &list)
 {
     std::vector<std::string> result;
     C_tlist_iterator<C_geometric> walk(list);
@@ -83,11 +83,11 @@ TEST_F(PlotSupportTest, SortForPlotWalksCrossingGroupsAndTakesInsideGroupsWhole)
     C_element_list inside;
     C_element_list partial;
     sortForPlot(&root, window, secondBox, inside, partial);
-    EXPECT_EQ(labels(inside), (std::vector<std::string>{"a", "?"}));
+    EXPECT_EQ(labelList(inside), (std::vector<std::string>{"a", "?"}));
     C_tlist_iterator<C_geometric> taken(inside);
     taken.next();
     EXPECT_EQ(taken.next(), whole);
-    EXPECT_EQ(labels(partial), (std::vector<std::string>{"b", "d"}));
+    EXPECT_EQ(labelList(partial), (std::vector<std::string>{"b", "d"}));
     inside.clear();
     partial.clear();
 }
@@ -137,7 +137,7 @@ TEST_F(PlotSupportTest, ClipForPlotCutsAtTheFourEdgesAndKeepsThePiecesInside)
                                               {C_point(10, 10), C_point(10, 0)},
                                               {C_point(10, 0), C_point(0, 0)}}));
     // The element that cannot be cut answers a copy of itself, which crosses the border.
-    EXPECT_EQ(labels(pieces), std::vector<std::string>{"cut0"});
+    EXPECT_EQ(labelList(pieces), std::vector<std::string>{"cut0"});
     pieces.deleteAll();
 }
 

@@ -4,6 +4,7 @@
 #include "settings/settings.h"
 #include "support/drawing_files.h"
 #include "support/program_state.h"
+#include "support/text_records.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,8 @@ namespace {
 
 using std::numbers::pi;
 
-C_pen_record penOf(uint8_t pen, uint8_t lineType = 0)
+// A pen record with only the pen and the line type set.
+C_pen_record plainPen(uint8_t pen, uint8_t lineType = 0)
 {
     C_pen_record record;
     record.pen = pen;
@@ -24,19 +26,8 @@ C_pen_record penOf(uint8_t pen, uint8_t lineType = 0)
     return record;
 }
 
-C_text_params textOf(const char *font, const char *lines, double x, double y)
-{
-    C_text_params text;
-    text.position = C_point(x, y);
-    text.height = 3.5f;
-    text.font = font;
-    text.text = lines;
-    text.countLines();
-    return text;
-}
-
 // The plot window (0, 0) to (200, 100), the origin at its lower-left corner.
-C_plot_params paramsOf(double scale, short flags = 0)
+C_plot_params benParams(double scale, short flags = 0)
 {
     C_plot_params params;
     params.window = C_box(0, 0, 200, 100);
@@ -99,19 +90,19 @@ protected:
 
 // The scene of the golden files: lines of three pens, a dashed line, an arc, a text in the
 // plotter's font "std" and one in "mass" with its four symbols.
-void drawScene(C_display &device)
+void drawBenScene(C_display &device)
 {
-    device.segment(C_line_geometry(C_point(10, 10), C_point(110, 10)), penOf(1), 0);
-    device.segment(C_line_geometry(C_point(110, 10), C_point(110, 60.0125)), penOf(2), 0);
-    device.segment(C_line_geometry(C_point(20, 20), C_point(80, 50)), penOf(4), 0);
-    device.segment(C_line_geometry(C_point(10, 80), C_point(40, 80)), penOf(1, 1), 0);
-    device.arc(C_arc_geometry(C_point(150, 50), 20, 0.25 * pi, pi), penOf(2), 0);
-    C_text_params label = textOf("std", "Welle\nli", 20, 30);
+    device.segment(C_line_geometry(C_point(10, 10), C_point(110, 10)), plainPen(1), 0);
+    device.segment(C_line_geometry(C_point(110, 10), C_point(110, 60.0125)), plainPen(2), 0);
+    device.segment(C_line_geometry(C_point(20, 20), C_point(80, 50)), plainPen(4), 0);
+    device.segment(C_line_geometry(C_point(10, 80), C_point(40, 80)), plainPen(1, 1), 0);
+    device.arc(C_arc_geometry(C_point(150, 50), 20, 0.25 * pi, pi), plainPen(2), 0);
+    C_text_params label = textOf("Welle\nli", "std", 20, 30);
     label.option = 2;
-    device.text(label, penOf(1), 0);
-    C_text_params measure = textOf("mass", "|45 }20 ~0,1 {8", 60, 90);
+    device.text(label, plainPen(1), 0);
+    C_text_params measure = textOf("|45 }20 ~0,1 {8", "mass", 60, 90);
     measure.angle = 0.1;
-    device.text(measure, penOf(3), 0);
+    device.text(measure, plainPen(3), 0);
 }
 
 TEST_F(BenPlotterTest, TheSceneGivesTheGoldenFiles)
@@ -122,9 +113,9 @@ TEST_F(BenPlotterTest, TheSceneGivesTheGoldenFiles)
         std::string bytes;
     };
     const Case cases[] = {
-        {"scene-ben.plt", plotted<C_benplotter>(paramsOf(1.0), drawScene)},
-        {"scene-ben-mirrored.plt", plotted<C_benplotter>(paramsOf(1.0, 1), drawScene)},
-        {"scene-ben-pl.plt", plotted<C_benplotter_pl>(paramsOf(1.0), drawScene)},
+        {"scene-ben.plt", plotted<C_benplotter>(benParams(1.0), drawBenScene)},
+        {"scene-ben-mirrored.plt", plotted<C_benplotter>(benParams(1.0, 1), drawBenScene)},
+        {"scene-ben-pl.plt", plotted<C_benplotter_pl>(benParams(1.0), drawBenScene)},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.bytes, fileText(std::string(TOLVIX_TEST_DATA) + "/plots/" + c.file)) << c.file;
@@ -138,19 +129,19 @@ TEST_F(BenPlotterTest, AMoveOfNoStepWritesNothingADrawOfNoStepIsWritten)
         device.moveTo(C_point(0, 0));
         device.lineTo(C_point(0, 0));
     };
-    EXPECT_EQ(drawnOnB(paramsOf(1.0), draw), Lines{"DR 0 0\n"});
-    EXPECT_EQ(drawnOnPl(paramsOf(1.0), draw), Lines{"PL 0 0 1 \n"});
+    EXPECT_EQ(drawnOnB(benParams(1.0), draw), Lines{"DR 0 0\n"});
+    EXPECT_EQ(drawnOnPl(benParams(1.0), draw), Lines{"PL 0 0 1 \n"});
 }
 
 TEST_F(BenPlotterTest, APenCommandIsWrittenOnlyWhenThePenChanges)
 {
     const auto draw = [](C_display &device) {
         for (uint8_t pen : {1, 1, 5, 5, 2})
-            device.setColor(penOf(pen), 0);
+            device.setColor(plainPen(pen), 0);
     };
-    EXPECT_EQ(drawnOnB(paramsOf(1.0), draw), (Lines{"NP 0\n", "NP 4\n", "NP 1\n"}));
+    EXPECT_EQ(drawnOnB(benParams(1.0), draw), (Lines{"NP 0\n", "NP 4\n", "NP 1\n"}));
     // The step-file plotter folds the pens above 2 into pen 3, and compares before folding.
-    EXPECT_EQ(drawnOnPl(paramsOf(1.0), draw),
+    EXPECT_EQ(drawnOnPl(benParams(1.0), draw),
               (Lines{"NP 0 \n", "NP 2 \n", "NP 2 \n", "NP 1 \n"}));
 }
 
@@ -172,8 +163,8 @@ TEST_F(BenPlotterTest, PointsBeyondTheLimitsAreSkipped)
             device.lineTo(C_point(0, -c.limit - 0.001));
             device.lineTo(C_point(c.limit, 0));
         };
-        EXPECT_EQ(drawnOnB(paramsOf(c.scale), draw), Lines{c.onB}) << c.scale;
-        EXPECT_EQ(drawnOnPl(paramsOf(c.scale), draw), Lines{c.onPl}) << c.scale;
+        EXPECT_EQ(drawnOnB(benParams(c.scale), draw), Lines{c.onB}) << c.scale;
+        EXPECT_EQ(drawnOnPl(benParams(c.scale), draw), Lines{c.onPl}) << c.scale;
     }
 }
 
@@ -184,12 +175,12 @@ TEST_F(BenPlotterTest, StepsAreTruncatedTowardZero)
         device.lineTo(C_point(0.0251, -0.0251));
         device.lineTo(C_point(0.0124, 0));
     };
-    EXPECT_EQ(drawnOnB(paramsOf(1.0), draw), (Lines{"DR 0 0\n", "DR 1 -1\n", "DR -1 1\n"}));
+    EXPECT_EQ(drawnOnB(benParams(1.0), draw), (Lines{"DR 0 0\n", "DR 1 -1\n", "DR -1 1\n"}));
 }
 
 TEST_F(BenPlotterTest, AMirroredPlotGrowsToTheLeftFromTheWindowsRightEnd)
 {
-    const std::string bytes = plotted<C_benplotter>(paramsOf(1.0, 1), [](C_display &device) {
+    const std::string bytes = plotted<C_benplotter>(benParams(1.0, 1), [](C_display &device) {
         device.moveTo(C_point(10, 0));
     });
     EXPECT_EQ(bytes, "MV 8000 0 \n"
@@ -199,14 +190,14 @@ TEST_F(BenPlotterTest, AMirroredPlotGrowsToTheLeftFromTheWindowsRightEnd)
                      "MV 400 -200\n"
                      "NP 0 \n");
     // The step-file plotter never mirrors.
-    EXPECT_EQ(drawnOnPl(paramsOf(1.0, 1), [](C_display &device) { device.moveTo(C_point(10, 0)); }),
+    EXPECT_EQ(drawnOnPl(benParams(1.0, 1), [](C_display &device) { device.moveTo(C_point(10, 0)); }),
               Lines{"PL 200 0 0 \n"});
 }
 
 TEST_F(BenPlotterTest, TheStepFileEndsWithAHundredEmptyStepsAndPenZero)
 {
     settings().setPlotOffset(C_point(1, 2));
-    const std::string bytes = plotted<C_benplotter_pl>(paramsOf(2.0), [](C_display &device) {
+    const std::string bytes = plotted<C_benplotter_pl>(benParams(2.0), [](C_display &device) {
         device.lineTo(C_point(1, 1));
     });
     std::string expected = "PL 20 40 0 \nPL 40 40 1 \nPL -40 -40 0 \nPL -40 -80 0 \n";
@@ -243,13 +234,13 @@ TEST_F(BenPlotterTest, TheFontHeightAndSlantDecideWhetherTheCharactersAreWritten
     };
     for (const Case &c : cases) {
         const auto draw = [&c](C_display &device) {
-            C_text_params text = textOf(c.font, "M10\n", 20, 20);
+            C_text_params text = textOf("M10\n", c.font, 20, 20);
             text.height = c.height;
             text.slant = c.slant;
-            device.text(text, penOf(1), 0);
+            device.text(text, plainPen(1), 0);
         };
-        EXPECT_EQ(writesCharacters(drawnOnB(paramsOf(1.0), draw)), c.onB) << c.font << c.height;
-        EXPECT_EQ(writesCharacters(drawnOnPl(paramsOf(1.0), draw)), c.onPl) << c.font << c.height;
+        EXPECT_EQ(writesCharacters(drawnOnB(benParams(1.0), draw)), c.onB) << c.font << c.height;
+        EXPECT_EQ(writesCharacters(drawnOnPl(benParams(1.0), draw)), c.onPl) << c.font << c.height;
     }
 }
 
@@ -268,16 +259,16 @@ TEST_F(BenPlotterTest, LongLinesGoOutInPieces)
     const std::string b99(99, 'b');
     const auto drawLine = [](const std::string &line) {
         return [line](C_display &device) {
-            device.text(textOf("std", (line + "\n").c_str(), 0, 0), penOf(1), 0);
+            device.text(textOf((line + "\n").c_str(), "std", 0, 0), plainPen(1), 0);
         };
     };
-    EXPECT_EQ(characterLines(drawnOnB(paramsOf(1.0), drawLine(a255 + "xyz"))),
+    EXPECT_EQ(characterLines(drawnOnB(benParams(1.0), drawLine(a255 + "xyz"))),
               (Lines{"TX  255 " + a255 + " \n", "TX 3 xyz \n"}));
-    EXPECT_EQ(characterLines(drawnOnB(paramsOf(1.0), drawLine(a255))),
+    EXPECT_EQ(characterLines(drawnOnB(benParams(1.0), drawLine(a255))),
               Lines{"TX 255 " + a255 + "\n"});
-    EXPECT_EQ(characterLines(drawnOnPl(paramsOf(1.0), drawLine(b99 + "xyz"))),
+    EXPECT_EQ(characterLines(drawnOnPl(benParams(1.0), drawLine(b99 + "xyz"))),
               (Lines{"TX  99 " + b99 + " \n", "TX 3 xyz \n"}));
-    EXPECT_EQ(characterLines(drawnOnPl(paramsOf(1.0), drawLine(b99))),
+    EXPECT_EQ(characterLines(drawnOnPl(benParams(1.0), drawLine(b99))),
               Lines{"TX 99 " + b99 + " \n"});
 }
 
@@ -285,15 +276,15 @@ TEST_F(BenPlotterTest, LongLinesGoOutInPieces)
 TEST_F(BenPlotterTest, ALastLineWithoutLineFeedIsWrittenToo)
 {
     const auto draw = [](C_display &device) {
-        C_text_params text = textOf("std", "", 0, 0);
+        C_text_params text = textOf("", "std", 0, 0);
         text.text = "ab\nc";
         text.lineCount = 2;
         text.longestLine = 2;
         text.option = 2;
-        device.text(text, penOf(1), 0);
+        device.text(text, plainPen(1), 0);
     };
-    EXPECT_EQ(characterLines(drawnOnB(paramsOf(1.0), draw)), (Lines{"TX 2 ab\n", "TX 2  c\n"}));
-    EXPECT_EQ(characterLines(drawnOnPl(paramsOf(1.0), draw)), (Lines{"TX 2 ab \n", "TX 2  c \n"}));
+    EXPECT_EQ(characterLines(drawnOnB(benParams(1.0), draw)), (Lines{"TX 2 ab\n", "TX 2  c\n"}));
+    EXPECT_EQ(characterLines(drawnOnPl(benParams(1.0), draw)), (Lines{"TX 2 ab \n", "TX 2  c \n"}));
 }
 
 } // namespace

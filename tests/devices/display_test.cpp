@@ -3,6 +3,7 @@
 #include "foundation/break_line.h"
 #include "foundation/chunked_lists.h"
 #include "foundation/geometry_records.h"
+#include "support/point_checks.h"
 #include "support/recording_display.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ using std::numbers::pi;
 
 using Lines = std::vector<std::string>;
 
-C_pen_record penOf(uint8_t lineType)
+C_pen_record penWithLineType(uint8_t lineType)
 {
     C_pen_record pen;
     pen.colour = 4;
@@ -52,18 +53,12 @@ std::vector<Step> stepsOf(const Lines &lines)
     return steps;
 }
 
-int countOf(const std::vector<Step> &steps, const std::string &op)
+int countSteps(const std::vector<Step> &steps, const std::string &op)
 {
     int n = 0;
     for (const Step &s : steps)
         n += s.op == op;
     return n;
-}
-
-void expectNear(const C_point &p, const C_point &q, double tolerance = 1e-6)
-{
-    EXPECT_NEAR(p.x, q.x, tolerance);
-    EXPECT_NEAR(p.y, q.y, tolerance);
 }
 
 
@@ -96,7 +91,7 @@ TEST(DisplaySegment, LineTypesGiveTheirDashSequences)
     };
     for (const auto &c : cases) {
         C_recording_display display;
-        display.segment(C_line_geometry({1, 2}, {1 + c.length, 2}), penOf(c.lineType), 2);
+        display.segment(C_line_geometry({1, 2}, {1 + c.length, 2}), penWithLineType(c.lineType), 2);
         Lines expected{"setColor 4 " + std::to_string(c.lineType) + " 1 2 mode 2"};
         expected.insert(expected.end(), c.steps.begin(), c.steps.end());
         expected.push_back("flush");
@@ -109,23 +104,23 @@ TEST(DisplaySegment, LongDashedSegmentHoldsWholePeriodsAndEndsWithHalfADash)
     // Length 70 along a diagonal: ten periods of dash 4 and gap 3.
     C_recording_display display;
     const C_point p1(-3, 5), d(42, 56);
-    display.segment(C_line_geometry(p1, p1 + d), penOf(1), 0);
+    display.segment(C_line_geometry(p1, p1 + d), penWithLineType(1), 0);
     const std::vector<Step> steps = stepsOf(display.lines);
-    EXPECT_EQ(countOf(steps, "moveTo"), 11);
-    EXPECT_EQ(countOf(steps, "lineTo"), 11);
-    expectNear(steps[1].p, p1 + d * (2.0 / 70));
-    expectNear(steps[steps.size() - 2].p, p1 + d * (68.0 / 70));
-    expectNear(steps.back().p, p1 + d);
+    EXPECT_EQ(countSteps(steps, "moveTo"), 11);
+    EXPECT_EQ(countSteps(steps, "lineTo"), 11);
+    expectNear(steps[1].p, p1 + d * (2.0 / 70), "", 1e-6);
+    expectNear(steps[steps.size() - 2].p, p1 + d * (68.0 / 70), "", 1e-6);
+    expectNear(steps.back().p, p1 + d, "", 1e-6);
 }
 
 TEST(DisplaySegment, BreakLineDrawsTheZigzagCornersThenTheEndPoint)
 {
     const C_point p1(2, -1), p2(-28, 39);
     C_recording_display display;
-    display.segment(C_line_geometry(p1, p2), penOf(3), 0);
+    display.segment(C_line_geometry(p1, p2), penWithLineType(3), 0);
 
     C_recording_display expected;
-    expected.setColor(penOf(3), 0);
+    expected.setColor(penWithLineType(3), 0);
     expected.moveTo(p1);
     C_break_line zigzag(p1, p2);
     for (C_point corner; zigzag.nextPoint(corner);)
@@ -163,7 +158,7 @@ TEST(DisplayInfiniteLine, ClipsToTheWindowUnlessTheSecondPointIsInside)
         C_recording_display display;
         display.window = c.window;
         display.height = 297;
-        display.infiniteLine(c.line, penOf(0), 1);
+        display.infiniteLine(c.line, penWithLineType(0), 1);
         ASSERT_EQ(!display.lines.empty(), c.draws) << c.name;
         if (!c.draws)
             continue;
@@ -172,11 +167,11 @@ TEST(DisplayInfiniteLine, ClipsToTheWindowUnlessTheSecondPointIsInside)
         const std::vector<Step> steps = stepsOf(display.lines);
         const double length = c.start.distance(c.end);
         const int periods = int(length / 2.3);
-        EXPECT_EQ(countOf(steps, "moveTo"), periods + 1) << c.name;
-        expectNear(steps.front().p, c.start);
+        EXPECT_EQ(countSteps(steps, "moveTo"), periods + 1) << c.name;
+        expectNear(steps.front().p, c.start, "", 1e-6);
         const C_point direction = (c.end - c.start) / length;
-        expectNear(steps[1].p, c.start + direction * (0.15 * length / (2.3 * periods)));
-        expectNear(steps.back().p, c.end);
+        expectNear(steps[1].p, c.start + direction * (0.15 * length / (2.3 * periods)), "", 1e-6);
+        expectNear(steps.back().p, c.end, "", 1e-6);
     }
 }
 
@@ -185,11 +180,11 @@ TEST(DisplayInfiniteLine, DotsGrowWithTheWindowHeight)
     C_recording_display display;
     display.window = C_box(0, 0, 1000, 1000);
     display.height = 2970;
-    display.infiniteLine(C_line_geometry({0, 500}, {2000, 500}), penOf(0), 0);
+    display.infiniteLine(C_line_geometry({0, 500}, {2000, 500}), penWithLineType(0), 0);
     const std::vector<Step> steps = stepsOf(display.lines);
     // Unit 10: 43 periods of 23 on a length of 1000.
-    EXPECT_EQ(countOf(steps, "moveTo"), 44);
-    expectNear(steps[1].p, C_point(1.5 * 1000 / (23 * 43), 500));
+    EXPECT_EQ(countSteps(steps, "moveTo"), 44);
+    expectNear(steps[1].p, C_point(1.5 * 1000 / (23 * 43), 500), "", 1e-6);
 }
 
 TEST(DisplayEllipticArc, TinySweepOrAxesDrawNothing)
@@ -205,7 +200,7 @@ TEST(DisplayEllipticArc, TinySweepOrAxesDrawNothing)
     for (const auto &c : cases) {
         C_recording_display display;
         C_ellipse_geometry e = C_ellipse_geometry({0, 0}, c.a, c.b, 0, 0, c.span);
-        display.ellipticArc(nullptr, e, penOf(0), 0);
+        display.ellipticArc(nullptr, e, penWithLineType(0), 0);
         EXPECT_EQ(!display.lines.empty(), c.draws) << c.a << ' ' << c.b << ' ' << c.span;
     }
 }
@@ -226,7 +221,7 @@ TEST(DisplayEllipticArc, CoarseDeviceDrawsAFullTurnInTwoHalfTurns)
         C_recording_display display;
         display.deviceResolution = 4.5;
         C_ellipse_geometry e = C_ellipse_geometry({10, 20}, 2, 1, pi / 2, c.start, c.span);
-        display.ellipse(e, penOf(0), 0);
+        display.ellipse(e, penWithLineType(0), 0);
         EXPECT_EQ(display.lines, (Lines{"setColor 4 0 1 2 mode 0", "moveTo 10 22", "lineTo 10 18",
                                         "lineTo 10 22", "flush"}))
             << c.start << ' ' << c.span;
@@ -237,7 +232,7 @@ TEST(DisplayEllipticArc, CoarseDeviceDrawsAFullTurnInTwoHalfTurns)
     // A wild start is reduced at once.
     C_recording_display display;
     C_ellipse_geometry e = C_ellipse_geometry({0, 0}, 1, 1, 0, -1e30, 1);
-    display.ellipse(e, penOf(0), 0);
+    display.ellipse(e, penWithLineType(0), 0);
     EXPECT_FALSE(display.lines.empty());
     EXPECT_GE(e.start, 0);
     EXPECT_LE(e.start, 2 * pi);
@@ -258,13 +253,13 @@ TEST(DisplayEllipticArc, ChordsStayWithinTheResolutionAlsoUnderAMatrix)
     for (const auto &c : cases) {
         C_recording_display display;
         C_ellipse_geometry e = C_ellipse_geometry({0, 0}, 100, 100, 0, 0, 2 * pi);
-        display.ellipticArc(c.matrix, e, penOf(0), 0);
+        display.ellipticArc(c.matrix, e, penWithLineType(0), 0);
         const std::vector<Step> steps = stepsOf(display.lines);
-        EXPECT_EQ(countOf(steps, "moveTo"), 1);
-        EXPECT_EQ(countOf(steps, "lineTo"), c.chords);
+        EXPECT_EQ(countSteps(steps, "moveTo"), 1);
+        EXPECT_EQ(countSteps(steps, "lineTo"), c.chords);
         for (const Step &s : steps)
             EXPECT_NEAR(s.p.length(), c.radius, 1e-6);
-        expectNear(steps.back().p, steps.front().p);
+        expectNear(steps.back().p, steps.front().p, "", 1e-6);
     }
 }
 
@@ -277,13 +272,13 @@ TEST(DisplayEllipticArc, DashedArcLaysWholePeriodsWithinTheSweep)
         C_recording_display display;
         display.deviceResolution = 100;
         C_ellipse_geometry e = C_ellipse_geometry({0, 0}, 10, 10, 0, 0, sweep);
-        display.ellipticArc(nullptr, e, penOf(1), 0);
+        display.ellipticArc(nullptr, e, penWithLineType(1), 0);
         const std::vector<Step> steps = stepsOf(display.lines);
         ASSERT_EQ(steps.size(), std::size(fractions)) << sweep;
         for (size_t i = 0; i < steps.size(); ++i) {
             const double angle = sweep * fractions[i] / 28;
             EXPECT_EQ(steps[i].op, i % 2 ? "lineTo" : "moveTo") << i;
-            expectNear(steps[i].p, C_point(10 * std::cos(angle), 10 * std::sin(angle)));
+            expectNear(steps[i].p, C_point(10 * std::cos(angle), 10 * std::sin(angle)), "", 1e-6);
         }
     }
 }
@@ -295,12 +290,12 @@ TEST(DisplayEllipticArc, DashDotArcEndsOnTheSweep)
     C_recording_display display;
     display.deviceResolution = 100;
     C_ellipse_geometry e = C_ellipse_geometry({0, 0}, 20, 20, 0, 0, pi / 2);
-    display.ellipticArc(nullptr, e, penOf(2), 0);
+    display.ellipticArc(nullptr, e, penWithLineType(2), 0);
     const std::vector<Step> steps = stepsOf(display.lines);
-    EXPECT_EQ(countOf(steps, "moveTo"), 1 + 3 * 2);
+    EXPECT_EQ(countSteps(steps, "moveTo"), 1 + 3 * 2);
     for (const Step &s : steps)
         EXPECT_GE(s.p.y, -1e-9);
-    expectNear(steps.back().p, C_point(0, 20));
+    expectNear(steps.back().p, C_point(0, 20), "", 1e-6);
 }
 
 TEST(DisplayArc, ArcsGoThroughTheEllipseWithTheirMatrix)
@@ -320,9 +315,9 @@ TEST(DisplayArc, ArcsGoThroughTheEllipseWithTheirMatrix)
         C_recording_display display;
         display.deviceResolution = 5;
         if (c.transformed)
-            display.arcTransformed(&shift, arc, penOf(0), 0);
+            display.arcTransformed(&shift, arc, penWithLineType(0), 0);
         else
-            display.arc(arc, penOf(0), 0);
+            display.arc(arc, penWithLineType(0), 0);
         EXPECT_EQ(display.lines, c.expected);
     }
 }
@@ -337,7 +332,7 @@ TEST(DisplayBounds, NonFiniteGeometryDrawsNothing)
           C_line_geometry({-1e308, 0}, {1e308, 0})}) {
         for (uint8_t lineType : {0, 1, 3}) {
             C_recording_display display;
-            display.segment(line, penOf(lineType), 0);
+            display.segment(line, penWithLineType(lineType), 0);
             EXPECT_TRUE(display.lines.empty()) << line.p1 << ' ' << line.p2;
         }
     }
@@ -347,7 +342,7 @@ TEST(DisplayBounds, NonFiniteGeometryDrawsNothing)
         C_ellipse_geometry({0, 0}, 1, 1, inf, 0, 1), C_ellipse_geometry({0, 0}, 1, 1, 0, inf, 1)};
     for (C_ellipse_geometry e : ellipses) {
         C_recording_display display;
-        display.ellipticArc(nullptr, e, penOf(1), 0);
+        display.ellipticArc(nullptr, e, penWithLineType(1), 0);
         EXPECT_TRUE(display.lines.empty()) << e.cp << ' ' << e.a << ' ' << e.start << ' ' << e.span;
     }
 }
@@ -366,15 +361,15 @@ TEST(DisplayBounds, DashesAreLaidOnlyWhereTheWindowShowsThem)
     };
     C_recording_display whole, clipped;
     clipped.window = window;
-    whole.segment(line, penOf(2), 0);
-    clipped.segment(line, penOf(2), 0);
+    whole.segment(line, penWithLineType(2), 0);
+    clipped.segment(line, penWithLineType(2), 0);
     const std::vector<Step> expected = inWindow(stepsOf(whole.lines));
     const std::vector<Step> drawn = stepsOf(clipped.lines);
     const std::vector<Step> shown = inWindow(drawn);
     ASSERT_EQ(shown.size(), expected.size());
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].op, expected[i].op) << i;
-        expectNear(shown[i].p, expected[i].p, 1e-6);
+        expectNear(shown[i].p, expected[i].p, "", 1e-6);
     }
     EXPECT_LE(drawn.size(), shown.size() + 8); // the periods at both edges, the two ends
     EXPECT_EQ(drawn.back().p, line.p2);
@@ -382,28 +377,28 @@ TEST(DisplayBounds, DashesAreLaidOnlyWhereTheWindowShowsThem)
     // A line of length 1e9 across a window of 100: a few dozen steps, not a few hundred million.
     C_recording_display far;
     far.window = C_box(0, -5, 100, 5);
-    far.segment(C_line_geometry({-5e8, 0}, {5e8, 0}), penOf(1), 0);
+    far.segment(C_line_geometry({-5e8, 0}, {5e8, 0}), penWithLineType(1), 0);
     EXPECT_LT(far.lines.size(), 100u);
     // Without a window a line with too many periods is drawn solid.
     C_recording_display none;
-    none.segment(C_line_geometry({-5e8, 0}, {5e8, 0}), penOf(1), 0);
+    none.segment(C_line_geometry({-5e8, 0}, {5e8, 0}), penWithLineType(1), 0);
     EXPECT_EQ(none.lines, (Lines{"setColor 4 1 1 2 mode 0", "moveTo -500000000 0",
                                  "lineTo 500000000 0", "flush"}));
     // Dashes shorter than a pixel of the device are drawn solid: a whole drawing in view does
     // not lay millions of periods that no pixel could show.
     C_recording_display coarse;
     coarse.deviceResolution = 50.0;
-    coarse.segment(C_line_geometry({0, 0}, {1000, 0}), penOf(1), 0);
+    coarse.segment(C_line_geometry({0, 0}, {1000, 0}), penWithLineType(1), 0);
     EXPECT_EQ(coarse.lines,
               (Lines{"setColor 4 1 1 2 mode 0", "moveTo 0 0", "lineTo 1000 0", "flush"}));
     coarse.lines.clear();
     coarse.deviceResolution = 5.0;
-    coarse.segment(C_line_geometry({0, 0}, {1000, 0}), penOf(1), 0);
+    coarse.segment(C_line_geometry({0, 0}, {1000, 0}), penWithLineType(1), 0);
     EXPECT_GT(coarse.lines.size(), 100u);
     // A segment wholly outside the window draws nothing.
     C_recording_display outside;
     outside.window = C_box(0, 0, 10, 10);
-    outside.segment(C_line_geometry({20, 0}, {30, 10}), penOf(3), 0);
+    outside.segment(C_line_geometry({20, 0}, {30, 10}), penWithLineType(3), 0);
     EXPECT_TRUE(outside.lines.empty());
 }
 
@@ -415,12 +410,12 @@ TEST(DisplayBounds, ArcsAreStrokedOnlyWhereTheWindowShowsThem)
     C_recording_display display;
     display.window = C_box(-100, 0, 100, 50);
     C_ellipse_geometry e = C_ellipse_geometry({0, 25 - r}, r, r, 0, 0, 2 * pi);
-    display.ellipticArc(nullptr, e, penOf(0), 0);
+    display.ellipticArc(nullptr, e, penWithLineType(0), 0);
     const std::vector<Step> steps = stepsOf(display.lines);
     ASSERT_GE(steps.size(), 2u);
     EXPECT_LT(steps.size(), 50u);
-    expectNear(steps.front().p, C_point(100, 25), 1e-3);
-    expectNear(steps.back().p, C_point(-100, 25), 1e-3);
+    expectNear(steps.front().p, C_point(100, 25), "", 1e-3);
+    expectNear(steps.back().p, C_point(-100, 25), "", 1e-3);
     for (const Step &step : steps)
         EXPECT_NEAR(step.p.y, 25, 1e-3);
 
@@ -431,9 +426,9 @@ TEST(DisplayBounds, ArcsAreStrokedOnlyWhereTheWindowShowsThem)
     C_recording_display cut;
     cut.window = C_box(0, 0, 40, 40);
     C_ellipse_geometry tilted = C_ellipse_geometry({0, 0}, 30, 10, 0, 0, 2 * pi);
-    cut.ellipticArc(&turn, tilted, penOf(0), 0);
+    cut.ellipticArc(&turn, tilted, penWithLineType(0), 0);
     const std::vector<Step> drawn = stepsOf(cut.lines);
-    ASSERT_GT(countOf(drawn, "lineTo"), 3);
+    ASSERT_GT(countSteps(drawn, "lineTo"), 3);
     for (const Step &step : drawn) {
         const C_point d = step.p - C_point(5, 5);
         const double c = std::cos(-pi / 6), s = std::sin(-pi / 6);
@@ -452,7 +447,7 @@ TEST(DisplayBounds, HugeArcsGetABoundedNumberOfPoints)
                 C_recording_display display;
                 display.window = window;
                 C_ellipse_geometry e = C_ellipse_geometry({200, 150 - r}, r, r, 0, 1, 5);
-                display.ellipticArc(nullptr, e, penOf(lineType), 0);
+                display.ellipticArc(nullptr, e, penWithLineType(lineType), 0);
                 EXPECT_LT(display.lines.size(), 10000u) << r << ' ' << int(lineType);
             }
         }
@@ -481,6 +476,6 @@ TEST(DisplayCubic, AppendsEndsOfFlatEnoughIntervalsFirstHalfFirst)
         EXPECT_TRUE(display.lines.empty()) << c.name;
         ASSERT_EQ(points.count(), int(c.expected.size()) + 1) << c.name;
         for (size_t i = 0; i < c.expected.size(); ++i)
-            expectNear(points[int(i) + 1], c.expected[i]);
+            expectNear(points[int(i) + 1], c.expected[i], "", 1e-6);
     }
 }

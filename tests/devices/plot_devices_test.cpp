@@ -7,6 +7,7 @@
 #include "settings/settings.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
+#include "support/text_records.h"
 
 #include <gtest/gtest.h>
 
@@ -39,26 +40,13 @@ C_plot_params paramsOf(double scale = 1.0, short flags = 0, int *status = nullpt
     return params;
 }
 
-// A text record as the text element makes it: every line ended by a line feed, the line count
-// and the longest line counted.
-C_text_params textOf(const char *text, const char *font, double x = 10, double y = 20)
-{
-    C_text_params t;
-    t.position = C_point(x, y);
-    t.height = 3.5f;
-    t.font = font;
-    t.text = text;
-    t.countLines();
-    return t;
-}
-
 std::string readFile(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-int countOf(const std::string &text, const std::string &part)
+int countOccurrences(const std::string &text, const std::string &part)
 {
     int n = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -91,7 +79,7 @@ std::string hpglPlot(const T_drawing &draw, const C_plot_params &params = params
 // The scene of the golden files: lines of three pens, a dashed line, an arc, a full circle solid
 // and dashed, a filled polygon, a centred two-line text in "std" and one in "mass" with its four
 // symbols.
-void drawScene(C_display &d)
+void drawGoldenScene(C_display &d)
 {
     d.segment(C_line_geometry(C_point(0, 0), C_point(80, 0)), penOf(1), 0);
     d.segment(C_line_geometry(C_point(80, 0), C_point(80, 50)), penOf(2), 0);
@@ -142,7 +130,7 @@ TEST_F(PlotDeviceTest, TheSceneGivesTheGoldenFiles)
         {"scene-h.plt",
          [] {
              settings().setHpglTextMode(1);
-             return hpgl2Plot(drawScene);
+             return hpgl2Plot(drawGoldenScene);
          }},
         {"scene-h2.plt",
          [this] {
@@ -155,9 +143,9 @@ TEST_F(PlotDeviceTest, TheSceneGivesTheGoldenFiles)
              writeUserFile("~h2_start", "start one\r\nstart two\n");
              writeUserFile("~h2_stop", "stop");
              setHpgl2Mode(1);
-             return hpgl2Plot(drawScene);
+             return hpgl2Plot(drawGoldenScene);
          }},
-        {"scene-hpgl.plt", [] { return hpglPlot(drawScene); }},
+        {"scene-hpgl.plt", [] { return hpglPlot(drawGoldenScene); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -296,8 +284,8 @@ TEST_F(PlotDeviceTest, PenColoursAndWidthsGoWithEverySetColourAndThePenOnlyWithA
             d.setColor(penOf(4), 0);
             d.setColor(penOf(4), 0);
         });
-        EXPECT_EQ(countOf(plot, "SP4;\n"), 1);
-        EXPECT_EQ(countOf(plot, c.colour + std::string("PW0.5,4;\n")), 2) << plot;
+        EXPECT_EQ(countOccurrences(plot, "SP4;\n"), 1);
+        EXPECT_EQ(countOccurrences(plot, c.colour + std::string("PW0.5,4;\n")), 2) << plot;
     }
 }
 
@@ -312,8 +300,8 @@ TEST_F(PlotDeviceTest, TheExportPenTableRenumbersPensAndKeepsAPenWithoutEntryAtZ
         d.setColor(penOf(12), 0); // written again while the table is on
         d.setColor(penOf(13), 0); // neither 13 nor 5 has one
     });
-    EXPECT_EQ(countOf(plot, "SP7;\n"), 2);
-    EXPECT_EQ(countOf(plot, "SP0;\n"), 2); // and the one at the end
+    EXPECT_EQ(countOccurrences(plot, "SP7;\n"), 2);
+    EXPECT_EQ(countOccurrences(plot, "SP0;\n"), 2); // and the one at the end
 }
 
 TEST_F(PlotDeviceTest, CirclesAndPolygons)
@@ -325,8 +313,8 @@ TEST_F(PlotDeviceTest, CirclesAndPolygons)
         two.append(C_point(2, 2));
         d.fillPolygon(two, 1, 0);
     });
-    EXPECT_EQ(countOf(plot, "PU400,400;\nCI1,1;\n"), 1);
-    EXPECT_EQ(countOf(plot, "PM0"), 0);
+    EXPECT_EQ(countOccurrences(plot, "PU400,400;\nCI1,1;\n"), 1);
+    EXPECT_EQ(countOccurrences(plot, "PM0"), 0);
 }
 
 // Label texts of an HP-GL/2 file: the drops, the limits and the variant 3 characters.
@@ -371,7 +359,7 @@ TEST_F(PlotDeviceTest, LabelsOfTexts)
         SCOPED_TRACE(c.name);
         const std::string plot = hpgl2Plot(
             [&](C_display &d) { d.text(c.text, penOf(1), 0); }, paramsOf(), c.variant);
-        EXPECT_EQ(countOf(plot, c.expected), c.count) << plot;
+        EXPECT_EQ(countOccurrences(plot, c.expected), c.count) << plot;
     }
 }
 
@@ -395,16 +383,16 @@ TEST_F(PlotDeviceTest, TheHpglPlotterUsesItsOwnUnitAndLabelsEveryCharacter)
         d.lineTo(C_point(1, 0));
         d.lineTo(C_point(101, 0));
     });
-    EXPECT_EQ(countOf(lines, "SP2;\n"), 1);
-    EXPECT_EQ(countOf(lines, "PD40,0;\nPD4011,0;\n"), 1);
+    EXPECT_EQ(countOccurrences(lines, "SP2;\n"), 1);
+    EXPECT_EQ(countOccurrences(lines, "PD40,0;\nPD4011,0;\n"), 1);
 
     const std::string labels = hpglPlot([](C_display &d) {
         d.text(textOf("abcde\nfg\n", "std"), penOf(1), 0);
         d.text(textOf("stroked\n", "DIN1"), penOf(1), 0);
     });
-    EXPECT_EQ(countOf(labels, "LB"), 10);
-    EXPECT_EQ(countOf(labels, "LB \r\x03;\n"), 3); // the filling blanks
-    EXPECT_EQ(countOf(labels, "LBs"), 0);
+    EXPECT_EQ(countOccurrences(labels, "LB"), 10);
+    EXPECT_EQ(countOccurrences(labels, "LB \r\x03;\n"), 3); // the filling blanks
+    EXPECT_EQ(countOccurrences(labels, "LBs"), 0);
 }
 
 } // namespace

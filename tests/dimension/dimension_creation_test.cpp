@@ -6,6 +6,7 @@
 #include "elements/line.h"
 #include "settings/axonometry.h"
 #include "settings/settings.h"
+#include "support/point_checks.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 class DimensionDrawingTest : public ::testing::Test
 {

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 class DimensionExplodeTest : public ::testing::Test
 {
@@ -31,7 +31,7 @@ protected:
     ProgramStateGuard state;
 };
 
-std::vector<C_line_geometry> linesOf(const C_group &group)
+std::vector<C_line_geometry> lineGeometriesOf(const C_group &group)
 {
     std::vector<C_line_geometry> lines;
     for (C_geometric *member : membersOf(group))
@@ -42,7 +42,7 @@ std::vector<C_line_geometry> linesOf(const C_group &group)
 
 bool hasLine(const C_group &group, C_point a, C_point b)
 {
-    for (const C_line_geometry &line : linesOf(group))
+    for (const C_line_geometry &line : lineGeometriesOf(group))
         if (line.p1.distance(a) < 1e-9 && line.p2.distance(b) < 1e-9)
             return true;
     return false;
@@ -161,7 +161,7 @@ TEST_F(DimensionExplodeTest, ArrowEndsByFormAtTheStylesSize)
         CDIMENSION dimension(r);
         C_group group;
         dimension.explodeArrow(group, c.arrowType, C_point(0, 0), 0);
-        const std::vector<C_line_geometry> lines = linesOf(group);
+        const std::vector<C_line_geometry> lines = lineGeometriesOf(group);
         ASSERT_EQ(lines.size(), c.lines);
         if (lines.empty())
             continue;
@@ -203,7 +203,7 @@ TEST_F(DimensionExplodeTest, TheGroupsOwnLineRules)
         CDIMENSION dimension(r);
         C_group group;
         dimension.explodeStraightDimensionLine(group, 2);
-        EXPECT_EQ(linesOf(group).size(), 3u);
+        EXPECT_EQ(lineGeometriesOf(group).size(), 3u);
     }
     // An angle with lld 0 has no arc.
     {

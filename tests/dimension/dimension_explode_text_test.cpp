@@ -6,6 +6,7 @@
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "settings/settings.h"
+#include "support/point_checks.h"
 #include "support/program_state.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 class DimensionExplodeTextTest : public ::testing::Test
 {
@@ -26,7 +27,7 @@ protected:
 };
 
 // A horizontal dimension of the style from (0, 0) to (length, 0), its line 10 above.
-C_dim_record horizontal(double length)
+C_dim_record horizontalInStyle(double length)
 {
     C_dim_record r = *settings().getDimStyle();
     r.p2 = C_point(length, 0);
@@ -39,9 +40,9 @@ C_dim_record horizontal(double length)
 }
 
 // A right angle of the kind (1 or 16) at the origin, its arc of radius 20, the value "90|".
-C_dim_record rightAngle(uint8_t type)
+C_dim_record rightAngleInStyle(uint8_t type)
 {
-    C_dim_record r = horizontal(0);
+    C_dim_record r = horizontalInStyle(0);
     r.type = type;
     r.p1 = C_point(10, 0);
     r.p2 = C_point(0, 10);
@@ -60,7 +61,7 @@ std::vector<const C_text *> textsOf(const C_group &group)
     return texts;
 }
 
-std::vector<CLINE *> linesOf(const C_group &group)
+std::vector<CLINE *> lineMembersOf(const C_group &group)
 {
     std::vector<CLINE *> lines;
     for (C_geometric *member : membersOf(group))
@@ -78,17 +79,11 @@ std::vector<std::string> drawnMembers(const C_group &group)
     return display.lines;
 }
 
-void expectNear(const C_point &actual, const C_point &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-9);
-    EXPECT_NEAR(actual.y, expected.y, 1e-9);
-}
-
 // The value in a second unit stays off the group: one line of text, where a dimension without
 // a second unit puts it, while the screen shows two lines.
 TEST_F(DimensionExplodeTextTest, ASecondUnitLeavesASingleLine)
 {
-    C_dim_record r = horizontal(50);
+    C_dim_record r = horizontalInStyle(50);
     CDIMENSION plain(r);
     r.scaleFactor2 = 1 / 25.4;
     CDIMENSION twoUnits(r);
@@ -113,7 +108,7 @@ TEST_F(DimensionExplodeTextTest, ASecondUnitLeavesASingleLine)
 // text is stale; the dimension keeps its record.
 TEST_F(DimensionExplodeTextTest, ACoordinateGivesOneTextOfItsPoint)
 {
-    C_dim_record r = horizontal(0);
+    C_dim_record r = horizontalInStyle(0);
     r.type = 64;
     r.p1 = C_point(5, 7);
     r.text = "1.00/1.00";
@@ -158,7 +153,7 @@ TEST_F(DimensionExplodeTextTest, LeadersKeepTheDimensionsOwnPenAndLineType)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        C_dim_record r = horizontal(c.length);
+        C_dim_record r = horizontalInStyle(c.length);
         r.nc = c.nc;
         r.pct = c.pct;
         r.textDistance = 8;
@@ -168,7 +163,7 @@ TEST_F(DimensionExplodeTextTest, LeadersKeepTheDimensionsOwnPenAndLineType)
         C_group group;
         dimension.explodeText(group);
 
-        const std::vector<CLINE *> lines = linesOf(group);
+        const std::vector<CLINE *> lines = lineMembersOf(group);
         ASSERT_EQ(lines.size(), 1u);
         const C_line_geometry &leader = lines[0]->getGeometry();
         EXPECT_TRUE(leader.p1 == c.end || leader.p2 == c.end);
@@ -189,19 +184,19 @@ TEST_F(DimensionExplodeTextTest, LeadersKeepTheDimensionsOwnPenAndLineType)
 // Exactly in the middle a chained text has no leader, though it does not fit.
 TEST_F(DimensionExplodeTextTest, AChainedTextInTheMiddleHasNoLeader)
 {
-    C_dim_record r = horizontal(3);
+    C_dim_record r = horizontalInStyle(3);
     r.nc = 2;
     CDIMENSION chained(r);
     C_group group;
     chained.explodeText(group);
-    EXPECT_TRUE(linesOf(group).empty());
+    EXPECT_TRUE(lineMembersOf(group).empty());
     EXPECT_EQ(membersOf(group).size(), 1u);
 }
 
 // A frame pushes the arc-length symbol half a text height further out.
 TEST_F(DimensionExplodeTextTest, AFrameMovesTheArcLengthSymbolOut)
 {
-    C_dim_record r = horizontal(0);
+    C_dim_record r = horizontalInStyle(0);
     r.p1 = C_point(10, 0);
     r.p2 = C_point(-5, 10 * std::sqrt(0.75));
     r.lld = 5;
@@ -231,7 +226,7 @@ TEST_F(DimensionExplodeTextTest, TheUpperToleranceAloneIsRaised)
 {
     for (const auto &[toleranced, raise] : {std::pair{1, 0.5}, {2, 1.0}}) {
         SCOPED_TRACE(toleranced);
-        C_dim_record r = horizontal(50);
+        C_dim_record r = horizontalInStyle(50);
         r.toleranced = static_cast<int8_t>(toleranced);
         r.upper = "+0.1";
         CDIMENSION dimension(r);
@@ -252,7 +247,7 @@ TEST_F(DimensionExplodeTextTest, TheUpperToleranceAloneIsRaised)
 // bare value, in the screen's place; its tolerance follows it.
 TEST_F(DimensionExplodeTextTest, AThreePointAngleShowsItsSuffix)
 {
-    C_dim_record r = rightAngle(16);
+    C_dim_record r = rightAngleInStyle(16);
     r.toleranced = 1;
     r.upper = "+1";
     CDIMENSION angle(r);
@@ -281,14 +276,14 @@ TEST_F(DimensionExplodeTextTest, AThreePointAngleShowsItsSuffix)
 // members draw is one the screen draws, and every piece of the text pen is among them.
 TEST_F(DimensionExplodeTextTest, TheExplodedTextDrawsTheScreensPieces)
 {
-    C_dim_record linear = horizontal(50);
+    C_dim_record linear = horizontalInStyle(50);
     linear.frameKind = 1;
     linear.toleranced = 2;
     linear.upper = "+0.1";
     linear.lower = "-0.2";
     linear.ps = 0x10;
 
-    C_dim_record angle = rightAngle(1);
+    C_dim_record angle = rightAngleInStyle(1);
     angle.frameKind = 4;
     angle.toleranced = 1;
     angle.upper = "+1";

@@ -26,7 +26,7 @@ struct Piece
     std::vector<std::string> values;
 };
 
-std::vector<std::string> linesOf(const std::string &text)
+std::vector<std::string> textLines(const std::string &text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -52,7 +52,7 @@ std::string blockKind(const std::string &opening)
 std::vector<Piece> piecesOf(const std::string &text)
 {
     std::vector<Piece> pieces;
-    const std::vector<std::string> lines = linesOf(text);
+    const std::vector<std::string> lines = textLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string &line = lines[i];
         if (line.starts_with("#d_")) {

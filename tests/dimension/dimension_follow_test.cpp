@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 #include "support/driving_dimension_double.h"
 #include "support/fit_table_files.h"
+#include "support/point_checks.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 
@@ -23,12 +24,6 @@
 namespace {
 
 using std::numbers::pi;
-
-void expectNear(const C_point &p, const C_point &q, const std::string &what)
-{
-    EXPECT_NEAR(p.x, q.x, 1e-9) << what;
-    EXPECT_NEAR(p.y, q.y, 1e-9) << what;
-}
 
 bool related(C_geometric &element, int16_t code, C_geometric *partner)
 {

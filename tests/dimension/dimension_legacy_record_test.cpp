@@ -3,6 +3,7 @@
 
 #include "elements/arc.h"
 #include "elements/line.h"
+#include "support/point_checks.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,6 @@
 #include <cstdint>
 #include <string>
 
-inline void expectNear(const C_point &p, const C_point &q, const std::string &what)
-{
-    EXPECT_NEAR(p.x, q.x, 1e-9) << what;
-    EXPECT_NEAR(p.y, q.y, 1e-9) << what;
-}
-
 // The relations of the element with that code and partner.
 inline int relationsTo(C_geometric &element, int16_t code, C_geometric *partner)
 {

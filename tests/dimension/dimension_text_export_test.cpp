@@ -4,6 +4,7 @@
 #include "dimension/dimension_primitives.h"
 #include "elements/arc.h"
 #include "elements/line.h"
+#include "support/point_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ private:
 // An aligned linear dimension from (0, 0) to (40, 0), its line 10 above and its text "40" 1
 // above the line: the text is 7 wide (3.5 a character at height 4 and advance 0.25), its anchor
 // (20, 11), its position (16.5, 11).
-C_dim_record linearRecord()
+C_dim_record bareLinearRecord()
 {
     C_dim_record r;
     r.p1 = C_point(0, 0);
@@ -229,7 +230,7 @@ TEST_F(DimensionTextExportTest, AFramedTextWritesItsFrameThenTheTextAtHalfItsWid
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        C_dim_record r = linearRecord();
+        C_dim_record r = bareLinearRecord();
         r.frameKind = c.frameKind;
         CDIMENSION d(r);
         EXPECT_EQ(text(d, c.form), c.pieces);
@@ -240,7 +241,7 @@ TEST_F(DimensionTextExportTest, AFramedTextWritesItsFrameThenTheTextAtHalfItsWid
 // the middle of the left side (kind 2) or the centres of the rounded ends (kind 1).
 TEST_F(DimensionTextExportTest, TheFrameLeavesItsPoints)
 {
-    C_dim_record r = linearRecord();
+    C_dim_record r = bareLinearRecord();
     r.frameKind = 2;
     CDIMENSION rectangle(r);
     text(rectangle, 1);
@@ -302,7 +303,7 @@ TEST_F(DimensionTextExportTest, TheTextLineByForm)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        C_dim_record r = linearRecord();
+        C_dim_record r = bareLinearRecord();
         c.change(r);
         c.settingsChange();
         CDIMENSION d(r);
@@ -319,7 +320,7 @@ TEST_F(DimensionTextExportTest, TheTextLineByForm)
 // tolerance take the main text's place and width, not the label's.
 TEST_F(DimensionTextExportTest, TheBaseOfABaselineGroupConnectsItsTextAndWritesTheZero)
 {
-    C_dim_record r = linearRecord();
+    C_dim_record r = bareLinearRecord();
     r.nc = 4;
     r.textDirection = pi / 2;
     r.textDistance = 4;
@@ -341,7 +342,7 @@ TEST_F(DimensionTextExportTest, AFramedBaselineTextConnectsToItsFrame)
 {
     for (const double lld : {10.0, -10.0}) {
         SCOPED_TRACE(lld);
-        C_dim_record r = linearRecord();
+        C_dim_record r = bareLinearRecord();
         r.nc = 5;
         r.lld = lld;
         r.textDirection = lld > 0 ? pi / 2 : -pi / 2;
@@ -389,7 +390,7 @@ TEST_F(DimensionTextExportTest, TolerancesFollowTheMainText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        C_dim_record r = linearRecord();
+        C_dim_record r = bareLinearRecord();
         r.toleranced = c.toleranced;
         r.upper = c.upper;
         r.lower = c.lower;
@@ -430,7 +431,7 @@ TEST_F(DimensionTextExportTest, TheStrokeOrTheArcLengthSymbol)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        C_dim_record r = linearRecord();
+        C_dim_record r = bareLinearRecord();
         r.type = c.type;
         r.hv = c.hv;
         r.ps = c.ps;
@@ -453,7 +454,7 @@ TEST_F(DimensionTextExportTest, TheStrokeOrTheArcLengthSymbol)
 // "90" 3 beyond the arc; the text is 7 wide.
 C_dim_record angleRecord()
 {
-    C_dim_record r = linearRecord();
+    C_dim_record r = bareLinearRecord();
     r.type = 1;
     r.intersection = C_point(0, 0);
     r.p1 = C_point(20, 0);

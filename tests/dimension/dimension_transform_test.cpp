@@ -3,6 +3,7 @@
 #include "elements/line.h"
 #include "settings/settings.h"
 #include "support/fit_table_files.h"
+#include "support/point_checks.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -17,12 +18,6 @@
 namespace {
 
 using std::numbers::pi;
-
-void expectNear(const C_point &p, const C_point &q, const std::string &what)
-{
-    EXPECT_NEAR(p.x, q.x, 1e-9) << what;
-    EXPECT_NEAR(p.y, q.y, 1e-9) << what;
-}
 
 C_matrix translation(C_point t)
 {

@@ -9,6 +9,7 @@
 #include "dimension/dimension_classes.h"
 #include "elements/line.h"
 #include "support/fit_table_files.h"
+#include "support/point_checks.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -111,12 +112,6 @@ protected:
         return out;
     }
 };
-
-void expectNear(const C_point &p, const C_point &q, const std::string &what)
-{
-    EXPECT_NEAR(p.x, q.x, 1e-9) << what;
-    EXPECT_NEAR(p.y, q.y, 1e-9) << what;
-}
 
 // The first row draws the table with its header at (25, 25) and moves it up by a row, so that
 // the table's bottom edge stays at y 15 while rows are added.

@@ -5,6 +5,9 @@
 #include "elements/line.h"
 #include "settings/settings.h"
 #include "support/driving_dimension_double.h"
+#include "support/element_doubles.h"
+#include "support/element_records.h"
+#include "support/point_lists.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -22,23 +25,6 @@ namespace {
 using std::numbers::pi;
 constexpr double eps = 1e-9;
 
-// A bare straight segment that cuts arcs: it answers the line type code and its line record.
-class C_cut_line : public C_geometric
-{
-public:
-    C_cut_line(C_point p1, C_point p2) : line(p1, p2) {}
-    int type() override { return typeLine; }
-    void *getDataPoi() override { return &line; }
-    void getBox(C_box &box) override { box = C_box(line.p1, line.p2); }
-
-    C_line_geometry line;
-};
-
-C_arc_geometry arcRecord(C_point cp, double rad, double start, double span)
-{
-    return C_arc_geometry(cp, rad, start, span);
-}
-
 std::vector<C_arc_geometry> recordsOf(C_element_list &elements)
 {
     std::vector<C_arc_geometry> records;
@@ -47,16 +33,6 @@ std::vector<C_arc_geometry> recordsOf(C_element_list &elements)
         delete element;
     }
     return records;
-}
-
-std::vector<C_point> pointsOf(C_point_list &points)
-{
-    std::vector<C_point> result;
-    while (C_point *p = points.get()) {
-        result.push_back(*p);
-        delete p;
-    }
-    return result;
 }
 
 class ArcEditingTest : public TempInstallation

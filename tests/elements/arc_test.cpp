@@ -13,6 +13,7 @@
 #include "foundation/streams.h"
 #include "settings/settings.h"
 #include "support/drawing_files.h"
+#include "support/element_records.h"
 #include "support/golden_bytes.h"
 #include "support/recording_display.h"
 #include "support/temp_installation.h"
@@ -38,15 +39,6 @@ using std::numbers::pi;
 std::string asText(const Bytes &bytes)
 {
     return std::string(bytes.begin(), bytes.end());
-}
-
-C_arc_geometry arcRecord(C_point cp, double rad, double start, double span, uint8_t flags = 0,
-                         C_point second = {})
-{
-    C_arc_geometry g(cp, rad, start, span);
-    g.flags = flags;
-    g.markPoint = second;
-    return g;
 }
 
 class ArcTest : public TempInstallation

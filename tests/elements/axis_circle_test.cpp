@@ -14,8 +14,10 @@
 #include "settings/settings.h"
 #include "support/drawing_files.h"
 #include "support/drawn_runs.h"
+#include "support/element_doubles.h"
 #include "support/element_records.h"
 #include "support/golden_bytes.h"
+#include "support/point_checks.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -32,32 +34,6 @@
 namespace {
 
 using std::numbers::pi;
-
-C_arc_geometry arcRecord(C_point cp, double rad, double start, double span, uint8_t flags = 0,
-                         C_point second = {})
-{
-    C_arc_geometry g(cp, rad, start, span);
-    g.flags = flags;
-    g.markPoint = second;
-    return g;
-}
-
-void expectNear(const C_point &p, const C_point &expected, const std::string &what)
-{
-    EXPECT_NEAR(p.x, expected.x, 1e-4) << what;
-    EXPECT_NEAR(p.y, expected.y, 1e-4) << what;
-}
-
-// A straight cutter: it answers the line type code and its line record.
-class C_cut_line : public C_geometric
-{
-public:
-    C_cut_line(C_point p1, C_point p2) : line(p1, p2) {}
-    int type() override { return typeLine; }
-    void *getDataPoi() override { return &line; }
-
-    C_line_geometry line;
-};
 
 class AxisCircleTest : public TempInstallation
 {
@@ -218,8 +194,8 @@ TEST_F(AxisCircleTest, CrossArmsFollowTheAxisAngle)
         for (int arm = 0; arm < 4; ++arm) {
             const C_run &run = drawn.runs[arm + 1];
             EXPECT_EQ(run.pen, "setColor 5 2 1 1 mode 2") << arm;
-            expectNear(run.first, C_point(0, 0), "from the centre");
-            expectNear(run.last, c.ends[arm], "arm " + std::to_string(arm));
+            expectNear(run.first, C_point(0, 0), "from the centre", 1e-4);
+            expectNear(run.last, c.ends[arm], "arm " + std::to_string(arm), 1e-4);
         }
         EXPECT_TRUE(drawn.markers.empty()) << "a circle with its cross marks nothing";
     }
@@ -490,7 +466,7 @@ TEST_F(AxisCircleTest, NearestCharacteristicPoint)
         C_point out(99, 99);
         c.element.nearestPoint2(out, c.near);
         expectNear(out, c.answer, "near " + std::to_string(c.near.x) + " " +
-                                      std::to_string(c.near.y));
+                                      std::to_string(c.near.y), 1e-4);
     }
 }
 
@@ -616,7 +592,7 @@ TEST_F(AxisCircleTest, TransformationsTurnTheAxisAngle)
         circle.setAxisValue(pi / 6);
         circle.transform(c.m);
         EXPECT_NEAR(circle.getAxisValue(), c.axisAngle, 1e-12) << c.what;
-        expectNear(circle.getGeometry().cp, c.centre, c.what);
+        expectNear(circle.getGeometry().cp, c.centre, c.what, 1e-4);
         EXPECT_EQ(circle.getGeometry().rad, 2.0) << c.what << ": the arc keeps a circle's radius";
     }
 

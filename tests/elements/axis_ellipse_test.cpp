@@ -18,6 +18,7 @@
 #include "support/drawn_runs.h"
 #include "support/element_records.h"
 #include "support/golden_bytes.h"
+#include "support/point_checks.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -41,12 +42,6 @@ using std::numbers::pi;
 C_ellipse_geometry fullEllipse(double ang = 0.0)
 {
     return C_ellipse_geometry({0, 0}, 20, 10, ang, 0, 8.0);
-}
-
-void expectNear(const C_point &p, const C_point &expected, const std::string &what)
-{
-    EXPECT_NEAR(p.x, expected.x, 1e-4) << what;
-    EXPECT_NEAR(p.y, expected.y, 1e-4) << what;
 }
 
 // The points of the markers the recording display logged in the mode.
@@ -164,13 +159,13 @@ TEST_F(AxisEllipseTest, DrawsTheCrossAlongItsAxesAndMarksTheFociNotTheCentre)
         for (size_t arm = 0; arm < c.arms.size(); ++arm) {
             const C_run &run = drawn.runs[arm + 1];
             EXPECT_EQ(run.pen, "setColor 5 2 1 1 mode 2") << c.what << " arm " << arm;
-            expectNear(run.first, C_point(0, 0), c.what);
-            expectNear(run.last, c.arms[arm], std::string(c.what) + " arm " + std::to_string(arm));
+            expectNear(run.first, C_point(0, 0), c.what, 1e-4);
+            expectNear(run.last, c.arms[arm], std::string(c.what) + " arm " + std::to_string(arm), 1e-4);
         }
         const std::vector<C_point> marked = markedPoints(drawn.markers, 2);
         ASSERT_EQ(marked.size(), c.marked.size()) << c.what;
         for (size_t i = 0; i < marked.size(); ++i)
-            expectNear(marked[i], c.marked[i], std::string(c.what) + " mark " + std::to_string(i));
+            expectNear(marked[i], c.marked[i], std::string(c.what) + " mark " + std::to_string(i), 1e-4);
     }
 
     // Without the switch nothing is marked; the colour is chosen for the draw only.
@@ -369,7 +364,7 @@ TEST_F(AxisEllipseTest, NearestCharacteristicPoint)
         C_point out(99, 99);
         c.element.nearestPoint2(out, c.near);
         expectNear(out, c.answer, "near " + std::to_string(c.near.x) + " " +
-                                      std::to_string(c.near.y));
+                                      std::to_string(c.near.y), 1e-4);
     }
 }
 

@@ -42,7 +42,7 @@ struct Split
 };
 
 // The pieces' significant points, sorted by x, so that a test does not depend on cutting order.
-std::vector<C_point> pointsOf(C_mglist &pieces)
+std::vector<C_point> sortedSignificantPoints(C_mglist &pieces)
 {
     std::vector<C_point> points;
     for (int i = 0; i < pieces.count(); ++i) {
@@ -87,7 +87,7 @@ TEST_F(ContourTest, LineAcrossTheContourSplitsIntoInsideAndOutsidePieces)
     const C_line_geometry &middle = static_cast<CLINE *>(split.inside[0])->getGeometry();
     EXPECT_NEAR(std::min(middle.p1.x, middle.p2.x), 0.0, 1e-9);
     EXPECT_NEAR(std::max(middle.p1.x, middle.p2.x), 10.0, 1e-9);
-    const std::vector<C_point> outside = pointsOf(split.outside);
+    const std::vector<C_point> outside = sortedSignificantPoints(split.outside);
     ASSERT_EQ(outside.size(), 2u);
     EXPECT_NEAR(outside[0].x, -2.5, 1e-9);
     EXPECT_NEAR(outside[1].x, 12.5, 1e-9);

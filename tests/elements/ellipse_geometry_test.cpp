@@ -7,6 +7,7 @@
 #include "foundation/intersections.h"
 #include "settings/settings.h"
 #include "support/element_doubles.h"
+#include "support/point_lists.h"
 #include "support/recording_display.h"
 #include "support/temp_installation.h"
 
@@ -48,14 +49,6 @@ C_point sampledFoot(const C_ellipse_geometry &g, const C_point &p, double from =
             }
         }
     return best;
-}
-
-// The points of a list, taken out.
-std::vector<C_point> pointsOf(C_point_list &list)
-{
-    std::vector<C_point> points;
-    takePoints(list, points);
-    return points;
 }
 
 // Whether each point lies on the curve (within 1e-6) and its number.

@@ -36,12 +36,10 @@ namespace {
 
 using std::numbers::pi;
 
-const C_attributes sampleAttributes{4, 2, 7, 12, 0.5};
-
 
 // The binary record of an ellipse with the sample attributes, no relations, tag or name; the
 // drawing-file modes up to 4 write the attached element's id.
-Bytes binaryRecord(const C_ellipse_geometry &g, uint8_t flags, bool attachedId = true)
+Bytes ellipseRecordBytes(const C_ellipse_geometry &g, uint8_t flags, bool attachedId = true)
 {
     return join({
         {0xCC, 0xCC, 0xCC, 0xCC, 0x0D}, // marker, type
@@ -185,10 +183,10 @@ TEST_F(EllipseTest, WritesTheBinaryRecordAsStoredInTheDrawingFileModes)
     CELLIPSE reversedArc(sampleAttributes, reversed);
     for (int mode : {1, 2, 3, 4, 7, 8}) {
         const std::string fullRecord = written(fullEllipse, mode);
-        EXPECT_EQ(Bytes(fullRecord.begin(), fullRecord.end()), binaryRecord(full, fullEllipse.getFlags(), mode <= 4))
+        EXPECT_EQ(Bytes(fullRecord.begin(), fullRecord.end()), ellipseRecordBytes(full, fullEllipse.getFlags(), mode <= 4))
             << mode;
         const std::string arcRecord = written(reversedArc, mode);
-        EXPECT_EQ(Bytes(arcRecord.begin(), arcRecord.end()), binaryRecord(reversed, reversedArc.getFlags(), mode <= 4))
+        EXPECT_EQ(Bytes(arcRecord.begin(), arcRecord.end()), ellipseRecordBytes(reversed, reversedArc.getFlags(), mode <= 4))
             << mode;
     }
     for (int mode : {5, 6})
@@ -210,14 +208,14 @@ TEST_F(EllipseTest, ReadsItsRecordBackAndRefusesDamagedOnes)
 {
     const C_ellipse_geometry g = C_ellipse_geometry({-3, 4}, 5.5, 1e-3, 2.5, 1.0, -0.5);
     bool ok = false;
-    std::unique_ptr<CELLIPSE> read = readBack<CELLIPSE>(binaryRecord(g, 0x0b), ok);
+    std::unique_ptr<CELLIPSE> read = readBack<CELLIPSE>(ellipseRecordBytes(g, 0x0b), ok);
     ASSERT_TRUE(ok);
     expectGeometry(read->getGeometry(), g, "read");
     EXPECT_EQ(read->getPen(), 7);
     EXPECT_EQ(read->getLayer(), 12);
     EXPECT_FALSE(read->isInvalid());
 
-    Bytes cut = binaryRecord(g, 0x0b);
+    Bytes cut = ellipseRecordBytes(g, 0x0b);
     cut.resize(cut.size() - 3);
     readBack<CELLIPSE>(cut, ok);
     EXPECT_FALSE(ok);

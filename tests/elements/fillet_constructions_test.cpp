@@ -1,5 +1,6 @@
 #include "elements/fillet_constructions.h"
 
+#include "support/point_checks.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 
@@ -11,12 +12,6 @@
 namespace {
 
 using std::numbers::pi;
-
-void expectNear(const C_point &p, const C_point &q, const char *what)
-{
-    EXPECT_NEAR(p.x, q.x, 1e-9) << what;
-    EXPECT_NEAR(p.y, q.y, 1e-9) << what;
-}
 
 class FilletConstructionsTest : public TempInstallation
 {

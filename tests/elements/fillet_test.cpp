@@ -18,6 +18,7 @@
 #include "support/drawing_files.h"
 #include "support/element_records.h"
 #include "support/golden_bytes.h"
+#include "support/point_checks.h"
 #include "support/temp_installation.h"
 
 #include <gtest/gtest.h>
@@ -43,12 +44,6 @@ C_line_geometry lineOf(C_geometric *element)
 C_arc_geometry arcOf(C_geometric *element)
 {
     return *static_cast<C_arc_geometry *>(element->getDataPoi());
-}
-
-void expectNear(const C_point &p, const C_point &q, const std::string &what)
-{
-    EXPECT_NEAR(p.x, q.x, 1e-9) << what;
-    EXPECT_NEAR(p.y, q.y, 1e-9) << what;
 }
 
 void expectLine(C_geometric *line, const C_line_geometry &g, const std::string &what)

@@ -35,10 +35,8 @@
 
 namespace {
 
-const C_attributes sampleAttributes{4, 2, 7, 12, 0.5};
-
 // The binary record of a line with the sample attributes, no relations, tag or name.
-Bytes binaryRecord(bool attachedId, uint8_t flags, const C_line_geometry &g)
+Bytes lineRecordBytes(bool attachedId, uint8_t flags, const C_line_geometry &g)
 {
     return join({
         {0xCC, 0xCC, 0xCC, 0xCC, 0x0B}, // marker, type
@@ -167,7 +165,7 @@ TEST_F(LineTest, WritesTheBinaryRecordInTheDrawingFileModes)
     const uint8_t flags = line.getFlags();
     for (int mode : {1, 2, 3, 4, 7, 8}) {
         const bool attachedId = mode <= 4;
-        EXPECT_EQ(written(line, mode), binaryRecord(attachedId, flags, g)) << "mode " << mode;
+        EXPECT_EQ(written(line, mode), lineRecordBytes(attachedId, flags, g)) << "mode " << mode;
     }
 }
 
@@ -182,7 +180,7 @@ TEST_F(LineTest, ReadsTheRecordOfEveryFileVersion)
     for (const Case &c : {Case{459, false}, Case{460, true}, Case{902, true}}) {
         setReadVersion(c.version);
         bool ok = false;
-        auto line = readBack(binaryRecord(c.attachedId, 0x03, g), ok);
+        auto line = readBack(lineRecordBytes(c.attachedId, 0x03, g), ok);
         ASSERT_TRUE(ok) << c.version;
         EXPECT_EQ(line->getGeometry().p1, g.p1) << c.version;
         EXPECT_EQ(line->getGeometry().p2, g.p2) << c.version;
@@ -196,7 +194,7 @@ TEST_F(LineTest, ReadsTheRecordOfEveryFileVersion)
 
     // A record cut inside the coordinates is damage; the line keeps its points.
     setReadVersion(902);
-    Bytes cut = binaryRecord(true, 0x03, g);
+    Bytes cut = lineRecordBytes(true, 0x03, g);
     cut.resize(cut.size() - 3);
     bool ok = true;
     auto line = readBack(cut, ok);

@@ -4,6 +4,7 @@
 #include "elements/line.h"
 #include "elements/tangent_line.h"
 #include "settings/settings.h"
+#include "spline_samples.h"
 #include "support/temp_installation.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::unique_ptr<C_spline> splineThrough(std::initializer_list<C_point> points, bool closed = false)
-{
-    auto spline = std::make_unique<C_spline>();
-    for (const C_point &p : points)
-        spline->appendPoint(p);
-    if (closed)
-        spline->close();
-    spline->interpolation();
-    return spline;
-}
 
 // The point of a global parameter s = i + t.
 C_point at(const C_spline &spline, double s)

@@ -12,6 +12,7 @@
 #include "foundation/streams.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
+#include "spline_samples.h"
 #include "support/drawing_files.h"
 #include "support/element_records.h"
 #include "support/golden_bytes.h"
@@ -33,22 +34,6 @@
 using std::numbers::pi;
 
 namespace {
-
-const C_attributes sampleAttributes{4, 2, 7, 12, 0.5};
-
-// A spline through the points, built point by point, closed and interpolated on request.
-std::unique_ptr<C_spline> splineThrough(std::initializer_list<C_point> points, bool closed = false,
-                                        bool interpolated = true)
-{
-    auto spline = std::make_unique<C_spline>();
-    for (const C_point &p : points)
-        spline->appendPoint(p);
-    if (closed)
-        spline->close();
-    if (interpolated)
-        spline->interpolation();
-    return spline;
-}
 
 std::vector<C_point> entriesOf(const C_spline &spline)
 {
@@ -95,7 +80,7 @@ protected:
 
 // The binary record of a spline with the sample attributes, no relations, tag or name; the
 // drawing-file modes up to 4 write the attached element's id.
-Bytes binaryRecord(int16_t kind, int16_t typ, const std::vector<C_point> &entries, uint8_t flags,
+Bytes splineRecordBytes(int16_t kind, int16_t typ, const std::vector<C_point> &entries, uint8_t flags,
                    bool attachedId = true)
 {
     Bytes bytes = join({
@@ -198,7 +183,7 @@ TEST_F(SplineTest, WritesTheBinaryRecordInTheDrawingFileModesAndNothingForCurveE
     for (int mode : {1, 2, 3, 4, 7, 8}) {
         const std::string bytes = written(spline, mode);
         EXPECT_EQ(Bytes(bytes.begin(), bytes.end()),
-                  binaryRecord(5, 0, entries, spline.getFlags(), mode <= 4))
+                  splineRecordBytes(5, 0, entries, spline.getFlags(), mode <= 4))
             << mode;
     }
     for (bool inGroup : {false, true}) {
@@ -212,7 +197,7 @@ TEST_F(SplineTest, ReadsItsRecordBackAndDropsPointsThatMakeNoSpline)
 {
     const std::vector<C_point> entries = {{0, 0}, {1, 0}, {1, 1}, {3, 4}};
     bool ok = false;
-    std::unique_ptr<C_spline> read = readBack<C_spline>(binaryRecord(5, 2, entries, 0x0b), ok);
+    std::unique_ptr<C_spline> read = readBack<C_spline>(splineRecordBytes(5, 2, entries, 0x0b), ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(entriesOf(*read), entries);
     EXPECT_EQ(read->getCurve().kind, 5);
@@ -225,7 +210,7 @@ TEST_F(SplineTest, ReadsItsRecordBackAndDropsPointsThatMakeNoSpline)
     EXPECT_EQ(b, -1.0);
     EXPECT_TRUE(read->isInvalid()) << "closed, but P1 is not P0";
 
-    Bytes cut = binaryRecord(0, 0, entries, 0x0b);
+    Bytes cut = splineRecordBytes(0, 0, entries, 0x0b);
     cut.resize(cut.size() - 3);
     readBack<C_spline>(cut, ok);
     EXPECT_FALSE(ok) << "a record cut short is damage";
@@ -249,12 +234,12 @@ TEST_F(SplineTest, ReadsItsRecordBackAndDropsPointsThatMakeNoSpline)
          {{0, 0}, {0, -2}, {0, 2}, {4, 0}, {0, 2}, {0, -2}, {0, 0}}, false},
     };
     for (const Case &c : cases) {
-        read = readBack<C_spline>(binaryRecord(0, c.typ, c.entries, 0x0b), ok);
+        read = readBack<C_spline>(splineRecordBytes(0, c.typ, c.entries, 0x0b), ok);
         EXPECT_TRUE(ok) << c.what;
         EXPECT_EQ(read->isInvalid(), c.invalid) << c.what;
     }
     // A negative count reads no points.
-    Bytes negative = binaryRecord(0, 0, {}, 0x0b);
+    Bytes negative = splineRecordBytes(0, 0, {}, 0x0b);
     negative[negative.size() - 2] = 0xFF;
     negative[negative.size() - 1] = 0xFF;
     read = readBack<C_spline>(negative, ok);

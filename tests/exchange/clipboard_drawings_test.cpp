@@ -6,6 +6,7 @@
 #include "database/element_factory.h"
 #include "database/group.h"
 #include "elements/line.h"
+#include "exchange/saving.h"
 #include "foundation/streams.h"
 #include "settings/file_folders.h"
 #include "settings/layer_table.h"
@@ -83,6 +84,7 @@ protected:
         setMainDisplay(nullptr);
         controller.reset();
         closeDrawing();
+        clearExportWriters();
         TempInstallation::TearDown();
     }
 

@@ -1,6 +1,7 @@
 #include "exchange/file_commands.h"
 
 #include "controller/system_function_registry.h"
+#include "exchange/saving.h"
 #include "settings/file_folders.h"
 #include "settings/settings.h"
 #include "support/scripted_shell.h"
@@ -25,6 +26,7 @@ protected:
     void TearDown() override
     {
         resetFileFolders();
+        clearExportWriters();
         TempInstallation::TearDown();
     }
 

@@ -12,6 +12,7 @@
 #include "exchange/raster_output.h"
 #include "settings/file_folders.h"
 #include "settings/settings.h"
+#include "support/drawing_files.h"
 #include "support/environment_guard.h"
 #include "support/image_pixels.h"
 #include "support/scripted_shell.h"
@@ -38,14 +39,6 @@ constexpr const char *rasterCatalogue = "60\tNO CONFIGURATION\n"
                                         "1152\tNOT CONVERTED\n"
                                         "1160\tPOSTSCRIPT NAME\n"
                                         "1161\tNO POSTSCRIPT\n";
-
-std::string fileText(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A drawing area of 100 x 50 with one line from (10, 25) to (90, 25); the installation has the
 // shipped raster configuration files.

@@ -6,6 +6,7 @@
 #include "database/group.h"
 #include "elements/line.h"
 #include "exchange/file_commands.h"
+#include "exchange/saving.h"
 #include "settings/file_folders.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
@@ -45,6 +46,7 @@ protected:
     {
         controller.reset();
         closeDrawing();
+        clearExportWriters();
         TempInstallation::TearDown();
     }
 

@@ -8,6 +8,7 @@
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "exchange/file_commands.h"
+#include "exchange/saving.h"
 #include "settings/file_folders.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
@@ -183,6 +184,7 @@ protected:
     {
         fileCommand->execute(25, "0");
         controller.reset();
+        clearExportWriters();
         TranslatorImportTest::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include "database/group.h"
 #include "elements/line.h"
 #include "exchange/file_commands.h"
+#include "exchange/saving.h"
 #include "settings/file_folders.h"
 #include "settings/settings.h"
 #include "support/drawing_files.h"
@@ -65,6 +66,7 @@ protected:
         setMainWindowLink(nullptr);
         settings().setOutputMode(1);
         closeDrawing();
+        clearExportWriters();
         TempInstallation::TearDown();
     }
 

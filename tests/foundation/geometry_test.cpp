@@ -1,5 +1,6 @@
 #include "foundation/geometry.h"
 #include "foundation/lists.h"
+#include "support/point_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,6 @@ using std::numbers::pi;
 namespace {
 
 constexpr double eps = 1e-12;
-
-void expectNear(const C_point &actual, double x, double y)
-{
-    EXPECT_NEAR(actual.x, x, eps);
-    EXPECT_NEAR(actual.y, y, eps);
-}
 
 // A list of heap points that frees them again.
 struct PointList
@@ -56,8 +51,8 @@ TEST(Point, AngleToHandlesVerticalAndZeroVectors)
 TEST(Point, PolarOffsetsAndBetween)
 {
     C_point p;
-    expectNear(p.setPolar({1, 2}, 2, pi / 2), 1, 4);
-    expectNear(C_point(0, 0).offsetNormal(1, 0), 0, 1);
+    expectNear(p.setPolar({1, 2}, 2, pi / 2), {1, 4}, "", eps);
+    expectNear(C_point(0, 0).offsetNormal(1, 0), {0, 1}, "", eps);
     EXPECT_TRUE(C_point(1, 1).isBetween({2, 0}, {0, 2}));
     EXPECT_TRUE(C_point(2, 2).isBetween({2, 0}, {0, 2}));
     EXPECT_FALSE(C_point(2.1, 1).isBetween({2, 0}, {0, 2}));
@@ -131,8 +126,8 @@ TEST(Box, AreaComparisonTransformAndPoints)
     C_matrix rotation;
     rotation.setRotation(pi / 2);
     b.transform(rotation);
-    expectNear(b.min, -1, 0);
-    expectNear(b.max, 0, 2);
+    expectNear(b.min, {-1, 0}, "", eps);
+    expectNear(b.max, {0, 2}, "", eps);
 
     PointList points{{1, 5}, {-2, 3}, {4, -1}};
     C_box fromPoints('i');
@@ -159,17 +154,17 @@ TEST(Box, StreamOutput)
 TEST(Matrix, MirrorsMapPoints)
 {
     C_matrix m;
-    expectNear(m.setMirror('M').transform({2, 3}), 2, -3);
-    expectNear(m.setMirror('u').transform({2, 3}), 2, 3);
+    expectNear(m.setMirror('M').transform({2, 3}), {2, -3}, "", eps);
+    expectNear(m.setMirror('u').transform({2, 3}), {2, 3}, "", eps);
     // An unknown letter is the identity, not a singular matrix.
     EXPECT_NE(m.setMirror('x').determinant(), 0.0);
-    expectNear(m.transform({2, 3}), 2, 3);
+    expectNear(m.transform({2, 3}), {2, 3}, "", eps);
 
-    expectNear(m.setMirrorLine({0, 0}, {1, 1}).transform({2, 0}), 0, 2);
-    expectNear(m.setMirrorLine({1, 1}, {0, 0}).transform({2, 0}), 0, 2);
-    expectNear(m.setMirrorLine({0, 1}, {5, 1}).transform({2, 3}), 2, -1);
-    expectNear(m.setMirrorLine({1, 0}, {1, 5}).transform({3, 2}), -1, 2);
-    expectNear(m.setMirrorLine({1, 1}, {1, 1}).transform({2, 3}), 2, 3);
+    expectNear(m.setMirrorLine({0, 0}, {1, 1}).transform({2, 0}), {0, 2}, "", eps);
+    expectNear(m.setMirrorLine({1, 1}, {0, 0}).transform({2, 0}), {0, 2}, "", eps);
+    expectNear(m.setMirrorLine({0, 1}, {5, 1}).transform({2, 3}), {2, -1}, "", eps);
+    expectNear(m.setMirrorLine({1, 0}, {1, 5}).transform({3, 2}), {-1, 2}, "", eps);
+    expectNear(m.setMirrorLine({1, 1}, {1, 1}).transform({2, 3}), {2, 3}, "", eps);
     EXPECT_TRUE(m.setMirrorLine({0, 0}, {1, 2}).isMirror());
 }
 
@@ -179,16 +174,16 @@ TEST(Matrix, ProductsRotationsAndInverse)
     rotate.setRotation(pi / 2);
     move.setTranslation({1, 0});
     // move x rotate: rotate first, then move.
-    expectNear((move * rotate).transform({1, 0}), 1, 1);
+    expectNear((move * rotate).transform({1, 0}), {1, 1}, "", eps);
     C_matrix m = rotate;
     m *= move;
-    expectNear(m.transform({1, 0}), 0, 2);
+    expectNear(m.transform({1, 0}), {0, 2}, "", eps);
 
     C_matrix about;
     about.setRotationAbout({1, 1}, pi / 2);
     const C_point turned = about.transform({2, 1});
-    expectNear(turned, 1, 2);
-    expectNear(C_matrix::inverse(about).transform(turned), 2, 1);
+    expectNear(turned, {1, 2}, "", eps);
+    expectNear(C_matrix::inverse(about).transform(turned), {2, 1}, "", eps);
     EXPECT_FALSE(about.isMirror());
 
     C_matrix singular;
@@ -210,7 +205,7 @@ TEST(Matrix, SolveTwoByTwo)
     C_matrix system;
     C_point solution(9, 9);
     EXPECT_TRUE(system.setRows(1, 1, 2, 1, -1, 0).solve(solution));
-    expectNear(solution, 1, 1);
+    expectNear(solution, {1, 1}, "", eps);
     solution.set(9, 9);
     EXPECT_FALSE(system.setRows(1, 1, 2, 2, 2, 4).solve(solution));
     EXPECT_EQ(solution, C_point(9, 9));

@@ -1,5 +1,7 @@
 #include "foundation/intersections.h"
 
+#include "support/point_checks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,12 +37,6 @@ struct Found
     std::vector<C_point> missPoints() const { return points(missList); }
 };
 
-void expectNear(const C_point &p, double x, double y, double tolerance = 1e-9)
-{
-    EXPECT_NEAR(p.x, x, tolerance);
-    EXPECT_NEAR(p.y, y, tolerance);
-}
-
 C_line_geometry segment(double x1, double y1, double x2, double y2)
 {
     return C_line_geometry({x1, y1}, {x2, y2});
@@ -66,14 +62,14 @@ TEST(IntersectLineLine, TouchingCrossingMissingAndParallel)
         intersectLineLine(segment(0, 0, 1, 1), segment(1, 1, 2, 0), f.hitList, f.missList, f.hits, f.misses);
         EXPECT_EQ(f.hits, 1);
         EXPECT_EQ(f.misses, 0);
-        expectNear(f.hitPoints()[0], 1, 1);
+        expectNear(f.hitPoints()[0], {1, 1});
     }
     {
         Found f;
         intersectLineLine(segment(0, 0, 1, 0), segment(2, -1, 2, 1), f.hitList, f.missList, f.hits, f.misses);
         EXPECT_EQ(f.hits, 0);
         EXPECT_EQ(f.misses, 1);
-        expectNear(f.missPoints()[0], 2, 0);
+        expectNear(f.missPoints()[0], {2, 0});
     }
     {
         // Collinear overlapping segments give no point.
@@ -93,8 +89,8 @@ TEST(IntersectLineCircle, RangeToleranceAndTangent)
         intersectLineCircle(segment(-0.5, 0, 1 - 1e-6, 0), circle, f.hitList, f.missList, f.hits, f.misses);
         EXPECT_EQ(f.hits, 1);
         EXPECT_EQ(f.misses, 1);
-        expectNear(f.hitPoints()[0], 1, 0);
-        expectNear(f.missPoints()[0], -1, 0);
+        expectNear(f.hitPoints()[0], {1, 0});
+        expectNear(f.missPoints()[0], {-1, 0});
     }
     {
         // Ends 0.001 before the circle, inside it: both crossings are misses.
@@ -109,7 +105,7 @@ TEST(IntersectLineCircle, RangeToleranceAndTangent)
         intersectLineCircle(segment(1, -2, 1, 2), circle, f.hitList, f.missList, f.hits, f.misses);
         EXPECT_EQ(f.hits, 1);
         EXPECT_EQ(f.misses, 0);
-        expectNear(f.hitPoints()[0], 1, 0);
+        expectNear(f.hitPoints()[0], {1, 0});
     }
 }
 
@@ -138,7 +134,7 @@ TEST(IntersectCircleCircle, TouchingIdenticalAndCrossing)
         Found f;
         intersectCircleCircle(unit, C_arc_geometry({2, 0}, 1, 0, 7.0), f.hitList, f.missList, f.hits, f.misses);
         ASSERT_EQ(f.hits, 1);
-        expectNear(f.hitPoints()[0], 1, 0);
+        expectNear(f.hitPoints()[0], {1, 0});
     }
     {
         Found f;
@@ -152,8 +148,8 @@ TEST(IntersectCircleCircle, TouchingIdenticalAndCrossing)
                               f.hitList, f.missList, f.hits, f.misses);
         ASSERT_EQ(f.hits, 1);
         ASSERT_EQ(f.misses, 1);
-        expectNear(f.hitPoints()[0], 0.5, std::sqrt(3) / 2);
-        expectNear(f.missPoints()[0], 0.5, -std::sqrt(3) / 2);
+        expectNear(f.hitPoints()[0], {0.5, std::sqrt(3) / 2});
+        expectNear(f.missPoints()[0], {0.5, -std::sqrt(3) / 2});
     }
 }
 
@@ -182,14 +178,14 @@ TEST(IntersectLineEllipse, CrossingsArcsAndTangent)
         intersectLineEllipse(segment(-5, 1, 0, 1), half, f.hitList, f.missList, f.hits, f.misses);
         ASSERT_EQ(f.hits, 1);
         ASSERT_EQ(f.misses, 1);
-        expectNear(f.hitPoints()[0], -1, 1);
-        expectNear(f.missPoints()[0], 3, 1);
+        expectNear(f.hitPoints()[0], {-1, 1});
+        expectNear(f.missPoints()[0], {3, 1});
     }
     {
         Found f;
         intersectLineEllipse(segment(-5, 5, 5, 5), e, f.hitList, f.missList, f.hits, f.misses);
         ASSERT_EQ(f.hits, 1);
-        expectNear(f.hitPoints()[0], 1, 5, 1e-6);
+        expectNear(f.hitPoints()[0], {1, 5}, "", 1e-6);
     }
 }
 
@@ -210,7 +206,7 @@ TEST(IntersectLineSpline, HitsMissesAndParameters)
         ASSERT_EQ(parameters.size(), 2u);
         for (int k = 0; k < 2; ++k) {
             EXPECT_NEAR(f.hitPoints()[k].y, 0.5, 1e-9);
-            expectNear(s.pointAt(0, parameters[k]), f.hitPoints()[k].x, f.hitPoints()[k].y);
+            expectNear(s.pointAt(0, parameters[k]), f.hitPoints()[k]);
         }
     }
     {
@@ -244,7 +240,7 @@ TEST(IntersectDimensionLines, ExtensionAndDimensionLines)
         Found f;
         intersectDimensionLines(dim, segment(5, -1, 5, 10), f.hitList, f.missList, f.hits, f.misses);
         EXPECT_EQ(f.hits, 1);
-        expectNear(f.hitPoints()[0], 5, 5);
+        expectNear(f.hitPoints()[0], {5, 5});
     }
     {
         // The first end suppressed: only the second extension line is left.
@@ -252,7 +248,7 @@ TEST(IntersectDimensionLines, ExtensionAndDimensionLines)
         Found f;
         intersectDimensionLines(dim, segment(-1, 2, 11, 2), f.hitList, f.missList, f.hits, f.misses);
         EXPECT_EQ(f.hits, 1);
-        expectNear(f.hitPoints()[0], 10, 2);
+        expectNear(f.hitPoints()[0], {10, 2});
         dim.sh = 0;
     }
     for (int kind : {1, 2, 4}) {
@@ -288,8 +284,8 @@ TEST(ClipLineToBox, CrossingsInOutlineOrderWithinTheSegmentFirst)
     for (const auto &c : cases) {
         C_line_geometry clipped(C_point(7, 7), C_point(7, 7));
         EXPECT_EQ(clipLineToBox(c.line, c.box, clipped), c.found) << c.name;
-        expectNear(clipped.p1, c.start.x, c.start.y);
-        expectNear(clipped.p2, c.end.x, c.end.y);
+        expectNear(clipped.p1, c.start);
+        expectNear(clipped.p2, c.end);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "devices/key_codes.h"
 #include "foundation/numeric.h"
+#include "support/point_checks.h"
 #include "support/point_entry_fixture.h"
 
 #include <cmath>

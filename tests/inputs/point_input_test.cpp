@@ -7,6 +7,7 @@
 #include "elements/line.h"
 #include "support/point_entry_fixture.h"
 #include "settings/axonometry.h"
+#include "support/point_checks.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "settings/axonometry.h"
 
 #include "settings/settings.h"
+#include "support/angles.h"
+#include "support/point_checks.h"
 #include "support/recording_view_hooks.h"
 #include "support/temp_installation.h"
 
@@ -12,7 +14,6 @@
 namespace {
 
 using std::numbers::pi;
-constexpr double degree = pi / 180;
 
 class AxonometryTest : public TempInstallation
 {
@@ -27,12 +28,6 @@ protected:
         s.setAxonometryAngleK(90 * degree);
     }
 };
-
-void expectNear(const C_point &actual, const C_point &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-9);
-    EXPECT_NEAR(actual.y, expected.y, 1e-9);
-}
 
 TEST_F(AxonometryTest, FixedIsometryOverwritesTheAnglesAndKeepsItsRatio)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/geometric.h"
+#include "database/type_codes.h"
 #include "database/update_list.h"
 #include "devices/display.h"
 
@@ -153,4 +154,16 @@ public:
         log.push_back({"referenced", element});
         return static_cast<int>(log.size());
     }
+};
+
+// A straight cutter: it answers the line type code, its line record and its box.
+class C_cut_line : public C_geometric
+{
+public:
+    C_cut_line(C_point p1, C_point p2) : line(p1, p2) {}
+    int type() override { return typeLine; }
+    void *getDataPoi() override { return &line; }
+    void getBox(C_box &box) override { box = C_box(line.p1, line.p2); }
+
+    C_line_geometry line;
 };

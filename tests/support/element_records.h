@@ -2,11 +2,13 @@
 
 #include "database/address_map.h"
 #include "database/geometric.h"
+#include "foundation/geometry_records.h"
 #include "foundation/streams.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -25,4 +27,17 @@ inline std::string writtenRecord(C_geometric &element, int outputMode, const std
     }
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The attributes the record tests give their elements.
+inline const C_attributes sampleAttributes{4, 2, 7, 12, 0.5};
+
+// An arc record with its flags and its second point.
+inline C_arc_geometry arcRecord(C_point cp, double rad, double start, double span, uint8_t flags = 0,
+                                C_point second = {})
+{
+    C_arc_geometry g(cp, rad, start, span);
+    g.flags = flags;
+    g.markPoint = second;
+    return g;
 }

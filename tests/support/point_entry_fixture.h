@@ -3,6 +3,7 @@
 #include "controller/automaton.h"
 #include "settings/pointer_modifier.h"
 #include "settings/settings.h"
+#include "support/angles.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -14,8 +15,6 @@
 #include <numbers>
 #include <string>
 #include <vector>
-
-inline constexpr double degree = std::numbers::pi / 180.0;
 
 // What the handler step of the state saw of a taken event.
 struct C_taken_event
@@ -135,9 +134,3 @@ protected:
     std::vector<C_taken_event> taken;
     std::unique_ptr<c_asm> automaton;
 };
-
-inline void expectNear(C_point actual, C_point expected, const std::string &what = "")
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
-}

@@ -23,6 +23,9 @@
 class StartedProgramTest : public TempInstallation
 {
 protected:
+    // Milliseconds between two keys, as a user types.
+    static constexpr int keyDelay = 30;
+
     void SetUp() override
     {
         TempInstallation::SetUp();

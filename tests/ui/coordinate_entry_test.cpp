@@ -12,9 +12,6 @@
 
 namespace {
 
-// Milliseconds between two keys, as a user types.
-constexpr int keyDelay = 30;
-
 class CoordinateEntryTest : public StartedProgramTest
 {
 protected:

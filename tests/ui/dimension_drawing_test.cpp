@@ -26,8 +26,6 @@ namespace {
 class DimensionDrawingTest : public StartedProgramTest
 {
 protected:
-    static constexpr int keyDelay = 30;
-
     void SetUp() override
     {
         StartedProgramTest::SetUp();

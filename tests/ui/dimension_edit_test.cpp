@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int keyDelay = 20;
-
 // A horizontal dimension measured from pixel (150, 250) to (350, 250) with its line on row 200,
 // in a view of 100 x 60 units, so that its text stands some 20 pixels high.
 class DimensionEditTest : public StartedProgramTest

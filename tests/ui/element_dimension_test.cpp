@@ -24,9 +24,6 @@ namespace {
 
 using std::numbers::pi;
 
-// Milliseconds between two keys, as a user types.
-constexpr int keyDelay = 30;
-
 class ElementDimensionTest : public StartedProgramTest
 {
 protected:

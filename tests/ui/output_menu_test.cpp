@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string catalogue(int n)
+std::string messageText(int n)
 {
     return C_message(n).getText();
 }
@@ -76,7 +76,7 @@ TEST_F(OutputMenuTest, ThePdfOutputShowsWhileOnAndItsSaveSaysWhichFileItWrote)
     EXPECT_FALSE(fs::exists(root / "platte.kvd.pdf"));
     EXPECT_FALSE(fs::exists(drawing));
     ASSERT_EQ(shell->messages.size(), 1u);
-    EXPECT_EQ(shell->messages[0], catalogue(1485) + " " + pdf.string());
+    EXPECT_EQ(shell->messages[0], messageText(1485) + " " + pdf.string());
 
     // A key bound to the TIFF output switches it as its entry would.
     frame().getMenu()->getReceiver()->call(10, 382, "");
@@ -100,7 +100,7 @@ TEST_F(OutputMenuTest, PrintingWithoutAPrinterSaysSoInTheUsersWords)
     C_pdf_print_chooser chooser((root / "print.pdf").string());
     chooser.hasPrinter = false;
     click(7, 2);
-    EXPECT_EQ(shell->messages, std::vector<std::string>{catalogue(1484)});
+    EXPECT_EQ(shell->messages, std::vector<std::string>{messageText(1484)});
     EXPECT_FALSE(fs::exists(root / "print.pdf"));
 }
 

@@ -44,7 +44,7 @@
 
 namespace {
 
-QString catalogue(int n)
+QString messageQText(int n)
 {
     return QString::fromLatin1(C_message(n).getText());
 }
@@ -327,7 +327,7 @@ protected:
     // The prompt field with the note of a refused input before the prompt.
     static QString besidePrompt(int note, int prompt)
     {
-        return catalogue(note) + QStringLiteral(" \u2013 ") + catalogue(prompt);
+        return messageQText(note) + QStringLiteral(" \u2013 ") + messageQText(prompt);
     }
     void clickCanvas(Qt::MouseButton button, QPoint at)
     {
@@ -399,7 +399,7 @@ TEST_F(UserInputTest, EveryKeyOfATextTypedOnTheCanvasIsKeptInOrder)
         });
         QTest::mouseClick(canvas(), Qt::LeftButton, {}, at);
         settle();
-        EXPECT_EQ(promptWhileTyping.toStdString(), catalogue(1473).toStdString()) << typing.delay;
+        EXPECT_EQ(promptWhileTyping.toStdString(), messageQText(1473).toStdString()) << typing.delay;
         at += QPoint(0, 120);
     }
     std::vector<std::string> stored;
@@ -420,7 +420,7 @@ TEST_F(UserInputTest, TheDrawingAreaHasTheKeysAtStartAndAfterAMenuClick)
     frame().promptField().textEdit()->setFocus();
     clickEntry(2);
     EXPECT_EQ(window().focusWidget(), canvas());
-    EXPECT_EQ(promptText(), catalogue(1));
+    EXPECT_EQ(promptText(), messageQText(1));
 
     // A key that reaches a menu icon goes on to the drawing area; the icon's command stays off.
     QTest::keyClick(commandEntry(4)->getLabelWidget(), 'Y');
@@ -439,7 +439,7 @@ TEST_F(UserInputTest, EscapeAndBackspaceEndTheLineChain)
         clickCanvas(Qt::LeftButton, QPoint(200, 100));
         typeText(QStringLiteral("X"));
         typeBurst({{key, {}}});
-        EXPECT_EQ(promptText(), catalogue(1)) << key;
+        EXPECT_EQ(promptText(), messageQText(1)) << key;
         // The next point starts a new chain.
         clickCanvas(Qt::LeftButton, QPoint(200, 200));
         EXPECT_EQ(lines().size(), before + 1) << key;
@@ -465,7 +465,7 @@ TEST_F(UserInputTest, AClickOnEmptySpaceIsRefusedBesideThePromptAndTheChainGoesO
     EXPECT_EQ(promptText(), besidePrompt(56, 2));
     clickCanvas(Qt::LeftButton, QPoint(200, 100));
     EXPECT_EQ(lines().size(), 1u);
-    EXPECT_EQ(promptText(), catalogue(2));
+    EXPECT_EQ(promptText(), messageQText(2));
 
     // The left button, as the buttons come, takes the nearest point: none there either.
     settings().setPickButton(0);
@@ -506,11 +506,11 @@ TEST_F(UserInputTest, AWrongElementPickedIsRefusedBesideThePromptUntilTheNextCli
     clickCanvas(Qt::RightButton, QPoint(200, 100));
     clickCanvas(Qt::RightButton, QPoint(200, 100));
     EXPECT_TRUE(boxes.seen.empty());
-    EXPECT_TRUE(promptText().startsWith(catalogue(217) + QStringLiteral(" \u2013 ")))
+    EXPECT_TRUE(promptText().startsWith(messageQText(217) + QStringLiteral(" \u2013 ")))
         << promptText().toStdString();
     clickCanvas(Qt::RightButton, QPoint(200, 300));
     EXPECT_EQ(lines().size(), 3u);
-    EXPECT_FALSE(promptText().contains(catalogue(217))) << promptText().toStdString();
+    EXPECT_FALSE(promptText().contains(messageQText(217))) << promptText().toStdString();
 
     // The fillet of two elements refuses a first pick that is no line or arc the same way.
     clickEntry(63);
@@ -549,7 +549,7 @@ TEST_F(UserInputTest, ACancelledCornerCountDrawsNoPolygon)
     clickCanvas(Qt::LeftButton, QPoint(250, 200));
     EXPECT_EQ(boxes.seen.size(), 2u) << "the count is asked for each centre " << promptText().toStdString();
     EXPECT_TRUE(lines().empty());
-    EXPECT_EQ(promptText(), catalogue(15));
+    EXPECT_EQ(promptText(), messageQText(15));
 }
 
 TEST_F(UserInputTest, AfterARefusedSpecialKeyThePromptAsksWhatTheNextKeyFeeds)
@@ -560,10 +560,10 @@ TEST_F(UserInputTest, AfterARefusedSpecialKeyThePromptAsksWhatTheNextKeyFeeds)
     typeText(QStringLiteral("X"));
     typeText(QStringLiteral("s"));
     ASSERT_EQ(boxes.seen.size(), 1u) << promptText().toStdString();
-    EXPECT_EQ(boxes.seen[0].text, catalogue(824));
+    EXPECT_EQ(boxes.seen[0].text, messageQText(824));
     EXPECT_EQ(promptText(), QStringLiteral("X: [ 0.000000 ]:"));
     typeText(QStringLiteral("4\r2\r"));
-    EXPECT_EQ(promptText(), catalogue(2));
+    EXPECT_EQ(promptText(), messageQText(2));
 }
 
 TEST_F(UserInputTest, TheMenuShowsGridAndAuxiliaryElementsAndAHiddenConstructionLineSaysWhy)
@@ -592,7 +592,7 @@ TEST_F(UserInputTest, TheMenuShowsGridAndAuxiliaryElementsAndAHiddenConstruction
     clickCanvas(Qt::LeftButton, QPoint(400, 150));
     // Made while auxiliary elements are hidden, the construction line does not show, and the
     // prompt row says why.
-    EXPECT_TRUE(promptText().startsWith(catalogue(1450))) << promptText().toStdString();
+    EXPECT_TRUE(promptText().startsWith(messageQText(1450))) << promptText().toStdString();
     const auto pixelsOnRow = [&](int y) {
         const QImage shown = canvas()->grab().toImage();
         int marked = 0;
@@ -604,7 +604,7 @@ TEST_F(UserInputTest, TheMenuShowsGridAndAuxiliaryElementsAndAHiddenConstruction
     clickEntry(149);
     clickCanvas(Qt::LeftButton, QPoint(250, 150));
     EXPECT_TRUE(boxes.seen.empty());
-    EXPECT_TRUE(promptText().startsWith(catalogue(1450))) << promptText().toStdString();
+    EXPECT_TRUE(promptText().startsWith(messageQText(1450))) << promptText().toStdString();
     EXPECT_TRUE(lines().empty());
     QTest::mouseClick(entry(10, 147)->getLabelWidget(), Qt::LeftButton);
     EXPECT_EQ(settings().getShowAuxiliary(), 1);
@@ -646,7 +646,7 @@ TEST_F(UserInputTest, ANewDrawingAsksBeforeAChangedDrawingGoesAndTheCommandGoesO
     ModalBoxWatcher boxes;
     clickMenuEntry(43, 0);
     ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].text, catalogue(203));
+    EXPECT_EQ(boxes.seen[0].text, messageQText(203));
     EXPECT_EQ(lines().size(), 1u) << "no keeps the drawing";
     EXPECT_TRUE(currentDatabase()->isModified());
 
@@ -671,7 +671,7 @@ TEST_F(UserInputTest, ClosingAChangedDrawingAsksToSaveDiscardOrCancelAndTheKeysA
     boxes.press(Qt::Key_Escape);
     EXPECT_FALSE(window().close()) << "Escape keeps the program running";
     ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].text, catalogue(45));
+    EXPECT_EQ(boxes.seen[0].text, messageQText(45));
     EXPECT_TRUE(boxes.seen[0].textFits);
     EXPECT_EQ(boxes.seen[0].buttons,
               QStringList({QStringLiteral("Speichern"), QStringLiteral("Verwerfen"),
@@ -713,7 +713,7 @@ TEST_F(UserInputTest, SaveAsOffersTheFileNameAsTheTitleTheDrawingStores)
     clickMenuEntry(13, 3);
     EXPECT_EQ(boxes.unused(), 0u);
     ASSERT_EQ(boxes.seen.size(), 2u);
-    EXPECT_EQ(boxes.seen[1].text, catalogue(250) + QStringLiteral(": "));
+    EXPECT_EQ(boxes.seen[1].text, messageQText(250) + QStringLiteral(": "));
     EXPECT_TRUE(std::filesystem::exists(root / "user" / "welle.kvd"));
     EXPECT_STREQ(currentDatabase()->getHeader().getName().c_str(), "welle");
 }
@@ -730,7 +730,7 @@ TEST_F(UserInputTest, MessageBoxesFitTheirTextAndCarryTheProgramsTitle)
         EXPECT_EQ(box.title, window().windowTitle());
         EXPECT_TRUE(box.textFits) << box.text.toStdString();
     }
-    EXPECT_EQ(boxes.seen[0].text, catalogue(238));
+    EXPECT_EQ(boxes.seen[0].text, messageQText(238));
 }
 
 } // namespace
@@ -764,7 +764,7 @@ TEST_F(ProgramStart, ADrawingThatCannotBeReadIsNamedInItsMessage)
         ASSERT_EQ(boxes.seen.size(), 1u) << c.name;
         EXPECT_TRUE(boxes.seen[0].text.startsWith(QString::fromLocal8Bit(path.c_str()) + ":\n"))
             << boxes.seen[0].text.toStdString();
-        EXPECT_TRUE(boxes.seen[0].text.contains(catalogue(93))) << c.name;
+        EXPECT_TRUE(boxes.seen[0].text.contains(messageQText(93))) << c.name;
     }
 }
 
