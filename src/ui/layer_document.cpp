@@ -32,7 +32,9 @@ constexpr int messageConfirm = 1294;
 constexpr int lastEditedLayer = 254;
 constexpr int highestColour = 15;
 
-// Header message and width of each column.
+// Header message and width of each column. The colour and name columns take the catalogue's
+// plain "Farbe" and "Name": its fill-colour and drawing-name texts would mislabel a layer's pen
+// colour and name.
 struct C_layer_column
 {
     int header;
@@ -40,7 +42,7 @@ struct C_layer_column
 };
 
 constexpr C_layer_column layerColumns[C_layer_document::columnCount] = {
-    {323, 50}, {1271, 60}, {1116, 50}, {1272, 60}, {250, 540},
+    {323, 50}, {1271, 60}, {305, 50}, {1272, 60}, {797, 540},
 };
 
 QTableWidgetItem *cellItem(const QString &text, bool centred)

@@ -115,6 +115,10 @@ TEST_F(LayerWindowTest, RowsShowNumberStateColourCountAndName)
     EXPECT_EQ(cell(table, 6, C_layer_document::countColumn), "0");
     EXPECT_EQ(cell(table, 5, C_layer_document::nameColumn), "Kontur");
     EXPECT_EQ(table->item(254, 0), nullptr);
+    QStringList headers;
+    for (int column = 0; column < table->columnCount(); ++column)
+        headers << table->horizontalHeaderItem(column)->text();
+    EXPECT_EQ(headers, QStringList({"Layer", "Zustand", "Farbe", "Elemente", "Name"}));
     window.reset();
     EXPECT_EQ(module.getLayerWindow(), nullptr);
 }
