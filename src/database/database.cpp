@@ -13,6 +13,9 @@
 #include "settings/view_hooks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -891,6 +894,49 @@ void C_database::eraseLayer(int layer)
         drawOn(display, element, 1);
         erase(element);
     }
+}
+
+namespace {
+
+// Copies have the same type and the same box, so only elements that share both are compared.
+// An element whose box is not a number is a copy of nothing.
+using T_copy_key = std::tuple<int, double, double, double, double>;
+
+bool copyKeyOf(C_geometric *element, T_copy_key &key)
+{
+    C_box box;
+    element->getBox(box);
+    if (std::isnan(box.min.x) || std::isnan(box.min.y) || std::isnan(box.max.x) ||
+        std::isnan(box.max.y))
+        return false;
+    key = {element->type(), box.min.x, box.min.y, box.max.x, box.max.y};
+    return true;
+}
+
+// Each pass takes the first element as the reference and moves its copies; the others are the
+// next pass's list.
+void moveCopiesToLayer(C_element_list &elements, int layer)
+{
+    C_element_list rest;
+    C_element_list *current = &elements;
+    C_element_list *next = &rest;
+    while (setLayerOfCopies(*current, layer, *next))
+        std::swap(current, next);
+}
+
+} // namespace
+
+void C_database::moveDuplicatesToLayer(int layer)
+{
+    std::map<T_copy_key, C_element_list> candidates;
+    C_group_deep_iterator walk(rootGroup);
+    while (C_geometric *element = walk.next()) {
+        T_copy_key key;
+        if (copyKeyOf(element, key))
+            candidates[key].append(element);
+    }
+    for (auto &[key, elements] : candidates)
+        moveCopiesToLayer(elements, layer);
 }
 
 void C_database::objectToLayerAll(uint8_t typeCode, int layer)

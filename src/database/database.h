@@ -140,6 +140,9 @@ public:
     void copyLayer(int from, int to);
     void moveLayer(int from, int to);
     void eraseLayer(int layer);
+    // Every element that is a copy of an earlier element of its type (group members included,
+    // in drawing order) goes to the layer; the first of each set of copies stays where it is.
+    void moveDuplicatesToLayer(int layer);
     void objectToLayerAll(uint8_t typeCode, int layer);
     void applyAutoLayerAll();
 

@@ -47,6 +47,7 @@ constexpr int messageDimensionsLocked = 671;
 constexpr int messageHatchesLocked = 672;
 constexpr int messageTextsLocked = 673;
 constexpr int messageFourthLayer = 753;
+constexpr int messageDuplicatesLayer = 949;
 constexpr int messageVarTextsLocked = 754;
 constexpr int messageListManagement = 1162;
 constexpr int messageNoConfiguration = 1169;
@@ -241,6 +242,9 @@ int C_layer_module::execute(int code, const char *text)
     case 17:
         moveTypes(settings().getFourthDefaultLayer(), {varTextType}, messageVarTextsLocked);
         break;
+    case 18:
+        moveDuplicatesToLayer();
+        break;
     case 23:
         switchUnlock(text);
         break;
@@ -377,6 +381,28 @@ void C_layer_module::moveSelection()
         return;
     if (C_database *drawing = currentDatabase(); drawing && mayReceive(lastTarget, messageLocked))
         drawing->setLayerOfTmpList(static_cast<uint8_t>(lastTarget));
+}
+
+// The duplicates go to a layer of their own, made editable for them, and are deleted there when
+// the user says so; the layer's other elements go with them, as the question says.
+void C_layer_module::moveDuplicatesToLayer()
+{
+    if (!askLayerText(messageDuplicatesLayer, lastTarget) || !acceptLayer(lastTarget))
+        return;
+    C_database *drawing = currentDatabase();
+    if (!drawing)
+        return;
+    if (!layerTable().isEditable(lastTarget))
+        layerTable().setEditable(lastTarget);
+    drawing->moveDuplicatesToLayer(lastTarget);
+    redrawDrawing();
+    const C_string layer = ringSprintf("%d", lastTarget);
+    if (!C_message(1, messageDuplicatesLayer, 2, " [ ", 2, layer.c_str(), 2, " ] : ", 1,
+                   messageDeleteQuestion, 0)
+             .askYesNo())
+        return;
+    drawing->clearTmpList();
+    drawing->eraseLayer(lastTarget);
 }
 
 // ---- names and default layers ----

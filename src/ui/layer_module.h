@@ -47,6 +47,7 @@ private:
     void moveLayerContents();
     void deleteLayerContents();
     void moveSelection();
+    void moveDuplicatesToLayer();
     void askMergeMode();
     void askDefaultLayer(int message, int &answer, void (C_layer_table::*set)(int));
     void moveTypes(int defaultLayer, std::initializer_list<uint8_t> types, int refusal);

@@ -358,6 +358,43 @@ TEST_F(LayerWindowTest, CopyAndMoveTheContentsOfALayer)
     EXPECT_EQ(shell.unanswered(), 0u);
 }
 
+// Copies of a line (also one drawn the other way) go to the chosen layer, the first of each
+// set stays; a line of another line type is no copy. "No" keeps them there, "yes" deletes the
+// layer's contents, which the question names.
+TEST_F(LayerWindowTest, DuplicatesGoToALayerAndAreDeletedOnRequest)
+{
+    auto *reversed = new CLINE(C_point(10, 0), C_point(0, 0));
+    auto *other = new CLINE(C_point(0, 5), C_point(10, 5));
+    auto *copyOfOther = new CLINE(C_point(0, 5), C_point(10, 5));
+    auto *dashed = new CLINE(C_point(0, 5), C_point(10, 5));
+    dashed->setLineType(2);
+    for (CLINE *line : {reversed, other, copyOfOther, dashed})
+        database->add(line);
+    layers().relockAll();
+
+    shell.answer("200");
+    shell.no();
+    module.execute(18, "");
+    EXPECT_EQ(reversed->getLayer(), 200);
+    EXPECT_EQ(copyOfOther->getLayer(), 200);
+    EXPECT_NE(other->getLayer(), 200);
+    EXPECT_NE(dashed->getLayer(), 200);
+    EXPECT_TRUE(layers().isEditable(200));
+    ASSERT_EQ(shell.questions.size(), 2u);
+    EXPECT_EQ(shell.questions[1], message(949) + " [ 200 ] : " + message(666));
+    EXPECT_EQ(database->countOnLayer(200), 2);
+
+    shell.answer("200");
+    shell.yes();
+    module.execute(18, "");
+    EXPECT_EQ(database->countOnLayer(200), 0);
+    EXPECT_EQ(database->countOnLayer(5), 1);
+
+    shell.answer("255");
+    module.execute(18, "");
+    EXPECT_EQ(shell.messages.back(), message(82));
+}
+
 namespace {
 
 // A drawing with a line on layer 5, drawn.
