@@ -115,14 +115,17 @@ TEST_F(AqlRunner, AFileStatementSendsTheOutputToItsFile)
 
 TEST_F(AqlRunner, AnInterruptStopsTheProgramAfterItsCurrentStatement)
 {
-    // The program tells that it runs by writing a file itself; the interrupt comes after that,
-    // so a slow start on a busy machine cannot let it arrive before the program takes
-    // interrupts. (A child program would not do: while system() waits for it, the caller
-    // ignores interrupts, and one sent then is lost.)
+    // The program tells that it runs by writing a file itself, inside the function it spins in;
+    // the interrupt comes after that, so a slow start on a busy machine cannot let it arrive
+    // before the program takes interrupts or before the call is entered. (A child program would
+    // not do: while system() waits for it, the caller ignores interrupts, and one sent then is
+    // lost.)
     const std::string started = (folder / "started").string();
     const std::string program =
-        write("loop.aql", "file \"" + started + "\" `running` nl file <screen>\n"
-                          "function spin() while true do x = 1 end end\n"
+        write("loop.aql", "function spin()\n"
+                          "  file \"" + started + "\" `running` nl file <screen>\n"
+                          "  while true do x = 1 end\n"
+                          "end\n"
                           "spin()\n");
     const std::string errors = (folder / "stderr").string();
     const std::string command = std::string(TOLVIX_AQL) + " '" + program + "' 2>'" + errors +
