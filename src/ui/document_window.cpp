@@ -121,7 +121,7 @@ void drawArrow(QPainter &painter, const QRect &cell, int dx, int dy, int count)
 
 C_document::C_document(int x, int y, int columnCount, int rowCount, int capacity,
                        C_system_module *owner)
-    : QWidget(nullptr), owner(owner), textFont(gridFont()),
+    : owner(owner), textFont(gridFont()),
       lines(static_cast<size_t>(std::max(capacity, 0)))
 {
     if (rowCount < 1 || columnCount < 1)

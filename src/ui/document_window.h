@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/strings.h"
+#include "surfaces/frame.h"
 
 #include <QFont>
-#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -21,7 +21,7 @@ class C_system_module;
 // by a line or a column, the page keys by half a page, Home and End go to the top and the end;
 // every other key and every click on a line goes to the owner with the column and line under
 // the pointer. Line numbers run from 0 to the capacity - 1.
-class C_document : public QWidget
+class C_document : public C_frame
 {
 public:
     static constexpr int buttonBandHeight = 26;
