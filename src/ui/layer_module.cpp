@@ -2,6 +2,7 @@
 
 #include "controller/window_functions.h"
 #include "database/database.h"
+#include "database/type_codes.h"
 #include "foundation/format_ring.h"
 #include "platform/folders.h"
 #include "settings/auto_layer_table.h"
@@ -59,12 +60,6 @@ constexpr short firstLayer = 1;
 constexpr short lastLayer = 254;
 constexpr int lastDefaultLayer = 254;
 constexpr int firstRangeLimit = 100;
-
-constexpr uint8_t dimensionType = 7;
-constexpr uint8_t textType = 14;
-constexpr uint8_t hatchType = 18;
-constexpr uint8_t patternHatchType = 19;
-constexpr uint8_t varTextType = 28;
 
 const char autoLayerFile[] = "~/defaults/linestyle_layer.cfg";
 const char autoLayerExchangeFile[] = "ebenen.txt";
@@ -227,20 +222,20 @@ int C_layer_module::execute(int code, const char *text)
         askDefaultLayer(messageTextLayer, textAnswer, &C_layer_table::setTextLayer);
         break;
     case 13:
-        moveTypes(settings().getDimensionLayer(), {dimensionType}, messageDimensionsLocked);
+        moveTypes(settings().getDimensionLayer(), {typeDimension}, messageDimensionsLocked);
         break;
     case 14:
-        moveTypes(settings().getHatchLayer(), {hatchType, patternHatchType},
+        moveTypes(settings().getHatchLayer(), {typeHatch, typeSecondHatch},
                   messageHatchesLocked);
         break;
     case 15:
-        moveTypes(settings().getTextLayer(), {textType}, messageTextsLocked);
+        moveTypes(settings().getTextLayer(), {typeText}, messageTextsLocked);
         break;
     case 16:
         askDefaultLayer(messageFourthLayer, fourthAnswer, &C_layer_table::setFourthDefaultLayer);
         break;
     case 17:
-        moveTypes(settings().getFourthDefaultLayer(), {varTextType}, messageVarTextsLocked);
+        moveTypes(settings().getFourthDefaultLayer(), {typeVarText}, messageVarTextsLocked);
         break;
     case 18:
         moveDuplicatesToLayer();
@@ -392,8 +387,7 @@ void C_layer_module::moveDuplicatesToLayer()
     C_database *drawing = currentDatabase();
     if (!drawing)
         return;
-    if (!layerTable().isEditable(lastTarget))
-        layerTable().setEditable(lastTarget);
+    layerTable().setEditable(lastTarget);
     drawing->moveDuplicatesToLayer(lastTarget);
     redrawDrawing();
     const C_string layer = ringSprintf("%d", lastTarget);
@@ -432,14 +426,14 @@ void C_layer_module::askDefaultLayer(int message, int &answer, void (C_layer_tab
 }
 
 // Elements of the types go to their default layer, or to the writing layer when there is none.
-void C_layer_module::moveTypes(int defaultLayer, std::initializer_list<uint8_t> types,
+void C_layer_module::moveTypes(int defaultLayer, std::initializer_list<int> types,
                                int refusal)
 {
     const int layer = defaultLayer != 0 ? defaultLayer : settings().getWritingLayer();
     C_database *drawing = currentDatabase();
     if (!drawing || !mayReceive(layer, refusal))
         return;
-    for (uint8_t type : types)
+    for (int type : types)
         drawing->objectToLayerAll(type, layer);
 }
 

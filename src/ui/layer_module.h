@@ -50,7 +50,7 @@ private:
     void moveDuplicatesToLayer();
     void askMergeMode();
     void askDefaultLayer(int message, int &answer, void (C_layer_table::*set)(int));
-    void moveTypes(int defaultLayer, std::initializer_list<uint8_t> types, int refusal);
+    void moveTypes(int defaultLayer, std::initializer_list<int> types, int refusal);
     void switchUnlock(const char *text);
     void editableFromList(const char *text);
     void readAutoLayerTable();
