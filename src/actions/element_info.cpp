@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -552,5 +553,15 @@ short A_element_info::DoIt(C_asm_data *data, C_point, int)
         C_message(messageNoInformation).show();
         return resultNoForm;
     }
+    return 0;
+}
+
+short A_print_element::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *element = data->takeElement();
+    if (!isElement(element))
+        return 0;
+    element->print();
+    std::fflush(stdout);
     return 0;
 }

@@ -20,6 +20,14 @@ public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
 
+// The picked element writes its debug dump to standard output, for the developer who looks into
+// a drawing. Answers 0.
+class A_print_element : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
 // Erases the element and what depends on it, lets the change happen, and draws them again with
 // the dependants brought up to date.
 void rewriteElement(C_geometric *element, const std::function<void()> &change);

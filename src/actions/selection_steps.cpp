@@ -184,3 +184,20 @@ short A_element_to_group::DoIt(C_asm_data *data, C_point, int)
     linkPickedElement(data, asGroup(pickedElement(data, 1)));
     return 0;
 }
+
+short A_select_layer_elements::DoIt(C_asm_data *data, C_point, int)
+{
+    C_database *database = currentDatabase();
+    C_geometric *picked = pickedElement(data, 0);
+    if (!database || !picked)
+        return 0;
+    const int layer = picked->getLayer();
+    database->clearTmpList();
+    C_element_list found;
+    database->selectByWindow(database->getRootGroup()->getStoredBox(), found, 0,
+                             database->getHotGroup(), typeSetAll);
+    while (C_geometric *element = found.get())
+        if (element->getLayer() == layer && element->isOnEditableLayer())
+            database->addToTmpList(element);
+    return 0;
+}

@@ -57,3 +57,12 @@ class A_element_to_group : public A_handler
 public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
+
+// The selection is emptied; then every element on the layer of the picked element that the
+// window selection of the settings' kind finds over the whole drawing, among the members of the
+// hot group, joins it, when its layer is editable.
+class A_select_layer_elements : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};

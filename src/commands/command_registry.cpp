@@ -69,6 +69,7 @@ void registerCommandCatalogue()
     registerCatalogueFunctions(systemFunctionRegistry());
     registerWithdrawnCommands(commandRegistry());
     registerIdleCommands(commandRegistry());
+    registerGeneralCommands(commandRegistry());
     registerLineCommands(commandRegistry());
     registerCircleCommands(commandRegistry());
     registerTangentCommands(commandRegistry());

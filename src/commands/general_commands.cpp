@@ -1,8 +1,17 @@
 #include "commands/general_commands.h"
 
+#include "actions/coordinate_system_steps.h"
+#include "actions/element_info.h"
+#include "actions/group_steps.h"
+#include "actions/selection_steps.h"
+#include "inputs/coord_entry.h"
+#include "inputs/flash_steps.h"
+#include "inputs/pick_checks.h"
 #include "inputs/point_input.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
+#include "controller/defaults_functions.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -12,6 +21,60 @@ constexpr C_state_row idleStates[] = {
 
 constexpr C_command_table idleCommand{replacesRunning, idleStates};
 
+// One state that takes the input of the check and runs the step, again and again.
+template <C_message *(*prompt)(), class Check, class Step>
+constexpr C_state_row repeatedStates[] = {
+    {0, 0, prompt, checkOf<Check>, noFeedback, handlerOf<Step>},
+};
+
+template <int first>
+constexpr C_state_row threePointStates[] = {
+    {1, 1, catalogueMessage<first>, checkOf<C_coord_input>, noFeedback, noHandler},
+    {2, 2, catalogueMessage<first + 1>, checkOf<C_coord_input>, noFeedback, noHandler},
+    {0, 0, catalogueMessage<first + 2>, checkOf<C_coord_input>, noFeedback, noHandler},
+};
+
+// The rotation of the coordinate system turns the plane one; the axonometric mode ends as soon
+// as the command starts.
+void leaveAxonometricMode()
+{
+    endAxonometricMode(settings());
+}
+
+template <int prompt, class Check, class Step>
+constexpr C_command_table suspending{suspendsRunning,
+                                     repeatedStates<catalogueMessage<prompt>, Check, Step>};
+template <int prompt, class Check, class Step>
+constexpr C_command_table replacing{replacesRunning,
+                                    repeatedStates<catalogueMessage<prompt>, Check, Step>};
+
+constexpr C_command_table zeroPointCommand =
+    suspending<131, C_point_origin_input, A_drawing_origin>;
+constexpr C_command_table gridOriginCommand = suspending<121, C_point_origin_input, A_grid_origin>;
+constexpr C_command_table hotGroupAtPointCommand =
+    suspending<377, C_coord_input, A_hot_group_at_point>;
+constexpr C_command_table selectHotGroupCommand =
+    suspending<86, C_point_input, A_select_hot_group>;
+constexpr C_command_table deleteGroupCommand = replacing<88, C_point_input, A_delete_group>;
+constexpr C_command_table adoptScaleCommand =
+    suspending<371, C_pick_adopt_scale, A_flash_element>;
+constexpr C_command_table adoptLayerCommand =
+    suspending<1158, C_pick_layer_source, A_flash_element>;
+constexpr C_command_table rotateCoordsCommand{
+    suspendsRunning,
+    repeatedStates<catalogueMessage<166>, C_pick_line_arc_construction, A_rotation_from_element>,
+    leaveAxonometricMode};
+constexpr C_command_table directionFromLineCommand =
+    suspending<166, C_pick_straight, A_angle_from_line>;
+constexpr C_command_table selectLayerCommand =
+    suspending<1288, C_pick_any, A_select_layer_elements>;
+constexpr C_command_table printElementCommand = replacing<1, C_pick_any, A_print_element>;
+constexpr C_command_table pickAreaCommand = suspending<489, C_pick_group_area, A_handler>;
+constexpr C_command_table threePointsACommand{suspendsRunning, threePointStates<452>};
+constexpr C_command_table threePointsBCommand{suspendsRunning, threePointStates<455>};
+constexpr C_command_table argumentPromptCommand{
+    replacesRunning, repeatedStates<argumentPrompt, C_point_input, A_handler>};
+
 } // namespace
 
 void registerIdleCommands(C_command_registry &registry)
@@ -19,4 +82,24 @@ void registerIdleCommands(C_command_registry &registry)
     for (int number : {0, 33, 98, 107, 145, 146, 147, 206, 209, 210, 219, 220, 238, 239, 242, 243,
                        244, 245, 246, 251, 252})
         registry.registerCommand(number, buildCommand<idleCommand>);
+}
+
+void registerGeneralCommands(C_command_registry &registry)
+{
+    registry.registerCommand(42, buildCommand<zeroPointCommand>);
+    registry.registerCommand(39, buildCommand<gridOriginCommand>);
+    registry.registerCommand(84, buildCommand<hotGroupAtPointCommand>);
+    registry.registerCommand(21, buildCommand<selectHotGroupCommand>);
+    registry.registerCommand(29, buildCommand<deleteGroupCommand>);
+    registry.registerCommand(72, buildCommand<adoptScaleCommand>);
+    registry.registerCommand(291, buildCommand<adoptLayerCommand>);
+    registry.registerCommand(53, buildCommand<rotateCoordsCommand>);
+    registry.registerCommand(267, buildCommand<directionFromLineCommand>);
+    registry.registerCommand(305, buildCommand<selectLayerCommand>);
+    registry.registerCommand(36, buildCommand<printElementCommand>);
+    registry.registerCommand(134, buildCommand<pickAreaCommand>);
+    registry.registerCommand(171, buildCommand<pickAreaCommand>);
+    registry.registerCommand(95, buildCommand<threePointsACommand>);
+    registry.registerCommand(94, buildCommand<threePointsBCommand>);
+    registry.registerCommand(159, buildCommand<argumentPromptCommand>);
 }

@@ -6,3 +6,12 @@ class C_command_registry;
 // and 252: each ends the running and the suspended command and leaves the program waiting with an
 // empty prompt; a point given is taken and dropped again.
 void registerIdleCommands(C_command_registry &registry);
+
+// The commands of the general module that set something from a point or a picked element:
+// the zero point (42), the grid origin (39), the hot group at a point (84) or picked (21), the
+// dissolving of a group (29), the drawing scale (72), the current layer (291), the coordinate
+// rotation (53) and the dimension direction (267) of an element, the selection of a layer's
+// elements (305) and the debug dump of an element (36). Beside them the commands that take
+// input and change nothing: three typed points (94, 95), a picked group (134, 171) and points
+// under the argument text as prompt (159).
+void registerGeneralCommands(C_command_registry &registry);

@@ -366,9 +366,7 @@ int setCoordinateRotation(C_defaults &d, int on, const char *)
         d.setCoordRotation(0.0);
     else
         d.clearCoordRotation();
-    if (axonometry().getMode() != 0)
-        d.setCoordDisplay(displayFor(d.getCoordSystem()));
-    axonometry().setMode(0);
+    endAxonometricMode(d);
     return 0;
 }
 
@@ -1197,6 +1195,13 @@ std::span<const C_defaults_function> C_defaults_functions::table()
         {245, 245, 0, switchTwoWay<&C_defaults::import3dSwitch>},
     };
     return functions;
+}
+
+void endAxonometricMode(C_defaults &defaults)
+{
+    if (axonometry().getMode() != 0)
+        defaults.setCoordDisplay(displayFor(defaults.getCoordSystem()));
+    axonometry().setMode(0);
 }
 
 int runDefaultsFunction(C_defaults &defaults, int code, const char *text)

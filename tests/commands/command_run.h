@@ -118,6 +118,16 @@ protected:
         return found;
     }
 
+    // The elements at the top level of the drawing, oldest first.
+    std::vector<C_geometric *> topLevelElements()
+    {
+        std::vector<C_geometric *> found;
+        C_group_iterator members(database->getRootGroup());
+        while (C_geometric *element = members.next())
+            found.push_back(element);
+        return found;
+    }
+
     // Every element at the top level as its type and box, oldest first.
     Texts elementBoxes()
     {

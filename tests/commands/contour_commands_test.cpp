@@ -81,15 +81,6 @@ protected:
         return texts;
     }
     Texts selectedLines() { return sortedLines(selection()); }
-    // The elements at the top level of the drawing, oldest first.
-    Elements members()
-    {
-        Elements found;
-        C_group_iterator walk(database->getRootGroup());
-        while (C_geometric *element = walk.next())
-            found.push_back(element);
-        return found;
-    }
     // A line as undirected gives it, an arc as "arc <centre> r<radius>".
     static std::string shapeText(C_geometric *element)
     {
@@ -304,14 +295,14 @@ TEST_F(ContourCommandsTest, InwardOffsetDeeperThanTheContourAllowsMakesNothing)
             start(22);
             click(3, 2);
         }
-        const Elements contour = members();
+        const Elements contour = topLevelElements();
         shell.messages.clear();
         shell.answer(c.distance);
         start(109);
         for (C_geometric *element : contour)
             database->addToTmpList(element);
         click(20, 10);
-        const Elements all = members();
+        const Elements all = topLevelElements();
         Texts made;
         for (C_geometric *element : Elements(all.begin() + long(contour.size()), all.end()))
             made.push_back(shapeText(element));
