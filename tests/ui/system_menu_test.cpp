@@ -1,4 +1,8 @@
+#include "database/database.h"
+#include "database/group.h"
 #include "devices/input_receiver.h"
+#include "elements/line.h"
+#include "settings/settings.h"
 #include "settings/paths.h"
 #include "support/modal_dialogs.h"
 #include "support/started_program.h"
@@ -10,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -138,6 +143,35 @@ TEST_F(SystemMenuTest, TheMainFrameFlagIsClearedOnlyByAZero)
         EXPECT_EQ(call(mainFrameFlag, 0, text), 0);
         EXPECT_EQ(frame().getSystemFlag(), flag) << "after '" << text << "'";
     }
+}
+
+// The user turns the coordinate system after a line drawn to the lower left: the rotation is the
+// line's direction the other way round. Then a group, closed to picks, is dissolved after a yes.
+TEST_F(SystemMenuTest, CoordinatesTurnAfterAPickedLineAndAGroupDissolves)
+{
+    const C_point upperRight = canvas()->pixelToWorld(300, 100);
+    const C_point lowerLeft = canvas()->pixelToWorld(100, 300);
+    C_database &database = *currentDatabase();
+    database.add(new CLINE(upperRight, lowerLeft));
+    openSystemMenu();
+    click(furtherEntry(20, 53));
+    clickCanvas(200, 200);
+    EXPECT_TRUE(settings().isCoordRotated());
+    EXPECT_NEAR(settings().getCoordRotation(),
+                std::atan2(upperRight.y - lowerLeft.y, upperRight.x - lowerLeft.x), 1e-9);
+
+    auto *group = new C_group;
+    auto *member = new CLINE(canvas()->pixelToWorld(100, 400), canvas()->pixelToWorld(300, 400));
+    member->link(group);
+    group->growBox(member);
+    database.add(group);
+    database.setGroupsClosed();
+    shell->yes();
+    click(furtherEntry(20, 29));
+    clickCanvas(200, 400);
+    EXPECT_EQ(shell->unanswered(), 0u);
+    EXPECT_EQ(member->getGroup(), database.getRootGroup());
+    EXPECT_TRUE(shell->messages.empty());
 }
 
 // The dialog reads the list file when it is built.
