@@ -34,8 +34,8 @@ constexpr C_state_row threePointStates[] = {
     {0, 0, catalogueMessage<first + 2>, checkOf<C_coord_input>, noFeedback, noHandler},
 };
 
-// The rotation of the coordinate system turns the plane one; the axonometric mode ends as soon
-// as the command starts.
+// The coordinate rotation belongs to the plane coordinate system: the axonometric mode ends as
+// soon as command 53 starts, before any input.
 void leaveAxonometricMode()
 {
     endAxonometricMode(settings());
