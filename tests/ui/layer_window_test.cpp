@@ -626,6 +626,33 @@ TEST_F(LayerMenuTest, RightClicksOnALayerRowEditNameAndColour)
     EXPECT_TRUE(edited);
 }
 
+// The merge mode is asked again until it is 1 to 3; the names go only after a yes.
+TEST_F(LayerMenuTest, TheNameEntriesSetTheMergeModeAndClearNames)
+{
+    shell->answer("4");
+    shell->answer("3");
+    EXPECT_TRUE(clickNestedEntry("extra", "datei", 50, 9));
+    EXPECT_EQ(layers().getMergeMode(), C_layer_table::mergeAppend);
+
+    layers().setMergeMode(C_layer_table::mergeReplace);
+    layers().setName(5, "Kontur");
+    shell->no();
+    EXPECT_TRUE(clickNestedEntry("extra", "datei", 50, 7));
+    EXPECT_EQ(layers().getName(5), C_string("Kontur"));
+    shell->yes();
+    EXPECT_TRUE(clickNestedEntry("extra", "datei", 50, 7));
+    EXPECT_EQ(layers().getName(5).length(), 0);
+    EXPECT_EQ(shell->unanswered(), 0u);
+}
+
+TEST_F(LayerMenuTest, TheSystemFlagEntrySwitchesTheFlag)
+{
+    EXPECT_TRUE(clickNestedEntry("extra", "datei", 12, 0));
+    EXPECT_EQ(frame().getSystemFlag(), 1);
+    EXPECT_TRUE(clickNestedEntry("extra", "datei", 12, 0));
+    EXPECT_EQ(frame().getSystemFlag(), 0);
+}
+
 TEST_F(LayerMenuTest, TheAllLayersDialogSetsEveryLayer)
 {
     whenDialogShows(&program->getWindow(), [](QDialog &dialog) {
