@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
+#include "surfaces/qt_input_codes.h"
 #include "surfaces/qt_strings.h"
 #include "ui/layer_module.h"
 
@@ -14,10 +15,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <string>
 
 namespace {
 
@@ -61,6 +65,22 @@ int layerOfRow(const QModelIndex &index)
 void redrawDrawing()
 {
     D_redraw::redrawAllViews();
+}
+
+// The column of a layer row that the owner's click and edits take for a column of the table;
+// -1 for the number and the element count, which are nothing to edit.
+short rowColumn(int column)
+{
+    switch (column) {
+    case C_layer_document::stateColumn:
+        return C_layer_module::lastStateColumn;
+    case C_layer_document::colourColumn:
+        return C_layer_module::firstColourColumn;
+    case C_layer_document::nameColumn:
+        return C_layer_module::firstNameColumn;
+    default:
+        return -1;
+    }
 }
 
 // The state chosen by its text; a text that is none of the three switches the layer off and
@@ -109,6 +129,7 @@ C_layer_document::C_layer_document(short x, short y, short rows, C_layer_module 
     for (int column = 0; column < columnCount; ++column)
         layers->setColumnWidth(column, layerColumns[column].width);
     layers->verticalHeader()->hide();
+    layers->viewport()->installEventFilter(this);
     auto *grid = new QGridLayout;
     grid->addWidget(layers, 0, 0);
     setLayout(grid);
@@ -130,6 +151,35 @@ void C_layer_document::fillRow(short layer, short state, short colour, const cha
     layers->setItem(row, colourColumn, cellItem(QString::number(colour), true));
     layers->setItem(row, countColumn, cellItem(QString::number(count), true));
     layers->setItem(row, nameColumn, cellItem(fromCp1252(name), false));
+}
+
+void C_layer_document::offerColourCell(short layer)
+{
+    if (QTableWidgetItem *item = layers->item(layer - 1, colourColumn))
+        layers->editItem(item);
+}
+
+// The left button stays the table's own: a double click opens a cell's editor.
+bool C_layer_document::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == layers->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto &press = static_cast<const QMouseEvent &>(*event);
+        if (press.button() == Qt::RightButton || press.button() == Qt::MiddleButton)
+            return clickRow(press);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool C_layer_document::clickRow(const QMouseEvent &press)
+{
+    const QModelIndex index = layers->indexAt(press.position().toPoint());
+    const short column = rowColumn(index.column());
+    const int layer = layerOfRow(index);
+    if (!index.isValid() || column < 0 || layer > lastEditedLayer)
+        return false;
+    owner->rowClicked(buttonInputCode(press.button()), column,
+                      C_layer_module::rowOfLayer(static_cast<short>(layer)));
+    return true;
 }
 
 // ---- the cell editors ----
@@ -189,9 +239,13 @@ void ImageDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         applyStateText(layer, text);
         redrawDrawing();
     } else if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
+        // The owner takes the colour and fills the row again.
         spin->interpretText();
-        model->setData(index, QString::number(spin->value()), Qt::EditRole);
-        settings().setLayerColor(layer, spin->value());
+        if (auto *window = dynamic_cast<C_layer_document *>(parent()))
+            window->getOwner()->cellEdited(
+                C_layer_module::firstColourColumn,
+                C_layer_module::rowOfLayer(static_cast<short>(layer)),
+                std::to_string(spin->value()).c_str());
         redrawDrawing();
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         model->setData(index, line->text(), Qt::EditRole);

@@ -8,13 +8,17 @@
 
 class C_layer_module;
 class QCheckBox;
+class QMouseEvent;
 class QTableWidget;
 
 // The layer table window: one row per layer (row r shows layer r + 1) with the layer's number,
 // state, colour, number of elements and name. The state, the colour and the name are edited in
-// place; each committed edit goes at once to the layer table or the settings. The window is
-// built hidden at its place; exec shows it modal (a window shown before exec would stay
-// modeless). Its owner keeps a pointer to it while it lives.
+// place; each committed edit goes at once to the layer table or the settings. A right or middle
+// click on a state, colour or name cell goes to the owner as a click on the layer's row: the name
+// then opens in the outside text editor, the colour cell opens its editor, and with the layer
+// management by list the button sets the state. The window is built hidden at its place; exec
+// shows it modal (a window shown before exec would stay modeless). Its owner keeps a pointer to
+// it while it lives.
 class C_layer_document : public QDialog
 {
 public:
@@ -41,9 +45,18 @@ public:
     // adds or removes any.
     void fillRow(short layer, short state, short colour, const char *name);
 
+    // Opens the editor of the layer's colour cell.
+    void offerColourCell(short layer);
+
     QTableWidget *table() const { return layers; }
+    C_layer_module *getOwner() const { return owner; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool clickRow(const QMouseEvent &press);
+
     C_layer_module *owner;
     QTableWidget *layers;
     C_layer_counts elementCounts{};

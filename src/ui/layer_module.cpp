@@ -5,6 +5,7 @@
 #include "database/type_codes.h"
 #include "foundation/format_ring.h"
 #include "platform/folders.h"
+#include "platform/programs.h"
 #include "settings/auto_layer_table.h"
 #include "settings/layer_table.h"
 #include "settings/messages.h"
@@ -15,10 +16,13 @@
 #include "ui/main_frame.h"
 #include "ui/main_window.h"
 #include "ui/menu.h"
+#include "ui/program_identity.h"
 #include "ui/prompt_box.h"
 #include "ui/startup.h"
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -33,6 +37,7 @@ constexpr int messageMoveSource = 84;
 constexpr int messageMoveTarget = 85;
 constexpr int messageCopySource = 100;
 constexpr int messageCopyTarget = 101;
+constexpr int messageWritingLayerState = 106;
 constexpr int messageLocked = 107;
 constexpr int messageSelectionLayer = 247;
 constexpr int messageDeleteLayer = 248;
@@ -47,10 +52,12 @@ constexpr int messageTextLayer = 670;
 constexpr int messageDimensionsLocked = 671;
 constexpr int messageHatchesLocked = 672;
 constexpr int messageTextsLocked = 673;
+constexpr int messageColourRange = 710;
 constexpr int messageFourthLayer = 753;
 constexpr int messageDuplicatesLayer = 949;
 constexpr int messageVarTextsLocked = 754;
 constexpr int messageListManagement = 1162;
+constexpr int messagePictogramManagement = 1163;
 constexpr int messageNoConfiguration = 1169;
 constexpr int messageAutoLayerOff = 1170;
 constexpr int messageApplyStyles = 1171;
@@ -60,9 +67,13 @@ constexpr short firstLayer = 1;
 constexpr short lastLayer = 254;
 constexpr int lastDefaultLayer = 254;
 constexpr int firstRangeLimit = 100;
+constexpr int highestColour = 15;
+constexpr short firstButtonCode = 1001;
+constexpr short lastButtonCode = 1003;
 
 const char autoLayerFile[] = "~/defaults/linestyle_layer.cfg";
 const char autoLayerExchangeFile[] = "ebenen.txt";
+const char layerNameFilePrefix[] = "/Kommentar_Ebene_";
 
 C_layer_table &layerTable()
 {
@@ -145,6 +156,23 @@ std::string layerOccupancyText(const C_layer_table &table, int writingLayer)
             text << layer << word << table.getName(layer).c_str() << "\n";
     }
     return text.str();
+}
+
+C_string layerNameFile(int layer)
+{
+    const C_string folder = tempFolder();
+    if (folder.length() == 0)
+        return C_string();
+    return folder + ringSprintf("%s%d", layerNameFilePrefix, layer);
+}
+
+bool readLayerNameFile(const char *path, C_string &name)
+{
+    C_string text;
+    if (!text.loadFile(path))
+        return false;
+    name = std::string(text.c_str(), std::strcspn(text.c_str(), "\r\n")).c_str();
+    return true;
 }
 
 void selectLayersFromList(const char *list, bool (&selected)[256])
@@ -295,6 +323,101 @@ void C_layer_module::dialogClosed()
     clearOverrideCursors();
     layerWindowOpen = 0;
     redrawDrawing();
+}
+
+// ---- edits of a layer row ----
+
+void C_layer_module::rowClicked(short code, short column, short row)
+{
+    const short layer = static_cast<short>(row - rowOfLayer(0));
+    if (!isLayerNumber(layer))
+        return;
+    if (column < firstColourColumn) {
+        clickState(code, layer);
+        return;
+    }
+    nameEdit = column >= firstNameColumn ? 1 : 0;
+    if (code < firstButtonCode || code > lastButtonCode)
+        return;
+    editPending = 1;
+    editColumn = column;
+    editRow = row;
+    if (nameEdit)
+        editNameOutside(layer);
+    else if (layerWindow)
+        layerWindow->offerColourCell(layer);
+}
+
+// The name goes through a file that the user's text editor edits; the editor's first line
+// becomes the name. A file the editor left unreadable keeps the old name.
+void C_layer_module::editNameOutside(short layer)
+{
+    editText = layerTable().getName(layer);
+    const C_string file = layerNameFile(layer);
+    if (file.length() == 0 || !editText.saveFile(file.c_str())) {
+        editPending = 0;
+        return;
+    }
+    runProgramWait(externalPrograms().textEditor.c_str(), {file.c_str()});
+    C_string edited;
+    const bool read = readLayerNameFile(file.c_str(), edited);
+    std::error_code ignored;
+    std::filesystem::remove(file.c_str(), ignored);
+    if (!read) {
+        editPending = 0;
+        return;
+    }
+    editText = edited;
+    applyEdit(0);
+}
+
+void C_layer_module::clickState(short code, short layer)
+{
+    if (!settings().getLayerManagementByList()) {
+        C_message(messagePictogramManagement).show();
+        return;
+    }
+    if (layer == settings().getWritingLayer())
+        C_message(messageWritingLayerState).show();
+    C_layer_table &table = layerTable();
+    if (code == firstButtonCode)
+        table.setDisplayOnly(layer);
+    else if (code == firstButtonCode + 1)
+        table.setOffKeepDefined(layer);
+    else if (code == lastButtonCode)
+        table.setEditable(layer);
+    fillLayerRow(layer);
+}
+
+void C_layer_module::cellEdited(short column, short row, const char *text)
+{
+    nameEdit = column >= firstNameColumn ? 1 : 0;
+    editPending = 1;
+    editColumn = column;
+    editRow = row;
+    editText = text;
+    applyEdit(0);
+}
+
+void C_layer_module::applyEdit(int)
+{
+    const short layer = static_cast<short>(editRow - rowOfLayer(0));
+    if (!editPending || !isLayerNumber(layer))
+        return;
+    editPending = 0;
+    if (nameEdit) {
+        C_layer_table &table = layerTable();
+        table.saveMergeMode();
+        table.setName(layer, editText.c_str());
+        table.restoreMergeMode();
+    } else {
+        const int colour = editText.toInt() & 0xff;
+        if (colour > highestColour)
+            C_message(messageColourRange).show();
+        else
+            settings().setLayerColor(layer, colour);
+    }
+    fillLayerRow(layer);
 }
 
 void C_layer_module::changeAllLayers()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/strings.h"
 #include "foundation/system_function.h"
 
 #include <cstdint>
@@ -35,6 +36,27 @@ public:
     // and redraws the drawing.
     void dialogClosed();
 
+    // A layer row as rowClicked and the edits see it: the state up to column 20, the colour in
+    // columns 21 to 23, the name from column 24; row 5 holds layer 1.
+    static constexpr short lastStateColumn = 20;
+    static constexpr short firstColourColumn = 21;
+    static constexpr short firstNameColumn = 24;
+    static constexpr short rowOfLayer(short layer) { return static_cast<short>(layer + 4); }
+
+    // A mouse button (input code 1001 to 1003) on a layer row. The name goes to the outside text
+    // editor through the layer name file and comes back as the first line the editor saved. A
+    // colour cell is offered for editing in the layer window. A state click works only with the
+    // layer management by list (else message 1163): 1001 display only, 1002 off, 1003
+    // editable, with message 106 first for the writing layer.
+    void rowClicked(short code, short column, short row);
+    // The editor of a cell of the layer window closed with the text: the text becomes the
+    // pending edit of the cell, which applyEdit finishes.
+    void cellEdited(short column, short row, const char *text);
+    // Finishes the pending edit: a name replaces the layer's name whatever the merge mode; a
+    // colour's low byte 0 to 15 becomes the layer's colour, a higher one gives message 710. The
+    // row is filled again either way.
+    void applyEdit(int);
+
     // The open layer table window, set and cleared by the window itself.
     C_layer_document *getLayerWindow() const { return layerWindow; }
     void setLayerWindow(C_layer_document *window) { layerWindow = window; }
@@ -55,8 +77,17 @@ private:
     void editableFromList(const char *text);
     void readAutoLayerTable();
     void applyLayerStyles();
+    void editNameOutside(short layer);
+    void clickState(short code, short layer);
 
     C_layer_document *layerWindow = nullptr;
+
+    // The edit that a click on a layer row started and applyEdit finishes.
+    short editPending = 0;
+    short editColumn = 0;
+    short editRow = 0;
+    short nameEdit = 0;
+    C_string editText;
 
     // The suggestions of the questions: the last answers of the run.
     int lastSource = 1;
@@ -72,6 +103,12 @@ private:
 // The occupancy listing: the writing layer, whether all layers are unlocked, and a line for
 // every layer 0 to 254 that is editable, shown or defined, with its name.
 std::string layerOccupancyText(const C_layer_table &table, int writingLayer);
+
+// The file that holds a layer's name while the outside text editor edits it, in the temp folder.
+C_string layerNameFile(int layer);
+// The name the layer name file holds: its text up to the first line break (CR or LF). False when
+// the file cannot be read.
+bool readLayerNameFile(const char *path, C_string &name);
 
 // The layers that an editable-layer list such as "1,3,5-9" selects: a part with "-" is a range
 // from its first to its last number (both above 0, the first below the last, the last below

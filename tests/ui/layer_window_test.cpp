@@ -8,6 +8,7 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 #include "support/drawing_files.h"
+#include "support/environment_guard.h"
 #include "support/image_pixels.h"
 #include "support/modal_dialogs.h"
 #include "support/scripted_shell.h"
@@ -17,6 +18,7 @@
 #include "ui/dialogs.h"
 #include "ui/layer_document.h"
 #include "ui/layer_module.h"
+#include "ui/program_identity.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +40,23 @@ namespace {
 C_layer_table &layers()
 {
     return settings().getLayerTable();
+}
+
+// The text editor of the settings, faked first on PATH by a shell script that gets the file as
+// $1; each run adds a line to "<folder>/editor.log".
+void fakeTextEditor(const std::filesystem::path &folder, const std::string &script)
+{
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path program = folder / externalPrograms().textEditor.c_str();
+    std::ofstream(program) << "#!/bin/sh\necho run >> \"" << (folder / "editor.log").string()
+                           << "\"\n" << script << "\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    setenv("PATH", (folder.string() + ":/usr/bin:/bin").c_str(), 1);
+}
+
+size_t editorRuns(const std::filesystem::path &folder)
+{
+    return fileLines((folder / "editor.log").c_str()).size();
 }
 
 std::string message(int number)
@@ -92,6 +111,7 @@ protected:
 
     C_layer_module module{nullptr};
     C_scripted_shell shell;
+    EnvironmentGuard path{"PATH"};
 };
 
 } // namespace
@@ -192,6 +212,93 @@ TEST_F(LayerWindowTest, EditorsOnlyWhereALayerValueIs)
             EXPECT_EQ(made != nullptr, edited) << row << " " << column;
             delete made;
         }
+}
+
+// The editor gets the name in the layer name file; its first line replaces the name whatever the
+// merge mode, and the file goes. An editor that leaves no file keeps the name; keys and the rows
+// above the layers start no editor.
+TEST_F(LayerWindowTest, ANameClickEditsTheNameInTheTextEditor)
+{
+    const std::filesystem::path bin = root / "bin";
+    fakeTextEditor(bin, "cp \"$1\" \"" + (root / "given").string() +
+                            "\"\nprintf 'Neu\\r\\nzweite Zeile\\n' > \"$1\"");
+    layers().setName(9, "Alt");
+    layers().setMergeMode(C_layer_table::mergeAppend);
+    auto window = filledWindow();
+    const short row = C_layer_module::rowOfLayer(9);
+    module.rowClicked(1001, C_layer_module::firstNameColumn, row);
+    EXPECT_EQ(fileLines((root / "given").c_str()), std::vector<std::string>{"Alt"});
+    EXPECT_EQ(layers().getName(9), C_string("Neu"));
+    EXPECT_EQ(layers().getMergeMode(), C_layer_table::mergeAppend);
+    EXPECT_EQ(cell(window->table(), 9, C_layer_document::nameColumn), "Neu");
+    EXPECT_FALSE(std::filesystem::exists(layerNameFile(9).c_str()));
+
+    fakeTextEditor(bin, "rm \"$1\"");
+    module.rowClicked(1003, 40, row);
+    EXPECT_EQ(editorRuns(bin), 2u);
+    EXPECT_EQ(layers().getName(9), C_string("Neu"));
+
+    module.rowClicked(13, C_layer_module::firstNameColumn, row);
+    module.rowClicked(1001, C_layer_module::firstNameColumn, 4);
+    module.rowClicked(1001, C_layer_module::firstNameColumn, C_layer_module::rowOfLayer(255));
+    EXPECT_EQ(editorRuns(bin), 2u);
+}
+
+// A colour click opens the cell's editor; what an editor hands back counts by its low byte.
+TEST_F(LayerWindowTest, AColourEditTakesTheLowByteUpTo15)
+{
+    auto window = filledWindow();
+    const short row = C_layer_module::rowOfLayer(5);
+    module.rowClicked(1002, 22, row);
+    EXPECT_NE(window->table()->viewport()->findChild<QSpinBox *>(), nullptr);
+
+    const struct
+    {
+        const char *text;
+        int colour;
+    } cases[] = {{"12", 12}, {"271", 15}, {"16", 15}, {"-1", 15}, {"0", 0}};
+    for (const auto &c : cases) {
+        module.cellEdited(C_layer_module::firstColourColumn, row, c.text);
+        EXPECT_EQ(settings().getLayerColorEntry(5), c.colour) << c.text;
+        EXPECT_EQ(cell(window->table(), 5, C_layer_document::colourColumn),
+                  QString::number(c.colour));
+    }
+    EXPECT_EQ(shell.messages, (std::vector<std::string>{message(710), message(710)}));
+}
+
+// Only the layer management by list takes a state from a click; the writing layer is named
+// first.
+TEST_F(LayerWindowTest, AStateClickNeedsTheManagementByList)
+{
+    auto window = filledWindow();
+    layers().setState(6, C_layer_table::editable | C_layer_table::defined);
+    const short row = C_layer_module::rowOfLayer(6);
+    module.rowClicked(1001, 3, row);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{message(1163)});
+    EXPECT_EQ(layers().getState(6), C_layer_table::editable | C_layer_table::defined);
+
+    settings().setLayerManagementByList(1);
+    const struct
+    {
+        short code;
+        uint8_t state;
+        short shown;
+    } cases[] = {
+        {1001, C_layer_table::displayOnly | C_layer_table::defined,
+         C_layer_document::stateDisplayOnly},
+        {1002, C_layer_table::defined, C_layer_document::stateOff},
+        {1003, C_layer_table::editable | C_layer_table::defined, C_layer_document::stateEditable},
+    };
+    for (const auto &c : cases) {
+        module.rowClicked(c.code, C_layer_module::lastStateColumn, row);
+        EXPECT_EQ(layers().getState(6), c.state) << c.code;
+        EXPECT_EQ(cell(window->table(), 6, C_layer_document::stateColumn),
+                  layerStateText(c.shown));
+    }
+    settings().setWritingLayer(6);
+    module.rowClicked(1002, 0, row);
+    EXPECT_EQ(shell.messages.back(), message(106));
+    EXPECT_EQ(layers().getState(6), C_layer_table::defined);
 }
 
 TEST_F(LayerWindowTest, AllLayersDialogAppliesOnlyAConfirmedChoice)
@@ -420,6 +527,23 @@ protected:
     {
         return table->viewport()->findChild<T *>();
     }
+    // Types the colour into the open colour editor and closes it with Return.
+    static void typeColour(QTableWidget *table, const char *colour)
+    {
+        auto *spin = editorOf<QSpinBox>(table);
+        ASSERT_NE(spin, nullptr);
+        spin->selectAll();
+        QTest::keyClicks(spin, colour);
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    // A click with the button on the cell of the layer.
+    static void clickCell(QTableWidget *table, int layer, int column, Qt::MouseButton button)
+    {
+        const QModelIndex index = table->model()->index(layer - 1, column);
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), button, {}, table->visualRect(index).center());
+    }
     // A double click on the cell of the layer, as the user opens its editor.
     static void doubleClickCell(QTableWidget *table, int layer, int column)
     {
@@ -457,12 +581,7 @@ TEST_F(LayerMenuTest, TheLayerWindowChangesStateColourAndName)
         QTest::keyClick(combo, Qt::Key_Return);
 
         doubleClickCell(table, 5, C_layer_document::colourColumn);
-        auto *spin = editorOf<QSpinBox>(table);
-        ASSERT_NE(spin, nullptr);
-        spin->selectAll();
-        QTest::keyClicks(spin, "4");
-        QTest::keyClick(spin, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        typeColour(table, "4");
         EXPECT_EQ(settings().getLayerColorEntry(5), 4);
 
         doubleClickCell(table, 5, C_layer_document::nameColumn);
@@ -481,6 +600,57 @@ TEST_F(LayerMenuTest, TheLayerWindowChangesStateColourAndName)
     EXPECT_TRUE(edited);
     EXPECT_EQ(layerWindowOpen, 0);
     EXPECT_LT(drawnPixels(), drawnBefore);
+}
+
+// A right click on the name of layer 5 opens it in the text editor, whose first line becomes the
+// name; one on its colour opens the colour's editor.
+TEST_F(LayerMenuTest, RightClicksOnALayerRowEditNameAndColour)
+{
+    EnvironmentGuard path{"PATH"};
+    fakeTextEditor(root / "bin", "printf 'Bohrungen\\r\\n' > \"$1\"");
+    bool edited = false;
+    whenDialogShows(&program->getWindow(), [&](QDialog &dialog) {
+        QTableWidget *table = dynamic_cast<C_layer_document &>(dialog).table();
+        clickCell(table, 5, C_layer_document::nameColumn, Qt::RightButton);
+        EXPECT_EQ(layers().getName(5), C_string("Bohrungen"));
+        EXPECT_EQ(table->item(4, C_layer_document::nameColumn)->text(), "Bohrungen");
+
+        clickCell(table, 5, C_layer_document::colourColumn, Qt::RightButton);
+        typeColour(table, "6");
+        EXPECT_EQ(settings().getLayerColorEntry(5), 6);
+        EXPECT_EQ(table->item(4, C_layer_document::colourColumn)->text(), "6");
+        edited = true;
+        dialog.close();
+    });
+    EXPECT_TRUE(clickNestedEntry("extra", "datei", 50, 0));
+    EXPECT_TRUE(edited);
+}
+
+// The merge mode is asked again until it is 1 to 3; the names go only after a yes.
+TEST_F(LayerMenuTest, TheNameEntriesSetTheMergeModeAndClearNames)
+{
+    shell->answer("4");
+    shell->answer("3");
+    EXPECT_TRUE(clickNestedEntry("extra", "datei", 50, 9));
+    EXPECT_EQ(layers().getMergeMode(), C_layer_table::mergeAppend);
+
+    layers().setMergeMode(C_layer_table::mergeReplace);
+    layers().setName(5, "Kontur");
+    shell->no();
+    EXPECT_TRUE(clickNestedEntry("extra", "datei", 50, 7));
+    EXPECT_EQ(layers().getName(5), C_string("Kontur"));
+    shell->yes();
+    EXPECT_TRUE(clickNestedEntry("extra", "datei", 50, 7));
+    EXPECT_EQ(layers().getName(5).length(), 0);
+    EXPECT_EQ(shell->unanswered(), 0u);
+}
+
+TEST_F(LayerMenuTest, TheSystemFlagEntrySwitchesTheFlag)
+{
+    EXPECT_TRUE(clickNestedEntry("extra", "datei", 12, 0));
+    EXPECT_EQ(frame().getSystemFlag(), 1);
+    EXPECT_TRUE(clickNestedEntry("extra", "datei", 12, 0));
+    EXPECT_EQ(frame().getSystemFlag(), 0);
 }
 
 TEST_F(LayerMenuTest, TheAllLayersDialogSetsEveryLayer)
