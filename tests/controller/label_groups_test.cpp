@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         TempDrawingTest::SetUp();
-        writeLib("messages_qt", "249\tkeine Zeichnung\n516\tText\n517\tSymboltext\n");
+        writeLib("messages_qt", "220\tDatei\n249\tkeine Zeichnung\n516\tText\n517\tSymboltext\n");
         registerAnnotationElements();
         registerControllerSystemFunctions();
         settings().setSymbolFactor(1.0);
@@ -156,11 +156,13 @@ TEST_F(LabelGroupsTest, SymbolLabelsPutTheSymbolDrawingIntoTheFirstCell)
     EXPECT_EQ(lines.size(), 6u);
 }
 
-TEST_F(LabelGroupsTest, AMissingSymbolFileBuildsNothingAndStartsNoCommand)
+TEST_F(LabelGroupsTest, AnAskedSymbolFileThatIsMissingBuildsNothingAndStartsNoCommand)
 {
     registerCommandCatalogue();
-    table[23].function->execute(0, "missing.tvx");
     C_scripted_shell shell;
+    shell.answer("missing.tvx");
+    EXPECT_EQ(table[23].function->execute(1, ""), 0);
+    EXPECT_EQ(shell.questions, (std::vector<std::string>{"Datei:"}));
     shell.answer("S");
     shell.answer("S");
     shell.answer("T");
