@@ -3,6 +3,7 @@
 #include "devices/stroker.h"
 #include "elements/line.h"
 #include "foundation/geometry_records.h"
+#include "foundation/strings.h"
 #include "settings/paths.h"
 
 #include <algorithm>
@@ -44,15 +45,16 @@ class C_font_reader
 public:
     explicit C_font_reader(std::string_view fileText) : text(fileText) {}
 
-    // At most capacity - 1 characters of the line; the rest of the line is dropped.
+    // At most capacity - 1 characters of the line, without the CR of a CR LF; the rest of the
+    // line is dropped.
     std::string field(int capacity)
     {
-        const size_t lineEnd = std::min(text.find('\n', at), text.size());
-        std::string_view line = text.substr(at, lineEnd - at);
+        std::string_view line;
+        if (!readField(text, at, line, capacity, '\n'))
+            return {};
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        skipLine();
-        return std::string(line.substr(0, size_t(capacity - 1)));
+        return std::string(line);
     }
     bool unsignedNumber(unsigned &value) { return parse(value); }
     // A finite number.

@@ -5,6 +5,7 @@
 #include "actions/transform_previews.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
+#include "controller/label_groups.h"
 
 namespace {
 
@@ -37,6 +38,14 @@ constexpr C_command_table placeUnturnedCommand{replacesRunning, unturnedPlacingS
 constexpr C_command_table placeTableSymbolCommand{
     replacesRunning, placingStates<A_group_to_write_layer, A_place_group, 878, 879>};
 
+// A framed label is built as its command starts and then placed as a pasted drawing; a label
+// that could not be built starts nothing.
+template <int kind> c_asm *buildLabelCommand()
+{
+    buildLabel(kind);
+    return pendingLabel() ? buildCommand<placeOnWriteLayerCommand>() : nullptr;
+}
+
 } // namespace
 
 void registerPlacingCommands(C_command_registry &registry)
@@ -51,4 +60,7 @@ void registerPlacingCommands(C_command_registry &registry)
     registry.registerCommand(106, buildCommand<placeEditableCommand>);
     registry.registerCommand(265, buildCommand<placeUnturnedCommand>);
     registry.registerCommand(266, buildCommand<placeUnturnedCommand>);
+    registry.registerCommand(111, buildLabelCommand<1>);
+    registry.registerCommand(112, buildLabelCommand<2>);
+    registry.registerCommand(113, buildLabelCommand<3>);
 }

@@ -2,6 +2,7 @@
 
 #include "controller/function_table.h"
 #include "controller/system_function_registry.h"
+#include "devices/plot_colours.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 
@@ -12,6 +13,9 @@ constexpr int messageWriteFailed = 822;
 constexpr int messageReloadDefaults = 259;
 constexpr int sheetFormatFunction = 6;
 constexpr int sheetFormatShowAll = 10000;
+constexpr int messageFillColour = 721;
+constexpr int messageNoSuchFillColour = 722;
+constexpr int messageNoFunction = 49;
 
 } // namespace
 
@@ -38,8 +42,26 @@ int D_reload_defaults::execute(int, const char *text)
     return result > 1 ? 1 : result;
 }
 
+int D_fill_color::execute(int code, const char *)
+{
+    if (code != 0)
+        return messageNoFunction;
+    C_defaults &d = settings();
+    int colour = d.getFillColor();
+    if (C_message(messageFillColour).askInt(colour) != 1)
+        return 0;
+    const int count = static_cast<int>(plotColours().fillColours.size());
+    if (colour < 0 || colour >= count) {
+        C_message(messageNoSuchFillColour).show();
+        return 0;
+    }
+    d.setFillColor(colour);
+    return 0;
+}
+
 void registerSettingsFunctions(C_system_function_registry &registry)
 {
     registry.registerFunction(8, makeSystemFunction<D_save_defaults>);
     registry.registerFunction(9, makeSystemFunction<D_reload_defaults>);
+    registry.registerFunction(92, makeSystemFunction<D_fill_color>);
 }

@@ -24,5 +24,15 @@ public:
     int execute(int code, const char *text) override;
 };
 
-// Saving the defaults file is function 8, re-reading it function 9.
+// The fill colour of new filled areas (function 92, code 0): asks it with message 721, the
+// current one offered; an answer that names none of the window's fill colours shows message
+// 722 and changes nothing. Any other code answers message 49.
+class D_fill_color : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    int execute(int code, const char *text) override;
+};
+
+// Saving the defaults file is function 8, re-reading it function 9, the fill colour 92.
 void registerSettingsFunctions(C_system_function_registry &registry);

@@ -3,6 +3,8 @@
 #include "controller/defaults_functions.h"
 #include "controller/drawing_functions.h"
 #include "controller/grid_functions.h"
+#include "controller/info_function.h"
+#include "controller/label_groups.h"
 #include "controller/nc_top_functions.h"
 #include "controller/plot_functions.h"
 #include "controller/selection_functions.h"
@@ -119,6 +121,8 @@ void registerControllerSystemFunctions()
     registerPlotFunctions(systemFunctionRegistry());
     registerSelectionFunctions(systemFunctionRegistry());
     registerNcTopFunctions(systemFunctionRegistry());
+    registerInfoFunction(systemFunctionRegistry());
+    registerLabelFunctions(systemFunctionRegistry());
 }
 
 void registerControllerFunctions(C_system_function_registry &registry)

@@ -59,8 +59,8 @@ template <class T_function> C_system_function *makeSystemFunction(C_function_tab
 // The program's registry. The start-up fills it with each subsystem's registration.
 C_system_function_registry &systemFunctionRegistry();
 // This subsystem's registration: the table's own functions, the settings functions, the drawing,
-// grid, window and selection functions, the plot function and the NC top-view functions. A
-// second call changes nothing.
+// grid, window and selection functions, the plot function, the NC top-view functions, the
+// information function and the label functions. A second call changes nothing.
 void registerControllerSystemFunctions();
 
 // True for the numbers that have no function: calling them answers message 49.

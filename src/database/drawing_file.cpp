@@ -11,6 +11,7 @@
 #include "foundation/streams.h"
 #include "settings/layer_table.h"
 #include "settings/messages.h"
+#include "settings/paths.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -38,6 +39,9 @@ constexpr int paddedEnd = 9;
 
 constexpr int firstVersionWithReferences = 460;
 constexpr int firstVersionOfTitleHeader = 400;
+// Where a symbol drawing is looked for: the working folder, the user's, the administrator's,
+// the installation's.
+constexpr const char *symbolFolders = ".,~,!,$";
 // The shortest element record: marker, type byte, id, an empty relation list, tag and name, and
 // the flag byte. A file holds no more ids than records of this length. Beyond the bound (a file
 // of more than 256 MB) the further ids are found by hashing.
@@ -383,17 +387,39 @@ C_group *onlyPlainGroup(C_group &group)
     return static_cast<C_group *>(group.takeFirst());
 }
 
-// Every layer counts as editable while the placing transforms the members; the states are given
-// back exactly as they were.
-void placeOnAllLayers(C_group &group, const C_matrix &m, double scale, double ratio)
+// Every layer counts as editable while the work changes the members; the states are given back
+// exactly as they were.
+template <class Work> void onAllLayers(Work work)
 {
     C_layer_table &layers = settings().getLayerTable();
     C_layer_table states;
     layers.copyStatesTo(states);
     layers.unlockAll();
-    group.transformScaled(m, scale, 1);
-    group.multiplyScale(1.0 / ratio);
+    work();
     states.copyStatesTo(layers);
+}
+
+void placeOnAllLayers(C_group &group, const C_matrix &m, double scale, double ratio)
+{
+    onAllLayers([&] {
+        group.transformScaled(m, scale, 1);
+        group.multiplyScale(1.0 / ratio);
+    });
+}
+
+// The layer records, when a table is given, and the element records of a file of the titled
+// form into the group. The layer records are read by the version of the current drawing: an
+// empty one takes the file's. False when the layer records are damaged.
+bool readTitledMembers(C_instream &in, const C_drawing_header &header, int version,
+                       C_group &group, C_layer_table *layers)
+{
+    C_database &database = drawing("readTitledMembers");
+    if (database.countElements() <= 1)
+        database.getHeader().setVersion(header.getVersion());
+    if (layers && !retrieveLayers(*layers, in))
+        return false;
+    database.retrieveMembers(in, group, version);
+    return true;
 }
 
 } // namespace
@@ -413,15 +439,8 @@ C_group *C_group::loadDrawingFile(const char *path, C_layer_table *layers, doubl
     if (version < firstVersionOfTitleHeader) {
         if (!takeLegacyMembers(*this, path, layers))
             return nullptr;
-    } else {
-        // The layer records are read by the version of the current drawing: an empty one takes
-        // the file's.
-        C_database &database = drawing("loadDrawingFile");
-        if (database.countElements() <= 1)
-            database.getHeader().setVersion(header.getVersion());
-        if (layers && !retrieveLayers(*layers, in))
-            return nullptr;
-        database.retrieveMembers(in, *this, version);
+    } else if (!readTitledMembers(in, header, version, *this, layers)) {
+        return nullptr;
     }
     if (isEmpty())
         return nullptr;
@@ -438,6 +457,31 @@ C_group *C_group::loadDrawingFile(const char *path, C_layer_table *layers, doubl
     fromOrigin.setTranslation(-header.getOrigin());
     placeOnAllLayers(*loaded, toPosition * scaling * fromOrigin, s, ratio);
     return loaded;
+}
+
+std::unique_ptr<C_group> loadSymbol(const char *name)
+{
+    C_string path;
+    if (!name || !searchPath(name, symbolFolders, path))
+        return nullptr;
+    int status = 0;
+    C_instream in(path.c_str(), status);
+    if (status != 0)
+        return nullptr;
+    C_drawing_header header;
+    const int version = header.retrieve(in, 1);
+    if (version < firstVersionOfTitleHeader)
+        return nullptr;
+    auto group = std::make_unique<C_group>();
+    if (!readTitledMembers(in, header, version, *group, &settings().getLayerTable()))
+        return nullptr;
+    C_matrix fromOrigin;
+    fromOrigin.setTranslation(-header.getOrigin());
+    onAllLayers([&] {
+        group->transform(fromOrigin);
+        group->setScale(settings().getScale());
+    });
+    return group;
 }
 
 // ---- the roads ----

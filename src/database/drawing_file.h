@@ -2,6 +2,8 @@
 
 #include "foundation/streams.h"
 
+#include <memory>
+
 // Saving and loading a whole drawing file of the current drawing. The element store writes and
 // reads the element part itself (C_database::store and C_database::retrieve, with the reference
 // records of the attached elements); the roads here put the header, the layer table and the
@@ -83,6 +85,12 @@ void applyHeaderToSettings(const C_drawing_header &header);
 // in the long box after the file's path. A file read whole whose invalid elements were left out
 // answers 0 too, after message 1491 with their count.
 int loadDrawing(const char *path, C_display *display);
+
+// A symbol drawing read as a new group, its file found in the working folder, then the user's,
+// the administrator's and the installation's folder: the file's zero point becomes the group's
+// origin and every member takes the drawing's scale. Its layer records go into the settings'
+// layer table. Null when the file is missing or unreadable, or older than the titled form.
+std::unique_ptr<C_group> loadSymbol(const char *name);
 
 // Message 1491 with the count of the elements that the database's last read left out as
 // invalid, when it left out any.

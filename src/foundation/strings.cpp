@@ -130,6 +130,24 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
+bool readField(std::string_view text, size_t &at, std::string_view &field, int size,
+               char delimiter)
+{
+    if (at >= text.size())
+        return false;
+    const size_t keep = size > 1 ? size_t(size - 1) : 0;
+    const size_t start = at;
+    while (at < text.size() && text[at] != delimiter && at - start < keep)
+        ++at;
+    field = text.substr(start, at - start);
+    if (at < text.size()) {
+        char c = text[at++];
+        while (c != delimiter && c != '\n' && at < text.size())
+            c = text[at++];
+    }
+    return true;
+}
+
 bool readIntInRange(const char *text, int &value)
 {
     long v = 0;

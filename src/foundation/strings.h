@@ -92,6 +92,13 @@ bool readWholeInt(const char *text, int &value);
 // The text without the blanks and TABs at its two ends.
 std::string_view trimmed(std::string_view text);
 
+// One delimited field of a text held in memory, read from position at: at most size - 1
+// characters up to the delimiter are the field; then the rest of the line is skipped up to and
+// including the next delimiter or line end, so an over-long field loses its tail. False, with
+// the field and at unchanged, when at is at the end of the text.
+bool readField(std::string_view text, size_t &at, std::string_view &field, int size,
+               char delimiter);
+
 // A message text with "%s" places filled in order by the texts given; a place beyond the texts,
 // and every other '%', stays as it stands. Texts from the catalogue are used this way instead of
 // as a printf format, so a stray "%d" or "%n" in them can do no harm.

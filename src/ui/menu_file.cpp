@@ -42,17 +42,10 @@ public:
     // file.
     bool readField(C_string &field, int size, char delimiter)
     {
-        if (failed || at >= bytes.size())
+        std::string_view part;
+        if (failed || !::readField(bytes, at, part, size, delimiter))
             return fail();
-        const size_t start = at;
-        while (at < bytes.size() && bytes[at] != delimiter && at - start < size_t(size - 1))
-            ++at;
-        field.assignPart(int(at - start), bytes.data() + start);
-        if (at < bytes.size()) {
-            char c = bytes[at++];
-            while (c != delimiter && c != '\n' && at < bytes.size())
-                c = bytes[at++];
-        }
+        field.assignPart(int(part.size()), part.data());
         return true;
     }
 

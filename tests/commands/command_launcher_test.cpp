@@ -227,9 +227,10 @@ TEST_F(CommandTableTest, EveryCommandsAutomatonHasItsReplaceFlagAndStateCount)
     C_scripted_shell shell;
     // The commands that ask as they start: the fillet radius (22, 26, 55, 184, 286 and 306),
     // the chamfer's length and angle (25), the offset distance (70 and 109), the file of a new
-    // NC path (128), the cross angle and grid spacing (131) and the nominal pipe width (132, 133,
-    // 135 and 136).
-    for (int question = 0; question < 17; ++question)
+    // NC path (128), the cross angle and grid spacing (131), the nominal pipe width (132, 133,
+    // 135 and 136) and the texts of the framed labels (111 one, 112 one, 113 two; the symbol
+    // labels then find no symbol drawing and start nothing).
+    for (int question = 0; question < 21; ++question)
         shell.answer("5");
     C_database database;
     setCurrentDatabase(&database);

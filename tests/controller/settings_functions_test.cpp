@@ -1,6 +1,7 @@
 #include "controller/settings_functions.h"
 
 #include "controller/system_function_registry.h"
+#include "devices/plot_colours.h"
 #include "settings/settings.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -19,7 +20,8 @@ protected:
     void SetUp() override
     {
         TempInstallation::SetUp();
-        writeLib("messages_qt", "258\tSpeichern?\n603\tScale\n822\tnicht gespeichert\n");
+        writeLib("messages_qt", "258\tSpeichern?\n603\tScale\n721\tFuellfarbe\n722\tkeine Fuellfarbe\n"
+                                "822\tnicht gespeichert\n");
         registerControllerSystemFunctions();
     }
 
@@ -47,6 +49,29 @@ TEST_F(SettingsFunctionsTest, DefaultsThatCannotBeSavedAreReported)
     C_scripted_shell shell;
     shell.yes();
     EXPECT_EQ(D_save_defaults().execute(0, ""), 822);
+}
+
+// With three fill colours 0 to 2 are taken; 3 and -1 are refused and change nothing.
+TEST_F(SettingsFunctionsTest, FillColourMustBeOneOfTheWindowsFillColours)
+{
+    C_plot_colours colours = defaultPlotColours();
+    colours.fillColours.assign(3, C_rgb{});
+    setPlotColours(colours);
+    settings().setFillColor(1);
+    D_fill_color fill(nullptr);
+    C_scripted_shell shell;
+    shell.answer("2");
+    shell.answer("3");
+    shell.answer("-1");
+    EXPECT_EQ(fill.execute(0, ""), 0);
+    EXPECT_EQ(settings().getFillColor(), 2);
+    EXPECT_EQ(fill.execute(0, ""), 0);
+    EXPECT_EQ(fill.execute(0, ""), 0);
+    EXPECT_EQ(settings().getFillColor(), 2);
+    EXPECT_EQ(shell.defaults, (std::vector<std::string>{"1", "2", "2"}));
+    EXPECT_EQ(shell.messages, (std::vector<std::string>{"keine Fuellfarbe", "keine Fuellfarbe"}));
+    EXPECT_EQ(fill.execute(1, ""), 49);
+    resetPlotColours();
 }
 
 } // namespace

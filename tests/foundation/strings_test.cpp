@@ -807,3 +807,37 @@ TEST(SubstituteTexts, FillsTheStringPlacesAndLeavesEveryOtherPercentAlone)
     EXPECT_STREQ(substituteTexts(nullptr, {"a"}).c_str(), "");
     EXPECT_STREQ(substituteTexts("50%", {"a"}).c_str(), "50%");
 }
+
+// Each case reads one field and tells what was stored and where the next read starts.
+TEST(readField, StoresTheFieldAndSkipsTheRestOfTheLine)
+{
+    struct Case
+    {
+        const char *text;
+        int size;
+        char delimiter;
+        const char *field;
+        size_t next;
+    };
+    const Case cases[] = {
+        {"abcdef\tgh", 4, '\t', "abc", 7},       // a long field loses its tail and the delimiter
+        {"ab\tcd", 4, '\t', "ab", 3},            // a short field is stored whole
+        {"abcdef\nxy\tz", 4, '\t', "abc", 7},    // an over-long field stops at the line end
+        {"\tx", 4, '\t', "", 1},                 // an empty field skips only its delimiter
+        {"abc", 10, '\t', "abc", 3},             // the end of the text ends the field
+        {"abc\r\nd", 10, '\n', "abc\r", 5},      // the CR of a CR LF belongs to the field
+        {"abc", 0, '\t', "", 3},                 // no room keeps nothing and skips the line
+    };
+    for (const Case &c : cases) {
+        size_t at = 0;
+        std::string_view field;
+        EXPECT_TRUE(readField(c.text, at, field, c.size, c.delimiter)) << c.text;
+        EXPECT_EQ(field, c.field) << c.text;
+        EXPECT_EQ(at, c.next) << c.text;
+    }
+    size_t end = 3;
+    std::string_view untouched = "kept";
+    EXPECT_FALSE(readField("abc", end, untouched, 4, '\t'));
+    EXPECT_EQ(untouched, "kept");
+    EXPECT_EQ(end, 3u);
+}

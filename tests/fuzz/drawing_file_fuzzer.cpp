@@ -1,9 +1,10 @@
 // The drawing file: the input is opened as a drawing and drawn on the sheet, then drawn again
 // with the whole drawing in view, saved, and the saved file opened and saved once more. Whatever
 // the input held, the program's own file must read back to the same file. The input is also
-// loaded as a group placed by a symbol factor, as the clipboard paste loads it. As after opening a
-// drawing in the program, the fit table is made again from the drawing's fitted dimensions. A
-// file of the old binary format is read by its own reader on both roads.
+// loaded as a group placed by a symbol factor, as the clipboard paste loads it, and as the
+// symbol of a framed label. As after opening a drawing in the program, the fit table is made
+// again from the drawing's fitted dimensions. A file of the old binary format is read by its own
+// reader on both roads.
 
 #include "annotation/annotation_classes.h"
 #include "dimension/dimension_classes.h"
@@ -90,6 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                  C_point(1, 1));
         if (loaded && loaded != group.get())
             delete loaded;
+    }
+    {
+        // The symbol of a framed label: the same file read as a group at its zero point.
+        C_open_drawing drawing;
+        const std::unique_ptr<C_group> symbol = loadSymbol(input.c_str());
+        if (symbol)
+            symbol->transform(C_matrix().setScale(2.0, 2.0));
     }
     {
         C_open_drawing drawing;

@@ -5,6 +5,7 @@
 #include "database/group.h"
 #include "elements/element_classes.h"
 #include "support/drawing_files.h"
+#include "support/temp_installation.h"
 
 #include <memory>
 #include <string>
@@ -46,4 +47,20 @@ public:
     }
 
     std::unique_ptr<C_database> database;
+};
+
+// A test in a fresh installation with an empty current drawing.
+class TempDrawingTest : public TempInstallation, public C_test_drawing
+{
+protected:
+    void SetUp() override
+    {
+        TempInstallation::SetUp();
+        newDrawing();
+    }
+    void TearDown() override
+    {
+        closeDrawing();
+        TempInstallation::TearDown();
+    }
 };

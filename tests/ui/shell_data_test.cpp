@@ -26,10 +26,11 @@ const fs::path sourceTree = TOLVIX_TEST_SOURCE_DIR;
 const char *const installedMenus[] = {"std", "prot", "bearb", "extra", "bemass", "passung", "datei"};
 
 // Commands whose factory may start nothing: 78 and 79 act at once while no further view is
-// open; the fillet commands ask their radius first and start only with an answer.
+// open; the fillet commands ask their radius first and start only with an answer; the symbol
+// labels start only with a readable symbol drawing.
 bool mayStartNothing(int command)
 {
-    for (int quiet : {78, 79, 22, 26, 55, 184, 286, 306})
+    for (int quiet : {78, 79, 22, 26, 55, 184, 286, 306, 112, 113})
         if (command == quiet)
             return true;
     return false;
