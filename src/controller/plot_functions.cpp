@@ -61,15 +61,6 @@ bool isMadeFolder(const std::string &folder)
     return std::filesystem::is_directory(folder, error);
 }
 
-// The plot folder "~plot", made with the user folder when missing; empty when it cannot be made.
-// The user folder is set up first, so that an unknown one never puts the folder at the root.
-std::string plotFolder()
-{
-    if (!isUserFolderSet())
-        initUserFolder();
-    const std::string folder = expandPath("~plot").c_str();
-    return isMadeFolder(userFolder().c_str()) && isMadeFolder(folder) ? folder : "";
-}
 
 // The file is named before the device is made, which opens it; the device of a type that has
 // none is refused like a missing type.
@@ -81,7 +72,7 @@ int plotToFile(C_plot_params params)
     C_string name = "plot";
     if (C_message(promptPlotName).askText(name) == C_message::answerCancelled)
         return 0;
-    const std::string folder = plotFolder();
+    const std::string folder = madePlotFolder();
     if (folder.empty())
         return noPlotFolder;
     const C_string extension = plotTypeOf(plotType).extension;
@@ -121,15 +112,6 @@ std::string libraryScript(const char *name)
     return expandPath((std::string("$lib/script/") + name).c_str()).c_str();
 }
 
-// The plot file of the answered name: in the plot folder, else in the current folder; empty
-// when neither holds it.
-std::string existingPlotFile(const std::string &folder, const std::string &name)
-{
-    const std::string inFolder = folder + "/" + name;
-    if (isFile(inFolder.c_str()))
-        return inFolder;
-    return isFile(name.c_str()) ? name : "";
-}
 
 // The folder part of a path up to its last "/"; the whole text when it has none.
 std::string folderOf(const std::string &path)
@@ -149,6 +131,23 @@ std::string hardcopyNumbers()
 }
 
 } // namespace
+
+// The user folder is set up first, so that an unknown one never puts the folder at the root.
+std::string madePlotFolder()
+{
+    if (!isUserFolderSet())
+        initUserFolder();
+    const std::string folder = expandPath("~plot").c_str();
+    return isMadeFolder(userFolder().c_str()) && isMadeFolder(folder) ? folder : "";
+}
+
+std::string existingPlotFile(const std::string &folder, const std::string &name)
+{
+    const std::string inFolder = folder + "/" + name;
+    if (isFile(inFolder.c_str()))
+        return inFolder;
+    return isFile(name.c_str()) ? name : "";
+}
 
 int scriptAnswer(int exitCode, int busyMessage)
 {

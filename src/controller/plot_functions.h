@@ -4,6 +4,8 @@
 #include "foundation/geometry.h"
 #include "foundation/system_function.h"
 
+#include <string>
+
 class C_system_function_registry;
 
 // Plots a window of the drawing into a plot file of the current plotter, or prints it when the
@@ -84,6 +86,12 @@ public:
     using C_system_function::C_system_function;
     int execute(int code, const char *text) override;
 };
+
+// The plot folder "~plot", made with the user folder when missing; empty when it cannot be made.
+std::string madePlotFolder();
+// The file of the name in the plot folder, else in the current folder; empty when neither holds
+// it.
+std::string existingPlotFile(const std::string &folder, const std::string &name);
 
 // The answer of a plot script by its exit code; busyMessage for the code 2.
 int scriptAnswer(int exitCode, int busyMessage);

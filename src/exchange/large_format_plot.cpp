@@ -1,5 +1,6 @@
 #include "exchange/large_format_plot.h"
 
+#include "controller/plot_functions.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
@@ -70,24 +71,16 @@ bool writeCurrentDrawing(const std::string &path)
 
 // Sends the output file of the name again, from the plot folder or the current folder; the
 // sender runs on its own.
-int sendAgain(const std::string &folder, const C_string &name)
+int sendAgain(const C_string &name)
 {
-    std::string output = folder + "/" + name.c_str() + ".out";
-    if (!exists(output))
-        output = std::string(name.c_str()) + ".out";
-    if (!exists(output))
+    const std::string output =
+        existingPlotFile(expandPath("~plot").c_str(), std::string(name.c_str()) + ".out");
+    if (output.empty())
         return outputMissing;
     if (!isOnSearchPath("binbiff"))
         return sendFailed;
     const std::string line = "binbiff @" + shellQuoted(output) + "&\n";
     return runCommandLine(line) == 0 ? 0 : sendFailed;
-}
-
-bool isMadeFolder(const std::string &folder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return std::filesystem::is_directory(folder, error);
 }
 
 std::string toolLine(const std::string &input, const C_box &window)
@@ -101,10 +94,10 @@ std::string toolLine(const std::string &input, const C_box &window)
 
 // Runs the tool on the input and moves its output into the plot folder. The output is moved
 // only after the tool succeeded, so that its own error is the one reported.
-int runTool(const std::string &input, const C_box &window, const std::string &folder,
-            const C_string &name)
+int runTool(const std::string &input, const C_box &window, const C_string &name)
 {
-    if (!isMadeFolder(folder))
+    const std::string folder = madePlotFolder();
+    if (folder.empty())
         return noPlotFolder;
     std::remove(toolOutput);
     const int answer = toolAnswer(runCommandLine(toolLine(input, window)));
@@ -119,7 +112,6 @@ int runTool(const std::string &input, const C_box &window, const std::string &fo
 
 int D_large_format_plot::execute(int code, const char *)
 {
-    const std::string folder = expandPath("~plot").c_str();
     C_string name = "plot";
     std::string input;
     C_box sent = window;
@@ -138,14 +130,14 @@ int D_large_format_plot::execute(int code, const char *)
         C_temporary_file drawing("~oce-XXXXXX");
         if (!writeCurrentDrawing(drawing.path))
             return toolFailed;
-        return runTool(drawing.path, sent, folder, name);
+        return runTool(drawing.path, sent, name);
     }
     if (code == sendOutputAgain) {
         if (!asked(promptOutputName, name))
             return 0;
-        return sendAgain(folder, name);
+        return sendAgain(name);
     }
-    return runTool(input, sent, folder, name);
+    return runTool(input, sent, name);
 }
 
 int D_large_format_plot::executeWithBox(int code, const C_box &box)
