@@ -11,6 +11,7 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -85,10 +86,13 @@ int sendAgain(const C_string &name)
 
 std::string toolLine(const std::string &input, const C_box &window)
 {
-    char numbers[200];
-    std::snprintf(numbers, sizeof numbers, " %d %.3f %.3f %.3f %.3f\n",
-                  settings().getLargeFormatNumber(), window.min.x, window.min.y, window.max.x,
-                  window.max.y);
+    const char *format = " %d %.3f %.3f %.3f %.3f\n";
+    const int number = settings().getLargeFormatNumber();
+    const int length = std::snprintf(nullptr, 0, format, number, window.min.x, window.min.y,
+                                     window.max.x, window.max.y);
+    std::string numbers(static_cast<size_t>(std::max(length, 0)), '\0');
+    std::snprintf(numbers.data(), numbers.size() + 1, format, number, window.min.x, window.min.y,
+                  window.max.x, window.max.y);
     return "oce " + shellQuoted(input) + numbers;
 }
 

@@ -9,7 +9,8 @@ class C_system_function_registry;
 // file "<plot folder>/<name>.out" (the name asked with message 239), which "binbiff" sends to
 // the plotter. Code 1 sends a drawing file asked with message 726 (the drawing path as default),
 // code 2 the current drawing in the window the function holds (written to a temporary drawing
-// file), code 3 sends an output file made before. Every outside name reaches the shell quoted.
+// file), code 3 sends an output file made before. Any other code runs the tool on no file
+// with the window. Every outside name reaches the shell quoted.
 //
 // Answers 0, or: 240 no such output file, 261 no plot folder, 725 the tool failed or its output
 // cannot be moved or the drawing cannot be written, 727 no such drawing file, 728 and 729 the
