@@ -61,9 +61,8 @@ bool isMadeFolder(const std::string &folder)
     return std::filesystem::is_directory(folder, error);
 }
 
-
-// The file is named before the device is made, which opens it; the device of a type that has
-// none is refused like a missing type.
+// The file is named before the device is made, which opens it; a type without a device writes
+// nothing.
 int plotToFile(C_plot_params params)
 {
     const C_string plotType = C_plotter_config::getPlotterConfig(settings().getPlotterNumber());
@@ -111,7 +110,6 @@ std::string libraryScript(const char *name)
 {
     return expandPath((std::string("$lib/script/") + name).c_str()).c_str();
 }
-
 
 // The folder part of a path up to its last "/"; the whole text when it has none.
 std::string folderOf(const std::string &path)
