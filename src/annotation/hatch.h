@@ -40,7 +40,7 @@ public:
 
     const std::vector<C_hatch_params> &getFamilies() const { return families; }
     void appendFamily(const C_hatch_params &family);
-    bool isColourArea() const { return colourArea; }
+    bool isColourArea() const override { return colourArea != 0; }
 
     // The generated segments, one list per family; empty until generateLines.
     const std::vector<std::vector<C_line_geometry>> &getLines() const { return lines; }

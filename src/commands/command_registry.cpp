@@ -20,6 +20,7 @@
 #include "commands/mark_commands.h"
 #include "commands/nc_top_commands.h"
 #include "commands/placing_commands.h"
+#include "commands/plot_commands.h"
 #include "commands/point_text_commands.h"
 #include "commands/selection_commands.h"
 #include "commands/spline_commands.h"
@@ -80,6 +81,7 @@ void registerCommandCatalogue()
     registerTransformCommands(commandRegistry());
     registerFilledAreaCommands(commandRegistry());
     registerPlacingCommands(commandRegistry());
+    registerPlotCommands(commandRegistry());
     registerClipboardCommands(commandRegistry());
     registerViewCommands(commandRegistry());
     registerFilletCommands(commandRegistry());

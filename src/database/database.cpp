@@ -803,13 +803,13 @@ void C_database::plotSubject(C_geometric *subject, C_display *device, const C_po
     const C_box window(corner1, corner2);
 
     C_element_list inside;
-    C_element_list partial;
+    C_element_list crossing;
     if (C_group *group = subject->asGroup())
-        sortForPlot(group, window, widened, inside, partial);
+        collectInWindow(group, window, widened, inside, crossing);
     else if (extent.isInside(window))
         inside.append(subject);
     else if (extent.overlaps(window))
-        partial.append(subject);
+        crossing.append(subject);
 
     C_point_list outline;
     outline.append(new C_point(corner1.x, corner1.y));
@@ -817,8 +817,10 @@ void C_database::plotSubject(C_geometric *subject, C_display *device, const C_po
     outline.append(new C_point(corner2.x, corner2.y));
     outline.append(new C_point(corner2.x, corner1.y));
     C_element_list pieces;
-    clipForPlot(partial, outline, pieces);
+    C_element_list outside;
+    splitByPolygon(crossing, outline, pieces, outside);
     outline.deleteAll();
+    outside.deleteAll();
 
     // Each element goes into the passes it draws in, members of groups one by one, so that a
     // pass walks only what it draws.
@@ -837,7 +839,7 @@ void C_database::plotSubject(C_geometric *subject, C_display *device, const C_po
 
     groupsOpen = savedGroupsOpen;
     inside.clear();
-    partial.clear();
+    crossing.clear();
     pieces.deleteAll();
 }
 

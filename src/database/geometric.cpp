@@ -1093,6 +1093,11 @@ int C_geometric::plotPen()
     return -1;
 }
 
+bool C_geometric::isColourArea() const
+{
+    return false;
+}
+
 int C_geometric::liesOnLayer(int layer)
 {
     return (getLayer() & 0xff) == layer ? 1 : 0;

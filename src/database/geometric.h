@@ -322,6 +322,9 @@ public:
     // The one pen pass in which drawPen draws anything: the element's pen, or -1 when it may
     // draw in several. A plot sorts the elements into its pen passes by it.
     virtual int plotPen();
+    // A colour-area hatch: its filled areas cannot be cut at a plot window, so a plot takes it
+    // whole. False for every other element.
+    virtual bool isColourArea() const;
     // Groups answer the number of their elements on the layer.
     virtual int liesOnLayer(int layer);
     // Adds the element to the count of every layer as liesOnLayer answers for it, in one walk

@@ -6,12 +6,7 @@
 
 namespace {
 
-
-// How far a piece may reach over the window border and still count as inside: the cut points
-// carry rounding errors.
-constexpr double borderTolerance = 1e-6;
-
-// One edge of the window, handed to the element classes as a cutting line: they ask a line for
+// One edge of the polygon, handed to the element classes as a cutting line: they ask a line for
 // its type and read its two points through getDataPoi.
 class C_window_edge : public C_geometric
 {
@@ -33,15 +28,29 @@ C_box boxOf(C_geometric *element)
     return box;
 }
 
-C_box widenedBy(const C_box &box, double d)
+// The edges of the polygon, and its points as a ring whose last point repeats the first (the
+// ring shares the points; the caller clears it).
+void appendEdges(const C_point_list &polygon, C_element_list &edges, C_point_list &ring)
 {
-    return C_box(box.min.x - d, box.min.y - d, box.max.x + d, box.max.y + d);
+    C_tlist_iterator<C_point> corners(polygon);
+    C_point *first = corners.next();
+    if (!first)
+        return;
+    ring.append(first);
+    const C_point *previous = first;
+    while (C_point *corner = corners.next()) {
+        edges.append(new C_window_edge(*previous, *corner));
+        ring.append(corner);
+        previous = corner;
+    }
+    edges.append(new C_window_edge(*previous, *first));
+    ring.append(first);
 }
 
 } // namespace
 
-void sortForPlot(C_group *group, const C_box &window, const C_box &secondBox,
-                 C_element_list &inside, C_element_list &partial)
+void collectInWindow(C_group *group, const C_box &window, const C_box &inner,
+                     C_element_list &inside, C_element_list &crossing)
 {
     C_group_iterator members(group);
     while (C_geometric *member = members.next()) {
@@ -51,44 +60,32 @@ void sortForPlot(C_group *group, const C_box &window, const C_box &secondBox,
         if (box.isInside(window))
             inside.append(member);
         else if (member->type() == C_group::typeCode)
-            sortForPlot(static_cast<C_group *>(member), window, secondBox, inside, partial);
-        else if (member->type() == typeHatch && box.isInside(secondBox))
+            collectInWindow(static_cast<C_group *>(member), window, inner, inside, crossing);
+        else if (member->type() == typeHatch && member->isColourArea() && box.isInside(inner))
             inside.append(member);
         else
-            partial.append(member);
+            crossing.append(member);
     }
 }
 
-void clipForPlot(const C_element_list &partial, const C_point_list &outline,
-                 C_element_list &pieces)
+// The pieces are cut at every edge, so each lies wholly on one side of the border and its middle
+// point tells which.
+void splitByPolygon(const C_element_list &elements, const C_point_list &polygon,
+                    C_element_list &inside, C_element_list &outside)
 {
-    C_tlist_iterator<C_point> corners(outline);
-    const C_point *first = corners.next();
-    if (!first)
-        return;
     C_element_list edges;
-    const C_point *previous = first;
-    while (const C_point *corner = corners.next()) {
-        edges.append(new C_window_edge(*previous, *corner));
-        previous = corner;
-    }
-    edges.append(new C_window_edge(*previous, *first));
-    C_box window;
-    const C_box tolerant = widenedBy(window.setFromPoints(outline), borderTolerance);
-
-    C_tlist_iterator<C_geometric> walk(partial);
+    C_point_list ring;
+    appendEdges(polygon, edges, ring);
+    C_tlist_iterator<C_geometric> walk(elements);
     while (C_geometric *element = walk.next()) {
         C_element_list cut;
         element->appendPieces(edges, cut);
         while (C_geometric *piece = cut.get()) {
-            // What the piece draws decides: the box of an arc also holds its centre.
-            C_box drawn;
-            piece->getBoxForDisplay(drawn);
-            if (drawn.isInside(tolerant))
-                pieces.append(piece);
-            else
-                delete piece;
+            C_point middle;
+            piece->significantPoint(middle);
+            (middle.isInsidePolygon(ring) ? inside : outside).append(piece);
         }
     }
     edges.deleteAll();
+    ring.clear();
 }

@@ -4,6 +4,7 @@
 #include "controller/system_function_registry.h"
 #include "exchange/dxf_converter.h"
 #include "exchange/iges_converter.h"
+#include "exchange/large_format_plot.h"
 #include "exchange/file_selection.h"
 #include "exchange/raster_output.h"
 #include "exchange/view_conversion.h"
@@ -464,6 +465,7 @@ C_filecommands *fileCommands()
 void registerFileCommands(C_system_function_registry &registry)
 {
     registry.registerFunction(13, makeSystemFunction<C_filecommands>);
+    registerLargeFormatPlot(registry);
     registerRasterWriters();
     registerDxfConverters();
     registerViewConverter();

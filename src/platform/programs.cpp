@@ -97,6 +97,23 @@ bool isProcessRunning(long pid)
     return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+int runCommandLine(const std::string &line)
+{
+    return runProgramWait("/bin/sh", {"-c", line});
+}
+
+std::string shellQuoted(const std::string &text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
 bool isOnSearchPath(const char *program)
 {
     const char *path = std::getenv("PATH");

@@ -20,6 +20,14 @@ int spawnProgram(const std::vector<std::string> &arguments, int mode);
 int runProgramWait(const char *program, const std::vector<std::string> &arguments = {});
 int runProgramNoWait(const char *program, const std::vector<std::string> &arguments = {});
 
+// A command line given to the shell (/bin/sh -c), waiting for it to end: its exit code, or -1
+// when the shell cannot be started or the command did not exit normally. Every outside text in
+// the line must be quoted with shellQuoted.
+int runCommandLine(const std::string &line);
+// The text as one shell word: in single quotes, each single quote in it written '\''; nothing in
+// it is expanded or run by the shell.
+std::string shellQuoted(const std::string &text);
+
 // Whether a program of the name lies in one of the folders of the search path (PATH).
 bool isOnSearchPath(const char *program);
 

@@ -234,6 +234,9 @@ public:
     void setPlotCopies(int copies) { plot.copies = copies; }
     int16_t getHardcopyNumber() const { return hardcopyNumber; }
     void setHardcopyNumber(int16_t number) { hardcopyNumber = number; }
+    // Passed unchanged to the large-format plotter tool.
+    int getLargeFormatNumber() const { return largeFormatNumber; }
+    void setLargeFormatNumber(int number) { largeFormatNumber = number; }
     int16_t getDefaultPlotter() const { return defaultPlotter; }
     void setDefaultPlotter(int16_t plotter) { defaultPlotter = plotter; }
 
@@ -718,6 +721,7 @@ private:
     C_plot_settings plot;
     int16_t hardcopyNumber = 1;
     int16_t defaultPlotter = 1;
+    int largeFormatNumber = 0;
     C_plant_params plant;
     double filletRadius = 20.0;
     double chamferLength = 30.0;

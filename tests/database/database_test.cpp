@@ -789,15 +789,24 @@ TEST_F(StoreTest, EraseLayerReachesIntoGroups)
     EXPECT_EQ(draws(), (std::vector<std::string>{"inner:draw 1", "top:draw 1"}));
 }
 
-// An element that can be cut: it answers one piece inside the window and one outside.
+// An element that can be cut: it answers one piece inside the window and one outside, told
+// apart by their middle points.
 class C_cuttable : public C_listed
 {
 public:
     using C_listed::C_listed;
     void appendPieces(C_element_list &, C_element_list &pieces) override
     {
-        pieces.append(new C_listed("pieceIn", 11, C_box(5, 5, 10, 10)));
-        pieces.append(new C_listed("pieceOut", 11, C_box(10, 5, 15, 10)));
+        pieces.append(piece("pieceIn", C_box(5, 5, 10, 10)));
+        pieces.append(piece("pieceOut", C_box(10, 5, 15, 10)));
+    }
+
+private:
+    static C_listed *piece(const char *label, const C_box &box)
+    {
+        auto *made = new C_listed(label, 11, box);
+        made->significant = C_point((box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2);
+        return made;
     }
 };
 

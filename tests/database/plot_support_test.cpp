@@ -26,79 +26,98 @@ class PlotSupportTest : public TempInstallation
 {
 protected:
     const C_box window{0, 0, 10, 10};
-    const C_box secondBox{-5, -5, 20, 20};
+    const C_box innerBox{-5, -5, 20, 20};
 };
 
-TEST_F(PlotSupportTest, SortForPlotSortsByBox)
+// A hatch double that answers whether it is a colour area.
+class C_hatch_double : public C_test_element
+{
+public:
+    C_hatch_double(const std::string &label, const C_box &box, bool colourArea)
+        : C_test_element(label, 18, box), colourArea(colourArea)
+    {
+    }
+    bool isColourArea() const override { return colourArea; }
+
+private:
+    bool colourArea;
+};
+
+TEST_F(PlotSupportTest, CollectInWindowSortsByBox)
 {
     struct Case
     {
         const char *label;
         int type;
         C_box box;
-        const char *expected; // "inside", "partial" or "skipped"
+        bool colourArea;
+        const char *expected; // "inside", "crossing" or "skipped"
     };
     const Case cases[] = {
-        {"outside", 11, C_box(20, 20, 30, 30), "skipped"},
-        {"inside", 11, C_box(1, 1, 2, 2), "inside"},
-        {"onBorder", 11, C_box(0, 0, 10, 10), "inside"},
-        {"crossing", 11, C_box(5, 5, 15, 6), "partial"},
-        {"hatchInSecond", 18, C_box(5, 5, 15, 6), "inside"},
-        {"hatchBeyond", 18, C_box(5, 5, 25, 6), "partial"},
-        {"hatchInside", 18, C_box(1, 1, 2, 2), "inside"},
-        {"text", 14, C_box(-1, 5, 1, 6), "partial"},
+        {"outside", 11, C_box(20, 20, 30, 30), false, "skipped"},
+        {"inside", 11, C_box(1, 1, 2, 2), false, "inside"},
+        {"onBorder", 11, C_box(0, 0, 10, 10), false, "inside"},
+        {"crossing", 11, C_box(5, 5, 15, 6), false, "crossing"},
+        {"colourAreaInInner", 18, C_box(5, 5, 15, 6), true, "inside"},
+        {"colourAreaBeyond", 18, C_box(5, 5, 25, 6), true, "crossing"},
+        {"lineHatchInInner", 18, C_box(5, 5, 15, 6), false, "crossing"},
+        {"lineHatchInside", 18, C_box(1, 1, 2, 2), false, "inside"},
+        {"text", 14, C_box(-1, 5, 1, 6), false, "crossing"},
     };
     for (const Case &c : cases) {
         C_group root;
-        auto *element = new C_test_element(c.label, c.type, c.box);
+        C_geometric *element = c.type == 18
+                                   ? new C_hatch_double(c.label, c.box, c.colourArea)
+                                   : new C_test_element(c.label, c.type, c.box);
         element->link(&root);
         C_element_list inside;
-        C_element_list partial;
-        sortForPlot(&root, window, secondBox, inside, partial);
-        const std::string where = !inside.isEmpty()    ? "inside"
-                                  : !partial.isEmpty() ? "partial"
-                                                       : "skipped";
+        C_element_list crossing;
+        collectInWindow(&root, window, innerBox, inside, crossing);
+        const std::string where = !inside.isEmpty()     ? "inside"
+                                  : !crossing.isEmpty() ? "crossing"
+                                                        : "skipped";
         EXPECT_EQ(where, c.expected) << c.label;
-        EXPECT_LE(inside.count() + partial.count(), 1) << c.label;
+        EXPECT_LE(inside.count() + crossing.count(), 1) << c.label;
         inside.clear();
-        partial.clear();
+        crossing.clear();
     }
 }
 
-TEST_F(PlotSupportTest, SortForPlotWalksCrossingGroupsAndTakesInsideGroupsWhole)
+TEST_F(PlotSupportTest, CollectInWindowWalksCrossingGroupsAndTakesInsideGroupsWhole)
 {
     C_group root;
-    auto *crossing = new C_group;
-    crossing->link(&root);
+    auto *crossingGroup = new C_group;
+    crossingGroup->link(&root);
     for (auto [label, box] : {std::pair{"a", C_box(1, 1, 2, 2)}, {"b", C_box(8, 8, 12, 9)},
                               {"c", C_box(30, 30, 31, 31)}})
-        (new C_test_element(label, 11, box))->link(crossing);
+        (new C_test_element(label, 11, box))->link(crossingGroup);
     auto *nested = new C_group;
-    nested->link(crossing);
+    nested->link(crossingGroup);
     (new C_test_element("d", 11, C_box(-2, 3, 1, 4)))->link(nested);
     auto *whole = new C_group;
     whole->link(&root);
     (new C_test_element("e", 11, C_box(3, 3, 4, 4)))->link(whole);
 
     C_element_list inside;
-    C_element_list partial;
-    sortForPlot(&root, window, secondBox, inside, partial);
+    C_element_list crossing;
+    collectInWindow(&root, window, innerBox, inside, crossing);
     EXPECT_EQ(labelList(inside), (std::vector<std::string>{"a", "?"}));
     C_tlist_iterator<C_geometric> taken(inside);
     taken.next();
     EXPECT_EQ(taken.next(), whole);
-    EXPECT_EQ(labelList(partial), (std::vector<std::string>{"b", "d"}));
+    EXPECT_EQ(labelList(crossing), (std::vector<std::string>{"b", "d"}));
     inside.clear();
-    partial.clear();
+    crossing.clear();
 }
 
-// An element that notes the cutting elements it is given and answers the pieces it was told.
+// An element that notes the cutting elements it is given and answers pieces with the middle
+// points it was told.
 class C_cut_recorder : public C_test_element
 {
 public:
     using C_test_element::C_test_element;
 
-    std::vector<C_box> pieceBoxes;
+    std::vector<C_point> pieceMiddles;
     std::vector<std::pair<C_point, C_point>> cutters;
 
     void appendPieces(C_element_list &edges, C_element_list &pieces) override
@@ -109,55 +128,64 @@ public:
             auto *line = static_cast<C_line_geometry *>(edge->getDataPoi());
             cutters.push_back({line->p1, line->p2});
         }
-        for (size_t i = 0; i < pieceBoxes.size(); ++i)
-            pieces.append(new C_test_element(label + std::to_string(i), 11, pieceBoxes[i]));
+        for (size_t i = 0; i < pieceMiddles.size(); ++i) {
+            auto *piece = new C_test_element(label + std::to_string(i), 11);
+            piece->significant = pieceMiddles[i];
+            pieces.append(piece);
+        }
     }
 };
 
-TEST_F(PlotSupportTest, ClipForPlotCutsAtTheFourEdgesAndKeepsThePiecesInside)
+void appendPoints(C_point_list &polygon, std::initializer_list<C_point> points)
 {
-    C_cut_recorder cut("cut", 11, C_box(5, 5, 15, 6));
-    cut.pieceBoxes = {C_box(5, 5, 10 + 1e-9, 6), C_box(10, 5, 15, 6), C_box(-1e-3, 1, 1, 2)};
-    C_test_element plain("plain", 14, C_box(8, 8, 12, 9));
-    C_element_list partial;
-    partial.append(&cut);
-    partial.append(&plain);
-    C_point_list outline;
-    for (C_point p : {C_point(0, 0), C_point(0, 10), C_point(10, 10), C_point(10, 0)})
-        outline.append(new C_point(p));
-
-    C_element_list pieces;
-    clipForPlot(partial, outline, pieces);
-    outline.deleteAll();
-    partial.clear();
-
-    using Edge = std::pair<C_point, C_point>;
-    EXPECT_EQ(cut.cutters, (std::vector<Edge>{{C_point(0, 0), C_point(0, 10)},
-                                              {C_point(0, 10), C_point(10, 10)},
-                                              {C_point(10, 10), C_point(10, 0)},
-                                              {C_point(10, 0), C_point(0, 0)}}));
-    // The element that cannot be cut answers a copy of itself, which crosses the border.
-    EXPECT_EQ(labelList(pieces), std::vector<std::string>{"cut0"});
-    pieces.deleteAll();
+    for (const C_point &p : points)
+        polygon.append(new C_point(p));
 }
 
-// A real line reaching out of the window is cut at the border; its inside part is plotted.
-TEST_F(PlotSupportTest, ClipForPlotKeepsTheInsidePartOfALine)
+// The edges join the points in order and close the polygon; the middle point of each piece
+// decides its side.
+TEST_F(PlotSupportTest, SplitByPolygonCutsAtEveryEdgeAndSortsByTheMiddlePoint)
+{
+    C_cut_recorder cut("cut", 11, C_box(0, 0, 20, 20));
+    cut.pieceMiddles = {C_point(2, 1), C_point(9, 9), C_point(-1, 1), C_point(5, 6)};
+    C_element_list elements;
+    elements.append(&cut);
+    C_point_list triangle;
+    appendPoints(triangle, {C_point(0, 0), C_point(10, 0), C_point(0, 10)});
+
+    C_element_list inside, outside;
+    splitByPolygon(elements, triangle, inside, outside);
+    triangle.deleteAll();
+    elements.clear();
+
+    using Edge = std::pair<C_point, C_point>;
+    EXPECT_EQ(cut.cutters, (std::vector<Edge>{{C_point(0, 0), C_point(10, 0)},
+                                              {C_point(10, 0), C_point(0, 10)},
+                                              {C_point(0, 10), C_point(0, 0)}}));
+    EXPECT_EQ(labelList(inside), std::vector<std::string>{"cut0"});
+    EXPECT_EQ(labelList(outside), (std::vector<std::string>{"cut1", "cut2", "cut3"}));
+    inside.deleteAll();
+    outside.deleteAll();
+}
+
+// A real line reaching out of a window is cut at the border; its parts land on both sides.
+TEST_F(PlotSupportTest, SplitByPolygonCutsALineAtTheWindowBorder)
 {
     CLINE line(C_point(5, 5), C_point(15, 5));
-    C_element_list partial, pieces;
-    partial.append(&line);
-    C_point_list outline;
-    for (C_point p : {C_point(0, 0), C_point(0, 10), C_point(10, 10), C_point(10, 0)})
-        outline.append(new C_point(p));
-    clipForPlot(partial, outline, pieces);
-    outline.deleteAll();
-    partial.clear();
-    ASSERT_EQ(pieces.count(), 1);
-    auto *piece = static_cast<CLINE *>(pieces.get());
-    EXPECT_EQ(piece->getGeometry().p1, C_point(10, 5));
-    EXPECT_EQ(piece->getGeometry().p2, C_point(5, 5));
-    delete piece;
+    C_element_list elements, inside, outside;
+    elements.append(&line);
+    C_point_list square;
+    appendPoints(square, {C_point(0, 0), C_point(0, 10), C_point(10, 10), C_point(10, 0)});
+    splitByPolygon(elements, square, inside, outside);
+    square.deleteAll();
+    elements.clear();
+    ASSERT_EQ(inside.count(), 1);
+    ASSERT_EQ(outside.count(), 1);
+    auto *kept = static_cast<CLINE *>(inside.get());
+    EXPECT_EQ(kept->getGeometry().p1, C_point(10, 5));
+    EXPECT_EQ(kept->getGeometry().p2, C_point(5, 5));
+    delete kept;
+    outside.deleteAll();
 }
 
 } // namespace

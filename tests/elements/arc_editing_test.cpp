@@ -174,14 +174,16 @@ TEST_F(ArcEditingTest, PlotWindowKeepsTheInsidePartOfAnArc)
     // The upper half circle of radius 10 about (0, 0) in the window (-20, 5)-(20, 20): the
     // part above y = 5 runs from 30 to 150 degrees.
     CARC arc(arcRecord({0, 0}, 10, 0, pi));
-    C_element_list partial, pieces;
+    C_element_list partial, pieces, outside;
     partial.append(&arc);
     C_point_list outline;
     for (C_point p : {C_point(-20, 5), C_point(-20, 20), C_point(20, 20), C_point(20, 5)})
         outline.append(new C_point(p));
-    clipForPlot(partial, outline, pieces);
+    splitByPolygon(partial, outline, pieces, outside);
     outline.deleteAll();
     partial.clear();
+    EXPECT_EQ(outside.count(), 2);
+    outside.deleteAll();
 
     const std::vector<C_arc_geometry> kept = recordsOf(pieces);
     ASSERT_EQ(kept.size(), 1u);

@@ -8,11 +8,12 @@
 //
 // The steps ("#" starts a comment; a line that is none of these is skipped):
 //   c N                start command N (a number without a command starts nothing; the second
-//                      display, which starts the program again, is skipped)
+//                      display, which starts the program again, and the plot windows are
+//                      skipped)
 //   f N [CODE [TEXT]]  call system function N with the code (0) and the text (empty); the
-//                      functions that end the program, plot or write the defaults or the NC
-//                      file are skipped, and of the file commands only the pastes of the
-//                      clipboard are taken
+//                      functions that end the program, plot, print, run the plot scripts or
+//                      write the defaults or the NC file are skipped, and of the file commands
+//                      only the pastes of the clipboard are taken
 //   u                  undo (system function 71; the next undo takes it back)
 //   l|r|m POINT        a click of the left (point), right (element) or middle (snap) button
 //   p POINT            the pointer moves there
@@ -96,11 +97,12 @@ constexpr short middleButton = inputCodeNearestPoint;
 constexpr int questionPartCount = 284;
 constexpr int questionCopyCount = 340;
 
-// The second display starts the program itself again; the walk leaves it out.
-constexpr int skippedCommands[] = {62};
+// The second display starts the program itself again; the plot window and the large-format
+// window write plot files and start outside programs. The walk leaves them out.
+constexpr int skippedCommands[] = {24, 62, 165};
 // System functions the walk leaves alone: the end of the program, the plot file, the defaults
-// file and the NC file.
-constexpr int skippedFunctions[] = {1, 7, 8, 9, 74};
+// file, the NC file, and the plot, hardcopy and large-format scripts and programs.
+constexpr int skippedFunctions[] = {1, 7, 8, 9, 15, 52, 61, 62, 74, 93};
 constexpr int fileCommandsFunction = 13;
 constexpr int commandLauncher = 20;
 constexpr int pasteCodes[] = {19, 108};

@@ -145,6 +145,22 @@ TEST_F(ProgramsTest, ArgumentsReachTheProgramUnchanged)
     EXPECT_EQ(recordedArguments(), arguments);
 }
 
+// A quoted text is one word of a command line, whatever it holds; the line's exit code comes back.
+TEST_F(ProgramsTest, QuotedTextsReachTheProgramOfACommandLineUnchanged)
+{
+    const std::string pwned = at("pwned");
+    const std::vector<std::string> arguments = {"a b", "$HOME", "*", "it's; touch " + pwned, "",
+                                                "`touch " + pwned + "`"};
+    std::string line = "recorder";
+    for (const std::string &argument : arguments)
+        line += " " + shellQuoted(argument);
+    ASSERT_EQ(runCommandLine(line + "\n"), 0);
+    EXPECT_EQ(recordedArguments(), arguments);
+    EXPECT_FALSE(fs::exists(pwned));
+    EXPECT_EQ(runCommandLine("exits 3"), 3);
+    EXPECT_EQ(runCommandLine("no-such-program-tolvix"), 127);
+}
+
 TEST_F(ProgramsTest, LongArgumentListsAreNotCut)
 {
     std::vector<std::string> arguments(150, "x");
