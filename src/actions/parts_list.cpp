@@ -1,6 +1,7 @@
 #include "actions/parts_list.h"
 
 #include "actions/group_functions.h"
+#include "actions/group_reports.h"
 #include "annotation/posnum.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
@@ -16,8 +17,6 @@
 #include "settings/paths.h"
 
 #include <cstdlib>
-#include <cstring>
-#include <string>
 
 namespace {
 
@@ -31,7 +30,6 @@ constexpr int messageNotOpened = 1153;
 constexpr int messageNumber = 1154;
 constexpr int messageLineFailed = 1155;
 constexpr int messageStep = 1177;
-constexpr int messageSpreadsheetFailed = 1097;
 
 constexpr char partsListName[] = "~stueckliste";
 constexpr char separatorLine[] = "----+-------+----------------------+-----------------------------"
@@ -142,23 +140,6 @@ int writePartsList()
     return 0;
 }
 
-// The fields of a report line between " | " separators, trailing blanks removed, joined by tabs.
-std::string spreadsheetLine(const std::string &line)
-{
-    std::string joined;
-    size_t start = 0;
-    while (true) {
-        const size_t separator = line.find(" | ", start);
-        std::string field = line.substr(start, separator - start);
-        field.erase(field.find_last_not_of(' ') + 1);
-        joined += field;
-        if (separator == std::string::npos)
-            return joined;
-        joined += '\t';
-        start = separator + 3;
-    }
-}
-
 class D_parts_list : public C_system_function
 {
 public:
@@ -197,18 +178,8 @@ std::vector<C_geometric *> marksOfDrawing(C_database &database, int type)
 
 void writeSpreadsheetCopy(const char *reportName)
 {
-    int readStatus = 0;
-    C_instream in(expandPath(reportName).c_str(), readStatus);
-    int writeStatus = 0;
-    C_outstream out(reportSpreadsheetPath(reportName).c_str(), writeStatus);
-    bool written = writeStatus == 0;
-    C_string line;
-    while (written && readStatus == 0 && in.readLine(line, 1)) {
-        if (!std::strstr(line.c_str(), "---"))
-            written = out.writeLine(spreadsheetLine(line.c_str()).c_str(), 0) != 0;
-    }
-    if (!written || !out.flush())
-        C_message(messageSpreadsheetFailed).show();
+    writeTabSeparatedCopy(expandPath(reportName).c_str(), reportSpreadsheetPath(reportName).c_str(),
+                          T_blank_fields::emptied);
 }
 
 void registerPartsList(C_system_function_registry &registry)

@@ -84,14 +84,32 @@ void moveSelectionToRoot(C_database &database)
     database.moveTmpListToRoot();
 }
 
-using D_delete_selected_texts =
-    D_after_question<messageDeleteSelectedTexts, eraseSelected<&C_database::eraseTmpListTexts>>;
-using D_delete_selected_areas =
-    D_after_question<messageDeleteSelectedAreas, eraseSelected<&C_database::eraseTmpListPlanes>>;
-using D_delete_selected_dimensions =
-    D_after_question<messageDeleteSelectedDimensions,
-                     eraseSelected<&C_database::eraseTmpListDimensions>>;
-using D_dimensions_to_root = D_after_question<messageDimensionsToRoot, moveSelectionToRoot>;
+// Each function a class of its own name, so that the table of functions names what it holds.
+class D_delete_selected_texts
+    : public D_after_question<messageDeleteSelectedTexts,
+                              eraseSelected<&C_database::eraseTmpListTexts>>
+{
+    using D_after_question::D_after_question;
+};
+
+class D_delete_selected_areas
+    : public D_after_question<messageDeleteSelectedAreas,
+                              eraseSelected<&C_database::eraseTmpListPlanes>>
+{
+    using D_after_question::D_after_question;
+};
+
+class D_delete_selected_dimensions
+    : public D_after_question<messageDeleteSelectedDimensions,
+                              eraseSelected<&C_database::eraseTmpListDimensions>>
+{
+    using D_after_question::D_after_question;
+};
+
+class D_dimensions_to_root : public D_after_question<messageDimensionsToRoot, moveSelectionToRoot>
+{
+    using D_after_question::D_after_question;
+};
 
 } // namespace
 

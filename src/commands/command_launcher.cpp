@@ -8,6 +8,9 @@
 
 namespace {
 
+// The message of a command number that names no command.
+constexpr int noSuchCommand = 49;
+
 // A copy, so the argument outlives the menu entry or the buffer it came from.
 std::string argument;
 
@@ -32,8 +35,9 @@ D_command_launcher::D_command_launcher(C_function_table *controller,
 int D_command_launcher::execute(int code, const char *text)
 {
     argument = text ? text : "";
-    if (static_cast<unsigned>(code) >= static_cast<unsigned>(commandCount))
-        return 49;
+    if (static_cast<unsigned>(code) >= static_cast<unsigned>(commandCount) ||
+        !commands.hasFactory(code))
+        return noSuchCommand;
     return controller->startAutomaton(commands.create(code));
 }
 

@@ -31,10 +31,10 @@
 #include "commands/transform_commands.h"
 #include "commands/trim_commands.h"
 #include "commands/view_commands.h"
+#include "commands/withdrawn_commands.h"
 #include "commands/var_text_commands.h"
 #include "actions/var_text_steps.h"
 #include "controller/system_function_registry.h"
-#include "settings/messages.h"
 
 #include <utility>
 
@@ -102,20 +102,4 @@ void registerCommandCatalogue()
     registerElementDimensionCommands(commandRegistry());
     registerFitCommands(commandRegistry());
     registerMarkCommands(commandRegistry());
-}
-
-namespace {
-
-c_asm *withdrawnCommand()
-{
-    C_message(699).show();
-    return nullptr;
-}
-
-} // namespace
-
-void registerWithdrawnCommands(C_command_registry &registry)
-{
-    for (int number : {153, 155, 156, 157})
-        registry.registerCommand(number, withdrawnCommand);
 }

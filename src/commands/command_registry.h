@@ -6,9 +6,9 @@
 class c_asm;
 
 // The command factory table: one factory per command number 0 to 308, each making a new automaton
-// of its command, or nothing (a withdrawn command, a command that acts at once, or an empty
-// number). Each command registers its factory where the command is defined; a number without a
-// factory starts nothing and says nothing.
+// of its command, or nothing (a withdrawn command, a command that acts at once). Each command
+// registers its factory where the command is defined; the launcher answers a number without a
+// factory with message 49.
 
 inline constexpr int commandCount = 309;
 
@@ -23,6 +23,8 @@ public:
     bool registerCommand(int number, T_command_factory factory);
     // The automaton of command `number` (which must lie in the table), or null.
     c_asm *create(int number) const;
+    // Whether command `number` (which must lie in the table) has a factory.
+    bool hasFactory(int number) const { return factories[number] != nullptr; }
     // The numbers registered again after their first registration, in the order of the repeats.
     const std::vector<int> &getNumbersRegisteredTwice() const { return registeredTwice; }
 
@@ -36,6 +38,3 @@ C_command_registry &commandRegistry();
 // The catalogue's registration: the launcher (system function 20) and the commands, made by the
 // first call only.
 void registerCommandCatalogue();
-
-// The withdrawn commands 153 and 155 to 157: they show message 699 and start nothing.
-void registerWithdrawnCommands(C_command_registry &registry);

@@ -1127,6 +1127,17 @@ void C_geometric::growGroupBox()
         owner->growBox(this);
 }
 
+int C_geometric::getGroupLevel() const
+{
+    constexpr int deepestLevel = 100;
+    int level = 0;
+    for (const C_geometric *element = this;
+         element->isLinked() && element->getGroup() && level < deepestLevel;
+         element = element->getGroup())
+        ++level;
+    return level;
+}
+
 void C_geometric::recomputeBox() {}
 
 void C_geometric::print() {}

@@ -134,6 +134,9 @@ public:
     void swapRingPosition(C_geometric *other);
     bool isLinked() const { return flags & flagLinked; }
     C_group *getGroup() const { return group; }
+    // 1 for a member of the drawing's root group, 2 for a member of such a group and so on, at
+    // most 100; 0 for an element in no group.
+    int getGroupLevel() const;
     // Widens the box of the owning group, when there is one, by this element.
     void growGroupBox();
     // A boundary element of a hatch that moved makes the hatch lay its lines and areas anew.

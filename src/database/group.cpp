@@ -413,6 +413,16 @@ void C_group::flashIfDbTag(const char *id)
     forEachMember(this, [id](C_geometric *member) { member->flashIfDbTag(id); });
 }
 
+void C_group::flashMemberGroups(C_display *display)
+{
+    // The second kind of group, kept for drawings that still carry it.
+    constexpr int typeOtherGroup = 25;
+    forEachMember(this, [display](C_geometric *member) {
+        if (member->type() == typeCode || member->type() == typeOtherGroup)
+            member->flash(display);
+    });
+}
+
 // Attributes and styles.
 
 void C_group::setPen(int pen)

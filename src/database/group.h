@@ -156,6 +156,8 @@ public:
     // Flashes on the main display when the group's own "DB" tag begins with the id; then
     // forwards.
     void flashIfDbTag(const char *id) override;
+    // Flashes every member that is a group of either kind (type codes 15 and 25).
+    void flashMemberGroups(C_display *display);
     void setPen(int pen) override;
     void setColor(int colour) override;
     void setLineType(int lineType) override;

@@ -55,7 +55,8 @@ protected:
         writeLib("messages_qt", "251\tnot written\n515\tno balloons\n526\tno points\n"
                                 "528\tnot opened\n529\tCoordinates\n530\tfrom the zero point\n"
                                 "531\t----------\n532\t  Nr.  X  Y  Diameter\n"
-                                "793\tCount\n794\tName\n795\tDescription\n883\tLength\n"
+                                "793\tCount\n794\tName\n795\tDescription\n796\tno group\n"
+                                "798\tHot group\n883\tLength\n885\tCopy to\n"
                                 "1097\tspreadsheet failed\n1124\tTable\n1125\tReplace?\n"
                                 "1149\tNext position\n1153\tlist not opened\n1154\tPos\n"
                                 "1177\tStep\n1182\t  Nr.  X  Y  Radius\n1309\tNumber circles?\n"
@@ -68,6 +69,7 @@ protected:
     void TearDown() override
     {
         markNumbers() = savedNumbers;
+        settings().setSortMode(0);
         setReportPrograms("xdg-open", "xdg-open");
         closeDrawing();
         TempInstallation::TearDown();
@@ -86,6 +88,37 @@ protected:
         else
             database->add(group);
         return group;
+    }
+    C_group *addPart(const char *name, C_group *parent, const char *st, const char *length)
+    {
+        C_group *part = addGroup(name, parent);
+        if (*st)
+            part->setTag("ST", st);
+        if (*length)
+            part->setTag("ST.LAENGE", length);
+        return part;
+    }
+    // The rows of the quantity list below its header and separator, each field without its
+    // padding, the fields joined by '|'.
+    std::vector<std::string> quantityRows()
+    {
+        std::istringstream list(userFile("~mengenstueckliste"));
+        std::vector<std::string> rows;
+        std::string line;
+        for (int skip = 0; skip < 2;)
+            skip += std::getline(list, line) ? 1 : 2;
+        while (std::getline(list, line)) {
+            std::istringstream fields(line.substr(0, line.size() - 1));
+            std::string row;
+            for (std::string field; std::getline(fields, field, '|');) {
+                field.erase(0, field.find_first_not_of(' '));
+                field.erase(field.find_last_not_of(' ') + 1);
+                row += field + "|";
+            }
+            row.pop_back();
+            rows.push_back(row);
+        }
+        return rows;
     }
     void addBalloon(int number, C_geometric *part)
     {
@@ -406,6 +439,155 @@ TEST_F(ReportsTest, TheCoordinateTableAnswersWhyItWroteNothing)
     std::filesystem::create_directory(expandPath("~koortab.sym").c_str());
     EXPECT_EQ(run(69, 0), 1);
     EXPECT_EQ(shell.messages, std::vector<std::string>{"not written"});
+}
+
+// A frame of two struts of one profile, a plate and a nameless angle, and a foot beside it; the
+// frame and the foot are selected. Each report lists them depth first; the quantity list counts
+// the struts in one row and leaves the frame out, since it has parts of its own.
+TEST_F(ReportsTest, TheGroupReportsListTheSelectedGroupsAndTheirParts)
+{
+    C_group *frame = addGroup("Rahmen");
+    frame->setTag("DB", "4711");
+    addPart("Strebe", frame, "1 1 Rohr 40x2", "    120.25")->setTag("DB", "4712");
+    addPart("Strebe", frame, "1 1 Rohr 40x2", "     80.50");
+    addPart("Platte", frame, "P5", "");
+    addPart("", frame, "1 1 Winkel 30x3", "");
+    C_group *foot = addGroup("Fuss");
+    database->addToTmpList(frame);
+    database->addToTmpList(foot);
+    const std::string copy = (root / "mengen.txt").string();
+    shell.answer(copy);
+
+    for (int code : {8, 11, 9, 14})
+        EXPECT_EQ(run(4, code), 0) << code;
+    EXPECT_EQ(userFile("~gruppen_hierarchie"), golden("gruppen_hierarchie"));
+    EXPECT_EQ(userFile("~oracle_hierarchie"), golden("oracle_hierarchie"));
+    EXPECT_EQ(userFile("~mengenstueckliste"), golden("mengenstueckliste"));
+    EXPECT_EQ(readFile(copy), golden("mengenstueckliste.txt"));
+    EXPECT_EQ(shell.questions, std::vector<std::string>{"Copy to: "});
+    EXPECT_TRUE(shell.messages.empty());
+}
+
+// The parts of one selected assembly, and the rows the quantity list makes of them.
+TEST_F(ReportsTest, TheQuantityListCountsEqualPartsInTheRowOfTheFirst)
+{
+    struct Part
+    {
+        const char *name;
+        const char *st;
+        const char *length;
+    };
+    const struct
+    {
+        const char *what;
+        int sortMode;
+        std::vector<Part> parts;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"lengths summed", 0,
+         {{"Welle", "1 1 Rund 40", "    120.25"}, {"Platte", "", ""},
+          {"Welle", "1 1 Rund 40", "     80.50"}},
+         {"2|Welle|Rund 40|200.75", "1|Platte||"}},
+        {"no length on the first", 0, {{"Welle", "", ""}, {"Welle", "", "80"}}, {"2|Welle||"}},
+        {"names alone", 0, {{"Welle", "1 1 Rund 40", ""}, {"Welle", "1 1 Rund 50", ""}},
+         {"2|Welle|Rund 40|"}},
+        {"only the low bits of the sort setting", 0x10000, {{"Welle", "1 1 Rund 40", ""}, {"Welle", "1 1 Rund 50", ""}},
+         {"2|Welle|Rund 40|"}},
+        {"names and profiles", 1, {{"Welle", "1 1 Rund 40", ""}, {"Welle", "1 1 Rund 50", ""}},
+         {"1|Welle|Rund 40|", "1|Welle|Rund 50|"}},
+        {"nameless by profile", 0, {{"", "1 1 Flach 20", ""}, {"", "1 1 Flach 20", ""}},
+         {"2||Flach 20|"}},
+        {"nameless without profile", 0, {{"", "", ""}, {"", "", ""}}, {"1|||", "1|||"}},
+        {"descriptions", 0, {{"A", "ST12", ""}, {"B", "1 1 Flach 20x5", ""}, {"C", "Rundstahl", ""}},
+         {"1|A|ST12|", "1|B|Flach 20x5|", "1|C||"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        newDrawing();
+        settings().setSortMode(c.sortMode);
+        C_group *assembly = addGroup("Baugruppe");
+        for (const Part &part : c.parts)
+            addPart(part.name, assembly, part.st, part.length);
+        database->addToTmpList(assembly);
+        EXPECT_EQ(run(4, 9), 0);
+        EXPECT_EQ(quantityRows(), c.rows);
+    }
+}
+
+// A group deeper than a hundred levels is indented as the hundredth; a group selected with a
+// group around it is listed twice; a part selected alone is one row.
+TEST_F(ReportsTest, TheHierarchyIndentsByLevelAndListsAGroupOncePerSelection)
+{
+    C_group *outer = addGroup("aussen");
+    C_group *inner = addGroup("innen", outer);
+    C_group *deepest = inner;
+    for (int level = 3; level <= 102; ++level)
+        deepest = addGroup("tief", deepest);
+    database->addToTmpList(outer);
+    database->addToTmpList(inner);
+    EXPECT_EQ(run(4, 8), 0);
+    std::istringstream lines(userFile("~gruppen_hierarchie"));
+    std::vector<std::string> hierarchy;
+    for (std::string line; std::getline(lines, line);)
+        hierarchy.push_back(line);
+    ASSERT_EQ(hierarchy.size(), 102u + 101u);
+    EXPECT_EQ(hierarchy[0], "|--> aussen");
+    EXPECT_EQ(hierarchy[1], "\t|--> innen");
+    EXPECT_EQ(hierarchy[101], std::string(99, '\t') + "|--> tief");
+    EXPECT_EQ(hierarchy[102], "\t|--> innen");
+
+    database->clearTmpList();
+    database->addToTmpList(deepest);
+    EXPECT_EQ(run(4, 9), 0);
+    EXPECT_EQ(quantityRows(), std::vector<std::string>{"1|tief||"});
+}
+
+// Without a group in the selection no report is touched; a report that cannot be made is
+// left without a word; a cancelled copy writes nothing, a copy that cannot be written is said.
+TEST_F(ReportsTest, TheGroupReportsSayWhyTheyWroteNothing)
+{
+    auto *line = new CLINE(C_point(0, 0), C_point(1, 1));
+    database->add(line);
+    database->addToTmpList(line);
+    for (const char *name : {"~gruppen_hierarchie", "~oracle_hierarchie", "~mengenstueckliste"})
+        std::ofstream(expandPath(name).c_str()) << "earlier";
+    for (int code : {8, 11, 9})
+        EXPECT_EQ(run(4, code), 0);
+    EXPECT_EQ(shell.messages, (std::vector<std::string>{"no group", "no group", "no group"}));
+    EXPECT_EQ(userFile("~mengenstueckliste"), "earlier");
+    EXPECT_EQ(userFile("~gruppen_hierarchie"), "earlier");
+
+    shell.messages.clear();
+    database->addToTmpList(addGroup("Welle"));
+    std::filesystem::remove(expandPath("~gruppen_hierarchie").c_str());
+    std::filesystem::create_directory(expandPath("~gruppen_hierarchie").c_str());
+    EXPECT_EQ(run(4, 8), 0);
+    shell.cancel();
+    EXPECT_EQ(run(4, 14), 0);
+    shell.answer((root / "no-such-folder" / "copy").string());
+    EXPECT_EQ(run(4, 14), 0);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"spreadsheet failed"});
+}
+
+// The hot group moves up to its parent and back to the drawing's own group; code 10 names it.
+// Codes 12 and 13 do nothing; codes the function does not know answer 49.
+TEST_F(ReportsTest, TheGroupFunctionMovesTheHotGroupAndAnswersUnknownCodes)
+{
+    C_group *outer = addGroup("aussen");
+    C_group *inner = addGroup("innen", outer);
+    database->group_hot(inner);
+    EXPECT_EQ(run(4, 3), 0);
+    EXPECT_EQ(database->getHotGroup(), outer);
+    EXPECT_EQ(run(4, 10), 0);
+    EXPECT_EQ(run(4, 0), 0);
+    EXPECT_EQ(database->getHotGroup(), database->getRootGroup());
+    EXPECT_EQ(run(4, 3), 0);
+    EXPECT_EQ(database->getHotGroup(), database->getRootGroup());
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"Hot group \"aussen\""});
+    for (int code : {12, 13})
+        EXPECT_EQ(run(4, code), 0) << code;
+    for (int code : {15, 16, 17, 19, -1})
+        EXPECT_EQ(run(4, code), 49) << code;
 }
 
 } // namespace

@@ -97,12 +97,11 @@ TEST_F(LauncherTest, TheArgumentIsACopyThatOutlivesTheCallersText)
     EXPECT_STREQ(commandArgument(), "");
 }
 
-TEST_F(LauncherTest, ANumberWithoutAFactoryStartsNothingAndSaysNothing)
+TEST_F(LauncherTest, ANumberWithoutAFactoryIsMessage49AndKeepsTheRunningCommand)
 {
-    EXPECT_EQ(controller->call(20, 229, ""), 0);
-    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_EQ(controller->call(20, 229, ""), 49);
+    EXPECT_EQ(shell.messages, Texts{"keine Funktion"});
     expectRunningUntouched();
-    EXPECT_EQ(shell.prompts, Texts{"prompt A1"});
 }
 
 TEST_F(LauncherTest, ARegisteredCommandStartsInStateZero)

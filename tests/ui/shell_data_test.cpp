@@ -23,7 +23,8 @@ namespace {
 
 const fs::path sourceTree = TOLVIX_TEST_SOURCE_DIR;
 
-const char *const installedMenus[] = {"std", "prot", "bearb", "extra", "bemass", "passung", "datei"};
+const char *const installedMenus[] = {"std", "prot", "bearb", "extra", "bemass", "passung", "datei",
+                                     "system"};
 
 // Commands whose factory may start nothing: 78 and 79 act at once while no further view is
 // open; the fillet commands ask their radius first and start only with an answer; the symbol

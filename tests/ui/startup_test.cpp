@@ -117,7 +117,9 @@ TEST(ExternalPrograms, StartUpAppendsOnlyTheFoldersTheSettingsName)
     EXPECT_STREQ(externalPrograms().textEditor.c_str(), "kate");
     EXPECT_STREQ(externalPrograms().spreadsheet.c_str(), "xdg-open");
     EXPECT_STREQ(externalPrograms().wordProcessor.c_str(), "writer");
+    // The programs of the default settings again, for the tests that start them after this one.
     resetSettings();
+    setUpExternalPrograms();
 }
 
 struct GeometryCase
