@@ -139,14 +139,11 @@ const std::pair<int, const char *> laterFunctions[] = {
     {95, "issue 61: profiles and strands"},
     {55, "issue 62: the screw library"},
     {56, "issue 62: the screw menus"},
+    {17, "issue 62: starting outside programs"},
     {105, "issue 62: sheet-metal blanks"},
-    {17, "issue 63: starting outside programs"},
     {63, "issue 63: the digitizer"},
     {122, "issue 63: the PDM link"},
 };
-
-// Functions being built beside this table right now.
-const int functionsBeingBuilt[] = {15, 23, 49, 52, 54, 61, 62, 92, 93, 104};
 
 // Commands whose factory starts no automaton: the withdrawn ones show message 699, the others
 // act at once (78 and 79 while no further view is open) or start nothing (229).
@@ -170,15 +167,11 @@ const std::pair<std::pair<int, int>, const char *> laterCommands[] = {
     {{221, 227}, "issue 62: sheet-metal blanks"},
     {{253, 261}, "issue 63: the VELMAR link"},
     {{273, 274}, "issue 63: the PDM client"},
-    {{99, 99}, "no issue yet: three points without effect"},
-    {{105, 105}, "no issue yet: one point without effect"},
-    {{207, 208}, "no issue yet: turned copies of the working group, second form"},
-    {{268, 269}, "no issue yet: a picked group and a point without effect"},
+    {{99, 99}, "issue 62: the screw library's point commands"},
+    {{105, 105}, "issue 62: the screw library's point commands"},
+    {{207, 208}, "issue 63: turned copies of the working group"},
+    {{268, 269}, "issue 63: working-group commands"},
 };
-
-// Commands being built beside this table right now.
-const int commandsBeingBuilt[] = {21,  24,  29,  36,  39,  42,  53,  72,  84,  94,  95,  111,
-                                  112, 113, 134, 159, 165, 171, 267, 291, 300, 301, 302, 305, 307};
 
 template <class List> bool holds(const List &list, int number)
 {
@@ -243,7 +236,7 @@ TEST_F(ProgramTablesTest, EverySystemFunctionNumberHasItsClassOrIsAccountedFor)
         SCOPED_TRACE(number);
         const C_system_function *function = table[size_t(number)].function;
         const char *name = textFor(functionClasses, number);
-        const bool later = textFor(laterFunctions, number) || holds(functionsBeingBuilt, number);
+        const bool later = textFor(laterFunctions, number) != nullptr;
         if (function) {
             EXPECT_FALSE(later) << "built now: take it off the list of later functions";
             ASSERT_NE(name, nullptr) << "a function at a number without one";
@@ -266,7 +259,7 @@ TEST_F(ProgramTablesTest, EveryCommandNumberStartsItsCommandOrIsAccountedFor)
     setCurrentDatabase(&database);
     for (int number = 0; number < commandCount; ++number) {
         SCOPED_TRACE(number);
-        const bool later = reasonFor(laterCommands, number) || holds(commandsBeingBuilt, number);
+        const bool later = reasonFor(laterCommands, number) != nullptr;
         shell.messages.clear();
         if (!commandRegistry().hasFactory(number)) {
             EXPECT_TRUE(later) << "a number that starts nothing";
