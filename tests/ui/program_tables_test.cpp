@@ -146,9 +146,10 @@ const std::pair<int, const char *> laterFunctions[] = {
 };
 
 // Commands whose factory starts no automaton: the withdrawn ones show message 699, the others
-// act at once (78 and 79 while no further view is open) or start nothing (229).
+// act at once (78 and 79 while no further view is open) or start nothing (229; 112 and 113 while
+// no label symbol file is named).
 const int withdrawnCommands[] = {153, 155, 156, 157};
-const int commandsActingAtOnce[] = {78, 79, 229};
+const int commandsActingAtOnce[] = {78, 79, 112, 113, 229};
 
 // Commands that later work brings, with that work.
 const std::pair<std::pair<int, int>, const char *> laterCommands[] = {
