@@ -99,13 +99,15 @@ C_point alignmentOffset(double width, double h)
     }
 }
 
-// The text centred in its cell by the style's character measures.
+// The text centred in its cell by the style's character measures: n characters take n character
+// widths and n - 1 gaps of the character advance. The line length counts the visible characters
+// only, so the width is not taken one character short, which pushed the text out of its frame.
 void addText(C_group &label, const C_label_cell &cell, double h, const C_point &offset)
 {
     C_text_params params = cell.text;
     const double ht = params.height;
     const double n = params.longestLine;
-    const double written = 0.7 * ht * params.widthFactor * ((n - 1) + (n - 2) * params.charAdvance);
+    const double written = 0.7 * ht * params.widthFactor * (n + (n - 1) * params.charAdvance);
     const double l = params.lineAdvance;
     params.position = C_point(cell.x, 0.0) - offset +
                       C_point((cell.width - written) / 2, (h - (l + 1) * ht) / 2 - (l / 2) * ht);

@@ -108,8 +108,9 @@ TEST_F(LabelGroupsTest, ALongTextWidensItsCellAndTheSymbolFactorScalesTheLabel)
             text = static_cast<C_text *>(member);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(text->getText().c_str()), "ABCDEFGHIJ\n");
-    // Centred by the written width 0.7 x 2.5 x (9 + 8 x 0.2) = 18.55, and scaled.
-    EXPECT_NEAR(text->getParams().position.x, 2 * (21 - 18.55) / 2, 1e-5);
+    // Ten characters and nine gaps write 0.7 x 2.5 x (10 + 9 x 0.2) = 20.65: centred in the cell
+    // and scaled, the text stays inside its frame.
+    EXPECT_NEAR(text->getParams().position.x, 2 * (21 - 20.65) / 2, 1e-5);
 }
 
 TEST_F(LabelGroupsTest, ASecondLabelReplacesTheFirst)
