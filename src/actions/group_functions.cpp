@@ -3,11 +3,10 @@
 #include "actions/coordinate_table.h"
 #include "actions/group_reports.h"
 #include "actions/parts_list.h"
-#include "inputs/new_elements.h"
+#include "actions/pattern_fill.h"
 #include "annotation/hatch.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
-#include "database/element_lists.h"
 #include "database/group.h"
 #include "foundation/format_ring.h"
 #include "foundation/system_function.h"
@@ -36,20 +35,6 @@ void startReportProgram(const C_string &program, const C_string &path, int messa
 {
     if (runProgramNoWait(program.c_str(), {path.c_str()}) < 0)
         C_message(1, message, 2, program.c_str(), 0).show();
-}
-
-// The hatch's own boundary elements, last selected first.
-void buildBoundary(C_database &database, C_element_list &boundary)
-{
-    for (C_geometric *element : elementsOf(database.getTmpList())) {
-        if (element->hasDisplayFlag()) {
-            C_geometric *copy = element->copy();
-            copy->setDisplayFlag(false);
-            boundary.insert(copy);
-        } else {
-            boundary.insert(element);
-        }
-    }
 }
 
 C_hatch_params solidHatchAt(double angle)
@@ -172,21 +157,6 @@ public:
 
 } // namespace
 
-void hatchSelection(const C_hatch_params &params, bool fill)
-{
-    C_database *database = currentDatabase();
-    if (!database || database->getTmpList().isEmpty())
-        return;
-    C_element_list boundary;
-    buildBoundary(*database, boundary);
-    auto *hatch = new C_hatch(params, boundary, fill);
-    boundary.clear();
-    database->clearTmpList();
-    database->add(hatch);
-    hatch->relink();
-    drawOnCanvas(hatch);
-}
-
 void setReportPrograms(const C_string &editor, const C_string &spreadsheet)
 {
     reportEditor = editor;
@@ -213,4 +183,5 @@ void registerGroupFunctions(C_system_function_registry &registry)
     registry.registerFunction(4, makeSystemFunction<D_group_hierarchy>);
     registerCoordinateTable(registry);
     registerPartsList(registry);
+    registerPatternFill(registry);
 }

@@ -2,14 +2,7 @@
 
 #include "foundation/strings.h"
 
-struct C_hatch_params;
 class C_system_function_registry;
-
-// Hatches the selected contour: a hatch of the parameters (a colour area with the fill flag)
-// over the selected elements joins the drawing, and the selection is emptied. A selected element
-// of the drawing is copied into the hatch; one outside the drawing (a contour copy) is taken
-// itself. Nothing happens without a selection.
-void hatchSelection(const C_hatch_params &params, bool fill);
 
 // System function 4, the group functions: 0 makes the drawing's own group the hot group, 3 the
 // group around the hot group; 2 flashes the groups among the hot group's members, 10 the hot
@@ -18,7 +11,8 @@ void hatchSelection(const C_hatch_params &params, bool fill);
 // solid lines at 45 and 135 degrees, 18 fills it as a colour area in the fill colour of the
 // settings. 8 writes the group hierarchy, 11 its form with the database tags, 9 the quantity
 // list and 14 its spreadsheet copy; 12 and 13 do nothing. Any other code answers 49. The reports
-// of the same family come with it: the coordinate table (69) and the parts list (124).
+// of the same family come with it: the coordinate table (69) and the parts list (124), and
+// the pattern fill module (88).
 void registerGroupFunctions(C_system_function_registry &registry);
 
 // The programs a report is opened with, by name: the text editor and the spreadsheet program.
