@@ -49,7 +49,7 @@ C_hatch_params solidHatchAt(double angle)
 void flashHotGroupMembers(C_database &database)
 {
     if (C_display *display = mainDisplay())
-        database.getHotGroup()->flashMemberGroups(display);
+        database.getHotGroup()->flashSubgroups(display);
 }
 
 // Code 10: the hot group flashes and its name is shown.

@@ -1,9 +1,11 @@
 #include "annotation/field_text.h"
 
+#include "database/group.h"
 #include "foundation/streams.h"
 #include "settings/settings.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -94,4 +96,79 @@ C_geometric *C_field_text::copy()
 C_geometric *C_field_text::copyWithMap(C_address_map &map)
 {
     return new C_field_text(*this, map);
+}
+
+namespace {
+
+// The title-block forms with a number after the prefix: the text's length with its line end and
+// the largest number.
+struct C_placeholder_form
+{
+    const char *prefix;
+    int length;
+    int largest;
+};
+
+constexpr C_placeholder_form numberedForms[] = {
+    {"ind", 5, 8}, {"change", 8, 8}, {"date", 6, 8}, {"nam", 5, 8}};
+constexpr int letterFormLength = 6;
+
+bool numberIn(const char *digits, int smallest, int largest)
+{
+    const int n = strtolInt(digits, 10);
+    return n >= smallest && n <= largest;
+}
+
+bool letterIn(char letter, char first, char last)
+{
+    return letter >= first && letter <= last;
+}
+
+template <class Test> int convertTexts(C_group &group, Test isPlaceholder)
+{
+    std::vector<C_text *> found;
+    C_group_deep_iterator below(&group);
+    while (C_geometric *element = below.next())
+        if (element->type() == C_text::typeCode &&
+            isPlaceholder(static_cast<C_text *>(element)->getText()))
+            found.push_back(static_cast<C_text *>(element));
+    for (C_text *text : found) {
+        C_group *parent = text->getGroup();
+        auto *field = new C_field_text(*text);
+        text->unlink();
+        delete text;
+        field->link(parent);
+    }
+    return static_cast<int>(found.size());
+}
+
+} // namespace
+
+bool isFieldMarker(const C_string &text)
+{
+    return text.c_str()[0] == 'F' && numberIn(text.c_str() + 1, 1, 60);
+}
+
+bool isTitleBlockPlaceholder(const C_string &text)
+{
+    const char *s = text.c_str();
+    const int length = text.length();
+    if (length == letterFormLength && text.startsWith("text"))
+        return numberIn(s + 4, 1, 9) || letterIn(s[4], 'A', 'F');
+    if (length == letterFormLength && text.startsWith("feld"))
+        return letterIn(s[4], 'A', 'L');
+    for (const C_placeholder_form &form : numberedForms)
+        if (length == form.length && text.startsWith(form.prefix))
+            return numberIn(s + std::strlen(form.prefix), 1, form.largest);
+    return false;
+}
+
+int convertFieldMarkers(C_group &group)
+{
+    return convertTexts(group, isFieldMarker);
+}
+
+int convertTitleBlockFields(C_group &group)
+{
+    return convertTexts(group, isTitleBlockPlaceholder);
 }

@@ -38,3 +38,17 @@ private:
 // to 9 and textA on 10 on, indN 30 + N, changeN 40 + N, dateN 50 + N, namN 60 + N, feldA on 19
 // on. A name that follows none of these forms gives 0.
 int fieldNumberOf(const C_string &name);
+
+// Placeholders of title-block fields among the plain texts. The stored text ends with its line
+// end, which the lengths of the title-block forms count: "nam3", "ind4", "date1", "change2",
+// "text7", "textB" and "feldA" are placeholders, "date12" is not.
+// The field-marker form: "F" and a number 1 to 60.
+bool isFieldMarker(const C_string &text);
+// The title-block forms: "text" with 1 to 9 or a letter A to F, "ind", "change", "date" and
+// "nam" with 1 to 8, "feld" with a letter A to L.
+bool isTitleBlockPlaceholder(const C_string &text);
+
+// Replace each plain text below the group (plain groups opened) of the form by a field text made
+// from it, linked into the text's group as its newest member. Answer how many were replaced.
+int convertFieldMarkers(C_group &group);
+int convertTitleBlockFields(C_group &group);

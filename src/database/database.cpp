@@ -74,32 +74,6 @@ void drawOn(C_display *display, C_geometric *element, T_drawmode mode)
         element->draw(display, mode);
 }
 
-bool boxMeets(C_geometric *element, const C_box &region)
-{
-    C_box box;
-    element->getBox(box);
-    return box.overlaps(region);
-}
-
-// Draws the drawable members of the group whose boxes meet the region. When the group's box
-// lies inside the region, so do its members' boxes: none needs the test. The next member is
-// fetched into the cache while one draws: a redraw of many small elements otherwise waits on
-// memory at each.
-void drawMembersInRegion(C_group *group, C_display *display, const C_box &region)
-{
-    C_box box;
-    group->getBox(box);
-    const bool allInside = box.isInside(region);
-    C_group_iterator members(group);
-    for (C_geometric *member = members.next(); member;) {
-        C_geometric *following = members.next();
-        __builtin_prefetch(following);
-        if (member->isDrawable() && (allInside || boxMeets(member, region)))
-            member->draw(display, 0);
-        member = following;
-    }
-}
-
 bool containsGroup(const C_group *tree, const C_group *wanted)
 {
     if (tree == wanted)
@@ -725,15 +699,15 @@ void C_database::redrawRegion(C_display *display, const C_box &region)
     const C_echo_suspended echoSuspended;
     C_group_iterator members(rootGroup);
     while (C_geometric *member = members.next()) {
-        if (member == hotGroup || !member->isDrawable() || !boxMeets(member, region))
+        if (member == hotGroup || !member->isDrawable() || !boxMeetsRegion(member, region))
             continue;
         if (member->type() == C_group::typeCode)
-            drawMembersInRegion(static_cast<C_group *>(member), display, region);
+            static_cast<C_group *>(member)->drawInRegion(display, 0, region);
         else
             member->draw(display, 0);
     }
-    if (hotGroup != rootGroup && boxMeets(hotGroup, region))
-        drawMembersInRegion(hotGroup, display, region);
+    if (hotGroup != rootGroup && boxMeetsRegion(hotGroup, region))
+        hotGroup->drawInRegion(display, 0, region);
     display->repaint();
 }
 

@@ -459,6 +459,23 @@ C_group *C_group::loadDrawingFile(const char *path, C_layer_table *layers, doubl
     return loaded;
 }
 
+C_group *C_group::readDrawingStream(C_instream &in, int version, const C_point &position)
+{
+    startElementCount();
+    setReadVersion(version);
+    if (version <= 0)
+        return nullptr;
+    if (version >= firstVersionOfTitleHeader &&
+        drawing("readDrawingStream").retrieveMembers(in, *this, version) != 1)
+        return nullptr;
+    if (position.x != 0.0 || position.y != 0.0) {
+        C_matrix toPosition;
+        toPosition.setTranslation(position);
+        placeOnAllLayers(*this, toPosition, 1.0, 1.0);
+    }
+    return this;
+}
+
 std::unique_ptr<C_group> loadSymbol(const char *name)
 {
     C_string path;

@@ -1,6 +1,7 @@
 #include "database/group.h"
 
 #include "database/address_map.h"
+#include "database/database.h"
 #include "database/element_factory.h"
 #include "database/fit_table_origin.h"
 #include "database/translator_file.h"
@@ -413,7 +414,7 @@ void C_group::flashIfDbTag(const char *id)
     forEachMember(this, [id](C_geometric *member) { member->flashIfDbTag(id); });
 }
 
-void C_group::flashMemberGroups(C_display *display)
+void C_group::flashSubgroups(C_display *display)
 {
     // The second kind of group, kept for drawings that still carry it.
     constexpr int typeOtherGroup = 25;
@@ -760,28 +761,156 @@ C_geometric *C_group::findAtPoint(C_point p)
     return nullptr;
 }
 
-void C_group::findTitleBlocks(C_element_list &out)
+void C_group::findNamedGroups(const char *name, bool firstOnly, C_element_list &out)
 {
     C_group_iterator members(this);
     while (C_geometric *member = members.next()) {
-        if (isPlainGroupNamed(member, "XX_HEAD")) {
+        if (isPlainGroupNamed(member, name)) {
             out.append(member);
-            return;
+            if (firstOnly)
+                return;
+        } else if (member->type() == typeCode) {
+            static_cast<C_group *>(member)->findNamedGroups(name, firstOnly, out);
         }
-        if (member->type() == typeCode)
-            static_cast<C_group *>(member)->findTitleBlocks(out);
     }
 }
 
-void C_group::findProfiles(C_element_list &out)
+namespace {
+
+int eraseNamedGroups(C_group &group, C_database &database, const char *name, bool firstOnly,
+                     const char *report)
+{
+    C_element_list found;
+    group.findNamedGroups(name, firstOnly, found);
+    int erased = 0;
+    while (C_geometric *named = found.get()) {
+        if (report)
+            std::puts(report);
+        database.erase(named);
+        ++erased;
+    }
+    return erased;
+}
+
+} // namespace
+
+int C_group::eraseTitleBlock(C_database &database)
+{
+    return eraseNamedGroups(*this, database, "XX_HEAD", true, nullptr);
+}
+
+int C_group::eraseFrame(C_database &database)
+{
+    return eraseNamedGroups(*this, database, "CDB_Rahmen", true, nullptr);
+}
+
+int C_group::eraseProfiles(C_database &database)
+{
+    return eraseNamedGroups(*this, database, "XX_PROFILE_STL", false, "gefunden");
+}
+
+int C_group::contains(const C_geometric *element)
 {
     C_group_iterator members(this);
     while (C_geometric *member = members.next()) {
-        if (isPlainGroupNamed(member, "XX_PROFILE_STL"))
-            out.append(member);
-        else if (member->type() == typeCode)
-            static_cast<C_group *>(member)->findProfiles(out);
+        if (member == element)
+            return 1;
+        if (member->type() == typeCode && static_cast<C_group *>(member)->contains(element))
+            return 1;
     }
+    return 0;
+}
+
+namespace {
+
+// The two kinds of drawing reference.
+constexpr int drawingReferenceType = 32;
+constexpr int secondDrawingReferenceType = 34;
+
+// The type answered by the elements of each list of sortByType, in list order.
+constexpr int sortedTypes[C_group::typeListCount] = {
+    typeLine,           typeArc,         typeAxisCircle,
+    typeEllipse,        typeAxisEllipse, typeDimension,
+    typeFillet,         typeTangentLine, typeText,
+    typeHatch,          typeSecondHatch, typeSpline,
+    typeConstructionLine, typePointMarker, typeVariableDimension,
+    typeCoordTablePoint, typeVarText,    typeFilledArea,
+    typePosnum,         typeCoordPoint,  drawingReferenceType,
+    secondDrawingReferenceType};
+
+int typeListOf(int type)
+{
+    const int *found = std::find(std::begin(sortedTypes), std::end(sortedTypes), type);
+    return found == std::end(sortedTypes) ? -1 : static_cast<int>(found - sortedTypes);
+}
+
+} // namespace
+
+void C_group::sortByType(C_mglist lists[typeListCount])
+{
+    C_group_deep_iterator below(this);
+    while (C_geometric *element = below.next()) {
+        const int list = typeListOf(element->type());
+        if (list >= 0)
+            lists[list].append(element);
+    }
+}
+
+void C_group::sumStrandLengths(const C_string &name, const C_group *skip, int &count,
+                               double &sum)
+{
+    C_group_iterator members(this);
+    while (C_geometric *member = members.next()) {
+        if (member->type() != typeCode)
+            continue;
+        auto *group = static_cast<C_group *>(member);
+        if (group->getName() != name) {
+            group->sumStrandLengths(name, skip, count, sum);
+        } else if (group != skip) {
+            ++count;
+            sum += group->getTag(C_string("ST.LAENGE")).toDouble();
+        }
+    }
+}
+
+void C_group::drawInRegion(C_display *display, T_drawmode mode, const C_box &region)
+{
+    C_box box;
+    getBox(box);
+    // A group wholly inside the region draws every member without asking for its box.
+    const bool allInside = box.isInside(region);
+    C_group_iterator members(this);
+    for (C_geometric *member = members.next(); member;) {
+        C_geometric *following = members.next();
+        __builtin_prefetch(following);
+        if (member->isDrawable() && (allInside || boxMeetsRegion(member, region))) {
+            if (member->type() == typeCode)
+                static_cast<C_group *>(member)->drawInRegion(display, mode, region);
+            else
+                member->draw(display, mode);
+        }
+        member = following;
+    }
+}
+
+bool boxMeetsRegion(C_geometric *element, const C_box &region)
+{
+    C_box box;
+    element->getBox(box);
+    return box.overlaps(region);
+}
+
+int compareContourNesting(C_geometric *const *first, C_geometric *const *second)
+{
+    if (!*first || !*second)
+        return 0;
+    C_box a;
+    C_box b;
+    (*first)->getBoxForDisplay(a);
+    (*second)->getBoxForDisplay(b);
+    if (a == b || !a.overlaps(b))
+        return 0;
+    return a.isInside(b) ? -1 : 1;
 }
 
 bool C_group::getPosFilenamePoint(C_point &position, double &value)

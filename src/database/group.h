@@ -37,7 +37,15 @@ private:
     std::vector<C_group_iterator> levels; // the innermost group last
 };
 
+class C_database;
 class C_layer_table;
+
+// The order in which contours are sorted, outer ones last: 0 when either element is null, when
+// their display boxes are equal or do not overlap; -1 when the first box lies inside the second
+// (borders included), else 1.
+int compareContourNesting(C_geometric *const *first, C_geometric *const *second);
+// Whether the element's box overlaps the region.
+bool boxMeetsRegion(C_geometric *element, const C_box &region);
 
 // The factors that the placing of a loaded group multiplies into the sizes of its dimensions and
 // of its texts. The clipboard paste sets them for the time of its load, so that a symbol factor
@@ -95,11 +103,34 @@ public:
 
     // No element other than plain groups anywhere below (also an empty group).
     bool holdsOnlyGroups();
-    // The plain groups that a write or export takes out of the drawing: at each level the first
-    // group named "XX_HEAD" (the imported title block; groups met before it are searched
-    // first), and every group named "XX_PROFILE_STL" (parts-list profiles).
-    void findTitleBlocks(C_element_list &out);
-    void findProfiles(C_element_list &out);
+    // The named plain groups below this one go to the store's erased ring. The imported title
+    // block ("XX_HEAD") and the frame of the product-data link ("CDB_Rahmen"): at each level
+    // the first group of the name, groups met before it searched first. The parts-list
+    // profiles ("XX_PROFILE_STL"): every one, each reported with the line "gefunden" on
+    // standard output. Answers how many were erased.
+    int eraseTitleBlock(C_database &database);
+    int eraseFrame(C_database &database);
+    int eraseProfiles(C_database &database);
+    // The plain groups of the name below this one; with firstOnly, the search of a level stops
+    // at its first group of the name.
+    void findNamedGroups(const char *name, bool firstOnly, C_element_list &out);
+
+    // 1 when the element is a member of this group or of a plain group below it.
+    int contains(const C_geometric *element);
+    // How many lists sortByType fills.
+    static constexpr int typeListCount = 22;
+    // Appends every element below the group, plain groups opened, to the list of its type (lines,
+    // arcs, axis circles, ellipses, axis ellipses, dimensions, fillets, tangent-line records,
+    // texts, hatches, second hatches, splines, construction lines, point markers, variable
+    // dimensions, coordinate-table points, variable texts, filled areas, position numbers,
+    // coordinate points, drawing references of both kinds); elements of other types go nowhere.
+    void sortByType(C_mglist lists[typeListCount]);
+    // Over the plain groups below named name, except skip (groups of another name are searched):
+    // counts each and adds the number of its "ST.LAENGE" tag (0 when absent) to sum.
+    void sumStrandLengths(const C_string &name, const C_group *skip, int &count, double &sum);
+    // Draws the drawable members whose box meets the region; plain groups are not drawn whole
+    // but opened with the same region.
+    void drawInRegion(C_display *display, T_drawmode mode, const C_box &region);
     // The tail of every group-type record in the drawing file: the box, the member records and
     // the group end record.
     void storeMembers(C_outstream &out);
@@ -142,6 +173,11 @@ public:
     // damaged, or no element was read.
     C_group *loadDrawingFile(const char *path, C_layer_table *layers, double scale,
                              const C_point &position);
+    // Reads the element part of a drawing stream, positioned after its layer records, into this
+    // empty group and moves it by position. Answers this group; null for a version of 0 or
+    // below and when the records are damaged (what was read stays in the group). Versions below
+    // 400 hold no element part here: the group stays empty.
+    C_group *readDrawingStream(C_instream &in, int version, const C_point &position);
     virtual void intersectMembers(C_geometric *other, C_point_list &hits, C_point_list &misses,
                                   int &hitCount, int &missCount);
 
@@ -157,7 +193,7 @@ public:
     // forwards.
     void flashIfDbTag(const char *id) override;
     // Flashes every member that is a group of either kind (type codes 15 and 25).
-    void flashMemberGroups(C_display *display);
+    void flashSubgroups(C_display *display);
     void setPen(int pen) override;
     void setColor(int colour) override;
     void setLineType(int lineType) override;

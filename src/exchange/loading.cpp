@@ -109,7 +109,7 @@ int trialRead(const C_string &file, int &version)
 void insertAsGroup(C_database &database, C_instream &in, int version)
 {
     auto group = std::make_unique<C_group>();
-    database.retrieveMembers(in, *group, version);
+    group->readDrawingStream(in, version, C_point(0, 0));
     C_group *inserted = group.release();
     database.add(inserted);
     database.addToTmpList(inserted);

@@ -30,12 +30,6 @@ constexpr double markerAngle = 90.0;
 constexpr float pathNameHeight = 2.0f;
 constexpr int pathNamePen = 1;
 
-void eraseAll(C_database &database, C_element_list &groups)
-{
-    while (C_geometric *group = groups.get())
-        database.erase(group);
-}
-
 // The next blank-separated word of the line, which it leaves behind the word.
 std::string_view nextWord(std::string_view &line)
 {
@@ -130,16 +124,10 @@ void addPathNameText(C_database &database, const C_point &position, double angle
 
 void eraseExportGroups(C_database &database)
 {
-    C_element_list found;
     if (settings().getPdmFrameMode() != 0)
-        database.getRootGroup()->findTitleBlocks(found);
-    if (settings().getPdmPartsListMode() != 0) {
-        const int titleBlocks = found.count();
-        database.getRootGroup()->findProfiles(found);
-        for (int i = titleBlocks; i < found.count(); ++i)
-            std::puts("gefunden");
-    }
-    eraseAll(database, found);
+        database.getRootGroup()->eraseTitleBlock(database);
+    if (settings().getPdmPartsListMode() != 0)
+        database.getRootGroup()->eraseProfiles(database);
 }
 
 bool readFilenamePosition(std::string_view text, int sheetFormat, C_point &position,

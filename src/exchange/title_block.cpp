@@ -102,7 +102,7 @@ int insertTitleBlock(C_database &database, const C_string &converted)
     if (!retrieveLayers(settings().getLayerTable(), in))
         return messageLayersDamaged;
     auto group = std::make_unique<C_group>();
-    if (database.retrieveMembers(in, *group, version) != 1)
+    if (!group->readDrawingStream(in, version, C_point(0, 0)))
         return messageLayersDamaged;
     group->setName(C_string("XX_HEAD"));
     C_group *inserted = group.release();

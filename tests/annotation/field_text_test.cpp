@@ -1,4 +1,5 @@
 #include "annotation/field_text.h"
+#include "database/group.h"
 #include "text_fixture.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,56 @@ TEST_F(FieldTextTest, FieldNumbersFollowTheName)
     };
     for (const auto &c : cases)
         EXPECT_EQ(fieldNumberOf(c.name), c.number) << c.name;
+}
+
+// Texts end with their line end, which the lengths of the title-block forms count.
+TEST_F(FieldTextTest, PlaceholderFormsAcceptOnlyTheirNumbersLettersAndLengths)
+{
+    const struct
+    {
+        const char *text;
+        bool marker;
+        bool titleBlock;
+    } cases[] = {
+        {"F60\n", true, false},    {"F61\n", false, false},   {"F0\n", false, false},
+        {"text9\n", false, true},  {"textA\n", false, true},  {"textG\n", false, false},
+        {"text0\n", false, false}, {"ind8\n", false, true},   {"ind9\n", false, false},
+        {"change1\n", false, true}, {"date1\n", false, true}, {"date12\n", false, false},
+        {"nam3\n", false, true},   {"feldL\n", false, true},  {"feldM\n", false, false},
+        {"", false, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(isFieldMarker(C_string(c.text)), c.marker) << c.text;
+        EXPECT_EQ(isTitleBlockPlaceholder(C_string(c.text)), c.titleBlock) << c.text;
+    }
+}
+
+// Each conversion replaces only its own placeholders, in the group that held the text.
+TEST_F(FieldTextTest, ConversionsReplacePlaceholderTextsInTheirGroups)
+{
+    C_group drawing;
+    auto addText = [](C_group &group, const char *content) {
+        (new C_text(sampleAttributes, sampleParams(C_point(10, 20), 0.0, content)))->link(&group);
+    };
+    addText(drawing, "F12");
+    addText(drawing, "F61");
+    auto *nested = new C_group;
+    nested->link(&drawing);
+    addText(*nested, "nam3");
+    addText(*nested, "Welle");
+
+    EXPECT_EQ(convertFieldMarkers(drawing), 1);
+    EXPECT_EQ(convertTitleBlockFields(drawing), 1);
+    std::vector<std::string> found;
+    C_group_deep_iterator below(&drawing);
+    while (C_geometric *element = below.next()) {
+        auto *field = dynamic_cast<C_field_text *>(element);
+        found.push_back(field ? std::to_string(field->getFieldNumber()) +
+                                    (field->getGroup() == nested ? " nested" : "")
+                              : std::string(static_cast<C_text *>(element)->getText().c_str()));
+    }
+    // The field texts come in as the newest members of their groups.
+    EXPECT_EQ(found, (std::vector<std::string>{"F61\n", "Welle\n", "63 nested", "12"}));
 }
 
 TEST_F(FieldTextTest, TakesTheNameAndKeepsTheBoxOfTheText)

@@ -559,6 +559,10 @@ TEST_F(StoreTest, RedrawRegionDrawsOnlyWhatMeetsTheRegion)
         auto *member = new C_listed(label, 11, box);
         member->link(group);
     }
+    // A group inside a group is opened rather than drawn whole.
+    C_group *nested = groupIn(group);
+    for (auto [label, box] : {std::pair{"deepIn", C_box(1, 2, 2, 3)}, {"deepOut", C_box(60, 60, 61, 61)}})
+        (new C_listed(label, 11, box))->link(nested);
     C_group *hot = groupIn(db->getRootGroup());
     db->group_hot(hot);
     added("hotIn", 11, C_box(2, 0, 3, 1));
@@ -566,7 +570,8 @@ TEST_F(StoreTest, RedrawRegionDrawsOnlyWhatMeetsTheRegion)
     C_test_element::journal().clear();
 
     db->redrawRegion(&display, C_box(-1, -1, 5, 5));
-    EXPECT_EQ(draws(), (std::vector<std::string>{"near:draw 0", "in:draw 0", "hotIn:draw 0"}));
+    EXPECT_EQ(draws(), (std::vector<std::string>{"near:draw 0", "in:draw 0", "deepIn:draw 0",
+                                                 "hotIn:draw 0"}));
     EXPECT_EQ(display.lines.back(), "repaint");
 }
 

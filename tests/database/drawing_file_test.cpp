@@ -142,6 +142,8 @@ public:
     {
         return retrieveHeader(in, map) && in.readDouble(value);
     }
+    // The payload moves as the x of a point.
+    void transform2(C_matrix m, double) override { value = m.transform(C_point(value, 0)).x; }
 };
 
 template <int Code> C_geometric *makeDouble()
@@ -765,6 +767,41 @@ TEST_F(DrawingFileTest, DamagedFilesKeepWhatPrecedesTheDamage)
         EXPECT_EQ(loadDrawing(file("bad.kvd").c_str(), nullptr), c.message) << c.name;
         EXPECT_EQ(shell.messages.size(), 1u) << c.name;
         EXPECT_EQ(outline(rootGroup()), c.outline) << c.name;
+    }
+}
+
+// Inserting a drawing reads its element part into a group and moves it; a damaged element part
+// is no group to insert.
+TEST_F(DrawingFileTest, ReadDrawingStreamFillsTheGroupAndMovesIt)
+{
+    buildSampleDrawing();
+    ASSERT_EQ(saveDrawing(file("good.kvd").c_str(), 1, 0, 0), 0);
+    const std::string good = readFile(root / "good.kvd");
+    writeFile(root / "cut.kvd", good.substr(0, good.find("D-rec")));
+    struct Case
+    {
+        const char *name;
+        int version; // 0: the file's own
+        bool answered;
+        const char *outline;
+    };
+    const Case cases[] = {
+        {"good.kvd", 0, true, "11 [12 [13 ]14 ]15 "},
+        {"good.kvd", -1, false, ""},
+        {"cut.kvd", 0, false, "1 [2 [3 ]]"},
+    };
+    for (const Case &c : cases) {
+        newDrawing();
+        int status = 0;
+        C_instream in(file(c.name).c_str(), status);
+        C_drawing_header header;
+        const int version = header.retrieve(in, 1);
+        ASSERT_TRUE(retrieveLayers(layers(), in)) << c.name;
+        C_group group;
+        C_group *read = group.readDrawingStream(in, c.version ? c.version : version,
+                                                C_point(10, 0));
+        EXPECT_EQ(read == &group, c.answered) << c.name << ' ' << c.version;
+        EXPECT_EQ(outline(&group), c.outline) << c.name << ' ' << c.version;
     }
 }
 

@@ -603,6 +603,108 @@ TEST_F(GroupTest, CollectListsGroupsButNotHatchesOrFilledAreas)
     EXPECT_EQ(list[2], partsList);
 }
 
+TEST_F(GroupTest, ContainsFindsMembersAtAnyDepthOfPlainGroupsOnly)
+{
+    C_group group;
+    C_member *direct = add(group, "D");
+    C_group *nested = addGroup(group, new C_group);
+    C_member *deep = add(*addGroup(*nested, new C_group), "N");
+    C_member *inHatch = add(*addGroup(group, new C_area_group(18)), "H");
+    C_member stranger("S");
+
+    EXPECT_EQ(group.contains(direct), 1);
+    EXPECT_EQ(group.contains(deep), 1);
+    EXPECT_EQ(group.contains(nested), 1);
+    EXPECT_EQ(group.contains(inHatch), 0);
+    EXPECT_EQ(group.contains(&stranger), 0);
+    EXPECT_EQ(nested->contains(direct), 0);
+}
+
+TEST_F(GroupTest, SortByTypeListsEachElementUnderItsTypeOldestFirstDepthFirst)
+{
+    C_group group;
+    add(group, "L1", C_box(), 11);
+    C_group *nested = addGroup(group, new C_group);
+    add(*nested, "A", C_box(), 12);
+    add(*nested, "L2", C_box(), 11);
+    add(group, "T", C_box(), 31);
+    add(group, "F", C_box(), 36); // field texts go in no list
+    add(group, "R", C_box(), 34);
+    C_area_group *hatch = addGroup(group, new C_area_group(18));
+    add(*hatch, "h", C_box(), 11);
+
+    C_mglist lists[C_group::typeListCount];
+    group.sortByType(lists);
+    auto labelsOf = [&](int list) {
+        std::string text;
+        for (int i = 0; i < lists[list].count(); ++i)
+            text += lists[list][i] == hatch ? "H" : C_test_element::labelOf(lists[list][i]);
+        return text;
+    };
+    EXPECT_EQ(labelsOf(0), "L1L2");
+    EXPECT_EQ(labelsOf(1), "A");
+    EXPECT_EQ(labelsOf(7), "T");
+    EXPECT_EQ(labelsOf(9), "H");
+    EXPECT_EQ(labelsOf(21), "R");
+    int listed = 0;
+    for (const C_mglist &list : lists)
+        listed += list.count();
+    EXPECT_EQ(listed, 6);
+}
+
+// The named groups are counted with their tagged lengths; others of their name are searched.
+TEST_F(GroupTest, StrandLengthsSumTheTaggedGroupsOfTheNameExceptTheSkippedOne)
+{
+    C_group drawing;
+    C_group *skipped = addGroup(drawing, new C_group);
+    skipped->setName("strang");
+    skipped->setTag("ST.LAENGE", "100.00");
+    C_group *other = addGroup(drawing, new C_group);
+    other->setName("anders");
+    C_group *tagged = addGroup(*other, new C_group);
+    tagged->setName("strang");
+    tagged->setTag("ST.LAENGE", "250.50");
+    C_group *untagged = addGroup(drawing, new C_group);
+    untagged->setName("strang");
+    addGroup(*untagged, new C_group)->setName("strang"); // inside a counted group: not searched
+
+    int count = 1;
+    double sum = 10.0;
+    drawing.sumStrandLengths(C_string("strang"), skipped, count, sum);
+    EXPECT_EQ(count, 3);
+    EXPECT_DOUBLE_EQ(sum, 260.5);
+}
+
+TEST_F(GroupTest, ContourNestingOrdersInnerBoxesFirst)
+{
+    struct Case
+    {
+        C_box first;
+        C_box second;
+        int order;
+    };
+    const Case cases[] = {
+        {C_box(1, 1, 2, 2), C_box(0, 0, 3, 3), -1},
+        {C_box(0, 0, 3, 2), C_box(0, 0, 3, 3), -1}, // borders included
+        {C_box(0, 0, 3, 3), C_box(1, 1, 2, 2), 1},
+        {C_box(0, 0, 2, 2), C_box(1, 1, 3, 3), 1},  // overlapping, neither inside
+        {C_box(0, 0, 1, 1), C_box(5, 5, 6, 6), 0},
+        {C_box(0, 0, 1, 1), C_box(0, 0, 1, 1), 0},
+    };
+    for (const Case &c : cases) {
+        C_member a("a", 11, c.first);
+        C_member b("b", 11, c.second);
+        C_geometric *first = &a;
+        C_geometric *second = &b;
+        EXPECT_EQ(compareContourNesting(&first, &second), c.order)
+            << c.first.min.x << ' ' << c.second.min.x << ' ' << c.order;
+    }
+    C_member a("a");
+    C_geometric *element = &a;
+    C_geometric *none = nullptr;
+    EXPECT_EQ(compareContourNesting(&element, &none), 0);
+}
+
 TEST_F(GroupTest, CountsIncludeNestedElements)
 {
     C_group group;

@@ -1,8 +1,8 @@
 // The drawing file: the input is opened as a drawing and drawn on the sheet, then drawn again
 // with the whole drawing in view, saved, and the saved file opened and saved once more. Whatever
 // the input held, the program's own file must read back to the same file. The input is also
-// loaded as a group placed by a symbol factor, as the clipboard paste loads it, and as the
-// symbol of a framed label. As after opening a drawing in the program, the fit table is made
+// loaded as a group placed by a symbol factor, as the clipboard paste loads it, read into a group
+// after its layer records, as inserting a drawing reads it, and as the symbol of a framed label. As after opening a drawing in the program, the fit table is made
 // again from the drawing's fitted dimensions. A file of the old binary format is read by its own
 // reader on both roads.
 
@@ -11,7 +11,9 @@
 #include "dimension/fit_table.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
+#include "database/drawing_header.h"
 #include "database/group.h"
+#include "database/layer_records.h"
 #include "elements/element_classes.h"
 #include "exchange/legacy_reader.h"
 #include "fuzz_support.h"
@@ -91,6 +93,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                  C_point(1, 1));
         if (loaded && loaded != group.get())
             delete loaded;
+    }
+    {
+        // The insert road: the element part read into a group after the header and layers.
+        C_open_drawing drawing;
+        int status = 0;
+        C_instream in(input.c_str(), status);
+        C_drawing_header header;
+        const int version = status == 0 ? header.retrieve(in, 1) : 0;
+        if (version > 0 && retrieveLayers(settings().getLayerTable(), in)) {
+            C_group group;
+            group.readDrawingStream(in, version, C_point(3, 4));
+        }
     }
     {
         // The symbol of a framed label: the same file read as a group at its zero point.
