@@ -95,7 +95,14 @@ TEST_F(DrawingRefTest, RecordsByOutputMode)
         ASSERT_GT(written.size(), tail.size());
         EXPECT_EQ(static_cast<uint8_t>(written[4]), 32);
         EXPECT_EQ(Bytes(written.end() - static_cast<long>(tail.size()), written.end()), tail);
-        EXPECT_EQ(static_cast<uint8_t>(this->written(second, mode)[4]), 34);
+        const std::string secondWritten = this->written(second, mode);
+        EXPECT_EQ(static_cast<uint8_t>(secondWritten[4]), 34);
+        bool secondOk = false;
+        const auto secondRead =
+            readBack<C_drawing_ref2>(Bytes(secondWritten.begin(), secondWritten.end()), secondOk);
+        ASSERT_TRUE(secondOk);
+        EXPECT_TRUE(secondRead->isaCopyOf(&second));
+        EXPECT_FALSE(secondRead->isaCopyOf(&ref));
         bool ok = false;
         const auto read = readBack<C_drawing_ref>(Bytes(written.begin(), written.end()), ok);
         ASSERT_TRUE(ok);
@@ -103,7 +110,7 @@ TEST_F(DrawingRefTest, RecordsByOutputMode)
         EXPECT_EQ(read->getDrawing(), nullptr);
         EXPECT_EQ(this->written(*read, mode), written) << "the same six fields again";
     }
-    EXPECT_EQ(shell.messages, std::vector<std::string>(2, "UNREADABLE missing.kvd"));
+    EXPECT_EQ(shell.messages, std::vector<std::string>(4, "UNREADABLE missing.kvd"));
     for (int mode : {2, 3, 5, 6, 9, 10, 11})
         EXPECT_EQ(written(ref, mode), "") << mode;
 
