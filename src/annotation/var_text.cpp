@@ -2,7 +2,7 @@
 
 #include "annotation/text.h"
 #include "database/address_map.h"
-#include "database/drawing_header.h"
+#include "database/drawing_file.h"
 #include "database/group.h"
 #include "database/translator_file.h"
 #include "devices/display.h"
@@ -12,12 +12,9 @@
 #include "settings/messages.h"
 #include "settings/settings.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <vector>
 
 int16_t C_var_text::displayMode = 0;
 
@@ -30,43 +27,6 @@ constexpr int messageNotMeasured = 200;
 bool sameText(const C_string &a, const C_string &b)
 {
     return (a.length() == 0 && b.length() == 0) || std::strcmp(a.c_str(), b.c_str()) == 0;
-}
-
-// The symbol files being loaded right now: a symbol that holds itself, directly or through
-// another symbol, would load without end.
-std::vector<std::string> &symbolsLoading()
-{
-    static std::vector<std::string> loading;
-    return loading;
-}
-
-// Only a plain file is read as a symbol: a name from a damaged drawing may name a device or a
-// pipe, which would block the read.
-bool isReadableSymbolFile(const std::string &path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
-// The drawing file loaded as a new group; null when it cannot be read. The version of the file
-// being read around it is kept.
-std::unique_ptr<C_geometric> loadSymbolFile(const std::string &path, double scale)
-{
-    std::vector<std::string> &loading = symbolsLoading();
-    if (!isReadableSymbolFile(path) || std::find(loading.begin(), loading.end(), path) != loading.end())
-        return nullptr;
-    loading.push_back(path);
-    const int version = readVersion();
-    auto group = std::make_unique<C_group>();
-    C_group *loaded = group->loadDrawingFile(path.c_str(), &settings().getLayerTable(), scale,
-                                             C_point());
-    setReadVersion(version);
-    loading.pop_back();
-    if (!loaded)
-        return nullptr;
-    if (loaded != group.get())
-        return std::unique_ptr<C_geometric>(loaded);
-    return group;
 }
 
 C_matrix placement(const C_point &position, double angle)
@@ -165,7 +125,8 @@ C_text_params C_var_text::composedLabel() const
 
 void C_var_text::reloadSymbol()
 {
-    symbol = loadSymbolFile(fileName.c_str(), symbolFactor);
+    T_nested_load result;
+    symbol = loadNestedDrawing(fileName.c_str(), symbolFactor, result);
     if (!symbol)
         return;
     symbol->forgetGroup();

@@ -19,10 +19,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -342,6 +344,10 @@ int C_database::retrieve(C_instream &in, C_display *display)
 
 int C_database::retrieveMembers(C_instream &in, C_group &group, int version)
 {
+    // An element may read a drawing of its own while this one is read: the references of the
+    // outer read wait aside until its own resolution pass.
+    std::vector<std::unique_ptr<C_geometric>> outerReferences = std::move(unclaimedReferences);
+    unclaimedReferences.clear();
     C_address_map map;
     map.reserveKeys(
         static_cast<uint32_t>(std::min(in.fileLength() / shortestRecord + 1, maxReservedIds)));
@@ -353,6 +359,7 @@ int C_database::retrieveMembers(C_instream &in, C_group &group, int version)
         complete = readMembers(group, in, map) == 1;
     resolveReferences(group, map, version);
     keepClaimedReferences(group);
+    unclaimedReferences = std::move(outerReferences);
     droppedOnReading = map.droppedCount();
     if (group.replaceFillets() > 0)
         group.uniteMemberBoxes();
@@ -420,6 +427,47 @@ bool readTitledMembers(C_instream &in, const C_drawing_header &header, int versi
         return false;
     database.retrieveMembers(in, group, version);
     return true;
+}
+
+// Drawings nested deeper than this are not read: a chain of files that each place the next one
+// several times grows the work with every level.
+constexpr size_t maxNestedDrawings = 16;
+
+// The drawing files being read right now, by their full names, the opened drawing first.
+std::vector<std::string> &drawingsBeingRead()
+{
+    static std::vector<std::string> reading;
+    return reading;
+}
+
+// One name for one file, however a drawing spells its path.
+std::string fullName(const char *path)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::weakly_canonical(path, error);
+    return error ? std::string(path) : full.string();
+}
+
+// Keeps the file in the list of drawings being read while it is read.
+class C_reading_scope
+{
+public:
+    explicit C_reading_scope(const std::string &name) { drawingsBeingRead().push_back(name); }
+    ~C_reading_scope() { drawingsBeingRead().pop_back(); }
+    C_reading_scope(const C_reading_scope &) = delete;
+    C_reading_scope &operator=(const C_reading_scope &) = delete;
+};
+
+bool isBeingRead(const std::string &name)
+{
+    const std::vector<std::string> &reading = drawingsBeingRead();
+    return std::find(reading.begin(), reading.end(), name) != reading.end();
+}
+
+bool isPlainFile(const char *path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }
 
 } // namespace
@@ -498,6 +546,30 @@ std::unique_ptr<C_group> loadSymbol(const char *name)
         group->transform(fromOrigin);
         group->setScale(settings().getScale());
     });
+    return group;
+}
+
+std::unique_ptr<C_group> loadNestedDrawing(const char *path, double scale, T_nested_load &result)
+{
+    result = T_nested_load::unreadable;
+    if (!path || !isPlainFile(path))
+        return nullptr;
+    const std::string name = fullName(path);
+    if (isBeingRead(name) || drawingsBeingRead().size() > maxNestedDrawings) {
+        result = T_nested_load::circular;
+        return nullptr;
+    }
+    const C_reading_scope reading(name);
+    const int version = readVersion();
+    auto group = std::make_unique<C_group>();
+    C_group *loaded =
+        group->loadDrawingFile(path, &settings().getLayerTable(), scale, C_point());
+    setReadVersion(version);
+    if (!loaded)
+        return nullptr;
+    result = T_nested_load::loaded;
+    if (loaded != group.get())
+        return std::unique_ptr<C_group>(loaded);
     return group;
 }
 
@@ -635,6 +707,7 @@ int autosaveDrawing(const char *path)
 int loadDrawing(const char *path, C_display *display)
 {
     C_database &database = drawing("loadDrawing");
+    const C_reading_scope reading(fullName(path));
     int status = 0;
     C_instream in(path, status);
     if (status != 0)

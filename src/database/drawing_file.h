@@ -86,6 +86,23 @@ void applyHeaderToSettings(const C_drawing_header &header);
 // answers 0 too, after message 1491 with their count.
 int loadDrawing(const char *path, C_display *display);
 
+// How a drawing read into another drawing ended.
+enum class T_nested_load
+{
+    loaded,
+    unreadable, // missing, not a plain file, not a drawing, damaged or empty
+    circular,   // being read already, or nested too deep
+};
+
+// A drawing file read as a new group while another drawing is read (a drawing placed into
+// another one): scaled by the factor, its zero point at (0, 0), its layer records into the
+// settings' layer table. The version of the file read around it is kept for the rest of that
+// file. Only a plain file is read: a name from a damaged drawing may name a device or a pipe,
+// which would block the read. A file that is being read already (the opened drawing included)
+// is not read again, nor one nested more than 16 deep, so a drawing that holds itself, directly
+// or through others, ends. The group is null unless the result is loaded.
+std::unique_ptr<C_group> loadNestedDrawing(const char *path, double scale, T_nested_load &result);
+
 // A symbol drawing read as a new group, its file found in the working folder, then the user's,
 // the administrator's and the installation's folder: the file's zero point becomes the group's
 // origin and every member takes the drawing's scale. Its layer records go into the settings'

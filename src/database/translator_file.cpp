@@ -65,9 +65,9 @@ const char *kindWord(int typeCode)
     case typeDimension:
         return "measure";
     case typePointMarker:
-    case 32: // drawing references
-    case 33: // coordinate point
-    case 34:
+    case typeDrawingRef:
+    case typeCoordPoint:
+    case typeDrawingRef2:
         return "point";
     case typeLine:
         return "line";

@@ -23,6 +23,8 @@ inline constexpr int typeFilledArea = 27;
 inline constexpr int typeVarText = 28;
 // The tangent line answers typeLine; only its record in the drawing file carries this code.
 inline constexpr int typeTangentLine = 31;
+inline constexpr int typeDrawingRef = 32;
 inline constexpr int typeCoordPoint = 33;
+inline constexpr int typeDrawingRef2 = 34;
 inline constexpr int typePosnum = 35;
 inline constexpr int typeFieldText = 36;

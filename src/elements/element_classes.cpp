@@ -5,6 +5,7 @@
 #include "elements/axis_ellipse.h"
 #include "elements/construction_line.h"
 #include "elements/coord_point.h"
+#include "elements/drawing_ref.h"
 #include "elements/ellipse.h"
 #include "elements/fillet.h"
 #include "elements/line.h"
@@ -24,5 +25,6 @@ void registerGeometricElements()
     registerAxisEllipseElement();
     registerPointMarkerElement();
     registerCoordPointElement();
+    registerDrawingRefElements();
     registerSplineElement();
 }

@@ -22,6 +22,7 @@
 #include "elements/arc.h"
 #include "elements/axis_circle.h"
 #include "elements/coord_point.h"
+#include "elements/drawing_ref.h"
 #include "elements/fillet.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
@@ -354,6 +355,27 @@ void labelledSymbols(C_database &drawing)
     root->growBox(group);
 }
 
+// Drawing references of both kinds: one names the lines seed (read as a drawing inside the
+// drawing), one this seed itself, one a missing file inside a group; a line with an attached
+// element puts reference records around the nested reads.
+void drawingReferences(C_database &drawing)
+{
+    C_group *root = drawing.getRootGroup();
+    into(root, new C_drawing_ref({20, 10}, pi / 4, "tests/fuzz/corpus/drawing_file/lines.kvd",
+                                 nullptr, "docs/part.pdf", 1.0))
+        ->loadDrawing();
+    into(root, new C_drawing_ref2({-30, 5}, 0.0,
+                                  "tests/fuzz/corpus/drawing_file/drawing-references.kvd",
+                                  nullptr, "", 2.0));
+    auto attached = std::make_unique<CLINE>(C_point(0, 0), C_point(5, 0));
+    drawing.addReferencedElement(attached.get());
+    line(root, {0, 0}, {10, 0})->setAttached(std::move(attached));
+    auto *group = into(root, new C_group);
+    into(group, new C_drawing_ref({100, 50}, pi, "refs/none.kvd", nullptr, "", 0.5));
+    group->recomputeBox();
+    root->growBox(group);
+}
+
 C_dim_record dimensionRecord(uint8_t type, int8_t hv, C_point p1, C_point p2)
 {
     C_dim_record r;
@@ -505,6 +527,7 @@ int main(int argc, char **argv)
               writeDrawing(drawings + "splines.kvd", 1, splines) &&
               writeDrawing(drawings + "dimensions.kvd", 1, dimensions) &&
               writeDrawing(drawings + "labelled-symbols.kvd", 1, labelledSymbols) &&
+              writeDrawing(drawings + "drawing-references.kvd", 1, drawingReferences) &&
               writeDrawing(drawings + "variable-dimensions.kvd", 1, variableDimensions) &&
               writeDrawing(drawings + "version5-lines.kvd", 2, lines) &&
               writeListing((corpus / "layer_listing" / "written.txt").string());
