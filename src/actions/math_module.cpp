@@ -590,7 +590,7 @@ int C_math_module::writeSpreadsheet()
 
 void C_math_module::showAgain() const
 {
-    if (!resultText.length() == 0 && resultLines != 0)
+    if (resultText.length() != 0 && resultLines != 0)
         shell().showTextBox(text(resultText), 105, 170, 600, 70 * resultLines);
 }
 
