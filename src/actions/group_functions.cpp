@@ -2,6 +2,7 @@
 
 #include "actions/coordinate_table.h"
 #include "actions/group_reports.h"
+#include "actions/math_module.h"
 #include "actions/parts_list.h"
 #include "actions/pattern_fill.h"
 #include "annotation/hatch.h"
@@ -172,10 +173,14 @@ C_string reportSpreadsheetPath(const char *name)
 void openReport(const char *name)
 {
     if ((settings().getCoordTableInSpreadsheet() & 0xFFFF) != 0)
-        startReportProgram(reportSpreadsheet, reportSpreadsheetPath(name),
-                           messageSpreadsheetNotStarted);
+        openSpreadsheet(name);
     else
         startReportProgram(reportEditor, expandPath(name), messageEditorNotStarted);
+}
+
+void openSpreadsheet(const char *name)
+{
+    startReportProgram(reportSpreadsheet, reportSpreadsheetPath(name), messageSpreadsheetNotStarted);
 }
 
 void registerGroupFunctions(C_system_function_registry &registry)
@@ -184,4 +189,5 @@ void registerGroupFunctions(C_system_function_registry &registry)
     registerCoordinateTable(registry);
     registerPartsList(registry);
     registerPatternFill(registry);
+    registerMathModule(registry);
 }
