@@ -16,6 +16,7 @@
 #include "commands/pipe_commands.h"
 #include "commands/general_commands.h"
 #include "commands/info_commands.h"
+#include "commands/hatch_pattern_commands.h"
 #include "commands/line_commands.h"
 #include "commands/mark_commands.h"
 #include "commands/nc_top_commands.h"
@@ -102,4 +103,5 @@ void registerCommandCatalogue()
     registerElementDimensionCommands(commandRegistry());
     registerFitCommands(commandRegistry());
     registerMarkCommands(commandRegistry());
+    registerHatchPatternCommands(commandRegistry());
 }
