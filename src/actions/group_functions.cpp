@@ -2,6 +2,7 @@
 
 #include "actions/coordinate_table.h"
 #include "actions/group_reports.h"
+#include "actions/math_module.h"
 #include "actions/parts_list.h"
 #include "inputs/new_elements.h"
 #include "annotation/hatch.h"
@@ -202,10 +203,14 @@ C_string reportSpreadsheetPath(const char *name)
 void openReport(const char *name)
 {
     if ((settings().getCoordTableInSpreadsheet() & 0xFFFF) != 0)
-        startReportProgram(reportSpreadsheet, reportSpreadsheetPath(name),
-                           messageSpreadsheetNotStarted);
+        openSpreadsheet(name);
     else
         startReportProgram(reportEditor, expandPath(name), messageEditorNotStarted);
+}
+
+void openSpreadsheet(const char *name)
+{
+    startReportProgram(reportSpreadsheet, reportSpreadsheetPath(name), messageSpreadsheetNotStarted);
 }
 
 void registerGroupFunctions(C_system_function_registry &registry)
@@ -213,4 +218,5 @@ void registerGroupFunctions(C_system_function_registry &registry)
     registry.registerFunction(4, makeSystemFunction<D_group_hierarchy>);
     registerCoordinateTable(registry);
     registerPartsList(registry);
+    registerMathModule(registry);
 }

@@ -18,7 +18,8 @@ void hatchSelection(const C_hatch_params &params, bool fill);
 // solid lines at 45 and 135 degrees, 18 fills it as a colour area in the fill colour of the
 // settings. 8 writes the group hierarchy, 11 its form with the database tags, 9 the quantity
 // list and 14 its spreadsheet copy; 12 and 13 do nothing. Any other code answers 49. The reports
-// of the same family come with it: the coordinate table (69) and the parts list (124).
+// of the same family come with it: the coordinate table (69), the parts list (124) and the
+// section properties of marked contours (53).
 void registerGroupFunctions(C_system_function_registry &registry);
 
 // The programs a report is opened with, by name: the text editor and the spreadsheet program.
@@ -34,3 +35,6 @@ C_string reportSpreadsheetPath(const char *name);
 // copy in the spreadsheet program when the settings say so, else the report in the text editor.
 // A program that cannot be started is named in a message.
 void openReport(const char *name);
+// Opens the spreadsheet copy of a report in the spreadsheet program without waiting, whatever the
+// settings say.
+void openSpreadsheet(const char *name);

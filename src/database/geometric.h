@@ -174,6 +174,7 @@ public:
     void setVisible() { flags |= flagVisible; }
     void clearVisible() { flags &= ~flagVisible; }
     void setAuxiliary() { flags |= flagAuxiliary; }
+    void clearAuxiliary() { flags &= ~flagAuxiliary; }
     void setDisplayFlag(bool on);
     bool hasDisplayFlag() const { return flags & flagDisplay; }
     bool isBusy() const { return flags & flagBusy; }

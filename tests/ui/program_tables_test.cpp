@@ -132,7 +132,6 @@ const std::pair<int, int> emptyFunctionNumbers[] = {
 
 // Functions that later work brings, with that work.
 const std::pair<int, const char *> laterFunctions[] = {
-    {53, "issue 60: the math module"},
     {88, "issue 60: the second hatch kind"},
     {120, "issue 60: drawing references"},
     {123, "issue 60: drawing groups"},
