@@ -5,6 +5,7 @@
 #include "commands/command_launcher.h"
 #include "commands/cross_style_commands.h"
 #include "commands/contour_commands.h"
+#include "commands/contour_marking_commands.h"
 #include "commands/delete_commands.h"
 #include "commands/dimension_edit_commands.h"
 #include "commands/dimension_commands.h"
@@ -104,4 +105,5 @@ void registerCommandCatalogue()
     registerFitCommands(commandRegistry());
     registerMarkCommands(commandRegistry());
     registerHatchPatternCommands(commandRegistry());
+    registerContourMarkingCommands(commandRegistry());
 }
