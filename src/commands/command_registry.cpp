@@ -5,6 +5,7 @@
 #include "commands/command_launcher.h"
 #include "commands/cross_style_commands.h"
 #include "commands/contour_commands.h"
+#include "commands/contour_marking_commands.h"
 #include "commands/delete_commands.h"
 #include "commands/dimension_edit_commands.h"
 #include "commands/dimension_commands.h"
@@ -16,6 +17,7 @@
 #include "commands/pipe_commands.h"
 #include "commands/general_commands.h"
 #include "commands/info_commands.h"
+#include "commands/hatch_pattern_commands.h"
 #include "commands/line_commands.h"
 #include "commands/mark_commands.h"
 #include "commands/nc_top_commands.h"
@@ -102,4 +104,6 @@ void registerCommandCatalogue()
     registerElementDimensionCommands(commandRegistry());
     registerFitCommands(commandRegistry());
     registerMarkCommands(commandRegistry());
+    registerHatchPatternCommands(commandRegistry());
+    registerContourMarkingCommands(commandRegistry());
 }

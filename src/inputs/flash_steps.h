@@ -51,9 +51,7 @@ public:
 };
 
 // The picked element is taken from the list; a copy of it becomes the pattern element of the
-// second hatch kind (the pattern before is deleted) and is flashed. This step and the next are
-// taken by the pattern and drawing-reference commands, which are still to come: no command of
-// this version starts them.
+// second hatch kind (the pattern before is deleted) and is flashed.
 class A_take_pattern : public A_handler
 {
 public:

@@ -151,10 +151,6 @@ const int commandsActingAtOnce[] = {78, 79, 112, 113, 229};
 
 // Commands that later work brings, with that work.
 const std::pair<std::pair<int, int>, const char *> laterCommands[] = {
-    {{126, 126}, "issue 60: contour marking"},
-    {{142, 143}, "issue 60: contour marking"},
-    {{150, 150}, "issue 60: hatch patterns"},
-    {{158, 158}, "issue 60: hatch patterns"},
     {{275, 276}, "issue 60: drawing references"},
     {{280, 285}, "issue 60: drawing references"},
     {{172, 176}, "issue 61: strands"},
