@@ -75,8 +75,10 @@ short A_mark_reference_line::DoIt(C_asm_data *data, C_point, int)
         return restart;
     flashOnCanvas(picked);
     const C_line_geometry &ends = line->getGeometry();
-    if (std::fabs(ends.p2.x - ends.p1.x) >= axisTolerance &&
-        std::fabs(ends.p2.y - ends.p1.y) >= axisTolerance) {
+    // An oblique line is no axis, and a line of no length gives no direction.
+    const bool alongX = std::fabs(ends.p2.x - ends.p1.x) >= axisTolerance;
+    const bool alongY = std::fabs(ends.p2.y - ends.p1.y) >= axisTolerance;
+    if (alongX == alongY) {
         C_message(messageNotAxisParallel).show();
         return restart;
     }

@@ -237,8 +237,8 @@ TEST_F(MathModuleTest, ProgramThatFailsShowsItsMessage)
     EXPECT_TRUE(shellScript.textBoxes.empty());
 }
 
-// A reference must be a line lying horizontal or vertical, within 1e-5; a marked one sets off the
-// computation with the task "r".
+// A reference must be a line lying horizontal or vertical, within 1e-5, and of some length; a
+// marked one sets off the computation with the task "r".
 TEST_F(MathModuleTest, ReferenceLineMustBeHorizontalOrVertical)
 {
     installProgram(0);
@@ -252,8 +252,9 @@ TEST_F(MathModuleTest, ReferenceLineMustBeHorizontalOrVertical)
     };
     auto *slanted = new CLINE(C_point(0, 0), C_point(100, 1e-3));
     auto *level = new CLINE(C_point(0, 0), C_point(100, 9e-6));
+    auto *point = new CLINE(C_point(5, 5), C_point(5, 5 + 1e-6));
     auto *arc = new CARC(C_point(0, 0), 10.0);
-    const Case cases[] = {{arc, -1, 0}, {slanted, -1, 1}, {level, 0, 1}};
+    const Case cases[] = {{arc, -1, 0}, {slanted, -1, 1}, {point, -1, 2}, {level, 0, 2}};
     for (const Case &c : cases) {
         database->add(c.picked);
         C_asm_data data;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int menuSelect = 3;
 constexpr int openMenuFile = 1;
 constexpr int askMainMenu = 2;
 
