@@ -5,6 +5,7 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "exchange/temporary_file.h"
+#include "platform/folders.h"
 #include "platform/programs.h"
 #include "settings/file_folders.h"
 #include "settings/messages.h"
@@ -31,12 +32,6 @@ constexpr int nativeMode = 1;
 
 // What the tool leaves in the current folder.
 constexpr const char *toolOutput = "biffile.out";
-
-bool exists(const std::string &path)
-{
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
 
 // The answer to an input question; false when it was cancelled.
 bool asked(int prompt, C_string &answer)
@@ -124,7 +119,7 @@ int D_large_format_plot::execute(int code, const char *)
         if (!asked(promptDrawingFile, drawingPath) || !asked(promptOutputName, name))
             return 0;
         input = expandPath(drawingPath.c_str()).c_str();
-        if (!exists(input))
+        if (!pathExists(input.c_str()))
             return drawingFileMissing;
         sent = C_box(0, 0, 0, 0);
     }

@@ -47,7 +47,7 @@ int D_system::execute(int, const char *text)
     std::fputs("D_system unter NT nicht moeglich\n", stdout);
     std::fflush(stdout);
     // The whole text goes to the shell as one argument: nothing of it is cut or rebuilt.
-    const int status = runProgramWait("/bin/sh", {"-c", text});
+    const int status = runCommandLine(text);
     if (status == 0)
         return 0;
     return status < 0 ? messageCommandNotRun : messageCommandFailed;
