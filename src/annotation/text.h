@@ -116,6 +116,7 @@ public:
     uint8_t whichPoint(C_point p) override;
     // Of the base segment from the position along the block width.
     void getLeftPoint(C_point &out, const C_point &p) override;
+    bool hasLeftPoint() const override { return true; }
     // Appends the position when it lies inside the polygon.
     void insidePolygon(const C_point_list &polygon, C_point_list &inside) override;
 

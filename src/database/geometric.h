@@ -305,6 +305,8 @@ public:
     // The end-point test form: whether the point is one of the element's ends.
     virtual bool getOppositePoint(const C_point &p);
     virtual void getLeftPoint(C_point &out, const C_point &p);
+    // True for the kinds that answer getLeftPoint: curves and texts.
+    virtual bool hasLeftPoint() const { return false; }
     virtual double getLength();
     virtual void reverse();
     virtual void insidePolygon(const C_point_list &polygon, C_point_list &inside);

@@ -1077,7 +1077,9 @@ int C_group::containsElement(C_geometric *element)
     constexpr double onContour = 1e-05;
     C_point q;
     element->significantPoint2(q);
-    if (distance(q) >= onContour)
+    // A kind without a point left of its own (a marker, a dimension, a reference) is decided by
+    // its point alone.
+    if (distance(q) >= onContour || !element->hasLeftPoint())
         return containsPoint(q);
 
     // The element's own point lies on the contour: take the first point where the element

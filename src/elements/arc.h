@@ -118,6 +118,7 @@ public:
     bool getOppositePoint(const C_point &p) override;
     // The end on the point's side of the chord, the other one for a point inside the section.
     void getLeftPoint(C_point &out, const C_point &p) override;
+    bool hasLeftPoint() const override { return true; }
     double getLength() override;
     void reverse() override;
     // New copies of the start, end and centre that lie inside the polygon (the centre also when

@@ -115,6 +115,7 @@ public:
     bool getOppositePoint(const C_point &p) override;
     // The end on the point's side of the chord, the other one for a point inside the section.
     void getLeftPoint(C_point &out, const C_point &p) override;
+    bool hasLeftPoint() const override { return true; }
     // The mean semi-axis times the polar angle of the sweep.
     double getLength() override;
     void reverse() override;

@@ -111,6 +111,7 @@ public:
     void getDirPoint(C_point &out, const C_point &end) override;
     bool getOppositePoint(const C_point &q) override;
     void getLeftPoint(C_point &out, const C_point &q) override;
+    bool hasLeftPoint() const override { return true; }
     double getLength() override;
     void reverse() override;
     void insidePolygon(const C_point_list &polygon, C_point_list &inside) override;

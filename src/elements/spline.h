@@ -136,6 +136,7 @@ public:
     bool getOppositePoint(const C_point &p) override;
     // P_0 when p lies right of the direction of travel at its nearest curve point, else P_n.
     void getLeftPoint(C_point &out, const C_point &p) override;
+    bool hasLeftPoint() const override { return true; }
     // The length of the polygon through the control points.
     double getLength() override;
     // Same closed bit, same points and tangents, same line type.
