@@ -5,6 +5,7 @@
 #include "controller/asm_data.h"
 #include "database/database.h"
 #include "database/geometric.h"
+#include "elements/strand_pieces.h"
 #include "settings/messages.h"
 
 #include <string>
@@ -17,6 +18,8 @@ constexpr int messageAskName = 797;
 constexpr int messageNameTooLong = 792;
 constexpr int messageAskTag = 799;
 constexpr int messageTagTooLong = 800;
+constexpr int messageAskStraightLength = 926;
+constexpr int messageAskBendLength = 927;
 constexpr int longestText = 50;
 constexpr const char *strandTag = "ST";
 constexpr std::string_view strandPrefix = "1 1 ";
@@ -76,6 +79,26 @@ short A_set_st_tag::DoIt(C_asm_data *data, C_point, int)
     C_string value(std::string(stored).c_str());
     if (askShortText(messageAskTag, messageTagTooLong, value)) {
         element->setTag(strandTag, (std::string(strandPrefix) + value.c_str()).c_str());
+        currentDatabase()->markChanged();
+    }
+    return 0;
+}
+
+short A_edit_strand_length::DoIt(C_asm_data *data, C_point, int)
+{
+    C_geometric *element = pickedElement(data);
+    if (!element)
+        return 0;
+    C_string tagName(bendLengthTag);
+    int question = messageAskBendLength;
+    C_string value = element->getTag(tagName);
+    if (value.length() == 0) {
+        tagName = straightLengthTag;
+        question = messageAskStraightLength;
+        value = element->getTag(tagName);
+    }
+    if (askShortText(question, messageTagTooLong, value)) {
+        element->setTag(tagName, value);
         currentDatabase()->markChanged();
     }
     return 0;

@@ -28,6 +28,7 @@
 #include "commands/spline_commands.h"
 #include "commands/tangent_commands.h"
 #include "commands/stretch_commands.h"
+#include "commands/tag_commands.h"
 #include "commands/tangent_circle_commands.h"
 #include "commands/text_commands.h"
 #include "commands/transform_commands.h"
@@ -106,4 +107,5 @@ void registerCommandCatalogue()
     registerMarkCommands(commandRegistry());
     registerHatchPatternCommands(commandRegistry());
     registerContourMarkingCommands(commandRegistry());
+    registerTagCommands(commandRegistry());
 }

@@ -11,28 +11,6 @@
 
 namespace {
 
-// 34: two window corners select what lies in the window or crosses it (flashed); base point and
-// target point give the displacement.
-constexpr C_state_row stretchWindowStates[] = {
-    {1, 1, catalogueMessage<142>, checkOf<C_point_input>, noFeedback, noHandler},
-    {2, 2, catalogueMessage<143>, checkOf<C_window_select>, feedbackOf<C_rubber_rect_feedback>,
-     handlerOf<A_flash_elements>},
-    {3, 3, catalogueMessage<122>, checkOf<C_point_track_input>, noFeedback, noHandler},
-    {0, 0, catalogueMessage<123>, checkOf<C_point_track_input>, noFeedback,
-     handlerOf<A_stretch_window>},
-};
-
-// 35: the first fence point, further ones with the left button, any other button closes the
-// fence and selects what it encloses or crosses; then base point and target point.
-constexpr C_state_row stretchFenceStates[] = {
-    {1, 1, catalogueMessage<124>, checkOf<C_point_input>, noFeedback, noHandler},
-    {2, 2, catalogueMessage<125>, checkOf<C_fence_select>, feedbackOf<C_point_marker_feedback>,
-     handlerOf<A_flash_elements>},
-    {3, 3, catalogueMessage<122>, checkOf<C_point_track_input>, noFeedback, noHandler},
-    {0, 0, catalogueMessage<123>, checkOf<C_point_track_input>, noFeedback,
-     handlerOf<A_stretch_polygon>},
-};
-
 // 110: the dimension and the value it shall read, then the two window corners of what moves.
 constexpr C_state_row dimValueWindowStates[] = {
     {1, 0, catalogueMessage<523>, checkOf<C_pick_dimension>, noFeedback,
@@ -52,8 +30,10 @@ constexpr C_state_row dimValueFenceStates[] = {
      handlerOf<A_dim_value_polygon>},
 };
 
-constexpr C_command_table stretchWindowCommand{replacesRunning, stretchWindowStates};
-constexpr C_command_table stretchFenceCommand{replacesRunning, stretchFenceStates};
+constexpr C_command_table stretchWindowCommand{replacesRunning,
+                                               stretchWindowStates<A_stretch_window>};
+constexpr C_command_table stretchFenceCommand{replacesRunning,
+                                              stretchFenceStates<A_stretch_polygon>};
 constexpr C_command_table dimValueWindowCommand{replacesRunning, dimValueWindowStates};
 constexpr C_command_table dimValueFenceCommand{replacesRunning, dimValueFenceStates};
 

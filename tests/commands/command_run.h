@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,8 +34,9 @@ inline constexpr short rightButton = 1001;
 inline constexpr short middleButton = 1003;
 
 // The program's controller over an empty drawing, drawing on a recording display, with a small
-// message catalogue of the given numbers: every prompt and message shows as "m<number>".
-// Flashed elements do not hold the run up.
+// message catalogue of the given numbers: every prompt and message shows as "m<number>", unless
+// the fixture gives the number a text of its own in catalogueTexts before SetUp. Flashed elements
+// do not hold the run up.
 class CommandRunTest : public TempInstallation, public C_test_drawing
 {
 protected:
@@ -46,8 +48,12 @@ protected:
     {
         TempInstallation::SetUp();
         std::string catalogue;
-        for (int n : shownNumbers)
-            catalogue += std::to_string(n) + "\tm" + std::to_string(n) + "\n";
+        for (int n : shownNumbers) {
+            const auto own = catalogueTexts.find(n);
+            catalogue += std::to_string(n) + "\t" +
+                         (own != catalogueTexts.end() ? own->second : "m" + std::to_string(n)) +
+                         "\n";
+        }
         writeLib("messages_qt", catalogue.c_str());
         registerProgramTables();
         newDrawing();
@@ -173,6 +179,7 @@ protected:
     C_scripted_shell shell;
     C_recording_display display;
     std::unique_ptr<C_function_table> controller;
+    std::map<int, std::string> catalogueTexts;
 
 private:
     std::vector<int> shownNumbers;

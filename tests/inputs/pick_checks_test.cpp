@@ -42,9 +42,9 @@ protected:
         halfArc = add(new CARC(C_point(50, 0), C_point(55, 0), C_point(45, 0)));
         cline = add(new C_construction_line(C_point(70, 0), C_point(70, 10)));
         member = new CLINE(C_point(90, 0), C_point(100, 0));
-        group = add(groupOf({member}));
+        group = add(groupOfMembers({member}));
         group->setScale(5.0);
-        symbol = add(groupOf({new CLINE(C_point(0, 60), C_point(10, 60))}));
+        symbol = add(groupOfMembers({new CLINE(C_point(0, 60), C_point(10, 60))}));
         symbol->setTag("VELMAR_TAG", "XXXX47");
         area = add(areaOf({{110, -5}, {120, -5}, {120, 5}, {110, 5}}));
         area->setScale(3.0);
@@ -67,15 +67,6 @@ protected:
         InputCheckFixture::TearDown();
     }
 
-    static C_group *groupOf(std::initializer_list<C_geometric *> elements)
-    {
-        C_element_list members;
-        for (C_geometric *e : elements)
-            members.append(e);
-        auto *made = new C_group(members);
-        members.clear();
-        return made;
-    }
     static C_plane *areaOf(std::initializer_list<C_point> corners)
     {
         const std::vector<C_point> c(corners);

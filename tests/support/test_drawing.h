@@ -7,8 +7,20 @@
 #include "support/drawing_files.h"
 #include "support/temp_installation.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+
+// A new group of the elements, linked in the order given, oldest first.
+inline C_group *groupOfMembers(std::initializer_list<C_geometric *> members)
+{
+    C_element_list list;
+    for (C_geometric *member : members)
+        list.append(member);
+    auto *group = new C_group(list);
+    list.clear();
+    return group;
+}
 
 // The element store of a test's drawing, kept current. A fixture derives from it beside its
 // installation and closes it in TearDown, before the installation goes.

@@ -153,8 +153,9 @@ const int commandsActingAtOnce[] = {78, 79, 112, 113, 229};
 const std::pair<std::pair<int, int>, const char *> laterCommands[] = {
     {{275, 276}, "issue 60: drawing references"},
     {{280, 285}, "issue 60: drawing references"},
-    {{172, 176}, "issue 61: strands"},
-    {{230, 237}, "issue 61: strands and element tags"},
+    {{172, 172}, "issue 61: strands"},
+    {{174, 176}, "issue 61: strands"},
+    {{230, 233}, "issue 61: strands"},
     {{87, 87}, "issue 62: the screw library"},
     {{250, 250}, "issue 62: the screw library"},
     {{188, 188}, "issue 62: the punching program"},
