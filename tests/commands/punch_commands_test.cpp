@@ -1,5 +1,6 @@
 #include "commands/punch_commands.h"
 
+#include "actions/punch_program.h"
 #include "command_run.h"
 #include "annotation/text.h"
 #include "elements/arc.h"
@@ -111,6 +112,24 @@ TEST_F(PunchCommandsTest, TheProgramOfASheetHoldsItsTextsHitsOutlineAndSize)
     EXPECT_EQ(shell.questions, (Texts{"m779: ", "m781:", "m782:"}));
     EXPECT_TRUE(shell.messages.empty());
     EXPECT_EQ(state(), 0);
+}
+
+// Each line of a text is lifted above the text's position by the lines below it, turned with the
+// text; an empty line writes no block but keeps its place.
+TEST_F(PunchCommandsTest, TextLinesAreLiftedAlongTheTurnedText)
+{
+    C_text_params params;
+    params.position = C_point(10, 20);
+    params.angle = std::numbers::pi / 2;
+    params.option = 2;
+    C_text turned(params);
+    turned.setText("A\n\nB");
+    turned.setPen(4);
+    std::string out;
+    writePunchTexts(out, C_point(5, 5), {&turned});
+    EXPECT_EQ(out, "-T\nPO -7.5000 15.0000\nPW R\nPS U\nRT 90.0000\nZS Z01\nNG 0.0000\n"
+                   "SH 2.5000\nTL 2.1000\nWZ 4\nTX A\n"
+                   "-T\nPO 2.5000 15.0000\nTX B\n");
 }
 
 // An ellipse inside the sheet is written as nine arcs per quarter turn, one crossing its border
