@@ -40,7 +40,6 @@ constexpr int arcsPerQuarterPiece = 5;
 constexpr double joinDistanceSquared = 1e-6;
 // No pen has this number: the first outline piece always writes its tool line.
 constexpr int noPen = 1000;
-constexpr double fullTurn = 2 * std::numbers::pi;
 constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
 
 void appendRecord(std::string &out, const char *format, ...)
@@ -222,7 +221,7 @@ void writeArc(std::string &out, const CARC &arc, std::optional<C_point> &lastEnd
               const C_point &origin)
 {
     const C_arc_geometry &g = arc.getGeometry();
-    if (std::fabs(g.span) >= fullTurn) {
+    if (isFullSpan(g.span)) {
         moveTo(out, g.cp, lastEnd, origin);
         appendRecord(out, "OK %.4f\n", g.rad);
         lastEnd = g.cp;
