@@ -15,6 +15,7 @@
 #include "commands/fillet_commands.h"
 #include "commands/offset_commands.h"
 #include "commands/pipe_commands.h"
+#include "commands/punch_commands.h"
 #include "commands/general_commands.h"
 #include "commands/info_commands.h"
 #include "commands/hatch_pattern_commands.h"
@@ -98,6 +99,7 @@ void registerCommandCatalogue()
     registerStretchCommands(commandRegistry());
     registerInfoCommands(commandRegistry());
     registerNcTopCommands(commandRegistry());
+    registerPunchCommands(commandRegistry());
     registerVarTextCommands(commandRegistry());
     registerVarTextFunctions(systemFunctionRegistry());
     registerDimensionEditCommands(commandRegistry());

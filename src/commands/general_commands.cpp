@@ -72,6 +72,7 @@ constexpr C_command_table printElementCommand = replacing<1, C_pick_any, A_print
 constexpr C_command_table pickAreaCommand = suspending<489, C_pick_group_area, A_handler>;
 constexpr C_command_table threePointsACommand{suspendsRunning, threePointStates<452>};
 constexpr C_command_table threePointsBCommand{suspendsRunning, threePointStates<455>};
+constexpr C_command_table onePointCommand = suspending<505, C_point_only_input, A_handler>;
 constexpr C_command_table argumentPromptCommand{
     replacesRunning, repeatedStates<argumentPrompt, C_point_input, A_handler>};
 
@@ -101,5 +102,7 @@ void registerGeneralCommands(C_command_registry &registry)
     registry.registerCommand(171, buildCommand<pickAreaCommand>);
     registry.registerCommand(95, buildCommand<threePointsACommand>);
     registry.registerCommand(94, buildCommand<threePointsBCommand>);
+    registry.registerCommand(99, buildCommand<threePointsACommand>);
+    registry.registerCommand(105, buildCommand<onePointCommand>);
     registry.registerCommand(159, buildCommand<argumentPromptCommand>);
 }

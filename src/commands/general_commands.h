@@ -12,6 +12,6 @@ void registerIdleCommands(C_command_registry &registry);
 // dissolving of a group (29), the drawing scale (72), the current layer (291), the coordinate
 // rotation (53) and the dimension direction (267) of an element, the selection of a layer's
 // elements (305) and the debug dump of an element (36). Beside them the commands that take
-// input and change nothing: three typed points (94, 95), a picked group (134, 171) and points
-// under the argument text as prompt (159).
+// input and change nothing: three typed points (94, 95, 99), a point (105), a picked group (134,
+// 171) and points under the argument text as prompt (159).
 void registerGeneralCommands(C_command_registry &registry);

@@ -3,11 +3,10 @@
 #include "controller/system_function_registry.h"
 #include "devices/display.h"
 #include "devices/nctop_list.h"
+#include "platform/folders.h"
 #include "settings/messages.h"
 
-#include <filesystem>
 #include <memory>
-#include <string_view>
 
 namespace {
 
@@ -43,13 +42,6 @@ void takeAwayNewest()
     nctopList().setEndPoint(newest->firstPoint());
 }
 
-// A name of a file inside the NC folder: one with a folder part could write anywhere.
-bool isPlainFileName(const C_string &name)
-{
-    const std::string_view text = name.c_str();
-    return text.find('/') == std::string_view::npos && text != "." && text != "..";
-}
-
 C_string askFileName()
 {
     for (;;) {
@@ -60,13 +52,6 @@ C_string askFileName()
             return name;
         C_message(messageNameWithFolder).show();
     }
-}
-
-bool makeFolder(const C_string &folder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(folder.c_str(), error);
-    return std::filesystem::is_directory(folder.c_str(), error);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <pwd.h>
@@ -125,6 +126,19 @@ bool isFolder(const C_string &path)
 {
     std::error_code error;
     return std::filesystem::is_directory(path.c_str(), error);
+}
+
+bool makeFolder(const C_string &path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path.c_str(), error);
+    return std::filesystem::is_directory(path.c_str(), error);
+}
+
+bool isPlainFileName(const C_string &name)
+{
+    const std::string_view text = name.c_str();
+    return text.find('/') == std::string_view::npos && text != "." && text != "..";
 }
 
 bool filesBelow(const C_string &folder, std::vector<C_string> &files)

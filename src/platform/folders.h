@@ -40,6 +40,11 @@ bool pathExists(const C_string &path);
 bool isReadOnlyFile(const C_string &path);
 // True when a folder of that name exists.
 bool isFolder(const C_string &path);
+// Makes the folder with every missing folder above it; true when it is a folder afterwards.
+bool makeFolder(const C_string &path);
+// A name that stays inside the folder it is put in: no folder part, not "." or "..". A file name
+// a user types goes through this before it is joined to a folder.
+bool isPlainFileName(const C_string &name);
 // The files below the folder and all its sub-folders (symbolic links to folders are not
 // followed), as full paths sorted by their bytes; sub-folders that cannot be read are left out.
 // False when the folder could not be read to its end (files then holds what was found).

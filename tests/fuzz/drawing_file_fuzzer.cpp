@@ -6,16 +6,13 @@
 // again from the drawing's fitted dimensions. A file of the old binary format is read by its own
 // reader on both roads.
 
-#include "annotation/annotation_classes.h"
-#include "dimension/dimension_classes.h"
 #include "dimension/fit_table.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/drawing_header.h"
 #include "database/group.h"
 #include "database/layer_records.h"
-#include "elements/element_classes.h"
-#include "exchange/legacy_reader.h"
+#include "drawing_reading.h"
 #include "fuzz_support.h"
 #include "settings/settings.h"
 
@@ -68,13 +65,7 @@ void drawWholeDrawing(C_database &database)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    fuzz::setUpFolders(false);
-    fuzz::installErrorHook();
-    fuzz::installQuietShell();
-    registerGeometricElements();
-    registerAnnotationElements();
-    registerDimensionElements();
-    setLegacyFileReader(readLegacyFile);
+    fuzz::setUpDrawingReading();
     return 0;
 }
 

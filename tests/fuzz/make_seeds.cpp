@@ -23,6 +23,7 @@
 #include "elements/axis_circle.h"
 #include "elements/coord_point.h"
 #include "elements/drawing_ref.h"
+#include "elements/ellipse.h"
 #include "elements/fillet.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
@@ -464,6 +465,31 @@ void variableDimensions(C_database &drawing)
     variableDimension(root, 0, {20, 150}, {20, 150}, 3, std::nan(""));
 }
 
+// A sheet for the punching program: circles with axes carrying tools, one in a tagged group,
+// a tagged line, texts, an outline of two pens crossing the sheet's border, an ellipse.
+void punchSheet(C_database &drawing)
+{
+    C_group *root = drawing.getRootGroup();
+    into(root, new C_axis_circle(0, 0, 1, 1, C_arc_geometry({20, 40}, 3, 0, 8.0)))
+        ->setTag("PIK", "5");
+    into(root, new C_axis_circle(0, 0, 1, 1, C_arc_geometry({100, 25}, 3, 0, 8.0)))
+        ->setTag("PIK", "32");
+    auto *group = into(root, new C_group);
+    into(group, new C_axis_circle(0, 0, 1, 1, C_arc_geometry({60, 40}, 2, 0, 8.0)));
+    line(group, {55, 40}, {65, 40});
+    group->recomputeBox();
+    root->growBox(group);
+    group->setTag("PIK", "7");
+    line(root, {10, 10}, {20, 10})->setTag("PIK", "3");
+    into(root, new C_text(textParams({10, 20}, 0.0, "AB\nCD")));
+    into(root, new C_text(textParams({50, 10}, 0.5, "WXYZ")));
+    line(root, {-20, 5}, {30, 5});
+    line(root, {30, 5}, {60, 5});
+    arc(root, {60, 15}, 10, 3.5 * pi, pi / 2);
+    line(root, {70, 15}, {90, 15}, 0, 3);
+    into(root, new CELLIPSE(C_ellipse_geometry({100, 25}, 20, 10, 0.3, 0.0, 8.0)));
+}
+
 bool writeDrawing(const std::string &path, int outputMode,
                   const std::function<void(C_database &)> &fill)
 {
@@ -511,6 +537,7 @@ int main(int argc, char **argv)
     fuzz::installQuietShell();
     fuzz::fs::create_directories(corpus / "drawing_file");
     fuzz::fs::create_directories(corpus / "layer_listing");
+    fuzz::fs::create_directories(corpus / "punch_program");
 
     const std::string drawings = (corpus / "drawing_file").string() + "/";
     bool ok = writeDrawing(drawings + "empty.kvd", 1, nullptr) &&
@@ -530,6 +557,7 @@ int main(int argc, char **argv)
               writeDrawing(drawings + "drawing-references.kvd", 1, drawingReferences) &&
               writeDrawing(drawings + "variable-dimensions.kvd", 1, variableDimensions) &&
               writeDrawing(drawings + "version5-lines.kvd", 2, lines) &&
+              writeDrawing((corpus / "punch_program" / "sheet.kvd").string(), 1, punchSheet) &&
               writeListing((corpus / "layer_listing" / "written.txt").string());
     resetSettings();
     if (!ok)

@@ -5,16 +5,13 @@
 
 #include "actions/group_functions.h"
 #include "actions/pattern_fill.h"
-#include "annotation/annotation_classes.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/group.h"
-#include "dimension/dimension_classes.h"
-#include "elements/element_classes.h"
 #include "elements/line.h"
-#include "exchange/legacy_reader.h"
 #include "foundation/system_function.h"
+#include "drawing_reading.h"
 #include "fuzz_support.h"
 #include "settings/settings.h"
 
@@ -50,13 +47,7 @@ void selectSquare(C_database &database)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    fuzz::setUpFolders(false);
-    fuzz::installErrorHook();
-    fuzz::installQuietShell();
-    registerGeometricElements();
-    registerAnnotationElements();
-    registerDimensionElements();
-    setLegacyFileReader(readLegacyFile);
+    fuzz::setUpDrawingReading();
     return 0;
 }
 

@@ -158,13 +158,9 @@ const std::pair<std::pair<int, int>, const char *> laterCommands[] = {
     {{230, 233}, "issue 61: strands"},
     {{87, 87}, "issue 62: the screw library"},
     {{250, 250}, "issue 62: the screw library"},
-    {{188, 188}, "issue 62: the punching program"},
-    {{192, 192}, "issue 62: the punching program"},
     {{221, 227}, "issue 62: sheet-metal blanks"},
     {{253, 261}, "issue 63: the VELMAR link"},
     {{273, 274}, "issue 63: the PDM client"},
-    {{99, 99}, "issue 62: the screw library's point commands"},
-    {{105, 105}, "issue 62: the screw library's point commands"},
     {{207, 208}, "issue 63: turned copies of the working group"},
     {{268, 269}, "issue 63: working-group commands"},
 };
