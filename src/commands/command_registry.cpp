@@ -22,6 +22,7 @@
 #include "commands/mark_commands.h"
 #include "commands/nc_top_commands.h"
 #include "commands/placing_commands.h"
+#include "commands/reference_commands.h"
 #include "commands/plot_commands.h"
 #include "commands/point_text_commands.h"
 #include "commands/selection_commands.h"
@@ -35,6 +36,7 @@
 #include "commands/view_commands.h"
 #include "commands/withdrawn_commands.h"
 #include "commands/var_text_commands.h"
+#include "actions/reference_steps.h"
 #include "actions/var_text_steps.h"
 #include "controller/system_function_registry.h"
 
@@ -106,4 +108,6 @@ void registerCommandCatalogue()
     registerMarkCommands(commandRegistry());
     registerHatchPatternCommands(commandRegistry());
     registerContourMarkingCommands(commandRegistry());
+    registerReferenceCommands(commandRegistry());
+    registerReferenceFunctions(systemFunctionRegistry());
 }
