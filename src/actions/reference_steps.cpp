@@ -135,13 +135,14 @@ bool chooseDrawing(C_string &name)
     return selectFile(selectorModeRead, kindDrawing, name);
 }
 
-// Whether the document names an existing file; its path as one absolute argument, which no
-// program can take for an option.
+// Whether the document names an existing plain file (a name from a drawing may name a folder,
+// a device or a pipe); its path as one absolute argument, which no program can take for an
+// option.
 bool documentArgument(const C_string &name, std::string &argument)
 {
-    if (name.length() == 0 || !pathExists(name) || isFolder(name))
-        return false;
     std::error_code error;
+    if (name.length() == 0 || !std::filesystem::is_regular_file(name.c_str(), error))
+        return false;
     const std::filesystem::path absolute = std::filesystem::absolute(name.c_str(), error);
     if (error)
         return false;

@@ -217,7 +217,7 @@ TEST_F(ReferenceCommandsTest, RenamingTakesTheExpandedAnswer)
 }
 
 // Opening hands the document to its kind's program as one absolute argument, without a shell
-// and without waiting; a document that is not there, or a program that does not start, is said.
+// and without waiting; a document that is no file, or a program that does not start, is said.
 TEST_F(ReferenceCommandsTest, OpeningStartsTheKindsProgramOnAnExistingDocument)
 {
     const EnvironmentGuard path({"PATH"});
@@ -237,6 +237,7 @@ TEST_F(ReferenceCommandsTest, OpeningStartsTheKindsProgramOnAnExistingDocument)
     typeDocuments();
     ASSERT_NE(placeTyped(123, C_point(0, 0), hostile.c_str()), nullptr);
     ASSERT_NE(placeTyped(120, C_point(100, 0), "~/missing.xls"), nullptr);
+    ASSERT_NE(placeTyped(120, C_point(200, 0), root.c_str()), nullptr);
 
     start(282);
     click(0, 0);
@@ -251,9 +252,12 @@ TEST_F(ReferenceCommandsTest, OpeningStartsTheKindsProgramOnAnExistingDocument)
     EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
     EXPECT_TRUE(shell.messages.empty());
 
+    // Neither a missing file nor a folder is handed over.
     start(276);
     click(100, 0);
-    EXPECT_EQ(shell.messages, Texts{"m1317" + std::string(expandPath("~/missing.xls").c_str())});
+    click(200, 0);
+    EXPECT_EQ(shell.messages, (Texts{"m1317" + std::string(expandPath("~/missing.xls").c_str()),
+                                     "m1317" + root.string()}));
     EXPECT_FALSE(std::filesystem::exists(bin / "fake-sheet.args"));
 
     shell.messages.clear();
