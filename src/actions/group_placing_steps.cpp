@@ -12,31 +12,15 @@ namespace {
 
 constexpr int messageNoGroupToPlace = 249;
 
-// A copy of the group inserted at the point, turned toward point 0 and drawn; the collected
-// input ends holding only the insertion point. Null (message shown) without a group.
+// A copy of the group placed at the point. Null (message shown) without a group.
 C_geometric *placeCopy(C_asm_data *data, C_point insertion)
 {
     C_geometric *pending = placementCopy();
-    C_database *database = currentDatabase();
-    if (!pending || !database) {
+    if (!pending || !currentDatabase()) {
         C_message(messageNoGroupToPlace).show();
         return nullptr;
     }
-    const C_point direction = *data->getPoint(0);
-    const double angle = direction == insertion ? 0.0 : insertion.angleTo(direction);
-    C_matrix placing;
-    placing.setRotationTranslation(angle, insertion);
-
-    C_address_map map;
-    C_geometric *copy = pending->copyWithMap(map);
-    copy->clearOrigin(map);
-    database->add(copy);
-    copy->transform(placing);
-    drawOnCanvas(copy);
-
-    data->clear();
-    data->pushPoint(insertion);
-    return copy;
+    return placeTurnedCopy(*pending, data, insertion);
 }
 
 // Point 1 when more than one point is stacked, else point 0.
@@ -46,6 +30,25 @@ C_point insertionPoint(C_asm_data *data)
 }
 
 } // namespace
+
+C_geometric *placeTurnedCopy(C_geometric &source, C_asm_data *data, C_point insertion)
+{
+    const C_point direction = *data->getPoint(0);
+    const double angle = direction == insertion ? 0.0 : insertion.angleTo(direction);
+    C_matrix placing;
+    placing.setRotationTranslation(angle, insertion);
+
+    C_address_map map;
+    C_geometric *copy = source.copyWithMap(map);
+    copy->clearOrigin(map);
+    currentDatabase()->add(copy);
+    copy->transform(placing);
+    drawOnCanvas(copy);
+
+    data->clear();
+    data->pushPoint(insertion);
+    return copy;
+}
 
 short A_group_to_write_layer::DoIt(C_asm_data *, C_point, int)
 {

@@ -7,6 +7,14 @@
 // with its reference point at the origin. A placement never inserts the group itself: each
 // inserts a new copy, so the same group can be placed again and again. No step records undo.
 
+class C_geometric;
+
+// A copy of the source (the placement copy or another prototype) goes into the current drawing,
+// turned about its zero point toward point 0 (unturned when point 0 is the insertion point) and
+// moved to the insertion point, and is drawn. The collected input then holds only the insertion
+// point. Needs a current drawing.
+C_geometric *placeTurnedCopy(C_geometric &source, C_asm_data *data, C_point insertion);
+
 // The group goes to the write layer of the settings. Answers 0.
 class A_group_to_write_layer : public A_handler
 {

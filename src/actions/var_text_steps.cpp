@@ -1,11 +1,11 @@
 #include "actions/var_text_steps.h"
 
+#include "actions/group_placing_steps.h"
 #include "annotation/text.h"
 #include "annotation/var_text.h"
 #include "controller/asm_data.h"
 #include "controller/function_table.h"
 #include "controller/system_function_registry.h"
-#include "database/address_map.h"
 #include "database/database.h"
 #include "devices/display.h"
 #include "foundation/system_function.h"
@@ -152,29 +152,15 @@ void restoreTextStyle()
 
 short A_place_var_text::DoIt(C_asm_data *data, C_point, int)
 {
-    C_database *database = currentDatabase();
-    if (!prototype || !database)
+    if (!prototype || !currentDatabase())
         return 1;
-    const C_point insertion = *data->getPoint(1);
-    const C_point direction = *data->getPoint(0);
-    const double angle = direction == insertion ? 0.0 : insertion.angleTo(direction);
-    C_matrix placing;
-    placing.setRotationTranslation(angle, insertion);
-
-    C_address_map map;
-    auto *placed = static_cast<C_var_text *>(prototype->copyWithMap(map));
-    placed->clearOrigin(map);
-    database->add(placed);
-    placed->transform(placing);
-    drawOnCanvas(placed);
-
+    auto *placed =
+        static_cast<C_var_text *>(placeTurnedCopy(*prototype, data, *data->getPoint(1)));
     const int code = placed->getCode();
     if (code < 0 || code > 6)
         return 1;
     if (asksForLabel(code) && !askVarText(*placed))
         return 1;
-    data->clear();
-    data->pushPoint(insertion);
     data->appendElement(placed);
     return 0;
 }

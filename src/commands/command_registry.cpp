@@ -23,6 +23,7 @@
 #include "commands/mark_commands.h"
 #include "commands/nc_top_commands.h"
 #include "commands/placing_commands.h"
+#include "commands/reference_commands.h"
 #include "commands/plot_commands.h"
 #include "commands/point_text_commands.h"
 #include "commands/selection_commands.h"
@@ -37,6 +38,7 @@
 #include "commands/view_commands.h"
 #include "commands/withdrawn_commands.h"
 #include "commands/var_text_commands.h"
+#include "actions/reference_steps.h"
 #include "actions/var_text_steps.h"
 #include "controller/system_function_registry.h"
 
@@ -110,4 +112,6 @@ void registerCommandCatalogue()
     registerHatchPatternCommands(commandRegistry());
     registerContourMarkingCommands(commandRegistry());
     registerTagCommands(commandRegistry());
+    registerReferenceCommands(commandRegistry());
+    registerReferenceFunctions(systemFunctionRegistry());
 }

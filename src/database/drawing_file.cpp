@@ -6,6 +6,7 @@
 #include "database/element_factory.h"
 #include "database/group.h"
 #include "database/layer_records.h"
+#include "database/old_nc_dimensions.h"
 #include "database/translator_file.h"
 #include "foundation/error_hook.h"
 #include "foundation/streams.h"
@@ -41,6 +42,7 @@ constexpr int paddedEnd = 9;
 
 constexpr int firstVersionWithReferences = 460;
 constexpr int firstVersionOfTitleHeader = 400;
+
 // Where a symbol drawing is looked for: the working folder, the user's, the administrator's,
 // the installation's.
 constexpr const char *symbolFolders = ".,~,!,$";
@@ -333,7 +335,10 @@ void C_database::keepClaimedReferences(C_group &loaded)
 // elements are read only after complete reference records.
 int C_database::retrieve(C_instream &in, C_display *display)
 {
-    const int complete = retrieveMembers(in, *rootGroup, versionOf(header.getVersion()));
+    const int version = versionOf(header.getVersion());
+    const int complete = retrieveMembers(in, *rootGroup, version);
+    if (writesOldNcDimensions(version))
+        fixOldNcDimensions(*rootGroup);
     if (display) {
         rootGroup->draw(display, 0);
         display->repaint();
@@ -521,6 +526,8 @@ C_group *C_group::readDrawingStream(C_instream &in, int version, const C_point &
         toPosition.setTranslation(position);
         placeOnAllLayers(*this, toPosition, 1.0, 1.0);
     }
+    if (writesOldNcDimensions(version))
+        fixOldNcDimensions(*this);
     return this;
 }
 

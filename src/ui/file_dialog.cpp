@@ -20,6 +20,10 @@ QString nameFilter(int kind)
         return QStringLiteral("IGES (*.igs);;Alle Dateien (*)");
     case 6:
         return QStringLiteral("DWG (*.dwg);;Alle Dateien (*)");
+    case 7:
+        return QStringLiteral("Tabellen (*.xls *.xlsx *.ods *.csv *.txt);;Alle Dateien (*)");
+    case 8:
+        return QStringLiteral("Dokumente (*.doc *.docx *.odt *.rtf *.txt);;Alle Dateien (*)");
     case 9:
         return QStringLiteral("TIFF (*.tif);;Alle Dateien (*)");
     case 11:

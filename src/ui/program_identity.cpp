@@ -1,6 +1,7 @@
 #include "ui/program_identity.h"
 
 #include "actions/group_functions.h"
+#include "actions/reference_steps.h"
 #include "actions/text_entry_steps.h"
 #include "settings/settings.h"
 
@@ -59,4 +60,5 @@ void setUpExternalPrograms()
     programs.spreadsheet = takeProgram(s.getSpreadsheetProgram());
     programs.wordProcessor = takeProgram(s.getWordProcessorProgram());
     setReportPrograms(programs.textEditor, programs.spreadsheet);
+    setDocumentPrograms(programs.spreadsheet, programs.wordProcessor);
 }

@@ -1,4 +1,7 @@
 #include "dimension/dimension.h"
+#include "database/group.h"
+#include "database/old_nc_dimensions.h"
+#include "dimension/dimension_classes.h"
 
 #include "elements/line.h"
 #include "settings/settings.h"
@@ -444,6 +447,35 @@ TEST_F(DimensionTransformTest, IntersectionOfAReferenceInOldDrawings)
         d.adjustIntersection({20, 0}, {99, 99});
         expectNear(d.getRecord().intersection, hv ? C_point(5, 0) : C_point(10, 0), "nearer");
     }
+}
+
+// The pass after reading a drawing of the versions 480 to 499: an NC dimension with the bits 0x01, 0x04 and 0x10,
+// also inside a plain group, gives its reference (relation -2) its p1 as the intersection; one
+// without bit 0x10 changes nothing.
+TEST_F(DimensionTransformTest, OldDrawingsNcDimensionsMendTheirReferences)
+{
+    C_group drawing;
+    auto *inner = new C_group;
+    inner->link(&drawing);
+    CDIMENSION *references[2];
+    for (const uint8_t nc : {uint8_t(0x15), uint8_t(0x05)}) {
+        auto *reference = new CDIMENSION(plain());
+        C_dim_record r = plain();
+        r.p1 = {10, 0};
+        r.p2 = {30, 0};
+        auto *ncDimension = new CDIMENSION(r);
+        ncDimension->setNc(nc);
+        ncDimension->relate(-2, reference);
+        reference->link(&drawing);
+        ncDimension->link(inner);
+        references[nc == 0x15 ? 0 : 1] = reference;
+    }
+    registerDimensionElements();
+    fixOldNcDimensions(drawing);
+    expectNear(references[0]->getRecord().intersection, {10, 0}, "mended");
+    EXPECT_EQ(references[0]->getNc() & 0x20, 0x20);
+    expectNear(references[1]->getRecord().intersection, plain().intersection, "left");
+    EXPECT_EQ(references[1]->getNc(), 0);
 }
 
 } // namespace

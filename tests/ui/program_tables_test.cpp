@@ -132,8 +132,6 @@ const std::pair<int, int> emptyFunctionNumbers[] = {
 
 // Functions that later work brings, with that work.
 const std::pair<int, const char *> laterFunctions[] = {
-    {120, "issue 60: drawing references"},
-    {123, "issue 60: drawing groups"},
     {95, "issue 61: profiles and strands"},
     {55, "issue 62: the screw library"},
     {56, "issue 62: the screw menus"},
@@ -151,8 +149,6 @@ const int commandsActingAtOnce[] = {78, 79, 112, 113, 229};
 
 // Commands that later work brings, with that work.
 const std::pair<std::pair<int, int>, const char *> laterCommands[] = {
-    {{275, 276}, "issue 60: drawing references"},
-    {{280, 285}, "issue 60: drawing references"},
     {{172, 172}, "issue 61: strands"},
     {{174, 176}, "issue 61: strands"},
     {{230, 233}, "issue 61: strands"},
