@@ -14,6 +14,7 @@
 #include "commands/fit_commands.h"
 #include "commands/fillet_commands.h"
 #include "commands/offset_commands.h"
+#include "commands/sheet_metal_commands.h"
 #include "commands/pipe_commands.h"
 #include "commands/general_commands.h"
 #include "commands/info_commands.h"
@@ -88,6 +89,7 @@ void registerCommandCatalogue()
     registerViewCommands(commandRegistry());
     registerFilletCommands(commandRegistry());
     registerOffsetCommands(commandRegistry());
+    registerSheetMetalCommands(commandRegistry());
     registerPipeCommands(commandRegistry());
     registerCrossStyleCommands(commandRegistry());
     registerTangentCircleCommands(commandRegistry());

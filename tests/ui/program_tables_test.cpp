@@ -138,7 +138,6 @@ const std::pair<int, const char *> laterFunctions[] = {
     {55, "issue 62: the screw library"},
     {56, "issue 62: the screw menus"},
     {17, "issue 62: starting outside programs"},
-    {105, "issue 62: sheet-metal blanks"},
     {63, "issue 63: the digitizer"},
     {122, "issue 63: the PDM link"},
 };
@@ -159,7 +158,6 @@ const std::pair<std::pair<int, int>, const char *> laterCommands[] = {
     {{250, 250}, "issue 62: the screw library"},
     {{188, 188}, "issue 62: the punching program"},
     {{192, 192}, "issue 62: the punching program"},
-    {{221, 227}, "issue 62: sheet-metal blanks"},
     {{253, 261}, "issue 63: the VELMAR link"},
     {{273, 274}, "issue 63: the PDM client"},
     {{99, 99}, "issue 62: the screw library's point commands"},
