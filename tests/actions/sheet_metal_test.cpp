@@ -101,7 +101,7 @@ protected:
     void SetUp() override
     {
         TempDrawingTest::SetUp();
-        writeLib("messages_qt", "574\tnot continued\n594\tcannot write\n895\tWidth\n"
+        writeLib("messages_qt", "249\tunreadable\n574\tnot continued\n594\tcannot write\n895\tWidth\n"
                                 "902\tno blank to develop\n903\tno blank\n"
                                 "1373\tnot started\n1374\tfailed\n");
         settings().setSheetThickness(1.5);
@@ -332,6 +332,15 @@ TEST_F(DevelopmentProgramTest, AMissingOrFailingProgramIsReported)
     install("exit 3\n");
     EXPECT_FALSE(runDevelopmentProgram());
     EXPECT_EQ(shell.messages, (std::vector<std::string>{"not started", "failed"}));
+}
+
+TEST_F(DevelopmentProgramTest, AMissingResultIsNamedWithItsPath)
+{
+    C_blech_blank &blank = newBlank();
+    EXPECT_FALSE(blank.readResultDxf());
+    ASSERT_EQ(shell.messages.size(), 1U);
+    EXPECT_EQ(shell.messages[0], resultPath() + ":\nunreadable");
+    EXPECT_TRUE(shell.longForms[0]);
 }
 
 } // namespace
