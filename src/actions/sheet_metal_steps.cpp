@@ -25,6 +25,8 @@ constexpr int messageNoBlankToDevelop = 902;
 constexpr int messageNoBlank = 903;
 
 constexpr int trayMode = 2;
+// A step's answer that starts its command again from state 0.
+constexpr short restartCommand = 2;
 constexpr int contourBoundaryOnly = 1;
 constexpr C_type_set pieceTypes{11, 31, 12, 16, 26, 0};
 
@@ -116,8 +118,10 @@ short A_blech_next::DoIt(C_asm_data *data, C_point cursor, int)
     const C_point pick = data->getPointCount() > 0 ? *data->getPoint(0) : cursor;
     C_geometric *element = takePick(data);
     if (!isElement(element)) {
-        if (blank->runsAtEnd() && settings().getSheetMetalMode() != trayMode)
-            developBlank(*blank, C_blech_blank::chainList);
+        // With no developed blank to place, the command starts again instead.
+        if (blank->runsAtEnd() && settings().getSheetMetalMode() != trayMode &&
+            !developBlank(*blank, C_blech_blank::chainList))
+            return restartCommand;
         return 1;
     }
     auto piece = makeChainPiece(element, blank->getChainFront(), pick);
@@ -179,8 +183,8 @@ short A_blech_cut_next::DoIt(C_asm_data *data, C_point, int)
     blank->redrawList(C_blech_blank::chainList, mainDisplay());
     blank->moveChainIntoCuts();
     if (!isElement(element)) {
-        if (blank->runsAtEnd())
-            developBlank(*blank, C_blech_blank::cutList);
+        if (blank->runsAtEnd() && !developBlank(*blank, C_blech_blank::cutList))
+            return restartCommand;
         return 1;
     }
     blank->addSeparator();

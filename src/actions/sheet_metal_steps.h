@@ -20,7 +20,8 @@ public:
 
 // The next piece of the chain, which must continue it (else message 574, the piece dropped). A
 // full circle continues it with the half circle on the side of the pick point. The end marker
-// develops a blank that runs at the end (not the tray, which ends on its cuts) and answers 1.
+// develops a blank that runs at the end (not the tray, which ends on its cuts) and answers 1;
+// a development that failed (its message shown) answers 2, which starts the command again.
 class A_blech_next : public A_handler
 {
 public:
@@ -46,7 +47,8 @@ public:
 };
 
 // A cut is finished: its chain moves into the cut list. The end marker develops a blank that
-// runs at the end and answers 1; a picked area element starts the next cut after a separator.
+// runs at the end and answers 1 (2 when the development failed); a picked area element starts
+// the next cut after a separator.
 class A_blech_cut_next : public A_handler
 {
 public:

@@ -334,6 +334,17 @@ TEST_F(DevelopmentProgramTest, AMissingOrFailingProgramIsReported)
     EXPECT_EQ(shell.messages, (std::vector<std::string>{"not started", "failed"}));
 }
 
+TEST_F(DevelopmentProgramTest, AFailedDevelopmentAtTheEndStartsTheCommandAgain)
+{
+    C_geometric *line = addLine({0, 0}, {10, 0});
+    newBlank().setRunAtEnd();
+    pick<A_blech_first>(line);
+    install("exit 1\n");
+    shell.answer("10");
+    EXPECT_EQ(pick<A_blech_next>(nullptr), 2) << "no blank waits to be placed";
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"failed"});
+}
+
 TEST_F(DevelopmentProgramTest, AMissingResultIsNamedWithItsPath)
 {
     C_blech_blank &blank = newBlank();
