@@ -294,6 +294,22 @@ TEST_F(SheetMetalBlankTest, StepsAndTheBlankCurveWithoutABlankRefuse)
     EXPECT_EQ(shell.messages.back(), "no blank to develop");
 }
 
+TEST_F(SheetMetalBlankTest, EachStartReplacesTheBlankAndCodeFourGivesItUp)
+{
+    D_sheet_metal_link link;
+    link.execute(0, nullptr);
+    C_blech_blank *first = currentBlank();
+    ASSERT_NE(first, nullptr);
+    first->addPiece(C_blech_blank::chainList,
+                    std::make_unique<C_blech_line>(C_line_geometry({0, 0}, {1, 0}), nullptr));
+    link.execute(3, nullptr);
+    ASSERT_NE(currentBlank(), nullptr);
+    EXPECT_TRUE(currentBlank()->runsAtEnd());
+    EXPECT_TRUE(currentBlank()->entries(C_blech_blank::chainList).empty());
+    link.execute(4, nullptr);
+    EXPECT_EQ(currentBlank(), nullptr);
+}
+
 // The development program, put first on PATH as a script of the test.
 class DevelopmentProgramTest : public SheetMetalBlankTest
 {
