@@ -148,16 +148,6 @@ bool C_blech_blank::appendConnected(List list, std::unique_ptr<C_blech_geometric
     return true;
 }
 
-std::unique_ptr<C_blech_geometric> C_blech_blank::takeFirst(List list)
-{
-    T_entries &entries = lists[list];
-    if (entries.empty())
-        return nullptr;
-    std::unique_ptr<C_blech_geometric> newest = std::move(entries.back());
-    entries.pop_back();
-    return newest;
-}
-
 void C_blech_blank::clearList(List list)
 {
     lists[list].clear();

@@ -44,8 +44,6 @@ public:
     // end, is refused (false, the piece stays with the caller). While the chain has one piece, a
     // piece meeting that piece's start turns it round. From then on the chain grows at its front.
     bool appendConnected(List list, std::unique_ptr<C_blech_geometric> &piece);
-    // The newest entry, taken out of the list; null when the list is empty.
-    std::unique_ptr<C_blech_geometric> takeFirst(List list);
     // Empties the list and clears the last source.
     void clearList(List list);
     // The pieces of the chain list join the cut list in the order they were picked; the chain
@@ -74,7 +72,6 @@ public:
     void setContourDatabase(std::unique_ptr<C_database> database);
     bool runsAtEnd() const { return runAtEnd; }
     void setRunAtEnd() { runAtEnd = true; }
-    const C_string &getDescriptionPath() const { return descriptionPath; }
 
 private:
     C_point chainFront;
