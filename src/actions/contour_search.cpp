@@ -271,13 +271,12 @@ void C_contour_search::removeTextLines()
 }
 
 bool findContour(C_database *source, C_geometric *start, const C_point &pick, int mode,
-                 C_element_list &found)
+                 C_element_list &found, const C_type_set &types)
 {
     int error = 0;
     C_string text;
     {
-        C_contour_search search(source, start, pick, mode, &found, &error, &text,
-                                contourTypes());
+        C_contour_search search(source, start, pick, mode, &found, &error, &text, types);
     }
     if (error != 0) {
         C_message(1, error, 2, text.c_str(), 0).show();

@@ -61,8 +61,8 @@ private:
 const C_type_set &contourTypes();
 
 // The closed contour through the start element at the point, searched in the source over the
-// contour types; the copies go into the list. A failed search shows one message of the search's
+// types (the contour types unless named); the copies go into the list. A failed search shows one message of the search's
 // error code followed by its text, leaves the list empty and answers false. A "no" to the
 // progress question leaves the list empty too, without a message.
 bool findContour(C_database *source, C_geometric *start, const C_point &pick, int mode,
-                 C_element_list &found);
+                 C_element_list &found, const C_type_set &types = contourTypes());

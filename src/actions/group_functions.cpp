@@ -3,6 +3,7 @@
 #include "actions/coordinate_table.h"
 #include "actions/group_reports.h"
 #include "actions/math_module.h"
+#include "actions/sheet_metal_steps.h"
 #include "actions/parts_list.h"
 #include "actions/pattern_fill.h"
 #include "annotation/hatch.h"
@@ -190,4 +191,5 @@ void registerGroupFunctions(C_system_function_registry &registry)
     registerPartsList(registry);
     registerPatternFill(registry);
     registerMathModule(registry);
+    registerSheetMetalLink(registry);
 }

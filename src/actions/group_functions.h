@@ -12,7 +12,8 @@ class C_system_function_registry;
 // settings. 8 writes the group hierarchy, 11 its form with the database tags, 9 the quantity
 // list and 14 its spreadsheet copy; 12 and 13 do nothing. Any other code answers 49. The reports
 // of the same family come with it: the coordinate table (69), the parts list (124), the pattern
-// fill module (88) and the section properties of marked contours (53).
+// fill module (88), the section properties of marked contours (53) and the sheet-metal blank
+// (105).
 void registerGroupFunctions(C_system_function_registry &registry);
 
 // The programs a report is opened with, by name: the text editor and the spreadsheet program.

@@ -14,6 +14,7 @@
 #include "commands/fit_commands.h"
 #include "commands/fillet_commands.h"
 #include "commands/offset_commands.h"
+#include "commands/sheet_metal_commands.h"
 #include "commands/pipe_commands.h"
 #include "commands/punch_commands.h"
 #include "commands/general_commands.h"
@@ -92,6 +93,7 @@ void registerCommandCatalogue()
     registerViewCommands(commandRegistry());
     registerFilletCommands(commandRegistry());
     registerOffsetCommands(commandRegistry());
+    registerSheetMetalCommands(commandRegistry());
     registerPipeCommands(commandRegistry());
     registerCrossStyleCommands(commandRegistry());
     registerTangentCircleCommands(commandRegistry());

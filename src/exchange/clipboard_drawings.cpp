@@ -30,6 +30,7 @@ constexpr int dialogImport = 55;
 constexpr short commandPlaceOnWriteLayer = 61;
 constexpr short commandPlaceOnEditableLayers = 266;
 constexpr short commandPlaceOnWriteLayerKeepingLayers = 265;
+constexpr int outputModeSheetMetalResult = 8;
 // The clipboard files are looked for in the working, user, administrator and installation
 // folders.
 constexpr const char *clipboardFolders = ".,~,!,$";
@@ -250,7 +251,8 @@ int C_filecommands::importDxfDwg(char, short followUp)
                  followUp == commandPlaceOnWriteLayer)
             pasteGroup.get()->setLayer(settings().getWritingLayer());
     }
-    return startCommand(followUp);
+    // The developed sheet-metal blank is placed by the sheet-metal command that read it back.
+    return outputMode == outputModeSheetMetalResult ? 0 : startCommand(followUp);
 }
 
 int C_filecommands::askImportFile(char fromText, short followUp)

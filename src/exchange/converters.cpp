@@ -31,8 +31,9 @@ const char *converterOfMode(int outputMode)
     case 6:
         return "stones";
     case 7:
-    case 8:
         return "kopfin";
+    case 8:
+        return "dxfin";
     default:
         return nullptr;
     }

@@ -15,8 +15,8 @@ using T_converter = std::function<int(const C_string &source, const C_string &ta
 inline constexpr int converterNotInstalled = 127;
 
 // The converter that reads files of the output mode into drawing files: DXF (2), IGES (3), 3D
-// views (5), solids (6) and title blocks (7, 8); null for the modes of drawing files and those
-// of the translator.
+// views (5), solids (6), title blocks (7) and the developed sheet-metal blank, a DXF file (8);
+// null for the modes of drawing files and those of the translator.
 const char *converterOfMode(int outputMode);
 
 // Null removes the converter of the name.

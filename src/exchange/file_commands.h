@@ -157,10 +157,11 @@ public:
     C_group *getPasteGroup() const { return pasteGroup.get(); }
     // Imports auxFilePath as the paste group and starts the command followUp, which places it:
     // a DXF, DWG or IGES file (output modes 10, 9, 11) through the translator, a DXF file of
-    // output mode 2 (IGES 3, 3D views 5, title block 8) through its converter, any other a
-    // drawing file. Answers the command's result, 2249 when the file is missing or unreadable or
-    // the converter failed, 1094 when the translator failed, 1093 when its program does not
-    // parse.
+    // output mode 2 (IGES 3, 3D views 5, the developed sheet-metal blank 8) through its
+    // converter, any other a drawing file. Answers the command's result (0 without starting one
+    // in mode 8, whose group the sheet-metal commands place), 2249 when the file is missing or
+    // unreadable or the converter failed, 1094 when the translator failed, 1093 when its program
+    // does not parse.
     int importDxfDwg(char fromText, short followUp);
     // The same after asking for the file, unless fromText or output mode 4.
     int askImportFile(char fromText, short followUp);

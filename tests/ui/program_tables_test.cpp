@@ -136,7 +136,6 @@ const std::pair<int, const char *> laterFunctions[] = {
     {55, "issue 62: the screw library"},
     {56, "issue 62: the screw menus"},
     {17, "issue 62: starting outside programs"},
-    {105, "issue 62: sheet-metal blanks"},
     {63, "issue 63: the digitizer"},
     {122, "issue 63: the PDM link"},
 };
@@ -154,7 +153,6 @@ const std::pair<std::pair<int, int>, const char *> laterCommands[] = {
     {{230, 233}, "issue 61: strands"},
     {{87, 87}, "issue 62: the screw library"},
     {{250, 250}, "issue 62: the screw library"},
-    {{221, 227}, "issue 62: sheet-metal blanks"},
     {{253, 261}, "issue 63: the VELMAR link"},
     {{273, 274}, "issue 63: the PDM client"},
     {{207, 208}, "issue 63: turned copies of the working group"},
