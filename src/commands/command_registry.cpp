@@ -1,5 +1,7 @@
 #include "commands/command_registry.h"
 
+#include "actions/pdm_link.h"
+
 #include "commands/circle_commands.h"
 #include "commands/clipboard_commands.h"
 #include "commands/command_launcher.h"
@@ -21,6 +23,7 @@
 #include "commands/line_commands.h"
 #include "commands/mark_commands.h"
 #include "commands/nc_top_commands.h"
+#include "commands/pdm_commands.h"
 #include "commands/placing_commands.h"
 #include "commands/plot_commands.h"
 #include "commands/point_text_commands.h"
@@ -99,6 +102,8 @@ void registerCommandCatalogue()
     registerNcTopCommands(commandRegistry());
     registerVarTextCommands(commandRegistry());
     registerVarTextFunctions(systemFunctionRegistry());
+    registerPdmCommands(commandRegistry());
+    registerPdmLink(systemFunctionRegistry());
     registerDimensionEditCommands(commandRegistry());
     registerLinearDimensionCommands(commandRegistry());
     registerElementDimensionCommands(commandRegistry());

@@ -140,7 +140,6 @@ const std::pair<int, const char *> laterFunctions[] = {
     {17, "issue 62: starting outside programs"},
     {105, "issue 62: sheet-metal blanks"},
     {63, "issue 63: the digitizer"},
-    {122, "issue 63: the PDM link"},
 };
 
 // Commands whose factory starts no automaton: the withdrawn ones show message 699, the others
@@ -161,11 +160,8 @@ const std::pair<std::pair<int, int>, const char *> laterCommands[] = {
     {{192, 192}, "issue 62: the punching program"},
     {{221, 227}, "issue 62: sheet-metal blanks"},
     {{253, 261}, "issue 63: the VELMAR link"},
-    {{273, 274}, "issue 63: the PDM client"},
     {{99, 99}, "issue 62: the screw library's point commands"},
     {{105, 105}, "issue 62: the screw library's point commands"},
-    {{207, 208}, "issue 63: turned copies of the working group"},
-    {{268, 269}, "issue 63: working-group commands"},
 };
 
 template <class List> bool holds(const List &list, int number)
