@@ -167,6 +167,12 @@ public:
     // The paste group keeps only its members on editable layers (all of them while every layer
     // is unlocked); none left: no paste group.
     void keepEditableMembers();
+    // Command 107: the application information of the drawing for the PDM client, made from the
+    // template "$lib/cdb_or.appinfo" beside the drawing of the quick-save name (app_info.h): the
+    // first "A3" of a line becomes the sheet size of the drawing's header, and a free format
+    // leaves such lines out. Says which file it wrote. Without a drawing name message 1289, a
+    // missing template 1286, a file that cannot be written 1281. Answers 0.
+    int writePdmAppInfo();
     // Loads the drawing file as the paste group, sized by the symbol factor, the drawing's layer
     // names kept: the group, or null (then there is no paste group) when it cannot be read.
     C_group *loadPasteGroupKeepingNames(const C_string &path);
