@@ -109,13 +109,15 @@ bool isExecutableFile(const C_string &path)
            access(path.c_str(), X_OK) == 0;
 }
 
-// The first word of the line (words end at a blank or a tab); empty when it holds none.
+// The first word of the line (words end at a blank or a tab); empty when it holds none. A zero
+// byte ends a word too: the number is kept as a text, which ends there.
 std::string_view firstWord(std::string_view line)
 {
-    const size_t start = line.find_first_not_of(" \t");
+    constexpr std::string_view separators(" \t\0", 3);
+    const size_t start = line.find_first_not_of(separators);
     if (start == std::string_view::npos)
         return {};
-    const size_t end = line.find_first_of(" \t", start);
+    const size_t end = line.find_first_of(separators, start);
     return line.substr(start, end == std::string_view::npos ? end : end - start);
 }
 

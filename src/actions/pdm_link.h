@@ -48,8 +48,8 @@ void makePdmWorkFolder();
 // Forgets the state: the next use reads the environment again.
 void resetPdmState();
 
-// Number and index as the client's answer gives them: the first word (words end at a blank or
-// a tab) of the first and of the second line; "NULL" for a missing line or a line without a
+// Number and index as the client's answer gives them: the first word (words end at a blank, a
+// tab or a zero byte) of the first and of the second line; "NULL" for a missing line or a line without a
 // word, and the index stays "NULL" when the first line holds no word. Lines end with LF or
 // CR LF; further lines do not count.
 struct C_pdm_answer

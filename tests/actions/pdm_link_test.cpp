@@ -62,6 +62,10 @@ TEST(PdmAnswer, TakesTheFirstWordOfTheFirstTwoLines)
         EXPECT_EQ(answer.number, c.number) << c.text;
         EXPECT_EQ(answer.index, c.index) << c.text;
     }
+    // A zero byte ends a word; a line of zero bytes holds none.
+    const C_pdm_answer zeros = parsePdmAnswer(std::string_view("47\0" "11\n\0\0\n", 9));
+    EXPECT_EQ(zeros.number, "47");
+    EXPECT_EQ(zeros.index, "NULL");
 }
 
 TEST(PdmClientArguments, NewDrawingsGoAsTopAndStoringOperationsPassTheSheet)
