@@ -224,18 +224,22 @@ int storeExchangeDrawing()
 }
 
 // The exchange drawing replaces the current drawing. The drawing is discarded as a new drawing
-// discards it, asking first when it changed: kept, nothing is read. Answers 0 when it was read,
-// 1 when the user kept the drawing, else the message number of the failed read.
+// discards it, asking first when it changed: kept, nothing is read. A delivery that is no
+// drawing file leaves the drawing as it was. Answers 0 when it was read, 1 when the user kept
+// the drawing, else the message number of the failed read.
 int loadExchangeDrawing(C_function_table *controller)
 {
     C_filecommands *files = fileCommands();
     if (!files || !controller)
         return messageNoDrawing;
+    const C_string path = pathInWorkFolder(pdmExchangeDrawing);
+    if (!looksLikeDrawingFile(path.c_str()))
+        return messageCannotRead;
     controller->call(newDrawingFunction, 0, "");
     C_database *database = currentDatabase();
     if (!database || database->countElements() > 1)
         return 1;
-    fileFolders().drawingPath = pathInWorkFolder(pdmExchangeDrawing);
+    fileFolders().drawingPath = path;
     return files->readDrawing(0);
 }
 

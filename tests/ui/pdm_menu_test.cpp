@@ -1,5 +1,6 @@
 #include "actions/pdm_link.h"
 #include "database/database.h"
+#include "database/drawing_file.h"
 #include "database/drawing_header.h"
 #include "database/group.h"
 #include "elements/line.h"
@@ -78,6 +79,38 @@ TEST_F(PdmMenuTest, StoringAPickedGroupHandsItsNumberToTheClient)
     EXPECT_EQ(fileText(root / "args"), "4711\nB\nOP_11\nA2\n");
     EXPECT_TRUE(looksLikeDrawingFile((root / "stored.kvd").c_str()));
     EXPECT_TRUE(shell->messages.empty());
+}
+
+// In direct mode "PDM laden" replaces the drawing by the one the client delivers; a delivery that
+// cannot be read is reported and leaves the drawing as it was.
+TEST_F(PdmMenuTest, LoadingInDirectModeReplacesTheDrawing)
+{
+    const fs::path client = root / "cdb" / "tolvix_system" / "system" / "qd_main";
+    const fs::path delivered = root / "home" / "CDB_CAD" / "ZCH_AKT.kvd";
+    std::ofstream(client) << "#!/bin/sh\ncp '" << (root / "deliver.kvd").string() << "' '"
+                          << delivered.string() << "'\n";
+    fs::permissions(client, fs::perms::owner_all);
+    std::ofstream(root / "deliver.kvd") << "no drawing";
+    openNestedMenu("extra", "datei");
+    openFromFurtherMenu("pdm");
+    C_group *group = static_cast<C_group *>(C_group_iterator(currentDatabase()->getRootGroup()).next());
+    clickPdmEntry(122, 4);
+    EXPECT_EQ(shell->messages.size(), 1u);
+    EXPECT_EQ(C_group_iterator(currentDatabase()->getRootGroup()).next(), group);
+
+    // A drawing of one line, saved from an empty drawing, is delivered next.
+    currentDatabase()->setModified(0);
+    shell->messages.clear();
+    currentDatabase()->remove(group);
+    delete group;
+    currentDatabase()->add(new CLINE(C_line_geometry({0, 0}, {30, 0})));
+    ASSERT_EQ(saveDrawing((root / "deliver.kvd").c_str(), 1, 0, 0), 0);
+    currentDatabase()->setModified(0);
+    clickPdmEntry(122, 4);
+    EXPECT_TRUE(shell->messages.empty());
+    C_geometric *first = C_group_iterator(currentDatabase()->getRootGroup()).next();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(dynamic_cast<CLINE *>(first), nullptr);
 }
 
 // "PDM-Anwendungsinfo" in the menu "Datei" writes the application information of the saved
