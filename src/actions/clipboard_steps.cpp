@@ -48,24 +48,7 @@ std::unique_ptr<C_group> &cutout()
     return copies;
 }
 
-// Deleting copies leaves the relations of the drawing's elements alone.
-void deleteQuietly(std::unique_ptr<C_group> &group)
-{
-    setQuietRemoval(true);
-    group.reset();
-    setQuietRemoval(false);
-}
 
-// The copy of a group-like element is the export group itself; any other element goes into a
-// new group.
-C_group *exportGroupOf(C_geometric *copy)
-{
-    if (auto *group = dynamic_cast<C_group *>(copy))
-        return group;
-    auto *group = new C_group();
-    copy->link(group);
-    return group;
-}
 
 // The export's file: from the file selector, else typed. False when none was given; result is
 // then the step's answer.
@@ -222,6 +205,26 @@ void unselect(C_group &group)
 
 } // namespace
 
+void deleteQuietly(std::unique_ptr<C_group> &group)
+{
+    setQuietRemoval(true);
+    group.reset();
+    setQuietRemoval(false);
+}
+
+C_group *groupCopyOf(C_geometric &element)
+{
+    C_address_map map;
+    C_geometric *copy = element.copyWithMap(map);
+    copy->clearOrigin(map);
+    if (auto *group = dynamic_cast<C_group *>(copy))
+        return group;
+    auto *group = new C_group();
+    copy->link(group);
+    return group;
+}
+
+
 void dropCutout()
 {
     if (!cutout())
@@ -324,10 +327,7 @@ short A_export_element::DoIt(C_asm_data *data, C_point, int)
     C_filecommands *files = fileCommands();
     if (!currentDatabase() || !files)
         return 1;
-    C_address_map map;
-    C_geometric *copy = picked->copyWithMap(map);
-    copy->clearOrigin(map);
-    files->takeExportGroup(exportGroupOf(copy), *data->getPoint(0));
+    files->takeExportGroup(groupCopyOf(*picked), *data->getPoint(0));
     short result = 0;
     if (!askExportFile(*files, result))
         return result;

@@ -2,6 +2,9 @@
 
 #include "foundation/handler.h"
 
+#include <memory>
+
+class C_geometric;
 class C_group;
 class C_point;
 
@@ -61,3 +64,9 @@ void dropCutout();
 // Writes the group as the clipboard drawing with the base point as its origin: 0, or 1 after
 // message 251 when it could not be written.
 int writeClipboardDrawing(const C_point &base, C_group &group);
+
+// A copy of the element, its relations among its own members kept: a group-like element's copy
+// is the group itself, any other copy goes into a new group. The caller owns the group.
+C_group *groupCopyOf(C_geometric &element);
+// Deletes the group, a copy, leaving the relations of the drawing's elements alone.
+void deleteQuietly(std::unique_ptr<C_group> &group);

@@ -3,6 +3,7 @@
 #include "actions/title_block_fields.h"
 #include "annotation/field_text.h"
 #include "controller/window_functions.h"
+#include "exchange/app_info.h"
 #include "exchange/file_commands.h"
 #include "settings/file_folders.h"
 #include "settings/messages.h"
@@ -23,11 +24,6 @@ constexpr std::string_view dataLineStart = "formatdata=3";
 
 constexpr std::array<std::pair<std::string_view, char>, 4> escapes = {{
     {"\\\\", '\\'}, {"\\{at}", '@'}, {"\\{colon}", ':'}, {"\\{newline}", '\n'}}};
-
-bool endsWith(const std::string &text, std::string_view end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 // The pieces between the separators, empty ones left out.
 std::vector<std::string_view> piecesOf(std::string_view text, char separator)
@@ -91,12 +87,7 @@ bool readInfoFile(const std::string &path, std::string &text)
 
 std::string pdmInfoPath(const std::string &drawingPath, bool beside)
 {
-    const size_t slash = drawingPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : drawingPath.substr(0, slash + 1);
-    const std::string name = drawingPath.substr(folder.size());
-    const bool drawingName = endsWith(name, ".kvd") || endsWith(name, ".KVD");
-    return folder + (beside ? "" : ".wsm/.info/") + name +
-           (drawingName ? ".pdminfo" : ".kvd.pdminfo");
+    return pdmSideFilePath(drawingPath, "pdminfo", beside);
 }
 
 std::string unescapedPdmValue(std::string_view value)

@@ -182,9 +182,7 @@ void editInExternalEditor(C_text *text, C_string &content)
     if (!content.saveFile(file.c_str()))
         return;
     eraseAndRepaint(text);
-    if (runProgramWait(editorProgram.c_str(), {file}) < 0)
-        C_message(1, messageEditorNotStarted, 2, editorProgram.c_str(), 0).show();
-    else
+    if (runTextEditor(file))
         content.loadFile(file.c_str());
     std::remove(file.c_str());
 }
@@ -206,6 +204,14 @@ C_string &rememberedText()
 void setTextEditorProgram(const C_string &program)
 {
     editorProgram = program;
+}
+
+bool runTextEditor(const std::string &file)
+{
+    if (runProgramWait(editorProgram.c_str(), {file}) >= 0)
+        return true;
+    C_message(1, messageEditorNotStarted, 2, editorProgram.c_str(), 0).show();
+    return false;
 }
 
 C_string withoutCarriageReturns(const C_string &text)

@@ -18,6 +18,7 @@
 #include "exchange/legacy_reader.h"
 #include "exchange/plot_files.h"
 #include "platform/programs.h"
+#include "surfaces/printer.h"
 #include "ui/shell_functions.h"
 #include "ui/startup.h"
 
@@ -51,5 +52,7 @@ int main(int argc, char **argv)
     registerGroupFunctions(systemFunctionRegistry());
     registerTransformSelection(systemFunctionRegistry());
     registerTitleBlockFunctions(systemFunctionRegistry());
+    // The macro language lists the printers through Qt's print support.
+    installPrinterListing();
     return runProgram(argc, argv);
 }

@@ -43,6 +43,19 @@ void *loadedLibrary(const aql_value &handle)
     return found == byHandle.end() ? nullptr : found->second;
 }
 
+aql_printer_lister &printerLister()
+{
+    static aql_printer_lister lister = nullptr;
+    return lister;
+}
+
+aql_value stringValue(const std::string &text)
+{
+    aql_value value;
+    value.set_string(text.c_str());
+    return value;
+}
+
 bool allStrings(const aql_value *arguments, std::int32_t count)
 {
     for (std::int32_t i = 0; i < count; ++i)
@@ -162,6 +175,25 @@ void aql_enum_printers(aql_builtin_context &context, aql_value *, std::int32_t c
         return;
     }
     result.set_group();
+    std::vector<aql_printer> printers;
+    if (!printerLister())
+        return;
+    if (!printerLister()(printers)) {
+        aql_runtime_error(*context.state, 140);
+        return;
+    }
+    for (const aql_printer &printer : printers) {
+        aql_value entry;
+        entry.set_group();
+        for (const std::string *text : {&printer.name, &printer.processor, &printer.port})
+            entry.group().append(stringValue(*text));
+        result.group().append(entry);
+    }
+}
+
+void aql_set_printer_lister(aql_printer_lister lister)
+{
+    printerLister() = lister;
 }
 
 void aql_load_library(aql_builtin_context &context, aql_value *arguments, std::int32_t count,

@@ -3,6 +3,8 @@
 #include "aql/builtin_context.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The builtin table "sys functions": folder listings, running programs, the installed printers
 // and calls into shared libraries. Every error is a runtime report; the builtin then ends
@@ -44,10 +46,21 @@ void aql_dir(aql_builtin_context &context, aql_value *arguments, std::int32_t co
 void aql_exec(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
               aql_value &result);
 
-// enum_printers(): a group of {name, print processor, port} per installed printer. The aql
-// library does not use Qt: its print support, the one printer listing here, would load all of Qt
-// into every program run for this one function. So no printers are listed and the group is
-// empty. Arguments given: 32.
+// One installed printer as enum_printers gives it.
+struct aql_printer
+{
+    std::string name;
+    std::string processor;
+    std::string port;
+};
+// Lists the installed printers into the vector; false when the system could not list them.
+using aql_printer_lister = bool (*)(std::vector<aql_printer> &printers);
+// The aql library links no Qt: the program that has a print system installs the lister (null:
+// none). Without one enum_printers answers an empty group.
+void aql_set_printer_lister(aql_printer_lister lister);
+
+// enum_printers(): a group of {name, print processor, port} per installed printer, in the
+// lister's order. Arguments given: 32; the lister failed: 140, and the group stays empty.
 void aql_enum_printers(aql_builtin_context &context, aql_value *arguments, std::int32_t count,
                        aql_value &result);
 

@@ -1,5 +1,7 @@
 #include "commands/command_registry.h"
 
+#include "actions/pdm_link.h"
+
 #include "commands/circle_commands.h"
 #include "commands/clipboard_commands.h"
 #include "commands/command_launcher.h"
@@ -23,6 +25,7 @@
 #include "commands/line_commands.h"
 #include "commands/mark_commands.h"
 #include "commands/nc_top_commands.h"
+#include "commands/pdm_commands.h"
 #include "commands/placing_commands.h"
 #include "commands/reference_commands.h"
 #include "commands/plot_commands.h"
@@ -106,6 +109,8 @@ void registerCommandCatalogue()
     registerPunchCommands(commandRegistry());
     registerVarTextCommands(commandRegistry());
     registerVarTextFunctions(systemFunctionRegistry());
+    registerPdmCommands(commandRegistry());
+    registerPdmLink(systemFunctionRegistry());
     registerDimensionEditCommands(commandRegistry());
     registerLinearDimensionCommands(commandRegistry());
     registerElementDimensionCommands(commandRegistry());

@@ -24,6 +24,11 @@ constexpr C_command_table placeOnWriteLayerCommand{
     replacesRunning, placingStates<A_group_to_write_layer, A_place_group>};
 constexpr C_command_table placeEditableCommand{
     replacesRunning, placingStates<A_filter_pending_group, A_place_group>};
+// The second form places at the point before the latest, however many points are stacked.
+constexpr C_command_table placeAtOnWriteLayerCommand{
+    replacesRunning, placingStates<A_group_to_write_layer, A_place_group_at>};
+constexpr C_command_table placeEditableAtCommand{
+    replacesRunning, placingStates<A_filter_pending_group, A_place_group_at>};
 constexpr C_command_table placeMembersOnWriteLayerCommand{
     replacesRunning, placingStates<A_group_to_write_layer, A_place_group_members>};
 constexpr C_command_table placeEditableMembersCommand{
@@ -58,6 +63,8 @@ void registerPlacingCommands(C_command_registry &registry)
     // The group a file import made, placed as a pasted drawing.
     registry.registerCommand(61, buildCommand<placeOnWriteLayerCommand>);
     registry.registerCommand(106, buildCommand<placeEditableCommand>);
+    registry.registerCommand(207, buildCommand<placeAtOnWriteLayerCommand>);
+    registry.registerCommand(208, buildCommand<placeEditableAtCommand>);
     registry.registerCommand(265, buildCommand<placeUnturnedCommand>);
     registry.registerCommand(266, buildCommand<placeUnturnedCommand>);
     registry.registerCommand(111, buildLabelCommand<1>);

@@ -8,5 +8,6 @@ class C_command_registry;
 // the group on the write layer first, 218 keeps only its members on editable layers; 303 and
 // 304 do the same and dissolve each placed copy into loose elements. Without a loaded group the
 // direction point shows message 249 and the command waits for an insertion point again.
+// 207 and 208 are the forms of 183 and 218 that the PDM link starts for a delivered drawing.
 // 111, 112 and 113 place the framed label of kind 1, 2 and 3 that they build as they start.
 void registerPlacingCommands(C_command_registry &registry);

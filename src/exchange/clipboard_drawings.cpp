@@ -162,12 +162,15 @@ C_group *C_filecommands::loadInfoFile(const C_point &position)
     return loadPasteGroup(expandPath(settings().getInfoFilePath().c_str()), position);
 }
 
+C_group *C_filecommands::loadPasteGroupKeepingNames(const C_string &path)
+{
+    const C_layer_names_kept names;
+    return loadPasteGroup(path);
+}
+
 int C_filecommands::insertDrawingFile(const char *path)
 {
-    {
-        const C_layer_names_kept names;
-        loadPasteGroup(expandPath(path ? path : ""));
-    }
+    loadPasteGroupKeepingNames(expandPath(path ? path : ""));
     if (insertLayerFlag) {
         keepEditableMembers();
     } else if (C_group *loaded = pasteGroup.get()) {

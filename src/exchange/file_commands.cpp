@@ -382,6 +382,9 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
         {86, 86, 0, [](C_filecommands &f, int, const char *) { return f.importTable(); }},
         {94, 94, 0, [](C_filecommands &f, int, const char *) { return f.placeDrawingName(); }},
 
+        // The application information for the PDM client.
+        {107, 107, 0, [](C_filecommands &f, int, const char *) { return f.writePdmAppInfo(); }},
+
         // Commands of other versions of the program.
         {24, 24, messageNotInThisVersion, showMessage},
         {26, 26, messageOnlyWithPdm, showMessage},

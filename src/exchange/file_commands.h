@@ -168,6 +168,15 @@ public:
     // The paste group keeps only its members on editable layers (all of them while every layer
     // is unlocked); none left: no paste group.
     void keepEditableMembers();
+    // Command 107: the application information of the drawing for the PDM client, made from the
+    // template "$lib/cdb_or.appinfo" beside the drawing of the quick-save name (app_info.h): the
+    // first "A3" of a line becomes the sheet size of the drawing's header, and a free format
+    // leaves such lines out. Says which file it wrote. Without a drawing name message 1289, a
+    // missing template 1286, a file that cannot be written 1281. Answers 0.
+    int writePdmAppInfo();
+    // Loads the drawing file as the paste group, sized by the symbol factor, the drawing's layer
+    // names kept: the group, or null (then there is no paste group) when it cannot be read.
+    C_group *loadPasteGroupKeepingNames(const C_string &path);
 
     // The layer listing of the drawing, written to or read from layerListPath.
     int startWriteLayerListing();
@@ -324,6 +333,10 @@ private:
 
 // The one instance while the controller holds it; null before and after.
 C_filecommands *fileCommands();
+
+// Whether elements on inactive layers may be left out of a file: yes while every layer is
+// unlocked or the settings save inactive layers, else the user is asked (message 478).
+bool confirmInactiveLayers();
 
 // The file commands are system function 13.
 void registerFileCommands(C_system_function_registry &registry);

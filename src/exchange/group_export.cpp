@@ -72,11 +72,6 @@ void showNotWritten()
     C_message(2, fileFolders().auxFilePath.c_str(), 2, ":\n", 1, messageNotWritten, 0).showLong();
 }
 
-bool confirmInactiveLayers()
-{
-    return settings().getLayerTable().isUnlocked() || settings().getSaveInactiveLayers() != 0 ||
-           C_message(questionInactiveLayers).askYesNo();
-}
 
 // A copy of the group whose relations join the copies, moved so that the reference point lies
 // on the origin: the converters' files have no origin of their own.
@@ -138,6 +133,12 @@ void writeNative(C_group &group, const C_string &name, const C_point &reference,
 }
 
 } // namespace
+
+bool confirmInactiveLayers()
+{
+    return settings().getLayerTable().isUnlocked() || settings().getSaveInactiveLayers() != 0 ||
+           C_message(questionInactiveLayers).askYesNo();
+}
 
 void C_filecommands::takeExportGroup(C_group *group, const C_point &reference)
 {

@@ -1,5 +1,6 @@
 #include "surfaces/printer.h"
 
+#include "aql/sys_functions.h"
 #include "database/database.h"
 #include "database/drawing_header.h"
 #include "foundation/geometry_records.h"
@@ -274,4 +275,21 @@ void C_printer::fillPolygon(const C_mplist &points, uint8_t colour, T_drawmode)
     path.closeSubpath();
     if (painter.isActive())
         painter.fillPath(path, fill);
+}
+
+namespace {
+
+bool listQtPrinters(std::vector<aql_printer> &printers)
+{
+    for (const QPrinterInfo &info : QPrinterInfo::availablePrinters())
+        printers.push_back({toCp1252(info.printerName()).c_str(), "",
+                            toCp1252(info.location()).c_str()});
+    return true;
+}
+
+} // namespace
+
+void installPrinterListing()
+{
+    aql_set_printer_lister(listQtPrinters);
 }

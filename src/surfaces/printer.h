@@ -31,6 +31,11 @@ public:
 C_print_chooser *printChooser();
 void setPrintChooser(C_print_chooser *chooser);
 
+// Lets the macro language's enum_printers list the printers Qt's print support knows: for each
+// its name, an empty print processor (the print system names none) and its location as the
+// port. The program calls it once at its start; the lister needs the application object.
+void installPrinterListing();
+
 // The drawing header keeps the printer last chosen for the drawing: its name ("kein Drucker" while
 // none was chosen) and four values, orientation (1 portrait, 2 landscape), paper size (the number
 // of a common size, 256 for another), paper length and paper width (0.1 mm, portrait). A value of

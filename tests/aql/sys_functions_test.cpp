@@ -141,6 +141,27 @@ TEST_F(AqlSysFunctions, EnumPrintersAnswersAnEmptyGroupAndTakesNoArguments)
     EXPECT_EQ(reports.numbers, std::vector<int>{32});
 }
 
+// The program's lister gives a {name, processor, port} group per printer; a lister that fails
+// reports 140 and leaves the group empty.
+TEST_F(AqlSysFunctions, EnumPrintersGivesWhatTheInstalledListerFinds)
+{
+    aql_set_printer_lister([](std::vector<aql_printer> &printers) {
+        printers = {{"Laser", "", "Raum 2"}, {"Plotter", "cups", ""}};
+        return true;
+    });
+    const aql_value printers = call(aql_enum_printers, {});
+    ASSERT_EQ(aql_group_length(printers), 2);
+    EXPECT_EQ(texts(printers.group().first()->value),
+              (std::vector<std::string>{"Laser", "", "Raum 2"}));
+    EXPECT_EQ(texts(printers.group().first()->next->value),
+              (std::vector<std::string>{"Plotter", "cups", ""}));
+
+    aql_set_printer_lister([](std::vector<aql_printer> &) { return false; });
+    EXPECT_EQ(aql_group_length(call(aql_enum_printers, {})), 0);
+    EXPECT_EQ(reports.numbers, std::vector<int>{140});
+    aql_set_printer_lister(nullptr);
+}
+
 TEST_F(AqlSysFunctions, DllcallPassesArgumentRecordsAndTakesTheResultRecord)
 {
     aql_value library = call(aql_load_library, {text(AQL_DLL_FIXTURE)});

@@ -1,14 +1,18 @@
 #include "surfaces/printer.h"
 
 #include "annotation/stroke_font.h"
+#include "aql/sys_functions.h"
+#include "aql/errors.h"
 #include "database/drawing_header.h"
 #include "foundation/geometry_records.h"
 #include "settings/settings.h"
 #include "support/pdf_print_chooser.h"
+#include "surfaces/qt_strings.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
 
 #include <QImage>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -276,6 +280,32 @@ TEST_F(PrinterTest, MapsWorldPointsByRotationAndMirror)
         C_printer printer(params(C_box(0, 0, 200, 100), 1.0, c.flags));
         EXPECT_EQ(printer.devicePoint(c.world), c.device) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The macro language lists the printers Qt's print support knows, by name, in its order.
+TEST(PrinterListing, EnumPrintersNamesThePrintersQtKnows)
+{
+    installPrinterListing();
+    aql_report_state state;
+    aql_builtin_context context;
+    context.state = &state;
+    aql_value printers;
+    aql_enum_printers(context, nullptr, 0, printers);
+    aql_set_printer_lister(nullptr);
+
+    QStringList names;
+    for (aql_element *entry = printers.group().first(); entry; entry = entry->next) {
+        ASSERT_EQ(aql_group_length(entry->value), 3);
+        names << fromCp1252(aql_value_text(entry->value.group().first()->value));
+    }
+    QStringList expected;
+    for (const QPrinterInfo &info : QPrinterInfo::availablePrinters())
+        expected << info.printerName();
+    EXPECT_EQ(names, expected);
 }
 
 } // namespace

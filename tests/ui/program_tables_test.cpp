@@ -137,7 +137,6 @@ const std::pair<int, const char *> laterFunctions[] = {
     {56, "issue 62: the screw menus"},
     {17, "issue 62: starting outside programs"},
     {63, "issue 63: the digitizer"},
-    {122, "issue 63: the PDM link"},
 };
 
 // Commands whose factory starts no automaton: the withdrawn ones show message 699, the others
@@ -154,9 +153,6 @@ const std::pair<std::pair<int, int>, const char *> laterCommands[] = {
     {{87, 87}, "issue 62: the screw library"},
     {{250, 250}, "issue 62: the screw library"},
     {{253, 261}, "issue 63: the VELMAR link"},
-    {{273, 274}, "issue 63: the PDM client"},
-    {{207, 208}, "issue 63: turned copies of the working group"},
-    {{268, 269}, "issue 63: working-group commands"},
 };
 
 template <class List> bool holds(const List &list, int number)
