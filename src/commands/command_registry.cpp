@@ -27,6 +27,7 @@
 #include "commands/selection_commands.h"
 #include "commands/spline_commands.h"
 #include "commands/tangent_commands.h"
+#include "commands/strand_commands.h"
 #include "commands/stretch_commands.h"
 #include "commands/tangent_circle_commands.h"
 #include "commands/text_commands.h"
@@ -35,6 +36,7 @@
 #include "commands/view_commands.h"
 #include "commands/withdrawn_commands.h"
 #include "commands/var_text_commands.h"
+#include "actions/profile.h"
 #include "actions/var_text_steps.h"
 #include "controller/system_function_registry.h"
 
@@ -89,6 +91,8 @@ void registerCommandCatalogue()
     registerFilletCommands(commandRegistry());
     registerOffsetCommands(commandRegistry());
     registerPipeCommands(commandRegistry());
+    registerStrandCommands(commandRegistry());
+    registerProfile(systemFunctionRegistry());
     registerCrossStyleCommands(commandRegistry());
     registerTangentCircleCommands(commandRegistry());
     registerTrimCommands(commandRegistry());
