@@ -134,7 +134,6 @@ const std::pair<int, int> emptyFunctionNumbers[] = {
 const std::pair<int, const char *> laterFunctions[] = {
     {120, "issue 60: drawing references"},
     {123, "issue 60: drawing groups"},
-    {95, "issue 61: profiles and strands"},
     {55, "issue 62: the screw library"},
     {56, "issue 62: the screw menus"},
     {17, "issue 62: starting outside programs"},
@@ -153,8 +152,8 @@ const int commandsActingAtOnce[] = {78, 79, 112, 113, 229};
 const std::pair<std::pair<int, int>, const char *> laterCommands[] = {
     {{275, 276}, "issue 60: drawing references"},
     {{280, 285}, "issue 60: drawing references"},
-    {{172, 176}, "issue 61: strands"},
-    {{230, 237}, "issue 61: strands and element tags"},
+    {{173, 173}, "issue 61: element tags"},
+    {{234, 237}, "issue 61: element tags"},
     {{87, 87}, "issue 62: the screw library"},
     {{250, 250}, "issue 62: the screw library"},
     {{188, 188}, "issue 62: the punching program"},
