@@ -27,6 +27,8 @@ constexpr int messageUnreadableAtLoad = 924;
 constexpr int messageSubstituteSize = 958;
 constexpr int messageInvalidValue = 211;
 constexpr const char *invalidDesignation = "ungueltig";
+// No bar is wider or bent wider than a kilometre; beyond it a number of a file is damage.
+constexpr double maxProfileMillimetres = 1e6;
 // More steps than this would not be told apart on any screen; the bound keeps the step
 // arithmetic within int.
 constexpr int maxAngleSteps = 3600;
@@ -126,9 +128,9 @@ std::optional<C_profile_line> readProfileLine(std::string_view line, T_profile_f
     read.width = std::atof(fields[2].c_str());
     read.radius = bend ? std::atof(fields[3].c_str()) : 0.0;
     read.designation = fields[designationField].c_str();
-    if (!std::isfinite(read.width) || read.width <= 0.0)
+    if (!(read.width > 0.0 && read.width <= maxProfileMillimetres))
         return std::nullopt;
-    if (bend && (!std::isfinite(read.radius) || read.radius <= read.width / 2))
+    if (bend && !(read.radius > read.width / 2 && read.radius <= maxProfileMillimetres))
         return std::nullopt;
     return read;
 }

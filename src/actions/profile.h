@@ -52,9 +52,9 @@ struct C_profile_line
 };
 
 // The data line read from one line of text; none for a header line, a comment, a line with too
-// few fields, or a line whose width (and a bend's radius) cannot make a piece: not finite, not
-// above 0, or a bend radius not above half the width, which would turn the inner side of the
-// bend inside out.
+// few fields, or a line whose width (and a bend's radius) cannot make a piece: not above 0,
+// beyond a kilometre or not a number, or a bend radius not above half the width, which would
+// turn the inner side of the bend inside out.
 std::optional<C_profile_line> readProfileLine(std::string_view line, T_profile_file file);
 
 // Whether a data line of this size serves the requested size: size 0 always, a positive size

@@ -44,6 +44,7 @@ TEST(ProfileLines, DataLinesSplitAtBarsAndRefuseWhatCannotMakeAPiece)
         // a radius not above half the width turns the inner side inside out
         {"50|100|30|15|too tight", T_profile_file::bend, "none"},
         {"50|100|10|1e999|endless", T_profile_file::bend, "none"},
+        {"50|100|1e7|beyond a kilometre", T_profile_file::straight, "none"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
