@@ -6,6 +6,7 @@
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
+#include "settings/view_hooks.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +33,11 @@ constexpr double maxProfileMillimetres = 1e6;
 // More steps than this would not be told apart on any screen; the bound keeps the step
 // arithmetic within int.
 constexpr int maxAngleSteps = 3600;
+// The menu entries that show a pen taken from a file and a rotation that followed a bend.
+constexpr int settingsFunction = 10;
+constexpr int commandFunction = 20;
+constexpr int rotateCoordinatesCommand = 53;
+constexpr const char *entryStateValue = "arg";
 
 // The catalogue text, cut to 100 characters, with the name in the place of its "%s".
 void showWithName(int number, const char *name)
@@ -297,8 +303,10 @@ void C_profile::readHeaderLines(std::string_view text, T_profile_file file)
             s.setFillColor(valueOf("COLOR=").toInt());
         } else if (line.starts_with("PEN=")) {
             const int pen = valueOf("PEN=").toInt();
-            if (pen >= 0 && pen <= 15)
+            if (pen >= 0 && pen <= 15) {
                 s.setCurrentPen(static_cast<uint8_t>(pen));
+                viewHooks().showMenuEntryState(settingsFunction, pen, entryStateValue);
+            }
         } else if (line.starts_with("LAYER=")) {
             const int layer = valueOf("LAYER=").toInt();
             if (layer >= 0 && layer <= 199)
@@ -402,8 +410,11 @@ double C_profile::roundAngleByCode(short inputCode, double angle) const
 void C_profile::followDirection(short inputCode, double direction) const
 {
     C_defaults &s = settings();
-    if (inputCode != 0 && s.isCoordRotated())
+    if (inputCode != 0 && s.isCoordRotated()) {
         s.setCoordRotation(direction);
+        viewHooks().showMenuEntryState(commandFunction, rotateCoordinatesCommand,
+                                       entryStateValue);
+    }
 }
 
 C_group *C_profile::newStrandGroup() const

@@ -5,6 +5,7 @@
 #include "elements/line.h"
 #include "profile_fixture.h"
 #include "support/point_checks.h"
+#include "support/recording_view_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +187,9 @@ TEST_F(ProfileTest, HeaderLinesSetTheCurrentAttributesWithinTheirRanges)
     writeProfile("attributes", "#!PEN=7\n#!LAYER=12\n#!COLOR=300\n");
     writeProfile("beyond", "#!PEN=16\n#!LAYER=200\n#!STRANG=OTHER\n");
     C_profile &p = profile();
+    C_recording_view_hooks hooks;
     ASSERT_EQ(p.execute(200, "attributes"), 0);
+    EXPECT_EQ(hooks.calls, std::vector<std::string>{"entryState 10 7 arg"});
     EXPECT_EQ(settings().getCurrentPen(), 7);
     EXPECT_EQ(settings().getWritingLayer(), 12);
     EXPECT_EQ(settings().getFillColor(), 300);

@@ -6,6 +6,7 @@
 #include "elements/line.h"
 #include "profile_fixture.h"
 #include "support/point_checks.h"
+#include "support/recording_view_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -165,14 +166,32 @@ TEST_F(StrandGeometryTest, TangentBendMovesTheTargetToTheTangentPointUnlessItIsI
     EXPECT_STREQ(inner->getTag("ST").c_str(), "1 1 Bend 45 - Flat 100");
 }
 
-TEST_F(StrandGeometryTest, ChainBendOfNoSweepIsNoneAndLeavesBothPointsAtTheCorner)
+// In a rotated coordinate system a chain bend snaps its turn to the steps and the rotation then
+// follows the new running direction; a turn that snaps to nothing builds no bend.
+TEST_F(StrandGeometryTest, ChainBendSnapsAndTheRotationFollowsIt)
 {
     loadLibrary();
+    C_recording_view_hooks hooks;
     settings().setCoordRotation(0);
-    C_point p(0, 0), t(200, 1);
+    C_point p(0, 0), t = C_point().setPolar({100, 0}, 80, 40 * pi / 180);
+    std::unique_ptr<C_group> bend(profile().buildChain(p, {100, 0}, t, 1002));
+    ASSERT_NE(bend, nullptr);
+    expectNear(p, {100 - 15 * std::tan(pi / 8), 0}, "bend start");
+    EXPECT_STREQ(bend->getTag("ST").c_str(), "1 1 Bend 45 - Flat 100");
+    EXPECT_NEAR(settings().getCoordRotation(), -pi / 4 - pi / 2, 1e-12);
+    EXPECT_EQ(hooks.calls, std::vector<std::string>{"entryState 20 53 arg"});
+
+    settings().setCoordRotation(0);
+    p = {0, 0};
+    t = {200, 1};
     EXPECT_EQ(profile().buildChain(p, {100, 0}, t, 1002), nullptr);
     expectNear(p, {100, 0});
     expectNear(t, {100, 0});
+    // A preview leaves the rotation alone.
+    p = {0, 0};
+    t = {100, 100};
+    delete profile().buildChain(p, {100, 0}, t, 0);
+    EXPECT_EQ(settings().getCoordRotation(), 0);
     settings().clearCoordRotation();
 }
 
