@@ -33,6 +33,7 @@
 #include "commands/selection_commands.h"
 #include "commands/spline_commands.h"
 #include "commands/tangent_commands.h"
+#include "commands/strand_commands.h"
 #include "commands/stretch_commands.h"
 #include "commands/tag_commands.h"
 #include "commands/tangent_circle_commands.h"
@@ -43,6 +44,7 @@
 #include "commands/withdrawn_commands.h"
 #include "commands/var_text_commands.h"
 #include "actions/reference_steps.h"
+#include "actions/profile.h"
 #include "actions/var_text_steps.h"
 #include "controller/system_function_registry.h"
 
@@ -98,6 +100,8 @@ void registerCommandCatalogue()
     registerOffsetCommands(commandRegistry());
     registerSheetMetalCommands(commandRegistry());
     registerPipeCommands(commandRegistry());
+    registerStrandCommands(commandRegistry());
+    registerProfile(systemFunctionRegistry());
     registerCrossStyleCommands(commandRegistry());
     registerTangentCircleCommands(commandRegistry());
     registerTrimCommands(commandRegistry());

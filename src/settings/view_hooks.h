@@ -49,6 +49,9 @@ public:
     virtual void setBusyCursor(T_cursor) {}
     // Takes every busy cursor away.
     virtual void clearBusy() {}
+    // The menu entry that calls (module, command) shows the state the value gives (a pen chosen
+    // by a file, a rotation that followed a bend) without being called.
+    virtual void showMenuEntryState(int, int, const char *) {}
 };
 
 // The hooks in use; plain C_view_hooks until others are installed. setViewHooks(nullptr) goes back

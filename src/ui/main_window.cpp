@@ -242,6 +242,12 @@ void C_mainwindow::redraw()
     D_redraw::redrawAllViews();
 }
 
+void C_mainwindow::showMenuEntryState(int module, int command, const char *value)
+{
+    if (frame)
+        frame->showMenuEntryState(module, command, value);
+}
+
 void C_mainwindow::eraseGrid()
 {
     grid().erase();

@@ -38,4 +38,9 @@ public:
         call << "origin " << at.x << "," << at.y << " mode " << mode;
         calls.push_back(call.str());
     }
+    void showMenuEntryState(int module, int command, const char *value) override
+    {
+        calls.push_back("entryState " + std::to_string(module) + " " + std::to_string(command) +
+                        " " + value);
+    }
 };

@@ -132,7 +132,6 @@ const std::pair<int, int> emptyFunctionNumbers[] = {
 
 // Functions that later work brings, with that work.
 const std::pair<int, const char *> laterFunctions[] = {
-    {95, "issue 61: profiles and strands"},
     {55, "issue 62: the screw library"},
     {56, "issue 62: the screw menus"},
     {17, "issue 62: starting outside programs"},
@@ -147,9 +146,6 @@ const int commandsActingAtOnce[] = {78, 79, 112, 113, 229};
 
 // Commands that later work brings, with that work.
 const std::pair<std::pair<int, int>, const char *> laterCommands[] = {
-    {{172, 172}, "issue 61: strands"},
-    {{174, 176}, "issue 61: strands"},
-    {{230, 233}, "issue 61: strands"},
     {{87, 87}, "issue 62: the screw library"},
     {{250, 250}, "issue 62: the screw library"},
     {{253, 261}, "issue 63: the VELMAR link"},
