@@ -3,6 +3,7 @@
 #include "controller/system_function_registry.h"
 #include "database/database.h"
 #include "database/group.h"
+#include "elements/strand_pieces.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
@@ -27,6 +28,8 @@ constexpr int messageNotFound = 923;
 constexpr int messageUnreadableAtLoad = 924;
 constexpr int messageSubstituteSize = 958;
 constexpr int messageInvalidValue = 211;
+constexpr int messageEmptySelection = 919;
+constexpr int messageNoStrandPiece = 921;
 constexpr const char *invalidDesignation = "ungueltig";
 // No bar is wider or bent wider than a kilometre; beyond it a number of a file is damage.
 constexpr double maxProfileMillimetres = 1e6;
@@ -200,8 +203,8 @@ int C_profile::execute(int code, const char *text)
             options = isText(text, "1") ? options | 1 : options & ~1;
         return 0;
     case 601:
-        // The strand lengths of the selection come with the shared sum of the tag commands.
-        return C_system_function::execute(code, text);
+        showSelectionStrandLengths();
+        return 0;
     case 602:
         if (isText(text, "0") || isText(text, "1"))
             options = isText(text, "1") ? options | 2 : options & ~2;
@@ -427,6 +430,17 @@ C_group *C_profile::newStrandGroup() const
     if (strandTag.length() > 0)
         group->setTag("ST", strandTag);
     return group;
+}
+
+void C_profile::showSelectionStrandLengths()
+{
+    C_database *database = currentDatabase();
+    if (!database || database->getTmpList().isEmpty()) {
+        C_message(messageEmptySelection).show();
+        return;
+    }
+    if (sumStrandLengths(database->getTmpList()) != 0)
+        C_message(messageNoStrandPiece).show();
 }
 
 void C_profile::groupSelectionAsStrand()

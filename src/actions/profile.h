@@ -180,6 +180,7 @@ private:
     int load(const char *name, T_profile_file file);
     int check(T_profile_file file, int preview);
     void markForReading();
+    void showSelectionStrandLengths();
     void groupSelectionAsStrand();
 
     short centreLineOn;

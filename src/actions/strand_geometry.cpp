@@ -15,6 +15,7 @@
 #include "database/type_codes.h"
 #include "elements/arc.h"
 #include "elements/line.h"
+#include "elements/strand_pieces.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -27,8 +28,6 @@ using std::numbers::pi;
 namespace {
 
 constexpr const char *strandTagName = "ST";
-constexpr const char *straightLengthTag = "ST.LAENGE";
-constexpr const char *bendLengthTag = "ST.B_LAENGE";
 constexpr int centreLineType = 2;
 
 C_point rotated(const C_point &p, double angle)
@@ -39,14 +38,6 @@ C_point rotated(const C_point &p, double angle)
 C_point leftNormal(double direction)
 {
     return {-std::sin(direction), std::cos(direction)};
-}
-
-// A length in real units as the length tags hold it: right-aligned in ten characters.
-C_string lengthText(double length)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%10.2f", length * settings().getScale());
-    return text;
 }
 
 void addLine(C_group *group, const C_point &from, const C_point &to)
@@ -67,7 +58,7 @@ void tagPiece(C_group *piece, const C_string &designation, const C_string &name,
 {
     piece->setTag(strandTagName, C_string("1 1 ") + designation);
     piece->setName(name);
-    piece->setTag(lengthTag, lengthText(length));
+    piece->setTag(lengthTag, strandLengthText(length * settings().getScale()));
 }
 
 // The whole degrees of a sweep, halves rounded away from zero.

@@ -257,6 +257,22 @@ TEST_F(ProfileTest, TheSelectionBecomesOneStrandGroupWithTheStrandsNameAndTag)
     EXPECT_EQ(profile().newStrandGroup(), nullptr);
 }
 
+TEST_F(ProfileTest, TheStrandLengthsOfTheSelectionAreSummedOrTheirAbsenceSaid)
+{
+    EXPECT_EQ(profile().execute(601, nullptr), 0);
+    auto *line = new CLINE(C_point(0, 0), C_point(10, 0));
+    database->add(line);
+    database->addToTmpList(line);
+    EXPECT_EQ(profile().execute(601, nullptr), 0);
+    auto *piece = new C_group;
+    piece->setTag("ST.LAENGE", "     12.50");
+    database->add(piece);
+    database->addToTmpList(piece);
+    EXPECT_EQ(profile().execute(601, nullptr), 0);
+    EXPECT_EQ(shell.messages,
+              (std::vector<std::string>{"nothing selected", "no strand piece", "sum 12.50 of 1 and 0"}));
+}
+
 TEST_F(ProfileTest, DirectionsSnapToTheAngleStepsAboutTheRotationAndKeepTheirDistance)
 {
     const C_profile &p = profile();
