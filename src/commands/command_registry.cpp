@@ -27,6 +27,7 @@
 #include "commands/selection_commands.h"
 #include "commands/spline_commands.h"
 #include "commands/tangent_commands.h"
+#include "commands/velmar_commands.h"
 #include "commands/stretch_commands.h"
 #include "commands/tangent_circle_commands.h"
 #include "commands/text_commands.h"
@@ -106,4 +107,5 @@ void registerCommandCatalogue()
     registerMarkCommands(commandRegistry());
     registerHatchPatternCommands(commandRegistry());
     registerContourMarkingCommands(commandRegistry());
+    registerVelmarCommands(commandRegistry());
 }

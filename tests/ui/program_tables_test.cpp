@@ -160,7 +160,6 @@ const std::pair<std::pair<int, int>, const char *> laterCommands[] = {
     {{188, 188}, "issue 62: the punching program"},
     {{192, 192}, "issue 62: the punching program"},
     {{221, 227}, "issue 62: sheet-metal blanks"},
-    {{253, 261}, "issue 63: the VELMAR link"},
     {{273, 274}, "issue 63: the PDM client"},
     {{99, 99}, "issue 62: the screw library's point commands"},
     {{105, 105}, "issue 62: the screw library's point commands"},
