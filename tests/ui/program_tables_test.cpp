@@ -139,7 +139,6 @@ const std::pair<int, const char *> laterFunctions[] = {
     {56, "issue 62: the screw menus"},
     {17, "issue 62: starting outside programs"},
     {105, "issue 62: sheet-metal blanks"},
-    {63, "issue 63: the digitizer"},
     {122, "issue 63: the PDM link"},
 };
 
