@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::size_t alignment = 16;
 constexpr std::uint32_t headerMarker = 0x50000000;
+// The marker of a block freed in check mode, which keeps the block so that a second free of it
+// is recognised instead of corrupting the heap.
+constexpr std::uint32_t freedMarker = 0x5F000000;
 constexpr std::size_t reserveBytes = 200000;
 // The interpreter counts sizes in 32-bit integers; a larger request is one that cannot be served.
 constexpr std::size_t largestRequest = INT32_MAX;
@@ -38,6 +41,8 @@ void *reserve = nullptr;
 bool reserveTaken = false;
 std::vector<mem_block_pool *> blockPools;
 std::vector<mem_record_pool *> recordPools;
+// The blocks freed while check mode was on; returned when it goes off.
+std::vector<BlockHeader *> freedInCheckMode;
 
 // The bytes in use change by delta.
 void count(long long delta)
@@ -128,11 +133,20 @@ void mem_free(void *p)
     if (!p)
         return;
     BlockHeader *header = headerOf(p);
+    if (checkMode && header->marker == freedMarker) {
+        aql_message_routine("mem analyse : same block freed twice");
+        return;
+    }
     if (header->marker != headerMarker) {
         aql_message_routine("memory size flag overwritten in mem_free");
         return;
     }
     count(-static_cast<long long>(header->size));
+    if (checkMode) {
+        header->marker = freedMarker;
+        freedInCheckMode.push_back(header);
+        return;
+    }
     header->marker = 0;
     systemFree(header);
 }
@@ -186,6 +200,11 @@ bool mem_set_check(bool on)
 {
     const bool previous = checkMode;
     checkMode = on;
+    if (!on) {
+        for (BlockHeader *header : freedInCheckMode)
+            systemFree(header);
+        freedInCheckMode.clear();
+    }
     return previous;
 }
 

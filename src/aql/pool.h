@@ -25,7 +25,9 @@ void mem_free_record(void *p, std::size_t n);
 // count × size bytes filled with zeros; a product that overflows is a request that cannot be served.
 void *mem_calloc(std::size_t count, std::size_t size);
 
-// Check mode fills new blocks with 0x65 and verifies the record pools; answers the previous setting.
+// Check mode fills new blocks with 0x65, verifies the record pools and reports a block of
+// mem_alloc freed twice (such blocks are kept until check mode goes off); answers the previous
+// setting.
 bool mem_set_check(bool on);
 bool mem_check_enabled();
 

@@ -34,6 +34,7 @@
 #include "commands/spline_commands.h"
 #include "commands/tangent_commands.h"
 #include "commands/strand_commands.h"
+#include "commands/velmar_commands.h"
 #include "commands/stretch_commands.h"
 #include "commands/tag_commands.h"
 #include "commands/tangent_circle_commands.h"
@@ -125,4 +126,5 @@ void registerCommandCatalogue()
     registerTagCommands(commandRegistry());
     registerReferenceCommands(commandRegistry());
     registerReferenceFunctions(systemFunctionRegistry());
+    registerVelmarCommands(commandRegistry());
 }

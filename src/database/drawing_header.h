@@ -80,6 +80,8 @@ public:
 
     const C_string &getVersion() const { return strings[0]; }
     void setVersion(const C_string &text) { strings[0] = text; }
+    // The scale as written, "1:n".
+    const C_string &getScaleText() const { return strings[2]; }
     const C_string &getName() const { return strings[3]; }
     void setName(const C_string &name) { strings[3] = name; }
     const C_string &getDate() const { return strings[4]; }

@@ -56,6 +56,17 @@ C_string C_plotter_config::getHardcopyConfig(short number)
     return configValue("Phardcopy" + std::to_string(number));
 }
 
+C_string C_digitizer_config::getDevicePath()
+{
+    const C_string path = configValue("Pdigitizer_device");
+    return path.c_str()[0] ? path : C_string("/dev/Tolvixdigi");
+}
+
+int C_digitizer_config::getLineSpeed()
+{
+    return strtolInt(configValue("Pdigitizer_speed").c_str(), 10);
+}
+
 C_plot_type plotTypeOf(const C_string &plotType)
 {
     const std::string letters = plotType.c_str();

@@ -20,6 +20,17 @@ public:
     static C_string getHardcopyConfig(short number);
 };
 
+// The digitizer tablet's serial line, in the same file: "Pdigitizer_device <path>" and
+// "Pdigitizer_speed <line speed>".
+class C_digitizer_config
+{
+public:
+    // The device path; "/dev/Tolvixdigi" when the file names none.
+    static C_string getDevicePath();
+    // The line speed; 0 when the file gives none.
+    static int getLineSpeed();
+};
+
 // What a plot type ("H2", "Hf", "B", "BG", "b", "h", "CGM" ...) stands for. Only its first
 // letters count, compared case-sensitively; a type of one character keeps that character as the
 // extension, an empty one keeps nothing.

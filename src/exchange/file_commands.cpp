@@ -183,7 +183,7 @@ int showMessage(C_filecommands &, int message, const char *)
 
 } // namespace
 
-C_filecommands::C_filecommands(C_function_table *controller) : C_system_function(controller)
+C_filecommands::C_filecommands(C_function_table *controller) : C_drawing_overview(controller)
 {
     instance = this;
     setFileCommandsLink(&drawingNamesLink());
@@ -303,6 +303,14 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
                               &C_filecommands::changeBaseFolder);
          }},
         {14, 14, 0, [](C_filecommands &f, int, const char *) { return f.showWorkingFolder(); }},
+        // The drawing-directory overview.
+        {7, 7, 0, [](C_filecommands &f, int, const char *) { return f.chooseOverviewFolder(); }},
+        {22, 22, 0,
+         [](C_filecommands &f, int, const char *) {
+             return f.askThen(60, 3, 157, fileFolders().baseFolder,
+                              &C_filecommands::printOverview);
+         }},
+        {60, 60, 0, [](C_filecommands &f, int, const char *) { return f.printOverview(); }},
         {15, 15, 0,
          [](C_filecommands &f, int, const char *) {
              return f.askImportFile(0, f.insertLayerFlag ? 106 : 61);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/batch_conversion.h"
+#include "exchange/drawing_overview.h"
 #include "exchange/file_selection.h"
 #include "database/geometric.h"
 #include "foundation/geometry.h"
@@ -45,7 +46,7 @@ private:
 // A command answers 0 (done), 1 (done, its message shown already), a message number up to 1000,
 // or above 1000 a file-name code (the thousands digit) with a message (the rest), which the
 // controller shows together.
-class C_filecommands : public C_system_function
+class C_filecommands : public C_drawing_overview
 {
 public:
     explicit C_filecommands(C_function_table *controller);

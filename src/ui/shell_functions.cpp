@@ -1,6 +1,7 @@
 #include "ui/shell_functions.h"
 
 #include "controller/system_function_registry.h"
+#include "ui/digitizer_function.h"
 #include "ui/document_viewer.h"
 #include "ui/font_spec.h"
 #include "ui/layer_module.h"
@@ -18,6 +19,7 @@ constexpr int shellCommandFunction = 18;
 constexpr int documentViewerFunction = 19;
 constexpr int layerFunction = 50;
 constexpr int cursorFunction = 51;
+constexpr int digitizerFunction = 63;
 constexpr int lineStyleFileFunction = 118;
 constexpr int titleBlockDialogFunction = 130;
 constexpr int customerTitleBlockFunction = 134;
@@ -35,6 +37,7 @@ void registerShellSystemFunctions(C_system_function_registry &registry)
     registry.registerFunction(documentViewerFunction, makeSystemFunction<D_document_viewer>);
     registry.registerFunction(layerFunction, makeSystemFunction<C_layer_module>);
     registry.registerFunction(cursorFunction, makeSystemFunction<D_cursor>);
+    registry.registerFunction(digitizerFunction, makeSystemFunction<D_digitizer>);
     registry.registerFunction(lineStyleFileFunction, makeSystemFunction<D_line_style_file>);
     registry.registerFunction(titleBlockDialogFunction, makeSystemFunction<D_title_block_dialog>);
     registry.registerFunction(customerTitleBlockFunction,

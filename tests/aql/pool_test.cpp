@@ -107,6 +107,19 @@ TEST_F(AqlPool, CheckModeFillsBlocksAndAnOverwrittenHeaderIsReportedNotFreed)
     mem_free(block);
 }
 
+TEST_F(AqlPool, CheckModeReportsABlockFreedTwiceAndFreesItOnce)
+{
+    mem_set_check(true);
+    const long long before = mem_analyse(false);
+    void *block = mem_alloc(40);
+    mem_free(block);
+    EXPECT_EQ(mem_analyse(false), before);
+    mem_free(block);
+    EXPECT_EQ(heardMessages, std::vector<std::string>{"mem analyse : same block freed twice"});
+    EXPECT_EQ(mem_analyse(false), before);
+    mem_set_check(false);
+}
+
 TEST_F(AqlPool, ABlockPoolGrowsItsBlocksForALargePieceWithOneWarning)
 {
     mem_block_pool pool(512, "aql global space");

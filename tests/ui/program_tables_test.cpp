@@ -135,7 +135,6 @@ const std::pair<int, const char *> laterFunctions[] = {
     {55, "issue 62: the screw library"},
     {56, "issue 62: the screw menus"},
     {17, "issue 62: starting outside programs"},
-    {63, "issue 63: the digitizer"},
 };
 
 // Commands whose factory starts no automaton: the withdrawn ones show message 699, the others
@@ -148,7 +147,6 @@ const int commandsActingAtOnce[] = {78, 79, 112, 113, 229};
 const std::pair<std::pair<int, int>, const char *> laterCommands[] = {
     {{87, 87}, "issue 62: the screw library"},
     {{250, 250}, "issue 62: the screw library"},
-    {{253, 261}, "issue 63: the VELMAR link"},
 };
 
 template <class List> bool holds(const List &list, int number)
