@@ -1,5 +1,7 @@
 #include "commands/command_registry.h"
 
+#include "actions/screw_steps.h"
+
 #include "commands/circle_commands.h"
 #include "commands/clipboard_commands.h"
 #include "commands/command_launcher.h"
@@ -21,6 +23,7 @@
 #include "commands/line_commands.h"
 #include "commands/mark_commands.h"
 #include "commands/nc_top_commands.h"
+#include "commands/screw_commands.h"
 #include "commands/placing_commands.h"
 #include "commands/plot_commands.h"
 #include "commands/point_text_commands.h"
@@ -97,6 +100,8 @@ void registerCommandCatalogue()
     registerStretchCommands(commandRegistry());
     registerInfoCommands(commandRegistry());
     registerNcTopCommands(commandRegistry());
+    registerScrewCommands(commandRegistry());
+    registerScrewFunctions(systemFunctionRegistry());
     registerVarTextCommands(commandRegistry());
     registerVarTextFunctions(systemFunctionRegistry());
     registerDimensionEditCommands(commandRegistry());

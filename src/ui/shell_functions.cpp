@@ -17,6 +17,7 @@ constexpr int menuEditorFunction = 14;
 constexpr int shellCommandFunction = 18;
 constexpr int documentViewerFunction = 19;
 constexpr int layerFunction = 50;
+constexpr int screwMenuFunction = 56;
 constexpr int cursorFunction = 51;
 constexpr int lineStyleFileFunction = 118;
 constexpr int titleBlockDialogFunction = 130;
@@ -34,6 +35,7 @@ void registerShellSystemFunctions(C_system_function_registry &registry)
     registry.registerFunction(shellCommandFunction, makeSystemFunction<D_system>);
     registry.registerFunction(documentViewerFunction, makeSystemFunction<D_document_viewer>);
     registry.registerFunction(layerFunction, makeSystemFunction<C_layer_module>);
+    registry.registerFunction(screwMenuFunction, makeSystemFunction<D_screw_menu>);
     registry.registerFunction(cursorFunction, makeSystemFunction<D_cursor>);
     registry.registerFunction(lineStyleFileFunction, makeSystemFunction<D_line_style_file>);
     registry.registerFunction(titleBlockDialogFunction, makeSystemFunction<D_title_block_dialog>);
