@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -342,6 +343,54 @@ TEST_F(ScrewLibraryTest, ASideViewJointStacksItsPartsAroundTheClampedParts)
         EXPECT_FALSE(middle > 71.6 && middle < 80) << g.p1 << " " << g.p2;
     }
     EXPECT_EQ(shell.unanswered(), 0u);
+}
+
+TEST_F(ScrewLibraryTest, TheHiddenSideViewCutsTheBoltInsideTheClampedPartsAndCentreLinesReachBeyond)
+{
+    configureM8("schraubeISO4762", "SEITENRISS");
+    options(7, ""); // the bolt alone
+    options(5, "1");
+    shell.cancel(); // the size shown
+    A_screw_joint step;
+    C_asm_data data;
+    for (C_point p : {C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
+        data.pushPoint(p);
+    ASSERT_EQ(step.DoIt(&data, C_point(), 0), 0);
+    ASSERT_NE(joint(), nullptr);
+    // The bolt is the joint; its centre line is its newest member.
+    std::vector<C_geometric *> pieces = membersOf(joint());
+    ASSERT_GT(pieces.size(), 2u);
+    auto *centre = static_cast<CLINE *>(pieces.back());
+    pieces.pop_back();
+    for (C_geometric *piece : pieces) {
+        const C_line_geometry &g = static_cast<CLINE *>(piece)->getGeometry();
+        const C_point middle = (g.p1 + g.p2) * 0.5;
+        EXPECT_FALSE(middle.y > 80 && middle.y < 100 && std::fabs(middle.x - 100) < 4.48)
+            << g.p1 << " " << g.p2;
+    }
+    // Head 8 above the insertion point, shank 40 below it.
+    EXPECT_EQ(centre->getLineType(), 2);
+    const C_line_geometry &axis = centre->getGeometry();
+    EXPECT_NEAR(axis.p1.x, 100, 1e-6);
+    EXPECT_NEAR(std::min(axis.p1.y, axis.p2.y), 60 - 0.15 * 48, 1e-6);
+    EXPECT_NEAR(std::max(axis.p1.y, axis.p2.y), 108 + 0.15 * 48, 1e-6);
+}
+
+TEST_F(ScrewLibraryTest, AJointWithoutABoltPlacesItsWashersAndNutsAtTheAskedSize)
+{
+    configureM8("", "AUFRISS");
+    screwAnswers().requestedLength = 0; // no bolt, no length: the size and length shown
+    shell.cancel();
+    A_screw_joint step;
+    C_asm_data data;
+    for (C_point p : {C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
+        data.pushPoint(p);
+    ASSERT_EQ(step.DoIt(&data, C_point(), 0), 0);
+    ASSERT_NE(joint(), nullptr);
+    const std::vector<C_geometric *> parts = membersOf(joint());
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_STREQ(parts[2]->getNameText(), "Sechskantmutter ISO 4032 - M8");
+    EXPECT_NEAR(boxOf(parts[2]).min.y, 71.6, 1e-6);
 }
 
 TEST_F(ScrewLibraryTest, TheRequestedLengthWinsWhenAdmissibleElseTheFirstIsAsked)
