@@ -445,9 +445,12 @@ short C_screw_part::drawArc3(std::string_view statement)
         return -1;
     if (!circleCentre(p1, p2, p3, centre))
         return -2;
+    const double radius = centre.distance(p1);
+    if (!std::isfinite(radius))
+        return -2;
     const double start = lineAngle(centre, p1);
     const double span = lineAngle(centre, p3) - start;
-    addDrawn(new CARC(C_arc_geometry(centre, centre.distance(p1), start, span)), w[6], w[7]);
+    addDrawn(new CARC(C_arc_geometry(centre, radius, start, span)), w[6], w[7]);
     return 0;
 }
 
@@ -459,7 +462,10 @@ short C_screw_part::drawArc(std::string_view statement)
     C_point p1, p2, centre;
     if (!pointOf(w[0], w[1], p1) || !pointOf(w[2], w[3], p2) || !pointOf(w[4], w[5], centre))
         return -1;
+    // Points far apart can lie further from each other than a number reaches.
     const double radius = centre.distance(p1);
+    if (!std::isfinite(radius))
+        return -2;
     double start = 0.0;
     double span = fullCircleSpan;
     if (!(p1 == p2)) {

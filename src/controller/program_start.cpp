@@ -113,8 +113,12 @@ int D_program_start::execute(int code, const char *text)
     case 2:
         startSecondDisplay(nullptr, nullptr, 0);
         return 0;
-    case 3:
-        return startCommand(getContext(), positionPickCommand, "arg");
+    case 3: {
+        const int answer = startCommand(getContext(), positionPickCommand, "arg");
+        if (answer != 0)
+            positionIndex = -1;
+        return answer;
+    }
     default:
         startSecondDisplay(nullptr, nullptr, 1);
         return 0;

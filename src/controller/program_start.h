@@ -34,6 +34,8 @@ public:
     // position the size word stays as it is. The display text and the flag are not used.
     int startSecondDisplay(const char *display, const char *position, int flag);
     int run();
+    // True while a call waits for the user to pick the window's position (second-window mode 3).
+    bool awaitsPosition() const { return positionIndex >= 0; }
 
     // The argument vector the last call built (for the pick of command 62 and for tests).
     const std::vector<std::string> &getWords() const { return words; }

@@ -260,6 +260,11 @@ TEST_F(ScrewMacroTest, ArcsTakeTheirSpanFromTheirPoints)
     EXPECT_DOUBLE_EQ(drawnArc(2).span, 7.0);
     // Three points on a line give no circle.
     EXPECT_LT(part.drawArc3("K 0 0 3 0 -3 0 1 0"), 0);
+    // Points so far apart that the radius is no number draw nothing.
+    writeVar("8\n1\n8\n1\n1e308 -1e308 -1e308 1e308\n");
+    ASSERT_EQ(part.readVar(), 1);
+    EXPECT_LT(part.drawArc("M 1 2 1 2 3 4 1 0"), 0);
+    EXPECT_LT(part.drawArc3("K 1 2 3 4 1 4 1 0"), 0);
     EXPECT_EQ(part.drawnElements().size(), 3u);
 }
 
