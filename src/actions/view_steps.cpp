@@ -1,8 +1,10 @@
 #include "actions/view_steps.h"
 
 #include "controller/asm_data.h"
+#include "controller/program_start.h"
 #include "controller/window_functions.h"
 #include "devices/display.h"
+#include "foundation/format_ring.h"
 #include "platform/programs.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
@@ -189,6 +191,13 @@ short A_open_detail_view::DoIt(C_asm_data *data, C_point, int)
 short A_start_second_display::DoIt(C_asm_data *data, C_point, int)
 {
     giveUpBusy();
+    // A program started by function 17 waits for its window's place.
+    D_program_start *programStart = programStartFunction();
+    if (programStart && programStart->awaitsPosition()) {
+        const C_second_display_place place = secondDisplayPlace(*data->getPoint(0));
+        programStart->startSecondDisplay(nullptr, ringSprintf("+%d+%d", place.x, place.y), 0);
+        return 0;
+    }
     if (!data->getText().empty()) {
         startOnDisplay(data->getText());
         return 0;

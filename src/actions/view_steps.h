@@ -90,7 +90,9 @@ struct C_second_display_place
 };
 C_second_display_place secondDisplayPlace(const C_point &p);
 
-// The busy cursor is given up and the second display starts: with a display name in the
+// The busy cursor is given up. When function 17 waits for the place of a program's window, the
+// program starts there, placed by point 0 (secondDisplayPlace). Otherwise the second display
+// starts: with a display name in the
 // collected input, the program itself on that display (message 49 when it cannot be started);
 // else a window of its own showing what the canvas shows, placed by point 0
 // (secondDisplayPlace). Answers 0.

@@ -1,6 +1,7 @@
 #include "commands/command_registry.h"
 
 #include "actions/pdm_link.h"
+#include "actions/screw_steps.h"
 
 #include "commands/circle_commands.h"
 #include "commands/clipboard_commands.h"
@@ -26,6 +27,7 @@
 #include "commands/mark_commands.h"
 #include "commands/nc_top_commands.h"
 #include "commands/pdm_commands.h"
+#include "commands/screw_commands.h"
 #include "commands/placing_commands.h"
 #include "commands/reference_commands.h"
 #include "commands/plot_commands.h"
@@ -112,6 +114,8 @@ void registerCommandCatalogue()
     registerInfoCommands(commandRegistry());
     registerNcTopCommands(commandRegistry());
     registerPunchCommands(commandRegistry());
+    registerScrewCommands(commandRegistry());
+    registerScrewFunctions(systemFunctionRegistry());
     registerVarTextCommands(commandRegistry());
     registerVarTextFunctions(systemFunctionRegistry());
     registerPdmCommands(commandRegistry());

@@ -6,6 +6,7 @@
 #include "controller/info_function.h"
 #include "controller/label_groups.h"
 #include "controller/nc_top_functions.h"
+#include "controller/program_start.h"
 #include "controller/plot_functions.h"
 #include "controller/selection_functions.h"
 #include "controller/settings_functions.h"
@@ -121,6 +122,7 @@ void registerControllerSystemFunctions()
     registerPlotFunctions(systemFunctionRegistry());
     registerSelectionFunctions(systemFunctionRegistry());
     registerNcTopFunctions(systemFunctionRegistry());
+    registerProgramStart(systemFunctionRegistry());
     registerInfoFunction(systemFunctionRegistry());
     registerLabelFunctions(systemFunctionRegistry());
 }

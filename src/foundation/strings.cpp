@@ -130,6 +130,19 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
+std::vector<std::string_view> blankSeparatedWords(std::string_view text)
+{
+    constexpr char blanks[] = " \t";
+    std::vector<std::string_view> words;
+    size_t at = text.find_first_not_of(blanks);
+    while (at != std::string_view::npos) {
+        const size_t end = std::min(text.find_first_of(blanks, at), text.size());
+        words.push_back(text.substr(at, end - at));
+        at = text.find_first_not_of(blanks, end);
+    }
+    return words;
+}
+
 bool readField(std::string_view text, size_t &at, std::string_view &field, int size,
                char delimiter)
 {

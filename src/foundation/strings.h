@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <iosfwd>
 #include <string_view>
+#include <vector>
 
 // The one string type of the program and the read cursors that split its text into words,
 // fields and numbers.
@@ -91,6 +92,8 @@ bool readWholeInt(const char *text, int &value);
 
 // The text without the blanks and TABs at its two ends.
 std::string_view trimmed(std::string_view text);
+// The words of the text, separated by blanks and TABs; views into the text.
+std::vector<std::string_view> blankSeparatedWords(std::string_view text);
 
 // One delimited field of a text held in memory, read from position at: at most size - 1
 // characters up to the delimiter are the field; then the rest of the line is skipped up to and

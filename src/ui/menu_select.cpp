@@ -1,5 +1,6 @@
 #include "ui/menu_select.h"
 
+#include "actions/screw_joint.h"
 #include "foundation/streams.h"
 #include "platform/folders.h"
 #include "settings/messages.h"
@@ -97,6 +98,16 @@ int D_menu_select::execute(int code, const char *text)
     default:
         return 0;
     }
+}
+
+int D_screw_menu::execute(int code, const char *text)
+{
+    if (code != 1)
+        return 0;
+    screwJoint().clearBoxes();
+    if (C_mainframe *frame = mainFrame())
+        frame->openMenuFile(text);
+    return 0;
 }
 
 C_string menuChoiceFile()

@@ -19,6 +19,16 @@ public:
     int execute(int code, const char *text) override;
 };
 
+// Opens a menu of the screw library beside the main menu (function 56, code 1, the menu named by
+// the text), with the stack boxes of the screw joint cleared for the joint the menu builds.
+// Other codes do nothing. The answer is 0.
+class D_screw_menu : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    int execute(int code, const char *text) override;
+};
+
 // The file that lists the menu files to choose from, "menuauswahl.txt" in the temporary folder;
 // empty when there is no temporary folder.
 C_string menuChoiceFile();

@@ -18,6 +18,7 @@ constexpr int menuEditorFunction = 14;
 constexpr int shellCommandFunction = 18;
 constexpr int documentViewerFunction = 19;
 constexpr int layerFunction = 50;
+constexpr int screwMenuFunction = 56;
 constexpr int cursorFunction = 51;
 constexpr int digitizerFunction = 63;
 constexpr int lineStyleFileFunction = 118;
@@ -36,6 +37,7 @@ void registerShellSystemFunctions(C_system_function_registry &registry)
     registry.registerFunction(shellCommandFunction, makeSystemFunction<D_system>);
     registry.registerFunction(documentViewerFunction, makeSystemFunction<D_document_viewer>);
     registry.registerFunction(layerFunction, makeSystemFunction<C_layer_module>);
+    registry.registerFunction(screwMenuFunction, makeSystemFunction<D_screw_menu>);
     registry.registerFunction(cursorFunction, makeSystemFunction<D_cursor>);
     registry.registerFunction(digitizerFunction, makeSystemFunction<D_digitizer>);
     registry.registerFunction(lineStyleFileFunction, makeSystemFunction<D_line_style_file>);

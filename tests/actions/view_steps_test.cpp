@@ -1,5 +1,11 @@
 #include "actions/view_steps.h"
 
+#include "controller/asm_data.h"
+#include "controller/program_start.h"
+#include "settings/settings.h"
+#include "support/scripted_shell.h"
+#include "support/temp_installation.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -30,6 +36,29 @@ TEST(SecondDisplayPlace, CoordinatesOfTenThousandOrMoreAreTakenOffAndXChoosesThe
         EXPECT_EQ(place.y, c.y) << c.point;
         EXPECT_EQ(place.primaryScreen, c.primary) << c.point;
     }
+}
+
+// A program that function 17 starts in second-window mode 3 waits for the pick of command 62,
+// which places its window.
+class ProgramWindowPlace : public TempInstallation
+{
+};
+
+TEST_F(ProgramWindowPlace, ThePickPlacesTheWaitingProgramsWindow)
+{
+    writeLib("messages_qt", "49\tm49\n");
+    C_scripted_shell shell;
+    settings().setSecondWindowMode(3);
+    D_program_start programStart;
+    programStart.execute(14, "tolvix-no-such-program %POS% 80x24+10+10");
+    ASSERT_TRUE(programStart.awaitsPosition());
+    C_asm_data data;
+    data.pushPoint(C_point(10300, 200));
+    A_start_second_display step;
+    EXPECT_EQ(step.DoIt(&data, C_point(), 0), 0);
+    EXPECT_FALSE(programStart.awaitsPosition());
+    EXPECT_EQ(programStart.getWords(), (std::vector<std::string>{"tolvix-no-such-program",
+                                                                 "-geometry", "80x24+300+200"}));
 }
 
 } // namespace

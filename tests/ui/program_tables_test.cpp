@@ -16,8 +16,8 @@
 #include <typeinfo>
 
 // Every system-function number and every command number of the program's vocabulary, walked
-// through the tables the program starts with: each has what the vocabulary gives it, or is
-// named here with the work that will bring it.
+// through the tables the program starts with: each has what the vocabulary gives it, or is one
+// of the empty, withdrawn or at-once numbers named here.
 
 namespace {
 
@@ -130,12 +130,6 @@ const std::pair<int, int> emptyFunctionNumbers[] = {
     {94, 94}, {98, 98},   {103, 103}, {106, 106}, {108, 108}, {112, 112}, {131, 131}, {138, 139},
 };
 
-// Functions that later work brings, with that work.
-const std::pair<int, const char *> laterFunctions[] = {
-    {55, "issue 62: the screw library"},
-    {56, "issue 62: the screw menus"},
-    {17, "issue 62: starting outside programs"},
-};
 
 // Commands whose factory starts no automaton: the withdrawn ones show message 699, the others
 // act at once (78 and 79 while no further view is open) or start nothing (229; 112 and 113 while
@@ -143,26 +137,12 @@ const std::pair<int, const char *> laterFunctions[] = {
 const int withdrawnCommands[] = {153, 155, 156, 157};
 const int commandsActingAtOnce[] = {78, 79, 112, 113, 229};
 
-// Commands that later work brings, with that work.
-const std::pair<std::pair<int, int>, const char *> laterCommands[] = {
-    {{87, 87}, "issue 62: the screw library"},
-    {{250, 250}, "issue 62: the screw library"},
-};
-
 template <class List> bool holds(const List &list, int number)
 {
     for (int entry : list)
         if (entry == number)
             return true;
     return false;
-}
-
-template <class Ranges> const char *reasonFor(const Ranges &ranges, int number)
-{
-    for (const auto &[range, reason] : ranges)
-        if (number >= range.first && number <= range.second)
-            return reason;
-    return nullptr;
 }
 
 // The text listed for the number, null when none is.
@@ -205,26 +185,24 @@ protected:
     }
 };
 
-TEST_F(ProgramTablesTest, EverySystemFunctionNumberHasItsClassOrIsAccountedFor)
+TEST_F(ProgramTablesTest, EverySystemFunctionNumberHasItsClassOrIsAnEmptyOne)
 {
     const auto table = systemFunctionRegistry().build(nullptr);
     for (int number = 0; number < systemFunctionCount; ++number) {
         SCOPED_TRACE(number);
         const C_system_function *function = table[size_t(number)].function;
         const char *name = textFor(functionClasses, number);
-        const bool later = textFor(laterFunctions, number) != nullptr;
         if (function) {
-            EXPECT_FALSE(later) << "built now: take it off the list of later functions";
             ASSERT_NE(name, nullptr) << "a function at a number without one";
             EXPECT_EQ(classNameOf(*function), name);
         } else {
-            EXPECT_TRUE(isEmptyFunctionNumber(number) || later) << name;
-            EXPECT_NE(isEmptyFunctionNumber(number), name != nullptr);
+            EXPECT_TRUE(isEmptyFunctionNumber(number)) << name;
+            EXPECT_EQ(name, nullptr);
         }
     }
 }
 
-TEST_F(ProgramTablesTest, EveryCommandNumberStartsItsCommandOrIsAccountedFor)
+TEST_F(ProgramTablesTest, EveryCommandNumberStartsItsCommandOrIsWithdrawnOrActsAtOnce)
 {
     C_scripted_shell shell;
     // The commands that ask as they start: the fillet radius, the chamfer, the offset distance,
@@ -235,13 +213,8 @@ TEST_F(ProgramTablesTest, EveryCommandNumberStartsItsCommandOrIsAccountedFor)
     setCurrentDatabase(&database);
     for (int number = 0; number < commandCount; ++number) {
         SCOPED_TRACE(number);
-        const bool later = reasonFor(laterCommands, number) != nullptr;
         shell.messages.clear();
-        if (!commandRegistry().hasFactory(number)) {
-            EXPECT_TRUE(later) << "a number that starts nothing";
-            continue;
-        }
-        EXPECT_FALSE(later) << "built now: take it off the list of later commands";
+        ASSERT_TRUE(commandRegistry().hasFactory(number)) << "a number that starts nothing";
         const bool withdrawn = holds(withdrawnCommands, number);
         const std::unique_ptr<c_asm> automaton(commandRegistry().create(number));
         EXPECT_EQ(automaton == nullptr, withdrawn || holds(commandsActingAtOnce, number));

@@ -1,0 +1,499 @@
+#include "actions/screw_joint.h"
+#include "actions/screw_part.h"
+#include "actions/screw_steps.h"
+
+#include "controller/asm_data.h"
+#include "controller/function_table.h"
+#include "controller/system_function_registry.h"
+#include "database/group.h"
+#include "elements/line.h"
+#include "settings/settings.h"
+#include "support/recording_launcher.h"
+#include "support/scripted_shell.h"
+#include "support/test_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<C_geometric *> membersOf(C_group *group)
+{
+    std::vector<C_geometric *> members;
+    C_group_iterator walk(group);
+    while (C_geometric *member = walk.next())
+        members.push_back(member);
+    return members;
+}
+
+C_box boxOf(C_geometric *element)
+{
+    C_box box;
+    element->getBox(box);
+    return box;
+}
+
+TEST(ScrewJointConfiguration, NamesAreAddedAndRemovedBySide)
+{
+    C_screw_joint joint;
+    for (const char *name : {"schraubeDIN125", "schraubeDIN127", "schraubeDIN555"})
+        EXPECT_EQ(joint.addLower(name), 0);
+    joint.removeLower("xyz");
+    short upper = 0, lower = 0;
+    joint.getCounts(upper, lower);
+    EXPECT_EQ(lower, 3);
+    joint.removeLower("schraubeDIN12");
+    joint.getCounts(upper, lower);
+    ASSERT_EQ(lower, 1);
+    C_string name;
+    ASSERT_EQ(joint.getLowerName(0, name), 0);
+    EXPECT_STREQ(name.c_str(), "schraubeDIN555");
+    EXPECT_NE(joint.getLowerName(20, name), 0);
+    EXPECT_NE(joint.getBoltName(name), 0);
+    // Nineteen names a side; the twentieth is refused.
+    for (int i = 0; i < screwNamesUsed; ++i)
+        EXPECT_EQ(joint.addUpper("schraubeDIN125"), 0);
+    EXPECT_EQ(joint.addUpper("schraubeDIN125"), -1);
+    joint.getCounts(upper, lower);
+    EXPECT_EQ(upper, screwNamesUsed);
+}
+
+TEST(ScrewJointConfiguration, OnlyTheExactKeywordsChooseAView)
+{
+    const struct
+    {
+        const char *asked;
+        const char *view;
+    } cases[] = {{"GRUNDRISS", "GRUNDRISS"}, {"MUTTERRISS", "MUTTERRISS"},
+                 {"SEITENRISS", "SEITENRISS"}, {"SACKLOCH", "SACKLOCH"},
+                 {"grundriss", "AUFRISS"}, {"GRUNDRISS ", "AUFRISS"}, {"", "AUFRISS"}};
+    C_screw_joint joint;
+    for (const auto &c : cases) {
+        joint.setView(c.asked);
+        EXPECT_STREQ(joint.getView().c_str(), c.view) << c.asked;
+    }
+}
+
+TEST(ScrewJointConfiguration, StackBoxesStartFromTheFirstBoxAndGrow)
+{
+    C_screw_joint joint;
+    joint.uniteUpperBox(C_box(1, 1, 2, 2));
+    joint.uniteUpperBox(C_box(3, 0.5, 4, 1.5));
+    C_box upper, lower;
+    joint.getBoxes(upper, lower);
+    EXPECT_EQ(upper, C_box(1, 0.5, 4, 2)); // not stretched to the origin by the zero box
+    EXPECT_EQ(lower, C_box('0'));
+    joint.addLower("a");
+    joint.reset();
+    joint.getBoxes(upper, lower);
+    EXPECT_EQ(upper, C_box('0'));
+    short upperCount = 0, lowerCount = 0;
+    joint.getCounts(upperCount, lowerCount);
+    EXPECT_EQ(lowerCount, 0);
+}
+
+// The installation's message catalogue in a fresh installation.
+class ScrewInstallationTest : public TempDrawingTest
+{
+protected:
+    void SetUp() override
+    {
+        TempDrawingTest::SetUp();
+        fs::copy_file(fs::path(TOLVIX_TEST_LIB) / "messages_qt", root / "lib" / "messages_qt");
+    }
+};
+
+using ScrewPlacementSettings = ScrewInstallationTest;
+
+TEST_F(ScrewPlacementSettings, FourPointsGiveClampLengthInsertionAndRotation)
+{
+    const C_screw_placement straight =
+        screwPlacement(C_point(0, 20), C_point(3, 0), C_point(100, 100), C_point(100, 50));
+    EXPECT_NEAR(straight.clampLength, std::hypot(3, 20), 1e-12);
+    EXPECT_EQ(straight.insertion, C_point(100, 100));
+    EXPECT_NEAR(straight.rotation, 0, 1e-8);
+    const C_screw_placement up =
+        screwPlacement(C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 150));
+    EXPECT_NEAR(up.rotation, -std::numbers::pi, 1e-8);
+    // The same point twice: no rotation.
+    EXPECT_EQ(screwPlacement({}, {}, C_point(1, 1), C_point(1, 1)).rotation, 0.0);
+}
+
+TEST_F(ScrewPlacementSettings, ClampLengthIsMeasuredSquareToATurnedCoordinateSystemAndInMillimetres)
+{
+    settings().setScale(2);
+    settings().setCoordRotation(0.0);
+    // The second point a little off the vertical: only its square part counts.
+    const C_screw_placement placement =
+        screwPlacement(C_point(0, 10), C_point(0.5, 0), C_point(5, 5), C_point(5.2, 0));
+    EXPECT_NEAR(placement.clampLength, 20, 1e-9);
+    EXPECT_NEAR(placement.rotation, 0, 1e-8);
+}
+
+TEST(ScrewTopView, TheSizeGivesRequestedAndClampLength)
+{
+    const struct
+    {
+        double size, length, clamp;
+    } cases[] = {{0, 12, 10},   {1.59, 12, 10}, {1.6, 16, 12}, {3, 30, 20},   {8, 60, 40},
+                 {10, 60, 40},  {20, 100, 70},  {35.9, 100, 70}, {36, 200, 150}};
+    for (const auto &c : cases) {
+        double length = 0, clamp = 0;
+        topViewLengths(c.size, length, clamp);
+        EXPECT_EQ(length, c.length) << c.size;
+        EXPECT_EQ(clamp, c.clamp) << c.size;
+    }
+}
+
+// The screw library of the installation, with the joint configured by function 55 as a menu
+// does it.
+class ScrewLibraryTest : public ScrewInstallationTest
+{
+protected:
+    void SetUp() override
+    {
+        ScrewInstallationTest::SetUp();
+        fs::copy(fs::path(TOLVIX_TEST_LIB) / "screw", root / "lib" / "screw");
+        C_recording_launcher::asked.clear();
+        registry.registerFunction(20, makeLauncher);
+        registerScrewFunctions(registry);
+        controller = std::make_unique<C_function_table>(registry);
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        resetScrewLibrary();
+        TempDrawingTest::TearDown();
+    }
+    int options(int code, const char *text) { return controller->call(55, code, text); }
+
+    // An M8 joint: a washer under the head, a washer and a nut on the far side.
+    void configureM8(const char *bolt, const char *view)
+    {
+        options(7, "");
+        options(2, "1schraubeISO7089");
+        options(3, bolt);
+        options(1, "1schraubeISO7089");
+        options(1, "1schraubeISO4032");
+        options(4, view);
+        screwAnswers().nominalSize = 8;
+        screwAnswers().requestedLength = 40;
+        screwJoint().setHoleDiameter(8.8);
+    }
+
+    // The joint group the last step put into the drawing.
+    C_group *joint()
+    {
+        std::vector<C_geometric *> top = membersOf(database->getRootGroup());
+        return top.empty() ? nullptr : top.back()->asGroup();
+    }
+
+    C_system_function_registry registry;
+    std::unique_ptr<C_function_table> controller;
+    C_scripted_shell shell;
+};
+
+TEST_F(ScrewLibraryTest, TheLibraryHoldsTheStandardsDimensions)
+{
+    const struct
+    {
+        const char *name;
+        int variable;
+        double factor;
+        double expected;
+    } cases[] = {
+        {"schraubeISO4762", 2, 2, 13},  // head diameter
+        {"schraubeISO4762", 3, 1, 8},   // head height
+        {"schraubeISO4762", 4, 2, 6},   // socket width
+        {"schraubeISO4017", 9, 2, 13},  // width across flats
+        {"schraubeISO4017", 3, 1, 5.3}, // head height
+        {"schraubeISO4014", 9, 2, 13},
+        {"schraubeISO4032", 5, 2, 13},  // nut: width across flats
+        {"schraubeISO4032", 3, 1, 6.8}, // nut height
+        {"schraubeISO7089", 1, 2, 8.4}, // washer: hole
+        {"schraubeISO7089", 2, 2, 16},  // outside diameter
+        {"schraubeISO7089", 3, 1, 1.6}, // thickness
+    };
+    for (const auto &c : cases) {
+        C_screw_part part;
+        part.setCatalogueName(c.name);
+        part.setNominalSize(8);
+        ASSERT_EQ(part.readVar(), 1) << c.name;
+        double v = 0;
+        part.getValue(c.variable, v);
+        EXPECT_NEAR(v * c.factor, c.expected, 1e-9) << c.name << " V" << c.variable;
+    }
+}
+
+TEST_F(ScrewLibraryTest, EveryPartDrawsInEveryViewAtEverySize)
+{
+    for (const char *name : {"schraubeISO4762", "schraubeISO4014", "schraubeISO4017",
+                             "schraubeISO4032", "schraubeISO7089"})
+        for (const char *view : {"AUFRISS", "SEITENRISS", "SACKLOCH", "GRUNDRISS", "MUTTERRISS"}) {
+            C_screw_part part;
+            part.setCatalogueName(name);
+            ASSERT_EQ(part.readSizeList(0), 1);
+            screwJoint().setView(view);
+            for (double size : {3, 4, 5, 6, 8, 10, 12, 16, 20}) {
+                part.setNominalSize(size);
+                part.setLength(60);
+                ASSERT_EQ(part.readVar(), 1);
+                EXPECT_EQ(part.readDoit(), 0) << name << " " << view << " M" << size;
+                EXPECT_FALSE(part.drawnElements().empty()) << name << " " << view;
+                part.discardAll();
+            }
+        }
+}
+
+TEST_F(ScrewLibraryTest, FunctionFiftyFiveConfiguresTheJointAndStartsItsCommand)
+{
+    options(1, "1schraubeDIN125");
+    options(1, "1schraubeDIN127");
+    options(1, "xschraubeDIN555"); // neither "1" nor "0": nothing
+    options(1, "0schraubeDIN12");
+    short upper = 0, lower = 0;
+    screwJoint().getCounts(upper, lower);
+    EXPECT_EQ(lower, 0);
+    options(4, "SACKLOCH");
+    EXPECT_EQ(screwJoint().getViewVariant(), 0);
+    options(6, "");
+    EXPECT_STREQ(screwJoint().getView().c_str(), "SACKLOCH");
+    EXPECT_EQ(screwJoint().getViewVariant(), 1);
+    options(5, "1");
+    EXPECT_EQ(screwJoint().getCentreLineFlag(), 1);
+    options(5, "x");
+    EXPECT_EQ(screwJoint().getCentreLineFlag(), 1);
+    EXPECT_EQ(options(9, ""), -1);
+    const struct
+    {
+        const char *view;
+        int command;
+    } cases[] = {{"GRUNDRISS", 250}, {"MUTTERRISS", 250}, {"AUFRISS", 87},
+                 {"SEITENRISS", 87}, {"SACKLOCH", 87}};
+    for (const auto &c : cases) {
+        options(4, c.view);
+        options(8, "");
+        ASSERT_FALSE(C_recording_launcher::asked.empty());
+        EXPECT_EQ(C_recording_launcher::asked.back(),
+                  (std::pair<int, std::string>(c.command, "arg")));
+    }
+}
+
+TEST_F(ScrewLibraryTest, TheSizeQuestionsSetTheHoleOrEndTheJoint)
+{
+    A_screw_sizes sizes;
+    C_asm_data data;
+    shell.answer("8");
+    shell.answer("40");
+    EXPECT_EQ(sizes.DoIt(&data, C_point(), 0), 0);
+    EXPECT_NEAR(screwJoint().getParameters()[0], 8.8, 1e-12);
+    EXPECT_EQ(screwAnswers().requestedLength, 40);
+    shell.answer("0");
+    shell.answer("10.5");
+    shell.answer("50");
+    EXPECT_EQ(sizes.DoIt(&data, C_point(), 0), 0);
+    EXPECT_EQ(screwJoint().getParameters()[0], 10.5);
+    shell.answer("0");
+    shell.answer("0");
+    EXPECT_EQ(sizes.DoIt(&data, C_point(), 0), -1);
+}
+
+TEST_F(ScrewLibraryTest, ASideViewJointStacksItsPartsAroundTheClampedParts)
+{
+    configureM8("schraubeISO4762", "AUFRISS");
+    shell.cancel(); // the size shown (442)
+    A_screw_joint step;
+    C_asm_data data;
+    for (C_point p : {C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
+        data.pushPoint(p);
+    ASSERT_EQ(step.DoIt(&data, C_point(), 0), 0);
+    C_group *placed = joint();
+    ASSERT_NE(placed, nullptr);
+    const std::vector<C_geometric *> parts = membersOf(placed);
+    ASSERT_EQ(parts.size(), 4u);
+    // Placing order: head-side washer, nut-side washer, nut, bolt.
+    EXPECT_STREQ(parts[0]->getNameText(), "Scheibe ISO 7089 - M8");
+    EXPECT_STREQ(parts[2]->getNameText(), "Sechskantmutter ISO 4032 - M8");
+    EXPECT_STREQ(parts[3]->getNameText(), "Zylinderschraube ISO 4762 - M8 x 40");
+    EXPECT_STREQ(parts[3]->getTag("ST").c_str(), "1 1  ISO 4762 - M8 x 40");
+    const C_box washer = boxOf(parts[0]), lowerWasher = boxOf(parts[1]), nut = boxOf(parts[2]),
+                bolt = boxOf(parts[3]);
+    EXPECT_NEAR(washer.min.y, 100, 1e-6);
+    EXPECT_NEAR(washer.max.y, 101.6, 1e-6);
+    EXPECT_NEAR(lowerWasher.max.y, 80, 1e-6);
+    EXPECT_NEAR(lowerWasher.min.y, 78.4, 1e-6);
+    EXPECT_NEAR(nut.max.y, 78.4, 1e-6);
+    EXPECT_NEAR(nut.min.y, 71.6, 1e-6);
+    EXPECT_NEAR(bolt.max.y, 109.6, 1e-6);
+    EXPECT_NEAR(bolt.min.y, 61.6, 1e-6);
+    // The bolt's lines stop at the washers: none runs inside them. (The joint is turned by the
+    // difference of the angle to the quarter turns, a few nanometres here.)
+    for (C_geometric *member : membersOf(parts[3]->asGroup())) {
+        const C_line_geometry &g = static_cast<CLINE *>(member)->getGeometry();
+        const double middle = (g.p1.y + g.p2.y) / 2;
+        EXPECT_FALSE(middle > 100 && middle < 101.6) << g.p1 << " " << g.p2;
+        EXPECT_FALSE(middle > 71.6 && middle < 80) << g.p1 << " " << g.p2;
+    }
+    EXPECT_EQ(shell.unanswered(), 0u);
+}
+
+TEST_F(ScrewLibraryTest, TheHiddenSideViewCutsTheBoltInsideTheClampedPartsAndCentreLinesReachBeyond)
+{
+    configureM8("schraubeISO4762", "SEITENRISS");
+    options(7, ""); // the bolt alone
+    options(5, "1");
+    shell.cancel(); // the size shown
+    A_screw_joint step;
+    C_asm_data data;
+    for (C_point p : {C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
+        data.pushPoint(p);
+    ASSERT_EQ(step.DoIt(&data, C_point(), 0), 0);
+    ASSERT_NE(joint(), nullptr);
+    // The bolt is the joint; its centre line is its newest member.
+    std::vector<C_geometric *> pieces = membersOf(joint());
+    ASSERT_GT(pieces.size(), 2u);
+    auto *centre = static_cast<CLINE *>(pieces.back());
+    pieces.pop_back();
+    for (C_geometric *piece : pieces) {
+        const C_line_geometry &g = static_cast<CLINE *>(piece)->getGeometry();
+        const C_point middle = (g.p1 + g.p2) * 0.5;
+        EXPECT_FALSE(middle.y > 80 && middle.y < 100 && std::fabs(middle.x - 100) < 4.48)
+            << g.p1 << " " << g.p2;
+    }
+    // Head 8 above the insertion point, shank 40 below it.
+    EXPECT_EQ(centre->getLineType(), 2);
+    const C_line_geometry &axis = centre->getGeometry();
+    EXPECT_NEAR(axis.p1.x, 100, 1e-6);
+    EXPECT_NEAR(std::min(axis.p1.y, axis.p2.y), 60 - 0.15 * 48, 1e-6);
+    EXPECT_NEAR(std::max(axis.p1.y, axis.p2.y), 108 + 0.15 * 48, 1e-6);
+}
+
+TEST_F(ScrewLibraryTest, AJointWithoutABoltPlacesItsWashersAndNutsAtTheAskedSize)
+{
+    configureM8("", "AUFRISS");
+    screwAnswers().requestedLength = 0; // no bolt, no length: the size and length shown
+    shell.cancel();
+    A_screw_joint step;
+    C_asm_data data;
+    for (C_point p : {C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
+        data.pushPoint(p);
+    ASSERT_EQ(step.DoIt(&data, C_point(), 0), 0);
+    ASSERT_NE(joint(), nullptr);
+    const std::vector<C_geometric *> parts = membersOf(joint());
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_STREQ(parts[2]->getNameText(), "Sechskantmutter ISO 4032 - M8");
+    EXPECT_NEAR(boxOf(parts[2]).min.y, 71.6, 1e-6);
+}
+
+TEST_F(ScrewLibraryTest, TheRequestedLengthWinsWhenAdmissibleElseTheFirstIsAsked)
+{
+    configureM8("schraubeISO4762", "AUFRISS");
+    options(7, "");
+    options(3, "schraubeISO4762");
+    C_screw_part part;
+    part.setCatalogueName("schraubeISO4762");
+    screwJoint().setClampLength(20);
+    ASSERT_EQ(part.drawBolt(boltRecord), 0);
+    EXPECT_EQ(part.getNominalSize(), 8);
+    ASSERT_EQ(part.chooseLength(), 0); // from 23.75: 25 first, 40 admissible
+    EXPECT_EQ(part.getLength(), 40);
+    EXPECT_DOUBLE_EQ(screwJoint().getParameters()[5], 3.75);
+    screwAnswers().requestedLength = 42;
+    ASSERT_EQ(part.chooseLength(), 0);
+    EXPECT_EQ(part.getLength(), 25);
+    screwJoint().setViewVariant(1); // a blind hole: from 20 + 1.2 x 8
+    ASSERT_EQ(part.chooseLength(), 0);
+    EXPECT_EQ(part.getLength(), 30);
+    screwJoint().setViewVariant(0);
+    screwJoint().setClampLength(200);
+    EXPECT_EQ(part.chooseLength(), -1);
+    ASSERT_EQ(shell.textBoxes.size(), 1u);
+    EXPECT_NE(shell.textBoxes[0].text.find("ISO4762"), std::string::npos);
+    EXPECT_NE(shell.textBoxes[0].text.find(": 203.75"), std::string::npos) << shell.textBoxes[0].text;
+}
+
+TEST_F(ScrewLibraryTest, ADifferentSizeMustBeAcceptedOrTheJointIsLeftOut)
+{
+    configureM8("schraubeISO4762", "AUFRISS");
+    screwAnswers().requestedLength = 42; // not in the list: 40 is drawn... or refused
+    A_screw_joint step;
+    C_asm_data data;
+    for (C_point p : {C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
+        data.pushPoint(p);
+    shell.answer("n");
+    ASSERT_EQ(step.DoIt(&data, C_point(), 0), 0);
+    EXPECT_EQ(joint(), nullptr);
+    shell.answer("ja");
+    ASSERT_EQ(step.DoIt(&data, C_point(), 0), 0);
+    ASSERT_NE(joint(), nullptr);
+    EXPECT_STREQ(membersOf(joint()).back()->getNameText(), "Zylinderschraube ISO 4762 - M8 x 35");
+}
+
+TEST_F(ScrewLibraryTest, AMissingPartEndsTheJointWithNothingDrawn)
+{
+    configureM8("schraubeISO4762", "AUFRISS");
+    options(1, "1schraubeFehlt");
+    A_screw_joint step;
+    C_asm_data data;
+    for (C_point p : {C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
+        data.pushPoint(p);
+    EXPECT_EQ(step.DoIt(&data, C_point(), 0), -2);
+    EXPECT_EQ(joint(), nullptr);
+}
+
+TEST_F(ScrewLibraryTest, ATopViewShowsThePartsThatReachBeyondTheBolt)
+{
+    configureM8("schraubeISO4017", "GRUNDRISS");
+    options(5, "1");
+    A_screw_top_view step;
+    C_asm_data data;
+    data.pushPoint(C_point(50, -30));
+    shell.answer("8");
+    ASSERT_EQ(step.DoIt(&data, C_point(), 0), 0);
+    EXPECT_EQ(screwAnswers().requestedLength, 60);
+    EXPECT_NEAR(screwAnswers().rotation, -std::numbers::pi, 1e-8);
+    ASSERT_NE(joint(), nullptr);
+    const std::vector<C_geometric *> members = membersOf(joint());
+    // The head-side washer (larger than the head), the bolt, and two centre lines.
+    ASSERT_EQ(members.size(), 4u);
+    EXPECT_STREQ(members[0]->getNameText(), "Scheibe ISO 7089 - M8");
+    EXPECT_STREQ(members[1]->getNameText(), "Sechskantschraube ISO 4017 - M8 x 60");
+    const C_box washer = boxOf(members[0]);
+    EXPECT_NEAR(washer.min.x, 42, 1e-9);
+    EXPECT_NEAR(washer.max.y, -22, 1e-9);
+    EXPECT_EQ(shell.unanswered(), 0u); // the asked size and length: nothing to confirm
+}
+
+TEST_F(ScrewLibraryTest, ABlindHoleSkipsTheNutSideAndAsksItsDepths)
+{
+    configureM8("schraubeISO4762", "AUFRISS");
+    options(6, "");
+    A_screw_joint step;
+    C_asm_data data;
+    for (C_point p : {C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
+        data.pushPoint(p);
+    // Length 40: proposed thread depth 40 - 20 - 1.6 + 8.4 = 26.8, hole 29.3.
+    shell.answer("26.9");
+    shell.answer("20");    // the hole shallower than the thread: message 446
+    EXPECT_EQ(step.DoIt(&data, C_point(), 0), -2);
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(joint(), nullptr);
+    shell.answer("26.9");
+    shell.answer("30");
+    shell.cancel(); // the size shown
+    ASSERT_EQ(step.DoIt(&data, C_point(), 0), 0);
+    ASSERT_NE(joint(), nullptr);
+    EXPECT_EQ(membersOf(joint()).size(), 2u);
+    EXPECT_NEAR(screwJoint().getParameters()[1], 30, 1e-12);
+    EXPECT_NEAR(screwJoint().getParameters()[2], 26.9, 1e-12);
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "database/database.h"
+#include "database/group.h"
+#include "support/started_program.h"
+#include "surfaces/canvas.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ScrewJointMenuTest : public StartedProgramTest
+{
+protected:
+    // Clicks the entry (A, B) of the further menu shown now whose text is the given one.
+    void clickShownEntry(int module, int command, const char *text = "")
+    {
+        for (const auto &entry : frame().getMenu()->getEntries(frame().getSecondPanelId()))
+            if (entry->getModule() == module && entry->getCommand() == command &&
+                std::strcmp(entry->getText().c_str() ? entry->getText().c_str() : "", text) == 0) {
+                QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+                handleEvents();
+                return;
+            }
+        ADD_FAILURE() << "no entry " << module << " " << command << " " << text;
+    }
+
+    std::vector<C_geometric *> membersOf(C_group *group)
+    {
+        std::vector<C_geometric *> members;
+        C_group_iterator walk(group);
+        while (C_geometric *member = walk.next())
+            members.push_back(member);
+        return members;
+    }
+};
+
+// From the menu "bemass" the screw menu opens; an M8 socket head cap screw with a washer under
+// its head, a washer and a nut on the far side is put together there and placed with four
+// clicks: the clamp length, the insertion point and the bolt axis pointing down.
+TEST_F(ScrewJointMenuTest, AnM8JointIsPutTogetherAndPlacedFromTheMenus)
+{
+    openFurtherMenu("bemass");
+    C_picture *screwMenu = furtherEntry(56, 1);
+    ASSERT_NE(screwMenu, nullptr);
+    QTest::mouseClick(screwMenu->getLabelWidget(), Qt::LeftButton);
+    handleEvents();
+    clickShownEntry(55, 7);
+    clickShownEntry(55, 3, "schraubeISO4762");
+    clickShownEntry(55, 2, "1schraubeISO7089");
+    clickShownEntry(55, 1, "1schraubeISO7089");
+    clickShownEntry(55, 1, "1schraubeISO4032");
+    clickShownEntry(55, 4, "AUFRISS");
+    clickShownEntry(55, 8);
+
+    const double clamp =
+        canvas()->pixelToWorld(400, 300).distance(canvas()->pixelToWorld(400, 340)) *
+        settings().getScale();
+    ASSERT_GT(clamp, 5.0);
+    ASSERT_LT(clamp, 60.0);
+    shell->answer("8");  // nominal size
+    shell->answer("0");  // no particular length: the shortest that fits
+    shell->answer("ja"); // the drawn length differs from the one asked: taken
+    moveAndClick(QPoint(400, 300));
+    moveAndClick(QPoint(400, 340));
+    const C_point insertion = moveAndClick(QPoint(600, 300));
+    moveAndClick(QPoint(600, 400));
+    handleEvents();
+
+    std::vector<C_geometric *> top = membersOf(currentDatabase()->getRootGroup());
+    ASSERT_EQ(top.size(), 1u);
+    const std::vector<C_geometric *> parts = membersOf(top[0]->asGroup());
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_STREQ(parts[0]->getNameText(), "Scheibe ISO 7089 - M8");
+    EXPECT_STREQ(parts[2]->getNameText(), "Sechskantmutter ISO 4032 - M8");
+    const std::string bolt = parts[3]->getNameText();
+    EXPECT_EQ(bolt.rfind("Zylinderschraube ISO 4762 - M8 x ", 0), 0u) << bolt;
+    C_box washer;
+    parts[0]->getBox(washer);
+    EXPECT_NEAR(washer.min.y, insertion.y, 1e-6);
+    EXPECT_NEAR(washer.max.x - washer.min.x, 16 / settings().getScale(), 1e-6);
+    EXPECT_EQ(shell->unanswered(), 0u);
+}
+
+} // namespace
