@@ -55,7 +55,7 @@ protected:
 
 // From the strand menu of the system menu a user loads the flat-steel library and draws a strand
 // with a tangent bend: a straight piece, then a bend toward the third point; starting the next
-// command ends the strand.
+// command ends the strand. The strand selected, the menu sums the lengths of its pieces.
 TEST_F(StrandDrawingTest, TheStrandMenuLoadsTheFlatSteelAndDrawsAStrandWithABend)
 {
     openNestedMenu("extra", "datei");
@@ -74,6 +74,16 @@ TEST_F(StrandDrawingTest, TheStrandMenuLoadsTheFlatSteelAndDrawsAStrandWithABend
     clickStrandEntry(20, 174);
     EXPECT_EQ(pieces(), (std::vector<std::string>{"straight", "bend 1 1 Biegung 90 - Flachstahl 100x10"}));
     EXPECT_TRUE(shell->messages.empty()) << shell->messages.front();
+
+    // The strand selected, the menu sums its lengths.
+    C_group_iterator members(currentDatabase()->getRootGroup());
+    while (C_geometric *element = members.next())
+        currentDatabase()->addToTmpList(element);
+    clickStrandEntry(95, 601);
+    ASSERT_EQ(shell->messages.size(), 1u);
+    const std::string sum = shell->messages.front();
+    EXPECT_EQ(sum.rfind("Gesamtl\xe4nge ", 0), 0u) << sum;
+    EXPECT_NE(sum.find("(gerade St\xfc" "cke: 1, Biegungen: 1)"), std::string::npos) << sum;
 }
 
 } // namespace
