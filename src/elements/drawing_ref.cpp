@@ -182,6 +182,17 @@ void C_drawing_ref::drawPen(C_display *display, T_drawmode mode, int pen)
         drawing->drawPen(display, mode, pen);
 }
 
+void C_drawing_ref::getBoxForDisplay(C_box &box)
+{
+    box = C_box(position, position);
+    if (!drawing)
+        return;
+    C_box drawn;
+    drawing->getBoxForDisplay(drawn);
+    if (!drawn.isEmpty())
+        box.extend(drawn);
+}
+
 int C_drawing_ref::plotPen()
 {
     return -1;

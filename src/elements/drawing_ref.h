@@ -60,6 +60,9 @@ public:
     // The referenced drawing, each element in its own pen; nothing without a drawing.
     void draw(C_display *display, T_drawmode mode) override;
     void drawPen(C_display *display, T_drawmode mode, int pen) override;
+    // What is drawn: the referenced drawing with the insertion point, so that a redraw of part
+    // of the view does not leave out a drawing whose insertion point lies outside that part.
+    void getBoxForDisplay(C_box &box) override;
     // The drawing's elements may draw in every pen pass.
     int plotPen() override;
     void objectToLayer(int typeCode, int layer) override;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
 #include <string>
 
@@ -295,6 +296,28 @@ TEST_F(DrawingRefTest, DrawsAndPlotsTheDrawingInItsElementsPens)
         C_recording_display display;
         ref.drawPen(&display, 0, c.pen);
         EXPECT_EQ(!display.lines.empty(), c.drawn) << c.pen;
+    }
+}
+
+// A redraw of part of the view draws a reference whose drawing reaches into that part, even
+// when its insertion point lies outside it.
+TEST_F(DrawingRefTest, ARegionRedrawDrawsTheDrawingThatReachesIntoIt)
+{
+    const std::string file = writeLineDrawing("line.kvd");
+    auto *ref = new C_drawing_ref(C_point(100, 0), 0.0, file.c_str(), nullptr, "", 1.0);
+    ref->loadDrawing();
+    database->add(ref);
+    const struct
+    {
+        C_box region;
+        bool drawn;
+    } cases[] = {{C_box(104, -1, 106, 1), true}, {C_box(120, -1, 130, 1), false}};
+    for (const auto &c : cases) {
+        C_recording_display display;
+        database->redrawRegion(&display, c.region);
+        const bool drawn = std::find(display.lines.begin(), display.lines.end(),
+                                     "lineTo 110 0") != display.lines.end();
+        EXPECT_EQ(drawn, c.drawn) << c.region.min.x;
     }
 }
 
