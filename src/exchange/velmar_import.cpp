@@ -67,6 +67,9 @@ std::string firstWord(const std::string &line)
 std::string readTextLines(C_velmar_lines &lines, int count)
 {
     std::string text, line;
+    // A damaged count of no characters or fewer reads no lines.
+    if (count <= 0)
+        return text;
     const int lineCount = linesFor(count, textBlockWidth);
     for (int i = 0; i < lineCount && lines.next(line); ++i) {
         const std::string piece = line.empty() ? std::string() : line.substr(1);
