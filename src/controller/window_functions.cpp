@@ -159,7 +159,7 @@ C_box shownBox(C_group &root)
         if (!element->isDrawable() || element->type() == typeConstructionLine)
             continue;
         C_box box;
-        element->getBox(box);
+        getDrawnBox(element, box);
         shown.extend(box);
     }
     return shown.isEmpty() ? all : shown;

@@ -893,14 +893,19 @@ void C_group::drawInRegion(C_display *display, T_drawmode mode, const C_box &reg
     }
 }
 
-bool boxMeetsRegion(C_geometric *element, const C_box &region)
+void getDrawnBox(C_geometric *element, C_box &box)
 {
-    C_box box;
     // A group's box is kept up to date; its display box would walk all its members each time.
     if (element->type() == C_group::typeCode)
         element->getBox(box);
     else
         element->getBoxForDisplay(box);
+}
+
+bool boxMeetsRegion(C_geometric *element, const C_box &region)
+{
+    C_box box;
+    getDrawnBox(element, box);
     return box.overlaps(region);
 }
 

@@ -44,7 +44,9 @@ class C_layer_table;
 // their display boxes are equal or do not overlap; -1 when the first box lies inside the second
 // (borders included), else 1.
 int compareContourNesting(C_geometric *const *first, C_geometric *const *second);
-// Whether what the element draws (its display box; a group's kept box) overlaps the region.
+// The box of what the element draws: its display box, a group's kept box.
+void getDrawnBox(C_geometric *element, C_box &box);
+// Whether what the element draws overlaps the region.
 bool boxMeetsRegion(C_geometric *element, const C_box &region);
 
 // The factors that the placing of a loaded group multiplies into the sizes of its dimensions and

@@ -2,6 +2,7 @@
 
 #include "controller/system_function_registry.h"
 #include "devices/nctop_list.h"
+#include "elements/drawing_ref.h"
 #include "elements/line.h"
 #include "settings/settings.h"
 #include "support/recording_display.h"
@@ -153,6 +154,16 @@ TEST_F(WindowFunctionsTest, WholeDrawingGetsATenthAsMargin)
     EXPECT_EQ(function.execute(0, ""), 0);
     EXPECT_EQ(display.lines.front(), "setWindow -10 -5 110 55 1");
     EXPECT_TRUE(logged("clear"));
+}
+
+// A drawing reference counts with the drawing it shows, not only its insertion point.
+TEST_F(WindowFunctionsTest, WholeDrawingShowsWhatAReferenceDraws)
+{
+    C_group shown;
+    (new CLINE(C_line_geometry({100, 0}, {200, 50})))->link(&shown);
+    database->add(new C_drawing_ref(C_point(0, 0), 0.0, "other.kvd", &shown, "", 1.0));
+    EXPECT_EQ(D_zoom_drawing().execute(0, ""), 0);
+    EXPECT_EQ(display.lines.front(), "setWindow -20 -5 220 55 1");
 }
 
 TEST_F(WindowFunctionsTest, ActualSizeShrinksTheSheetAboutItsCentre)
