@@ -1,9 +1,7 @@
 #include "actions/contour_steps.h"
 
 #include "actions/contour_search.h"
-#include "inputs/input_checks.h"
-#include "inputs/kept_element.h"
-#include "inputs/new_elements.h"
+#include "actions/step_points.h"
 #include "annotation/text.h"
 #include "controller/asm_data.h"
 #include "controller/type_sets.h"
@@ -12,6 +10,9 @@
 #include "database/type_codes.h"
 #include "elements/line.h"
 #include "elements/offset_chain.h"
+#include "inputs/input_checks.h"
+#include "inputs/kept_element.h"
+#include "inputs/new_elements.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 
@@ -41,11 +42,6 @@ void holdContourCopy(C_geometric *copy)
 {
     contourCopies().push_back(std::make_unique<C_kept_element>());
     contourCopies().back()->set(copy);
-}
-
-C_point latestPoint(C_asm_data *data, const C_point &cursor)
-{
-    return data->getPointCount() > 0 ? *data->getPoint(0) : cursor;
 }
 
 // The copies flash and become the selection's, outside the drawing.

@@ -2,6 +2,7 @@
 
 #include "actions/contour_search.h"
 #include "actions/math_module.h"
+#include "actions/step_points.h"
 #include "controller/asm_data.h"
 #include "database/database.h"
 #include "database/element_lists.h"
@@ -21,11 +22,6 @@ constexpr int messageNotAxisParallel = 592;
 constexpr short restart = -1;
 // A reference line may deviate this much from horizontal or vertical.
 constexpr double axisTolerance = 1e-5;
-
-C_point latestPoint(C_asm_data *data, const C_point &cursor)
-{
-    return data->getPointCount() > 0 ? *data->getPoint(0) : cursor;
-}
 
 void markContour(C_asm_data *data, const C_point &cursor, const char *name)
 {

@@ -1,10 +1,8 @@
 #include "actions/plane_steps.h"
 
 #include "actions/contour_search.h"
-#include "inputs/flash_steps.h"
 #include "actions/hatch_steps.h"
-#include "inputs/input_checks.h"
-#include "inputs/new_elements.h"
+#include "actions/step_points.h"
 #include "controller/asm_data.h"
 #include "controller/window_functions.h"
 #include "database/database.h"
@@ -12,6 +10,9 @@
 #include "database/group.h"
 #include "database/plane.h"
 #include "devices/plot_colours.h"
+#include "inputs/flash_steps.h"
+#include "inputs/input_checks.h"
+#include "inputs/new_elements.h"
 
 #include <memory>
 
@@ -103,7 +104,7 @@ short A_plane_from_point_contour::DoIt(C_asm_data *data, C_point cursor, int)
     C_database *database = currentDatabase();
     if (!group)
         return resultNothingThere;
-    const C_point p = data->getPointCount() > 0 ? *data->getPoint(0) : cursor;
+    const C_point p = latestPoint(data, cursor);
     C_hot_group_scope hot(*database, group);
     C_geometric *start = database->pick(p, allLevels, group, startTypes);
     if (!start)

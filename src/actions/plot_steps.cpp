@@ -1,5 +1,6 @@
 #include "actions/plot_steps.h"
 
+#include "actions/step_points.h"
 #include "controller/asm_data.h"
 #include "controller/plot_functions.h"
 #include "exchange/file_commands.h"
@@ -8,11 +9,6 @@
 namespace {
 
 constexpr int exportDialog = 105;
-
-C_box windowOf(C_asm_data *data)
-{
-    return C_box(*data->getPoint(1), *data->getPoint(0));
-}
 
 // The file kind of the selector for each area kind.
 constexpr short fileKindOf(int areaKind)

@@ -1,5 +1,6 @@
 #include "actions/punch_program.h"
 
+#include "actions/step_points.h"
 #include "annotation/text.h"
 #include "controller/asm_data.h"
 #include "database/database.h"
@@ -307,11 +308,6 @@ void writeTextBlock(std::string &out, const C_text &text, std::string_view line,
 }
 
 // The stacked window between the two latest points.
-C_box windowOf(C_asm_data *data)
-{
-    return C_box(*data->getPoint(1), *data->getPoint(0));
-}
-
 // The program's name, asked until it names no folder; empty when the question is cancelled.
 C_string askProgramName()
 {

@@ -2,6 +2,7 @@
 
 #include "actions/contour_search.h"
 #include "actions/sheet_metal_blank.h"
+#include "actions/step_points.h"
 #include "controller/asm_data.h"
 #include "controller/function_table.h"
 #include "controller/system_function_registry.h"
@@ -115,7 +116,7 @@ short A_blech_next::DoIt(C_asm_data *data, C_point cursor, int)
     C_blech_blank *blank = blankOrMessage();
     if (!blank)
         return 1;
-    const C_point pick = data->getPointCount() > 0 ? *data->getPoint(0) : cursor;
+    const C_point pick = latestPoint(data, cursor);
     C_geometric *element = takePick(data);
     if (!isElement(element)) {
         // With no developed blank to place, the command starts again instead.
@@ -140,7 +141,7 @@ short A_blech_area::DoIt(C_asm_data *data, C_point cursor, int)
     C_blech_blank *blank = blankOrMessage();
     if (!blank)
         return 1;
-    const C_point pick = data->getPointCount() > 0 ? *data->getPoint(0) : cursor;
+    const C_point pick = latestPoint(data, cursor);
     C_geometric *element = takePick(data);
     C_element_list found;
     if (!isElement(element) ||
@@ -197,7 +198,7 @@ short A_blech_window::DoIt(C_asm_data *data, C_point cursor, int)
     C_blech_blank *blank = blankOrMessage();
     if (!blank)
         return 1;
-    blank->setStartPoint(data->getPointCount() > 0 ? *data->getPoint(0) : cursor);
+    blank->setStartPoint(latestPoint(data, cursor));
     for (C_geometric *element : elementsOf(*data->getElementList()))
         if (isElement(element))
             if (auto piece = makePiece(element))

@@ -1,5 +1,6 @@
 #include "actions/view_steps.h"
 
+#include "actions/step_points.h"
 #include "controller/asm_data.h"
 #include "controller/program_start.h"
 #include "controller/window_functions.h"
@@ -102,7 +103,7 @@ C_second_display_place secondDisplayPlace(const C_point &p)
 short A_zoom_window::DoIt(C_asm_data *data, C_point, int)
 {
     if (C_display *display = mainDisplay())
-        showWindow(*display, C_box(*data->getPoint(1), *data->getPoint(0)));
+        showWindow(*display, windowOf(data));
     return 0;
 }
 
