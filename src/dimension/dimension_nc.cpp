@@ -55,7 +55,8 @@ void CDIMENSION::reportNcDimension(C_string &report, int16_t &lines)
     }
     if (!referenced) {
         report += pointsAndText("falsches NC-Mass: ", *this);
-        report += "Bezugsmass wurde gelöscht!\n";
+        // The report box shows the catalogue's code page, so the umlaut is written as its byte.
+        report += "Bezugsmass wurde gel\xf6scht!\n";
         report += "\n";
         lines = static_cast<int16_t>(lines + 3);
     }

@@ -392,7 +392,7 @@ TEST_F(DimensionTransformTest, NcCheckReportsDimensionsWithoutASharedPoint)
     d.reportNcDimension(report, lines);
     EXPECT_STREQ(report.c_str(),
                  "falsches NC-Mass: p1 = 0.000/0.000, p2 = 40.000/0.000, Masstext = 40\n"
-                 "Bezugsmass wurde gelöscht!\n"
+                 "Bezugsmass wurde gel\xf6scht!\n" // in the report box's code page
                  "\n");
     EXPECT_EQ(lines, 8);
 
