@@ -392,6 +392,10 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
 
         // The application information for the PDM client.
         {107, 107, 0, [](C_filecommands &f, int, const char *) { return f.writePdmAppInfo(); }},
+        // The PDM group transfer and check; command 36 of the 3D link has nothing to do.
+        {36, 36, 0, [](C_filecommands &, int, const char *) { return 0; }},
+        {37, 38, 0, [](C_filecommands &f, int, const char *) { return f.transferPdmGroup(); }},
+        {41, 41, 0, [](C_filecommands &f, int, const char *) { return f.checkPdmGroup(); }},
 
         // Commands of other versions of the program.
         {24, 24, messageNotInThisVersion, showMessage},

@@ -268,6 +268,16 @@ public:
     // PDF or EPS output.
     void setExportArea(const C_box &window, short kind);
 
+    // The PDM group transfer (file commands 37 and 38, pdm_group_transfer.cpp), only in output
+    // mode 4 (else message 638): the selection must hold a group or a parts-list entry that the
+    // PDM system knows (a "DB" tag that is not "NONE", or an "ST" tag) and the drawing must have
+    // a part number (messages 742, 743, 775); the drawing is then saved under a name asked for
+    // (message 621 and the save's result when it is not). Answers 0 otherwise.
+    int transferPdmGroup();
+    // File command 41: whether the selection holds a group; message 742 for an empty selection,
+    // 743 when it holds none. Answers 0.
+    int checkPdmGroup();
+
 private:
     friend class C_file_command_table;
 

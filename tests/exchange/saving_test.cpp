@@ -4,6 +4,7 @@
 
 #include "database/drawing_file.h"
 #include "database/drawing_header.h"
+#include "database/group.h"
 #include "elements/line.h"
 #include "exchange/file_commands.h"
 #include "platform/programs.h"
@@ -70,6 +71,37 @@ TEST_F(SavingTest, SaveAsWritesUnderTheNameWithItsExtensionAndTakesTheName)
     EXPECT_EQ(shell.questions[0], "FILE: ");
     EXPECT_EQ(shell.questions[1], "NAME: ");
     EXPECT_TRUE(shell.messages.empty());
+}
+
+// The PDM group transfer saves the drawing only in the PDM output mode, with a part number and a
+// selected group the PDM system knows; the group check only looks for a group.
+TEST_F(SavingTest, ThePdmGroupTransferSavesOnlyAKnownGroupOfANumberedDrawing)
+{
+    auto *group = new C_group();
+    group->setTag(C_string("DB"), C_string("NONE"));
+    database->add(group);
+    const auto run = [&](int command) {
+        shell.messages.clear();
+        EXPECT_EQ(commands.execute(command, ""), 0) << command;
+        return shell.messages;
+    };
+    using Messages = std::vector<std::string>;
+    EXPECT_EQ(run(37), Messages{"ONLY PDM"});
+    settings().setOutputMode(4);
+    EXPECT_EQ(run(38), Messages{"NO GROUP"});
+    EXPECT_EQ(run(41), Messages{"NO GROUP"});
+    database->getTmpList().append(group);
+    EXPECT_EQ(run(37), Messages{"NO PART NUMBER"});
+    database->getHeader().setPartNumber("4711");
+    EXPECT_EQ(run(37), Messages{"NO PDM GROUP"}) << "a DB tag of NONE names no document";
+    EXPECT_EQ(run(41), Messages{});
+    group->setTag(C_string("ST"), C_string("A"));
+    shell.cancel();
+    EXPECT_EQ(run(38), Messages{}) << "the save was asked for and cancelled";
+    EXPECT_EQ(shell.questions.back(), "FILE: ");
+    EXPECT_EQ(run(36), Messages{});
+    database->getTmpList().clear();
+    settings().setOutputMode(1);
 }
 
 // A line without length, which the next read would drop, is not written; the save says so.
