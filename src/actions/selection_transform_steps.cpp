@@ -24,6 +24,7 @@ constexpr int messageRescaleSelection = 403;
 constexpr int messageAdoptScaleSelection = 408;
 constexpr int messageGroupsOpened = 967;
 constexpr int messageMembersCopied = 975;
+constexpr int messageMirrorCopy = 764;
 
 // The whole selection is drawn again after a rescaling.
 void drawSelection()
@@ -89,6 +90,8 @@ int D_transform_selection::execute(int, const char *)
     case transformCopy:
     case transformMirrorCopy: {
         const bool mirror = params.getKind() == transformMirrorCopy;
+        if (mirror)
+            C_message(messageMirrorCopy).show();
         const C_mglist copies = copySelection(m, mirror, false, sources);
         recordTransform(nullptr, m, sources, copies,
                         mirror ? undoRepeatMirrorCopyList : undoRepeatCopy);

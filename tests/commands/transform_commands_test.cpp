@@ -269,6 +269,19 @@ TEST_F(TransformCommandsTest, RepeatOnTheSelectionAppliesTheLastTransformationAn
     EXPECT_EQ(lines(), (Texts{"0 0 10 0", "0 5 10 5", "0 10 10 10"}));
 }
 
+// A mirrored copy repeated on the selection says what it does before it copies.
+TEST_F(TransformCommandsTest, RepeatingAMirroredCopySaysSoFirst)
+{
+    select(addLine(0, 1, 10, 1));
+    C_matrix mirror;
+    mirror.setMirrorLine(C_point(0, 0), C_point(10, 0));
+    setCurrentTransform(transformMirrorCopy, mirror);
+    shell.messages.clear();
+    repeatOnSelection();
+    EXPECT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(lines(), (Texts{"0 1 10 1", "0 -1 10 -1"}));
+}
+
 // Mode 207 puts copies on the writing layer, 208 leaves them on the layer of their source.
 TEST_F(TransformCommandsTest, TheInsertLayerModeChoosesTheLayerOfCopies)
 {
