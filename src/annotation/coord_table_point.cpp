@@ -399,9 +399,12 @@ double C_coord_table_point::listedSize()
     C_database *database = currentDatabase();
     C_geometric *found = nullptr;
     C_point at = leader.p1;
-    if (database)
+    if (database) {
+        arcPreference = 1;
         database->pickNearestPoint(at, found, everyDepth, database->getRootGroup(),
                                    C_type_set(typeArc, typeAxisCircle, typeFillet));
+        arcPreference = 0;
+    }
     if (found) {
         const C_arc_geometry &g = static_cast<CARC *>(found)->getGeometry();
         if (settings().getCoordTableCircleValue() == 1)

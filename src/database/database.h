@@ -224,6 +224,7 @@ public:
     // Snaps p to the nearest element point (1), to an intersection of two elements (1, or 2
     // when their scales differ; an intersection counts with twice its squared distance) or to
     // the drawing origin (3, element null); 0 leaves p unchanged when nothing is in range.
+    // While arcPreference is on, a full circle wins over an arc at the same distance.
     int pickNearestPoint(C_point &p, C_geometric *&element, int depth, C_group *group,
                          const C_type_set &types);
 
@@ -283,3 +284,7 @@ void setPlacementCopy(C_geometric *copy);
 // pattern deletes the one before; null deletes it.
 C_geometric *shatchPattern();
 void setShatchPattern(std::unique_ptr<C_geometric> pattern);
+
+// On while a coordinate-table point snaps to the circle it lists: a full circle then wins over an
+// arc or circle that is not one and lies at the same distance.
+extern int16_t arcPreference;

@@ -292,6 +292,8 @@ public:
     virtual double distanceSquared(const C_point &p);
     virtual void nearestPoint(C_point &out, const C_point &p);
     virtual void nearestPoint2(C_point &out, const C_point &p);
+    // Arcs answer whether they run a whole turn.
+    virtual bool isFullCircle() const { return false; }
     virtual double distance2(const C_point &p);
     virtual double lot(C_point p);
     virtual void lotPoint(C_point &out, C_point p);

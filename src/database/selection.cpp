@@ -13,6 +13,8 @@
 // The spatial queries of the element store. There is no spatial index: every query walks the
 // group tree in member order and tests element boxes before any exact geometry.
 
+int16_t arcPreference = 0;
+
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -306,6 +308,18 @@ struct C_snap
     int kind = 0;
 };
 
+bool isArcOrCircle(C_geometric *element)
+{
+    return element->type() == typeArc || element->type() == typeAxisCircle;
+}
+
+// At an equal distance a full circle takes the place of an arc.
+bool fullCircleWins(C_geometric *best, C_geometric *candidate)
+{
+    return arcPreference && best && isArcOrCircle(best) && !best->isFullCircle() &&
+           isArcOrCircle(candidate) && candidate->isFullCircle();
+}
+
 void snapToElementPoints(const std::vector<C_geometric *> &candidates, const C_point &p,
                          C_snap &best)
 {
@@ -313,7 +327,7 @@ void snapToElementPoints(const std::vector<C_geometric *> &candidates, const C_p
         C_point q;
         candidate->nearestPoint2(q, p);
         const double d = p.squaredDistance(q);
-        if (d < best.value)
+        if (d < best.value || (d == best.value && fullCircleWins(best.element, candidate)))
             best = {q, candidate, d, 1};
     }
 }

@@ -60,7 +60,7 @@ public:
     uint8_t getArcFlags() const { return geometry.flags; }
     CARC *setArcFlags(uint8_t flags);
 
-    bool isFullCircle() const { return isFullSpan(geometry.span); }
+    bool isFullCircle() const override { return isFullSpan(geometry.span); }
     // Makes the span counter-clockwise and at most 2 pi, the start in [0, 2 pi].
     void normalize();
     // The point of the circle at the angle; false (point unchanged) when the angle is outside

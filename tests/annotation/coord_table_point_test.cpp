@@ -295,6 +295,9 @@ TEST_F(CoordTablePointTest, TableRows)
 {
     added(new CARC(C_arc_geometry(C_point(2.5, -3.25), 10, 0, 2 * pi)));
     added(new CARC(C_arc_geometry(C_point(50, 0), 5, 0, pi / 2)));
+    // A half arc and, drawn after it, the full circle it lies on: the circle is listed.
+    added(new CARC(C_arc_geometry(C_point(100, 0), 4, 0, pi)));
+    added(new CARC(C_arc_geometry(C_point(100, 0), 4, 0, 2 * pi)));
     const struct
     {
         const char *name;
@@ -328,6 +331,13 @@ TEST_F(CoordTablePointTest, TableRows)
          "     4           55.00           0.00           5.00\r\n",
          -4},
         {"nothing there", -6, 0, {70, 70}, 0, "     6           70.00          70.00\r\n", 6},
+        {"circle over an arc",
+         -8,
+         0,
+         {100, 4},
+         0,
+         "     8          100.00           4.00           8.00\r\n",
+         -8},
         {"table 3", 7, 3, {1.25, -0.25}, 0, "    3_7           1.25          -0.25\r\n", 7},
         {"table 3 long",
          -7,
