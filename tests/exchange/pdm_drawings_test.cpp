@@ -6,6 +6,7 @@
 #include "database/drawing_file.h"
 #include "database/group.h"
 #include "elements/line.h"
+#include "exchange/saving.h"
 #include "settings/file_folders.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
@@ -108,6 +109,7 @@ protected:
         controller.reset();
         closeDrawing();
         resetFileFolders();
+        clearExportWriters();
         TempInstallation::TearDown();
     }
 
@@ -140,10 +142,12 @@ protected:
 
 // Opened into an empty drawing, the file comes in as a selected group with its change-block
 // placeholder made a field text in its place; the drawing takes the file's scale, sheet, title
-// and names, and the application information carries number and index. The contact line keeps
-// the whole number although an "A3" line came first.
+// and names (a name left from an earlier drawing gives way), and the application information
+// beside the file carries number and index. The contact line keeps the whole number although an
+// "A3" line came first.
 TEST_F(PdmDrawingTest, OpeningMakesAGroupWithRevisionFieldsAndWritesTheApplicationInformation)
 {
+    fileFolders().quickSaveName = (root / "alt.kvd").c_str();
     fileFolders().drawingPath = (root / "pdm" / "4711_B").c_str();
     EXPECT_EQ(commands->execute(104, ""), 0);
 
