@@ -1,5 +1,6 @@
 #include "annotation/field_text.h"
 
+#include "database/database.h"
 #include "database/group.h"
 #include "foundation/streams.h"
 #include "settings/settings.h"
@@ -133,11 +134,12 @@ template <class Test> int convertTexts(C_group &group, Test isPlaceholder)
             isPlaceholder(static_cast<C_text *>(element)->getText()))
             found.push_back(static_cast<C_text *>(element));
     for (C_text *text : found) {
-        C_group *parent = text->getGroup();
+        // The field text takes the text's place in its group, so the drawing order stays.
         auto *field = new C_field_text(*text);
+        field->link(text->getGroup());
+        text->swapRingPosition(field);
         text->unlink();
         delete text;
-        field->link(parent);
     }
     return static_cast<int>(found.size());
 }
@@ -171,4 +173,19 @@ int convertFieldMarkers(C_group &group)
 int convertTitleBlockFields(C_group &group)
 {
     return convertTexts(group, isTitleBlockPlaceholder);
+}
+
+int convertRevisionTexts(C_database &database)
+{
+    return convertTitleBlockFields(*database.getRootGroup());
+}
+
+int convertFieldTexts(C_database &database)
+{
+    int converted = 0;
+    C_group_iterator members(database.getRootGroup());
+    while (C_geometric *member = members.next())
+        if (C_group *group = member->asGroup())
+            converted += convertFieldMarkers(*group);
+    return converted;
 }

@@ -2,6 +2,8 @@
 
 #include "annotation/text.h"
 
+class C_database;
+
 // A text that stands for one numbered field of the drawing's title block. It keeps the name it
 // was made from (for example "nam1") and the field number derived from it; its visible text is
 // empty until the title-block functions fill it in. Its box keeps the size of the name's text.
@@ -49,6 +51,11 @@ bool isFieldMarker(const C_string &text);
 bool isTitleBlockPlaceholder(const C_string &text);
 
 // Replace each plain text below the group (plain groups opened) of the form by a field text made
-// from it, linked into the text's group as its newest member. Answer how many were replaced.
+// from it, in the text's place in its group. Answer how many were replaced.
 int convertFieldMarkers(C_group &group);
 int convertTitleBlockFields(C_group &group);
+
+// The same over the drawing: the change-block placeholders anywhere in it, the field markers
+// only inside its groups (a marker standing alone in the drawing stays a text).
+int convertRevisionTexts(C_database &database);
+int convertFieldTexts(C_database &database);

@@ -47,6 +47,61 @@ bool appInfoSheetLine(std::string &line, int sheetSize)
     return true;
 }
 
+C_pdm_document pdmDocumentOf(const std::string &drawingPath)
+{
+    const size_t slash = drawingPath.rfind('/');
+    std::string name = slash == std::string::npos ? drawingPath : drawingPath.substr(slash + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos)
+        name.erase(dot);
+    const size_t join = name.find('_');
+    if (join == std::string::npos)
+        return {name, ""};
+    return {name.substr(0, join), name.substr(join + 1)};
+}
+
+void appInfoDocumentLine(std::string &line, const C_pdm_document &document)
+{
+    const std::string_view contact = pdmContactWord;
+    if (const size_t at = line.find(contact); at != std::string::npos) {
+        line.replace(at, contact.size(), document.number + "@" + document.index);
+        return;
+    }
+    if (const size_t at = line.find("A3"); at != std::string::npos)
+        line.replace(at, 2, document.number.substr(0, 2));
+}
+
+std::string writeAppInfoFile(const std::string &drawingPath, const char *templatePath,
+                             int templateMissing,
+                             const std::function<bool(std::string &)> &lineRule)
+{
+    const std::string target = pdmSideFilePath(drawingPath, "appinfo", false);
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
+    int status = 0;
+    C_instream in(expandPath(templatePath).c_str(), status);
+    if (status != 0) {
+        C_message(templateMissing).show();
+        return "";
+    }
+    std::ofstream out(target, std::ios::binary);
+    if (!out) {
+        C_message(messageInfoNotCreated).show();
+        return "";
+    }
+    C_string line;
+    while (in.readTextLine(line, 1)) {
+        std::string text = line.c_str() ? line.c_str() : "";
+        if (lineRule(text))
+            out << text << '\n';
+    }
+    out.close();
+    if (!out) {
+        C_message(messageInfoNotCreated).show();
+        return "";
+    }
+    return target;
+}
+
 int C_filecommands::writePdmAppInfo()
 {
     const std::string drawing = fileFolders().quickSaveName.c_str();
@@ -54,32 +109,11 @@ int C_filecommands::writePdmAppInfo()
         C_message(messageNoDrawingName).show();
         return 0;
     }
-    const std::string target = pdmSideFilePath(drawing, "appinfo", false);
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
-    int status = 0;
-    C_instream in(expandPath(ownerTemplate).c_str(), status);
-    if (status != 0) {
-        C_message(messageTemplateMissing).show();
-        return 0;
-    }
-    std::ofstream out(target, std::ios::binary);
-    if (!out) {
-        C_message(messageInfoNotCreated).show();
-        return 0;
-    }
     const int sheetSize = currentDatabase() ? currentDatabase()->getHeader().getSheetSize() : -1;
-    C_string line;
-    while (in.readTextLine(line, 1)) {
-        std::string text = line.c_str() ? line.c_str() : "";
-        if (appInfoSheetLine(text, sheetSize))
-            out << text << '\n';
-    }
-    out.close();
-    if (!out) {
-        C_message(messageInfoNotCreated).show();
-        return 0;
-    }
-    C_message(1, messageInfoWritten, 2, "\n", 2, target.c_str(), 0).showLong();
+    const std::string written =
+        writeAppInfoFile(drawing, ownerTemplate, messageTemplateMissing,
+                         [sheetSize](std::string &line) { return appInfoSheetLine(line, sheetSize); });
+    if (!written.empty())
+        C_message(1, messageInfoWritten, 2, "\n", 2, written.c_str(), 0).showLong();
     return 0;
 }

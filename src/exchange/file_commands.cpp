@@ -390,8 +390,15 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
         {86, 86, 0, [](C_filecommands &f, int, const char *) { return f.importTable(); }},
         {94, 94, 0, [](C_filecommands &f, int, const char *) { return f.placeDrawingName(); }},
 
-        // The application information for the PDM client.
+        // The drawings of a PDM client and the application information it reads.
         {107, 107, 0, [](C_filecommands &f, int, const char *) { return f.writePdmAppInfo(); }},
+        {99, 99, 0, [](C_filecommands &f, int, const char *) { return f.askLoadPdmDrawing(); }},
+        {100, 100, 0, [](C_filecommands &f, int, const char *) { return f.loadPdmDrawing(); }},
+        {103, 103, 0, [](C_filecommands &f, int, const char *) { return f.askOpenPdmDrawing(); }},
+        {104, 104, 0, [](C_filecommands &f, int, const char *) { return f.openPdmDrawing(); }},
+        {110, 110, 0,
+         [](C_filecommands &f, int, const char *) { return f.askInsertPdmDrawing(); }},
+        {111, 111, 0, [](C_filecommands &f, int, const char *) { return f.insertPdmDrawing(); }},
         // The PDM group transfer and check; command 36 of the 3D link has nothing to do.
         {36, 36, 0, [](C_filecommands &, int, const char *) { return 0; }},
         {37, 38, 0, [](C_filecommands &f, int, const char *) { return f.transferPdmGroup(); }},

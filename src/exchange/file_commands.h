@@ -175,6 +175,26 @@ public:
     // leaves such lines out. Says which file it wrote. Without a drawing name message 1289, a
     // missing template 1286, a file that cannot be written 1281. Answers 0.
     int writePdmAppInfo();
+    // The drawings a PDM client hands over (pdm_drawings.cpp). The ask commands ask, when the
+    // drawing holds elements, whether the file goes in (question 243, also for the insert), then
+    // for the file (dialog 104, 100 or 111, else prompt 216), and run their command: 0 when
+    // answered no or cancelled.
+    int askOpenPdmDrawing();
+    int askLoadPdmDrawing();
+    int askInsertPdmDrawing();
+    // The file of drawingPath (found as opening finds it) becomes a new selected group of the
+    // drawing; an empty drawing takes the file's origin, scale, sheet, title and names. Opening
+    // makes the change-block texts field texts and writes the application information from the
+    // template "$lib/cdb.appinfo" (message 1280 when it is missing, 1281 when the file cannot be
+    // written), the document's number and index taken from the drawing's name; loading makes
+    // the field markers inside groups field texts. Answers 0, 93 when the layer records cannot be
+    // read, 1093 when the file is missing or damaged (the drawing then stays as it was).
+    int openPdmDrawing();
+    int loadPdmDrawing();
+    // The file of drawingPath becomes the paste group, the drawing's layer names kept, on the
+    // write layer unless inserted elements keep their layers, and command 61 (106) places it:
+    // the command's result, 1093 when the file is missing, 2249 when it cannot be read.
+    int insertPdmDrawing();
     // Loads the drawing file as the paste group, sized by the symbol factor, the drawing's layer
     // names kept: the group, or null (then there is no paste group) when it cannot be read.
     C_group *loadPasteGroupKeepingNames(const C_string &path);
@@ -298,6 +318,8 @@ private:
     int switchPlotBackup();
     // Starts command automaton number command through the controller; answers its result.
     int startCommand(int command);
+    int askPdmDrawing(int dialog, int (C_filecommands::*operation)());
+    int loadPdmGroup(int (*convertTexts)(C_database &));
     // Command 30: the file of the text, or without one the file asked for as opening asks.
     int askDrawingToInsert(const char *text);
     // Finds the clipboard file name and loads it as the paste group; 249 when that fails, else

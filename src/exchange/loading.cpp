@@ -2,7 +2,7 @@
 // a trial read, then replacing the drawing or inserting the file as a group, with its lock, names
 // and title.
 
-#include "exchange/file_commands.h"
+#include "exchange/loading.h"
 
 #include "controller/neighbour_links.h"
 #include "database/database.h"
@@ -11,6 +11,7 @@
 #include "dimension/fit_table.h"
 #include "dimension/param_tables.h"
 #include "exchange/converters.h"
+#include "exchange/file_commands.h"
 #include "exchange/file_selection.h"
 #include "exchange/legacy_reader.h"
 #include "exchange/lock_files.h"
@@ -38,27 +39,6 @@ constexpr int messageLockedByOther = 1159;
 constexpr int messageWriteProtected = 1301;
 constexpr char batchLoad = 3;
 
-// The file of drawingPath along the working folder: the name as given, else the name with the
-// extension of a drawing. The title shows the name with that extension.
-bool locate(C_string &file, C_string &titleName)
-{
-    const C_string &path = fileFolders().drawingPath;
-    if (path.length() == 0)
-        return false;
-    C_string extended = path;
-    C_filecommands::applyExtension(extended, 0);
-    C_string found;
-    if (!searchPath(path.c_str(), currentFolder().c_str(), found) &&
-        !searchPath(extended.c_str(), currentFolder().c_str(), found))
-        return false;
-    file = found;
-    titleName = found;
-    C_filecommands::applyExtension(titleName, 0);
-    if (pathExists(titleName))
-        file = titleName;
-    return true;
-}
-
 // Swaps the current drawing for the time of a trial read, so that the elements read talk to the
 // scratch store and the drawing itself stays as it is.
 class C_current_database_scope
@@ -75,35 +55,6 @@ public:
 private:
     C_database *previous;
 };
-
-// Versions below that of the title header are files of the old binary format.
-bool isOldFormat(int version)
-{
-    return version > 0 && version < firstVersionOfTitleHeader;
-}
-
-// Reads the whole file into scratch objects: the header, the layer records and the elements.
-// Answers 0 when all of it is sound, else 93 (layer records) or the file-name result of an
-// unreadable file; version receives the file's version.
-int trialRead(const C_string &file, int &version)
-{
-    int status = 0;
-    C_instream in(file.c_str(), status);
-    if (status != 0)
-        return messageCannotRead;
-    C_database scratch;
-    const C_current_database_scope scope(&scratch);
-    version = scratch.getHeader().retrieve(in, 1);
-    // The reader of the old format fails only before it changes anything.
-    if (isOldFormat(version))
-        return 0;
-    if (version < firstVersionOfTitleHeader)
-        return messageCannotRead;
-    C_layer_table layers;
-    if (!retrieveLayers(layers, in))
-        return messageLayersDamaged;
-    return scratch.retrieve(in, nullptr) == 1 ? 0 : messageCannotRead;
-}
 
 // The elements of the file become a new group of the drawing, selected and drawn.
 void insertAsGroup(C_database &database, C_instream &in, int version)
@@ -191,14 +142,6 @@ C_string protect(const C_string &file)
     return C_string("");
 }
 
-void showTitle(const C_string &titleName, const C_string &suffix)
-{
-    const std::string name = titleName.c_str();
-    const std::string title = "Tolvix 2013: " + name + " " + suffix.c_str() + " (" +
-                              std::to_string(getpid()) + ")";
-    mainWindowLink().setTitle(title.c_str(), iconTextOf(titleName).c_str());
-}
-
 // A replace load takes the loaded file's names; an insert load keeps the drawing's own.
 void takeNames(C_database &database, bool insert)
 {
@@ -243,7 +186,7 @@ int loadTranslated(C_database &database, const C_string &file, const C_string &t
         return result;
     if (!insert) {
         moveToOrigin(database);
-        showTitle(titleName, C_string(""));
+        showTitle(titleName, "");
     }
     if (C_display *display = mainDisplay()) {
         database.getRootGroup()->draw(display, 0);
@@ -255,6 +198,59 @@ int loadTranslated(C_database &database, const C_string &file, const C_string &t
 
 } // namespace
 
+bool locateDrawing(C_string &file, C_string &titleName)
+{
+    const C_string &path = fileFolders().drawingPath;
+    if (path.length() == 0)
+        return false;
+    C_string extended = path;
+    C_filecommands::applyExtension(extended, 0);
+    C_string found;
+    if (!searchPath(path.c_str(), currentFolder().c_str(), found) &&
+        !searchPath(extended.c_str(), currentFolder().c_str(), found))
+        return false;
+    file = found;
+    titleName = found;
+    C_filecommands::applyExtension(titleName, 0);
+    if (pathExists(titleName))
+        file = titleName;
+    return true;
+}
+
+bool isOldFormat(int version)
+{
+    return version > 0 && version < firstVersionOfTitleHeader;
+}
+
+int trialRead(const C_string &file, int &version)
+{
+    int status = 0;
+    C_instream in(file.c_str(), status);
+    if (status != 0)
+        return messageCannotRead;
+    C_database scratch;
+    const C_current_database_scope scope(&scratch);
+    version = scratch.getHeader().retrieve(in, 1);
+    // The reader of the old format fails only before it changes anything.
+    if (isOldFormat(version))
+        return 0;
+    if (version < firstVersionOfTitleHeader)
+        return messageCannotRead;
+    C_layer_table layers;
+    if (!retrieveLayers(layers, in))
+        return messageLayersDamaged;
+    return scratch.retrieve(in, nullptr) == 1 ? 0 : messageCannotRead;
+}
+
+void showTitle(const C_string &titleName, const char *suffix)
+{
+    const std::string name = titleName.c_str();
+    const std::string shownSuffix = suffix ? std::string(" ") + suffix : "";
+    const std::string title =
+        "Tolvix 2013: " + name + shownSuffix + " (" + std::to_string(getpid()) + ")";
+    mainWindowLink().setTitle(title.c_str(), iconTextOf(titleName).c_str());
+}
+
 int C_filecommands::readDrawing(char type)
 {
     C_database *database = currentDatabase();
@@ -262,7 +258,7 @@ int C_filecommands::readDrawing(char type)
         return messageCannotRead;
     const bool insert = database->countElements() > 1;
     C_string file, titleName;
-    if (!locate(file, titleName))
+    if (!locateDrawing(file, titleName))
         return messageCannotRead;
     if (isTranslatorMode(settings().getOutputMode()))
         return loadTranslated(*database, file, titleName, insert);
@@ -288,7 +284,7 @@ int C_filecommands::readDrawing(char type)
     showDroppedElements(*database);
     fitTable().rescanDrawing();
     if (!insert)
-        showTitle(titleName, suffix);
+        showTitle(titleName, suffix.c_str());
     if (!insert && !converter)
         placeParamTables(file.c_str());
     takeNames(*database, insert);

@@ -82,8 +82,8 @@ TEST_F(FieldTextTest, ConversionsReplacePlaceholderTextsInTheirGroups)
                                     (field->getGroup() == nested ? " nested" : "")
                               : std::string(static_cast<C_text *>(element)->getText().c_str()));
     }
-    // The field texts come in as the newest members of their groups.
-    EXPECT_EQ(found, (std::vector<std::string>{"F61\n", "Welle\n", "63 nested", "12"}));
+    // The field texts take the places of the texts, so the drawing order stays.
+    EXPECT_EQ(found, (std::vector<std::string>{"12", "F61\n", "63 nested", "Welle\n"}));
 }
 
 TEST_F(FieldTextTest, TakesTheNameAndKeepsTheBoxOfTheText)

@@ -60,6 +60,48 @@ TEST(AppInfoSheetLine, TheFirstA3BecomesTheSheetSizeAndAFreeFormatDropsTheLine)
     }
 }
 
+TEST(PdmDocument, NumberBeforeTheFirstUnderscoreIndexAfterItNeitherWithTheExtension)
+{
+    struct Case
+    {
+        const char *drawing;
+        const char *number;
+        const char *index;
+    } cases[] = {
+        {"/pdm/4711_B.kvd", "4711", "B"},
+        {"/pdm/4711.kvd", "4711", ""},
+        {"4711_B", "4711", "B"},
+        {"/pdm.alt/47_1_B.x.kvd", "47", "1_B.x"},
+        {"/pdm/_B.kvd", "", "B"},
+    };
+    for (const Case &c : cases) {
+        const C_pdm_document document = pdmDocumentOf(c.drawing);
+        EXPECT_EQ(document.number, c.number) << c.drawing;
+        EXPECT_EQ(document.index, c.index) << c.drawing;
+    }
+}
+
+// The contact word is matched first, so its own "A3" stays; a short number fills the "A3" alone.
+TEST(AppInfoDocumentLine, TheContactWordTakesNumberAndIndexAnA3TheFirstTwoCharacters)
+{
+    struct Case
+    {
+        const char *line;
+        const char *number;
+        const char *result;
+    } cases[] = {
+        {"contact=PDMA3@CONTACT; A3", "4711", "contact=4711@B; A3"},
+        {"series=A3 A3", "4711", "series=47 A3"},
+        {"series=A3", "7", "series=7"},
+        {"application=Tolvix", "4711", "application=Tolvix"},
+    };
+    for (const Case &c : cases) {
+        std::string line = c.line;
+        appInfoDocumentLine(line, {c.number, "B"});
+        EXPECT_EQ(line, c.result) << c.line;
+    }
+}
+
 // File command 107 over the drawing named "pdm/4711_B.kvd" in the temporary folder.
 class AppInfoCommandTest : public TempDrawingTest
 {

@@ -8,6 +8,7 @@
 #include "settings/settings.h"
 #include "support/drawing_files.h"
 #include "support/environment_guard.h"
+#include "support/scripted_selector.h"
 #include "support/started_program.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,34 @@ TEST_F(PdmMenuTest, TheApplicationInformationFollowsTheDrawingsSheet)
     const std::string written = fileText(root / ".wsm" / ".info" / "platte.kvd.appinfo");
     EXPECT_NE(written.find("format=A2\n"), std::string::npos) << written;
     EXPECT_EQ(shell->messages.size(), 1u);
+}
+
+// "PDM-Datei öffnen" on a filled drawing asks whether the file goes in, then for the file, and
+// brings the drawing 4711_B in as a further group with its application information beside it.
+TEST_F(PdmMenuTest, OpeningAPdmFileAddsItsGroupAndWritesTheApplicationInformation)
+{
+    fs::create_directories(root / "pdm");
+    const fs::path delivered = root / "pdm" / "4711_B.kvd";
+    ASSERT_EQ(saveDrawing(delivered.c_str(), 1, 0, 0), 0);
+    fileFolders().quickSaveName = "";
+    openNestedMenu("extra", "datei");
+    openFromFurtherMenu("pdm");
+    shell->yes();
+    C_scripted_selector selector;
+    selector.chooseFile((root / "pdm").string(), delivered.string());
+    clickPdmEntry(13, 103);
+
+    int members = 0;
+    C_group_iterator top(currentDatabase()->getRootGroup());
+    while (top.next())
+        ++members;
+    EXPECT_EQ(members, 2);
+    const std::string written = fileText(root / "pdm" / ".wsm" / ".info" / "4711_B.kvd.appinfo");
+    EXPECT_NE(written.find("contact=4711@B\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("numberrange=47\n"), std::string::npos) << written;
+    EXPECT_EQ(fileFolders().quickSaveName, delivered.c_str());
+    EXPECT_TRUE(shell->messages.empty());
+    EXPECT_EQ(shell->unanswered(), 0u);
 }
 
 } // namespace
