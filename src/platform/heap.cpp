@@ -6,8 +6,8 @@
 
 void keepFreedMemory()
 {
-    // The largest block the heap may hand out itself; the C library refuses more.
-    constexpr int largestHeapBlock = 32 << 20;
+    // The largest block the heap hands out itself.
+    constexpr int largestHeapBlock = 1 << 20;
     mallopt(M_MMAP_THRESHOLD, largestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
 }

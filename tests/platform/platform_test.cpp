@@ -317,21 +317,25 @@ TEST(WorkerProcesses, AWorkerHasOneProcessorAndCarvesBlocksOfItsOwn)
     releaseOnHugePages(givenBack, size);
 }
 
-// The pages of a block freed stay with the process: taking the block again costs no page faults.
+// The pages of the blocks freed stay with the process: taking as much again costs no page faults.
 // In a child process, since the heap's setting holds for the rest of the process.
 TEST(Heap, FreedMemoryIsKeptForTheNextRound)
 {
     if (addressSanitized)
         GTEST_SKIP() << "the sanitizer keeps a heap of its own";
-    const auto faultsOfARound = [] {
+    // The page faults of taking count blocks of the size, writing them and freeing them.
+    const auto faultsOfARound = [](std::size_t count, std::size_t size) {
         rusage before{};
         getrusage(RUSAGE_SELF, &before);
-        constexpr std::size_t size = 8 << 20;
-        // Written through a volatile pointer, so that the compiler keeps the block.
-        volatile char *block = static_cast<char *>(std::malloc(size));
-        for (std::size_t at = 0; at < size; at += 4096)
-            block[at] = 1;
-        std::free(const_cast<char *>(block));
+        // Written through volatile pointers, so that the compiler keeps the blocks.
+        std::vector<volatile char *> blocks;
+        for (std::size_t i = 0; i < count; ++i) {
+            blocks.push_back(static_cast<char *>(std::malloc(size)));
+            for (std::size_t at = 0; at < size; at += 4096)
+                blocks.back()[at] = 1;
+        }
+        for (volatile char *block : blocks)
+            std::free(const_cast<char *>(block));
         rusage after{};
         getrusage(RUSAGE_SELF, &after);
         return after.ru_minflt - before.ru_minflt;
@@ -339,8 +343,8 @@ TEST(Heap, FreedMemoryIsKeptForTheNextRound)
     const pid_t child = fork();
     if (child == 0) {
         keepFreedMemory();
-        faultsOfARound();
-        _exit(faultsOfARound() < 64 ? 0 : 1);
+        faultsOfARound(16, 512 << 10);
+        _exit(faultsOfARound(16, 512 << 10) < 64 ? 0 : 1);
     }
     ASSERT_GT(child, 0);
     int status = 0;
