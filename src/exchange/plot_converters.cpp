@@ -525,10 +525,11 @@ C_packed_stream packedStream(C_packed_stream stream)
 }
 
 // The page's operators as content streams of about streamSize bytes each, numbered from the
-// first number on. A full stream is deflated on a thread of its own while the page is drawn on;
-// the streams go into the file in their order, at most one per core waiting, so that memory
-// stays bounded whatever the page holds; the buffers of a stream written serve the next ones. A
-// page is the concatenation of its content streams, so a path may go on from one into the next.
+// first number on. A full stream is deflated on a thread of its own while the page is drawn on,
+// when the process has processors to spare; the streams go into the file in their order, at most
+// one per core waiting, so that memory stays bounded whatever the page holds; the buffers of a
+// stream written serve the next ones. A page is the concatenation of its content streams, so a
+// path may go on from one into the next.
 class C_content_streams
 {
 public:
@@ -564,8 +565,7 @@ private:
     void pack()
     {
         // Should no thread be free to start, the stream is deflated when it is written.
-        waiting.push_back(std::async(std::launch::async | std::launch::deferred, packedStream,
-                                     std::move(filling)));
+        waiting.push_back(std::async(helperThreadLaunch(), packedStream, std::move(filling)));
         if (waiting.size() >= mostWaiting)
             putFirst();
         filling = spareStream();

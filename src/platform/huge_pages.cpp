@@ -77,6 +77,11 @@ void *allocateOnHugePages(std::size_t size)
     return std::exchange(pool.next, pool.next + bytes);
 }
 
+void carveOwnHugePageBlocks()
+{
+    pool = C_piece_pool();
+}
+
 void releaseOnHugePages(void *piece, std::size_t size) noexcept
 {
     if (!piece)

@@ -22,6 +22,11 @@ inline constexpr std::size_t largestBlockPiece = 512;
 void *allocateOnHugePages(std::size_t size);
 // Gives back a piece of allocateOnHugePages of the same size.
 void releaseOnHugePages(void *piece, std::size_t size) noexcept;
+// For a process just forked: its next pieces come from blocks of its own. The blocks it shares
+// with its parent are left alone, since writing into them copies their pages from the parent's
+// one at a time, 4 KB with a fault and a flush of the address cache each, where a fresh block
+// takes one fault per huge page. The pieces given back before the fork are forgotten with them.
+void carveOwnHugePageBlocks();
 
 // A block of at least size bytes for one large object, such as the storage of a vector that holds
 // an entry per element: from 2 MB on it is mapped on its own and advised for huge pages, smaller

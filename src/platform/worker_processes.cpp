@@ -1,5 +1,6 @@
 #include "platform/worker_processes.h"
 
+#include "platform/huge_pages.h"
 #include "platform/programs.h"
 
 #include <algorithm>
@@ -16,6 +17,9 @@
 #include <unistd.h>
 
 namespace {
+
+// Set in a worker once it has started.
+bool isWorker = false;
 
 using T_job_counter = std::atomic<uint64_t>;
 static_assert(T_job_counter::is_always_lock_free, "the counter is shared between processes");
@@ -91,14 +95,17 @@ uint64_t errorsWritten()
 }
 
 // The worker's life: its standard error goes to its error file, then it takes job after job and
-// records each. It ends with the parent. An exception ends it there, as a fault does, so that
-// the parent does the job itself and meets the exception.
+// records each. Its memory comes from blocks of its own and it starts no threads, since its
+// fellow workers keep the other processors busy. It ends with the parent. An exception ends it
+// there, as a fault does, so that the parent does the job itself and meets the exception.
 [[noreturn]] void work(T_job_counter &next, size_t count, const std::function<int(size_t)> &job,
                        const C_worker &worker, pid_t parent) noexcept
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent || dup2(worker.errors, STDERR_FILENO) < 0)
         _exit(1);
+    isWorker = true;
+    carveOwnHugePageBlocks();
     for (uint64_t taken = next++; taken < count; taken = next++) {
         C_job_record record;
         record.job = taken;
@@ -148,11 +155,19 @@ void collect(const C_worker &worker, std::vector<C_job_report> &reports)
 
 unsigned usableProcessors()
 {
+    if (isWorker)
+        return 1;
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0)
         return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
     return static_cast<unsigned>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+std::launch helperThreadLaunch()
+{
+    return usableProcessors() > 1 ? std::launch::async | std::launch::deferred
+                                  : std::launch::deferred;
 }
 
 std::vector<C_job_report> runInWorkerProcesses(size_t count,

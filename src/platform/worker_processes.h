@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,12 @@ struct C_job_report
 // comes back: only its answer and what it wrote on standard error.
 std::vector<C_job_report> runInWorkerProcesses(size_t count, const std::function<int(size_t)> &job);
 
-// The processors this process may run on.
+// The processors this process may run on; one in a worker, since the workers together take every
+// processor there is.
 unsigned usableProcessors();
+
+// How work handed to std::async runs: on a thread of its own while this process has more than one
+// processor, else in the thread that waits for it. Threads on a single processor only take turns
+// with the thread that waits, and cost their start, their memory and the flushes of the address
+// cache on the processors they ran on.
+std::launch helperThreadLaunch();

@@ -8,6 +8,7 @@
 #include "dimension/param_tables.h"
 #include "foundation/shell.h"
 #include "platform/folders.h"
+#include "platform/heap.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
@@ -123,10 +124,12 @@ bool displayAvailable()
 
 // A conversion asked for on the command line runs without a window: the settings, a drawing and
 // the controller with its file commands, and the rescue of the fatal signals. Nothing waits for
-// a user: no question is asked and the messages go to standard error. Answers the exit code: 0
-// when every drawing was converted, else 1.
+// a user: no question is asked and the messages go to standard error. The process ends with the
+// run, so the memory of one drawing is kept for the next. Answers the exit code: 0 when every
+// drawing was converted, else 1.
 int convertFromCommandLine(const C_start_request &request)
 {
+    keepFreedMemory();
     std::error_code error;
     const std::filesystem::path folder =
         std::filesystem::absolute(request.batchFolder.c_str(), error);

@@ -1,6 +1,8 @@
 #include "platform/folders.h"
+#include "platform/heap.h"
 #include "platform/huge_pages.h"
 #include "platform/programs.h"
+#include "platform/worker_processes.h"
 #include "support/environment_guard.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -284,6 +289,67 @@ TEST(HugePages, BlocksOfHugePagesSizeAreMappedOnHugePages)
     EXPECT_NE(mappingFlags(block + size - 1).find(" hg"), std::string::npos);
     block[size - 1] = 1;
     releaseLargeOnHugePages(block, size);
+}
+
+// A worker counts one processor, so it starts neither threads nor workers of its own, and its
+// pieces come from blocks of its own, not from pieces its parent gave back.
+TEST(WorkerProcesses, AWorkerHasOneProcessorAndCarvesBlocksOfItsOwn)
+{
+    if (usableProcessors() < 2)
+        GTEST_SKIP() << "one processor needs no workers";
+    constexpr std::size_t size = 40;
+    void *givenBack = allocateOnHugePages(size);
+    releaseOnHugePages(givenBack, size);
+    const std::vector<std::pair<std::string, std::function<bool()>>> inAWorker = {
+        {"one processor", [] { return usableProcessors() == 1; }},
+        {"no threads", [] { return helperThreadLaunch() == std::launch::deferred; }},
+        {"blocks of its own", [=] { return allocateOnHugePages(size) != givenBack; }},
+    };
+    const std::vector<C_job_report> reports =
+        runInWorkerProcesses(inAWorker.size(), [&](size_t job) { return inAWorker[job].second(); });
+    ASSERT_EQ(reports.size(), inAWorker.size());
+    for (size_t job = 0; job < reports.size(); ++job) {
+        EXPECT_TRUE(reports[job].done) << inAWorker[job].first;
+        EXPECT_EQ(reports[job].result, 1) << inAWorker[job].first;
+    }
+    EXPECT_NE(helperThreadLaunch(), std::launch::deferred);
+    EXPECT_EQ(allocateOnHugePages(size), givenBack);
+    releaseOnHugePages(givenBack, size);
+}
+
+// The pages of the blocks freed stay with the process: taking as much again costs no page faults.
+// In a child process, since the heap's setting holds for the rest of the process.
+TEST(Heap, FreedMemoryIsKeptForTheNextRound)
+{
+    if (addressSanitized)
+        GTEST_SKIP() << "the sanitizer keeps a heap of its own";
+    // The page faults of taking count blocks of the size, writing them and freeing them.
+    const auto faultsOfARound = [](std::size_t count, std::size_t size) {
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        // Written through volatile pointers, so that the compiler keeps the blocks.
+        std::vector<volatile char *> blocks;
+        for (std::size_t i = 0; i < count; ++i) {
+            blocks.push_back(static_cast<char *>(std::malloc(size)));
+            for (std::size_t at = 0; at < size; at += 4096)
+                blocks.back()[at] = 1;
+        }
+        for (volatile char *block : blocks)
+            std::free(const_cast<char *>(block));
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        return after.ru_minflt - before.ru_minflt;
+    };
+    const pid_t child = fork();
+    if (child == 0) {
+        keepFreedMemory();
+        faultsOfARound(16, 512 << 10);
+        _exit(faultsOfARound(16, 512 << 10) < 64 ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace
