@@ -205,8 +205,8 @@ TEST_F(DxfRoundTripTest, ADrawingComesBackFromDxfAsItLeft)
     EXPECT_EQ(importedFrom(dxf), expected);
 }
 
-// Lines, an arc, a circle, an elliptic arc and texts on named layers, each drawn in the colour of
-// its pen: what the translator file carries of a colour.
+// Lines, an arc, a circle, an elliptic arc and texts with line advances of their own on named
+// layers, each drawn in the colour of its pen: what the translator file carries of a colour.
 std::vector<C_geometric *> penColouredSample()
 {
     std::vector<C_geometric *> sample;
@@ -220,12 +220,13 @@ std::vector<C_geometric *> penColouredSample()
     auto *ellipse = new CELLIPSE(C_ellipse_geometry(C_point(50, 10), 6.0, 3.0, 0.3, 0.5, 2.0));
     ellipse->setAttributes(C_attributes{5, 0, 6, 2, 1.0});
     sample.push_back(ellipse);
-    for (const double angle : {0.0, 0.4}) {
+    for (const double angle : {0.0, 0.3}) {
         C_text_params params;
         params.position = C_point(5, 50 + 20 * angle);
         params.height = 3.5f;
         params.widthFactor = 0.8f;
         params.angle = angle;
+        params.lineAdvance = static_cast<float>(0.5 + angle);
         params.text = "Welle 1";
         params.countLines();
         sample.push_back(new C_text(C_attributes{1, 0, 2, 3, 1.0}, params));

@@ -232,11 +232,10 @@ bool readTextLines(C_value_reader &values, C_text_params &params)
         values.whole();
         text = std::string(values.word()) + "\n";
     } else if (form == "block") {
-        const double pitch = values.real();
+        values.real();   // the line pitch, which the box gives as well
         const int count = values.whole();
-        if (!values.ok() || count < 1 || !(params.height > 0.0f))
+        if (!values.ok() || count < 1)
             return false;
-        params.lineAdvance = static_cast<float>(pitch / params.height - 1.0);
         for (int i = 0; i < count && values.ok(); ++i)
             text += std::string(values.word()) + "\n";
     } else {
@@ -244,10 +243,11 @@ bool readTextLines(C_value_reader &values, C_text_params &params)
     }
     params.text = text.c_str();
     params.countLines();
-    return values.ok();
+    return values.ok() && params.lineCount > 0;
 }
 
-// The text's position lies where its box corner, read from the file, puts it.
+// The box gives the line advance: its height across the lines is the line count times the line
+// pitch. The text's position lies where the box's lower left corner puts it.
 C_geometric *readText(const C_record &record)
 {
     C_value_reader values(record, firstOwnValue);
@@ -256,24 +256,28 @@ C_geometric *readText(const C_record &record)
     const double height = values.real();
     params.angle = values.real();
     const double left = values.real();
-    values.real();
+    const double right = values.real();
     const double bottom = values.real();
-    values.real();
+    const double top = values.real();
     values.word();   // "mnone"
     values.word();   // the font of the translator's font map
     const double pitch = values.real();
     values.real();   // the block's width
-    if (!values.ok() || !(height > 0.0) || !(pitch > 0.0))
-        return nullptr;
     params.height = static_cast<float>(height);
     params.widthFactor = static_cast<float>(pitch * 1.415 / (1.0 + params.charAdvance));
-    if (!readTextLines(values, params))
-        return nullptr;
     const std::optional<C_attributes> attributes = headOf(record);
-    if (!attributes)
+    if (!values.ok() || !attributes || !(params.height > 0.0f) || !(params.widthFactor > 0.0f) ||
+        !readTextLines(values, params))
+        return nullptr;
+    const double across =
+        (top - bottom) * std::cos(params.angle) - (right - left) * std::sin(params.angle);
+    params.lineAdvance = static_cast<float>(across / (params.lineCount * height) - 1.0);
+    if (!std::isfinite(params.lineAdvance))
         return nullptr;
     const C_point corner = C_text(*attributes, params).getBoxCorners()[0];
     params.position += C_point(left, bottom) - corner;
+    if (!std::isfinite(params.position.x) || !std::isfinite(params.position.y))
+        return nullptr;
     return new C_text(*attributes, params);
 }
 
