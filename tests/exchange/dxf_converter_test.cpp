@@ -124,8 +124,9 @@ TEST_F(DxfConverterTest, AFailedConverterFailsTheSaveOrTheCopy)
 }
 
 // The title block goes through the outside program "kopfout", started in the working folder with
-// the drawing written as for DXF, the target and the language letter, each one argument however
-// it is spelt; a failing or missing program fails the save with the drawing's name.
+// the drawing written as for DXF, under the name typed for it, the target and the language
+// letter, each one argument however it is spelt; a failing or missing program fails the save with
+// the drawing's name and leaves the drawing's own name as it was.
 TEST_F(DxfConverterTest, TheTitleBlockSaveRunsKopfoutOnTheDrawingWrittenForDxf)
 {
     struct Case
@@ -144,7 +145,9 @@ TEST_F(DxfConverterTest, TheTitleBlockSaveRunsKopfoutOnTheDrawingWrittenForDxf)
         if (c.installed)
             writeFakeConverter(root / "bin" / "kopfout", file("run.txt"), c.exitCode,
                                "cp \"$1\" " + file("given.kvd") + "\n");
-        EXPECT_EQ(saveAs(target), c.result);
+        database->getHeader().setName("alt");
+        EXPECT_EQ(saveAs(target, "Kopfblatt"), c.result);
+        EXPECT_EQ(database->getHeader().getName(), c.result == 0 ? "Kopfblatt" : "alt");
         EXPECT_EQ(leftOver(), 0);
         if (!c.installed)
             continue;
@@ -154,6 +157,12 @@ TEST_F(DxfConverterTest, TheTitleBlockSaveRunsKopfoutOnTheDrawingWrittenForDxf)
         EXPECT_EQ(lines[2], target + ".kvd");
         EXPECT_EQ(lines[3], "-e");
         EXPECT_TRUE(loadsWithLines(file("given.kvd"), 3));
+        C_database *drawing = currentDatabase();
+        C_database given;
+        setCurrentDatabase(&given);
+        ASSERT_EQ(loadDrawing(file("given.kvd").c_str(), nullptr), 0);
+        EXPECT_EQ(given.getHeader().getName(), "Kopfblatt");
+        setCurrentDatabase(drawing);
     }
 }
 
