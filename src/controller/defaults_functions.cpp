@@ -636,6 +636,8 @@ const char *outputFormatName(int mode)
     case 3:
     case 11:
         return "IGES";
+    case 7:
+        return "Schriftkopf";
     case 9:
         return "DWG";
     case 12:
@@ -659,6 +661,10 @@ int outputModeEntry(int mode)
         return 153;
     case 2:
         return 154;
+    case 7:
+        return 301;
+    case 10:
+        return 383;
     case 12:
         return 382;
     case 13:

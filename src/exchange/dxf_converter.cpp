@@ -6,6 +6,7 @@
 #include "exchange/save_preparation.h"
 #include "exchange/saving.h"
 #include "exchange/temporary_file.h"
+#include "exchange/translator_export.h"
 #include "platform/programs.h"
 #include "settings/file_folders.h"
 #include "settings/settings.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr int dxfMode = 2;
+constexpr int dxfTranslatorMode = 10;
 constexpr int messageNotSaved = 1094;   // the drawing's name, ":\n" and message 94
 
 // The DXF switch variant adds "-sw" to the converters' arguments.
@@ -32,6 +34,20 @@ bool convertToDxf(const C_string &target)
     const C_temporary_file drawing("~dxf-XXXXXX");
     return !drawing.path.empty() && writeExportFile(drawing.path, dxfMode) &&
            runDxfout(drawing.path, target) == 0;
+}
+
+// The title block: "kopfout" reads the drawing written as for the DXF export and writes the
+// target, in the working folder and with the language letter of the DXF conversion. The paths
+// go as arguments of their own, so no shell sees them.
+int writeTitleBlock(const C_string &target)
+{
+    const C_temporary_file drawing("~dxf-XXXXXX");
+    if (drawing.path.empty() || !writeExportFile(drawing.path, dxfMode))
+        return messageNotSaved;
+    const std::string language = std::string("-") + settings().getDxfLanguage().c_str();
+    return runProgramWait("kopfout", {drawing.path, target.c_str(), language}) == 0
+               ? 0
+               : messageNotSaved;
 }
 
 // "dxfin" writes the DXF file source as the drawing file target.
@@ -66,4 +82,8 @@ void registerDxfConverters()
         return convertToDxf(target) ? 0 : messageNotSaved;
     });
     setExportWriter(T_export::dxfCopy, writeDxfFile);
+    setExportWriter(T_export::titleBlock, writeTitleBlock);
+    setExportWriter(T_export::dxfTranslator, [](const C_string &target) {
+        return exportThroughTranslator(dxfTranslatorMode, target) ? 0 : messageNotSaved;
+    });
 }

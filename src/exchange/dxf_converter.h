@@ -18,7 +18,10 @@ int runDxfout(const std::string &drawing, const C_string &target);
 // messageDxfNotWritten when the temporary file or the converter failed.
 int writeDxfFile(const C_string &target);
 
-// Installs the writers of the DXF output mode (a failure answers 1094, the drawing's name with
-// message 94) and of the DXF copy, and the converter "dxfin" that reads DXF files (the program
-// "dxfin", installed beside this program, turns the DXF file into a drawing file).
+// Installs the writers of the DXF output mode, of the title block (mode 7: the outside program
+// "kopfout" on the drawing written as for the DXF export) and of DXF through the translator
+// (mode 10: "datatrans" or "dwgconv" on the translator file), each answering 1094 (the drawing's
+// name with message 94) on a failure; the writer of the DXF copy; and the converter "dxfin"
+// that reads DXF files (the program "dxfin", installed beside this program, turns the DXF file
+// into a drawing file).
 void registerDxfConverters();

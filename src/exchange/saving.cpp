@@ -149,6 +149,20 @@ bool writeNativeFile(C_drawing_header &header, const C_string &target, const C_s
     return written;
 }
 
+// The converters read the drawing with the name and the part-number rule of a save, as the
+// drawing file would hold them; a failure gives the header back.
+int writeThroughConverter(C_drawing_header &header, int mode, const C_string &target,
+                          const C_string &name)
+{
+    const C_drawing_header kept = header;
+    header.setName(name);
+    applyPartNumberRule(header);
+    const int result = runExport(static_cast<T_export>(mode), target);
+    if (result != 0)
+        header = kept;
+    return result;
+}
+
 // The main window shows the path and the process; its icon text is the file's name.
 void showDrawingTitle(const C_string &target)
 {
@@ -361,7 +375,7 @@ int C_filecommands::writeDrawing()
     enterPathNameText(*database, full);
     if (isTranslatorMode(mode)) {
         quickSaveMarked = 0;
-        return runExport(static_cast<T_export>(mode), target);
+        return writeThroughConverter(header, mode, target, name);
     }
 
     if (!writeNativeFile(header, target, name, overwriting))

@@ -3,6 +3,8 @@
 #include "database/group.h"
 #include "database/translator_file.h"
 #include "devices/plot_colours.h"
+#include "exchange/converter_programs.h"
+#include "exchange/temporary_file.h"
 #include "foundation/streams.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
@@ -77,6 +79,18 @@ std::string releaseFor(int outputMode, bool filledAreas)
     return release;
 }
 
+// The record counters start anew and the colour lines take the plot colours.
+void startTranslatorFile()
+{
+    C_translator_state &state = translatorState();
+    state.recordCounter = 1;
+    state.userNumber = 0;
+    state.planeCounter = 0;
+    state.planeId = "";
+    state.screenColours = plotColours().screenColours;
+    state.fillColours = plotColours().fillColours;
+}
+
 } // namespace
 
 void readTranslatorExportOptions(std::istream &in)
@@ -118,13 +132,7 @@ void resetTranslatorExportSwitches()
 
 bool writeGroupTranslatorFile(const char *path, C_group &group)
 {
-    C_translator_state &state = translatorState();
-    state.recordCounter = 1;
-    state.userNumber = 0;
-    state.planeCounter = 0;
-    state.planeId = "";
-    state.screenColours = plotColours().screenColours;
-    state.fillColours = plotColours().fillColours;
+    startTranslatorFile();
     group.recomputeBox();
     C_box box;
     group.getBox(box);
@@ -135,6 +143,15 @@ bool writeGroupTranslatorFile(const char *path, C_group &group)
                group.store(out);
                return true;
            }) == T_save_result::saved;
+}
+
+bool exportThroughTranslator(int outputMode, const C_string &target)
+{
+    readTranslatorExportOptionFile();
+    startTranslatorFile();
+    const C_temporary_file file("~dwg-XXXXXX");
+    return !file.path.empty() && writeExportFile(file.path, outputMode) &&
+           runTranslatorExport(outputMode, file.path, target) == 0;
 }
 
 std::vector<std::string> translatorExportCommand(int outputMode, const std::string &source,

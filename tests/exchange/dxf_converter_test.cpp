@@ -37,6 +37,8 @@ protected:
     {
         setExportWriter(T_export::dxf, nullptr);
         setExportWriter(T_export::dxfCopy, nullptr);
+        setExportWriter(T_export::titleBlock, nullptr);
+        setExportWriter(T_export::dxfTranslator, nullptr);
         settings().setOutputMode(1);
         SavingTest::TearDown();
     }
@@ -118,6 +120,49 @@ TEST_F(DxfConverterTest, AFailedConverterFailsTheSaveOrTheCopy)
             EXPECT_TRUE(loadsWithLines(file("teil.kvd"), 3));
         }
         EXPECT_EQ(leftOver(), 0);
+    }
+}
+
+// The title block goes through the outside program "kopfout", started in the working folder with
+// the drawing written as for DXF, under the name typed for it, the target and the language
+// letter, each one argument however it is spelt; a failing or missing program fails the save with
+// the drawing's name and leaves the drawing's own name as it was.
+TEST_F(DxfConverterTest, TheTitleBlockSaveRunsKopfoutOnTheDrawingWrittenForDxf)
+{
+    struct Case
+    {
+        bool installed;
+        int exitCode, result;
+    };
+    settings().setDxfLanguage("e");
+    settings().setOutputMode(7);
+    const std::string target = file("kopf; rm -rf x $(id)");
+    for (const Case &c : {Case{true, 0, 0}, Case{true, 3, 1094}, Case{false, 0, 1094}}) {
+        SCOPED_TRACE(c.installed * 10 + c.exitCode);
+        fs::remove(file("run.txt"));
+        fs::remove(file("given.kvd"));
+        fs::remove(root / "bin" / "kopfout");
+        if (c.installed)
+            writeFakeConverter(root / "bin" / "kopfout", file("run.txt"), c.exitCode,
+                               "cp \"$1\" " + file("given.kvd") + "\n");
+        database->getHeader().setName("alt");
+        EXPECT_EQ(saveAs(target, "Kopfblatt"), c.result);
+        EXPECT_EQ(database->getHeader().getName(), c.result == 0 ? "Kopfblatt" : "alt");
+        EXPECT_EQ(leftOver(), 0);
+        if (!c.installed)
+            continue;
+        const std::vector<std::string> lines = run();
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0], fs::canonical(fs::current_path()).string());
+        EXPECT_EQ(lines[2], target + ".kvd");
+        EXPECT_EQ(lines[3], "-e");
+        EXPECT_TRUE(loadsWithLines(file("given.kvd"), 3));
+        C_database *drawing = currentDatabase();
+        C_database given;
+        setCurrentDatabase(&given);
+        ASSERT_EQ(loadDrawing(file("given.kvd").c_str(), nullptr), 0);
+        EXPECT_EQ(given.getHeader().getName(), "Kopfblatt");
+        setCurrentDatabase(drawing);
     }
 }
 

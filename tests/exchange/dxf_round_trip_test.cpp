@@ -20,6 +20,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -105,6 +107,8 @@ protected:
         DTFreePointTable();
         setExportWriter(T_export::dxf, nullptr);
         setExportWriter(T_export::dxfCopy, nullptr);
+        setExportWriter(T_export::titleBlock, nullptr);
+        setExportWriter(T_export::dxfTranslator, nullptr);
         settings().setOutputMode(1);
         SavingTest::TearDown();
     }
@@ -116,6 +120,20 @@ protected:
         const C_point corners[] = {{x, 0}, {x + 10, 0}, {x + 10, 10}, {x, 10}};
         for (int i = 0; i < 4; ++i)
             boundary.append(new CLINE(corners[i], corners[(i + 1) % 4]));
+    }
+
+    // What the DXF file at path reads back as through the DXF import, each drawn element
+    // described.
+    static std::vector<std::string> importedFrom(const std::string &path)
+    {
+        C_group imported;
+        EXPECT_EQ(runTranslatorImport(10, path.c_str(), imported, T_translator_user::group), 0);
+        std::vector<std::string> back;
+        C_group_iterator made(&imported);
+        while (C_geometric *element = made.next())
+            if (element->hasDisplayFlag())
+                back.push_back(described(element));
+        return back;
     }
 
     EnvironmentGuard pathGuard{"PATH"};
@@ -184,16 +202,70 @@ TEST_F(DxfRoundTripTest, ADrawingComesBackFromDxfAsItLeft)
 
     const std::string dxf = file("round.dxf");
     ASSERT_EQ(writeDxfFile(dxf.c_str()), 0);
-    C_group imported;
-    ASSERT_EQ(runTranslatorImport(10, dxf.c_str(), imported, T_translator_user::group), 0);
-    std::vector<std::string> back;
-    C_group_iterator made(&imported);
-    while (C_geometric *element = made.next())
-        if (element->hasDisplayFlag())
-            back.push_back(described(element));
-    ASSERT_EQ(back.size(), expected.size());
-    for (size_t i = 0; i < back.size(); ++i)
-        EXPECT_EQ(back[i], expected[i]) << i;
+    EXPECT_EQ(importedFrom(dxf), expected);
+}
+
+// Lines, an arc, a circle, an elliptic arc and texts with line advances of their own on named
+// layers, each drawn in the colour of its pen: what the translator file carries of a colour.
+std::vector<C_geometric *> penColouredSample()
+{
+    std::vector<C_geometric *> sample;
+    sample.push_back(new CLINE(C_attributes{2, 1, 3, 2, 1.0}, C_point(0, 0), C_point(40, 0)));
+    auto *arc = new CARC(C_arc_geometry(C_point(10, 10), 5.0, 0.5, pi / 2));
+    arc->setAttributes(C_attributes{3, 2, 4, 3, 1.0});
+    sample.push_back(arc);
+    auto *circle = new CARC(C_point(30, 30), 4.0);
+    circle->setAttributes(C_attributes{4, 61, 5, 4, 1.0});
+    sample.push_back(circle);
+    auto *ellipse = new CELLIPSE(C_ellipse_geometry(C_point(50, 10), 6.0, 3.0, 0.3, 0.5, 2.0));
+    ellipse->setAttributes(C_attributes{5, 0, 6, 2, 1.0});
+    sample.push_back(ellipse);
+    for (const double angle : {0.0, 0.3}) {
+        C_text_params params;
+        params.position = C_point(5, 50 + 20 * angle);
+        params.height = 3.5f;
+        params.widthFactor = 0.8f;
+        params.angle = angle;
+        params.lineAdvance = static_cast<float>(0.5 + angle);
+        params.text = "Welle 1";
+        params.countLines();
+        sample.push_back(new C_text(C_attributes{1, 0, 2, 3, 1.0}, params));
+    }
+    return sample;
+}
+
+// In output mode 10 the save and the group export write the translator file, which the
+// translator turns into DXF (as "dwgconv": the drawing holds no filled area); the DXF import
+// reads back the lines, arcs, ellipses and texts as they were, on their layers, whose names
+// the DXF file carries.
+TEST_F(DxfRoundTripTest, TheTranslatorFileOfASaveOrAGroupExportBecomesDxf)
+{
+    settings().getLayerTable().setName(2, "Kontur");
+    std::vector<std::string> expected;
+    for (C_geometric *element : penColouredSample()) {
+        expected.push_back(described(element));
+        add(element);
+    }
+    std::vector<std::string> saved;
+    C_group_iterator members(database->getRootGroup());
+    while (C_geometric *member = members.next())
+        saved.push_back(described(member));
+
+    settings().setOutputMode(10);
+    ASSERT_EQ(saveAs(file("welle")), 0);
+    EXPECT_EQ(importedFrom(file("welle.dxf")), saved);
+    std::ifstream dxf(file("welle.dxf"));
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(dxf), {}).find("2_Kontur"),
+              std::string::npos);
+
+    auto *group = new C_group();
+    for (C_geometric *element : penColouredSample())
+        element->link(group);
+    commands.takeExportGroup(group, C_point(0, 0));
+    fileFolders().auxFilePath = file("teil").c_str();
+    shell.answer("Teil");
+    EXPECT_EQ(commands.execute(54, ""), 0);
+    EXPECT_EQ(importedFrom(file("teil.dxf")), expected);
 }
 
 } // namespace

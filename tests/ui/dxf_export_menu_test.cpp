@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,22 @@ protected:
         handleEvents();
     }
 
+    // Saves with the drawing's name "Platte": "platte.dxf" holds the drawing's line, and the
+    // drawing file is left alone.
+    void saveAndExpectTheLineAsDxf()
+    {
+        shell->answer("Platte");
+        click(13, 48);
+        EXPECT_TRUE(shell->messages.empty());
+        EXPECT_FALSE(fs::exists(root / "platte.kvd"));
+        C_dxf_lines dxf;
+        DL_Dxf reader;
+        ASSERT_TRUE(reader.in((root / "platte.dxf").string(), &dxf));
+        ASSERT_EQ(dxf.lines.size(), 1u);
+        EXPECT_DOUBLE_EQ(dxf.lines[0].x1, 10.0);
+        EXPECT_DOUBLE_EQ(dxf.lines[0].y2, 100.0);
+    }
+
     EnvironmentGuard path{"PATH"};
 };
 
@@ -53,16 +70,51 @@ TEST_F(DxfExportMenuTest, TheDxfOutputSavesTheDrawingAsDxf)
     EXPECT_EQ(mainEntry(10, 154)->getState(), 1);
     EXPECT_EQ(frame().titleField().textEdit()->toPlainText(), QStringLiteral("DXF-Ausgabe"));
 
+    saveAndExpectTheLineAsDxf();
+    click(10, 153);
+}
+
+// DXF through the translator, in the menu "datei", stays pressed as the DXF output does while the
+// drawing output lets go; a save then writes the translator file and the translator built beside
+// the program makes "platte.dxf" of it.
+TEST_F(DxfExportMenuTest, TheTranslatorOutputSavesTheDrawingAsDxfThroughTheTranslator)
+{
+    setenv("PATH", (std::string(TOLVIX_DATATRANS_DIR) + ":" + std::getenv("PATH")).c_str(), 1);
+    ASSERT_TRUE(clickNestedEntry("extra", "datei", 10, 383));
+    handleEvents();
+    EXPECT_EQ(furtherEntry(10, 383)->getState(), 1);
+    EXPECT_EQ(mainEntry(10, 153)->getState(), 0);
+    EXPECT_EQ(frame().titleField().textEdit()->toPlainText(), QStringLiteral("DXF-Ausgabe"));
+
+    saveAndExpectTheLineAsDxf();
+    click(10, 153);
+}
+
+// The title-block output, in the menu "datei", says so in the status row; a save hands the drawing to the outside
+// program "kopfout" with the target, and says nothing more when it succeeds.
+TEST_F(DxfExportMenuTest, TheTitleBlockOutputHandsTheSaveToKopfout)
+{
+    fs::create_directories(root / "bin");
+    const fs::path kopfout = root / "bin" / "kopfout";
+    const fs::path record = root / "run.txt";
+    std::ofstream(kopfout) << "#!/bin/sh\nfor a; do echo \"$a\" >> " << record << "; done\n";
+    fs::permissions(kopfout, fs::perms::owner_all);
+    setenv("PATH", ((root / "bin").string() + ":" + std::getenv("PATH")).c_str(), 1);
+
+    ASSERT_TRUE(clickNestedEntry("extra", "datei", 10, 301));
+    handleEvents();
+    EXPECT_EQ(furtherEntry(10, 301)->getState(), 1);
+    EXPECT_EQ(frame().titleField().textEdit()->toPlainText(),
+              QStringLiteral("Schriftkopf-Ausgabe"));
     shell->answer("Platte");
     click(13, 48);
     EXPECT_TRUE(shell->messages.empty());
-    EXPECT_FALSE(fs::exists(root / "platte.kvd"));
-    C_dxf_lines dxf;
-    DL_Dxf reader;
-    ASSERT_TRUE(reader.in((root / "platte.dxf").string(), &dxf));
-    ASSERT_EQ(dxf.lines.size(), 1u);
-    EXPECT_DOUBLE_EQ(dxf.lines[0].x1, 10.0);
-    EXPECT_DOUBLE_EQ(dxf.lines[0].y2, 100.0);
+    std::ifstream in(record);
+    std::vector<std::string> arguments;
+    for (std::string line; std::getline(in, line);)
+        arguments.push_back(line);
+    ASSERT_EQ(arguments.size(), 3u);
+    EXPECT_EQ(arguments[1], (root / "platte.kvd").string());
     click(10, 153);
 }
 

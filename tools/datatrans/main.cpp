@@ -1,10 +1,18 @@
-// datatrans: the translator of the drawing import. "datatrans -dxfin -plus
+// datatrans: the translator of the drawing import and export. "datatrans -dxfin -plus
 // SOURCE PROGRAM [OPTIONS]" writes the aql import program of the DXF file
-// SOURCE to PROGRAM; status 0 when it did, 1 when the source could not be read
-// or translated or the program not written, 2 for a translation this build does
-// not have (writing DWG, IGES) or a wrong command line.
+// SOURCE to PROGRAM; "datatrans -dxfout -acadRELEASE TARGET SOURCE [OPTIONS]"
+// writes the translator file SOURCE as the DXF file TARGET (always of release
+// 2000; the option file is the program's business). Status 0 when it did, 1 when
+// the source could not be read or translated or the target not written, 2 for a
+// translation this build does not have (writing DWG, IGES) or a wrong command
+// line. It answers to the name dwgconv as well.
 
 #include "dxf_translation.h"
+#include "translator_reading.h"
+
+#include "database/group.h"
+#include "dxf_export.h"
+#include "settings/layer_table.h"
 
 #include <fstream>
 #include <iostream>
@@ -31,18 +39,42 @@ bool writeFile(const char *path, const std::string &text)
     return static_cast<bool>(out.flush());
 }
 
+// The translator file source as the DXF file target.
+int writeDxfOf(const char *source, const char *target)
+{
+    const std::optional<std::string> file = readFile(source);
+    if (!file) {
+        std::cerr << "datatrans: cannot read " << source << "\n";
+        return 1;
+    }
+    C_group elements;
+    C_layer_table layers;
+    if (!readTranslatorFile(*file, elements, layers)) {
+        std::cerr << "datatrans: " << source << " is not a translator file of Tolvix\n";
+        return 1;
+    }
+    if (!writeDxf(elements, layers, target)) {
+        std::cerr << "datatrans: cannot write " << target << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "-dwgout") {
-        std::cerr << "datatrans: DWG is not available here: this build has no DWG library, "
-                     "nothing was written\n";
+    if (mode == "-dwgout" || mode == "-igesout") {
+        std::cerr << "datatrans: DWG and IGES are not written here: this build has no library "
+                     "for them, nothing was written\n";
         return 2;
     }
+    if (argc >= 5 && mode == "-dxfout")
+        return writeDxfOf(argv[4], argv[3]);
     if (argc < 5 || (mode != "-dxfin" && mode != "-dwgin")) {
-        std::cerr << "datatrans: only \"-dxfin|-dwgin -plus SOURCE PROGRAM\" is available\n";
+        std::cerr << "datatrans: only \"-dxfin|-dwgin -plus SOURCE PROGRAM\" and \"-dxfout "
+                     "-acadRELEASE TARGET SOURCE\" are available\n";
         return 2;
     }
     const std::optional<std::string> source = readFile(argv[3]);
