@@ -13,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <ostream>
 
@@ -531,18 +532,48 @@ struct C_packed_stream
     bool deflated = false;
 };
 
-// Deflates the operators into data, a buffer that may have served before.
+// Deflates streams one after the other with one zlib state, as compress2 would each: a state
+// made afresh for each stream takes some 300 kB that the allocator hands back to the kernel
+// and takes again every time.
+class C_deflater
+{
+public:
+    C_deflater() { ready = deflateInit(&state, Z_BEST_SPEED) == Z_OK; }
+    ~C_deflater()
+    {
+        if (ready)
+            deflateEnd(&state);
+    }
+    C_deflater(const C_deflater &) = delete;
+    C_deflater &operator=(const C_deflater &) = delete;
+
+    // Deflates the operators into data, a buffer that may have served before; data holds the
+    // operators themselves when zlib could not do it.
+    void pack(C_packed_stream &stream)
+    {
+        stream.data.resize(compressBound(static_cast<uLong>(stream.operators.size())));
+        stream.deflated = ready && deflateReset(&state) == Z_OK;
+        if (stream.deflated) {
+            state.next_in = reinterpret_cast<Bytef *>(stream.operators.data());
+            state.avail_in = static_cast<uInt>(stream.operators.size());
+            state.next_out = reinterpret_cast<Bytef *>(stream.data.data());
+            state.avail_out = static_cast<uInt>(stream.data.size());
+            stream.deflated = deflate(&state, Z_FINISH) == Z_STREAM_END;
+        }
+        if (stream.deflated)
+            stream.data.resize(state.total_out);
+        else
+            stream.data = stream.operators;
+    }
+
+private:
+    z_stream state{};
+    bool ready = false;
+};
+
 C_packed_stream packedStream(C_packed_stream stream)
 {
-    uLongf size = compressBound(static_cast<uLong>(stream.operators.size()));
-    stream.data.resize(size);
-    stream.deflated = compress2(reinterpret_cast<Bytef *>(stream.data.data()), &size,
-                                reinterpret_cast<const Bytef *>(stream.operators.data()),
-                                static_cast<uLong>(stream.operators.size()), Z_BEST_SPEED) == Z_OK;
-    if (stream.deflated)
-        stream.data.resize(size);
-    else
-        stream.data = stream.operators;
+    C_deflater().pack(stream);
     return stream;
 }
 
@@ -695,9 +726,12 @@ private:
         C_packed_stream filling;
         filling.operators = spareBuffer();
         filling.operators.reserve(C_content_streams::streamSize + (1 << 16));
-        const auto pack = [this, &result, &filling] {
-            filling.data = spareBuffer();
-            C_packed_stream stream = packedStream(std::move(filling));
+        std::unique_ptr<C_deflater> deflater = spareDeflater();
+        const auto pack = [this, &result, &filling, &deflater] {
+            C_packed_stream stream;
+            stream.operators = std::move(filling.operators);
+            stream.data = spareBuffer();
+            deflater->pack(stream);
             filling.operators = std::move(stream.operators);
             filling.operators.clear();
             result.streams.push_back(std::move(stream));
@@ -713,6 +747,7 @@ private:
         if (!filling.operators.empty())
             pack();
         giveBack(std::move(filling.operators));
+        giveBack(std::move(deflater));
         result.facts = content.facts();
         return result;
     }
@@ -727,6 +762,23 @@ private:
         std::string buffer = std::move(spare.back());
         spare.pop_back();
         return buffer;
+    }
+
+    // A zlib state that served a piece before, for the next one.
+    std::unique_ptr<C_deflater> spareDeflater()
+    {
+        const std::lock_guard<std::mutex> lock(spareLock);
+        if (spareDeflaters.empty())
+            return std::make_unique<C_deflater>();
+        std::unique_ptr<C_deflater> deflater = std::move(spareDeflaters.back());
+        spareDeflaters.pop_back();
+        return deflater;
+    }
+
+    void giveBack(std::unique_ptr<C_deflater> deflater)
+    {
+        const std::lock_guard<std::mutex> lock(spareLock);
+        spareDeflaters.push_back(std::move(deflater));
     }
 
     void giveBack(std::string buffer)
@@ -765,6 +817,7 @@ private:
     C_page_facts facts;
     std::mutex spareLock;
     std::vector<std::string> spare;
+    std::vector<std::unique_ptr<C_deflater>> spareDeflaters;
 };
 
 std::string numbersText(std::initializer_list<double> values)
