@@ -711,16 +711,47 @@ void C_database::redrawRegion(C_display *display, const C_box &region)
     display->repaint();
 }
 
+void drawPlotPass(const C_plot_pass &pass, size_t from, size_t to, C_display &device)
+{
+    for (size_t i = from; i < to; ++i)
+        pass.elements[i]->drawPen(&device, 0, pass.pen);
+    if (to == pass.elements.size())
+        device.flush();
+}
+
+// Draws the passes one after the other on the device.
+static T_plot_walk drawingOn(C_display &device)
+{
+    return [&device](const std::vector<C_plot_pass> &passes) {
+        for (const C_plot_pass &pass : passes)
+            drawPlotPass(pass, 0, pass.elements.size(), device);
+    };
+}
+
 void C_database::plotWindow(C_display *device, const C_point &corner1, const C_point &corner2)
 {
-    plotSubject(rootGroup, device, corner1, corner2);
+    if (device)
+        plotWindowPasses(drawingOn(*device), corner1, corner2);
 }
 
 void C_database::plotPlacementWindow(C_display *device, const C_point &corner1,
                                      const C_point &corner2)
 {
+    if (device)
+        plotPlacementPasses(drawingOn(*device), corner1, corner2);
+}
+
+void C_database::plotWindowPasses(const T_plot_walk &walk, const C_point &corner1,
+                                  const C_point &corner2)
+{
+    plotSubject(rootGroup, walk, corner1, corner2);
+}
+
+void C_database::plotPlacementPasses(const T_plot_walk &walk, const C_point &corner1,
+                                     const C_point &corner2)
+{
     if (placementCopy())
-        plotSubject(placementCopy(), device, corner1, corner2);
+        plotSubject(placementCopy(), walk, corner1, corner2);
 }
 
 // The pens of the plot passes: none (one pass with pen 0 draws every element) while an HP-GL/2
@@ -733,37 +764,63 @@ static int plotPassPens()
     return std::max(plotPens, static_cast<int>(namedColours().alist1));
 }
 
-// Puts a drawable element into the pen passes that draw it: the one of its pen, or every pass
-// when it may draw in several; with no passes (pens 0) into the one pass for all. A group draws
-// its drawable members, so they go in one by one.
-static void sortIntoPasses(C_geometric *element, int pens,
-                           std::vector<std::vector<C_geometric *>> &passes)
+// Hands a drawable element to put with each pen pass that draws it: the one of its pen, or every
+// pass when it may draw in several; with no passes (pens 0) the one pass for all. A group draws
+// its drawable members, so they go one by one.
+template <typename T_put>
+static void sortIntoPasses(C_geometric *element, int pens, const T_put &put)
 {
     if (!element->isDrawable() || element->isAuxiliary())
         return;
     if (element->type() == C_group::typeCode) {
         C_group_iterator members(static_cast<C_group *>(element));
         while (C_geometric *member = members.next())
-            sortIntoPasses(member, pens, passes);
+            sortIntoPasses(member, pens, put);
         return;
     }
     const int pen = pens == 0 ? 0 : element->plotPen();
     if (pen < 0) {
         for (int pass = 1; pass <= pens; ++pass)
-            passes[static_cast<size_t>(pass)].push_back(element);
+            put(static_cast<size_t>(pass), element);
     } else if (pen <= pens) {
-        passes[static_cast<size_t>(pen)].push_back(element);
+        put(static_cast<size_t>(pen), element);
     }
+}
+
+// The passes of the elements of the lists; each pass's elements counted first, so that a big
+// plot takes its memory once instead of growing into it.
+static std::vector<C_plot_pass> plotPasses(std::initializer_list<C_element_list *> lists)
+{
+    const int pens = plotPassPens();
+    const auto sortAll = [&lists, pens](const auto &put) {
+        for (C_element_list *list : lists) {
+            C_tlist_iterator<C_geometric> elements(*list);
+            while (C_geometric *element = elements.next())
+                sortIntoPasses(element, pens, put);
+        }
+    };
+    std::vector<size_t> counts(static_cast<size_t>(pens) + 1);
+    sortAll([&counts](size_t pass, C_geometric *) { ++counts[pass]; });
+    std::vector<C_plot_pass> passes(static_cast<size_t>(pens) + 1);
+    for (size_t pass = 0; pass < passes.size(); ++pass) {
+        passes[pass].pen = static_cast<int>(pass);
+        passes[pass].elements.reserve(counts[pass]);
+    }
+    sortAll([&passes](size_t pass, C_geometric *element) {
+        passes[pass].elements.push_back(element);
+    });
+    // With pens, pass 0 stays empty and is not drawn.
+    if (pens != 0)
+        passes.erase(passes.begin());
+    return passes;
 }
 
 // Plots what of the subject (a group, or a single element) lies in the window: the elements
 // inside whole, those crossing the border cut at it. One pass per pen (or one for all), each
 // flushed.
-void C_database::plotSubject(C_geometric *subject, C_display *device, const C_point &corner1,
-                             const C_point &corner2)
+void C_database::plotSubject(C_geometric *subject, const T_plot_walk &walk,
+                             const C_point &corner1, const C_point &corner2)
 {
-    if (!device)
-        return;
     const uint8_t savedGroupsOpen = groupsOpen;
     groupsOpen = 1;
 
@@ -798,18 +855,7 @@ void C_database::plotSubject(C_geometric *subject, C_display *device, const C_po
 
     // Each element goes into the passes it draws in, members of groups one by one, so that a
     // pass walks only what it draws.
-    const int pens = plotPassPens();
-    std::vector<std::vector<C_geometric *>> passes(static_cast<size_t>(pens) + 1);
-    for (C_element_list *list : {&inside, &pieces}) {
-        C_tlist_iterator<C_geometric> walk(*list);
-        while (C_geometric *element = walk.next())
-            sortIntoPasses(element, pens, passes);
-    }
-    for (int pen = pens == 0 ? 0 : 1; pen <= pens; ++pen) {
-        for (C_geometric *element : passes[static_cast<size_t>(pen)])
-            element->drawPen(device, 0, pen);
-        device->flush();
-    }
+    walk(plotPasses({&inside, &pieces}));
 
     groupsOpen = savedGroupsOpen;
     inside.clear();

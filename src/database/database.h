@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,20 @@ class C_outstream;
 //
 // Drawing operations that name a display draw on it; the others draw on the main display. Where
 // the display is null nothing is drawn.
+
+// One pass of a plot: its elements, each drawn with the pass's pen (0: each in its own pens),
+// the device flushed at the pass's end.
+struct C_plot_pass
+{
+    int pen = 0;
+    std::vector<C_geometric *> elements;
+};
+// Takes a plot's passes in the order they are drawn.
+using T_plot_walk = std::function<void(const std::vector<C_plot_pass> &passes)>;
+
+// Draws the elements from to to of the pass on the device, flushing it when to is the pass's end.
+void drawPlotPass(const C_plot_pass &pass, size_t from, size_t to, C_display &device);
+
 class C_database : public C_element_store
 {
 public:
@@ -132,6 +147,11 @@ public:
     void plotWindow(C_display *device, const C_point &corner1, const C_point &corner2);
     // Plots nothing when there is no placement copy.
     void plotPlacementWindow(C_display *device, const C_point &corner1, const C_point &corner2);
+    // The same plots handed to walk as their passes instead, for a caller that draws them
+    // itself (in pieces, on several devices); the passes hold only during the call.
+    void plotWindowPasses(const T_plot_walk &walk, const C_point &corner1, const C_point &corner2);
+    void plotPlacementPasses(const T_plot_walk &walk, const C_point &corner1,
+                             const C_point &corner2);
 
     // Layer operations on the members of the root group.
     // Adds a copy of every element on layer from, moved to layer to and with the display flag;
@@ -242,7 +262,7 @@ private:
     // group when it is gone or no longer in the drawing.
     void putBack(C_geometric *element, C_group *group);
     int eraseListed(C_display *display, bool (*matches)(C_geometric *), bool clearFill);
-    void plotSubject(C_geometric *subject, C_display *device, const C_point &corner1,
+    void plotSubject(C_geometric *subject, const T_plot_walk &walk, const C_point &corner1,
                      const C_point &corner2);
 
     C_drawing_header header;

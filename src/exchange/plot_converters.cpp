@@ -13,6 +13,8 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <ostream>
 
 namespace {
@@ -130,6 +132,35 @@ struct C_extent
         maxY = std::max(maxY, y);
     }
     bool empty() const { return minX > maxX; }
+    void add(const C_extent &other)
+    {
+        if (!other.empty()) {
+            add(other.minX, other.minY);
+            add(other.maxX, other.maxY);
+        }
+    }
+};
+
+// What a page's drawing tells of the page beside its operators: the extent of what it draws,
+// whether it set a label (in the page's one font), and the page the plot asks for, if any.
+struct C_page_facts
+{
+    C_extent drawn;
+    bool labelled = false;
+    double pageWidth = 0.0;
+    double pageHeight = 0.0;
+
+    bool hasPage() const { return pageWidth > 0.0 && pageHeight > 0.0; }
+    // The facts of a page drawn after this one, on the same sheet.
+    void join(const C_page_facts &later)
+    {
+        drawn.add(later.drawn);
+        labelled = labelled || later.labelled;
+        if (later.pageWidth != 0.0 || later.pageHeight != 0.0) {
+            pageWidth = later.pageWidth;
+            pageHeight = later.pageHeight;
+        }
+    }
 };
 
 // Takes the page's operators piece by piece.
@@ -158,17 +189,12 @@ public:
         sink(body);
         body.clear();
     }
-    const C_extent &extent() const { return drawn; }
-    // Whether a label was set, in the page's one font.
-    bool hasLabels() const { return labelled; }
-    bool hasPage() const { return pageWidth > 0.0 && pageHeight > 0.0; }
-    double pageWidthUnits() const { return pageWidth; }
-    double pageHeightUnits() const { return pageHeight; }
+    const C_page_facts &facts() const { return page; }
 
     void pageSize(double width, double height) override
     {
-        pageWidth = width;
-        pageHeight = height;
+        page.pageWidth = width;
+        page.pageHeight = height;
     }
 
     void selectPen(int newPen) override
@@ -245,7 +271,7 @@ public:
             return;
         strokePath();
         setFill(wanted.colour);
-        labelled = true;
+        page.labelled = true;
         // Helvetica's capitals are 0.718 of the font size high, its characters about 0.6 wide.
         const double cell = 10.0 * unitsPerMm;
         const double height = std::clamp(style.height * cell, -1e6, 1e6) / 0.718;
@@ -277,8 +303,8 @@ public:
             appendString(body, text);
             body += " ashow grestore\n";
         }
-        drawn.add(at.x, at.y);
-        drawn.add(at.x + matrix[0] * 0.6 * static_cast<double>(text.size()),
+        page.drawn.add(at.x, at.y);
+        page.drawn.add(at.x + matrix[0] * 0.6 * static_cast<double>(text.size()),
                   at.y + matrix[1] * 0.6 * static_cast<double>(text.size()) + matrix[3] * 0.718);
     }
 
@@ -343,7 +369,7 @@ private:
         while (*op)
             *at++ = *op++;
         body.append(text, at);
-        drawn.add(p.x, p.y);
+        page.drawn.add(p.x, p.y);
         if (body.size() >= pieceSize) {
             sink(body);
             body.clear();
@@ -437,10 +463,7 @@ private:
     bool pathEndKnown = false;
     C_plot_point current;
     C_plot_point pathEnd;
-    double pageWidth = 0.0;
-    double pageHeight = 0.0;
-    C_extent drawn;
-    bool labelled = false;
+    C_page_facts page;
     T_operators_sink sink;
     std::string body;
 };
@@ -509,18 +532,48 @@ struct C_packed_stream
     bool deflated = false;
 };
 
-// Deflates the operators into data, a buffer that may have served before.
+// Deflates streams one after the other with one zlib state, as compress2 would each: a state
+// made afresh for each stream takes some 300 kB that the allocator hands back to the kernel
+// and takes again every time.
+class C_deflater
+{
+public:
+    C_deflater() { ready = deflateInit(&state, Z_BEST_SPEED) == Z_OK; }
+    ~C_deflater()
+    {
+        if (ready)
+            deflateEnd(&state);
+    }
+    C_deflater(const C_deflater &) = delete;
+    C_deflater &operator=(const C_deflater &) = delete;
+
+    // Deflates the operators into data, a buffer that may have served before; data holds the
+    // operators themselves when zlib could not do it.
+    void pack(C_packed_stream &stream)
+    {
+        stream.data.resize(compressBound(static_cast<uLong>(stream.operators.size())));
+        stream.deflated = ready && deflateReset(&state) == Z_OK;
+        if (stream.deflated) {
+            state.next_in = reinterpret_cast<Bytef *>(stream.operators.data());
+            state.avail_in = static_cast<uInt>(stream.operators.size());
+            state.next_out = reinterpret_cast<Bytef *>(stream.data.data());
+            state.avail_out = static_cast<uInt>(stream.data.size());
+            stream.deflated = deflate(&state, Z_FINISH) == Z_STREAM_END;
+        }
+        if (stream.deflated)
+            stream.data.resize(state.total_out);
+        else
+            stream.data = stream.operators;
+    }
+
+private:
+    z_stream state{};
+    bool ready = false;
+};
+
 C_packed_stream packedStream(C_packed_stream stream)
 {
-    uLongf size = compressBound(static_cast<uLong>(stream.operators.size()));
-    stream.data.resize(size);
-    stream.deflated = compress2(reinterpret_cast<Bytef *>(stream.data.data()), &size,
-                                reinterpret_cast<const Bytef *>(stream.operators.data()),
-                                static_cast<uLong>(stream.operators.size()), Z_BEST_SPEED) == Z_OK;
-    if (stream.deflated)
-        stream.data.resize(size);
-    else
-        stream.data = stream.operators;
+    C_deflater().pack(stream);
     return stream;
 }
 
@@ -549,6 +602,16 @@ public:
             pack();
     }
 
+    // A stream deflated already goes into the file after everything handed over before it.
+    void writePacked(const C_packed_stream &packed)
+    {
+        if (!filling.operators.empty())
+            pack();
+        while (!waiting.empty())
+            putFirst();
+        put(packed);
+    }
+
     // Writes what is left; answers the numbers of the streams in their order.
     std::vector<size_t> finish()
     {
@@ -575,10 +638,15 @@ private:
     {
         C_packed_stream packed = waiting.front().get();
         waiting.pop_front();
-        file.stream(nextNumber, packed.data, packed.deflated);
-        numbers.push_back(nextNumber++);
+        put(packed);
         packed.operators.clear();
         spare.push_back(std::move(packed));
+    }
+
+    void put(const C_packed_stream &packed)
+    {
+        file.stream(nextNumber, packed.data, packed.deflated);
+        numbers.push_back(nextNumber++);
     }
 
     C_packed_stream spareStream()
@@ -602,6 +670,156 @@ private:
     std::vector<size_t> numbers;
 };
 
+// The pieces of a PDF page, each drawn onto a page content of its own, its streams going into
+// the file in their order. A piece that draws alone is drawn and deflated on a thread of its
+// own, at most one per core drawn or waiting, so that memory stays bounded; a piece that does
+// not is drawn here once those before it are written. A piece's content starts afresh (no pen,
+// no path), so the file does not depend on which thread drew which piece.
+class C_pdf_pieces : public C_page_pieces
+{
+public:
+    C_pdf_pieces(const C_pdf_options &options, C_content_streams &operators)
+        : options(options), operators(operators), mostWaiting(usableProcessors())
+    {
+    }
+
+    void draw(size_t count, const std::function<bool(size_t)> &drawsAlone,
+              const T_piece &piece) override
+    {
+        // With one processor a piece that draws alone is drawn when it is written, into the
+        // same streams as on many.
+        const std::launch policy = mostWaiting > 1
+                                       ? std::launch::async | std::launch::deferred
+                                       : std::launch::deferred;
+        for (size_t i = 0; i < count; ++i) {
+            if (drawsAlone(i)) {
+                waiting.push_back(
+                    std::async(policy, [this, &piece, i] { return packed(piece, i); }));
+                if (waiting.size() >= mostWaiting)
+                    writeFirst();
+            } else {
+                while (!waiting.empty())
+                    writeFirst();
+                drawHere(piece, i);
+            }
+        }
+        while (!waiting.empty())
+            writeFirst();
+    }
+
+    // The facts of the whole page, once every piece is written.
+    const C_page_facts &finish() const { return facts; }
+
+private:
+    // A piece drawn on a thread of its own, its content streams deflated there too.
+    struct C_packed_piece
+    {
+        std::vector<C_packed_stream> streams;
+        C_page_facts facts;
+    };
+
+    // The piece's streams hold only their deflated data while they wait; the buffer of the
+    // operators serves each of them in turn.
+    C_packed_piece packed(const T_piece &piece, size_t i)
+    {
+        C_packed_piece result;
+        C_packed_stream filling;
+        filling.operators = spareBuffer();
+        filling.operators.reserve(C_content_streams::streamSize + (1 << 16));
+        std::unique_ptr<C_deflater> deflater = spareDeflater();
+        const auto pack = [this, &result, &filling, &deflater] {
+            C_packed_stream stream;
+            stream.operators = std::move(filling.operators);
+            stream.data = spareBuffer();
+            deflater->pack(stream);
+            filling.operators = std::move(stream.operators);
+            filling.operators.clear();
+            result.streams.push_back(std::move(stream));
+        };
+        C_page_content content(T_dialect::pdf, options.unitsPerMm, options.colourString,
+                               options.sizeString, [&filling, &pack](std::string_view text) {
+                                   filling.operators += text;
+                                   if (filling.operators.size() >= C_content_streams::streamSize)
+                                       pack();
+                               });
+        piece(i, content);
+        content.finish();
+        if (!filling.operators.empty())
+            pack();
+        giveBack(std::move(filling.operators));
+        giveBack(std::move(deflater));
+        result.facts = content.facts();
+        return result;
+    }
+
+    // A buffer that served a piece before, empty, for the next one: memory that served
+    // already costs far less than fresh pages, which the kernel clears before it hands them out.
+    std::string spareBuffer()
+    {
+        const std::lock_guard<std::mutex> lock(spareLock);
+        if (spare.empty())
+            return {};
+        std::string buffer = std::move(spare.back());
+        spare.pop_back();
+        return buffer;
+    }
+
+    // A zlib state that served a piece before, for the next one.
+    std::unique_ptr<C_deflater> spareDeflater()
+    {
+        const std::lock_guard<std::mutex> lock(spareLock);
+        if (spareDeflaters.empty())
+            return std::make_unique<C_deflater>();
+        std::unique_ptr<C_deflater> deflater = std::move(spareDeflaters.back());
+        spareDeflaters.pop_back();
+        return deflater;
+    }
+
+    void giveBack(std::unique_ptr<C_deflater> deflater)
+    {
+        const std::lock_guard<std::mutex> lock(spareLock);
+        spareDeflaters.push_back(std::move(deflater));
+    }
+
+    void giveBack(std::string buffer)
+    {
+        buffer.clear();
+        const std::lock_guard<std::mutex> lock(spareLock);
+        spare.push_back(std::move(buffer));
+    }
+
+    // A piece drawn on this thread, its operators handed to the content streams as they come.
+    void drawHere(const T_piece &piece, size_t i)
+    {
+        C_page_content content(T_dialect::pdf, options.unitsPerMm, options.colourString,
+                               options.sizeString,
+                               [this](std::string_view text) { operators.write(text); });
+        piece(i, content);
+        content.finish();
+        facts.join(content.facts());
+    }
+
+    void writeFirst()
+    {
+        C_packed_piece piece = waiting.front().get();
+        waiting.pop_front();
+        for (C_packed_stream &stream : piece.streams) {
+            operators.writePacked(stream);
+            giveBack(std::move(stream.data));
+        }
+        facts.join(piece.facts);
+    }
+
+    const C_pdf_options &options;
+    C_content_streams &operators;
+    size_t mostWaiting;
+    std::deque<std::future<C_packed_piece>> waiting;
+    C_page_facts facts;
+    std::mutex spareLock;
+    std::vector<std::string> spare;
+    std::vector<std::unique_ptr<C_deflater>> spareDeflaters;
+};
+
 std::string numbersText(std::initializer_list<double> values)
 {
     std::string text;
@@ -612,15 +830,15 @@ std::string numbersText(std::initializer_list<double> values)
 
 // The page: the one handed over, else what the plot asks for, else what it draws; in plotter
 // units.
-C_extent sheetOf(const C_page_content &content, const C_pdf_options &options)
+C_extent sheetOf(const C_page_facts &page, const C_pdf_options &options)
 {
     const double units = options.unitsPerMm;
     const C_extent handedOver{0.0, 0.0, options.pageWidth * units, options.pageHeight * units};
     if (handedOver.maxX > 0.0 && handedOver.maxY > 0.0)
         return handedOver;
-    if (content.hasPage())
-        return {0.0, 0.0, content.pageWidthUnits(), content.pageHeightUnits()};
-    const C_extent &drawn = content.extent();
+    if (page.hasPage())
+        return {0.0, 0.0, page.pageWidth, page.pageHeight};
+    const C_extent &drawn = page.drawn;
     C_extent sheet = drawn.empty() ? C_extent{0.0, 0.0, units, units} : drawn;
     sheet.maxX = std::max(sheet.maxX, sheet.minX + units);
     sheet.maxY = std::max(sheet.maxY, sheet.minY + units);
@@ -637,7 +855,8 @@ std::string referencesText(const std::vector<size_t> &numbers)
 
 } // namespace
 
-void plotToPdf(const T_page_drawer &draw, const C_pdf_options &options, std::ostream &out)
+void plotPiecesToPdf(const T_pieces_drawer &draw, const C_pdf_options &options,
+                     std::ostream &out)
 {
     enum : size_t { catalog = 1, pages, page, firstContent };
     C_pdf_file file(out);
@@ -647,14 +866,12 @@ void plotToPdf(const T_page_drawer &draw, const C_pdf_options &options, std::ost
     // The drawing goes first, as it is drawn; the page's size and the transform that puts the
     // drawing on it follow, the transform in a stream of its own that the page lists first.
     C_content_streams operators(file, firstContent);
-    C_page_content content(T_dialect::pdf, options.unitsPerMm, options.colourString,
-                           options.sizeString,
-                           [&operators](std::string_view piece) { operators.write(piece); });
-    draw(content);
-    content.finish();
+    C_pdf_pieces pieces(options, operators);
+    draw(pieces);
+    const C_page_facts &facts = pieces.finish();
     std::vector<size_t> contents = operators.finish();
 
-    const C_extent sheet = sheetOf(content, options);
+    const C_extent sheet = sheetOf(facts, options);
     double scale = pointsPerMm / options.unitsPerMm;
     if (options.scaledWidth > 0.0)
         scale *= options.scaledWidth * options.unitsPerMm / (sheet.maxX - sheet.minX);
@@ -663,7 +880,7 @@ void plotToPdf(const T_page_drawer &draw, const C_pdf_options &options, std::ost
     contents.insert(contents.begin(), transform);
     // Labels are set in Helvetica, one of the fonts every PDF reader has.
     std::string resources;
-    if (content.hasLabels()) {
+    if (facts.labelled) {
         file.object(transform + 1, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
                                    "/Encoding /WinAnsiEncoding >>");
         resources = " /Resources << /Font << /F1 " + std::to_string(transform + 1) +
@@ -674,6 +891,17 @@ void plotToPdf(const T_page_drawer &draw, const C_pdf_options &options, std::ost
                                        sheet.maxY * scale}) +
                           "]" + resources + " /Contents [" + referencesText(contents) + "] >>");
     file.finish();
+}
+
+void plotToPdf(const T_page_drawer &draw, const C_pdf_options &options, std::ostream &out)
+{
+    plotPiecesToPdf(
+        [&draw](C_page_pieces &pieces) {
+            pieces.draw(
+                1, [](size_t) { return false; },
+                [&draw](size_t, C_plot_sink &page) { draw(page); });
+        },
+        options, out);
 }
 
 void hpglToPdf(std::string_view plot, const C_pdf_options &options, std::ostream &out)
@@ -696,7 +924,7 @@ std::string hpglToPostscript(std::string_view plot, double unitsPerMm,
                            [&body](std::string_view piece) { body += piece; });
     readHpgl(plot, content);
     content.finish();
-    const C_extent &drawn = content.extent();
+    const C_extent &drawn = content.facts().drawn;
 
     // Across, the sheet is turned so that the picture's x runs along its long side.
     const double sheetWidth = page.landscape ? a4Height : a4Width;

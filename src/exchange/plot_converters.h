@@ -39,6 +39,24 @@ void plotToPdf(const T_page_drawer &draw, const C_pdf_options &options, std::ost
 // The same from an HP-GL plot, read as it is handed over.
 void hpglToPdf(std::string_view plot, const C_pdf_options &options, std::ostream &out);
 
+// A page drawn in pieces, each onto a page of its own that starts afresh (no pen selected, no
+// path open), the pieces' operators joined in their order. A piece that draws alone reads only
+// what nobody changes while the page is drawn, and may be drawn on another thread; any other is
+// drawn on the calling thread once the pieces before it are done. The file is the same whatever
+// the number of threads.
+class C_page_pieces
+{
+public:
+    using T_piece = std::function<void(size_t piece, C_plot_sink &page)>;
+    virtual ~C_page_pieces() = default;
+    // Draws pieces 0 to count - 1 after those drawn before.
+    virtual void draw(size_t count, const std::function<bool(size_t)> &drawsAlone,
+                      const T_piece &piece) = 0;
+};
+using T_pieces_drawer = std::function<void(C_page_pieces &pieces)>;
+void plotPiecesToPdf(const T_pieces_drawer &draw, const C_pdf_options &options,
+                     std::ostream &out);
+
 // The sheet of a PostScript output: the drawing, w wide and h high, goes onto A4 across
 // (landscape) when w >= h, scaled by s = min(297 / w, 210 / h) x 0.95; else upright, with
 // s = min(210 / w, 297 / h) x 1.3. Turning the sheet upright shrinks the picture by 210 / 297,

@@ -3,6 +3,9 @@
 #include "devices/hpgl2_plotter.h"
 #include "devices/hpgl_plotter.h"
 #include "devices/plot_device.h"
+#include "elements/arc.h"
+#include "elements/line.h"
+#include "elements/line_types.h"
 #include "exchange/file_commands.h"
 #include "exchange/pdf_plotter.h"
 #include "exchange/plot_converters.h"
@@ -142,8 +145,59 @@ double scaledWidthOf(const C_raster_config &config)
                                                 : 0.0;
 }
 
+// A pass of a plot is drawn in pieces of this many elements, each on a PDF device of its own.
+constexpr size_t elementsPerPiece = 4096;
+
+// Lines and arcs of the plain line types draw from their own data alone; other elements may
+// change what is shared while they draw (the settings, line type patterns, fonts, their fills).
+bool drawsAlone(C_geometric *element)
+{
+    const int type = element->type();
+    return (type == CLINE::typeCode || type == CARC::typeCode) &&
+           !isLibraryLineType(static_cast<C_attr_geometric *>(element)->getLineType());
+}
+
+// One piece of a pass: elements from to to.
+struct C_pass_piece
+{
+    const C_plot_pass *pass;
+    size_t from;
+    size_t to;
+};
+
+std::vector<C_pass_piece> piecesOf(const std::vector<C_plot_pass> &passes)
+{
+    std::vector<C_pass_piece> pieces;
+    for (const C_plot_pass &pass : passes) {
+        const size_t count = pass.elements.size();
+        for (size_t from = 0; from < count || from == 0; from += elementsPerPiece)
+            pieces.push_back({&pass, from, std::min(count, from + elementsPerPiece)});
+    }
+    return pieces;
+}
+
+// The passes drawn onto the page in pieces, each piece on a PDF device of its own.
+void drawInPieces(C_page_pieces &page, const std::vector<C_plot_pass> &passes,
+                  const C_box &window)
+{
+    const std::vector<C_pass_piece> pieces = piecesOf(passes);
+    const auto alone = [&pieces](size_t i) {
+        const C_pass_piece &piece = pieces[i];
+        for (size_t e = piece.from; e < piece.to; ++e)
+            if (!drawsAlone(piece.pass->elements[e]))
+                return false;
+        return true;
+    };
+    page.draw(pieces.size(), alone, [&](size_t i, C_plot_sink &sink) {
+        int status = 0;
+        C_pdf_plotter device(plotParams(window, "", status), sink);
+        drawPlotPass(*pieces[i].pass, pieces[i].from, pieces[i].to, device);
+    });
+}
+
 // The PDF of the plot, drawn onto the page by the PDF device as the HP-GL/2 device would plot
-// it. Answers 0, or failureShown after message 1152; a file cut short is removed.
+// it, each pass in pieces, those of lines and arcs on all cores. Answers 0, or failureShown after
+// message 1152; a file cut short is removed.
 template <typename T_plot>
 int plotToPdfFile(const C_string &outputPath, const C_box &window, const C_raster_config &config,
                   bool colourForm, const T_plot &plot)
@@ -157,16 +211,16 @@ int plotToPdfFile(const C_string &outputPath, const C_box &window, const C_raste
     options.sizeString = config.sizeString;
     std::ofstream out(outputPath.c_str(), std::ios::binary | std::ios::trunc);
     if (out) {
-        plotToPdf(
-            [&](C_plot_sink &page) {
-                const C_raster_plot_scope scope;
-                setHpgl2Mode(1);
-                int status = 0;
-                C_pdf_plotter device(plotParams(window, "", status), page);
-                plot(device);
-                setHpgl2Mode(0);
+        const C_raster_plot_scope scope;
+        setHpgl2Mode(1);
+        plotPiecesToPdf(
+            [&](C_page_pieces &page) {
+                plot([&](const std::vector<C_plot_pass> &passes) {
+                    drawInPieces(page, passes, window);
+                });
             },
             options, out);
+        setHpgl2Mode(0);
         out.close();
         if (!out.fail())
             return 0;
@@ -198,7 +252,10 @@ int plotAndConvert(const C_string &outputPath, int format, const C_box &window,
             C_message(messagePlotFileNotOpened).show();
             return failureShown;
         }
-        plot(*device);
+        plot([&device](const std::vector<C_plot_pass> &passes) {
+            for (const C_plot_pass &pass : passes)
+                drawPlotPass(pass, 0, pass.elements.size(), *device);
+        });
     }
     // hp2xx's log is not read; it goes to the user's temporary folder.
     const C_string temporary = tempFolder();
@@ -252,15 +309,15 @@ int C_filecommands::rasterOutput(const C_string &outputPath, int format)
     if (config.penSetOld)
         setExportPenMapping(false);
 
-    const int result =
-        plotAndConvert(outputPath, format, window, config, config.penSetOld, [&](C_display &device) {
-            // The info file goes on the sheet's lower right corner; it stays as the paste group.
-            if (settings().getInfoFileSwitch())
-                if (C_group *info = loadInfoFile(C_point(window.max.x, window.min.y)))
-                    info->drawPen(&device, 0, 0);
-            if (C_database *database = currentDatabase())
-                database->plotWindow(&device, window.min, window.max);
-        });
+    const auto plot = [&](const T_plot_walk &walk) {
+        // The info file goes on the sheet's lower right corner; it stays as the paste group.
+        if (settings().getInfoFileSwitch())
+            if (C_group *info = loadInfoFile(C_point(window.max.x, window.min.y)))
+                walk({C_plot_pass{0, {info}}});
+        if (C_database *database = currentDatabase())
+            database->plotWindowPasses(walk, window.min, window.max);
+    };
+    const int result = plotAndConvert(outputPath, format, window, config, config.penSetOld, plot);
     setExportPenMapping(false);
     exportArea = C_box(0, 0, 0, 0);
     return result;
@@ -281,8 +338,8 @@ int C_filecommands::rasterOutputPasteGroup(const C_string &outputPath, int forma
 
     C_raster_config config;
     readConfigFile(rasterFormat(format), T_raster_reading::pasteGroup, config);
-    return plotAndConvert(outputPath, format, window, config, true, [&](C_display &device) {
-        database->plotPlacementWindow(&device, window.min, window.max);
+    return plotAndConvert(outputPath, format, window, config, true, [&](const T_plot_walk &walk) {
+        database->plotPlacementPasses(walk, window.min, window.max);
     });
 }
 

@@ -14,13 +14,13 @@
 #include "settings/settings.h"
 #include "support/drawing_files.h"
 #include "support/environment_guard.h"
+#include "support/one_processor.h"
 #include "support/scripted_selector.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -237,31 +237,6 @@ void expectSameRuns(const C_run_outcome &a, const C_run_outcome &b)
     EXPECT_EQ(a.skipped, b.skipped);
     EXPECT_EQ(a.said, b.said);
 }
-
-// Keeps the process on one processor while it lives, so that a run converts one drawing after
-// the other in this process.
-class C_one_processor
-{
-public:
-    C_one_processor()
-    {
-        sched_getaffinity(0, sizeof before, &before);
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-            if (CPU_ISSET(cpu, &before)) {
-                CPU_SET(cpu, &one);
-                break;
-            }
-        sched_setaffinity(0, sizeof one, &one);
-    }
-    ~C_one_processor() { sched_setaffinity(0, sizeof before, &before); }
-    C_one_processor(const C_one_processor &) = delete;
-    C_one_processor &operator=(const C_one_processor &) = delete;
-
-private:
-    cpu_set_t before;
-};
 
 // The folder "many": twelve drawings of 1 to 12 lines, a damaged one among them, a note, and in
 // sub/ a drawing of 20 lines that writes the same file as d3.kvd.

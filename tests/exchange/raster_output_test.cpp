@@ -10,11 +10,13 @@
 #include "elements/line.h"
 #include "exchange/file_commands.h"
 #include "exchange/raster_output.h"
+#include "platform/worker_processes.h"
 #include "settings/file_folders.h"
 #include "settings/settings.h"
 #include "support/drawing_files.h"
 #include "support/environment_guard.h"
 #include "support/image_pixels.h"
+#include "support/one_processor.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -177,6 +179,46 @@ TEST_F(RasterOutputTest, PdfDrawsArcsAsCurvesInDeflatedStreams)
     EXPECT_TRUE(darkAt(16, 10));                      // its left
     EXPECT_TRUE(darkAt(21 + 3.5355, 10 - 3.5355));    // at 315 degrees
     EXPECT_FALSE(darkAt(21, 10));                     // its centre
+}
+
+// A big page is drawn in pieces on all cores: the file is the one drawn on one processor, byte
+// for byte, with lines and arcs in three pens, lines in the plain, dashed, dotted and zigzag
+// line types, and lines of a library line type (drawn here, not on other threads) among them.
+// Each arc is its two curves, whichever piece drew it.
+TEST_F(RasterOutputTest, PdfDrawnOnAllCoresIsTheOneDrawnOnOneProcessor)
+{
+    if (usableProcessors() < 2)
+        GTEST_SKIP() << "a single processor draws every piece itself";
+    constexpr int elements = 30000;
+    for (int i = 0; i < elements; ++i) {
+        const C_point at(5 + i % 89, 5 + (i / 89) % 40);
+        C_attr_geometric *element = nullptr;
+        if (i % 2 == 0) {
+            element = new CLINE(at, at + C_point(0.5, 0.25));
+            // The library line type draws in every pass: only the pass's first piece has it.
+            element->setLineType(i % 6 == 0 ? 1 + (i / 6) % 3 : (i < 200 && i % 20 == 2 ? 5 : 0));
+        } else {
+            element = new CARC(C_arc_geometry(at, 0.4, 0.1 * (i % 7), 2.5));
+        }
+        element->setPen(1 + i % 3);
+        database->add(element);
+    }
+    const fs::path onOne = root / "one.pdf";
+    const fs::path onAll = root / "all.pdf";
+    {
+        const C_one_processor pinned;
+        ASSERT_EQ(commands.rasterOutput(onOne.c_str(), 14), 0);
+    }
+    ASSERT_EQ(commands.rasterOutput(onAll.c_str(), 14), 0);
+
+    const std::string file = fileText(onAll);
+    EXPECT_TRUE(file == fileText(onOne));
+    const std::string operators = pageOperators(file).inflated;
+    size_t curves = 0;
+    for (size_t at = 0; (at = operators.find(" c\n", at)) != std::string::npos; ++at)
+        ++curves;
+    EXPECT_EQ(curves, static_cast<size_t>(elements));
+    EXPECT_TRUE(shell.messages.empty());
 }
 
 // A text goes onto the page in the strokes of its font, also where a plot would set it as a
