@@ -686,11 +686,9 @@ public:
     void draw(size_t count, const std::function<bool(size_t)> &drawsAlone,
               const T_piece &piece) override
     {
-        // With one processor a piece that draws alone is drawn when it is written, into the
-        // same streams as on many.
-        const std::launch policy = mostWaiting > 1
-                                       ? std::launch::async | std::launch::deferred
-                                       : std::launch::deferred;
+        // With one processor (or in a worker of a folder run) a piece that draws alone is drawn
+        // when it is written, into the same streams as on many.
+        const std::launch policy = helperThreadLaunch();
         for (size_t i = 0; i < count; ++i) {
             if (drawsAlone(i)) {
                 waiting.push_back(
