@@ -23,19 +23,20 @@ constexpr double pointsPerMm = 72.0 / 25.4;
 constexpr double a4Width = 210.0;
 constexpr double a4Height = 297.0;
 
-struct C_rgb
+// A PDF colour, each component 0..1.
+struct C_pdf_colour
 {
     double red = 0.0;
     double green = 0.0;
     double blue = 0.0;
-    bool operator==(const C_rgb &) const = default;
+    bool operator==(const C_pdf_colour &) const = default;
 };
 
 // The converter's colour digits: 0 off, 1 black, 2 red, 3 green, 4 blue, 5 cyan, 6 magenta,
 // 7 yellow; anything else draws black.
-bool colourOfDigit(char digit, C_rgb &colour)
+bool colourOfDigit(char digit, C_pdf_colour &colour)
 {
-    static constexpr std::array<C_rgb, 8> colours = {{{0, 0, 0},
+    static constexpr std::array<C_pdf_colour, 8> colours = {{{0, 0, 0},
                                                       {0, 0, 0},
                                                       {1, 0, 0},
                                                       {0, 0.6, 0},
@@ -327,13 +328,13 @@ public:
 private:
     struct C_look
     {
-        C_rgb colour;
+        C_pdf_colour colour;
         double width = 0.0;
         bool visible = true;
         bool operator==(const C_look &) const = default;
     };
 
-    bool colourOfPen(int forPen, C_rgb &colour) const
+    bool colourOfPen(int forPen, C_pdf_colour &colour) const
     {
         if (const auto set = colours.find(forPen); set != colours.end()) {
             colour = set->second;
@@ -435,7 +436,7 @@ private:
 
     // In PostScript one colour serves strokes and fills, so the stroke colour is set again after
     // a fill or a label.
-    void setFill(const C_rgb &colour)
+    void setFill(const C_pdf_colour &colour)
     {
         appendFraction(body, colour.red);
         appendFraction(body, colour.green);
@@ -451,7 +452,7 @@ private:
     double unitsPerMm;
     std::string colourString;
     std::string sizeString;
-    std::map<int, C_rgb> colours;
+    std::map<int, C_pdf_colour> colours;
     std::map<int, double> widths;
     double allWidths = -1.0;
     int pen = 1;
