@@ -118,4 +118,34 @@ TEST_F(DxfExportMenuTest, TheTitleBlockOutputHandsTheSaveToKopfout)
     click(10, 153);
 }
 
+// The IGES output, in the menu "datei", stays pressed while the drawing output lets go; a save
+// then writes "platte.igs" through the converter built beside the program, with the drawing's
+// line as an IGES line entity.
+TEST_F(DxfExportMenuTest, TheIgesOutputSavesTheDrawingAsIges)
+{
+    setenv("PATH", (std::string(TOLVIX_IGESOUT_DIR) + ":" + std::getenv("PATH")).c_str(), 1);
+    // OpenCASCADE keeps its table of settings until the converter ends; the leak check of a
+    // sanitizer build knows that only from the full stacks.
+    EnvironmentGuard sanitizerOptions{"ASAN_OPTIONS"};
+    const char *options = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS",
+           ((options ? std::string(options) : "") + ":fast_unwind_on_malloc=0").c_str(), 1);
+    ASSERT_TRUE(clickNestedEntry("extra", "datei", 10, 155));
+    handleEvents();
+    EXPECT_EQ(furtherEntry(10, 155)->getState(), 1);
+    EXPECT_EQ(mainEntry(10, 153)->getState(), 0);
+
+    shell->answer("Platte");
+    click(13, 48);
+    EXPECT_TRUE(shell->messages.empty());
+    EXPECT_FALSE(fs::exists(root / "platte.kvd"));
+    std::ifstream in(root / "platte.igs");
+    bool lineEntity = false;
+    for (std::string line; std::getline(in, line);)
+        lineEntity = lineEntity || (line.size() >= 73 && line[72] == 'D' &&
+                                    line.compare(0, 8, "     110") == 0);
+    EXPECT_TRUE(lineEntity);
+    click(10, 153);
+}
+
 } // namespace
