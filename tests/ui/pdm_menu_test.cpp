@@ -154,4 +154,34 @@ TEST_F(PdmMenuTest, OpeningAPdmFileAddsItsGroupAndWritesTheApplicationInformatio
     EXPECT_EQ(shell->unanswered(), 0u);
 }
 
+// "PDM-Gruppe übergeben" refuses to work outside the PDM output; once "PDM-Ausgabe" is pressed,
+// a selected group the PDM system knows, in a drawing with a part number, leads to the save under
+// a new name.
+TEST_F(PdmMenuTest, HandingAGroupOverNeedsThePdmOutputAndSavesTheDrawing)
+{
+    C_group *group =
+        static_cast<C_group *>(C_group_iterator(currentDatabase()->getRootGroup()).next());
+    group->setTag(C_string("DB"), C_string("4711"));
+    currentDatabase()->getTmpList().append(group);
+    currentDatabase()->getHeader().setPartNumber("4711");
+    openNestedMenu("extra", "datei");
+    openFromFurtherMenu("pdm");
+    clickPdmEntry(13, 37);
+    EXPECT_EQ(shell->messages.size(), 1u) << "only in the PDM output";
+
+    shell->messages.clear();
+    clickPdmEntry(10, 157);
+    EXPECT_EQ(settings().getOutputMode(), 4);
+    C_scripted_selector selector;
+    selector.chooseFile(root.string(), (root / "uebergabe.kvd").string());
+    shell->answer("Uebergabe");
+    clickPdmEntry(13, 37);
+    EXPECT_TRUE(shell->messages.empty());
+    EXPECT_TRUE(looksLikeDrawingFile((root / "uebergabe.kvd").c_str()));
+    QTest::mouseClick(mainEntry(10, 153)->getLabelWidget(), Qt::LeftButton);
+    handleEvents();
+    EXPECT_EQ(settings().getOutputMode(), 1);
+    currentDatabase()->getTmpList().clear();
+}
+
 } // namespace
