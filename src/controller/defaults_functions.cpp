@@ -636,6 +636,8 @@ const char *outputFormatName(int mode)
     case 3:
     case 11:
         return "IGES";
+    case 4:
+        return "PDM";
     case 7:
         return "Schriftkopf";
     case 9:
@@ -661,6 +663,10 @@ int outputModeEntry(int mode)
         return 153;
     case 2:
         return 154;
+    case 3:
+        return 155;
+    case 4:
+        return 157;
     case 7:
         return 301;
     case 10:

@@ -134,6 +134,7 @@ TEST_F(DxfExportMenuTest, TheIgesOutputSavesTheDrawingAsIges)
     handleEvents();
     EXPECT_EQ(furtherEntry(10, 155)->getState(), 1);
     EXPECT_EQ(mainEntry(10, 153)->getState(), 0);
+    EXPECT_EQ(frame().titleField().textEdit()->toPlainText(), QStringLiteral("IGES-Ausgabe"));
 
     shell->answer("Platte");
     click(13, 48);

@@ -10,6 +10,9 @@
 #include "support/environment_guard.h"
 #include "support/scripted_selector.h"
 #include "support/started_program.h"
+#include "ui/prompt_box.h"
+
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +175,7 @@ TEST_F(PdmMenuTest, HandingAGroupOverNeedsThePdmOutputAndSavesTheDrawing)
     shell->messages.clear();
     clickPdmEntry(10, 157);
     EXPECT_EQ(settings().getOutputMode(), 4);
+    EXPECT_EQ(frame().titleField().textEdit()->toPlainText(), QStringLiteral("PDM-Ausgabe"));
     C_scripted_selector selector;
     selector.chooseFile(root.string(), (root / "uebergabe.kvd").string());
     shell->answer("Uebergabe");
