@@ -19,14 +19,6 @@ class C_address_map;
 class C_instream;
 class C_outstream;
 
-// The element store of the current drawing. It owns the element tree (the root group), knows the
-// hot group that receives new elements, keeps the selection list, the attached elements, a ring of
-// the last inserted elements (to take back an insertion) and a ring of the last erased elements
-// (to restore them), and the change flags. It drives the whole-drawing redraws and plotting.
-//
-// Drawing operations that name a display draw on it; the others draw on the main display. Where
-// the display is null nothing is drawn.
-
 // One pass of a plot: its elements, each drawn with the pass's pen (0: each in its own pens),
 // the device flushed at the pass's end.
 struct C_plot_pass
@@ -40,6 +32,13 @@ using T_plot_walk = std::function<void(const std::vector<C_plot_pass> &passes)>;
 // Draws the elements from to to of the pass on the device, flushing it when to is the pass's end.
 void drawPlotPass(const C_plot_pass &pass, size_t from, size_t to, C_display &device);
 
+// The element store of the current drawing. It owns the element tree (the root group), knows the
+// hot group that receives new elements, keeps the selection list, the attached elements, a ring of
+// the last inserted elements (to take back an insertion) and a ring of the last erased elements
+// (to restore them), and the change flags. It drives the whole-drawing redraws and plotting.
+//
+// Drawing operations that name a display draw on it; the others draw on the main display. Where
+// the display is null nothing is drawn.
 class C_database : public C_element_store
 {
 public:
