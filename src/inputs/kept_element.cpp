@@ -7,10 +7,13 @@
 
 namespace {
 
+// Never destroyed, as the list of loss observers: an element that a global still holds at the
+// program's exit (the taken hatch pattern) is destroyed after every function's statics, and its
+// loss still walks this list.
 std::vector<C_kept_element *> &keptElements()
 {
-    static std::vector<C_kept_element *> kept;
-    return kept;
+    static auto *kept = new std::vector<C_kept_element *>;
+    return *kept;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "inputs/flash_steps.h"
 #include "inputs/input_checks.h"
+#include "inputs/kept_element.h"
 #include "inputs/selection_checks.h"
 #include "controller/asm_data.h"
 #include "database/element_lists.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -241,6 +243,21 @@ TEST_F(SpecialInputsTest, FlashAndEraseLeavesTheCentreLinesOfACircle)
     ASSERT_LE(arcOnly.lines.size(), canvas.lines.size());
     EXPECT_TRUE(std::equal(arcOnly.lines.rbegin(), arcOnly.lines.rend(), canvas.lines.rbegin()));
     EXPECT_EQ(elements(), Elements{circle});
+}
+
+// A step keeps an element to the end (as the contour copies are kept) and a pattern is still
+// taken when the program ends: the pattern goes at the exit, after the statics of every function,
+// and its loss must not walk a list of kept elements that is gone.
+TEST_F(SpecialInputsTest, APatternStillTakenAtTheExitGoesQuietly)
+{
+    data.appendElement(add(new CLINE(C_point(0, 0), C_point(10, 0))));
+    EXPECT_EXIT(
+        {
+            new C_kept_element;
+            A_take_pattern().DoIt(&data, C_point(), 1001);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // The pattern is a copy: the picked element may go, the pattern stays; a new one replaces it.
