@@ -101,13 +101,26 @@ bool passesMemberFilter(C_geometric *member)
 }
 
 // An invalid member (a NaN coordinate, a line without length) is not written, since the next
-// read would drop it; it is counted, so the save can say so.
+// read would drop it; nor is a plain group all of whose elements are invalid, which the next read
+// would find empty and report as damaged. Each element left out is counted, so the save can say
+// so. A group of groups alone writes nothing by itself.
 bool isWritable(C_geometric *member)
 {
-    if (!member->isInvalid())
+    if (member->isInvalid()) {
+        ++invalidMembersSkipped;
+        return false;
+    }
+    if (member->type() != C_group::typeCode)
         return true;
-    ++invalidMembersSkipped;
-    return false;
+    int invalid = 0;
+    C_group_deep_iterator below(static_cast<C_group *>(member));
+    while (C_geometric *element = below.next()) {
+        if (!element->isInvalid())
+            return true;
+        ++invalid;
+    }
+    invalidMembersSkipped += invalid;
+    return invalid == 0;
 }
 
 bool isPlainGroupNamed(C_geometric *element, const char *name)

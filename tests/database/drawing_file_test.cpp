@@ -1079,6 +1079,28 @@ TEST_F(DrawingFileTest, InvalidElementsAreLeftOutByTheSaveAndTheLoadAndCounted)
     EXPECT_EQ(shell.messages, std::vector<std::string>{"LEFT OUT: 1"});
 }
 
+// A group all of whose elements are invalid would read back empty and be reported as damaged:
+// the save leaves the group out with its elements and counts them; the load finds nothing amiss.
+TEST_F(DrawingFileTest, AGroupOfInvalidElementsOnlyIsLeftOutWhole)
+{
+    auto *kept = new CLINE(C_point(0, 0), C_point(10, 0));
+    kept->link(rootGroup());
+    auto *group = new C_group;
+    group->link(rootGroup());
+    for (const double x : {3.0, 7.0})
+        (new CLINE(C_point(x, 2), C_point(x, 2)))->link(group);
+    {
+        C_scripted_shell shell;
+        EXPECT_EQ(saveDrawing(file("saved.kvd").c_str(), 1, 0, 0), 0);
+        EXPECT_EQ(shell.messages, std::vector<std::string>{"NOT SAVED: 2"});
+    }
+    newDrawing();
+    C_scripted_shell shell;
+    ASSERT_EQ(loadDrawing(file("saved.kvd").c_str(), nullptr), 0);
+    EXPECT_EQ(membersOf(rootGroup()).size(), 1u);
+    EXPECT_TRUE(shell.messages.empty()) << "the save wrote nothing the load drops";
+}
+
 TEST_F(DrawingFileTest, RetrieveLeavesTheDrawingModified)
 {
     buildSampleDrawing();
