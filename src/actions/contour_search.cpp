@@ -97,18 +97,18 @@ bool C_contour_search::search(C_geometric *startGeo, C_point pick, int mode,
     }
     const int type = startGeo->type();
     if (isText(type)) {
-        const std::array<C_point, 4> c = static_cast<C_text *>(startGeo)->getBoxCorners();
-        for (int i = 0; i < 4; ++i) {
-            auto *line = new CLINE(c[i], c[(i + 1) % 4]);
+        // The sides of its box start the search; a text without extent (no characters) has none.
+        textLines = textBoxSides(static_cast<C_text *>(startGeo));
+        for (C_geometric *line : textLines)
             line->link(base);
-            textLines.push_back(line);
-        }
-        startGeo = textLines.front();
-    } else if (!startsSearch(type)) {
+    }
+    if (isText(type) ? textLines.empty() : !startsSearch(type)) {
         *errorCode = 161;
         *errorText = ringSprintf(":  Code:%d", type);
         return false;
     }
+    if (!textLines.empty())
+        startGeo = textLines.front();
     fragmentation(startGeo);
 
     C_geometric *current = db_frags->pick(pick, allLevels, db_frags->getHotGroup(), types);
@@ -268,6 +268,16 @@ void C_contour_search::removeTextLines()
         delete line;
     }
     textLines.clear();
+}
+
+std::vector<C_geometric *> textBoxSides(C_text *text)
+{
+    const std::array<C_point, 4> c = text->getBoxCorners();
+    std::vector<C_geometric *> sides;
+    for (int i = 0; i < 4; ++i)
+        if (!(c[i] == c[(i + 1) % 4]))
+            sides.push_back(new CLINE(c[i], c[(i + 1) % 4]));
+    return sides;
 }
 
 bool findContour(C_database *source, C_geometric *start, const C_point &pick, int mode,

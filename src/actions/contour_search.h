@@ -18,6 +18,8 @@
 // The constructor does the whole search. On success the copies are in the area list (the caller
 // owns them); on failure the error code and text are set and the list stays empty. A "no" to the
 // progress question, asked every 100 fragments, stops the search with neither.
+class C_text;
+
 class C_contour_search
 {
 public:
@@ -55,6 +57,10 @@ private:
     // The box lines of a text picked as start, linked into the searched group for the search.
     std::vector<C_geometric *> textLines;
 };
+
+// The sides of the text's box that have a length, as new lines: four, two for a box of no width
+// or height, none for a text without extent.
+std::vector<C_geometric *> textBoxSides(C_text *text);
 
 // The element types every contour search of the commands works with: lines, tangent lines,
 // arcs, circles with axes, fillets, ellipses and ellipses with axes.

@@ -8,7 +8,6 @@
 #include "database/database.h"
 #include "database/element_lists.h"
 #include "database/type_codes.h"
-#include "elements/line.h"
 #include "elements/offset_chain.h"
 #include "inputs/input_checks.h"
 #include "inputs/kept_element.h"
@@ -16,7 +15,6 @@
 #include "settings/messages.h"
 #include "settings/settings.h"
 
-#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -54,14 +52,6 @@ void selectContourCopies(C_element_list &copies)
         holdContourCopy(copy);
         database->addToTmpList(copy);
     }
-}
-
-// The four lines along the box of the text.
-void appendBoxLines(C_text *text, C_element_list &lines)
-{
-    const std::array<C_point, 4> c = text->getBoxCorners();
-    for (int i = 0; i < 4; ++i)
-        lines.append(new CLINE(c[i], c[(i + 1) % 4]));
 }
 
 // A working copy in the store; it carries the display flag, so that the search sees it.
@@ -174,9 +164,12 @@ short A_element_contour::DoIt(C_asm_data *data, C_point cursor, int)
         return 0;
     C_element_list found;
     const int type = picked->type();
-    if (type == typeText || type == typeFieldText)
-        appendBoxLines(static_cast<C_text *>(picked), found);
-    else
+    if (type == typeText || type == typeFieldText) {
+        for (C_geometric *side : textBoxSides(static_cast<C_text *>(picked)))
+            found.append(side);
+        if (found.isEmpty())
+            C_message(messageNoContourKind).show();
+    } else
         findContour(currentDatabase(), picked, latestPoint(data, cursor), 1, found);
     selectContourCopies(found);
     return 0;

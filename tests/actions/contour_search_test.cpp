@@ -186,9 +186,15 @@ TEST_F(ContourSearchTest, ErrorsNameTheirCause)
         const char *text;
     };
     auto *spline = new C_group;
+    // A text without characters has a box without extent: no side to start from.
+    C_text_params noCharacters;
+    noCharacters.countLines();
+    auto *blank = new C_text(C_attributes{}, noCharacters);
+    database->add(blank);
     const Case cases[] = {
         {nullptr, {0, 0}, 21, ":kein Startelement"},
         {spline, {0, 0}, 161, ":  Code:15"},
+        {blank, {0, 0}, 161, ":  Code:14"},
         {open, {500, 500}, 162, ": nach fragmentation(startGeo)"},
     };
     for (const Case &c : cases) {

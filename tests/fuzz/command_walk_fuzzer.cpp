@@ -434,13 +434,15 @@ private:
         }
     }
 
-    // The elements of the drawing that are not plain groups: an empty group is not written.
+    // The elements of the drawing that are not plain groups and are valid: an empty group is not
+    // written, and the save leaves an invalid element out and says so.
     static int countShapes()
     {
         int count = 0;
         C_group_deep_iterator elements(currentDatabase()->getRootGroup());
-        while (elements.next())
-            ++count;
+        while (C_geometric *element = elements.next())
+            if (!element->isInvalid())
+                ++count;
         return count;
     }
 
