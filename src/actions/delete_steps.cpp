@@ -1,6 +1,7 @@
 #include "actions/delete_steps.h"
 
 #include "inputs/input_checks.h"
+#include "inputs/kept_element.h"
 #include "inputs/new_elements.h"
 #include "inputs/selection_checks.h"
 #include "inputs/transformation.h"
@@ -422,9 +423,16 @@ short A_cut_at_outline::DoIt(C_asm_data *data, C_point, int)
     C_element_list edgeList;
     for (const auto &edge : edges)
         edgeList.append(edge.get());
+    // Cutting one element can destroy another of the list (erasing a fillet's partner takes the
+    // fillet along), so each is kept and one destroyed meanwhile is passed over.
+    std::vector<std::unique_ptr<C_kept_element>> kept;
+    while (C_geometric *element = crossing.get()) {
+        kept.push_back(std::make_unique<C_kept_element>());
+        kept.back()->set(element);
+    }
     C_element_list selected;
-    while (C_geometric *element = crossing.get())
-        if (element->hasDisplayFlag())
+    for (const auto &each : kept)
+        if (C_geometric *element = each->get(); element && element->hasDisplayFlag())
             cutAtEdges(element, edgeList, outline.get(), selected);
     edgeList.clear();
     database->blinkList(selected);

@@ -99,6 +99,24 @@ TEST_F(FilletCommandsTest, RoundsACornerPointedAtAndUndoRestoresIt)
     EXPECT_EQ(shell.messages, Texts{});
 }
 
+// A cut at a window across a fillet and both its partners: erasing the first partner takes the
+// fillet along, and the cut passes over the fillet that went instead of following it.
+TEST_F(FilletCommandsTest, ACutAcrossAFilletAndItsPartnersPassesOverTheFilletThatWent)
+{
+    addRectangle();
+    startWithRadius(22, "5");
+    click(3, 2);
+    ASSERT_EQ(fillets(), Texts{"5 5 r5"});
+    shell.yes();
+    start(81);
+    click(-5, -5);
+    click(10, 10);
+    EXPECT_EQ(state(), 0);
+    EXPECT_EQ(fillets(), Texts{});
+    EXPECT_EQ(lines(), (Texts{"40 0 40 20", "40 20 0 20", "40 0 10 0", "10 0 5 0", "0 5 0 10",
+                              "0 10 0 20"}));
+}
+
 // The lines the fillet steps trim keep their untrimmed copies in the order the steps made them,
 // and a drawing read back keeps them in the order of the file: the drawing saves the same after
 // reading. Two corner fillets, alone and in a row of copies turned by 33.3 degrees.
