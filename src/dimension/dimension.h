@@ -832,6 +832,7 @@ private:
     void convertOldRecord(int version);
     bool readStrings(C_instream &in, int version);
     void restoreValueText(int version);
+    void restoreCoordinateText();
     void writeBinary(C_outstream &out, const C_dim_record &r, bool full);
     void writeMeasureRecord(C_outstream &out, const C_dim_record &r);
     // The referenced elements through the map: by the file ids a record read named, or from the

@@ -33,6 +33,7 @@ constexpr int radiusFormVersion = 900;      // radiusForm
 // flag of decimals.
 constexpr int maxValueText = 255;
 constexpr int showZerosBit = 0x100;
+constexpr int coordinateKind = 64;
 // ps bits of a fixed value text, which keeps its digits as typed.
 constexpr int fixedTextBits = 0x50;
 
@@ -94,12 +95,14 @@ bool readKeptString(C_instream &in, C_string &field)
 
 // The value text as the file holds it: its first decimal separator becomes a point, and unless
 // the text is fixed, zeros fill the fraction up to the decimals (a text without separator gets
-// the point too). Cut to what the length byte can say.
+// the point too). A coordinate text ("12.50/7.00") is made with points and is stored as it
+// stands: its second number would otherwise be taken for the fraction of the first. Cut to what
+// the length byte can say.
 std::string storedValueText(const C_dim_record &r)
 {
     std::string text = r.text.c_str();
-    if (text.empty())
-        return text;
+    if (text.empty() || (r.type & 0x7F) == coordinateKind)
+        return text.substr(0, maxValueText);
     const size_t decimals = r.decimals & 0x7f;
     const bool fixed = (r.ps & fixedTextBits) != 0;
     // The last separator is the decimal one, as the reader takes it.
@@ -304,6 +307,10 @@ bool CDIMENSION::readStrings(C_instream &in, int version)
 void CDIMENSION::restoreValueText(int version)
 {
     C_dim_record &r = record;
+    if (kind() == coordinateKind) {
+        restoreCoordinateText();
+        return;
+    }
     const char separator = decimalSeparator();
     std::string text = r.text.c_str();
     std::replace(text.begin(), text.end(), '.', separator);
@@ -330,6 +337,15 @@ void CDIMENSION::restoreValueText(int version)
         r.decimals = static_cast<uint8_t>(std::min<size_t>(digits, 0x7f) | showZeros);
     }
     r.text = text.c_str();
+}
+
+// A coordinate text reads back as it was stored; its decimals are those of its last number.
+void CDIMENSION::restoreCoordinateText()
+{
+    const std::string text = record.text.c_str();
+    const size_t at = text.rfind('.');
+    const size_t digits = at == std::string::npos ? 0 : text.size() - at - 1;
+    record.decimals = static_cast<uint8_t>(std::min<size_t>(digits, 0x7f) | (record.decimals & 0x80));
 }
 
 // ---- references ----

@@ -56,7 +56,8 @@ inline C_dim_record sampleDimRecord(const DimensionKind &kind)
     r.radiusForm = 1;
     r.scaleFactor2 = 0.5;
     r.font = "mass";
-    r.text = "30";
+    // A coordinate dimension shows its point, as it makes its text, with points.
+    r.text = kind.type == 64 ? "10.00/20.00" : "30";
     r.decimals = 2;
     r.upper = "+0.1";
     r.lower = "-0.1";

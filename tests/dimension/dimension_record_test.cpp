@@ -33,7 +33,8 @@ Bytes goldenPayload(const DimensionKind &kind, bool full)
                               float32(3.5f), float32(0.25f)});
     const Bytes block = join({float64(0.5), float64(2.5), int16(3), int16(2), float64(0.25),
                               float64(4), float64(0.125), float64(1.25), {1, 1}, float64(0.5)});
-    const Bytes strings = join({text16("mass"), text16("30.00"), text16("+0.1"), text16("-0.1"),
+    const char *text = kind.type == 64 ? "10.00/20.00" : "30.00";
+    const Bytes strings = join({text16("mass"), text16(text), text16("+0.1"), text16("-0.1"),
                                 {'}'}, text16("H7")});
     return full ? join({fixed, block, strings, text16("1.18")}) : join({fixed, strings});
 }
@@ -54,13 +55,14 @@ TEST_F(DimensionRecordTest, EveryKindSavesLoadsAndSavesTheSameBytes)
     for (const DimensionKind &kind : dimensionKinds) {
         C_dim_record r = sampleDimRecord(kind);
         r.decimals = 0x83; // the zeros shown
-        r.text = "30.5";
+        const bool coordinate = kind.type == 64;
+        r.text = coordinate ? "10.500/20.500" : "30.5";
         CDIMENSION d(r);
         d.setName("D1");
         const std::string first = written(d, 1);
         auto back = readDimension(first);
         ASSERT_NE(back, nullptr) << kind.name;
-        EXPECT_EQ(back->getRecord().text, "30.500") << kind.name;
+        EXPECT_EQ(back->getRecord().text, coordinate ? "10.500/20.500" : "30.500") << kind.name;
         EXPECT_EQ(back->getDecimals(), 0x83) << kind.name;
         EXPECT_EQ(back->getRecord().frameKind, 1) << kind.name;
         EXPECT_EQ(written(*back, 1), first) << kind.name;
@@ -112,6 +114,32 @@ TEST_F(DimensionRecordTest, ValueTextStoredFormAndBack)
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->getRecord().text, c.readText) << c.text;
         EXPECT_EQ(back->getDecimals(), c.readDecimals) << c.text;
+    }
+}
+
+// A coordinate text is stored as it stands, with either separator setting, and reads back the
+// same with the decimals of its numbers: a second save writes the same bytes.
+TEST_F(DimensionRecordTest, CoordinateTextStoredAsItStands)
+{
+    const struct
+    {
+        const char *text;
+        uint8_t decimals;
+    } cases[] = {{"20.00/0.00", 2}, {"20/0", 0}, {"-1.5/300.0", 0x81}};
+    for (int comma : {0, 1}) {
+        settings().setDecimalComma(comma);
+        for (const auto &c : cases) {
+            C_dim_record r = sampleDimRecord(dimensionKinds[9]);
+            r.text = c.text;
+            r.decimals = c.decimals;
+            CDIMENSION d(r);
+            const std::string first = written(d, 1);
+            auto back = readDimension(first);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->getRecord().text, c.text) << c.text << " comma " << comma;
+            EXPECT_EQ(back->getDecimals(), c.decimals) << c.text << " comma " << comma;
+            EXPECT_EQ(written(*back, 1), first) << c.text << " comma " << comma;
+        }
     }
 }
 
