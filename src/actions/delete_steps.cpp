@@ -22,6 +22,7 @@
 #include "settings/messages.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -423,13 +424,16 @@ short A_cut_at_outline::DoIt(C_asm_data *data, C_point, int)
     C_element_list edgeList;
     for (const auto &edge : edges)
         edgeList.append(edge.get());
-    // Cutting one element can destroy another of the list (erasing a fillet's partner takes the
-    // fillet along), so each is kept and one destroyed meanwhile is passed over.
+    // Cutting one element can destroy another of the list (erasing a fillet's partner turns the
+    // fillet into a plain arc), so each is kept and one destroyed meanwhile is passed over. The
+    // fillets are cut first, while they are still in the list.
     std::vector<std::unique_ptr<C_kept_element>> kept;
     while (C_geometric *element = crossing.get()) {
         kept.push_back(std::make_unique<C_kept_element>());
         kept.back()->set(element);
     }
+    std::stable_partition(kept.begin(), kept.end(),
+                          [](const auto &each) { return each->get()->type() == typeFillet; });
     C_element_list selected;
     for (const auto &each : kept)
         if (C_geometric *element = each->get(); element && element->hasDisplayFlag())

@@ -99,9 +99,9 @@ TEST_F(FilletCommandsTest, RoundsACornerPointedAtAndUndoRestoresIt)
     EXPECT_EQ(shell.messages, Texts{});
 }
 
-// A cut at a window across a fillet and both its partners: erasing the first partner takes the
-// fillet along, and the cut passes over the fillet that went instead of following it.
-TEST_F(FilletCommandsTest, ACutAcrossAFilletAndItsPartnersPassesOverTheFilletThatWent)
+// A cut at a window across a fillet and both its partners: the fillet is cut before them, since
+// erasing a partner turns it into a plain arc that the cut would no longer know.
+TEST_F(FilletCommandsTest, ACutAcrossAFilletAndItsPartnersCutsTheFilletToo)
 {
     addRectangle();
     startWithRadius(22, "5");
@@ -115,6 +115,12 @@ TEST_F(FilletCommandsTest, ACutAcrossAFilletAndItsPartnersPassesOverTheFilletTha
     EXPECT_EQ(fillets(), Texts{});
     EXPECT_EQ(lines(), (Texts{"40 0 40 20", "40 20 0 20", "40 0 10 0", "10 0 5 0", "0 5 0 10",
                               "0 10 0 20"}));
+    // The rounding inside the window is cut and selected as the pieces of the lines are.
+    const std::vector<CARC *> arcs = elementsOf<CARC>();
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_EQ(arcs.front()->getGeometry().cp, C_point(5, 5));
+    EXPECT_TRUE(arcs.front()->isInList());
+    EXPECT_EQ(database->getTmpList().count(), 3);
 }
 
 // The lines the fillet steps trim keep their untrimmed copies in the order the steps made them,
