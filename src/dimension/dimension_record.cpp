@@ -345,7 +345,8 @@ void CDIMENSION::restoreCoordinateText()
     const std::string text = record.text.c_str();
     const size_t at = text.rfind('.');
     const size_t digits = at == std::string::npos ? 0 : text.size() - at - 1;
-    record.decimals = static_cast<uint8_t>(std::min<size_t>(digits, 0x7f) | (record.decimals & 0x80));
+    const int showZeros = record.decimals & 0x80;
+    record.decimals = static_cast<uint8_t>(std::min<size_t>(digits, 0x7f) | showZeros);
 }
 
 // ---- references ----
