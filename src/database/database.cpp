@@ -199,6 +199,7 @@ C_database::~C_database()
     referenceList.clear();
     TmpList.clear();
     purgeErased();
+    deletingTree = true;
     delete rootGroup;
     if (currentDatabase() == this)
         setCurrentDatabase(nullptr);

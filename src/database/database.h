@@ -52,6 +52,7 @@ public:
 
     // Accessors.
     C_group *getRootGroup() override { return rootGroup; }
+    bool isDeletingTree() const override { return deletingTree; }
     C_group *getHotGroup() override { return hotGroup; }
     C_element_list &getTmpList() { return TmpList; }
     C_mglist &getReferenceList() { return referenceList; }
@@ -269,6 +270,7 @@ private:
     uint8_t changedSinceAutosave = 0;
     uint8_t groupsOpen = 1;
     uint8_t groupOpenedBySelection = 0;
+    bool deletingTree = false;
     C_group *rootGroup;
     C_group *hotGroup;
     C_element_list TmpList;

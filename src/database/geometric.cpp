@@ -284,7 +284,7 @@ C_geometric::~C_geometric()
     std::shared_ptr<C_relation_data> data;
     while (extras && extras->relations.take(code, partner, data)) {
     }
-    if (C_element_store *current = currentStore()) {
+    if (C_element_store *current = currentStore(); current && !current->isDeletingTree()) {
         current->removeOneFromTmpList(this);
         current->forgetRecent(this);
         current->forgetErased(this);

@@ -66,6 +66,9 @@ public:
     // Called last by the destructor of every element, after the calls above: the store drops
     // whatever else still points at the element.
     virtual void forgetDestroyed(C_geometric *) {}
+    // True while the store deletes its whole element tree: what would remember an element goes
+    // with the store, so a destroyed element does not make the calls above.
+    virtual bool isDeletingTree() const { return false; }
 };
 
 // The store of the current drawing; null when there is none.
