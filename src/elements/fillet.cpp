@@ -419,6 +419,19 @@ bool CFILLET::hasReferenceCopies()
     return true;
 }
 
+bool CFILLET::roundsIntoAnotherFillet(C_geometric *partner) const
+{
+    C_assoc_iterator it(partner->getRelations());
+    int16_t code;
+    C_geometric *element;
+    C_relation_data *data;
+    while (it.next(code, element, data))
+        if (code == -partnerRelation && element != this && element &&
+            element->type() == typeFillet)
+            return true;
+    return false;
+}
+
 C_geometric *CFILLET::detachPartners()
 {
     for (C_geometric *partner : {first, second}) {
@@ -427,7 +440,10 @@ C_geometric *CFILLET::detachPartners()
         partner->syncWithFillet(this);
         if (partner->getName() == "NO_DUP") {
             // The copy is the partner's own; its destruction takes it out of the store's list.
-            partner->takeAttached();
+            // A line that rounds into another fillet as well keeps it: that fillet's partners
+            // need their copies, and a drawing read back would dissolve it without.
+            if (!roundsIntoAnotherFillet(partner))
+                partner->takeAttached();
             partner->setName(C_string(""));
         }
         partner->getRelations().removeObject(this);

@@ -96,6 +96,8 @@ private:
     void resolvePartners(C_address_map &map);
     bool hasBothPartners() const { return first && second; }
     bool isRelatedPartner(C_geometric *partner) const;
+    // Whether the partner is a partner of a fillet other than this one.
+    bool roundsIntoAnotherFillet(C_geometric *partner) const;
     void moveWhole(bool inside, C_point displacement);
 
     C_point firstPick;

@@ -183,6 +183,30 @@ TEST_F(FilletCommandsTest, UntrimmedFilletLeavesTheLinesWhole)
     EXPECT_EQ(lines(), (Texts{"0 0 40 0", "40 0 40 20", "40 20 0 20", "0 20 0 0"}));
 }
 
+// A line rounded into two fillets keeps its one untrimmed copy when the first fillet goes with
+// its other partner (divided into parts here): the second fillet still needs it, and without it
+// the drawing read back dissolved that fillet into an arc.
+TEST_F(FilletCommandsTest, ALineOfTwoFilletsKeepsItsCopyWhenOneFilletGoes)
+{
+    addRectangle();
+    addLine(50, 0, 150, 0);
+    startWithRadius(306, "20");
+    click(40, 10);
+    click(50, 9);
+    ASSERT_EQ(fillets(), (Texts{"20 20 r20", "60 20 r20"}));
+    shell.answer("2");
+    start(117);
+    click(5, 0);
+    ASSERT_EQ(fillets(), Texts{"60 20 r20"});
+    const CFILLET *fillet = elementsOf<CFILLET>().front();
+    for (C_geometric *partner : {fillet->getFirstElement(), fillet->getSecondElement()})
+        EXPECT_NE(partner->getAttached(), nullptr) << lineText(partner);
+
+    const auto [first, second] = savedBeforeAndAfterReading();
+    EXPECT_TRUE(second == first);
+    EXPECT_EQ(fillets(), Texts{"60 20 r20"});
+}
+
 TEST_F(FilletCommandsTest, RadiusQuestionRepeatsUntilPositiveAndCancelStartsNothing)
 {
     settings().setFilletRadius(0);
