@@ -1366,13 +1366,14 @@ int C_group::replaceFillets()
     return replaced;
 }
 
-void C_group::uniteMemberBoxes()
+bool C_group::uniteMemberBoxes()
 {
     bool any = false;
     C_box united;
     forEachMember(this, [&](C_geometric *member) {
-        if (C_group *group = member->asGroup())
-            group->uniteMemberBoxes();
+        C_group *group = member->asGroup();
+        if (group ? !group->uniteMemberBoxes() : member->isInvalid())
+            return;
         C_box memberBox;
         member->getBox(memberBox);
         united = any ? united.unite(memberBox) : memberBox;
@@ -1380,4 +1381,5 @@ void C_group::uniteMemberBoxes()
     });
     if (any)
         box = united;
+    return any;
 }

@@ -153,8 +153,9 @@ public:
     // Makes each box the union of its members' boxes, the groups below first, as linking the
     // members on reading made them: an arc that replaced a fillet after reading has a box of its
     // own, a box kept while members moved inward is too large, and a save must write what
-    // reading the file back gives.
-    void uniteMemberBoxes();
+    // reading the file back gives. What a save leaves out and reading drops adds nothing: an
+    // invalid element, a group without an element below it. Answers whether anything did.
+    bool uniteMemberBoxes();
 
     // The members taken as a closed contour: 1 when the point lies inside it (an odd number of
     // crossings with a ray to above the box), else 0.

@@ -1101,6 +1101,34 @@ TEST_F(DrawingFileTest, AGroupOfInvalidElementsOnlyIsLeftOutWhole)
     EXPECT_TRUE(shell.messages.empty()) << "the save wrote nothing the load drops";
 }
 
+// A group's box holds only what the save writes and reading links into it: a group whose
+// elements were all deleted and an invalid element leave it as its other members make it, or the
+// drawing read back would save another box.
+TEST_F(DrawingFileTest, AGroupsBoxLeavesOutWhatTheSaveLeavesOut)
+{
+    auto *group = new C_group;
+    group->link(rootGroup());
+    (new CLINE(C_point(0, 0), C_point(10, 0)))->link(group);
+    auto *emptied = new C_group;
+    emptied->link(group);
+    auto *deleted = new CLINE(C_point(-50, -5), C_point(-40, -5));
+    deleted->link(emptied);
+    deleted->unlink();
+    delete deleted;
+    (new CLINE(C_point(80, 9), C_point(80, 9)))->link(group);
+    {
+        C_scripted_shell shell;
+        ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), 1, 0, 0), 0);
+    }
+    newDrawing();
+    ASSERT_EQ(loadDrawing(file("a.kvd").c_str(), nullptr), 0);
+    ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), 1, 0, 0), 0);
+    EXPECT_EQ(withoutDates(readFile(root / "b.kvd")), withoutDates(readFile(root / "a.kvd")));
+    C_box box;
+    membersOf(rootGroup()).front()->getBox(box);
+    EXPECT_EQ(box, C_box(0, 0, 10, 0));
+}
+
 TEST_F(DrawingFileTest, RetrieveLeavesTheDrawingModified)
 {
     buildSampleDrawing();
