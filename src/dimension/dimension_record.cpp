@@ -293,8 +293,9 @@ bool CDIMENSION::readStrings(C_instream &in, int version)
         if (!in.read(bytes, length, 0))
             return false;
         r.text.assignPart(length, bytes);
-        r.decimals = (word & showZerosBit) != 0 ? 0x80 : 0;
     }
+    // The show-zeros flag is the dimension's own, with or without a text to show.
+    r.decimals = (word & showZerosBit) != 0 ? 0x80 : 0;
     if (!readKeptString(in, r.upper) || !readKeptString(in, r.lower) ||
         !in.read(&r.prefix, 1, 0) || !readKeptString(in, r.suffix))
         return false;
@@ -303,7 +304,8 @@ bool CDIMENSION::readStrings(C_instream &in, int version)
 
 // Back from the stored form: every point becomes the separator of the settings; the decimals
 // follow from the digits after the last separator, and a text whose zeros are not shown loses
-// its trailing zeros (and a separator left with nothing after it).
+// its trailing zeros (and a separator left with nothing after it). The show-zeros flag stays,
+// also on a text without separator (an empty one).
 void CDIMENSION::restoreValueText(int version)
 {
     C_dim_record &r = record;
@@ -320,7 +322,7 @@ void CDIMENSION::restoreValueText(int version)
     if (fixed && (version >= fixedTextVersion || (r.ps & 0x10) != 0)) {
         r.decimals = 0;
     } else if (separators == 0) {
-        r.decimals = 0;
+        r.decimals = static_cast<uint8_t>(showZeros);
     } else if (separators > 1) {
         // No number (only a damaged file stores one so): the text stays whole, so that it is
         // stored again as it was read.

@@ -94,6 +94,8 @@ TEST_F(DimensionRecordTest, ValueTextStoredFormAndBack)
         {"see p,3", 2, 0x10, 1, "see p.3", "see p,3", 0},
         {"approx 7", 2, 0x40, 0, "approx 7", "approx 7", 0},
         {"", 2, 0, 0, "", "", 0},
+        // An empty text keeps the flag that shows the zeros of the next value.
+        {"", 0x82, 0, 1, "", "", 0x80},
         // Two separators, which only a damaged file gives: the last one is the decimal one, and
         // the text reads back whole, to be stored again as it was.
         {",0,00", 2, 0, 1, ",0.00", ",0,00", 2},
