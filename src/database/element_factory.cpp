@@ -139,7 +139,8 @@ bool readElement(C_geometric *element, C_group &group, C_instream &in, C_address
 }
 
 // A damaged file can give an element a partner that does not name it back, or the element
-// itself; such a relation would outlive its partner, so the pair is dropped on both sides.
+// itself; such a relation would outlive its partner, so the pair is dropped on both sides, and
+// what either side took through it (a dimension's measured element) goes with it.
 void dropOneSidedRelations(C_geometric *element)
 {
     std::vector<std::pair<int16_t, C_geometric *>> strays;
@@ -155,6 +156,8 @@ void dropOneSidedRelations(C_geometric *element)
     for (const auto &[strayCode, stray] : strays) {
         element->getRelations().removeEntry(strayCode, stray);
         stray->getRelations().removeEntry(static_cast<int16_t>(-strayCode), element);
+        element->replaceReference(strayCode, stray, nullptr, nullptr);
+        stray->replaceReference(static_cast<int16_t>(-strayCode), element, nullptr, nullptr);
     }
     if (C_geometric *attached = element->getAttached())
         dropOneSidedRelations(attached);

@@ -2,7 +2,6 @@
 
 #include "database/address_map.h"
 #include "database/drawing_header.h"
-#include "database/element_factory.h"
 #include "foundation/streams.h"
 #include "settings/settings.h"
 
@@ -369,7 +368,9 @@ void CDIMENSION::remapReferences(C_address_map &map)
 // copies of its elements (the map leads from the originals to them), and loses a reference whose
 // element was not copied with it. An element is taken only when the dimension is related to it:
 // the relation is what tells the dimension when its element goes away, and a damaged file may
-// name one without it.
+// name one without it. The element's side of the relation may not be resolved yet (it can come
+// later in the file); a relation it does not name back is dropped after the load, and the
+// reference with it.
 void CDIMENSION::resolveReferences(const C_address_map &map)
 {
     const auto resolved = [&](C_geometric *element, uint32_t fileId) {
@@ -392,7 +393,7 @@ C_geometric *CDIMENSION::relatedElement(C_geometric *element)
     C_geometric *partner;
     C_relation_data *data;
     while (relations.next(code, partner, data))
-        if (partner == element && namesBack(element, code, this))
+        if (partner == element)
             return element;
     return nullptr;
 }

@@ -360,6 +360,49 @@ TEST_F(DimensionRecordTest, ReferencesAreResolvedAfterTheLoad)
     EXPECT_EQ(withoutDates(fileText(path("b.kvd"))), withoutDates(fileText(path("a.kvd"))));
 }
 
+// A dimension can come before its elements in the file: an erased element hands its point to an
+// element drawn after the dimension. The load finds that element too; a relation that only the
+// dimension names, as a damaged file may hold, leaves no reference behind.
+TEST_F(DimensionRecordTest, ReferencesToElementsLaterInTheFileAreResolvedToo)
+{
+    C_group *root = database->getRootGroup();
+    auto *dimension = new CDIMENSION(sampleDimRecord(dimensionKinds[0]));
+    auto *a = new CLINE(C_point(10, 0), C_point(10, 30));
+    auto *b = new CLINE(C_point(40, 0), C_point(40, 30));
+    C_dim_record &r = *dimension->getDimRecord();
+    r.e1 = a;
+    r.of1 = 1;
+    r.e2 = b;
+    r.of2 = 2;
+    dimension->relate(-1, a);
+    dimension->relate(-1, b);
+    for (C_geometric *element : std::initializer_list<C_geometric *>{dimension, a, b}) {
+        element->link(root);
+        root->growBox(element);
+    }
+    ASSERT_EQ(saveDrawing(path("later.kvd").c_str(), 1, 0, 0), 0);
+    b->getRelations().removeEntry(1, dimension);
+    ASSERT_EQ(saveDrawing(path("one-sided.kvd").c_str(), 1, 0, 0), 0);
+
+    newDrawing();
+    ASSERT_EQ(loadDrawing(path("later.kvd").c_str(), nullptr), 0);
+    C_group_iterator members(database->getRootGroup());
+    auto *read = static_cast<CDIMENSION *>(members.next());
+    C_geometric *readA = members.next();
+    C_geometric *readB = members.next();
+    EXPECT_EQ(read->getRecord().e1, readA);
+    EXPECT_EQ(read->getRecord().e2, readB);
+    ASSERT_EQ(saveDrawing(path("again.kvd").c_str(), 1, 1, 0), 0);
+    EXPECT_EQ(withoutDates(fileText(path("again.kvd"))), withoutDates(fileText(path("later.kvd"))));
+
+    newDrawing();
+    ASSERT_EQ(loadDrawing(path("one-sided.kvd").c_str(), nullptr), 0);
+    C_group_iterator damaged(database->getRootGroup());
+    read = static_cast<CDIMENSION *>(damaged.next());
+    EXPECT_EQ(read->getRecord().e1, damaged.next());
+    EXPECT_EQ(read->getRecord().e2, nullptr);
+}
+
 // A hatch bounds its area with curves: a dimension among its members, which a damaged file may
 // hold, is left out when the drawing is read, so that the hatch lines do not measure its text.
 TEST_F(DimensionRecordTest, ADimensionInsideAHatchIsLeftOut)
