@@ -368,7 +368,8 @@ void CDIMENSION::remapReferences(C_address_map &map)
 // copies of its elements (the map leads from the originals to them), and loses a reference whose
 // element was not copied with it. An element is taken only when the dimension is related to it:
 // the relation is what tells the dimension when its element goes away, and a damaged file may
-// name one without it. The element's side of the relation may not be resolved yet (it can come
+// name one without it. The relation is the one of a measured element (-1), which the save
+// writes with the reference. The element's side of it may not be resolved yet (it can come
 // later in the file); a relation it does not name back is dropped after the load, and the
 // reference with it.
 void CDIMENSION::resolveReferences(const C_address_map &map)
@@ -393,7 +394,7 @@ C_geometric *CDIMENSION::relatedElement(C_geometric *element)
     C_geometric *partner;
     C_relation_data *data;
     while (relations.next(code, partner, data))
-        if (partner == element)
+        if (partner == element && code == -1)
             return element;
     return nullptr;
 }
