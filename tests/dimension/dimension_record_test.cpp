@@ -305,6 +305,19 @@ TEST_F(DimensionRecordTest, OlderVersionsAreConverted)
     }
 }
 
+// The dimension measures from point 1 of a to point 2 of b, related to both as the program
+// relates a dimension to what it measures.
+void measureFromTo(CDIMENSION &dimension, C_geometric *a, C_geometric *b)
+{
+    C_dim_record &r = *dimension.getDimRecord();
+    r.e1 = a;
+    r.of1 = 1;
+    r.e2 = b;
+    r.of2 = 2;
+    dimension.relate(-1, a);
+    dimension.relate(-1, b);
+}
+
 // A dimension finds its lines again after a load; a reference without its point, or to an
 // element the dimension is not related to, is none.
 TEST_F(DimensionRecordTest, ReferencesAreResolvedAfterTheLoad)
@@ -313,13 +326,7 @@ TEST_F(DimensionRecordTest, ReferencesAreResolvedAfterTheLoad)
     auto *a = new CLINE(C_point(10, 0), C_point(10, 30));
     auto *b = new CLINE(C_point(40, 0), C_point(40, 30));
     auto *related = new CDIMENSION(sampleDimRecord(dimensionKinds[0]));
-    C_dim_record &r = *related->getDimRecord();
-    r.e1 = a;
-    r.of1 = 1;
-    r.e2 = b;
-    r.of2 = 2;
-    related->relate(-1, a);
-    related->relate(-1, b);
+    measureFromTo(*related, a, b);
     for (C_geometric *element : std::initializer_list<C_geometric *>{a, b, related}) {
         element->link(root);
         root->growBox(element);
@@ -369,13 +376,7 @@ TEST_F(DimensionRecordTest, ReferencesToElementsLaterInTheFileAreResolvedToo)
     auto *dimension = new CDIMENSION(sampleDimRecord(dimensionKinds[0]));
     auto *a = new CLINE(C_point(10, 0), C_point(10, 30));
     auto *b = new CLINE(C_point(40, 0), C_point(40, 30));
-    C_dim_record &r = *dimension->getDimRecord();
-    r.e1 = a;
-    r.of1 = 1;
-    r.e2 = b;
-    r.of2 = 2;
-    dimension->relate(-1, a);
-    dimension->relate(-1, b);
+    measureFromTo(*dimension, a, b);
     for (C_geometric *element : std::initializer_list<C_geometric *>{dimension, a, b}) {
         element->link(root);
         root->growBox(element);
