@@ -368,8 +368,8 @@ TEST_F(DimensionRecordTest, ReferencesAreResolvedAfterTheLoad)
 }
 
 // A dimension can come before its elements in the file: an erased element hands its point to an
-// element drawn after the dimension. The load finds that element too; a relation that only the
-// dimension names, as a damaged file may hold, leaves no reference behind.
+// element drawn after the dimension. The load finds that element too, and so does a copy; a
+// relation that only the dimension names, as a damaged file may hold, leaves no reference behind.
 TEST_F(DimensionRecordTest, ReferencesToElementsLaterInTheFileAreResolvedToo)
 {
     C_group *root = database->getRootGroup();
@@ -395,6 +395,15 @@ TEST_F(DimensionRecordTest, ReferencesToElementsLaterInTheFileAreResolvedToo)
     EXPECT_EQ(read->getRecord().e2, readB);
     ASSERT_EQ(saveDrawing(path("again.kvd").c_str(), 1, 1, 0), 0);
     EXPECT_EQ(withoutDates(fileText(path("again.kvd"))), withoutDates(fileText(path("later.kvd"))));
+    // A copy of the layer copies them in the same order.
+    const int layer = read->getLayer();
+    database->copyLayer(layer, layer + 1);
+    auto *copy = static_cast<CDIMENSION *>(members.next());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getLayer(), layer + 1);
+    EXPECT_EQ(copy->getRecord().e1, members.next());
+    EXPECT_EQ(copy->getRecord().e2, members.next());
+    EXPECT_NE(copy->getRecord().e2, nullptr);
 
     newDrawing();
     ASSERT_EQ(loadDrawing(path("one-sided.kvd").c_str(), nullptr), 0);
