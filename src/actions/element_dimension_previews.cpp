@@ -51,11 +51,15 @@ void placeOnLine(CDIMENSION &d, const C_point &cursor, double w)
 }
 
 // The element's own dimension filled in at the point, its line through the point (through the
-// measured points for a diameter while diameters are drawn inside).
+// measured points for a diameter while diameters are drawn inside). The element is both
+// references, as in the dimension made of it: an arc's measuring names none, and the element of
+// an earlier run may be gone.
 void fillElementDimension(CDIMENSION &d, C_geometric *element, const C_point &at)
 {
     d.takeStyle();
-    element->dimension(*d.getDimRecord(), at, 1);
+    C_dim_record &record = *d.getDimRecord();
+    element->dimension(record, at, 1);
+    record.e1 = record.e2 = element;
     if ((d.kind() & 4) && settings().getDiameterInside())
         d.setLld(0.0);
     else

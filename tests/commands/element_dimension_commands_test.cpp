@@ -112,6 +112,26 @@ TEST_F(ElementDimensionCommandsTest, TheElementDimensionAsksTheLinePositionOnlyW
     }
 }
 
+// The command stays for the next element after a dimension, also when another drawing is opened
+// meanwhile: the preview of an arc (whose measuring names no references) must not take the line
+// of the drawing that is gone for the element it measures along.
+TEST_F(ElementDimensionCommandsTest, ThePreviewOfTheNextRunForgetsTheElementOfTheLastOne)
+{
+    addLine(-20, 20, 20, 20);
+    start(40);
+    click(0, 20);
+    click(50, 45);
+    ASSERT_EQ(dimensions().size(), 1u);
+
+    newDrawing();
+    CARC *arc = add(new CARC(C_point(0, 0), C_point(20, 0), C_point(0, 20)));
+    click(14.142, 14.142);
+    EXPECT_EQ(state(), 2);
+    click(50, 45);
+    ASSERT_EQ(dimensions().size(), 1u);
+    EXPECT_EQ(dimensions()[0]->getRecord().e1, arc);
+}
+
 // An arc picked for the angle command stands for both legs and goes straight to the text;
 // two lines ask for the second line and the arc's position first.
 TEST_F(ElementDimensionCommandsTest, TheAngleCommandMeasuresAnArcOrTwoLines)
