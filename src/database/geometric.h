@@ -214,7 +214,8 @@ public:
     virtual void dropRelations(C_geometric *who);
     virtual void relationRemoved(int16_t code, C_geometric *partner, C_relation_data *data);
     // An element that replaces itself (a fillet turned into an arc) tells those measuring it;
-    // only a dimension follows.
+    // only a dimension follows. A null new element takes the reference away (a one-sided
+    // relation dropped after a load).
     virtual void replaceReference(int16_t code, C_geometric *oldElement, C_geometric *newElement,
                                   C_relation_data *data);
     virtual void setBusy();
