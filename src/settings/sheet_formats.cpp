@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -86,8 +87,9 @@ void C_defaults::setSheetFormat(int16_t index)
 // reciprocal to three decimals and is shown as n:1.
 void C_defaults::setScale(double n)
 {
-    // A scale too small to have a rounded value (its reciprocal overflows) is refused as well.
-    const double scale = n > 0.0 ? roundScale(n) : 0.0;
+    // A scale too small to have a rounded value (its reciprocal overflows) is refused as well,
+    // and so is one below the normal numbers: its written form can read back as such a scale.
+    const double scale = n >= std::numeric_limits<double>::min() ? roundScale(n) : 0.0;
     if (!(scale > 0.0))
         return;
     currentAttributes.scale = scale;
