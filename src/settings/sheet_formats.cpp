@@ -6,7 +6,6 @@
 #include "settings/settings.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -88,8 +87,10 @@ void C_defaults::setSheetFormat(int16_t index)
 void C_defaults::setScale(double n)
 {
     // A scale too small to have a rounded value (its reciprocal overflows) is refused as well,
-    // and so is one below the normal numbers: its written form can read back as such a scale.
-    const double scale = n >= std::numeric_limits<double>::min() ? roundScale(n) : 0.0;
+    // and so is any below 1e-300: a drawing writes its scale with six digits, and a scale near
+    // that edge could read back beyond it. From 1e-300 on, the written form reads back at or
+    // above 1e-300.
+    const double scale = n >= 1e-300 ? roundScale(n) : 0.0;
     if (!(scale > 0.0))
         return;
     currentAttributes.scale = scale;

@@ -282,7 +282,7 @@ TEST_F(SettingsTest, ScaleIsRoundedToThreeDecimalsAndShown)
 TEST_F(SettingsTest, ScaleOfZeroOrBelowOrWithoutRoundedValueKeepsTheOldScale)
 {
     settings().setScale(2);
-    for (double n : {0.0, -2.0, std::nan(""), 1e-310, 5.6e-309}) {
+    for (double n : {0.0, -2.0, std::nan(""), 1e-310, 5.6e-309, 2.22508e-308}) {
         C_scripted_shell shell;
         settings().setScale(n);
         EXPECT_EQ(settings().getScale(), 2.0);
