@@ -534,12 +534,19 @@ struct C_packed_stream
 };
 
 // Deflates streams one after the other with one zlib state, as compress2 would each: a state
-// made afresh for each stream takes some 300 kB that the allocator hands back to the kernel
-// and takes again every time.
+// made afresh for each stream takes some 200 kB that the allocator hands back to the kernel
+// and takes again every time. A window of 16 kB and a hash table of half the usual size keep
+// that small on each core; a plot's operators, short and repeating, deflate as well with them.
 class C_deflater
 {
 public:
-    C_deflater() { ready = deflateInit(&state, Z_BEST_SPEED) == Z_OK; }
+    C_deflater()
+    {
+        constexpr int windowBits = 14;
+        constexpr int memoryLevel = 7;
+        ready = deflateInit2(&state, Z_BEST_SPEED, Z_DEFLATED, windowBits, memoryLevel,
+                             Z_DEFAULT_STRATEGY) == Z_OK;
+    }
     ~C_deflater()
     {
         if (ready)
@@ -567,7 +574,49 @@ public:
             stream.data = stream.operators;
     }
 
+    // A stream deflated as its operators come, for a page drawn in many pieces at once: each
+    // piece holds only its small buffer of operators and its deflated data, not all of its
+    // operators. Starts a stream into data, whose memory may have served before.
+    void begin(C_packed_stream &stream)
+    {
+        stream.data.clear();
+        stream.deflated = ready && deflateReset(&state) == Z_OK;
+    }
+
+    // Adds the operators; zlib takes them all, so the buffer serves again at once.
+    void add(C_packed_stream &stream, std::string_view operators)
+    {
+        if (stream.deflated)
+            run(stream, operators, Z_NO_FLUSH);
+        else
+            stream.data += operators;
+    }
+
+    void end(C_packed_stream &stream)
+    {
+        if (stream.deflated)
+            run(stream, {}, Z_FINISH);
+    }
+
 private:
+    // Deflates the operators onto the end of the data, which grows as far as zlib needs.
+    void run(C_packed_stream &stream, std::string_view operators, int flush)
+    {
+        constexpr size_t room = 1 << 14;
+        state.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(operators.data()));
+        state.avail_in = static_cast<uInt>(operators.size());
+        int result = Z_OK;
+        do {
+            const size_t used = stream.data.size();
+            stream.data.resize(used + room);
+            state.next_out = reinterpret_cast<Bytef *>(stream.data.data() + used);
+            state.avail_out = static_cast<uInt>(room);
+            result = deflate(&state, flush);
+            stream.data.resize(used + room - state.avail_out);
+        } while (result == Z_OK && (state.avail_in > 0 || state.avail_out == 0 ||
+                                    flush == Z_FINISH));
+    }
+
     z_stream state{};
     bool ready = false;
 };
@@ -710,42 +759,38 @@ public:
     const C_page_facts &finish() const { return facts; }
 
 private:
-    // A piece drawn on a thread of its own, its content streams deflated there too.
+    // A piece drawn on a thread of its own, its content stream deflated there too.
     struct C_packed_piece
     {
-        std::vector<C_packed_stream> streams;
+        C_packed_stream stream;
         C_page_facts facts;
     };
 
-    // The piece's streams hold only their deflated data while they wait; the buffer of the
-    // operators serves each of them in turn.
+    // The piece's operators deflated as they come into one content stream, which waits with
+    // its deflated data only; a small buffer gathers the operators for zlib.
     C_packed_piece packed(const T_piece &piece, size_t i)
     {
+        constexpr size_t gathered = 1 << 15;
         C_packed_piece result;
-        C_packed_stream filling;
-        filling.operators = spareBuffer();
-        filling.operators.reserve(C_content_streams::streamSize + (1 << 16));
+        C_packed_stream &stream = result.stream;
+        stream.data = spareBuffer();
+        std::string operators = spareBuffer();
+        operators.reserve(gathered + (1 << 12));
         std::unique_ptr<C_deflater> deflater = spareDeflater();
-        const auto pack = [this, &result, &filling, &deflater] {
-            C_packed_stream stream;
-            stream.operators = std::move(filling.operators);
-            stream.data = spareBuffer();
-            deflater->pack(stream);
-            filling.operators = std::move(stream.operators);
-            filling.operators.clear();
-            result.streams.push_back(std::move(stream));
-        };
+        deflater->begin(stream);
         C_page_content content(T_dialect::pdf, options.unitsPerMm, options.colourString,
-                               options.sizeString, [&filling, &pack](std::string_view text) {
-                                   filling.operators += text;
-                                   if (filling.operators.size() >= C_content_streams::streamSize)
-                                       pack();
+                               options.sizeString, [&](std::string_view text) {
+                                   operators += text;
+                                   if (operators.size() >= gathered) {
+                                       deflater->add(stream, operators);
+                                       operators.clear();
+                                   }
                                });
         piece(i, content);
         content.finish();
-        if (!filling.operators.empty())
-            pack();
-        giveBack(std::move(filling.operators));
+        deflater->add(stream, operators);
+        deflater->end(stream);
+        giveBack(std::move(operators));
         giveBack(std::move(deflater));
         result.facts = content.facts();
         return result;
@@ -802,10 +847,8 @@ private:
     {
         C_packed_piece piece = waiting.front().get();
         waiting.pop_front();
-        for (C_packed_stream &stream : piece.streams) {
-            operators.writePacked(stream);
-            giveBack(std::move(stream.data));
-        }
+        operators.writePacked(piece.stream);
+        giveBack(std::move(piece.stream.data));
         facts.join(piece.facts);
     }
 
