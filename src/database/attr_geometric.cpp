@@ -1,6 +1,7 @@
 #include "database/attr_geometric.h"
 
 #include "database/element_factory.h"
+#include "database/element_scales.h"
 #include "database/translator_file.h"
 #include "foundation/format_ring.h"
 #include "foundation/streams.h"
@@ -33,7 +34,8 @@ C_matrix scalingAbout(const C_point &p, double ratio)
 C_attr_geometric::C_attr_geometric() : C_attr_geometric(*settings().getCurrentAttributes()) {}
 
 C_attr_geometric::C_attr_geometric(const C_attr_geometric &other)
-    : C_geometric(other), attributes(other.attributes), elementScale(other.elementScale)
+    : C_geometric(other), attributes(other.attributes),
+      scaleByte(elementScaleByte(other.scale(), this))
 {
 }
 
@@ -43,20 +45,36 @@ C_attr_geometric::C_attr_geometric(const C_attributes &record)
 }
 
 C_attr_geometric::C_attr_geometric(C_attr_geometric &source, C_address_map &map)
-    : C_geometric(source, map), attributes(source.attributes), elementScale(source.elementScale)
+    : C_geometric(source, map), attributes(source.attributes),
+      scaleByte(elementScaleByte(source.scale(), this))
 {
+}
+
+C_attr_geometric::~C_attr_geometric()
+{
+    dropElementScale(scaleByte, this);
+}
+
+double C_attr_geometric::scale() const
+{
+    return elementScaleOf(scaleByte, this);
+}
+
+void C_attr_geometric::assignScale(double scale)
+{
+    dropElementScale(scaleByte, this);
+    scaleByte = elementScaleByte(scale, this);
 }
 
 C_attributes C_attr_geometric::getAttributes() const
 {
-    return {attributes.colour, attributes.lineType, attributes.pen, attributes.layer,
-            elementScale};
+    return {attributes.colour, attributes.lineType, attributes.pen, attributes.layer, scale()};
 }
 
 void C_attr_geometric::setAttributes(const C_attributes &record)
 {
     attributes = {record.colour, record.lineType, record.pen, record.layer};
-    elementScale = record.scale;
+    assignScale(record.scale);
 }
 
 // Record headers.
@@ -71,7 +89,7 @@ void C_attr_geometric::storeHeader(C_outstream &out, int typeCode)
     const uint8_t bytes[] = {attributes.colour, attributes.lineType, attributes.pen,
                              attributes.layer};
     out.write(bytes, sizeof bytes, 0);
-    out.writeDouble(elementScale);
+    out.writeDouble(scale());
 }
 
 void C_attr_geometric::storeCurveElement(C_outstream &out, int typeCode,
@@ -105,7 +123,7 @@ bool C_attr_geometric::retrieveHeader(C_instream &in, C_address_map &map)
     attributes.lineType = bytes[1];
     attributes.pen = penFromFile(bytes[2]);
     attributes.layer = bytes[3];
-    elementScale = scale;
+    assignScale(scale);
     return true;
 }
 
@@ -177,7 +195,7 @@ void C_attr_geometric::setFromLegacyRecord(const C_legacy_record &record)
     attributes.lineType = static_cast<uint8_t>(style != 0 ? style - 1 : 0);
     attributes.colour = static_cast<uint8_t>(std::clamp(record.col - 2, 0, 7));
     attributes.layer = static_cast<uint8_t>(record.eb);
-    elementScale = record.mfak;
+    assignScale(record.mfak);
 }
 
 uint8_t C_attr_geometric::penFromFile(uint8_t pen)
@@ -212,12 +230,12 @@ void C_attr_geometric::assignPen(int pen)
 
 double C_attr_geometric::getScale()
 {
-    return elementScale;
+    return scale();
 }
 
 void C_attr_geometric::setScale(double scale)
 {
-    elementScale = scale;
+    assignScale(scale);
 }
 
 void C_attr_geometric::putInList()
@@ -297,15 +315,15 @@ bool C_attr_geometric::isOnLayer(int layer)
 
 void C_attr_geometric::multiplyScale(double factor)
 {
-    elementScale *= factor;
+    assignScale(scale() * factor);
 }
 
 void C_attr_geometric::rescale1(C_point p, double scale)
 {
     if (!isOnEditableLayer())
         return;
-    const double ratio = elementScale / scale;
-    elementScale = scale;
+    const double ratio = this->scale() / scale;
+    assignScale(scale);
     transform2(scalingAbout(p, ratio), ratio);
 }
 
@@ -313,8 +331,8 @@ void C_attr_geometric::rescale2(C_point p, double scale)
 {
     if (!isOnEditableLayer())
         return;
-    const double ratio = elementScale / scale;
-    elementScale = scale;
+    const double ratio = this->scale() / scale;
+    assignScale(scale);
     C_matrix scaling, move;
     scaling.setScale(ratio, ratio);
     move.setTranslation(p);
@@ -326,14 +344,14 @@ void C_attr_geometric::rescale3(C_point p, double factor)
     if (!isOnEditableLayer())
         return;
     transform2(scalingAbout(p, factor), factor);
-    elementScale /= factor;
+    assignScale(scale() / factor);
 }
 
 void C_attr_geometric::rescaleRounded()
 {
     if (!isOnEditableLayer())
         return;
-    setScale(roundScale(elementScale));
+    assignScale(roundScale(scale()));
 }
 
 int C_attr_geometric::autoLayer() const

@@ -59,6 +59,7 @@ public:
     explicit C_attr_geometric(const C_attributes &attributes);
     // The copy with an address map: the base class's copy with the map, the source's attributes.
     C_attr_geometric(C_attr_geometric &source, C_address_map &map);
+    ~C_attr_geometric() override;
 
     C_attributes getAttributes() const;
     void setAttributes(const C_attributes &record);
@@ -152,8 +153,8 @@ private:
     bool isPassive() const;
     bool isLayerShown() const;
 
-    // The bytes of C_attributes apart from its scale, so that they and the list mark fill the
-    // room the base class leaves after its own bytes.
+    // The bytes of C_attributes apart from its scale, so that they, the list mark and the
+    // scale's byte fill the room the base class leaves after its own bytes.
     struct C_attribute_bytes
     {
         uint8_t colour;
@@ -162,7 +163,11 @@ private:
         uint8_t layer;
     };
 
+    // The element scale, kept as the byte that stands for its value (element_scales.h).
+    double scale() const;
+    void assignScale(double scale);
+
     C_attribute_bytes attributes;
     uint8_t inList = 0;
-    double elementScale;
+    uint8_t scaleByte = 0;
 };

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <memory>
+#include <vector>
+
 namespace {
 
 // An attributed line that draws the way attributed elements draw: it chooses its colour on its
@@ -294,6 +298,42 @@ TEST_F(AttrGeometric, RescaleKeepsGeometryAndScaleConsistent)
         EXPECT_DOUBLE_EQ(element.getScale(), c.expectedScale) << c.name;
         EXPECT_DOUBLE_EQ(element.transformScale, c.expectedRatio) << c.name;
     }
+}
+
+// Elements share their scales in a table of 255 values; one value past it is kept for its
+// element. Every element keeps its own value bit for bit, however many values are in use and
+// whatever elements with other values come and go.
+TEST_F(AttrGeometric, EveryElementKeepsItsScaleBitForBitPastTheTableOfSharedScales)
+{
+    const auto bits = [](double value) { return std::bit_cast<uint64_t>(value); };
+    std::vector<double> values = {-0.0, 0.0, std::bit_cast<double>(0x7ff8000000000123ULL),
+                                  std::bit_cast<double>(0x7ff8000000000456ULL)};
+    for (int i = 0; i < 600; ++i)
+        values.push_back(1.5 + i / 1024.0);
+    std::vector<std::unique_ptr<C_probe>> elements;
+    for (const double value : values)
+        elements.push_back(std::make_unique<C_probe>(attributesOf(1, 0, 1, 0, value)));
+    // Every other element goes, a copy of each of the rest comes, and two values change.
+    std::vector<std::pair<std::unique_ptr<C_probe>, double>> copies;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (i % 2)
+            elements[i].reset();
+        else
+            copies.emplace_back(std::make_unique<C_probe>(*elements[i]), values[i]);
+    }
+    const size_t last = elements.size() - 2;
+    elements[last]->setScale(values.front());
+    values[last] = values.front();
+    elements[last - 2]->multiplyScale(2.0);
+    values[last - 2] *= 2.0;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (!elements[i])
+            continue;
+        EXPECT_EQ(bits(elements[i]->getScale()), bits(values[i])) << i;
+        EXPECT_EQ(bits(elements[i]->getAttributes().scale), bits(values[i])) << i;
+    }
+    for (const auto &[copy, value] : copies)
+        EXPECT_EQ(bits(copy->getScale()), bits(value)) << value;
 }
 
 TEST_F(AttrGeometric, RescalingOnALockedLayerChangesNothing)
