@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ T_axo_copy_mode axoCopy = axoCopyNone;
 // Never destroyed: a drawing destroyed at the program's exit (Qt ends the process with exit()
 // when the display goes away) still tells the loss of each element.
 std::vector<T_loss_observer> &lossObservers = *new std::vector<T_loss_observer>;
+// Guards the table of extras, which elements on the plot's threads read.
+std::mutex extrasLock;
 
 constexpr int maxGroupDepth = 100;
 // The relation between a fillet and each of its partners, from the fillet's side.
@@ -255,17 +258,17 @@ C_geometric::C_geometric(const C_geometric &other)
 }
 
 C_geometric::C_geometric(C_geometric &source, C_address_map &map)
-    : group(source.group),
-      // Built in place: a relation list cannot be moved, and a temporary would leave a filled
-      // copy behind.
-      extras(new C_extras{&source, source.getTagText(), source.getName(),
-                          std::as_const(source).getRelations(), {}}),
-      flags(static_cast<uint8_t>(source.flags & ~flagLinked))
+    : group(source.group), flags(static_cast<uint8_t>(source.flags & ~flagLinked))
 {
+    // Built in place: a relation list cannot be moved, and a temporary would leave a filled
+    // copy behind.
+    C_extras &own = adoptExtras(std::unique_ptr<C_extras>(
+        new C_extras{&source, source.getTagText(), source.getName(),
+                     std::as_const(source).getRelations(), {}}));
     if (C_geometric *sourceAttached = source.getAttached()) {
-        extras->attached.reset(sourceAttached->copy());
-        if (extras->attached && currentStore())
-            currentStore()->addReferencedElement(extras->attached.get());
+        own.attached.reset(sourceAttached->copy());
+        if (own.attached && currentStore())
+            currentStore()->addReferencedElement(own.attached.get());
     }
     map.enter(reinterpret_cast<uintptr_t>(&source), this);
 }
@@ -282,7 +285,8 @@ C_geometric::~C_geometric()
     int16_t code;
     C_geometric *partner;
     std::shared_ptr<C_relation_data> data;
-    while (extras && extras->relations.take(code, partner, data)) {
+    for (C_extras *own = extras(); own && own->relations.take(code, partner, data);
+         own = extras()) {
     }
     if (C_element_store *current = currentStore(); current && !current->isDeletingTree()) {
         current->removeOneFromTmpList(this);
@@ -290,54 +294,109 @@ C_geometric::~C_geometric()
         current->forgetErased(this);
         current->forgetDestroyed(this);
     }
+    dropExtras();
 }
 
 void C_geometric::setAttached(std::unique_ptr<C_geometric> element)
 {
-    if (element || extras)
+    if (element || hasExtras)
         ownExtras().attached = std::move(element);
 }
 
 std::unique_ptr<C_geometric> C_geometric::takeAttached()
 {
-    return extras ? std::move(extras->attached) : nullptr;
+    C_extras *own = extras();
+    return own ? std::move(own->attached) : nullptr;
 }
 
 const C_assoc_list &C_geometric::getRelations() const
 {
     static const C_assoc_list none;
-    return extras ? extras->relations : none;
+    const C_extras *own = extras();
+    return own ? own->relations : none;
+}
+
+// The table is never destroyed: an element may outlive the program's statics.
+C_geometric::T_extras_table &C_geometric::extrasTable()
+{
+    static T_extras_table &table = *new T_extras_table;
+    return table;
+}
+
+C_geometric::C_extras *C_geometric::extrasInTable() const
+{
+    const std::lock_guard<std::mutex> lock(extrasLock);
+    const auto found = extrasTable().find(this);
+    return found != extrasTable().end() ? found->second.get() : nullptr;
 }
 
 C_geometric::C_extras &C_geometric::ownExtras()
 {
-    if (!extras)
-        extras = std::make_unique<C_extras>();
-    return *extras;
+    if (C_extras *own = extras())
+        return *own;
+    return adoptExtras(std::make_unique<C_extras>());
+}
+
+C_geometric::C_extras &C_geometric::adoptExtras(std::unique_ptr<C_extras> made)
+{
+    C_extras &own = *made;
+    {
+        const std::lock_guard<std::mutex> lock(extrasLock);
+        extrasTable()[this] = std::move(made);
+    }
+    hasExtras = true;
+    return own;
+}
+
+// The extras are destroyed outside the lock: an attached element among them drops its own.
+void C_geometric::dropExtras()
+{
+    if (!hasExtras)
+        return;
+    hasExtras = false;
+    std::unique_ptr<C_extras> gone;
+    {
+        const std::lock_guard<std::mutex> lock(extrasLock);
+        const auto found = extrasTable().find(this);
+        if (found != extrasTable().end()) {
+            gone = std::move(found->second);
+            extrasTable().erase(found);
+        }
+    }
+}
+
+void C_geometric::dropEmptyExtras()
+{
+    const C_extras *own = extras();
+    if (own && !own->symbolicPointer && !own->tag.data() && !own->name.data() &&
+        own->relations.isEmpty() && !own->attached)
+        dropExtras();
 }
 
 void C_geometric::setSymbolicPointer(C_geometric *element)
 {
-    if (element || extras)
+    if (element || hasExtras)
         ownExtras().symbolicPointer = element;
 }
 
 void C_geometric::setName(const C_string &text)
 {
-    if (text.data() || extras)
+    if (text.data() || hasExtras)
         ownExtras().name = text;
 }
 
 const C_string &C_geometric::getName() const
 {
     static const C_string none;
-    return extras ? extras->name : none;
+    const C_extras *own = extras();
+    return own ? own->name : none;
 }
 
 const C_string &C_geometric::getTagText() const
 {
     static const C_string none;
-    return extras ? extras->tag : none;
+    const C_extras *own = extras();
+    return own ? own->tag : none;
 }
 
 // Member ring.
@@ -631,7 +690,7 @@ bool C_geometric::readExtrasString(C_instream &in, C_string C_extras::*field)
 {
     C_string text;
     const bool whole = in.readString(text) == 2;
-    if (text.data() || extras)
+    if (text.data() || hasExtras)
         ownExtras().*field = std::move(text);
     return whole;
 }
@@ -679,12 +738,13 @@ bool C_geometric::readRelations(C_instream &in, C_file_references &references)
 void C_geometric::clearOrigin(C_address_map &map)
 {
     if (getSymbolicPointer())
-        extras->relations.remapObjects(map);
+        extras()->relations.remapObjects(map);
     if (awaitingFileIds) {
         awaitingFileIds = false;
         resolveFileRelations(map.takeFileReferences(this), map);
     }
     setSymbolicPointer(nullptr);
+    dropEmptyExtras();
 }
 
 void C_geometric::remapReferences(C_address_map &map)
@@ -788,7 +848,8 @@ void C_geometric::dropAllRelations()
     int16_t code;
     C_geometric *partner;
     std::shared_ptr<C_relation_data> data;
-    while (extras && extras->relations.take(code, partner, data)) {
+    for (C_extras *own = extras(); own && own->relations.take(code, partner, data);
+         own = extras()) {
         partner->dropRelations(this);
         if (code == -filletRelation && partner->type() == typeFillet && !isQuietRemoval())
             replaceFillet(partner);
@@ -806,8 +867,8 @@ void C_geometric::dropRelationsWith(C_geometric *who)
             if (partner == who)
                 relationRemoved(code, who, data);
     }
-    if (extras)
-        extras->relations.removeObject(who);
+    if (C_extras *own = extras())
+        own->relations.removeObject(who);
 }
 
 void C_geometric::relationRemoved(int16_t, C_geometric *, C_relation_data *) {}

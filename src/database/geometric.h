@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 // The number of elements per layer number 0..255.
@@ -149,13 +150,21 @@ public:
     C_geometric *getNext() const { return next; }
     C_geometric *getPre() const { return pre; }
 
-    C_geometric *getAttached() const { return extras ? extras->attached.get() : nullptr; }
+    C_geometric *getAttached() const
+    {
+        const C_extras *own = extras();
+        return own ? own->attached.get() : nullptr;
+    }
     void setAttached(std::unique_ptr<C_geometric> element);
     // Hands the attached element over to the caller; the element keeps none.
     std::unique_ptr<C_geometric> takeAttached();
 
     // The element this one was copied with an address map from, until clearOrigin.
-    C_geometric *getSymbolicPointer() const { return extras ? extras->symbolicPointer : nullptr; }
+    C_geometric *getSymbolicPointer() const
+    {
+        const C_extras *own = extras();
+        return own ? own->symbolicPointer : nullptr;
+    }
     void setSymbolicPointer(C_geometric *element);
 
     // Relations. The list to change is made on first use; looking at it makes nothing.
@@ -443,7 +452,8 @@ private:
     void dropAllRelations();
     void dropRelationsWith(C_geometric *who);
 
-    // What few elements have. The many elements without any of it hold one null pointer for it.
+    // What few elements have, kept in a table beside the elements: the many elements without any
+    // of it hold only the bit that says so.
     struct C_extras
     {
         C_geometric *symbolicPointer = nullptr;
@@ -453,8 +463,18 @@ private:
         std::unique_ptr<C_geometric> attached;
     };
 
+    using T_extras_table = std::unordered_map<const C_geometric *, std::unique_ptr<C_extras>>;
+    static T_extras_table &extrasTable();
+    // Null for the many elements without extras, found by their bit without a look into the
+    // table.
+    C_extras *extras() const { return hasExtras ? extrasInTable() : nullptr; }
+    C_extras *extrasInTable() const;
     // Made on first use.
     C_extras &ownExtras();
+    C_extras &adoptExtras(std::unique_ptr<C_extras> made);
+    // The extras go; an element whose extras hold nothing any more drops them too.
+    void dropExtras();
+    void dropEmptyExtras();
     const C_string &getTagText() const;
     bool readExtrasString(C_instream &in, C_string C_extras::*field);
     void writeRelations(C_outstream &out);
@@ -466,11 +486,12 @@ private:
     C_geometric *pre = nullptr;
     C_geometric *next = nullptr;
     C_group *group = nullptr;
-    std::unique_ptr<C_extras> extras;
     // The bytes come last: a derived class places its own small fields right after them.
     uint8_t flags;
     // Read from a drawing file and not resolved yet: the map keeps the file ids it names.
-    bool awaitingFileIds = false;
+    bool awaitingFileIds : 1 = false;
+    // The element has an entry in the table of extras.
+    bool hasExtras : 1 = false;
 };
 
 // Destroys every element the list points to and sets its entry to null; the count stays.

@@ -113,7 +113,7 @@ bool angleInNormalSweep(double start, double span, double angle)
 
 // Drawings hold elements by the hundred thousand; the memory they take is most of what opening
 // one costs.
-static_assert(sizeof(CARC) <= 112);
+static_assert(sizeof(CARC) <= 104);
 
 bool angleInSpan(double start, double span, double angle)
 {

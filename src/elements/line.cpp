@@ -249,7 +249,7 @@ void writeAttached(CLINE &attached, const C_line_geometry &before,
 
 // Drawings hold elements by the hundred thousand; the memory they take is most of what opening
 // one costs.
-static_assert(sizeof(CLINE) <= 80);
+static_assert(sizeof(CLINE) <= 72);
 
 // ---- construction ----
 

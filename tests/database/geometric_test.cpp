@@ -233,6 +233,31 @@ TEST_F(GeometricTest, NewElementsTakeTheDefaultFlagsAndPlainCopiesCarryNoRelatio
     EXPECT_EQ(copy.getNext(), nullptr);
 }
 
+// An element's relations, tags, name and attached element go with it, its attached element's
+// own with them; an element made where one went starts without any.
+TEST_F(GeometricTest, WhatAnElementHoldsBesideItsGeometryGoesWithIt)
+{
+    C_test_element partner("P");
+    for (int round = 0; round < 50; ++round) {
+        auto *element = new C_test_element("E");
+        element->relate(3, &partner);
+        element->setTag("A", "x");
+        element->setName("CONTOUR_+");
+        auto attached = std::make_unique<C_test_element>("X");
+        attached->setName("inner");
+        attached->setAttached(std::make_unique<C_test_element>("Y"));
+        element->setAttached(std::move(attached));
+        delete element;
+        EXPECT_EQ(relationsOf(partner), "");
+
+        const auto next = std::make_unique<C_test_element>("N");
+        EXPECT_EQ(relationsOf(*next), "");
+        EXPECT_EQ(next->getTag("").c_str(), std::string());
+        EXPECT_EQ(next->getName().data(), nullptr);
+        EXPECT_EQ(next->getAttached(), nullptr);
+    }
+}
+
 // The name keeps the difference between no name and an empty one.
 TEST_F(GeometricTest, ANameIsNullUntilOneIsGiven)
 {
