@@ -714,8 +714,9 @@ void C_database::redrawRegion(C_display *display, const C_box &region)
 
 void drawPlotPass(const C_plot_pass &pass, size_t from, size_t to, C_display &device)
 {
+    C_element_sequence::C_reader elements(pass.elements, from);
     for (size_t i = from; i < to; ++i)
-        pass.elements[i]->drawPen(&device, 0, pass.pen);
+        elements.next()->drawPen(&device, 0, pass.pen);
     if (to == pass.elements.size())
         device.flush();
 }

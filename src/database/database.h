@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/drawing_header.h"
+#include "database/element_sequence.h"
 #include "database/geometric.h"
 #include "database/group.h"
 #include "devices/display.h"
@@ -24,7 +25,7 @@ class C_outstream;
 struct C_plot_pass
 {
     int pen = 0;
-    std::vector<C_geometric *> elements;
+    C_element_sequence elements;
 };
 // Takes a plot's passes in the order they are drawn.
 using T_plot_walk = std::function<void(const std::vector<C_plot_pass> &passes)>;

@@ -183,8 +183,9 @@ void drawInPieces(C_page_pieces &page, const std::vector<C_plot_pass> &passes,
     const std::vector<C_pass_piece> pieces = piecesOf(passes);
     const auto alone = [&pieces](size_t i) {
         const C_pass_piece &piece = pieces[i];
+        C_element_sequence::C_reader elements(piece.pass->elements, piece.from);
         for (size_t e = piece.from; e < piece.to; ++e)
-            if (!drawsAlone(piece.pass->elements[e]))
+            if (!drawsAlone(elements.next()))
                 return false;
         return true;
     };
