@@ -38,7 +38,9 @@ C_plot_device::C_plot_device(const C_plot_params &params, double stepsPerMm,
     start(params);
     if (params.status)
         *params.status = 0;
-    buffer.reserve(2 * filePiece);
+    // A device that draws onto a page of its own hands no text on: its buffer stays small.
+    if (this->pieces)
+        buffer.reserve(2 * filePiece);
 }
 
 void C_plot_device::start(const C_plot_params &params)
