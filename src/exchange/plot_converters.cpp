@@ -773,8 +773,8 @@ private:
         constexpr size_t gathered = 1 << 15;
         C_packed_piece result;
         C_packed_stream &stream = result.stream;
-        stream.data = spareBuffer();
-        std::string operators = spareBuffer();
+        stream.data = spareBuffer(spareData);
+        std::string operators = spareBuffer(spareOperators);
         operators.reserve(gathered + (1 << 12));
         std::unique_ptr<C_deflater> deflater = spareDeflater();
         deflater->begin(stream);
@@ -790,7 +790,7 @@ private:
         content.finish();
         deflater->add(stream, operators);
         deflater->end(stream);
-        giveBack(std::move(operators));
+        giveBack(spareOperators, std::move(operators));
         giveBack(std::move(deflater));
         result.facts = content.facts();
         return result;
@@ -798,7 +798,9 @@ private:
 
     // A buffer that served a piece before, empty, for the next one: memory that served
     // already costs far less than fresh pages, which the kernel clears before it hands them out.
-    std::string spareBuffer()
+    // The small buffers of operators and the larger ones of deflated data are kept apart, so
+    // that each buffer keeps the size of its own use.
+    std::string spareBuffer(std::vector<std::string> &spare)
     {
         const std::lock_guard<std::mutex> lock(spareLock);
         if (spare.empty())
@@ -825,7 +827,7 @@ private:
         spareDeflaters.push_back(std::move(deflater));
     }
 
-    void giveBack(std::string buffer)
+    void giveBack(std::vector<std::string> &spare, std::string buffer)
     {
         buffer.clear();
         const std::lock_guard<std::mutex> lock(spareLock);
@@ -848,7 +850,7 @@ private:
         C_packed_piece piece = waiting.front().get();
         waiting.pop_front();
         operators.writePacked(piece.stream);
-        giveBack(std::move(piece.stream.data));
+        giveBack(spareData, std::move(piece.stream.data));
         facts.join(piece.facts);
     }
 
@@ -858,7 +860,8 @@ private:
     std::deque<std::future<C_packed_piece>> waiting;
     C_page_facts facts;
     std::mutex spareLock;
-    std::vector<std::string> spare;
+    std::vector<std::string> spareOperators;
+    std::vector<std::string> spareData;
     std::vector<std::unique_ptr<C_deflater>> spareDeflaters;
 };
 
