@@ -9,6 +9,7 @@
 #include "foundation/shell.h"
 #include "platform/folders.h"
 #include "platform/heap.h"
+#include "platform/huge_pages.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
@@ -32,6 +33,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -150,6 +152,18 @@ int convertFromCommandLine(const C_start_request &request)
     }
     dropCurrentDatabase();
     return converted ? 0 : 1;
+}
+
+// A conversion's process ends with its run: its files are closed and its settings written, so
+// it ends at once, without the cleanup of every library at exit, which takes time and brings
+// pages of their code back into memory only to run it once. A build with AddressSanitizer
+// ends normally, so that its leak check runs.
+void endConversionProcess(int code)
+{
+    if (addressSanitized)
+        return;
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 int runRequest(const C_start_request &request)
@@ -305,9 +319,14 @@ int runProgram(int argc, char **argv)
 {
     const C_start_request request = parseStartMode(commandLineWords(argc, argv), isFolder);
     if (isConversion(request.mode)) {
-        QCoreApplication application(argc, argv);
-        std::setlocale(LC_NUMERIC, "C");
-        return runRequest(request);
+        int code = 0;
+        {
+            QCoreApplication application(argc, argv);
+            std::setlocale(LC_NUMERIC, "C");
+            code = runRequest(request);
+        }
+        endConversionProcess(code);
+        return code;
     }
     // Without a display the window of an ordinary start cannot open: the folder was meant to be
     // converted, so say what is wrong and end.
