@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
