@@ -402,12 +402,12 @@ void eraseShownCandidate()
         database->redrawRegion(canvas, covered);
 }
 
+// The candidates go even when none is shown (a run whose first solution was not kept shows none
+// until the next is asked for): left in the list, they would be offered again by the next run
+// as solutions of its own.
 int C_clear_candidates::execute(int, const char *)
 {
     C_defaults &s = settings();
-    C_geometric *shown = s.getCandidate();
-    if (!shown)
-        return 0;
     eraseShownCandidate();
     for (int i = 0; i < s.getCandidateCount(); ++i)
         delete s.getCandidateAt(i);

@@ -566,26 +566,26 @@ TEST_F(SelectionFunctionsTest, SelectAllTakesTheEditableElementsOfTheHotGroup)
     EXPECT_EQ(selectAll(), std::vector<C_geometric *>{inner});
 }
 
-TEST_F(SelectionFunctionsTest, ClearingCandidatesDeletesThemOnlyWhileOneIsShown)
+// Left in the list, candidates of a run that showed none would be offered by the next run.
+TEST_F(SelectionFunctionsTest, ClearingCandidatesDeletesThemWhetherOneIsShownOrNot)
 {
     C_defaults &s = settings();
-    auto *a = new CLINE(C_point(0, 0), C_point(1, 0));
-    auto *b = new CLINE(C_point(0, 1), C_point(1, 1));
-    s.addCandidate(a);
-    s.addCandidate(b);
-    s.setCandidateIndex(1);
     C_clear_candidates clear;
-    EXPECT_EQ(clear.execute(0, ""), 0);
-    EXPECT_EQ(s.getCandidateCount(), 2);
-    EXPECT_EQ(s.getCandidateIndex(), 1);
-
-    s.setCandidate(b);
-    canvas.lines.clear();
-    EXPECT_EQ(clear.execute(0, ""), 0);
-    EXPECT_EQ(s.getCandidateCount(), 0);
-    EXPECT_EQ(s.getCandidate(), nullptr);
-    EXPECT_EQ(s.getCandidateIndex(), 0);
-    EXPECT_FALSE(canvas.lines.empty()) << "the shown candidate is erased";
+    for (const bool shown : {false, true}) {
+        auto *a = new CLINE(C_point(0, 0), C_point(1, 0));
+        auto *b = new CLINE(C_point(0, 1), C_point(1, 1));
+        s.addCandidate(a);
+        s.addCandidate(b);
+        s.setCandidateIndex(1);
+        if (shown)
+            s.setCandidate(b);
+        canvas.lines.clear();
+        EXPECT_EQ(clear.execute(0, ""), 0);
+        EXPECT_EQ(s.getCandidateCount(), 0) << shown;
+        EXPECT_EQ(s.getCandidate(), nullptr) << shown;
+        EXPECT_EQ(s.getCandidateIndex(), 0) << shown;
+        EXPECT_EQ(canvas.lines.empty(), !shown) << "only a shown candidate is erased";
+    }
 }
 
 } // namespace
