@@ -15,8 +15,10 @@ std::array<double, ownScale> table;
 unsigned used = 0;
 std::mutex tableLock;
 
-// The values that found no room in the table, by element.
-std::unordered_map<const void *, double> ownScales;
+// The values that found no room in the table, by element. Never destroyed: a drawing destroyed
+// at the program's exit still gives up its elements' values.
+using T_own_scales = std::unordered_map<const void *, double>;
+T_own_scales &ownScales = *new T_own_scales;
 std::mutex ownLock;
 
 bool sameBits(double a, double b)
