@@ -559,23 +559,13 @@ public:
     // operators themselves when zlib could not do it.
     void pack(C_packed_stream &stream)
     {
-        stream.data.resize(compressBound(static_cast<uLong>(stream.operators.size())));
-        stream.deflated = ready && deflateReset(&state) == Z_OK;
-        if (stream.deflated) {
-            state.next_in = reinterpret_cast<Bytef *>(stream.operators.data());
-            state.avail_in = static_cast<uInt>(stream.operators.size());
-            state.next_out = reinterpret_cast<Bytef *>(stream.data.data());
-            state.avail_out = static_cast<uInt>(stream.data.size());
-            stream.deflated = deflate(&state, Z_FINISH) == Z_STREAM_END;
-        }
-        if (stream.deflated)
-            stream.data.resize(state.total_out);
-        else
-            stream.data = stream.operators;
+        begin(stream);
+        add(stream, stream.operators);
+        end(stream);
     }
 
-    // A stream deflated as its operators come, for a page drawn in many pieces at once: each
-    // piece holds only its small buffer of operators and its deflated data, not all of its
+    // A stream deflated as its operators come, so that a piece of a page drawn on a core of its
+    // own holds only a small buffer of operators and its deflated data, not all of its
     // operators. Starts a stream into data, whose memory may have served before.
     void begin(C_packed_stream &stream)
     {
