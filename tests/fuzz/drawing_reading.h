@@ -6,8 +6,8 @@
 
 #include "annotation/annotation_classes.h"
 #include "dimension/dimension_classes.h"
+#include "dimension/legacy_reader.h"
 #include "elements/element_classes.h"
-#include "exchange/legacy_reader.h"
 #include "fuzz_support.h"
 
 namespace fuzz {

@@ -1,7 +1,7 @@
 // Reading drawing files of the old binary format: the framing after the header block, and the
 // element records, each converted by its element class.
 
-#include "exchange/legacy_reader.h"
+#include "dimension/legacy_reader.h"
 
 #include "annotation/hatch.h"
 #include "annotation/parts_entry.h"
