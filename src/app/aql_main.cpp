@@ -12,6 +12,8 @@
 
 #include "aql/runner.h"
 #include "aql_host/drawing_program.h"
+#include "database/drawing_file.h"
+#include "dimension/legacy_reader.h"
 #include "settings/settings.h"
 
 #include <cstdio>
@@ -86,8 +88,11 @@ int main(int argc, char **argv)
                    stderr);
         return 2;
     }
-    if (line.withDrawing)
+    if (line.withDrawing) {
+        // Drawings of the old binary format, read as the program reads them.
+        setLegacyFileReader(readLegacyFile);
         return runOnDrawing(line, argc, argv);
+    }
     aql_runner runner(argv[line.first]);
     int code = runner.interpreter().report.return_code;
     if (code == 0)

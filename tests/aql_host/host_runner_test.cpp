@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/drawing_file.h"
+#include "support/legacy_files.h"
 
 #include <sys/wait.h>
 
@@ -109,6 +110,32 @@ TEST_F(HostRunner, TheCommandLineRunsAProgramAgainstADrawingAndSavesIt)
                                 (root / "none.kvd").string() + "' '" + program + "' 2>/dev/null";
     const int refused = std::system(missing.c_str());
     EXPECT_EQ(WEXITSTATUS(refused), 3);
+}
+
+// A drawing of the old binary format is opened as the program opens it, and saved in the
+// current format.
+TEST_F(HostRunner, TheCommandLineOpensADrawingOfTheOldFormat)
+{
+    using namespace legacy_files;
+    const Bytes old = fileBytes({{C_record{1, doubles({0, 0, 0, 7})}}});
+    const std::string in = (root / "old.kvd").string();
+    std::ofstream(in, std::ios::binary)
+        .write(reinterpret_cast<const char *>(old.data()), static_cast<std::streamsize>(old.size()));
+    const std::string out = (root / "out.kvd").string();
+    const std::string program = (root / "line.aql").string();
+    std::ofstream(program) << "p = DTCreatePointOrigin()\n"
+                              "DTCreateLine(0.0, {\"0\", 0}, p, DTCreatePointRelative(p, 2, 0, 0, "
+                              "0, 0), 0, {3}, 0)\n";
+    const std::string command = std::string(TOLVIX_AQL) + " --drawing '" + in + "' --save '" +
+                                out + "' '" + program + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    closeDrawing();
+    newDrawing();
+    ASSERT_EQ(loadDrawing(out.c_str(), nullptr), 0);
+    EXPECT_EQ(shapes(), std::vector<std::string>({"line 0 0 0 7", "line 0 0 2 0"}));
 }
 
 } // namespace
