@@ -8,6 +8,7 @@
 #include "elements/line.h"
 #include "exchange/file_commands.h"
 #include "foundation/streams.h"
+#include "settings/cp1252.h"
 #include "settings/file_folders.h"
 #include "settings/layer_table.h"
 #include "settings/messages.h"
@@ -45,8 +46,9 @@ std::vector<std::string> fieldsOf(const C_string &line)
     return fields;
 }
 
-// The first pass: whether the file stays within the limits. It stops as soon as it does not.
-T_table_read measure(const char *path)
+// The first pass: whether the file stays within the limits (it stops as soon as it does not),
+// and whether it is written in UTF-8, as a text editor on Linux writes it.
+T_table_read measure(const char *path, bool &utf8)
 {
     int status = 0;
     C_instream in(path, status);
@@ -55,8 +57,10 @@ T_table_read measure(const char *path)
     long long lines = 0;
     size_t columns = 0;
     C_string line;
+    utf8 = true;
     while (in.readLine(line, 1)) {
         ++lines;
+        utf8 = utf8 && isUtf8(line.c_str());
         columns = std::max(columns, fieldsOf(line).size());
         const long long counted = static_cast<long long>(std::max<size_t>(columns, 1));
         if (columns > C_table_cells::maxColumns || counted * lines > C_table_cells::maxCells)
@@ -128,7 +132,8 @@ int failed(int message)
 T_table_read readTableFile(const char *path, C_table_cells &table)
 {
     table = C_table_cells();
-    if (const T_table_read measured = measure(path); measured != T_table_read::read)
+    bool utf8 = false;
+    if (const T_table_read measured = measure(path, utf8); measured != T_table_read::read)
         return measured;
     int status = 0;
     C_instream in(path, status);
@@ -136,7 +141,7 @@ T_table_read readTableFile(const char *path, C_table_cells &table)
         return T_table_read::cannotOpen;
     C_string line;
     while (in.readLine(line, 1) && table.rows.size() < C_table_cells::maxCells)
-        table.rows.push_back(fieldsOf(line));
+        table.rows.push_back(fieldsOf(utf8 ? utf8ToCp1252(line.c_str()) : line));
     evenRows(table);
     // The file may have grown between the passes.
     if (table.widths.size() > C_table_cells::maxColumns ||

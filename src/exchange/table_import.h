@@ -30,7 +30,9 @@ enum class T_table_read
 };
 
 // Reads the table file in two passes: the first measures it against the limits, the second
-// reads the cells (at most 2047 characters of a line).
+// reads the cells (at most 2047 characters of a line). A file in UTF-8 comes in as the
+// drawing's Windows-1252 text ('?' for a character it has not), so that a width counts
+// characters; any other file is taken as Windows-1252, byte by byte.
 T_table_read readTableFile(const char *path, C_table_cells &table);
 
 // The ruled table of the cells, from the text parameters given: per row one text of its cells,

@@ -47,6 +47,18 @@ int sequenceLength(unsigned char lead)
     return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
 }
 
+// The number of bytes of the whole UTF-8 sequence at c; 0 when the byte there begins none or the
+// sequence is broken off.
+int wholeSequenceLength(const unsigned char *c)
+{
+    const int length = sequenceLength(*c);
+    for (int i = 1; i < length; ++i) {
+        if ((c[i] & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
 // The character of the UTF-8 sequence at c, which moves past it. A byte that begins no sequence
 // gives noCharacter, and so does a sequence broken off, whose reading stops at the byte that
 // broke it.
@@ -83,6 +95,17 @@ char cp1252Byte(char32_t character)
 {
     const int byte = byteIndexOf(character);
     return byte < 0 ? '?' : char(byte);
+}
+
+bool isUtf8(const char *text)
+{
+    for (auto c = reinterpret_cast<const unsigned char *>(text ? text : ""); *c;) {
+        const int length = wholeSequenceLength(c);
+        if (length == 0)
+            return false;
+        c += length;
+    }
+    return true;
 }
 
 C_string utf8ToCp1252(const char *text)

@@ -15,6 +15,10 @@ bool hasCp1252Byte(char32_t character);
 // The byte of the Unicode character; '?' when Windows-1252 has none.
 char cp1252Byte(char32_t character);
 
+// Whether the text is made of whole UTF-8 sequences. A text in Windows-1252 with a character
+// beyond ASCII almost never is, so this tells a text in UTF-8 from one in Windows-1252.
+bool isUtf8(const char *text);
+
 // A UTF-8 text in Windows-1252: a character without a byte, and a byte that begins no UTF-8
 // sequence, become '?'. A null text gives the empty text.
 C_string utf8ToCp1252(const char *text);

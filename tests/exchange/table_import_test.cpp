@@ -90,7 +90,7 @@ protected:
 };
 
 // Tabs separate fields however many stand together; each cell is filled with blanks to its
-// column's longest field and one more.
+// column's longest field and one more. A file in UTF-8 comes in as Windows-1252.
 TEST_F(TableImportTest, EveryLineBecomesARowTextOfBlankFilledCells)
 {
     struct Case
@@ -101,6 +101,12 @@ TEST_F(TableImportTest, EveryLineBecomesARowTextOfBlankFilledCells)
         {"a\tbb\nccc\n", {"a   bb ", "ccc    "}},
         {"a\t\tb\n\tc\td\t\r\n", {"a b ", "c d "}},
         {"eins", {"eins "}},
+        // UTF-8, as written on Linux: Windows-1252 characters, widths counted in characters.
+        {"Pos\tMa\xC3\x9F" "e\n1\t\xE2\x82\xAC \xE4\xB8\xAD\n",
+         {"Pos Ma\xDF" "e ", "1   \x80 ?  "}},
+        // Windows-1252 stays byte for byte, also where one line alone would pass for UTF-8.
+        {"Ma\xDF" "e\t\xE4\n", {"Ma\xDF" "e \xE4 "}},
+        {"\xC3\xA4\n\xE4\n", {"\xC3\xA4 ", "\xE4  "}},
     };
     for (const Case &c : cases) {
         writeTable(c.file);

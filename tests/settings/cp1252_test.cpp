@@ -23,4 +23,24 @@ TEST(Cp1252, Utf8TextsBecomeTheirBytes)
     EXPECT_EQ(utf8ToCp1252(nullptr), "");
 }
 
+// Whole sequences only: a Windows-1252 letter beyond ASCII begins a sequence that breaks off.
+TEST(Cp1252, Utf8IsToldByWholeSequences)
+{
+    const struct
+    {
+        const char *text;
+        bool utf8;
+    } cases[] = {
+        {"Ma\u00dfe \u20ac \U0001F600", true},
+        {"", true},
+        {"Ma\xdf" "e", false},  // Windows-1252
+        {"\xe4", false},        // broken off at the end
+        {"a\x9f", false},       // a continuation byte alone
+        {"\xf8\x80\x80\x80\x80", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isUtf8(c.text), c.utf8) << c.text;
+    EXPECT_TRUE(isUtf8(nullptr));
+}
+
 } // namespace
