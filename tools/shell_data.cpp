@@ -1,8 +1,8 @@
 #include "shell_data.h"
 
 #include "devices/bitmap.h"
+#include "settings/cp1252.h"
 #include "settings/messages.h"
-#include "surfaces/qt_strings.h"
 #include "ui/tooltips.h"
 
 #include <algorithm>
@@ -86,7 +86,7 @@ private:
 
 std::string cp1252(const std::string &utf8)
 {
-    return toCp1252(QString::fromUtf8(utf8)).c_str();
+    return utf8ToCp1252(utf8.c_str()).c_str();
 }
 
 bool readIcon(C_source &source, std::vector<std::string> &rows, std::string &error)
