@@ -323,18 +323,14 @@ void C_arc_stroke::draw(const C_matrix &m, C_display &device, const C_pen_record
 
 void C_arc_stroke::store(const C_matrix &m, C_outstream &out, const C_attributes &attrs) const
 {
-    const C_ellipse_geometry arc(centre, radius, radius, 0.0, wrapIntoTurn(start), 0.0);
+    const double from = wrapIntoTurn(start);
     const double sweep = std::clamp(double(span), -fullTurn, fullTurn);
     const double tol = chordTolerance / scaleOf(m);
-    const double step = std::max(angularStep(radius, tol), std::fabs(sweep) / maxCurveSteps);
     // The step is at least a 4096th of the sweep, so the count stays bounded.
-    const int chords = step > 0.0 ? int(std::trunc(std::fabs(sweep) / step)) + 1 : 1;
-    C_point from = m.transform(arc.pointAt(arc.start));
-    for (int k = 1; k <= chords; ++k) {
-        const C_point to = m.transform(arc.pointAt(arc.start + sweep * k / chords));
-        CLINE(attrs, from, to).store(out);
-        from = to;
-    }
+    const double step = std::max(angularStep(radius, tol), std::fabs(sweep) / maxCurveSteps);
+    C_stroker stroker(centre, C_point(radius, radius), step, 0.0, &m);
+    C_point previous = stroker.pointAt(from);
+    storeTo(stroker, from + sweep, out, previous, attrs);
 }
 
 bool C_arc_stroke::isStraight(C_point &, C_point &) const

@@ -41,8 +41,15 @@ void C_angle_ranges::add(const C_angle_range &range)
 
 C_stroker::C_stroker(C_display &device, const C_point &ellipseCentre, const C_point &semiAxes,
                      double angularStep, double rotationAngle, const C_matrix *mapping)
-    : display(device), centre(ellipseCentre), axes(semiAxes), step(angularStep), matrix(mapping),
-      visible(-infinity, infinity)
+    : C_stroker(ellipseCentre, semiAxes, angularStep, rotationAngle, mapping)
+{
+    display = &device;
+}
+
+C_stroker::C_stroker(const C_point &ellipseCentre, const C_point &semiAxes, double angularStep,
+                     double rotationAngle, const C_matrix *mapping)
+    : display(nullptr), centre(ellipseCentre), axes(semiAxes), step(angularStep),
+      matrix(mapping), visible(-infinity, infinity)
 {
     rotation.setRotation(rotationAngle);
 }
@@ -56,7 +63,7 @@ void C_stroker::moveTo(double angle)
 {
     current = angle;
     if (isVisible(angle)) {
-        display.moveTo(pointOfUnit(unitAt(angle)));
+        display->moveTo(pointOfUnit(unitAt(angle)));
         penAt = angle;
     } else {
         penAt = std::nan("");
@@ -82,22 +89,32 @@ void C_stroker::lineTo(double angle)
         const double start = angle < from ? pieces[i].hi : pieces[i].lo;
         const double end = angle < from ? pieces[i].lo : pieces[i].hi;
         if (penAt != start)
-            display.moveTo(pointOfUnit(unitAt(start)));
-        walk(start, end);
+            display->moveTo(pointOfUnit(unitAt(start)));
+        walk(start, end, [this](std::span<const C_point> chords) { display->linesTo(chords); });
         penAt = end;
     }
 }
 
-// A walk against the step's direction is treated like one along it.
-void C_stroker::walk(double from, double to)
+void C_stroker::chordsTo(double angle,
+                         const std::function<void(std::span<const C_point>)> &take)
 {
-    const double wanted = std::fmin(std::fabs((to - from) / step), maxSubSteps);
+    const double from = current;
+    current = angle;
+    walk(from, angle, take);
+}
+
+// A walk against the step's direction is treated like one along it; a walk that stays at its
+// angle takes one step, whatever the step.
+template <class T_take>
+void C_stroker::walk(double from, double to, const T_take &take)
+{
+    const double wanted = to == from ? 0.0 : std::fmin(std::fabs((to - from) / step), maxSubSteps);
     const int steps = static_cast<int>(wanted) + 1;
     const double delta = (to - from) / steps;
     C_matrix turn;
     turn.setRotation(delta);
     C_point unit = unitAt(from);
-    // The chords go to the device a batch at a time, not a call for each.
+    // The chords go a batch at a time, not a call for each.
     std::array<C_point, 16> chords;
     for (int done = 0; done < steps;) {
         const int count = std::min(steps - done, int(chords.size()));
@@ -105,7 +122,7 @@ void C_stroker::walk(double from, double to)
             unit = turn.transform(unit);
             chords[i] = pointOfUnit(unit);
         }
-        display.linesTo(std::span(chords.data(), count));
+        take(std::span<const C_point>(chords.data(), count));
         done += count;
     }
 }
@@ -128,9 +145,11 @@ C_point C_stroker::unitAt(double angle)
     return keptUnit;
 }
 
-C_point C_stroker::pointAt(double angle) const
+C_point C_stroker::pointAt(double angle)
 {
-    return pointOfUnit(C_point(std::cos(angle), std::sin(angle)));
+    current = angle;
+    penAt = std::nan("");
+    return pointOfUnit(unitAt(angle));
 }
 
 C_point C_stroker::pointOfUnit(const C_point &unit) const

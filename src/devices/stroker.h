@@ -3,7 +3,9 @@
 #include "foundation/geometry.h"
 
 #include <array>
+#include <functional>
 #include <limits>
+#include <span>
 
 class C_display;
 
@@ -55,15 +57,18 @@ private:
 // The walk can be restricted to the visible ranges of the curve: what lies outside them is not
 // handed to the device, and the pen moves to where the walk enters a range again.
 //
-// One walker serves every ellipse and arc, with and without a matrix, instead of a walker per
-// kind; it hands its points only to a device. A walk written to a file as short line records is
-// not offered: no output of the program needs it.
+// One walker serves every ellipse and arc: axis-parallel, turned by the rotation, and mapped by
+// a matrix. It hands its points to a device, or to a caller that writes them elsewhere (the
+// elements write the walk as line records, storeTo in elements/line.h).
 class C_stroker
 {
 public:
     // axes holds the semi-axes (a, b); the matrix, when given, must outlive the stroker.
     C_stroker(C_display &display, const C_point &centre, const C_point &axes, double step,
               double rotation = 0.0, const C_matrix *matrix = nullptr);
+    // Without a device: for pointAt and chordsTo only.
+    C_stroker(const C_point &centre, const C_point &axes, double step, double rotation = 0.0,
+              const C_matrix *matrix = nullptr);
 
     // Only these ranges are walked from now on; without a call, every angle is.
     void setVisible(const C_angle_ranges &ranges);
@@ -71,16 +76,20 @@ public:
     void moveTo(double angle);
     // Draws from the current angle to the given one.
     void lineTo(double angle);
-    // The point of the angle, without drawing.
-    C_point pointAt(double angle) const;
+    // The point of the angle, without drawing; the next walk starts from that angle.
+    C_point pointAt(double angle);
+    // Walks from the current angle to the given one in the steps of lineTo, whatever is
+    // visible, and hands the points after the first to the function, a few at a time.
+    void chordsTo(double angle, const std::function<void(std::span<const C_point>)> &take);
 
 private:
     C_point unitAt(double angle);
     C_point pointOfUnit(const C_point &unit) const;
     bool isVisible(double angle) const;
-    void walk(double from, double to);
+    template <class T_take>
+    void walk(double from, double to, const T_take &take);
 
-    C_display &display;
+    C_display *display;
     C_point centre;
     C_point axes;
     double step;

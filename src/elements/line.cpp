@@ -4,6 +4,7 @@
 #include "database/element_lists.h"
 #include "database/group.h"
 #include "database/translator_file.h"
+#include "devices/stroker.h"
 #include "elements/arc.h"
 #include "elements/line_types.h"
 #include "elements/record_values.h"
@@ -24,6 +25,7 @@
 #include <iostream>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -1309,5 +1311,16 @@ void registerLineElement()
     registerElementType(CLINE::typeCode, makeElement<CLINE>);
     registerSegmentMaker([](const C_point &from, const C_point &to) -> C_geometric * {
         return new CLINE(from, to);
+    });
+}
+
+void storeTo(C_stroker &stroker, double angle, C_outstream &out, C_point &previous,
+             const C_attributes &attributes)
+{
+    stroker.chordsTo(angle, [&](std::span<const C_point> points) {
+        for (const C_point &next : points) {
+            CLINE(attributes, previous, next).store(out);
+            previous = next;
+        }
     });
 }

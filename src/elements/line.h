@@ -10,6 +10,7 @@
 class C_address_map;
 class C_instream;
 class C_outstream;
+class C_stroker;
 
 // The straight line segment from p1 to p2. The direction matters: records, the text form and
 // line-type patterns run from p1 to p2. A degenerate line (p1 equal to p2) may exist in memory
@@ -209,6 +210,12 @@ bool trimKeepsLine(const C_line_geometry &line, const C_point &pick, const C_poi
 // The line with the end away from the pick's side moved to q, as the line's moveEndToPoint does.
 C_line_geometry lineWithEndMoved(const C_line_geometry &line, const C_point &pick,
                                  const C_point &q);
+
+// The stroker's walk from its current angle to the given one, written as line records with the
+// attributes: each from the previous point to the next, which becomes the previous point. The
+// caller starts with the stroker's pointAt of the first angle.
+void storeTo(C_stroker &stroker, double angle, C_outstream &out, C_point &previous,
+             const C_attributes &attributes);
 
 // Enters the line into the element factory, also as the maker of the group's ray.
 void registerLineElement();

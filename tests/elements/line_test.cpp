@@ -7,6 +7,7 @@
 #include "database/element_factory.h"
 #include "database/group.h"
 #include "database/translator_file.h"
+#include "devices/stroker.h"
 #include "foundation/streams.h"
 #include "settings/layer_table.h"
 #include "settings/palette.h"
@@ -462,6 +463,68 @@ TEST_F(LineTest, MissingLineTypeDrawsSolidAndKeepsTheLineType)
 }
 
 // ---- geometry ----
+
+// A stroker's walk stored as line records: read back, they are the chords of its ellipse in
+// trunc(sweep / step) + 1 equal steps, each from the end of the one before, with the attributes
+// given; forwards and backwards, axis-parallel, turned and mapped alike.
+TEST_F(LineTest, StoreToWritesAStrokersWalkAsTheChordsOfItsEllipse)
+{
+    C_matrix mapping;
+    mapping.setRows(2, 0, 5, 0, -1, 3); // twice as wide, mirrored, moved
+    const struct
+    {
+        const char *what;
+        double rotation;
+        const C_matrix *matrix;
+        double from;
+        double to;
+    } cases[] = {
+        {"axis-parallel", 0.0, nullptr, 0.0, 1.5},
+        {"turned", 0.5, nullptr, 1.0, -2.0},
+        {"mapped", 0.5, &mapping, -0.25, 3.0},
+    };
+    const C_point centre(10, 20);
+    const double a = 30, b = 10, step = 0.2;
+    const C_attributes attributes{3, 0, 1, 7, 1.0};
+    for (const auto &c : cases) {
+        const auto pointOf = [&](double t) {
+            const double x = a * std::cos(t), y = b * std::sin(t);
+            const C_point p = centre + C_point(x * std::cos(c.rotation) - y * std::sin(c.rotation),
+                                               x * std::sin(c.rotation) + y * std::cos(c.rotation));
+            return c.matrix ? c.matrix->transform(p) : p;
+        };
+        settings().setOutputMode(1);
+        C_point last;
+        {
+            C_save_ids_scope ids;
+            int status = -1;
+            C_outstream out(path().c_str(), status);
+            ASSERT_EQ(status, 0);
+            C_stroker stroker(centre, C_point(a, b), step, c.rotation, c.matrix);
+            last = stroker.pointAt(c.from);
+            storeTo(stroker, c.to, out, last, attributes);
+        }
+        int status = -1;
+        C_instream in(path().c_str(), status);
+        C_address_map map;
+        std::vector<C_line_geometry> chords;
+        while (scanToRecord(in) == CLINE::typeCode) {
+            CLINE line;
+            ASSERT_TRUE(line.retrieve(in, map)) << c.what;
+            EXPECT_EQ(line.getColor(), 3) << c.what;
+            chords.push_back(line.getGeometry());
+        }
+        const int steps = int(std::fabs(c.to - c.from) / step) + 1;
+        ASSERT_EQ(chords.size(), size_t(steps)) << c.what;
+        for (int k = 0; k < steps; ++k) {
+            const double t = c.from + (c.to - c.from) * k / steps;
+            const double next = c.from + (c.to - c.from) * (k + 1) / steps;
+            EXPECT_LT(chords[k].p1.distance(pointOf(t)), 1e-9) << c.what << " " << k;
+            EXPECT_LT(chords[k].p2.distance(pointOf(next)), 1e-9) << c.what << " " << k;
+        }
+        EXPECT_EQ(last, chords.back().p2) << c.what;
+    }
+}
 
 TEST_F(LineTest, AnswersDistancesAndNearestPoints)
 {
