@@ -3,6 +3,7 @@
 #include "annotation/text.h"
 #include "database/element_lists.h"
 #include "database/type_codes.h"
+#include "elements/debug_dumps.h"
 #include "elements/line.h"
 #include "foundation/format_ring.h"
 #include "foundation/numeric.h"
@@ -79,7 +80,7 @@ C_contour_search::C_contour_search(C_database *source, C_geometric *startGeo, C_
                                    int mode, C_element_list *areaList, int *errorCode,
                                    C_string *errorText, C_type_set types)
     : source(source), base(source->getHotGroup()), db_frags(std::make_unique<C_database>()),
-      types(types)
+      types(types), dumping(debugDumpsWanted())
 {
     search(startGeo, pick, mode, areaList, errorCode, errorText);
     removeTextLines();
@@ -162,6 +163,8 @@ void C_contour_search::walkOnto(C_geometric *fragment)
 {
     partList.push_back(fragment);
     drawMarked(fragment);
+    if (dumping)
+        dumpNamedGeometry(fragment, "partList");
 }
 
 void C_contour_search::fragmentation(C_geometric *elem)
@@ -173,6 +176,10 @@ void C_contour_search::fragmentation(C_geometric *elem)
     source->selectMeetingWindow(window, partners, allLevels, base, types);
     C_element_list parts;
     elem->appendPieces(partners, parts);
+    if (dumping) {
+        dumpNamedGeometry(elem, "fragmentation");
+        dumpElementList(parts, "Fragmente");
+    }
     while (C_geometric *piece = parts.get())
         db_frags->add(piece);
     while (C_geometric *partner = partners.get())

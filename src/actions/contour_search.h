@@ -18,6 +18,9 @@
 // The constructor does the whole search. On success the copies are in the area list (the caller
 // owns them); on failure the error code and text are set and the list stays empty. A "no" to the
 // progress question, asked every 100 fragments, stops the search with neither.
+//
+// With the debug dumps wanted, the search writes to standard output the fragments each cut
+// element gives and every fragment it walks.
 class C_text;
 
 class C_contour_search
@@ -51,6 +54,7 @@ private:
     C_group *base;
     std::unique_ptr<C_database> db_frags;
     C_type_set types;
+    const bool dumping;
     std::vector<C_geometric *> partnerList;
     std::vector<C_geometric *> fragmentedList;
     std::vector<C_geometric *> partList;

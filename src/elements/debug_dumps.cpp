@@ -6,9 +6,11 @@
 #include "elements/line.h"
 #include "foundation/format_ring.h"
 #include "foundation/geometry_records.h"
+#include "platform/folders.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -45,6 +47,12 @@ void dumpEllipse(const CELLIPSE &ellipse)
 }
 
 } // namespace
+
+bool debugDumpsWanted()
+{
+    const char *value = environmentValue("TOLVIX_DEBUG_DUMPS");
+    return value && std::strcmp(value, "1") == 0;
+}
 
 void dumpLabelInt(const char *text, int value)
 {

@@ -8,6 +8,10 @@ class C_group;
 // constructions: numbers with twelve significant digits, lines, arcs, ellipses and groups by
 // their end points. The writers never change what they are given.
 
+// Whether a developer asked for the dumps: the environment variable TOLVIX_DEBUG_DUMPS is 1.
+// The constructions that dump ask once per run, so the dumps cost nothing when they are off.
+bool debugDumpsWanted();
+
 // "\n\n <text> : <value>"
 void dumpLabelInt(const char *text, int value);
 // "(<value>) "

@@ -5,6 +5,7 @@
 #include "database/group.h"
 #include "elements/arc.h"
 #include "elements/line.h"
+#include "support/environment_guard.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
 
@@ -140,6 +141,31 @@ TEST_F(ContourSearchTest, NestedAndTouchingContoursAreWalkedApart)
     // Either face beside the bottom edge: the outer square, or the outline of both squares.
     const double length = lengthOf(b.lines);
     EXPECT_TRUE(std::fabs(length - 400) < 1e-9 || std::fabs(length - 500) < 1e-9) << length;
+}
+
+// A developer who sets TOLVIX_DEBUG_DUMPS to 1 sees the pieces each cut element gives and every
+// fragment walked; any other value, or none, keeps the search silent.
+TEST_F(ContourSearchTest, DebugDumpsShowTheFragmentsOnlyWhenSwitchedOn)
+{
+    EnvironmentGuard environment({"TOLVIX_DEBUG_DUMPS"});
+    C_geometric *bottom = rectangle(0, 0, 100, 50);
+    line({40, -20}, {40, 70});
+    for (const char *value : {"1", "0", ""}) {
+        setenv("TOLVIX_DEBUG_DUMPS", value, 1);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(search(bottom, {20, 0}).error, 0);
+        const std::string dumped = testing::internal::GetCapturedStdout();
+        if (std::string(value) != "1") {
+            EXPECT_EQ(dumped, "") << value;
+            continue;
+        }
+        EXPECT_TRUE(dumped.starts_with("\n\nGeo: fragmentation:L:(0,0) (100,0) \n"
+                                       "\n\n ----- Liste: Fragmente -----\n"
+                                       "L:(100,0) (40,0) \nL:(40,0) (0,0) \n"))
+            << dumped;
+        EXPECT_NE(dumped.find("\n\nGeo: partList:L:(40,0) (0,0) \n"), std::string::npos)
+            << dumped;
+    }
 }
 
 // A line sticking into the inside is walked out and back; mode 1 leaves it out of the result.
