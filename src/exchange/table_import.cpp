@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -121,6 +122,13 @@ void addRow(C_group &group, const std::vector<std::string> &row, const C_table_c
     addLine(group, corner + C_point(0, rowHeight), lower + C_point(0, rowHeight));
 }
 
+// Editors on Windows begin a UTF-8 file with the byte-order mark; it is no character of the table.
+const char *withoutByteOrderMark(const C_string &line)
+{
+    const char *text = line.c_str();
+    return std::strncmp(text, "\xEF\xBB\xBF", 3) == 0 ? text + 3 : text;
+}
+
 int failed(int message)
 {
     C_message(message).show();
@@ -141,7 +149,7 @@ T_table_read readTableFile(const char *path, C_table_cells &table)
         return T_table_read::cannotOpen;
     C_string line;
     while (in.readLine(line, 1) && table.rows.size() < C_table_cells::maxCells)
-        table.rows.push_back(fieldsOf(utf8 ? utf8ToCp1252(line.c_str()) : line));
+        table.rows.push_back(fieldsOf(utf8 ? utf8ToCp1252(withoutByteOrderMark(line)) : line));
     evenRows(table);
     // The file may have grown between the passes.
     if (table.widths.size() > C_table_cells::maxColumns ||

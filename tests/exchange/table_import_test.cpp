@@ -104,6 +104,8 @@ TEST_F(TableImportTest, EveryLineBecomesARowTextOfBlankFilledCells)
         // UTF-8, as written on Linux: Windows-1252 characters, widths counted in characters.
         {"Pos\tMa\xC3\x9F" "e\n1\t\xE2\x82\xAC \xE4\xB8\xAD\n",
          {"Pos Ma\xDF" "e ", "1   \x80 ?  "}},
+        // The byte-order mark a Windows editor puts before UTF-8 is no character of the table.
+        {"\xEF\xBB\xBFPos\tMa\xC3\x9F" "e\n", {"Pos Ma\xDF" "e "}},
         // Windows-1252 stays byte for byte, also where one line alone would pass for UTF-8.
         {"Ma\xDF" "e\t\xE4\n", {"Ma\xDF" "e \xE4 "}},
         {"\xC3\xA4\n\xE4\n", {"\xC3\xA4 ", "\xE4  "}},
