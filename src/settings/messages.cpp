@@ -18,7 +18,7 @@ int16_t C_message::showDialogs = 1;
 
 namespace {
 
-constexpr int catalogueSize = 1500;
+constexpr int catalogueSize = 2000;
 constexpr int compositionEntry = 374;
 
 struct C_help_file

@@ -6,18 +6,18 @@
 #include <cstdint>
 
 // Every text the program shows to a user is a numbered entry of the message catalogue
-// "$lib/messages_qt" (1500 entries, 0..1499, loaded on first use). A C_message is a handle of one
+// "$lib/messages_qt" (2000 entries, 0..1999, loaded on first use). A C_message is a handle of one
 // such text; it shows the text in the prompt box, asks it as a question, shows it in a message box
 // or uses it as the prompt of an input. All display and input goes through shell().
 class C_message
 {
 public:
     C_message() = default;                          // no text (null)
-    explicit C_message(int n);                      // entry n; n outside 0..1499 is taken as 0
+    explicit C_message(int n);                      // entry n; n outside 0..1999 is taken as 0
     explicit C_message(const C_string &s);          // not copied: s must outlive the message
     explicit C_message(const C_string &&) = delete; // a temporary would leave the text dangling
     // Composed from pairs ending with 0: code 1 + catalogue number appends that entry, code 2 +
-    // const char * appends the text. A catalogue number outside 0..1499 gives a null text. The
+    // const char * appends the text. A catalogue number outside 0..1999 gives a null text. The
     // message keeps its own copy; the text also replaces catalogue entry 374.
     template <typename... Parts>
         requires(sizeof...(Parts) > 0)

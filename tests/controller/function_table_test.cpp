@@ -269,7 +269,7 @@ TEST_F(ControllerTest, AFileCommandsResultAbove1000NamesAFileInTheLongMessageBox
     };
     const Case cases[] = {
         {3232, 232, "name3:\nnicht lesbar"},
-        {9500, 1500, "name9:\nMeldung null"},
+        {9500, 1500, "name9:\n"}, // an entry the catalogue leaves unset
         {12044, 4044, ":\nMeldung null"},
     };
     start("A", 1, {{0, 0}});

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int catalogueSize = 1500;
+constexpr int catalogueSize = 2000;
 // Help tables by position: "help_10" (410 entries) and "help_others" (150).
 constexpr struct
 {
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         message.showPrompt();
         message.show();
     }
-    for (int n : {0, 93, 374, 939, 1093, 1499}) {
+    for (int n : {0, 93, 374, 939, 1093, 1999}) {
         const C_message composed(1, n, 2, " / ", 1, (n + 1) % catalogueSize, 0);
         total += touch(composed.getText());
         C_string answer("1.5");

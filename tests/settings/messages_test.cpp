@@ -34,7 +34,8 @@ const char catalogueFixture[] =
     "13  zwei Blanks\n"                  // one blank after the digits is dropped
     "#20\tKommentar\n"
     "  7\tSieben\n"
-    "1500\tzu gross\n"
+    "1999\tletzte Nummer\n"
+    "2000\tzu gross\n"
     "-3\tnegativ\n"
     "30\tmit CR LF\r\n"
     "31\teins\r32\tzwei nach CR\n"       // a lone CR ends a line
@@ -71,7 +72,7 @@ TEST_F(MessagesTest, CatalogueLinesSetTheirEntries)
         {0, "ohne Nummer"},  {10, "Zehn"},          {12, ""},
         {13, " zwei Blanks"}, {20, ""},              {7, "Sieben"},
         {30, "mit CR LF"},   {31, "eins"},          {32, "zwei nach CR"},
-        {33, "Schriftneigung in "}, {603, "Ma\xDFstab"}, {1499, ""},
+        {33, "Schriftneigung in "}, {603, "Ma\xDFstab"}, {1999, "letzte Nummer"},
         {2000, "ohne Nummer"}, {-1, "ohne Nummer"}, // outside the catalogue: entry 0
     };
     for (const Case &c : cases)
@@ -241,7 +242,7 @@ TEST_F(MessagesTest, ComposedTextSurvivesTheNextCompositionAndCopies)
 
 TEST_F(MessagesTest, CompositionWithANumberOutsideTheCatalogueIsNull)
 {
-    C_message bad(1, 10, 1, 1500, 2, "nie", 0);
+    C_message bad(1, 10, 1, 2000, 2, "nie", 0);
     EXPECT_EQ(bad.getText(), nullptr);
     EXPECT_EQ(textOf(374), "");
     EXPECT_STREQ(C_message(0).getText(), "ohne Nummer");
