@@ -16,6 +16,7 @@ namespace {
 
 constexpr int messageNoTable = 850;
 constexpr int messageOutsideSizes = 851;
+constexpr int messageNoFitChosen = 1531;
 
 // The size ranges in millimetres: a range holds the sizes above its lower bound up to and
 // including its upper bound.
@@ -122,6 +123,10 @@ CDIMENSION *C_tolerance_table::getDimension() const
 
 int C_tolerance_table::load()
 {
+    if (fitName.length() == 0) {
+        C_message(messageNoFitChosen).show();
+        return -1;
+    }
     general = isGeneralClass(fitName);
     if (!isPlainName(fitName) || (general && !dimension)) {
         C_message(messageNoTable).show();

@@ -32,8 +32,9 @@ public:
     CDIMENSION *getDimension() const;
 
     // Reads the table file of the fit name (for the dimension's kind with a general class) into
-    // the deviation tables, emptied first. 0 when read; -1 after message 850 when the name is not
-    // letters and digits only or the file cannot be opened (the tables then stay as they were).
+    // the deviation tables, emptied first. 0 when read; -1 after message 1531 when no fit is
+    // chosen, after message 850 when the name is not letters and digits only or the file cannot
+    // be opened (the tables then stay as they were).
     int load();
     // 0 when the number that begins the dimension's value text lies in a size range the file
     // read last gives deviations for (the range is then set): a line of its own, and for a

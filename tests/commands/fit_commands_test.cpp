@@ -13,7 +13,7 @@ namespace {
 class FitCommandsTest : public ExactClickRunTest
 {
 protected:
-    FitCommandsTest() : ExactClickRunTest({850, 851, 852, 853, 854, 855, 856, 904, 946}) {}
+    FitCommandsTest() : ExactClickRunTest({850, 851, 852, 853, 854, 855, 856, 904, 946, 1531}) {}
 
     void SetUp() override
     {
@@ -110,6 +110,18 @@ TEST_F(FitCommandsTest, AFitIsGivenUpToAMeasureOf630)
         EXPECT_EQ(shell.messages, c.messages) << c.length;
         EXPECT_EQ(state(), 0);
     }
+}
+
+// Before a fit is chosen the command says that none is, not that a table cannot be read, and
+// leaves the dimension as it was.
+TEST_F(FitCommandsTest, WithoutAChosenFitTheCommandSaysSoAndLeavesTheDimension)
+{
+    chooseFit("");
+    CDIMENSION *dimension = addDimension(0, 50);
+    pick(211, dimension);
+    EXPECT_EQ(fitOf(dimension), "|||0");
+    EXPECT_EQ(shell.messages, Texts{"m1531"});
+    EXPECT_EQ(state(), 0);
 }
 
 // A dimension that carries a fit keeps it when another is applied; its row keeps one entry.

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         TempInstallation::SetUp();
-        writeLib("messages_qt", "850\tKEINE TABELLE\n851\tAUSSERHALB\n");
+        writeLib("messages_qt", "850\tKEINE TABELLE\n851\tAUSSERHALB\n1531\tKEINE PASSUNG\n");
         installFitTableFiles(root);
     }
 
@@ -93,7 +93,8 @@ TEST_F(ToleranceTableTest, LooksUpTheDeviationsOfTheFitAndSize)
         // No table: the file is missing, or the name is not one for a file.
         {"k6", linear, "2", "u", "l", "KEINE TABELLE"},
         {"h6.tol", linear, "2", "u", "l", "KEINE TABELLE"},
-        {"", linear, "2", "u", "l", "KEINE TABELLE"},
+        // No fit chosen is said as such, not as a table that cannot be read.
+        {"", linear, "2", "u", "l", "KEINE PASSUNG"},
     };
     for (const Case &c : cases) {
         const std::string what = std::string(c.fit) + " on " + c.text;
