@@ -28,6 +28,7 @@ constexpr int messageNotFound = 923;
 constexpr int messageUnreadableAtLoad = 924;
 constexpr int messageSubstituteSize = 958;
 constexpr int messageInvalidValue = 211;
+constexpr int messageNoProfileLoaded = 1532;
 constexpr int messageEmptySelection = 919;
 constexpr int messageNoStrandPiece = 921;
 constexpr const char *invalidDesignation = "ungueltig";
@@ -276,6 +277,7 @@ int C_profile::load(const char *name, T_profile_file file)
     source.state = 1;
     if (!searchPath(name, profileFolders, source.path)) {
         showWithName(messageNotFound, name);
+        source.path = C_string("");
         return 1;
     }
     std::string text;
@@ -340,6 +342,11 @@ int C_profile::check(T_profile_file file, int preview)
     source.cachedScale = scale;
     if (source.state == -1 && preview)
         return -1;
+    if (source.path.length() == 0) {
+        C_message(messageNoProfileLoaded).show();
+        source.state = -1;
+        return -1;
+    }
     std::string text;
     if (!readFile(source.path.c_str(), text)) {
         C_message(messageUnreadableAtCheck).show();

@@ -95,13 +95,14 @@ public:
 
     // Loads the straight / bend file found by name along "~lib/alp,!lib/alp,$lib/alp": its
     // header lines take effect and its data are read at the next check. 0, or 1 with message
-    // 923 (not found) or 924 (not readable).
+    // 923 (not found: no file is loaded then) or 924 (not readable).
     int loadProfile(const char *name);
     int loadSecondProfile(const char *name);
 
     // Makes sure the straight / bend data are valid for the current drawing scale: 0, or -1
-    // when they are not. A preview check of data known invalid answers at once without a
-    // message; a real build reads the file again.
+    // when they are not (message 1532 when no file is loaded, 419 when it cannot be read). A
+    // preview check of data known invalid answers at once without a message; a real build
+    // reads the file again.
     int checkStraight(int preview);
     int checkProfile(int preview);
 
