@@ -299,16 +299,46 @@ void C_screw_part::releasePlaced()
     placed.clear();
 }
 
-short C_screw_part::drawSimplePart(short kind)
+bool C_screw_part::listsSize(double size) const
+{
+    for (int i = sizeCount - 1; i >= 0; --i)
+        if (std::fabs(sizes[i] - size) < tolerance)
+            return true;
+    return false;
+}
+
+// A bolt leaves a little play in its hole: its size is at most 0.975 times the hole's.
+int C_screw_part::sizeForHole(double holeDiameter) const
+{
+    const double fits = 0.975 * holeDiameter;
+    for (int i = sizeCount - 1; i >= 0; --i)
+        if (sizes[i] <= fits)
+            return i;
+    return -1;
+}
+
+bool C_screw_part::offersSize(double size)
 {
     readSizeList(0);
-    bool listed = false;
-    for (int i = sizeCount - 1; i >= 0 && !listed; --i)
-        listed = std::fabs(sizes[i] - nominalSize) < tolerance;
-    if (!listed) {
-        showSizeList();
+    if (listsSize(size))
+        return true;
+    showSizeList();
+    return false;
+}
+
+bool C_screw_part::fitsHole(double holeDiameter)
+{
+    readSizeList(0);
+    if (sizeForHole(holeDiameter) >= 0)
+        return true;
+    showSizeList();
+    return false;
+}
+
+short C_screw_part::drawSimplePart(short kind)
+{
+    if (!offersSize(nominalSize))
         return -1;
-    }
     readVar();
     if (readDoit() != 0)
         return -1;
@@ -319,11 +349,7 @@ short C_screw_part::drawBolt(short kind)
 {
     if (kind == boltRecord) {
         readSizeList(boltRecord);
-        const double fits = 0.975 * screwJoint().getParameters()[0];
-        int chosen = -1;
-        for (int i = sizeCount - 1; i >= 0 && chosen < 0; --i)
-            if (sizes[i] <= fits)
-                chosen = i;
+        const int chosen = sizeForHole(screwJoint().getParameters()[0]);
         if (chosen < 0) {
             showSizeList();
             return -1;

@@ -72,6 +72,11 @@ public:
 
     // The joint (screw_joint.cpp).
 
+    // Whether the size list, read afresh, holds the size; the size list is shown when not.
+    bool offersSize(double size);
+    // Whether a size of the list, read afresh, fits a hole of the diameter as a bolt's must;
+    // the size list is shown when none does.
+    bool fitsHole(double holeDiameter);
     // A washer or nut of the nominal size: its record and macro, then its group placed. -1 when
     // the size is not listed (the size list shown) or the macro fails.
     short drawSimplePart(short kind);
@@ -125,6 +130,9 @@ private:
     short threadLengthRule(int target, int a, int b, int c);
     void saveBoltRecord();
     void restoreBoltRecord();
+    bool listsSize(double size) const;
+    // The index of the largest listed size that fits the hole; -1 when none does.
+    int sizeForHole(double holeDiameter) const;
     void showSizeList() const;
     void showLengthList(double value) const;
     bool confirmSize() const;

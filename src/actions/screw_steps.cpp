@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,26 +18,90 @@ constexpr int messageNominalSize = 427;
 constexpr int messageLength = 428;
 constexpr int messageSecondPoint = 441;
 constexpr int messageHoleDiameter = 470;
+constexpr int messageNothingChosen = 1530;
 constexpr double tolerance = 0.00001;
 // Three quarters of a turn: the bolt axis straight down is the joint unturned.
 constexpr double downward = 4.71238898;
 constexpr int sideViewCommand = 87;
 constexpr int topViewCommand = 250;
 
-// The nominal size, or the hole diameter in its place, as parameter 0; false when the hole
+// The parts whose size lists hold the sizes a joint can have: the bolt, whose size the other
+// parts then take; without a bolt each part that is drawn.
+std::vector<C_string> sizingParts()
+{
+    C_screw_joint &joint = screwJoint();
+    C_string name;
+    if (joint.getBoltName(name) == 0)
+        return {name};
+    std::vector<C_string> parts;
+    short upperCount = 0, lowerCount = 0;
+    joint.getCounts(upperCount, lowerCount);
+    for (int i = 0; i < upperCount; ++i) {
+        joint.getUpperName(i, name);
+        parts.push_back(name);
+    }
+    if (joint.getViewVariant() == 0)
+        for (int i = 0; i < lowerCount; ++i) {
+            joint.getLowerName(i, name);
+            parts.push_back(name);
+        }
+    return parts;
+}
+
+// Whether every part lists the size; the first that does not shows its size list.
+bool everyPartOffers(const std::vector<C_string> &parts, double size)
+{
+    for (const C_string &name : parts) {
+        C_screw_part part;
+        part.setCatalogueName(name);
+        if (!part.offersSize(size))
+            return false;
+    }
+    return true;
+}
+
+// Whether the bolt has a size for the hole; without a bolt the hole only gives parameter 0.
+bool boltFitsHole(double holeDiameter)
+{
+    C_string bolt;
+    if (screwJoint().getBoltName(bolt) != 0)
+        return true;
+    C_screw_part part;
+    part.setCatalogueName(bolt);
+    return part.fitsHole(holeDiameter);
+}
+
+// The nominal size, or the hole diameter in its place, as parameter 0. False when the joint has
+// no part to draw (said before anything is asked), when no part has the size or the bolt no size
+// for the hole (its size list shown; the last answer taken stays the default), or when the hole
 // diameter asked is 0.
 bool askSizes()
 {
+    const std::vector<C_string> parts = sizingParts();
+    if (parts.empty()) {
+        C_message(messageNothingChosen).show();
+        return false;
+    }
     C_screw_answers &answers = screwAnswers();
-    C_message(messageNominalSize).askDouble(answers.nominalSize);
-    if (std::fabs(answers.nominalSize) >= tolerance) {
-        screwJoint().setHoleDiameter(1.1 * answers.nominalSize);
+    double size = answers.nominalSize;
+    C_message(messageNominalSize).askDouble(size);
+    if (!(std::fabs(size) < tolerance)) {
+        if (!everyPartOffers(parts, size))
+            return false;
+        answers.nominalSize = size;
+        screwJoint().setHoleDiameter(1.1 * size);
         return true;
     }
-    C_message(messageHoleDiameter).askDouble(answers.holeDiameter);
-    if (std::fabs(answers.holeDiameter) < tolerance)
+    answers.nominalSize = size;
+    double hole = answers.holeDiameter;
+    C_message(messageHoleDiameter).askDouble(hole);
+    const bool noHole = std::fabs(hole) < tolerance;
+    if (!noHole && !boltFitsHole(hole))
         return false;
-    screwJoint().setHoleDiameter(answers.holeDiameter);
+    answers.holeDiameter = hole;
+    if (noHole)
+        return false;
+    screwJoint().setHoleDiameter(hole);
     return true;
 }
 

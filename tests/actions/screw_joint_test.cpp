@@ -289,6 +289,7 @@ TEST_F(ScrewLibraryTest, FunctionFiftyFiveConfiguresTheJointAndStartsItsCommand)
 
 TEST_F(ScrewLibraryTest, TheSizeQuestionsSetTheHoleOrEndTheJoint)
 {
+    configureM8("schraubeISO4762", "AUFRISS");
     A_screw_sizes sizes;
     C_asm_data data;
     shell.answer("8");
@@ -470,6 +471,72 @@ TEST_F(ScrewLibraryTest, ATopViewShowsThePartsThatReachBeyondTheBolt)
     EXPECT_NEAR(washer.min.x, 42, 1e-9);
     EXPECT_NEAR(washer.max.y, -22, 1e-9);
     EXPECT_EQ(shell.unanswered(), 0u); // the asked size and length: nothing to confirm
+}
+
+// A size the bolt does not list, or a hole that no size of the bolt fits, is refused with the
+// bolt's size list; the sizes taken last stay the ones offered, and nothing is drawn.
+TEST_F(ScrewLibraryTest, ASizeTheBoltDoesNotHaveIsRefusedAndTheLastOneTakenStays)
+{
+    const struct
+    {
+        std::vector<std::string> answers;
+        short result;
+        double nominalSize, holeDiameter;
+    } cases[] = {
+        {{"-8"}, -1, 8, 12.5},
+        {{"1e300"}, -1, 8, 12.5},
+        {{"9"}, -1, 8, 12.5},        // between M8 and M10
+        {{"0", "-8"}, -1, 0, 12.5},  // 0 asks the hole instead
+        {{"0", "3"}, -1, 0, 12.5},   // too small for M3
+        {{"0", "0"}, -1, 0, 0},      // no hole: the joint ends as asked
+        {{"10"}, 0, 10, 12.5},
+    };
+    for (const auto &c : cases) {
+        configureM8("schraubeISO4017", "GRUNDRISS");
+        screwAnswers().holeDiameter = 12.5;
+        shell.textBoxes.clear();
+        for (const std::string &answer : c.answers)
+            shell.answer(answer);
+        A_screw_top_view step;
+        C_asm_data data;
+        data.pushPoint(C_point(50, 30));
+        const std::string what = c.answers.back();
+        EXPECT_EQ(step.DoIt(&data, C_point(), 0), c.result) << what;
+        EXPECT_EQ(screwAnswers().nominalSize, c.nominalSize) << what;
+        EXPECT_EQ(screwAnswers().holeDiameter, c.holeDiameter) << what;
+        EXPECT_EQ(joint() != nullptr, c.result == 0) << what;
+        if (c.result == 0 || c.holeDiameter == 0) {
+            EXPECT_TRUE(shell.textBoxes.empty()) << what;
+            continue;
+        }
+        ASSERT_EQ(shell.textBoxes.size(), 1u) << what;
+        const std::string &list = shell.textBoxes[0].text;
+        EXPECT_NE(list.find("ISO4017"), std::string::npos) << list;
+        EXPECT_NE(list.find("   8.0  10.0"), std::string::npos) << list;
+    }
+    EXPECT_EQ(shell.unanswered(), 0u);
+    EXPECT_TRUE(shell.messages.empty());
+}
+
+// A joint with neither bolt nor parts says so, and where the bolt is chosen, before it asks
+// anything: in the side view and in the top view.
+TEST_F(ScrewLibraryTest, AJointWithNothingChosenSaysWhereTheBoltIsChosen)
+{
+    options(7, "");
+    options(3, "");
+    C_asm_data data;
+    data.pushPoint(C_point(50, 30));
+    A_screw_sizes sizes;
+    EXPECT_EQ(sizes.DoIt(&data, C_point(), 0), -1);
+    options(4, "GRUNDRISS");
+    A_screw_top_view top;
+    EXPECT_EQ(top.DoIt(&data, C_point(), 0), -1);
+    EXPECT_TRUE(shell.questions.empty());
+    ASSERT_EQ(shell.messages.size(), 2u);
+    EXPECT_EQ(shell.messages[0], shell.messages[1]);
+    EXPECT_NE(shell.messages[0].find("Keine Schraube"), std::string::npos) << shell.messages[0];
+    EXPECT_NE(shell.messages[0].find("Verschraubungen"), std::string::npos) << shell.messages[0];
+    EXPECT_EQ(joint(), nullptr);
 }
 
 TEST_F(ScrewLibraryTest, ABlindHoleSkipsTheNutSideAndAsksItsDepths)
