@@ -71,10 +71,26 @@ bool boltFitsHole(double holeDiameter)
     return part.fitsHole(holeDiameter);
 }
 
+// The hole diameter asked in place of the size, as parameter 0: false when it is 0 or no size
+// of the bolt fits it (the size list shown, the last diameter taken kept).
+bool askHoleDiameter()
+{
+    C_screw_answers &answers = screwAnswers();
+    double hole = answers.holeDiameter;
+    C_message(messageHoleDiameter).askDouble(hole);
+    const bool noHole = std::fabs(hole) < tolerance;
+    if (!noHole && !boltFitsHole(hole))
+        return false;
+    answers.holeDiameter = hole;
+    if (noHole)
+        return false;
+    screwJoint().setHoleDiameter(hole);
+    return true;
+}
+
 // The nominal size, or the hole diameter in its place, as parameter 0. False when the joint has
-// no part to draw (said before anything is asked), when no part has the size or the bolt no size
-// for the hole (its size list shown; the last answer taken stays the default), or when the hole
-// diameter asked is 0.
+// no part to draw (said before anything is asked), when a part does not have the size (its size
+// list shown, the last size taken kept) or when the hole diameter is refused.
 bool askSizes()
 {
     const std::vector<C_string> parts = sizingParts();
@@ -85,23 +101,13 @@ bool askSizes()
     C_screw_answers &answers = screwAnswers();
     double size = answers.nominalSize;
     C_message(messageNominalSize).askDouble(size);
-    if (!(std::fabs(size) < tolerance)) {
-        if (!everyPartOffers(parts, size))
-            return false;
-        answers.nominalSize = size;
-        screwJoint().setHoleDiameter(1.1 * size);
-        return true;
-    }
+    const bool asksHole = std::fabs(size) < tolerance;
+    if (!asksHole && !everyPartOffers(parts, size))
+        return false;
     answers.nominalSize = size;
-    double hole = answers.holeDiameter;
-    C_message(messageHoleDiameter).askDouble(hole);
-    const bool noHole = std::fabs(hole) < tolerance;
-    if (!noHole && !boltFitsHole(hole))
-        return false;
-    answers.holeDiameter = hole;
-    if (noHole)
-        return false;
-    screwJoint().setHoleDiameter(hole);
+    if (asksHole)
+        return askHoleDiameter();
+    screwJoint().setHoleDiameter(1.1 * size);
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "actions/screw_joint.h"
 #include "database/database.h"
 #include "database/group.h"
 #include "support/started_program.h"
@@ -16,6 +17,20 @@ namespace {
 class ScrewJointMenuTest : public StartedProgramTest
 {
 protected:
+    void TearDown() override
+    {
+        resetScrewLibrary();
+        StartedProgramTest::TearDown();
+    }
+
+    void openScrewMenu()
+    {
+        openFurtherMenu("bemass");
+        C_picture *screwMenu = furtherEntry(56, 1);
+        ASSERT_NE(screwMenu, nullptr);
+        QTest::mouseClick(screwMenu->getLabelWidget(), Qt::LeftButton);
+        handleEvents();
+    }
     // Clicks the entry (A, B) of the further menu shown now whose text is the given one.
     void clickShownEntry(int module, int command, const char *text = "")
     {
@@ -44,11 +59,7 @@ protected:
 // clicks: the clamp length, the insertion point and the bolt axis pointing down.
 TEST_F(ScrewJointMenuTest, AnM8JointIsPutTogetherAndPlacedFromTheMenus)
 {
-    openFurtherMenu("bemass");
-    C_picture *screwMenu = furtherEntry(56, 1);
-    ASSERT_NE(screwMenu, nullptr);
-    QTest::mouseClick(screwMenu->getLabelWidget(), Qt::LeftButton);
-    handleEvents();
+    openScrewMenu();
     clickShownEntry(55, 7);
     clickShownEntry(55, 3, "schraubeISO4762");
     clickShownEntry(55, 2, "1schraubeISO7089");
@@ -84,6 +95,25 @@ TEST_F(ScrewJointMenuTest, AnM8JointIsPutTogetherAndPlacedFromTheMenus)
     EXPECT_NEAR(washer.min.y, insertion.y, 1e-6);
     EXPECT_NEAR(washer.max.x - washer.min.x, 16 / settings().getScale(), 1e-6);
     EXPECT_EQ(shell->unanswered(), 0u);
+}
+
+// A joint placed from the menu with neither bolt nor parts chosen asks nothing and says that no
+// bolt is chosen and which menu chooses it.
+TEST_F(ScrewJointMenuTest, PlacingAJointWithNothingChosenSaysWhereTheBoltIsChosen)
+{
+    openScrewMenu();
+    clickShownEntry(55, 7);
+    clickShownEntry(55, 3); // "Ohne Schraube"
+    clickShownEntry(55, 4, "GRUNDRISS");
+    clickShownEntry(55, 8);
+    moveAndClick(QPoint(400, 300));
+    handleEvents();
+
+    EXPECT_TRUE(shell->questions.empty());
+    ASSERT_EQ(shell->messages.size(), 1u);
+    EXPECT_NE(shell->messages[0].find("Keine Schraube"), std::string::npos);
+    EXPECT_NE(shell->messages[0].find("Verschraubungen"), std::string::npos);
+    EXPECT_TRUE(membersOf(currentDatabase()->getRootGroup()).empty());
 }
 
 } // namespace
