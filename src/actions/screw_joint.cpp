@@ -37,6 +37,7 @@ constexpr int messageLengthListValue = 467;
 constexpr int messageAcceptDifferent = 468;
 constexpr int messageAcceptQuestion = 469;
 constexpr int messageShankTooLong = 473;
+constexpr int messageNoSizeFile = 1533;
 
 constexpr double tolerance = 0.00001;
 constexpr double lengthMargin = 1000.0;
@@ -317,9 +318,19 @@ int C_screw_part::sizeForHole(double holeDiameter) const
     return -1;
 }
 
+bool C_screw_part::readSizes()
+{
+    if (readSizeList(0) == 1)
+        return true;
+    const C_string file = name + ".var";
+    C_message(1, messageNoSizeFile, 2, file.c_str(), 0).show();
+    return false;
+}
+
 bool C_screw_part::offersSize(double size)
 {
-    readSizeList(0);
+    if (!readSizes())
+        return false;
     if (listsSize(size))
         return true;
     showSizeList();
@@ -328,7 +339,8 @@ bool C_screw_part::offersSize(double size)
 
 bool C_screw_part::fitsHole(double holeDiameter)
 {
-    readSizeList(0);
+    if (!readSizes())
+        return false;
     if (sizeForHole(holeDiameter) >= 0)
         return true;
     showSizeList();

@@ -72,10 +72,11 @@ public:
 
     // The joint (screw_joint.cpp).
 
-    // Whether the size list, read afresh, holds the size; the size list is shown when not.
+    // Whether the size list, read afresh, holds the size; the size list is shown when not, and
+    // a part without its size file is named (message 1533).
     bool offersSize(double size);
     // Whether a size of the list, read afresh, fits a hole of the diameter as a bolt's must;
-    // the size list is shown when none does.
+    // the size list is shown when none does, and a missing size file is named likewise.
     bool fitsHole(double holeDiameter);
     // A washer or nut of the nominal size: its record and macro, then its group placed. -1 when
     // the size is not listed (the size list shown) or the macro fails.
@@ -130,6 +131,8 @@ private:
     short threadLengthRule(int target, int a, int b, int c);
     void saveBoltRecord();
     void restoreBoltRecord();
+    // The size list read in mode 0; false after message 1533 when the part has no size file.
+    bool readSizes();
     bool listsSize(double size) const;
     // The index of the largest listed size that fits the hole; -1 when none does.
     int sizeForHole(double holeDiameter) const;

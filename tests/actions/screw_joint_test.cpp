@@ -448,6 +448,18 @@ TEST_F(ScrewLibraryTest, AMissingPartEndsTheJointWithNothingDrawn)
         data.pushPoint(p);
     EXPECT_EQ(step.DoIt(&data, C_point(), 0), -2);
     EXPECT_EQ(joint(), nullptr);
+    // The missing file is named, not shown as a part without sizes; a missing bolt already at
+    // the size question.
+    options(3, "schraubeOhne");
+    A_screw_sizes sizes;
+    shell.answer("8");
+    EXPECT_EQ(sizes.DoIt(&data, C_point(), 0), -1);
+    EXPECT_TRUE(shell.textBoxes.empty());
+    ASSERT_EQ(shell.messages.size(), 2u);
+    EXPECT_NE(shell.messages[0].find(": schraubeFehlt.var"), std::string::npos)
+        << shell.messages[0];
+    EXPECT_NE(shell.messages[1].find(": schraubeOhne.var"), std::string::npos)
+        << shell.messages[1];
 }
 
 TEST_F(ScrewLibraryTest, ATopViewShowsThePartsThatReachBeyondTheBolt)
