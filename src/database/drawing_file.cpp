@@ -43,6 +43,12 @@ constexpr int paddedEnd = 9;
 constexpr int firstVersionWithReferences = 460;
 constexpr int firstVersionOfTitleHeader = 400;
 
+constexpr int messageReferenceUnreadable = 1400;
+constexpr int messageReferenceCircular = 1401;
+constexpr int messageMoreUnreadable = 1500;
+constexpr int messageMoreCircular = 1501;
+constexpr int messageReferencesLeftOut = 1503;
+
 // Where a symbol drawing is looked for: the working folder, the user's, the administrator's,
 // the installation's.
 constexpr const char *symbolFolders = ".,~,!,$";
@@ -349,6 +355,9 @@ int C_database::retrieve(C_instream &in, C_display *display)
 
 int C_database::retrieveMembers(C_instream &in, C_group &group, int version)
 {
+    // The drawings that the elements read through their references count against the budget
+    // of the outermost read.
+    const C_nested_reading_scope nestedReading;
     // An element may read a drawing of its own while this one is read: the references of the
     // outer read wait aside until its own resolution pass.
     std::vector<std::unique_ptr<C_geometric>> outerReferences = std::move(unclaimedReferences);
@@ -475,7 +484,117 @@ bool isPlainFile(const char *path)
     return std::filesystem::is_regular_file(path, error);
 }
 
+// References left without a drawing for one cause: how many, and the file of the first.
+struct C_reference_failures
+{
+    int count = 0;
+    std::string first;
+};
+
+// What the references of one open have read, and what they left without a drawing.
+struct C_nested_tally
+{
+    int scopes = 0;
+    bool trial = false;
+    int drawings = 0;
+    long long elements = 0;
+    int beyondBudget = 0;
+    C_reference_failures unreadable;
+    C_reference_failures circular;
+};
+
+C_nested_tally &nestedTally()
+{
+    static C_nested_tally tally;
+    return tally;
+}
+
+int lastBeyondBudget = 0;
+
+bool budgetSpent(const C_nested_tally &tally)
+{
+    const C_nested_budget &budget = nestedBudget();
+    return tally.trial || tally.drawings >= budget.drawings || tally.elements >= budget.elements;
+}
+
+// The message naming the first reference's file, followed by the count of the others.
+void showFailures(const C_reference_failures &failures, int message, int othersMessage)
+{
+    if (failures.count == 0)
+        return;
+    if (failures.count == 1) {
+        C_message(1, message, 2, " ", 2, failures.first.c_str(), 0).show();
+        return;
+    }
+    const std::string others = " " + std::to_string(failures.count - 1);
+    C_message(1, message, 2, " ", 2, failures.first.c_str(), 2, "\n", 1, othersMessage, 2,
+              others.c_str(), 0)
+        .show();
+}
+
+C_reference_failures &failuresOf(C_nested_tally &tally, T_nested_load result)
+{
+    return result == T_nested_load::circular ? tally.circular : tally.unreadable;
+}
+
+void showTally(const C_nested_tally &tally)
+{
+    showFailures(tally.unreadable, messageReferenceUnreadable, messageMoreUnreadable);
+    showFailures(tally.circular, messageReferenceCircular, messageMoreCircular);
+    if (tally.beyondBudget > 0) {
+        const std::string count = " " + std::to_string(tally.beyondBudget);
+        C_message(1, messageBudgetSpent, 2, "\n", 1, messageReferencesLeftOut, 2, count.c_str(), 0)
+            .show();
+    }
+}
+
 } // namespace
+
+C_nested_budget &nestedBudget()
+{
+    static C_nested_budget budget;
+    return budget;
+}
+
+C_nested_reading_scope::C_nested_reading_scope(T_kind kind)
+    : outermost(nestedTally().scopes == 0)
+{
+    C_nested_tally &tally = nestedTally();
+    if (outermost) {
+        tally = C_nested_tally{};
+        tally.trial = kind == T_kind::trial;
+    }
+    ++tally.scopes;
+}
+
+C_nested_reading_scope::~C_nested_reading_scope()
+{
+    C_nested_tally &tally = nestedTally();
+    --tally.scopes;
+    if (!outermost || tally.trial)
+        return;
+    lastBeyondBudget = tally.beyondBudget;
+    showTally(tally);
+}
+
+void noteReferenceWithoutDrawing(T_nested_load result, const char *path)
+{
+    C_nested_tally &tally = nestedTally();
+    if (tally.scopes == 0) {
+        C_nested_tally alone;
+        failuresOf(alone, result) = {1, path};
+        showTally(alone);
+        return;
+    }
+    C_reference_failures &failures = failuresOf(tally, result);
+    if (++failures.count == 1)
+        failures.first = path;
+}
+
+int referencesBeyondLastBudget()
+{
+    return lastBeyondBudget;
+}
 
 C_group *C_group::loadDrawingFile(const char *path, C_layer_table *layers, double scale,
                                   const C_point &position)
@@ -558,6 +677,12 @@ std::unique_ptr<C_group> loadSymbol(const char *name)
 
 std::unique_ptr<C_group> loadNestedDrawing(const char *path, double scale, T_nested_load &result)
 {
+    C_nested_tally &tally = nestedTally();
+    if (tally.scopes > 0 && budgetSpent(tally)) {
+        ++tally.beyondBudget;
+        result = T_nested_load::overBudget;
+        return nullptr;
+    }
     result = T_nested_load::unreadable;
     if (!path || !isPlainFile(path))
         return nullptr;
@@ -567,6 +692,7 @@ std::unique_ptr<C_group> loadNestedDrawing(const char *path, double scale, T_nes
         return nullptr;
     }
     const C_reading_scope reading(name);
+    ++tally.drawings;
     const int version = readVersion();
     auto group = std::make_unique<C_group>();
     C_group *loaded =
@@ -574,6 +700,7 @@ std::unique_ptr<C_group> loadNestedDrawing(const char *path, double scale, T_nes
     setReadVersion(version);
     if (!loaded)
         return nullptr;
+    tally.elements += loaded->countElements();
     result = T_nested_load::loaded;
     if (loaded != group.get())
         return std::unique_ptr<C_group>(loaded);

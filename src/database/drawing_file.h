@@ -26,6 +26,7 @@ inline constexpr int messageCannotWrite = 1094;     // cannot be created, or a w
 inline constexpr int messageWriteFailed = 822;      // a write failed; nothing was saved
 inline constexpr int messageElementsDropped = 1491; // invalid elements left out by a read
 inline constexpr int messageInvalidNotSaved = 1493; // invalid elements left out by a save
+inline constexpr int messageBudgetSpent = 1502;     // references read more than an open may
 
 // The reader of drawing files of the old binary format (versions 200 to 399), with the element
 // classes on a floor above this one: the program sets it at its start. loadDrawing and
@@ -92,6 +93,7 @@ enum class T_nested_load
     loaded,
     unreadable, // missing, not a plain file, not a drawing, damaged or empty
     circular,   // being read already, or nested too deep
+    overBudget, // the read around it has read as much through references as it may
 };
 
 // A drawing file read as a new group while another drawing is read (a drawing placed into
@@ -100,8 +102,50 @@ enum class T_nested_load
 // file. Only a plain file is read: a name from a damaged drawing may name a device or a pipe,
 // which would block the read. A file that is being read already (the opened drawing included)
 // is not read again, nor one nested more than 16 deep, so a drawing that holds itself, directly
-// or through others, ends. The group is null unless the result is loaded.
+// or through others, ends. Nor is any file read once the budget of the read around it is spent.
+// The group is null unless the result is loaded.
 std::unique_ptr<C_group> loadNestedDrawing(const char *path, double scale, T_nested_load &result);
+
+// What one read of a drawing may read through its references, whatever their nesting: a drawing
+// that places another one several times, which places others again, multiplies the work with
+// each level. No real drawing comes near it.
+struct C_nested_budget
+{
+    int drawings = 5000;          // drawing files read
+    long long elements = 2000000; // elements those files brought
+};
+// The budget of every read; tests lower it.
+C_nested_budget &nestedBudget();
+
+// One read of a drawing together with the drawings its references read. Scopes nest, and the
+// outermost one keeps the count, so every drawing read below one open counts against one budget.
+// When the outermost one ends, it shows one message for each way references stayed without a
+// drawing, with their count. A trial read, which only checks the file, reads no referenced
+// drawing and shows nothing.
+class C_nested_reading_scope
+{
+public:
+    enum class T_kind
+    {
+        reading,
+        trial,
+    };
+    explicit C_nested_reading_scope(T_kind kind = T_kind::reading);
+    ~C_nested_reading_scope();
+    C_nested_reading_scope(const C_nested_reading_scope &) = delete;
+    C_nested_reading_scope &operator=(const C_nested_reading_scope &) = delete;
+
+private:
+    bool outermost;
+};
+
+// A reference whose file cannot be read, or is being read already: counted into the messages of
+// the read going on, or shown at once when no read is going on.
+void noteReferenceWithoutDrawing(T_nested_load result, const char *path);
+
+// How many references the last read, trial reads aside, left without a drawing because its
+// budget was spent.
+int referencesBeyondLastBudget();
 
 // A symbol drawing read as a new group, its file found in the working folder, then the user's,
 // the administrator's and the installation's folder: the file's zero point becomes the group's

@@ -5,16 +5,12 @@
 #include "database/element_factory.h"
 #include "devices/display.h"
 #include "foundation/streams.h"
-#include "settings/messages.h"
 #include "settings/settings.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-constexpr int messageDrawingUnreadable = 1400;
-constexpr int messageDrawingCircular = 1401;
 
 // The outputs that know no drawing references: the older formats, the curve exports and the
 // translator file.
@@ -99,9 +95,9 @@ void C_drawing_ref::loadDrawing()
     T_nested_load result;
     drawing = loadNestedDrawing(fileName.c_str(), symbolFactor, result);
     if (!drawing) {
-        const int message =
-            result == T_nested_load::circular ? messageDrawingCircular : messageDrawingUnreadable;
-        C_message(1, message, 2, " ", 2, fileName.c_str(), 0).show();
+        // The read around it counts what its budget left out.
+        if (result != T_nested_load::overBudget)
+            noteReferenceWithoutDrawing(result, fileName.c_str());
         return;
     }
     drawing->forgetGroup();

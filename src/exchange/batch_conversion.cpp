@@ -39,6 +39,8 @@ constexpr int resultFolderNotEntered = 4238;
 constexpr int resultTargetNotMade = 4050;
 // Message 1492: the drawing was read, but invalid elements were left out.
 constexpr int resultReadInPart = 9492;
+// Message 1502: the references of the drawing read more drawings than an open may.
+constexpr int resultBudgetSpent = 9502;
 constexpr int pdmInfoFunction = 135;
 constexpr int nativeMode = 1;
 constexpr int translatorMode = 9;
@@ -379,9 +381,12 @@ int C_filecommands::convertListedFile(T_batch which, const C_string &file)
         return goOn;
     if (const int read = readDrawing(member.loadType))
         return read;
-    // A drawing that lacks elements of its file is not converted as if it were whole.
+    // A drawing that lacks elements of its file, or drawings its references name, is not
+    // converted as if it were whole.
     if (currentDatabase()->droppedByLastRead() > 0)
         return resultReadInPart;
+    if (referencesBeyondLastBudget() > 0)
+        return resultBudgetSpent;
     switch (which) {
     case T_batch::dwgExport:
         return exportDwg((drawingStem(path) + member.extension).c_str());

@@ -81,8 +81,10 @@ int replaceDrawing(C_database &database, C_instream &in, char type)
 }
 
 // Reads the file into the drawing: 0, or the failure of a file that did not pass a trial read.
+// The drawings its references read count against one budget.
 int apply(C_database &database, const C_string &file, bool insert, char type)
 {
+    const C_nested_reading_scope reading;
     int status = 0;
     C_instream in(file.c_str(), status);
     C_drawing_header header;
@@ -239,6 +241,9 @@ int trialRead(const C_string &file, int &version)
     C_layer_table layers;
     if (!retrieveLayers(layers, in))
         return messageLayersDamaged;
+    // The trial checks the file's own records; the drawings its references name are read, and
+    // what they lack is said, by the load that follows.
+    const C_nested_reading_scope trial(C_nested_reading_scope::T_kind::trial);
     return scratch.retrieve(in, nullptr) == 1 ? 0 : messageCannotRead;
 }
 

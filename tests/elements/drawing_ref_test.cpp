@@ -1,6 +1,7 @@
 #include "elements/drawing_ref.h"
 
 #include "elements/line.h"
+#include "support/nested_budget_guard.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
 
@@ -25,7 +26,9 @@ protected:
     {
         ElementRecordTest::SetUp();
         writeLib("messages_qt", "93\tLAYERS\n822\tWRITE FAILED\n1093\tCANNOT READ\n"
-                                "1094\tCANNOT WRITE\n1400\tUNREADABLE\n1401\tCIRCULAR\n");
+                                "1094\tCANNOT WRITE\n1400\tUNREADABLE\n1401\tCIRCULAR\n"
+                                "1500\tMORE UNREADABLE\n1501\tMORE CIRCULAR\n"
+                                "1502\tBUDGET SPENT\n1503\tLEFT OUT\n");
         newDrawing();
     }
 
@@ -51,6 +54,15 @@ protected:
         return saveAndRenew(path(name));
     }
 
+    // A drawing holding the references to the file, placed side by side.
+    std::string writeFanOut(const char *name, const std::string &referred, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            database->add(new C_drawing_ref(C_point(20.0 * i, 0), 0.0, referred.c_str(), nullptr,
+                                            "", 1.0));
+        return saveAndRenew(path(name));
+    }
+
     // A line to the point attached to the element, written in the drawing's reference records.
     void attachLine(C_geometric *element, const C_point &end)
     {
@@ -71,6 +83,18 @@ C_line_geometry firstLine(const C_drawing_ref &ref)
             return static_cast<CLINE *>(e)->getGeometry();
     ADD_FAILURE() << "no line";
     return {};
+}
+
+// The references below the group, their drawings' references included, that hold a drawing.
+int drawingsBelow(C_group *group)
+{
+    int count = 0;
+    C_group_deep_iterator all(group);
+    while (C_geometric *e = all.next())
+        if (e->type() == C_drawing_ref::typeCode)
+            if (C_group *drawing = static_cast<C_drawing_ref *>(e)->getDrawing())
+                count += 1 + drawingsBelow(drawing);
+    return count;
 }
 
 C_drawing_ref *firstRef(C_group *group)
@@ -188,6 +212,59 @@ TEST_F(DrawingRefTest, CircularReferencesEndWithAMessage)
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(inner->getDrawing(), nullptr) << "b's reference to a is not read again";
     EXPECT_EQ(shell.messages, std::vector<std::string>{"CIRCULAR " + a});
+}
+
+// Opening a drawing that places another four times, which places a third four times, reads 20
+// drawings. A lower budget of drawings or of their elements ends the open within it: the
+// references after it stay without a drawing, and one message counts them. Each open has a
+// budget of its own.
+TEST_F(DrawingRefTest, AnOpenReadsNoMoreThroughItsReferencesThanItsBudget)
+{
+    const std::string leaf = writeLineDrawing("leaf.kvd");
+    const std::string middle = writeFanOut("middle.kvd", leaf, 4);
+    const std::string top = writeFanOut("top.kvd", middle, 4);
+    const struct
+    {
+        const char *name;
+        C_nested_budget budget;
+        int read;
+        int leftOut;
+    } cases[] = {
+        // A middle drawing and its group count five elements, a leaf and its group two.
+        {"the default", C_nested_budget{}, 20, 0},
+        {"six drawings", {6, 1000}, 6, 6},
+        {"twelve elements", {1000, 12}, 5, 3},
+        {"none", {0, 0}, 0, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const NestedBudgetGuard budget(c.budget);
+        for (int open = 0; open < 2; ++open) {
+            shell.messages.clear();
+            newDrawing();
+            ASSERT_EQ(loadDrawing(top.c_str(), nullptr), 0);
+            EXPECT_EQ(drawingsBelow(database->getRootGroup()), c.read);
+            EXPECT_EQ(referencesBeyondLastBudget(), c.leftOut);
+            const std::vector<std::string> message{"BUDGET SPENT\nLEFT OUT " +
+                                                   std::to_string(c.leftOut)};
+            EXPECT_EQ(shell.messages, c.leftOut ? message : std::vector<std::string>{});
+        }
+    }
+}
+
+// References whose drawing cannot be read, or is being read, are counted into one message per
+// cause, which names the file of the first.
+TEST_F(DrawingRefTest, ManyReferencesWithoutTheirDrawingGiveOneMessagePerCause)
+{
+    const std::string missing = path("missing.kvd");
+    const std::string self = path("self.kvd");
+    for (int i = 0; i < 5; ++i)
+        database->add(new C_drawing_ref(C_point(i, 0), 0.0, missing.c_str(), nullptr, "", 1.0));
+    writeFanOut("self.kvd", self, 3);
+    ASSERT_EQ(loadDrawing(self.c_str(), nullptr), 0);
+    EXPECT_EQ(shell.messages,
+              (std::vector<std::string>{"UNREADABLE " + missing + "\nMORE UNREADABLE 4",
+                                        "CIRCULAR " + self + "\nMORE CIRCULAR 2"}));
 }
 
 // The reference records of the drawing being opened wait while a referenced drawing is read.

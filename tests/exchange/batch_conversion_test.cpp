@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/drawing_file.h"
+#include "elements/drawing_ref.h"
 #include "elements/element_classes.h"
 #include "elements/line.h"
 #include "exchange/converters.h"
@@ -14,6 +15,7 @@
 #include "settings/settings.h"
 #include "support/drawing_files.h"
 #include "support/environment_guard.h"
+#include "support/nested_budget_guard.h"
 #include "support/one_processor.h"
 #include "support/scripted_selector.h"
 #include "support/scripted_shell.h"
@@ -36,20 +38,38 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A drawing file of count lines.
-void writeDrawing(const fs::path &path, int count)
+// A drawing file of the elements that make adds to a new drawing.
+template <class Make> void writeDrawingOf(const fs::path &path, Make make)
 {
     C_database *current = currentDatabase();
     {
         C_database drawing;
         setCurrentDatabase(&drawing);
-        for (int i = 0; i < count; ++i)
-            drawing.add(new CLINE(C_point(0, i), C_point(10, i)));
+        make(drawing);
         fs::create_directories(path.parent_path());
         ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
         setCurrentDatabase(nullptr);
     }
     setCurrentDatabase(current);
+}
+
+// A drawing file of count lines.
+void writeDrawing(const fs::path &path, int count)
+{
+    writeDrawingOf(path, [count](C_database &drawing) {
+        for (int i = 0; i < count; ++i)
+            drawing.add(new CLINE(C_point(0, i), C_point(10, i)));
+    });
+}
+
+// A drawing file placing the referred drawing count times.
+void writeReferences(const fs::path &path, const fs::path &referred, int count)
+{
+    writeDrawingOf(path, [&](C_database &drawing) {
+        for (int i = 0; i < count; ++i)
+            drawing.add(new C_drawing_ref(C_point(20 * i, 0), 0.0, referred.c_str(), nullptr, "",
+                                          1.0));
+    });
 }
 
 // The folder "in": a.kvd (two lines), sub/b.KVD (one line), damaged.kvd (a drawing cut short in
@@ -70,7 +90,8 @@ protected:
                                 "997\tNICHT VERFUEGBAR\n1040\tERST SPEICHERN\n"
                                 "1046\tZIELORDNER\n60\tNICHT GESCHRIEBEN\n1202\tPDF-ORDNER\n"
                                 "1461\tNICHT UMGEWANDELT:\n1462\tZIEL GIBT ES\n"
-                                "1463\tKEIN UEBERSETZER\n1492\tTEIL GELESEN\n");
+                                "1463\tKEIN UEBERSETZER\n1492\tTEIL GELESEN\n"
+                                "1502\tZU VIELE VERWEISE\n");
         registerGeometricElements();
         replaceCurrentDatabase();
         commands.execute(49, "0");
@@ -193,10 +214,12 @@ TEST_F(BatchConversionTest, TheCommandLineConvertsIntoTheFolderWithoutAQuestion)
 }
 
 // A drawing whose file holds a line with a NaN coordinate is read without that line: it is named
-// as read in part, like the drawing cut short, and neither is converted.
+// as read in part, like the drawing cut short and the drawing whose references read more than
+// the budget, and none is converted.
 TEST_F(BatchConversionTest, ADrawingReadOnlyInPartIsNamedAndNotConverted)
 {
     const fs::path partial = root / "partial";
+    const NestedBudgetGuard budget({1, 1000});
     writeDrawing(partial / "spoiled.kvd", 3);
     std::string spoiled = fileText(partial / "spoiled.kvd");
     const std::string ten = std::string("\x40\x24") + std::string(6, '\0');
@@ -205,6 +228,7 @@ TEST_F(BatchConversionTest, ADrawingReadOnlyInPartIsNamedAndNotConverted)
     std::ofstream(partial / "spoiled.kvd", std::ios::binary) << spoiled;
     fs::copy_file(in / "damaged.kvd", partial / "damaged.kvd");
     writeDrawing(partial / "whole.kvd", 1);
+    writeReferences(partial / "placing.kvd", partial / "whole.kvd", 2);
 
     const C_batch_report &report = commands.convertFolderFromCommandLine(T_batch::pdf,
                                                                         partial.c_str());
@@ -212,8 +236,10 @@ TEST_F(BatchConversionTest, ADrawingReadOnlyInPartIsNamedAndNotConverted)
     EXPECT_EQ(written(), (std::map<std::string, int>{{(partial / "whole.pdf").string(), 1}}));
     EXPECT_EQ(failedPaths(report),
               (std::vector<std::string>{(partial / "damaged.kvd").string() + " 1093",
+                                        (partial / "placing.kvd").string() + " 9502",
                                         (partial / "spoiled.kvd").string() + " 9492"}));
     EXPECT_EQ(std::string(batchFailureText(9492)), "TEIL GELESEN");
+    EXPECT_EQ(std::string(batchFailureText(9502)), "ZU VIELE VERWEISE");
     EXPECT_TRUE(shell.messages.empty());
 }
 

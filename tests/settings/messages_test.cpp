@@ -145,6 +145,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         // elements that the drawing cannot keep: refused when made, left out by a read, by a
         // batch read and by a save; a trim that would leave a line a point
         1490, 1491, 1492, 1493, 1494,
+        // drawing references without their drawing: unreadable, circular, beyond the budget
+        1400, 1401, 1500, 1501, 1502, 1503,
         // deleting the selected texts or filled areas
         1188, 1247,
         // the 3D views and ".sm" files; the table import

@@ -4,6 +4,7 @@
 #include "database/group.h"
 #include "elements/drawing_ref.h"
 #include "elements/line.h"
+#include "settings/messages.h"
 #include "support/drawing_files.h"
 #include "support/image_pixels.h"
 #include "support/scripted_selector.h"
@@ -131,6 +132,28 @@ TEST_F(DrawingRefMenuTest, APlacedReferenceDrawsAndComesBackFromItsSavedDrawing)
     EXPECT_EQ(withoutDates(fileText(plan)), withoutDates(saved));
     EXPECT_EQ(shell->unanswered(), 0u);
     EXPECT_TRUE(shell->messages.empty());
+}
+
+// Opening from the menu a drawing whose references name a file that has gone says so in one
+// message, which names the file and counts the other references.
+TEST_F(DrawingRefMenuTest, OpeningADrawingWhoseReferencedFileIsGoneSaysSoOnce)
+{
+    C_scripted_selector selector;
+    for (const QPoint at : {QPoint(200, 300), QPoint(300, 300), QPoint(400, 300)})
+        placeFromMenu(selector, at);
+    const std::filesystem::path plan = root / "plan.kvd";
+    selector.chooseFile(root.string(), plan.string());
+    shell->answer("Plan");
+    click(13, 48);
+    click(43, 0);
+    std::filesystem::remove(referenced());
+
+    selector.chooseFile(root.string(), plan.string());
+    click(13, 2);
+    EXPECT_EQ(references().size(), 3u);
+    const std::string said = std::string(C_message(1400).getText()) + " " + referenced() + "\n" +
+                             C_message(1500).getText() + " 2";
+    EXPECT_EQ(shell->messages, std::vector<std::string>{said});
 }
 
 // The plot of a drawing that holds a reference draws the referenced drawing's lines: the plot
