@@ -9,12 +9,11 @@
 #include "settings/messages.h"
 #include "settings/settings.h"
 
-#include <cmath>
 
 namespace {
 
 constexpr int messageAskNominalWidth = 629;
-constexpr int messageValueTooSmall = 211;
+constexpr int messageInvalidValue = 211;
 
 // 132: the start, then the end of the run.
 constexpr C_state_row pipeRunStates[] = {
@@ -45,16 +44,17 @@ template <class Branch, class Preview> constexpr C_state_row pipeChainStates[] =
      handlerOf<Branch>},
 };
 
-// The stored width is offered every time; an answer not above 0 keeps it, with message 211.
+// The stored width is offered every time; an answer not above 0, or one wider than the drawing's
+// coordinates reach, keeps it, with message 211.
 void askNominalWidth()
 {
     C_defaults &s = settings();
     double width = s.getPipeNominalWidth();
     C_message(messageAskNominalWidth).askDouble(width);
-    if (width > 0.0 && std::isfinite(width))
+    if (width > 0.0 && width <= largestCoordinate)
         s.setPipeNominalWidth(width);
     else
-        C_message(messageValueTooSmall).show();
+        C_message(messageInvalidValue).show();
 }
 
 constexpr C_command_table pipeRunCommand{replacesRunning, pipeRunStates, askNominalWidth};

@@ -55,6 +55,11 @@ bool valueBetween(double a, double b, double c)
     return (a <= b && b <= c) || (c <= b && b <= a);
 }
 
+bool isWithinDrawingRange(const C_point &p)
+{
+    return std::fabs(p.x) <= largestCoordinate && std::fabs(p.y) <= largestCoordinate;
+}
+
 bool C_point::isBetween(const C_point &c1, const C_point &c2) const
 {
     return valueBetween(c1.x, x, c2.x) && valueBetween(c1.y, y, c2.y);

@@ -11,6 +11,11 @@ template <class T> class C_tlist;
 // need them.
 inline constexpr double pointEpsilon = 1e-12;
 
+// The largest coordinate of a drawing: a million kilometres, beyond any sheet, yet small enough
+// that lengths far below a millimetre still tell points apart and that products of coordinates
+// stay far from overflow.
+inline constexpr double largestCoordinate = 1e12;
+
 class C_point
 {
 public:
@@ -82,6 +87,9 @@ public:
 
 // 1 when a <= b <= c or c <= b <= a.
 bool valueBetween(double a, double b, double c);
+
+// Whether both coordinates lie within the drawing's range (a NaN lies in no range).
+bool isWithinDrawingRange(const C_point &p);
 
 std::ostream &operator<<(std::ostream &out, const C_point &p);
 

@@ -16,14 +16,9 @@ namespace {
 // Every prompt of the entry ends so, whatever the default of the dialog.
 constexpr const char *promptSuffix = " [ 0.000000 ]:";
 
-// A typed value so large that the point lies beyond every number.
-constexpr int messagePointNotFinite = 1470;
+// A typed or clicked point beyond the drawing's coordinates.
+constexpr int messagePointOutOfRange = 1470;
 constexpr int messageNothingFound = 56;
-
-bool isFinitePoint(C_point p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
 
 // The names of the polar coordinates in the prompts.
 const char *catalogueText(int message)
@@ -150,7 +145,7 @@ short takeZeroValue(C_asm_data *data)
 // point of an entry.
 short takePlacedPoint(C_asm_data *data, C_point point)
 {
-    if (isFinitePoint(point) && pointerModifier().activeLetter == 0)
+    if (isWithinDrawingRange(point) && pointerModifier().activeLetter == 0)
         movePointerTo(point);
     return finishEntry(data, point);
 }
@@ -290,7 +285,7 @@ void holdTypedFirstValue(double v)
         // Asked again: no second value could make a point of it.
         m.activeLetter = 0;
         m.promptText = freshPrompt(key) + promptSuffix;
-        refuseWithMessage(messagePointNotFinite);
+        refuseWithMessage(messagePointOutOfRange);
         return;
     }
     askComplement(m);
@@ -429,8 +424,8 @@ short refuseMissedClick()
 
 short finishEntry(C_asm_data *data, C_point point)
 {
-    if (!isFinitePoint(point))
-        return refuseWithMessage(messagePointNotFinite);
+    if (!isWithinDrawingRange(point))
+        return refuseWithMessage(messagePointOutOfRange);
     C_pointer_modifier &m = pointerModifier();
     if (m.activeLetter != 0)
         movePointerTo(point);

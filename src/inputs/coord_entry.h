@@ -93,9 +93,9 @@ short refuseMissedClick();
 
 // Finishes with the point: the pointer is moved there when an entry gave it, the point is
 // pushed, the entry state is cleared (the held letter stays for the engine) and a rotation
-// suspension ends. Answers 0. A point beyond the range of numbers (a typed value that
-// overflowed on its way into drawing units) is refused instead: the entry stays where it was
-// and asks its value again.
+// suspension ends. Answers 0. A point beyond the drawing's coordinates (largestCoordinate: a
+// typed value far too large, or one that overflowed on its way into drawing units) is refused
+// instead: the entry stays where it was and asks its value again.
 short finishEntry(C_asm_data *data, C_point point);
 
 // Moves the mouse pointer to the point on the main canvas.

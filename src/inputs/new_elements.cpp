@@ -13,11 +13,20 @@ constexpr int messagePointsCoincide = 292;
 constexpr int messageNotKeepable = 1490;
 constexpr int messageConstructionLinesHidden = 1450;
 
+// The element's box lies within the drawing's coordinates; an element of no points (an empty
+// group) has the empty box, which holds no coordinate at all.
+bool liesWithinDrawingRange(C_geometric &element)
+{
+    C_box box;
+    element.getBox(box);
+    return box == C_box('i') || (isWithinDrawingRange(box.min) && isWithinDrawingRange(box.max));
+}
+
 } // namespace
 
 bool isKeepable(C_geometric &element)
 {
-    return !element.isInvalid() && hasFiniteBox(element);
+    return !element.isInvalid() && liesWithinDrawingRange(element);
 }
 
 void drawOnCanvas(C_geometric *element)

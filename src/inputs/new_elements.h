@@ -15,8 +15,8 @@ void drawOnCanvas(C_geometric *element);
 void eraseFromCanvas(C_geometric *element);
 
 // Whether the drawing can keep the element: it is not invalid, which a save would leave out,
-// and its box is finite, which a typed value far beyond the drawing's numbers can spoil (a
-// radius of 1e200, squared, overflows).
+// and its box lies within the drawing's coordinates (largestCoordinate), which a typed value
+// far beyond them spoils (a pipe 1e300 wide; a radius of 1e200, squared, overflows).
 bool isKeepable(C_geometric &element);
 
 // Whether the drawing can keep every element of the list; when not, message 1490 says that

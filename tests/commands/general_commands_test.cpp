@@ -4,6 +4,7 @@
 #include "annotation/hatch.h"
 #include "command_run.h"
 #include "controller/asm_data.h"
+#include "devices/key_codes.h"
 #include "database/element_lists.h"
 #include "elements/arc.h"
 #include "elements/construction_line.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -29,8 +31,9 @@ class GeneralCommandsTest : public ExactClickRunTest
 {
 protected:
     GeneralCommandsTest()
-        : ExactClickRunTest({1, 23, 56, 86, 87, 88, 121, 131, 166, 257, 371, 377, 452, 453, 454,
-                             455, 456, 457, 489, 1158, 1288})
+        : ExactClickRunTest({1,   23,  56,  86,  87,  88,  96,  97,   121,  131, 166,
+                             211, 257, 371, 377, 452, 453, 454, 455,  456,  457, 489,
+                             627, 629, 1158, 1288, 1470, 1490})
     {
     }
 
@@ -289,6 +292,62 @@ TEST_F(GeneralCommandsTest, AdoptionTakesScaleAndLayerFromThePickedElement)
 
 // The commands that only take input change nothing in the drawing; command 159 prompts with the
 // argument text of its launch.
+// Sizes and points beyond the drawing's coordinates (1e12 either way) are typing slips: they are
+// refused with the message of the impossible value and change nothing. A typed size and a point
+// of the point input are refused where they are given; the dimension's snapped points make a
+// dimension the drawing cannot keep, which is refused as it is made.
+TEST_F(GeneralCommandsTest, SizesAndPointsBeyondTheDrawingsCoordinatesAreRefused)
+{
+    const struct
+    {
+        const char *name;
+        int command;
+        const char *answer; // null: none asked
+        std::vector<C_point> clicks;
+        const char *message; // null: taken
+    } cases[] = {
+        {"pipe 1e300 wide", 132, "1e300", {}, "m211"},
+        {"pipe 1e12 wide", 132, "1e12", {}, nullptr},
+        {"linear dimension to a point at 1e300", 57, nullptr, {{0, 0}, {1e300, 0}, {25, -20}},
+         "m1490"},
+        {"zero point at 1e300", 42, nullptr, {{1e300, 1e300}}, "m1470"},
+        {"zero point just beyond the coordinates", 42, nullptr, {{0, -1.01e12}}, "m1470"},
+        {"zero point on the edge of the coordinates", 42, nullptr, {{1e12, 0}}, nullptr},
+    };
+    // What the commands change: the drawing's elements, the zero point, the pipe width.
+    const auto changeable = [this] {
+        char text[200];
+        std::snprintf(text, sizeof text, "%zu elements, zero point %g %g, pipe %g",
+                      topLevelElements().size(), settings().getOrigin().x,
+                      settings().getOrigin().y, settings().getPipeNominalWidth());
+        return std::string(text);
+    };
+    const C_point origin = settings().getOrigin();
+    const double pipeWidth = settings().getPipeNominalWidth();
+    settings().setWarnDimensionMtRt(0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.messages.clear();
+        const std::string before = changeable();
+        if (c.answer)
+            shell.answer(c.answer);
+        start(c.command);
+        for (const C_point &p : c.clicks)
+            click(p.x, p.y);
+        EXPECT_EQ(shell.unanswered(), 0u);
+        if (c.message) {
+            EXPECT_EQ(shell.messages, Texts{c.message});
+            EXPECT_EQ(changeable(), before);
+        } else {
+            EXPECT_EQ(shell.messages, Texts{});
+            EXPECT_NE(changeable(), before);
+        }
+        key(keyEscape);
+        settings().setOrigin(origin);
+        settings().setPipeNominalWidth(pipeWidth);
+    }
+}
+
 TEST_F(GeneralCommandsTest, InputOnlyCommandsChangeNothing)
 {
     C_group *group = addGroup();

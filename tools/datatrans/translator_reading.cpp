@@ -18,7 +18,6 @@
 namespace {
 
 constexpr std::string_view firstLine = "TOP: Output from Tolvix";
-constexpr double largestCoordinate = 1e12;
 constexpr double fullTurn = 2 * std::numbers::pi;
 constexpr int highestPen = 255;
 
