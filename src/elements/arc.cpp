@@ -418,13 +418,15 @@ double CARC::distance(const C_point &p)
     return std::sqrt(distanceSquared(p));
 }
 
-// Outside the sweep of an arc the nearer end point counts, else the circle.
+// Outside the sweep of an arc the nearer end point counts, else the circle. The distance from
+// the centre is taken without squaring it: on a circle of radius 1e200 (read from a file) the
+// square overflows, and a click on the circle missed it.
 double CARC::distanceSquared(const C_point &p)
 {
     if (geometry.span < fullTurn &&
         !angleInSpan(geometry.start, geometry.span, lineAngle(geometry.cp, p)))
         return std::min(p.squaredDistance(startPoint()), p.squaredDistance(endPoint()));
-    const double d = geometry.cp.distance(p) - geometry.rad;
+    const double d = std::hypot(p.x - geometry.cp.x, p.y - geometry.cp.y) - geometry.rad;
     return d * d;
 }
 

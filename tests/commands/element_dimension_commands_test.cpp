@@ -22,7 +22,7 @@ class ElementDimensionCommandsTest : public ExactClickRunTest
 protected:
     ElementDimensionCommandsTest()
         : ExactClickRunTest({56, 89, 90, 96, 97, 98, 99, 190, 191, 195, 647, 843, 959, 1140, 1141,
-                             1142, 1143, 1156, 1157, 1187})
+                             1142, 1143, 1156, 1157, 1187, 1490})
     {
     }
     void SetUp() override
@@ -110,6 +110,20 @@ TEST_F(ElementDimensionCommandsTest, TheElementDimensionAsksTheLinePositionOnlyW
         EXPECT_EQ(dimensions()[0]->kind(), c.kind);
         EXPECT_NEAR(dimensions()[0]->measure(1), c.value, 1e-9);
     }
+}
+
+// A circle of radius 1e200 (read from a file: no command makes one) lies beyond the drawing's
+// coordinates, and so would its dimension: it is refused with the message that says why.
+TEST_F(ElementDimensionCommandsTest, TheDimensionOfACircleBeyondTheCoordinatesIsRefusedSaying)
+{
+    add(new CARC(C_point(0, 0), 1e200));
+    start(40);
+    click(1e200, 0);
+    EXPECT_EQ(state(), 1);
+    click(40, 40);
+    click(50, 45);
+    EXPECT_EQ(shell.messages, Texts{"m1490"});
+    EXPECT_TRUE(dimensions().empty());
 }
 
 // The command stays for the next element after a dimension, also when another drawing is opened
