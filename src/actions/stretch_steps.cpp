@@ -25,6 +25,8 @@
 namespace {
 
 constexpr int messageDimensionValue = 520;
+constexpr int messagePointsCoincide = 292;
+constexpr int messageNotKeepable = 1490;
 
 // The point the mouse buttons point at in a rotated coordinate system: the cursor on the rotated
 // axes through the base point.
@@ -74,13 +76,42 @@ void pickedOnce(C_asm_data *data, C_element_list &picked)
     }
 }
 
-// The picked elements stretched by the edit, recorded for the undo with the outline.
+// The message that refuses the stretch, 0 when the drawing keeps every element it changes; the
+// stretch is tried on copies outside the drawing. A line whose end the stretch puts on its other
+// end is refused as the line command refuses it (292); any other element the drawing cannot keep
+// (one carried beyond the drawing's coordinates) with message 1490.
+template <class Stretch>
+int refusalOfStretch(const C_element_list &picked, C_point displacement, Stretch stretch)
+{
+    C_tlist_iterator<C_geometric> walk(picked);
+    while (C_geometric *element = walk.next()) {
+        if (!element->isOnEditableLayer())
+            continue;
+        const std::unique_ptr<C_geometric> trial = trialCopy(*element);
+        if (!trial)
+            continue;
+        stretch(trial.get(), displacement);
+        if (trial->isInvalid())
+            return messagePointsCoincide;
+        if (!isKeepable(*trial))
+            return messageNotKeepable;
+    }
+    return 0;
+}
+
+// The picked elements stretched by the edit, recorded for the undo with the outline; a stretch
+// that would leave an element the drawing cannot keep changes nothing and says why.
 template <class Stretch>
 void stretchPicked(C_asm_data *data, const C_box &window, const C_point_list &polygon,
                    C_point displacement, int undoKind, Stretch stretch)
 {
     C_element_list picked;
     pickedOnce(data, picked);
+    if (const int refusal = refusalOfStretch(picked, displacement, stretch)) {
+        picked.clear();
+        C_message(refusal).show();
+        return;
+    }
     const C_mglist changed = changeListed(
         picked, [&](C_geometric *element) { stretch(element, displacement); });
     picked.clear();

@@ -13,6 +13,10 @@
 // boundary is not stretched. In a rotated coordinate system both mouse buttons point at the
 // cursor projected onto the rotated axes through the base point.
 //
+// A stretch that would leave an element the drawing cannot keep changes nothing: a line whose
+// end lands on its other end shows message 292, as the line command does, any other such
+// element (carried beyond the drawing's coordinates) message 1490.
+//
 // Each step records itself as the undoable step and answers 0.
 
 // The outline is the window of the two corners, points 3 and 2.

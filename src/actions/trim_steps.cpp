@@ -101,10 +101,9 @@ bool keepsExtent(C_geometric *element, const C_point &pick, double value)
     }
     // Other kinds (a text's box) must keep numbers the drawing can hold: a length of 1e300 left
     // a text of no finite size.
-    std::unique_ptr<C_geometric> trial(element->copy());
+    std::unique_ptr<C_geometric> trial = trialCopy(*element);
     if (!trial)
         return true;
-    trial->forgetGroup();
     trial->changeLength(pick, value, s.getResizeAbsolute(), s.getResizeSymmetric());
     return isKeepable(*trial);
 }

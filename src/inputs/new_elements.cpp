@@ -29,6 +29,14 @@ bool isKeepable(C_geometric &element)
     return !element.isInvalid() && liesWithinDrawingRange(element);
 }
 
+std::unique_ptr<C_geometric> trialCopy(C_geometric &element)
+{
+    std::unique_ptr<C_geometric> trial(element.copy());
+    if (trial)
+        trial->forgetGroup();
+    return trial;
+}
+
 void drawOnCanvas(C_geometric *element)
 {
     if (C_display *display = mainDisplay())

@@ -19,6 +19,10 @@ void eraseFromCanvas(C_geometric *element);
 // far beyond them spoils (a pipe 1e300 wide; a radius of 1e200, squared, overflows).
 bool isKeepable(C_geometric &element);
 
+// A copy of the element outside the drawing, standing in no group, to try an edit on before
+// the element itself takes it; null when the element makes no copy.
+std::unique_ptr<C_geometric> trialCopy(C_geometric &element);
+
 // Whether the drawing can keep every element of the list; when not, message 1490 says that
 // nothing was drawn. The list stays as it is.
 bool keepsAll(const C_tlist<C_geometric> &elements);

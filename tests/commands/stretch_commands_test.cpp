@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <numbers>
 #include <string>
 
@@ -21,7 +22,8 @@ class StretchCommandsTest : public ExactClickRunTest
 {
 protected:
     StretchCommandsTest()
-        : ExactClickRunTest({56, 122, 123, 124, 125, 142, 143, 518, 519, 520, 521, 522, 523})
+        : ExactClickRunTest(
+              {56, 122, 123, 124, 125, 142, 143, 292, 518, 519, 520, 521, 522, 523, 1490})
     {
     }
 
@@ -202,6 +204,76 @@ TEST_F(StretchCommandsTest, ADimensionValueStretchMovesTheEndInsideUntilTheDimen
         undo();
         EXPECT_EQ(lines(), (Texts{"0 0 40 0"}));
         EXPECT_NEAR(width->measure(0), 40, 1e-9);
+    }
+}
+
+// A stretch that puts a line's end onto its other end would leave a line of no length, which no
+// drawing file holds, and one that carries a line beyond the drawing's coordinates a line the
+// drawing cannot hold either: both are refused where they are made, and the line and its
+// dimension come through a save and a load as they were.
+TEST_F(StretchCommandsTest, AStretchLeavingALineTheDrawingCannotKeepIsRefused)
+{
+    struct Case
+    {
+        const char *name;
+        C_point from, to;
+        std::function<void()> stretch;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"window round the end, onto the other end", {0, 0}, {100, 0},
+         [this] {
+             start(34);
+             click(90, -5);
+             click(110, 5);
+             click(100, 0);
+             click(0, 0);
+         },
+         "m292"},
+        {"fence round the end, onto the other end", {0, 0}, {100, 0},
+         [this] {
+             start(35);
+             click(90, -5);
+             click(110, -5);
+             click(110, 5);
+             click(90, 5, rightButton);
+             click(100, 0);
+             click(0, 0);
+         },
+         "m292"},
+        {"dimension made to read 0", {0, 0}, {100, 0},
+         [this] {
+             shell.answer("0");
+             start(110);
+             click(50, -10);
+             click(90, -5);
+             click(110, 5);
+         },
+         "m292"},
+        {"whole line carried beyond the coordinates", {6e11, 0}, {6e11 + 100, 0},
+         [this] {
+             start(34);
+             click(6e11 - 10, -5);
+             click(6e11 + 110, 5);
+             click(-9e11, 0);
+             click(9e11, 0);
+         },
+         "m1490"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        shell.messages.clear();
+        CLINE *line = addLine(c.from.x, c.from.y, c.to.x, c.to.y);
+        database->add(new CDIMENSION(line, line, c.from, c.to, c.from + C_point(50, -10)));
+        const Texts before = lines();
+        c.stretch();
+        EXPECT_EQ(state(), 0);
+        EXPECT_EQ(shell.messages, Texts{c.message});
+        EXPECT_EQ(lines(), before);
+        savedBeforeAndAfterReading();
+        EXPECT_EQ(lines(), before);
+        EXPECT_EQ(countOfType(CDIMENSION::typeCode), 1);
     }
 }
 
