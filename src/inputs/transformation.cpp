@@ -17,6 +17,7 @@
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -28,6 +29,7 @@ constexpr int messageManyCopies = 1487;
 constexpr int largestUnconfirmedCount = 1000;
 constexpr int16_t insertOnWriteLayer = 207;
 constexpr int messageNotMapped = 1486;
+constexpr int messageNotKeepable = 1490;
 
 void toWriteLayerWhenAsked(C_geometric *copy)
 {
@@ -41,6 +43,26 @@ void apply(C_geometric *element, const C_matrix &m, bool mirror)
         element->transformBy(m);
     else
         element->transform(m);
+}
+
+// Whether the drawing can keep the image of every element under the matrix applied times times,
+// one image after the other as a row of copies makes them; tried on copies outside the drawing.
+// A carry far out puts both ends of a short line on one number, or an element beyond the
+// drawing's coordinates. When not, message 1490 says that nothing changed.
+bool keepsImages(const std::vector<C_geometric *> &elements, const C_matrix &m, bool mirror,
+                 int times = 1)
+{
+    for (C_geometric *element : elements) {
+        const std::unique_ptr<C_geometric> trial = trialCopy(*element);
+        for (int k = 0; trial && k < times; ++k) {
+            apply(trial.get(), m, mirror);
+            if (!isKeepable(*trial)) {
+                C_message(messageNotKeepable).show();
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // The elements of the list, in order, the list left as it is.
@@ -165,8 +187,10 @@ bool confirmedCount(int count, int question)
 C_mglist transformSelection(const C_matrix &m, bool moveRedraw)
 {
     C_database *drawing = currentDatabase();
-    C_update_list dependants(drawing->getTmpList());
     const std::vector<C_geometric *> elements = editable(drawing->getTmpList());
+    if (!keepsImages(elements, m, false))
+        return C_mglist(100);
+    C_update_list dependants(drawing->getTmpList());
     for (C_geometric *element : elements) {
         if (element->hasDisplayFlag())
             eraseFromCanvas(element);
@@ -191,6 +215,8 @@ C_mglist transformSelection(const C_matrix &m, bool moveRedraw)
 C_mglist copySelection(const C_matrix &m, bool mirror, bool toWriteLayer, C_mglist &sources)
 {
     C_database *drawing = currentDatabase();
+    if (!keepsImages(listed(drawing->getTmpList()), m, mirror))
+        return C_mglist(100);
     C_address_map map;
     std::vector<C_geometric *> copies = copiesOfSelection(map, sources);
     C_mglist added(100);
@@ -218,6 +244,8 @@ C_mglist multiCopySelection(const C_matrix &m, int count, bool toWriteLayer)
 {
     C_database *drawing = currentDatabase();
     C_element_list &selection = drawing->getTmpList();
+    if (!keepsImages(listed(selection), m, false, count))
+        return C_mglist(100);
     std::vector<C_geometric *> sources;
     while (C_geometric *element = selection.get()) {
         element->putOutList();
@@ -298,6 +326,8 @@ C_mglist changeSelection(const std::function<void(C_geometric *)> &edit)
 
 C_mglist mirrorSelection(const C_matrix &m)
 {
+    if (!keepsImages(editable(currentDatabase()->getTmpList()), m, true))
+        return C_mglist(100);
     return changeSelection([&m](C_geometric *element) { element->transformBy(m); });
 }
 
@@ -317,12 +347,16 @@ bool changeElement(C_geometric *element, const std::function<void(C_geometric *)
 
 bool transformElement(C_geometric *element, const C_matrix &m, bool mirror)
 {
+    if (element && element->isOnEditableLayer() && !keepsImages({element}, m, mirror))
+        return false;
     return changeElement(element, [&](C_geometric *e) { apply(e, m, mirror); });
 }
 
 C_geometric *copyElement(C_geometric *element, const C_matrix &m, C_address_map &map,
                          bool mirror, bool toWriteLayer)
 {
+    if (!keepsImages({element}, m, mirror))
+        return nullptr;
     C_geometric *copy = element->copyWithMap(map);
     if (!copy)
         return nullptr;
@@ -340,6 +374,8 @@ C_mglist copyChain(C_geometric *element, const C_matrix &m, int count, bool toWr
 {
     C_address_map map;
     C_mglist copies(100);
+    if (!keepsImages({element}, m, false, count))
+        return copies;
     C_geometric *latest = element;
     for (int i = 0; i < count && latest; ++i) {
         latest = copyElement(latest, m, map, false, toWriteLayer);

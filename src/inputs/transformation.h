@@ -70,6 +70,11 @@ bool askCopyRow(double &angle, int &count);
 bool confirmedCount(int count, int question);
 
 // ---- The shared sequences of the steps.
+//
+// Each first tries its matrix on copies outside the drawing: when the drawing cannot keep an
+// image (isKeepable: a line whose ends a far carry puts on one number, an element beyond the
+// drawing's coordinates), message 1490 says so and nothing changes; the sequence answers no
+// element (an empty list, false or null).
 
 // The selection transformed in place: its elements on editable layers are erased, transformed
 // and drawn again and their dependants follow. A selected element not yet in the drawing joins

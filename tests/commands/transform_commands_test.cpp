@@ -63,7 +63,7 @@ protected:
                           275, 276, 277, 278, 279, 281, 283, 332, 333, 334,  337, 338,
                           339, 340, 355, 356, 357, 358, 384, 385, 386, 387,  404, 405,
                           406, 407, 408, 410, 411, 479, 652, 653, 763, 967, 975, 1486,
-                          1487})
+                          1487, 1490})
     {
     }
     void TearDown() override
@@ -442,6 +442,54 @@ TEST_F(TransformCommandsTest, ElementCommandsKeepTheElementPicked)
         Texts expected = c.after;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(after, expected);
+    }
+}
+
+// A move, copy or turn whose images the drawing cannot keep is refused before anything changes:
+// carried 2e11 far, or turned about a centre as far, the ends of a line a millionth long fall on
+// one number; a row of copies 4e11 apart runs beyond the drawing's coordinates with its third.
+TEST_F(TransformCommandsTest, TransformsWhoseImagesTheDrawingCannotKeepAreRefused)
+{
+    const std::vector<C_point> carryFar{{0, 0}, {2e11, 0}, {2e11, 0}};
+    const std::vector<C_point> turnAboutFarCentre{{1e11, 0}, {0, 0}, {1e11, 1e11}};
+    const struct
+    {
+        const char *name;
+        int command;
+        double length;
+        bool selected;
+        std::vector<C_point> clicks;
+        const char *row; // the copies of a row, null without the question
+    } cases[] = {
+        {"move of the selection", 15, 1e-6, true, carryFar, nullptr},
+        {"copy of the selection", 20, 1e-6, true, carryFar, nullptr},
+        {"turn of the selection", 14, 1e-6, true, turnAboutFarCentre, nullptr},
+        {"row of copies of the selection", 69, 10, true, {{0, 0}, {4e11, 0}}, "3"},
+        {"move of an element", 64, 1e-6, false, {{0, 0}, {0, 0}, {2e11, 0}, {2e11, 0}}, nullptr},
+        {"copy of an element", 65, 1e-6, false, {{0, 0}, {0, 0}, {2e11, 0}, {2e11, 0}}, nullptr},
+        {"turn of an element", 66, 1e-6, false,
+         {{0, 0}, {1e11, 0}, {0, 0}, {1e11, 1e11}}, nullptr},
+        {"row of copies of an element", 68, 10, false, {{0, 0}, {0, 0}, {4e11, 0}}, "3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        shell.messages.clear();
+        CLINE *line = addLine(0, 0, c.length, 0);
+        if (c.selected)
+            select(line);
+        addLine(0, -5, 20, -5);
+        const Texts before = lines();
+        if (c.row) {
+            shell.answer("0");
+            shell.answer(c.row);
+        }
+        start(c.command);
+        for (const C_point &p : c.clicks)
+            click(p.x, p.y);
+        EXPECT_EQ(shell.unanswered(), 0u);
+        EXPECT_EQ(shell.messages, Texts{"m1490"});
+        EXPECT_EQ(lines(), before);
     }
 }
 
