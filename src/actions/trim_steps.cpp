@@ -81,6 +81,16 @@ C_box targetLimit()
     return C_box(-corner.x, -corner.y, corner.x, corner.y);
 }
 
+// Whether an arc's span after the length change is one the drawing keeps: an arc keeps its
+// sense, and a span of a whole turn is the full circle; one past the whole turn would draw as the
+// circle yet keep the typed angle.
+bool keepsArcSpan(double span, double before)
+{
+    if (isFullSpan(span))
+        return span == CARC::fullCircleSpan;
+    return span * before > 0.0;
+}
+
 // Whether the length change leaves a line or an arc some extent: a line whose ends it brings
 // together is no element a drawing keeps (a negative length reverses the line, which is kept), and
 // an arc whose opening it closes or turns against its sense is refused too. The change is tried
@@ -97,7 +107,7 @@ bool keepsExtent(C_geometric *element, const C_point &pick, double value)
     if (auto *arc = dynamic_cast<CARC *>(element)) {
         CARC trial(arc->getGeometry());
         trial.changeLength(pick, value, s.getResizeAbsolute(), s.getResizeSymmetric());
-        return trial.getGeometry().span * arc->getGeometry().span > 0.0;
+        return keepsArcSpan(trial.getGeometry().span, arc->getGeometry().span);
     }
     // Other kinds (a text's box) must keep numbers the drawing can hold: a length of 1e300 left
     // a text of no finite size.

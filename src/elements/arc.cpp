@@ -27,7 +27,6 @@
 namespace {
 
 using std::numbers::pi;
-constexpr double circleSpan = 7.0;
 constexpr uint8_t secondPointValid = 0x01;
 
 // Ends closer than this (squared) count as the same point.
@@ -133,7 +132,7 @@ CARC::CARC(int colour, int lineType, int pen, int layer)
 {
 }
 
-CARC::CARC(C_point centre, double radius) : geometry(centre, radius, 0.0, circleSpan)
+CARC::CARC(C_point centre, double radius) : geometry(centre, radius, 0.0, fullCircleSpan)
 {
     finishCurveConstruction();
 }
@@ -1157,7 +1156,9 @@ void CARC::changeLength(const C_point &p, double length, int absolute, int both)
         span = m + sense * length;
     }
     geometry.start = start * k;
-    geometry.span = span * k;
+    // Counted in the unit's own numbers, a whole turn is exact: 400 gon come out a little above
+    // 2 pi in radians.
+    geometry.span = std::fabs(span) == 2 * halfTurn ? fullCircleSpan : span * k;
     growGroupBox();
 }
 

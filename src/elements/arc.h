@@ -36,6 +36,8 @@ class CARC : public C_attr_geometric
 {
 public:
     static constexpr int typeCode = typeArc;
+    // The span the full circle is stored with.
+    static constexpr double fullCircleSpan = 7.0;
 
     // Every constructor ends by turning line type 3 into 0 and applying the automatic layer.
     // The settings' current attributes, empty geometry; the readers fill the rest.
@@ -181,7 +183,8 @@ public:
     C_geometric *parallelAlong(C_line_geometry &reference, C_point &offset,
                                C_point &point) override;
     // The angular length in the settings' angle unit: absolute sets it, else it grows by the
-    // value; both moves both ends, else the end nearer the point.
+    // value; both moves both ends, else the end nearer the point. A length of exactly a whole
+    // turn makes the full circle.
     void changeLength(const C_point &p, double length, int absolute, int both) override;
     // moveEndTo with the target's direction; a target at the centre has none: no change.
     void trimTo(C_point pick, C_point target) override;

@@ -290,6 +290,46 @@ TEST_F(TrimCommandsTest, LengthChangeLeavingNoExtentIsRefused)
     EXPECT_EQ(shell.messages, Texts{"m211"});
 }
 
+// An arc lengthened past a whole turn would draw as the full circle yet keep its typed angle: it
+// is refused. A length of exactly a whole turn closes the arc into the full circle, also in gon,
+// whose 400 come out a little above 2 pi in radians.
+TEST_F(TrimCommandsTest, ArcLengthPastAWholeTurnIsRefusedAndAWholeTurnMakesTheCircle)
+{
+    const struct
+    {
+        int angleUnit;
+        int16_t absolute;
+        const char *value;
+        const char *expected; // null: refused
+    } cases[] = {
+        {360, 0, "300", nullptr},  {360, 1, "361", nullptr}, {360, 0, "-1000", nullptr},
+        {400, 1, "401", nullptr},  {360, 0, "270", "circle"}, {360, 1, "360", "circle"},
+        {400, 1, "400", "circle"}, {400, 0, "300", "circle"}, {360, 0, "269", "span 359"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.angleUnit) + (c.absolute ? " absolute " : " by ") +
+                     c.value);
+        newDrawing();
+        shell.messages.clear();
+        settings().setAngleUnit(c.angleUnit);
+        settings().setResizeAbsolute(c.absolute);
+        CARC *arc = add(new CARC(C_arc_geometry(C_point(0, 0), 40, 0, pi / 2)));
+        const auto describe = [arc] {
+            const double span = arc->getGeometry().span;
+            if (span == CARC::fullCircleSpan)
+                return std::string("circle");
+            return "span " + std::to_string(std::lround(span * 180 / pi));
+        };
+        shell.answer(c.value);
+        start(c.absolute ? 38 : 90);
+        click(0.5, 40);
+        EXPECT_EQ(describe(), c.expected ? std::string(c.expected) : "span 90");
+        EXPECT_EQ(shell.messages, c.expected ? Texts{} : Texts{"m211"});
+    }
+    settings().setResizeAbsolute(0);
+    settings().setAngleUnit(360);
+}
+
 TEST_F(TrimCommandsTest, LengthQuestionNamesTheUnitAndOffersTheLastValue)
 {
     settings().setAngleUnit(400);
