@@ -16,6 +16,8 @@
 struct aql_group_head
 {
     std::int32_t references = 1;
+    // The sides of the comparison under way that are inside this group (see aql_group::compare).
+    std::uint8_t comparing = 0;
     aql_element *first = nullptr;
     aql_element *last = nullptr;   // the element whose next is null
 };
@@ -487,13 +489,7 @@ double asReal(const aql_value &value)
     return value.is(aql_type::real) ? value.real() : value.integer();
 }
 
-// Groups nested deeper than this (only a group that holds itself gets there) are unequal.
-constexpr std::size_t maxGroupDepth = 100000;
-
-std::int16_t compareGroups(aql_report_state &state, const aql_group &left, const aql_group &right,
-                           int kind, double tolerance);
-
-// Every pair of types but two groups; validity is invalid when the caller comes.
+// Every pair of types; validity is invalid when the caller comes.
 std::int16_t compareOthers(aql_report_state &state, const aql_value &left, const aql_value &right,
                            aql_value &validity, int kind, double tolerance)
 {
@@ -522,7 +518,7 @@ std::int16_t compareOthers(aql_report_state &state, const aql_value &left, const
     case aql_type::object:
         return left.object()->data == right.object()->data ? 0 : 1;
     case aql_type::group:
-        return compareGroups(state, left.group(), right.group(), kind, tolerance);
+        return left.group().compare(state, right.group(), kind, tolerance);
     case aql_type::boolean:
         return left.boolean() == right.boolean() ? 0 : 1;
     case aql_type::function:
@@ -539,33 +535,100 @@ std::int16_t compareOthers(aql_report_state &state, const aql_value &left, const
     }
 }
 
-// Pairwise in order, without recursion: 0 when the groups have the same length and every pair
-// compares 0 validly; the first pair that does not ends the comparison.
-std::int16_t compareGroups(aql_report_state &state, const aql_group &left, const aql_group &right,
-                           int kind, double tolerance)
+constexpr std::uint8_t leftSide = 1;
+constexpr std::uint8_t rightSide = 2;
+
+// The pairs of groups a comparison is inside of, outermost first, with its place in each. Each
+// group on it carries the mark of its side while it is there, so that a group met again inside
+// itself is seen at once; leaving takes the mark away.
+class ComparisonPath
 {
-    struct Level
+public:
+    struct Pair
     {
-        aql_element *left;
-        aql_element *right;
+        aql_group_head *left;
+        aql_group_head *right;
+        aql_element *leftAt;
+        aql_element *rightAt;
     };
-    std::vector<Level> levels{{left.first(), right.first()}};
-    while (!levels.empty()) {
-        Level &level = levels.back();
-        if (!level.left || !level.right) {
-            if (level.left || level.right)
+
+    ComparisonPath() = default;
+    ComparisonPath(const ComparisonPath &) = delete;
+    ComparisonPath &operator=(const ComparisonPath &) = delete;
+    ~ComparisonPath()
+    {
+        while (!pairs.empty())
+            leave();
+    }
+
+    bool empty() const { return pairs.empty(); }
+    Pair &innermost() { return pairs.back(); }
+
+    void enter(aql_group_head *left, aql_group_head *right)
+    {
+        mark(left, leftSide, true);
+        mark(right, rightSide, true);
+        pairs.push_back({left, right, left ? left->first : nullptr, right ? right->first : nullptr});
+    }
+
+    void leave()
+    {
+        mark(pairs.back().left, leftSide, false);
+        mark(pairs.back().right, rightSide, false);
+        pairs.pop_back();
+    }
+
+    // Whether the left group is one the path is inside of on the left, or the right one on the
+    // right: then that group holds itself.
+    static bool entered(const aql_group_head *left, const aql_group_head *right)
+    {
+        return (left && left->comparing & leftSide) || (right && right->comparing & rightSide);
+    }
+
+private:
+    static void mark(aql_group_head *head, std::uint8_t side, bool inside)
+    {
+        if (head)
+            head->comparing = inside ? head->comparing | side : head->comparing & ~side;
+    }
+
+    std::vector<Pair> pairs;
+};
+
+} // namespace
+
+// Pairwise in order, depth first without recursion; the first pair that does not compare 0
+// validly ends the comparison. Two groups that hold themselves would make the walk endless: a
+// group met again inside itself (on its side) is unequal to the other side unless that side holds
+// the very same group there. No depth bound remains: groups nested as deep as memory allows
+// compare by their elements.
+std::int16_t aql_group::compare(aql_report_state &state, const aql_group &other, int kind,
+                                double tolerance) const
+{
+    if (head == other.head)
+        return 0;
+    ComparisonPath path;
+    path.enter(head, other.head);
+    while (!path.empty()) {
+        ComparisonPath::Pair &pair = path.innermost();
+        if (!pair.leftAt || !pair.rightAt) {
+            if (pair.leftAt || pair.rightAt)
                 return 1;
-            levels.pop_back();
+            path.leave();
             continue;
         }
-        const aql_value &a = level.left->value;
-        const aql_value &b = level.right->value;
-        aql_group_next(level.left);
-        aql_group_next(level.right);
+        const aql_value &a = pair.leftAt->value;
+        const aql_value &b = pair.rightAt->value;
+        aql_group_next(pair.leftAt);
+        aql_group_next(pair.rightAt);
         if (a.is(aql_type::group) && b.is(aql_type::group)) {
-            if (levels.size() >= maxGroupDepth)
+            aql_group_head *left = a.group().head;
+            aql_group_head *right = b.group().head;
+            if (left == right)
+                continue;
+            if (ComparisonPath::entered(left, right))
                 return 1;
-            levels.push_back({a.group().first(), b.group().first()});
+            path.enter(left, right);
             continue;
         }
         aql_value valid;
@@ -574,8 +637,6 @@ std::int16_t compareGroups(aql_report_state &state, const aql_group &left, const
     }
     return 0;
 }
-
-} // namespace
 
 std::int16_t aql_compare(aql_report_state &state, const aql_value &left, const aql_value &right,
                          aql_value &validity, int kind, double tolerance)

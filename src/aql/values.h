@@ -72,6 +72,11 @@ public:
     void splice(aql_group &other);
     // How many handles share the group (0 for the null handle).
     std::int32_t references() const;
+    // aql_compare's rule for two groups: 0 when both have the same length and their elements
+    // compare 0 validly pair by pair with the kind and tolerance, else 1. One group is equal to
+    // itself at once, wherever it meets itself.
+    std::int16_t compare(aql_report_state &state, const aql_group &other, int kind,
+                         double tolerance) const;
 
     bool is_null() const { return head == nullptr; }
     // Whether both handles refer to one group.

@@ -227,6 +227,15 @@ TEST(AqlEval, ComparisonsMembershipAndConstants)
     });
 }
 
+// Groups nested 100 000 deep compare by their elements like any others: one is equal to itself
+// and to a twin built alike, and no greater than itself.
+TEST(AqlEval, DeeplyNestedGroupsCompareByTheirElements)
+{
+    expectPrograms({
+        {"r = {(g = g), (g > g), (g = h), (g = {h})}", "group:{ true, false, true, false }", {}},
+    }, "g = {} h = {} i = 0 while i < 100000 do g = {g} h = {h} i = i + 1 end ");
+}
+
 // Integers in variables, in assignments and in loop conditions are computed without values made
 // for them; the results and errors are those of the operator tables, and any other operand, a
 // qualified one or one read through a var parameter included, gives the tables' answer.

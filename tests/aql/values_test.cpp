@@ -106,18 +106,84 @@ TEST(AqlCompare, NamesBothTypesWhenOrderingIncompatibleValues)
         << reports.texts[0];
 }
 
-TEST(AqlCompare, AGroupHoldingItselfEndsAsUnequal)
+// One group is equal to itself at once, however deep it is; two groups compare by their
+// elements at any depth.
+TEST(AqlCompare, DeepGroupsCompareByTheirElementsAndAGroupEqualsItself)
 {
-    Reports reports;
-    aql_value loop = group({integer(1)});
+    // The innermost element inside a group, inside as many groups again as the depth says.
+    const auto nested = [](int depth, const aql_value &innermost) {
+        aql_value g = group({innermost});
+        for (int level = 0; level < depth; ++level)
+            g = group({g});
+        return g;
+    };
+    const aql_value deep = nested(100000, integer(1));
+    const aql_value twin = nested(100000, integer(1));
+    const aql_value otherInside = nested(100000, integer(2));
+    const aql_value shallower = nested(99999, integer(1));
+    const aql_value sharing = group({deep.group().first()->value});
+    struct Case
+    {
+        const char *name;
+        const aql_value &left;
+        const aql_value &right;
+        int kind;
+        int order;
+    };
+    const Case cases[] = {
+        {"the same group", deep, deep, 8, 0},
+        {"the same group ordered", deep, deep, kindLess, 0},
+        {"a twin built alike", deep, twin, 8, 0},
+        {"a twin built alike ordered", twin, deep, kindLess, 0},
+        {"another innermost element", deep, otherInside, 8, 1},
+        {"one level less", deep, shallower, 9, 1},
+        {"a group sharing the inner groups", sharing, deep, 8, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reports reports;
+        aql_value validity;
+        EXPECT_EQ(aql_compare(reports.state, c.left, c.right, validity, c.kind, 0), c.order);
+        EXPECT_TRUE(validity.is(aql_type::boolean));
+        EXPECT_TRUE(reports.numbers.empty());
+    }
+}
+
+// A comparison inside a group that holds itself would never end: such a group is equal only
+// where the other side holds the very same group, and the answer is the same from either side.
+TEST(AqlCompare, AGroupHoldingItselfEqualsOnlyThatGroup)
+{
+    aql_value loop = group({});
     loop.group().append(loop);
-    aql_value twin = group({integer(1)});
+    aql_value twin = group({});
     twin.group().append(twin);
-    aql_value validity;
-    EXPECT_EQ(aql_compare(reports.state, loop, twin, validity, 8, 0), 1);
+    const aql_value holder = group({loop});
+    const aql_value otherHolder = group({loop});
+    const aql_value deeperHolder = group({group({loop})});
+    struct Case
+    {
+        const char *name;
+        const aql_value &left;
+        const aql_value &right;
+        int order;
+    };
+    const Case cases[] = {
+        {"itself", loop, loop, 0},
+        {"a twin holding itself", loop, twin, 1},
+        {"a group holding it", loop, holder, 0},
+        {"two groups holding it", holder, otherHolder, 0},
+        {"a group holding it deeper", loop, deeperHolder, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reports reports;
+        aql_value validity;
+        EXPECT_EQ(aql_compare(reports.state, c.left, c.right, validity, 8, 0), c.order);
+        EXPECT_EQ(aql_compare(reports.state, c.right, c.left, validity, 8, 0), c.order);
+    }
     // Break the cycles so that both groups are freed.
-    loop.group().first()->next->value.set_invalid();
-    twin.group().first()->next->value.set_invalid();
+    loop.group().first()->value.set_invalid();
+    twin.group().first()->value.set_invalid();
 }
 
 TEST(AqlFloatToInt, RoundsHalfAwayFromZeroWithinTheIntegerRange)
