@@ -9,15 +9,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <new>
+#include <unordered_map>
 #include <utility>
 
 namespace {
 
 constexpr std::size_t alignment = 16;
 constexpr std::uint32_t headerMarker = 0x50000000;
-// The marker of a block freed in check mode, which keeps the block so that a second free of it
-// is recognised instead of corrupting the heap.
+// The marker of a block that check mode keeps on a free list.
 constexpr std::uint32_t freedMarker = 0x5F000000;
 constexpr std::size_t reserveBytes = 200000;
 // The interpreter counts sizes in 32-bit integers; a larger request is one that cannot be served.
@@ -41,8 +42,29 @@ void *reserve = nullptr;
 bool reserveTaken = false;
 std::vector<mem_block_pool *> blockPools;
 std::vector<mem_record_pool *> recordPools;
-// The blocks freed while check mode was on; returned when it goes off.
-std::vector<BlockHeader *> freedInCheckMode;
+
+// Check mode keeps every freed block on the free list of its usable size, marked as freed, and
+// the next request of that size takes it again: a second free of the block is recognised instead
+// of corrupting the heap, and a write over its header shows when the list is walked. Outside
+// check mode the system's heap is the free list; the kept blocks go back to it when check mode
+// goes off.
+struct FreeList
+{
+    std::vector<BlockHeader *> blocks;
+    long long lastReported = 0;
+};
+std::map<std::size_t, FreeList> freeLists;
+
+// The records handed out while check mode is on, with their size and whether they wait on the
+// free list of their size. Each is followed by slack bytes that must keep the fill, as in a
+// record pool. Records made before check mode went on are unknown to it.
+struct WatchedRecord
+{
+    std::size_t size;
+    bool free;
+};
+std::unordered_map<void *, WatchedRecord> watchedRecords;
+std::map<std::size_t, std::vector<void *>> freeRecords;
 
 // The bytes in use change by delta.
 void count(long long delta)
@@ -52,6 +74,9 @@ void count(long long delta)
 }
 
 std::size_t roundUp(std::size_t n) { return (n + alignment - 1) & ~(alignment - 1); }
+
+// A record with at least one slack byte behind it.
+std::size_t strideFor(std::size_t recordSize) { return roundUp(recordSize + 1); }
 
 void *systemAllocation(std::size_t bytes)
 {
@@ -98,6 +123,151 @@ void printLine(const char *format, auto... values)
     aql_diagnostic_print(line);
 }
 
+// A fresh block from the system for n usable bytes.
+BlockHeader *systemBlock(std::size_t n)
+{
+    takeReserve();
+    const std::size_t bytes = n > largestRequest ? SIZE_MAX : sizeof(BlockHeader) + n;
+    void *block = systemAllocation(bytes);
+    if (!block)
+        block = emergency(bytes);
+    return static_cast<BlockHeader *>(block);
+}
+
+void *handOut(BlockHeader *header, std::size_t n)
+{
+    header->size = n;
+    header->marker = headerMarker;
+    count(static_cast<long long>(n));
+    return header + 1;
+}
+
+bool intactFreeBlock(const BlockHeader *header, std::size_t size)
+{
+    return header->marker == freedMarker && header->size == size;
+}
+
+// The block last freed with n usable bytes, or null.
+BlockHeader *takeFreeBlock(std::size_t n)
+{
+    auto list = freeLists.find(n);
+    if (list == freeLists.end() || list->second.blocks.empty())
+        return nullptr;
+    BlockHeader *header = list->second.blocks.back();
+    list->second.blocks.pop_back();
+    if (!intactFreeBlock(header, n))
+        aql_message_routine("memory size flag overwritten in mem_alloc");
+    return header;
+}
+
+void keepFreeBlock(BlockHeader *header)
+{
+    header->marker = freedMarker;
+    freeLists[header->size].blocks.push_back(header);
+}
+
+void *checkedAlloc(std::size_t n)
+{
+    mem_analyse(false);
+    BlockHeader *header = takeFreeBlock(n);
+    void *usable = handOut(header ? header : systemBlock(n), n);
+    std::memset(usable, checkFill, n);
+    return usable;
+}
+
+void *systemRecord(std::size_t bytes)
+{
+    takeReserve();
+    void *record = recordAllocation(bytes);
+    return record ? record : emergency(bytes, recordAllocation);
+}
+
+void reportCorruptSlot(const void *slot, std::size_t stride)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "FIXED MEM POOL CORRUPTED AT %" PRIxPTR " REC SIZE %zu",
+                  reinterpret_cast<std::uintptr_t>(slot), stride);
+    aql_message_routine(text);
+}
+
+// Every record check mode watches, in use or free, must still have its first slack byte.
+void verifyWatchedRecords()
+{
+    for (const auto &[record, watched] : watchedRecords) {
+        if (static_cast<const unsigned char *>(record)[watched.size] != checkFill)
+            reportCorruptSlot(record, strideFor(watched.size));
+    }
+}
+
+void *watchedRecord(std::size_t n)
+{
+    void *record = nullptr;
+    std::vector<void *> &list = freeRecords[n];
+    if (list.empty()) {
+        record = systemRecord(strideFor(n));
+    } else {
+        record = list.back();
+        list.pop_back();
+    }
+    watchedRecords[record] = {n, false};
+    count(static_cast<long long>(n));
+    std::memset(record, checkFill, strideFor(n));
+    verifyWatchedRecords();
+    return record;
+}
+
+// A record freed twice, or one check mode did not hand out with that size, is reported and left
+// alone; the others wait on the free list of their size.
+void freeWatchedRecord(void *record, std::size_t n)
+{
+    auto watched = watchedRecords.find(record);
+    if (watched != watchedRecords.end() && watched->second.free) {
+        aql_message_routine("free of a record that is already in the free list");
+        return;
+    }
+    if (watched == watchedRecords.end() || watched->second.size != n) {
+        aql_message_routine("free of a record that was allocated from a different pool");
+        return;
+    }
+    watched->second.free = true;
+    freeRecords[n].push_back(record);
+    count(-static_cast<long long>(n));
+}
+
+// Gives the blocks and records check mode kept back to the system.
+void returnKeptMemory()
+{
+    for (auto &[size, list] : freeLists) {
+        for (BlockHeader *header : list.blocks)
+            systemFree(header);
+        list.blocks.clear();
+    }
+    for (auto &[size, records] : freeRecords) {
+        for (void *record : records)
+            ::operator delete(record);
+    }
+    freeRecords.clear();
+    watchedRecords.clear();
+}
+
+// The free bytes of the free list, whose headers are verified on the way.
+long long freeListBytes(std::size_t size, const FreeList &list)
+{
+    for (const BlockHeader *header : list.blocks) {
+        if (!intactFreeBlock(header, size))
+            aql_message_routine("memory size flag overwritten in analyse");
+    }
+    return static_cast<long long>(size * list.blocks.size());
+}
+
+long long freeRecordBytes()
+{
+    long long bytes = 0;
+    for (const auto &[size, records] : freeRecords)
+        bytes += static_cast<long long>(size * records.size());
+    return bytes;
+}
+
 } // namespace
 
 bool mem_over_limit = false;
@@ -113,25 +283,17 @@ void *mem_alloc(std::size_t n)
 {
     if (n == 0)
         return nullptr;
-    takeReserve();
-    const std::size_t bytes = n > largestRequest ? SIZE_MAX : sizeof(BlockHeader) + n;
-    void *block = systemAllocation(bytes);
-    if (!block)
-        block = emergency(bytes);
-    auto *header = static_cast<BlockHeader *>(block);
-    header->size = n;
-    header->marker = headerMarker;
-    count(static_cast<long long>(n));
-    void *usable = header + 1;
     if (checkMode)
-        std::memset(usable, checkFill, n);
-    return usable;
+        return checkedAlloc(n);
+    return handOut(systemBlock(n), n);
 }
 
 void mem_free(void *p)
 {
     if (!p)
         return;
+    if (checkMode)
+        mem_analyse(false);
     BlockHeader *header = headerOf(p);
     if (checkMode && header->marker == freedMarker) {
         aql_message_routine("mem analyse : same block freed twice");
@@ -143,8 +305,7 @@ void mem_free(void *p)
     }
     count(-static_cast<long long>(header->size));
     if (checkMode) {
-        header->marker = freedMarker;
-        freedInCheckMode.push_back(header);
+        keepFreeBlock(header);
         return;
     }
     header->marker = 0;
@@ -153,13 +314,10 @@ void mem_free(void *p)
 
 void *mem_alloc_record(std::size_t n)
 {
-    takeReserve();
-    void *record = recordAllocation(n);
-    if (!record)
-        record = emergency(n, recordAllocation);
-    count(static_cast<long long>(n));
     if (checkMode)
-        std::memset(record, checkFill, n);
+        return watchedRecord(n);
+    void *record = systemRecord(n);
+    count(static_cast<long long>(n));
     return record;
 }
 
@@ -167,6 +325,10 @@ void mem_free_record(void *p, std::size_t n)
 {
     if (!p)
         return;
+    if (checkMode) {
+        freeWatchedRecord(p, n);
+        return;
+    }
     count(-static_cast<long long>(n));
     ::operator delete(p);
 }
@@ -200,11 +362,8 @@ bool mem_set_check(bool on)
 {
     const bool previous = checkMode;
     checkMode = on;
-    if (!on) {
-        for (BlockHeader *header : freedInCheckMode)
-            systemFree(header);
-        freedInCheckMode.clear();
-    }
+    if (!on)
+        returnKeptMemory();
     return previous;
 }
 
@@ -218,6 +377,7 @@ long long mem_bytes_in_use()
 long long mem_analyse(bool report)
 {
     long long used = bytesInUse;
+    long long allocated = bytesInUse + freeRecordBytes();
     for (mem_record_pool *pool : recordPools) {
         const long long inUse =
             static_cast<long long>(pool->carved_bytes()) - static_cast<long long>(pool->free_bytes());
@@ -239,8 +399,17 @@ long long mem_analyse(bool report)
             pool->last_reported = carved;
         }
     }
+    for (auto &[size, list] : freeLists) {
+        const long long bytes = freeListBytes(size, list);
+        allocated += bytes;
+        if (report && bytes != list.lastReported) {
+            printLine("free list : size = %10zu ,  bytes = %10lld,  delta = %10lld \n", size, bytes,
+                      bytes - list.lastReported);
+            list.lastReported = bytes;
+        }
+    }
     if (report) {
-        printLine("count allocated = %lld   used = %lld   delta = % lld\n\n\n", bytesInUse, used,
+        printLine("count allocated = %lld   used = %lld   delta = % lld\n\n\n", allocated, used,
                   used - lastReportedTotal);
         lastReportedTotal = used;
     }
@@ -253,6 +422,8 @@ void mem_reset_statistics()
         pool->last_reported = 0;
     for (mem_block_pool *pool : blockPools)
         pool->last_reported = 0;
+    for (auto &[size, list] : freeLists)
+        list.lastReported = 0;
     lastReportedTotal = 0;
 }
 
@@ -302,7 +473,7 @@ void *mem_block_pool::carve(std::size_t n)
 mem_record_pool::mem_record_pool(std::size_t record_size, std::size_t records_per_block,
                                  std::string name)
     : recordSize(record_size), recordsPerBlock(std::max<std::size_t>(records_per_block, 1)),
-      recordStride(roundUp(record_size + 1)), poolName(std::move(name))
+      recordStride(strideFor(record_size)), poolName(std::move(name))
 {
     recordPools.push_back(this);
     blocks.push_back(static_cast<char *>(mem_alloc(recordStride * recordsPerBlock)));
@@ -375,11 +546,7 @@ void mem_record_pool::verifySlack() const
 {
     for (std::size_t i = 0; i < carvedRecords; ++i) {
         const char *slot = blocks[i / recordsPerBlock] + (i % recordsPerBlock) * recordStride;
-        if (static_cast<unsigned char>(slot[recordSize]) != checkFill) {
-            char text[96];
-            std::snprintf(text, sizeof text, "FIXED MEM POOL CORRUPTED AT %" PRIxPTR " REC SIZE %zu",
-                          reinterpret_cast<std::uintptr_t>(slot), recordStride);
-            aql_message_routine(text);
-        }
+        if (static_cast<unsigned char>(slot[recordSize]) != checkFill)
+            reportCorruptSlot(slot, recordStride);
     }
 }

@@ -19,21 +19,27 @@ void mem_free(void *p);
 void *mem_realloc(void *p, std::size_t n);
 // A block of exactly n bytes without a header, for the many small records (group elements)
 // whose size their owner knows: counted in use like mem_alloc's blocks, returned with
-// mem_free_record and that same size.
+// mem_free_record and that same size. Check mode watches the records it hands out as a record
+// pool does (see below): switch it on before the records it should watch are made.
 void *mem_alloc_record(std::size_t n);
 void mem_free_record(void *p, std::size_t n);
 // count × size bytes filled with zeros; a product that overflows is a request that cannot be served.
 void *mem_calloc(std::size_t count, std::size_t size);
 
-// Check mode fills new blocks with 0x65, verifies the record pools and reports a block of
-// mem_alloc freed twice (such blocks are kept until check mode goes off); answers the previous
-// setting.
+// Check mode fills new blocks and records with 0x65 and verifies them. A block of mem_alloc freed
+// in check mode waits on the free list of its size for the next request of that size (the lists
+// go back to the system when check mode goes off); a block freed twice and a header overwritten
+// while its block is in use or free are reported, and every allocation and free walks the free
+// lists first. Records of mem_alloc_record and of the record pools are followed by a slack byte
+// that is verified at every record allocation; a record freed twice, or freed that was not
+// handed out with that size, is reported and left alone. Answers the previous setting.
 bool mem_set_check(bool on);
 bool mem_check_enabled();
 
 // The bytes in use: the usable bytes of the blocks handed out, less what the pools hold in
 // reserve (uncarved block space, free records). With report set, every figure that changed since
-// the last report is printed on standard output with its change, and the total always.
+// the last report (each pool, each free list of check mode) is printed on standard output with
+// its change, and the total always.
 long long mem_analyse(bool report);
 // The usable bytes of the blocks mem_alloc handed out and that are not returned yet, at once.
 long long mem_bytes_in_use();

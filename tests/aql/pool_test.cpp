@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,14 @@ protected:
 };
 
 bool aligned(const void *p) { return reinterpret_cast<std::uintptr_t>(p) % 16 == 0; }
+
+std::string corruptionReport(const void *slot, std::size_t stride)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "FIXED MEM POOL CORRUPTED AT %" PRIxPTR " REC SIZE %zu",
+                  reinterpret_cast<std::uintptr_t>(slot), stride);
+    return text;
+}
 
 } // namespace
 
@@ -220,4 +231,98 @@ TEST_F(AqlPool, TheReportShowsTheFiguresThatChanged)
               std::string::npos)
         << report;
     EXPECT_NE(report.find("delta =  0\n\n\n"), std::string::npos) << report;
+}
+
+// In check mode the records of mem_alloc_record are watched as a record pool's are: each fault is
+// reported with the pool's text and left alone, so the heap stays whole.
+TEST_F(AqlPool, CheckModeReportsWrongFreesOfRecordsAndWritesPastThem)
+{
+    struct Case
+    {
+        const char *name;
+        // Does the fault to a record of 32 bytes and answers the report it expects.
+        std::function<std::string(char *record)> fault;
+    };
+    const Case cases[] = {
+        {"freed twice",
+         [](char *record) {
+             mem_free_record(record, 32);
+             mem_free_record(record, 32);
+             EXPECT_EQ(mem_alloc_record(32), record);   // kept, and handed out once again
+             return "free of a record that is already in the free list";
+         }},
+        {"freed with another size",
+         [](char *record) {
+             mem_free_record(record, 24);
+             return "free of a record that was allocated from a different pool";
+         }},
+        {"no record handed out",
+         [](char *record) {
+             mem_free_record(record + 8, 32);
+             return "free of a record that was allocated from a different pool";
+         }},
+        {"written past",
+         [](char *record) {
+             record[32] = 0;
+             mem_free_record(mem_alloc_record(24), 24);
+             record[32] = 0x65;
+             return corruptionReport(record, 48);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        heardMessages.clear();
+        mem_set_check(true);
+        const long long before = mem_analyse(false);
+        auto *record = static_cast<char *>(mem_alloc_record(32));
+        for (int i = 0; i < 32; ++i)
+            ASSERT_EQ(record[i], 0x65) << i;
+        const std::string report = c.fault(record);
+        EXPECT_EQ(heardMessages, std::vector<std::string>{report});
+        mem_free_record(record, 32);
+        EXPECT_EQ(mem_analyse(false), before);
+        mem_set_check(false);
+    }
+}
+
+TEST_F(AqlPool, CheckModeWatchesTheRecordsOfGroups)
+{
+    mem_set_check(true);
+    aql_value holder = group({integer(1)});
+    aql_element *element = holder.group().first();
+    holder.set_invalid();
+    mem_free_record(element, sizeof(aql_element));
+    EXPECT_EQ(heardMessages,
+              std::vector<std::string>{"free of a record that is already in the free list"});
+}
+
+// A freed block waits on the free list of its size; the walk over the lists finds a header
+// written over there, and so does the request that takes the block again.
+TEST_F(AqlPool, CheckModeKeepsFreedBlocksOnFreeListsAndVerifiesTheirHeaders)
+{
+    mem_set_check(true);
+    mem_reset_statistics();
+    auto *block = static_cast<unsigned char *>(mem_alloc(40));
+    mem_free(block);
+    const auto report = [] {
+        ::testing::internal::CaptureStdout();
+        mem_analyse(true);
+        return ::testing::internal::GetCapturedStdout();
+    };
+    const std::string kept = report();
+    EXPECT_NE(kept.find("free list : size =         40 ,  bytes =         40,  delta =         40 \n"),
+              std::string::npos)
+        << kept;
+
+    std::memset(block - 16, 0, 16);
+    mem_analyse(false);
+    EXPECT_EQ(mem_alloc(40), block);
+    EXPECT_EQ(heardMessages, (std::vector<std::string>{"memory size flag overwritten in analyse",
+                                                       "memory size flag overwritten in analyse",
+                                                       "memory size flag overwritten in mem_alloc"}));
+    const std::string taken = report();
+    EXPECT_NE(taken.find("free list : size =         40 ,  bytes =          0,  delta =        -40 \n"),
+              std::string::npos)
+        << taken;
+    mem_free(block);
 }
