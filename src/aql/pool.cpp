@@ -2,6 +2,7 @@
 
 #include "aql/system.h"
 #include "foundation/error_hook.h"
+#include "platform/folders.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -65,6 +66,10 @@ struct WatchedRecord
 };
 std::unordered_map<void *, WatchedRecord> watchedRecords;
 std::map<std::size_t, std::vector<void *>> freeRecords;
+
+// The trace file of mem_trace and the number of its next line.
+std::FILE *traceFile = nullptr;
+long long traceSerial = 0;
 
 // The bytes in use change by delta.
 void count(long long delta)
@@ -425,6 +430,29 @@ void mem_reset_statistics()
     for (auto &[size, list] : freeLists)
         list.lastReported = 0;
     lastReportedTotal = 0;
+}
+
+void mem_trace(const void *address, std::size_t size, bool is_alloc)
+{
+    if (!traceFile) {
+        const C_string folder = tempFolder();
+        if (folder.length() > 0)
+            traceFile = std::fopen((folder + "/memory_analyse.dat").c_str(), "w");
+    }
+    const long long serial = traceSerial++;
+    if (!traceFile)
+        return;
+    std::fprintf(traceFile, "0x%" PRIXPTR " %lld \"%s\" %zu\n",
+                 reinterpret_cast<std::uintptr_t>(address), serial, is_alloc ? "alloc" : "free", size);
+    std::fflush(traceFile);
+}
+
+void mem_trace_end()
+{
+    if (traceFile)
+        std::fclose(traceFile);
+    traceFile = nullptr;
+    traceSerial = 0;
 }
 
 mem_block_pool::mem_block_pool(std::size_t block_size, std::string name)

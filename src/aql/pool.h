@@ -54,6 +54,13 @@ long long mem_set_limit(long long bytes);
 // Forgets the last reported figures, so the next report shows every figure again.
 void mem_reset_statistics();
 
+// Appends the line "0x<address in hex> <serial> \"alloc\" <size>" (or "free") to the file
+// memory_analyse.dat in the temp folder, which the first call makes anew; the serial counts the
+// calls from 0. A tool for tracing allocations by hand: nothing in the program calls it.
+void mem_trace(const void *address, std::size_t size, bool is_alloc);
+// Closes the trace file; the next mem_trace starts a new one from serial 0.
+void mem_trace_end();
+
 // A pool that carves pieces of any size out of large blocks and frees them only all together,
 // when the pool goes.
 class mem_block_pool

@@ -1,5 +1,7 @@
 #include "aql/pool.h"
 #include "aql/system.h"
+#include "platform/folders.h"
+#include "support/environment_guard.h"
 #include "support/error_trap.h"
 
 #include "value_makers.h"
@@ -10,8 +12,12 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -325,4 +331,35 @@ TEST_F(AqlPool, CheckModeKeepsFreedBlocksOnFreeListsAndVerifiesTheirHeaders)
               std::string::npos)
         << taken;
     mem_free(block);
+}
+
+TEST_F(AqlPool, TheTraceWritesALinePerCallIntoTheTempFolder)
+{
+    EnvironmentGuard environment{"TMPDIR"};
+    std::string root = ::testing::TempDir() + "tolvix-XXXXXX";
+    ASSERT_NE(mkdtemp(root.data()), nullptr);
+    setenv("TMPDIR", root.c_str(), 1);
+    const std::string file = std::string(tempFolder().c_str()) + "/memory_analyse.dat";
+    const auto lines = [&file] {
+        std::ostringstream text;
+        text << std::ifstream(file).rdbuf();
+        return text.str();
+    };
+
+    int a = 0, b = 0;
+    const auto hex = [](const void *p) {
+        char text[32];
+        std::snprintf(text, sizeof text, "0x%" PRIXPTR, reinterpret_cast<std::uintptr_t>(p));
+        return std::string(text);
+    };
+    mem_trace(&a, 24, true);
+    mem_trace(&b, 4000, true);
+    mem_trace(&a, 24, false);
+    EXPECT_EQ(lines(), hex(&a) + " 0 \"alloc\" 24\n" + hex(&b) + " 1 \"alloc\" 4000\n" + hex(&a) +
+                           " 2 \"free\" 24\n");
+    mem_trace_end();
+    mem_trace(&b, 4000, false);   // a new file, counted from 0 again
+    mem_trace_end();
+    EXPECT_EQ(lines(), hex(&b) + " 0 \"free\" 4000\n");
+    std::filesystem::remove_all(root);
 }
