@@ -171,7 +171,8 @@ void keepFreeBlock(BlockHeader *header)
     freeLists[header->size].blocks.push_back(header);
 }
 
-void *checkedAlloc(std::size_t n)
+// Check mode's work is kept out of line, so that an allocation outside it stays a few steps.
+[[gnu::noinline]] void *checkedAlloc(std::size_t n)
 {
     mem_analyse(false);
     BlockHeader *header = takeFreeBlock(n);
@@ -204,7 +205,7 @@ void verifyWatchedRecords()
     }
 }
 
-void *watchedRecord(std::size_t n)
+[[gnu::noinline]] void *watchedRecord(std::size_t n)
 {
     void *record = nullptr;
     std::vector<void *> &list = freeRecords[n];
@@ -223,7 +224,7 @@ void *watchedRecord(std::size_t n)
 
 // A record freed twice, or one check mode did not hand out with that size, is reported and left
 // alone; the others wait on the free list of their size.
-void freeWatchedRecord(void *record, std::size_t n)
+[[gnu::noinline]] void freeWatchedRecord(void *record, std::size_t n)
 {
     auto watched = watchedRecords.find(record);
     if (watched != watchedRecords.end() && watched->second.free) {
