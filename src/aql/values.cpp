@@ -552,7 +552,8 @@ public:
         aql_element *rightAt;
     };
 
-    ComparisonPath() = default;
+    // Most groups nest a few levels at most: one allocation serves their whole walk.
+    ComparisonPath() { pairs.reserve(8); }
     ComparisonPath(const ComparisonPath &) = delete;
     ComparisonPath &operator=(const ComparisonPath &) = delete;
     ~ComparisonPath()
