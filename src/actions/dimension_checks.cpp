@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr int messageParallelLines = 191;
 constexpr int messageScalesDiffer = 199;
 constexpr int messageArcLengthStyle = 647;
 constexpr int messagePointWithoutElement = 959;
@@ -122,10 +123,12 @@ short A_check_lines_intersect::DoIt(C_asm_data *data, C_point, int)
     auto *second = dynamic_cast<CLINE *>(listedElement(data, 0));
     auto *first = dynamic_cast<CLINE *>(listedElement(data, 1));
     C_point endA, endB, vertex;
-    if (first && second &&
-        lineIntersectionVertex(first->getGeometry(), second->getGeometry(), endA, endB, vertex,
-                               *data->getPoint(0)))
-        return 0;
+    if (first && second) {
+        if (lineIntersectionVertex(first->getGeometry(), second->getGeometry(), endA, endB,
+                                   vertex, *data->getPoint(0)))
+            return 0;
+        C_message(messageParallelLines).show();
+    }
     data->clear();
     return 1;
 }

@@ -236,8 +236,9 @@ public:
                C_point b);
     // A baseline dimension from the reference's point a to b; its value text is the caller's.
     CDIMENSION(C_geometric *element, CDIMENSION *reference, C_point a, C_point b);
-    // The angle between two lines: points holds the position and the pick. Parallel lines make
-    // an invalid dimension (isInvalid) without references, for the caller to throw away.
+    // The angle between two lines: points holds the position and the pick. Parallel lines show
+    // message 191 and make an invalid dimension (isInvalid) without references, for the caller
+    // to throw away.
     CDIMENSION(CLINE *line1, CLINE *line2, const C_tlist<C_point> &points, short legFlags);
     // An angle dimension that drives its elements.
     explicit CDIMENSION(const C_driving_angle &angle);

@@ -21,6 +21,7 @@ namespace {
 
 using std::numbers::pi;
 constexpr int messageUnknownKind = 189;
+constexpr int messageParallelLines = 191;
 constexpr int messageNotAssociative = 1187;
 
 // The commands' element lists hold the address 1 for a point that no element gives.
@@ -205,8 +206,8 @@ CDIMENSION::CDIMENSION(C_geometric *element, CDIMENSION *reference, C_point a, C
     takeUnitFactors();
 }
 
-// Parallel lines have no vertex: the dimension gets measured points that are not numbers, the
-// mark of an invalid element, and nothing else.
+// Parallel lines have no vertex: the user is told, and the dimension gets measured points that
+// are not numbers, the mark of an invalid element, and nothing else.
 CDIMENSION::CDIMENSION(CLINE *line1, CLINE *line2, const C_tlist<C_point> &points,
                        short legFlags)
     : CDIMENSION()
@@ -215,6 +216,7 @@ CDIMENSION::CDIMENSION(CLINE *line1, CLINE *line2, const C_tlist<C_point> &point
     takePicks(points, 3, position, pick);
     setKind(1);
     if (!takeLinesAngle(line1, line2, pick, legFlags)) {
+        C_message(messageParallelLines).show();
         const double nan = std::numeric_limits<double>::quiet_NaN();
         record.p1 = record.p2 = C_point(nan, nan);
         return;

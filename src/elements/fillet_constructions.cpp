@@ -3,7 +3,6 @@
 #include "elements/line.h"
 #include "foundation/intersections.h"
 #include "foundation/numeric.h"
-#include "settings/messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +12,6 @@
 namespace {
 
 using std::numbers::pi;
-constexpr int messageParallelLines = 191;
 
 // acos of a quotient that rounding may push just past 1.
 double clampedAcos(double q)
@@ -148,10 +146,8 @@ bool lineIntersectionVertex(const C_line_geometry &a, const C_line_geometry &b, 
     const std::vector<C_point> hit = pointsOf(hits), missed = pointsOf(misses);
     hits.deleteAll();
     misses.deleteAll();
-    if (hit.empty() && missed.empty()) {
-        C_message(messageParallelLines).show();
+    if (hit.empty() && missed.empty())
         return false;
-    }
     vertex = hit.empty() ? missed.front() : hit.front();
     const bool endOfBoth = (vertex == a.p1 || vertex == a.p2) && (vertex == b.p1 || vertex == b.p2);
     if (hit.empty() || endOfBoth) {

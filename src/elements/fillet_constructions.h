@@ -28,7 +28,7 @@ C_arc_geometry arcFromCentre(const C_point &centre, double r, const C_point &s, 
 bool filletCorner(const C_point &v, const C_point &a, const C_point &b, C_point &ta, C_point &tb,
                   double r, C_arc_geometry &arc);
 // The vertex of the two lines and the ends of their legs: for crossing segments the sector
-// holding the reference point, else the ends farther from the vertex. False for parallel lines,
-// after message 191.
+// holding the reference point, else the ends farther from the vertex. False for parallel lines;
+// telling the user is the caller's part, since the aql host functions call this too.
 bool lineIntersectionVertex(const C_line_geometry &a, const C_line_geometry &b, C_point &endA,
                             C_point &endB, C_point &vertex, const C_point &reference);

@@ -107,10 +107,11 @@ TEST_F(FilletConstructionsTest, FindsTheVertexOfTwoLines)
         expectNear(endA, c.endA, c.name);
         expectNear(endB, c.endB, c.name);
     }
+    // Parallel lines have none; the caller tells the user, if there is one.
     C_point vertex, endA, endB;
     EXPECT_FALSE(lineIntersectionVertex({{0, 0}, {5, 0}}, {{0, 1}, {5, 1}}, endA, endB, vertex,
                                         C_point()));
-    EXPECT_EQ(shell.messages, std::vector<std::string>{"PARALLEL"});
+    EXPECT_TRUE(shell.messages.empty());
 }
 
 } // namespace
