@@ -6,12 +6,15 @@
 //
 // With --drawing or --save the program runs with the host functions against a drawing: the
 // drawing file IN (else a new drawing) receives the elements the program makes and is saved to
-// OUT. With --restricted the program runs as an imported drawing's program does: no shell, no
+// OUT. A host function that refuses a call writes a warning with the program's line to standard
+// error; the call gives no result, the program goes on and its return code stays as it is. With
+// --restricted the program runs as an imported drawing's program does: no shell, no
 // other programs, no libraries, and files written only inside the folder SCRATCH. A drawing that
 // cannot be opened ends with status 3, one that cannot be saved with 4.
 
 #include "aql/runner.h"
 #include "aql_host/drawing_program.h"
+#include "aql_host/host_state.h"
 #include "database/drawing_file.h"
 #include "dimension/legacy_reader.h"
 #include "settings/settings.h"
@@ -52,6 +55,12 @@ bool readOptions(int argc, char **argv, C_command_line &line)
     return true;
 }
 
+void printWarning(const C_host_report &report)
+{
+    std::fprintf(stderr, "*** %s --- line %d : warning %d: %s\n", report.file.c_str(), report.line,
+                 report.number, report.text.c_str());
+}
+
 int runOnDrawing(C_command_line &line, int argc, char **argv)
 {
     // The settings make the user folder the working folder; the program's files are named from
@@ -59,6 +68,7 @@ int runOnDrawing(C_command_line &line, int argc, char **argv)
     const std::filesystem::path startFolder = std::filesystem::current_path();
     settings();
     std::filesystem::current_path(startFolder);
+    hostState().reportSink = printWarning;
     C_drawing_program run;
     run.program = argv[line.first];
     run.drawing = line.drawing.empty() ? nullptr : line.drawing.c_str();

@@ -198,7 +198,8 @@ constexpr CatalogueRow catalogue[] = {
     {195, "aql program stopped : it uses too much memory"},
     {196, "%s : not allowed in a restricted run"},
     {197, "file %s may not be written in a restricted run"},
-    // The host functions' reports; the operand names the reader or the function that refused.
+    // The texts of the host functions' reports; the operand names the reader or the function
+    // that refused.
     {1091, "too few arguments :%s"},
     {1092, "argument of the wrong type :%s"},
     {1093, "empty group :%s"},

@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-// Error reporting of the interpreter. Every error or warning of the interpreter, its builtins and
-// the host functions has a number in one catalogue and goes out through the reporters below: they
+// Error reporting of the interpreter. Every error or warning of the interpreter and its builtins
+// has a number in one catalogue and goes out through the reporters below (the host functions
+// take the texts of their reports from the catalogue but hand them to a sink of their own): they
 // format the text, hand it to the interpreter's message sink and set its return code and, when the
 // program asked for it, its stop flag. While a function name with several definitions is being
 // called, runtime reports are held back in the call trace: the definitions are tried one after the

@@ -42,14 +42,19 @@ std::string aql_format_message(const char *, int number, int, std::string_view t
     return "aql error " + std::to_string(number) + ": " + std::string(text);
 }
 
-std::string aql_format_message(const char *location, int number, int severity,
-                               std::string_view format, std::string_view operand)
+std::string aql_fill_operand(std::string_view format, std::string_view operand)
 {
     std::string text(format);
     std::string::size_type at = text.find("%s");
     if (at != std::string::npos)
         text.replace(at, 2, operand);
-    return aql_format_message(location, number, severity, text);
+    return text;
+}
+
+std::string aql_format_message(const char *location, int number, int severity,
+                               std::string_view format, std::string_view operand)
+{
+    return aql_format_message(location, number, severity, aql_fill_operand(format, operand));
 }
 
 void aql_diagnostic(const char *location, int number, int severity, std::string_view text)

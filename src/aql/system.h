@@ -15,6 +15,10 @@ void aql_message_routine(std::string_view text);
 // Installs the hook (null goes back to standard error) and answers the previous one.
 aql_message_hook aql_set_message_hook(aql_message_hook hook);
 
+// The format with its first "%s" replaced by the operand; the format is never used as a printf
+// format.
+std::string aql_fill_operand(std::string_view format, std::string_view operand);
+
 // The text of a numbered message: "aql error <number>: <text>". In the second form the first
 // "%s" of the format stands for the operand; the format is never used as a printf format. The
 // location and the severity do not appear in the text.

@@ -386,7 +386,9 @@ bool takeAngleGeometry(CDIMENSION &dimension, const std::string &kind, const aql
             member = member->next;
         }
         // The angle the dimensioning command measures between the lines, picked at the
-        // dimension point.
+        // dimension point. Parallel lines, and a line named twice, have no vertex and so no
+        // angle: the call is refused, as the command refuses them, rather than making a
+        // dimension of the style's points that measures nothing.
         if (!lines[0] || !lines[1] ||
             !dimension.takeLinesAngle(lines[0], lines[1], intoDrawing(position), 1))
             return refuse(reportWrongType, name);

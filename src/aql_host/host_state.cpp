@@ -1,7 +1,9 @@
 #include "aql_host/host_state.h"
 
-#include "aql/builtin_context.h"
 #include "aql/errors.h"
+#include "aql/interpreter.h"
+#include "aql/messages.h"
+#include "aql/system.h"
 #include "database/group.h"
 
 #include <limits>
@@ -62,5 +64,17 @@ void endHostRun()
 
 void hostReport(int number, const char *name)
 {
-    aql_runtime_error_operand(*aql_current_builtin_context().state, number, name);
+    const C_host_state &state = hostState();
+    if (!state.reportSink)
+        return;
+    C_host_report report;
+    report.number = number;
+    report.text = aql_fill_operand(aql_error_text(number), name);
+    if (const aql_interpreter *interpreter = aql_current_interpreter()) {
+        const aql_location place =
+            aql_source_position(*interpreter, interpreter->report.current_position);
+        report.file = place.file;
+        report.line = place.line;
+    }
+    state.reportSink(report);
 }

@@ -3,6 +3,7 @@
 #include "foundation/geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -28,6 +29,19 @@ struct C_font_factor
     double factor = 1.0;
 };
 
+// A report of a refused host call: the catalogue number, its text with the name of the reader
+// or function that refused ("argument of the wrong type : DTCreateLine"), and the program file
+// and line of the call (empty and 0 outside a run).
+struct C_host_report
+{
+    int number = 0;
+    std::string text;
+    std::string file;
+    int line = 0;
+};
+
+using C_host_report_sink = std::function<void(const C_host_report &)>;
+
 struct C_host_state
 {
     C_point currentPoint;
@@ -48,6 +62,8 @@ struct C_host_state
     double dimensionHeightFactor = 1.0;
     // Splines come as chains of lines.
     bool splineOption = false;
+    // Where the reports of refused calls go; without a sink they are dropped.
+    C_host_report_sink reportSink;
 
     // The elements the running program can name: handle firstHandle + i names handles[i].
     std::vector<C_geometric *> handles;
@@ -71,8 +87,10 @@ C_group *keepContour(std::unique_ptr<C_group> contour);
 // Forgets the handles and deletes the contours of the run that ends.
 void endHostRun();
 
-// A host report: an error of the running program with the catalogue number and the name of the
-// reader or function that refused, as in " DTCreateLine".
+// A host report: composed from the catalogue number and the name of the reader or function that
+// refused, as in " DTCreateLine", and handed to the report sink. It is no error of the running
+// program: the refused call gives no result and the program goes on with its next statement, so
+// an imported drawing keeps every element after a bad one.
 void hostReport(int number, const char *name);
 
 inline constexpr int reportTooFewArguments = 1091;

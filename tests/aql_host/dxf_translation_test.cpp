@@ -64,6 +64,7 @@ protected:
         restricted.scratchFolder = (root / "scratch").string();
         EXPECT_EQ(run(*program, restricted), 0) << *program;
         EXPECT_EQ(errors(), std::vector<int>()) << *program;
+        EXPECT_EQ(reports(), std::vector<int>()) << *program;
     }
 };
 

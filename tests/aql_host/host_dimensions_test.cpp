@@ -6,6 +6,7 @@
 #include "dimension/dimension.h"
 #include "dimension/dimension_classes.h"
 #include "settings/settings.h"
+#include "support/scripted_shell.h"
 
 #include <initializer_list>
 
@@ -248,6 +249,7 @@ DTCreateAngularDimension("angle3points", a, texts("90"), tol, {125, 5}, "", arro
 )";
     ASSERT_EQ(run(program), 0);
     EXPECT_TRUE(errors().empty());
+    EXPECT_TRUE(reports().empty());
     const std::vector<CDIMENSION *> made = dimensions();
     ASSERT_EQ(made.size(), 7u);
     Rows described, laidOut;
@@ -328,6 +330,7 @@ DTCreateAngularDimension("angle2lines", {{"n", 2}}, t, tol, {3, 3}, "", {0}, {l1
 )"),
               0);
     EXPECT_TRUE(errors().empty());
+    EXPECT_TRUE(reports().empty());
     Rows rows;
     for (CDIMENSION *d : dimensions())
         rows.push_back(describe(*d) + " lld " + std::to_string(rounded(d->getLld())));
@@ -335,6 +338,55 @@ DTCreateAngularDimension("angle2lines", {{"n", 2}}, t, tol, {3, 3}, "", {0}, {l1
                           "kind 2 p1 10 0 p2 10 10 at 0 0 \"5\" \"\" ps 8 value 10 lld 0.000000",
                           "kind 1 p1 30 0 p2 10 20 at 10 0 \"10\" \"\" ps 0 value 1.5708 lld "
                           "8.485281"}));
+}
+
+// The angle between two lines needs their vertex: lines that cross give the angle dimension;
+// parallel lines and a line named twice have none, and the call is refused with its report and
+// nothing shown, while the program goes on.
+TEST_F(HostDimensions, AnAngleBetweenLinesWithoutAVertexIsRefusedWithoutAMessage)
+{
+    struct Case
+    {
+        const char *name, *second;
+        bool made;
+    };
+    const Case cases[] = {
+        {"crossing", "DTCreatePointRelative(p, 10, -10, 0, 0, 0), "
+                     "DTCreatePointRelative(p, 10, 10, 0, 0, 0)",
+         true},
+        {"parallel", "DTCreatePointRelative(p, 0, 5, 0, 0, 0), "
+                     "DTCreatePointRelative(p, 20, 5, 0, 0, 0)",
+         false},
+        {"identical", nullptr, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        closeDrawing();
+        newDrawing();
+        startHostAnew();
+        C_scripted_shell shell;
+        const std::string second =
+            c.second ? "l2 = DTCreateLine(0.0, {\"0\", 0}, " + std::string(c.second) +
+                           ", 0, {1}, 0)\n"
+                     : "l2 = l1\n";
+        ASSERT_EQ(run("p = DTCreatePointOrigin()\n"
+                      "l1 = DTCreateLine(0.0, {\"0\", 0}, p, DTCreatePointRelative(p, 20, 0, 0, 0, "
+                      "0), 0, {1}, 0)\n" +
+                      second +
+                      "d = DTCreateAngularDimension(\"angle2lines\", {{\"n\", 2}}, {\"0\", \"\", "
+                      "\"\", {\"mass\", 2.5, 0}, {0, 0}}, {\"\", \"\", \"\", \"\"}, {15, 5}, \"\", "
+                      "{1, {\"open\"}}, {l1, l2}, 0, 0, {1}, 0)\n"
+                      "[type(d)] ` after`"),
+                  0);
+        EXPECT_TRUE(shell.messages.empty());
+        EXPECT_TRUE(errors().empty());
+        EXPECT_EQ(reports(), c.made ? std::vector<int>() : std::vector<int>({1092}));
+        EXPECT_EQ(output(), c.made ? "group after" : "invalid after");
+        const std::vector<CDIMENSION *> made = dimensions();
+        ASSERT_EQ(made.size(), c.made ? 1u : 0u);
+        for (CDIMENSION *d : made)
+            EXPECT_EQ(d->getRecord().intersection, C_point(10, 0));
+    }
 }
 
 } // namespace

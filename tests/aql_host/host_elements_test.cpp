@@ -75,7 +75,7 @@ TEST_F(HostElements, ArcsCirclesAndEllipsesFromTheirPoints)
                   "DTCreateEllipse(0.0, {\"0\", 0}, \"no_axes\", o, x, y, 0, {1}, 0, 0)\n"
                   "DTCreateEllipse(0.0, {\"0\", 0}, \"axes\", o, x, y, 0, {1}, 0, 0)\n"
                   "DTCreateEllipseArc(0.0, {\"0\", 0}, 0, o, x, y, x, y, 0, {1}, 0)\n"),
-              -1);
+              0);
     // The middle point below makes the arc run from (-1, 0) counter-clockwise to (1, 0); three
     // points on a line make none.
     EXPECT_EQ(shapes(), Rows({"arc 0 0 r 1 from 3.142 over 3.142",
@@ -85,7 +85,7 @@ TEST_F(HostElements, ArcsCirclesAndEllipsesFromTheirPoints)
                               "ellipse 0 0 a 4 b 2 at 0 from 0 over 8",
                               "axis ellipse 0 0 a 4 b 2 at 0 from 0 over 8",
                               "ellipse 0 0 a 4 b 2 at 0 from 0 over 1.571"}));
-    EXPECT_EQ(errors(), std::vector<int>({1092}));
+    EXPECT_EQ(reports(), std::vector<int>({1092}));
 }
 
 TEST_F(HostElements, LayersByNumberAndByName)
@@ -164,8 +164,9 @@ TEST_F(HostElements, ContoursHoldCopiesAndHatchesAndFilledAreasAreMadeOfCopies)
     EXPECT_EQ(area->getAreaColor(), 4);
 }
 
-// Each call is refused with its numbers and makes nothing; the program runs on.
-TEST_F(HostElements, BadCallsAreErrorsWithTheirNumbersAndMakeNothing)
+// Each call is refused with its reports and makes nothing; the reports are no errors of the
+// program, which runs on.
+TEST_F(HostElements, BadCallsAreReportedMakeNothingAndTheProgramRunsOn)
 {
     const std::string prelude = "p = DTCreatePointOrigin()\n"
                                 "q = DTCreatePointRelative(p, 1, 0, 0, 0, 0)\n"
@@ -174,7 +175,8 @@ TEST_F(HostElements, BadCallsAreErrorsWithTheirNumbersAndMakeNothing)
     struct Case
     {
         const char *call;
-        std::vector<int> numbers;
+        std::vector<int> reports;
+        std::vector<int> errors = {};
     };
     const Case cases[] = {
         {"DTCreateLine(0.0, {\"0\", 0}, p, q, 0, {1})", {1091}},
@@ -185,7 +187,8 @@ TEST_F(HostElements, BadCallsAreErrorsWithTheirNumbersAndMakeNothing)
         {"DTCreateLine(0.0, {\"0\", 0}, p, q, 0, {}, 0)", {1093}},
         {"DTCreateLine(0.0, {\"0\", 0}, p, q, 0, {\"red\"}, 0)", {1092}},
         // The interpreter finds the product infinite (165); the point refuses it.
-        {"DTCreatePointRelative(p, DTCreateLengthProd(1e308, 10.0, 0), 0, 0, 0, 0)", {165, 1092}},
+        {"DTCreatePointRelative(p, DTCreateLengthProd(1e308, 10.0, 0), 0, 0, 0, 0)", {1092},
+         {165}},
         {"DTCreateCircle(0.0, {\"0\", 0}, \"no_axes\", p, -1.0, 0, {1}, 0)", {1092}},
         {"DTCreateWorldFirstRota(p, 0.0, 0.0)", {1092}},
         {"DTCreateGroup(0, {l, {12, 0, 2147483646}}, 0, {1}, 0)", {1092}},
@@ -195,7 +198,8 @@ TEST_F(HostElements, BadCallsAreErrorsWithTheirNumbersAndMakeNothing)
         {"DTCreatePlaneOfContour(0.0, {\"x\", false}, l, 2.0, 0, 0, {1}, 0)", {1092}},
         {"DTCreatePlane(0.0, {}, {l}, 2.0, 0, 0, {1}, 0)", {1093}},
         {"DTCreateLayer(\"256\", \"active\", 0)", {1092}},
-        {"DTCreateRadiusDimension(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)", {1092}},
+        // Each argument group and the circle report; the groups leave the style's values.
+        {"DTCreateRadiusDimension(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)", std::vector<int>(7, 1092)},
         {"DTCreateLinearDimension(1, 2, 3)", {1091}},
         {"DTCreateTextAbsolute(\"f\", 0, 1, \"\", \"\", 7, p, 2.5, 0, 0, {1}, 0)", {1092}},
         {"DTCreateSpline(1, 2, 3)", {1091}},
@@ -208,12 +212,30 @@ TEST_F(HostElements, BadCallsAreErrorsWithTheirNumbersAndMakeNothing)
         newDrawing();
         startHostAnew();
         errors().clear();
-        EXPECT_EQ(run(prelude + c.call + "\n`after`"), -1);
-        EXPECT_EQ(errors(), c.numbers);
+        EXPECT_EQ(run(prelude + c.call + "\n`after`"), c.errors.empty() ? 0 : -1);
+        EXPECT_EQ(reports(), c.reports);
+        EXPECT_EQ(errors(), c.errors);
         EXPECT_EQ(shapes(), Rows({"line 0 0 1 0"}));
         EXPECT_EQ(output(), "after");
         EXPECT_EQ(hostState().importLayer, 0);
     }
+}
+
+// A program that stops at its first error is not stopped by a refused call: an imported
+// drawing's elements after a bad one still arrive.
+TEST_F(HostElements, ARefusedCallDoesNotStopAProgramThatStopsAtErrors)
+{
+    EXPECT_EQ(run("error_response(\"stop\")\n"
+                  "p = DTCreatePointOrigin()\n"
+                  "bad = DTCreateLine(0.0, {\"0\", 0}, p, 5, 0, {1}, 0)\n"
+                  "DTCreateLine(0.0, {\"0\", 0}, p, DTCreatePointRelative(p, 0, 9, 0, 0, 0), 0, "
+                  "{1}, 0)\n"
+                  "[type(bad)] ` after`"),
+              0);
+    EXPECT_EQ(reports(), std::vector<int>({1092}));
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(shapes(), Rows({"line 0 0 0 9"}));
+    EXPECT_EQ(output(), "invalid after");
 }
 
 TEST_F(HostElements, PointReferencesWrittenAsLiteralsMakeElements)
@@ -222,6 +244,7 @@ TEST_F(HostElements, PointReferencesWrittenAsLiteralsMakeElements)
                   "DTCreateLine(0.0, {\"0\", 0}, p, {1, 99999, 10.0, 0.0}, 0, {1}, 0)\n"),
               0);
     EXPECT_TRUE(errors().empty());
+    EXPECT_TRUE(reports().empty());
     EXPECT_EQ(shapes(), Rows({"line 0 0 10 0"}));
 }
 
@@ -241,8 +264,8 @@ TEST_F(HostElements, HandlesOfOneRunAreRefusedInTheNextWhileReferenceNumbersCoun
                   "p = DTCreatePointOrigin()\n"
                   "n = DTCreateLine(0.0, {\"0\", 0}, p, p, 0, {1}, 0)\n"
                   "[n.el_2]\n"),
-              -1);
-    EXPECT_EQ(errors(), std::vector<int>({1092}));
+              0);
+    EXPECT_EQ(reports(), std::vector<int>({1092}));
     EXPECT_EQ(output(), "2");
     EXPECT_EQ(shapes(), Rows({"line 0 0 1 0", "line 0 0 0 1", "line 0 0 0 0"}));
 }

@@ -32,8 +32,9 @@
 #include <vector>
 
 // A host program run against a fresh drawing, with the host's process-wide state started anew
-// and given back. The numbers of the errors the run reported are collected in order; what the
-// program writes to its file "out" is read back.
+// and given back. The numbers of the errors the interpreter reported and those of the host
+// functions' reports are collected in order; what the program writes to its file "out" is read
+// back.
 class HostProgramTest : public TempInstallation, public C_test_drawing
 {
 protected:
@@ -54,19 +55,32 @@ protected:
     {
         aql_set_message_hook(previousHook);
         startHostAnew();
+        hostState().reportSink = nullptr;
         closeDrawing();
         TempInstallation::TearDown();
     }
 
+    // The host state as at the start of the process, its reports collected; the reports of
+    // before are forgotten.
     static void startHostAnew()
     {
         resetHostState();
+        reports().clear();
+        hostState().reportSink = [](const C_host_report &report) {
+            reports().push_back(report.number);
+        };
         resetWorldState();
         DTFreePointTable();
         aql_forget_messages();
     }
 
     static std::vector<int> &errors()
+    {
+        static std::vector<int> numbers;
+        return numbers;
+    }
+
+    static std::vector<int> &reports()
     {
         static std::vector<int> numbers;
         return numbers;

@@ -1,6 +1,5 @@
 #include "host_fixture.h"
 
-#include "aql/builtin_context.h"
 #include "aql/value_makers.h"
 #include "aql_host/host_arguments.h"
 #include "aql_host/host_elements.h"
@@ -17,29 +16,6 @@ class HostPoints : public HostProgramTest
 // The readers on single values, with the numbers of the reports they give.
 class HostReaders : public HostProgramTest
 {
-protected:
-    void SetUp() override
-    {
-        HostProgramTest::SetUp();
-        state.message = [this](const char *, std::string_view, int code) {
-            reports.push_back(code & 0x3fff);
-            return false;
-        };
-        context.state = &state;
-        previous = aql_set_builtin_context(&context);
-    }
-    void TearDown() override
-    {
-        aql_set_builtin_context(previous);
-        HostProgramTest::TearDown();
-    }
-
-    std::vector<int> reports;
-
-private:
-    aql_report_state state;
-    aql_builtin_context context;
-    aql_builtin_context *previous = nullptr;
 };
 
 TEST_F(HostReaders, NumbersAreTruncatedOrWidenedAndNoNumberIsRefused)
@@ -56,7 +32,7 @@ TEST_F(HostReaders, NumbersAreTruncatedOrWidenedAndNoNumberIsRefused)
     aql_value text;
     text.set_string("1");
     EXPECT_FALSE(__get_real(text, x));
-    EXPECT_EQ(reports, std::vector<int>({1092, 1092, 1092, 1092}));
+    EXPECT_EQ(reports(), std::vector<int>({1092, 1092, 1092, 1092}));
 }
 
 TEST_F(HostReaders, ColoursAreIndicesOrTheNearestScreenColour)
@@ -82,7 +58,7 @@ TEST_F(HostReaders, ColoursAreIndicesOrTheNearestScreenColour)
         EXPECT_EQ(__get_color(c.value, colour), c.read);
         EXPECT_EQ(colour, c.colour);
     }
-    EXPECT_EQ(reports, std::vector<int>({1093, 1092}));
+    EXPECT_EQ(reports(), std::vector<int>({1093, 1092}));
 }
 
 TEST_F(HostReaders, ReferencesChangeTheCurrentPointHandleAndWorld)
@@ -112,7 +88,7 @@ TEST_F(HostReaders, ReferencesChangeTheCurrentPointHandleAndWorld)
     EXPECT_EQ(worldState().origin.x, 3.0);
     EXPECT_FALSE(__get_type_nr(group({integer(7), integer(0), real(-1.0)}), kind, number));
     EXPECT_EQ(worldState().scale, 2.5);
-    EXPECT_EQ(reports, std::vector<int>({1093, 1092, 1092, 1092}));
+    EXPECT_EQ(reports(), std::vector<int>({1093, 1092, 1092, 1092}));
 }
 
 TEST_F(HostReaders, WithoutARunNoElementIsMade)
@@ -127,7 +103,7 @@ TEST_F(HostReaders, WithoutARunNoElementIsMade)
     aql_value result;
     DTCreateLine(function, arguments, 7, result);
     EXPECT_TRUE(result.is(aql_type::invalid));
-    EXPECT_EQ(reports, std::vector<int>({1092}));
+    EXPECT_EQ(reports(), std::vector<int>({1092}));
 }
 
 TEST(HostWorldScale, ScalesAreRoundedToThreeDecimalsOrTheirReciprocal)

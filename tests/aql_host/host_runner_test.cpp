@@ -76,7 +76,8 @@ TEST_F(HostRunner, TheRestrictionEndsWithItsRun)
 }
 
 // The command-line runner opens a drawing, runs the program against it and saves it; the saved
-// drawing holds the drawing's elements and those the program made.
+// drawing holds the drawing's elements and those the program made. A refused call is a warning
+// with its line on standard error: the program goes on and ends without error.
 TEST_F(HostRunner, TheCommandLineRunsAProgramAgainstADrawingAndSavesIt)
 {
     database->add(new CLINE(C_point(0, 0), C_point(0, 7)));
@@ -89,21 +90,25 @@ TEST_F(HostRunner, TheCommandLineRunsAProgramAgainstADrawingAndSavesIt)
                               "  DTCreateLine(0.0, {\"0\", 0}, p, DTCreatePointRelative(p, x, 0, "
                               "0, 0, 0), 0, {3}, 0)\n"
                               "end\n"
-                              "DTCreateLine(0.0, {\"0\", 0}, p, 5, 0, {3}, 0)\n";
+                              "DTCreateLine(0.0, {\"0\", 0}, p, 5, 0, {3}, 0)\n"
+                              "DTCreateLine(0.0, {\"0\", 0}, p, DTCreatePointRelative(p, 0, 3, "
+                              "0, 0, 0), 0, {3}, 0)\n";
     const std::string command = std::string(TOLVIX_AQL) + " --drawing '" + in + "' --save '" +
                                 out + "' '" + program + "' 2>'" + (root / "stderr").string() +
                                 "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     std::ifstream messages(root / "stderr");
     const std::string shown(std::istreambuf_iterator<char>(messages), {});
-    EXPECT_NE(shown.find("aql error 1092"), std::string::npos) << shown;
+    EXPECT_EQ(shown, "*** " + program +
+                         " --- line 5 : warning 1092: argument of the wrong type : __get_type_nr\n");
 
     closeDrawing();
     newDrawing();
     ASSERT_EQ(loadDrawing(out.c_str(), nullptr), 0);
-    EXPECT_EQ(shapes(), std::vector<std::string>({"line 0 0 0 7", "line 0 0 1 0", "line 0 0 2 0"}));
+    EXPECT_EQ(shapes(), std::vector<std::string>(
+                            {"line 0 0 0 7", "line 0 0 1 0", "line 0 0 2 0", "line 0 0 0 3"}));
     EXPECT_EQ(look(elements()[1]), "layer 1 pen 3 colour 2 type 0 scale 1");
 
     const std::string missing = std::string(TOLVIX_AQL) + " --drawing '" +

@@ -73,7 +73,7 @@ TEST_F(HostSpline, SplinesAreMadeOfPointReferencesAndBadOnesAreRefused)
     struct Case
     {
         const char *call;
-        std::vector<int> numbers;
+        std::vector<int> reports;
         const char *made;
     };
     const Case cases[] = {
@@ -109,9 +109,9 @@ TEST_F(HostSpline, SplinesAreMadeOfPointReferencesAndBadOnesAreRefused)
         startHostAnew();
         errors().clear();
         const std::string reference = c.made ? "[s.el_1]" : "";
-        EXPECT_EQ(run(prelude + "s = " + c.call + "\n" + reference + "`after`"),
-                  c.made ? 0 : -1);
-        EXPECT_EQ(errors(), c.numbers);
+        EXPECT_EQ(run(prelude + "s = " + c.call + "\n" + reference + "`after`"), 0);
+        EXPECT_EQ(reports(), c.reports);
+        EXPECT_TRUE(errors().empty());
         Rows expected = {"line 0 0 10 0"};
         if (c.made)
             expected.push_back(c.made);
@@ -137,6 +137,7 @@ TEST_F(HostSpline, TheSplineOptionMakesLines)
               0);
     hostState().splineOption = false;
     EXPECT_TRUE(errors().empty());
+    EXPECT_TRUE(reports().empty());
     const Rows made = shapes();
     ASSERT_GE(made.size(), 2u) << made.front();
     for (const std::string &shape : made)
