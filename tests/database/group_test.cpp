@@ -1,5 +1,6 @@
 #include "database/group.h"
 
+#include "database/database.h"
 #include "database/update_list.h"
 #include "settings/settings.h"
 #include "support/element_doubles.h"
@@ -61,6 +62,17 @@ private:
     int code;
 };
 
+// A group of a type code of its own that notes its flashes instead of taking a second each.
+class C_flashing_group : public C_area_group
+{
+public:
+    using C_area_group::C_area_group;
+    void flash(C_display *) override
+    {
+        C_test_element::journal().push_back("flash " + std::to_string(type()));
+    }
+};
+
 // A group that counts the growBox reports it receives.
 class C_watched_group : public C_group
 {
@@ -83,7 +95,7 @@ protected:
     }
     void TearDown() override
     {
-        setCurrentStore(nullptr);
+        setCurrentDatabase(nullptr);
         TempInstallation::TearDown();
     }
 
@@ -580,6 +592,99 @@ TEST_F(GroupTest, GroupsWhoseDbTagBeginsWithTheIdFlashOnTheMainDisplay)
     setMainDisplay(nullptr);
     drawing.flashIfDbTag("4711");
     EXPECT_EQ(C_test_element::journal().size(), 4u);
+}
+
+// Only the plain groups among the members flash; their own members and other groups do not.
+TEST_F(GroupTest, FlashSubgroupsFlashesThePlainGroupsAmongTheMembers)
+{
+    C_group group;
+    add(group, "E");
+    C_flashing_group *plain = addGroup(group, new C_flashing_group(C_group::typeCode));
+    addGroup(*plain, new C_flashing_group(C_group::typeCode));
+    addGroup(group, new C_flashing_group(18));
+    addGroup(group, new C_flashing_group(C_group::typeCode));
+    C_recording_display display;
+    C_test_element::journal().clear();
+
+    group.flashSubgroups(&display);
+    EXPECT_EQ(C_test_element::journal(), (std::vector<std::string>{"flash 15", "flash 15"}));
+}
+
+// A region redraw draws the drawable members whose box meets the region, with the mode given;
+// a plain group is entered with the same region, any other group draws whole.
+TEST_F(GroupTest, DrawInRegionDrawsWhatMeetsTheRegionAndEntersPlainGroups)
+{
+    C_group group;
+    add(group, "I", C_box(1, 1, 2, 2));
+    add(group, "O", C_box(20, 20, 21, 21));
+    add(group, "H", C_box(1, 1, 2, 2))->clearVisible();
+    C_group *nested = addGroup(group, new C_group);
+    add(*nested, "n", C_box(2, 2, 3, 3));
+    add(*nested, "o", C_box(30, 30, 31, 31));
+    C_area_group *hatch = addGroup(group, new C_area_group(18));
+    add(*hatch, "h", C_box(3, 3, 4, 4));
+    add(*hatch, "x", C_box(3, 40, 4, 41));
+    const struct
+    {
+        C_box region;
+        std::vector<std::string> drawn;
+    } cases[] = {
+        {C_box(0, 0, 10, 10), {"I:draw 1", "n:draw 1", "h:draw 1", "x:draw 1"}},
+        {C_box(25, 25, 35, 35), {"o:draw 1"}},
+        {C_box(-100, -100, 100, 100),
+         {"I:draw 1", "O:draw 1", "n:draw 1", "o:draw 1", "h:draw 1", "x:draw 1"}},
+        {C_box(50, 50, 60, 60), {}},
+    };
+    C_recording_display display;
+    for (const auto &c : cases) {
+        C_test_element::journal().clear();
+        group.drawInRegion(&display, 1, c.region);
+        EXPECT_EQ(C_test_element::journal(), c.drawn) << c.region.min.x;
+    }
+}
+
+// The title block and the frame leave the drawing as plain groups of their names: at each level
+// the first one goes, after the groups before it have been searched; the groups after it at that
+// level, and groups of other kinds, stay.
+TEST_F(GroupTest, TheTitleBlockAndTheFrameGoFirstAtEachLevel)
+{
+    using T_erase = int (C_group::*)(C_database &);
+    const struct
+    {
+        const char *name;
+        T_erase erase;
+        T_erase eraseOtherName;
+    } cases[] = {
+        {"XX_HEAD", &C_group::eraseTitleBlock, &C_group::eraseFrame},
+        {"CDB_Rahmen", &C_group::eraseFrame, &C_group::eraseTitleBlock},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        C_database drawing;
+        setCurrentDatabase(&drawing);
+        const auto added = [&drawing](C_group *group, const char *name) {
+            group->setName(name);
+            drawing.add(group);
+            return group;
+        };
+        C_group *before = added(new C_group, "");
+        C_group *inBefore = addGroup(*before, new C_group);
+        inBefore->setName(c.name);
+        C_group *otherKind = added(new C_area_group(18), c.name);
+        C_group *first = added(new C_group, c.name);
+        C_group *after = added(new C_group, "");
+        C_group *inAfter = addGroup(*after, new C_group);
+        inAfter->setName(c.name);
+        C_group *second = added(new C_group, c.name);
+
+        EXPECT_EQ((drawing.getRootGroup()->*c.eraseOtherName)(drawing), 0);
+        EXPECT_EQ((drawing.getRootGroup()->*c.erase)(drawing), 2);
+        EXPECT_FALSE(inBefore->isLinked());
+        EXPECT_FALSE(first->isLinked());
+        EXPECT_TRUE(otherKind->isLinked() && inAfter->isLinked() && second->isLinked());
+        EXPECT_TRUE(before->isLinked() && after->isLinked());
+        setCurrentDatabase(nullptr);
+    }
 }
 
 // Queries.
