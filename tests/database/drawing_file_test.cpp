@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -711,6 +712,29 @@ TEST_F(DrawingFileTest, SaveLoadSaveGivesTheSameBytes)
     EXPECT_EQ(*data, (C_relation_data{1, 2, 3}));
     EXPECT_TRUE(c->hasRelation(-7));
 
+    ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), 1, 1, 0), 0);
+    EXPECT_EQ(withoutDates(readFile(root / "b.kvd")), withoutDates(readFile(root / "a.kvd")));
+}
+
+// Elements share their scales in a table of 255 values and keep the others for themselves: a
+// drawing with many more distinct scales reads back every value bit for bit, and saves the same.
+TEST_F(DrawingFileTest, ScalesPastTheSharedTableSurviveSaveLoadSave)
+{
+    std::vector<double> scales = {-0.0, 0.0, 1e-300, 4.9e-324, 1e300};
+    for (int i = 0; i < 700; ++i)
+        scales.push_back(1.5 + i / 1024.0);
+    for (size_t i = 0; i < scales.size(); ++i)
+        addDouble(rootGroup(), static_cast<double>(i))->setScale(scales[i]);
+    ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), 1, 0, 0), 0);
+
+    newDrawing();
+    ASSERT_EQ(loadDrawing(file("a.kvd").c_str(), nullptr), 0);
+    const std::vector<C_geometric *> read = membersOf(rootGroup());
+    ASSERT_EQ(read.size(), scales.size());
+    for (size_t i = 0; i < scales.size(); ++i)
+        EXPECT_EQ(std::bit_cast<uint64_t>(asDouble(read[i])->getScale()),
+                  std::bit_cast<uint64_t>(scales[i]))
+            << i;
     ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), 1, 1, 0), 0);
     EXPECT_EQ(withoutDates(readFile(root / "b.kvd")), withoutDates(readFile(root / "a.kvd")));
 }
