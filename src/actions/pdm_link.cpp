@@ -136,26 +136,10 @@ bool nextLine(std::string_view text, size_t &at, std::string_view &line)
     return true;
 }
 
-// The frame groups of the group: walking its members oldest first, a group named "CDB_Rahmen"
-// is taken and ends the walk; any other group met before it is searched the same way first.
-void collectFrames(const C_group &group, std::vector<C_geometric *> &frames)
-{
-    C_group_iterator members(&group);
-    while (C_geometric *member = members.next()) {
-        C_group *inner = member->asGroup();
-        if (!inner)
-            continue;
-        if (member->getName() == frameName) {
-            frames.push_back(member);
-            return;
-        }
-        collectFrames(*inner, frames);
-    }
-}
-
 // The frame groups leave the drawing while the drawing goes to the client, which delivers the
 // frame anew; when the operation fails, they come back, so that the drawing never loses its
-// frame to a failed run.
+// frame to a failed run. The groups that eraseFrame takes out are found first, to be erased from
+// the canvas and kept for their return.
 class C_removed_frames
 {
 public:
@@ -164,11 +148,14 @@ public:
         C_database *database = currentDatabase();
         if (!database)
             return;
-        collectFrames(*database->getRootGroup(), frames);
-        for (C_geometric *frame : frames) {
+        C_group &drawing = *database->getRootGroup();
+        C_element_list found;
+        drawing.findNamedGroups(frameName, true, found);
+        while (C_geometric *frame = found.get()) {
             eraseFromCanvas(frame);
-            database->erase(frame);
+            frames.push_back(frame);
         }
+        drawing.eraseFrame(*database);
     }
     ~C_removed_frames()
     {

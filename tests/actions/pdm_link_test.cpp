@@ -2,6 +2,7 @@
 #include "actions/pdm_steps.h"
 #include "actions/text_entry_steps.h"
 
+#include "annotation/hatch.h"
 #include "controller/asm_data.h"
 #include "controller/function_table.h"
 #include "controller/system_function_registry.h"
@@ -190,9 +191,14 @@ TEST_F(PdmLinkTest, OperationsOutsideOneToTenOnlyMakeTheWorkFolder)
 }
 
 // Direct mode: the drawing without its frame goes to the client with the number in hand; the
-// older of two frames in the root group goes, and so does one nested in an earlier group.
+// older of two frames in the root group goes, and so does one nested in an earlier group. A
+// hatch of the frame's name is no frame.
 TEST_F(PdmLinkTest, DirectStoreRemovesTheFrameAndPassesNumberIndexAndSheet)
 {
+    auto *hatch = new C_hatch();
+    (new CLINE(C_point(0, 0), C_point(10, 0)))->link(hatch);
+    hatch->setName(C_string("CDB_Rahmen"));
+    database->add(hatch);
     C_group *outer = addGroup("Teil");
     C_group *nested = new C_group();
     nested->setName(C_string("CDB_Rahmen"));
@@ -210,6 +216,7 @@ TEST_F(PdmLinkTest, DirectStoreRemovesTheFrameAndPassesNumberIndexAndSheet)
     EXPECT_TRUE(database->isErased(older));
     EXPECT_TRUE(database->isErased(nested));
     EXPECT_FALSE(database->isErased(newer));
+    EXPECT_FALSE(database->isErased(hatch));
     // Without a "dxfin" the new frame cannot come.
     EXPECT_EQ(shell.messages, std::vector<std::string>{"no frame"});
 }
