@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -218,9 +219,13 @@ protected:
     }
 };
 
+// The commands that start no automaton in this program though they have one: without a further
+// view the window commands change the canvas at once (78, 79), and without a symbol drawing the
+// symbol labels (112, 113) start nothing.
+const int commandsStartingNothingHere[] = {78, 79, 112, 113};
+
 // Every factory of the program makes the automaton the command table gives, or none where the
-// table has none (a factory may still answer none after doing its work at once, or before its
-// command exists).
+// table has none.
 TEST_F(CommandTableTest, EveryCommandsAutomatonHasItsReplaceFlagAndStateCount)
 {
     C_scripted_shell shell;
@@ -238,9 +243,11 @@ TEST_F(CommandTableTest, EveryCommandsAutomatonHasItsReplaceFlagAndStateCount)
     for (int number = 0; number < commandCount; ++number) {
         std::unique_ptr<c_asm> automaton(commandRegistry().create(number));
         const std::string &cell = cells[static_cast<size_t>(number)];
-        if (cell == "none") {
+        if (cell == "none" || std::ranges::count(commandsStartingNothingHere, number) != 0) {
             EXPECT_EQ(automaton, nullptr) << number;
-        } else if (automaton) {
+        } else if (!automaton) {
+            ADD_FAILURE() << "command " << number << ": " << cell << " expected, made none";
+        } else {
             EXPECT_TRUE(matchesCell(cell, *automaton))
                 << "command " << number << ": " << cell << " expected, made "
                 << (automaton->getReplaceFlag() ? 'R' : 'S') << automaton->getStateCount();
