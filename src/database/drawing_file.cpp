@@ -854,7 +854,8 @@ int loadDrawing(const char *path, C_display *display)
     if (version < firstVersionOfTitleHeader) {
         if (!legacyFileReader)
             return refuseLegacyFile(path);
-        if (!legacyFileReader(database, path, display, settings().getLayerTable(), true))
+        if (legacyFileReader(database, path, display, settings().getLayerTable(), true) !=
+            legacyFileRead)
             return shownFor(path, messageCannotRead);
         return 0;
     }

@@ -31,7 +31,11 @@ inline constexpr int messageBudgetSpent = 1502;     // references read more than
 // The reader of drawing files of the old binary format (versions 200 to 399), with the element
 // classes on a floor above this one: the program sets it at its start. loadDrawing and
 // C_group::loadDrawingFile read such files through it, and refuse them while none is set. The
-// reader answers 0 when the file cannot be read.
+// reader answers 0 when the file cannot be read, legacyFileRead when it was read whole and
+// legacyFileReadInPart when it ends inside an element record: what came before stays read, and
+// loadDrawing says that the file is damaged, as it does for a cut file of the current format.
+inline constexpr int legacyFileRead = 1;
+inline constexpr int legacyFileReadInPart = 2;
 using T_legacy_file_reader = int (*)(C_database &database, const char *path, C_display *display,
                                      C_layer_table &layers, bool apply);
 void setLegacyFileReader(T_legacy_file_reader reader);

@@ -8,6 +8,7 @@
 #include "annotation/text.h"
 #include "database/attr_geometric.h"
 #include "database/database.h"
+#include "database/drawing_file.h"
 #include "database/group.h"
 #include "dimension/dimension.h"
 #include "elements/arc.h"
@@ -64,15 +65,6 @@ bool skip(C_instream &in, int count)
 {
     unsigned char bytes[128];
     return in.read(bytes, count, 0) != 0;
-}
-
-bool atEnd(C_instream &in)
-{
-    uint8_t byte = 0;
-    if (!in.readByte(byte))
-        return true;
-    in.stepBack(1);
-    return false;
 }
 
 bool readPoint(C_instream &in, C_point &p)
@@ -172,7 +164,7 @@ public:
     {
     }
 
-    void readRecords();
+    bool readRecords();
     void finish();
 
 private:
@@ -203,15 +195,17 @@ private:
     int lastCode = 0;
 };
 
-void C_legacy_reader::readRecords()
+// Answers false when the file ends inside a record.
+bool C_legacy_reader::readRecords()
 {
     C_legacy_record header;
     T_after after = T_after::next;
     while (after != T_after::stop) {
-        if (after == T_after::next && !readLegacyRecordHeader(in, header))
-            return;
+        if (after == T_after::next && (in.atEnd() || !readLegacyRecordHeader(in, header)))
+            break;
         after = readRecord(header);
     }
+    return !in.endedInsideRead();
 }
 
 T_after C_legacy_reader::readRecord(C_legacy_record &header)
@@ -422,7 +416,7 @@ C_geometric *C_legacy_reader::readDimension(C_legacy_record &header, T_after &af
     const int answer =
         dimension->readLegacyRecord(in, header, records, records.size(), reference, chainId);
     if (answer == 1) {
-        after = atEnd(in) ? T_after::stop : T_after::again;
+        after = in.atEnd() ? T_after::stop : T_after::again;
         return nullptr;
     }
     textRecord = true;
@@ -519,7 +513,7 @@ int readLegacyFile(C_database &database, const char *path, C_display *display,
         applyToSettings(block, origin, scale, display);
     C_message(messagePleaseWait).showPrompt();
     C_legacy_reader reader(in, database, drawing ? display : nullptr);
-    reader.readRecords();
+    const bool whole = reader.readRecords();
     reader.finish();
-    return 1;
+    return whole ? legacyFileRead : legacyFileReadInPart;
 }

@@ -93,7 +93,8 @@ int apply(C_database &database, const C_string &file, bool insert, char type)
         return messageCannotRead;
     if (isOldFormat(version)) {
         C_display *display = type == batchLoad ? nullptr : mainDisplay();
-        return readLegacyFile(database, file.c_str(), display, settings().getLayerTable(), true)
+        return readLegacyFile(database, file.c_str(), display, settings().getLayerTable(),
+                              true) == legacyFileRead
                    ? 0
                    : messageCannotRead;
     }

@@ -72,7 +72,8 @@ bool readConverted(C_database &database, C_instream &in, const C_string &file, i
     if (layers.isReplaceMode())
         layers.clearNames();
     if (version < firstVersionOfTitleHeader)
-        return readLegacyFile(database, file.c_str(), mainDisplay(), layers, true) != 0;
+        return readLegacyFile(database, file.c_str(), mainDisplay(), layers, true) ==
+               legacyFileRead;
     return retrieveLayers(layers, in) == 1 && database.retrieve(in, mainDisplay()) == 1;
 }
 

@@ -232,8 +232,10 @@ int C_instream::readAcrossFill(void *dest, int count, int reverse)
     unsigned char *bytes = static_cast<unsigned char *>(dest);
     const bool reversed = isReversed(reverse);
     for (int i = 0; i < count; ++i) {
-        if (!dataLeft())
+        if (!dataLeft()) {
+            endedShort = true;
             return 0;
+        }
         bytes[reversed ? count - 1 - i : i] = *current++;
     }
     return 1;

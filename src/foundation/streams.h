@@ -147,6 +147,11 @@ public:
     int fill();
     // The length of the file in bytes; 0 when it is not known.
     long long fileLength() const;
+    // True when no byte is left to read; reads nothing.
+    bool atEnd() { return !dataLeft(); }
+    // True once a read has found the file ending before the bytes it asked for: a reader of
+    // records tells a file cut inside a record from one that ends after its last record.
+    bool endedInsideRead() const { return endedShort; }
     // Puts back the last count bytes read, so that a reader can look ahead for an optional block.
     // Inside the buffer the position moves back; when the bytes came with the last refill, the
     // file is positioned before them and the buffer is emptied. False when that is not possible.
@@ -163,6 +168,8 @@ private:
     // The bytes one by one, refilling the buffer on the way.
     int readAcrossFill(void *dest, int count, int reverse);
     bool dataLeft();
+
+    bool endedShort = false;
 };
 
 // The file a path names through symbolic links: a chain of links is followed to its end (at most

@@ -1,6 +1,7 @@
 #include "dimension/legacy_reader.h"
 
 #include "annotation/hatch.h"
+#include "database/drawing_file.h"
 #include "dimension/dimension.h"
 #include "elements/arc.h"
 #include "elements/line.h"
@@ -16,10 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,14 +72,19 @@ protected:
         TempInstallation::TearDown();
     }
 
+    // The first size bytes as the file of the name.
+    std::string writeBytes(const Bytes &bytes, std::size_t size, const char *name)
+    {
+        const std::string path = (root / name).string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char *>(bytes.data()),
+                   static_cast<std::streamsize>(size));
+        return path;
+    }
     std::string write(const C_old_file &f, const char *name = "old.kvd")
     {
         const Bytes bytes = fileBytes(f);
-        const std::string path = (root / name).string();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char *>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        return path;
+        return writeBytes(bytes, bytes.size(), name);
     }
     int read(const C_old_file &f, bool apply = false)
     {
@@ -240,21 +248,59 @@ TEST_F(LegacyReaderTest, ApplyTakesSheetOriginAndScaleIntoAnEmptyDrawingOnly)
     EXPECT_EQ(settings().getScale(), 2.0);
 }
 
-// Every cut of a file with each kind of record reads what it can and ends.
-TEST_F(LegacyReaderTest, CutFilesEndTheReading)
+// Every cut of a file with each kind of record keeps the elements of the records before the cut
+// and answers that the file was read in part. A cut between two records reads as a whole file,
+// the format having no end mark, but not the cut between a dimension and its text record; a cut
+// before the records reads nothing.
+TEST_F(LegacyReaderTest, CutFilesKeepTheRecordsBeforeTheCutAndSaySo)
 {
     C_old_file f{{groupRecord(15, "G"), line(0, 0, 10, 0, 81),
                   C_record{12, doubles({2, 45, 0, 0, 0, 0})}, arc(3, 5, 0, 90), line(0, 0, 1, 0)}};
     for (const C_record &r : dimension())
         f.records.push_back(r);
+    // The shown elements once the first n records are read: the open group leaves its members,
+    // the boundary line waits hidden for its hatch, the dimension for its text record.
+    const std::vector<int> shownAfter[] = {{},
+                                           {},
+                                           {},
+                                           {typeHatch},
+                                           {typeHatch, typeArc},
+                                           {typeHatch, typeArc, typeLine},
+                                           {typeHatch, typeArc, typeLine},
+                                           {typeHatch, typeArc, typeLine, typeDimension}};
+    std::vector<std::size_t> ends{fileBytes(C_old_file{}).size()};
+    for (const C_record &r : f.records)
+        ends.push_back(ends.back() + recordBytes(r).size());
+    const std::size_t dimensionTextBegins = ends[f.records.size() - 1];
     const Bytes bytes = fileBytes(f);
-    const std::string path = (root / "cut.kvd").string();
-    for (std::size_t size = 2048; size < bytes.size(); size += 13) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char *>(bytes.data()),
-                   static_cast<std::streamsize>(size));
+    // Cuts all over the file, and at each end of a record and one byte either side of it.
+    std::set<std::size_t> sizes;
+    for (std::size_t size = 2048; size < bytes.size(); size += 13)
+        sizes.insert(size);
+    for (const std::size_t end : ends)
+        sizes.insert({end - 1, end, std::min(end + 1, bytes.size())});
+    for (const std::size_t size : sizes) {
+        SCOPED_TRACE(size);
+        const std::string path = writeBytes(bytes, size, "cut.kvd");
         newDrawing();
-        readLegacyFile(*database, path.c_str(), nullptr, settings().getLayerTable(), false);
+        const int answer =
+            readLegacyFile(*database, path.c_str(), nullptr, settings().getLayerTable(), false);
+        if (size < ends.front()) {
+            EXPECT_EQ(answer, 0);
+            EXPECT_TRUE(members().empty());
+            continue;
+        }
+        const auto whole = std::upper_bound(ends.begin(), ends.end(), size) - ends.begin() - 1;
+        const bool between = ends[static_cast<std::size_t>(whole)] == size;
+        EXPECT_EQ(answer, between && size != dimensionTextBegins ? legacyFileRead
+                                                                 : legacyFileReadInPart);
+        std::vector<int> shown;
+        for (C_geometric *element : members())
+            if (element->hasDisplayFlag())
+                shown.push_back(element->type());
+        const std::vector<int> &before = shownAfter[whole];
+        ASSERT_GE(shown.size(), before.size());
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), shown.begin()));
     }
 }
 
@@ -274,6 +320,17 @@ TEST_F(LegacyReaderTest, DrawingRoadsReadAnOldFileIntoTheDrawingOrIntoAGroupInFi
               static_cast<CLINE *>(inGroup[1])->getGeometry().p1.x);
     EXPECT_STREQ(loaded->getNameText(), "old.kvd");
     EXPECT_EQ(members().size(), 0u);
+
+    // Cut inside its second record, the file opens with its first line and is called damaged;
+    // a group takes what was read.
+    const Bytes bytes = fileBytes({{line(1, 0, 2, 0), line(3, 0, 4, 0)}});
+    const std::string cut = writeBytes(bytes, bytes.size() - 8, "cut.kvd");
+    newDrawing();
+    EXPECT_EQ(loadDrawing(cut.c_str(), nullptr), messageCannotRead);
+    EXPECT_EQ(members().size(), 1u);
+    C_group cutGroup;
+    EXPECT_EQ(cutGroup.loadDrawingFile(cut.c_str(), nullptr, 1.0, C_point(0, 0)), &cutGroup);
+    EXPECT_EQ(members(&cutGroup).size(), 1u);
 }
 
 TEST_F(LegacyReaderTest, OpenCommandReadsAnOldFileIntoEmptyAndFilledDrawings)
