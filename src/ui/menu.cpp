@@ -181,10 +181,14 @@ void C_menu::showEntryState(int module, int command, const char *value)
     auto found = entryStates.find({module, command});
     if (found == entryStates.end())
         return;
-    if (found->second.entry)
+    if (found->second.entry) {
         found->second.entry->showState(value);
-    else
-        found->second.state = value && value[0] == '1';
+        return;
+    }
+    const int on = value && value[0] == '1';
+    if (on)
+        releaseGoneMembers(found->second.group);
+    found->second.state = on;
 }
 
 void C_menu::record(int module, int command, C_picture *entry, int state)
@@ -208,16 +212,22 @@ int C_menu::getEntryState(int module, int command) const
     return found == entryStates.end() ? -1 : found->second.state;
 }
 
-void C_menu::forgetEntryState(int module, int command)
-{
-    entryStates.erase({module, command});
-}
-
-void C_menu::keepEntryState(int module, int command, const C_picture *entry)
+void C_menu::keepEntryState(int module, int command, const C_picture *entry, int group)
 {
     auto found = entryStates.find({module, command});
-    if (found != entryStates.end() && found->second.entry == entry)
-        found->second.entry = nullptr;
+    if (found == entryStates.end() || found->second.entry != entry)
+        return;
+    found->second.entry = nullptr;
+    found->second.group = group;
+}
+
+void C_menu::releaseGoneMembers(int group)
+{
+    if (group == noGroup)
+        return;
+    for (auto &[call, kept] : entryStates)
+        if (!kept.entry && kept.group == group)
+            kept.state = 0;
 }
 
 void C_menu::copyToSideMenu(const C_picture &entry)

@@ -51,6 +51,7 @@ class C_menu
 {
 public:
     static constexpr int radioGroupCount = 200;
+    static constexpr int noGroup = -1;
 
     C_menu(int panelCount, QWidget *sidePanel, const C_menu_style &style);
     ~C_menu();
@@ -80,10 +81,11 @@ public:
     void setEntryOff(int module, int command, C_picture *entry);
     // 1 on, 0 off, -1 when nothing is recorded for (A, B).
     int getEntryState(int module, int command) const;
-    void forgetEntryState(int module, int command);
     // The entry goes, its state stays recorded: an entry (A, B) read later, when its panel is
-    // opened again, comes up in that state.
-    void keepEntryState(int module, int command, const C_picture *entry);
+    // opened again, comes up in that state. A radio entry's state stays a member of its group.
+    void keepEntryState(int module, int command, const C_picture *entry, int group = noGroup);
+    // The states kept for the gone entries of the radio group go off: another member is pressed.
+    void releaseGoneMembers(int group);
 
     // The side menu, where entries that open a menu file leave a copy of themselves (-1: none).
     void setSideMenu(int id) { sideMenu = id; }
@@ -115,6 +117,7 @@ private:
     {
         C_picture *entry;   // null once the entry has gone
         int state;
+        int group = noGroup;   // of a gone radio entry
     };
 
     bool isSlot(int id) const { return id >= 0 && id < getPanelCount(); }

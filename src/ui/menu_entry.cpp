@@ -295,7 +295,7 @@ C_radio_entry::~C_radio_entry()
 {
     forgetTextEditorEntry(this);
     owner.leaveRadioGroup(group, this);
-    owner.forgetEntryState(getModule(), getCommand());
+    owner.keepEntryState(getModule(), getCommand(), this, group);
 }
 
 void C_radio_entry::setPressed(int pressed)
@@ -314,6 +314,7 @@ C_radio_entry *C_radio_entry::releaseOthers()
             released = member;
         }
     }
+    owner.releaseGoneMembers(group);
     return released;
 }
 

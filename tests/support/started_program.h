@@ -83,6 +83,12 @@ protected:
         QEvent event(QEvent::None);
         QCoreApplication::sendEvent(&program->getWindow(), &event);
     }
+    // The panels that further menus replaced go, with their entries, as the window's next event
+    // takes them away.
+    void closeRetiredPanels()
+    {
+        QCoreApplication::sendPostedEvents(&program->getWindow(), C_mainwindow::closePanelEvent);
+    }
     // Clicks the main-menu entry that opens the further menu of the name beside the main menu,
     // which then shows.
     void openFurtherMenu(const char *name)

@@ -172,6 +172,36 @@ TEST_F(FitCommandsWidgetTest, AFitChosenInTheMenuGoesOntoTheDimensionAndIntoTheT
     EXPECT_TRUE(shell->messages.empty());
 }
 
+// The user switches the table and the deviations on and chooses h6. Going back from the fit
+// classes to the dimensions, and opening both menus again from the main menu, keeps the switches
+// and the fit, and their entries show them.
+TEST_F(FitCommandsWidgetTest, MenusOpenedAgainKeepTheTableSwitchesAndTheChosenFit)
+{
+    openFurtherMenu("bemass");
+    clickEntry(furtherEntry(111, 0));
+    clickEntry(furtherEntry(111, 1));
+    clickEntry(entryWithText(3, 1, "passung"));
+    clickEntry(fitEntry("h6"));
+    for (const bool fromMainMenu : {false, true}) {
+        if (fromMainMenu)
+            openFurtherMenu("bemass");
+        else
+            clickEntry(entryWithText(3, 1, "bemass"));
+        closeRetiredPanels();
+        EXPECT_EQ(fitTable().getTableSwitch(), 1) << fromMainMenu;
+        EXPECT_EQ(fitTable().getDeviationSwitch(), 1) << fromMainMenu;
+        EXPECT_EQ(furtherEntry(111, 0)->getState(), 1) << fromMainMenu;
+        EXPECT_EQ(furtherEntry(111, 1)->getState(), 1) << fromMainMenu;
+
+        clickEntry(entryWithText(3, 1, "passung"));
+        closeRetiredPanels();
+        EXPECT_STREQ(toleranceTable().getFitName().c_str(), "h6") << fromMainMenu;
+        EXPECT_EQ(fitEntry("h6")->getState(), 1) << fromMainMenu;
+        EXPECT_EQ(fitEntry("H7")->getState(), 0) << fromMainMenu;
+    }
+    EXPECT_TRUE(shell->messages.empty());
+}
+
 // Every fit class the menu offers has its table file: a hole class (upper case) in the file of
 // its first letter and its name, a shaft class in the file of its name; the general classes
 // read the general tables.

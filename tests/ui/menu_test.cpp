@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -235,7 +236,37 @@ TEST_F(MenuTest, OneEntryOfARadioGroupIsPressed)
 
     menu->removeMenu(id, 1);
     EXPECT_TRUE(menu->radioGroup(5).empty());
-    EXPECT_EQ(menu->getEntryState(6, 1), -1);
+    EXPECT_EQ(menu->getEntryState(6, 1), 1);
+}
+
+TEST_F(MenuTest, ARadioGroupComesBackWithTheEntryPressedWhenItsPanelWasClosed)
+{
+    writeMenu("radio", menuFile({entry("R5+", 6, 1, "a", 0, 0), entry("r5+", 6, 2, "b", 20, 0)}));
+    writeMenu("other", menuFile({entry("r5+", 6, 3, "c", 0, 0)}));
+    int id = add("radio");
+    entryAt(id, 1).activate();
+    const auto reopened = [&] {
+        receiver.calls.clear();
+        id = add("radio");
+        return std::vector<int>{entryAt(id, 0).getState(), entryAt(id, 1).getState()};
+    };
+    menu->removeMenu(id, 1);
+    EXPECT_EQ(reopened(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(receiver.textsOf(6), (std::vector<std::string>{"b"}));
+
+    // Shown on while the panel was closed (a bound key): that entry comes back pressed alone.
+    menu->removeMenu(id, 1);
+    menu->showEntryState(6, 1, "1");
+    EXPECT_EQ(reopened(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(receiver.textsOf(6), (std::vector<std::string>{"a"}));
+
+    // A member of another panel pressed meanwhile: none comes back pressed, nothing is called.
+    menu->removeMenu(id, 1);
+    const int other = add("other");
+    entryAt(other, 0).activate();
+    EXPECT_EQ(reopened(), (std::vector<int>{0, 0}));
+    EXPECT_TRUE(receiver.calls.empty());
+    EXPECT_EQ(entryAt(other, 0).getState(), 1);
 }
 
 TEST_F(MenuTest, TheTextEditorChoiceGivesItsRadioGroupBackToTheEntryPressedBefore)

@@ -108,7 +108,7 @@ TEST_F(SystemMenuTest, TheCrossHairToggleKeepsItsStateWhenTheMenuIsOpenedAgain)
 
     openNestedMenu("extra", "datei");
     // The panels replaced meanwhile go, the toggle with its panel.
-    QCoreApplication::sendPostedEvents(&program->getWindow(), C_mainwindow::closePanelEvent);
+    closeRetiredPanels();
     openFromFurtherMenu("system");
     C_picture *toggle = furtherEntry(cursorFunction, 0);
     ASSERT_NE(toggle, nullptr);
