@@ -72,11 +72,6 @@ C_point onCircleAbout(C_point centre, double distance, C_point at)
     return centre + C_point(distance * std::cos(c), distance * std::sin(c));
 }
 
-C_string labelled(int message, const C_string &value)
-{
-    return C_string(C_message(message).getText()) + ": " + value;
-}
-
 // The controllers that hear of lost elements. Never destroyed, as the list of loss observers: a
 // drawing destroyed at the program's exit still tells its losses.
 std::vector<C_function_table *> &liveTables()

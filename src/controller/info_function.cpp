@@ -6,18 +6,32 @@
 #include "database/group.h"
 #include "devices/display.h"
 #include "elements/line.h"
+#include "foundation/format_ring.h"
+#include "foundation/shell.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <limits>
 
 namespace {
 
 constexpr const char *lengthTag = "ST.LAENGE";
+constexpr int messageCentroid = 599;
+constexpr int messageArea = 600;
+constexpr int messageMoments = 602;
+constexpr int messageStripWidth = 1520;
+constexpr int messageNoStrips = 1521;
+constexpr int messageOwnMoments = 1522;
+constexpr int messageNoArea = 1523;
+// The text box of the report: its place and width, and its height per line.
+constexpr int reportX = 105;
+constexpr int reportY = 170;
+constexpr int reportWidth = 800;
+constexpr int reportLineHeight = 40;
 // A line counts as vertical when its ends differ in x by less than this.
 constexpr double verticalTolerance = 0.00001;
 
@@ -123,61 +137,84 @@ template <class Visit> void forEachStrip(const C_element_list &selection, Visit 
     }
 }
 
-// The interval width, 0 when none can be read; a line that is no number is passed over.
-double readWidth(std::istream &in)
+bool holdsStrips(const C_element_list &selection)
 {
-    double w = 0.0;
-    if (in >> w)
-        return std::fabs(w);
-    if (!in.eof()) {
-        in.clear();
-        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    bool found = false;
+    forEachStrip(selection, [&found](const C_line_geometry &) { found = true; });
+    return found;
+}
+
+C_string number(double value)
+{
+    return ringSprintf("%g", value);
+}
+
+C_string valuePair(const char *first, double a, const char *second, double b)
+{
+    return ringSprintf("%s %g  %s %g", first, a, second, b);
+}
+
+// The report's line of the message and the value.
+C_string reportLine(int message, const C_string &value)
+{
+    return labelled(message, value) + "\n";
+}
+
+// Asks the strip width, the hatch spacing first, and shows the report; a selection without a
+// vertical line is refused before anything is asked.
+void showStripArea(const C_element_list &selection)
+{
+    if (!holdsStrips(selection)) {
+        C_message(messageNoStrips).show();
+        return;
     }
-    return 0.0;
+    double width = settings().getHatchParams().distance;
+    if (C_message(messageStripWidth).askDoubleConfirmed(width) != 1)
+        return;
+    const C_string report = stripAreaReport(selection, std::fabs(width));
+    const char *text = report.c_str();
+    const int lines = static_cast<int>(std::count(text, text + report.length(), '\n'));
+    shell().showTextBox(report.c_str(), reportX, reportY, reportWidth, reportLineHeight * lines);
 }
 
 } // namespace
 
-void reportStripArea(const C_element_list &selection, std::istream &in, std::ostream &out)
+C_string stripAreaReport(const C_element_list &selection, double width)
 {
-    out << "nur senkrechte Schraffuren\n"
-        << "Intervallbreite : \n";
-    out.flush();
-    const double w = readWidth(in);
-
     double area = 0.0;
     forEachStrip(selection, [&](const C_line_geometry &line) {
-        area += std::fabs(line.p2.y - line.p1.y) * w;
+        area += std::fabs(line.p2.y - line.p1.y) * width;
     });
-    out << "Flaeche: " << area << "\n";
+    C_string report = reportLine(messageStripWidth, number(width));
+    report += reportLine(messageArea, number(area));
     if (!(area > 0.0) || !std::isfinite(area)) {
-        out << "\nkeine Flaeche: kein Schwerpunkt und keine Flaechentraegheitsmomente\n";
-        out.flush();
-        return;
+        report += C_message(messageNoArea).getText();
+        report += "\n";
+        return report;
     }
 
     C_point moment;
     forEachStrip(selection, [&](const C_line_geometry &line) {
-        const double a = std::fabs(line.p2.y - line.p1.y) * w;
-        moment += C_point(line.p1.x + w / 2, line.p1.y + (line.p2.y - line.p1.y) / 2) * a;
+        const double a = std::fabs(line.p2.y - line.p1.y) * width;
+        moment += C_point(line.p1.x + width / 2, line.p1.y + (line.p2.y - line.p1.y) / 2) * a;
     });
     const C_point centroid = moment * (1.0 / area);
-    out << "\nSchwerpunkt : Sx : " << centroid.x << " Sy : " << centroid.y << "\n";
+    report += reportLine(messageCentroid, valuePair("Sx", centroid.x, "Sy", centroid.y));
 
     double ix = 0.0, iy = 0.0, ownX = 0.0, ownY = 0.0;
     forEachStrip(selection, [&](const C_line_geometry &line) {
         const double h = std::fabs(line.p2.y - line.p1.y);
-        const double a = h * w;
-        ownX = w * h * h * h / 12;
-        ownY = h * w * w * w / 12;
-        const double dx = centroid.x - (line.p1.x + w / 2);
+        const double a = h * width;
+        ownX = width * h * h * h / 12;
+        ownY = h * width * width * width / 12;
+        const double dx = centroid.x - (line.p1.x + width / 2);
         const double dy = centroid.y - (line.p1.y + h / 2);
         ix += dy * dy * a + ownX;
         iy += dx * dx * a + ownY;
     });
-    out << "lokales Flaechentraegheitsmomente\nIx : " << ownX << " Iy : " << ownY << "\n";
-    out << "Flaechentraegheitsmomente\nIx : " << ix << " Iy : " << iy << "\n";
-    out.flush();
+    report += reportLine(messageOwnMoments, valuePair("Ix", ownX, "Iy", ownY));
+    report += reportLine(messageMoments, valuePair("Ix", ix, "Iy", iy));
+    return report;
 }
 
 int D_info::execute(int code, const char *)
@@ -197,7 +234,7 @@ int D_info::execute(int code, const char *)
         listGroups(selection);
         break;
     case 3:
-        reportStripArea(selection, std::cin, std::cout);
+        showStripArea(selection);
         break;
     case 4:
         printSelected(selection);

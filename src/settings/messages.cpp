@@ -287,6 +287,11 @@ int C_message::askInt(int &value) const
     }
 }
 
+C_string labelled(int message, const C_string &value)
+{
+    return C_string(C_message(message).getText()) + ": " + value;
+}
+
 int C_message::askDouble(double &value) const
 {
     return askDoubleScaled(value, 1.0);

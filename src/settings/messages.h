@@ -83,6 +83,9 @@ private:
     C_string own;                   // the text of composed and owning messages
 };
 
+// "<text of message n>: <value>", a line of a report.
+C_string labelled(int message, const C_string &value);
+
 // A message that owns a copy of a literal or computed text.
 class C_text_message : public C_message
 {

@@ -3,13 +3,14 @@
 #include "database/group.h"
 #include "elements/arc.h"
 #include "elements/line.h"
+#include "settings/settings.h"
 #include "support/scripted_shell.h"
 #include "support/test_drawing.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +20,13 @@ using testing::internal::GetCapturedStdout;
 class InfoFunctionTest : public TempDrawingTest
 {
 protected:
+    void SetUp() override
+    {
+        TempDrawingTest::SetUp();
+        // Short labels, so that the reports below read at a glance.
+        writeLib("messages_qt", "599\tS\n600\tA\n602\tI\n1520\tw\n1521\tkeine Linie\n"
+                                "1522\tI1\n1523\tkeine Flaeche\n");
+    }
     C_geometric *added(C_geometric *element, bool selected = true)
     {
         database->add(element);
@@ -26,12 +34,9 @@ protected:
             database->addToTmpList(element);
         return element;
     }
-    std::string stripReport(const char *input)
+    std::string stripReport(double width)
     {
-        std::istringstream in(input);
-        std::ostringstream out;
-        reportStripArea(database->getTmpList(), in, out);
-        return out.str();
+        return stripAreaReport(database->getTmpList(), width).c_str();
     }
 };
 
@@ -43,12 +48,11 @@ TEST_F(InfoFunctionTest, StripAreaCentroidAndMomentsOfOneVerticalLine)
     added(new CLINE(C_point(3, 0), C_point(3.00002, 4))); // not vertical within 0.00001
     added(new CARC(C_point(0, 0), 3.0));
     added(new CLINE(C_point(9, 0), C_point(9, 10)), false);
-    EXPECT_EQ(stripReport("-2\n"), "nur senkrechte Schraffuren\n"
-                                   "Intervallbreite : \n"
-                                   "Flaeche: 20\n"
-                                   "\nSchwerpunkt : Sx : 1 Sy : 5\n"
-                                   "lokales Flaechentraegheitsmomente\nIx : 166.667 Iy : 6.66667\n"
-                                   "Flaechentraegheitsmomente\nIx : 166.667 Iy : 6.66667\n");
+    EXPECT_EQ(stripReport(2), "w: 2\n"
+                              "A: 20\n"
+                              "S: Sx 1  Sy 5\n"
+                              "I1: Ix 166.667  Iy 6.66667\n"
+                              "I: Ix 166.667  Iy 6.66667\n");
 }
 
 TEST_F(InfoFunctionTest, TwoStripsAddTheirOffsetsToTheMoments)
@@ -57,26 +61,47 @@ TEST_F(InfoFunctionTest, TwoStripsAddTheirOffsetsToTheMoments)
     added(new CLINE(C_point(2, 0), C_point(2, 2)));
     // Strips 1 wide and 2 high centred at (0.5, 1) and (2.5, 1): centroid (1.5, 1);
     // Iy = 2 x (1 x 2 + 2 / 12).
-    EXPECT_EQ(stripReport("1"), "nur senkrechte Schraffuren\n"
-                                "Intervallbreite : \n"
-                                "Flaeche: 4\n"
-                                "\nSchwerpunkt : Sx : 1.5 Sy : 1\n"
-                                "lokales Flaechentraegheitsmomente\nIx : 0.666667 Iy : 0.166667\n"
-                                "Flaechentraegheitsmomente\nIx : 1.33333 Iy : 4.33333\n");
+    EXPECT_EQ(stripReport(1), "w: 1\n"
+                              "A: 4\n"
+                              "S: Sx 1.5  Sy 1\n"
+                              "I1: Ix 0.666667  Iy 0.166667\n"
+                              "I: Ix 1.33333  Iy 4.33333\n");
 }
 
-// A width that cannot be read, from a closed input or a line that is no number, counts as 0;
-// the report then says there is no area instead of writing results that are not numbers.
+// A width of 0 gives no area: the report says so instead of a centroid and moments that are not
+// numbers.
 TEST_F(InfoFunctionTest, NoWidthGivesNoAreaAndNoCentroid)
 {
     added(new CLINE(C_point(0, 0), C_point(0, 10)));
-    const std::string noArea = "nur senkrechte Schraffuren\n"
-                               "Intervallbreite : \n"
-                               "Flaeche: 0\n"
-                               "\nkeine Flaeche: kein Schwerpunkt und keine "
-                               "Flaechentraegheitsmomente\n";
-    EXPECT_EQ(stripReport(""), noArea);
-    EXPECT_EQ(stripReport("breit\n"), noArea);
+    EXPECT_EQ(stripReport(0), "w: 0\nA: 0\nkeine Flaeche\n");
+}
+
+// The width is asked in the program's own input dialog, the hatch spacing offered first, and
+// the report shows in the text box; a negative width counts by its size. A cancel, and a
+// selection without a vertical line, show nothing further.
+TEST_F(InfoFunctionTest, StripAreaAsksTheWidthAndShowsTheReportInTheTextBox)
+{
+    settings().setHatchDistance(3);
+    C_scripted_shell shell;
+    D_info info(nullptr);
+    EXPECT_EQ(info.execute(3, ""), 0);
+    added(new CLINE(C_point(0, 0), C_point(1, 0)));
+    EXPECT_EQ(info.execute(3, ""), 0);
+    EXPECT_EQ(shell.messages, (std::vector<std::string>{"keine Linie", "keine Linie"}));
+    EXPECT_TRUE(shell.questions.empty());
+
+    added(new CLINE(C_point(0, 0), C_point(0, 10)));
+    shell.cancel();
+    EXPECT_EQ(info.execute(3, ""), 0);
+    EXPECT_TRUE(shell.textBoxes.empty());
+    shell.answer("-2");
+    EXPECT_EQ(info.execute(3, ""), 0);
+    EXPECT_EQ(shell.questions, (std::vector<std::string>{"w:", "w:"}));
+    EXPECT_EQ(shell.defaults.at(0).rfind("3", 0), 0u) << shell.defaults.at(0);
+    ASSERT_EQ(shell.textBoxes.size(), 1u);
+    EXPECT_EQ(shell.textBoxes[0].text, stripReport(2));
+    EXPECT_EQ(shell.textBoxes[0].height, 5 * 40);
+    EXPECT_EQ(shell.messages.size(), 2u);
 }
 
 TEST_F(InfoFunctionTest, LengthTagGoesToTheGroupsAtTheHeadOfTheSelection)

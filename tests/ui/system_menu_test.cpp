@@ -2,6 +2,7 @@
 #include "database/group.h"
 #include "devices/input_receiver.h"
 #include "elements/line.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 #include "settings/paths.h"
 #include "support/modal_dialogs.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -118,6 +120,38 @@ TEST_F(SystemMenuTest, TheCrossHairToggleKeepsItsStateWhenTheMenuIsOpenedAgain)
     click(toggle);
     EXPECT_FALSE(canvas()->isCrossOn());
     EXPECT_EQ(toggle->getState(), 0);
+}
+
+// "Fläche senkrechter Schraffuren" without a vertical line selected says so and asks nothing. With
+// the lines of a region selected it asks the strip width in the program's input dialog and shows
+// area, centroid and moments in the text box; a cancel shows nothing.
+TEST_F(SystemMenuTest, TheStripAreaAsksTheWidthInADialogAndShowsTheReportInTheTextBox)
+{
+    openSystemMenu();
+    C_picture *stripArea = furtherEntry(49, 3);
+    click(stripArea);
+    EXPECT_EQ(shell->messages, std::vector<std::string>{C_message(1521).getText()});
+    EXPECT_TRUE(shell->questions.empty());
+
+    for (const double x : {0.0, 2.0}) {
+        auto *line = new CLINE(C_point(x, 0), C_point(x, 2));
+        currentDatabase()->add(line);
+        currentDatabase()->addToTmpList(line);
+    }
+    shell->cancel();
+    click(stripArea);
+    EXPECT_TRUE(shell->textBoxes.empty());
+    shell->answer("1");
+    click(stripArea);
+    EXPECT_EQ(shell->questions.size(), 2u);
+    ASSERT_EQ(shell->textBoxes.size(), 1u);
+    const std::string report = shell->textBoxes[0].text;
+    for (const std::string &line :
+         {std::string(C_message(600).getText()) + ": 4\n",
+          std::string(C_message(599).getText()) + ": Sx 1.5  Sy 1\n",
+          std::string(C_message(602).getText()) + ": Ix 1.33333  Iy 4.33333\n"})
+        EXPECT_NE(report.find(line), std::string::npos) << report;
+    EXPECT_EQ(shell->messages.size(), 1u);
 }
 
 TEST_F(SystemMenuTest, CrossHairTextsSwitchOffOnOrToggle)
