@@ -87,7 +87,7 @@ int refusalOfStretch(const C_element_list &picked, C_point displacement, Stretch
     while (C_geometric *element = walk.next()) {
         if (!element->isOnEditableLayer())
             continue;
-        const std::unique_ptr<C_geometric> trial = trialCopy(*element);
+        const T_trial_copy trial = trialCopy(*element);
         if (!trial)
             continue;
         stretch(trial.get(), displacement);

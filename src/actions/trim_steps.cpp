@@ -111,7 +111,7 @@ bool keepsExtent(C_geometric *element, const C_point &pick, double value)
     }
     // Other kinds (a text's box) must keep numbers the drawing can hold: a length of 1e300 left
     // a text of no finite size.
-    std::unique_ptr<C_geometric> trial = trialCopy(*element);
+    T_trial_copy trial = trialCopy(*element);
     if (!trial)
         return true;
     trial->changeLength(pick, value, s.getResizeAbsolute(), s.getResizeSymmetric());

@@ -22,16 +22,57 @@ bool liesWithinDrawingRange(C_geometric &element)
     return box == C_box('i') || (isWithinDrawingRange(box.min) && isWithinDrawingRange(box.max));
 }
 
+// The drawing's store as the destruction of a trial copy sees it: all it keeps is the drawing's,
+// but the selection, which no trial copy is in, is not searched.
+class C_store_outside_selection : public C_element_store
+{
+public:
+    explicit C_store_outside_selection(C_element_store &drawing) : drawing(drawing) {}
+
+    C_group *getRootGroup() override { return drawing.getRootGroup(); }
+    C_group *getHotGroup() override { return drawing.getHotGroup(); }
+    void removeOneFromTmpList(C_geometric *) override {}
+    int pushRecent(C_geometric *element) override { return drawing.pushRecent(element); }
+    void forgetRecent(C_geometric *element) override { drawing.forgetRecent(element); }
+    void replaceRecent(C_geometric *old, C_geometric *now) override
+    {
+        drawing.replaceRecent(old, now);
+    }
+    void forgetErased(C_geometric *element) override { drawing.forgetErased(element); }
+    int addReferencedElement(C_geometric *element) override
+    {
+        return drawing.addReferencedElement(element);
+    }
+    void forgetDestroyed(C_geometric *element) override { drawing.forgetDestroyed(element); }
+    bool isDeletingTree() const override { return drawing.isDeletingTree(); }
+
+private:
+    C_element_store &drawing;
+};
+
 } // namespace
+
+void C_trial_deleter::operator()(C_geometric *trial) const
+{
+    C_element_store *drawing = currentStore();
+    if (!drawing) {
+        delete trial;
+        return;
+    }
+    C_store_outside_selection store(*drawing);
+    setCurrentStore(&store);
+    delete trial;
+    setCurrentStore(drawing);
+}
 
 bool isKeepable(C_geometric &element)
 {
     return !element.isInvalid() && liesWithinDrawingRange(element);
 }
 
-std::unique_ptr<C_geometric> trialCopy(C_geometric &element)
+T_trial_copy trialCopy(C_geometric &element)
 {
-    std::unique_ptr<C_geometric> trial(element.copy());
+    T_trial_copy trial(element.copy());
     if (trial)
         trial->forgetGroup();
     return trial;

@@ -19,9 +19,18 @@ void eraseFromCanvas(C_geometric *element);
 // far beyond them spoils (a pipe 1e300 wide; a radius of 1e200, squared, overflows).
 bool isKeepable(C_geometric &element);
 
+// Destroys a trial copy without the drawing looking for it in the selection, where a trial
+// copy never is: that walk through the whole selection for each copy made a move of 100 000
+// selected elements take 13 s instead of 40 ms.
+struct C_trial_deleter
+{
+    void operator()(C_geometric *trial) const;
+};
+using T_trial_copy = std::unique_ptr<C_geometric, C_trial_deleter>;
+
 // A copy of the element outside the drawing, standing in no group, to try an edit on before
 // the element itself takes it; null when the element makes no copy.
-std::unique_ptr<C_geometric> trialCopy(C_geometric &element);
+T_trial_copy trialCopy(C_geometric &element);
 
 // Whether the drawing can keep every element of the list; when not, message 1490 says that
 // nothing was drawn. The list stays as it is.

@@ -53,7 +53,7 @@ bool keepsImages(const std::vector<C_geometric *> &elements, const C_matrix &m, 
                  int times = 1)
 {
     for (C_geometric *element : elements) {
-        const std::unique_ptr<C_geometric> trial = trialCopy(*element);
+        const T_trial_copy trial = trialCopy(*element);
         for (int k = 0; trial && k < times; ++k) {
             apply(trial.get(), m, mirror);
             if (!isKeepable(*trial)) {
