@@ -352,11 +352,12 @@ bool transformElement(C_geometric *element, const C_matrix &m, bool mirror)
     return changeElement(element, [&](C_geometric *e) { apply(e, m, mirror); });
 }
 
-C_geometric *copyElement(C_geometric *element, const C_matrix &m, C_address_map &map,
-                         bool mirror, bool toWriteLayer)
+namespace {
+
+// The copy of the element in the drawing, transformed and drawn; its image was tried before.
+C_geometric *placedCopy(C_geometric *element, const C_matrix &m, C_address_map &map, bool mirror,
+                        bool toWriteLayer)
 {
-    if (!keepsImages({element}, m, mirror))
-        return nullptr;
     C_geometric *copy = element->copyWithMap(map);
     if (!copy)
         return nullptr;
@@ -370,6 +371,16 @@ C_geometric *copyElement(C_geometric *element, const C_matrix &m, C_address_map 
     return copy;
 }
 
+} // namespace
+
+C_geometric *copyElement(C_geometric *element, const C_matrix &m, C_address_map &map,
+                         bool mirror, bool toWriteLayer)
+{
+    if (!keepsImages({element}, m, mirror))
+        return nullptr;
+    return placedCopy(element, m, map, mirror, toWriteLayer);
+}
+
 C_mglist copyChain(C_geometric *element, const C_matrix &m, int count, bool toWriteLayer)
 {
     C_address_map map;
@@ -378,7 +389,7 @@ C_mglist copyChain(C_geometric *element, const C_matrix &m, int count, bool toWr
         return copies;
     C_geometric *latest = element;
     for (int i = 0; i < count && latest; ++i) {
-        latest = copyElement(latest, m, map, false, toWriteLayer);
+        latest = placedCopy(latest, m, map, false, toWriteLayer);
         if (latest)
             copies.append(latest);
     }
