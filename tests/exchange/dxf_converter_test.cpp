@@ -3,6 +3,7 @@
 #include "converter_fakes.h"
 #include "saving_fixture.h"
 
+#include "support/dxf_audit.h"
 #include "support/environment_guard.h"
 
 #include <dxflib/dl_creationadapter.h>
@@ -207,6 +208,7 @@ TEST_F(DxfConverterTest, TheInstalledConverterWritesTheDxfFile)
     DL_Dxf reader;
     ASSERT_TRUE(reader.in(file("plan.dxf"), &dxf));
     EXPECT_EQ(dxf.lines, 3);
+    EXPECT_EQ(dxfAuditFindings(file("plan.dxf")), "");
 }
 
 } // namespace

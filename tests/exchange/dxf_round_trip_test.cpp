@@ -14,6 +14,7 @@
 #include "elements/line.h"
 #include "elements/spline.h"
 #include "settings/layer_table.h"
+#include "support/dxf_audit.h"
 #include "support/environment_guard.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,7 @@ TEST_F(DxfRoundTripTest, ADrawingComesBackFromDxfAsItLeft)
     const std::string dxf = file("round.dxf");
     ASSERT_EQ(writeDxfFile(dxf.c_str()), 0);
     EXPECT_EQ(importedFrom(dxf), expected);
+    EXPECT_EQ(dxfAuditFindings(dxf), "");
 }
 
 // Lines, an arc, a circle, an elliptic arc and texts with line advances of their own on named
@@ -254,6 +256,7 @@ TEST_F(DxfRoundTripTest, TheTranslatorFileOfASaveOrAGroupExportBecomesDxf)
     settings().setOutputMode(10);
     ASSERT_EQ(saveAs(file("welle")), 0);
     EXPECT_EQ(importedFrom(file("welle.dxf")), saved);
+    EXPECT_EQ(dxfAuditFindings(file("welle.dxf")), "");
     std::ifstream dxf(file("welle.dxf"));
     EXPECT_NE(std::string(std::istreambuf_iterator<char>(dxf), {}).find("2_Kontur"),
               std::string::npos);

@@ -22,7 +22,6 @@
 #include <cstring>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <numbers>
 #include <set>
 #include <string>
@@ -171,10 +170,55 @@ int layerOf(C_geometric &element)
     return std::clamp(element.getLayer(), 0, layerCount - 1);
 }
 
+// dxflib writes the objects section without the owner of each object (group 330), which other
+// programs' readers must repair. This writer adds it as the object's handle goes out: the owner
+// is the dictionary that named the object before, none (0) for the root dictionary.
+class C_dxf_writer : public DL_WriterA
+{
+public:
+    using DL_WriterA::DL_WriterA;
+
+    void startObjects() { inObjects = true; }
+
+    void dxfHex(int gc, int value) const override
+    {
+        DL_WriterA::dxfHex(gc, value);
+        noteHandle(gc, static_cast<unsigned long>(value));
+    }
+    void dxfString(int gc, const char *value) const override
+    {
+        DL_WriterA::dxfString(gc, value);
+        if (gc == 5 || gc == 350 || gc == 360)
+            noteHandle(gc, std::strtoul(value, nullptr, 16));
+    }
+    void dxfString(int gc, const std::string &value) const override
+    {
+        dxfString(gc, value.c_str());
+    }
+
+private:
+    bool inObjects = false;
+    mutable std::map<unsigned long, unsigned long> owners;
+    mutable unsigned long current = 0;
+
+    void noteHandle(int gc, unsigned long handle) const
+    {
+        if (!inObjects)
+            return;
+        if (gc == 5) {
+            current = handle;
+            const auto owner = owners.find(handle);
+            DL_WriterA::dxfHex(330, owner == owners.end() ? 0 : static_cast<int>(owner->second));
+        } else if (gc == 350 || gc == 360) {
+            owners.emplace(handle, current);
+        }
+    }
+};
+
 class C_dxf_export
 {
 public:
-    C_dxf_export(const C_layer_table &layers, DL_WriterA &writer) : layers(layers), writer(writer)
+    C_dxf_export(const C_layer_table &layers, C_dxf_writer &writer) : layers(layers), writer(writer)
     {
     }
 
@@ -199,7 +243,7 @@ private:
     void writeText(C_text &text);
 
     const C_layer_table &layers;
-    DL_WriterA &writer;
+    C_dxf_writer &writer;
     DL_Dxf dxf;
 };
 
@@ -212,6 +256,7 @@ void C_dxf_export::write(const C_group &root)
     writer.sectionEntities();
     forEachElement(root, [this](C_geometric &element) { writeElement(element); });
     writer.sectionEnd();
+    writer.startObjects();
     dxf.writeObjects(writer);
     dxf.writeObjectsEnd(writer);
     writer.dxfEOF();
@@ -492,12 +537,11 @@ void C_dxf_export::writeText(C_text &text)
 
 bool writeDxf(const C_group &root, const C_layer_table &layers, const char *target)
 {
-    DL_Dxf dxf;
-    std::unique_ptr<DL_WriterA> writer(dxf.out(target, DL_Codes::AC1015));
-    if (!writer)
+    C_dxf_writer writer(target, DL_Codes::AC1015);
+    if (writer.openFailed())
         return false;
-    C_dxf_export(layers, *writer).write(root);
-    writer->close();
+    C_dxf_export(layers, writer).write(root);
+    writer.close();
     return true;
 }
 
