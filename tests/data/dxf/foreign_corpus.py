@@ -1,0 +1,95 @@
+"""Writes small DXF drawings with ezdxf, another program's writer, into a folder: one file
+CASE_VERSION.dxf for each case and each DXF version from R12 to R2018 that holds its entities.
+
+    python3 foreign_corpus.py FOLDER
+"""
+import math
+import sys
+
+import ezdxf
+
+VERSIONS = ["R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"]
+
+
+def geometry(doc, msp):
+    msp.add_line((0, 0), (40, 0))
+    msp.add_arc((10, 10), 5, 0, 90)
+    msp.add_circle((30, 30), 4)
+    # A polyline of a straight segment and a half circle (bulge 1).
+    msp.add_polyline2d([(0, 50), (20, 50), (20, 60)], dxfattribs={"flags": 0})
+    msp.query("POLYLINE")[0].vertices[1].dxf.bulge = 1
+
+
+def modern_geometry(doc, msp):
+    msp.add_ellipse((50, 10), major_axis=(6, 0), ratio=0.5)
+    msp.add_lwpolyline([(0, 80, 0), (10, 80, 1), (10, 90, 0)], format="xyb")
+    msp.add_open_spline([(0, 100), (5, 110), (10, 100), (15, 110)], degree=3)
+
+
+def layers_and_colours(doc, msp):
+    doc.layers.add("Kontur", color=1)
+    doc.layers.add("Mitte", color=3, linetype="DASHDOT")
+    msp.add_line((0, 0), (10, 0), dxfattribs={"layer": "Kontur"})
+    msp.add_line((0, 5), (10, 5), dxfattribs={"layer": "Mitte"})
+    msp.add_line((0, 10), (10, 10), dxfattribs={"layer": "Kontur", "color": 5})
+
+
+def blocks(doc, msp):
+    bolt = doc.blocks.new("BOLT")
+    bolt.add_line((0, 0), (10, 0))
+    bolt.add_circle((0, 0), 2)
+    nut = doc.blocks.new("NUT")
+    nut.add_blockref("BOLT", (0, 0), dxfattribs={"rotation": 90})
+    msp.add_blockref("NUT", (100, 0), dxfattribs={"xscale": 2, "yscale": 2})
+
+
+def text_placement(doc, msp):
+    msp.add_text("LINKS", dxfattribs={"height": 5, "insert": (0, 0)})
+    centred = msp.add_text("MITTE", dxfattribs={"height": 5, "halign": 1})
+    centred.dxf.align_point = (50, 0)
+    centred.dxf.insert = (50, 0)
+    right = msp.add_text("RECHTS", dxfattribs={"height": 5, "halign": 2})
+    right.dxf.align_point = (100, 0)
+    right.dxf.insert = (100, 0)
+
+
+def text_codes(doc, msp):
+    msp.add_text("%%c20 H7 %%p0,1 45%%d", dxfattribs={"height": 3.5, "insert": (0, 0)})
+
+
+def mtext(doc, msp):
+    msp.add_mtext("{\\fArial|b1|i0|c0|p34;Zeile eins}\\PZeile zwei \\U+00D8",
+                  dxfattribs={"char_height": 5, "insert": (50, 60), "attachment_point": 1})
+
+
+def hatches(doc, msp):
+    solid = msp.add_hatch(color=4)
+    solid.paths.add_polyline_path([(0, 0), (10, 0), (10, 10), (0, 10)], is_closed=True)
+    lines = msp.add_hatch(color=2)
+    lines.set_pattern_fill("ANSI31", scale=2)
+    lines.paths.add_polyline_path([(20, 0), (30, 0), (30, 10), (20, 10)], is_closed=True)
+
+
+# Each case: the function that draws it and the first version that holds its entities.
+CASES = {
+    "geometry": (geometry, "R12"),
+    "modern_geometry": (modern_geometry, "R2000"),
+    "layers_and_colours": (layers_and_colours, "R12"),
+    "blocks": (blocks, "R12"),
+    "text_placement": (text_placement, "R12"),
+    "text_codes": (text_codes, "R12"),
+    "mtext": (mtext, "R2000"),
+    "hatches": (hatches, "R2000"),
+}
+
+
+def main(folder):
+    for name, (draw, first) in CASES.items():
+        for version in VERSIONS[VERSIONS.index(first):]:
+            doc = ezdxf.new(version)
+            draw(doc, doc.modelspace())
+            doc.saveas(f"{folder}/{name}_{version}.dxf")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
