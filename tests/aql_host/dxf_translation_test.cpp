@@ -227,6 +227,51 @@ TEST_F(DxfTranslation, ACoordinateBelowTheSmallestNormalNumberArrivesAsZero)
     EXPECT_EQ(shapes(), Rows({"line 0 0 1 0"}));
 }
 
+// Other programs may describe a spline only by the points it passes through: it arrives as a
+// curve through each of them, straight at its ends (no second derivative there), and two points
+// give the straight line between them.
+TEST_F(DxfTranslation, ASplineOfFitPointsOnlyRunsThroughThem)
+{
+    const std::vector<std::pair<double, double>> fit{{0, 0}, {10, 5}, {20, -5}, {35, 0}, {40, 10}};
+    std::vector<const char *> groups{"0", "SECTION", "2", "ENTITIES", "0", "SPLINE", "8", "0",
+                                     "70", "8", "71", "3", "72", "0", "73", "0", "74", "5"};
+    std::vector<std::string> values;
+    for (const auto &[x, y] : fit)
+        values.insert(values.end(), {std::to_string(x), std::to_string(y)});
+    for (std::size_t i = 0; i < fit.size(); ++i)
+        groups.insert(groups.end(), {"11", values[2 * i].c_str(), "21", values[2 * i + 1].c_str()});
+    groups.insert(groups.end(), {"0", "LINE", "8", "0", "10", "0", "20", "0", "11", "1", "21", "0",
+                                 "0", "SPLINE", "8", "0", "70", "8", "71", "3", "74", "2", "11",
+                                 "0", "21", "50", "11", "30", "21", "90", "0", "ENDSEC", "0", "EOF"});
+    std::string dxf;
+    for (const char *line : groups)
+        dxf += std::string(line) + "\n";
+    import(dxf);
+
+    const std::vector<C_geometric *> made = elements();
+    ASSERT_EQ(made.size(), 3U);
+    auto *curve = dynamic_cast<C_spline *>(made[0]);
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(curve->segmentCount(), 4);
+    for (int k = 0; k <= 4; ++k) {
+        EXPECT_NEAR(curve->controlPoint(k).x, fit[std::size_t(k)].first, 1e-9) << k;
+        EXPECT_NEAR(curve->controlPoint(k).y, fit[std::size_t(k)].second, 1e-9) << k;
+    }
+    // Straight at both ends: the second derivative 6 a3 t + 2 a2 vanishes there.
+    C_point first[4];
+    C_point last[4];
+    curve->segmentCoefficients(0, first);
+    curve->segmentCoefficients(3, last);
+    EXPECT_NEAR(first[1].x, 0, 1e-9);
+    EXPECT_NEAR(first[1].y, 0, 1e-9);
+    EXPECT_NEAR(3 * last[0].x + last[1].x, 0, 1e-9);
+    EXPECT_NEAR(3 * last[0].y + last[1].y, 0, 1e-9);
+    auto *straight = dynamic_cast<C_spline *>(made[2]);
+    ASSERT_NE(straight, nullptr);
+    EXPECT_NEAR(straight->pointAt(0.5, 0).x, 15, 1e-9);
+    EXPECT_NEAR(straight->pointAt(0.5, 0).y, 70, 1e-9);
+}
+
 long callCount(const std::string &program, const std::string &function)
 {
     long count = 0;

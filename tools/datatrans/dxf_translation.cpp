@@ -1,4 +1,5 @@
 #include "dxf_translation.h"
+#include "dxf_fit_spline.h"
 #include "dxf_text_codes.h"
 
 #include <dxflib/dl_creationadapter.h>
@@ -312,11 +313,20 @@ public:
         spline = lastShape();
         if (spline)
             spline->degree = static_cast<int>(std::min(data.degree, 3u));
+        fitPoints.clear();
     }
     void addControlPoint(const DL_ControlPointData &data) override
     {
         if (spline)
             spline->points.push_back({data.x, data.y});
+    }
+
+    // A spline given only by the points it passes through gets the control points of a cubic
+    // through them when it ends.
+    void addFitPoint(const DL_FitPointData &data) override
+    {
+        if (spline)
+            fitPoints.push_back({data.x, data.y});
     }
 
     void addPolyline(const DL_PolylineData &data) override
@@ -372,6 +382,8 @@ public:
     {
         if (inPolyline)
             endPolyline();
+        if (spline && spline->points.empty())
+            endFitSpline();
     }
     void endSequence() override
     {
@@ -392,6 +404,7 @@ private:
     std::vector<C_shape> ignored;
     C_shape *spline = nullptr;
     C_shape *hatch = nullptr;
+    std::vector<std::array<double, 2>> fitPoints;
     std::vector<C_vertex> vertices;
     bool polylineClosed = false;
     bool inPolyline = false;
@@ -500,6 +513,14 @@ private:
             std::isfinite(widthFactor) && widthFactor > 0 && widthFactor <= 100 ? widthFactor : 1.0;
         text.alignment = anchor.alignment;
         add(text);
+    }
+
+    void endFitSpline()
+    {
+        for (const std::array<double, 2> &p : controlPointsThrough(fitPoints))
+            spline->points.push_back({p[0], p[1]});
+        spline->degree = 3;
+        fitPoints.clear();
     }
 
     // A straight segment for each pair of vertices, an arc through three points

@@ -24,6 +24,8 @@ def modern_geometry(doc, msp):
     msp.add_ellipse((50, 10), major_axis=(6, 0), ratio=0.5)
     msp.add_lwpolyline([(0, 80, 0), (10, 80, 1), (10, 90, 0)], format="xyb")
     msp.add_open_spline([(0, 100), (5, 110), (10, 100), (15, 110)], degree=3)
+    # A spline given only by the points it passes through.
+    msp.add_spline([(20, 100), (25, 110), (30, 100), (35, 110)])
 
 
 def layers_and_colours(doc, msp):
