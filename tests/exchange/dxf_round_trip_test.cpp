@@ -10,6 +10,8 @@
 #include "database/plane.h"
 #include "dimension/dimension_record_fixture.h"
 #include "elements/arc.h"
+#include "elements/axis_circle.h"
+#include "elements/axis_ellipse.h"
 #include "elements/ellipse.h"
 #include "elements/line.h"
 #include "elements/spline.h"
@@ -205,6 +207,32 @@ TEST_F(DxfRoundTripTest, ADrawingComesBackFromDxfAsItLeft)
     ASSERT_EQ(writeDxfFile(dxf.c_str()), 0);
     EXPECT_EQ(importedFrom(dxf), expected);
     EXPECT_EQ(dxfAuditFindings(dxf), "");
+}
+
+// A circle and an ellipse with axes leave with their centre lines, dash-dotted in their colour,
+// as the screen shows them; they come back as the curve and its two lines.
+TEST_F(DxfRoundTripTest, TheCentreLinesOfCirclesAndEllipsesWithAxesLeaveWithThem)
+{
+    std::vector<std::string> expected;
+    C_group_iterator members(database->getRootGroup());
+    while (C_geometric *member = members.next())
+        expected.push_back(described(member));
+    auto *circle = new C_axis_circle(C_point(0, 0), 10.0);
+    circle->setAttributes(C_attributes{3, 0, 2, 2, 1.0});
+    add(circle);
+    auto *ellipse = new C_axis_ellipse(C_point(50, 0), C_point(60, 0), 10.0, 5.0);
+    ellipse->setAttributes(C_attributes{4, 0, 2, 2, 1.0});
+    add(ellipse);
+
+    const std::string dxf = file("axes.dxf");
+    ASSERT_EQ(writeDxfFile(dxf.c_str()), 0);
+    expected.insert(expected.end(), {"arc 0 0 r 10 from 0 over 6.2832 layer 2 colour 3 type 0",
+                                     "line 13 0 -13 0 layer 2 colour 3 type 2",
+                                     "line 0 13 0 -13 layer 2 colour 3 type 2",
+                                     "ellipse 50 0 a 10 b 5 at 0 layer 2 colour 4 type 0",
+                                     "line 63 0 37 0 layer 2 colour 4 type 2",
+                                     "line 50 6.5 50 -6.5 layer 2 colour 4 type 2"});
+    EXPECT_EQ(importedFrom(dxf), expected);
 }
 
 // Lines, an arc, a circle, an elliptic arc and texts with line advances of their own on named

@@ -6,6 +6,8 @@
 #include "database/group.h"
 #include "database/plane.h"
 #include "elements/arc.h"
+#include "elements/axis_circle.h"
+#include "elements/axis_ellipse.h"
 #include "elements/ellipse.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
@@ -17,6 +19,7 @@
 #include <dxflib/dl_dxf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +28,7 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,6 +38,7 @@ constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
 constexpr int layerCount = 256;
 constexpr int highestColour = 255;   // DXF colour 256 means "by layer"
 constexpr int defaultLineWeight = -3;
+constexpr int centreLineType = 2;   // the dash-dotted line of centre lines
 constexpr double cellHeight = 1000.0;   // a text line's cell in font units
 constexpr double cellWidth = 700.0;
 
@@ -234,6 +239,7 @@ private:
     DL_Attributes areaAttributes(C_geometric &area, int colour) const;
     void writeElement(C_geometric &element);
     void writePoint(C_point_marker &marker);
+    void writeCentreLines(C_attr_geometric &curve, const std::array<C_point, 4> &ends);
     void writeArea(C_geometric &area, bool solid, const C_hatch_params &family, int colour);
     void writeEdge(C_geometric &edge);
     void writeLine(CLINE &line);
@@ -272,6 +278,8 @@ void C_dxf_export::writeTables(const C_group &root)
         usedLayers.insert(layerOf(element));
         if (auto *attributed = dynamic_cast<C_attr_geometric *>(&element))
             usedLineTypes.insert(attributed->getLineType());
+        if (dynamic_cast<C_axis_circle *>(&element) || dynamic_cast<C_axis_ellipse *>(&element))
+            usedLineTypes.insert(centreLineType);
         if (auto *text = dynamic_cast<C_text *>(&element))
             usedSlants.insert(slantDegrees(*text));
     });
@@ -384,14 +392,30 @@ void C_dxf_export::writeElement(C_geometric &element)
         writePoint(*marker);
     } else if (auto *line = dynamic_cast<CLINE *>(&element))
         writeLine(*line);
-    else if (auto *arc = dynamic_cast<CARC *>(&element))
+    else if (auto *arc = dynamic_cast<CARC *>(&element)) {
         writeArc(*arc);
-    else if (auto *ellipse = dynamic_cast<CELLIPSE *>(&element))
+        if (auto *axes = dynamic_cast<C_axis_circle *>(arc);
+            axes && (axes->hasCross() || settings().getCrossForArcs() != 0))
+            writeCentreLines(*axes, axes->crossEnds());
+    } else if (auto *ellipse = dynamic_cast<CELLIPSE *>(&element)) {
         writeEllipse(*ellipse);
-    else if (auto *spline = dynamic_cast<C_spline *>(&element))
+        if (auto *axes = dynamic_cast<C_axis_ellipse *>(ellipse); axes && axes->hasCross())
+            writeCentreLines(*axes, axes->crossEnds());
+    } else if (auto *spline = dynamic_cast<C_spline *>(&element))
         writeSpline(*spline);
     else if (auto *text = dynamic_cast<C_text *>(&element))
         writeText(*text);
+}
+
+// The centre lines of a circle or an ellipse with axes as the screen draws them: one line along
+// each axis in the curve's colour, with pen 1 and line type 2.
+void C_dxf_export::writeCentreLines(C_attr_geometric &curve, const std::array<C_point, 4> &ends)
+{
+    DL_Attributes look = attributesOf(curve);
+    look.setLinetype(lineTypeName(centreLineType));
+    look.setWidth(lineWeight(1));
+    for (const auto &[from, to] : {std::pair(ends[1], ends[0]), std::pair(ends[2], ends[3])})
+        dxf.writeLine(writer, DL_LineData(from.x, from.y, 0.0, to.x, to.y, 0.0), look);
 }
 
 void C_dxf_export::writePoint(C_point_marker &marker)
