@@ -66,6 +66,21 @@ protected:
         EXPECT_EQ(errors(), std::vector<int>()) << *program;
         EXPECT_EQ(reports(), std::vector<int>()) << *program;
     }
+
+    // Two opposite corners of the box of the drawing's only text, left bottom and right top
+    // unturned, as "x y x y"; empty when the drawing holds anything else.
+    std::string onlyTextBox()
+    {
+        const std::vector<C_geometric *> made = elements();
+        auto *text = made.size() == 1 ? dynamic_cast<C_text *>(made.front()) : nullptr;
+        if (!text)
+            return "";
+        const std::array<C_point, 4> corners = text->getBoxCorners();
+        char box[100];
+        std::snprintf(box, sizeof box, "%.2f %.2f %.2f %.2f", corners[0].x, corners[0].y,
+                      corners[2].x, corners[2].y);
+        return box;
+    }
 };
 
 TEST_F(DxfTranslation, TheElementsOfADxfDrawingArriveWithTheirLayersAndColours)
@@ -202,15 +217,158 @@ TEST_F(DxfTranslation, ATextIsPlacedByItsJustificationAndAnMTextByItsAttachmentP
                     : dxfLines({"0", "SECTION", "2", "ENTITIES", "0", "MTEXT", "8", "0", "10",
                                 "50", "20", "40", "40", "2", "71", c.horizontal, "50", c.angle,
                                 "1", "AB\\PCDEF", "0", "ENDSEC", "0", "EOF"}));
-        const std::vector<C_geometric *> made = elements();
-        ASSERT_EQ(made.size(), 1U);
-        auto *element = dynamic_cast<C_text *>(made.front());
-        ASSERT_TRUE(element);
-        const std::array<C_point, 4> corners = element->getBoxCorners();
-        char box[100];
-        std::snprintf(box, sizeof box, "%.2f %.2f %.2f %.2f", corners[0].x, corners[0].y,
-                      corners[2].x, corners[2].y);
-        EXPECT_STREQ(box, c.box);
+        EXPECT_EQ(onlyTextBox(), c.box);
+    }
+}
+
+// A drawing of the block "B" (a line from (0, 0) to (1, 0)) and the entities.
+std::string drawingOf(std::initializer_list<const char *> entities)
+{
+    return dxfLines({"0",  "SECTION", "2", "BLOCKS", "0", "BLOCK",  "2",  "B",  "70", "0",
+                     "10", "0",       "20", "0",     "0", "LINE",   "8",  "0",  "10", "0",
+                     "20", "0",       "11", "1",     "21", "0",     "0",  "ENDBLK", "0",
+                     "ENDSEC", "0",   "SECTION", "2", "ENTITIES"}) +
+           dxfLines(entities) + dxfLines({"0", "ENDSEC", "0", "EOF"});
+}
+
+// An entity lies in the plane its extrusion direction gives: seen from below (0, 0, -1) its x
+// runs to the left and its arcs turn the other way; a plane at a slant is seen from above, its
+// elevation along its normal, so its circle becomes an ellipse. A line lies in the drawing.
+TEST_F(DxfTranslation, AnEntityOfAPlaneSeenFromBelowOrAtASlantArrivesWhereTheDrawingShowsIt)
+{
+    const struct
+    {
+        const char *name;
+        std::string dxf;
+        Rows shapes;
+    } cases[] = {
+        {"arc",
+         drawingOf({"0", "ARC", "8", "0", "10", "50", "20", "50", "40", "20", "50", "0", "51",
+                    "90", "210", "0", "220", "0", "230", "-1"}),
+         {"arc -50 50 r 20 from 1.571 over 1.571"}},
+        {"circle",
+         drawingOf({"0", "CIRCLE", "8", "0", "10", "50", "20", "50", "40", "5", "210", "0", "220",
+                    "0", "230", "-1"}),
+         {"arc -50 50 r 5 from 0 over 7"}},
+        {"light polyline with a bulge",
+         drawingOf({"0", "LWPOLYLINE", "8", "0", "90", "2", "70", "0", "10", "0", "20", "0",
+                    "42", "1", "10", "10", "20", "0", "210", "0", "220", "0", "230", "-1"}),
+         {"arc -5 0 r 5 from 3.142 over 3.142"}},
+        {"polyline",
+         drawingOf({"0", "POLYLINE", "8", "0", "66", "1", "10", "0", "20", "0", "70", "0", "210",
+                    "0", "220", "0", "230", "-1", "0", "VERTEX", "8", "0", "10", "0", "20", "0",
+                    "0", "VERTEX", "8", "0", "10", "10", "20", "5", "0", "SEQEND"}),
+         {"line 0 0 -10 5"}},
+        {"insert",
+         drawingOf({"0", "INSERT", "8", "0", "2", "B", "10", "10", "20", "0", "210", "0", "220",
+                    "0", "230", "-1"}),
+         {"line -10 0 -11 0"}},
+        {"line",
+         drawingOf({"0", "LINE", "8", "0", "10", "1", "20", "0", "11", "2", "21", "0", "210",
+                    "0", "220", "0", "230", "-1"}),
+         {"line 1 0 2 0"}},
+        {"circle at a slant",
+         drawingOf({"0", "CIRCLE", "8", "0", "10", "0", "20", "0", "30", "10", "40", "10", "210",
+                    "1", "220", "0", "230", "1"}),
+         {"ellipse 7.07107 0 a 10 b 7.07107 at 1.571 from 0 over 8"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        import(c.dxf);
+        EXPECT_EQ(shapes(), c.shapes);
+    }
+}
+
+// The program draws no mirrored letters: the text "ABCD" of height 2 (6.72 wide and 3.4 high) of
+// a plane seen from below, or of a block placed mirrored, stands where its mirrored letters stand
+// and reads from left to right with its top upwards: from below, it ends at its position (30, 10)
+// mirrored; upside down, it hangs from its base line. The position of an MTEXT lies in the
+// drawing, its rotation (here none) turns it in its plane.
+TEST_F(DxfTranslation, AMirroredTextReadsFromLeftToRightInTheBoxOfItsMirroredLetters)
+{
+    const struct
+    {
+        const char *name;
+        std::string dxf;
+        const char *box;   // x y of two opposite corners: left bottom, right top unturned
+    } cases[] = {
+        {"text of a plane seen from below",
+         drawingOf({"0", "TEXT", "8", "0", "10", "30", "20", "10", "40", "2", "1", "ABCD", "210",
+                    "0", "220", "0", "230", "-1"}),
+         "-36.86 9.30 -30.14 12.70"},
+        {"turned text of a plane seen from below",
+         drawingOf({"0", "TEXT", "8", "0", "10", "30", "20", "10", "40", "2", "1", "ABCD", "50",
+                    "30", "210", "0", "220", "0", "230", "-1"}),
+         "-36.29 12.82 -28.77 12.41"},
+        {"paragraph text of a plane seen from below",
+         drawingOf({"0", "MTEXT", "8", "0", "10", "50", "20", "40", "40", "2", "71", "1", "50",
+                    "0", "1", "ABCD", "210", "0", "220", "0", "230", "-1"}),
+         "43.14 37.30 49.86 40.70"},
+        {"paragraph text of a plane seen from below, by its direction",
+         drawingOf({"0", "MTEXT", "8", "0", "10", "50", "20", "40", "40", "2", "71", "1", "11",
+                    "-1", "21", "0", "31", "0", "1", "ABCD", "210", "0", "220", "0", "230", "-1"}),
+         "43.14 37.30 49.86 40.70"},
+        {"text of a block mirrored upside down",
+         dxfLines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "T", "70", "0", "10", "0",
+                   "20", "0", "0", "TEXT", "8", "0", "10", "30", "20", "10", "40", "2", "1",
+                   "ABCD", "0", "ENDBLK", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0",
+                   "INSERT", "8", "0", "2", "T", "10", "0", "20", "0", "42", "-1", "0",
+                   "ENDSEC", "0", "EOF"}),
+         "29.86 -12.70 36.58 -9.30"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        import(c.dxf);
+        EXPECT_EQ(onlyTextBox(), c.box);
+    }
+}
+
+// A circle, an arc and an ellipse of a block, placed with unequal scales, become ellipses and
+// arcs of ellipses; a scale of -1 mirrors the arc, a turn turns the ellipses' axes.
+TEST_F(DxfTranslation, ACircleOfABlockPlacedWithUnequalScalesBecomesAnEllipse)
+{
+    const auto drawing = [](const char *xScale, const char *angle) {
+        return dxfLines({"0",      "SECTION", "2",  "BLOCKS",   "0",  "BLOCK",  "2",  "R",
+                         "70",     "0",       "10", "0",        "20", "0",      "0",  "CIRCLE",
+                         "8",      "0",       "10", "0",        "20", "0",      "40", "5",
+                         "0",      "ARC",     "8",  "0",        "10", "0",      "20", "0",
+                         "40",     "5",       "50", "0",        "51", "90",     "0",  "ELLIPSE",
+                         "8",      "0",       "10", "0",        "20", "0",      "11", "2.828427",
+                         "21",     "2.828427", "40", "0.5",     "41", "0",      "42", "6.283185307",
+                         "0",      "ENDBLK",  "0",  "ENDSEC",   "0",  "SECTION", "2", "ENTITIES",
+                         "0",      "INSERT",  "8",  "0",        "2",  "R",      "10", "0",
+                         "20",     "0",       "41", xScale,     "42", "1",      "50", angle,
+                         "0",      "ENDSEC",  "0",  "EOF"});
+    };
+    const struct
+    {
+        const char *xScale;
+        const char *angle;
+        Rows shapes;
+    } cases[] = {
+        {"2", "0",
+         {"ellipse 0 0 a 10 b 5 at 0 from 0 over 8", "ellipse 0 0 a 10 b 5 at 0 from 0 over 1.571",
+          "ellipse 0 0 a 6.64901 b 2.40637 at 0.3374 from 0 over 8"}},
+        {"2", "90",
+         {"ellipse 0 0 a 10 b 5 at 1.571 from 0 over 8",
+          "ellipse 0 0 a 10 b 5 at 1.571 from 1.225e-16 over 1.571",
+          "ellipse 0 0 a 6.64901 b 2.40637 at 1.908 from 0 over 8"}},
+        {"-1", "0",
+         {"arc 0 0 r 5 from 0 over 7", "arc -6.86161e-15 6.86161e-15 r 5 from 1.571 over 1.571",
+          "ellipse 0 0 a 4 b 2 at 2.356 from 0 over 8"}},
+        // The major axis points to the left: the arc runs from a quarter to half a turn.
+        {"-2", "0",
+         {"ellipse 0 0 a 10 b 5 at 3.142 from 0 over 8",
+          "ellipse 0 0 a 10 b 5 at 3.142 from 4.712 over 1.571",
+          "ellipse 0 0 a 6.64901 b 2.40637 at 2.804 from 0 over 8"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.xScale) + " " + c.angle);
+        newDrawing();
+        import(drawing(c.xScale, c.angle));
+        EXPECT_EQ(shapes(), c.shapes);
     }
 }
 

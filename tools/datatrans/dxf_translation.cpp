@@ -26,13 +26,14 @@ struct C_xy
     double y = 0;
 };
 
-enum class T_shape { line, arc, circle, ellipse, ellipseArc, spline, text, insert, hatch };
+enum class T_shape { line, ellipse, ellipseArc, spline, text, insert, hatch };
 
 // One element of the drawing or of a block, by points, so that an insert places
-// it by transforming its points: an arc by start, middle and end; a circle by
-// its centre and a point on it; an ellipse by its centre, the ends of its two
-// axes and, as an arc, its start and end; a text by its position, the end of
-// its base line and the top above its position.
+// it by transforming its points, whatever the placement: a circle or an ellipse
+// by its centre and the ends of two conjugate semi-axes, the second a quarter turn
+// counter-clockwise from the first (a circle's two perpendicular radii), and as an
+// arc also by its start, end and middle, counter-clockwise from start to end; a text
+// by its position, the end of its base line and the top above its position.
 struct C_shape
 {
     T_shape kind = T_shape::line;
@@ -63,6 +64,8 @@ struct C_placement
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
 
     C_xy apply(C_xy p) const { return {a * p.x + b * p.y + e, c * p.x + d * p.y + f}; }
+    // Where a direction goes: the placement without its shift.
+    C_xy turn(C_xy p) const { return {a * p.x + b * p.y, c * p.x + d * p.y}; }
     C_placement then(const C_placement &outer) const
     {
         return {outer.a * a + outer.b * c,           outer.a * b + outer.b * d,
@@ -70,6 +73,12 @@ struct C_placement
                 outer.a * e + outer.b * f + outer.e, outer.c * e + outer.d * f + outer.f};
     }
 };
+
+// How far the semi-axes of a placed circle may differ, relative to the longer one, for it to
+// stay a circle; and how short the minor semi-axis of an ellipse may become before the ellipse
+// is a line.
+constexpr double roundness = 1e-9;
+constexpr double flatness = 1e-9;
 
 // Coordinates beyond this size lie far outside any drawing; they would not even read back as
 // numbers of the program where they come near the largest double.
@@ -96,6 +105,99 @@ C_xy polar(C_xy centre, double radius, double angle)
 double distance(C_xy p, C_xy q)
 {
     return std::hypot(q.x - p.x, q.y - p.y);
+}
+
+C_xy plus(C_xy p, C_xy q)
+{
+    return {p.x + q.x, p.y + q.y};
+}
+
+C_xy minus(C_xy p, C_xy q)
+{
+    return {p.x - q.x, p.y - q.y};
+}
+
+double dot(C_xy p, C_xy q)
+{
+    return p.x * q.x + p.y * q.y;
+}
+
+double cross(C_xy p, C_xy q)
+{
+    return p.x * q.y - p.y * q.x;
+}
+
+double angleOf(C_xy direction)
+{
+    return std::atan2(direction.y, direction.x);
+}
+
+// The semi-axes of the ellipse c + u cos t + v sin t: the longest one, where the square of
+// the distance from c, (u.u + v.v)/2 + (u.u - v.v)/2 cos 2t + u.v sin 2t, is largest, and the
+// shortest a quarter of the parameter further.
+std::pair<C_xy, C_xy> principalAxes(C_xy u, C_xy v)
+{
+    const double t = 0.5 * std::atan2(2 * dot(u, v), dot(u, u) - dot(v, v));
+    const double cos = std::cos(t);
+    const double sin = std::sin(t);
+    return {{u.x * cos + v.x * sin, u.y * cos + v.y * sin},
+            {v.x * cos - u.x * sin, v.y * cos - u.y * sin}};
+}
+
+// The map of the object coordinates of an element with this extrusion direction (the normal of
+// its plane) to the drawing: the plane's x axis is the world's y axis crossed with the normal
+// when the normal is near to the world's z axis, else the world's z axis crossed with it, and
+// the plane's y axis is the normal crossed with its x axis. The drawing shows the plane as seen
+// from above, so a plane at a slant is projected onto the drawing, its elevation along the
+// normal included.
+C_placement objectPlacement(double nx, double ny, double nz, double elevation)
+{
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!std::isfinite(length) || length == 0 || !std::isfinite(elevation))
+        return {};
+    nx /= length;
+    ny /= length;
+    nz /= length;
+    constexpr double nearZ = 1.0 / 64;
+    // x = (0, 1, 0) x n or (0, 0, 1) x n, then y = n x x.
+    double xx = nz, xy = 0, xz = -nx;
+    if (std::abs(nx) >= nearZ || std::abs(ny) >= nearZ) {
+        xx = -ny;
+        xy = nx;
+        xz = 0;
+    }
+    const double xLength = std::sqrt(xx * xx + xy * xy + xz * xz);
+    xx /= xLength;
+    xy /= xLength;
+    xz /= xLength;
+    const double yx = ny * xz - nz * xy;
+    const double yy = nz * xx - nx * xz;
+    return {xx, yx, xy, yy, elevation * nx, elevation * ny};
+}
+
+// The placement that maps as the given one does without its shift, and keeps the point fixed.
+C_placement about(C_placement placement, C_xy fixed)
+{
+    placement.e = fixed.x - placement.turn(fixed).x;
+    placement.f = fixed.y - placement.turn(fixed).y;
+    return placement;
+}
+
+// Where the placement turns the direction of the angle, in degrees.
+double placedAngle(double degrees, const C_placement &placement)
+{
+    const double angle = degrees * std::numbers::pi / 180;
+    return angleOf(placement.turn({std::cos(angle), std::sin(angle)})) * 180 / std::numbers::pi;
+}
+
+// The points of the shape where the placement puts them.
+std::vector<C_xy> placedPoints(const std::vector<C_xy> &points, const C_placement &placement)
+{
+    std::vector<C_xy> placed;
+    placed.reserve(points.size());
+    for (const C_xy &p : points)
+        placed.push_back(placement.apply(p));
+    return placed;
 }
 
 // A text block's line pitch in heights: a line and the line advance 0.7.
@@ -244,13 +346,12 @@ public:
         const double start = data.angle1 * std::numbers::pi / 180;
         const double end = data.angle2 * std::numbers::pi / 180;
         if (std::isfinite(start) && std::isfinite(end))
-            add(arc({data.cx, data.cy}, data.radius, start, end));
+            add(inObjectPlane(arc({data.cx, data.cy}, data.radius, start, end)));
     }
 
     void addCircle(const DL_CircleData &data) override
     {
-        const C_xy centre{data.cx, data.cy};
-        add(shape(T_shape::circle, {centre, polar(centre, data.radius, 0)}));
+        add(inObjectPlane(circle({data.cx, data.cy}, data.radius)));
     }
 
     void addEllipse(const DL_EllipseData &data) override { add(ellipse(data)); }
@@ -265,6 +366,9 @@ public:
         const bool user = data.pattern.empty() || data.pattern[0] == '_';
         hatch.spacing = data.scale * (user ? 1.0 : ansiSpacing);
         hatch.hatchAngle = data.angle + (user ? 0.0 : ansiAngle);
+        // The boundary lies in the hatch's plane, and its lines turn with it.
+        hatchPlacement = currentObjectPlacement();
+        hatch.hatchAngle = placedAngle(hatch.hatchAngle, hatchPlacement);
         add(hatch);
         this->hatch = lastShape();
     }
@@ -273,16 +377,17 @@ public:
     {
         if (!hatch)
             return;
-        if (!data.vertices.empty()) {
+        const std::size_t first = hatch->edges.size();
+        if (!data.vertices.empty())
             addHatchPolyline(data.vertices);
-            return;
-        }
-        if (data.type == 1)
+        else if (data.type == 1)
             hatch->edges.push_back(shape(T_shape::line, {{data.x1, data.y1}, {data.x2, data.y2}}));
         else if (data.type == 2)
             addHatchArc(data);
         else if (data.type == 3)
             addHatchEllipseArc(data);
+        for (std::size_t i = first; i < hatch->edges.size(); ++i)
+            hatch->edges[i].points = placedPoints(hatch->edges[i].points, hatchPlacement);
     }
 
     // A dimension is drawn by its block, which holds its lines, arrows and texts where they
@@ -331,6 +436,8 @@ public:
 
     void addPolyline(const DL_PolylineData &data) override
     {
+        // The vertices that follow a polyline carry no extrusion of their own.
+        polylinePlacement = currentObjectPlacement();
         polylineClosed = (data.flags & 1) != 0;
         vertices.clear();
         inPolyline = true;
@@ -350,6 +457,8 @@ public:
             at = {(data.ipx + data.apx) / 2, (data.ipy + data.apy) / 2};
         addText({dxfTextCharacters(data.text)}, at, textAnchor(horizontal, data.vJustification),
                 data.height, data.angle, data.style, data.xScaleFactor);
+        if (C_shape *text = lastShape())
+            *text = inObjectPlane(*text);
         // The slant of the text's own, else that of its style.
         const auto style = styleSlants.find(data.style);
         const double slant = dxf.getRealValue(51, style == styleSlants.end() ? 0.0 : style->second);
@@ -360,12 +469,25 @@ public:
     void addMText(const DL_MTextData &data) override
     {
         const std::vector<std::string> lines = mtextLines(data.text);
-        // dxflib hands the rotation of a file from another writer on in degrees; the direction
-        // 11/21 that may stand in its place comes in radians.
-        const double angle =
-            dxf.hasValue(50) ? dxf.getRealValue(50, 0.0) * std::numbers::pi / 180 : data.angle;
-        addText(lines, {data.ipx, data.ipy}, mtextAnchor(data.attachmentPoint, lines.size()),
-                data.height, angle, data.style, 1.0);
+        // dxflib hands the rotation of a file from another writer on in degrees, and takes the
+        // direction 11/21 that may stand in its place for an angle without its quadrant.
+        const bool turned = dxf.hasValue(50);
+        const double angle = turned           ? dxf.getRealValue(50, 0.0) * std::numbers::pi / 180
+                             : dxf.hasValue(11) ? std::atan2(data.diry, data.dirx)
+                                                : data.angle;
+        const C_xy at{data.ipx, data.ipy};
+        addText(lines, at, mtextAnchor(data.attachmentPoint, lines.size()), data.height, angle,
+                data.style, 1.0);
+        // The position lies in the drawing. A rotation turns the text in its plane; a direction
+        // lies in the drawing, and a plane seen from below mirrors the text across it.
+        C_placement plane = currentObjectPlacement();
+        const bool fromBelow = plane.a * plane.d - plane.b * plane.c < 0;
+        if (!turned)
+            plane = fromBelow ? C_placement{std::cos(2 * angle), std::sin(2 * angle),
+                                            std::sin(2 * angle), -std::cos(2 * angle)}
+                              : C_placement{};
+        if (C_shape *text = lastShape())
+            text->points = placedPoints(text->points, about(plane, at));
     }
 
     void addInsert(const DL_InsertData &data) override
@@ -375,7 +497,7 @@ public:
         C_shape insert = shape(T_shape::insert, {at, polar(at, data.sx, angle),
                                                  polar(at, data.sy, angle + std::numbers::pi / 2)});
         insert.block = data.name;
-        add(insert);
+        add(inObjectPlane(insert));
     }
 
     void endEntity() override
@@ -406,11 +528,27 @@ private:
     C_shape *hatch = nullptr;
     std::vector<std::array<double, 2>> fitPoints;
     std::vector<C_vertex> vertices;
+    C_placement polylinePlacement;
+    C_placement hatchPlacement;
     bool polylineClosed = false;
     bool inPolyline = false;
 
     std::vector<C_shape> &target() { return block ? *block : drawing; }
     C_shape *lastShape() { return target().empty() ? nullptr : &target().back(); }
+
+    C_placement currentObjectPlacement()
+    {
+        const DL_Extrusion &extrusion = *getExtrusion();
+        const double *normal = extrusion.getDirection();
+        return objectPlacement(normal[0], normal[1], normal[2], extrusion.getElevation());
+    }
+
+    // The shape, given in the object coordinates of the entity just read, in the drawing.
+    C_shape inObjectPlane(C_shape made)
+    {
+        made.points = placedPoints(made.points, currentObjectPlacement());
+        return made;
+    }
 
     C_shape shape(T_shape kind, std::vector<C_xy> points) const
     {
@@ -439,17 +577,35 @@ private:
                            std::abs(data.angle2 - data.angle1) < 1e-12;
         if (whole)
             return shape(T_shape::ellipse, {centre, major, minor});
-        return shape(T_shape::ellipseArc, {centre, major, minor, ellipsePoint(data, data.angle1),
-                                           ellipsePoint(data, data.angle2)});
+        const double end = counterClockwiseEnd(data.angle1, data.angle2);
+        return shape(T_shape::ellipseArc,
+                     {centre, major, minor, ellipsePoint(data, data.angle1),
+                      ellipsePoint(data, end), ellipsePoint(data, (data.angle1 + end) / 2)});
     }
 
-    // The arc from start to end, counter-clockwise, by its start, middle and end.
+    C_shape circle(C_xy centre, double radius) const
+    {
+        return shape(T_shape::ellipse,
+                     {centre, {centre.x + radius, centre.y}, {centre.x, centre.y + radius}});
+    }
+
+    // The arc of the circle from start to end, counter-clockwise.
     C_shape arc(C_xy centre, double radius, double start, double end) const
     {
-        end = start + std::remainder(end - start - std::numbers::pi, 2 * std::numbers::pi) +
-              std::numbers::pi;
-        return shape(T_shape::arc, {polar(centre, radius, start), polar(centre, radius, (start + end) / 2),
-                                    polar(centre, radius, end)});
+        end = counterClockwiseEnd(start, end);
+        C_shape made = circle(centre, radius);
+        made.kind = T_shape::ellipseArc;
+        made.points.insert(made.points.end(),
+                           {polar(centre, radius, start), polar(centre, radius, end),
+                            polar(centre, radius, (start + end) / 2)});
+        return made;
+    }
+
+    // The end angle counter-clockwise from the start, less than a full turn further.
+    static double counterClockwiseEnd(double start, double end)
+    {
+        return start + std::remainder(end - start - std::numbers::pi, 2 * std::numbers::pi) +
+               std::numbers::pi;
     }
 
     // The angles of an edge in radians; a clockwise edge gives them mirrored, and runs from its
@@ -530,8 +686,11 @@ private:
         inPolyline = false;
         const std::size_t count = vertices.size();
         const std::size_t segments = polylineClosed ? count : (count > 0 ? count - 1 : 0);
-        for (std::size_t i = 0; i < segments; ++i)
-            add(segment(vertices[i], vertices[(i + 1) % count].at));
+        for (std::size_t i = 0; i < segments; ++i) {
+            C_shape made = segment(vertices[i], vertices[(i + 1) % count].at);
+            made.points = placedPoints(made.points, polylinePlacement);
+            add(made);
+        }
         vertices.clear();
     }
 
@@ -546,7 +705,21 @@ private:
         const double sagitta = from.bulge * half;
         const double dx = (to.x - from.at.x) / (2 * half);
         const double dy = (to.y - from.at.y) / (2 * half);
-        return shape(T_shape::arc, {from.at, {middle.x + dy * sagitta, middle.y - dx * sagitta}, to});
+        // The centre lies the radius from the arc's middle, back across the chord.
+        const double radius = (half * half + sagitta * sagitta) / (2 * std::abs(sagitta));
+        // An arc so flat that its centre lies beyond any drawing is its chord.
+        if (std::isfinite(radius) && radius > maxCoordinate)
+            return shape(T_shape::line, {from.at, to});
+        const double back = sagitta - std::copysign(radius, sagitta);
+        C_shape made = circle({middle.x + dy * back, middle.y - dx * back}, radius);
+        made.kind = T_shape::ellipseArc;
+        const C_xy arcMiddle{middle.x + dy * sagitta, middle.y - dx * sagitta};
+        // A negative bulge runs clockwise: counter-clockwise from the end to the start.
+        if (from.bulge > 0)
+            made.points.insert(made.points.end(), {from.at, to, arcMiddle});
+        else
+            made.points.insert(made.points.end(), {to, from.at, arcMiddle});
+        return made;
     }
 };
 
@@ -608,8 +781,8 @@ private:
                 writeHatch(shape, placement, look);
                 continue;
             }
-            const std::vector<C_xy> points = placed(shape, placement);
-            if (!usable(points))
+            const std::vector<C_xy> points = placedPoints(shape.points, placement);
+            if (!drawable(shape, points))
                 continue;
             if (shape.kind == T_shape::insert)
                 writeInsert(shape, points, depth, look);
@@ -618,12 +791,16 @@ private:
         }
     }
 
-    static std::vector<C_xy> placed(const C_shape &shape, const C_placement &placement)
+    // Finite points of a drawing's size; an ellipse that a placement pressed flat is left out.
+    static bool drawable(const C_shape &shape, const std::vector<C_xy> &points)
     {
-        std::vector<C_xy> points;
-        for (const C_xy &p : shape.points)
-            points.push_back(placement.apply(p));
-        return points;
+        if (!usable(points))
+            return false;
+        if (shape.kind != T_shape::ellipse && shape.kind != T_shape::ellipseArc)
+            return true;
+        const auto [major, minor] =
+            principalAxes(minus(points[1], points[0]), minus(points[2], points[0]));
+        return std::hypot(minor.x, minor.y) > flatness * std::hypot(major.x, major.y);
     }
 
     static C_look lookOf(const C_shape &shape, const C_look *owner)
@@ -717,22 +894,11 @@ private:
         case T_shape::line:
             out << "DTCreateLine" << head << point(p[0]) << ", " << point(p[1]) << tail;
             break;
-        case T_shape::arc:
-            out << "DTCreateArc" << head << "0, " << point(p[0]) << ", " << point(p[1]) << ", "
-                << point(p[2]) << tail;
-            break;
-        case T_shape::circle:
-            out << "DTCreateCircle" << head << "\"no_axes\", " << point(p[0]) << ", "
-                << number(distance(p[0], p[1])) << tail;
-            break;
         case T_shape::ellipse:
-            out << "DTCreateEllipse" << head << "\"no_axes\", " << point(p[0]) << ", "
-                << point(p[1]) << ", " << point(p[2]) << ", " << hidden << ", " << colour
-                << ", 0, 0)\n";
+            writeEllipse(p, head, tail, hidden, colour);
             break;
         case T_shape::ellipseArc:
-            out << "DTCreateEllipseArc" << head << "0, " << point(p[0]) << ", " << point(p[1])
-                << ", " << point(p[2]) << ", " << point(p[3]) << ", " << point(p[4]) << tail;
+            writeEllipseArc(p, head, tail);
             break;
         case T_shape::spline:
             writeSpline(shape, p, head, tail);
@@ -744,6 +910,46 @@ private:
         case T_shape::hatch:
             break;
         }
+    }
+
+    // A circle where its placed semi-axes are as long as each other, else an ellipse by its
+    // principal axes.
+    void writeEllipse(const std::vector<C_xy> &p, const std::string &head, const std::string &tail,
+                      int hidden, const std::string &colour)
+    {
+        const auto [major, minor] = principalAxes(minus(p[1], p[0]), minus(p[2], p[0]));
+        const double a = std::hypot(major.x, major.y);
+        const double b = std::hypot(minor.x, minor.y);
+        if (a - b <= roundness * a) {
+            out << "DTCreateCircle" << head << "\"no_axes\", " << point(p[0]) << ", "
+                << number(a) << tail;
+            return;
+        }
+        out << "DTCreateEllipse" << head << "\"no_axes\", " << point(p[0]) << ", "
+            << point(plus(p[0], major)) << ", " << point(plus(p[0], minor)) << ", " << hidden
+            << ", " << colour << ", 0, 0)\n";
+    }
+
+    // An arc through its start, middle and end where it stays round, else an arc of the ellipse
+    // from its start counter-clockwise to its end; a placement that mirrors turns the arc the
+    // other way round.
+    void writeEllipseArc(const std::vector<C_xy> &p, const std::string &head,
+                         const std::string &tail)
+    {
+        const C_xy u = minus(p[1], p[0]);
+        const C_xy v = minus(p[2], p[0]);
+        const auto [major, minor] = principalAxes(u, v);
+        const double a = std::hypot(major.x, major.y);
+        const double b = std::hypot(minor.x, minor.y);
+        if (a - b <= roundness * a) {
+            out << "DTCreateArc" << head << "0, " << point(p[3]) << ", " << point(p[5]) << ", "
+                << point(p[4]) << tail;
+            return;
+        }
+        const bool mirrored = cross(u, v) < 0;
+        out << "DTCreateEllipseArc" << head << "0, " << point(p[0]) << ", "
+            << point(plus(p[0], major)) << ", " << point(plus(p[0], minor)) << ", "
+            << point(mirrored ? p[4] : p[3]) << ", " << point(mirrored ? p[3] : p[4]) << tail;
     }
 
     void writeSpline(const C_shape &shape, const std::vector<C_xy> &p, const std::string &head,
@@ -767,13 +973,29 @@ private:
         const double height = distance(p[0], p[2]);
         if (!std::isfinite(height) || height <= 0)
             return;
+        C_xy along = minus(p[1], p[0]);
+        C_xy top = minus(p[2], p[0]);
+        int alignment = shape.alignment;
         const double lineCount = static_cast<double>(shape.lines.size());
-        const double up = 0.35 - (1.7 * lineCount - 1.0);
-        const C_xy at{p[0].x + (p[2].x - p[0].x) * up, p[0].y + (p[2].y - p[0].y) * up};
-        const double angle = std::atan2(p[1].y - p[0].y, p[1].x - p[0].x) * 180 / std::numbers::pi;
+        double up = 0.35 - (1.7 * lineCount - 1.0);
+        // The program draws no mirrored letters. A text that its placement mirrored reads the
+        // other way along its base line, from its other end, while its top points upwards;
+        // else it keeps its reading direction, turns its top the other way and stands in the
+        // box of its mirrored lines, whose edge lies 1.35 heights beyond the first base line.
+        if (cross(along, top) < 0) {
+            if (top.y >= 0) {
+                along = {-along.x, -along.y};
+                alignment = 2 - alignment;
+            } else {
+                top = {-top.x, -top.y};
+                up = -1.35;
+            }
+        }
+        const C_xy at{p[0].x + top.x * up, p[0].y + top.y * up};
+        const double angle = angleOf(along) * 180 / std::numbers::pi;
         out << "DTCreateTextBlock(" << quoted(shape.font) << ", " << number(shape.slant) << ", "
             << number(shape.widthFactor) << ", \"\", "
-            << keywords[static_cast<std::size_t>(shape.alignment)] << ", {";
+            << keywords[static_cast<std::size_t>(alignment)] << ", {";
         for (std::size_t i = 0; i < shape.lines.size(); ++i)
             out << (i > 0 ? ", " : "") << quoted(shape.lines[i]);
         out << "}, " << point(at) << ", " << number(height) << ", " << number(angle)
@@ -788,10 +1010,10 @@ private:
         std::vector<std::string> names;
         chooseLayer(look.layer);
         for (const C_shape &edge : hatch.edges) {
-            const std::vector<C_xy> points = placed(edge, placement);
+            const std::vector<C_xy> points = placedPoints(edge.points, placement);
             if (written >= bounds.elements || ++visited > bounds.visits)
                 return;
-            if (!usable(points))
+            if (!drawable(edge, points))
                 continue;
             names.push_back("b" + std::to_string(++boundaryEdges));
             out << names.back() << " = ";
@@ -799,8 +1021,7 @@ private:
         }
         const double scale = std::sqrt(std::abs(placement.a * placement.d - placement.b * placement.c));
         const double spacing = hatch.spacing * scale;
-        const double angle =
-            hatch.hatchAngle + std::atan2(placement.c, placement.a) * 180 / std::numbers::pi;
+        const double angle = placedAngle(hatch.hatchAngle, placement);
         if (names.empty() || !usable(spacing) || !usable(angle))
             return;
         ++written;
