@@ -372,6 +372,35 @@ TEST_F(DxfTranslation, ACircleOfABlockPlacedWithUnequalScalesBecomesAnEllipse)
     }
 }
 
+// The drawing's unit, $INSUNITS, becomes millimetres; a drawing without a unit, or with one
+// the program does not know, keeps its numbers.
+TEST_F(DxfTranslation, ADrawingInInchesCentimetresOrMetresArrivesInMillimetres)
+{
+    const struct
+    {
+        const char *units;
+        Rows shapes;
+    } cases[] = {
+        {"0", {"line 0 0 1 0", "arc 1 0 r 0.5 from 0 over 7"}},
+        {"1", {"line 0 0 25.4 0", "arc 25.4 0 r 12.7 from 0 over 7"}},
+        {"2", {"line 0 0 304.8 0", "arc 304.8 0 r 152.4 from 0 over 7"}},
+        {"4", {"line 0 0 1 0", "arc 1 0 r 0.5 from 0 over 7"}},
+        {"5", {"line 0 0 10 0", "arc 10 0 r 5 from 0 over 7"}},
+        {"6", {"line 0 0 1000 0", "arc 1000 0 r 500 from 0 over 7"}},
+        {"21", {"line 0 0 304.801 0", "arc 304.801 0 r 152.4 from 0 over 7"}},
+        {"99", {"line 0 0 1 0", "arc 1 0 r 0.5 from 0 over 7"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.units);
+        newDrawing();
+        import(dxfLines({"0", "SECTION", "2", "HEADER", "9", "$INSUNITS", "70", c.units, "0",
+                         "ENDSEC"}) +
+               drawingOf({"0", "LINE", "8", "0", "10", "0", "20", "0", "11", "1", "21", "0", "0",
+                          "CIRCLE", "8", "0", "10", "1", "20", "0", "40", "0.5"}));
+        EXPECT_EQ(shapes(), c.shapes);
+    }
+}
+
 // A block line at the height 1e-300 inserted at the scale 1e-10 starts below the smallest normal
 // number.
 TEST_F(DxfTranslation, ACoordinateBelowTheSmallestNormalNumberArrivesAsZero)

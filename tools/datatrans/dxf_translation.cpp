@@ -301,6 +301,23 @@ std::string boundCounts(std::string_view dxf)
 constexpr double ansiSpacing = 3.175;
 constexpr double ansiAngle = 45.0;
 
+// Millimetres in a drawing unit by the number of $INSUNITS: inch, foot, mile, millimetre,
+// centimetre, metre, kilometre, microinch, mil, yard, angstrom, nanometre, micrometre,
+// decimetre, decametre, hectometre, and from 21 on the US survey foot, inch, yard and mile.
+// Drawings without a unit (0) and those in astronomical units stay as they are.
+double millimetresPerUnit(int units)
+{
+    constexpr double surveyFoot = 1200.0 / 3937 * 1000;
+    constexpr std::array<double, 25> millimetres{
+        1.0,     25.4,   304.8,           1609344.0,      1.0,     10.0,   1000.0,
+        1e6,     2.54e-5, 0.0254,         914.4,          1e-7,    1e-6,   1e-3,
+        100.0,   1e4,    1e5,             1.0,            1.0,     1.0,    1.0,
+        surveyFoot, surveyFoot / 12, surveyFoot * 3, surveyFoot * 5280};
+    return units >= 0 && units < static_cast<int>(millimetres.size())
+               ? millimetres[static_cast<std::size_t>(units)]
+               : 1.0;
+}
+
 class C_dxf_reader : public DL_CreationAdapter
 {
 public:
@@ -312,8 +329,15 @@ public:
     std::map<std::string, std::string> layerLineTypes;
     std::map<std::string, bool> layersOff;
     int sections = 0;
+    int units = 0;   // $INSUNITS
 
     void endSection() override { ++sections; }
+
+    void setVariableInt(const std::string &key, int value, int) override
+    {
+        if (key == "$INSUNITS")
+            units = value;
+    }
 
     void addLayer(const DL_LayerData &data) override
     {
@@ -756,7 +780,8 @@ public:
     std::string write()
     {
         out << "o = DTCreatePointOrigin()\n";
-        writeShapes(reader.drawing, C_placement{}, 0, nullptr);
+        const double scale = millimetresPerUnit(reader.units);
+        writeShapes(reader.drawing, C_placement{scale, 0, 0, scale, 0, 0}, 0, nullptr);
         return out.str();
     }
 
