@@ -401,6 +401,80 @@ TEST_F(DxfTranslation, ADrawingInInchesCentimetresOrMetresArrivesInMillimetres)
     }
 }
 
+// The texts of the drawing, oldest first.
+std::vector<std::string> texts(const std::vector<C_geometric *> &made)
+{
+    std::vector<std::string> rows;
+    for (C_geometric *e : made)
+        if (auto *text = dynamic_cast<C_text *>(e))
+            rows.push_back(text->getParams().text.c_str());
+    return rows;
+}
+
+// A title block whose definitions prompt for a number, a name and a hidden note, inserted with
+// the three values filled in: the visible values stand as texts where the insert's attributes
+// put them, the centred name by its alignment point.
+TEST_F(DxfTranslation, TheValuesOfAnInsertsAttributesArriveAsTextsWhereTheyStand)
+{
+    import(dxfLines(
+        {"0",  "SECTION", "2",  "BLOCKS",  "0",  "BLOCK",    "2",  "TB",     "70", "2",
+         "10", "0",       "20", "0",       "0",  "LINE",     "8",  "0",      "10", "0",
+         "20", "0",       "11", "100",     "21", "0",        "0",  "ATTDEF", "8",  "0",
+         "10", "5",       "20", "5",       "40", "2",        "1",  "",       "3",  "Nummer?",
+         "2",  "NR",      "70", "0",       "0",  "ENDBLK",   "0",  "ENDSEC", "0",  "SECTION",
+         "2",  "ENTITIES", "0", "INSERT",  "8",  "0",        "66", "1",      "2",  "TB",
+         "10", "10",      "20", "20",      "0",  "ATTRIB",   "8",  "0",      "10", "15",
+         "20", "25",      "40", "2",       "1",  "4711",     "2",  "NR",     "70", "0",
+         "0",  "ATTRIB",  "8",  "0",       "10", "0",        "20", "0",      "11", "50",
+         "21", "30",      "40", "2",       "1",  "Welle",    "2",  "NAME",   "70", "0",
+         "72", "1",       "0",  "ATTRIB",  "8",  "0",        "10", "15",     "20", "35",
+         "40", "2",       "1",  "geheim",  "2",  "NOTE",     "70", "1",      "0",  "SEQEND",
+         "0",  "ENDSEC",  "0",  "EOF"}));
+    EXPECT_EQ(shapes(), Rows({"line 10 20 110 20", "text 15 23.6 h 2 \"4711\n\" font std",
+                              "text 45.8 28.6 h 2 \"Welle\n\" font std"}));
+}
+
+// A text of a file from AC1021 on is UTF-8 and arrives in Windows-1252, a character without a
+// byte there as '?', its codes taken after; a text of an older file keeps its bytes, and so
+// does a text that is no UTF-8. The layer names are converted as the texts are.
+TEST_F(DxfTranslation, TextsAndLayerNamesOfUtf8FilesArriveInTheDrawingsCodePage)
+{
+    const struct
+    {
+        const char *version;
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        {"AC1032", "Ma\xC3\x9F \xC3\x98" "20 \xC2\xB1" "0,1 \xC3\x96l",
+         "Ma\xDF \xD8" "20 \xB1" "0,1 \xD6l"},
+        {"AC1021", "Winkel 90\xC2\xB0 \xCE\xB1", "Winkel 90\xB0 ?"},
+        {"AC1021", "Ma\xDF", "Ma\xDF"},
+        {"AC1018", "Ma\xDF \xD8", "Ma\xDF \xD8"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " " + c.text);
+        newDrawing();
+        const std::string coded = std::string(c.text) + " %%c5 \\U+00D6";
+        import(dxfLines({"0",  "SECTION",    "2",  "HEADER",   "9",  "$ACADVER", "1",
+                         c.version, "0",     "ENDSEC", "0",    "SECTION",  "2",  "TABLES",
+                         "0",  "TABLE",      "2",  "LAYER",    "0",  "LAYER",    "2",  c.text,
+                         "70", "0",          "62", "3",        "6",  "CONTINUOUS", "0",
+                         "ENDTAB", "0",      "ENDSEC", "0",    "SECTION",  "2",  "ENTITIES",
+                         "0",  "TEXT",       "8",  c.text,     "10", "0",        "20", "0",
+                         "40", "2",          "1",  coded.c_str(), "0", "MTEXT",  "8",  c.text,
+                         "10", "0",          "20", "10",       "40", "2",        "1",
+                         coded.c_str(), "0", "ENDSEC", "0",    "EOF"}));
+        const std::vector<C_geometric *> made = elements();
+        const std::string expected = std::string(c.expected) + " \xD8" "5 \xD6\n";
+        EXPECT_EQ(texts(made), Rows({expected, expected}));
+        ASSERT_FALSE(made.empty());
+        const auto *text = dynamic_cast<C_attr_geometric *>(made.front());
+        EXPECT_STREQ(settings().getLayerTable().getName(text->getAttributes().layer).c_str(),
+                     c.expected);
+        EXPECT_EQ(text->getAttributes().pen, 3) << "the layer's colour";
+    }
+}
+
 // A block line at the height 1e-300 inserted at the scale 1e-10 starts below the smallest normal
 // number.
 TEST_F(DxfTranslation, ACoordinateBelowTheSmallestNormalNumberArrivesAsZero)

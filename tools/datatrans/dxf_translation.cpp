@@ -2,6 +2,8 @@
 #include "dxf_fit_spline.h"
 #include "dxf_text_codes.h"
 
+#include "settings/cp1252.h"
+
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
@@ -339,12 +341,22 @@ public:
             units = value;
     }
 
+    // The texts of files from AC1021 on are UTF-8; those of older files are in the drawing's
+    // code page already.
+    using DL_CreationAdapter::setVariableString;
+    void setVariableString(const std::string &key, const std::string &value, int) override
+    {
+        if (key == "$ACADVER")
+            utf8 = value >= "AC1021";
+    }
+
     void addLayer(const DL_LayerData &data) override
     {
         const int colour = attributes.getColor();
-        layerColours[data.name] = std::abs(colour);
-        layerLineTypes[data.name] = attributes.getLinetype();
-        layersOff[data.name] = data.off || colour < 0;
+        const std::string name = local(data.name);
+        layerColours[name] = std::abs(colour);
+        layerLineTypes[name] = attributes.getLinetype();
+        layersOff[name] = data.off || colour < 0;
     }
 
     void addTextStyle(const DL_StyleData &data) override { styleSlants[data.name] = data.obliqueAngle; }
@@ -479,7 +491,7 @@ public:
         C_xy at = aligned ? C_xy{data.apx, data.apy} : C_xy{data.ipx, data.ipy};
         if (horizontal == 3 || horizontal == 5)
             at = {(data.ipx + data.apx) / 2, (data.ipy + data.apy) / 2};
-        addText({dxfTextCharacters(data.text)}, at, textAnchor(horizontal, data.vJustification),
+        addText({dxfTextCharacters(local(data.text))}, at, textAnchor(horizontal, data.vJustification),
                 data.height, data.angle, data.style, data.xScaleFactor);
         if (C_shape *text = lastShape())
             *text = inObjectPlane(*text);
@@ -492,7 +504,7 @@ public:
 
     void addMText(const DL_MTextData &data) override
     {
-        const std::vector<std::string> lines = mtextLines(data.text);
+        const std::vector<std::string> lines = mtextLines(local(data.text));
         // dxflib hands the rotation of a file from another writer on in degrees, and takes the
         // direction 11/21 that may stand in its place for an angle without its quadrant.
         const bool turned = dxf.hasValue(50);
@@ -512,6 +524,15 @@ public:
                               : C_placement{};
         if (C_shape *text = lastShape())
             text->points = placedPoints(text->points, about(plane, at));
+    }
+
+    // The values of an insert's attributes follow it, each where it stands, and are drawn as
+    // texts; an invisible one (flag 1) is not. The definitions in the block are no texts of
+    // their own: they only prompt for the values.
+    void addAttribute(const DL_AttributeData &data) override
+    {
+        if ((dxf.getIntValue(70, 0) & 1) == 0)
+            addText(data);
     }
 
     void addInsert(const DL_InsertData &data) override
@@ -556,6 +577,16 @@ private:
     C_placement hatchPlacement;
     bool polylineClosed = false;
     bool inPolyline = false;
+    bool utf8 = false;
+
+    // A text of the file in the drawing's code page, Windows-1252, a character it has not as
+    // '?'. A text that is no UTF-8 was written in the code page, whatever the version says.
+    std::string local(const std::string &text) const
+    {
+        if (!utf8 || !isUtf8(text.c_str()))
+            return text;
+        return utf8ToCp1252(text.c_str()).c_str();
+    }
 
     std::vector<C_shape> &target() { return block ? *block : drawing; }
     C_shape *lastShape() { return target().empty() ? nullptr : &target().back(); }
@@ -578,7 +609,7 @@ private:
     {
         C_shape made;
         made.kind = kind;
-        made.layer = attributes.getLayer();
+        made.layer = local(attributes.getLayer());
         made.colour = attributes.getColor();
         made.lineType = attributes.getLinetype();
         made.points = std::move(points);

@@ -7,7 +7,9 @@
 // Turns a DXF drawing into an aql import program: one host-function call for
 // each layer change and each line, arc, circle, ellipse, spline, polyline
 // segment and text, with the blocks of inserts expanded into their placed
-// copies. Colours keep their index numbers; the layers keep their names. A
+// copies and the visible values of their attributes as texts. Colours keep their
+// index numbers; the layers keep their names. Texts and layer names arrive in
+// Windows-1252, those of UTF-8 files (AC1021 and later) converted. A
 // drawing from outside bounds the work: inserts nest at most maxInsertDepth
 // deep, at most maxElements elements are written and at most maxVisits
 // elements and inserts of blocks are looked at (blocks that insert each other
