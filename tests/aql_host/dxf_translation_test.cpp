@@ -475,6 +475,28 @@ TEST_F(DxfTranslation, TextsAndLayerNamesOfUtf8FilesArriveInTheDrawingsCodePage)
     }
 }
 
+// The rotation of an MTEXT is given in degrees; dxflib up to 2.0.2.0 wrote it in radians and
+// says so in its comment at the file's start.
+TEST_F(DxfTranslation, AnMTextTurnsByItsRotationInTheUnitOfItsWriter)
+{
+    const struct
+    {
+        const char *comment;
+        const char *rotation;
+    } cases[] = {{"ezdxf 1.0.2", "90"}, {"dxflib 2.0.2.0", "1.5707963267949"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.comment);
+        newDrawing();
+        import(dxfLines({"999", c.comment, "0", "SECTION", "2", "ENTITIES", "0", "MTEXT", "8",
+                         "0", "10", "0", "20", "0", "40", "2", "50", c.rotation, "1", "AB", "0",
+                         "ENDSEC", "0", "EOF"}));
+        const std::vector<C_geometric *> made = elements();
+        ASSERT_EQ(made.size(), 1U);
+        EXPECT_NEAR(dynamic_cast<C_text *>(made.front())->getParams().angle, std::numbers::pi / 2,
+                    1e-9);
+    }
+}
+
 // A block line at the height 1e-300 inserted at the scale 1e-10 starts below the smallest normal
 // number.
 TEST_F(DxfTranslation, ACoordinateBelowTheSmallestNormalNumberArrivesAsZero)

@@ -1132,7 +1132,10 @@ std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds
 {
     if (dxfForm(dxf) == T_dxf_form::binary)
         return std::nullopt;
-    std::istringstream in(boundCounts(dxf));
+    // dxflib takes the unit of an MTEXT's rotation from the version of the dxflib that wrote
+    // the file, named in a comment, and has no version without one: the file is read as one of
+    // the present version unless a comment of its own names another.
+    std::istringstream in("999\ndxflib " DL_VERSION "\n" + boundCounts(dxf));
     DL_Dxf dxfReader;
     C_dxf_reader reader(dxfReader);
     try {
