@@ -7,6 +7,8 @@
 #include "aql_host/host_state.h"
 #include "settings/settings.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -34,6 +36,19 @@ bool readLines(const aql_value &value, std::string &text, const char *name)
         text += DTStripTextCodes(std::string(member->value.string().view()));
     }
     return true;
+}
+
+// The words of the placement keywords for the begin, middle and end of a text's base line.
+constexpr std::array<const char *, 3> placeWords{"begin", "middle", "end"};
+
+// The place along the base line that the keyword names: the index of its first place word, -1
+// for none.
+int placeAlong(const std::string &keyword)
+{
+    for (std::size_t i = 0; i < placeWords.size(); ++i)
+        if (keyword.find(placeWords[i]) != std::string::npos)
+            return static_cast<int>(i);
+    return -1;
 }
 
 void makeText(aql_value *arguments, std::int32_t count, aql_value &result, T_text_kind kind,
@@ -82,8 +97,12 @@ void makeText(aql_value *arguments, std::int32_t count, aql_value &result, T_tex
         params.lineAdvance = 1.0f;
     DTSetTextFont(params, font, widthFactor);
     params.countLines();
-    if (kind == T_text_kind::block)
+    if (kind == T_text_kind::block) {
         params.lineAdvance = 0.7f;
+        // The lines align as the keyword places the block: left from its begin, centred about
+        // its middle, right to its end.
+        params.option = static_cast<uint8_t>(std::max(placeAlong(keyword), 0));
+    }
 
     const double la = params.lineAdvance;
     params.position = absolute ? C_point(point.x, point.y - h)
@@ -136,21 +155,12 @@ std::string DTStripTextCodes(const std::string &text)
 
 C_point placementOffset(const std::string &keyword, double w, double l)
 {
-    const auto contains = [&](const char *word) { return keyword.find(word) != std::string::npos; };
-    const auto vertical = [&](const std::string &word) {
-        if (keyword == word + "v")
-            return 0.0;
-        if (keyword == word + "m")
-            return -l / 2.0;
-        return -l;
-    };
-    if (contains("begin"))
-        return {0.0, vertical("begin")};
-    if (contains("middle"))
-        return {-w / 2.0, vertical("middle")};
-    if (contains("end"))
-        return {-w, vertical("end")};
-    return {0.0, 0.0};
+    const int place = placeAlong(keyword);
+    if (place < 0)
+        return {0.0, 0.0};
+    const std::string word = placeWords[static_cast<std::size_t>(place)];
+    const double dy = keyword == word + "v" ? 0.0 : keyword == word + "m" ? -l / 2.0 : -l;
+    return {-w * place / 2.0, dy};
 }
 
 void DTCreateTextAbsolute(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)

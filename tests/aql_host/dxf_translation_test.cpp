@@ -497,6 +497,38 @@ TEST_F(DxfTranslation, AnMTextTurnsByItsRotationInTheUnitOfItsWriter)
     }
 }
 
+// The lines of an MTEXT align by its attachment point, left, centred or right, whatever the
+// alignment of the user's new texts; so does a TEXT by its justification.
+TEST_F(DxfTranslation, TheLinesOfAnMTextAlignAsItsAttachmentPointSays)
+{
+    const struct
+    {
+        const char *entity;
+        const char *justification;   // 71 of an MTEXT, 72 of a TEXT
+        int alignment;
+    } cases[] = {
+        {"MTEXT", "1", 0}, {"MTEXT", "4", 0}, {"MTEXT", "7", 0}, {"MTEXT", "2", 1},
+        {"MTEXT", "5", 1}, {"MTEXT", "8", 1}, {"MTEXT", "3", 2}, {"MTEXT", "6", 2},
+        {"MTEXT", "9", 2}, {"TEXT", "0", 0},  {"TEXT", "4", 1},  {"TEXT", "2", 2},
+    };
+    C_text_params &userTexts = *settings().getTextParams();
+    for (const uint8_t user : {0, 1, 2})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.entity) + " " + c.justification + " user " +
+                         std::to_string(user));
+            newDrawing();
+            userTexts.option = user;
+            const bool mtext = std::string(c.entity) == "MTEXT";
+            import(dxfLines({"0", "SECTION", "2", "ENTITIES", "0", c.entity, "8", "0", "10", "0",
+                             "20", "0", "11", "5", "21", "0", "40", "2",
+                             mtext ? "71" : "72", c.justification, "1",
+                             mtext ? "AB\\PCDEF" : "AB", "0", "ENDSEC", "0", "EOF"}));
+            const std::vector<C_geometric *> made = elements();
+            ASSERT_EQ(made.size(), 1U);
+            EXPECT_EQ(dynamic_cast<C_text *>(made.front())->getParams().option, c.alignment);
+        }
+}
+
 // A block line at the height 1e-300 inserted at the scale 1e-10 starts below the smallest normal
 // number.
 TEST_F(DxfTranslation, ACoordinateBelowTheSmallestNormalNumberArrivesAsZero)
