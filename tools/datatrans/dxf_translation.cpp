@@ -202,6 +202,11 @@ std::vector<C_xy> placedPoints(const std::vector<C_xy> &points, const C_placemen
     return placed;
 }
 
+bool same(C_xy p, C_xy q)
+{
+    return p.x == q.x && p.y == q.y;
+}
+
 // A text block's line pitch in heights: a line and the line advance 0.7.
 constexpr double linePitch = 1.7;
 
@@ -425,6 +430,11 @@ public:
         for (std::size_t i = first; i < hatch->edges.size(); ++i)
             hatch->edges[i].points = placedPoints(hatch->edges[i].points, hatchPlacement);
     }
+
+    // SOLID and TRACE fill the outline of their corners, which the file gives in the order
+    // first, second, fourth, third; a triangle repeats a corner.
+    void addSolid(const DL_SolidData &data) override { addFilledCorners(data); }
+    void addTrace(const DL_TraceData &data) override { addFilledCorners(data); }
 
     // A dimension is drawn by its block, which holds its lines, arrows and texts where they
     // stand in the drawing.
@@ -694,6 +704,27 @@ private:
                 loop.push_back({{p[0], p[1]}, p.size() >= 3 ? p[2] : 0.0});
         for (std::size_t i = 0; i < loop.size(); ++i)
             hatch->edges.push_back(segment(loop[i], loop[(i + 1) % loop.size()].at));
+    }
+
+    // A filled area is a solid hatch of the edges between the corners; a corner that repeats
+    // another counts once, and fewer than three enclose nothing.
+    void addFilledCorners(const DL_TraceData &data)
+    {
+        std::vector<C_xy> outline;
+        for (const int i : {0, 1, 3, 2}) {
+            const C_xy corner{data.x[i], data.y[i]};
+            if (std::none_of(outline.begin(), outline.end(),
+                             [corner](C_xy known) { return same(known, corner); }))
+                outline.push_back(corner);
+        }
+        if (outline.size() < 3)
+            return;
+        C_shape area = shape(T_shape::hatch, {});
+        area.solid = true;
+        for (std::size_t i = 0; i < outline.size(); ++i)
+            area.edges.push_back(inObjectPlane(
+                shape(T_shape::line, {outline[i], outline[(i + 1) % outline.size()]})));
+        add(area);
     }
 
     void addDimension()

@@ -1,0 +1,134 @@
+#include "dxf_text.h"
+#include "host_fixture.h"
+
+#include "dxf_translation.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// The start points of the edges of a filled area, in the order of its outline from its lowest
+// left corner.
+std::string corners(C_plane *plane)
+{
+    std::vector<std::pair<double, double>> starts;
+    C_group_iterator members(plane);
+    while (C_geometric *member = members.next()) {
+        auto *line = dynamic_cast<CLINE *>(member);
+        if (!line)
+            return "not a line";
+        starts.emplace_back(line->getGeometry().p1.x, line->getGeometry().p1.y);
+    }
+    std::rotate(starts.begin(), std::min_element(starts.begin(), starts.end()), starts.end());
+    std::string text;
+    for (const auto &[x, y] : starts) {
+        char corner[60];
+        std::snprintf(corner, sizeof corner, "%s%g %g", text.empty() ? "" : ", ", x, y);
+        text += corner;
+    }
+    return text;
+}
+
+class DxfFills : public HostProgramTest
+{
+protected:
+    void import(const std::string &dxf)
+    {
+        const std::optional<std::string> program = translateDxf(dxf);
+        ASSERT_TRUE(program);
+        C_host_run_options restricted;
+        restricted.restricted = true;
+        restricted.scratchFolder = (root / "scratch").string();
+        EXPECT_EQ(run(*program, restricted), 0) << *program;
+        EXPECT_EQ(errors(), std::vector<int>()) << *program;
+        EXPECT_EQ(reports(), std::vector<int>()) << *program;
+    }
+
+    // The drawing another program's writer makes of the Python lines, which add to its model
+    // space msp.
+    std::string foreignDxf(const std::string &lines)
+    {
+        const std::filesystem::path script = root / "write.py";
+        const std::filesystem::path dxf = root / "foreign.dxf";
+        std::ofstream(script) << "import ezdxf\n"
+                                 "doc = ezdxf.new('R2010', setup=True)\n"
+                                 "msp = doc.modelspace()\n"
+                              << lines << "\ndoc.saveas('" << dxf.string() << "')\n";
+        const std::string command = "/usr/bin/python3 " + script.string();
+        EXPECT_EQ(std::system(command.c_str()), 0) << lines;
+        std::ifstream in(dxf, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::vector<C_plane *> planes() const
+    {
+        std::vector<C_plane *> found;
+        for (C_geometric *e : elements())
+            if (auto *plane = dynamic_cast<C_plane *>(e))
+                found.push_back(plane);
+        return found;
+    }
+};
+
+// The corners come in the file's order first, second, fourth, third; the area is filled in the
+// fill colour of its colour number less one.
+TEST_F(DxfFills, SolidsAndTracesArriveAsFilledAreasOfTheirCorners)
+{
+    const struct
+    {
+        const char *name;
+        const char *entity;
+        const char *x3, *y3, *x4, *y4;
+        const char *corners;   // of the filled area, "" for none
+    } cases[] = {
+        {"quad", "SOLID", "0", "5", "10", "5", "0 0, 10 0, 10 5, 0 5"},
+        {"trace", "TRACE", "0", "5", "10", "5", "0 0, 10 0, 10 5, 0 5"},
+        {"triangle with its third corner twice", "SOLID", "5", "5", "5", "5", "0 0, 10 0, 5 5"},
+        {"triangle with its first corner twice", "SOLID", "5", "5", "0", "0", "0 0, 10 0, 5 5"},
+        {"corners on two points only", "SOLID", "10", "0", "10", "0", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        import(dxfLines({"0",  "SECTION", "2",  "ENTITIES", "0",  c.entity, "8",  "0",
+                         "62", "4",       "10", "0",        "20", "0",      "11", "10",
+                         "21", "0",       "12", c.x3,       "22", c.y3,     "13", c.x4,
+                         "23", c.y4,      "0",  "ENDSEC",   "0",  "EOF"}));
+        const std::vector<C_plane *> found = planes();
+        if (*c.corners == '\0') {
+            EXPECT_TRUE(found.empty());
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1U);
+        EXPECT_EQ(corners(found.front()), c.corners);
+        EXPECT_EQ(found.front()->getFillColor(), 3);
+    }
+}
+
+// Every closed filled arrowhead of a dimension of another program is an insert of a block
+// holding a SOLID; the dimension's block places the arrowheads at its two ends.
+TEST_F(DxfFills, TheFilledArrowheadsOfAForeignDimensionArrive)
+{
+    import(foreignDxf("msp.add_linear_dim(base=(0, 10), p1=(0, 0), p2=(50, 0), "
+                      "dimstyle='Standard', dxfattribs={'color': 5}).render()"));
+    const std::vector<C_plane *> arrowheads = planes();
+    ASSERT_EQ(arrowheads.size(), 2U);
+    std::vector<double> tips;
+    for (C_plane *arrowhead : arrowheads) {
+        C_box box;
+        arrowhead->recomputeBox();
+        arrowhead->getBox(box);
+        EXPECT_NEAR((box.min.y + box.max.y) / 2, 10.0, 1e-9);
+        EXPECT_NEAR(box.max.x - box.min.x, 0.25, 1e-9);
+        tips.push_back(box.min.x < 25 ? box.min.x : box.max.x);
+        EXPECT_EQ(arrowhead->getFillColor(), 4);
+    }
+    std::sort(tips.begin(), tips.end());
+    EXPECT_NEAR(tips.front(), 0.0, 1e-9);
+    EXPECT_NEAR(tips.back(), 50.0, 1e-9);
+}
+
+} // namespace
