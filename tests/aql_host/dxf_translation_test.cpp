@@ -4,9 +4,11 @@
 #include "dxf_translation.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
+#include "support/ezdxf_script.h"
 
 #include <dxflib/dl_dxf.h>
 
+#include <cmath>
 #include <memory>
 #include <numbers>
 
@@ -172,6 +174,49 @@ TEST_F(DxfTranslation, HatchesDimensionsLineTypesAndSlantsArriveAsTheProgramHasT
     auto *text = dynamic_cast<C_text *>(made[10]);
     ASSERT_TRUE(text);
     EXPECT_NEAR(text->getParams().slant, 15 * std::numbers::pi / 180, 1e-6);
+}
+
+// Each family of lines of a hatch pattern arrives as a hatch at its spacing and angle, over the
+// hidden copies of all the boundary's loops: the two families of ANSI37 at twice the scale, a
+// turned ANSI31, BRICK with its two dashed upright lines (one family of continuous lines here),
+// and ANSI31 in a block placed turned and stretched, where the lines turn and close up with it.
+TEST_F(DxfTranslation, EveryFamilyOfAHatchPatternArrivesAtItsSpacingAndAngle)
+{
+    const std::filesystem::path file = root / "patterns.dxf";
+    runEzdxf(root, R"(
+def hatch(owner, name, x, scale=1.0, angle=0.0, island=False):
+    h = owner.add_hatch()
+    h.set_pattern_fill(name, scale=scale, angle=angle)
+    h.paths.add_polyline_path([(x, 0), (x + 20, 0), (x + 20, 20), (x, 20)], is_closed=True)
+    if island:
+        h.paths.add_polyline_path([(x + 5, 5), (x + 10, 5), (x + 10, 10), (x + 5, 10)], is_closed=True)
+doc = ezdxf.new('R2000')
+msp = doc.modelspace()
+hatch(msp, 'ANSI37', 0, scale=2, island=True)
+hatch(msp, 'ANSI31', 40, angle=15)
+hatch(msp, 'BRICK', 80)
+hatch(doc.blocks.new('tile'), 'ANSI31', 0)
+msp.add_blockref('tile', (200, 0), dxfattribs={'xscale': 2, 'yscale': 1, 'rotation': 90})
+doc.saveas(')" + file.string() + "')\n");
+    std::ifstream in(file);
+    import(std::string(std::istreambuf_iterator<char>(in), {}));
+    std::vector<std::string> hatches;
+    for (C_geometric *e : elements())
+        if (auto *hatch = dynamic_cast<C_hatch *>(e))
+            for (const C_hatch_params &family : hatch->getFamilies()) {
+                char text[80];
+                const double degrees =
+                    std::round(family.angle * 180 / std::numbers::pi * 1000) / 1000;
+                std::snprintf(text, sizeof text, "%s every %.4f at %.3f", shape(e).c_str(),
+                              family.distance, std::fmod(degrees + 360, 180));
+                hatches.push_back(text);
+            }
+    EXPECT_EQ(hatches, Rows({"hatch of 8 every 6.3500 at 45.000",
+                             "hatch of 8 every 6.3500 at 135.000",
+                             "hatch of 4 every 3.1750 at 60.000",
+                             "hatch of 4 every 6.3500 at 0.000",
+                             "hatch of 4 every 12.7000 at 90.000",
+                             "hatch of 4 every 4.0161 at 116.565"}));
 }
 
 // The box of every text "ABCD" of height 2 (6.72 wide and 3.4 high in the program's font, its

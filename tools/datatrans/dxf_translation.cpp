@@ -1,5 +1,6 @@
 #include "dxf_translation.h"
 #include "dxf_fit_spline.h"
+#include "dxf_hatch_patterns.h"
 #include "dxf_text_codes.h"
 
 #include "settings/cp1252.h"
@@ -50,11 +51,10 @@ struct C_shape
     double slant = 0.0;   // degrees
     // Which end of a text's base line its position is: 0 the start, 1 the middle, 2 the end.
     int alignment = 0;
-    // A hatch: the edges of its boundary loops, a solid fill or lines at a spacing and angle.
+    // A hatch: the edges of its boundary loops, a solid fill or families of lines.
     std::vector<C_shape> edges;
     bool solid = false;
-    double spacing = 0.0;
-    double hatchAngle = 0.0;   // degrees
+    std::vector<C_hatch_family> families;
     // An insert: the block, and its placement through points (origin, x and y
     // unit ends).
     std::string block;
@@ -328,7 +328,10 @@ double millimetresPerUnit(int units)
 class C_dxf_reader : public DL_CreationAdapter
 {
 public:
-    explicit C_dxf_reader(DL_Dxf &dxf) : dxf(dxf) {}
+    C_dxf_reader(DL_Dxf &dxf, std::vector<C_hatch_pattern> patterns)
+        : dxf(dxf), patterns(std::move(patterns))
+    {
+    }
 
     std::vector<C_shape> drawing;
     std::map<std::string, std::vector<C_shape>> blocks;
@@ -402,14 +405,11 @@ public:
     {
         C_shape hatch = shape(T_shape::hatch, {});
         hatch.solid = data.solid;
-        // A pattern of the user's is one family of lines at the spacing; the ANSI patterns are
-        // taken as their main family.
-        const bool user = data.pattern.empty() || data.pattern[0] == '_';
-        hatch.spacing = data.scale * (user ? 1.0 : ansiSpacing);
-        hatch.hatchAngle = data.angle + (user ? 0.0 : ansiAngle);
+        hatch.families = familiesOf(data);
         // The boundary lies in the hatch's plane, and its lines turn with it.
         hatchPlacement = currentObjectPlacement();
-        hatch.hatchAngle = placedAngle(hatch.hatchAngle, hatchPlacement);
+        for (C_hatch_family &family : hatch.families)
+            family.angle = placedAngle(family.angle, hatchPlacement);
         add(hatch);
         this->hatch = lastShape();
     }
@@ -582,6 +582,8 @@ private:
     C_shape *spline = nullptr;
     C_shape *hatch = nullptr;
     std::vector<std::array<double, 2>> fitPoints;
+    std::vector<C_hatch_pattern> patterns;
+    std::size_t nextPattern = 0;
     std::vector<C_vertex> vertices;
     C_placement polylinePlacement;
     C_placement hatchPlacement;
@@ -725,6 +727,19 @@ private:
             area.edges.push_back(inObjectPlane(
                 shape(T_shape::line, {outline[i], outline[(i + 1) % outline.size()]})));
         add(area);
+    }
+
+    // The families of the hatch's pattern lines, read from the file beforehand, one pattern a
+    // hatch in the file's order. Without them, a pattern of the user's is one family of lines at
+    // the spacing, and the ANSI patterns are taken as their main family.
+    std::vector<C_hatch_family> familiesOf(const DL_HatchData &data)
+    {
+        const C_hatch_pattern *pattern =
+            nextPattern < patterns.size() ? &patterns[nextPattern++] : nullptr;
+        if (pattern && pattern->name == data.pattern && !pattern->families.empty())
+            return pattern->families;
+        const bool user = data.pattern.empty() || data.pattern[0] == '_';
+        return {{data.angle + (user ? 0.0 : ansiAngle), data.scale * (user ? 1.0 : ansiSpacing)}};
     }
 
     void addDimension()
@@ -1091,7 +1106,8 @@ private:
 
     // The boundary edges are made hidden, each kept in a variable, and the area is made of
     // them: a solid hatch is a filled area in the fill colour of its colour number less one, a
-    // hatch of lines keeps its spacing and angle as the placement scales and turns them.
+    // hatch of lines one hatch for each family, as the placement turns and scales it. Each
+    // family takes the boundary's copies anew, which counts against the bound of visits.
     void writeHatch(const C_shape &hatch, const C_placement &placement, const C_look &look)
     {
         std::vector<std::string> names;
@@ -1106,17 +1122,46 @@ private:
             out << names.back() << " = ";
             writeElement(edge, points, look, 1);
         }
-        const double scale = std::sqrt(std::abs(placement.a * placement.d - placement.b * placement.c));
-        const double spacing = hatch.spacing * scale;
-        const double angle = placedAngle(hatch.hatchAngle, placement);
-        if (names.empty() || !usable(spacing) || !usable(angle))
+        if (names.empty())
             return;
+        if (hatch.solid) {
+            writePlane("hatch_no", names, {0.0, 0.0}, look);
+            return;
+        }
+        for (const C_hatch_family &family : hatch.families) {
+            if (written >= bounds.elements)
+                return;
+            if (&family != &hatch.families.front()) {
+                visited += static_cast<long>(names.size());
+                if (visited > bounds.visits)
+                    return;
+            }
+            const C_hatch_family lines = placedFamily(family, placement);
+            if (usable(lines.spacing) && lines.spacing > 0 && usable(lines.angle))
+                writePlane("hatch", names, lines, look);
+        }
+    }
+
+    // A family of lines as the placement maps it: the direction of its lines turns with it, and
+    // their spacing is the placed area of a piece of line and spacing over the placed length.
+    static C_hatch_family placedFamily(const C_hatch_family &family, const C_placement &placement)
+    {
+        const double angle = family.angle * std::numbers::pi / 180;
+        const C_xy along{placement.a * std::cos(angle) + placement.b * std::sin(angle),
+                         placement.c * std::cos(angle) + placement.d * std::sin(angle)};
+        const double area = std::abs(placement.a * placement.d - placement.b * placement.c);
+        return {std::atan2(along.y, along.x) * 180 / std::numbers::pi,
+                family.spacing * area / std::hypot(along.x, along.y)};
+    }
+
+    void writePlane(const char *kind, const std::vector<std::string> &names,
+                    const C_hatch_family &lines, const C_look &look)
+    {
         ++written;
-        out << "DTCreatePlane(0.0, {" << (hatch.solid ? "\"hatch_no\"" : "\"hatch\"")
-            << ", false}, {";
+        out << "DTCreatePlane(0.0, {\"" << kind << "\", false}, {";
         for (std::size_t i = 0; i < names.size(); ++i)
             out << (i > 0 ? ", " : "") << names[i];
-        out << "}, " << number(spacing) << ", " << number(angle) << ", 0, {"
+        out << "}, " << number(lines.spacing) << ", " << number(lines.angle) << ", 0, {"
             << colourOf(look) - 1 << "}, 0)\n";
     }
 };
@@ -1168,7 +1213,7 @@ std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds
     // the present version unless a comment of its own names another.
     std::istringstream in("999\ndxflib " DL_VERSION "\n" + boundCounts(dxf));
     DL_Dxf dxfReader;
-    C_dxf_reader reader(dxfReader);
+    C_dxf_reader reader(dxfReader, hatchPatterns(dxf));
     try {
         // Bytes without a single section are no DXF drawing.
         if (!dxfReader.in(in, &reader) || reader.sections == 0)

@@ -1,0 +1,121 @@
+#include "dxf_hatch_patterns.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The groups of a DXF text, a code line and a value line each, without their white space.
+class C_group_reader
+{
+public:
+    explicit C_group_reader(std::string_view text) : text(text) {}
+
+    // The next group; false at the end of the text.
+    bool next(int &code, std::string_view &value)
+    {
+        if (at >= text.size())
+            return false;
+        const std::string_view codeLine = line();
+        value = line();
+        code = -1;
+        std::from_chars(codeLine.data(), codeLine.data() + codeLine.size(), code);
+        return true;
+    }
+
+private:
+    std::string_view line()
+    {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view found = text.substr(std::min(at, end), end - std::min(at, end));
+        at = end + 1;
+        const std::size_t first = found.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos)
+            return {};
+        return found.substr(first, found.find_last_not_of(" \t\r") - first + 1);
+    }
+
+    std::string_view text;
+    std::size_t at = 0;
+};
+
+double real(std::string_view value)
+{
+    double number = 0.0;
+    std::from_chars(value.data(), value.data() + value.size(), number);
+    return number;
+}
+
+// A pattern line's angle in degrees and its offset to the next line.
+struct C_pattern_line
+{
+    double angle = 0.0;
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+};
+
+// Lines closer than this hatch nothing that can be drawn.
+constexpr double minSpacing = 1e-9;
+
+bool sameFamily(const C_hatch_family &a, const C_hatch_family &b)
+{
+    return std::abs(std::remainder(a.angle - b.angle, 180.0)) < 1e-9 &&
+           std::abs(a.spacing - b.spacing) <= 1e-9 * a.spacing;
+}
+
+void addFamily(C_hatch_pattern &pattern, const C_pattern_line &line)
+{
+    const double angle = line.angle * std::numbers::pi / 180;
+    const double spacing =
+        std::abs(line.offsetX * std::sin(angle) - line.offsetY * std::cos(angle));
+    if (!std::isfinite(spacing) || spacing < minSpacing)
+        return;
+    const C_hatch_family family{std::remainder(line.angle, 360.0), spacing};
+    if (std::none_of(pattern.families.begin(), pattern.families.end(),
+                     [&](const C_hatch_family &known) { return sameFamily(known, family); }))
+        pattern.families.push_back(family);
+}
+
+// The groups of one HATCH entity, up to the start of the next entity, which is given back.
+C_hatch_pattern readPattern(C_group_reader &groups, std::string_view &nextEntity)
+{
+    C_hatch_pattern pattern;
+    std::vector<C_pattern_line> lines;
+    int code = 0;
+    std::string_view value;
+    nextEntity = {};
+    while (groups.next(code, value)) {
+        if (code == 0) {
+            nextEntity = value;
+            break;
+        }
+        if (code == 2)
+            pattern.name = value;
+        else if (code == 53 && lines.size() < maxPatternLines)
+            lines.push_back({real(value)});
+        else if (code == 45 && !lines.empty())
+            lines.back().offsetX = real(value);
+        else if (code == 46 && !lines.empty())
+            lines.back().offsetY = real(value);
+    }
+    for (const C_pattern_line &line : lines)
+        addFamily(pattern, line);
+    return pattern;
+}
+
+} // namespace
+
+std::vector<C_hatch_pattern> hatchPatterns(std::string_view dxf)
+{
+    std::vector<C_hatch_pattern> patterns;
+    C_group_reader groups(dxf);
+    int code = 0;
+    std::string_view value;
+    while (groups.next(code, value))
+        // A hatch ends where the next entity begins, which may be a hatch again.
+        while (code == 0 && value == "HATCH")
+            patterns.push_back(readPattern(groups, value));
+    return patterns;
+}
