@@ -14,6 +14,7 @@
 #include "elements/point_marker.h"
 #include "elements/spline.h"
 #include "settings/settings.h"
+#include "support/ezdxf_script.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
 
@@ -285,6 +286,45 @@ TEST_F(DxfExportTest, AreasPointsAndSlantedTextsKeepWhatTheyAre)
     EXPECT_DOUBLE_EQ(dxf.points[0].y, 4.0);
     ASSERT_EQ(dxf.texts.size(), 1u);
     EXPECT_NEAR(dxf.styleSlants.at(dxf.texts[0].style), 15.0, 1e-4);
+}
+
+// A hatch leaves with a pattern line for each family at its distance and angle, and a hatch or
+// colour area with one path for each loop of its boundary, an island its own; an element the
+// drawing does not draw is not written.
+TEST_F(DxfExportTest, HatchesLeaveWithEveryFamilyAndEveryLoop)
+{
+    C_element_list crossed;
+    C_element_list coloured;
+    for (const double size : {20.0, 5.0}) {
+        const double x = size == 20.0 ? 0.0 : 5.0;
+        const C_point corners[] = {{x, x}, {x + size, x}, {x + size, x + size}, {x, x + size}};
+        for (int i = 0; i < 4; ++i)
+            crossed.append(new CLINE(corners[i], corners[(i + 1) % 4]));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const C_point corners[] = {{40, 0}, {60, 0}, {60, 20}, {40, 20}};
+        coloured.append(new CLINE(corners[i], corners[(i + 1) % 4]));
+    }
+    coloured.append(new CARC(C_point(50, 10), 3.0));
+    C_hatch_params family(0, 0, 1, 1);
+    family.distance = 5.0;
+    family.angle = pi / 4;
+    auto *cross = new C_hatch(family, crossed, false);
+    family.distance = 2.0;
+    family.angle = 3 * pi / 4;
+    cross->appendFamily(family);
+    add(cross);
+    add(new C_hatch(C_hatch_params(4, 0, 1, 1), coloured, true));
+    crossed.clear();
+    coloured.clear();
+    auto *hidden = new CLINE(C_point(0, 50), C_point(10, 50));
+    hidden->setDisplayFlag(false);
+    add(hidden);
+    exported();
+
+    EXPECT_EQ(ezdxfEntities(root / "drawing.dxf"), "HATCH _USER paths [4, 4]  45 every 5 135 every 2\n"
+                                                   "HATCH SOLID paths [4, 1] \n"
+                                                   "hatch repairs 0\n");
 }
 
 // A dimension comes as the lines and the text it draws.

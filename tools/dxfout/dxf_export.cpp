@@ -3,6 +3,7 @@
 
 #include "annotation/hatch.h"
 #include "annotation/text.h"
+#include "database/element_lists.h"
 #include "database/group.h"
 #include "database/plane.h"
 #include "elements/arc.h"
@@ -164,10 +165,14 @@ C_dxf_ellipse dxfEllipse(const C_ellipse_geometry &ellipse)
 }
 
 // Every element the drawing draws, the auxiliary ones left out; a hatch and a filled area are one
-// entity each, their boundary included.
+// entity each, their boundary included. A hidden element is not drawn (the hidden edges that an
+// imported hatch is made of, for one) and is left out too.
 template <class Visit> void forEachElement(const C_group &group, const Visit &visit)
 {
-    forEachExportElement<T_area_walk::whole>(group, visit);
+    forEachExportElement<T_area_walk::whole>(group, [&visit](C_geometric &element) {
+        if (element.hasDisplayFlag())
+            visit(element);
+    });
 }
 
 int layerOf(C_geometric &element)
@@ -240,7 +245,8 @@ private:
     void writeElement(C_geometric &element);
     void writePoint(C_point_marker &marker);
     void writeCentreLines(C_attr_geometric &curve, const std::array<C_point, 4> &ends);
-    void writeArea(C_geometric &area, bool solid, const C_hatch_params &family, int colour);
+    void writeArea(C_geometric &area, const std::vector<C_hatch_params> &families, int colour);
+    void writePattern(const std::vector<C_hatch_params> &families);
     void writeEdge(C_geometric &edge);
     void writeLine(CLINE &line);
     void writeArc(CARC &arc);
@@ -382,12 +388,12 @@ DL_Attributes C_dxf_export::areaAttributes(C_geometric &area, int colour) const
 void C_dxf_export::writeElement(C_geometric &element)
 {
     if (auto *hatch = dynamic_cast<C_hatch *>(&element)) {
-        if (!hatch->getFamilies().empty())
-            writeArea(*hatch, hatch->isColourArea(), hatch->getFamilies().front(),
-                      hatch->isColourArea() ? hatch->getAreaColor()
-                                            : hatch->getFamilies().front().fillColour);
+        if (hatch->isColourArea())
+            writeArea(*hatch, {}, hatch->getAreaColor());
+        else if (!hatch->getFamilies().empty())
+            writeArea(*hatch, hatch->getFamilies(), hatch->getFamilies().front().fillColour);
     } else if (auto *plane = dynamic_cast<C_plane *>(&element)) {
-        writeArea(*plane, true, C_hatch_params(), plane->getFillColor());
+        writeArea(*plane, {}, plane->getFillColor());
     } else if (auto *marker = dynamic_cast<C_point_marker *>(&element)) {
         writePoint(*marker);
     } else if (auto *line = dynamic_cast<CLINE *>(&element))
@@ -425,28 +431,83 @@ void C_dxf_export::writePoint(C_point_marker &marker)
     dxf.writePoint(writer, DL_PointData(at.x, at.y, 0.0), attributesOf(marker));
 }
 
-// The boundary members are the edges of one loop: lines, arcs, circles and elliptic arcs.
-void C_dxf_export::writeArea(C_geometric &area, bool solid, const C_hatch_params &family, int colour)
+// Edges of a boundary path, in the order of the path.
+using T_loop = std::vector<std::unique_ptr<C_geometric>>;
+
+// Copies of the boundary's lines, arcs, circles and elliptic arcs chained into closed loops: an
+// island is a path of its own. The chaining turns pieces round, so it works on copies and the
+// drawing's elements stay as they are.
+std::vector<T_loop> boundaryLoops(C_geometric &area)
 {
-    auto *boundary = dynamic_cast<C_group *>(&area);
-    std::vector<C_geometric *> edges;
-    C_group_deep_iterator members(boundary);
+    C_element_list edges;
+    C_group_deep_iterator members(dynamic_cast<C_group *>(&area));
     while (C_geometric *member = members.next())
         if (dynamic_cast<CLINE *>(member) || dynamic_cast<CARC *>(member) ||
             dynamic_cast<CELLIPSE *>(member))
-            edges.push_back(member);
-    if (edges.empty())
+            edges.append(member->copy());
+    std::vector<T_loop> loops;
+    while (!edges.isEmpty()) {
+        C_element_list chain;
+        bool error = false;
+        chainElements(edges, chain, error);
+        if (chain.isEmpty())
+            break;
+        T_loop &loop = loops.emplace_back();
+        for (C_geometric *edge : elementsOf(chain))
+            loop.emplace_back(edge);
+        chain.clear();
+    }
+    edges.deleteAll();
+    return loops;
+}
+
+// A hatch of lines has the user's pattern: one pattern line a family, through the drawing origin
+// as the program lays it, its offset the step square to the lines to the next one. DXF holds the
+// pattern scaled and turned already, so the offset is the family's distance in drawing units.
+void C_dxf_export::writePattern(const std::vector<C_hatch_params> &families)
+{
+    const C_hatch_params &first = families.front();
+    writer.dxfInt(75, 0);
+    writer.dxfInt(76, 0);
+    writer.dxfReal(52, first.angle * degreesPerRadian);
+    writer.dxfReal(41, std::abs(first.distance));
+    writer.dxfInt(77, 0);
+    writer.dxfInt(78, static_cast<int>(families.size()));
+    for (const C_hatch_params &family : families) {
+        const double distance = std::abs(family.distance);
+        writer.dxfReal(53, family.angle * degreesPerRadian);
+        writer.dxfReal(43, 0.0);
+        writer.dxfReal(44, 0.0);
+        writer.dxfReal(45, -distance * std::sin(family.angle));
+        writer.dxfReal(46, distance * std::cos(family.angle));
+        writer.dxfInt(79, 0);
+    }
+    writer.dxfInt(98, 0);
+}
+
+// A solid hatch, or one with the families' lines, over the boundary's loops.
+void C_dxf_export::writeArea(C_geometric &area, const std::vector<C_hatch_params> &families,
+                             int colour)
+{
+    const std::vector<T_loop> loops = boundaryLoops(area);
+    if (loops.empty())
         return;
-    const DL_HatchData data(1, solid, solid ? 1.0 : std::abs(family.distance),
-                            solid ? 0.0 : family.angle * degreesPerRadian, solid ? "SOLID" : "_USER");
+    const bool solid = families.empty();
+    const DL_HatchData data(static_cast<int>(loops.size()), solid, 1.0, 0.0,
+                            solid ? "SOLID" : "_USER");
     const DL_Attributes attributes = areaAttributes(area, colour);
-    const DL_HatchLoopData loop(static_cast<int>(edges.size()));
     dxf.writeHatch1(writer, data, attributes);
-    dxf.writeHatchLoop1(writer, loop);
-    for (C_geometric *edge : edges)
-        writeEdge(*edge);
-    dxf.writeHatchLoop2(writer, loop);
-    dxf.writeHatch2(writer, data, attributes);
+    for (const T_loop &edges : loops) {
+        const DL_HatchLoopData loop(static_cast<int>(edges.size()));
+        dxf.writeHatchLoop1(writer, loop);
+        for (const std::unique_ptr<C_geometric> &edge : edges)
+            writeEdge(*edge);
+        dxf.writeHatchLoop2(writer, loop);
+    }
+    if (solid)
+        dxf.writeHatch2(writer, data, attributes);
+    else
+        writePattern(families);
 }
 
 void C_dxf_export::writeEdge(C_geometric &edge)

@@ -7,14 +7,16 @@
 //   lines       LINE               full circles   CIRCLE         texts   one TEXT a line
 //   arcs        ARC                ellipses       ELLIPSE        groups  their members
 //   splines     SPLINE of degree 3, one Bezier piece a segment
-//   hatches     HATCH over their boundary: lines of the user's pattern at the first family's
-//               spacing and angle, a colour area and a filled area SOLID in their fill colour
+//   hatches     HATCH over their boundary, one path a loop: the user's pattern with a pattern
+//               line for each family at its distance and angle, a colour area and a filled
+//               area SOLID in their fill colour
 //   named points  POINT
 //   dimensions  the lines, arcs and texts they draw
 //   variable texts  the label they show, and their symbol
 //   coordinate-table points  their label, leader and underline
 //
-// A slanted text takes the text style "Standard_n" that leans by n hundredths of a degree.
+// A slanted text takes the text style "Standard_n" that leans by n hundredths of a degree. A
+// hidden element, which the drawing does not draw, is not written.
 //
 // Each entity lies on the DXF layer of its layer: the layer number, followed by "_" and the
 // layer's name when it has one. Its colour is the colour index + 1 (the DXF colour numbers begin
