@@ -118,12 +118,13 @@ protected:
 
     void add(C_geometric *element) { database->add(element); }
 
-    // The drawing written for the export and turned into DXF, read back.
-    C_dxf_contents exported()
+    // The drawing written for the export (or saved as the user saves it, mode 1) and turned
+    // into DXF, read back.
+    C_dxf_contents exported(int outputMode = 2)
     {
         const std::string drawing = (root / "drawing.kvd").string();
         const std::string dxf = (root / "drawing.dxf").string();
-        EXPECT_EQ(saveDrawing(drawing.c_str(), 2, 0, 0), 0);
+        EXPECT_EQ(saveDrawing(drawing.c_str(), outputMode, 0, 0), 0);
         EXPECT_EQ(convertDrawingToDxf(drawing.c_str(), dxf.c_str()), T_dxf_result::written);
         C_dxf_contents contents;
         DL_Dxf reader;
@@ -396,6 +397,58 @@ TEST_F(DxfExportTest, MarksAreWrittenAsTheirLabelsAndLines)
     ASSERT_EQ(dxf.lines.size(), 2u);
     EXPECT_DOUBLE_EQ(dxf.lines[0].x1, 20.0);
     EXPECT_DOUBLE_EQ(dxf.lines[0].y2, 10.0);
+}
+
+// A drawing as the user saves it holds the whole dimension records, which the drawing written
+// for the export shortens: each dimension comes with its value, its signs and tolerances, and
+// angles of every kind are read, an axonometric reflex one among them.
+TEST_F(DxfExportTest, DimensionsOfASavedDrawingGoOutWithTheirValues)
+{
+    const auto record = [](const DimensionKind &kind, const char *text, int ps, int toleranced,
+                           const char *upper, const char *lower, const char *suffix) {
+        C_dim_record r = sampleDimRecord(kind);
+        r.text = text;
+        r.ps = static_cast<int8_t>(ps);
+        r.toleranced = static_cast<int8_t>(toleranced);
+        r.upper = upper;
+        r.lower = lower;
+        r.suffix = suffix;
+        r.scaleFactor2 = 0.0;
+        return r;
+    };
+    C_dim_record reflex = record({"axonometric angle", 0x81, 0}, "270", 0, 0, "", "", "|");
+    reflex.intersection = C_point(50, 50);
+    reflex.p1 = C_point(60, 50);
+    reflex.p2 = C_point(50, 40);
+    reflex.nc = 0x10;
+    struct Case
+    {
+        const char *name;
+        C_dim_record record;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"linear", record(dimensionKinds[0], "60", 0, 0, "", "", ""), {"60"}},
+        {"diameter with fit", record(dimensionKinds[5], "40", 1, 8, "", "", "H7"), {"%%c40H7"}},
+        {"deviations", record(dimensionKinds[1], "72,11", 0, 6, "+0,1", "-0,2", ""),
+         {"72,11", "+0,1", "-0,2"}},
+        {"symmetric", record(dimensionKinds[0], "30", 0, 1, "~0,05", "", ""), {"30", "%%p0,05"}},
+        {"angle", record(dimensionKinds[3], "45", 0, 0, "", "", "|"), {"45%%d"}},
+        {"three-point angle", record(dimensionKinds[7], "60", 0, 0, "", "", "|"), {"60%%d"}},
+        {"axonometric reflex angle", reflex, {"270%%d"}},
+    };
+    for (const Case &c : cases) {
+        newDrawing();
+        add(new CDIMENSION(c.record));
+        const C_dxf_contents dxf = exported(1);
+
+        std::vector<std::string> texts;
+        for (const DL_TextData &text : dxf.texts)
+            texts.push_back(text.text);
+        for (const std::string &text : c.texts)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end())
+                << c.name << ": " << text << " not among " << ::testing::PrintToString(texts);
+    }
 }
 
 TEST_F(DxfExportTest, AFailureSaysWhichSideFailed)

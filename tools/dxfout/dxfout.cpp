@@ -1,5 +1,5 @@
 // dxfout DRAWING TARGET [-LANGUAGE] [-sw]: writes the drawing file DRAWING, written by the
-// program for the DXF export, as the DXF file TARGET. The language letter and "-sw" are taken
+// program for the DXF export or saved as a drawing, as the DXF file TARGET. The language letter and "-sw" are taken
 // and have no effect. Exit status 0 when the DXF was written, 1 when the drawing cannot be read,
 // 2 when the DXF cannot be written, 3 for a wrong command line.
 

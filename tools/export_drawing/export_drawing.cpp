@@ -2,12 +2,66 @@
 
 #include "annotation/annotation_classes.h"
 #include "database/drawing_file.h"
+#include "database/drawing_header.h"
 #include "dimension/dimension_classes.h"
 #include "elements/element_classes.h"
+#include "foundation/streams.h"
+#include "platform/folders.h"
 #include "settings/settings.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <string>
+
+namespace {
+
+// The mode in which the program saves its drawings.
+constexpr int nativeMode = 1;
+
+// Whether the drawing file was written for an export: every mode but the native one gives the
+// header the version text "5.A D", while a drawing the user saved carries the program's version.
+bool writtenForExport(const char *drawingFile)
+{
+    int status = 0;
+    C_instream in(drawingFile, status);
+    C_drawing_header header;
+    return status == 0 && header.retrieve(in, 1) == versionOf("5.A D");
+}
+
+// Reads the drawing file into the current drawing with the output mode set for the time of the
+// read; true when it was read.
+bool readInMode(const char *drawingFile, int outputMode)
+{
+    const int kept = settings().getOutputMode();
+    settings().setOutputMode(outputMode);
+    const bool read = loadDrawing(drawingFile, nullptr) == 0;
+    settings().setOutputMode(kept);
+    return read;
+}
+
+// A file in the temporary folder for the time of one conversion.
+class C_scratch_file
+{
+public:
+    C_scratch_file()
+    {
+        const C_string folder = tempFolder();
+        if (folder.length() > 0)
+            path = makeUniqueFile((folder + "/export-XXXXXX").c_str()).c_str();
+    }
+    ~C_scratch_file()
+    {
+        if (!path.empty())
+            std::remove(path.c_str());
+    }
+    C_scratch_file(const C_scratch_file &) = delete;
+    C_scratch_file &operator=(const C_scratch_file &) = delete;
+
+    std::string path;
+};
+
+} // namespace
 
 C_export_drawing::C_export_drawing(const char *drawingFile, int outputMode)
     : previous(currentDatabase())
@@ -16,10 +70,26 @@ C_export_drawing::C_export_drawing(const char *drawingFile, int outputMode)
     registerAnnotationElements();
     registerDimensionElements();
     setCurrentDatabase(&database);
-    const int kept = settings().getOutputMode();
-    settings().setOutputMode(outputMode);
-    loaded = loadDrawing(drawingFile, nullptr) == 0;
-    settings().setOutputMode(kept);
+    loaded = writtenForExport(drawingFile) ? readInMode(drawingFile, outputMode)
+                                           : readSavedDrawing(drawingFile, outputMode);
+}
+
+// A saved drawing holds the whole records, where the export's file holds the short ones and
+// has some elements broken into pieces: it is read as the program opens it, written as the
+// program writes it for the export, and that file is read.
+bool C_export_drawing::readSavedDrawing(const char *drawingFile, int outputMode)
+{
+    const C_scratch_file forExport;
+    bool written = false;
+    {
+        C_database saved;
+        setCurrentDatabase(&saved);
+        written = !forExport.path.empty() && readInMode(drawingFile, nativeMode) &&
+                  writeDrawingFile(forExport.path.c_str(), outputMode, 1, 0) ==
+                      T_save_result::saved;
+        setCurrentDatabase(&database);
+    }
+    return written && readInMode(forExport.path.c_str(), outputMode);
 }
 
 C_export_drawing::~C_export_drawing()

@@ -19,7 +19,8 @@
 
 // Reads the drawing file written for an export in the output mode (in which a dimension, for
 // one, comes in a short form) into a drawing of its own, which is the current drawing while
-// this object lives.
+// this object lives. A drawing as the program saves it is read as the program's export would
+// hand it on.
 class C_export_drawing
 {
 public:
@@ -33,6 +34,8 @@ public:
     const C_group &root() { return *database.getRootGroup(); }
 
 private:
+    bool readSavedDrawing(const char *drawingFile, int outputMode);
+
     C_database database;
     C_database *previous;
     bool loaded = false;
