@@ -342,9 +342,9 @@ TEST_F(DxfExportTest, ADimensionIsWrittenAsItsLinesAndText)
             << e.kind;
 }
 
-// The signs the dimension font draws in place of ASCII characters are DXF's control codes; a
-// text in another font keeps those characters, and a dimension's text with its sign and fit
-// comes as DXF shows it.
+// The signs the dimension font draws in place of ASCII characters are DXF's control codes or
+// Unicode characters; a text in another font keeps those characters, and a dimension's text with
+// its sign and fit comes as DXF shows it.
 TEST_F(DxfExportTest, SignsOfTheDimensionFontBecomeDxfCodes)
 {
     struct Case
@@ -355,6 +355,8 @@ TEST_F(DxfExportTest, SignsOfTheDimensionFontBecomeDxfCodes)
         {"mass", "90|", "90%%d"},
         {"mass", "}20H7", "%%c20H7"},
         {"mass", "~0.1", "%%p0.1"},
+        {"mass", "{20", "\\U+25A120"},
+        {"mass", "\x7F""60", "\\U+224860"},
         {"std", "a|b}c~", "a|b}c~"},
     };
     for (const Case &c : cases) {
@@ -429,6 +431,7 @@ TEST_F(DxfExportTest, DimensionsOfASavedDrawingGoOutWithTheirValues)
     };
     const Case cases[] = {
         {"linear", record(dimensionKinds[0], "60", 0, 0, "", "", ""), {"60"}},
+        {"approximate", record(dimensionKinds[0], "60", 3, 0, "", "", ""), {"\\U+224860"}},
         {"diameter with fit", record(dimensionKinds[5], "40", 1, 8, "", "", "H7"), {"%%c40H7"}},
         {"deviations", record(dimensionKinds[1], "72,11", 0, 6, "+0,1", "-0,2", ""),
          {"72,11", "+0,1", "-0,2"}},

@@ -122,22 +122,26 @@ std::string styleName(int slant)
     return slant == 0 ? "Standard" : "Standard_" + std::to_string(slant);
 }
 
-// The dimension font draws the degree, diameter and plus-minus signs in place of the ASCII
-// characters '|', '}' and '~'; DXF writes these signs as control codes.
+// The dimension font draws its signs in place of ASCII characters; DXF writes the degree,
+// diameter and plus-minus signs as control codes, and the square and approximately-equal signs,
+// which have none, as their Unicode characters.
 std::string inDxfCodes(const C_text_params &p, const std::string &line)
 {
+    struct C_sign
+    {
+        char font;
+        const char *dxf;
+    };
+    static constexpr C_sign signs[] = {
+        {'|', "%%d"}, {'}', "%%c"}, {'~', "%%p"}, {'{', "\\U+25A1"}, {'\x7F', "\\U+2248"},
+    };
     if (!(p.font == "mass"))
         return line;
     std::string out;
     for (const char c : line) {
-        if (c == '|')
-            out += "%%d";
-        else if (c == '}')
-            out += "%%c";
-        else if (c == '~')
-            out += "%%p";
-        else
-            out += c;
+        const auto sign = std::find_if(std::begin(signs), std::end(signs),
+                                       [c](const C_sign &s) { return s.font == c; });
+        out += sign != std::end(signs) ? sign->dxf : std::string(1, c);
     }
     return out;
 }
