@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,24 +134,55 @@ bool readPoints(aql_value *arguments, int first, int count, C_point *points, con
 
 // ---- layers
 
-// The layer of a number or name: a number is taken as it is, a name is looked up among the
-// import's layers or given to the next one. 0 when the layer is outside the table.
-int importLayerOf(const std::string &text)
+// The import layer becomes the layer, and the highest import layer number follows it.
+int claimImportLayer(int layer)
+{
+    C_host_state &state = hostState();
+    state.highestImportLayer = std::max(state.highestImportLayer, layer);
+    return layer;
+}
+
+// A layer that the DXF export names "N_Name": the layer number N of the table and its name.
+struct C_numbered_name
+{
+    int layer = 0;
+    std::string name;
+};
+
+std::optional<C_numbered_name> numberedName(const std::string &text)
+{
+    const std::size_t digits = text.find_first_not_of("0123456789");
+    if (digits == 0 || digits > 3 || digits == std::string::npos || text[digits] != '_' ||
+        digits + 1 == text.size())
+        return std::nullopt;
+    const int layer = std::stoi(text.substr(0, digits));
+    if (layer > highestLayer)
+        return std::nullopt;
+    return C_numbered_name{layer, text.substr(digits + 1)};
+}
+
+// The layer of a number or name: a number is taken as it is, a numbered name "N_Name" is layer
+// N with the name, any other name is looked up among the import's layers or given to the next
+// one. Nothing when the layer is outside the table.
+std::optional<int> importLayerOf(const std::string &text)
 {
     C_host_state &state = hostState();
     C_layer_table &layers = settings().getLayerTable();
+    if (const std::optional<C_numbered_name> numbered = numberedName(text)) {
+        layers.setName(numbered->layer, numbered->name.c_str());
+        return claimImportLayer(numbered->layer);
+    }
     const long number = leadingNumber(text);
     if (number != 0) {
         if (number < 1 || number > highestLayer)
-            return 0;
-        state.highestImportLayer = std::max(state.highestImportLayer, int(number));
-        return int(number);
+            return std::nullopt;
+        return claimImportLayer(int(number));
     }
     for (int layer = 1; layer <= state.highestImportLayer; ++layer)
         if (std::string(layers.getName(layer).c_str()) == text)
             return layer;
     if (state.highestImportLayer >= highestLayer - 1)
-        return 0;
+        return std::nullopt;
     const int layer = ++state.highestImportLayer;
     layers.setName(layer, text.c_str());
     return layer;
@@ -158,21 +190,21 @@ int importLayerOf(const std::string &text)
 
 void switchImportLayer(const std::string &name, bool active, const char *function)
 {
-    const int layer = importLayerOf(name);
-    if (layer == 0) {
+    const std::optional<int> layer = importLayerOf(name);
+    if (!layer) {
         hostReport(reportWrongType, function);
         return;
     }
     C_layer_table &layers = settings().getLayerTable();
     if (active) {
-        layers.setEditable(layer);
+        layers.setEditable(*layer);
     } else {
         // A layer switched off keeps its name in the drawing file.
-        layers.setOff(layer);
-        layers.markDefined(layer);
+        layers.setOff(*layer);
+        layers.markDefined(*layer);
     }
-    if (layer != highestLayer)
-        hostState().importLayer = layer;
+    if (*layer != highestLayer)
+        hostState().importLayer = *layer;
 }
 
 // ---- element lists
@@ -284,9 +316,8 @@ int fillColourCount()
 void DTPlaceElement(double, int colour, int hidden, C_geometric &element)
 {
     C_attributes attributes = *settings().getCurrentAttributes();
-    const int importLayer = hostState().importLayer;
-    if (importLayer >= 1 && importLayer <= highestLayer)
-        attributes.layer = static_cast<std::uint8_t>(importLayer);
+    if (const std::optional<int> importLayer = hostState().importLayer)
+        attributes.layer = static_cast<std::uint8_t>(*importLayer);
     const int c = placementColour(colour);
     attributes.pen = static_cast<std::uint8_t>(c);
     attributes.colour = static_cast<std::uint8_t>(c - 1);
@@ -328,7 +359,7 @@ void DTCreateLayer(aql_value &, aql_value *arguments, std::int32_t count, aql_va
     std::string name;
     std::string state;
     if (!__get_string(arguments[0], name)) {
-        hostState().importLayer = 0;
+        hostState().importLayer.reset();
         return;
     }
     if (!__get_string(arguments[1], state))
@@ -343,7 +374,7 @@ void DTCreateSubLayer(aql_value &, aql_value *arguments, std::int32_t count, aql
     std::string name;
     std::string state;
     if (!__get_string(arguments[0], name)) {
-        hostState().importLayer = 0;
+        hostState().importLayer.reset();
         return;
     }
     if (!__get_string(arguments[2], state))

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -47,8 +48,8 @@ struct C_host_state
     C_point currentPoint;
     std::int32_t currentHandle = 0;
     std::int32_t elementReferenceCounter = 0;
-    // 0: new elements keep the settings' layer; 1..255 is given to them.
-    int importLayer = 0;
+    // The layer given to new elements; without one they keep the settings' layer.
+    std::optional<int> importLayer;
     int highestImportLayer = 0;
     // The line type of the next placement; every placement sets it back to "0".
     std::string lineTypeText;

@@ -217,7 +217,7 @@ TEST_F(HostElements, BadCallsAreReportedMakeNothingAndTheProgramRunsOn)
         EXPECT_EQ(errors(), c.errors);
         EXPECT_EQ(shapes(), Rows({"line 0 0 1 0"}));
         EXPECT_EQ(output(), "after");
-        EXPECT_EQ(hostState().importLayer, 0);
+        EXPECT_FALSE(hostState().importLayer);
     }
 }
 

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -233,6 +234,36 @@ TEST_F(DxfRoundTripTest, TheCentreLinesOfCirclesAndEllipsesWithAxesLeaveWithThem
                                      "line 63 0 37 0 layer 2 colour 4 type 2",
                                      "line 50 6.5 50 -6.5 layer 2 colour 4 type 2"});
     EXPECT_EQ(importedFrom(dxf), expected);
+}
+
+// A named layer leaves as "N_Name" and comes back as layer N with its name, layer 0 as well; a
+// name that starts with a number of its own stays whole.
+TEST_F(DxfRoundTripTest, LayersComeBackFromDxfWithTheirNumbersAndNames)
+{
+    struct C_named_layer
+    {
+        std::uint8_t number;
+        const char *name;
+    };
+    const C_named_layer named[] = {{0, "Kontur"}, {2, "Mitte"}, {9, "3_Achse"}};
+    C_layer_table &layers = settings().getLayerTable();
+    for (const C_named_layer &layer : named) {
+        layers.setName(layer.number, layer.name);
+        add(new CLINE(C_attributes{1, 0, 2, layer.number, 1.0}, C_point(0, layer.number),
+                      C_point(5, layer.number)));
+    }
+    std::vector<std::string> expected;
+    C_group_iterator members(database->getRootGroup());
+    while (C_geometric *member = members.next())
+        expected.push_back(described(member));
+
+    const std::string dxf = file("layers.dxf");
+    ASSERT_EQ(writeDxfFile(dxf.c_str()), 0);
+    for (const C_named_layer &layer : named)
+        layers.setName(layer.number, "");
+    EXPECT_EQ(importedFrom(dxf), expected);
+    for (const C_named_layer &layer : named)
+        EXPECT_STREQ(layers.getName(layer.number).c_str(), layer.name);
 }
 
 // Lines, an arc, a circle, an elliptic arc and texts with line advances of their own on named
