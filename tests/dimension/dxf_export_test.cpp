@@ -58,7 +58,10 @@ struct C_dxf_contents : DL_CreationAdapter
     std::vector<DL_HatchData> hatches;
     std::vector<int> hatchEdges;   // the edge count of each hatch
     std::vector<DL_PointData> points;
-    std::map<std::string, double> styleSlants;
+    std::vector<std::string> styles;
+    std::vector<double> textSlants;
+    // The reader, for the groups that dxflib hands on without a field of their own.
+    DL_Dxf *reader = nullptr;
 
     void note(const char *kind)
     {
@@ -74,7 +77,10 @@ struct C_dxf_contents : DL_CreationAdapter
     {
         note("ELLIPSE"), ellipses.push_back(data);
     }
-    void addText(const DL_TextData &data) override { note("TEXT"), texts.push_back(data); }
+    void addText(const DL_TextData &data) override
+    {
+        note("TEXT"), texts.push_back(data), textSlants.push_back(reader->getRealValue(51, 0.0));
+    }
     void addSpline(const DL_SplineData &) override { note("SPLINE"); }
     void addControlPoint(const DL_ControlPointData &data) override
     {
@@ -87,10 +93,7 @@ struct C_dxf_contents : DL_CreationAdapter
     }
     void addHatchEdge(const DL_HatchEdgeData &) override { ++hatchEdges.back(); }
     void addPoint(const DL_PointData &data) override { note("POINT"), points.push_back(data); }
-    void addTextStyle(const DL_StyleData &data) override
-    {
-        styleSlants[data.name] = data.obliqueAngle;
-    }
+    void addTextStyle(const DL_StyleData &data) override { styles.push_back(data.name); }
 
     int count(const std::string &kind) const
     {
@@ -128,6 +131,7 @@ protected:
         EXPECT_EQ(convertDrawingToDxf(drawing.c_str(), dxf.c_str()), T_dxf_result::written);
         C_dxf_contents contents;
         DL_Dxf reader;
+        contents.reader = &reader;
         EXPECT_TRUE(reader.in(dxf, &contents));
         return contents;
     }
@@ -208,21 +212,24 @@ TEST_F(DxfExportTest, CurvesRunWhereTheElementsRun)
     }
 }
 
-// A text of two lines is two TEXT entities on the baselines of its lines.
+// A text of two lines is two TEXT entities on the baselines of its lines, a line advance below
+// the other, whatever the advance.
 TEST_F(DxfExportTest, TextLinesStandOnTheirBaselines)
 {
     struct Case
     {
         double angle;
+        float lineAdvance;
         C_point first, second;
     };
-    for (const Case &c : {Case{0.0, {10, 35}, {10, 25}}, Case{pi / 2, {-5, 20}, {5, 20}}}) {
+    for (const Case &c : {Case{0.0, 1.0f, {10, 35}, {10, 25}}, Case{pi / 2, 1.0f, {-5, 20}, {5, 20}},
+                          Case{0.0, 0.7f, {10, 32}, {10, 23.5}}}) {
         newDrawing();
         C_text_params params;
         params.position = C_point(10, 20);
         params.angle = c.angle;
         params.height = 5.0f;
-        params.lineAdvance = 1.0f;
+        params.lineAdvance = c.lineAdvance;
         params.text = "AB\nCD";
         params.countLines();
         add(new C_text(params));
@@ -233,16 +240,16 @@ TEST_F(DxfExportTest, TextLinesStandOnTheirBaselines)
         EXPECT_EQ(dxf.texts[1].text, "CD");
         EXPECT_NEAR(dxf.texts[0].height, 5.0, 1e-6);
         EXPECT_NEAR(dxf.texts[0].angle, c.angle, 1e-9);   // dxflib reads radians
-        EXPECT_NEAR(dxf.texts[0].ipx, c.first.x, 1e-6) << c.angle;
-        EXPECT_NEAR(dxf.texts[0].ipy, c.first.y, 1e-6) << c.angle;
-        EXPECT_NEAR(dxf.texts[1].ipx, c.second.x, 1e-6) << c.angle;
-        EXPECT_NEAR(dxf.texts[1].ipy, c.second.y, 1e-6) << c.angle;
+        EXPECT_NEAR(dxf.texts[0].ipx, c.first.x, 1e-6) << c.angle << " " << c.lineAdvance;
+        EXPECT_NEAR(dxf.texts[0].ipy, c.first.y, 1e-6) << c.angle << " " << c.lineAdvance;
+        EXPECT_NEAR(dxf.texts[1].ipx, c.second.x, 1e-6) << c.angle << " " << c.lineAdvance;
+        EXPECT_NEAR(dxf.texts[1].ipy, c.second.y, 1e-6) << c.angle << " " << c.lineAdvance;
     }
 }
 
 // A hatch of lines is a hatch of the user's pattern with its spacing and angle, a colour area and
 // a filled area are solid hatches in their colour, each over its boundary; a named point is a
-// point, and a slanted text leans by its style.
+// point, and a slanted text leans by its own slant, in the style named like its font.
 TEST_F(DxfExportTest, AreasPointsAndSlantedTextsKeepWhatTheyAre)
 {
     C_element_list boundaries[3];
@@ -269,6 +276,7 @@ TEST_F(DxfExportTest, AreasPointsAndSlantedTextsKeepWhatTheyAre)
     C_text_params leaning;
     leaning.text = "schraeg";
     leaning.slant = static_cast<float>(pi / 12);
+    leaning.font = "DIN1";
     leaning.countLines();
     add(new C_text(leaning));
     const C_dxf_contents dxf = exported();
@@ -286,7 +294,9 @@ TEST_F(DxfExportTest, AreasPointsAndSlantedTextsKeepWhatTheyAre)
     EXPECT_DOUBLE_EQ(dxf.points[0].x, 3.0);
     EXPECT_DOUBLE_EQ(dxf.points[0].y, 4.0);
     ASSERT_EQ(dxf.texts.size(), 1u);
-    EXPECT_NEAR(dxf.styleSlants.at(dxf.texts[0].style), 15.0, 1e-4);
+    EXPECT_NEAR(dxf.textSlants[0], 15.0, 1e-4);
+    EXPECT_EQ(dxf.texts[0].style, "DIN1");
+    EXPECT_EQ(dxf.styles, (std::vector<std::string>{"DIN1", "Standard"}));
 }
 
 // A hatch leaves with a pattern line for each family at its distance and angle, and a hatch or

@@ -109,17 +109,19 @@ int trueColour(int colour)
     return static_cast<int>(std::strtol(defaultScreenColourName(colour) + 1, nullptr, 16));
 }
 
-// A text's slant in hundredths of a degree, the unit of the text styles; what is not a number
-// stands upright.
-int slantDegrees(C_text &text)
+// A text's slant in degrees; what is not a number stands upright.
+double slantDegrees(const C_text_params &p)
 {
-    const double slant = std::remainder(text.getParams().slant * degreesPerRadian, 360.0);
-    return std::isfinite(slant) ? static_cast<int>(std::lround(slant * 100.0)) : 0;
+    const double slant = std::remainder(p.slant * degreesPerRadian, 360.0);
+    return std::isfinite(slant) ? slant : 0.0;
 }
 
-std::string styleName(int slant)
+// A text's style is named like its font, so that the font comes back by name; a text without a
+// font takes the style every DXF file has.
+std::string styleName(const C_text_params &p)
 {
-    return slant == 0 ? "Standard" : "Standard_" + std::to_string(slant);
+    const std::string font = dxfName(p.font.c_str());
+    return font.empty() ? "Standard" : font;
 }
 
 // The dimension font draws its signs in place of ASCII characters; DXF writes the degree,
@@ -243,7 +245,7 @@ private:
     void writeLineTypes(const std::set<int> &numbers);
     void writeLayers(const std::set<int> &numbers);
     void writeBlocks();
-    void writeStyles(const std::set<int> &slants);
+    void writeStyles(const std::set<std::string> &names);
     DL_Attributes attributesOf(C_attr_geometric &element) const;
     DL_Attributes areaAttributes(C_geometric &area, int colour) const;
     void writeElement(C_geometric &element);
@@ -257,6 +259,8 @@ private:
     void writeEllipse(CELLIPSE &ellipse);
     void writeSpline(C_spline &spline);
     void writeText(C_text &text);
+    void writeTextLine(const C_text_params &p, C_point at, const std::string &line,
+                       const DL_Attributes &attributes);
 
     const C_layer_table &layers;
     C_dxf_writer &writer;
@@ -283,7 +287,7 @@ void C_dxf_export::writeTables(const C_group &root)
 {
     std::set<int> usedLayers;
     std::set<int> usedLineTypes{0};
-    std::set<int> usedSlants{0};
+    std::set<std::string> usedStyles{"Standard"};
     forEachElement(root, [&](C_geometric &element) {
         usedLayers.insert(layerOf(element));
         if (auto *attributed = dynamic_cast<C_attr_geometric *>(&element))
@@ -291,13 +295,13 @@ void C_dxf_export::writeTables(const C_group &root)
         if (dynamic_cast<C_axis_circle *>(&element) || dynamic_cast<C_axis_ellipse *>(&element))
             usedLineTypes.insert(centreLineType);
         if (auto *text = dynamic_cast<C_text *>(&element))
-            usedSlants.insert(slantDegrees(*text));
+            usedStyles.insert(styleName(text->getParams()));
     });
     writer.sectionTables();
     dxf.writeVPort(writer);
     writeLineTypes(usedLineTypes);
     writeLayers(usedLayers);
-    writeStyles(usedSlants);
+    writeStyles(usedStyles);
     dxf.writeView(writer);
     dxf.writeUcs(writer);
     writer.tableAppid(1);
@@ -351,14 +355,12 @@ void C_dxf_export::writeLayers(const std::set<int> &numbers)
     writer.tableEnd();
 }
 
-// A DXF text takes its slant from its style: "Standard" stands upright, "Standard_n" leans by n
-// hundredths of a degree.
-void C_dxf_export::writeStyles(const std::set<int> &slants)
+// "Standard" and a style for each font the texts use, upright: each text carries its own slant.
+void C_dxf_export::writeStyles(const std::set<std::string> &names)
 {
-    writer.tableStyle(static_cast<int>(slants.size()));
-    for (const int slant : slants)
-        dxf.writeStyle(writer,
-                       DL_StyleData(styleName(slant), 0, 0.0, 1.0, slant / 100.0, 0, 2.5, "txt", ""));
+    writer.tableStyle(static_cast<int>(names.size()));
+    for (const std::string &name : names)
+        dxf.writeStyle(writer, DL_StyleData(name, 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
     writer.tableEnd();
 }
 
@@ -588,15 +590,17 @@ void C_dxf_export::writeSpline(C_spline &spline)
         dxf.writeControlPoint(writer, DL_ControlPointData(p.x, p.y, 0.0, 1.0));
 }
 
-// One TEXT a line, each placed where the program draws that line: the block of lines stands on
-// the text's position, and a centred or right-aligned line is shifted by whole characters
-// against the longest line, counted as the program draws them (a sign is one character).
+// One TEXT a line: the block of lines stands on the text's position, n (1 + line advance) - 1
+// heights below the first line's base line, and a centred or right-aligned line is shifted by
+// whole characters against the longest line, counted as the program draws them (a sign is one
+// character). The base lines are those of the text's position itself, not the ones the stroke
+// font rounds to whole font units, so that the text comes back where it was.
 void C_dxf_export::writeText(C_text &text)
 {
     const C_text_params &p = text.getParams();
     const double h = p.height;
     const double lineStep = cellHeight * (1.0 + p.lineAdvance);
-    const double block = std::trunc(p.lineCount * lineStep);
+    const double block = p.lineCount * lineStep;
     const double pitch = cellWidth * (1.0 + p.charAdvance);
     const double c = std::cos(p.angle), s = std::sin(p.angle);
     const std::string all = p.text.c_str();
@@ -615,11 +619,31 @@ void C_dxf_export::writeText(C_text &text)
         const double x = h * p.widthFactor * pitch * column / cellHeight;
         const double y = h * (block - i * lineStep - cellHeight) / cellHeight;
         const C_point at(p.position.x + c * x - s * y, p.position.y + s * x + c * y);
-        dxf.writeText(writer,
-                      DL_TextData(at.x, at.y, 0.0, at.x, at.y, 0.0, h, p.widthFactor, 0, 0, 0,
-                                  inDxfCodes(p, line), styleName(slantDegrees(text)), p.angle),
-                      attributesOf(text));
+        writeTextLine(p, at, line, attributesOf(text));
     }
+}
+
+// A TEXT entity left on its base line, with the text's slant (group 51), which dxflib does not
+// write.
+void C_dxf_export::writeTextLine(const C_text_params &p, C_point at, const std::string &line,
+                                 const DL_Attributes &attributes)
+{
+    writer.entity("TEXT");
+    writer.subClass("AcDbEntity");
+    writer.entityAttributes(attributes);
+    writer.subClass("AcDbText");
+    writer.coord(10, at.x, at.y);
+    writer.dxfReal(40, p.height);
+    writer.dxfString(1, inDxfCodes(p, line));
+    writer.dxfReal(50, p.angle * degreesPerRadian);
+    writer.dxfReal(41, p.widthFactor);
+    writer.dxfReal(51, slantDegrees(p));
+    writer.dxfString(7, styleName(p));
+    writer.dxfInt(71, 0);
+    writer.dxfInt(72, 0);
+    writer.coord(11, at.x, at.y);
+    writer.subClass("AcDbText");
+    writer.dxfInt(73, 0);
 }
 
 } // namespace
