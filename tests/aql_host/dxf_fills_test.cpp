@@ -54,7 +54,7 @@ protected:
         const std::filesystem::path script = root / "write.py";
         const std::filesystem::path dxf = root / "foreign.dxf";
         std::ofstream(script) << "import ezdxf\n"
-                                 "doc = ezdxf.new('R2010', setup=True)\n"
+                                 "doc = ezdxf.new('R2010', setup=True, units=4)\n"
                                  "msp = doc.modelspace()\n"
                               << lines << "\ndoc.saveas('" << dxf.string() << "')\n";
         const std::string command = "/usr/bin/python3 " + script.string();

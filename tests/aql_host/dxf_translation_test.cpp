@@ -190,7 +190,7 @@ def hatch(owner, name, x, scale=1.0, angle=0.0, island=False):
     h.paths.add_polyline_path([(x, 0), (x + 20, 0), (x + 20, 20), (x, 20)], is_closed=True)
     if island:
         h.paths.add_polyline_path([(x + 5, 5), (x + 10, 5), (x + 10, 10), (x + 5, 10)], is_closed=True)
-doc = ezdxf.new('R2000')
+doc = ezdxf.new('R2000', units=4)
 msp = doc.modelspace()
 hatch(msp, 'ANSI37', 0, scale=2, island=True)
 hatch(msp, 'ANSI31', 40, angle=15)

@@ -515,12 +515,11 @@ public:
     void addMText(const DL_MTextData &data) override
     {
         const std::vector<std::string> lines = mtextLines(local(data.text));
-        // dxflib hands the rotation of a file from another writer on in degrees, and takes the
-        // direction 11/21 that may stand in its place for an angle without its quadrant.
+        // dxflib hands the rotation on in radians, and takes the direction 11/21 that may stand
+        // in its place for an angle without its quadrant.
         const bool turned = dxf.hasValue(50);
-        const double angle = turned           ? dxf.getRealValue(50, 0.0) * std::numbers::pi / 180
-                             : dxf.hasValue(11) ? std::atan2(data.diry, data.dirx)
-                                                : data.angle;
+        const double angle = !turned && dxf.hasValue(11) ? std::atan2(data.diry, data.dirx)
+                                                         : data.angle;
         const C_xy at{data.ipx, data.ipy};
         addText(lines, at, mtextAnchor(data.attachmentPoint, lines.size()), data.height, angle,
                 data.style, 1.0);
