@@ -72,6 +72,22 @@ const C_corpus_case corpusCases[] = {
      {"text 0 -2.45 h 3.5 \"\xD8" "20 H7 \xB1" "0,1 45\xB0\n\" font std on 0 colour 6 type 0"}},
     {"mtext", "R2000", {"text 50 43 h 5 \"Zeile eins\nZeile zwei \xD8\n\" font std on 0 colour 6 type 0"}},
     {"hatches", "R2000", {"plane of 4 colour 3", "hatch of 4 every 6.35 at 0.7854"}},
+    {"mirrored_and_stretched",
+     "R12",
+     {"arc -50 50 r 20 from 1.571 over 1.571 on 0 colour 6 type 0",
+      "ellipse 100 0 a 10 b 5 at 0 from 0 over 8 on 0 colour 6 type 0"}},
+    {"inches", "R2000", {"line 0 0 25.4 0 on 0 colour 6 type 0"}},
+    {"title_block",
+     "R12",
+     {"line 0 0 100 0 on 0 colour 6 type 0",
+      "text 2 -0.45 h 3.5 \"4711\n\" font std on 0 colour 6 type 0",
+      "text 50 -0.45 h 3.5 \"Welle\n\" font std on 0 colour 6 type 0"}},
+    {"umlauts",
+     "R12",
+     {"text 0 -3.5 h 5 \"Ma\xDF \xD8" "20 \xB1" "0,1 \xD6l 90\xB0\n\" font std on 0 colour 6 type 0"}},
+    {"centred_paragraph", "R2000", {"text 39.5 49.75 h 5 \"oben\nunten\n\" font std on 0 colour 6 type 0"}},
+    {"solids", "R12", {"plane of 3 colour 0", "plane of 4 colour 2"}},
+    {"cross_hatch", "R2000", {"hatch of 4 every 3.175 at 0.7854", "hatch of 4 every 3.175 at 2.356"}},
 };
 
 std::vector<C_corpus_file> corpusFiles()

@@ -72,6 +72,49 @@ def hatches(doc, msp):
     lines.paths.add_polyline_path([(20, 0), (30, 0), (30, 10), (20, 10)], is_closed=True)
 
 
+def mirrored_and_stretched(doc, msp):
+    # An arc seen from below, as other programs write a mirrored arc.
+    msp.add_arc((50, 50), 20, 0, 90, dxfattribs={"extrusion": (0, 0, -1)})
+    ring = doc.blocks.new("RING")
+    ring.add_circle((0, 0), 5)
+    msp.add_blockref("RING", (100, 0), dxfattribs={"xscale": 2, "yscale": 1})
+
+
+def inches(doc, msp):
+    doc.header["$INSUNITS"] = 1
+    msp.add_line((0, 0), (1, 0))
+
+
+def title_block(doc, msp):
+    block = doc.blocks.new("TB")
+    block.add_line((0, 0), (100, 0))
+    block.add_attdef("NUMMER", (2, 2), dxfattribs={"height": 3.5})
+    block.add_attdef("NAME", (50, 2), dxfattribs={"height": 3.5})
+    insert = msp.add_blockref("TB", (0, 0))
+    insert.add_attrib("NUMMER", "4711", (2, 2), dxfattribs={"height": 3.5})
+    insert.add_attrib("NAME", "Welle", (50, 2), dxfattribs={"height": 3.5})
+
+
+def umlauts(doc, msp):
+    msp.add_text("Maß Ø20 ±0,1 Öl 90°", dxfattribs={"height": 5, "insert": (0, 0)})
+
+
+def centred_paragraph(doc, msp):
+    msp.add_mtext("oben\\Punten", dxfattribs={"char_height": 5, "insert": (50, 60),
+                                              "attachment_point": 5})
+
+
+def solids(doc, msp):
+    msp.add_solid([(0, 0), (10, 0), (0, 10)], dxfattribs={"color": 1})
+    msp.add_trace([(20, 0), (30, 0), (20, 5), (30, 5)], dxfattribs={"color": 3})
+
+
+def cross_hatch(doc, msp):
+    cross = msp.add_hatch(color=5)
+    cross.set_pattern_fill("ANSI37", scale=1)
+    cross.paths.add_polyline_path([(0, 0), (10, 0), (10, 10), (0, 10)], is_closed=True)
+
+
 # Each case: the function that draws it and the first version that holds its entities.
 CASES = {
     "geometry": (geometry, "R12"),
@@ -82,13 +125,21 @@ CASES = {
     "text_codes": (text_codes, "R12"),
     "mtext": (mtext, "R2000"),
     "hatches": (hatches, "R2000"),
+    "mirrored_and_stretched": (mirrored_and_stretched, "R12"),
+    "inches": (inches, "R2000"),
+    "title_block": (title_block, "R12"),
+    "umlauts": (umlauts, "R12"),
+    "centred_paragraph": (centred_paragraph, "R2000"),
+    "solids": (solids, "R12"),
+    "cross_hatch": (cross_hatch, "R2000"),
 }
 
 
 def main(folder):
     for name, (draw, first) in CASES.items():
         for version in VERSIONS[VERSIONS.index(first):]:
-            doc = ezdxf.new(version)
+            # A metric drawing in millimetres, as a supplier's template has it.
+            doc = ezdxf.new(version, units=4)
             draw(doc, doc.modelspace())
             doc.saveas(f"{folder}/{name}_{version}.dxf")
 
