@@ -62,6 +62,7 @@ struct C_dxf_contents : DL_CreationAdapter
     std::vector<double> textSlants;
     // The reader, for the groups that dxflib hands on without a field of their own.
     DL_Dxf *reader = nullptr;
+    std::map<std::string, int> headerNumbers;
 
     void note(const char *kind)
     {
@@ -94,6 +95,10 @@ struct C_dxf_contents : DL_CreationAdapter
     void addHatchEdge(const DL_HatchEdgeData &) override { ++hatchEdges.back(); }
     void addPoint(const DL_PointData &data) override { note("POINT"), points.push_back(data); }
     void addTextStyle(const DL_StyleData &data) override { styles.push_back(data.name); }
+    void setVariableInt(const std::string &key, int value, int) override
+    {
+        headerNumbers[key] = value;
+    }
 
     int count(const std::string &kind) const
     {
@@ -165,6 +170,15 @@ TEST_F(DxfExportTest, EveryKindOfElementBecomesItsEntityWithItsLayerColourAndLin
         EXPECT_NE(std::find(dxf.lineTypes.begin(), dxf.lineTypes.end(), name),
                   dxf.lineTypes.end())
             << name;
+}
+
+// Other programs read the drawing's lengths as millimetres of a metric drawing.
+TEST_F(DxfExportTest, TheHeaderSaysTheLengthsAreMillimetres)
+{
+    add(new CLINE(C_point(0, 0), C_point(10, 0)));
+    const C_dxf_contents dxf = exported();
+    EXPECT_EQ(dxf.headerNumbers,
+              (std::map<std::string, int>{{"$INSUNITS", 4}, {"$MEASUREMENT", 1}}));
 }
 
 // The curves keep their course: the DXF curve passes the points the element passes.

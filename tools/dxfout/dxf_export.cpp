@@ -248,6 +248,7 @@ private:
     void writeStyles(const std::set<std::string> &names);
     DL_Attributes attributesOf(C_attr_geometric &element) const;
     DL_Attributes areaAttributes(C_geometric &area, int colour) const;
+    void writeUnits();
     void writeElement(C_geometric &element);
     void writePoint(C_point_marker &marker);
     void writeCentreLines(C_attr_geometric &curve, const std::array<C_point, 4> &ends);
@@ -270,6 +271,7 @@ private:
 void C_dxf_export::write(const C_group &root)
 {
     dxf.writeHeader(writer);
+    writeUnits();
     writer.sectionEnd();
     writeTables(root);
     writeBlocks();
@@ -280,6 +282,16 @@ void C_dxf_export::write(const C_group &root)
     dxf.writeObjects(writer);
     dxf.writeObjectsEnd(writer);
     writer.dxfEOF();
+}
+
+// The drawing's lengths are millimetres, in the metric measurement: other programs would
+// take them for inches or for no unit at all.
+void C_dxf_export::writeUnits()
+{
+    writer.dxfString(9, "$INSUNITS");
+    writer.dxfInt(70, 4);
+    writer.dxfString(9, "$MEASUREMENT");
+    writer.dxfInt(70, 1);
 }
 
 // The tables name the layers and line types the entities use.
