@@ -6,6 +6,7 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "elements/element_classes.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -22,6 +23,21 @@ public:
     C_database database;
 };
 
+// Saves the drawing with the drawing area that covers its elements and the box; the settings
+// get their drawing area back afterwards.
+int saveCoveringItsElements(const char *path, C_group &root, const C_box &box)
+{
+    const C_box kept = *settings().getDrawingArea();
+    C_box area;
+    root.getBoxForDisplay(area);
+    area.extend(box);
+    if (!area.isEmpty())
+        settings().setDrawingArea(area);
+    const int result = saveDrawing(path, 1, 1, 0);
+    settings().setDrawingArea(kept);
+    return result;
+}
+
 } // namespace
 
 int runProgramOnDrawing(const C_drawing_program &run, int count, const char *const *words,
@@ -35,7 +51,9 @@ int runProgramOnDrawing(const C_drawing_program &run, int count, const char *con
         return drawingNotOpened;
     code = runHostProgram(run.program, aql_word_group(count, words),
                           *drawing.database.getRootGroup(), run.options);
-    if (run.save && saveDrawing(run.save, 1, 1, 0) != 0)
+    if (run.save && (run.area ? saveCoveringItsElements(run.save, *drawing.database.getRootGroup(),
+                                                        *run.area)
+                              : saveDrawing(run.save, 1, 1, 0)) != 0)
         return drawingNotSaved;
     return 0;
 }

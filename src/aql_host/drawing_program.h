@@ -1,6 +1,7 @@
 #pragma once
 
 #include "aql_host/host_runner.h"
+#include "foundation/geometry.h"
 
 // A host program run against a drawing file without a window: the drawing is opened (or a new
 // one begun), the program adds its elements to the drawing's root group, and the drawing is
@@ -11,6 +12,10 @@ struct C_drawing_program
     const char *program = nullptr;
     const char *drawing = nullptr;   // null: a new, empty drawing
     const char *save = nullptr;      // null: nothing is saved
+    // Not null: the saved drawing's drawing area is the box of its elements, widened to this
+    // box (which may be empty), as for a drawing that came from outside; the settings keep
+    // their own drawing area.
+    const C_box *area = nullptr;
     C_host_run_options options;
 };
 

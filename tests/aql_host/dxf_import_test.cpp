@@ -132,6 +132,53 @@ TEST_F(DxfinTest, ABinaryDxfIsRefusedAndACutOneIsWrittenInPartWithItsOwnStatus)
     }
 }
 
+// The drawing area covers the elements and the extent the file's header gives, in millimetres;
+// an extent that the writer never measured (inside out) is passed over.
+TEST_F(DxfinTest, TheDrawingAreaCoversTheElementsAndTheFilesExtent)
+{
+    const auto drawing = [](std::initializer_list<const char *> header) {
+        return dxfLines({"0", "SECTION", "2", "HEADER"}) + dxfLines(header) +
+               dxfLines({"0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "0",
+                         "10", "-100", "20", "-50", "11", "900", "21", "400", "0", "ENDSEC", "0",
+                         "EOF"});
+    };
+    const struct
+    {
+        const char *name;
+        std::string dxf;
+        C_box area;
+    } cases[] = {
+        {"no extent", drawing({}), C_box(-100, -50, 900, 400)},
+        {"extent around the elements",
+         drawing({"9", "$EXTMIN", "10", "-200", "20", "-60", "30", "0", "9", "$EXTMAX", "10",
+                  "1000", "20", "500", "30", "0"}),
+         C_box(-200, -60, 1000, 500)},
+        {"extent short of the elements",
+         drawing({"9", "$EXTMIN", "10", "0", "20", "0", "30", "0", "9", "$EXTMAX", "10", "1000",
+                  "20", "300", "30", "0"}),
+         C_box(-100, -50, 1000, 400)},
+        {"extent inside out",
+         drawing({"9", "$EXTMIN", "10", "1e20", "20", "1e20", "30", "1e20", "9", "$EXTMAX", "10",
+                  "-1e20", "20", "-1e20", "30", "-1e20"}),
+         C_box(-100, -50, 900, 400)},
+        {"extent and elements in centimetres",
+         drawing({"9", "$INSUNITS", "70", "5", "9", "$EXTMIN", "10", "-200", "20", "-60", "30",
+                  "0", "9", "$EXTMAX", "10", "0", "20", "0", "30", "0"}),
+         C_box(-2000, -600, 9000, 4000)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write("area.dxf", c.dxf);
+        ASSERT_EQ(dxfin({file("area.dxf"), file("area.kvd")}), 0);
+        closeDrawing();
+        newDrawing();
+        ASSERT_EQ(loadDrawing(file("area.kvd").c_str(), nullptr), 0);
+        const C_box &area = *settings().getDrawingArea();
+        EXPECT_EQ(area, c.area) << area.min.x << " " << area.min.y << " " << area.max.x << " "
+                                << area.max.y;
+    }
+}
+
 // Texts of another program come with their signs and without the formatting of their paragraphs.
 TEST_F(DxfinTest, TextsArriveWithTheirSignsAndParagraphsAsLines)
 {

@@ -340,6 +340,8 @@ public:
     std::map<std::string, bool> layersOff;
     int sections = 0;
     int units = 0;   // $INSUNITS
+    std::optional<C_xy> extentMin;
+    std::optional<C_xy> extentMax;
 
     void endSection() override { ++sections; }
 
@@ -356,6 +358,16 @@ public:
     {
         if (key == "$ACADVER")
             utf8 = value >= "AC1021";
+    }
+
+    // The extent the writer measured, in the drawing's unit.
+    using DL_CreationAdapter::setVariableVector;
+    void setVariableVector(const std::string &key, double x, double y, double, int) override
+    {
+        if (key == "$EXTMIN")
+            extentMin = C_xy{x, y};
+        else if (key == "$EXTMAX")
+            extentMax = C_xy{x, y};
     }
 
     void addLayer(const DL_LayerData &data) override
@@ -1169,6 +1181,20 @@ private:
 
 namespace {
 
+// The header's extent in millimetres. Writers that never measured their drawing leave it
+// inside out (from 1e20 to -1e20), or at zero size.
+C_dxf_extent extentOf(const C_dxf_reader &reader)
+{
+    if (!reader.extentMin || !reader.extentMax)
+        return {};
+    const double scale = millimetresPerUnit(reader.units);
+    const C_xy min{reader.extentMin->x * scale, reader.extentMin->y * scale};
+    const C_xy max{reader.extentMax->x * scale, reader.extentMax->y * scale};
+    if (!usable(std::vector<C_xy>{min, max}) || !(min.x < max.x) || !(min.y < max.y))
+        return {};
+    return {true, min.x, min.y, max.x, max.y};
+}
+
 // A binary DXF file starts with this sentinel, its terminating zero byte included.
 constexpr std::string_view binarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
 
@@ -1203,7 +1229,8 @@ T_dxf_form dxfForm(std::string_view dxf)
                                                           : T_dxf_form::cutShort;
 }
 
-std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds)
+std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds,
+                                        C_dxf_extent *extent)
 {
     if (dxfForm(dxf) == T_dxf_form::binary)
         return std::nullopt;
@@ -1220,5 +1247,7 @@ std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds
     } catch (const std::exception &) {
         return std::nullopt;
     }
+    if (extent)
+        *extent = extentOf(reader);
     return C_program_writer(reader, bounds).write();
 }

@@ -33,6 +33,15 @@ struct C_dxf_bounds
 enum class T_dxf_form { text, binary, cutShort };
 T_dxf_form dxfForm(std::string_view dxf);
 
+// The part of the plane that a DXF drawing's header says the drawing covers, from $EXTMIN to
+// $EXTMAX, in millimetres; known only when it is a box of a drawing's size.
+struct C_dxf_extent
+{
+    bool known = false;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
 // The aql program; empty when the bytes are not a DXF drawing that the reader
-// accepts, and at once for a binary DXF drawing.
-std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds = {});
+// accepts, and at once for a binary DXF drawing. The extent, when asked for, is set as well.
+std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds = {},
+                                        C_dxf_extent *extent = nullptr);

@@ -57,7 +57,8 @@ T_dxfin_result writeDxfAsDrawing(std::string_view dxf, const char *target,
     const T_dxf_form form = dxfForm(dxf);
     if (form == T_dxf_form::binary)
         return T_dxfin_result::binaryDxf;
-    const std::optional<std::string> program = translateDxf(dxf, bounds);
+    C_dxf_extent extent;
+    const std::optional<std::string> program = translateDxf(dxf, bounds, &extent);
     if (!program)
         return T_dxfin_result::notDxf;
     const C_program_file file(*program);
@@ -66,6 +67,11 @@ T_dxfin_result writeDxfAsDrawing(std::string_view dxf, const char *target,
     C_drawing_program run;
     run.program = file.path.c_str();
     run.save = target;
+    // The drawing area covers what the drawing holds, so that the whole drawing is shown and
+    // printed.
+    const C_box area = extent.known ? C_box(extent.minX, extent.minY, extent.maxX, extent.maxY)
+                                    : C_box('i');
+    run.area = &area;
     run.options.restricted = true;
     const char *const words[] = {run.program};
     int code = 0;

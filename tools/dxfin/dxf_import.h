@@ -7,7 +7,8 @@
 // The DXF import: a DXF drawing becomes a drawing file of the program. The translator turns the
 // DXF drawing into an import program of host-function calls, the program runs restricted (no
 // shell, no other programs, no file written) into a new drawing, and that drawing is saved. The
-// elements keep the coordinates, layers and colours of the DXF file.
+// elements keep the coordinates (in millimetres), layers and colours of the DXF file; the drawing
+// area covers them and the extent the file gives.
 
 enum class T_dxfin_result
 {
