@@ -325,6 +325,48 @@ TEST_F(DxfTranslation, AnEntityOfAPlaneSeenFromBelowOrAtASlantArrivesWhereTheDra
     }
 }
 
+// A hatch of a plane seen from below, or of a block placed mirrored, has its boundary there, and
+// its lines run mirrored.
+TEST_F(DxfTranslation, AMirroredHatchKeepsItsBoundaryAndItsLinesMirrored)
+{
+    const auto hatch = [](const char *normalZ) {
+        return dxfLines({"0",  "HATCH", "8",  "0",  "10", "0",     "20", "0",  "30", "0",
+                         "210", "0",    "220", "0", "230", normalZ, "2", "_USER", "70", "0",
+                         "71", "0",     "91", "1",  "92", "2",     "72", "0",  "73", "1",
+                         "93", "4",     "10", "0",  "20", "0",     "10", "10", "20", "0",
+                         "10", "10",    "20", "10", "10", "0",     "20", "10", "97", "0",
+                         "75", "0",     "76", "1",  "52", "30",    "41", "2.5", "77", "0",
+                         "78", "0",     "98", "0"});
+    };
+    const struct
+    {
+        const char *name;
+        std::string dxf;
+    } cases[] = {
+        {"plane seen from below", dxfLines({"0", "SECTION", "2", "ENTITIES"}) + hatch("-1") +
+                                      dxfLines({"0", "ENDSEC", "0", "EOF"})},
+        {"block placed mirrored",
+         dxfLines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "H", "70", "0", "10", "0",
+                   "20", "0"}) +
+             hatch("1") +
+             dxfLines({"0", "ENDBLK", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0",
+                       "INSERT", "8", "0", "2", "H", "10", "0", "20", "0", "41", "-1", "0",
+                       "ENDSEC", "0", "EOF"})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        import(c.dxf);
+        EXPECT_EQ(shapes(), Rows({"line 0 0 -10 0", "line -10 0 -10 10", "line -10 10 0 10",
+                                  "line 0 10 0 0", "hatch of 4"}));
+        const std::vector<C_geometric *> made = elements();
+        ASSERT_EQ(made.size(), 5U);
+        auto *area = dynamic_cast<C_hatch *>(made[4]);
+        ASSERT_TRUE(area);
+        EXPECT_NEAR(area->getFamilies().front().angle, 5 * std::numbers::pi / 6, 1e-12);
+    }
+}
+
 // The program draws no mirrored letters: the text "ABCD" of height 2 (6.72 wide and 3.4 high) of
 // a plane seen from below, or of a block placed mirrored, stands where its mirrored letters stand
 // and reads from left to right with its top upwards: from below, it ends at its position (30, 10)
