@@ -295,6 +295,14 @@ bool isPlainFontName(const char *name)
            text.find_first_of("~$!") != 0;
 }
 
+// The font file of the name along the font folders; false when there is none.
+bool findFontFile(const char *name, C_string &path)
+{
+    std::error_code error;
+    return isPlainFontName(name) && searchPath(name, fontFolders, path) &&
+           std::filesystem::is_regular_file(path.c_str(), error);
+}
+
 } // namespace
 
 void C_line_stroke::draw(const C_matrix &m, C_display &device, const C_pen_record &pen,
@@ -391,8 +399,7 @@ int C_stroke_font::load()
         name = defaultFontName;
     C_string path;
     std::error_code error;
-    if (!isPlainFontName(name.c_str()) || !searchPath(name.c_str(), fontFolders, path) ||
-        !std::filesystem::is_regular_file(path.c_str(), error) ||
+    if (!findFontFile(name.c_str(), path) ||
         std::filesystem::file_size(path.c_str(), error) > largestFontFile || error)
         return loaded = messageNoFile;
     std::ifstream file(path.c_str(), std::ios::binary);
@@ -515,6 +522,12 @@ C_stroke_font *defaultStrokeFont()
     if (!theDefaultFont)
         theDefaultFont = std::make_unique<C_stroke_font>("", nullptr);
     return theDefaultFont.get();
+}
+
+bool isStrokeFontName(const char *name)
+{
+    C_string path;
+    return findFontFile(name, path);
 }
 
 C_stroke_font *findStrokeFont(const char *name)

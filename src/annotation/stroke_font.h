@@ -161,6 +161,9 @@ private:
 C_stroke_font *chooseStrokeFont(const C_string &name);
 // The default font "std", loaded on first use.
 C_stroke_font *defaultStrokeFont();
+// Whether a font file of that name lies in the font folders of the user, the administrator or
+// the installation.
+bool isStrokeFontName(const char *name);
 // The listed font of that name; null when it is not listed.
 C_stroke_font *findStrokeFont(const char *name);
 // Loads the font and puts it at the head of the list, whether it loaded or not.

@@ -1,5 +1,6 @@
 #include "aql_host/host_texts.h"
 
+#include "annotation/stroke_font.h"
 #include "annotation/text.h"
 #include "aql_host/host_arguments.h"
 #include "aql_host/host_elements.h"
@@ -125,7 +126,8 @@ C_point rotated(double angle, const C_point &v)
 void DTSetTextFont(C_text_params &params, const std::string &importFont, double factor)
 {
     const C_host_state &state = hostState();
-    params.font = "std";
+    // A font of another program's drawing named like one of ours is that font.
+    params.font = isStrokeFontName(importFont.c_str()) ? importFont.c_str() : "std";
     params.widthFactor = static_cast<float>(state.othersFactor * factor);
     for (const C_font_pair &pair : state.fontMap)
         if (pair.importName == importFont) {

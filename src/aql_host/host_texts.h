@@ -10,8 +10,9 @@
 
 // The vector v turned by the angle (radians).
 C_point rotated(double angle, const C_point &v);
-// The drawing font and width factor of an import font: "std" and the others factor, or the
-// font map's drawing font and the font's own factor.
+// The drawing font and width factor of an import font: the font of that name when it is one of
+// the program's, else "std", with the others factor; or the font map's drawing font and the
+// font's own factor.
 void DTSetTextFont(C_text_params &params, const std::string &importFont, double factor);
 // The text without the underline and overline codes ("%u", "%o").
 std::string DTStripTextCodes(const std::string &text);

@@ -616,6 +616,25 @@ TEST_F(DxfTranslation, TheLinesOfAnMTextAlignAsItsAttachmentPointSays)
         }
 }
 
+// A text whose style is named exactly like one of the program's fonts is drawn in it; any
+// other in the default font, unless the font map names one for it.
+TEST_F(DxfTranslation, ATextWhoseStyleIsNamedLikeOneOfOurFontsIsDrawnInIt)
+{
+    std::filesystem::create_directories(root / "lib" / "font");
+    std::filesystem::copy_file(std::filesystem::path(TOLVIX_TEST_LIB) / "font" / "DIN1",
+                               root / "lib" / "font" / "DIN1");
+    hostState().fontMap = {{"romans", "mass"}};
+    std::string dxf = dxfLines({"0", "SECTION", "2", "ENTITIES"});
+    for (const char *style : {"DIN1", "din1", "Standard", "romans"})
+        dxf += dxfLines({"0", "TEXT", "8", "0", "10", "0", "20", "0", "40", "2", "7", style, "1",
+                         "T"});
+    import(dxf + dxfLines({"0", "ENDSEC", "0", "EOF"}));
+    std::vector<std::string> fonts;
+    for (C_geometric *e : elements())
+        fonts.push_back(dynamic_cast<C_text *>(e)->getParams().font.c_str());
+    EXPECT_EQ(fonts, Rows({"DIN1", "std", "std", "mass"}));
+}
+
 // A block line at the height 1e-300 inserted at the scale 1e-10 starts below the smallest normal
 // number.
 TEST_F(DxfTranslation, ACoordinateBelowTheSmallestNormalNumberArrivesAsZero)
