@@ -562,6 +562,18 @@ TEST_F(DxfTranslation, TextsAndLayerNamesOfUtf8FilesArriveInTheDrawingsCodePage)
     }
 }
 
+// A paragraph text longer than a line of the file comes in chunks before its last part, and a
+// UTF-8 character may be cut between two of them.
+TEST_F(DxfTranslation, ALongMTextArrivesWholeFromItsChunks)
+{
+    import(dxfLines({"0",  "SECTION", "2",  "HEADER", "9",  "$ACADVER",   "1",  "AC1032",
+                     "0",  "ENDSEC",  "0",  "SECTION", "2", "ENTITIES",   "0",  "MTEXT",
+                     "8",  "0",       "10", "0",      "20", "0",          "40", "2",
+                     "3",  "eins\\PMa\xC3", "3", "\x9F" "e\\P", "1", "drei",
+                     "0",  "ENDSEC",  "0",  "EOF"}));
+    EXPECT_EQ(texts(elements()), Rows({"eins\nMa\xDF" "e\ndrei\n"}));
+}
+
 // The rotation of an MTEXT is given in degrees; dxflib up to 2.0.2.0 wrote it in radians and
 // says so in its comment at the file's start.
 TEST_F(DxfTranslation, AnMTextTurnsByItsRotationInTheUnitOfItsWriter)

@@ -524,9 +524,14 @@ public:
             text->slant = std::remainder(slant, 360.0);
     }
 
+    // A paragraph text longer than one line of the file comes in chunks before its last part.
+    using DL_CreationAdapter::addMTextChunk;
+    void addMTextChunk(const std::string &text) override { mtextChunks += text; }
+
     void addMText(const DL_MTextData &data) override
     {
-        const std::vector<std::string> lines = mtextLines(local(data.text));
+        const std::vector<std::string> lines =
+            mtextLines(local(std::exchange(mtextChunks, {}) + data.text));
         // dxflib hands the rotation on in radians, and takes the direction 11/21 that may stand
         // in its place for an angle without its quadrant.
         const bool turned = dxf.hasValue(50);
@@ -601,6 +606,7 @@ private:
     bool polylineClosed = false;
     bool inPolyline = false;
     bool utf8 = false;
+    std::string mtextChunks;
 
     // A text of the file in the drawing's code page, Windows-1252, a character it has not as
     // '?'. A text that is no UTF-8 was written in the code page, whatever the version says.
