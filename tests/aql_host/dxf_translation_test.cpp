@@ -521,6 +521,43 @@ TEST_F(DxfTranslation, TheValuesOfAnInsertsAttributesArriveAsTextsWhereTheyStand
                               "text 45.8 28.6 h 2 \"Welle\n\" font std"}));
 }
 
+// Another program's writer (ezdxf) writes a title block whose definitions prompt for the
+// values, inserted with its number, its name with signs and umlauts and a hidden note filled
+// in, and a centred paragraph text: in every version, before UTF-8 and after, the block
+// arrives filled in with the visible values in Windows-1252, without its prompts.
+TEST_F(DxfTranslation, AnotherProgramsTitleBlockArrivesFilledInEveryVersion)
+{
+    const std::filesystem::path script = root / "title_block.py";
+    std::ofstream(script) << R"(import sys, ezdxf
+doc = ezdxf.new(sys.argv[1])
+block = doc.blocks.new("TB")
+block.add_line((0, 0), (100, 0))
+for tag, y in (("NR", 5), ("NAME", 10), ("NOTE", 15)):
+    block.add_attdef(tag, (5, y), dxfattribs={"height": 2.5}).dxf.prompt = tag + "?"
+insert = doc.modelspace().add_blockref("TB", (10, 20))
+insert.add_attrib("NR", "4711", (15, 25))
+insert.add_attrib("NAME", "Welle \u00d820 \u00b10,1 \u00d6l 90\u00b0 \u03b1", (15, 30))
+insert.add_attrib("NOTE", "geheim", (15, 35)).is_invisible = True
+doc.modelspace().add_mtext("Ma\u00df\\P\u00d6l", dxfattribs={"attachment_point": 5})
+doc.saveas(sys.argv[2])
+)";
+    for (const char *version : {"R2000", "R2004", "R2007", "R2018"}) {
+        SCOPED_TRACE(version);
+        const std::filesystem::path dxf = root / (std::string(version) + ".dxf");
+        const std::string command = "/usr/bin/python3 " + script.string() + " " + version + " " +
+                                    dxf.string();
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::ifstream in(dxf, std::ios::binary);
+        newDrawing();
+        import(std::string(std::istreambuf_iterator<char>(in), {}));
+        const std::vector<C_geometric *> made = elements();
+        EXPECT_EQ(texts(made), Rows({"4711\n", "Welle \xD8" "20 \xB1" "0,1 \xD6l 90\xB0 ?\n",
+                                     "Ma\xDF\n\xD6l\n"}));
+        ASSERT_EQ(made.size(), 4U);
+        EXPECT_EQ(dynamic_cast<C_text *>(made[3])->getParams().option, 1);
+    }
+}
+
 // A text of a file from AC1021 on is UTF-8 and arrives in Windows-1252, a character without a
 // byte there as '?', its codes taken after; a text of an older file keeps its bytes, and so
 // does a text that is no UTF-8. The layer names are converted as the texts are.
