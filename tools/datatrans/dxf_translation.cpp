@@ -532,8 +532,8 @@ public:
     {
         const std::vector<std::string> lines =
             mtextLines(local(std::exchange(mtextChunks, {}) + data.text));
-        // dxflib hands the rotation on in radians, and takes the direction 11/21 that may stand
-        // in its place for an angle without its quadrant.
+        // dxflib gives the rotation in the unit of the file's writer, and takes the direction
+        // 11/21 that may stand in its place for an angle without its quadrant.
         const bool turned = dxf.hasValue(50);
         const double angle = !turned && dxf.hasValue(11) ? std::atan2(data.diry, data.dirx)
                                                          : data.angle;
