@@ -162,15 +162,20 @@ void C_plane::draw(C_display *display, T_drawmode mode)
     display->fillPolygon(points, static_cast<uint8_t>(colour), mode);
 }
 
-// Only an HP-GL/2 plot with its area fill on shows filled areas; a pen plot has no contour to
-// draw, whatever the pen.
-void C_plane::drawPen(C_display *display, T_drawmode mode, int)
+// An HP-GL/2 plot with its area fill on fills the area in its one pass for all pens. Other plots
+// go pen by pen: the area is filled once, in the pass of the first pen, on a device that lays
+// down filled areas in any plot; a pen plot has no contour to draw.
+void C_plane::drawPen(C_display *display, T_drawmode mode, int pen)
 {
-    if (!hpgl2Mode() || settings().getHpglFillMode() == 0)
+    const bool hpgl2Fill = hpgl2Mode() && settings().getHpglFillMode() != 0;
+    if (!hpgl2Fill && pen > 1)
         return;
     C_mplist points;
     collectOutline(display, points);
-    display->fillPolygon(points, static_cast<uint8_t>(fillColour), mode);
+    if (hpgl2Fill)
+        display->fillPolygon(points, static_cast<uint8_t>(fillColour), mode);
+    else
+        display->fillInColour(points, static_cast<uint8_t>(fillColour));
 }
 
 // ---- layers ----

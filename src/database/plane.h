@@ -42,8 +42,9 @@ public:
     void putOutList() override {}
 
     void draw(C_display *display, T_drawmode mode) override;
-    // Fills the outline in the fill colour while an HP-GL/2 plot with area fill is made;
-    // otherwise draws nothing. The pen is not looked at.
+    // Fills the outline in the fill colour while an HP-GL/2 plot with area fill is made, whatever
+    // the pen; otherwise, for pen 0 or 1, on a device that fills in any plot (a PDF page, a
+    // printer).
     void drawPen(C_display *display, T_drawmode mode, int pen) override;
     int liesOnLayer(int layerNumber) override { return layerNumber == layer; }
     void countOnLayers(C_layer_counts &counts) override { countOnLayer(counts, layer); }

@@ -427,6 +427,8 @@ bool C_display::fillInPen(std::span<const C_point>)
     return false;
 }
 
+void C_display::fillInColour(const C_mplist &, uint8_t) {}
+
 void C_display::resetWindow(const C_box &) {}
 
 void C_display::setWindow(const C_box &, int) {}

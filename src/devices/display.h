@@ -104,6 +104,10 @@ public:
     // Fills the closed outline in the colour of the pen set last, on a device that lays down
     // filled areas; answers false on one that only strokes, and the caller strokes instead.
     virtual bool fillInPen(std::span<const C_point> outline);
+    // Fills the polygon in the fill colour on a device that lays down filled areas in every
+    // plot, whatever the HP-GL/2 area fill says (a PDF page, a printer); draws nothing on one
+    // that only strokes.
+    virtual void fillInColour(const C_mplist &points, uint8_t colour);
 
     virtual void resetWindow(const C_box &box);
     virtual void setWindow(const C_box &box, int flag);

@@ -1,6 +1,7 @@
 #include "exchange/pdf_plotter.h"
 
 #include "devices/hpgl2_plotter.h"
+#include "foundation/chunked_lists.h"
 #include "foundation/geometry_records.h"
 #include "settings/settings.h"
 
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr double stepsPerMillimetre = 40.0;
+// The pen whose colour a filled area sets.
+constexpr int fillPen = 21;
 constexpr double wholeTurn = 2 * std::numbers::pi;
 // Arcs shorter or smaller than this draw nothing, as with the plot device.
 constexpr double smallestArc = 1e-5;
@@ -138,4 +141,23 @@ bool C_pdf_plotter::fillInPen(std::span<const C_point> outline)
         corners.push_back(exactlyOnPage(p));
     page.fillPolygon(corners, 100.0);
     return true;
+}
+
+// The fill takes a pen of its own, as in the HP-GL/2 plot, so that the next stroke selects its
+// pen anew.
+void C_pdf_plotter::fillInColour(const C_mplist &points, uint8_t colour)
+{
+    if (points.count() < 3)
+        return;
+    std::vector<C_point> outline;
+    outline.reserve(static_cast<std::size_t>(points.count()));
+    for (int i = 0; i < points.count(); ++i)
+        outline.push_back(points[i]);
+    const C_rgb fill = settings().getMonochromePlot()
+                           ? C_rgb{255, 255, 255}
+                           : C_plot_colours::entry(plotColours().fillColours, colour);
+    page.penColour(fillPen, fill.red, fill.green, fill.blue);
+    page.selectPen(fillPen);
+    currentPen = fillPen;
+    fillInPen(outline);
 }

@@ -25,6 +25,9 @@ public:
     // The outline as one filled path in the pen's colour; false, drawing nothing, when a corner
     // lies beyond the point limits.
     bool fillInPen(std::span<const C_point> outline) override;
+    // The polygon of three or more points as one filled path in its entry of the plot's fill
+    // colours, white in a monochrome plot; nothing when a corner lies beyond the point limits.
+    void fillInColour(const C_mplist &points, uint8_t colour) override;
 
 private:
     // The page position of the device's plotter position.

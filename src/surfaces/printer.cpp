@@ -278,6 +278,11 @@ void C_printer::fillPolygon(const C_mplist &points, uint8_t colour, T_drawmode)
         painter.fillPath(path, fill);
 }
 
+void C_printer::fillInColour(const C_mplist &points, uint8_t colour)
+{
+    fillPolygon(points, colour, 0);
+}
+
 bool C_printer::fillInPen(std::span<const C_point> outline)
 {
     QPolygonF corners;

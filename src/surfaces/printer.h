@@ -80,6 +80,8 @@ public:
     void fillPolygon(const C_mplist &points, uint8_t colour, T_drawmode mode) override;
     // Fills the outline in the colour of the pen set last.
     bool fillInPen(std::span<const C_point> outline) override;
+    // As fillPolygon.
+    void fillInColour(const C_mplist &points, uint8_t colour) override;
 
     // The page position of a world point in 0.01 mm, y upwards from the page's top edge. Printed
     // unrotated (setting 122 below 2) world x runs from the right edge of the page towards the

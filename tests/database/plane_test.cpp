@@ -396,7 +396,20 @@ TEST_F(PlaneTest, DashedMembersGiveTheOutlineOfSolidOnes)
     EXPECT_EQ(outline(61), outline(0));
 }
 
-TEST_F(PlaneTest, PenPlotsFillOnlyInAnHpgl2PlotWithAreaFill)
+// A device that lays down filled areas in any plot, such as a PDF page or a printer.
+class C_filling_display : public C_recording_display
+{
+public:
+    void fillInColour(const C_mplist &points, uint8_t colour) override
+    {
+        fillPolygon(points, colour, 0);
+        lines.back().replace(0, 11, "fillInColour");
+    }
+};
+
+// An HP-GL/2 plot with area fill fills the area in its one pass; other plots go pen by pen and
+// the area is filled once, in the pass of pen 1, on a device that fills in any plot.
+TEST_F(PlaneTest, PlotsFillInAnHpgl2PlotWithAreaFillElseOnceOnADeviceThatFills)
 {
     C_plane plane;
     addSquare(plane);
@@ -405,11 +418,13 @@ TEST_F(PlaneTest, PenPlotsFillOnlyInAnHpgl2PlotWithAreaFill)
             setHpgl2Mode(hpgl2);
             settings().setHpglFillMode(fillMode);
             for (const int pen : {0, 1, 7}) {
-                C_recording_display display;
+                C_filling_display display;
                 plane.drawPen(&display, 2, pen);
-                const std::vector<std::string> expected =
-                    hpgl2 && fillMode ? std::vector<std::string>{"fillPolygon 10 0 10 10 0 10 0 0 colour 3 mode 2"}
-                                      : std::vector<std::string>{};
+                std::vector<std::string> expected;
+                if (hpgl2 && fillMode)
+                    expected = {"fillPolygon 10 0 10 10 0 10 0 0 colour 3 mode 2"};
+                else if (pen <= 1)
+                    expected = {"fillInColour 10 0 10 10 0 10 0 0 colour 3 mode 0"};
                 EXPECT_EQ(display.lines, expected) << hpgl2 << ' ' << fillMode << ' ' << pen;
             }
         }

@@ -3,9 +3,11 @@
 #include "annotation/stroke_font.h"
 #include "annotation/text.h"
 #include "database/group.h"
+#include "database/plane.h"
 #include "devices/display.h"
 #include "dimension/dimension.h"
 #include "devices/hpgl2_plotter.h"
+#include "devices/plot_colours.h"
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "exchange/file_commands.h"
@@ -316,6 +318,36 @@ TEST_F(RasterOutputTest, PdfFillsFilledArrowheads)
         EXPECT_EQ(static_cast<size_t>(fills), c.fills);
         EXPECT_EQ(all.find(" f\n") == std::string::npos, c.fills == 0);
     }
+}
+
+// A filled area, such as an imported solid fill, is one filled path on the page in its fill
+// colour, as on the screen, drawn once although the plot goes pen by pen.
+TEST_F(RasterOutputTest, PdfFillsAFilledAreaInItsFillColour)
+{
+    C_element_list square;
+    const C_point corners[] = {{20, 10}, {40, 10}, {40, 20}, {20, 20}};
+    for (int i = 0; i < 4; ++i)
+        square.append(new CLINE(corners[i], corners[(i + 1) % 4]));
+    auto *area = new C_plane(square);
+    area->setFillColor(3);
+    database->add(area);
+    const fs::path pdf = root / "area.pdf";
+    ASSERT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+
+    const C_page_operators operators = pageOperators(fileText(pdf));
+    const std::string all = operators.inflated + operators.plain;
+    const std::regex fill(R"((\S+) (\S+) (\S+) rg\n(?:\S+ \S+ [ml]\n){4}h f\n)");
+    std::vector<std::smatch> fills(std::sregex_iterator(all.begin(), all.end(), fill),
+                                   std::sregex_iterator());
+    ASSERT_EQ(fills.size(), 1U);
+    const C_rgb expected = C_plot_colours::entry(plotColours().fillColours, 3);
+    EXPECT_NEAR(std::stod(fills[0][1]), expected.red / 255.0, 0.01);
+    EXPECT_NEAR(std::stod(fills[0][2]), expected.green / 255.0, 0.01);
+    EXPECT_NEAR(std::stod(fills[0][3]), expected.blue / 255.0, 0.01);
+    // 10 pixels a millimetre; the plot starts a millimetre right of the window's corner.
+    const QImage page = renderedPage(pdf.string(), (root / "page").string(), 254);
+    EXPECT_LT(qGray(page.pixel(310, page.height() - 150)), 250);
+    EXPECT_EQ(qGray(page.pixel(310, page.height() - 350)), 255);
 }
 
 TEST_F(RasterOutputTest, TiffThroughHp2xxOpensAsAnImage)

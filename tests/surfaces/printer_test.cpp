@@ -3,7 +3,11 @@
 #include "annotation/stroke_font.h"
 #include "aql/sys_functions.h"
 #include "aql/errors.h"
+#include "database/database.h"
 #include "database/drawing_header.h"
+#include "database/plane.h"
+#include "devices/display.h"
+#include "elements/line.h"
 #include "foundation/geometry_records.h"
 #include "settings/settings.h"
 #include "support/pdf_print_chooser.h"
@@ -182,6 +186,34 @@ TEST_F(PrinterTest, FillsAnOutlineInThePensColour)
     // The middle of the triangle, a third of its height from its base.
     const QPoint inside(ink.center().x(), ink.top() + ink.height() / 3);
     EXPECT_LT(qGray(page.pixel(inside)), 128);
+}
+
+// A filled area of the drawing is printed filled, with the HP-GL/2 area fill on or off: a square
+// of 40 mm at world (50, 20), which the mapping puts 110 to 150 mm from the left edge.
+TEST_F(PrinterTest, PrintsAFilledAreaFilledWhateverTheAreaFillSetting)
+{
+    C_element_list square;
+    const C_point corners[] = {{50, 20}, {90, 20}, {90, 60}, {50, 60}};
+    for (int i = 0; i < 4; ++i)
+        square.append(new CLINE(corners[i], corners[(i + 1) % 4]));
+    auto *area = new C_plane(square);
+    area->setFillColor(3);
+    database->add(area);
+    chooser->chosenLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {});
+    for (const int fillMode : {0, 1}) {
+        SCOPED_TRACE(fillMode);
+        settings().setHpglFillMode(fillMode);
+        {
+            C_printer printer(params(C_box(0, 0, 200, 100)));
+            ASSERT_EQ(status, 0);
+            setHpgl2Mode(1);
+            database->plotWindow(&printer, C_point(0, 0), C_point(200, 100));
+        }
+        const QImage page = renderedPage(root / "print.pdf");
+        ASSERT_FALSE(page.isNull());
+        const double pixelsPerMm = 5.0;
+        EXPECT_NE(page.pixelColor(130 * pixelsPerMm, 40 * pixelsPerMm), QColor(Qt::white));
+    }
 }
 
 TEST_F(PrinterTest, WithoutAPrinterAnswersThatNoPrinterIsThereAndAsksNothing)
