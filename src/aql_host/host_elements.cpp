@@ -13,6 +13,7 @@
 #include "elements/axis_ellipse.h"
 #include "elements/ellipse.h"
 #include "elements/line.h"
+#include "elements/point_marker.h"
 #include "foundation/numeric.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
@@ -406,6 +407,18 @@ void DTCreateLine(aql_value &, aql_value *arguments, std::int32_t count, aql_val
         !readHiddenAndColour(arguments, 5, 6, hidden, colour))
         return;
     finishElement(new CLINE(ends[0], ends[1]), colour, hidden, result, name);
+}
+
+void DTCreateNamedPoint(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)
+{
+    const char *name = " DTCreateNamedPoint";
+    C_point at;
+    int hidden = 0;
+    int colour = 0;
+    if (!readElementStart(arguments, count, 5, name) || !readPoint(arguments[2], at, name) ||
+        !readHiddenAndColour(arguments, 4, 5, hidden, colour))
+        return;
+    finishElement(new C_point_marker(at, 0, 0.0, C_string(), 0), colour, hidden, result, name);
 }
 
 void DTCreateArc(aql_value &, aql_value *arguments, std::int32_t count, aql_value &result)

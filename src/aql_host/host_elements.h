@@ -34,6 +34,9 @@ void DTCreateSubLayer(aql_value &function, aql_value *arguments, std::int32_t co
                       aql_value &result);
 void DTCreateLine(aql_value &function, aql_value *arguments, std::int32_t count,
                   aql_value &result);
+// A named point without a name: 1 real (no effect), 2 line type, 3 the point, 4 hidden, 5 colour.
+void DTCreateNamedPoint(aql_value &function, aql_value *arguments, std::int32_t count,
+                        aql_value &result);
 void DTCreateArc(aql_value &function, aql_value *arguments, std::int32_t count, aql_value &result);
 void DTCreateCircle(aql_value &function, aql_value *arguments, std::int32_t count,
                     aql_value &result);

@@ -26,6 +26,7 @@ constexpr aql_function_row vrk_functions[] = {
     {"DTCreateLayer", DTCreateLayer},
     {"DTCreateSubLayer", DTCreateSubLayer},
     {"DTCreateLine", DTCreateLine},
+    {"DTCreateNamedPoint", DTCreateNamedPoint},
     {"DTCreateArc", DTCreateArc},
     {"DTCreateCircle", DTCreateCircle},
     {"DTCreateContourOfElements", DTCreateContourOfElements},

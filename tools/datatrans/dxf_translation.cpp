@@ -29,7 +29,7 @@ struct C_xy
     double y = 0;
 };
 
-enum class T_shape { line, ellipse, ellipseArc, spline, text, insert, hatch };
+enum class T_shape { point, line, ellipse, ellipseArc, spline, text, insert, hatch };
 
 // One element of the drawing or of a block, by points, so that an insert places
 // it by transforming its points, whatever the placement: a circle or an ellipse
@@ -200,6 +200,14 @@ std::vector<C_xy> placedPoints(const std::vector<C_xy> &points, const C_placemen
     for (const C_xy &p : points)
         placed.push_back(placement.apply(p));
     return placed;
+}
+
+// DXF names are compared without regard to case.
+std::string upperCase(std::string name)
+{
+    for (char &c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
 }
 
 bool same(C_xy p, C_xy q)
@@ -391,6 +399,13 @@ public:
             block = &ignored;
     }
     void endBlock() override { block = nullptr; }
+
+    // The points of the layer "Defpoints" are what a dimension measures, not drawn points.
+    void addPoint(const DL_PointData &data) override
+    {
+        if (upperCase(attributes.getLayer()) != "DEFPOINTS")
+            add(inObjectPlane(shape(T_shape::point, {{data.x, data.y}})));
+    }
 
     void addLine(const DL_LineData &data) override
     {
@@ -975,8 +990,7 @@ private:
             const auto layer = reader.layerLineTypes.find(look.layer);
             name = layer == reader.layerLineTypes.end() ? "" : layer->second;
         }
-        for (char &c : name)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        name = upperCase(name);
         const std::string own = "TOLVIX_";
         if (name.starts_with(own))
             return static_cast<int>(std::clamp(std::atol(name.c_str() + own.size()), 0L, 255L));
@@ -1010,6 +1024,9 @@ private:
         const std::string colour = "{" + std::to_string(colourOf(look)) + "}";
         const std::string tail = ", " + std::to_string(hidden) + ", " + colour + ", 0)\n";
         switch (shape.kind) {
+        case T_shape::point:
+            out << "DTCreateNamedPoint" << head << point(p[0]) << tail;
+            break;
         case T_shape::line:
             out << "DTCreateLine" << head << point(p[0]) << ", " << point(p[1]) << tail;
             break;

@@ -2,6 +2,9 @@
 #include "host_fixture.h"
 
 #include "dxf_translation.h"
+#include "elements/point_marker.h"
+#include "settings/layer_table.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,7 +35,7 @@ std::string corners(C_plane *plane)
     return text;
 }
 
-class DxfFills : public HostProgramTest
+class DxfForeignEntities : public HostProgramTest
 {
 protected:
     void import(const std::string &dxf)
@@ -75,7 +78,7 @@ protected:
 
 // The corners come in the file's order first, second, fourth, third; the area is filled in the
 // fill colour of its colour number less one.
-TEST_F(DxfFills, SolidsAndTracesArriveAsFilledAreasOfTheirCorners)
+TEST_F(DxfForeignEntities, SolidsAndTracesArriveAsFilledAreasOfTheirCorners)
 {
     const struct
     {
@@ -110,7 +113,7 @@ TEST_F(DxfFills, SolidsAndTracesArriveAsFilledAreasOfTheirCorners)
 
 // Every closed filled arrowhead of a dimension of another program is an insert of a block
 // holding a SOLID; the dimension's block places the arrowheads at its two ends.
-TEST_F(DxfFills, TheFilledArrowheadsOfAForeignDimensionArrive)
+TEST_F(DxfForeignEntities, TheFilledArrowheadsOfAForeignDimensionArrive)
 {
     import(foreignDxf("msp.add_linear_dim(base=(0, 10), p1=(0, 0), p2=(50, 0), "
                       "dimstyle='Standard', dxfattribs={'color': 5}).render()"));
@@ -129,6 +132,35 @@ TEST_F(DxfFills, TheFilledArrowheadsOfAForeignDimensionArrive)
     std::sort(tips.begin(), tips.end());
     EXPECT_NEAR(tips.front(), 0.0, 1e-9);
     EXPECT_NEAR(tips.back(), 50.0, 1e-9);
+}
+
+// A POINT is a named point without a name, also where an insert places it; the points of the
+// layer "Defpoints" are the measured points of dimensions and stay out.
+TEST_F(DxfForeignEntities, PointsArriveAsNamedPoints)
+{
+    import(dxfLines({"0",  "SECTION", "2",  "BLOCKS",   "0",  "BLOCK",     "2",  "B",
+                     "70", "0",       "10", "0",        "20", "0",         "0",  "POINT",
+                     "8",  "0",       "10", "1",        "20", "1",         "0",  "POINT",
+                     "8",  "DEFPOINTS", "10", "2",      "20", "2",         "0",  "ENDBLK",
+                     "0",  "ENDSEC",  "0",  "SECTION",  "2",  "ENTITIES",  "0",  "POINT",
+                     "8",  "marks",   "62", "2",        "10", "3",         "20", "4",
+                     "0",  "POINT",   "8",  "Defpoints", "10", "5",        "20", "5",
+                     "0",  "INSERT",  "8",  "marks",    "2",  "B",         "10", "10",
+                     "20", "0",       "41", "2",        "42", "2",         "0",  "ENDSEC",
+                     "0",  "EOF"}));
+    std::vector<std::string> points;
+    for (C_geometric *e : elements()) {
+        auto *marker = dynamic_cast<C_point_marker *>(e);
+        ASSERT_TRUE(marker) << shape(e);
+        C_point at;
+        marker->significantPoint(at);
+        const C_attributes a = marker->getAttributes();
+        points.push_back(std::to_string(int(at.x)) + " " + std::to_string(int(at.y)) + " " +
+                         settings().getLayerTable().getName(a.layer).c_str() + " pen " +
+                         std::to_string(a.pen));
+        EXPECT_TRUE(marker->getPointName().length() == 0);
+    }
+    EXPECT_EQ(points, Rows({"3 4 marks pen 2", "12 2 marks pen 7"}));
 }
 
 } // namespace
