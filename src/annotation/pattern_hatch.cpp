@@ -86,14 +86,25 @@ void C_shatch::forgetFilling()
 
 // Tiles from the lower left corner of the boundary's box, row by row; each is cut at the
 // boundary and only what lies inside stays.
-void C_shatch::generatePieces()
+bool C_shatch::tileGrid(C_point &shift, C_point &size)
 {
+    if (!pattern)
+        return false;
     C_box h, p;
     getBoxForDisplay(h);
     pattern->getBoxForDisplay(p);
-    const C_point size = p.max - p.min;
-    if (h.isEmpty() || !(size.x >= leastPatternSize) || !(size.y >= leastPatternSize))
+    size = p.max - p.min;
+    shift = h.min - p.min;
+    return !h.isEmpty() && size.x >= leastPatternSize && size.y >= leastPatternSize;
+}
+
+void C_shatch::generatePieces()
+{
+    C_point shift, size;
+    if (!tileGrid(shift, size))
         return;
+    C_box h;
+    getBoxForDisplay(h);
     const double nx = std::ceil((h.max.x - h.min.x) / size.x);
     const double ny = std::ceil((h.max.y - h.min.y) / size.y);
     // Every element of every tile is cut at every boundary member.
@@ -104,7 +115,7 @@ void C_shatch::generatePieces()
     for (int i = 0; i < static_cast<int>(ny); ++i)
         for (int j = 0; j < static_cast<int>(nx); ++j) {
             std::unique_ptr<C_geometric> tile(pattern->copy());
-            tile->transform(translation(h.min - p.min + C_point(j * size.x, i * size.y)));
+            tile->transform(translation(shift + C_point(j * size.x, i * size.y)));
             tile->splitByContour(this, inside, outside);
         }
     deleteElements(outside);
@@ -248,9 +259,10 @@ void C_shatch::store(C_outstream &out)
     const int mode = settings().getOutputMode();
     if (mode == 5 || mode == 6)
         return;
-    if (mode == 2 || mode == 3 || isTranslatorOutputMode(mode)) {
+    // The DXF export (mode 2) reads the whole record, to write the pattern hatch as a hatch.
+    if (mode == 3 || isTranslatorOutputMode(mode)) {
         C_group group;
-        group.setName(mode == 2 ? "N_shatch" : "HATCH");
+        group.setName("HATCH");
         for (const auto &piece : getPieces())
             if (C_geometric *copied = piece->copy())
                 copied->link(&group);

@@ -31,6 +31,10 @@ public:
     ~C_shatch() override;
 
     C_group *getPattern() const { return pattern.get(); }
+    // The grid of the tiles: the first tile is the pattern moved by shift, to the lower left
+    // corner of the boundary's box, and the tiles repeat at size across and up. False when no
+    // tiles are laid: without a pattern or a boundary, or with a pattern too narrow.
+    bool tileGrid(C_point &shift, C_point &size);
     // The pieces, made first when there are none.
     const std::vector<std::unique_ptr<C_geometric>> &getPieces();
 

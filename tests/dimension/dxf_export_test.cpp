@@ -3,6 +3,7 @@
 
 #include "annotation/coord_table_point.h"
 #include "annotation/hatch.h"
+#include "annotation/pattern_hatch.h"
 #include "annotation/text.h"
 #include "annotation/var_text.h"
 #include "database/plane.h"
@@ -24,10 +25,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -350,6 +353,105 @@ TEST_F(DxfExportTest, HatchesLeaveWithEveryFamilyAndEveryLoop)
     EXPECT_EQ(ezdxfEntities(root / "drawing.dxf"), "HATCH _USER paths [4, 4]  45 every 5 135 every 2\n"
                                                    "HATCH SOLID paths [4, 1] \n"
                                                    "hatch repairs 0\n");
+}
+
+using T_segment = std::array<double, 4>;   // x1 y1 x2 y2
+
+double distanceToSegment(double x, double y, const T_segment &s)
+{
+    const double dx = s[2] - s[0], dy = s[3] - s[1];
+    const double squared = dx * dx + dy * dy;
+    const double t =
+        squared > 0 ? std::clamp(((x - s[0]) * dx + (y - s[1]) * dy) / squared, 0.0, 1.0) : 0.0;
+    return std::hypot(s[0] + t * dx - x, s[1] + t * dy - y);
+}
+
+// The points every quarter millimetre along the segments of drawn that lie on none of covering,
+// at most a few: lines split where the others run on draw the same. ezdxf places the dashes of
+// its hatch lines to a ten-thousandth.
+std::vector<std::string> uncovered(const std::vector<T_segment> &drawn,
+                                   const std::vector<T_segment> &covering)
+{
+    std::vector<std::string> missing;
+    for (const T_segment &s : drawn) {
+        const double length = std::hypot(s[2] - s[0], s[3] - s[1]);
+        if (length < 1e-3)
+            continue;   // a dash that only touches the boundary
+        const int steps = static_cast<int>(length / 0.25) + 1;
+        for (int i = 0; i <= steps && missing.size() < 5; ++i) {
+            const double x = s[0] + (s[2] - s[0]) * i / steps;
+            const double y = s[1] + (s[3] - s[1]) * i / steps;
+            if (std::none_of(covering.begin(), covering.end(), [&](const T_segment &c) {
+                    return distanceToSegment(x, y, c) < 1e-3;
+                }))
+                missing.push_back(std::to_string(x) + " " + std::to_string(y));
+        }
+    }
+    return missing;
+}
+
+// A pattern hatch over a rectangle from x on, its tile made by the function.
+C_shatch *patternHatch(double x, void (*makeTile)(C_group &tile))
+{
+    C_element_list boundary;
+    const C_point corners[] = {{x, 2.5}, {x + 30, 2.5}, {x + 30, 22.5}, {x, 22.5}};
+    for (int i = 0; i < 4; ++i)
+        boundary.append(new CLINE(corners[i], corners[(i + 1) % 4]));
+    auto *tile = new C_group();
+    makeTile(*tile);
+    auto *hatch = new C_shatch(boundary, tile);
+    boundary.clear();
+    return hatch;
+}
+
+// A pattern hatch whose tile holds lines that run through the grid of the tiles leaves as one
+// hatch: another program draws from its pattern lines the very pieces the program draws, here a
+// diagonal of the tile, a line two tiles across to one up and a short upright line. A tile that
+// DXF cannot say as a pattern, one with an arc, leaves as the pieces the program draws.
+TEST_F(DxfExportTest, APatternHatchLeavesAsAHatchDrawingThePiecesTheProgramDraws)
+{
+    C_shatch *hatch = patternHatch(1.5, [](C_group &tile) {
+        (new CLINE(C_point(0, 0), C_point(6, 4)))->link(&tile);
+        (new CLINE(C_point(0, 1), C_point(6, 3)))->link(&tile);
+        (new CLINE(C_point(3, 0.5), C_point(3, 2)))->link(&tile);
+    });
+    add(hatch);
+    C_shatch *rounded = patternHatch(50, [](C_group &tile) {
+        (new CARC(C_arc_geometry(C_point(0, 0), 4.0, 0.0, pi / 2)))->link(&tile);
+    });
+    add(rounded);
+    const std::size_t roundedPieces = rounded->getPieces().size();
+    ASSERT_GT(roundedPieces, 0u);
+    exported();
+
+    std::vector<T_segment> drawn;
+    for (const std::unique_ptr<C_geometric> &piece : hatch->getPieces()) {
+        auto *line = dynamic_cast<CLINE *>(piece.get());
+        ASSERT_TRUE(line);
+        const C_line_geometry &g = line->getGeometry();
+        drawn.push_back({g.p1.x, g.p1.y, g.p2.x, g.p2.y});
+    }
+    ASSERT_FALSE(drawn.empty());
+    const std::string seen = runEzdxf(root, "from ezdxf.render import hatching\n"
+                                            "doc = ezdxf.readfile('" +
+                                                (root / "drawing.dxf").string() + "')\n" + R"(
+hatches = doc.modelspace().query('HATCH')
+print(len(hatches), len(doc.modelspace().query('ARC')))
+for s, e in hatching.hatch_entity(hatches[0]):
+    print(s.x, s.y, e.x, e.y)
+)");
+    std::istringstream rows(seen);
+    int hatches = 0;
+    std::size_t arcs = 0;
+    rows >> hatches >> arcs;
+    EXPECT_EQ(hatches, 1);
+    EXPECT_EQ(arcs, roundedPieces);
+    std::vector<T_segment> rendered;
+    T_segment row;
+    while (rows >> row[0] >> row[1] >> row[2] >> row[3])
+        rendered.push_back(row);
+    EXPECT_EQ(uncovered(rendered, drawn), std::vector<std::string>()) << "drawn only elsewhere";
+    EXPECT_EQ(uncovered(drawn, rendered), std::vector<std::string>()) << "drawn only here";
 }
 
 // A dimension comes as the lines and the text it draws.

@@ -2,6 +2,7 @@
 #include "export_drawing.h"
 
 #include "annotation/hatch.h"
+#include "annotation/pattern_hatch.h"
 #include "annotation/text.h"
 #include "database/element_lists.h"
 #include "database/group.h"
@@ -26,7 +27,9 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -231,6 +234,159 @@ private:
     }
 };
 
+// Edges of a boundary path, in the order of the path.
+using T_loop = std::vector<std::unique_ptr<C_geometric>>;
+
+// Copies of the boundary's lines, arcs, circles and elliptic arcs chained into closed loops: an
+// island is a path of its own. The chaining turns pieces round, so it works on copies and the
+// drawing's elements stay as they are.
+std::vector<T_loop> boundaryLoops(C_geometric &area)
+{
+    C_element_list edges;
+    C_group_deep_iterator members(dynamic_cast<C_group *>(&area));
+    while (C_geometric *member = members.next())
+        if (dynamic_cast<CLINE *>(member) || dynamic_cast<CARC *>(member) ||
+            dynamic_cast<CELLIPSE *>(member))
+            edges.append(member->copy());
+    std::vector<T_loop> loops;
+    while (!edges.isEmpty()) {
+        C_element_list chain;
+        bool error = false;
+        chainElements(edges, chain, error);
+        if (chain.isEmpty())
+            break;
+        T_loop &loop = loops.emplace_back();
+        for (C_geometric *edge : elementsOf(chain))
+            loop.emplace_back(edge);
+        chain.clear();
+    }
+    edges.deleteAll();
+    return loops;
+}
+
+// A pattern line of a DXF hatch, in drawing units: lines at the angle (degrees) through the base
+// point and through each step of the offset from it, drawn in the dashes from there (a gap
+// negative; none for a continuous line).
+struct C_dxf_pattern_line
+{
+    double angle = 0.0;
+    C_point base;
+    C_point offset;
+    std::vector<double> dashes;
+};
+
+// A DXF hatch pattern: its name and type (0 the user's lines, 2 a pattern of its own), the angle
+// and scale it says it was made with, and its lines.
+struct C_dxf_pattern
+{
+    const char *name = "_USER";
+    int type = 0;
+    double angle = 0.0;
+    double scale = 1.0;
+    std::vector<C_dxf_pattern_line> lines;
+};
+
+// The lines of a hatch are the user's pattern: one pattern line a family, through the drawing
+// origin as the program lays it, its offset the step square to the lines to the next one. DXF
+// holds the pattern scaled and turned already, so the offset is the family's distance.
+C_dxf_pattern familiesPattern(const std::vector<C_hatch_params> &families)
+{
+    C_dxf_pattern pattern;
+    pattern.angle = families.front().angle * degreesPerRadian;
+    pattern.scale = std::abs(families.front().distance);
+    for (const C_hatch_params &family : families) {
+        const double distance = std::abs(family.distance);
+        pattern.lines.push_back({family.angle * degreesPerRadian,
+                                 C_point(0, 0),
+                                 C_point(-distance * std::sin(family.angle),
+                                         distance * std::cos(family.angle)),
+                                 {}});
+    }
+    return pattern;
+}
+
+// The most tiles a line of a pattern hatch's tile may cross, across or up, before it meets a
+// copy of itself.
+constexpr int maxTileSteps = 8;
+
+// How many tiles across and up (p, q) a direction of u tile widths across and v tile heights
+// up runs before it meets the grid again: the smallest whole numbers in that direction.
+std::optional<std::pair<int, int>> tileSteps(double u, double v)
+{
+    const bool across = std::abs(u) >= std::abs(v);
+    const double ratio = across ? v / u : u / v;
+    const int sign = (across ? u : v) > 0 ? 1 : -1;
+    for (int n = 1; n <= maxTileSteps; ++n) {
+        const double m = ratio * n;
+        if (std::abs(m - std::round(m)) < 1e-9) {
+            const int k = static_cast<int>(std::round(m));
+            return across ? std::pair(sign * n, sign * k) : std::pair(sign * k, sign * n);
+        }
+    }
+    return std::nullopt;
+}
+
+// The tile steps (r, s) that, with the steps (p, q) along a line, reach every tile: p s - q r = 1.
+std::pair<int, int> sideSteps(int p, int q)
+{
+    for (int r = -maxTileSteps; r <= maxTileSteps; ++r)
+        for (int s = -maxTileSteps; s <= maxTileSteps; ++s)
+            if (p * s - q * r == 1)
+                return {r, s};
+    return {0, 0};
+}
+
+// A line of the tile repeats with the tiles. When it runs through the grid (p tiles across and
+// q up to a copy of itself), its copies lie on parallel lines, p q apart along each one, and
+// the lines follow each other by the tile steps (r, s) that reach the tiles beside: one pattern
+// line with a dash as long as the line draws them all.
+std::optional<C_dxf_pattern_line> tileLine(const C_line_geometry &line, C_point shift,
+                                           C_point size)
+{
+    const C_point along = line.p2 - line.p1;
+    const double length = std::hypot(along.x, along.y);
+    const auto steps = tileSteps(along.x / size.x, along.y / size.y);
+    if (!(length > 0) || !steps)
+        return std::nullopt;
+    const auto [p, q] = *steps;
+    const C_point period(p * size.x, q * size.y);
+    const double repeat = std::hypot(period.x, period.y);
+    // Of the side steps, the one nearest to square to the lines.
+    auto [r, s] = sideSteps(p, q);
+    const double back = std::round((r * size.x * period.x + s * size.y * period.y) / (repeat * repeat));
+    r -= static_cast<int>(back) * p;
+    s -= static_cast<int>(back) * q;
+    C_dxf_pattern_line pattern{std::atan2(period.y, period.x) * degreesPerRadian,
+                               line.p1 + shift, C_point(r * size.x, s * size.y), {}};
+    if (length < repeat * (1 - 1e-9))
+        pattern.dashes = {length, length - repeat};
+    return pattern;
+}
+
+// A pattern hatch as a DXF pattern: a pattern line for each line of its tile. None when the tile
+// holds anything else, or a line that does not run through the grid of the tiles.
+std::optional<C_dxf_pattern> tilePattern(C_shatch &hatch)
+{
+    C_point shift, size;
+    if (!hatch.tileGrid(shift, size))
+        return std::nullopt;
+    C_dxf_pattern pattern;
+    pattern.name = "TOLVIX_TILE";
+    pattern.type = 2;
+    C_group_deep_iterator members(hatch.getPattern());
+    while (C_geometric *member = members.next()) {
+        auto *line = dynamic_cast<CLINE *>(member);
+        const std::optional<C_dxf_pattern_line> repeated =
+            line ? tileLine(line->getGeometry(), shift, size) : std::nullopt;
+        if (!repeated)
+            return std::nullopt;
+        pattern.lines.push_back(*repeated);
+    }
+    if (pattern.lines.empty())
+        return std::nullopt;
+    return pattern;
+}
+
 class C_dxf_export
 {
 public:
@@ -252,8 +408,9 @@ private:
     void writeElement(C_geometric &element);
     void writePoint(C_point_marker &marker);
     void writeCentreLines(C_attr_geometric &curve, const std::array<C_point, 4> &ends);
-    void writeArea(C_geometric &area, const std::vector<C_hatch_params> &families, int colour);
-    void writePattern(const std::vector<C_hatch_params> &families);
+    void writePatternHatch(C_shatch &hatch);
+    void writeArea(C_geometric &area, const C_dxf_pattern *pattern, int colour);
+    void writePattern(const C_dxf_pattern &pattern);
     void writeEdge(C_geometric &edge);
     void writeLine(CLINE &line);
     void writeArc(CARC &arc);
@@ -406,12 +563,16 @@ DL_Attributes C_dxf_export::areaAttributes(C_geometric &area, int colour) const
 void C_dxf_export::writeElement(C_geometric &element)
 {
     if (auto *hatch = dynamic_cast<C_hatch *>(&element)) {
-        if (hatch->isColourArea())
-            writeArea(*hatch, {}, hatch->getAreaColor());
-        else if (!hatch->getFamilies().empty())
-            writeArea(*hatch, hatch->getFamilies(), hatch->getFamilies().front().fillColour);
+        if (hatch->isColourArea()) {
+            writeArea(*hatch, nullptr, hatch->getAreaColor());
+        } else if (!hatch->getFamilies().empty()) {
+            const C_dxf_pattern pattern = familiesPattern(hatch->getFamilies());
+            writeArea(*hatch, &pattern, hatch->getFamilies().front().fillColour);
+        }
+    } else if (auto *patterned = dynamic_cast<C_shatch *>(&element)) {
+        writePatternHatch(*patterned);
     } else if (auto *plane = dynamic_cast<C_plane *>(&element)) {
-        writeArea(*plane, {}, plane->getFillColor());
+        writeArea(*plane, nullptr, plane->getFillColor());
     } else if (auto *marker = dynamic_cast<C_point_marker *>(&element)) {
         writePoint(*marker);
     } else if (auto *line = dynamic_cast<CLINE *>(&element))
@@ -449,70 +610,49 @@ void C_dxf_export::writePoint(C_point_marker &marker)
     dxf.writePoint(writer, DL_PointData(at.x, at.y, 0.0), attributesOf(marker));
 }
 
-// Edges of a boundary path, in the order of the path.
-using T_loop = std::vector<std::unique_ptr<C_geometric>>;
-
-// Copies of the boundary's lines, arcs, circles and elliptic arcs chained into closed loops: an
-// island is a path of its own. The chaining turns pieces round, so it works on copies and the
-// drawing's elements stay as they are.
-std::vector<T_loop> boundaryLoops(C_geometric &area)
+// A pattern hatch whose tile DXF can say as a pattern is a hatch over its boundary; any other
+// goes out as the pieces it draws.
+void C_dxf_export::writePatternHatch(C_shatch &hatch)
 {
-    C_element_list edges;
-    C_group_deep_iterator members(dynamic_cast<C_group *>(&area));
-    while (C_geometric *member = members.next())
-        if (dynamic_cast<CLINE *>(member) || dynamic_cast<CARC *>(member) ||
-            dynamic_cast<CELLIPSE *>(member))
-            edges.append(member->copy());
-    std::vector<T_loop> loops;
-    while (!edges.isEmpty()) {
-        C_element_list chain;
-        bool error = false;
-        chainElements(edges, chain, error);
-        if (chain.isEmpty())
-            break;
-        T_loop &loop = loops.emplace_back();
-        for (C_geometric *edge : elementsOf(chain))
-            loop.emplace_back(edge);
-        chain.clear();
+    if (const std::optional<C_dxf_pattern> pattern = tilePattern(hatch)) {
+        C_group_deep_iterator members(hatch.getPattern());
+        auto *first = dynamic_cast<C_attr_geometric *>(members.next());
+        writeArea(hatch, &*pattern, first ? first->getColor() : 0);
+        return;
     }
-    edges.deleteAll();
-    return loops;
+    for (const std::unique_ptr<C_geometric> &piece : hatch.getPieces())
+        writeElement(*piece);
 }
 
-// A hatch of lines has the user's pattern: one pattern line a family, through the drawing origin
-// as the program lays it, its offset the step square to the lines to the next one. DXF holds the
-// pattern scaled and turned already, so the offset is the family's distance in drawing units.
-void C_dxf_export::writePattern(const std::vector<C_hatch_params> &families)
+void C_dxf_export::writePattern(const C_dxf_pattern &pattern)
 {
-    const C_hatch_params &first = families.front();
     writer.dxfInt(75, 0);
-    writer.dxfInt(76, 0);
-    writer.dxfReal(52, first.angle * degreesPerRadian);
-    writer.dxfReal(41, std::abs(first.distance));
+    writer.dxfInt(76, pattern.type);
+    writer.dxfReal(52, pattern.angle);
+    writer.dxfReal(41, pattern.scale);
     writer.dxfInt(77, 0);
-    writer.dxfInt(78, static_cast<int>(families.size()));
-    for (const C_hatch_params &family : families) {
-        const double distance = std::abs(family.distance);
-        writer.dxfReal(53, family.angle * degreesPerRadian);
-        writer.dxfReal(43, 0.0);
-        writer.dxfReal(44, 0.0);
-        writer.dxfReal(45, -distance * std::sin(family.angle));
-        writer.dxfReal(46, distance * std::cos(family.angle));
-        writer.dxfInt(79, 0);
+    writer.dxfInt(78, static_cast<int>(pattern.lines.size()));
+    for (const C_dxf_pattern_line &line : pattern.lines) {
+        writer.dxfReal(53, line.angle);
+        writer.dxfReal(43, line.base.x);
+        writer.dxfReal(44, line.base.y);
+        writer.dxfReal(45, line.offset.x);
+        writer.dxfReal(46, line.offset.y);
+        writer.dxfInt(79, static_cast<int>(line.dashes.size()));
+        for (const double dash : line.dashes)
+            writer.dxfReal(49, dash);
     }
     writer.dxfInt(98, 0);
 }
 
-// A solid hatch, or one with the families' lines, over the boundary's loops.
-void C_dxf_export::writeArea(C_geometric &area, const std::vector<C_hatch_params> &families,
-                             int colour)
+// A hatch with the pattern, or a solid one without, over the boundary's loops.
+void C_dxf_export::writeArea(C_geometric &area, const C_dxf_pattern *pattern, int colour)
 {
     const std::vector<T_loop> loops = boundaryLoops(area);
     if (loops.empty())
         return;
-    const bool solid = families.empty();
-    const DL_HatchData data(static_cast<int>(loops.size()), solid, 1.0, 0.0,
-                            solid ? "SOLID" : "_USER");
+    const DL_HatchData data(static_cast<int>(loops.size()), !pattern, 1.0, 0.0,
+                            pattern ? pattern->name : "SOLID");
     const DL_Attributes attributes = areaAttributes(area, colour);
     dxf.writeHatch1(writer, data, attributes);
     for (const T_loop &edges : loops) {
@@ -522,10 +662,10 @@ void C_dxf_export::writeArea(C_geometric &area, const std::vector<C_hatch_params
             writeEdge(*edge);
         dxf.writeHatchLoop2(writer, loop);
     }
-    if (solid)
-        dxf.writeHatch2(writer, data, attributes);
+    if (pattern)
+        writePattern(*pattern);
     else
-        writePattern(families);
+        dxf.writeHatch2(writer, data, attributes);
 }
 
 void C_dxf_export::writeEdge(C_geometric &edge)

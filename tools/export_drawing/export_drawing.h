@@ -5,6 +5,7 @@
 
 #include "annotation/coord_table_point.h"
 #include "annotation/hatch.h"
+#include "annotation/pattern_hatch.h"
 #include "annotation/text.h"
 #include "annotation/var_text.h"
 #include "database/database.h"
@@ -82,7 +83,8 @@ void visitExportElement(C_geometric &element, const Visit &visit)
     if (element.isAuxiliary() && !dynamic_cast<C_point_marker *>(&element))
         return;
     if constexpr (areas == T_area_walk::whole) {
-        if (dynamic_cast<C_hatch *>(&element) || dynamic_cast<C_plane *>(&element)) {
+        if (dynamic_cast<C_hatch *>(&element) || dynamic_cast<C_shatch *>(&element) ||
+            dynamic_cast<C_plane *>(&element)) {
             visit(element);
             return;
         }
