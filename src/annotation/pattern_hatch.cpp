@@ -84,8 +84,6 @@ void C_shatch::forgetFilling()
     pieces.clear();
 }
 
-// Tiles from the lower left corner of the boundary's box, row by row; each is cut at the
-// boundary and only what lies inside stays.
 bool C_shatch::tileGrid(C_point &shift, C_point &size)
 {
     if (!pattern)
@@ -98,6 +96,8 @@ bool C_shatch::tileGrid(C_point &shift, C_point &size)
     return !h.isEmpty() && size.x >= leastPatternSize && size.y >= leastPatternSize;
 }
 
+// Tiles from the lower left corner of the boundary's box, row by row; each is cut at the
+// boundary and only what lies inside stays.
 void C_shatch::generatePieces()
 {
     C_point shift, size;

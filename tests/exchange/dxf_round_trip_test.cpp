@@ -4,6 +4,7 @@
 #include "saving_fixture.h"
 
 #include "annotation/hatch.h"
+#include "annotation/pattern_hatch.h"
 #include "annotation/text.h"
 #include "aql_host/host_points.h"
 #include "aql_host/host_state.h"
@@ -18,6 +19,7 @@
 #include "settings/layer_table.h"
 #include "support/dxf_audit.h"
 #include "support/environment_guard.h"
+#include "support/ezdxf_script.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +266,75 @@ TEST_F(DxfRoundTripTest, LayersComeBackFromDxfWithTheirNumbersAndNames)
     EXPECT_EQ(importedFrom(dxf), expected);
     for (const C_named_layer &layer : named)
         EXPECT_STREQ(layers.getName(layer.number).c_str(), layer.name);
+}
+
+// A hatch crossed by two families over a square with an island, and a pattern hatch of the
+// tile's diagonal, leave through dxfout and come back through datatrans with their families at
+// their distances and angles, over hidden copies of both loops; the pattern hatch as the lines
+// of its pattern line. Sent out once more, the drawing gives the same hatches and no more: the
+// hidden edges stay hidden.
+TEST_F(DxfRoundTripTest, HatchesComeBackWithTheirFamiliesAndIslandsAndLeaveAgainAsTheyCame)
+{
+    C_element_list crossed;
+    for (const double size : {20.0, 5.0}) {
+        const double x = size == 20.0 ? 20.0 : 25.0;
+        const C_point corners[] = {{x, x}, {x + size, x}, {x + size, x + size}, {x, x + size}};
+        for (int i = 0; i < 4; ++i)
+            crossed.append(new CLINE(corners[i], corners[(i + 1) % 4]));
+    }
+    C_hatch_params family(0, 0, 1, 1);
+    family.distance = 5.0;
+    family.angle = pi / 4;
+    auto *cross = new C_hatch(family, crossed, false);
+    family.distance = 2.0;
+    family.angle = 3 * pi / 4;
+    cross->appendFamily(family);
+    add(cross);
+    crossed.clear();
+    C_element_list tiled;
+    square(tiled, 60);
+    auto *tile = new C_group();
+    (new CLINE(C_point(0, 0), C_point(2, 2)))->link(tile);
+    add(new C_shatch(tiled, tile));
+    tiled.clear();
+
+    const std::string first = file("first.dxf");
+    ASSERT_EQ(writeDxfFile(first.c_str()), 0);
+    C_group imported;
+    ASSERT_EQ(runTranslatorImport(10, first.c_str(), imported, T_translator_user::group), 0);
+    std::vector<std::string> hatches;
+    int hidden = 0;
+    C_group_iterator made(&imported);
+    while (C_geometric *element = made.next()) {
+        hidden += !element->hasDisplayFlag();
+        auto *hatch = dynamic_cast<C_hatch *>(element);
+        if (!hatch)
+            continue;
+        int edges = 0;
+        C_group_iterator boundary(hatch);
+        while (boundary.next())
+            ++edges;
+        for (const C_hatch_params &f : hatch->getFamilies())
+            hatches.push_back(std::to_string(edges) + " edges, every " +
+                              std::to_string(rounded(f.distance)).substr(0, 6) + " at " +
+                              std::to_string(rounded(f.angle * 180 / pi)).substr(0, 6));
+    }
+    EXPECT_EQ(hatches, std::vector<std::string>({"8 edges, every 5.0000 at 45.000",
+                                                 "8 edges, every 2.0000 at 135.00",
+                                                 "4 edges, every 1.4142 at 45.000"}));
+    EXPECT_EQ(hidden, 12);
+
+    closeDrawing();
+    newDrawing();
+    while (C_geometric *element = imported.takeFirst())
+        add(element);
+    const std::string second = file("second.dxf");
+    ASSERT_EQ(writeDxfFile(second.c_str()), 0);
+    EXPECT_EQ(ezdxfEntities(second), "LINE\nLINE\nLINE\n"
+                                     "HATCH _USER paths [4, 4]  45 every 5\n"
+                                     "HATCH _USER paths [4, 4]  135 every 2\n"
+                                     "HATCH _USER paths [4]  45 every 1.41421\n"
+                                     "hatch repairs 0\n");
 }
 
 // Lines, an arc, a circle, an elliptic arc and texts with line advances of their own on named
