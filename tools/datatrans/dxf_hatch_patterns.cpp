@@ -110,6 +110,9 @@ C_hatch_pattern readPattern(C_group_reader &groups, std::string_view &nextEntity
 std::vector<C_hatch_pattern> hatchPatterns(std::string_view dxf)
 {
     std::vector<C_hatch_pattern> patterns;
+    // Most drawings have no hatch; the search is faster than walking their groups.
+    if (dxf.find("HATCH") == std::string_view::npos)
+        return patterns;
     C_group_reader groups(dxf);
     int code = 0;
     std::string_view value;
