@@ -457,6 +457,8 @@ bool __get_dimattr(const aql_value &value, C_dim_record &record)
             record.frameKind = 1;
         else if (keyword == "contline")
             setPs(record, 0x10);
+        else if (keyword == "fixed")
+            setPs(record, 0x40);
     }
     return true;
 }

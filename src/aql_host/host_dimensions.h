@@ -17,7 +17,8 @@
 
 // {{name, decimals}, keywords ...}: decimals (0 for a negative number), the prefix symbol and
 // the value kind ("diam", "almost", "square", "contline"; "control", "theoretical", "raw",
-// "aux"; "show_zeros" keeps trailing zeros).
+// "aux"; "show_zeros" keeps trailing zeros; "fixed" keeps the main text in place of the
+// measured value).
 bool __get_dimattr(const aql_value &value, C_dim_record &record);
 // {main text, front text, back text, {font, height, text angle}, {offset x, offset y}}: the
 // value text, its prefix symbol and suffix from the signs in the texts, the height and text

@@ -121,8 +121,8 @@ EXPECT_EQ(layers.getState(hidden) & (C_layer_table::editable | C_layer_table::di
 } // namespace
 
 // A solid hatch becomes a filled area and a hatch of lines a hatch, both of hidden copies of
-// their edges; a dimension comes as the block it refers to, whose elements of layer "0" and
-// colour BYBLOCK take the dimension's; line types come by name, a text's slant from its style.
+// their edges; a dimension whose points measure nothing comes as the block it refers to, whose
+// elements of layer "0" and colour BYBLOCK take the dimension's; line types come by name, a text's slant from its style.
 TEST_F(DxfTranslation, HatchesDimensionsLineTypesAndSlantsArriveAsTheProgramHasThem)
 {
     import(dxfLines(

@@ -29,7 +29,15 @@ struct C_xy
     double y = 0;
 };
 
-enum class T_shape { point, line, ellipse, ellipseArc, spline, text, insert, hatch };
+enum class T_shape { point, line, ellipse, ellipseArc, spline, text, insert, hatch, dimension };
+
+// What a dimension's definition points measure, and the points it keeps of them (DXF group
+// codes): linear and aligned 13, 14, the dimension line's point 10 and, for the direction of a
+// linear one, 13 moved a unit along it; radius the centre 10 and 15 on the circle; diameter the
+// ends 15 and 10; an angle between two lines 13 to 14 and 15 to 10, on the side of the arc's
+// point 16; an angle by three points the vertex 15, 13 and 14, the arc through 10. The text's
+// middle 11 comes last.
+enum class T_measure { linear, aligned, radius, diameter, angle2Lines, angle3Points };
 
 // One element of the drawing or of a block, by points, so that an insert places
 // it by transforming its points, whatever the placement: a circle or an ellipse
@@ -58,6 +66,9 @@ struct C_shape
     // An insert: the block, and its placement through points (origin, x and y
     // unit ends).
     std::string block;
+    // A dimension: what it measures and the file's text in place of the value (in lines), with
+    // its block, which draws it, standing in for what the program cannot dimension.
+    T_measure measure = T_measure::linear;
 };
 
 // The affine map of a placement: x' = a x + b y + e, y' = c x + d y + f.
@@ -312,6 +323,9 @@ std::string boundCounts(std::string_view dxf)
     return out;
 }
 
+// The diameter sign of the program's texts (Windows-1252).
+constexpr unsigned char diameterSign = 0xD8;
+
 // The spacing of the lines of the ANSI hatch patterns at scale 1; their lines run at 45 degrees.
 constexpr double ansiSpacing = 3.175;
 constexpr double ansiAngle = 45.0;
@@ -463,26 +477,44 @@ public:
     void addSolid(const DL_SolidData &data) override { addFilledCorners(data); }
     void addTrace(const DL_TraceData &data) override { addFilledCorners(data); }
 
-    // A dimension is drawn by its block, which holds its lines, arrows and texts where they
-    // stand in the drawing.
-    void addDimAlign(const DL_DimensionData &, const DL_DimAlignedData &) override { addDimension(); }
-    void addDimLinear(const DL_DimensionData &, const DL_DimLinearData &) override { addDimension(); }
-    void addDimRadial(const DL_DimensionData &, const DL_DimRadialData &) override { addDimension(); }
-    void addDimDiametric(const DL_DimensionData &, const DL_DimDiametricData &) override
+    // A dimension becomes one of the program's by the points it measures; one the program has
+    // no kind for is drawn by its block, which holds its lines, arrows and texts where they stand
+    // in the drawing.
+    void addDimAlign(const DL_DimensionData &data, const DL_DimAlignedData &edge) override
     {
-        addDimension();
+        addDimension(data, T_measure::aligned,
+                     {{edge.epx1, edge.epy1}, {edge.epx2, edge.epy2}, {data.dpx, data.dpy}});
     }
-    void addDimAngular(const DL_DimensionData &, const DL_DimAngular2LData &) override
+    void addDimLinear(const DL_DimensionData &data, const DL_DimLinearData &edge) override
     {
-        addDimension();
+        const C_xy first{edge.dpx1, edge.dpy1};
+        addDimension(data, T_measure::linear,
+                     {first, {edge.dpx2, edge.dpy2}, {data.dpx, data.dpy},
+                      polar(first, 1.0, edge.angle * std::numbers::pi / 180)});
     }
-    void addDimAngular3P(const DL_DimensionData &, const DL_DimAngular3PData &) override
+    void addDimRadial(const DL_DimensionData &data, const DL_DimRadialData &edge) override
     {
-        addDimension();
+        addDimension(data, T_measure::radius, {{data.dpx, data.dpy}, {edge.dpx, edge.dpy}});
+    }
+    void addDimDiametric(const DL_DimensionData &data, const DL_DimDiametricData &edge) override
+    {
+        addDimension(data, T_measure::diameter, {{edge.dpx, edge.dpy}, {data.dpx, data.dpy}});
+    }
+    void addDimAngular(const DL_DimensionData &data, const DL_DimAngular2LData &edge) override
+    {
+        addDimension(data, T_measure::angle2Lines,
+                     {{edge.dpx1, edge.dpy1}, {edge.dpx2, edge.dpy2}, {edge.dpx3, edge.dpy3},
+                      {data.dpx, data.dpy}, {edge.dpx4, edge.dpy4}});
+    }
+    void addDimAngular3P(const DL_DimensionData &data, const DL_DimAngular3PData &edge) override
+    {
+        addDimension(data, T_measure::angle3Points,
+                     {{edge.dpx3, edge.dpy3}, {edge.dpx1, edge.dpy1}, {edge.dpx2, edge.dpy2},
+                      {data.dpx, data.dpy}});
     }
     void addDimOrdinate(const DL_DimensionData &, const DL_DimOrdinateData &) override
     {
-        addDimension();
+        addDimensionBlock();
     }
 
     void addSpline(const DL_SplineData &data) override
@@ -774,11 +806,23 @@ private:
         return {{data.angle + (user ? 0.0 : ansiAngle), data.scale * (user ? 1.0 : ansiSpacing)}};
     }
 
-    void addDimension()
+    void addDimensionBlock()
     {
         C_shape insert = shape(T_shape::insert, {{0, 0}, {1, 0}, {0, 1}});
         insert.block = dxf.getStringValue(2, "");
         add(insert);
+    }
+
+    // The text "<>" or none shows the measured value; any other stands in its place.
+    void addDimension(const DL_DimensionData &data, T_measure measure, std::vector<C_xy> points)
+    {
+        points.push_back({data.mpx, data.mpy});
+        C_shape dimension = shape(T_shape::dimension, std::move(points));
+        dimension.block = dxf.getStringValue(2, "");
+        dimension.measure = measure;
+        if (data.text != "<>")
+            dimension.lines = mtextLines(data.text);
+        add(dimension);
     }
 
     static C_xy ellipsePoint(const DL_EllipseData &data, double parameter)
@@ -903,6 +947,7 @@ private:
     long written = 0;
     long visited = 0;
     long boundaryEdges = 0;
+    long measuredElements = 0;
 
     void writeShapes(const std::vector<C_shape> &shapes, const C_placement &placement, int depth,
                      const C_look *owner)
@@ -920,6 +965,8 @@ private:
                 continue;
             if (shape.kind == T_shape::insert)
                 writeInsert(shape, points, depth, look);
+            else if (shape.kind == T_shape::dimension)
+                writeDimension(shape, points, placement, depth, look);
             else
                 writeElement(shape, points, look, 0);
         }
@@ -1044,6 +1091,7 @@ private:
             break;
         case T_shape::insert:
         case T_shape::hatch:
+        case T_shape::dimension:
             break;
         }
     }
@@ -1086,6 +1134,166 @@ private:
         out << "DTCreateEllipseArc" << head << "0, " << point(p[0]) << ", "
             << point(plus(p[0], major)) << ", " << point(plus(p[0], minor)) << ", "
             << point(mirrored ? p[4] : p[3]) << ", " << point(mirrored ? p[3] : p[4]) << tail;
+    }
+
+    // A dimension whose points measure something the program dimensions becomes its dimension;
+    // any other is drawn by its block.
+    void writeDimension(const C_shape &dimension, const std::vector<C_xy> &p,
+                        const C_placement &placement, int depth, const C_look &look)
+    {
+        if (measuresSomething(dimension.measure, p)) {
+            writeMeasuredDimension(dimension, p, look);
+            return;
+        }
+        C_shape insert = dimension;
+        insert.points = {{0, 0}, {1, 0}, {0, 1}};
+        writeInsert(insert, placed(insert, placement), depth, look);
+    }
+
+    static bool measuresSomething(T_measure measure, const std::vector<C_xy> &p)
+    {
+        constexpr double least = 1e-9;
+        switch (measure) {
+        case T_measure::linear:
+            return std::abs(along(p[0], p[1], p[0], p[3])) > least;
+        case T_measure::aligned:
+        case T_measure::radius:
+        case T_measure::diameter:
+            return distance(p[0], p[1]) > least;
+        case T_measure::angle2Lines:
+            // Lines without a vertex have no angle between them.
+            return std::abs(cross(p[0], p[1], p[2], p[3])) >
+                   least * distance(p[0], p[1]) * distance(p[2], p[3]);
+        case T_measure::angle3Points:
+            return distance(p[0], p[1]) > least && distance(p[0], p[2]) > least;
+        }
+        return false;
+    }
+
+    // The length of a to b along the direction from c to d, and the cross product of the two.
+    static double along(C_xy a, C_xy b, C_xy c, C_xy d)
+    {
+        return ((b.x - a.x) * (d.x - c.x) + (b.y - a.y) * (d.y - c.y)) / distance(c, d);
+    }
+    static double cross(C_xy a, C_xy b, C_xy c, C_xy d)
+    {
+        return (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
+    }
+
+    static double degreesFrom(C_xy from, C_xy to)
+    {
+        return std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi;
+    }
+
+    static std::string pair(C_xy p) { return "{" + number(p.x) + ", " + number(p.y) + "}"; }
+
+    // The height of the first text of the dimension's block, which draws its value; 2.5 when
+    // it has none.
+    double textHeightOf(const C_shape &dimension) const
+    {
+        const auto block = reader.blocks.find(dimension.block);
+        if (block != reader.blocks.end())
+            for (const C_shape &shape : block->second)
+                if (shape.kind == T_shape::text && usable(shape.points) &&
+                    distance(shape.points[0], shape.points[2]) > 0)
+                    return distance(shape.points[0], shape.points[2]);
+        return 2.5;
+    }
+
+    // The value's decimals, the texts in the dimension font and the fit. The file's text stays
+    // in place of the measured value, a diameter sign in front of it as the front text. In a
+    // text around "<>", which stands for the measured value, a diameter sign in front gives the
+    // value its sign and what follows it is the fit.
+    std::string dimensionGroups(const C_shape &dimension) const
+    {
+        std::string text;
+        for (const std::string &line : dimension.lines)
+            text += (text.empty() ? "" : " ") + line;
+        std::string front;
+        if (!text.empty() && static_cast<unsigned char>(text[0]) == diameterSign) {
+            front = text.substr(0, 1);
+            text.erase(0, 1);
+        }
+        std::string attributes = text.empty() ? "" : ", \"fixed\"";
+        std::string fit;
+        if (const std::size_t value = text.find("<>"); value != std::string::npos) {
+            const std::size_t after = text.find_first_not_of(' ', value + 2);
+            fit = after == std::string::npos ? "" : text.substr(after);
+            text.clear();
+            attributes = front.empty() ? "" : ", \"diam\"";
+            front.clear();
+        }
+        return "{{\"n\", 2}" + attributes + "}, {" + quoted(text) + ", " + quoted(front) +
+               ", \"\", {\"mass\", " + number(textHeightOf(dimension)) + ", 0}, {0, 0}}, {" +
+               quoted(fit) + ", \"\", \"\", \"\"}";
+    }
+
+    // An element the dimension measures, hidden, kept in a variable; its name.
+    // The circle about the centre through the point, by its centre and two perpendicular radii.
+    static std::vector<C_xy> circleThrough(C_xy centre, C_xy on)
+    {
+        const double radius = distance(centre, on);
+        return {centre, {centre.x + radius, centre.y}, {centre.x, centre.y + radius}};
+    }
+
+    std::string measuredElement(T_shape kind, std::vector<C_xy> points, const C_look &look)
+    {
+        const std::string name = "m" + std::to_string(++measuredElements);
+        out << name << " = ";
+        C_shape element;
+        element.kind = kind;
+        writeElement(element, points, look, 1);
+        return name;
+    }
+
+    // The measured points as the dimensioning calls take them; the text's place is that of the
+    // dimension line, or of the radius and diameter line and the angle's arc.
+    void writeMeasuredDimension(const C_shape &dimension, const std::vector<C_xy> &p,
+                                const C_look &look)
+    {
+        const std::string groups = dimensionGroups(dimension);
+        const std::string colour = "{" + std::to_string(colourOf(look)) + "}";
+        const C_xy text = p.back();
+        switch (dimension.measure) {
+        case T_measure::linear:
+        case T_measure::aligned: {
+            const C_xy towards = dimension.measure == T_measure::linear ? p[3] : p[1];
+            chooseLayer(look.layer);
+            out << "DTCreateLinearDimension(\"pointpoint\", " << groups << ", " << pair(p[2])
+                << ", " << number(degreesFrom(p[0], towards)) << ", {0}, " << point(p[0]) << ", "
+                << point(p[1]) << ", 0, 0, " << colour << ", 0)\n";
+            break;
+        }
+        case T_measure::radius: {
+            const std::string circle = measuredElement(T_shape::ellipse, circleThrough(p[0], p[1]), look);
+            out << "DTCreateRadiusDimension(" << groups << ", " << pair(text) << ", \"\", {0}, "
+                << circle << ", 0, " << colour << ", 0)\n";
+            break;
+        }
+        case T_measure::diameter: {
+            const C_xy centre{(p[0].x + p[1].x) / 2, (p[0].y + p[1].y) / 2};
+            const std::string circle =
+                measuredElement(T_shape::ellipse, circleThrough(centre, p[1]), look);
+            out << "DTCreateDiameterDimension(" << groups << ", " << pair(text) << ", "
+                << number(degreesFrom(p[0], p[1])) << ", {0}, " << circle << ", 0, " << colour
+                << ", 0)\n";
+            break;
+        }
+        case T_measure::angle2Lines: {
+            const std::string first = measuredElement(T_shape::line, {p[0], p[1]}, look);
+            const std::string second = measuredElement(T_shape::line, {p[2], p[3]}, look);
+            out << "DTCreateAngularDimension(\"angle2lines\", " << groups << ", " << pair(p[4])
+                << ", \"\", {0}, {" << first << ", " << second << "}, 0, 0, " << colour << ", 0)\n";
+            break;
+        }
+        case T_measure::angle3Points:
+            chooseLayer(look.layer);
+            out << "DTCreateAngularDimension(\"angle3points\", " << groups << ", " << pair(p[3])
+                << ", \"\", {0}, {" << point(p[0]) << ", " << point(p[1]) << ", " << point(p[2])
+                << "}, 0, 0, " << colour << ", 0)\n";
+            break;
+        }
+        ++written;
     }
 
     void writeSpline(const C_shape &shape, const std::vector<C_xy> &p, const std::string &head,

@@ -1,0 +1,143 @@
+#include "host_fixture.h"
+
+#include "dimension/dimension.h"
+#include "dimension/dimension_classes.h"
+#include "dxf_translation.h"
+#include "settings/layer_table.h"
+#include "settings/settings.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// The dimensions of a DXF drawing written by another program's writer (ezdxf), translated and
+// run into the drawing as the import does.
+class DxfDimensionImport : public HostProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        HostProgramTest::SetUp();
+        registerDimensionElements();
+    }
+
+    // The DXF that the ezdxf statements write, each given the model space as msp and the
+    // attributes a (layer "dims").
+    std::string writtenByEzdxf(const std::string &statements) const
+    {
+        const std::filesystem::path script = root / "write.py";
+        const std::filesystem::path dxf = root / "drawing.dxf";
+        std::ofstream(script) << "import sys, ezdxf\n"
+                                 "doc = ezdxf.new('R2010', setup=True)\n"
+                                 "msp = doc.modelspace()\n"
+                                 "a = {'layer': 'dims'}\n"
+                              << statements << "doc.saveas(sys.argv[1])\n";
+        const std::string command =
+            "/usr/bin/python3 '" + script.string() + "' '" + dxf.string() + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(dxf, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    void import(const std::string &dxf)
+    {
+        const std::optional<std::string> program = translateDxf(dxf);
+        ASSERT_TRUE(program);
+        EXPECT_EQ(run(*program), 0) << *program;
+        EXPECT_EQ(errors(), std::vector<int>()) << *program;
+        EXPECT_EQ(reports(), std::vector<int>()) << *program;
+    }
+
+    // Each dimension as its layer, kind, the value it measures and the text it shows, and a
+    // linear one with the start of its dimension line.
+    Rows dimensions() const
+    {
+        Rows rows;
+        for (C_geometric *e : elements())
+            if (auto *d = dynamic_cast<CDIMENSION *>(e)) {
+                C_string text;
+                d->composeDisplayText(text, 0);
+                const std::string shown(text.c_str(), std::strcspn(text.c_str(), "\n"));
+                char row[200];
+                std::snprintf(row, sizeof row, "%s kind %d value %.6g \"%s\"",
+                              settings().getLayerTable().getName(d->getLayer()).c_str(), d->kind(),
+                              rounded(d->measure(0)), shown.c_str());
+                rows.push_back(row);
+                if (d->kind() == 0) {
+                    const C_point line = d->getLinePoint(1);
+                    std::snprintf(row, sizeof row, " line at %g %g", rounded(line.x),
+                                  rounded(line.y));
+                    rows.back() += row;
+                }
+            }
+        return rows;
+    }
+
+    // The elements drawn besides the dimensions.
+    Rows shown() const
+    {
+        Rows rows;
+        for (C_geometric *e : elements())
+            if (e->hasDisplayFlag() && !dynamic_cast<CDIMENSION *>(e))
+                rows.push_back(shape(e));
+        return rows;
+    }
+};
+
+// Linear, rotated, aligned, radius, diameter and angle dimensions become the program's, measuring
+// what the file's definition points measure, on their layer; a text of the file in place of the
+// value stays, and one around the value's "<>" gives its diameter sign and fit. An ordinate dimension, of which the program has no kind, a linear one between two
+// points that are one and an angle between parallel lines measure nothing the program
+// dimensions: each is drawn by its block, lines, arrows and text.
+TEST_F(DxfDimensionImport, DimensionsBecomeTheProgramsWhereTheirPointsMeasureSomething)
+{
+    import(writtenByEzdxf(R"(
+msp.add_linear_dim(base=(30, 20), p1=(0, 0), p2=(60, 0), dxfattribs=a).render()
+msp.add_linear_dim(base=(50, 20), p1=(0, 0), p2=(30, 40), angle=90, dxfattribs=a).render()
+msp.add_aligned_dim(p1=(100, 0), p2=(130, 40), distance=10, dxfattribs=a).render()
+msp.add_radius_dim(center=(200, 0), radius=20, angle=45, dxfattribs=a).render()
+msp.add_diameter_dim(center=(200, 100), radius=15, angle=30, dxfattribs=a).render()
+msp.add_angular_dim_2l(base=(20, 120), line1=((0, 100), (40, 100)), line2=((0, 100), (30, 130)), dxfattribs=a).render()
+msp.add_angular_dim_3p(base=(120, 130), center=(100, 100), p1=(140, 100), p2=(100, 140), dxfattribs=a).render()
+msp.add_linear_dim(base=(30, -20), p1=(0, -30), p2=(50, -30), text='ca. 50', dxfattribs=a).render()
+msp.add_linear_dim(base=(130, -20), p1=(100, -30), p2=(150, -30), text='%%c48 h6', dxfattribs=a).render()
+msp.add_diameter_dim(center=(300, 100), radius=20, angle=0, text='%%c42 H7', dxfattribs=a).render()
+msp.add_linear_dim(base=(230, -20), p1=(200, -30), p2=(260, -30), text='%%c<> h6', dxfattribs=a).render()
+msp.add_diameter_dim(center=(300, 200), radius=10, angle=0, text='<> H7', dxfattribs=a).render()
+msp.add_ordinate_x_dim(feature_location=(310, 10), offset=(5, 20), dxfattribs=a).render()
+msp.add_linear_dim(base=(330, 20), p1=(300, 0), p2=(300, 0), dxfattribs=a).render()
+d = msp.add_angular_dim_2l(base=(320, 120), line1=((300, 100), (340, 100)), line2=((300, 100), (330, 130)), dxfattribs=a)
+d.render()
+d.dimension.dxf.defpoint4 = (300, 110)
+d.dimension.dxf.defpoint = (330, 110)
+)"));
+    EXPECT_EQ(dimensions(), Rows({"dims kind 0 value 60 \"60\" line at 0 20",
+                                  "dims kind 0 value 40 \"40\" line at 50 0",
+                                  "dims kind 0 value 50 \"50\" line at 92 6",
+                                  "dims kind 2 value 20 \"R20\"",
+                                  "dims kind 4 value 30 \"}30\"",
+                                  "dims kind 1 value 0.785398 \"45|\"",
+                                  "dims kind 1 value 1.5708 \"90|\"",
+                                  "dims kind 0 value 50 \"ca. 50\" line at 0 -20",
+                                  "dims kind 0 value 50 \"}48 h6\" line at 100 -20",
+                                  "dims kind 4 value 40 \"}42 H7\"",
+                                  "dims kind 0 value 60 \"}60h6\" line at 200 -20",
+                                  "dims kind 4 value 20 \"}20H7\""}));
+    // The circles and lines the dimensions measure are hidden; only the three blocks are drawn.
+    int lines = 0;
+    Rows texts;
+    for (const std::string &element : shown()) {
+        lines += element.starts_with("line");
+        if (element.starts_with("text"))
+            texts.push_back(element.substr(element.find('"')));
+    }
+    EXPECT_GE(lines, 6);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "\"31000\n\" font std");
+    EXPECT_EQ(texts[1], "\"0\n\" font std");
+}
+
+} // namespace
