@@ -946,8 +946,7 @@ private:
     bool layerChosen = false;
     long written = 0;
     long visited = 0;
-    long boundaryEdges = 0;
-    long measuredElements = 0;
+    long keptElements = 0;
 
     void writeShapes(const std::vector<C_shape> &shapes, const C_placement &placement, int depth,
                      const C_look *owner)
@@ -1228,6 +1227,9 @@ private:
                quoted(fit) + ", \"\", \"\", \"\"}";
     }
 
+    // The name of a new variable that keeps an element for a later call.
+    std::string keptName() { return "b" + std::to_string(++keptElements); }
+
     // An element the dimension measures, hidden, kept in a variable; its name.
     // The circle about the centre through the point, by its centre and two perpendicular radii.
     static std::vector<C_xy> circleThrough(C_xy centre, C_xy on)
@@ -1238,7 +1240,7 @@ private:
 
     std::string measuredElement(T_shape kind, std::vector<C_xy> points, const C_look &look)
     {
-        const std::string name = "m" + std::to_string(++measuredElements);
+        const std::string name = keptName();
         out << name << " = ";
         C_shape element;
         element.kind = kind;
@@ -1360,7 +1362,7 @@ private:
                 return;
             if (!drawable(edge, points))
                 continue;
-            names.push_back("b" + std::to_string(++boundaryEdges));
+            names.push_back(keptName());
             out << names.back() << " = ";
             writeElement(edge, points, look, 1);
         }
