@@ -164,10 +164,11 @@ TEST_F(HostDimensions, TolerancesArrowsAndAttributesFillTheRecord)
     C_dim_record record;
     record.ps = 0x08;
     ASSERT_TRUE(__get_dimattr(group({group({text("x"), real(3)}), text("show_zeros"),
-                                     real(1), text("diam"), text("raw"), text("contline")}),
+                                     real(1), text("diam"), text("raw"), text("contline"),
+                                     text("fixed")}),
                               record));
     EXPECT_EQ(record.decimals, 0x83);
-    EXPECT_EQ(record.ps, 0x11);
+    EXPECT_EQ(record.ps, 0x51);
     EXPECT_EQ(record.frameKind, 3);
     ASSERT_TRUE(__get_dimattr(group({group({text("x"), real(-2)})}), record));
     EXPECT_EQ(record.decimals, 0);
