@@ -16,6 +16,7 @@
 #include "elements/point_marker.h"
 #include "foundation/numeric.h"
 #include "settings/layer_table.h"
+#include "settings/line_weights.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -312,6 +313,13 @@ int fillColourCount()
     return static_cast<int>(plotColours().fillColours.size());
 }
 
+// The pen of a placement: that of the current line weight, else the pen of the colour.
+int placementPen(int colourPen)
+{
+    const int weight = hostState().lineWeight;
+    return weight > 0 ? lineWeightPen(weight, colourPen) : colourPen;
+}
+
 } // namespace
 
 void DTPlaceElement(double, int colour, int hidden, C_geometric &element)
@@ -320,7 +328,7 @@ void DTPlaceElement(double, int colour, int hidden, C_geometric &element)
     if (const std::optional<int> importLayer = hostState().importLayer)
         attributes.layer = static_cast<std::uint8_t>(*importLayer);
     const int c = placementColour(colour);
-    attributes.pen = static_cast<std::uint8_t>(c);
+    attributes.pen = static_cast<std::uint8_t>(placementPen(c));
     attributes.colour = static_cast<std::uint8_t>(c - 1);
     attributes.lineType = placementLineType();
     attributes.scale = 1.0;
@@ -366,6 +374,13 @@ void DTCreateLayer(aql_value &, aql_value *arguments, std::int32_t count, aql_va
     if (!__get_string(arguments[1], state))
         return;
     switchImportLayer(name, state == "active", " DTCreateLayer");
+}
+
+void DTSetLineWeight(aql_value &, aql_value *arguments, std::int32_t count, aql_value &)
+{
+    int weight = 0;
+    if (enoughArguments(count, 1, " DTSetLineWeight") && __get_int(arguments[0], weight))
+        hostState().lineWeight = weight;
 }
 
 void DTCreateSubLayer(aql_value &, aql_value *arguments, std::int32_t count, aql_value &)

@@ -11,8 +11,8 @@
 
 class C_geometric;
 
-// Attributes from the settings, the import layer, the colour and the current line type; element
-// scale 1, then the world mapping and the world tags; a hidden element loses its display flag.
+// Attributes from the settings, the import layer, the colour, the current line weight and line
+// type; element scale 1, then the world mapping and the world tags; a hidden element loses its display flag.
 void DTPlaceElement(double width, int colour, int hidden, C_geometric &element);
 
 // Places the new element and links it into the import target group. An element whose geometry
@@ -32,6 +32,11 @@ void DTCreateLayer(aql_value &function, aql_value *arguments, std::int32_t count
                    aql_value &result);
 void DTCreateSubLayer(aql_value &function, aql_value *arguments, std::int32_t count,
                       aql_value &result);
+// DTSetLineWeight(weight): the line weight of the elements made after it, in hundredths of a
+// millimetre, chooses their pen: the pen the DXF export gives that weight. 0 or less leaves the
+// pen to the colour, as it is when a run starts.
+void DTSetLineWeight(aql_value &function, aql_value *arguments, std::int32_t count,
+                     aql_value &result);
 void DTCreateLine(aql_value &function, aql_value *arguments, std::int32_t count,
                   aql_value &result);
 // A named point without a name: 1 real (no effect), 2 line type, 3 the point, 4 hidden, 5 colour.

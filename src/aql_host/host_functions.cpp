@@ -25,6 +25,7 @@ constexpr aql_function_row vrk_functions[] = {
     {"DTCreatePointSameY", DTCreatePointSameY},
     {"DTCreateLayer", DTCreateLayer},
     {"DTCreateSubLayer", DTCreateSubLayer},
+    {"DTSetLineWeight", DTSetLineWeight},
     {"DTCreateLine", DTCreateLine},
     {"DTCreateNamedPoint", DTCreateNamedPoint},
     {"DTCreateArc", DTCreateArc},

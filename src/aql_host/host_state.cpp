@@ -58,6 +58,7 @@ void endHostRun()
     state.firstHandle = next > std::numeric_limits<std::int32_t>::max() / 2 ? 1
                                                                              : std::int32_t(next);
     state.handles.clear();
+    state.lineWeight = 0;
     state.contourSet.clear();
     state.contours.clear();
 }

@@ -53,6 +53,9 @@ struct C_host_state
     int highestImportLayer = 0;
     // The line type of the next placement; every placement sets it back to "0".
     std::string lineTypeText;
+    // The DXF line weight in hundredths of a millimetre that chooses the pen of the elements made,
+    // as the DXF export gives the pens their weights; 0 leaves the pen to the colour.
+    int lineWeight = 0;
     // The group that receives the created elements; null while no run is going on.
     C_group *targetGroup = nullptr;
 

@@ -200,4 +200,45 @@ TEST_F(DxfinTest, TextsArriveWithTheirSignsAndParagraphsAsLines)
                                                "Bohrung\n\xD8" "8 H7\n"}));
 }
 
+// A line weight of an entity, of its layer or of its insert chooses the pen that the export gives
+// that weight: the colour's pen where it is one of them, else the first, else the pen nearest in
+// width. A default weight, or a thickness that dxflib would take for a weight, leaves the pen to
+// the colour.
+TEST_F(DxfinTest, ALineWeightChoosesThePenThatLeavesWithIt)
+{
+    write("weights.dxf",
+          dxfLines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "2",
+                    "0", "LAYER", "2", "thick", "70", "0", "62", "7", "370", "70",
+                    "0", "LAYER", "2", "plain", "70", "0", "62", "7", "370", "-3",
+                    "0", "ENDTAB", "0", "ENDSEC",
+                    "0", "SECTION", "2", "BLOCKS",
+                    "0", "BLOCK", "8", "0", "2", "B", "70", "0", "10", "0", "20", "0",
+                    "0", "LINE", "8", "0", "62", "0", "370", "-2",
+                    "10", "0", "20", "6", "11", "1", "21", "6",
+                    "0", "ENDBLK", "0", "ENDSEC",
+                    "0", "SECTION", "2", "ENTITIES",
+                    "0", "LINE", "8", "plain", "62", "5", "370", "25",
+                    "10", "0", "20", "0", "11", "1", "21", "0",
+                    "0", "LINE", "8", "plain", "62", "11", "370", "25",
+                    "10", "0", "20", "1", "11", "1", "21", "1",
+                    "0", "LINE", "8", "thick", "62", "3",
+                    "10", "0", "20", "2", "11", "1", "21", "2",
+                    "0", "LINE", "8", "thick", "62", "3", "370", "-3",
+                    "10", "0", "20", "3", "11", "1", "21", "3",
+                    "0", "LINE", "8", "plain", "62", "1", "370", "45",
+                    "10", "0", "20", "4", "11", "1", "21", "4",
+                    "0", "LINE", "8", "plain", "62", "1", "39", "5",
+                    "10", "0", "20", "5", "11", "1", "21", "5",
+                    "0", "INSERT", "8", "plain", "62", "2", "370", "140", "2", "B",
+                    "10", "0", "20", "0",
+                    "0", "ENDSEC", "0", "EOF"}));
+    ASSERT_EQ(dxfin({file("weights.dxf"), file("weights.kvd")}), 0);
+
+    ASSERT_EQ(loadDrawing(file("weights.kvd").c_str(), nullptr), 0);
+    std::vector<int> pens;
+    for (C_geometric *element : elements())
+        pens.push_back(dynamic_cast<C_attr_geometric *>(element)->getAttributes().pen);
+    EXPECT_EQ(pens, std::vector<int>({2, 11, 5, 3, 4, 1, 7}));
+}
+
 } // namespace

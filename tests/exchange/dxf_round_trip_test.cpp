@@ -337,6 +337,35 @@ TEST_F(DxfRoundTripTest, HatchesComeBackWithTheirFamiliesAndIslandsAndLeaveAgain
                                      "hatch repairs 0\n");
 }
 
+// A pen leaves as a line weight and comes back as the same pen, also where its colour would give
+// another.
+TEST_F(DxfRoundTripTest, PensComeBackFromDxfByTheirLineWeights)
+{
+    struct C_pen_case
+    {
+        std::uint8_t colour;
+        std::uint8_t pen;
+    };
+    const C_pen_case cases[] = {{0, 2}, {0, 5}, {3, 7}, {11, 12}};
+    for (const C_pen_case &c : cases)
+        add(new CLINE(C_attributes{c.colour, 0, c.pen, 1, 1.0}, C_point(0, c.pen),
+                      C_point(5, c.pen)));
+    std::vector<int> expected;
+    C_group_iterator members(database->getRootGroup());
+    while (C_geometric *member = members.next())
+        expected.push_back(dynamic_cast<C_attr_geometric *>(member)->getAttributes().pen);
+
+    const std::string dxf = file("pens.dxf");
+    ASSERT_EQ(writeDxfFile(dxf.c_str()), 0);
+    C_group imported;
+    ASSERT_EQ(runTranslatorImport(10, dxf.c_str(), imported, T_translator_user::group), 0);
+    std::vector<int> pens;
+    C_group_iterator made(&imported);
+    while (C_geometric *element = made.next())
+        pens.push_back(dynamic_cast<C_attr_geometric *>(element)->getAttributes().pen);
+    EXPECT_EQ(pens, expected);
+}
+
 // Lines, an arc, a circle, an elliptic arc and texts with line advances of their own on named
 // layers, each drawn in the colour of its pen: what the translator file carries of a colour.
 std::vector<C_geometric *> penColouredSample()

@@ -39,6 +39,10 @@ enum class T_shape { point, line, ellipse, ellipseArc, spline, text, insert, hat
 // middle 11 comes last.
 enum class T_measure { linear, aligned, radius, diameter, angle2Lines, angle3Points };
 
+// A line weight in hundredths of a millimetre, or one of these that take it from elsewhere.
+constexpr int byLayerWeight = -1;
+constexpr int byBlockWeight = -2;
+
 // One element of the drawing or of a block, by points, so that an insert places
 // it by transforming its points, whatever the placement: a circle or an ellipse
 // by its centre and the ends of two conjugate semi-axes, the second a quarter turn
@@ -51,6 +55,7 @@ struct C_shape
     std::string layer;
     int colour = 7;
     std::string lineType;
+    int lineWeight = byLayerWeight;
     std::vector<C_xy> points;
     int degree = 0;
     std::vector<std::string> lines;
@@ -359,6 +364,7 @@ public:
     std::map<std::string, std::vector<C_shape>> blocks;
     std::map<std::string, int> layerColours;
     std::map<std::string, std::string> layerLineTypes;
+    std::map<std::string, int> layerLineWeights;
     std::map<std::string, bool> layersOff;
     int sections = 0;
     int units = 0;   // $INSUNITS
@@ -398,6 +404,7 @@ public:
         const std::string name = local(data.name);
         layerColours[name] = std::abs(colour);
         layerLineTypes[name] = attributes.getLinetype();
+        layerLineWeights[name] = lineWeight();
         layersOff[name] = data.off || colour < 0;
     }
 
@@ -664,6 +671,10 @@ private:
         return utf8ToCp1252(text.c_str()).c_str();
     }
 
+    // The line weight of the entity or layer read last, group 370, as the file gives it: dxflib's
+    // attributes would take a thickness (group 39) for it, and a layer's default weight for 1.
+    int lineWeight() const { return dxf.getIntValue(370, byLayerWeight); }
+
     std::vector<C_shape> &target() { return block ? *block : drawing; }
     C_shape *lastShape() { return target().empty() ? nullptr : &target().back(); }
 
@@ -688,6 +699,7 @@ private:
         made.layer = local(attributes.getLayer());
         made.colour = attributes.getColor();
         made.lineType = attributes.getLinetype();
+        made.lineWeight = lineWeight();
         made.points = std::move(points);
         return made;
     }
@@ -911,13 +923,14 @@ const C_line_type_name lineTypeNames[] = {
     {"DASHDOT", 2}, {"CENTER", 2}, {"DIVIDE", 61}, {"PHANTOM", 61}, {"DASHED", 1}, {"HIDDEN", 1},
 };
 
-// The layer, colour and line type of an element; inside a block, layer "0", colour 0 and the
-// line type BYBLOCK take those of the insert.
+// The layer, colour, line type and line weight of an element; inside a block, layer "0", colour
+// 0 and the line type and weight BYBLOCK take those of the insert.
 struct C_look
 {
     std::string layer;
     int colour = 7;
     std::string lineType;
+    int lineWeight = byLayerWeight;
 };
 
 // Writes the calls of the elements, inserts expanded, within the bounds of
@@ -944,6 +957,7 @@ private:
     std::ostringstream out;
     std::string currentLayer;
     bool layerChosen = false;
+    int currentLineWeight = 0;
     long written = 0;
     long visited = 0;
     long keptElements = 0;
@@ -985,7 +999,7 @@ private:
 
     static C_look lookOf(const C_shape &shape, const C_look *owner)
     {
-        C_look look{shape.layer, shape.colour, shape.lineType};
+        C_look look{shape.layer, shape.colour, shape.lineType, shape.lineWeight};
         if (owner) {
             if (look.layer == "0")
                 look.layer = owner->layer;
@@ -993,6 +1007,8 @@ private:
                 look.colour = owner->colour;
             if (look.lineType == "BYBLOCK")
                 look.lineType = owner->lineType;
+            if (look.lineWeight == byBlockWeight)
+                look.lineWeight = owner->lineWeight;
         }
         return look;
     }
@@ -1046,6 +1062,25 @@ private:
         return 0;
     }
 
+    // The line weight, which chooses the pen; 0 for none, which leaves the pen to the colour.
+    int lineWeightOf(const C_look &look) const
+    {
+        int weight = look.lineWeight;
+        if (weight == byLayerWeight) {
+            const auto layer = reader.layerLineWeights.find(look.layer);
+            weight = layer == reader.layerLineWeights.end() ? 0 : layer->second;
+        }
+        return std::max(weight, 0);
+    }
+
+    void chooseLineWeight(int weight)
+    {
+        if (weight == currentLineWeight)
+            return;
+        out << "DTSetLineWeight(" << weight << ")\n";
+        currentLineWeight = weight;
+    }
+
     void chooseLayer(const std::string &layer)
     {
         if (layerChosen && layer == currentLayer)
@@ -1065,6 +1100,7 @@ private:
         if (shape.kind == T_shape::spline && (p.size() < 2 || shape.degree < 1))
             return;
         chooseLayer(look.layer);
+        chooseLineWeight(lineWeightOf(look));
         ++written;
         const std::string head = "(0.0, {\"" + std::to_string(lineTypeOf(look)) + "\", 0}, ";
         const std::string colour = "{" + std::to_string(colourOf(look)) + "}";

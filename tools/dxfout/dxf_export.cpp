@@ -15,6 +15,7 @@
 #include "elements/point_marker.h"
 #include "elements/spline.h"
 #include "settings/layer_table.h"
+#include "settings/line_weights.h"
 #include "settings/palette.h"
 #include "settings/settings.h"
 
@@ -25,7 +26,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -91,19 +91,6 @@ std::string layerName(const C_layer_table &layers, int layer)
 {
     const std::string name = dxfName(layers.getName(layer).c_str());
     return name.empty() ? std::to_string(layer) : std::to_string(layer) + "_" + name;
-}
-
-// The DXF line weights in hundredths of a millimetre; a pen takes the nearest.
-int lineWeight(int pen)
-{
-    static const int weights[] = {0,  5,  9,  13, 15,  18,  20,  25,  30,  35,  40,  50,
-                                  53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
-    const double wanted = settings().getPenWidth(pen) * 100.0;
-    if (!std::isfinite(wanted))
-        return defaultLineWeight;
-    return *std::min_element(std::begin(weights), std::end(weights), [wanted](int a, int b) {
-        return std::abs(a - wanted) < std::abs(b - wanted);
-    });
 }
 
 // "#rrggbb" as 0xrrggbb.
@@ -548,7 +535,7 @@ DL_Attributes C_dxf_export::attributesOf(C_attr_geometric &element) const
     const int layer = layerOf(element);
     const int colour = element.getColor();
     return DL_Attributes(layerName(layers, layer), std::min(colour + 1, highestColour),
-                         trueColour(colour), lineWeight(element.getPen()),
+                         trueColour(colour), penLineWeight(element.getPen()),
                          lineTypeName(element.getLineType()));
 }
 
