@@ -1,5 +1,7 @@
 #include "aql/system.h"
 
+#include "foundation/terminal_text.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,8 +12,9 @@
 
 namespace {
 
-void writeToStandardError(std::string_view text)
+void writeToStandardError(std::string_view message)
 {
+    const std::string text = terminalText(message);
     std::fwrite(text.data(), 1, text.size(), stderr);
     if (text.empty() || text.back() != '\n')
         std::fputc('\n', stderr);

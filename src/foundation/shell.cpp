@@ -1,20 +1,31 @@
 #include "foundation/shell.h"
+#include "foundation/terminal_text.h"
 
 #include <cstdio>
 
+namespace {
+
+// A batch run shows its messages on standard error, in the terminal's encoding.
+void showOnStandardError(const char *text)
+{
+    std::fprintf(stderr, "%s\n", terminalText(text ? text : "").c_str());
+}
+
+} // namespace
+
 void C_batch_shell::showMessage(const char *text, bool)
 {
-    std::fprintf(stderr, "%s\n", text ? text : "");
+    showOnStandardError(text);
 }
 
 void C_batch_shell::showUntilKey(const char *text, int, int, int, int)
 {
-    std::fprintf(stderr, "%s\n", text ? text : "");
+    showOnStandardError(text);
 }
 
 void C_batch_shell::showTextBox(const char *text, int, int, int, int)
 {
-    std::fprintf(stderr, "%s\n", text ? text : "");
+    showOnStandardError(text);
 }
 
 namespace {
