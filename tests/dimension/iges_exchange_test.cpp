@@ -1,6 +1,7 @@
 #include "iges_export.h"
 #include "iges_import.h"
 
+#include "annotation/text.h"
 #include "database/group.h"
 #include "elements/arc.h"
 #include "elements/construction_line.h"
@@ -8,6 +9,7 @@
 #include "elements/line.h"
 #include "elements/point_marker.h"
 #include "elements/spline.h"
+#include "settings/settings.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
 
@@ -154,8 +156,10 @@ TEST_F(IgesExchangeTest, EveryKindOfCurveComesBackOnItsCourse)
 }
 
 // An IGES file of one entity, its parameter data given: the start and global sections, the
-// entity's two directory lines and the terminate line, in their columns.
-std::string igesFileOf(const std::string &parameters)
+// entity's two directory lines and the terminate line, in their columns. The entity has the line
+// font pattern and the level given.
+std::string igesFileOf(const std::string &parameters, const std::string &lineFont = "0",
+                       const std::string &level = "0")
 {
     const auto line = [](std::string text, char section, int number) {
         text.resize(72, ' ');
@@ -167,8 +171,8 @@ std::string igesFileOf(const std::string &parameters)
         return std::string(8 - value.size(), ' ') + value;
     };
     return line("", 'S', 1) + line(",,;", 'G', 1) +
-           line(field(type) + field("1") + field("0") + field("0") + field("0") + field("0") +
-                    field("0") + "00000000",
+           line(field(type) + field("1") + field("0") + field(lineFont) + field(level) +
+                    field("0") + field("0") + field("0") + "00000000",
                 'D', 1) +
            line(field(type) + field("0") + field("0") + field("1") + field("0"), 'D', 2) +
            line(std::string(parameters).append(64 - std::min<size_t>(64, parameters.size()), ' ') +
@@ -221,6 +225,85 @@ TEST_F(IgesExchangeTest, DamagedOrHostileFilesLeaveNoElementThatIsNotFinite)
         }
         EXPECT_EQ(count, c.elements) << c.name;
     }
+}
+
+TEST_F(IgesExchangeTest, LayerColourAndLineTypeComeBack)
+{
+    struct Case
+    {
+        C_attr_geometric *element;
+        int layer, colour, lineType;
+    };
+    const std::vector<Case> cases = {
+        {new CLINE(C_point(0, 0), C_point(10, 5)), 5, 3, 1},
+        {new CARC(C_arc_geometry(C_point(1, 2), 3.0, 0.5, 2.0)), 12, 0, 2},
+        {new CARC(C_point(3, 4), 5.0), 2, 9, 0},
+        {new CELLIPSE(C_ellipse_geometry(C_point(5, 5), 6.0, 2.0, pi / 6, 0.0, 8.0)), 254, 14, 61},
+        {new CELLIPSE(C_ellipse_geometry(C_point(5, 5), 6.0, 2.0, 0.0, 0.5, 1.0)), 3, 200, 3},
+        {splineThrough({C_point(0, 0), C_point(3, 6), C_point(3, -6), C_point(10, 0)}, false), 1,
+         7, 23},
+        {new C_point_marker(C_point(7, -3), 0, 0.0, C_string(""), 0), 7, 2, 0},
+        // A second element of the same look shares its definitions.
+        {new CLINE(C_point(0, 1), C_point(10, 6)), 5, 3, 1},
+    };
+    for (const Case &c : cases) {
+        c.element->setLayer(c.layer);
+        c.element->setColor(c.colour);
+        c.element->setLineType(c.lineType);
+        database->add(c.element);
+    }
+    const std::vector<C_geometric *> imported = roundTrip();
+    ASSERT_EQ(imported.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        auto *element = dynamic_cast<C_attr_geometric *>(imported[i]);
+        ASSERT_NE(element, nullptr) << i;
+        EXPECT_EQ(element->getLayer(), cases[i].layer) << i;
+        EXPECT_EQ(element->getColor(), cases[i].colour) << i;
+        EXPECT_EQ(element->getLineType(), cases[i].lineType) << i;
+    }
+}
+
+TEST_F(IgesExchangeTest, AnotherProgramsLevelAndLineFontBecomeLayerAndNearestLineType)
+{
+    struct Case
+    {
+        const char *lineFont, *level;
+        int layer, lineType;
+    };
+    const int writeLayer = settings().getWritingLayer();
+    for (const Case &c : {
+             Case{"1", "9", 9, 0},
+             Case{"2", "30", 30, 1},
+             Case{"3", "0", writeLayer, 61},
+             Case{"4", "254", 254, 2},
+             Case{"5", "255", writeLayer, 1},
+         }) {
+        std::ofstream(path("foreign.igs"))
+            << igesFileOf("110,0.,0.,0.,10.,5.,0.;", c.lineFont, c.level);
+        ASSERT_EQ(convertIgesToDrawing(path("foreign.igs").c_str(), path("foreign.kvd").c_str()),
+                  T_iges_import_result::written);
+        newDrawing();
+        ASSERT_EQ(loadDrawing(path("foreign.kvd").c_str(), nullptr), 0);
+        auto *line = dynamic_cast<CLINE *>(C_group_iterator(database->getRootGroup()).next());
+        ASSERT_NE(line, nullptr) << c.lineFont;
+        EXPECT_EQ(line->getLayer(), c.layer) << c.lineFont;
+        EXPECT_EQ(line->getLineType(), c.lineType) << c.lineFont;
+    }
+}
+
+TEST_F(IgesExchangeTest, ADrawingOfTextsAloneGivesAnIgesFileWithoutEntities)
+{
+    database->add(new C_text(C_point(10, 20)));
+    ASSERT_EQ(saveDrawing(path("texts.kvd").c_str(), 3, 0, 0), 0);
+    EXPECT_EQ(convertDrawingToIges(path("texts.kvd").c_str(), path("texts.igs").c_str()),
+              T_iges_export_result::writtenEmpty);
+    std::ifstream written(path("texts.igs"));
+    std::string first;
+    ASSERT_TRUE(std::getline(written, first));
+    EXPECT_EQ(first.size(), 80u);
+    EXPECT_EQ(first[72], 'S');
+    EXPECT_EQ(convertIgesToDrawing(path("texts.igs").c_str(), path("back.kvd").c_str()),
+              T_iges_import_result::written);
 }
 
 TEST_F(IgesExchangeTest, FilesThatCannotBeReadOrWrittenAreTold)

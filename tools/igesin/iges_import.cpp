@@ -1,4 +1,5 @@
 #include "iges_import.h"
+#include "iges_looks.h"
 
 #include "annotation/annotation_classes.h"
 #include "database/database.h"
@@ -10,6 +11,7 @@
 #include "elements/line.h"
 #include "elements/point_marker.h"
 #include "elements/spline.h"
+#include "settings/layer_table.h"
 
 #include <BRep_Tool.hxx>
 #include <GeomConvert.hxx>
@@ -24,12 +26,16 @@
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
+#include <IGESData_ColorEntity.hxx>
+#include <IGESData_IGESEntity.hxx>
+#include <IGESData_LineFontEntity.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <TColGeom_Array1OfBezierCurve.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -45,6 +51,7 @@
 #include <istream>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,10 +76,53 @@ bool isFinite(const gp_Pnt &p)
     return std::isfinite(p.X()) && std::isfinite(p.Y()) && std::isfinite(p.Z());
 }
 
-// The elements of the file, in its order.
+// The look an entity's directory entry gives: its level as the layer, its colour and line font
+// when they are ours, IGES's own line fonts as the nearest line type. What it does not say stays
+// as a new element has it: level 0, which is no level, leaves the element on the write layer.
+struct C_iges_look
+{
+    std::optional<int> layer;
+    std::optional<int> colour;
+    std::optional<int> lineType;
+};
+
+// The number of a definition that carries our label; nothing for another one.
+std::optional<int> ownNumber(const Handle(IGESData_IGESEntity) &definition)
+{
+    if (definition.IsNull() || !definition->HasShortLabel() || !definition->HasSubScriptNumber())
+        return std::nullopt;
+    // The label fills its eight columns with blanks.
+    Handle(TCollection_HAsciiString) label = new TCollection_HAsciiString(definition->ShortLabel());
+    label->LeftAdjust();
+    label->RightAdjust();
+    if (!label->IsSameString(new TCollection_HAsciiString(igesOwnLabel)))
+        return std::nullopt;
+    const int number = definition->SubScriptNumber();
+    if (number < 0 || number > 255)
+        return std::nullopt;
+    return number;
+}
+
+C_iges_look lookOf(const IGESData_IGESEntity &entity)
+{
+    C_iges_look look;
+    if (entity.DefLevel() == IGESData_DefOne && entity.Level() > 0 &&
+        entity.Level() < C_layer_table::drawingLayerCount)
+        look.layer = entity.Level();
+    if (entity.DefColor() == IGESData_DefReference)
+        look.colour = ownNumber(entity.Color());
+    if (entity.DefLineFont() == IGESData_DefReference)
+        look.lineType = ownNumber(entity.LineFont());
+    else if (entity.DefLineFont() == IGESData_DefValue)
+        look.lineType = lineTypeOfIgesPattern(entity.RankLineFont());
+    return look;
+}
+
+// The elements of the file, in its order, each in the look of the entity it comes from.
 class C_iges_elements
 {
 public:
+    void setLook(const C_iges_look &entityLook) { look = entityLook; }
     void addCurve(const Handle(Geom_Curve) &curve, double first, double last);
     void addPoint(const gp_Pnt &p);
     std::vector<std::unique_ptr<C_geometric>> &list() { return elements; }
@@ -85,13 +135,21 @@ private:
     void addSpline(const Handle(Geom_Curve) &curve, double first, double last);
 
     std::vector<std::unique_ptr<C_geometric>> elements;
+    C_iges_look look;
 };
 
 void C_iges_elements::add(C_geometric *element)
 {
     std::unique_ptr<C_geometric> owned(element);
-    if (elements.size() < maxElements && !owned->isInvalid())
-        elements.push_back(std::move(owned));
+    if (elements.size() >= maxElements || owned->isInvalid())
+        return;
+    if (look.layer)
+        owned->setLayer(*look.layer);
+    if (look.colour)
+        owned->setColor(*look.colour);
+    if (look.lineType)
+        owned->setLineType(*look.lineType);
+    elements.push_back(std::move(owned));
 }
 
 void C_iges_elements::addPoint(const gp_Pnt &p)
@@ -227,25 +285,37 @@ void C_iges_elements::addSpline(const Handle(Geom_Curve) &curve, double first, d
     add(new C_spline(record));
 }
 
-// Every edge of the shapes the file transfers, and every point that is no end of an edge.
+// Every edge of the shape, and every point that is no end of an edge.
+void collectShape(const TopoDS_Shape &shape, C_iges_elements &elements)
+{
+    for (TopExp_Explorer edges(shape, TopAbs_EDGE); edges.More(); edges.Next()) {
+        double first = 0.0, last = 0.0;
+        TopLoc_Location location;
+        Handle(Geom_Curve) curve =
+            BRep_Tool::Curve(TopoDS::Edge(edges.Current()), location, first, last);
+        if (curve.IsNull())
+            continue;
+        if (!location.IsIdentity())
+            curve = Handle(Geom_Curve)::DownCast(curve->Transformed(location.Transformation()));
+        elements.addCurve(curve, first, last);
+    }
+    for (TopExp_Explorer points(shape, TopAbs_VERTEX, TopAbs_EDGE); points.More();
+         points.Next())
+        elements.addPoint(BRep_Tool::Pnt(TopoDS::Vertex(points.Current())));
+}
+
+// The shapes the root entities of the file transfer to, one entity after the other, each in its
+// look.
 void collectShapes(IGESControl_Reader &reader, C_iges_elements &elements)
 {
-    for (int i = 1; i <= reader.NbShapes(); ++i) {
-        const TopoDS_Shape shape = reader.Shape(i);
-        for (TopExp_Explorer edges(shape, TopAbs_EDGE); edges.More(); edges.Next()) {
-            double first = 0.0, last = 0.0;
-            TopLoc_Location location;
-            Handle(Geom_Curve) curve =
-                BRep_Tool::Curve(TopoDS::Edge(edges.Current()), location, first, last);
-            if (curve.IsNull())
-                continue;
-            if (!location.IsIdentity())
-                curve = Handle(Geom_Curve)::DownCast(curve->Transformed(location.Transformation()));
-            elements.addCurve(curve, first, last);
-        }
-        for (TopExp_Explorer points(shape, TopAbs_VERTEX, TopAbs_EDGE); points.More();
-             points.Next())
-            elements.addPoint(BRep_Tool::Pnt(TopoDS::Vertex(points.Current())));
+    for (int i = 1; i <= reader.NbRootsForTransfer(); ++i) {
+        const int before = reader.NbShapes();
+        if (!reader.TransferOneRoot(i))
+            continue;
+        const auto entity = Handle(IGESData_IGESEntity)::DownCast(reader.RootForTransfer(i));
+        elements.setLook(entity.IsNull() ? C_iges_look{} : lookOf(*entity));
+        for (int shape = before + 1; shape <= reader.NbShapes(); ++shape)
+            collectShape(reader.Shape(shape), elements);
     }
 }
 
@@ -380,7 +450,6 @@ bool readIges(const char *igesFile, C_iges_elements &elements)
     IGESControl_Reader reader;
     if (reader.ReadFile(igesFile) != IFSelect_RetDone)
         return false;
-    reader.TransferRoots();
     collectShapes(reader, elements);
     return true;
 }

@@ -1,31 +1,45 @@
 #include "iges_export.h"
 #include "export_drawing.h"
+#include "iges_looks.h"
 
 #include "elements/arc.h"
 #include "elements/ellipse.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
 #include "elements/spline.h"
+#include "settings/palette.h"
 
-#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <GC_MakeSegment.hxx>
+#include <GeomToIGES_GeomCurve.hxx>
+#include <GeomToIGES_GeomPoint.hxx>
+#include <Geom_CartesianPoint.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <IGESData_LevelListEntity.hxx>
+#include <IGESData_IGESWriter.hxx>
 #include <IGESGeom_ConicArc.hxx>
+#include <IGESGeom_Point.hxx>
+#include <IGESGraph_Color.hxx>
+#include <IGESGraph_LineFontDefPattern.hxx>
 #include <IGESGeom_TransformationMatrix.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Writer.hxx>
+#include <IGESSelect_WorkLibrary.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColStd_HArray2OfReal.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <TColgp_Array1OfPnt.hxx>
-#include <TopoDS_Vertex.hxx>
 #include <gp_Ax2.hxx>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -59,15 +73,15 @@ Handle(Geom_Curve) sweepOf(const Handle(Geom_Curve) &curve, double start, double
     return new Geom_TrimmedCurve(curve, start, start + span);
 }
 
-Handle(Standard_Transient) lineCurve(CLINE &line)
+Handle(Geom_Curve) lineCurve(CLINE &line)
 {
     const C_line_geometry &g = line.getGeometry();
     if (!isFinite(g.p1) || !isFinite(g.p2) || g.p1 == g.p2)
         return {};
-    return Handle(Standard_Transient)(GC_MakeSegment(pointOf(g.p1), pointOf(g.p2)).Value());
+    return Handle(Geom_Curve)(GC_MakeSegment(pointOf(g.p1), pointOf(g.p2)).Value());
 }
 
-Handle(Standard_Transient) arcCurve(CARC &arc)
+Handle(Geom_Curve) arcCurve(CARC &arc)
 {
     const C_arc_geometry &g = arc.getGeometry();
     if (!isFinite(g.cp) || !(std::isfinite(g.rad) && g.rad > 0.0) || !std::isfinite(g.start) ||
@@ -83,7 +97,7 @@ bool isFiniteEllipse(const C_ellipse_geometry &g)
 }
 
 // An elliptic arc; a full ellipse is no curve of its own here but the conic of ellipseEntity.
-Handle(Standard_Transient) ellipseArcCurve(const C_ellipse_geometry &g)
+Handle(Geom_Curve) ellipseArcCurve(const C_ellipse_geometry &g)
 {
     return sweepOf(new Geom_Ellipse(planeAt(g.cp, g.ang), g.a, g.b), g.start, g.span);
 }
@@ -110,7 +124,7 @@ Handle(IGESData_IGESEntity) fullEllipseEntity(const C_ellipse_geometry &g)
 
 // A cubic B-spline of the spline's Bezier pieces: its knots clamp the curve at its ends and join
 // the pieces at the whole numbers.
-Handle(Standard_Transient) splineCurve(C_spline &spline)
+Handle(Geom_Curve) splineCurve(C_spline &spline)
 {
     const std::vector<C_point> controls = bezierControlPoints(spline.getCurve());
     if (controls.empty())
@@ -132,7 +146,7 @@ Handle(Standard_Transient) splineCurve(C_spline &spline)
 }
 
 // The IGES curve of an element: null for the elements that are no curve.
-Handle(Standard_Transient) curveOf(C_attr_geometric &element)
+Handle(Geom_Curve) curveOf(C_attr_geometric &element)
 {
     if (auto *line = dynamic_cast<CLINE *>(&element))
         return lineCurve(*line);
@@ -143,52 +157,182 @@ Handle(Standard_Transient) curveOf(C_attr_geometric &element)
     return {};
 }
 
-// The element as IGES: a point as the vertex of a shape, a full ellipse as its conic, a curve
-// as what the writer makes of it.
-void addElement(IGESControl_Writer &writer, C_attr_geometric &element)
+// The IGES entity of an element: a point, a full ellipse as its conic, a curve as OpenCASCADE
+// makes it; null for the elements that are no curve.
+Handle(IGESData_IGESEntity) entityOf(C_attr_geometric &element, const GeomToIGES_GeomEntity &model)
 {
     if (auto *marker = dynamic_cast<C_point_marker *>(&element)) {
-        if (isFinite(marker->getPosition()))
-            writer.AddShape(BRepBuilderAPI_MakeVertex(pointOf(marker->getPosition())).Vertex());
-    } else if (auto *ellipse = dynamic_cast<CELLIPSE *>(&element)) {
+        if (!isFinite(marker->getPosition()))
+            return {};
+        return Handle(IGESData_IGESEntity)(GeomToIGES_GeomPoint(model).TransferPoint(
+            Handle(Geom_CartesianPoint)(new Geom_CartesianPoint(pointOf(marker->getPosition())))));
+    }
+    Handle(Geom_Curve) curve;
+    if (auto *ellipse = dynamic_cast<CELLIPSE *>(&element)) {
         const C_ellipse_geometry g = majorAxisFirst(ellipse->getGeometry());
         if (!isFiniteEllipse(g))
-            return;
+            return {};
         if (isFullSpan(g.span))
-            writer.AddEntity(fullEllipseEntity(g));
-        else
-            writer.AddGeom(ellipseArcCurve(g));
-    } else if (const Handle(Standard_Transient) curve = curveOf(element); !curve.IsNull()) {
-        writer.AddGeom(curve);
+            return fullEllipseEntity(g);
+        curve = ellipseArcCurve(g);
+    } else {
+        curve = curveOf(element);
+    }
+    if (curve.IsNull())
+        return {};
+    return GeomToIGES_GeomCurve(model).TransferCurve(curve, curve->FirstParameter(),
+                                                     curve->LastParameter());
+}
+
+// The dashes and gaps of a line type, from a dash on, in millimetres; a dot is a dash of no
+// length. The line types of the library, whose strokes IGES cannot describe, are dashed.
+std::vector<double> dashesOf(int lineType)
+{
+    switch (lineType) {
+    case 2:
+        return {6.0, 1.5, 0.0, 1.5};
+    case 61:
+        return {6.0, 1.5, 0.0, 1.5, 0.0, 1.5};
+    default:
+        return {4.0, 3.0};
     }
 }
 
-bool writeIges(const C_group &root, const char *target)
+// The looks of the elements in their directory entries, each definition written once.
+class C_iges_looks
 {
-    IGESControl_Controller::Init();
-    IGESControl_Writer writer("MM", 0);
-    forEachExportElement<T_area_walk::boundaries>(root, [&writer](C_attr_geometric &e) {
+public:
+    void apply(const Handle(IGESData_IGESEntity) &entity, C_attr_geometric &element)
+    {
+        const C_attributes look = element.getAttributes();
+        give(*entity, look);
+        given.emplace_back(entity, look);
+    }
+
+    // The writer's correction of the model clears the directory entries of conic arcs: they
+    // are given again.
+    void applyAgain()
+    {
+        for (const auto &[entity, look] : given)
+            give(*entity, look);
+    }
+
+private:
+    std::map<int, Handle(IGESGraph_Color)> colours;
+    std::map<int, Handle(IGESGraph_LineFontDefPattern)> lineFonts;
+    // The elements of a dimension live only while it is walked: their looks are kept.
+    std::vector<std::pair<Handle(IGESData_IGESEntity), C_attributes>> given;
+
+    void give(IGESData_IGESEntity &entity, const C_attributes &look)
+    {
+        entity.InitLevel(nullptr, look.layer);
+        entity.InitColor(colour(look.colour));
+        if (look.lineType == 0)
+            entity.InitLineFont(nullptr, static_cast<int>(T_iges_pattern::solid));
+        else
+            entity.InitLineFont(lineFont(look.lineType));
+    }
+
+    static void label(IGESData_IGESEntity &definition, int number)
+    {
+        definition.SetLabel(new TCollection_HAsciiString(igesOwnLabel), number);
+    }
+
+    // The definition in the colour's screen shade, in percent of red, green and blue.
+    Handle(IGESGraph_Color) colour(int number)
+    {
+        Handle(IGESGraph_Color) &definition = colours[number];
+        if (definition.IsNull()) {
+            const long rgb = std::strtol(defaultScreenColourName(number) + 1, nullptr, 16);
+            const auto percent = [rgb](int shift) { return ((rgb >> shift) & 0xff) / 2.55; };
+            definition = new IGESGraph_Color;
+            definition->Init(percent(16), percent(8), percent(0), nullptr);
+            label(*definition, number);
+        }
+        return definition;
+    }
+
+    // Its display pattern has a bit for each segment, the last segment the lowest: the dashes
+    // are shown, the gaps not.
+    Handle(IGESGraph_LineFontDefPattern) lineFont(int number)
+    {
+        Handle(IGESGraph_LineFontDefPattern) &definition = lineFonts[number];
+        if (definition.IsNull()) {
+            const std::vector<double> dashes = dashesOf(number);
+            const int count = static_cast<int>(dashes.size());
+            Handle(TColStd_HArray1OfReal) lengths = new TColStd_HArray1OfReal(1, count);
+            unsigned shown = 0;
+            for (int i = 0; i < count; ++i) {
+                lengths->SetValue(i + 1, dashes[static_cast<size_t>(i)]);
+                shown = shown << 1 | (i % 2 == 0 ? 1u : 0u);
+            }
+            char pattern[16];
+            std::snprintf(pattern, sizeof pattern, "%X", shown);
+            definition = new IGESGraph_LineFontDefPattern;
+            definition->Init(lengths, new TCollection_HAsciiString(pattern));
+            label(*definition, number);
+        }
+        return definition;
+    }
+};
+
+// The entities of the drawing's curves and points, in their looks; how many were written.
+int addElements(IGESControl_Writer &writer, const C_group &root, C_iges_looks &looks)
+{
+    GeomToIGES_GeomEntity model;
+    model.SetModel(writer.Model());
+    model.SetUnit(1.0);
+    int count = 0;
+    forEachExportElement<T_area_walk::boundaries>(root, [&](C_attr_geometric &e) {
         // A curve that OpenCASCADE refuses is left out; the others are written all the same.
         try {
-            addElement(writer, e);
+            const Handle(IGESData_IGESEntity) entity = entityOf(e, model);
+            if (entity.IsNull())
+                return;
+            looks.apply(entity, e);
+            writer.AddEntity(entity);
+            ++count;
         } catch (const Standard_Failure &) {
         }
     });
-    writer.ComputeModel();
-    return writer.Write(target);
+    return count;
+}
+
+// The writer refuses a model without entities: its start, global and terminate sections are
+// written all the same.
+bool writeEmptyIges(IGESControl_Writer &writer, const char *target)
+{
+    std::ofstream out(target, std::ios::binary);
+    IGESData_IGESWriter sections(writer.Model());
+    sections.SendModel(IGESSelect_WorkLibrary::DefineProtocol());
+    return out && sections.Print(out) && out.flush();
 }
 
 } // namespace
+
+T_iges_export_result writeIgesFile(const C_group &root, const char *target)
+{
+    try {
+        IGESControl_Controller::Init();
+        IGESControl_Writer writer("MM", 0);
+        C_iges_looks looks;
+        const int count = addElements(writer, root, looks);
+        writer.ComputeModel();
+        looks.applyAgain();
+        if (count == 0)
+            return writeEmptyIges(writer, target) ? T_iges_export_result::writtenEmpty
+                                                  : T_iges_export_result::igesNotWritten;
+        return writer.Write(target) ? T_iges_export_result::written
+                                    : T_iges_export_result::igesNotWritten;
+    } catch (const Standard_Failure &) {
+        return T_iges_export_result::igesNotWritten;
+    }
+}
 
 T_iges_export_result convertDrawingToIges(const char *drawingFile, const char *target)
 {
     C_export_drawing drawing(drawingFile, igesMode);
     if (!drawing.isLoaded())
         return T_iges_export_result::drawingUnreadable;
-    try {
-        if (writeIges(drawing.root(), target))
-            return T_iges_export_result::written;
-    } catch (const Standard_Failure &) {
-    }
-    return T_iges_export_result::igesNotWritten;
+    return writeIgesFile(drawing.root(), target);
 }

@@ -11,14 +11,22 @@
 //
 // Texts are left out: they are no curves. Construction lines and the other auxiliary elements
 // but the named points are left out too. Elements whose numbers are not finite are skipped.
+// Each entity keeps the element's layer, colour and line type (iges_looks.h).
 
-// What convertDrawingToIges answers.
+class C_group;
+
+// What the export answers. A drawing without a curve or point, one of texts alone, gives an IGES
+// file without entities: writtenEmpty.
 enum class T_iges_export_result
 {
     written = 0,
     drawingUnreadable = 1,
     igesNotWritten = 2,
+    writtenEmpty = 4,
 };
+
+// Writes the curves of the group, a drawing read for the export, as IGES to target.
+T_iges_export_result writeIgesFile(const C_group &root, const char *target);
 
 // Reads the drawing file into a drawing of its own and writes its curves as IGES to target. The
 // current drawing of the process stays as it was.

@@ -1,6 +1,7 @@
 // igesout DRAWING TARGET: writes the drawing file DRAWING, written by the program for the IGES
 // export, as the IGES file TARGET. Exit status 0 when the IGES file was written, 1 when the
-// drawing cannot be read, 2 when the IGES file cannot be written, 3 for a wrong command line.
+// drawing cannot be read, 2 when the IGES file cannot be written, 3 for a wrong command line, 4
+// when the IGES file was written without entities, as the drawing holds no curve or point.
 
 #include "iges_export.h"
 
@@ -20,6 +21,12 @@ int main(int argc, char **argv)
     switch (convertDrawingToIges(source.c_str(), target.c_str())) {
     case T_iges_export_result::written:
         return 0;
+    case T_iges_export_result::writtenEmpty:
+        std::fprintf(stderr,
+                     "igesout: nothing to export: the drawing holds no curve or point (texts are "
+                     "not written); %s holds no entity\n",
+                     argv[2]);
+        return 4;
     case T_iges_export_result::drawingUnreadable:
         std::fprintf(stderr, "igesout: cannot read the drawing %s\n", argv[1]);
         return 1;
