@@ -654,6 +654,8 @@ int outputModeEntry(int mode)
         return 301;
     case 10:
         return 383;
+    case 11:
+        return 384;
     case 12:
         return 382;
     case 13:
@@ -1108,7 +1110,8 @@ std::span<const C_defaults_function> C_defaults_functions::table()
         {301, 301, 7, setOutputMode},
         {356, 356, 0, setOutputModeWith<9, &C_defaults::translatorVariant>},
         {392, 392, 1, setOutputModeWith<9, &C_defaults::translatorVariant>},
-        {383, 384, 10, setOutputMode},
+        {383, 383, 10, setOutputMode},
+        {384, 384, 11, setOutputMode},
         {382, 382, 12, setOutputMode},
         {396, 397, 13, setOutputMode},
         {403, 403, 16, setOutputMode},

@@ -98,6 +98,6 @@ void registerDxfConverters()
     setExportWriter(T_export::dxfCopy, writeDxfFile);
     setExportWriter(T_export::titleBlock, writeTitleBlock);
     setExportWriter(T_export::dxfTranslator, [](const C_string &target) {
-        return exportThroughTranslator(dxfTranslatorMode, target) ? 0 : messageNotSaved;
+        return exportThroughTranslator(dxfTranslatorMode, target) == 0 ? 0 : messageNotSaved;
     });
 }

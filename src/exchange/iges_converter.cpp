@@ -4,12 +4,29 @@
 #include "exchange/converters.h"
 #include "exchange/saving.h"
 #include "exchange/temporary_file.h"
+#include "exchange/translator_export.h"
 #include "platform/programs.h"
+#include "settings/messages.h"
 
 namespace {
 
 constexpr int igesMode = 3;
+constexpr int igesTranslatorMode = 11;
 constexpr int messageNotSaved = 1094;   // the drawing's name, ":\n" and message 94
+constexpr int messageNothingToExport = 1625;
+// The status of "igesout" and of the translator for an IGES file written without entities.
+constexpr int writtenEmpty = 4;
+
+// The save's result for the converter's status: an IGES file without entities is written all
+// the same, and the user is told so with the file's name.
+int igesSaveResult(int status, const C_string &target)
+{
+    if (status == writtenEmpty) {
+        C_message(2, target.c_str(), 2, ": ", 1, messageNothingToExport, 0).show();
+        return 0;
+    }
+    return status == 0 ? 0 : messageNotSaved;
+}
 
 // "igesout" on the drawing written for the export, then the temporary file goes.
 int writeIges(const C_string &target)
@@ -17,9 +34,13 @@ int writeIges(const C_string &target)
     const C_temporary_file drawing("~igs-XXXXXX");
     if (drawing.path.empty() || !writeExportFile(drawing.path, igesMode))
         return messageNotSaved;
-    return runInInstallationFolder("igesout", {drawing.path, fullPath(target)}) == 0
-               ? 0
-               : messageNotSaved;
+    return igesSaveResult(runInInstallationFolder("igesout", {drawing.path, fullPath(target)}),
+                          target);
+}
+
+int writeIgesThroughTranslator(const C_string &target)
+{
+    return igesSaveResult(exportThroughTranslator(igesTranslatorMode, target), target);
 }
 
 int readIges(const C_string &source, const C_string &target)
@@ -34,5 +55,6 @@ int readIges(const C_string &source, const C_string &target)
 void registerIgesConverters()
 {
     setExportWriter(T_export::iges, writeIges);
+    setExportWriter(T_export::igesTranslator, writeIgesThroughTranslator);
     registerConverter("igesin", readIges);
 }

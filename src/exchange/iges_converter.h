@@ -2,9 +2,10 @@
 
 // The IGES converters, installed beside this program: for the save in the IGES output mode (3)
 // the drawing is written into a temporary drawing file in that mode, and "igesout" turns it into
-// the IGES file; for the loading and the import of IGES files "igesin" turns the IGES file into a
-// drawing file.
+// the IGES file; in the IGES translator mode (11) the translator file goes to "dwgconv"; for the
+// loading and the import of IGES files "igesin" turns the IGES file into a drawing file.
 
-// Installs the writer of the IGES output mode (a failure answers 1094, the drawing's name with
-// message 94) and the converter "igesin".
+// Installs the writers of the two IGES output modes (a failure answers 1094, the drawing's name
+// with message 94; an IGES file written without entities, as the drawing holds no curve or
+// point, is said with its name) and the converter "igesin".
 void registerIgesConverters();

@@ -145,13 +145,14 @@ bool writeGroupTranslatorFile(const char *path, C_group &group)
            }) == T_save_result::saved;
 }
 
-bool exportThroughTranslator(int outputMode, const C_string &target)
+int exportThroughTranslator(int outputMode, const C_string &target)
 {
     readTranslatorExportOptionFile();
     startTranslatorFile();
     const C_temporary_file file("~dwg-XXXXXX");
-    return !file.path.empty() && writeExportFile(file.path, outputMode) &&
-           runTranslatorExport(outputMode, file.path, target) == 0;
+    if (file.path.empty() || !writeExportFile(file.path, outputMode))
+        return translatorFileNotWritten;
+    return runTranslatorExport(outputMode, file.path, target);
 }
 
 std::vector<std::string> translatorExportCommand(int outputMode, const std::string &source,

@@ -29,8 +29,10 @@ bool writeGroupTranslatorFile(const char *path, C_group &group);
 
 // Writes the current drawing as the translator file of the output mode into a temporary file,
 // with the options of "dwgout.cfg", and runs the translator on it into target; the temporary
-// file goes. True when the translator answered 0.
-bool exportThroughTranslator(int outputMode, const C_string &target);
+// file goes. Answers the translator's exit status, translatorFileNotWritten when the translator
+// file could not be written.
+inline constexpr int translatorFileNotWritten = -1;
+int exportThroughTranslator(int outputMode, const C_string &target);
 
 // The translator's command line for output mode 9 (DWG), 10 (DXF) or 11 (IGES), the program
 // first, for the translator file source and the target. DWG and DXF go through "datatrans" when

@@ -3,6 +3,8 @@
 #include "converter_fakes.h"
 #include "saving_fixture.h"
 
+#include "database/attr_geometric.h"
+#include "database/group.h"
 #include "exchange/converters.h"
 #include "support/environment_guard.h"
 
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -26,6 +29,7 @@ protected:
     void SetUp() override
     {
         SavingTest::SetUp();
+        writeLib("messages_qt", (std::string(savingCatalogue) + "1625\tNOTHING\n").c_str());
         fs::create_directories(root / "bin");
         setenv("PATH", ((root / "bin").string() + ":" + std::getenv("PATH")).c_str(), 1);
         registerIgesConverters();
@@ -33,6 +37,7 @@ protected:
     void TearDown() override
     {
         setExportWriter(T_export::iges, nullptr);
+        setExportWriter(T_export::igesTranslator, nullptr);
         registerConverter("igesin", nullptr);
         settings().setOutputMode(1);
         SavingTest::TearDown();
@@ -49,6 +54,13 @@ protected:
     {
         fileFolders().drawingPath = path.c_str();
         return commands.readDrawing(0) == 0;
+    }
+
+    // The converters of the build come first on the search path.
+    void useBuiltConverters()
+    {
+        setenv("PATH", (std::string(TOLVIX_IGES_FOLDER) + ":" + std::getenv("PATH")).c_str(), 1);
+        unwindAllocationsFully();
     }
 
     EnvironmentGuard environment{"PATH", "ASAN_OPTIONS"};
@@ -77,15 +89,66 @@ TEST_F(IgesConverterTest, TheConvertersRunInTheInstallationFolderAndTheirFailure
     EXPECT_EQ(database->countElements(), 4);
 }
 
+// An IGES file written without entities, as the drawing holds nothing IGES shows, is a save
+// that the user is told of with the file's name; in the IGES output mode and through the
+// translator alike.
+TEST_F(IgesConverterTest, AnIgesFileWithoutEntitiesIsSavedAndSaid)
+{
+    struct Case
+    {
+        int outputMode;
+        const char *converter;
+        int status, result;
+        std::vector<std::string> messages;
+    };
+    const std::string said = file("plan.igs") + ": NOTHING";
+    for (const Case &c : {
+             Case{3, "igesout", 4, 0, {said}},
+             Case{3, "igesout", 0, 0, {}},
+             Case{3, "igesout", 2, 1094, {}},
+             Case{11, "dwgconv", 4, 0, {said}},
+             Case{11, "dwgconv", 0, 0, {}},
+             Case{11, "dwgconv", 1, 1094, {}},
+         }) {
+        SCOPED_TRACE(std::string(c.converter) + " " + std::to_string(c.status));
+        fakeConverter(c.converter, c.status);
+        settings().setOutputMode(c.outputMode);
+        shell.messages.clear();
+        EXPECT_EQ(saveAs(file("plan")), c.result);
+        EXPECT_EQ(shell.messages, c.messages);
+    }
+}
+
+// The IGES translator mode writes the translator file, which the translator built beside the
+// program turns into IGES; the IGES file opens in the IGES output mode with the lines on their
+// layers, in their line types.
+TEST_F(IgesConverterTest, TheTranslatorWritesIges)
+{
+    useBuiltConverters();
+    C_group_iterator lines(database->getRootGroup());
+    int layer = 3;
+    while (C_geometric *line = lines.next()) {
+        line->setLayer(layer);
+        line->setLineType(layer++ - 2);
+    }
+    settings().setOutputMode(11);
+    ASSERT_EQ(saveAs(file("plan")), 0);
+    ASSERT_TRUE(fs::exists(file("plan.igs")));
+    EXPECT_EQ(filesStartingWith(root, "~dwg-"), 0);
+    settings().setOutputMode(3);
+    newDrawing();
+    ASSERT_TRUE(open(file("plan.igs")));
+    std::vector<std::pair<int, int>> looks;
+    C_group_iterator back(database->getRootGroup());
+    while (C_geometric *line = back.next())
+        looks.emplace_back(line->getLayer(), dynamic_cast<C_attr_geometric *>(line)->getLineType());
+    EXPECT_EQ(looks, (std::vector<std::pair<int, int>>{{3, 1}, {4, 2}, {5, 3}}));
+}
+
 // Saved in the IGES output mode, the drawing opens from the IGES file with its lines.
 TEST_F(IgesConverterTest, TheInstalledConvertersTakeADrawingThroughIges)
 {
-    setenv("PATH", (std::string(TOLVIX_IGES_FOLDER) + ":" + std::getenv("PATH")).c_str(), 1);
-    // OpenCASCADE keeps its table of settings until the converter ends; the leak check of a
-    // sanitizer build knows that only from the full stacks.
-    const char *options = std::getenv("ASAN_OPTIONS");
-    setenv("ASAN_OPTIONS",
-           ((options ? std::string(options) : "") + ":fast_unwind_on_malloc=0").c_str(), 1);
+    useBuiltConverters();
     settings().setOutputMode(3);
     ASSERT_EQ(saveAs(file("plan")), 0);
     ASSERT_TRUE(fs::exists(file("plan.igs")));

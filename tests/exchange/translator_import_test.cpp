@@ -6,9 +6,13 @@
 #include "aql_host/host_state.h"
 #include "database/group.h"
 #include "elements/arc.h"
+#include "elements/ellipse.h"
 #include "elements/line.h"
+#include "elements/point_marker.h"
+#include "elements/spline.h"
 #include "exchange/file_commands.h"
 #include "exchange/saving.h"
+#include "platform/programs.h"
 #include "settings/file_folders.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
@@ -24,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -124,6 +129,105 @@ TEST_F(TranslatorImportTest, AReplaceLoadOfADxfFileMovesItsCornerToTheOriginAndT
     EXPECT_TRUE(database->isModified());
     ASSERT_FALSE(window.titles.empty());
     EXPECT_NE(window.titles.back().find("part.dxf"), std::string::npos);
+    EXPECT_EQ(leftOvers(), std::vector<std::string>());
+}
+
+// Points along an element's course: the ends and the middle of a line, an arc or an ellipse
+// counter-clockwise, and of each piece of a spline.
+std::vector<C_point> course(C_geometric *element)
+{
+    const auto sweep = [](C_ellipse_geometry g) {
+        normalizeSweep(g.start, g.span);
+        return std::vector<C_point>{g.pointAt(g.start), g.pointAt(g.start + g.span / 2),
+                                    g.pointAt(g.start + g.span)};
+    };
+    if (auto *line = dynamic_cast<CLINE *>(element)) {
+        const C_line_geometry &g = line->getGeometry();
+        return {g.p1, (g.p1 + g.p2) * 0.5, g.p2};
+    }
+    if (auto *arc = dynamic_cast<CARC *>(element))
+        return sweep(arc->getGeometry().toEllipse());
+    if (auto *ellipse = dynamic_cast<CELLIPSE *>(element))
+        return sweep(ellipse->getGeometry());
+    std::vector<C_point> points;
+    if (auto *spline = dynamic_cast<C_spline *>(element))
+        for (int i = 0; i < spline->getCurve().segmentCount(); ++i)
+            for (const double t : {0.0, 0.5, 1.0})
+                points.push_back(spline->getCurve().pointAt(i, t));
+    return points;
+}
+
+// The IGES translator mode loads an IGES file through the translator: its lines, circles, arcs,
+// ellipses and elliptic arcs come on their courses, layers, colours and line types, a spline as
+// its cubic pieces; named points are left out.
+TEST_F(TranslatorImportTest, AnIgesFileLoadsThroughTheTranslator)
+{
+    using std::numbers::pi;
+    setenv("PATH", (std::string(TOLVIX_IGES_FOLDER) + ":" + std::getenv("PATH")).c_str(), 1);
+    EnvironmentGuard sanitizerOptions{"ASAN_OPTIONS"};
+    unwindAllocationsFully();
+    C_spline_curve curve;
+    for (const C_point &p : {C_point(10, 50), C_point(5, 10), C_point(5, -10), C_point(20, 50),
+                             C_point(5, 10), C_point(10, 0), C_point(30, 55)})
+        curve.points.append(p);
+    struct Element
+    {
+        C_attr_geometric *element;
+        int layer, colour, lineType;
+    };
+    const std::vector<Element> drawn = {
+        {new CLINE(C_point(0, 0), C_point(40, 10)), 3, 2, 1},
+        {new CARC(C_point(20, 20), 5.0), 4, 5, 0},
+        {new CARC(C_arc_geometry(C_point(30, 30), 4.0, 0.5, -2.0)), 4, 0, 61},
+        {new CELLIPSE(C_ellipse_geometry(C_point(50, 30), 8.0, 3.0, pi / 6, 0.0, 8.0)), 5, 7, 2},
+        {new CELLIPSE(C_ellipse_geometry(C_point(50, 60), 6.0, 2.0, 0.0, 0.5, 2.0)), 5, 1, 3},
+        {new C_spline(curve), 6, 3, 0},
+        {new C_point_marker(C_point(5, 5), 0, 0.0, C_string(""), 0), 6, 3, 0},
+    };
+    std::vector<std::pair<int, std::vector<int>>> expected;
+    std::vector<C_point> expectedCourse;
+    for (const Element &e : drawn) {
+        e.element->setLayer(e.layer);
+        e.element->setColor(e.colour);
+        e.element->setLineType(e.lineType);
+        database->add(e.element);
+        const std::vector<C_point> points = course(e.element);
+        expectedCourse.insert(expectedCourse.end(), points.begin(), points.end());
+        // The spline comes as one spline a piece.
+        const int type = e.element->type();
+        for (int piece = 0; piece < (dynamic_cast<C_spline *>(e.element) ? 2 : 1); ++piece)
+            if (!dynamic_cast<C_point_marker *>(e.element))
+                expected.push_back({type, {e.layer, e.colour, e.lineType}});
+    }
+    // igesout reads the drawing with the installation's message catalogue.
+    writeLib("messages_qt", "93\tUNREADABLE\n");
+    const std::string drawing = (root / "drawing.kvd").string();
+    const std::string iges = (root / "part.igs").string();
+    ASSERT_EQ(saveDrawing(drawing.c_str(), 3, 0, 0), 0);
+    ASSERT_EQ(runProgramWait("igesout", {drawing, iges}), 0);
+    newDrawing();
+
+    settings().setOutputMode(11);
+    fileFolders().drawingPath = iges.c_str();
+    EXPECT_EQ(commands.readDrawing(0), 0);
+    std::vector<std::pair<int, std::vector<int>>> loaded;
+    std::vector<C_point> loadedCourse;
+    C_group_iterator members(database->getRootGroup());
+    while (C_geometric *member = members.next()) {
+        auto *attributed = dynamic_cast<C_attr_geometric *>(member);
+        ASSERT_NE(attributed, nullptr);
+        loaded.push_back({member->type(),
+                          {attributed->getLayer(), attributed->getColor(),
+                           attributed->getLineType()}});
+        const std::vector<C_point> points = course(member);
+        loadedCourse.insert(loadedCourse.end(), points.begin(), points.end());
+    }
+    EXPECT_EQ(loaded, expected);
+    ASSERT_EQ(loadedCourse.size(), expectedCourse.size());
+    for (std::size_t i = 0; i < loadedCourse.size(); ++i) {
+        EXPECT_NEAR(loadedCourse[i].x, expectedCourse[i].x, 1e-6) << i;
+        EXPECT_NEAR(loadedCourse[i].y, expectedCourse[i].y, 1e-6) << i;
+    }
     EXPECT_EQ(leftOvers(), std::vector<std::string>());
 }
 

@@ -34,3 +34,13 @@ public:
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
+
+// Programs started from here take the full stack of every allocation: the converters that use
+// OpenCASCADE keep its table of settings until they end, which the leak check of a sanitizer
+// build tells from a leak only by the full stacks. The caller guards ASAN_OPTIONS.
+inline void unwindAllocationsFully()
+{
+    const char *options = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS",
+           ((options ? std::string(options) : "") + ":fast_unwind_on_malloc=0").c_str(), 1);
+}

@@ -1,4 +1,6 @@
+#include "database/attr_geometric.h"
 #include "database/database.h"
+#include "database/group.h"
 #include "elements/line.h"
 #include "settings/file_folders.h"
 #include "support/dxf_lines.h"
@@ -59,7 +61,27 @@ protected:
         EXPECT_DOUBLE_EQ(dxf.lines[0].y2, 100.0);
     }
 
+    // Saves with the drawing's name "Platte": nothing is said, the drawing file is left alone
+    // and "platte.igs" holds an IGES line entity whose directory entry has the line font
+    // pattern, level and colour given, eight columns each.
+    void saveAndExpectTheLineAsIges(const char *fontLevelAndColour)
+    {
+        shell->answer("Platte");
+        click(13, 48);
+        EXPECT_TRUE(shell->messages.empty());
+        EXPECT_FALSE(fs::exists(root / "platte.kvd"));
+        std::ifstream in(root / "platte.igs");
+        std::vector<std::string> lineEntries;
+        for (std::string line; std::getline(in, line);)
+            if (line.size() >= 73 && line[72] == 'D' && line.compare(0, 8, "     110") == 0)
+                lineEntries.push_back(line);
+        ASSERT_EQ(lineEntries.size(), 2u);
+        EXPECT_EQ(lineEntries[0].substr(24, 16) + lineEntries[1].substr(16, 8),
+                  fontLevelAndColour);
+    }
+
     EnvironmentGuard path{"PATH"};
+    EnvironmentGuard sanitizerOptions{"ASAN_OPTIONS"};
 };
 
 // The DXF output stays pressed and shows in the status row; a save then writes "platte.dxf"
@@ -124,28 +146,35 @@ TEST_F(DxfExportMenuTest, TheTitleBlockOutputHandsTheSaveToKopfout)
 TEST_F(DxfExportMenuTest, TheIgesOutputSavesTheDrawingAsIges)
 {
     setenv("PATH", (std::string(TOLVIX_IGESOUT_DIR) + ":" + std::getenv("PATH")).c_str(), 1);
-    // OpenCASCADE keeps its table of settings until the converter ends; the leak check of a
-    // sanitizer build knows that only from the full stacks.
-    EnvironmentGuard sanitizerOptions{"ASAN_OPTIONS"};
-    const char *options = std::getenv("ASAN_OPTIONS");
-    setenv("ASAN_OPTIONS",
-           ((options ? std::string(options) : "") + ":fast_unwind_on_malloc=0").c_str(), 1);
+    unwindAllocationsFully();
     ASSERT_TRUE(clickNestedEntry("extra", "datei", 10, 155));
     handleEvents();
     EXPECT_EQ(furtherEntry(10, 155)->getState(), 1);
     EXPECT_EQ(mainEntry(10, 153)->getState(), 0);
     EXPECT_EQ(frame().titleField().textEdit()->toPlainText(), QStringLiteral("IGES-Ausgabe"));
 
-    shell->answer("Platte");
-    click(13, 48);
-    EXPECT_TRUE(shell->messages.empty());
-    EXPECT_FALSE(fs::exists(root / "platte.kvd"));
-    std::ifstream in(root / "platte.igs");
-    bool lineEntity = false;
-    for (std::string line; std::getline(in, line);)
-        lineEntity = lineEntity || (line.size() >= 73 && line[72] == 'D' &&
-                                    line.compare(0, 8, "     110") == 0);
-    EXPECT_TRUE(lineEntity);
+    saveAndExpectTheLineAsIges("       1       1      -3");
+    click(10, 153);
+}
+
+// IGES through the translator, in the menu "datei", stays pressed while the drawing output lets
+// go; a save then writes the translator file and the translator built beside the program makes
+// "platte.igs" of it, the line on its layer, in its colour and line type.
+TEST_F(DxfExportMenuTest, TheIgesTranslatorOutputSavesTheDrawingAsIgesThroughTheTranslator)
+{
+    setenv("PATH", (std::string(TOLVIX_DATATRANS_DIR) + ":" + std::getenv("PATH")).c_str(), 1);
+    unwindAllocationsFully();
+    C_attr_geometric *line = dynamic_cast<C_attr_geometric *>(
+        C_group_iterator(currentDatabase()->getRootGroup()).next());
+    line->setLayer(7);
+    line->setLineType(2);
+    ASSERT_TRUE(clickNestedEntry("extra", "datei", 10, 384));
+    handleEvents();
+    EXPECT_EQ(furtherEntry(10, 384)->getState(), 1);
+    EXPECT_EQ(mainEntry(10, 153)->getState(), 0);
+    EXPECT_EQ(frame().titleField().textEdit()->toPlainText(), QStringLiteral("IGES-Ausgabe"));
+
+    saveAndExpectTheLineAsIges("      -3       7      -5");
     click(10, 153);
 }
 

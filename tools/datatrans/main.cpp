@@ -1,26 +1,34 @@
 // datatrans: the translator of the drawing import and export. "datatrans -dxfin -plus
-// SOURCE PROGRAM [OPTIONS]" writes the aql import program of the DXF file
-// SOURCE to PROGRAM; "datatrans -dxfout -acadRELEASE TARGET SOURCE [OPTIONS]"
-// writes the translator file SOURCE as the DXF file TARGET (always of release
-// 2000; the option file is the program's business). Status 0 when it did, 1 when
-// the source could not be read or translated or the target not written, 2 for a
-// translation this build does not have (writing DWG, IGES) or a wrong command
-// line. A binary DXF drawing is refused at once; a source that ends before its end
-// mark is translated as far as it goes, with a warning. It answers to the name
-// dwgconv as well.
+// SOURCE PROGRAM [OPTIONS]" writes the aql import program of the DXF file SOURCE to
+// PROGRAM, "datatrans -igesin -plus SOURCE PROGRAM [OPTIONS]" that of the IGES file SOURCE
+// (its named points are left out, with a warning); "datatrans -dxfout -acadRELEASE TARGET
+// SOURCE [OPTIONS]" writes the translator file SOURCE as the DXF file TARGET (always of
+// release 2000; the option file is the program's business); "datatrans -igesout TARGET
+// SOURCE [OPTIONS]" writes it as the IGES file TARGET, as igesout writes a drawing. Status 0
+// when it did, 1 when the source could not be read or translated or the target not written,
+// 2 for a translation this build does not have (writing DWG) or a wrong command line, 4 when
+// the IGES file was written without entities, as the drawing holds no curve or point. A
+// binary DXF drawing is refused at once; a source that ends before its end mark is
+// translated as far as it goes, with a warning. It answers to the name dwgconv as well.
 
 #include "dxf_translation.h"
 #include "translator_reading.h"
 
 #include "database/group.h"
 #include "dxf_export.h"
+#include "iges_export.h"
+#include "iges_import.h"
+#include "iges_program.h"
 #include "settings/layer_table.h"
 
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,24 +49,74 @@ bool writeFile(const char *path, const std::string &text)
     return static_cast<bool>(out.flush());
 }
 
-// The translator file source as the DXF file target.
-int writeDxfOf(const char *source, const char *target)
+// The elements and layers of the translator file source; false, said, when it cannot be read.
+bool readTranslatorSource(const char *source, C_group &elements, C_layer_table &layers)
 {
     const std::optional<std::string> file = readFile(source);
     if (!file) {
         std::cerr << "datatrans: cannot read " << source << "\n";
-        return 1;
+        return false;
     }
-    C_group elements;
-    C_layer_table layers;
     if (!readTranslatorFile(*file, elements, layers)) {
         std::cerr << "datatrans: " << source << " is not a translator file of Tolvix\n";
-        return 1;
+        return false;
     }
+    return true;
+}
+
+// The translator file source as the DXF file target.
+int writeDxfOf(const char *source, const char *target)
+{
+    C_group elements;
+    C_layer_table layers;
+    if (!readTranslatorSource(source, elements, layers))
+        return 1;
     if (!writeDxf(elements, layers, target)) {
         std::cerr << "datatrans: cannot write " << target << "\n";
         return 1;
     }
+    return 0;
+}
+
+// The translator file source as the IGES file target.
+int writeIgesOf(const char *source, const char *target)
+{
+    C_group elements;
+    C_layer_table layers;
+    if (!readTranslatorSource(source, elements, layers))
+        return 1;
+    switch (writeIgesFile(elements, target)) {
+    case T_iges_export_result::written:
+        return 0;
+    case T_iges_export_result::writtenEmpty:
+        std::cerr << "datatrans: nothing to export: the drawing holds no curve or point (texts "
+                     "are not written); "
+                  << target << " holds no entity\n";
+        return 4;
+    default:
+        std::cerr << "datatrans: cannot write " << target << "\n";
+        return 1;
+    }
+}
+
+// The aql import program of the IGES file source, written to program.
+int translateIgesOf(const char *source, const char *program)
+{
+    const std::optional<std::vector<std::unique_ptr<C_geometric>>> elements =
+        readIgesElements(source);
+    if (!elements) {
+        std::cerr << "datatrans: " << source << " is not a readable IGES file\n";
+        return 1;
+    }
+    const C_iges_program translated = igesImportProgram(*elements);
+    if (!writeFile(program, translated.text)) {
+        std::cerr << "datatrans: cannot write " << program << "\n";
+        return 1;
+    }
+    if (translated.pointsLeftOut > 0)
+        std::cerr << "datatrans: the named points of " << source
+                  << " are left out, as the import makes none: " << translated.pointsLeftOut
+                  << "\n";
     return 0;
 }
 
@@ -67,16 +125,21 @@ int writeDxfOf(const char *source, const char *target)
 int main(int argc, char **argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "-dwgout" || mode == "-igesout") {
-        std::cerr << "datatrans: DWG and IGES are not written here: this build has no library "
-                     "for them, nothing was written\n";
+    if (mode == "-dwgout") {
+        std::cerr << "datatrans: DWG is not written here: this build has no library for it, "
+                     "nothing was written\n";
         return 2;
     }
     if (argc >= 5 && mode == "-dxfout")
         return writeDxfOf(argv[4], argv[3]);
+    if (argc >= 4 && mode == "-igesout")
+        return writeIgesOf(argv[3], argv[2]);
+    if (argc >= 5 && mode == "-igesin")
+        return translateIgesOf(argv[3], argv[4]);
     if (argc < 5 || (mode != "-dxfin" && mode != "-dwgin")) {
-        std::cerr << "datatrans: only \"-dxfin|-dwgin -plus SOURCE PROGRAM\" and \"-dxfout "
-                     "-acadRELEASE TARGET SOURCE\" are available\n";
+        std::cerr << "datatrans: only \"-dxfin|-dwgin|-igesin -plus SOURCE PROGRAM\", \"-dxfout "
+                     "-acadRELEASE TARGET SOURCE\" and \"-igesout TARGET SOURCE\" are "
+                     "available\n";
         return 2;
     }
     const std::optional<std::string> source = readFile(argv[3]);

@@ -471,20 +471,28 @@ private:
 
 } // namespace
 
+std::optional<std::vector<std::unique_ptr<C_geometric>>> readIgesElements(const char *igesFile)
+{
+    C_iges_elements elements;
+    try {
+        if (!readIges(igesFile, elements))
+            return std::nullopt;
+    } catch (const Standard_Failure &) {
+        return std::nullopt;
+    }
+    return std::move(elements.list());
+}
+
 T_iges_import_result convertIgesToDrawing(const char *igesFile, const char *target)
 {
     registerGeometricElements();
     registerAnnotationElements();
     registerDimensionElements();
     C_import_drawing_scope drawing;
-    C_iges_elements elements;
-    try {
-        if (!readIges(igesFile, elements))
-            return T_iges_import_result::igesUnreadable;
-    } catch (const Standard_Failure &) {
+    std::optional<std::vector<std::unique_ptr<C_geometric>>> elements = readIgesElements(igesFile);
+    if (!elements)
         return T_iges_import_result::igesUnreadable;
-    }
-    for (std::unique_ptr<C_geometric> &element : elements.list())
+    for (std::unique_ptr<C_geometric> &element : *elements)
         drawing.database.add(element.release());
     if (writeDrawingFile(target, nativeMode, 0, 0) != T_save_result::saved)
         return T_iges_import_result::drawingNotWritten;

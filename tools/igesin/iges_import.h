@@ -1,5 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <vector>
+
+class C_geometric;
+
 // The IGES import: the curves and points of an IGES file become the elements of a drawing file,
 // read with OpenCASCADE:
 //
@@ -20,6 +26,11 @@ enum class T_iges_import_result
     igesUnreadable = 1,
     drawingNotWritten = 2,
 };
+
+// The curves and points of the IGES file as elements, in the file's order, each on the layer,
+// in the colour and line type of its entity (iges_looks.h); nothing when the file cannot be
+// read.
+std::optional<std::vector<std::unique_ptr<C_geometric>>> readIgesElements(const char *igesFile);
 
 // Reads the IGES file into a new drawing of its own and saves that drawing in the native format
 // at target. The current drawing of the process stays as it was.

@@ -185,10 +185,13 @@ Handle(IGESData_IGESEntity) entityOf(C_attr_geometric &element, const GeomToIGES
 }
 
 // The dashes and gaps of a line type, from a dash on, in millimetres; a dot is a dash of no
-// length. The line types of the library, whose strokes IGES cannot describe, are dashed.
+// length. The break line goes as a solid line, as it does to DXF; the line types of the library,
+// whose strokes IGES cannot describe, are dashed.
 std::vector<double> dashesOf(int lineType)
 {
     switch (lineType) {
+    case 3:
+        return {1.0};
     case 2:
         return {6.0, 1.5, 0.0, 1.5};
     case 61:
