@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -137,4 +138,10 @@ void searchProgramsBesideThisOne()
     std::string searched = path && *path ? std::string(path) + ":" : std::string();
     searched += self.parent_path().string();
     setenv("PATH", searched.c_str(), 1);
+}
+
+void limitProcessorTime(unsigned seconds)
+{
+    const rlimit cpu{seconds, seconds};
+    setrlimit(RLIMIT_CPU, &cpu);
 }

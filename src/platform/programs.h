@@ -38,6 +38,12 @@ void searchProgramsBesideThisOne();
 // Runs the list inside a terminal window (xterm), waiting or not; the result of spawnProgram.
 int runInTerminal(const std::vector<std::string> &arguments, bool wait);
 
+// For the converters the program starts: should an input send one into a loop, the system ends
+// it after this much processor time, and the program that started it learns of the failure.
+inline constexpr unsigned converterSeconds = 600;
+// Asks the system to end this process once it has used the seconds of processor time.
+void limitProcessorTime(unsigned seconds);
+
 // The name of this machine; empty when the system does not tell it.
 std::string hostName();
 // True while a process with this id runs on this machine (also one of another user).

@@ -3,21 +3,11 @@
 // the drawing cannot be written, 3 for a wrong command line.
 
 #include "iges_import.h"
+#include "platform/programs.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-#include <sys/resource.h>
-
-namespace {
-
-// The conversion is OpenCASCADE's: should a file send it into a loop all the same, the system
-// ends the converter after this much processor time, and the program that started it learns of
-// the failure.
-constexpr rlim_t maxSeconds = 600;
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -25,8 +15,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: igesin <source.igs> <drawing>\n");
         return 3;
     }
-    const rlimit cpu{maxSeconds, maxSeconds};
-    setrlimit(RLIMIT_CPU, &cpu);
+    // The conversion is OpenCASCADE's, which might loop on a file all the same.
+    limitProcessorTime(converterSeconds);
     // Reading the settings makes the user folder the working folder: the paths are taken first.
     const std::string source = std::filesystem::absolute(argv[1]).string();
     const std::string target = std::filesystem::absolute(argv[2]).string();
