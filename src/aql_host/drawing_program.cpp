@@ -38,22 +38,38 @@ int saveCoveringItsElements(const char *path, C_group &root, const C_box &box)
     return result;
 }
 
+// The element classes a drawing's elements may be of.
+void registerElementClasses()
+{
+    registerGeometricElements();
+    registerAnnotationElements();
+    registerDimensionElements();
+}
+
 } // namespace
 
 int runProgramOnDrawing(const C_drawing_program &run, int count, const char *const *words,
                         int &code)
 {
-    registerGeometricElements();
-    registerAnnotationElements();
-    registerDimensionElements();
+    registerElementClasses();
     C_current_drawing_scope drawing;
     if (run.drawing && loadDrawing(run.drawing, nullptr) != 0)
         return drawingNotOpened;
     code = runHostProgram(run.program, aql_word_group(count, words),
                           *drawing.database.getRootGroup(), run.options);
-    if (run.save && (run.area ? saveCoveringItsElements(run.save, *drawing.database.getRootGroup(),
-                                                        *run.area)
-                              : saveDrawing(run.save, 1, 1, 0)) != 0)
+    if (run.save && saveDrawing(run.save, 1, 1, 0) != 0)
+        return drawingNotSaved;
+    return 0;
+}
+
+int writeNewDrawing(const char *target,
+                    const std::function<bool(C_group &root, C_box &area)> &work)
+{
+    registerElementClasses();
+    C_current_drawing_scope drawing;
+    C_group &root = *drawing.database.getRootGroup();
+    C_box area('i');
+    if (work(root, area) && saveCoveringItsElements(target, root, area) != 0)
         return drawingNotSaved;
     return 0;
 }

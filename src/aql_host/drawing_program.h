@@ -3,6 +3,8 @@
 #include "aql_host/host_runner.h"
 #include "foundation/geometry.h"
 
+#include <functional>
+
 // A host program run against a drawing file without a window: the drawing is opened (or a new
 // one begun), the program adds its elements to the drawing's root group, and the drawing is
 // saved. For scripts and tests of host programs.
@@ -12,10 +14,6 @@ struct C_drawing_program
     const char *program = nullptr;
     const char *drawing = nullptr;   // null: a new, empty drawing
     const char *save = nullptr;      // null: nothing is saved
-    // Not null: the saved drawing's drawing area is the box of its elements, widened to this
-    // box (which may be empty), as for a drawing that came from outside; the settings keep
-    // their own drawing area.
-    const C_box *area = nullptr;
     C_host_run_options options;
 };
 
@@ -27,3 +25,12 @@ inline constexpr int drawingNotSaved = 2;
 // (the message was shown), else 0; code receives the program's return code.
 int runProgramOnDrawing(const C_drawing_program &run, int count, const char *const *words,
                         int &code);
+
+// Makes a new, empty drawing current for the time of the work, which adds its elements to the
+// drawing's root group and may give a box (empty at first) the drawing covers, and saves it as
+// target when the work answers true, as a drawing that came from outside: its drawing area is the
+// box of its elements widened to that box (the settings keep their own drawing area). Answers
+// drawingNotSaved (the message was shown), else 0; the drawing that was current before is
+// current again.
+int writeNewDrawing(const char *target,
+                    const std::function<bool(C_group &root, C_box &area)> &work);

@@ -8,6 +8,8 @@
 #include "aql_host/host_spline.h"
 #include "aql_host/host_texts.h"
 
+#include <string_view>
+
 namespace {
 
 const aql_version aqlFunctionsVersion("aqlFunctions", __DATE__, __TIME__);
@@ -52,6 +54,14 @@ constexpr aql_function_row vrk_functions[] = {
 };
 
 } // namespace
+
+aql_function_handler hostFunction(std::string_view name)
+{
+    for (const aql_function_row *row = vrk_functions; row->pattern; ++row)
+        if (name == row->pattern)
+            return row->handler;
+    return nullptr;
+}
 
 void registerHostFunctions()
 {

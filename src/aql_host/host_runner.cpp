@@ -2,6 +2,7 @@
 
 #include "aql/calls.h"
 #include "aql/files.h"
+#include "aql/lexer.h"
 #include "aql/runner.h"
 #include "aql_host/host_functions.h"
 #include "aql_host/host_points.h"
@@ -13,6 +14,8 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -78,6 +81,8 @@ private:
     aql_write_guard previousWriteGuard = nullptr;
 };
 
+} // namespace
+
 // The target group and the scaling of text heights for the time of a run; the handles and the
 // contours of the run end with it.
 class C_host_run_scope
@@ -101,8 +106,6 @@ private:
     std::uint8_t scaleTextHeights;
 };
 
-} // namespace
-
 int runHostProgram(const char *programFile, const aql_value &arguments, C_group &target,
                    const C_host_run_options &options)
 {
@@ -115,4 +118,146 @@ int runHostProgram(const char *programFile, const aql_value &arguments, C_group 
     aql_runner runner(programFile);
     const int code = runner.interpreter().report.return_code;
     return code != 0 ? code : runner.run(arguments);
+}
+
+struct C_host_statements::C_state
+{
+    explicit C_state(C_group &target) : scope(target) {}
+
+    const C_host_run_scope scope;
+    aql_report_state report;
+    std::unordered_map<std::string, aql_value> variables;
+    std::string text;
+
+    bool statement(char *cursor)
+    {
+        char *start = cursor;
+        aql_name_buffer name;
+        std::string kept;
+        if (aql_lex_name(cursor, name) && aql_lex_keyword(cursor, "="))
+            kept = name.data();
+        else
+            cursor = start;
+        aql_value result;
+        if (!value(cursor, result))
+            return false;
+        while (*cursor == ' ' || *cursor == '\t' || *cursor == '\r' || *cursor == '\n')
+            ++cursor;
+        if (*cursor != '\0')
+            return false;
+        if (!kept.empty())
+            variables[kept] = result;
+        return true;
+    }
+
+    bool value(char *&cursor, aql_value &result)
+    {
+        const char first = *aql_skip_blanks(cursor);
+        if (first == '{')
+            return group(++cursor, result);
+        if (first == '"')
+            return string(cursor, result);
+        aql_name_buffer name;
+        if (aql_lex_name(cursor, name))
+            return named(cursor, name.data(), result);
+        return number(cursor, result);
+    }
+
+    bool string(char *&cursor, aql_value &result)
+    {
+        char *begin = nullptr;
+        char *end = nullptr;
+        if (!aql_lex_string_constant(report, cursor, begin, end))
+            return false;
+        *end = '\0';
+        result.set_string(begin);
+        return true;
+    }
+
+    // A constant true or false, a call or a variable.
+    bool named(char *&cursor, std::string_view name, aql_value &result)
+    {
+        if (name == "true" || name == "false") {
+            result.set_boolean(name == "true");
+            return true;
+        }
+        if (aql_lex_keyword(cursor, "("))
+            return call(cursor, name, result);
+        return variable(name, result);
+    }
+
+    bool number(char *&cursor, aql_value &result)
+    {
+        std::int32_t integer = 0;
+        double real = 0.0;
+        switch (aql_lex_number_constant(report, cursor, integer, real, false)) {
+        case aql_number_kind::integer:
+            result.set_integer(integer);
+            return true;
+        case aql_number_kind::real:
+            result.set_real(real);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool group(char *&cursor, aql_value &result)
+    {
+        result.set_group();
+        if (aql_lex_keyword(cursor, "}"))
+            return true;
+        do {
+            aql_value element;
+            if (!value(cursor, element))
+                return false;
+            result.group().append(element);
+        } while (aql_lex_keyword(cursor, ","));
+        return aql_lex_keyword(cursor, "}");
+    }
+
+    bool call(char *&cursor, std::string_view name, aql_value &result)
+    {
+        const aql_function_handler function = hostFunction(name);
+        if (!function)
+            return false;
+        std::vector<aql_value> arguments;
+        if (!aql_lex_keyword(cursor, ")")) {
+            do {
+                if (!value(cursor, arguments.emplace_back()))
+                    return false;
+            } while (aql_lex_keyword(cursor, ","));
+            if (!aql_lex_keyword(cursor, ")"))
+                return false;
+        }
+        aql_value functionValue;
+        function(functionValue, arguments.data(), static_cast<std::int32_t>(arguments.size()),
+                 result);
+        return true;
+    }
+
+    bool variable(std::string_view name, aql_value &result) const
+    {
+        const auto found = variables.find(std::string(name));
+        if (found == variables.end())
+            return false;
+        result = found->second;
+        return true;
+    }
+};
+
+C_host_statements::C_host_statements(C_group &target)
+{
+    registerHostFunctions();
+    // Such a program defines no worlds: its run starts in the base world.
+    DTPrescanWorlds("");
+    state = std::make_unique<C_state>(target);
+}
+
+C_host_statements::~C_host_statements() = default;
+
+bool C_host_statements::run(std::string_view statement)
+{
+    state->text.assign(statement);
+    return state->statement(state->text.data());
 }

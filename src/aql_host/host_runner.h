@@ -2,7 +2,9 @@
 
 #include "aql/values.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 // Runs aql programs with the host functions against a group of a drawing. A restricted run is
 // the one for programs written from drawings that come from outside: such a program may not
@@ -24,3 +26,26 @@ struct C_host_run_options
 // the program's return code (-2 or -3 when it could not be loaded).
 int runHostProgram(const char *programFile, const aql_value &arguments, C_group &target,
                    const C_host_run_options &options = {});
+
+// Runs an import program one statement at a time as a translator writes it, against a group of a
+// drawing: each statement is a call of a host function ("DTCreateLine(...)"), or such a call
+// whose result a variable keeps ("b1 = DTCreateLine(...)"); the arguments are numbers, strings,
+// true and false, groups, variables and such calls, read as the interpreter reads them. Only the
+// variables outlive their statement, so a program of a million elements takes no more memory
+// than the elements it makes, and no other function than a host function is ever called.
+class C_host_statements
+{
+public:
+    explicit C_host_statements(C_group &target);
+    ~C_host_statements();
+    C_host_statements(const C_host_statements &) = delete;
+    C_host_statements &operator=(const C_host_statements &) = delete;
+
+    // Runs the statement; false at the first part of it that is none of these (the calls read
+    // before it have run).
+    bool run(std::string_view statement);
+
+private:
+    struct C_state;
+    std::unique_ptr<C_state> state;
+};

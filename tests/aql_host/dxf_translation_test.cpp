@@ -751,8 +751,11 @@ long callCount(const std::string &program, const std::string &function)
     return count;
 }
 
-TEST(DxfTranslationBounds, HostileFilesAreTranslatedWithinTheirBounds)
+// A bound that stops the work makes the translation one in part; elements left out for their
+// numbers do not.
+TEST(DxfTranslationBounds, HostileFilesAreTranslatedWithinTheirBoundsAndSaySo)
 {
+    const C_dxf_bounds bounds{1000, 20000};
     // A block with a line and three inserts of itself.
     const std::string selfInsert = dxfLines(
         {"0",  "SECTION", "2",  "BLOCKS", "0",  "BLOCK",   "2",  "A",        "70", "0",
@@ -767,6 +770,7 @@ TEST(DxfTranslationBounds, HostileFilesAreTranslatedWithinTheirBounds)
         const char *name;
         std::string dxf;
         long lines;
+        T_dxf_translation translation;
     } cases[] = {
         // A line of a block placed at the scale 1e308 ends at infinity, a line to the largest
         // number far outside any drawing: both are left out.
@@ -779,14 +783,14 @@ TEST(DxfTranslationBounds, HostileFilesAreTranslatedWithinTheirBounds)
               "20", "0",       "41", "1e308",    "0",  "INSERT", "2",  "B",      "10", "0",
               "20", "0",       "0",  "LINE",     "8",  "0",      "10", "0",      "20", "0",
               "11", "1e309",   "21", "0",        "0",  "ENDSEC", "0",  "EOF"}),
-         1},
+         1, T_dxf_translation::whole},
         {"huge vertex count",
          dxfLines({"0",  "SECTION",    "2",  "ENTITIES", "0",  "LWPOLYLINE", "8",  "0",
                    "90", "2000000000", "70", "0",        "10", "0",          "20", "0",
                    "10", "5",          "20", "0",        "0",  "ENDSEC",     "0",  "EOF"}),
-         1},
+         1, T_dxf_translation::whole},
         // Each level triples the copies: the element bound stops it before the depth bound.
-        {"block inserting itself", selfInsert, maxElements},
+        {"block inserting itself", selfInsert, bounds.elements, T_dxf_translation::inPart},
         // Nothing is ever written, so only the bound on the elements looked at stops the
         // tripling before 3^16 copies.
         {"block of nothing but inserts of itself",
@@ -797,12 +801,14 @@ TEST(DxfTranslationBounds, HostileFilesAreTranslatedWithinTheirBounds)
                    "1",  "20",      "0",  "0",        "ENDBLK",       "0",      "ENDSEC",
                    "0",  "SECTION", "2",  "ENTITIES", "0",  "INSERT", "2",      "A",  "10",
                    "0",  "20",      "0",  "0",        "ENDSEC",       "0",      "EOF"}),
-         0},
+         0, T_dxf_translation::inPart},
     };
     for (const auto &c : cases) {
-        const std::optional<std::string> program = translateDxf(c.dxf);
-        ASSERT_TRUE(program) << c.name;
-        EXPECT_EQ(callCount(*program, "DTCreateLine("), c.lines) << c.name;
+        std::string program;
+        const T_dxf_translation translation = translateDxf(
+            c.dxf, [&program](std::string_view statements) { program += statements; }, bounds);
+        EXPECT_EQ(translation, c.translation) << c.name;
+        EXPECT_EQ(callCount(program, "DTCreateLine("), c.lines) << c.name;
     }
 }
 

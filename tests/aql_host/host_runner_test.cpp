@@ -143,4 +143,30 @@ TEST_F(HostRunner, TheCommandLineOpensADrawingOfTheOldFormat)
     EXPECT_EQ(shapes(), std::vector<std::string>({"line 0 0 0 7", "line 0 0 2 0"}));
 }
 
+// Statements run one at a time call host functions and nothing else; a variable keeps a result
+// for the statements after it.
+TEST_F(HostRunner, StatementsRunOneByOneCallOnlyHostFunctions)
+{
+    const std::string touched = (root / "touched").string();
+    C_host_statements statements(*database->getRootGroup());
+    const struct
+    {
+        std::string statement;
+        bool runs;
+    } cases[] = {
+        {"o = DTCreatePointOrigin()", true},
+        {"DTCreateLine(0.0, {\"0\", 0}, DTCreatePointRelative(o, 0, 0, 0, 0, 0), "
+         "DTCreatePointRelative(o, 10, 0, 0, 0, 0), 0, {7}, 0)",
+         true},
+        {"system(\"touch " + touched + "\")", false},
+        {"DTCreateLine(0.0, {\"0\", 0}, p, p, 0, {7}, 0)", false},
+        {"DTCreateLine(0.0, {\"0\", 0}", false},
+        {"o = DTCreatePointOrigin() o", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(statements.run(c.statement), c.runs) << c.statement;
+    EXPECT_FALSE(std::filesystem::exists(touched));
+    EXPECT_EQ(shapes(), std::vector<std::string>({"line 0 0 10 0"}));
+}
+
 } // namespace

@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <istream>
 #include <map>
 #include <numbers>
 #include <sstream>
@@ -296,37 +299,50 @@ std::string number(double value)
 {
     if (std::abs(value) < minMagnitude)
         value = 0;
+    // 15 significant digits, as "%.15g" writes them.
     char text[32];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    return text;
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+    return std::string(text, end.ptr);
 }
 
 // Counts in the file (vertices, knots, control and fit points) make the reader
 // allocate room for them in advance; no count can be larger than the number of
-// lines the file has.
-std::string boundCounts(std::string_view dxf)
+// lines the file has. The reader gets the lines of the head and then those of
+// the file one by one, so the file is not copied.
+class C_bounded_counts : public std::streambuf
 {
-    long lineCount = 1;
-    for (const char c : dxf)
-        lineCount += c == '\n';
-    std::string out;
-    out.reserve(dxf.size());
-    bool countNext = false;
-    std::size_t start = 0;
-    while (start < dxf.size()) {
-        std::size_t end = dxf.find('\n', start);
-        end = end == std::string_view::npos ? dxf.size() : end + 1;
-        const std::string line(dxf.substr(start, end - start));
-        if (countNext && std::atol(line.c_str()) > lineCount)
-            out += std::to_string(lineCount) + "\n";
-        else
-            out += line;
-        const long code = std::atol(line.c_str());
-        countNext = !countNext && ((code >= 72 && code <= 74) || (code >= 90 && code <= 99));
-        start = end;
+public:
+    C_bounded_counts(std::string_view head, std::string_view dxf)
+        : rest(head), file(dxf), lineCount(1 + std::count(dxf.begin(), dxf.end(), '\n'))
+    {
     }
-    return out;
-}
+
+protected:
+    int_type underflow() override
+    {
+        if (rest.empty())
+            std::swap(rest, file);
+        if (rest.empty())
+            return traits_type::eof();
+        std::size_t end = rest.find('\n');
+        end = end == std::string_view::npos ? rest.size() : end + 1;
+        line.assign(rest.substr(0, end));
+        rest.remove_prefix(end);
+        const long value = std::atol(line.c_str());
+        if (countNext && value > lineCount)
+            line = std::to_string(lineCount) + "\n";
+        countNext = !countNext && ((value >= 72 && value <= 74) || (value >= 90 && value <= 99));
+        setg(line.data(), line.data(), line.data() + line.size());
+        return traits_type::to_int_type(line[0]);
+    }
+
+private:
+    std::string_view rest;
+    std::string_view file;
+    const long lineCount;
+    std::string line;
+    bool countNext = false;
+};
 
 // The diameter sign of the program's texts (Windows-1252).
 constexpr unsigned char diameterSign = 0xD8;
@@ -360,7 +376,8 @@ public:
     {
     }
 
-    std::vector<C_shape> drawing;
+    // Takes each element of the drawing once it is complete; the blocks are kept.
+    std::function<void(const C_shape &)> drawn;
     std::map<std::string, std::vector<C_shape>> blocks;
     std::map<std::string, int> layerColours;
     std::map<std::string, std::string> layerLineTypes;
@@ -396,6 +413,14 @@ public:
             extentMin = C_xy{x, y};
         else if (key == "$EXTMAX")
             extentMax = C_xy{x, y};
+    }
+
+    // Hands on the last element of the drawing, which nothing can add to any more.
+    void finish()
+    {
+        if (!drawing.empty())
+            drawn(drawing.back());
+        drawing.clear();
     }
 
     void addLayer(const DL_LayerData &data) override
@@ -647,6 +672,9 @@ private:
 
     DL_Dxf &dxf;
     std::map<std::string, double> styleSlants;
+    // The element of the drawing that is being read: edges, control points and a slant may
+    // still come for it.
+    std::vector<C_shape> drawing;
     std::vector<C_shape> *block = nullptr;
     std::vector<C_shape> ignored;
     C_shape *spline = nullptr;
@@ -708,6 +736,8 @@ private:
     {
         spline = nullptr;
         hatch = nullptr;
+        if (!block)
+            finish();
         target().push_back(made);
     }
 
@@ -938,23 +968,32 @@ struct C_look
 class C_program_writer
 {
 public:
-    C_program_writer(const C_dxf_reader &reader, const C_dxf_bounds &bounds)
-        : reader(reader), bounds(bounds)
+    C_program_writer(const C_dxf_reader &reader, const C_dxf_bounds &bounds,
+                     const T_program_sink &sink)
+        : reader(reader), bounds(bounds), sink(sink)
     {
+        sink("o = DTCreatePointOrigin()\n");
     }
 
-    std::string write()
+    // The calls of an element of the drawing, handed on at once.
+    void write(const C_shape &shape)
     {
-        out << "o = DTCreatePointOrigin()\n";
         const double scale = millimetresPerUnit(reader.units);
-        writeShapes(reader.drawing, C_placement{scale, 0, 0, scale, 0, 0}, 0, nullptr);
-        return out.str();
+        writeShape(shape, C_placement{scale, 0, 0, scale, 0, 0}, 0, nullptr);
+        sink(out.view());
+        out.str({});
     }
+
+    // Whether a bound left elements out: the inserts nested too deep, or all elements once the
+    // count of elements written or looked at reached its bound.
+    bool cut() const { return boundReached; }
 
 private:
     const C_dxf_reader &reader;
     const C_dxf_bounds bounds;
+    const T_program_sink &sink;
     std::ostringstream out;
+    bool boundReached = false;
     std::string currentLayer;
     bool layerChosen = false;
     int currentLineWeight = 0;
@@ -965,24 +1004,42 @@ private:
     void writeShapes(const std::vector<C_shape> &shapes, const C_placement &placement, int depth,
                      const C_look *owner)
     {
-        for (const C_shape &shape : shapes) {
-            if (written >= bounds.elements || ++visited > bounds.visits)
+        for (const C_shape &shape : shapes)
+            if (!writeShape(shape, placement, depth, owner))
                 return;
-            const C_look look = lookOf(shape, owner);
-            if (shape.kind == T_shape::hatch) {
-                writeHatch(shape, placement, look);
-                continue;
-            }
-            const std::vector<C_xy> points = placedPoints(shape.points, placement);
-            if (!drawable(shape, points))
-                continue;
-            if (shape.kind == T_shape::insert)
-                writeInsert(shape, points, depth, look);
-            else if (shape.kind == T_shape::dimension)
-                writeDimension(shape, points, placement, depth, look);
-            else
-                writeElement(shape, points, look, 0);
+    }
+
+    // False when a bound stops the work.
+    bool writeShape(const C_shape &shape, const C_placement &placement, int depth,
+                    const C_look *owner)
+    {
+        if (!withinBounds())
+            return false;
+        const C_look look = lookOf(shape, owner);
+        if (shape.kind == T_shape::hatch) {
+            writeHatch(shape, placement, look);
+            return true;
         }
+        const std::vector<C_xy> points = placedPoints(shape.points, placement);
+        if (!drawable(shape, points))
+            return true;
+        if (shape.kind == T_shape::insert)
+            writeInsert(shape, points, depth, look);
+        else if (shape.kind == T_shape::dimension)
+            writeDimension(shape, points, placement, depth, look);
+        else
+            writeElement(shape, points, look, 0);
+        return true;
+    }
+
+    // Counts one more element looked at: false, and the translation cut, when the bound of the
+    // elements written or of those looked at is reached.
+    bool withinBounds()
+    {
+        if (written < bounds.elements && ++visited <= bounds.visits)
+            return true;
+        boundReached = true;
+        return false;
     }
 
     // Finite points of a drawing's size; an ellipse that a placement pressed flat is left out.
@@ -1017,8 +1074,12 @@ private:
                      const C_look &look)
     {
         const auto block = reader.blocks.find(insert.block);
-        if (depth >= maxInsertDepth || block == reader.blocks.end())
+        if (block == reader.blocks.end())
             return;
+        if (depth >= maxInsertDepth) {
+            boundReached = true;
+            return;
+        }
         const C_xy at = points[0];
         const C_placement placement{points[1].x - at.x,
                                     points[2].x - at.x,
@@ -1182,7 +1243,7 @@ private:
         }
         C_shape insert = dimension;
         insert.points = {{0, 0}, {1, 0}, {0, 1}};
-        writeInsert(insert, placed(insert, placement), depth, look);
+        writeInsert(insert, placedPoints(insert.points, placement), depth, look);
     }
 
     static bool measuresSomething(T_measure measure, const std::vector<C_xy> &p)
@@ -1197,7 +1258,7 @@ private:
             return distance(p[0], p[1]) > least;
         case T_measure::angle2Lines:
             // Lines without a vertex have no angle between them.
-            return std::abs(cross(p[0], p[1], p[2], p[3])) >
+            return std::abs(across(p[0], p[1], p[2], p[3])) >
                    least * distance(p[0], p[1]) * distance(p[2], p[3]);
         case T_measure::angle3Points:
             return distance(p[0], p[1]) > least && distance(p[0], p[2]) > least;
@@ -1210,9 +1271,9 @@ private:
     {
         return ((b.x - a.x) * (d.x - c.x) + (b.y - a.y) * (d.y - c.y)) / distance(c, d);
     }
-    static double cross(C_xy a, C_xy b, C_xy c, C_xy d)
+    static double across(C_xy a, C_xy b, C_xy c, C_xy d)
     {
-        return (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
+        return cross(minus(b, a), minus(d, c));
     }
 
     static double degreesFrom(C_xy from, C_xy to)
@@ -1394,7 +1455,7 @@ private:
         chooseLayer(look.layer);
         for (const C_shape &edge : hatch.edges) {
             const std::vector<C_xy> points = placedPoints(edge.points, placement);
-            if (written >= bounds.elements || ++visited > bounds.visits)
+            if (!withinBounds())
                 return;
             if (!drawable(edge, points))
                 continue;
@@ -1498,25 +1559,40 @@ T_dxf_form dxfForm(std::string_view dxf)
                                                           : T_dxf_form::cutShort;
 }
 
-std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds,
-                                        C_dxf_extent *extent)
+T_dxf_translation translateDxf(std::string_view dxf, const T_program_sink &sink,
+                               const C_dxf_bounds &bounds, C_dxf_extent *extent)
 {
     if (dxfForm(dxf) == T_dxf_form::binary)
-        return std::nullopt;
+        return T_dxf_translation::notDxf;
     // dxflib takes the unit of an MTEXT's rotation from the version of the dxflib that wrote
     // the file, named in a comment, and has no version without one: the file is read as one of
     // the present version unless a comment of its own names another.
-    std::istringstream in("999\ndxflib " DL_VERSION "\n" + boundCounts(dxf));
+    C_bounded_counts lines("999\ndxflib " DL_VERSION "\n", dxf);
+    std::istream in(&lines);
     DL_Dxf dxfReader;
     C_dxf_reader reader(dxfReader, hatchPatterns(dxf));
+    C_program_writer writer(reader, bounds, sink);
+    reader.drawn = [&writer](const C_shape &shape) { writer.write(shape); };
     try {
         // Bytes without a single section are no DXF drawing.
         if (!dxfReader.in(in, &reader) || reader.sections == 0)
-            return std::nullopt;
+            return T_dxf_translation::notDxf;
     } catch (const std::exception &) {
-        return std::nullopt;
+        return T_dxf_translation::notDxf;
     }
     if (extent)
         *extent = extentOf(reader);
-    return C_program_writer(reader, bounds).write();
+    reader.finish();
+    return writer.cut() ? T_dxf_translation::inPart : T_dxf_translation::whole;
+}
+
+std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds)
+{
+    std::string program;
+    const T_program_sink append = [&program](std::string_view statements) {
+        program += statements;
+    };
+    if (translateDxf(dxf, append, bounds) == T_dxf_translation::notDxf)
+        return std::nullopt;
+    return program;
 }

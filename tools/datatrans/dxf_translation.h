@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,11 +16,11 @@
 // elements and inserts of blocks are looked at (blocks that insert each other
 // would otherwise multiply the work without writing anything), counts in the file never
 // allocate beyond its size, and elements with coordinates that are not finite
-// numbers are left out.
+// numbers are left out. A bound that stops the work makes the translation one in part.
 
 inline constexpr int maxInsertDepth = 16;
-inline constexpr long maxElements = 200000;
-inline constexpr long maxVisits = 1000000;
+inline constexpr long maxElements = 2000000;
+inline constexpr long maxVisits = 4000000;
 
 // How many elements a translation writes and looks at, at most.
 struct C_dxf_bounds
@@ -41,7 +42,24 @@ struct C_dxf_extent
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
 
+// Where the program goes while the file is read: a few whole statements at a time, each ending
+// with a line feed, the elements of the drawing as they come.
+using T_program_sink = std::function<void(std::string_view statements)>;
+
+enum class T_dxf_translation
+{
+    notDxf,
+    whole,
+    // A bound stopped the work: the program holds the part of the drawing within it.
+    inPart,
+};
+
+// Hands the aql program to the sink; a drawing that turns out not to be one the reader accepts
+// may have sent statements before. A binary DXF drawing is refused at once.
+// The extent, when asked for, is set as well.
+T_dxf_translation translateDxf(std::string_view dxf, const T_program_sink &sink,
+                               const C_dxf_bounds &bounds = {}, C_dxf_extent *extent = nullptr);
+
 // The aql program; empty when the bytes are not a DXF drawing that the reader
-// accepts, and at once for a binary DXF drawing. The extent, when asked for, is set as well.
-std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds = {},
-                                        C_dxf_extent *extent = nullptr);
+// accepts, and at once for a binary DXF drawing.
+std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds = {});

@@ -9,7 +9,9 @@
 // 2 for a translation this build does not have (writing DWG) or a wrong command line, 4 when
 // the IGES file was written without entities, as the drawing holds no curve or point. A
 // binary DXF drawing is refused at once; a source that ends before its end mark is
-// translated as far as it goes, with a warning. It answers to the name dwgconv as well.
+// translated as far as it goes, with a warning and status 5, and one whose blocks nest too deep
+// or that holds too many elements as far as the bounds go, with a warning and status 6. It
+// answers to the name dwgconv as well, and ends itself after a bound of processor time.
 
 #include "dxf_translation.h"
 #include "translator_reading.h"
@@ -19,8 +21,10 @@
 #include "iges_export.h"
 #include "iges_import.h"
 #include "iges_program.h"
+#include "platform/programs.h"
 #include "settings/layer_table.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -29,6 +33,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <string_view>
 
 namespace {
 
@@ -120,10 +125,48 @@ int translateIgesOf(const char *source, const char *program)
     return 0;
 }
 
+// The import program of the DXF drawing source (read from the file named) into the file program.
+int writeImportProgram(const char *name, const std::string &source, const char *program)
+{
+    const T_dxf_form form = dxfForm(source);
+    if (form == T_dxf_form::binary) {
+        std::cerr << "datatrans: " << name
+                  << " is a binary DXF drawing; only DXF drawings in text form are read\n";
+        return 1;
+    }
+    std::ofstream out(program, std::ios::binary);
+    const T_dxf_translation translation =
+        translateDxf(source, [&out](std::string_view statements) { out << statements; });
+    if (translation == T_dxf_translation::notDxf) {
+        out.close();
+        std::remove(program);
+        std::cerr << "datatrans: " << name
+                  << " is not a readable DXF drawing (this build reads no DWG)\n";
+        return 1;
+    }
+    if (!out.flush()) {
+        std::cerr << "datatrans: cannot write " << program << "\n";
+        return 1;
+    }
+    if (translation == T_dxf_translation::inPart) {
+        std::cerr << "datatrans: " << name
+                  << " nests its blocks too deep or holds too many elements: only the part "
+                     "within the bounds was read\n";
+        return 6;
+    }
+    if (form == T_dxf_form::cutShort) {
+        std::cerr << "datatrans: " << name
+                  << " ends before its end mark: only the part before the cut was read\n";
+        return 5;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    limitProcessorTime(converterSeconds);
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "-dwgout") {
         std::cerr << "datatrans: DWG is not written here: this build has no library for it, "
@@ -147,24 +190,5 @@ int main(int argc, char **argv)
         std::cerr << "datatrans: cannot read " << argv[3] << "\n";
         return 1;
     }
-    const T_dxf_form form = dxfForm(*source);
-    if (form == T_dxf_form::binary) {
-        std::cerr << "datatrans: " << argv[3]
-                  << " is a binary DXF drawing; only DXF drawings in text form are read\n";
-        return 1;
-    }
-    const std::optional<std::string> program = translateDxf(*source);
-    if (!program) {
-        std::cerr << "datatrans: " << argv[3]
-                  << " is not a readable DXF drawing (this build reads no DWG)\n";
-        return 1;
-    }
-    if (!writeFile(argv[4], *program)) {
-        std::cerr << "datatrans: cannot write " << argv[4] << "\n";
-        return 1;
-    }
-    if (form == T_dxf_form::cutShort)
-        std::cerr << "datatrans: " << argv[3]
-                  << " ends before its end mark: only the part before the cut was read\n";
-    return 0;
+    return writeImportProgram(argv[3], *source, argv[4]);
 }

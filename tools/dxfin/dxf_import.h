@@ -5,10 +5,10 @@
 #include <string_view>
 
 // The DXF import: a DXF drawing becomes a drawing file of the program. The translator turns the
-// DXF drawing into an import program of host-function calls, the program runs restricted (no
-// shell, no other programs, no file written) into a new drawing, and that drawing is saved. The
-// elements keep the coordinates (in millimetres), layers and colours of the DXF file; the drawing
-// area covers them and the extent the file gives.
+// DXF drawing into an import program of host-function calls, its statements run one by one as
+// they are written into a new drawing (they call host functions and nothing else), and that
+// drawing is saved. The elements keep the coordinates (in millimetres), layers and colours of the
+// DXF file; the drawing area covers them and the extent the file gives.
 
 enum class T_dxfin_result
 {
@@ -18,6 +18,9 @@ enum class T_dxfin_result
     binaryDxf = 4,
     // The file ends before its end mark: the drawing holds what came before the cut.
     writtenInPart = 5,
+    // A bound of the translation (the depth of nested blocks, the count of elements) left
+    // elements out: the drawing holds those within it.
+    boundReached = 6,
 };
 
 // Writes the DXF drawing as the drawing file target. The current drawing of the process stays

@@ -1,18 +1,22 @@
 // dxfin SOURCE TARGET [-sw] [-Z]: writes the DXF drawing SOURCE as the drawing file TARGET. The
 // options are taken and have no effect. Exit status 0 when the drawing file was written, 1 when
 // the source cannot be read or is no DXF drawing, 2 when the drawing file cannot be written, 3
-// for a wrong command line, 4 for a binary DXF drawing, which is not read, and 5 when the drawing
-// file was written from the part of a source that ends before its end mark.
+// for a wrong command line, 4 for a binary DXF drawing, which is not read, 5 when the drawing
+// file was written from the part of a source that ends before its end mark, and 6 when it was
+// written without the elements beyond a bound of the translation (blocks nested too deep, too
+// many elements). The converter ends itself after a bound of processor time.
 
 #include "dxf_import.h"
+#include "platform/programs.h"
 #include "settings/settings.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -31,6 +35,20 @@ bool validCommandLine(int argc, char **argv)
     return true;
 }
 
+// The bytes of the file, read at once into a string of their size.
+std::optional<std::string> readFile(const std::string &path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    std::ifstream in(path, std::ios::binary);
+    if (error || !in)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -39,18 +57,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: dxfin <source.dxf> <target> [-sw] [-Z]\n");
         return 3;
     }
+    limitProcessorTime(converterSeconds);
     // The settings make the user folder the working folder; the files are named from the folder
     // the converter was started in.
     const std::string source = std::filesystem::absolute(argv[1]).string();
     const std::string target = std::filesystem::absolute(argv[2]).string();
     settings();
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> dxf = readFile(source);
+    if (!dxf) {
         std::fprintf(stderr, "dxfin: cannot read %s\n", argv[1]);
         return 1;
     }
-    const std::string dxf{std::istreambuf_iterator<char>(in), {}};
-    switch (writeDxfAsDrawing(dxf, target.c_str())) {
+    switch (writeDxfAsDrawing(*dxf, target.c_str())) {
     case T_dxfin_result::written:
         return 0;
     case T_dxfin_result::notDxf:
@@ -66,6 +84,12 @@ int main(int argc, char **argv)
                      "dxfin: %s ends before its end mark: only the part before the cut was read\n",
                      argv[1]);
         return 5;
+    case T_dxfin_result::boundReached:
+        std::fprintf(stderr,
+                     "dxfin: %s nests its blocks too deep or holds too many elements: only the "
+                     "part within the bounds was read\n",
+                     argv[1]);
+        return 6;
     default:
         std::fprintf(stderr, "dxfin: cannot write %s\n", argv[2]);
         return 2;

@@ -585,7 +585,7 @@ void C_dxf_export::writeCentreLines(C_attr_geometric &curve, const std::array<C_
 {
     DL_Attributes look = attributesOf(curve);
     look.setLinetype(lineTypeName(centreLineType));
-    look.setWidth(lineWeight(1));
+    look.setWidth(penLineWeight(1));
     for (const auto &[from, to] : {std::pair(ends[1], ends[0]), std::pair(ends[2], ends[3])})
         dxf.writeLine(writer, DL_LineData(from.x, from.y, 0.0, to.x, to.y, 0.0), look);
 }
