@@ -22,10 +22,9 @@ constexpr int dxfTranslatorMode = 10;
 constexpr int messageNotSaved = 1094;   // the drawing's name, ":\n" and message 94
 constexpr int messageBinaryDxf = 1580;
 constexpr int messageDxfReadInPart = 1581;
-// The statuses of "dxfin" for a binary DXF file and for a drawing written from a file that ends
-// early.
+constexpr int messageDxfBeyondBounds = 1582;
+// The status of "dxfin" for a binary DXF file.
 constexpr int dxfinBinary = 4;
-constexpr int dxfinReadInPart = 5;
 
 // The DXF switch variant adds "-sw" to the converters' arguments.
 int runDxfConverter(const char *program, std::vector<std::string> arguments)
@@ -57,9 +56,9 @@ int writeTitleBlock(const C_string &target)
                : messageNotSaved;
 }
 
-// "dxfin" writes the DXF file source as the drawing file target. A binary DXF file is not read
-// and a file that ends before its end mark is read in part: the user is told, with the file's
-// name.
+// "dxfin" writes the DXF file source as the drawing file target. A binary DXF file is not read,
+// and a file that ends before its end mark or whose blocks nest too deep or that holds too many
+// elements is read in part: the user is told, with the file's name.
 int convertFromDxf(const C_string &source, const C_string &target)
 {
     if (!isOnSearchPath("dxfin"))
@@ -67,12 +66,19 @@ int convertFromDxf(const C_string &source, const C_string &target)
     const int status = runDxfConverter("dxfin", {fullPath(source), fullPath(target)});
     if (status == dxfinBinary)
         C_message(2, source.c_str(), 2, ": ", 1, messageBinaryDxf, 0).show();
-    if (status == dxfinReadInPart)
-        C_message(2, source.c_str(), 2, ": ", 1, messageDxfReadInPart, 0).show();
-    return status == dxfinReadInPart ? 0 : status;
+    return tellDxfReadInPart(status, source) ? 0 : status;
 }
 
 } // namespace
+
+bool tellDxfReadInPart(int status, const C_string &source)
+{
+    if (status != dxfReadInPart && status != dxfBeyondBounds)
+        return false;
+    const int message = status == dxfReadInPart ? messageDxfReadInPart : messageDxfBeyondBounds;
+    C_message(2, source.c_str(), 2, ": ", 1, message, 0).show();
+    return true;
+}
 
 // "dxfout", the drawing file, the target and the language letter.
 int runDxfout(const std::string &drawing, const C_string &target)

@@ -18,6 +18,16 @@ int runDxfout(const std::string &drawing, const C_string &target);
 // messageDxfNotWritten when the temporary file or the converter failed.
 int writeDxfFile(const C_string &target);
 
+// The statuses of "dxfin", and of "datatrans" reading DXF, for a drawing written from a file that
+// ends before its end mark and for one written without what lies beyond a bound of the
+// translation (blocks nested too deep, too many elements).
+inline constexpr int dxfReadInPart = 5;
+inline constexpr int dxfBeyondBounds = 6;
+
+// Tells the user, naming the DXF file, why a converter's status says the drawing was read in
+// part; answers whether it was.
+bool tellDxfReadInPart(int status, const C_string &source);
+
 // Installs the writers of the DXF output mode, of the title block (mode 7: the outside program
 // "kopfout" on the drawing written as for the DXF export) and of DXF through the translator
 // (mode 10: "datatrans" or "dwgconv" on the translator file), each answering 1094 (the drawing's

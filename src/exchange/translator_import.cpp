@@ -5,6 +5,7 @@
 #include "aql_host/host_state.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
+#include "exchange/dxf_converter.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 
@@ -244,7 +245,8 @@ int runTranslatorImport(int outputMode, const C_string &source, C_group &target,
     }
     C_string options;
     findInFolders(" datatranslator", optionFileOf(outputMode, user), options);
-    if (translate(outputMode, translated, files, options) != 0)
+    const int status = translate(outputMode, translated, files, options);
+    if (status != 0 && status != dxfReadInPart && status != dxfBeyondBounds)
         return user == T_translator_user::load ? messageCannotTranslate : messageTranslatorFailed;
     readOptionFile(options, user);
     const aql_value arguments = argumentGroup();
@@ -252,5 +254,8 @@ int runTranslatorImport(int outputMode, const C_string &source, C_group &target,
     C_host_run_options restricted;
     restricted.restricted = true;
     const int code = runHostProgram(files.program.c_str(), arguments, target, restricted);
-    return code == -2 || code == -3 ? messageCannotTranslate : 0;
+    if (code == -2 || code == -3)
+        return messageCannotTranslate;
+    tellDxfReadInPart(status, source);
+    return 0;
 }

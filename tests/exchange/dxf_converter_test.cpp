@@ -30,7 +30,8 @@ protected:
     {
         SavingTest::SetUp();
         writeLib("messages_qt", (std::string(savingCatalogue) +
-                                 "57\tDXF NOT WRITTEN\n1580\tBINARY\n1581\tIN PART\n")
+                                 "57\tDXF NOT WRITTEN\n1580\tBINARY\n1581\tIN PART\n"
+                                 "1582\tBEYOND\n")
                                     .c_str());
         fs::create_directories(root / "bin");
         setenv("PATH", ((root / "bin").string() + ":" + std::getenv("PATH")).c_str(), 1);
@@ -127,7 +128,7 @@ TEST_F(DxfConverterTest, AFailedConverterFailsTheSaveOrTheCopy)
 }
 
 // The import tells the user, with the file's name, that "dxfin" refused a binary DXF file or
-// read a cut one in part; the part read is the converted drawing.
+// read one in part, cut short or cut at a bound; the part read is the converted drawing.
 TEST_F(DxfConverterTest, TheImportNamesABinaryDxfFileAndOneReadInPart)
 {
     const struct
@@ -138,6 +139,7 @@ TEST_F(DxfConverterTest, TheImportNamesABinaryDxfFileAndOneReadInPart)
     } cases[] = {
         {4, 4, {"plan.dxf: BINARY"}},
         {5, 0, {"plan.dxf: IN PART"}},
+        {6, 0, {"plan.dxf: BEYOND"}},
         {0, 0, {}},
         {1, 1, {}},
     };

@@ -16,9 +16,11 @@
 #include "settings/file_folders.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
+#include "support/dxf_samples.h"
 #include "support/environment_guard.h"
 #include "support/recording_launcher.h"
 #include "support/recording_window.h"
+#include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
 
@@ -27,6 +29,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <sstream>
@@ -245,6 +248,41 @@ TEST_F(TranslatorImportTest, TheTranslatorReadsADxfFileWithItsByteB1As7F)
     auto *text = dynamic_cast<C_text *>(it.next());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(text->getParams().text.c_str()), "5\x7f" "1\n");
+    EXPECT_EQ(leftOvers(), std::vector<std::string>());
+}
+
+// A DXF file that the translator reads only in part, cut short or nested too deep, is imported as
+// far as it goes, and the user is told why with the file's name.
+TEST_F(TranslatorImportTest, ADxfFileReadInPartIsImportedAndNamedWithTheReason)
+{
+    writeLib("messages_qt", "1581\tIN PART\n1582\tBEYOND\n");
+    std::ifstream in(writeDxf("part.dxf"), std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), {}};
+    const struct
+    {
+        const char *name;
+        std::string dxf;
+        int elements;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"cut.dxf", whole.substr(0, whole.rfind("EOF")), 2, {"IN PART"}},
+        {"deep.dxf", dxfBlockChain(17), 16, {"BEYOND"}},
+        {"whole.dxf", whole, 2, {}},
+    };
+    for (const auto &c : cases) {
+        const std::string file = (root / c.name).string();
+        std::ofstream(file, std::ios::binary) << c.dxf;
+        C_scripted_shell shell;
+        C_group group;
+        EXPECT_EQ(runTranslatorImport(10, file.c_str(), group, T_translator_user::group), 0)
+            << c.name;
+        // The group counts itself.
+        EXPECT_EQ(group.countElements(), c.elements + 1) << c.name;
+        std::vector<std::string> expected;
+        for (const std::string &message : c.messages)
+            expected.push_back(file + ": " + message);
+        EXPECT_EQ(shell.messages, expected) << c.name;
+    }
     EXPECT_EQ(leftOvers(), std::vector<std::string>());
 }
 
