@@ -31,7 +31,7 @@ protected:
         const std::filesystem::path script = root / "write.py";
         const std::filesystem::path dxf = root / "drawing.dxf";
         std::ofstream(script) << "import sys, ezdxf\n"
-                                 "doc = ezdxf.new('R2010', setup=True)\n"
+                                 "doc = ezdxf.new('R2010', setup=True, units=4)\n"
                                  "msp = doc.modelspace()\n"
                                  "a = {'layer': 'dims'}\n"
                               << statements << "doc.saveas(sys.argv[1])\n";

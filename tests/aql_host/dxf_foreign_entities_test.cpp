@@ -111,12 +111,14 @@ TEST_F(DxfForeignEntities, SolidsAndTracesArriveAsFilledAreasOfTheirCorners)
     }
 }
 
-// Every closed filled arrowhead of a dimension of another program is an insert of a block
-// holding a SOLID; the dimension's block places the arrowheads at its two ends.
-TEST_F(DxfForeignEntities, TheFilledArrowheadsOfAForeignDimensionArrive)
+// Every closed filled arrowhead of another program, as a dimension's or a leader's block places
+// it, is an insert of a block holding a SOLID.
+TEST_F(DxfForeignEntities, TheFilledArrowheadsOfAForeignDrawingArrive)
 {
-    import(foreignDxf("msp.add_linear_dim(base=(0, 10), p1=(0, 0), p2=(50, 0), "
-                      "dimstyle='Standard', dxfattribs={'color': 5}).render()"));
+    import(foreignDxf("from ezdxf.render.arrows import ARROWS\n"
+                      "for tip, turn in (((0, 10), 180), ((50, 10), 0)):\n"
+                      "    msp.add_arrow_blockref(ARROWS.closed_filled, tip, size=0.25, "
+                      "rotation=turn, dxfattribs={'color': 5})"));
     const std::vector<C_plane *> arrowheads = planes();
     ASSERT_EQ(arrowheads.size(), 2U);
     std::vector<double> tips;
