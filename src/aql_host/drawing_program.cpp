@@ -57,19 +57,21 @@ int runProgramOnDrawing(const C_drawing_program &run, int count, const char *con
         return drawingNotOpened;
     code = runHostProgram(run.program, aql_word_group(count, words),
                           *drawing.database.getRootGroup(), run.options);
-    if (run.save && saveDrawing(run.save, 1, 1, 0) != 0)
+    if (run.save && (run.area ? saveCoveringItsElements(run.save, *drawing.database.getRootGroup(),
+                                                        *run.area)
+                              : saveDrawing(run.save, 1, 1, 0)) != 0)
         return drawingNotSaved;
     return 0;
 }
 
 int writeNewDrawing(const char *target,
-                    const std::function<bool(C_group &root, C_box &area)> &work)
+                    const std::function<std::optional<C_box>(C_group &root)> &work)
 {
     registerElementClasses();
     C_current_drawing_scope drawing;
     C_group &root = *drawing.database.getRootGroup();
-    C_box area('i');
-    if (work(root, area) && saveCoveringItsElements(target, root, area) != 0)
+    const std::optional<C_box> box = work(root);
+    if (box && saveCoveringItsElements(target, root, *box) != 0)
         return drawingNotSaved;
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "foundation/geometry.h"
 
 #include <functional>
+#include <optional>
 
 // A host program run against a drawing file without a window: the drawing is opened (or a new
 // one begun), the program adds its elements to the drawing's root group, and the drawing is
@@ -14,6 +15,10 @@ struct C_drawing_program
     const char *program = nullptr;
     const char *drawing = nullptr;   // null: a new, empty drawing
     const char *save = nullptr;      // null: nothing is saved
+    // Not null: the saved drawing's drawing area is the box of its elements, widened to this
+    // box (which may be empty), as for a drawing that came from outside; the settings keep
+    // their own drawing area.
+    const C_box *area = nullptr;
     C_host_run_options options;
 };
 
@@ -27,10 +32,9 @@ int runProgramOnDrawing(const C_drawing_program &run, int count, const char *con
                         int &code);
 
 // Makes a new, empty drawing current for the time of the work, which adds its elements to the
-// drawing's root group and may give a box (empty at first) the drawing covers, and saves it as
-// target when the work answers true, as a drawing that came from outside: its drawing area is the
-// box of its elements widened to that box (the settings keep their own drawing area). Answers
+// drawing's root group and answers a box, or none when nothing is to be saved; the drawing is
+// saved as target with the drawing area that covers its elements and that box. Answers
 // drawingNotSaved (the message was shown), else 0; the drawing that was current before is
 // current again.
 int writeNewDrawing(const char *target,
-                    const std::function<bool(C_group &root, C_box &area)> &work);
+                    const std::function<std::optional<C_box>(C_group &root)> &work);

@@ -139,11 +139,7 @@ struct C_host_statements::C_state
         else
             cursor = start;
         aql_value result;
-        if (!value(cursor, result))
-            return false;
-        while (*cursor == ' ' || *cursor == '\t' || *cursor == '\r' || *cursor == '\n')
-            ++cursor;
-        if (*cursor != '\0')
+        if (!value(cursor, result) || *aql_skip_blanks(cursor) != '\0')
             return false;
         if (!kept.empty())
             variables[kept] = result;

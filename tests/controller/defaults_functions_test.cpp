@@ -370,10 +370,6 @@ const FunctionCase switchCases[] = {
          EXPECT_EQ(d.getOutputMode(), 9);
          EXPECT_EQ(d.getDwgConverterVariant(), 1);
      })},
-    {"DXF translator output", 383, "", nullptr, {}, 0,
-     settingsAre([](C_defaults &d) { EXPECT_EQ(d.getOutputMode(), 10); })},
-    {"IGES translator output", 384, "", nullptr, {}, 0,
-     settingsAre([](C_defaults &d) { EXPECT_EQ(d.getOutputMode(), 11); })},
     {"sheet thickness", 299, "", nullptr, {}, 0,
      settingsAre([](C_defaults &d) { EXPECT_EQ(d.getSheetThickness(), 0.01); })},
     {"nothing to do", 165, "", nullptr, {}, 0, nullptr},

@@ -3,6 +3,7 @@
 #include "database/group.h"
 #include "elements/line.h"
 #include "settings/file_folders.h"
+#include "settings/settings.h"
 #include "support/dxf_lines.h"
 #include "support/environment_guard.h"
 #include "support/started_program.h"
@@ -175,6 +176,13 @@ TEST_F(DxfExportMenuTest, TheIgesTranslatorOutputSavesTheDrawingAsIgesThroughThe
     EXPECT_EQ(frame().titleField().textEdit()->toPlainText(), QStringLiteral("IGES-Ausgabe"));
 
     saveAndExpectTheLineAsIges("      -3       7      -5");
+    click(10, 153);
+    EXPECT_EQ(furtherEntry(10, 384)->getState(), 0);
+
+    // A key bound to the function presses the entry as well.
+    settings().execute(384, "");
+    handleEvents();
+    EXPECT_EQ(furtherEntry(10, 384)->getState(), 1);
     click(10, 153);
 }
 

@@ -1470,12 +1470,16 @@ private:
             return;
         }
         for (const C_hatch_family &family : hatch.families) {
-            if (written >= bounds.elements)
+            if (written >= bounds.elements) {
+                boundReached = true;
                 return;
+            }
             if (&family != &hatch.families.front()) {
                 visited += static_cast<long>(names.size());
-                if (visited > bounds.visits)
+                if (visited > bounds.visits) {
+                    boundReached = true;
                     return;
+                }
             }
             const C_hatch_family lines = placedFamily(family, placement);
             if (usable(lines.spacing) && lines.spacing > 0 && usable(lines.angle))
@@ -1580,19 +1584,20 @@ T_dxf_translation translateDxf(std::string_view dxf, const T_program_sink &sink,
     } catch (const std::exception &) {
         return T_dxf_translation::notDxf;
     }
+    reader.finish();
     if (extent)
         *extent = extentOf(reader);
-    reader.finish();
     return writer.cut() ? T_dxf_translation::inPart : T_dxf_translation::whole;
 }
 
-std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds)
+std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds,
+                                        C_dxf_extent *extent)
 {
     std::string program;
     const T_program_sink append = [&program](std::string_view statements) {
         program += statements;
     };
-    if (translateDxf(dxf, append, bounds) == T_dxf_translation::notDxf)
+    if (translateDxf(dxf, append, bounds, extent) == T_dxf_translation::notDxf)
         return std::nullopt;
     return program;
 }

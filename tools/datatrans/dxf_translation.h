@@ -55,11 +55,12 @@ enum class T_dxf_translation
 };
 
 // Hands the aql program to the sink; a drawing that turns out not to be one the reader accepts
-// may have sent statements before. A binary DXF drawing is refused at once.
-// The extent, when asked for, is set as well.
+// may have sent statements before. A binary DXF drawing is refused at once. The extent, when
+// asked for, is set as well.
 T_dxf_translation translateDxf(std::string_view dxf, const T_program_sink &sink,
                                const C_dxf_bounds &bounds = {}, C_dxf_extent *extent = nullptr);
 
 // The aql program; empty when the bytes are not a DXF drawing that the reader
-// accepts, and at once for a binary DXF drawing.
-std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds = {});
+// accepts, and at once for a binary DXF drawing. The extent, when asked for, is set as well.
+std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds = {},
+                                        C_dxf_extent *extent = nullptr);

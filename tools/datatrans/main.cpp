@@ -9,9 +9,9 @@
 // 2 for a translation this build does not have (writing DWG) or a wrong command line, 4 when
 // the IGES file was written without entities, as the drawing holds no curve or point. A
 // binary DXF drawing is refused at once; a source that ends before its end mark is
-// translated as far as it goes, with a warning and status 5, and one whose blocks nest too deep
-// or that holds too many elements as far as the bounds go, with a warning and status 6. It
-// answers to the name dwgconv as well, and ends itself after a bound of processor time.
+// translated as far as it goes, with a warning and status 5, and one whose blocks nest too
+// deep or that holds too many elements as far as the bounds go, with a warning and status 6.
+// It answers to the name dwgconv as well, and ends itself after a bound of processor time.
 
 #include "dxf_translation.h"
 #include "translator_reading.h"
@@ -32,8 +32,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "aql_host/drawing_program.h"
 #include "aql_host/host_runner.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -37,20 +38,22 @@ T_dxfin_result writeDxfAsDrawing(std::string_view dxf, const char *target,
     if (form == T_dxf_form::binary)
         return T_dxfin_result::binaryDxf;
     // The translator's statements run as it writes them: no program is kept, in text or as a
-    // tree, whatever the size of the drawing. The drawing area covers what the drawing holds and
-    // the extent the file gives, so that the whole drawing is shown and printed.
+    // tree, whatever the size of the drawing.
     T_dxf_translation translation = T_dxf_translation::notDxf;
-    const int saved = writeNewDrawing(target, [&](C_group &root, C_box &area) {
+    const int saved = writeNewDrawing(target, [&](C_group &root) -> std::optional<C_box> {
         C_statement_lines lines(root);
         C_dxf_extent extent;
         translation = translateDxf(
             dxf, [&lines](std::string_view statements) { lines.run(statements); }, bounds,
             &extent);
-        if (extent.known)
-            area = C_box(extent.minX, extent.minY, extent.maxX, extent.maxY);
-        if (!lines.understood)
+        if (!lines.understood || translation == T_dxf_translation::notDxf) {
             translation = T_dxf_translation::notDxf;
-        return translation != T_dxf_translation::notDxf;
+            return std::nullopt;
+        }
+        // The drawing area covers what the drawing holds, so that the whole drawing is shown
+        // and printed.
+        return extent.known ? C_box(extent.minX, extent.minY, extent.maxX, extent.maxY)
+                            : C_box('i');
     });
     if (translation == T_dxf_translation::notDxf)
         return T_dxfin_result::notDxf;
