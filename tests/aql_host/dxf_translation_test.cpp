@@ -278,7 +278,8 @@ std::string drawingOf(std::initializer_list<const char *> entities)
 
 // An entity lies in the plane its extrusion direction gives: seen from below (0, 0, -1) its x
 // runs to the left and its arcs turn the other way; a plane at a slant is seen from above, its
-// elevation along its normal, so its circle becomes an ellipse. A line lies in the drawing.
+// elevation along its normal, so its circle becomes an ellipse. A line and a point lie in the
+// drawing.
 TEST_F(DxfTranslation, AnEntityOfAPlaneSeenFromBelowOrAtASlantArrivesWhereTheDrawingShowsIt)
 {
     const struct
@@ -312,6 +313,10 @@ TEST_F(DxfTranslation, AnEntityOfAPlaneSeenFromBelowOrAtASlantArrivesWhereTheDra
          drawingOf({"0", "LINE", "8", "0", "10", "1", "20", "0", "11", "2", "21", "0", "210",
                     "0", "220", "0", "230", "-1"}),
          {"line 1 0 2 0"}},
+        {"point",
+         drawingOf({"0", "POINT", "8", "0", "10", "3", "20", "4", "210", "0", "220", "0", "230",
+                    "-1"}),
+         {"point 3 4"}},
         {"circle at a slant",
          drawingOf({"0", "CIRCLE", "8", "0", "10", "0", "20", "0", "30", "10", "40", "10", "210",
                     "1", "220", "0", "230", "1"}),

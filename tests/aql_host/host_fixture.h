@@ -16,6 +16,7 @@
 #include "elements/axis_ellipse.h"
 #include "elements/ellipse.h"
 #include "elements/line.h"
+#include "elements/point_marker.h"
 #include "elements/spline.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -142,6 +143,10 @@ protected:
         if (auto *line = dynamic_cast<CLINE *>(e)) {
             const C_line_geometry &g = line->getGeometry();
             std::snprintf(text, sizeof text, "line %g %g %g %g", g.p1.x, g.p1.y, g.p2.x, g.p2.y);
+        } else if (auto *marker = dynamic_cast<C_point_marker *>(e)) {
+            C_point at;
+            marker->significantPoint(at);
+            std::snprintf(text, sizeof text, "point %g %g", at.x, at.y);
         } else if (auto *arc = dynamic_cast<CARC *>(e)) {
             const C_arc_geometry &g = arc->getGeometry();
             std::snprintf(text, sizeof text, "%s %g %g r %g from %.4g over %.4g",

@@ -446,11 +446,12 @@ public:
     }
     void endBlock() override { block = nullptr; }
 
-    // The points of the layer "Defpoints" are what a dimension measures, not drawn points.
+    // The points of the layer "Defpoints" are what a dimension measures, not drawn points. A
+    // point lies in the drawing, as a line does, whatever its extrusion direction.
     void addPoint(const DL_PointData &data) override
     {
         if (upperCase(attributes.getLayer()) != "DEFPOINTS")
-            add(inObjectPlane(shape(T_shape::point, {{data.x, data.y}})));
+            add(shape(T_shape::point, {{data.x, data.y}}));
     }
 
     void addLine(const DL_LineData &data) override
