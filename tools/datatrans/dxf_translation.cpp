@@ -1156,13 +1156,17 @@ private:
     }
 
     // The call that makes the element; a hidden one is neither drawn nor picked.
-    void writeElement(const C_shape &shape, const std::vector<C_xy> &p, const C_look &look,
-                      int hidden)
+    // False when the shape makes no element. An element kept in a variable for a later call is
+    // assigned to it after the layer and the line weight are chosen.
+    bool writeElement(const C_shape &shape, const std::vector<C_xy> &p, const C_look &look,
+                      int hidden, const std::string &keptAs = {})
     {
         if (shape.kind == T_shape::spline && (p.size() < 2 || shape.degree < 1))
-            return;
+            return false;
         chooseLayer(look.layer);
         chooseLineWeight(lineWeightOf(look));
+        if (!keptAs.empty())
+            out << keptAs << " = ";
         ++written;
         const std::string head = "(0.0, {\"" + std::to_string(lineTypeOf(look)) + "\", 0}, ";
         const std::string colour = "{" + std::to_string(colourOf(look)) + "}";
@@ -1191,6 +1195,7 @@ private:
         case T_shape::dimension:
             break;
         }
+        return true;
     }
 
     // A circle where its placed semi-axes are as long as each other, else an ellipse by its
@@ -1339,10 +1344,9 @@ private:
     std::string measuredElement(T_shape kind, std::vector<C_xy> points, const C_look &look)
     {
         const std::string name = keptName();
-        out << name << " = ";
         C_shape element;
         element.kind = kind;
-        writeElement(element, points, look, 1);
+        writeElement(element, points, look, 1, name);
         return name;
     }
 
@@ -1460,9 +1464,9 @@ private:
                 return;
             if (!drawable(edge, points))
                 continue;
-            names.push_back(keptName());
-            out << names.back() << " = ";
-            writeElement(edge, points, look, 1);
+            const std::string name = keptName();
+            if (writeElement(edge, points, look, 1, name))
+                names.push_back(name);
         }
         if (names.empty())
             return;
