@@ -16,6 +16,7 @@
 #include "elements/spline.h"
 #include "settings/settings.h"
 #include "support/ezdxf_script.h"
+#include "support/sample_hatches.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
 
@@ -321,29 +322,14 @@ TEST_F(DxfExportTest, AreasPointsAndSlantedTextsKeepWhatTheyAre)
 // drawing does not draw is not written.
 TEST_F(DxfExportTest, HatchesLeaveWithEveryFamilyAndEveryLoop)
 {
-    C_element_list crossed;
+    add(crossedHatchWithIsland(0));
     C_element_list coloured;
-    for (const double size : {20.0, 5.0}) {
-        const double x = size == 20.0 ? 0.0 : 5.0;
-        const C_point corners[] = {{x, x}, {x + size, x}, {x + size, x + size}, {x, x + size}};
-        for (int i = 0; i < 4; ++i)
-            crossed.append(new CLINE(corners[i], corners[(i + 1) % 4]));
-    }
     for (int i = 0; i < 4; ++i) {
         const C_point corners[] = {{40, 0}, {60, 0}, {60, 20}, {40, 20}};
         coloured.append(new CLINE(corners[i], corners[(i + 1) % 4]));
     }
     coloured.append(new CARC(C_point(50, 10), 3.0));
-    C_hatch_params family(0, 0, 1, 1);
-    family.distance = 5.0;
-    family.angle = pi / 4;
-    auto *cross = new C_hatch(family, crossed, false);
-    family.distance = 2.0;
-    family.angle = 3 * pi / 4;
-    cross->appendFamily(family);
-    add(cross);
     add(new C_hatch(C_hatch_params(4, 0, 1, 1), coloured, true));
-    crossed.clear();
     coloured.clear();
     auto *hidden = new CLINE(C_point(0, 50), C_point(10, 50));
     hidden->setDisplayFlag(false);

@@ -20,6 +20,7 @@
 #include "support/dxf_audit.h"
 #include "support/environment_guard.h"
 #include "support/ezdxf_script.h"
+#include "support/sample_hatches.h"
 
 #include <gtest/gtest.h>
 
@@ -275,22 +276,7 @@ TEST_F(DxfRoundTripTest, LayersComeBackFromDxfWithTheirNumbersAndNames)
 // hidden edges stay hidden.
 TEST_F(DxfRoundTripTest, HatchesComeBackWithTheirFamiliesAndIslandsAndLeaveAgainAsTheyCame)
 {
-    C_element_list crossed;
-    for (const double size : {20.0, 5.0}) {
-        const double x = size == 20.0 ? 20.0 : 25.0;
-        const C_point corners[] = {{x, x}, {x + size, x}, {x + size, x + size}, {x, x + size}};
-        for (int i = 0; i < 4; ++i)
-            crossed.append(new CLINE(corners[i], corners[(i + 1) % 4]));
-    }
-    C_hatch_params family(0, 0, 1, 1);
-    family.distance = 5.0;
-    family.angle = pi / 4;
-    auto *cross = new C_hatch(family, crossed, false);
-    family.distance = 2.0;
-    family.angle = 3 * pi / 4;
-    cross->appendFamily(family);
-    add(cross);
-    crossed.clear();
+    add(crossedHatchWithIsland(20));
     C_element_list tiled;
     square(tiled, 60);
     auto *tile = new C_group();

@@ -1474,19 +1474,13 @@ private:
             writePlane("hatch_no", names, {0.0, 0.0}, look);
             return;
         }
-        for (const C_hatch_family &family : hatch.families) {
-            if (written >= bounds.elements) {
+        for (std::size_t i = 0; i < hatch.families.size(); ++i) {
+            const long copies = i == 0 ? 0 : static_cast<long>(names.size());
+            if (written >= bounds.elements || (visited += copies) > bounds.visits) {
                 boundReached = true;
                 return;
             }
-            if (&family != &hatch.families.front()) {
-                visited += static_cast<long>(names.size());
-                if (visited > bounds.visits) {
-                    boundReached = true;
-                    return;
-                }
-            }
-            const C_hatch_family lines = placedFamily(family, placement);
+            const C_hatch_family lines = placedFamily(hatch.families[i], placement);
             if (usable(lines.spacing) && lines.spacing > 0 && usable(lines.angle))
                 writePlane("hatch", names, lines, look);
         }

@@ -324,9 +324,9 @@ std::pair<int, int> sideSteps(int p, int q)
 }
 
 // A line of the tile repeats with the tiles. When it runs through the grid (p tiles across and
-// q up to a copy of itself), its copies lie on parallel lines, p q apart along each one, and
-// the lines follow each other by the tile steps (r, s) that reach the tiles beside: one pattern
-// line with a dash as long as the line draws them all.
+// q up to a copy of itself), its copies lie on parallel lines, repeating every p tiles across
+// and q up along each one, and the lines follow each other by the tile steps (r, s) that reach
+// the tiles beside: one pattern line with a dash as long as the line draws them all.
 std::optional<C_dxf_pattern_line> tileLine(const C_line_geometry &line, C_point shift,
                                            C_point size)
 {
@@ -340,9 +340,10 @@ std::optional<C_dxf_pattern_line> tileLine(const C_line_geometry &line, C_point 
     const double repeat = std::hypot(period.x, period.y);
     // Of the side steps, the one nearest to square to the lines.
     auto [r, s] = sideSteps(p, q);
-    const double back = std::round((r * size.x * period.x + s * size.y * period.y) / (repeat * repeat));
-    r -= static_cast<int>(back) * p;
-    s -= static_cast<int>(back) * q;
+    const int back = static_cast<int>(
+        std::round((r * size.x * period.x + s * size.y * period.y) / (repeat * repeat)));
+    r -= back * p;
+    s -= back * q;
     C_dxf_pattern_line pattern{std::atan2(period.y, period.x) * degreesPerRadian,
                                line.p1 + shift, C_point(r * size.x, s * size.y), {}};
     if (length < repeat * (1 - 1e-9))
