@@ -8,10 +8,16 @@
 #include "settings/layer_table.h"
 #include "settings/settings.h"
 #include "support/dxf_samples.h"
+#include "support/environment_guard.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -267,6 +273,36 @@ TEST_F(DxfinTest, TextsArriveWithTheirSignsAndParagraphsAsLines)
         texts.push_back(shape.substr(shape.find('"') + 1, shape.rfind('"') - shape.find('"') - 1));
     EXPECT_EQ(texts, std::vector<std::string>({"\xD8" "20 \xB1" "0,1 45\xB0 5%\n",
                                                "Bohrung\n\xD8" "8 H7\n"}));
+}
+
+// A circle and an arc without radius, a text without height and a line beyond the coordinates
+// never reach the import program: they are left out, and the user is told how many, with the DXF
+// file's name, in the terminal's encoding.
+TEST_F(DxfinTest, ElementsTheProgramCannotMakeAreLeftOutAndCounted)
+{
+    write("bad.dxf",
+          dxfLines({"0", "SECTION", "2", "ENTITIES",
+                    "0", "CIRCLE", "8", "0", "10", "0", "20", "0", "40", "0",
+                    "0", "ARC", "8", "0", "10", "5", "20", "5", "40", "0", "50", "0", "51", "90",
+                    "0", "TEXT", "8", "0", "10", "1", "20", "2", "40", "0", "1", "leer",
+                    "0", "LINE", "8", "0", "10", "0", "20", "0", "11", "1e300", "21", "1e300",
+                    "0", "LINE", "8", "0", "10", "0", "20", "0", "11", "10", "21", "0",
+                    "0", "ENDSEC", "0", "EOF"}));
+    const EnvironmentGuard locale{"LC_ALL"};
+    setenv("LC_ALL", "C.UTF-8", 1);
+    const std::string command = std::string(TOLVIX_DXFIN) + " '" + file("bad.dxf") + "' '" +
+                                file("bad.kvd") + "' 2>'" + file("stderr") + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream messages(file("stderr"));
+    const std::string shown(std::istreambuf_iterator<char>(messages), {});
+    EXPECT_TRUE(shown.starts_with(file("bad.dxf") + ": Elemente")) << shown;
+    EXPECT_NE(shown.find("ohne H\xC3\xB6he"), std::string::npos) << shown;
+    EXPECT_TRUE(shown.ends_with("ausgelassen: 4\n")) << shown;
+
+    ASSERT_EQ(loadDrawing(file("bad.kvd").c_str(), nullptr), 0);
+    EXPECT_EQ(shapes(), std::vector<std::string>({"line 0 0 10 0"}));
 }
 
 // A line weight of an entity, of its layer or of its insert chooses the pen that the export gives

@@ -4,6 +4,7 @@
 #include "dxf_text_codes.h"
 
 #include "settings/cp1252.h"
+#include "settings/messages.h"
 
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
@@ -989,12 +990,16 @@ public:
     // count of elements written or looked at reached its bound.
     bool cut() const { return boundReached; }
 
+    // How many elements were left out because the program cannot make them.
+    long elementsLeftOut() const { return leftOut; }
+
 private:
     const C_dxf_reader &reader;
     const C_dxf_bounds bounds;
     const T_program_sink &sink;
     std::ostringstream out;
     bool boundReached = false;
+    long leftOut = 0;
     std::string currentLayer;
     bool layerChosen = false;
     int currentLineWeight = 0;
@@ -1022,14 +1027,16 @@ private:
             return true;
         }
         const std::vector<C_xy> points = placedPoints(shape.points, placement);
-        if (!drawable(shape, points))
+        if (!drawable(shape, points)) {
+            ++leftOut;
             return true;
+        }
         if (shape.kind == T_shape::insert)
             writeInsert(shape, points, depth, look);
         else if (shape.kind == T_shape::dimension)
             writeDimension(shape, points, placement, depth, look);
-        else
-            writeElement(shape, points, look, 0);
+        else if (!writeElement(shape, points, look, 0))
+            ++leftOut;
         return true;
     }
 
@@ -1043,11 +1050,14 @@ private:
         return false;
     }
 
-    // Finite points of a drawing's size; an ellipse that a placement pressed flat is left out.
+    // Finite points of a drawing's size; an ellipse that a placement pressed flat (a circle or
+    // an arc without radius among them) and a text without height are left out.
     static bool drawable(const C_shape &shape, const std::vector<C_xy> &points)
     {
         if (!usable(points))
             return false;
+        if (shape.kind == T_shape::text)
+            return distance(points[0], points[2]) > 0;
         if (shape.kind != T_shape::ellipse && shape.kind != T_shape::ellipseArc)
             return true;
         const auto [major, minor] =
@@ -1462,11 +1472,11 @@ private:
             const std::vector<C_xy> points = placedPoints(edge.points, placement);
             if (!withinBounds())
                 return;
-            if (!drawable(edge, points))
-                continue;
             const std::string name = keptName();
-            if (writeElement(edge, points, look, 1, name))
+            if (drawable(edge, points) && writeElement(edge, points, look, 1, name))
                 names.push_back(name);
+            else
+                ++leftOut;
         }
         if (names.empty())
             return;
@@ -1562,8 +1572,16 @@ T_dxf_form dxfForm(std::string_view dxf)
                                                           : T_dxf_form::cutShort;
 }
 
+void showLeftOutElements(const char *source, long count)
+{
+    constexpr int messageLeftOut = 1615;
+    if (count > 0)
+        C_message(2, source, 2, ": ", 1, messageLeftOut, 2, (" " + std::to_string(count)).c_str(), 0)
+            .show();
+}
+
 T_dxf_translation translateDxf(std::string_view dxf, const T_program_sink &sink,
-                               const C_dxf_bounds &bounds, C_dxf_extent *extent)
+                               const C_dxf_bounds &bounds, C_dxf_extent *extent, long *leftOut)
 {
     if (dxfForm(dxf) == T_dxf_form::binary)
         return T_dxf_translation::notDxf;
@@ -1586,17 +1604,19 @@ T_dxf_translation translateDxf(std::string_view dxf, const T_program_sink &sink,
     reader.finish();
     if (extent)
         *extent = extentOf(reader);
+    if (leftOut)
+        *leftOut = writer.elementsLeftOut();
     return writer.cut() ? T_dxf_translation::inPart : T_dxf_translation::whole;
 }
 
 std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds,
-                                        C_dxf_extent *extent)
+                                        C_dxf_extent *extent, long *leftOut)
 {
     std::string program;
     const T_program_sink append = [&program](std::string_view statements) {
         program += statements;
     };
-    if (translateDxf(dxf, append, bounds, extent) == T_dxf_translation::notDxf)
+    if (translateDxf(dxf, append, bounds, extent, leftOut) == T_dxf_translation::notDxf)
         return std::nullopt;
     return program;
 }

@@ -55,12 +55,19 @@ enum class T_dxf_translation
 };
 
 // Hands the aql program to the sink; a drawing that turns out not to be one the reader accepts
-// may have sent statements before. A binary DXF drawing is refused at once. The extent, when
-// asked for, is set as well.
+// may have sent statements before. A binary DXF drawing is refused at once. The extent and the
+// count of the elements left out because the program cannot make them are set when asked for.
 T_dxf_translation translateDxf(std::string_view dxf, const T_program_sink &sink,
-                               const C_dxf_bounds &bounds = {}, C_dxf_extent *extent = nullptr);
+                               const C_dxf_bounds &bounds = {}, C_dxf_extent *extent = nullptr,
+                               long *leftOut = nullptr);
 
 // The aql program; empty when the bytes are not a DXF drawing that the reader
-// accepts, and at once for a binary DXF drawing. The extent, when asked for, is set as well.
+// accepts, and at once for a binary DXF drawing. The extent and the count of the elements left
+// out are set when asked for.
 std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds = {},
-                                        C_dxf_extent *extent = nullptr);
+                                        C_dxf_extent *extent = nullptr, long *leftOut = nullptr);
+
+// Tells the user, naming the DXF file, how many of its elements were left out because the
+// program cannot make them (a circle or an arc without radius, a text without height,
+// coordinates that are no usable numbers); nothing when there were none.
+void showLeftOutElements(const char *source, long count);

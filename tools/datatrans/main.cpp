@@ -135,8 +135,9 @@ int writeImportProgram(const char *name, const std::string &source, const char *
         return 1;
     }
     std::ofstream out(program, std::ios::binary);
-    const T_dxf_translation translation =
-        translateDxf(source, [&out](std::string_view statements) { out << statements; });
+    long leftOut = 0;
+    const T_dxf_translation translation = translateDxf(
+        source, [&out](std::string_view statements) { out << statements; }, {}, nullptr, &leftOut);
     if (translation == T_dxf_translation::notDxf) {
         out.close();
         std::remove(program);
@@ -148,6 +149,7 @@ int writeImportProgram(const char *name, const std::string &source, const char *
         std::cerr << "datatrans: cannot write " << program << "\n";
         return 1;
     }
+    showLeftOutElements(name, leftOut);
     if (translation == T_dxf_translation::inPart) {
         std::cerr << "datatrans: " << name
                   << " nests its blocks too deep or holds too many elements: only the part "

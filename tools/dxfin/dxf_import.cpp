@@ -32,7 +32,7 @@ private:
 } // namespace
 
 T_dxfin_result writeDxfAsDrawing(std::string_view dxf, const char *target,
-                                 const C_dxf_bounds &bounds)
+                                 const C_dxf_bounds &bounds, long *leftOut)
 {
     const T_dxf_form form = dxfForm(dxf);
     if (form == T_dxf_form::binary)
@@ -45,7 +45,7 @@ T_dxfin_result writeDxfAsDrawing(std::string_view dxf, const char *target,
         C_dxf_extent extent;
         translation = translateDxf(
             dxf, [&lines](std::string_view statements) { lines.run(statements); }, bounds,
-            &extent);
+            &extent, leftOut);
         if (!lines.understood || translation == T_dxf_translation::notDxf) {
             translation = T_dxf_translation::notDxf;
             return std::nullopt;

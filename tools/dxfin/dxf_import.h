@@ -25,6 +25,7 @@ enum class T_dxfin_result
 
 // Writes the DXF drawing as the drawing file target. The current drawing of the process stays
 // as it was; a DXF drawing that cannot be read leaves target untouched. The translation keeps
-// within the bounds.
+// within the bounds; the elements it left out because the program cannot make them are counted
+// in leftOut when it is given.
 T_dxfin_result writeDxfAsDrawing(std::string_view dxf, const char *target,
-                                 const C_dxf_bounds &bounds = {});
+                                 const C_dxf_bounds &bounds = {}, long *leftOut = nullptr);

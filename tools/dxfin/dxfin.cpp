@@ -68,7 +68,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "dxfin: cannot read %s\n", argv[1]);
         return 1;
     }
-    switch (writeDxfAsDrawing(*dxf, target.c_str())) {
+    long leftOut = 0;
+    const T_dxfin_result result = writeDxfAsDrawing(*dxf, target.c_str(), {}, &leftOut);
+    showLeftOutElements(argv[1], leftOut);
+    switch (result) {
     case T_dxfin_result::written:
         return 0;
     case T_dxfin_result::notDxf:
