@@ -165,4 +165,63 @@ TEST_F(DxfForeignEntities, PointsArriveAsNamedPoints)
     EXPECT_EQ(points, Rows({"3 4 marks pen 2", "12 2 marks pen 7"}));
 }
 
+// A segment of a light-weight polyline with a width is a filled area of the band it covers,
+// from the constant width or the start and end widths of its first vertex; the segment itself
+// stays. An arc's band lies between two arcs about its centre; the band of a polyline seen from
+// below lies mirrored as its segment does.
+TEST_F(DxfForeignEntities, WidePolylineSegmentsAreFilledBands)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<const char *> polyline;   // after the layer
+        Rows shown;
+        Rows band;   // the members of the filled area, sorted; the chain runs either way round
+    } cases[] = {
+        {"constant width",
+         {"90", "2", "43", "2", "10", "0", "20", "0", "10", "10", "20", "0"},
+         {"line 0 0 10 0"},
+         {"line 0 -1 0 1", "line 0 1 10 1", "line 10 -1 0 -1", "line 10 1 10 -1"}},
+        {"tapering from the first vertex, none from the second",
+         {"90", "3", "10", "0", "20", "0", "40", "0", "41", "4", "10", "10", "20", "0", "10",
+          "20", "20", "0"},
+         {"line 0 0 10 0", "line 10 0 20 0"},
+         {"line 0 0 10 2", "line 10 -2 0 0", "line 10 2 10 -2"}},
+        {"an arc, half a turn to the right of its way",
+         {"90", "2", "43", "2", "10", "0", "20", "0", "42", "1", "10", "10", "20", "0"},
+         {"arc 5 0 r 5 from 3.142 over 3.142"},
+         {"arc 5 0 r 4 from 6.283 over -3.142", "arc 5 0 r 6 from 3.142 over 3.142",
+          "line 1 0 -1 0", "line 11 0 9 0"}},
+        {"seen from below",
+         {"90", "2", "43", "2", "10", "0", "20", "0", "10", "10", "20", "0", "210", "0", "220",
+          "0", "230", "-1"},
+         {"line 0 0 -10 0"},
+         {"line -10 -1 0 -1", "line -10 1 -10 -1", "line 0 -1 0 1", "line 0 1 -10 1"}},
+        {"no width", {"90", "2", "10", "0", "20", "0", "10", "10", "20", "0"},
+         {"line 0 0 10 0"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        std::string dxf = dxfLines({"0", "SECTION", "2", "ENTITIES", "0", "LWPOLYLINE", "8", "0"});
+        for (const char *line : c.polyline)
+            dxf += std::string(line) + "\n";
+        import(dxf + dxfLines({"0", "ENDSEC", "0", "EOF"}));
+        Rows shown;
+        Rows band;
+        for (C_geometric *e : elements()) {
+            if (auto *plane = dynamic_cast<C_plane *>(e)) {
+                C_group_iterator members(plane);
+                while (C_geometric *member = members.next())
+                    band.push_back(shape(member));
+            } else if (e->hasDisplayFlag()) {
+                shown.push_back(shape(e));
+            }
+        }
+        std::sort(band.begin(), band.end());
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(band, c.band);
+    }
+}
+
 } // namespace

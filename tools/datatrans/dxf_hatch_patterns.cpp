@@ -1,4 +1,5 @@
 #include "dxf_hatch_patterns.h"
+#include "dxf_group_reader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,47 +7,6 @@
 #include <numbers>
 
 namespace {
-
-// The groups of a DXF text, a code line and a value line each, without their white space.
-class C_group_reader
-{
-public:
-    explicit C_group_reader(std::string_view text) : text(text) {}
-
-    // The next group; false at the end of the text.
-    bool next(int &code, std::string_view &value)
-    {
-        if (at >= text.size())
-            return false;
-        const std::string_view codeLine = line();
-        value = line();
-        code = -1;
-        std::from_chars(codeLine.data(), codeLine.data() + codeLine.size(), code);
-        return true;
-    }
-
-private:
-    std::string_view line()
-    {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        const std::string_view found = text.substr(std::min(at, end), end - std::min(at, end));
-        at = end + 1;
-        const std::size_t first = found.find_first_not_of(" \t\r");
-        if (first == std::string_view::npos)
-            return {};
-        return found.substr(first, found.find_last_not_of(" \t\r") - first + 1);
-    }
-
-    std::string_view text;
-    std::size_t at = 0;
-};
-
-double real(std::string_view value)
-{
-    double number = 0.0;
-    std::from_chars(value.data(), value.data() + value.size(), number);
-    return number;
-}
 
 // A pattern line's angle in degrees and its offset to the next line.
 struct C_pattern_line
@@ -94,11 +54,11 @@ C_hatch_pattern readPattern(C_group_reader &groups, std::string_view &nextEntity
         if (code == 2)
             pattern.name = value;
         else if (code == 53 && lines.size() < maxPatternLines)
-            lines.push_back({real(value)});
+            lines.push_back({C_group_reader::real(value)});
         else if (code == 45 && !lines.empty())
-            lines.back().offsetX = real(value);
+            lines.back().offsetX = C_group_reader::real(value);
         else if (code == 46 && !lines.empty())
-            lines.back().offsetY = real(value);
+            lines.back().offsetY = C_group_reader::real(value);
     }
     for (const C_pattern_line &line : lines)
         addFamily(pattern, line);

@@ -1,6 +1,7 @@
 #include "dxf_translation.h"
 #include "dxf_fit_spline.h"
 #include "dxf_hatch_patterns.h"
+#include "dxf_polyline_widths.h"
 #include "dxf_text_codes.h"
 
 #include "settings/cp1252.h"
@@ -230,6 +231,12 @@ std::string upperCase(std::string name)
     return name;
 }
 
+// The point by the distance along the unit direction from p.
+C_xy away(C_xy p, C_xy direction, double by)
+{
+    return {p.x + direction.x * by, p.y + direction.y * by};
+}
+
 bool same(C_xy p, C_xy q)
 {
     return p.x == q.x && p.y == q.y;
@@ -372,8 +379,9 @@ double millimetresPerUnit(int units)
 class C_dxf_reader : public DL_CreationAdapter
 {
 public:
-    C_dxf_reader(DL_Dxf &dxf, std::vector<C_hatch_pattern> patterns)
-        : dxf(dxf), patterns(std::move(patterns))
+    C_dxf_reader(DL_Dxf &dxf, std::vector<C_hatch_pattern> patterns,
+                 std::vector<C_polyline_widths> widths)
+        : dxf(dxf), patterns(std::move(patterns)), widePolylines(std::move(widths))
     {
     }
 
@@ -580,11 +588,17 @@ public:
         polylineClosed = (data.flags & 1) != 0;
         vertices.clear();
         inPolyline = true;
+        while (nextWide < widePolylines.size() && widePolylines[nextWide].polyline < polylinesSeen)
+            ++nextWide;
+        const bool wide =
+            nextWide < widePolylines.size() && widePolylines[nextWide].polyline == polylinesSeen;
+        currentWidths = wide ? &widePolylines[nextWide] : nullptr;
+        ++polylinesSeen;
     }
     void addVertex(const DL_VertexData &data) override
     {
         if (inPolyline)
-            vertices.push_back({{data.x, data.y}, data.bulge});
+            vertices.push_back({{data.x, data.y}, data.bulge, widthsOf(vertices.size())});
     }
 
     void addText(const DL_TextData &data) override
@@ -670,6 +684,7 @@ private:
     {
         C_xy at;
         double bulge = 0;
+        C_segment_widths widths;
     };
 
     DL_Dxf &dxf;
@@ -686,6 +701,11 @@ private:
     std::size_t nextPattern = 0;
     std::vector<C_vertex> vertices;
     C_placement polylinePlacement;
+    std::vector<C_polyline_widths> widePolylines;
+    std::size_t nextWide = 0;
+    std::size_t polylinesSeen = 0;
+    // The widths of the polyline being read, null when it has none.
+    const C_polyline_widths *currentWidths = nullptr;
     C_placement hatchPlacement;
     bool polylineClosed = false;
     bool inPolyline = false;
@@ -811,29 +831,46 @@ private:
         std::vector<C_vertex> loop;
         for (const std::vector<double> &p : points)
             if (p.size() >= 2)
-                loop.push_back({{p[0], p[1]}, p.size() >= 3 ? p[2] : 0.0});
+                loop.push_back({{p[0], p[1]}, p.size() >= 3 ? p[2] : 0.0, {}});
         for (std::size_t i = 0; i < loop.size(); ++i)
             hatch->edges.push_back(segment(loop[i], loop[(i + 1) % loop.size()].at));
     }
 
-    // A filled area is a solid hatch of the edges between the corners; a corner that repeats
-    // another counts once, and fewer than three enclose nothing.
     void addFilledCorners(const DL_TraceData &data)
     {
+        addFilledOutline({{data.x[0], data.y[0]},
+                          {data.x[1], data.y[1]},
+                          {data.x[3], data.y[3]},
+                          {data.x[2], data.y[2]}},
+                         currentObjectPlacement());
+    }
+
+    // A filled area is a solid hatch of the edges between the corners, which lie in the object
+    // coordinates of the placement; a corner that repeats another counts once, and fewer than
+    // three enclose nothing.
+    void addFilledOutline(const std::vector<C_xy> &corners, const C_placement &placement)
+    {
         std::vector<C_xy> outline;
-        for (const int i : {0, 1, 3, 2}) {
-            const C_xy corner{data.x[i], data.y[i]};
+        for (const C_xy corner : corners)
             if (std::none_of(outline.begin(), outline.end(),
                              [corner](C_xy known) { return same(known, corner); }))
                 outline.push_back(corner);
-        }
         if (outline.size() < 3)
             return;
+        std::vector<C_shape> edges;
+        for (std::size_t i = 0; i < outline.size(); ++i)
+            edges.push_back(shape(T_shape::line, {outline[i], outline[(i + 1) % outline.size()]}));
+        addFilledArea(std::move(edges), placement);
+    }
+
+    void addFilledArea(std::vector<C_shape> edges, const C_placement &placement)
+    {
         C_shape area = shape(T_shape::hatch, {});
         area.solid = true;
-        for (std::size_t i = 0; i < outline.size(); ++i)
-            area.edges.push_back(inObjectPlane(
-                shape(T_shape::line, {outline[i], outline[(i + 1) % outline.size()]})));
+        for (C_shape &edge : edges) {
+            edge.points = placedPoints(edge.points, placement);
+            area.edges.push_back(std::move(edge));
+        }
         add(area);
     }
 
@@ -900,47 +937,116 @@ private:
         fitPoints.clear();
     }
 
+    // The widths of a light-weight polyline's segment from the vertex.
+    C_segment_widths widthsOf(std::size_t vertex) const
+    {
+        if (!currentWidths || vertex >= currentWidths->segments.size())
+            return {};
+        return currentWidths->segments[vertex];
+    }
+
     // A straight segment for each pair of vertices, an arc through three points
-    // where the segment has a bulge (the tangent of a quarter of its angle).
+    // where the segment has a bulge (the tangent of a quarter of its angle); a segment with a
+    // width is also a filled area of the band it covers.
     void endPolyline()
     {
         inPolyline = false;
         const std::size_t count = vertices.size();
         const std::size_t segments = polylineClosed ? count : (count > 0 ? count - 1 : 0);
         for (std::size_t i = 0; i < segments; ++i) {
-            C_shape made = segment(vertices[i], vertices[(i + 1) % count].at);
+            const C_vertex &from = vertices[i];
+            const C_xy to = vertices[(i + 1) % count].at;
+            C_shape made = segment(from, to);
             made.points = placedPoints(made.points, polylinePlacement);
             add(made);
+            addBand(from, to);
         }
         vertices.clear();
     }
 
+    static bool isArc(const C_vertex &from) { return from.bulge != 0 && std::isfinite(from.bulge); }
+
     C_shape segment(const C_vertex &from, C_xy to) const
     {
-        if (from.bulge == 0 || !std::isfinite(from.bulge))
+        if (!isArc(from))
             return shape(T_shape::line, {from.at, to});
+        return arcThrough(from.at, arcMiddle(from, to), to);
+    }
+
+    // The middle of the arc lies off the chord's middle by the sagitta, bulge × half chord, to
+    // the right of the direction of travel for a positive bulge.
+    static C_xy arcMiddle(const C_vertex &from, C_xy to)
+    {
         const C_xy middle{(from.at.x + to.x) / 2, (from.at.y + to.y) / 2};
-        // The middle of the arc lies off the chord's middle by the sagitta, bulge × half chord,
-        // to the right of the direction of travel for a positive bulge.
         const double half = distance(from.at, to) / 2;
         const double sagitta = from.bulge * half;
         const double dx = (to.x - from.at.x) / (2 * half);
         const double dy = (to.y - from.at.y) / (2 * half);
-        // The centre lies the radius from the arc's middle, back across the chord.
-        const double radius = (half * half + sagitta * sagitta) / (2 * std::abs(sagitta));
-        // An arc so flat that its centre lies beyond any drawing is its chord.
-        if (std::isfinite(radius) && radius > maxCoordinate)
-            return shape(T_shape::line, {from.at, to});
-        const double back = sagitta - std::copysign(radius, sagitta);
-        C_shape made = circle({middle.x + dy * back, middle.y - dx * back}, radius);
+        return {middle.x + dy * sagitta, middle.y - dx * sagitta};
+    }
+
+    // The arc from start through middle to end, on the circle through the three points; an arc
+    // so flat that its centre lies beyond any drawing is its chord.
+    C_shape arcThrough(C_xy start, C_xy middle, C_xy end) const
+    {
+        const C_xy b = minus(middle, start);
+        const C_xy c = minus(end, start);
+        const double turn = cross(b, c);
+        const double d = 2 * turn;
+        const C_xy centre{start.x + (c.y * dot(b, b) - b.y * dot(c, c)) / d,
+                          start.y + (b.x * dot(c, c) - c.x * dot(b, b)) / d};
+        const double radius = distance(centre, start);
+        if (!(radius <= maxCoordinate))
+            return shape(T_shape::line, {start, end});
+        C_shape made = circle(centre, radius);
         made.kind = T_shape::ellipseArc;
-        const C_xy arcMiddle{middle.x + dy * sagitta, middle.y - dx * sagitta};
-        // A negative bulge runs clockwise: counter-clockwise from the end to the start.
-        if (from.bulge > 0)
-            made.points.insert(made.points.end(), {from.at, to, arcMiddle});
+        // With the middle on the right of the way from start to end the arc runs
+        // counter-clockwise; else counter-clockwise from the end to the start.
+        if (turn < 0)
+            made.points.insert(made.points.end(), {start, end, middle});
         else
-            made.points.insert(made.points.end(), {to, from.at, arcMiddle});
+            made.points.insert(made.points.end(), {end, start, middle});
         return made;
+    }
+
+    // The band a segment covers with its widths at its two ends: between the two lines beside
+    // it, or the two arcs beside it, each through the points half the width off the segment at
+    // its start, middle and end; a line closes each end where the band has a width. A band
+    // wider than its arc's diameter is left out.
+    void addBand(const C_vertex &from, C_xy to)
+    {
+        const double a = from.widths.start / 2;
+        const double b = from.widths.end / 2;
+        if (!(a >= 0 && b >= 0 && a + b > 0 && usable(a + b)) || same(from.at, to))
+            return;
+        if (!isArc(from)) {
+            const double length = distance(from.at, to);
+            const C_xy left{-(to.y - from.at.y) / length, (to.x - from.at.x) / length};
+            addFilledOutline({away(from.at, left, a), away(to, left, b), away(to, left, -b),
+                              away(from.at, left, -a)},
+                             polylinePlacement);
+            return;
+        }
+        const C_shape arc = segment(from, to);
+        if (arc.kind != T_shape::ellipseArc)
+            return;
+        const C_xy centre = arc.points[0];
+        const double radius = distance(centre, arc.points[1]);
+        if (!(radius > std::max(a, b)))
+            return;
+        const auto outward = [centre, radius](C_xy p, double by) {
+            return away(p, {(p.x - centre.x) / radius, (p.y - centre.y) / radius}, by);
+        };
+        const C_xy middle = arcMiddle(from, to);
+        const double m = (a + b) / 2;
+        std::vector<C_shape> edges{
+            arcThrough(outward(from.at, a), outward(middle, m), outward(to, b)),
+            arcThrough(outward(to, -b), outward(middle, -m), outward(from.at, -a))};
+        if (b > 0)
+            edges.insert(edges.begin() + 1, shape(T_shape::line, {outward(to, b), outward(to, -b)}));
+        if (a > 0)
+            edges.push_back(shape(T_shape::line, {outward(from.at, -a), outward(from.at, a)}));
+        addFilledArea(std::move(edges), polylinePlacement);
     }
 };
 
@@ -1591,7 +1697,7 @@ T_dxf_translation translateDxf(std::string_view dxf, const T_program_sink &sink,
     C_bounded_counts lines("999\ndxflib " DL_VERSION "\n", dxf);
     std::istream in(&lines);
     DL_Dxf dxfReader;
-    C_dxf_reader reader(dxfReader, hatchPatterns(dxf));
+    C_dxf_reader reader(dxfReader, hatchPatterns(dxf), polylineWidths(dxf));
     C_program_writer writer(reader, bounds, sink);
     reader.drawn = [&writer](const C_shape &shape) { writer.write(shape); };
     try {
