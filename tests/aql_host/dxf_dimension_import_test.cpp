@@ -1,12 +1,10 @@
-#include "host_fixture.h"
+#include "dxf_import_fixture.h"
 
 #include "dimension/dimension.h"
 #include "dimension/dimension_classes.h"
-#include "dxf_translation.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -15,40 +13,13 @@ using Rows = std::vector<std::string>;
 
 // The dimensions of a DXF drawing written by another program's writer (ezdxf), translated and
 // run into the drawing as the import does.
-class DxfDimensionImport : public HostProgramTest
+class DxfDimensionImport : public DxfImportTest
 {
 protected:
     void SetUp() override
     {
-        HostProgramTest::SetUp();
+        DxfImportTest::SetUp();
         registerDimensionElements();
-    }
-
-    // The DXF that the ezdxf statements write, each given the model space as msp and the
-    // attributes a (layer "dims").
-    std::string writtenByEzdxf(const std::string &statements) const
-    {
-        const std::filesystem::path script = root / "write.py";
-        const std::filesystem::path dxf = root / "drawing.dxf";
-        std::ofstream(script) << "import sys, ezdxf\n"
-                                 "doc = ezdxf.new('R2010', setup=True, units=4)\n"
-                                 "msp = doc.modelspace()\n"
-                                 "a = {'layer': 'dims'}\n"
-                              << statements << "doc.saveas(sys.argv[1])\n";
-        const std::string command =
-            "/usr/bin/python3 '" + script.string() + "' '" + dxf.string() + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        std::ifstream in(dxf, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    void import(const std::string &dxf)
-    {
-        const std::optional<std::string> program = translateDxf(dxf);
-        ASSERT_TRUE(program);
-        EXPECT_EQ(run(*program), 0) << *program;
-        EXPECT_EQ(errors(), std::vector<int>()) << *program;
-        EXPECT_EQ(reports(), std::vector<int>()) << *program;
     }
 
     // Each dimension as its layer, kind, the value it measures and the text it shows, and a
@@ -94,7 +65,7 @@ protected:
 // dimensions: each is drawn by its block, lines, arrows and text.
 TEST_F(DxfDimensionImport, DimensionsBecomeTheProgramsWhereTheirPointsMeasureSomething)
 {
-    import(writtenByEzdxf(R"(
+    import(foreignDxf(R"(a = {'layer': 'dims'}
 msp.add_linear_dim(base=(30, 20), p1=(0, 0), p2=(60, 0), dxfattribs=a).render()
 msp.add_linear_dim(base=(50, 20), p1=(0, 0), p2=(30, 40), angle=90, dxfattribs=a).render()
 msp.add_aligned_dim(p1=(100, 0), p2=(130, 40), distance=10, dxfattribs=a).render()

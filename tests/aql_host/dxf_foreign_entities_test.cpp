@@ -1,13 +1,11 @@
 #include "dxf_text.h"
-#include "host_fixture.h"
+#include "dxf_import_fixture.h"
 
-#include "dxf_translation.h"
 #include "elements/point_marker.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -35,37 +33,9 @@ std::string corners(C_plane *plane)
     return text;
 }
 
-class DxfForeignEntities : public HostProgramTest
+class DxfForeignEntities : public DxfImportTest
 {
 protected:
-    void import(const std::string &dxf)
-    {
-        const std::optional<std::string> program = translateDxf(dxf);
-        ASSERT_TRUE(program);
-        C_host_run_options restricted;
-        restricted.restricted = true;
-        restricted.scratchFolder = (root / "scratch").string();
-        EXPECT_EQ(run(*program, restricted), 0) << *program;
-        EXPECT_EQ(errors(), std::vector<int>()) << *program;
-        EXPECT_EQ(reports(), std::vector<int>()) << *program;
-    }
-
-    // The drawing another program's writer makes of the Python lines, which add to its model
-    // space msp.
-    std::string foreignDxf(const std::string &lines)
-    {
-        const std::filesystem::path script = root / "write.py";
-        const std::filesystem::path dxf = root / "foreign.dxf";
-        std::ofstream(script) << "import ezdxf\n"
-                                 "doc = ezdxf.new('R2010', setup=True, units=4)\n"
-                                 "msp = doc.modelspace()\n"
-                              << lines << "\ndoc.saveas('" << dxf.string() << "')\n";
-        const std::string command = "/usr/bin/python3 " + script.string();
-        EXPECT_EQ(std::system(command.c_str()), 0) << lines;
-        std::ifstream in(dxf, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
     std::vector<C_plane *> planes() const
     {
         std::vector<C_plane *> found;

@@ -1,10 +1,8 @@
 #include "dxf_text.h"
-#include "host_fixture.h"
+#include "dxf_import_fixture.h"
 
-#include "dxf_translation.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
-#include "support/ezdxf_script.h"
 
 #include <dxflib/dl_dxf.h>
 
@@ -52,23 +50,9 @@ DL_Attributes on(const char *layer, int colour)
     return DL_Attributes(layer, colour, 0, "BYLAYER", 1.0);
 }
 
-class DxfTranslation : public HostProgramTest
+class DxfTranslation : public DxfImportTest
 {
 protected:
-    // Translates the DXF and runs the program into the drawing as the import
-    // does.
-    void import(const std::string &dxf)
-    {
-        const std::optional<std::string> program = translateDxf(dxf);
-        ASSERT_TRUE(program);
-        C_host_run_options restricted;
-        restricted.restricted = true;
-        restricted.scratchFolder = (root / "scratch").string();
-        EXPECT_EQ(run(*program, restricted), 0) << *program;
-        EXPECT_EQ(errors(), std::vector<int>()) << *program;
-        EXPECT_EQ(reports(), std::vector<int>()) << *program;
-    }
-
     // Two opposite corners of the box of the drawing's only text, left bottom and right top
     // unturned, as "x y x y"; empty when the drawing holds anything else.
     std::string onlyTextBox()
@@ -532,9 +516,7 @@ TEST_F(DxfTranslation, TheValuesOfAnInsertsAttributesArriveAsTextsWhereTheyStand
 // arrives filled in with the visible values in Windows-1252, without its prompts.
 TEST_F(DxfTranslation, AnotherProgramsTitleBlockArrivesFilledInEveryVersion)
 {
-    const std::filesystem::path script = root / "title_block.py";
-    std::ofstream(script) << R"(import sys, ezdxf
-doc = ezdxf.new(sys.argv[1])
+    const std::string titleBlock = R"(
 block = doc.blocks.new("TB")
 block.add_line((0, 0), (100, 0))
 for tag, y in (("NR", 5), ("NAME", 10), ("NOTE", 15)):
@@ -544,17 +526,14 @@ insert.add_attrib("NR", "4711", (15, 25))
 insert.add_attrib("NAME", "Welle \u00d820 \u00b10,1 \u00d6l 90\u00b0 \u03b1", (15, 30))
 insert.add_attrib("NOTE", "geheim", (15, 35)).is_invisible = True
 doc.modelspace().add_mtext("Ma\u00df\\P\u00d6l", dxfattribs={"attachment_point": 5})
-doc.saveas(sys.argv[2])
 )";
     for (const char *version : {"R2000", "R2004", "R2007", "R2018"}) {
         SCOPED_TRACE(version);
         const std::filesystem::path dxf = root / (std::string(version) + ".dxf");
-        const std::string command = "/usr/bin/python3 " + script.string() + " " + version + " " +
-                                    dxf.string();
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        std::ifstream in(dxf, std::ios::binary);
+        runEzdxf(root, "doc = ezdxf.new('" + std::string(version) + "')" + titleBlock +
+                           "doc.saveas('" + dxf.string() + "')\n");
         newDrawing();
-        import(std::string(std::istreambuf_iterator<char>(in), {}));
+        import(fileText(dxf));
         const std::vector<C_geometric *> made = elements();
         EXPECT_EQ(texts(made), Rows({"4711\n", "Welle \xD8" "20 \xB1" "0,1 \xD6l 90\xB0 ?\n",
                                      "Ma\xDF\n\xD6l\n"}));
