@@ -88,6 +88,11 @@ const C_corpus_case corpusCases[] = {
     {"centred_paragraph", "R2000", {"text 39.5 49.75 h 5 \"oben\nunten\n\" font std on 0 colour 6 type 0"}},
     {"solids", "R12", {"plane of 3 colour 0", "plane of 4 colour 2"}},
     {"cross_hatch", "R2000", {"hatch of 4 every 3.175 at 0.7854", "hatch of 4 every 3.175 at 2.356"}},
+    {"wide_polylines",
+     "R2000",
+     {"line 0 0 10 0 on 0 colour 6 type 0", "plane of 4 colour 6",
+      "line 0 20 10 20 on 0 colour 6 type 0", "plane of 3 colour 6",
+      "arc 15 20 r 5 from 3.142 over 3.142 on 0 colour 6 type 0", "plane of 4 colour 6"}},
 };
 
 std::vector<C_corpus_file> corpusFiles()

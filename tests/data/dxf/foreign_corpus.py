@@ -115,6 +115,12 @@ def cross_hatch(doc, msp):
     cross.paths.add_polyline_path([(0, 0), (10, 0), (10, 10), (0, 10)], is_closed=True)
 
 
+def wide_polylines(doc, msp):
+    msp.add_lwpolyline([(0, 0), (10, 0)], dxfattribs={"const_width": 2})
+    # A segment tapering from no width to 4, and an arc of width 1 (bulge 1).
+    msp.add_lwpolyline([(0, 20, 0, 4, 0), (10, 20, 1, 1, 1), (20, 20, 0, 0, 0)], format="xyseb")
+
+
 # Each case: the function that draws it and the first version that holds its entities.
 CASES = {
     "geometry": (geometry, "R12"),
@@ -132,6 +138,7 @@ CASES = {
     "centred_paragraph": (centred_paragraph, "R2000"),
     "solids": (solids, "R12"),
     "cross_hatch": (cross_hatch, "R2000"),
+    "wide_polylines": (wide_polylines, "R2000"),
 }
 
 
