@@ -6,6 +6,7 @@
 #include "platform/folders.h"
 #include "platform/programs.h"
 #include "exchange/dxf_converter.h"
+#include "settings/cp1252.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 
@@ -114,16 +115,19 @@ bool isDwgFile(const std::string &source)
 }
 
 // The copy of a DXF file that the translator reads: every byte 0xB1 becomes 0x7F, every line
-// ends with LF.
+// ends with LF. A line that is UTF-8, as the texts of files from AC1021 on are, keeps its bytes:
+// 0xB1 there is part of a character (the plus-minus sign among them), and replacing it broke the
+// whole text, which then arrived undecoded.
 void writeCleanedCopy(const std::string &source, const std::string &copy)
 {
     std::ifstream in(source, std::ios::binary);
     std::ofstream out(copy, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
-        for (char &c : line)
-            if (static_cast<unsigned char>(c) == 0xB1)
-                c = 0x7F;
+        if (!isUtf8(line.c_str()))
+            for (char &c : line)
+                if (static_cast<unsigned char>(c) == 0xB1)
+                    c = 0x7F;
         out << line << '\n';
     }
 }

@@ -234,21 +234,37 @@ TEST_F(TranslatorImportTest, AnIgesFileLoadsThroughTheTranslator)
     EXPECT_EQ(leftOvers(), std::vector<std::string>());
 }
 
-// The translator reads a cleaned copy of a file named ".dxf": its byte 0xB1 arrives as 0x7F.
-TEST_F(TranslatorImportTest, TheTranslatorReadsADxfFileWithItsByteB1As7F)
+// The translator reads a cleaned copy of a file named ".dxf": its byte 0xB1 arrives as 0x7F. A
+// UTF-8 text of a file from AC1021 on keeps its plus-minus sign, whose second byte is 0xB1, and
+// arrives in Windows-1252 with its other signs (it arrived undecoded, every sign as two).
+TEST_F(TranslatorImportTest, TheTranslatorReadsADxfFileWithItsByteB1As7FAndItsUtf8TextsWhole)
 {
-    const std::string file = (root / "sign.DXF").string();
-    std::ofstream(file, std::ios::binary)
-        << "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nTEXT\r\n8\r\n0\r\n10\r\n0\r\n20\r\n0\r\n"
-           "40\r\n2.5\r\n1\r\n5\xb1"
-           "1\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
-    C_group group;
-    ASSERT_EQ(runTranslatorImport(10, file.c_str(), group, T_translator_user::group), 0);
-    C_group_iterator it(&group);
-    auto *text = dynamic_cast<C_text *>(it.next());
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(std::string(text->getParams().text.c_str()), "5\x7f" "1\n");
-    EXPECT_EQ(leftOvers(), std::vector<std::string>());
+    const struct
+    {
+        const char *version;
+        std::string text;
+        std::string arrives;
+    } cases[] = {
+        {"AC1015", "5\xb1" "1", "5\x7f" "1\n"},
+        {"AC1032", "Ma\xc3\x9f \xc3\x98" "20 \xc2\xb1" "0,1 90\xc2\xb0",
+         "Ma\xdf \xd8" "20 \xb1" "0,1 90\xb0\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.version);
+        const std::string file = (root / "sign.DXF").string();
+        std::ofstream(file, std::ios::binary)
+            << "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$ACADVER\r\n1\r\n" << c.version
+            << "\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nTEXT\r\n8\r\n0\r\n"
+               "10\r\n0\r\n20\r\n0\r\n40\r\n2.5\r\n1\r\n"
+            << c.text << "\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+        C_group group;
+        ASSERT_EQ(runTranslatorImport(10, file.c_str(), group, T_translator_user::group), 0);
+        C_group_iterator it(&group);
+        auto *text = dynamic_cast<C_text *>(it.next());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string(text->getParams().text.c_str()), c.arrives);
+        EXPECT_EQ(leftOvers(), std::vector<std::string>());
+    }
 }
 
 // A DXF file that the translator reads only in part, cut short or nested too deep, is imported as
