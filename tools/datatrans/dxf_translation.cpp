@@ -1614,15 +1614,20 @@ private:
                 family.spacing * area / std::hypot(along.x, along.y)};
     }
 
+    // A filled area takes the fill colour of its colour number less one; fill colour 0 is the
+    // background, which would hide the area and what lies under it, so red (1) takes the first
+    // fill colour as well.
     void writePlane(const char *kind, const std::vector<std::string> &names,
                     const C_hatch_family &lines, const C_look &look)
     {
+        const bool filled = std::string_view(kind) == "hatch_no";
+        const int colour = filled ? std::max(colourOf(look) - 1, 1) : colourOf(look) - 1;
         ++written;
         out << "DTCreatePlane(0.0, {\"" << kind << "\", false}, {";
         for (std::size_t i = 0; i < names.size(); ++i)
             out << (i > 0 ? ", " : "") << names[i];
-        out << "}, " << number(lines.spacing) << ", " << number(lines.angle) << ", 0, {"
-            << colourOf(look) - 1 << "}, 0)\n";
+        out << "}, " << number(lines.spacing) << ", " << number(lines.angle) << ", 0, {" << colour
+            << "}, 0)\n";
     }
 };
 
