@@ -236,6 +236,32 @@ void readImportOptions(std::istream &in, T_translator_user user)
     }
 }
 
+// The DXF translator writes its import program as host calls, one a line: they run one by one,
+// so the program is never held whole as a tree and a drawing of any size arrives. False at the
+// first line that is no such call.
+bool runStatementLines(const std::string &program, C_group &target)
+{
+    std::ifstream in(program, std::ios::binary);
+    C_host_statements statements(target);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && !statements.run(line))
+            return false;
+    return true;
+}
+
+// The translator's program into the target: the DXF one line by line, the others in the aql
+// runner, restricted as the program of an imported drawing. Answers the runner's return code,
+// -2 for a program that cannot be read.
+int runImportProgram(int outputMode, const std::string &program, C_group &target)
+{
+    if (outputMode == 9 || outputMode == 10)
+        return runStatementLines(program, target) ? 0 : -2;
+    C_host_run_options restricted;
+    restricted.restricted = true;
+    return runHostProgram(program.c_str(), argumentGroup(), target, restricted);
+}
+
 int runTranslatorImport(int outputMode, const C_string &source, C_group &target,
                         T_translator_user user)
 {
@@ -253,11 +279,8 @@ int runTranslatorImport(int outputMode, const C_string &source, C_group &target,
     if (status != 0 && status != dxfReadInPart && status != dxfBeyondBounds)
         return user == T_translator_user::load ? messageCannotTranslate : messageTranslatorFailed;
     readOptionFile(options, user);
-    const aql_value arguments = argumentGroup();
     const C_import_switches switches(user);
-    C_host_run_options restricted;
-    restricted.restricted = true;
-    const int code = runHostProgram(files.program.c_str(), arguments, target, restricted);
+    const int code = runImportProgram(outputMode, files.program, target);
     if (code == -2 || code == -3)
         return messageCannotTranslate;
     tellDxfReadInPart(status, source);

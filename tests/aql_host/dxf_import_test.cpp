@@ -1,7 +1,6 @@
 #include "dxf_text.h"
 #include "host_fixture.h"
 
-#include "aql/pool.h"
 #include "database/drawing_file.h"
 #include "dxf_import.h"
 #include "platform/programs.h"
@@ -36,19 +35,6 @@ const std::string plate = dxfLines({
     "0", "CIRCLE", "8", "walls", "10", "20", "20", "0", "40", "3",
     "0", "TEXT", "8", "hidden", "10", "1", "20", "2", "40", "2.5", "1", "Schild",
     "0", "ENDSEC", "0", "EOF"});
-
-// Lines of length 1 side by side, each on the next of ten layers.
-std::string linesOnTenLayers(int count)
-{
-    std::string text = "0\nSECTION\n2\nENTITIES\n";
-    for (int i = 0; i < count; ++i) {
-        const std::string x = std::to_string(i % 1000);
-        const std::string y = std::to_string(i / 1000);
-        text += "0\nLINE\n8\nL" + std::to_string(i % 10) + "\n10\n" + x + "\n20\n" + y +
-                "\n11\n" + x + "\n21\n" + y + ".5\n";
-    }
-    return text + "0\nENDSEC\n0\nEOF\n";
-}
 
 // The converter "dxfin" of the build, run as the program runs it, and the drawing it wrote opened
 // in the test's drawing.
@@ -225,19 +211,6 @@ TEST_F(DxfinTest, ADrawingNestedTooDeepIsWrittenInPartWithItsOwnStatus)
         fs::remove(file("out.kvd"));
     }
 }
-
-// The memory an aql program may take, lowered for the time of a test.
-class C_aql_memory_limit
-{
-public:
-    explicit C_aql_memory_limit(long long bytes) : previous(mem_set_limit(bytes)) {}
-    ~C_aql_memory_limit() { mem_set_limit(previous); }
-    C_aql_memory_limit(const C_aql_memory_limit &) = delete;
-    C_aql_memory_limit &operator=(const C_aql_memory_limit &) = delete;
-
-private:
-    long long previous;
-};
 
 // The statements of the import run as they are written and leave nothing behind: a drawing whose
 // whole program would take many times the memory an aql program may have arrives whole (such a

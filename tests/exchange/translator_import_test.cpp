@@ -27,6 +27,7 @@
 #include <dxflib/dl_dxf.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -265,6 +266,23 @@ TEST_F(TranslatorImportTest, TheTranslatorReadsADxfFileWithItsByteB1As7FAndItsUt
         EXPECT_EQ(std::string(text->getParams().text.c_str()), c.arrives);
         EXPECT_EQ(leftOvers(), std::vector<std::string>());
     }
+}
+
+// The translator's DXF program runs line by line: a drawing whose whole program would take many
+// times the memory an aql program may have arrives whole (the runner stopped such a program).
+TEST_F(TranslatorImportTest, ADxfDrawingArrivesWholeThroughTheTranslatorHoweverLargeItsProgram)
+{
+    const std::string file = (root / "lines.dxf").string();
+    std::ofstream(file, std::ios::binary) << linesOnTenLayers(20000);
+    const C_aql_memory_limit limit(std::int64_t(2) << 20);
+    C_group group;
+    ASSERT_EQ(runTranslatorImport(10, file.c_str(), group, T_translator_user::group), 0);
+    int lines = 0;
+    C_group_iterator made(&group);
+    while (C_geometric *element = made.next())
+        lines += dynamic_cast<CLINE *>(element) != nullptr;
+    EXPECT_EQ(lines, 20000);
+    EXPECT_EQ(leftOvers(), std::vector<std::string>());
 }
 
 // A DXF file that the translator reads only in part, cut short or nested too deep, is imported as
