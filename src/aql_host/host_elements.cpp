@@ -181,7 +181,7 @@ std::optional<int> importLayerOf(const std::string &text)
         return claimImportLayer(int(number));
     }
     for (int layer = 1; layer <= state.highestImportLayer; ++layer)
-        if (std::string(layers.getName(layer).c_str()) == text)
+        if (layers.getName(layer).c_str() == text)
             return layer;
     if (state.highestImportLayer >= highestLayer - 1)
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include "aql_host/host_texts.h"
 
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -57,10 +58,15 @@ constexpr aql_function_row vrk_functions[] = {
 
 aql_function_handler hostFunction(std::string_view name)
 {
-    for (const aql_function_row *row = vrk_functions; row->pattern; ++row)
-        if (name == row->pattern)
-            return row->handler;
-    return nullptr;
+    // Import programs call a host function for each element: the table is searched by hash.
+    static const std::unordered_map<std::string_view, aql_function_handler> byName = [] {
+        std::unordered_map<std::string_view, aql_function_handler> handlers;
+        for (const aql_function_row *row = vrk_functions; row->pattern; ++row)
+            handlers.emplace(row->pattern, row->handler);
+        return handlers;
+    }();
+    const auto found = byName.find(name);
+    return found == byName.end() ? nullptr : found->second;
 }
 
 void registerHostFunctions()

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -126,7 +127,16 @@ struct C_host_statements::C_state
 
     const C_host_run_scope scope;
     aql_report_state report;
-    std::unordered_map<std::string, aql_value> variables;
+    // Found by their names as views: a hash of the text, no string made for the search.
+    struct C_name_hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const
+        {
+            return std::hash<std::string_view>()(name);
+        }
+    };
+    std::unordered_map<std::string, aql_value, C_name_hash, std::equal_to<>> variables;
     std::string text;
 
     bool statement(char *cursor)
@@ -141,9 +151,19 @@ struct C_host_statements::C_state
         aql_value result;
         if (!value(cursor, result) || *aql_skip_blanks(cursor) != '\0')
             return false;
-        if (!kept.empty())
-            variables[kept] = result;
+        keep(kept, result);
         return true;
+    }
+
+    void keep(std::string_view name, const aql_value &result)
+    {
+        if (name.empty())
+            return;
+        const auto found = variables.find(name);
+        if (found == variables.end())
+            variables.emplace(std::string(name), result);
+        else
+            found->second = result;
     }
 
     bool value(char *&cursor, aql_value &result)
@@ -226,15 +246,21 @@ struct C_host_statements::C_state
             if (!aql_lex_keyword(cursor, ")"))
                 return false;
         }
+        invoke(function, arguments, result);
+        return true;
+    }
+
+    static void invoke(aql_function_handler function, std::vector<aql_value> &arguments,
+                       aql_value &result)
+    {
         aql_value functionValue;
         function(functionValue, arguments.data(), static_cast<std::int32_t>(arguments.size()),
                  result);
-        return true;
     }
 
     bool variable(std::string_view name, aql_value &result) const
     {
-        const auto found = variables.find(std::string(name));
+        const auto found = variables.find(name);
         if (found == variables.end())
             return false;
         result = found->second;
@@ -256,4 +282,22 @@ bool C_host_statements::run(std::string_view statement)
 {
     state->text.assign(statement);
     return state->statement(state->text.data());
+}
+
+bool C_host_statements::call(std::string_view function, std::vector<aql_value> &arguments,
+                             std::string_view keptAs)
+{
+    const aql_function_handler handler = hostFunction(function);
+    if (!handler)
+        return false;
+    aql_value result;
+    C_state::invoke(handler, arguments, result);
+    state->keep(keptAs, result);
+    return true;
+}
+
+const aql_value *C_host_statements::variable(std::string_view name) const
+{
+    const auto found = state->variables.find(name);
+    return found == state->variables.end() ? nullptr : &found->second;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Runs aql programs with the host functions against a group of a drawing. A restricted run is
 // the one for programs written from drawings that come from outside: such a program may not
@@ -44,6 +45,13 @@ public:
     // Runs the statement; false at the first part of it that is none of these (the calls read
     // before it have run).
     bool run(std::string_view statement);
+
+    // The statement as its parts: the call of the function with the arguments, its result
+    // kept in the variable when one is named; false when no host function has that name.
+    bool call(std::string_view function, std::vector<aql_value> &arguments,
+              std::string_view keptAs = {});
+    // The value that a statement kept in the variable; null for a variable never kept.
+    const aql_value *variable(std::string_view name) const;
 
 private:
     struct C_state;

@@ -518,21 +518,29 @@ bool C_geometric::hasRelation(int16_t code) const
 
 void C_geometric::setTag(const C_string &tagName, const C_string &value)
 {
-    std::vector<C_tag_entry> entries;
     if (tagName.length() == 0) {
-        entries = parseListing(value.c_str());
-    } else {
-        parseTags(getTagText().c_str(), entries);
-        const auto named = [&](const C_tag_entry &entry) { return entry.name == tagName.c_str(); };
-        if (value.length() == 0)
-            std::erase_if(entries, named);
-        else if (std::ranges::none_of(entries, named))
-            entries.push_back({tagName.c_str(), value.c_str()});
-        else
-            for (C_tag_entry &entry : entries)
-                if (named(entry))
-                    entry.value = value.c_str();
+        // Every element a program places gets the listing of its world, the same for many
+        // elements in a row: the last listing is written once.
+        thread_local std::string lastListing;
+        thread_local std::string lastWritten;
+        if (lastWritten.empty() || lastListing != value.c_str()) {
+            lastListing = value.c_str();
+            lastWritten = writeTags(parseListing(lastListing));
+        }
+        ownExtras().tag = lastWritten.c_str();
+        return;
     }
+    std::vector<C_tag_entry> entries;
+    parseTags(getTagText().c_str(), entries);
+    const auto named = [&](const C_tag_entry &entry) { return entry.name == tagName.c_str(); };
+    if (value.length() == 0)
+        std::erase_if(entries, named);
+    else if (std::ranges::none_of(entries, named))
+        entries.push_back({tagName.c_str(), value.c_str()});
+    else
+        for (C_tag_entry &entry : entries)
+            if (named(entry))
+                entry.value = value.c_str();
     ownExtras().tag = writeTags(entries).c_str();
 }
 

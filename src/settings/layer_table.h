@@ -56,7 +56,7 @@ public:
     bool isShown(int layer) const;
     bool isEditable(int layer) const;
 
-    C_string getName(int layer) const { return entry(layer).name; }
+    const C_string &getName(int layer) const { return entry(layer).name; }
     // Sets the name by the merge mode; a null text replaces without marking the layer defined.
     void setName(int layer, const char *text);
     void clearNames();

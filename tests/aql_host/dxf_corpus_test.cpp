@@ -1,6 +1,6 @@
 #include "host_fixture.h"
 
-#include "dxf_translation.h"
+#include "dxf_import.h"
 #include "annotation/hatch.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
@@ -46,7 +46,7 @@ struct C_corpus_case
 const C_corpus_case corpusCases[] = {
     {"geometry",
      "R12",
-     {"line 0 0 40 0 on 0 colour 6 type 0", "arc 10 10 r 5 from 2.416e-14 over 1.571 on 0 colour 6 type 0",
+     {"line 0 0 40 0 on 0 colour 6 type 0", "arc 10 10 r 5 from 0 over 1.571 on 0 colour 6 type 0",
       "arc 30 30 r 4 from 0 over 7 on 0 colour 6 type 0", "line 0 50 20 50 on 0 colour 6 type 0",
       "arc 20 55 r 5 from 4.712 over 3.142 on 0 colour 6 type 0"}},
     {"modern_geometry",
@@ -125,12 +125,24 @@ protected:
     static void TearDownTestSuite() { fs::remove_all(folder); }
     static inline fs::path folder;
 
-    void import(const fs::path &file)
+    static std::string dxfOf(const fs::path &file)
     {
         std::ifstream in(file, std::ios::binary);
-        ASSERT_TRUE(in) << file;
-        const std::optional<std::string> program =
-            translateDxf(std::string(std::istreambuf_iterator<char>(in), {}));
+        EXPECT_TRUE(in) << file;
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // As the import (dxfin) does: the calls made at once.
+    void import(const fs::path &file)
+    {
+        EXPECT_EQ(importDxf(dxfOf(file), *database->getRootGroup()), T_dxf_translation::whole);
+        EXPECT_EQ(reports(), std::vector<int>());
+    }
+
+    // As the program's import through the translator does: the program's text run, restricted.
+    void runImportProgram(const fs::path &file)
+    {
+        const std::optional<std::string> program = translateDxf(dxfOf(file));
         ASSERT_TRUE(program) << file;
         C_host_run_options restricted;
         restricted.restricted = true;
@@ -174,6 +186,13 @@ TEST_P(DxfCorpusTest, ADrawingOfAnotherWriterArrivesAsDrawn)
 {
     const C_corpus_file &c = GetParam();
     import(folder / (c.drawing + "_" + c.version + ".dxf"));
+    EXPECT_EQ(drawn(), c.expected);
+}
+
+TEST_P(DxfCorpusTest, ItsImportProgramsTextMakesTheSameDrawing)
+{
+    const C_corpus_file &c = GetParam();
+    runImportProgram(folder / (c.drawing + "_" + c.version + ".dxf"));
     EXPECT_EQ(drawn(), c.expected);
 }
 

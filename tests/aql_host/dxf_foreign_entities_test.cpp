@@ -160,7 +160,7 @@ TEST_F(DxfForeignEntities, WidePolylineSegmentsAreFilledBands)
         {"an arc, half a turn to the right of its way",
          {"90", "2", "43", "2", "10", "0", "20", "0", "42", "1", "10", "10", "20", "0"},
          {"arc 5 0 r 5 from 3.142 over 3.142"},
-         {"arc 5 0 r 4 from 6.283 over -3.142", "arc 5 0 r 6 from 3.142 over 3.142",
+         {"arc 5 0 r 4 from 0 over -3.142", "arc 5 0 r 6 from 3.142 over 3.142",
           "line 1 0 -1 0", "line 11 0 9 0"}},
         {"seen from below",
          {"90", "2", "43", "2", "10", "0", "20", "0", "10", "10", "20", "0", "210", "0", "220",

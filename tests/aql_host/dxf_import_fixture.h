@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dxf_translation.h"
+#include "dxf_import.h"
 #include "host_fixture.h"
 #include "support/drawing_files.h"
 #include "support/ezdxf_script.h"
@@ -9,21 +9,15 @@
 #include <string>
 #include <vector>
 
-// Translates a DXF drawing and runs its program into the drawing, restricted, as the import
-// does; the run ends without an error and without a report of a host function.
+// Makes a DXF drawing's elements in the drawing as the import (dxfin) does, the calls of its
+// import program made at once; no host function reports anything.
 class DxfImportTest : public HostProgramTest
 {
 protected:
     void import(const std::string &dxf)
     {
-        const std::optional<std::string> program = translateDxf(dxf);
-        ASSERT_TRUE(program);
-        C_host_run_options restricted;
-        restricted.restricted = true;
-        restricted.scratchFolder = (root / "scratch").string();
-        EXPECT_EQ(run(*program, restricted), 0) << *program;
-        EXPECT_EQ(errors(), std::vector<int>()) << *program;
-        EXPECT_EQ(reports(), std::vector<int>()) << *program;
+        EXPECT_NE(importDxf(dxf, *database->getRootGroup()), T_dxf_translation::notDxf);
+        EXPECT_EQ(reports(), std::vector<int>());
     }
 
     // The drawing in millimetres that another program's writer (ezdxf) makes of the Python

@@ -68,7 +68,7 @@ TEST_F(DxfinTest, ADxfDrawingBecomesADrawingFileWithItsElementsAndLayers)
     ASSERT_EQ(loadDrawing(file("plate.kvd").c_str(), nullptr), 0);
     // The text's position lies 0.7 heights below its DXF base line (1, 2), where it draws it.
     EXPECT_EQ(shapes(), std::vector<std::string>({"line 0 0 40 0",
-                                                  "arc 5 5 r 2 from 6.217e-15 over 1.571",
+                                                  "arc 5 5 r 2 from 0 over 1.571",
                                                   "arc 20 0 r 3 from 0 over 7",
                                                   "text 1 0.25 h 2.5 \"Schild\n\" font std"}));
     const std::vector<C_geometric *> made = elements();

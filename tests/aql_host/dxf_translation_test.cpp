@@ -86,7 +86,7 @@ TEST_F(DxfTranslation, TheElementsOfADxfDrawingArriveWithTheirLayersAndColours)
     dxf.writeInsert(out, DL_InsertData("bolt", 100, 0, 0, 2, 2, 1, 90, 1, 1, 0, 0), on("0", 256));
 }));
 EXPECT_EQ(shapes(),
-          Rows({"line 0 0 10 0", "arc 5 5 r 2 from 6.217e-15 over 1.571",
+          Rows({"line 0 0 10 0", "arc 5 5 r 2 from 0 over 1.571",
                 "arc 20 0 r 3 from 0 over 7", "ellipse 0 20 a 4 b 2 at 0 from 0 over 8",
                 "open spline of 1 from 0 0 to 10 0",
                 "text 1 0.25 h 2.5 \"say \"hi\" @ \\ back\n\" font std", "line 100 0 100 2"}));
@@ -103,6 +103,22 @@ const int hidden = dynamic_cast<C_attr_geometric *>(made[5])->getAttributes().la
 EXPECT_STREQ(layers.getName(hidden).c_str(), "hidden");
 EXPECT_EQ(layers.getState(hidden) & (C_layer_table::editable | C_layer_table::displayOnly), 0);
 } // namespace
+
+// dxflib reads lines of at most 1023 bytes and stopped for good at a longer one, never coming
+// to the end of the file: the import hung. Such a line is cut, and the rest of the file arrives.
+TEST_F(DxfTranslation, ALineLongerThanTheReaderTakesIsCutAndTheRestOfTheFileArrives)
+{
+    const std::string words(3000, 'W');
+    import(dxfLines({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "0", "10", "0", "20",
+                     "0", "40", "2.5", "1", words.c_str(), "0", "LINE", "8", "0", "10", "0",
+                     "20", "0", "11", "5", "21", "5", "0", "ENDSEC", "0", "EOF"}));
+    const std::vector<C_geometric *> made = elements();
+    ASSERT_EQ(made.size(), 2U);
+    auto *text = dynamic_cast<C_text *>(made[0]);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->getParams().text, (std::string(1023, 'W') + "\n").c_str());
+    EXPECT_EQ(shape(made[1]), "line 0 0 5 5");
+}
 
 // A solid hatch becomes a filled area and a hatch of lines a hatch, both of hidden copies of
 // their edges; a dimension whose points measure nothing comes as the block it refers to, whose
@@ -429,10 +445,10 @@ TEST_F(DxfTranslation, ACircleOfABlockPlacedWithUnequalScalesBecomesAnEllipse)
           "ellipse 0 0 a 6.64901 b 2.40637 at 0.3374 from 0 over 8"}},
         {"2", "90",
          {"ellipse 0 0 a 10 b 5 at 1.571 from 0 over 8",
-          "ellipse 0 0 a 10 b 5 at 1.571 from 1.225e-16 over 1.571",
+          "ellipse 0 0 a 10 b 5 at 1.571 from 0 over 1.571",
           "ellipse 0 0 a 6.64901 b 2.40637 at 1.908 from 0 over 8"}},
         {"-1", "0",
-         {"arc 0 0 r 5 from 0 over 7", "arc -6.86161e-15 6.86161e-15 r 5 from 1.571 over 1.571",
+         {"arc 0 0 r 5 from 0 over 7", "arc 0 0 r 5 from 1.571 over 1.571",
           "ellipse 0 0 a 4 b 2 at 2.356 from 0 over 8"}},
         // The major axis points to the left: the arc runs from a quarter to half a turn.
         {"-2", "0",

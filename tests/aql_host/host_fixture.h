@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <regex>
 #include <string>
 #include <vector>
@@ -135,6 +136,12 @@ protected:
 
     // Six decimals at most, and no negative zero.
     static double rounded(double x) { return std::round(x * 1e6) / 1e6 + 0.0; }
+    // A start angle; one a rounding away from 0 or a full turn is 0, however the centre that
+    // the element computed from its points came out.
+    static double startAngle(double a)
+    {
+        return std::abs(std::remainder(a, 2 * std::numbers::pi)) < 1e-9 ? 0.0 : a;
+    }
 
     // The kind and geometry of an element in a line of text.
     static std::string shape(C_geometric *e)
@@ -151,12 +158,12 @@ protected:
             const C_arc_geometry &g = arc->getGeometry();
             std::snprintf(text, sizeof text, "%s %g %g r %g from %.4g over %.4g",
                           dynamic_cast<C_axis_circle *>(e) ? "axis circle" : "arc", g.cp.x,
-                          g.cp.y, g.rad, g.start, g.span);
+                          g.cp.y, g.rad, startAngle(g.start), g.span);
         } else if (auto *ellipse = dynamic_cast<CELLIPSE *>(e)) {
             const C_ellipse_geometry &g = ellipse->getGeometry();
             std::snprintf(text, sizeof text, "%s %g %g a %g b %g at %.4g from %.4g over %.4g",
                           dynamic_cast<C_axis_ellipse *>(e) ? "axis ellipse" : "ellipse", g.cp.x,
-                          g.cp.y, g.a, g.b, g.ang, g.start, g.span);
+                          g.cp.y, g.a, g.b, g.ang, startAngle(g.start), g.span);
         } else if (auto *spline = dynamic_cast<C_spline *>(e)) {
             const int n = spline->segmentCount();
             std::snprintf(text, sizeof text, "%s spline of %d from %g %g to %g %g",

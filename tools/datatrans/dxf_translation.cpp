@@ -21,7 +21,6 @@
 #include <istream>
 #include <map>
 #include <numbers>
-#include <sstream>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -278,49 +277,16 @@ C_text_anchor mtextAnchor(int attachment, std::size_t lineCount)
     return {1.0 - 0.5 * static_cast<double>(point / 3) * span, point % 3};
 }
 
-// A text as an aql string literal: the quote, the backslash, the at sign and
-// every byte that is not printable ASCII go in as octal escapes, so no text of
-// the file can end the literal.
-std::string quoted(const std::string &text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0)
-            continue;
-        if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\' || c == '@') {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\%03o", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-// Values nearer to 0 than this are 0: the program reads no number below the smallest normal
-// double.
-constexpr double minMagnitude = 1e-12;
-
-std::string number(double value)
-{
-    if (std::abs(value) < minMagnitude)
-        value = 0;
-    // 15 significant digits, as "%.15g" writes them.
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
-    return std::string(text, end.ptr);
-}
-
-// Counts in the file (vertices, knots, control and fit points) make the reader
-// allocate room for them in advance; no count can be larger than the number of
-// lines the file has. The reader gets the lines of the head and then those of
-// the file one by one, so the file is not copied.
-class C_bounded_counts : public std::streambuf
+// The lines of the head and then those of the file, handed to dxflib's reading one at a time
+// from where they lie, so the file is not copied. dxflib reads lines of at most 1023 bytes and
+// stops for good at a longer one without coming to the end of the file, so a longer line is cut
+// to that length. Counts in the file (vertices, knots, control and fit points) make the reader
+// allocate room for them in advance; no count can be larger than the number of lines the file
+// has.
+class C_dxf_lines : public std::streambuf
 {
 public:
-    C_bounded_counts(std::string_view head, std::string_view dxf)
+    C_dxf_lines(std::string_view head, std::string_view dxf)
         : rest(head), file(dxf), lineCount(1 + std::count(dxf.begin(), dxf.end(), '\n'))
     {
     }
@@ -332,24 +298,47 @@ protected:
             std::swap(rest, file);
         if (rest.empty())
             return traits_type::eof();
-        std::size_t end = rest.find('\n');
-        end = end == std::string_view::npos ? rest.size() : end + 1;
-        line.assign(rest.substr(0, end));
+        const std::size_t end = std::min(rest.find('\n'), rest.size() - 1) + 1;
+        std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end);
-        const long value = std::atol(line.c_str());
+        const long value = leadingNumber(line);
         if (countNext && value > lineCount)
-            line = std::to_string(lineCount) + "\n";
+            line = ownLine(std::to_string(lineCount));
+        else if (line.size() - (line.back() == '\n' ? 1 : 0) > longestLine)
+            line = ownLine(line.substr(0, longestLine));
         countNext = !countNext && ((value >= 72 && value <= 74) || (value >= 90 && value <= 99));
-        setg(line.data(), line.data(), line.data() + line.size());
-        return traits_type::to_int_type(line[0]);
+        // Reading only moves through the get area and never writes into it.
+        char *begin = const_cast<char *>(line.data());
+        setg(begin, begin, begin + line.size());
+        return traits_type::to_int_type(*begin);
     }
 
 private:
+    static constexpr std::size_t longestLine = DL_DXF_MAXLINE - 1;
+
     std::string_view rest;
     std::string_view file;
     const long lineCount;
-    std::string line;
+    // A line the file does not hold as it is handed on.
+    std::string own;
     bool countNext = false;
+
+    std::string_view ownLine(std::string_view text)
+    {
+        own.assign(text) += '\n';
+        return own;
+    }
+
+    // The number the line starts with, as atol reads it; 0 for none.
+    static long leadingNumber(std::string_view line)
+    {
+        line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+        if (line.starts_with('+'))
+            line.remove_prefix(1);
+        long value = 0;
+        std::from_chars(line.data(), line.data() + line.size(), value);
+        return value;
+    }
 };
 
 // The diameter sign of the program's texts (Windows-1252).
@@ -1077,10 +1066,9 @@ class C_program_writer
 {
 public:
     C_program_writer(const C_dxf_reader &reader, const C_dxf_bounds &bounds,
-                     const T_program_sink &sink)
-        : reader(reader), bounds(bounds), sink(sink)
+                     C_import_program &program)
+        : reader(reader), bounds(bounds), program(program)
     {
-        sink("o = DTCreatePointOrigin()\n");
     }
 
     // The calls of an element of the drawing, handed on at once.
@@ -1088,8 +1076,6 @@ public:
     {
         const double scale = millimetresPerUnit(reader.units);
         writeShape(shape, C_placement{scale, 0, 0, scale, 0, 0}, 0, nullptr);
-        sink(out.view());
-        out.str({});
     }
 
     // Whether a bound left elements out: the inserts nested too deep, or all elements once the
@@ -1102,8 +1088,7 @@ public:
 private:
     const C_dxf_reader &reader;
     const C_dxf_bounds bounds;
-    const T_program_sink &sink;
-    std::ostringstream out;
+    C_import_program &program;
     bool boundReached = false;
     long leftOut = 0;
     std::string currentLayer;
@@ -1207,9 +1192,23 @@ private:
         writeShapes(block->second, placement, depth + 1, &look);
     }
 
-    static std::string point(C_xy p)
+    void point(C_xy p) { program.point(p.x, p.y); }
+
+    // {x, y}: a place given by its coordinates.
+    void pair(C_xy p)
     {
-        return "DTCreatePointRelative(o, " + number(p.x) + ", " + number(p.y) + ", 0, 0, 0)";
+        program.beginGroup();
+        program.number(p.x);
+        program.number(p.y);
+        program.endGroup();
+    }
+
+    // {value}: a colour by its index, or a group of one number.
+    void groupOf(int value)
+    {
+        program.beginGroup();
+        program.integer(value);
+        program.endGroup();
     }
 
     int colourOf(const C_look &look) const
@@ -1255,7 +1254,9 @@ private:
     {
         if (weight == currentLineWeight)
             return;
-        out << "DTSetLineWeight(" << weight << ")\n";
+        program.call("DTSetLineWeight");
+        program.integer(weight);
+        program.end();
         currentLineWeight = weight;
     }
 
@@ -1265,8 +1266,11 @@ private:
             return;
         const auto off = reader.layersOff.find(layer);
         const bool shown = off == reader.layersOff.end() || !off->second;
-        out << "DTCreateLayer(" << quoted(layer) << ", " << (shown ? "\"active\"" : "\"off\"")
-            << ", 0)\n";
+        program.call("DTCreateLayer");
+        program.string(layer);
+        program.string(shown ? "active" : "off");
+        program.integer(0);
+        program.end();
         currentLayer = layer;
         layerChosen = true;
     }
@@ -1281,30 +1285,31 @@ private:
             return false;
         chooseLayer(look.layer);
         chooseLineWeight(lineWeightOf(look));
-        if (!keptAs.empty())
-            out << keptAs << " = ";
         ++written;
-        const std::string head = "(0.0, {\"" + std::to_string(lineTypeOf(look)) + "\", 0}, ";
-        const std::string colour = "{" + std::to_string(colourOf(look)) + "}";
-        const std::string tail = ", " + std::to_string(hidden) + ", " + colour + ", 0)\n";
+        const C_element_call e{keptAs, lineTypeOf(look), hidden, colourOf(look)};
         switch (shape.kind) {
         case T_shape::point:
-            out << "DTCreateNamedPoint" << head << point(p[0]) << tail;
+            beginElement("DTCreateNamedPoint", e);
+            point(p[0]);
+            endElement(e);
             break;
         case T_shape::line:
-            out << "DTCreateLine" << head << point(p[0]) << ", " << point(p[1]) << tail;
+            beginElement("DTCreateLine", e);
+            point(p[0]);
+            point(p[1]);
+            endElement(e);
             break;
         case T_shape::ellipse:
-            writeEllipse(p, head, tail, hidden, colour);
+            writeEllipse(p, e);
             break;
         case T_shape::ellipseArc:
-            writeEllipseArc(p, head, tail);
+            writeEllipseArc(p, e);
             break;
         case T_shape::spline:
-            writeSpline(shape, p, head, tail);
+            writeSpline(shape, p, e);
             break;
         case T_shape::text:
-            writeText(shape, p, colour);
+            writeText(shape, p, e);
             break;
         case T_shape::insert:
         case T_shape::hatch:
@@ -1314,29 +1319,66 @@ private:
         return true;
     }
 
+    // What the call of an element starts and ends with: the variable that keeps it, if any, its
+    // line type, whether it is hidden and its colour.
+    struct C_element_call
+    {
+        const std::string &keptAs;
+        int lineType;
+        int hidden;
+        int colour;
+    };
+
+    // The function, the width 0 and the line type.
+    void beginElement(const char *function, const C_element_call &e)
+    {
+        program.call(function, e.keptAs);
+        program.number(0.0);
+        program.beginGroup();
+        program.string(std::to_string(e.lineType));
+        program.integer(0);
+        program.endGroup();
+    }
+
+    // Hidden or not, the colour and no attributes.
+    void endElement(const C_element_call &e)
+    {
+        program.integer(e.hidden);
+        groupOf(e.colour);
+        program.integer(0);
+        program.end();
+    }
+
     // A circle where its placed semi-axes are as long as each other, else an ellipse by its
     // principal axes.
-    void writeEllipse(const std::vector<C_xy> &p, const std::string &head, const std::string &tail,
-                      int hidden, const std::string &colour)
+    void writeEllipse(const std::vector<C_xy> &p, const C_element_call &e)
     {
         const auto [major, minor] = principalAxes(minus(p[1], p[0]), minus(p[2], p[0]));
         const double a = std::hypot(major.x, major.y);
         const double b = std::hypot(minor.x, minor.y);
-        if (a - b <= roundness * a) {
-            out << "DTCreateCircle" << head << "\"no_axes\", " << point(p[0]) << ", "
-                << number(a) << tail;
+        const bool round = a - b <= roundness * a;
+        beginElement(round ? "DTCreateCircle" : "DTCreateEllipse", e);
+        program.string("no_axes");
+        point(p[0]);
+        if (round) {
+            program.number(a);
+            endElement(e);
             return;
         }
-        out << "DTCreateEllipse" << head << "\"no_axes\", " << point(p[0]) << ", "
-            << point(plus(p[0], major)) << ", " << point(plus(p[0], minor)) << ", " << hidden
-            << ", " << colour << ", 0, 0)\n";
+        point(plus(p[0], major));
+        point(plus(p[0], minor));
+        // The ellipse takes one more argument than the other elements, after the colour.
+        program.integer(e.hidden);
+        groupOf(e.colour);
+        program.integer(0);
+        program.integer(0);
+        program.end();
     }
 
     // An arc through its start, middle and end where it stays round, else an arc of the ellipse
     // from its start counter-clockwise to its end; a placement that mirrors turns the arc the
     // other way round.
-    void writeEllipseArc(const std::vector<C_xy> &p, const std::string &head,
-                         const std::string &tail)
+    void writeEllipseArc(const std::vector<C_xy> &p, const C_element_call &e)
     {
         const C_xy u = minus(p[1], p[0]);
         const C_xy v = minus(p[2], p[0]);
@@ -1344,14 +1386,23 @@ private:
         const double a = std::hypot(major.x, major.y);
         const double b = std::hypot(minor.x, minor.y);
         if (a - b <= roundness * a) {
-            out << "DTCreateArc" << head << "0, " << point(p[3]) << ", " << point(p[5]) << ", "
-                << point(p[4]) << tail;
+            beginElement("DTCreateArc", e);
+            program.integer(0);
+            point(p[3]);
+            point(p[5]);
+            point(p[4]);
+            endElement(e);
             return;
         }
         const bool mirrored = cross(u, v) < 0;
-        out << "DTCreateEllipseArc" << head << "0, " << point(p[0]) << ", "
-            << point(plus(p[0], major)) << ", " << point(plus(p[0], minor)) << ", "
-            << point(mirrored ? p[4] : p[3]) << ", " << point(mirrored ? p[3] : p[4]) << tail;
+        beginElement("DTCreateEllipseArc", e);
+        program.integer(0);
+        point(p[0]);
+        point(plus(p[0], major));
+        point(plus(p[0], minor));
+        point(mirrored ? p[4] : p[3]);
+        point(mirrored ? p[3] : p[4]);
+        endElement(e);
     }
 
     // A dimension whose points measure something the program dimensions becomes its dimension;
@@ -1403,8 +1454,6 @@ private:
         return std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi;
     }
 
-    static std::string pair(C_xy p) { return "{" + number(p.x) + ", " + number(p.y) + "}"; }
-
     // The height of the first text of the dimension's block, which draws its value; 2.5 when
     // it has none.
     double textHeightOf(const C_shape &dimension) const
@@ -1422,7 +1471,7 @@ private:
     // in place of the measured value, a diameter sign in front of it as the front text. In a
     // text around "<>", which stands for the measured value, a diameter sign in front gives the
     // value its sign and what follows it is the fit.
-    std::string dimensionGroups(const C_shape &dimension) const
+    void writeDimensionTexts(const C_shape &dimension)
     {
         std::string text;
         for (const std::string &line : dimension.lines)
@@ -1432,18 +1481,42 @@ private:
             front = text.substr(0, 1);
             text.erase(0, 1);
         }
-        std::string attributes = text.empty() ? "" : ", \"fixed\"";
+        const char *attribute = text.empty() ? nullptr : "fixed";
         std::string fit;
         if (const std::size_t value = text.find("<>"); value != std::string::npos) {
             const std::size_t after = text.find_first_not_of(' ', value + 2);
             fit = after == std::string::npos ? "" : text.substr(after);
             text.clear();
-            attributes = front.empty() ? "" : ", \"diam\"";
+            attribute = front.empty() ? nullptr : "diam";
             front.clear();
         }
-        return "{{\"n\", 2}" + attributes + "}, {" + quoted(text) + ", " + quoted(front) +
-               ", \"\", {\"mass\", " + number(textHeightOf(dimension)) + ", 0}, {0, 0}}, {" +
-               quoted(fit) + ", \"\", \"\", \"\"}";
+        program.beginGroup();
+        program.beginGroup();
+        program.string("n");
+        program.integer(2);
+        program.endGroup();
+        if (attribute)
+            program.string(attribute);
+        program.endGroup();
+        program.beginGroup();
+        program.string(text);
+        program.string(front);
+        program.string("");
+        program.beginGroup();
+        program.string("mass");
+        program.number(textHeightOf(dimension));
+        program.integer(0);
+        program.endGroup();
+        program.beginGroup();
+        program.integer(0);
+        program.integer(0);
+        program.endGroup();
+        program.endGroup();
+        program.beginGroup();
+        program.string(fit);
+        for (int i = 0; i < 3; ++i)
+            program.string("");
+        program.endGroup();
     }
 
     // The name of a new variable that keeps an element for a later call.
@@ -1471,69 +1544,112 @@ private:
     void writeMeasuredDimension(const C_shape &dimension, const std::vector<C_xy> &p,
                                 const C_look &look)
     {
-        const std::string groups = dimensionGroups(dimension);
-        const std::string colour = "{" + std::to_string(colourOf(look)) + "}";
         const C_xy text = p.back();
         switch (dimension.measure) {
         case T_measure::linear:
         case T_measure::aligned: {
             const C_xy towards = dimension.measure == T_measure::linear ? p[3] : p[1];
             chooseLayer(look.layer);
-            out << "DTCreateLinearDimension(\"pointpoint\", " << groups << ", " << pair(p[2])
-                << ", " << number(degreesFrom(p[0], towards)) << ", {0}, " << point(p[0]) << ", "
-                << point(p[1]) << ", 0, 0, " << colour << ", 0)\n";
+            beginDimension("DTCreateLinearDimension", "pointpoint", dimension, p[2]);
+            program.number(degreesFrom(p[0], towards));
+            groupOf(0);
+            point(p[0]);
+            point(p[1]);
+            program.integer(0);
+            endDimension(look);
             break;
         }
         case T_measure::radius: {
-            const std::string circle = measuredElement(T_shape::ellipse, circleThrough(p[0], p[1]), look);
-            out << "DTCreateRadiusDimension(" << groups << ", " << pair(text) << ", \"\", {0}, "
-                << circle << ", 0, " << colour << ", 0)\n";
+            const std::string circle =
+                measuredElement(T_shape::ellipse, circleThrough(p[0], p[1]), look);
+            beginDimension("DTCreateRadiusDimension", nullptr, dimension, text);
+            program.string("");
+            groupOf(0);
+            program.variable(circle);
+            endDimension(look);
             break;
         }
         case T_measure::diameter: {
             const C_xy centre{(p[0].x + p[1].x) / 2, (p[0].y + p[1].y) / 2};
             const std::string circle =
                 measuredElement(T_shape::ellipse, circleThrough(centre, p[1]), look);
-            out << "DTCreateDiameterDimension(" << groups << ", " << pair(text) << ", "
-                << number(degreesFrom(p[0], p[1])) << ", {0}, " << circle << ", 0, " << colour
-                << ", 0)\n";
+            beginDimension("DTCreateDiameterDimension", nullptr, dimension, text);
+            program.number(degreesFrom(p[0], p[1]));
+            groupOf(0);
+            program.variable(circle);
+            endDimension(look);
             break;
         }
         case T_measure::angle2Lines: {
             const std::string first = measuredElement(T_shape::line, {p[0], p[1]}, look);
             const std::string second = measuredElement(T_shape::line, {p[2], p[3]}, look);
-            out << "DTCreateAngularDimension(\"angle2lines\", " << groups << ", " << pair(p[4])
-                << ", \"\", {0}, {" << first << ", " << second << "}, 0, 0, " << colour << ", 0)\n";
+            beginDimension("DTCreateAngularDimension", "angle2lines", dimension, p[4]);
+            program.string("");
+            groupOf(0);
+            program.beginGroup();
+            program.variable(first);
+            program.variable(second);
+            program.endGroup();
+            program.integer(0);
+            endDimension(look);
             break;
         }
         case T_measure::angle3Points:
             chooseLayer(look.layer);
-            out << "DTCreateAngularDimension(\"angle3points\", " << groups << ", " << pair(p[3])
-                << ", \"\", {0}, {" << point(p[0]) << ", " << point(p[1]) << ", " << point(p[2])
-                << "}, 0, 0, " << colour << ", 0)\n";
+            beginDimension("DTCreateAngularDimension", "angle3points", dimension, p[3]);
+            program.string("");
+            groupOf(0);
+            program.beginGroup();
+            for (int i = 0; i < 3; ++i)
+                point(p[static_cast<std::size_t>(i)]);
+            program.endGroup();
+            program.integer(0);
+            endDimension(look);
             break;
         }
         ++written;
     }
 
-    void writeSpline(const C_shape &shape, const std::vector<C_xy> &p, const std::string &head,
-                     const std::string &tail)
+    // The function, the kind of dimension where it takes one, the texts and the text's place.
+    void beginDimension(const char *function, const char *kind, const C_shape &dimension,
+                        C_xy textPlace)
     {
-        out << "DTCreateSpline" << head << "\"open\", "
-            << std::min<std::size_t>(static_cast<std::size_t>(shape.degree), p.size() - 1) << ", {";
-        for (std::size_t i = 0; i < p.size(); ++i)
-            out << (i > 0 ? ", " : "") << point(p[i]);
-        out << "}" << tail;
+        program.call(function);
+        if (kind)
+            program.string(kind);
+        writeDimensionTexts(dimension);
+        pair(textPlace);
+    }
+
+    // Not hidden, the colour and no attributes.
+    void endDimension(const C_look &look)
+    {
+        program.integer(0);
+        groupOf(colourOf(look));
+        program.integer(0);
+        program.end();
+    }
+
+    void writeSpline(const C_shape &shape, const std::vector<C_xy> &p, const C_element_call &e)
+    {
+        beginElement("DTCreateSpline", e);
+        program.string("open");
+        program.integer(static_cast<int>(
+            std::min<std::size_t>(static_cast<std::size_t>(shape.degree), p.size() - 1)));
+        program.beginGroup();
+        for (const C_xy &controlPoint : p)
+            point(controlPoint);
+        program.endGroup();
+        endElement(e);
     }
 
     // A text block of n lines at the line advance 0.7 has its position 1.7 n - 1 heights below
     // the base line of its first line, and is placed by the point half a line advance above its
     // position, turned by the angle of the base line.
-    void writeText(const C_shape &shape, const std::vector<C_xy> &p, const std::string &colour)
+    void writeText(const C_shape &shape, const std::vector<C_xy> &p, const C_element_call &e)
     {
         // The position's keyword: the start, middle or end of the base line.
-        static constexpr std::array<const char *, 3> keywords{"\"beginv\"", "\"middlev\"",
-                                                              "\"endv\""};
+        static constexpr std::array<const char *, 3> keywords{"beginv", "middlev", "endv"};
         const double height = distance(p[0], p[2]);
         if (!std::isfinite(height) || height <= 0)
             return;
@@ -1557,13 +1673,24 @@ private:
         }
         const C_xy at{p[0].x + top.x * up, p[0].y + top.y * up};
         const double angle = angleOf(along) * 180 / std::numbers::pi;
-        out << "DTCreateTextBlock(" << quoted(shape.font) << ", " << number(shape.slant) << ", "
-            << number(shape.widthFactor) << ", \"\", "
-            << keywords[static_cast<std::size_t>(alignment)] << ", {";
-        for (std::size_t i = 0; i < shape.lines.size(); ++i)
-            out << (i > 0 ? ", " : "") << quoted(shape.lines[i]);
-        out << "}, " << point(at) << ", " << number(height) << ", " << number(angle)
-            << ", 0.0, 0, " << colour << ", 0)\n";
+        program.call("DTCreateTextBlock", e.keptAs);
+        program.string(shape.font);
+        program.number(shape.slant);
+        program.number(shape.widthFactor);
+        program.string("");
+        program.string(keywords[static_cast<std::size_t>(alignment)]);
+        program.beginGroup();
+        for (const std::string &line : shape.lines)
+            program.string(line);
+        program.endGroup();
+        point(at);
+        program.number(height);
+        program.number(angle);
+        program.number(0.0);
+        program.integer(0);
+        groupOf(e.colour);
+        program.integer(0);
+        program.end();
     }
 
     // The boundary edges are made hidden, each kept in a variable, and the area is made of
@@ -1623,11 +1750,22 @@ private:
         const bool filled = std::string_view(kind) == "hatch_no";
         const int colour = filled ? std::max(colourOf(look) - 1, 1) : colourOf(look) - 1;
         ++written;
-        out << "DTCreatePlane(0.0, {\"" << kind << "\", false}, {";
-        for (std::size_t i = 0; i < names.size(); ++i)
-            out << (i > 0 ? ", " : "") << names[i];
-        out << "}, " << number(lines.spacing) << ", " << number(lines.angle) << ", 0, {" << colour
-            << "}, 0)\n";
+        program.call("DTCreatePlane");
+        program.number(0.0);
+        program.beginGroup();
+        program.string(kind);
+        program.boolean(false);
+        program.endGroup();
+        program.beginGroup();
+        for (const std::string &name : names)
+            program.variable(name);
+        program.endGroup();
+        program.number(lines.spacing);
+        program.number(lines.angle);
+        program.integer(0);
+        groupOf(colour);
+        program.integer(0);
+        program.end();
     }
 };
 
@@ -1691,7 +1829,7 @@ void showLeftOutElements(const char *source, long count)
             .show();
 }
 
-T_dxf_translation translateDxf(std::string_view dxf, const T_program_sink &sink,
+T_dxf_translation translateDxf(std::string_view dxf, C_import_program &program,
                                const C_dxf_bounds &bounds, C_dxf_extent *extent, long *leftOut)
 {
     if (dxfForm(dxf) == T_dxf_form::binary)
@@ -1699,11 +1837,11 @@ T_dxf_translation translateDxf(std::string_view dxf, const T_program_sink &sink,
     // dxflib takes the unit of an MTEXT's rotation from the version of the dxflib that wrote
     // the file, named in a comment, and has no version without one: the file is read as one of
     // the present version unless a comment of its own names another.
-    C_bounded_counts lines("999\ndxflib " DL_VERSION "\n", dxf);
+    C_dxf_lines lines("999\ndxflib " DL_VERSION "\n", dxf);
     std::istream in(&lines);
     DL_Dxf dxfReader;
     C_dxf_reader reader(dxfReader, hatchPatterns(dxf), polylineWidths(dxf));
-    C_program_writer writer(reader, bounds, sink);
+    C_program_writer writer(reader, bounds, program);
     reader.drawn = [&writer](const C_shape &shape) { writer.write(shape); };
     try {
         // Bytes without a single section are no DXF drawing.
@@ -1718,6 +1856,13 @@ T_dxf_translation translateDxf(std::string_view dxf, const T_program_sink &sink,
     if (leftOut)
         *leftOut = writer.elementsLeftOut();
     return writer.cut() ? T_dxf_translation::inPart : T_dxf_translation::whole;
+}
+
+T_dxf_translation translateDxf(std::string_view dxf, const T_program_sink &sink,
+                               const C_dxf_bounds &bounds, C_dxf_extent *extent, long *leftOut)
+{
+    C_import_program_text text(sink);
+    return translateDxf(dxf, text, bounds, extent, leftOut);
 }
 
 std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds,

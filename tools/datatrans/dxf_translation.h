@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import_program.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,10 +44,6 @@ struct C_dxf_extent
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
 
-// Where the program goes while the file is read: a few whole statements at a time, each ending
-// with a line feed, the elements of the drawing as they come.
-using T_program_sink = std::function<void(std::string_view statements)>;
-
 enum class T_dxf_translation
 {
     notDxf,
@@ -54,9 +52,14 @@ enum class T_dxf_translation
     inPart,
 };
 
-// Hands the aql program to the sink; a drawing that turns out not to be one the reader accepts
-// may have sent statements before. A binary DXF drawing is refused at once. The extent and the
+// Makes the import program's statements, the elements of the drawing as they come; a drawing
+// that turns out not to be one the reader accepts may have made statements before. A binary DXF drawing is refused at once. The extent and the
 // count of the elements left out because the program cannot make them are set when asked for.
+T_dxf_translation translateDxf(std::string_view dxf, C_import_program &program,
+                               const C_dxf_bounds &bounds = {}, C_dxf_extent *extent = nullptr,
+                               long *leftOut = nullptr);
+
+// The same, the program's text handed to the sink.
 T_dxf_translation translateDxf(std::string_view dxf, const T_program_sink &sink,
                                const C_dxf_bounds &bounds = {}, C_dxf_extent *extent = nullptr,
                                long *leftOut = nullptr);

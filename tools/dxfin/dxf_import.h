@@ -5,10 +5,10 @@
 #include <string_view>
 
 // The DXF import: a DXF drawing becomes a drawing file of the program. The translator turns the
-// DXF drawing into an import program of host-function calls, its statements run one by one as
-// they are written into a new drawing (they call host functions and nothing else), and that
-// drawing is saved. The elements keep the coordinates (in millimetres), layers and colours of the
-// DXF file; the drawing area covers them and the extent the file gives.
+// DXF drawing into the calls of an import program, made at once into a new drawing (they call
+// host functions and nothing else), and that drawing is saved. The elements keep the
+// coordinates (in millimetres), layers and colours of the DXF file; the drawing area covers them
+// and the extent the file gives.
 
 enum class T_dxfin_result
 {
@@ -22,6 +22,13 @@ enum class T_dxfin_result
     // elements out: the drawing holds those within it.
     boundReached = 6,
 };
+
+class C_group;
+
+// Makes the elements of the DXF drawing in the group, the calls of its import program made as
+// the translator reads the file; notDxf also when a call could not be made.
+T_dxf_translation importDxf(std::string_view dxf, C_group &target, const C_dxf_bounds &bounds = {},
+                            C_dxf_extent *extent = nullptr, long *leftOut = nullptr);
 
 // Writes the DXF drawing as the drawing file target. The current drawing of the process stays
 // as it was; a DXF drawing that cannot be read leaves target untouched. The translation keeps
