@@ -222,15 +222,18 @@ void DTReturnPointRef(aql_value &result, int number, double x, double y)
 void DTReturnElementRef(aql_value &result, C_geometric *element)
 {
     C_host_state &state = hostState();
-    aql_group group = aql_group::create();
-    aql_value member;
-    member.set_integer(kindElement);
-    group.append(member);
-    member.set_integer(state.elementReferenceCounter);
-    group.append(member);
-    member.set_integer(handleOf(element));
-    group.append(member);
-    result.set_group(group);
+    const std::int32_t handle = handleOf(element);
+    if (!state.resultUnused) {
+        aql_group group = aql_group::create();
+        aql_value member;
+        member.set_integer(kindElement);
+        group.append(member);
+        member.set_integer(state.elementReferenceCounter);
+        group.append(member);
+        member.set_integer(handle);
+        group.append(member);
+        result.set_group(group);
+    }
     state.elementReferenceCounter =
         state.elementReferenceCounter == INT_MAX ? 0 : state.elementReferenceCounter + 1;
 }

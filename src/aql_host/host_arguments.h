@@ -51,5 +51,5 @@ int nearestScreenColour(int red, int green, int blue);
 
 // Results. A negative point number leaves the result as it is.
 void DTReturnPointRef(aql_value &result, int number, double x, double y);
-// {12, reference number, handle}; the reference counter counts on.
+// {12, reference number, handle}, unless the result is unused; the reference counter counts on.
 void DTReturnElementRef(aql_value &result, C_geometric *element);

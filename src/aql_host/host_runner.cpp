@@ -291,7 +291,10 @@ bool C_host_statements::call(std::string_view function, std::vector<aql_value> &
     if (!handler)
         return false;
     aql_value result;
+    C_host_state &host = hostState();
+    host.resultUnused = keptAs.empty();
     C_state::invoke(handler, arguments, result);
+    host.resultUnused = false;
     state->keep(keptAs, result);
     return true;
 }

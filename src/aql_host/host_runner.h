@@ -47,7 +47,8 @@ public:
     bool run(std::string_view statement);
 
     // The statement as its parts: the call of the function with the arguments, its result
-    // kept in the variable when one is named; false when no host function has that name.
+    // kept in the variable when one is named (else no element reference is made for it); false
+    // when no host function has that name.
     bool call(std::string_view function, std::vector<aql_value> &arguments,
               std::string_view keptAs = {});
     // The value that a statement kept in the variable; null for a variable never kept.

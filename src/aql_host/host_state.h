@@ -58,6 +58,9 @@ struct C_host_state
     int lineWeight = 0;
     // The group that receives the created elements; null while no run is going on.
     C_group *targetGroup = nullptr;
+    // The call being made is a statement whose result no variable keeps: the element
+    // references it would answer are not made (their handles are).
+    bool resultUnused = false;
 
     // From the translator's option file.
     std::vector<C_font_pair> fontMap;

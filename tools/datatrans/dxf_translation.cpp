@@ -1203,14 +1203,6 @@ private:
         program.endGroup();
     }
 
-    // {value}: a colour by its index, or a group of one number.
-    void groupOf(int value)
-    {
-        program.beginGroup();
-        program.integer(value);
-        program.endGroup();
-    }
-
     int colourOf(const C_look &look) const
     {
         int colour = look.colour;
@@ -1334,17 +1326,14 @@ private:
     {
         program.call(function, e.keptAs);
         program.number(0.0);
-        program.beginGroup();
-        program.string(std::to_string(e.lineType));
-        program.integer(0);
-        program.endGroup();
+        program.lineType(e.lineType);
     }
 
     // Hidden or not, the colour and no attributes.
     void endElement(const C_element_call &e)
     {
         program.integer(e.hidden);
-        groupOf(e.colour);
+        program.integerGroup(e.colour);
         program.integer(0);
         program.end();
     }
@@ -1369,7 +1358,7 @@ private:
         point(plus(p[0], minor));
         // The ellipse takes one more argument than the other elements, after the colour.
         program.integer(e.hidden);
-        groupOf(e.colour);
+        program.integerGroup(e.colour);
         program.integer(0);
         program.integer(0);
         program.end();
@@ -1552,7 +1541,7 @@ private:
             chooseLayer(look.layer);
             beginDimension("DTCreateLinearDimension", "pointpoint", dimension, p[2]);
             program.number(degreesFrom(p[0], towards));
-            groupOf(0);
+            program.integerGroup(0);
             point(p[0]);
             point(p[1]);
             program.integer(0);
@@ -1564,7 +1553,7 @@ private:
                 measuredElement(T_shape::ellipse, circleThrough(p[0], p[1]), look);
             beginDimension("DTCreateRadiusDimension", nullptr, dimension, text);
             program.string("");
-            groupOf(0);
+            program.integerGroup(0);
             program.variable(circle);
             endDimension(look);
             break;
@@ -1575,7 +1564,7 @@ private:
                 measuredElement(T_shape::ellipse, circleThrough(centre, p[1]), look);
             beginDimension("DTCreateDiameterDimension", nullptr, dimension, text);
             program.number(degreesFrom(p[0], p[1]));
-            groupOf(0);
+            program.integerGroup(0);
             program.variable(circle);
             endDimension(look);
             break;
@@ -1585,7 +1574,7 @@ private:
             const std::string second = measuredElement(T_shape::line, {p[2], p[3]}, look);
             beginDimension("DTCreateAngularDimension", "angle2lines", dimension, p[4]);
             program.string("");
-            groupOf(0);
+            program.integerGroup(0);
             program.beginGroup();
             program.variable(first);
             program.variable(second);
@@ -1598,7 +1587,7 @@ private:
             chooseLayer(look.layer);
             beginDimension("DTCreateAngularDimension", "angle3points", dimension, p[3]);
             program.string("");
-            groupOf(0);
+            program.integerGroup(0);
             program.beginGroup();
             for (int i = 0; i < 3; ++i)
                 point(p[static_cast<std::size_t>(i)]);
@@ -1625,7 +1614,7 @@ private:
     void endDimension(const C_look &look)
     {
         program.integer(0);
-        groupOf(colourOf(look));
+        program.integerGroup(colourOf(look));
         program.integer(0);
         program.end();
     }
@@ -1688,7 +1677,7 @@ private:
         program.number(angle);
         program.number(0.0);
         program.integer(0);
-        groupOf(e.colour);
+        program.integerGroup(e.colour);
         program.integer(0);
         program.end();
     }
@@ -1763,7 +1752,7 @@ private:
         program.number(lines.spacing);
         program.number(lines.angle);
         program.integer(0);
-        groupOf(colour);
+        program.integerGroup(colour);
         program.integer(0);
         program.end();
     }

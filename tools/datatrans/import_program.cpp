@@ -110,6 +110,21 @@ void C_import_program_text::endGroup()
     first = false;
 }
 
+void C_import_program_text::integerGroup(int value)
+{
+    beginGroup();
+    integer(value);
+    endGroup();
+}
+
+void C_import_program_text::lineType(int number)
+{
+    beginGroup();
+    string(std::to_string(number));
+    integer(0);
+    endGroup();
+}
+
 void C_import_program_text::end()
 {
     text += ")\n";

@@ -27,6 +27,10 @@ public:
     virtual void variable(std::string_view name) = 0;
     virtual void beginGroup() = 0;
     virtual void endGroup() = 0;
+    // {value}: a group of one integer, a colour by its index for one.
+    virtual void integerGroup(int value) = 0;
+    // {"number", 0}: a line type by its number, at width 0.
+    virtual void lineType(int number) = 0;
     // Ends the statement: its call is complete.
     virtual void end() = 0;
 };
@@ -55,6 +59,8 @@ public:
     void variable(std::string_view name) override;
     void beginGroup() override;
     void endGroup() override;
+    void integerGroup(int value) override;
+    void lineType(int number) override;
     void end() override;
 
 private:

@@ -1,4 +1,5 @@
 #include "dxf_import.h"
+#include "call_pipe.h"
 
 #include "aql_host/drawing_program.h"
 #include "aql_host/host_runner.h"
@@ -7,13 +8,17 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 // Makes the import program's calls at once, into the drawing: each host function takes its
 // arguments as the interpreter hands them over, a point as a reference that carries its
-// coordinates. No text is written or read and no point table grows.
+// coordinates. No text is written or read and no point table grows. The groups that many calls
+// take alike (line types, colours) are made once, and the points of a call are written into
+// those of the call before once no one else holds them: a million elements do not make and
+// free millions of groups.
 class C_host_calls final : public C_import_program
 {
 public:
@@ -24,15 +29,17 @@ public:
         function = name;
         kept.assign(keptAs);
         arguments.clear();
+        pointsOfCall = 0;
     }
     void number(double value) override { next().set_real(programNumber(value)); }
     void integer(int value) override { next().set_integer(value); }
-    void string(std::string_view text) override { next().set_string(std::string(text).c_str()); }
-    void boolean(bool value) override { next().set_boolean(value); }
-    void point(double x, double y) override
+    void string(std::string_view text) override
     {
-        DTReturnPointRef(next(), 0, programNumber(x), programNumber(y));
+        textBuffer.assign(text);
+        next().set_string(textBuffer.c_str());
     }
+    void boolean(bool value) override { next().set_boolean(value); }
+    void point(double x, double y) override { next() = pointOfCall(programNumber(x), programNumber(y)); }
     void variable(std::string_view name) override
     {
         const aql_value *value = statements.variable(name);
@@ -46,6 +53,21 @@ public:
         open.pop_back();
         next() = group;
     }
+    void integerGroup(int value) override
+    {
+        next() = made(integerGroups, value, [&](aql_value &group) {
+            group.set_group();
+            group.group().append(aql_value())->value.set_integer(value);
+        });
+    }
+    void lineType(int number) override
+    {
+        next() = made(lineTypes, number, [&](aql_value &group) {
+            group.set_group();
+            group.group().append(aql_value())->value.set_string(std::to_string(number).c_str());
+            group.group().append(aql_value())->value.set_integer(0);
+        });
+    }
     void end() override { understood = statements.call(function, arguments, kept) && understood; }
 
     // Whether every call named a host function and every variable was kept before.
@@ -55,9 +77,15 @@ private:
     C_host_statements statements;
     const char *function = "";
     std::string kept;
+    std::string textBuffer;
     std::vector<aql_value> arguments;
     // The groups being filled, the innermost last.
     std::vector<aql_value> open;
+    std::unordered_map<int, aql_value> integerGroups;
+    std::unordered_map<int, aql_value> lineTypes;
+    // The point references of the calls, the first of a call first.
+    std::vector<aql_value> points;
+    std::size_t pointsOfCall = 0;
 
     // The value to set next: a new member of the innermost group, or a new argument.
     aql_value &next()
@@ -65,6 +93,33 @@ private:
         if (open.empty())
             return arguments.emplace_back();
         return open.back().group().append(aql_value())->value;
+    }
+
+    template <typename T_make>
+    static const aql_value &made(std::unordered_map<int, aql_value> &groups, int key,
+                                 const T_make &make)
+    {
+        auto [found, added] = groups.try_emplace(key);
+        if (added)
+            make(found->second);
+        return found->second;
+    }
+
+    // The reference to the point, in the place of the same point of the call before when no
+    // one holds that any more.
+    const aql_value &pointOfCall(double x, double y)
+    {
+        if (pointsOfCall == points.size())
+            points.emplace_back();
+        aql_value &reference = points[pointsOfCall++];
+        if (reference.is(aql_type::group) && reference.group().references() == 1) {
+            aql_element *xMember = reference.group().first()->next->next;
+            xMember->value.set_real(x);
+            xMember->next->value.set_real(y);
+        } else {
+            DTReturnPointRef(reference, 0, x, y);
+        }
+        return reference;
     }
 };
 
@@ -74,7 +129,13 @@ T_dxf_translation importDxf(std::string_view dxf, C_group &target, const C_dxf_b
                             C_dxf_extent *extent, long *leftOut)
 {
     C_host_calls calls(target);
-    const T_dxf_translation translation = translateDxf(dxf, calls, bounds, extent, leftOut);
+    T_dxf_translation translation = T_dxf_translation::notDxf;
+    {
+        // The file is read on this thread while another makes the elements.
+        C_call_pipe pipe(calls);
+        translation = translateDxf(dxf, pipe, bounds, extent, leftOut);
+        pipe.finish();
+    }
     return calls.understood ? translation : T_dxf_translation::notDxf;
 }
 
