@@ -21,8 +21,12 @@ C_call_pipe::~C_call_pipe()
     finish();
 }
 
-void C_call_pipe::add(const C_part &part)
+void C_call_pipe::add(T_part kind, int integer, double x, double y)
 {
+    C_part part{kind};
+    part.integer = integer;
+    part.x = x;
+    part.y = y;
     recording.parts.push_back(part);
 }
 
@@ -33,7 +37,7 @@ void C_call_pipe::addText(T_part kind, std::string_view text, const char *functi
     part.textStart = recording.texts.size();
     part.textSize = text.size();
     recording.texts += text;
-    add(part);
+    recording.parts.push_back(part);
 }
 
 void C_call_pipe::call(const char *function, std::string_view keptAs)
@@ -43,16 +47,12 @@ void C_call_pipe::call(const char *function, std::string_view keptAs)
 
 void C_call_pipe::number(double value)
 {
-    C_part part{T_part::number};
-    part.x = value;
-    add(part);
+    add(T_part::number, 0, value);
 }
 
 void C_call_pipe::integer(int value)
 {
-    C_part part{T_part::integer};
-    part.integer = value;
-    add(part);
+    add(T_part::integer, value);
 }
 
 void C_call_pipe::string(std::string_view text)
@@ -62,17 +62,12 @@ void C_call_pipe::string(std::string_view text)
 
 void C_call_pipe::boolean(bool value)
 {
-    C_part part{T_part::boolean};
-    part.integer = value ? 1 : 0;
-    add(part);
+    add(T_part::boolean, value ? 1 : 0);
 }
 
 void C_call_pipe::point(double x, double y)
 {
-    C_part part{T_part::point};
-    part.x = x;
-    part.y = y;
-    add(part);
+    add(T_part::point, 0, x, y);
 }
 
 void C_call_pipe::variable(std::string_view name)
@@ -82,31 +77,27 @@ void C_call_pipe::variable(std::string_view name)
 
 void C_call_pipe::beginGroup()
 {
-    add(C_part{T_part::beginGroup});
+    add(T_part::beginGroup);
 }
 
 void C_call_pipe::endGroup()
 {
-    add(C_part{T_part::endGroup});
+    add(T_part::endGroup);
 }
 
 void C_call_pipe::integerGroup(int value)
 {
-    C_part part{T_part::integerGroup};
-    part.integer = value;
-    add(part);
+    add(T_part::integerGroup, value);
 }
 
 void C_call_pipe::lineType(int number)
 {
-    C_part part{T_part::lineType};
-    part.integer = number;
-    add(part);
+    add(T_part::lineType, number);
 }
 
 void C_call_pipe::end()
 {
-    add(C_part{T_part::end});
+    add(T_part::end);
     if (recording.parts.size() >= partsOfBatch)
         hand();
 }

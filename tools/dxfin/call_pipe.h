@@ -73,7 +73,7 @@ private:
     bool closed = false;
     std::thread maker;
 
-    void add(const C_part &part);
+    void add(T_part kind, int integer = 0, double x = 0, double y = 0);
     void addText(T_part kind, std::string_view text, const char *function = nullptr);
     void hand();
     void make();
