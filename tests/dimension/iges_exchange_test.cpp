@@ -181,6 +181,11 @@ std::string igesFileOf(const std::string &parameters, const std::string &lineFon
            line("S      1G      1D      2P      1", 'T', 1);
 }
 
+std::string replaced(std::string text, const std::string &what, const std::string &by)
+{
+    return text.replace(text.find(what), what.size(), by);
+}
+
 TEST_F(IgesExchangeTest, DamagedOrHostileFilesLeaveNoElementThatIsNotFinite)
 {
     struct Case
@@ -195,6 +200,10 @@ TEST_F(IgesExchangeTest, DamagedOrHostileFilesLeaveNoElementThatIsNotFinite)
              Case{"empty", "", 0},
              Case{"no IGES", "hello\n", 0},
              Case{"truncated", line.substr(0, line.size() / 2 + 7), 0},
+             // OpenCASCADE's reading trusts the columns and crashed on files like these.
+             Case{"parameters of no entry", replaced(line, "       1P", "       3P"), 0},
+             Case{"sections out of order", line.substr(81, 81) + line.substr(0, 81) + line.substr(162), 0},
+             Case{"a short line", line.substr(0, 40) + line.substr(80), 0},
              Case{"not a number", igesFileOf("110,NAN,0.,0.,10.,5.,0.;"), 0},
              Case{"infinite", igesFileOf("110,0.,0.,0.,INF,5.,0.;"), 0},
              Case{"beyond double", igesFileOf("110,0.,0.,0.,1.E999,5.,0.;"), 0},

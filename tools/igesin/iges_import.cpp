@@ -53,6 +53,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -333,30 +334,73 @@ constexpr double maxParameterInteger = 9999999;   // seven columns of a director
 
 // The data columns of the global (1 to 72) and parameter (1 to 64) lines, each section as one
 // text, as the free format runs on from line to line.
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The sections of a file in IGES's fixed form and whether its lines are laid out as that form
+// asks: each line holds its section letter in column 73 and its number in the section in columns
+// 74 to 80, the sections come in the order S, G, D, P, T, the directory has two lines an entry,
+// and each parameter line points, in columns 66 to 72, at the first line of a directory entry.
+// OpenCASCADE's reading trusts that layout and fails hard on a file that breaks it.
 struct C_iges_sections
 {
     std::string global;
     std::string parameters;
+    bool laidOut = true;
 };
+
+// The number in columns from to to (counted from 1) of the line; -1 for none.
+long columnNumber(const std::string &line, std::size_t from, std::size_t to)
+{
+    const std::string field = line.substr(from - 1, to - from + 1);
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return -1;
+    long value = 0;
+    for (std::size_t i = first; i < field.size(); ++i) {
+        if (!isDigit(field[i]) || value > 9999999)
+            return -1;
+        value = value * 10 + (field[i] - '0');
+    }
+    return value;
+}
 
 C_iges_sections sectionsOf(std::istream &in)
 {
+    static constexpr std::string_view order = "SGDPT";
     C_iges_sections sections;
     std::string line;
+    std::size_t section = 0;
+    long inSection = 0;
+    long directoryLines = 0;
+    std::vector<long> pointers;
     while (std::getline(in, line)) {
-        if (line.size() < 73)
-            continue;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::size_t letter = line.size() < 80 ? std::string_view::npos : order.find(line[72]);
+        if (letter == std::string_view::npos || letter < section) {
+            sections.laidOut = false;
+            break;
+        }
+        inSection = letter == section ? inSection + 1 : 1;
+        section = letter;
+        sections.laidOut = sections.laidOut && columnNumber(line, 74, 80) == inSection;
         if (line[72] == 'G')
             sections.global += line.substr(0, 72);
-        else if (line[72] == 'P')
+        else if (line[72] == 'D')
+            directoryLines = inSection;
+        else if (line[72] == 'P') {
             sections.parameters += line.substr(0, 64);
+            pointers.push_back(columnNumber(line, 66, 72));
+        }
     }
+    sections.laidOut = sections.laidOut && order[section] == 'T' && directoryLines % 2 == 0 &&
+                       std::ranges::all_of(pointers, [&](long pointer) {
+                           return pointer >= 1 && pointer <= directoryLines && pointer % 2 == 1;
+                       });
     return sections;
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // The number that begins at i: digits and a point, then an exponent with E or D. i moves past
@@ -428,7 +472,8 @@ bool hasSoundNumbers(const char *igesFile)
     if (!in)
         return false;
     const C_iges_sections sections = sectionsOf(in);
-    return hasSoundNumbers(sections.global, false) && hasSoundNumbers(sections.parameters, true);
+    return sections.laidOut && hasSoundNumbers(sections.global, false) &&
+           hasSoundNumbers(sections.parameters, true);
 }
 
 // ---- the transfer ----
