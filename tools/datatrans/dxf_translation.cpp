@@ -743,13 +743,13 @@ private:
         return made;
     }
 
-    void add(const C_shape &made)
+    void add(C_shape made)
     {
         spline = nullptr;
         hatch = nullptr;
         if (!block)
             finish();
-        target().push_back(made);
+        target().push_back(std::move(made));
     }
 
     C_shape ellipse(const DL_EllipseData &data) const
