@@ -2,6 +2,7 @@
 #include "host_fixture.h"
 
 #include "database/drawing_file.h"
+#include "database/plane.h"
 #include "dxf_import.h"
 #include "platform/programs.h"
 #include "settings/layer_table.h"
@@ -225,6 +226,42 @@ TEST_F(DxfinTest, ADrawingArrivesWholeHoweverLargeItsImportProgram)
     newDrawing();
     ASSERT_EQ(loadDrawing(file("out.kvd").c_str(), nullptr), 0);
     EXPECT_EQ(elements().size(), 20000U);
+}
+
+// The calls of the import are made on a second thread, handed over in batches: a filled area
+// made of the edges that the statements before it kept in variables arrives whole wherever a
+// batch ends among them.
+TEST_F(DxfinTest, FilledAreasOfKeptEdgesArriveWholeAcrossTheBatchesOfCalls)
+{
+    constexpr int squares = 1500;
+    std::string dxf = dxfLines({"0", "SECTION", "2", "ENTITIES"});
+    for (int i = 0; i < squares; ++i) {
+        const std::string x0 = std::to_string(i * 20);
+        const std::string x1 = std::to_string(i * 20 + 10);
+        dxf += dxfLines({"0", "HATCH", "8", "0", "62", "4", "10", "0", "20", "0", "30", "0", "2",
+                         "SOLID", "70", "1", "71", "0", "91", "1", "92", "1", "93", "4",
+                         "72", "1", "10", x0.c_str(), "20", "0", "11", x1.c_str(), "21", "0",
+                         "72", "1", "10", x1.c_str(), "20", "0", "11", x1.c_str(), "21", "10",
+                         "72", "1", "10", x1.c_str(), "20", "10", "11", x0.c_str(), "21", "10",
+                         "72", "1", "10", x0.c_str(), "20", "10", "11", x0.c_str(), "21", "0",
+                         "97", "0", "75", "0", "76", "1", "98", "0"});
+    }
+    dxf += dxfLines({"0", "ENDSEC", "0", "EOF"});
+    ASSERT_EQ(writeDxfAsDrawing(dxf, file("squares.kvd").c_str()), T_dxfin_result::written);
+    closeDrawing();
+    newDrawing();
+    ASSERT_EQ(loadDrawing(file("squares.kvd").c_str(), nullptr), 0);
+    int areas = 0;
+    for (C_geometric *e : elements())
+        if (auto *area = dynamic_cast<C_plane *>(e)) {
+            ++areas;
+            C_group_iterator edges(area);
+            int count = 0;
+            while (edges.next())
+                ++count;
+            EXPECT_EQ(count, 4) << "area " << areas;
+        }
+    EXPECT_EQ(areas, squares);
 }
 
 // Texts of another program come with their signs and without the formatting of their paragraphs.
