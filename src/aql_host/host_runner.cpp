@@ -291,10 +291,15 @@ bool C_host_statements::call(std::string_view function, std::vector<aql_value> &
     if (!handler)
         return false;
     aql_value result;
-    C_host_state &host = hostState();
-    host.resultUnused = keptAs.empty();
-    C_state::invoke(handler, arguments, result);
-    host.resultUnused = false;
+    {
+        // Set for this call alone, however it ends.
+        struct C_unused_result
+        {
+            explicit C_unused_result(bool unused) { hostState().resultUnused = unused; }
+            ~C_unused_result() { hostState().resultUnused = false; }
+        } const unused(keptAs.empty());
+        C_state::invoke(handler, arguments, result);
+    }
     state->keep(keptAs, result);
     return true;
 }
