@@ -7,16 +7,21 @@
 // many elements). The converter ends itself after a bound of processor time.
 
 #include "dxf_import.h"
+#include "platform/huge_pages.h"
 #include "platform/programs.h"
 #include "settings/settings.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
-#include <system_error>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,19 +40,58 @@ bool validCommandLine(int argc, char **argv)
     return true;
 }
 
-// The bytes of the file, read at once into a string of their size.
-std::optional<std::string> readFile(const std::string &path)
+// The bytes of a file, read at once into memory that is neither cleared first nor made of small
+// pages: a drawing of 50 MB is in memory in a few hundredths of a second.
+class C_file_bytes
 {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    std::ifstream in(path, std::ios::binary);
-    if (error || !in)
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
-}
+public:
+    C_file_bytes() = default;
+    C_file_bytes(const C_file_bytes &) = delete;
+    C_file_bytes &operator=(const C_file_bytes &) = delete;
+    ~C_file_bytes()
+    {
+        if (data)
+            allocator.deallocate(data, capacity);
+    }
+
+    // False when the file cannot be opened or read.
+    bool read(const std::string &path)
+    {
+        const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (file < 0)
+            return false;
+        struct stat status{};
+        const bool read = fstat(file, &status) == 0 && readAll(file, status.st_size);
+        close(file);
+        return read;
+    }
+
+    std::string_view bytes() const { return {data, size}; }
+
+private:
+    C_huge_page_allocator<char> allocator;
+    char *data = nullptr;
+    std::size_t capacity = 0;
+    std::size_t size = 0;
+
+    // The file's bytes up to its size when opened; a file that shrank meanwhile gives fewer.
+    bool readAll(int file, off_t fileSize)
+    {
+        capacity = static_cast<std::size_t>(std::max<off_t>(fileSize, 1));
+        data = allocator.allocate(capacity);
+        while (size < capacity) {
+            const ssize_t got = ::read(file, data + size, capacity - size);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return false;
+            if (got == 0)
+                break;
+            size += static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+};
 
 } // namespace
 
@@ -63,13 +107,13 @@ int main(int argc, char **argv)
     const std::string source = std::filesystem::absolute(argv[1]).string();
     const std::string target = std::filesystem::absolute(argv[2]).string();
     settings();
-    const std::optional<std::string> dxf = readFile(source);
-    if (!dxf) {
+    C_file_bytes dxf;
+    if (!dxf.read(source)) {
         std::fprintf(stderr, "dxfin: cannot read %s\n", argv[1]);
         return 1;
     }
     long leftOut = 0;
-    const T_dxfin_result result = writeDxfAsDrawing(*dxf, target.c_str(), {}, &leftOut);
+    const T_dxfin_result result = writeDxfAsDrawing(dxf.bytes(), target.c_str(), {}, &leftOut);
     showLeftOutElements(argv[1], leftOut);
     switch (result) {
     case T_dxfin_result::written:
