@@ -1,4 +1,5 @@
 #include "dxf_translation.h"
+#include "dxf_events.h"
 #include "dxf_fit_spline.h"
 #include "dxf_hatch_patterns.h"
 #include "dxf_polyline_widths.h"
@@ -277,70 +278,6 @@ C_text_anchor mtextAnchor(int attachment, std::size_t lineCount)
     return {1.0 - 0.5 * static_cast<double>(point / 3) * span, point % 3};
 }
 
-// The lines of the head and then those of the file, handed to dxflib's reading one at a time
-// from where they lie, so the file is not copied. dxflib reads lines of at most 1023 bytes and
-// stops for good at a longer one without coming to the end of the file, so a longer line is cut
-// to that length. Counts in the file (vertices, knots, control and fit points) make the reader
-// allocate room for them in advance; no count can be larger than the number of lines the file
-// has.
-class C_dxf_lines : public std::streambuf
-{
-public:
-    C_dxf_lines(std::string_view head, std::string_view dxf)
-        : rest(head), file(dxf), lineCount(1 + std::count(dxf.begin(), dxf.end(), '\n'))
-    {
-    }
-
-protected:
-    int_type underflow() override
-    {
-        if (rest.empty())
-            std::swap(rest, file);
-        if (rest.empty())
-            return traits_type::eof();
-        const std::size_t end = std::min(rest.find('\n'), rest.size() - 1) + 1;
-        std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end);
-        const long value = leadingNumber(line);
-        if (countNext && value > lineCount)
-            line = ownLine(std::to_string(lineCount));
-        else if (line.size() - (line.back() == '\n' ? 1 : 0) > longestLine)
-            line = ownLine(line.substr(0, longestLine));
-        countNext = !countNext && ((value >= 72 && value <= 74) || (value >= 90 && value <= 99));
-        // Reading only moves through the get area and never writes into it.
-        char *begin = const_cast<char *>(line.data());
-        setg(begin, begin, begin + line.size());
-        return traits_type::to_int_type(*begin);
-    }
-
-private:
-    static constexpr std::size_t longestLine = DL_DXF_MAXLINE - 1;
-
-    std::string_view rest;
-    std::string_view file;
-    const long lineCount;
-    // A line the file does not hold as it is handed on.
-    std::string own;
-    bool countNext = false;
-
-    std::string_view ownLine(std::string_view text)
-    {
-        own.assign(text) += '\n';
-        return own;
-    }
-
-    // The number the line starts with, as atol reads it; 0 for none.
-    static long leadingNumber(std::string_view line)
-    {
-        line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
-        if (line.starts_with('+'))
-            line.remove_prefix(1);
-        long value = 0;
-        std::from_chars(line.data(), line.data() + line.size(), value);
-        return value;
-    }
-};
-
 // The diameter sign of the program's texts (Windows-1252).
 constexpr unsigned char diameterSign = 0xD8;
 
@@ -365,12 +302,11 @@ double millimetresPerUnit(int units)
                : 1.0;
 }
 
-class C_dxf_reader : public DL_CreationAdapter
+class C_dxf_reader
 {
 public:
-    C_dxf_reader(DL_Dxf &dxf, std::vector<C_hatch_pattern> patterns,
-                 std::vector<C_polyline_widths> widths)
-        : dxf(dxf), patterns(std::move(patterns)), widePolylines(std::move(widths))
+    C_dxf_reader(std::vector<C_hatch_pattern> patterns, std::vector<C_polyline_widths> widths)
+        : patterns(std::move(patterns)), widePolylines(std::move(widths))
     {
     }
 
@@ -381,14 +317,69 @@ public:
     std::map<std::string, std::string> layerLineTypes;
     std::map<std::string, int> layerLineWeights;
     std::map<std::string, bool> layersOff;
-    int sections = 0;
     int units = 0;   // $INSUNITS
     std::optional<C_xy> extentMin;
     std::optional<C_xy> extentMax;
 
-    void endSection() override { ++sections; }
+    // Takes in what dxflib read, with the attributes, extrusion and groups it was read with.
+    void take(const C_dxf_event &event)
+    {
+        attributes = event.attributes;
+        extrusion = event.extrusion;
+        groups = &event.groups;
+        const auto &data = event.data;
+        switch (event.kind) {
+        case T_dxf_event::variableInt: {
+            const auto &variable = std::get<C_dxf_variable>(data);
+            return setVariableInt(variable.key, variable.integer, 0);
+        }
+        case T_dxf_event::variableString: {
+            const auto &variable = std::get<C_dxf_variable>(data);
+            return setVariableString(variable.key, variable.text, 0);
+        }
+        case T_dxf_event::variableVector: {
+            const auto &variable = std::get<C_dxf_variable>(data);
+            return setVariableVector(variable.key, variable.x, variable.y, 0, 0);
+        }
+        case T_dxf_event::layer: return addLayer(std::get<DL_LayerData>(data));
+        case T_dxf_event::textStyle: return addTextStyle(std::get<DL_StyleData>(data));
+        case T_dxf_event::block: return addBlock(std::get<DL_BlockData>(data));
+        case T_dxf_event::endBlock: return endBlock();
+        case T_dxf_event::point: return addPoint(std::get<DL_PointData>(data));
+        case T_dxf_event::line: return addLine(std::get<DL_LineData>(data));
+        case T_dxf_event::arc: return addArc(std::get<DL_ArcData>(data));
+        case T_dxf_event::circle: return addCircle(std::get<DL_CircleData>(data));
+        case T_dxf_event::ellipse: return addEllipse(std::get<DL_EllipseData>(data));
+        case T_dxf_event::hatch: return addHatch(std::get<DL_HatchData>(data));
+        case T_dxf_event::hatchEdge: return addHatchEdge(std::get<DL_HatchEdgeData>(data));
+        case T_dxf_event::solid:
+        case T_dxf_event::trace: return addFilledCorners(std::get<DL_TraceData>(data));
+        case T_dxf_event::dimAligned: return addDimension(data, &C_dxf_reader::addDimAlign);
+        case T_dxf_event::dimLinear: return addDimension(data, &C_dxf_reader::addDimLinear);
+        case T_dxf_event::dimRadial: return addDimension(data, &C_dxf_reader::addDimRadial);
+        case T_dxf_event::dimDiametric:
+            return addDimension(data, &C_dxf_reader::addDimDiametric);
+        case T_dxf_event::dimAngular: return addDimension(data, &C_dxf_reader::addDimAngular);
+        case T_dxf_event::dimAngular3P:
+            return addDimension(data, &C_dxf_reader::addDimAngular3P);
+        case T_dxf_event::dimOrdinate: return addDimensionBlock();
+        case T_dxf_event::spline: return addSpline(std::get<DL_SplineData>(data));
+        case T_dxf_event::controlPoint:
+            return addControlPoint(std::get<DL_ControlPointData>(data));
+        case T_dxf_event::fitPoint: return addFitPoint(std::get<DL_FitPointData>(data));
+        case T_dxf_event::polyline: return addPolyline(std::get<DL_PolylineData>(data));
+        case T_dxf_event::vertex: return addVertex(std::get<DL_VertexData>(data));
+        case T_dxf_event::text: return addText(std::get<DL_TextData>(data));
+        case T_dxf_event::mtextChunk: return addMTextChunk(std::get<std::string>(data));
+        case T_dxf_event::mtext: return addMText(std::get<DL_MTextData>(data));
+        case T_dxf_event::attribute: return addAttribute(std::get<DL_AttributeData>(data));
+        case T_dxf_event::insert: return addInsert(std::get<DL_InsertData>(data));
+        case T_dxf_event::endEntity: return endEntity();
+        case T_dxf_event::endSequence: return endSequence();
+        }
+    }
 
-    void setVariableInt(const std::string &key, int value, int) override
+    void setVariableInt(const std::string &key, int value, int)
     {
         if (key == "$INSUNITS")
             units = value;
@@ -396,16 +387,14 @@ public:
 
     // The texts of files from AC1021 on are UTF-8; those of older files are in the drawing's
     // code page already.
-    using DL_CreationAdapter::setVariableString;
-    void setVariableString(const std::string &key, const std::string &value, int) override
+    void setVariableString(const std::string &key, const std::string &value, int)
     {
         if (key == "$ACADVER")
             utf8 = value >= "AC1021";
     }
 
     // The extent the writer measured, in the drawing's unit.
-    using DL_CreationAdapter::setVariableVector;
-    void setVariableVector(const std::string &key, double x, double y, double, int) override
+    void setVariableVector(const std::string &key, double x, double y, double, int)
     {
         if (key == "$EXTMIN")
             extentMin = C_xy{x, y};
@@ -421,7 +410,7 @@ public:
         drawing.clear();
     }
 
-    void addLayer(const DL_LayerData &data) override
+    void addLayer(const DL_LayerData &data)
     {
         const int colour = attributes.getColor();
         const std::string name = local(data.name);
@@ -431,9 +420,9 @@ public:
         layersOff[name] = data.off || colour < 0;
     }
 
-    void addTextStyle(const DL_StyleData &data) override { styleSlants[data.name] = data.obliqueAngle; }
+    void addTextStyle(const DL_StyleData &data) { styleSlants[data.name] = data.obliqueAngle; }
 
-    void addBlock(const DL_BlockData &data) override
+    void addBlock(const DL_BlockData &data)
     {
         block = &blocks[data.name];
         // The layouts are blocks of their own; their elements are the drawing's.
@@ -442,22 +431,22 @@ public:
              data.name.find("Paper_Space") != std::string::npos))
             block = &ignored;
     }
-    void endBlock() override { block = nullptr; }
+    void endBlock() { block = nullptr; }
 
     // The points of the layer "Defpoints" are what a dimension measures, not drawn points. A
     // point lies in the drawing, as a line does, whatever its extrusion direction.
-    void addPoint(const DL_PointData &data) override
+    void addPoint(const DL_PointData &data)
     {
         if (upperCase(attributes.getLayer()) != "DEFPOINTS")
             add(shape(T_shape::point, {{data.x, data.y}}));
     }
 
-    void addLine(const DL_LineData &data) override
+    void addLine(const DL_LineData &data)
     {
         add(shape(T_shape::line, {{data.x1, data.y1}, {data.x2, data.y2}}));
     }
 
-    void addArc(const DL_ArcData &data) override
+    void addArc(const DL_ArcData &data)
     {
         const double start = data.angle1 * std::numbers::pi / 180;
         const double end = data.angle2 * std::numbers::pi / 180;
@@ -465,15 +454,15 @@ public:
             add(inObjectPlane(arc({data.cx, data.cy}, data.radius, start, end)));
     }
 
-    void addCircle(const DL_CircleData &data) override
+    void addCircle(const DL_CircleData &data)
     {
         add(inObjectPlane(circle({data.cx, data.cy}, data.radius)));
     }
 
-    void addEllipse(const DL_EllipseData &data) override { add(ellipse(data)); }
+    void addEllipse(const DL_EllipseData &data) { add(ellipse(data)); }
 
     // A hatch keeps the edges of its boundary loops; they arrive one by one after it.
-    void addHatch(const DL_HatchData &data) override
+    void addHatch(const DL_HatchData &data)
     {
         C_shape hatch = shape(T_shape::hatch, {});
         hatch.solid = data.solid;
@@ -486,7 +475,7 @@ public:
         this->hatch = lastShape();
     }
 
-    void addHatchEdge(const DL_HatchEdgeData &data) override
+    void addHatchEdge(const DL_HatchEdgeData &data)
     {
         if (!hatch)
             return;
@@ -503,52 +492,50 @@ public:
             hatch->edges[i].points = placedPoints(hatch->edges[i].points, hatchPlacement);
     }
 
-    // SOLID and TRACE fill the outline of their corners, which the file gives in the order
-    // first, second, fourth, third; a triangle repeats a corner.
-    void addSolid(const DL_SolidData &data) override { addFilledCorners(data); }
-    void addTrace(const DL_TraceData &data) override { addFilledCorners(data); }
-
     // A dimension becomes one of the program's by the points it measures; one the program has
     // no kind for is drawn by its block, which holds its lines, arrows and texts where they stand
     // in the drawing.
-    void addDimAlign(const DL_DimensionData &data, const DL_DimAlignedData &edge) override
+    void addDimAlign(const DL_DimensionData &data, const DL_DimAlignedData &edge)
     {
         addDimension(data, T_measure::aligned,
                      {{edge.epx1, edge.epy1}, {edge.epx2, edge.epy2}, {data.dpx, data.dpy}});
     }
-    void addDimLinear(const DL_DimensionData &data, const DL_DimLinearData &edge) override
+    void addDimLinear(const DL_DimensionData &data, const DL_DimLinearData &edge)
     {
         const C_xy first{edge.dpx1, edge.dpy1};
         addDimension(data, T_measure::linear,
                      {first, {edge.dpx2, edge.dpy2}, {data.dpx, data.dpy},
                       polar(first, 1.0, edge.angle * std::numbers::pi / 180)});
     }
-    void addDimRadial(const DL_DimensionData &data, const DL_DimRadialData &edge) override
+    void addDimRadial(const DL_DimensionData &data, const DL_DimRadialData &edge)
     {
         addDimension(data, T_measure::radius, {{data.dpx, data.dpy}, {edge.dpx, edge.dpy}});
     }
-    void addDimDiametric(const DL_DimensionData &data, const DL_DimDiametricData &edge) override
+    void addDimDiametric(const DL_DimensionData &data, const DL_DimDiametricData &edge)
     {
         addDimension(data, T_measure::diameter, {{edge.dpx, edge.dpy}, {data.dpx, data.dpy}});
     }
-    void addDimAngular(const DL_DimensionData &data, const DL_DimAngular2LData &edge) override
+    void addDimAngular(const DL_DimensionData &data, const DL_DimAngular2LData &edge)
     {
         addDimension(data, T_measure::angle2Lines,
                      {{edge.dpx1, edge.dpy1}, {edge.dpx2, edge.dpy2}, {edge.dpx3, edge.dpy3},
                       {data.dpx, data.dpy}, {edge.dpx4, edge.dpy4}});
     }
-    void addDimAngular3P(const DL_DimensionData &data, const DL_DimAngular3PData &edge) override
+    void addDimAngular3P(const DL_DimensionData &data, const DL_DimAngular3PData &edge)
     {
         addDimension(data, T_measure::angle3Points,
                      {{edge.dpx3, edge.dpy3}, {edge.dpx1, edge.dpy1}, {edge.dpx2, edge.dpy2},
                       {data.dpx, data.dpy}});
     }
-    void addDimOrdinate(const DL_DimensionData &, const DL_DimOrdinateData &) override
+    template <typename T_edge>
+    void addDimension(const auto &data,
+                      void (C_dxf_reader::*add)(const DL_DimensionData &, const T_edge &))
     {
-        addDimensionBlock();
+        const auto &[dimension, edge] = std::get<std::pair<DL_DimensionData, T_edge>>(data);
+        (this->*add)(dimension, edge);
     }
 
-    void addSpline(const DL_SplineData &data) override
+    void addSpline(const DL_SplineData &data)
     {
         add(shape(T_shape::spline, {}));
         spline = lastShape();
@@ -556,7 +543,7 @@ public:
             spline->degree = static_cast<int>(std::min(data.degree, 3u));
         fitPoints.clear();
     }
-    void addControlPoint(const DL_ControlPointData &data) override
+    void addControlPoint(const DL_ControlPointData &data)
     {
         if (spline)
             spline->points.push_back({data.x, data.y});
@@ -564,13 +551,13 @@ public:
 
     // A spline given only by the points it passes through gets the control points of a cubic
     // through them when it ends.
-    void addFitPoint(const DL_FitPointData &data) override
+    void addFitPoint(const DL_FitPointData &data)
     {
         if (spline)
             fitPoints.push_back({data.x, data.y});
     }
 
-    void addPolyline(const DL_PolylineData &data) override
+    void addPolyline(const DL_PolylineData &data)
     {
         // The vertices that follow a polyline carry no extrusion of their own.
         polylinePlacement = currentObjectPlacement();
@@ -584,13 +571,13 @@ public:
         currentWidths = wide ? &widePolylines[nextWide] : nullptr;
         ++polylinesSeen;
     }
-    void addVertex(const DL_VertexData &data) override
+    void addVertex(const DL_VertexData &data)
     {
         if (inPolyline)
             vertices.push_back({{data.x, data.y}, data.bulge, widthsOf(vertices.size())});
     }
 
-    void addText(const DL_TextData &data) override
+    void addText(const DL_TextData &data)
     {
         const int horizontal = data.hJustification;
         const bool aligned = horizontal != 0 || data.vJustification != 0;
@@ -603,23 +590,22 @@ public:
             *text = inObjectPlane(*text);
         // The slant of the text's own, else that of its style.
         const auto style = styleSlants.find(data.style);
-        const double slant = dxf.getRealValue(51, style == styleSlants.end() ? 0.0 : style->second);
+        const double slant = groups->slant.value_or(style == styleSlants.end() ? 0.0 : style->second);
         if (C_shape *text = lastShape(); text && std::isfinite(slant))
             text->slant = std::remainder(slant, 360.0);
     }
 
     // A paragraph text longer than one line of the file comes in chunks before its last part.
-    using DL_CreationAdapter::addMTextChunk;
-    void addMTextChunk(const std::string &text) override { mtextChunks += text; }
+    void addMTextChunk(const std::string &text) { mtextChunks += text; }
 
-    void addMText(const DL_MTextData &data) override
+    void addMText(const DL_MTextData &data)
     {
         const std::vector<std::string> lines =
             mtextLines(local(std::exchange(mtextChunks, {}) + data.text));
         // dxflib gives the rotation in the unit of the file's writer, and takes the direction
         // 11/21 that may stand in its place for an angle without its quadrant.
-        const bool turned = dxf.hasValue(50);
-        const double angle = !turned && dxf.hasValue(11) ? std::atan2(data.diry, data.dirx)
+        const bool turned = groups->turned;
+        const double angle = !turned && groups->directed ? std::atan2(data.diry, data.dirx)
                                                          : data.angle;
         const C_xy at{data.ipx, data.ipy};
         addText(lines, at, mtextAnchor(data.attachmentPoint, lines.size()), data.height, angle,
@@ -639,13 +625,13 @@ public:
     // The values of an insert's attributes follow it, each where it stands, and are drawn as
     // texts; an invisible one (flag 1) is not. The definitions in the block are no texts of
     // their own: they only prompt for the values.
-    void addAttribute(const DL_AttributeData &data) override
+    void addAttribute(const DL_AttributeData &data)
     {
-        if ((dxf.getIntValue(70, 0) & 1) == 0)
+        if ((groups->flags & 1) == 0)
             addText(data);
     }
 
-    void addInsert(const DL_InsertData &data) override
+    void addInsert(const DL_InsertData &data)
     {
         const C_xy at{data.ipx, data.ipy};
         const double angle = data.angle * std::numbers::pi / 180;
@@ -655,14 +641,14 @@ public:
         add(inObjectPlane(insert));
     }
 
-    void endEntity() override
+    void endEntity()
     {
         if (inPolyline)
             endPolyline();
         if (spline && spline->points.empty())
             endFitSpline();
     }
-    void endSequence() override
+    void endSequence()
     {
         if (inPolyline)
             endPolyline();
@@ -676,7 +662,10 @@ private:
         C_segment_widths widths;
     };
 
-    DL_Dxf &dxf;
+    // What the object being taken in was read with.
+    DL_Attributes attributes;
+    std::array<double, 4> extrusion{0, 0, 1, 0};
+    const C_entity_groups *groups = nullptr;
     std::map<std::string, double> styleSlants;
     // The element of the drawing that is being read: edges, control points and a slant may
     // still come for it.
@@ -712,16 +701,14 @@ private:
 
     // The line weight of the entity or layer read last, group 370, as the file gives it: dxflib's
     // attributes would take a thickness (group 39) for it, and a layer's default weight for 1.
-    int lineWeight() const { return dxf.getIntValue(370, byLayerWeight); }
+    int lineWeight() const { return groups->lineWeight.value_or(byLayerWeight); }
 
     std::vector<C_shape> &target() { return block ? *block : drawing; }
     C_shape *lastShape() { return target().empty() ? nullptr : &target().back(); }
 
     C_placement currentObjectPlacement()
     {
-        const DL_Extrusion &extrusion = *getExtrusion();
-        const double *normal = extrusion.getDirection();
-        return objectPlacement(normal[0], normal[1], normal[2], extrusion.getElevation());
+        return objectPlacement(extrusion[0], extrusion[1], extrusion[2], extrusion[3]);
     }
 
     // The shape, given in the object coordinates of the entity just read, in the drawing.
@@ -825,6 +812,8 @@ private:
             hatch->edges.push_back(segment(loop[i], loop[(i + 1) % loop.size()].at));
     }
 
+    // SOLID and TRACE fill the outline of their corners, which the file gives in the order
+    // first, second, fourth, third; a triangle repeats a corner.
     void addFilledCorners(const DL_TraceData &data)
     {
         addFilledOutline({{data.x[0], data.y[0]},
@@ -879,7 +868,7 @@ private:
     void addDimensionBlock()
     {
         C_shape insert = shape(T_shape::insert, {{0, 0}, {1, 0}, {0, 1}});
-        insert.block = dxf.getStringValue(2, "");
+        insert.block = groups->name;
         add(insert);
     }
 
@@ -888,7 +877,7 @@ private:
     {
         points.push_back({data.mpx, data.mpy});
         C_shape dimension = shape(T_shape::dimension, std::move(points));
-        dimension.block = dxf.getStringValue(2, "");
+        dimension.block = groups->name;
         dimension.measure = measure;
         if (data.text != "<>")
             dimension.lines = mtextLines(data.text);
@@ -1823,18 +1812,13 @@ T_dxf_translation translateDxf(std::string_view dxf, C_import_program &program,
 {
     if (dxfForm(dxf) == T_dxf_form::binary)
         return T_dxf_translation::notDxf;
-    // dxflib takes the unit of an MTEXT's rotation from the version of the dxflib that wrote
-    // the file, named in a comment, and has no version without one: the file is read as one of
-    // the present version unless a comment of its own names another.
-    C_dxf_lines lines("999\ndxflib " DL_VERSION "\n", dxf);
-    std::istream in(&lines);
-    DL_Dxf dxfReader;
-    C_dxf_reader reader(dxfReader, hatchPatterns(dxf), polylineWidths(dxf));
+    C_dxf_reader reader(hatchPatterns(dxf), polylineWidths(dxf));
     C_program_writer writer(reader, bounds, program);
     reader.drawn = [&writer](const C_shape &shape) { writer.write(shape); };
+    const T_dxf_event_sink take = [&reader](const C_dxf_event &event) { reader.take(event); };
     try {
         // Bytes without a single section are no DXF drawing.
-        if (!dxfReader.in(in, &reader) || reader.sections == 0)
+        if (readDxfEvents({dxflibComment, dxf}, dxfLineCount(dxf), take) == 0)
             return T_dxf_translation::notDxf;
     } catch (const std::exception &) {
         return T_dxf_translation::notDxf;
