@@ -1,5 +1,6 @@
 #include "dxf_text.h"
 #include "dxf_import_fixture.h"
+#include "dxf_entity_chunks.h"
 
 #include "settings/layer_table.h"
 #include "settings/settings.h"
@@ -810,6 +811,83 @@ TEST(DxfTranslationBounds, HostileFilesAreTranslatedWithinTheirBoundsAndSaySo)
         EXPECT_EQ(translation, c.translation) << c.name;
         EXPECT_EQ(callCount(program, "DTCreateLine("), c.lines) << c.name;
     }
+}
+
+// One entity of each kind, placed by the number: those whose objects follow each other (the
+// vertices of a polyline, the attributes of an insert, the chunks of an MTEXT, the edges of a
+// hatch) and those read with groups beyond what dxflib hands over (line weight, slant, direction,
+// block name, extrusion).
+std::string entitiesNumbered(int n)
+{
+    const std::string x = std::to_string(n % 500 * 20);
+    const std::string y = std::to_string(n / 500 * 20);
+    const std::string x2 = std::to_string(n % 500 * 20 + 10);
+    const char *a = x.c_str();
+    const char *b = y.c_str();
+    const char *c = x2.c_str();
+    return dxfLines({
+        "0", "LINE", "8", "walls", "62", "3", "370", "50", "10", a, "20", b, "11", c, "21", b,
+        "0", "CIRCLE", "8", "0", "10", a, "20", b, "40", "2", "210", "0", "220", "0", "230", "-1",
+        "0", "ARC", "8", "0", "10", a, "20", b, "40", "3", "50", "10", "51", "80",
+        "0", "TEXT", "8", "0", "7", "Leaning", "10", a, "20", b, "40", "2", "1", "slanted",
+        "0", "MTEXT", "8", "0", "10", a, "20", b, "40", "2.5", "3", "first part ", "1",
+        "last part", "11", "0", "21", "1",
+        "0", "POLYLINE", "8", "0", "66", "1", "10", "0", "20", "0", "70", "1",
+        "0", "VERTEX", "8", "0", "10", a, "20", b,
+        "0", "VERTEX", "8", "0", "10", c, "20", b, "42", "0.5",
+        "0", "VERTEX", "8", "0", "10", c, "20", "5",
+        "0", "SEQEND",
+        "0", "LWPOLYLINE", "8", "0", "90", "2", "70", "0", "43", "0.5", "10", a, "20", b, "10",
+        c, "20", b,
+        "0", "INSERT", "8", "0", "66", "1", "2", "B", "10", a, "20", b,
+        "0", "ATTRIB", "8", "0", "10", a, "20", b, "40", "2", "1", "4711", "2", "NR", "70", "0",
+        "0", "ATTRIB", "8", "0", "10", a, "20", b, "40", "2", "1", "secret", "2", "NOTE", "70",
+        "1",
+        "0", "SEQEND",
+        "0", "DIMENSION", "8", "0", "2", "*D1", "10", a, "20", b, "70", "6",
+        "0", "HATCH", "8", "0", "10", "0", "20", "0", "30", "0", "2", "SOLID", "70", "1", "71",
+        "0", "91", "1", "92", "1", "93", "2", "72", "1", "10", a, "20", b, "11", c, "21", b, "72",
+        "1", "10", c, "20", b, "11", a, "21", b, "97", "0", "75", "0", "76", "1", "98", "0",
+        "0", "SPLINE", "8", "0", "70", "8", "71", "3", "72", "8", "73", "4", "74", "0", "40",
+        "0", "40", "0", "40", "0", "40", "0", "40", "1", "40", "1", "40", "1", "40", "1", "10",
+        a, "20", b, "10", c, "20", b, "10", c, "20", "7", "10", a, "20", "7",
+    });
+}
+
+// A drawing whose ENTITIES section is read on several threads gives the program of the same
+// drawing read at once (a comment in its section header keeps it from being read in parts).
+TEST(DxfTranslationInParts, ALargeDrawingReadInPartsGivesTheProgramOfTheDrawingReadAtOnce)
+{
+    const std::string head = dxfLines(
+        {"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1015", "9", "$INSUNITS", "70",
+         "4", "0", "ENDSEC", "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "STYLE", "0",
+         "STYLE", "2", "Leaning", "70", "0", "40", "0", "41", "1", "50", "15", "71", "0", "42",
+         "2.5", "3", "txt", "0", "ENDTAB", "0", "ENDSEC", "0", "SECTION", "2", "BLOCKS", "0",
+         "BLOCK", "2", "B", "70", "2", "10", "0", "20", "0", "0", "LINE", "8", "0", "10", "0",
+         "20", "0", "11", "1", "21", "0", "0", "ENDBLK", "0", "BLOCK", "2", "*D1", "70", "1",
+         "10", "0", "20", "0", "0", "LINE", "8", "0", "10", "0", "20", "30", "11", "40", "21",
+         "30", "0", "ENDBLK", "0", "ENDSEC", "0", "SECTION"});
+    std::string entities;
+    int count = 0;
+    while (entities.size() < smallestSharedEntities + entityPartSize)
+        entities += entitiesNumbered(count++);
+    const std::string tail = dxfLines({"0", "ENDSEC", "0", "EOF"});
+    const std::string inParts = head + dxfLines({"2", "ENTITIES"}) + entities + tail;
+    const std::string atOnce =
+        head + dxfLines({"999", "read at once", "2", "ENTITIES"}) + entities + tail;
+    ASSERT_TRUE(entitiesSection(inParts));
+    ASSERT_FALSE(entitiesSection(atOnce));
+
+    const std::optional<std::string> programInParts = translateDxf(inParts);
+    const std::optional<std::string> programAtOnce = translateDxf(atOnce);
+    ASSERT_TRUE(programInParts && programAtOnce);
+    EXPECT_EQ(callCount(*programAtOnce, "DTCreateSpline("), count);
+    // The programs are megabytes long: only their first difference is shown.
+    const auto [differsInParts, differsAtOnce] = std::mismatch(
+        programInParts->begin(), programInParts->end(), programAtOnce->begin(), programAtOnce->end());
+    EXPECT_TRUE(differsInParts == programInParts->end() && differsAtOnce == programAtOnce->end())
+        << "in parts: " << std::string(differsInParts, programInParts->end()).substr(0, 200)
+        << "\nat once: " << std::string(differsAtOnce, programAtOnce->end()).substr(0, 200);
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 // program. Whatever the bytes, the translation ends within its bounds, the program holds one call
 // a line, and a program of up to parsedLines lines parses: no text of the drawing reaches the
 // program as anything but a string. (Parsing takes its time per line; the expansion of inserts
-// up to the element bound would make each such input take many seconds.)
+// up to the element bound would make each such input take many seconds.) The reading of a large
+// ENTITIES section in parts on several threads is tried on the section of every input, in parts
+// of a few lines.
 
 #include "aql/parser.h"
+#include "dxf_entity_chunks.h"
 #include "dxf_translation.h"
 #include "fuzz_support.h"
 
@@ -23,6 +26,8 @@ namespace {
 constexpr C_dxf_bounds fuzzBounds{maxElements / 10, maxVisits / 10};
 
 constexpr long parsedLines = 20000;
+
+constexpr std::size_t fuzzPartSize = 64;
 
 // A call whose element a later call takes up is kept in a variable "b<number>".
 void skipVariable(std::string_view &line)
@@ -55,6 +60,20 @@ bool onlyCalls(const std::string &program)
     return true;
 }
 
+// The objects of the section read in parts; a failure to read a part is thrown to the one who
+// takes them.
+void readEntitiesInParts(std::string_view dxf)
+{
+    const std::optional<C_entities_span> section = entitiesSection(dxf);
+    if (!section)
+        return;
+    C_entity_chunks chunks(dxf, *section, dxfLineCount(dxf), fuzzPartSize);
+    try {
+        chunks.replay([](const C_dxf_event &) {});
+    } catch (const std::exception &) {
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -65,8 +84,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::optional<std::string> program =
-        translateDxf(std::string_view(reinterpret_cast<const char *>(data), size), fuzzBounds);
+    const std::string_view dxf(reinterpret_cast<const char *>(data), size);
+    readEntitiesInParts(dxf);
+    const std::optional<std::string> program = translateDxf(dxf, fuzzBounds);
     if (!program)
         return 0;
     if (!onlyCalls(*program))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <istream>
 
 namespace {
@@ -75,6 +76,36 @@ private:
     }
 };
 
+C_hatch_edge hatchEdge(const DL_HatchEdgeData &data)
+{
+    C_hatch_edge edge;
+    if (!data.vertices.empty()) {
+        edge.vertices = data.vertices;
+        return edge;
+    }
+    edge.type = data.type;
+    if (edge.type == 1) {
+        edge.x1 = data.x1;
+        edge.y1 = data.y1;
+        edge.x2 = data.x2;
+        edge.y2 = data.y2;
+    } else if (edge.type == 2 || edge.type == 3) {
+        edge.cx = data.cx;
+        edge.cy = data.cy;
+        edge.radius = data.radius;
+        edge.angle1 = data.angle1;
+        edge.angle2 = data.angle2;
+        edge.mx = data.mx;
+        edge.my = data.my;
+        edge.ratio = data.ratio;
+        // Read as a byte: an unset sense need not be a valid bool.
+        unsigned char sense = 0;
+        std::memcpy(&sense, &data.ccw, 1);
+        edge.ccw = sense != 0;
+    }
+    return edge;
+}
+
 // Makes an event of each object dxflib hands over, with the attributes, extrusion and groups it
 // was read with, and counts the objects and sections that began.
 class C_dxf_recorder final : public DL_CreationAdapter
@@ -115,7 +146,7 @@ public:
     void addHatch(const DL_HatchData &data) override { hand(T_dxf_event::hatch, data); }
     void addHatchEdge(const DL_HatchEdgeData &data) override
     {
-        hand(T_dxf_event::hatchEdge, data);
+        hand(T_dxf_event::hatchEdge, hatchEdge(data));
     }
     void addSolid(const DL_SolidData &data) override { hand(T_dxf_event::solid, data); }
     void addTrace(const DL_TraceData &data) override { hand(T_dxf_event::trace, data); }
@@ -202,6 +233,9 @@ long readDxfEvents(const std::vector<std::string_view> &parts, long lineCount,
 {
     C_dxf_lines lines(parts, lineCount, beforePart);
     std::istream in(&lines);
+    // What the lines or the hook throw reaches the caller; the stream would take it for a broken
+    // stream that dxflib reads on from without end.
+    in.exceptions(std::ios::badbit);
     DL_Dxf dxf;
     C_dxf_recorder recorder(dxf, sink);
     if (!dxf.in(in, &recorder))

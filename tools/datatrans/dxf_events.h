@@ -35,6 +35,20 @@ struct C_dxf_variable
     double x = 0, y = 0;
 };
 
+// The edge of a hatch's boundary loop with what dxflib sets for its kind: a polyline by its
+// vertices (x, y, bulge), else a line (type 1), an arc (2) or an elliptic arc (3). dxflib leaves
+// the other fields of its edge unset, the turning sense too when the file does not give it, so
+// its edge is not copied whole.
+struct C_hatch_edge
+{
+    std::vector<std::vector<double>> vertices;
+    int type = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    double cx = 0, cy = 0, radius = 0, angle1 = 0, angle2 = 0;
+    bool ccw = false;
+    double mx = 0, my = 0, ratio = 0;
+};
+
 // The groups of the object just read that a reader looks at beyond what dxflib hands over.
 struct C_entity_groups
 {
@@ -55,7 +69,7 @@ struct C_dxf_event
     C_entity_groups groups;
     std::variant<std::monostate, C_dxf_variable, std::string, DL_LayerData, DL_StyleData,
                  DL_BlockData, DL_PointData, DL_LineData, DL_ArcData, DL_CircleData,
-                 DL_EllipseData, DL_HatchData, DL_HatchEdgeData, DL_TraceData,
+                 DL_EllipseData, DL_HatchData, C_hatch_edge, DL_TraceData,
                  std::pair<DL_DimensionData, DL_DimAlignedData>,
                  std::pair<DL_DimensionData, DL_DimLinearData>,
                  std::pair<DL_DimensionData, DL_DimRadialData>,

@@ -1,4 +1,5 @@
 #include "dxf_translation.h"
+#include "dxf_entity_chunks.h"
 #include "dxf_events.h"
 #include "dxf_fit_spline.h"
 #include "dxf_hatch_patterns.h"
@@ -351,7 +352,7 @@ public:
         case T_dxf_event::circle: return addCircle(std::get<DL_CircleData>(data));
         case T_dxf_event::ellipse: return addEllipse(std::get<DL_EllipseData>(data));
         case T_dxf_event::hatch: return addHatch(std::get<DL_HatchData>(data));
-        case T_dxf_event::hatchEdge: return addHatchEdge(std::get<DL_HatchEdgeData>(data));
+        case T_dxf_event::hatchEdge: return addHatchEdge(std::get<C_hatch_edge>(data));
         case T_dxf_event::solid:
         case T_dxf_event::trace: return addFilledCorners(std::get<DL_TraceData>(data));
         case T_dxf_event::dimAligned: return addDimension(data, &C_dxf_reader::addDimAlign);
@@ -475,7 +476,7 @@ public:
         this->hatch = lastShape();
     }
 
-    void addHatchEdge(const DL_HatchEdgeData &data)
+    void addHatchEdge(const C_hatch_edge &data)
     {
         if (!hatch)
             return;
@@ -781,7 +782,7 @@ private:
 
     // The angles of an edge in radians; a clockwise edge gives them mirrored, and runs from its
     // end to its start when turned counter-clockwise.
-    void addHatchArc(const DL_HatchEdgeData &data)
+    void addHatchArc(const C_hatch_edge &data)
     {
         if (!std::isfinite(data.angle1) || !std::isfinite(data.angle2))
             return;
@@ -790,7 +791,7 @@ private:
                                         : arc(centre, data.radius, -data.angle2, -data.angle1));
     }
 
-    void addHatchEllipseArc(const DL_HatchEdgeData &data)
+    void addHatchEllipseArc(const C_hatch_edge &data)
     {
         DL_EllipseData edge(data.cx, data.cy, 0, data.mx, data.my, 0, data.ratio, data.angle1,
                             data.angle2);
@@ -1816,9 +1817,25 @@ T_dxf_translation translateDxf(std::string_view dxf, C_import_program &program,
     C_program_writer writer(reader, bounds, program);
     reader.drawn = [&writer](const C_shape &shape) { writer.write(shape); };
     const T_dxf_event_sink take = [&reader](const C_dxf_event &event) { reader.take(event); };
+    const long lineCount = dxfLineCount(dxf);
+    // A large ENTITIES section is read on other threads while the rest of the file is read here;
+    // its objects are taken in where the section stands.
+    std::optional<C_entities_span> shared = entitiesSection(dxf);
+    if (shared && shared->end - shared->begin < smallestSharedEntities)
+        shared.reset();
+    std::optional<C_entity_chunks> entities;
+    std::vector<std::string_view> parts{dxflibComment, dxf};
+    if (shared) {
+        entities.emplace(dxf, *shared, lineCount);
+        parts = {dxflibComment, dxf.substr(0, shared->begin), dxf.substr(shared->end)};
+    }
+    const auto takeEntities = [&](std::size_t part) {
+        if (entities && part == 2)
+            entities->replay(take);
+    };
     try {
         // Bytes without a single section are no DXF drawing.
-        if (readDxfEvents({dxflibComment, dxf}, dxfLineCount(dxf), take) == 0)
+        if (readDxfEvents(parts, lineCount, take, takeEntities) == 0)
             return T_dxf_translation::notDxf;
     } catch (const std::exception &) {
         return T_dxf_translation::notDxf;
