@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -263,7 +264,7 @@ C_geometric::C_geometric(C_geometric &source, C_address_map &map)
     // Built in place: a relation list cannot be moved, and a temporary would leave a filled
     // copy behind.
     C_extras &own = adoptExtras(std::unique_ptr<C_extras>(
-        new C_extras{&source, source.getTagText(), source.getName(),
+        new C_extras{&source, source.extras() ? source.extras()->tag : nullptr, source.getName(),
                      std::as_const(source).getRelations(), {}}));
     if (C_geometric *sourceAttached = source.getAttached()) {
         own.attached.reset(sourceAttached->copy());
@@ -368,7 +369,7 @@ void C_geometric::dropExtras()
 void C_geometric::dropEmptyExtras()
 {
     const C_extras *own = extras();
-    if (own && !own->symbolicPointer && !own->tag.data() && !own->name.data() &&
+    if (own && !own->symbolicPointer && (!own->tag || !own->tag->data()) && !own->name.data() &&
         own->relations.isEmpty() && !own->attached)
         dropExtras();
 }
@@ -396,7 +397,7 @@ const C_string &C_geometric::getTagText() const
 {
     static const C_string none;
     const C_extras *own = extras();
-    return own ? own->tag : none;
+    return own && own->tag ? *own->tag : none;
 }
 
 // Member ring.
@@ -520,14 +521,15 @@ void C_geometric::setTag(const C_string &tagName, const C_string &value)
 {
     if (tagName.length() == 0) {
         // Every element a program places gets the listing of its world, the same for many
-        // elements in a row: the last listing is written once.
+        // elements in a row: the last listing is written once, and its text shared.
         thread_local std::string lastListing;
-        thread_local std::string lastWritten;
-        if (lastWritten.empty() || lastListing != value.c_str()) {
+        thread_local std::shared_ptr<const C_string> lastWritten;
+        if (!lastWritten || lastListing != value.c_str()) {
             lastListing = value.c_str();
-            lastWritten = writeTags(parseListing(lastListing));
+            lastWritten =
+                std::make_shared<const C_string>(writeTags(parseListing(lastListing)).c_str());
         }
-        ownExtras().tag = lastWritten.c_str();
+        ownExtras().tag = lastWritten;
         return;
     }
     std::vector<C_tag_entry> entries;
@@ -541,7 +543,7 @@ void C_geometric::setTag(const C_string &tagName, const C_string &value)
         for (C_tag_entry &entry : entries)
             if (named(entry))
                 entry.value = value.c_str();
-    ownExtras().tag = writeTags(entries).c_str();
+    ownExtras().tag = std::make_shared<const C_string>(writeTags(entries).c_str());
 }
 
 C_string C_geometric::getTag(const C_string &tagName) const
@@ -682,7 +684,7 @@ bool C_geometric::retrieveHeader(C_instream &in, C_address_map &map)
     C_file_references references;
     const bool complete = readAttachedId(in, references) && readRelations(in, references);
     map.keepFileReferences(this, std::move(references));
-    if (!complete || !readExtrasString(in, &C_extras::tag))
+    if (!complete || !readTag(in))
         return false;
     uint8_t storedFlags = 0;
     if (!in.read(&storedFlags, 1, 0))
@@ -700,6 +702,24 @@ bool C_geometric::readExtrasString(C_instream &in, C_string C_extras::*field)
     const bool whole = in.readString(text) == 2;
     if (text.data() || hasExtras)
         ownExtras().*field = std::move(text);
+    return whole;
+}
+
+// The tag of the header, shared with the elements read before it when it is theirs: the
+// elements a program placed carry the same tag one after the other.
+bool C_geometric::readTag(C_instream &in)
+{
+    thread_local std::shared_ptr<const C_string> lastRead;
+    C_string text;
+    const bool whole = in.readString(text) == 2;
+    if (!text.data()) {
+        if (hasExtras)
+            ownExtras().tag.reset();
+        return whole;
+    }
+    if (!lastRead || std::strcmp(lastRead->c_str(), text.c_str()) != 0)
+        lastRead = std::make_shared<const C_string>(std::move(text));
+    ownExtras().tag = lastRead;
     return whole;
 }
 

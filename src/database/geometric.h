@@ -457,7 +457,8 @@ private:
     struct C_extras
     {
         C_geometric *symbolicPointer = nullptr;
-        C_string tag;
+        // Shared by many elements: all that a program places in one world carry its listing.
+        std::shared_ptr<const C_string> tag;
         C_string name;
         C_assoc_list relations;
         std::unique_ptr<C_geometric> attached;
@@ -477,6 +478,7 @@ private:
     void dropEmptyExtras();
     const C_string &getTagText() const;
     bool readExtrasString(C_instream &in, C_string C_extras::*field);
+    bool readTag(C_instream &in);
     void writeRelations(C_outstream &out);
     bool readAttachedId(C_instream &in, C_file_references &references);
     bool readRelations(C_instream &in, C_file_references &references);
