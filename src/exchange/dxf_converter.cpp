@@ -23,6 +23,7 @@ constexpr int messageNotSaved = 1094;   // the drawing's name, ":\n" and message
 constexpr int messageBinaryDxf = 1580;
 constexpr int messageDxfReadInPart = 1581;
 constexpr int messageDxfBeyondBounds = 1582;
+constexpr int messageDxfElementsLeftOut = 1616;
 // The status of "dxfin" for a binary DXF file.
 constexpr int dxfinBinary = 4;
 
@@ -58,7 +59,8 @@ int writeTitleBlock(const C_string &target)
 
 // "dxfin" writes the DXF file source as the drawing file target. A binary DXF file is not read,
 // and a file that ends before its end mark or whose blocks nest too deep or that holds too many
-// elements is read in part: the user is told, with the file's name.
+// elements is read in part, as is one with elements the program cannot make: the user is told,
+// with the file's name.
 int convertFromDxf(const C_string &source, const C_string &target)
 {
     if (!isOnSearchPath("dxfin"))
@@ -73,9 +75,15 @@ int convertFromDxf(const C_string &source, const C_string &target)
 
 bool tellDxfReadInPart(int status, const C_string &source)
 {
-    if (status != dxfReadInPart && status != dxfBeyondBounds)
+    int message = 0;
+    if (status == dxfReadInPart)
+        message = messageDxfReadInPart;
+    else if (status == dxfBeyondBounds)
+        message = messageDxfBeyondBounds;
+    else if (status == dxfElementsLeftOut)
+        message = messageDxfElementsLeftOut;
+    else
         return false;
-    const int message = status == dxfReadInPart ? messageDxfReadInPart : messageDxfBeyondBounds;
     C_message(2, source.c_str(), 2, ": ", 1, message, 0).show();
     return true;
 }

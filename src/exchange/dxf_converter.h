@@ -19,10 +19,12 @@ int runDxfout(const std::string &drawing, const C_string &target);
 int writeDxfFile(const C_string &target);
 
 // The statuses of "dxfin", and of "datatrans" reading DXF, for a drawing written from a file that
-// ends before its end mark and for one written without what lies beyond a bound of the
-// translation (blocks nested too deep, too many elements).
+// ends before its end mark, for one written without what lies beyond a bound of the translation
+// (blocks nested too deep, too many elements), and for one written without the elements the
+// program cannot make (a circle without radius, a text without height).
 inline constexpr int dxfReadInPart = 5;
 inline constexpr int dxfBeyondBounds = 6;
+inline constexpr int dxfElementsLeftOut = 7;
 
 // Tells the user, naming the DXF file, why a converter's status says the drawing was read in
 // part; answers whether it was.

@@ -276,7 +276,8 @@ int runTranslatorImport(int outputMode, const C_string &source, C_group &target,
     C_string options;
     findInFolders(" datatranslator", optionFileOf(outputMode, user), options);
     const int status = translate(outputMode, translated, files, options);
-    if (status != 0 && status != dxfReadInPart && status != dxfBeyondBounds)
+    if (status != 0 && status != dxfReadInPart && status != dxfBeyondBounds &&
+        status != dxfElementsLeftOut)
         return user == T_translator_user::load ? messageCannotTranslate : messageTranslatorFailed;
     readOptionFile(options, user);
     const C_import_switches switches(user);

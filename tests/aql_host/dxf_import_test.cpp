@@ -287,7 +287,7 @@ TEST_F(DxfinTest, TextsArriveWithTheirSignsAndParagraphsAsLines)
 
 // A circle and an arc without radius, a text without height and a line beyond the coordinates
 // never reach the import program: they are left out, and the user is told how many, with the DXF
-// file's name, in the terminal's encoding.
+// file's name, in the terminal's encoding, and by the status.
 TEST_F(DxfinTest, ElementsTheProgramCannotMakeAreLeftOutAndCounted)
 {
     write("bad.dxf",
@@ -304,7 +304,7 @@ TEST_F(DxfinTest, ElementsTheProgramCannotMakeAreLeftOutAndCounted)
                                 file("bad.kvd") + "' 2>'" + file("stderr") + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 7) << "written without them";
     std::ifstream messages(file("stderr"));
     const std::string shown(std::istreambuf_iterator<char>(messages), {});
     EXPECT_TRUE(shown.starts_with(file("bad.dxf") + ": Elemente")) << shown;

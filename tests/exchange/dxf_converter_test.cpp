@@ -31,7 +31,7 @@ protected:
         SavingTest::SetUp();
         writeLib("messages_qt", (std::string(savingCatalogue) +
                                  "57\tDXF NOT WRITTEN\n1580\tBINARY\n1581\tIN PART\n"
-                                 "1582\tBEYOND\n")
+                                 "1582\tBEYOND\n1616\tLEFT OUT\n")
                                     .c_str());
         fs::create_directories(root / "bin");
         setenv("PATH", ((root / "bin").string() + ":" + std::getenv("PATH")).c_str(), 1);
@@ -128,7 +128,8 @@ TEST_F(DxfConverterTest, AFailedConverterFailsTheSaveOrTheCopy)
 }
 
 // The import tells the user, with the file's name, that "dxfin" refused a binary DXF file or
-// read one in part, cut short or cut at a bound; the part read is the converted drawing.
+// read one in part, cut short, cut at a bound or without elements the program cannot make; the
+// part read is the converted drawing.
 TEST_F(DxfConverterTest, TheImportNamesABinaryDxfFileAndOneReadInPart)
 {
     const struct
@@ -140,6 +141,7 @@ TEST_F(DxfConverterTest, TheImportNamesABinaryDxfFileAndOneReadInPart)
         {4, 4, {"plan.dxf: BINARY"}},
         {5, 0, {"plan.dxf: IN PART"}},
         {6, 0, {"plan.dxf: BEYOND"}},
+        {7, 0, {"plan.dxf: LEFT OUT"}},
         {0, 0, {}},
         {1, 1, {}},
     };

@@ -285,11 +285,11 @@ TEST_F(TranslatorImportTest, ADxfDrawingArrivesWholeThroughTheTranslatorHoweverL
     EXPECT_EQ(leftOvers(), std::vector<std::string>());
 }
 
-// A DXF file that the translator reads only in part, cut short or nested too deep, is imported as
-// far as it goes, and the user is told why with the file's name.
+// A DXF file that the translator reads only in part, cut short, nested too deep or with a circle
+// without radius, is imported as far as it goes, and the user is told why with the file's name.
 TEST_F(TranslatorImportTest, ADxfFileReadInPartIsImportedAndNamedWithTheReason)
 {
-    writeLib("messages_qt", "1581\tIN PART\n1582\tBEYOND\n");
+    writeLib("messages_qt", "1581\tIN PART\n1582\tBEYOND\n1616\tLEFT OUT\n");
     std::ifstream in(writeDxf("part.dxf"), std::ios::binary);
     const std::string whole{std::istreambuf_iterator<char>(in), {}};
     const struct
@@ -301,6 +301,10 @@ TEST_F(TranslatorImportTest, ADxfFileReadInPartIsImportedAndNamedWithTheReason)
     } cases[] = {
         {"cut.dxf", whole.substr(0, whole.rfind("EOF")), 2, {"IN PART"}},
         {"deep.dxf", dxfBlockChain(17), 16, {"BEYOND"}},
+        {"flat.dxf",
+         "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n0\n0\nLINE\n8\n0\n10\n0\n"
+         "20\n0\n11\n10\n21\n0\n0\nENDSEC\n0\nEOF\n",
+         1, {"LEFT OUT"}},
         {"whole.dxf", whole, 2, {}},
     };
     for (const auto &c : cases) {

@@ -10,7 +10,9 @@
 // the IGES file was written without entities, as the drawing holds no curve or point. A
 // binary DXF drawing is refused at once; a source that ends before its end mark is
 // translated as far as it goes, with a warning and status 5, and one whose blocks nest too
-// deep or that holds too many elements as far as the bounds go, with a warning and status 6.
+// deep or that holds too many elements as far as the bounds go, with a warning and status 6;
+// one translated whole without elements the program cannot make (a circle without radius, a
+// text without height) ends with their count on standard error and status 7.
 // It answers to the name dwgconv as well, and ends itself after a bound of processor time.
 
 #include "dxf_translation.h"
@@ -161,7 +163,7 @@ int writeImportProgram(const char *name, const std::string &source, const char *
                   << " ends before its end mark: only the part before the cut was read\n";
         return 5;
     }
-    return 0;
+    return leftOut > 0 ? 7 : 0;
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 // for a wrong command line, 4 for a binary DXF drawing, which is not read, 5 when the drawing
 // file was written from the part of a source that ends before its end mark, and 6 when it was
 // written without the elements beyond a bound of the translation (blocks nested too deep, too
-// many elements). The converter ends itself after a bound of processor time.
+// many elements), and 7 when it was written whole but for elements the program cannot make (a
+// circle without radius, a text without height), counted on standard error. The converter ends
+// itself after a bound of processor time.
 
 #include "dxf_import.h"
 #include "platform/huge_pages.h"
@@ -117,7 +119,7 @@ int main(int argc, char **argv)
     showLeftOutElements(argv[1], leftOut);
     switch (result) {
     case T_dxfin_result::written:
-        return 0;
+        return leftOut > 0 ? 7 : 0;
     case T_dxfin_result::notDxf:
         std::fprintf(stderr, "dxfin: %s is not a readable DXF drawing\n", argv[1]);
         return 1;
