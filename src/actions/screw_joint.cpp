@@ -46,6 +46,8 @@ constexpr int listItemsPerLine = 25;
 // The stack boxes shrink by this at top and bottom, so that lines on their edges stay.
 constexpr double edgeClearance = 0.00001;
 constexpr double shortestPiece = 0.009;
+// The files of the tapped hole a bolt of a blind-hole joint sits in.
+constexpr const char *blindHoleSymbol = "schraubeSackloch";
 
 bool isZeroBox(const C_box &box)
 {
@@ -477,25 +479,35 @@ C_string C_screw_part::partsListText(const C_string &label)
     return C_string(("1 1 " + std::string(text.substr(blank))).c_str());
 }
 
-C_group *C_screw_part::makeGroupOf(std::vector<C_geometric *> &elements, const C_string &label)
+C_group *C_screw_part::groupOf(std::vector<C_geometric *> &elements, const C_string &label)
 {
     auto *group = new C_group();
     for (C_geometric *element : elements)
         element->link(group);
     elements.clear();
     group->setName(label);
+    return group;
+}
+
+C_group *C_screw_part::makeGroupOf(std::vector<C_geometric *> &elements, const C_string &label)
+{
+    C_group *group = groupOf(elements, label);
     group->setTag("ST", partsListText(label));
     return group;
+}
+
+C_string C_screw_part::partLabel(bool withLength) const
+{
+    return withLength ? C_string(ringSprintf("%s - M%.0f x %.0f", catalogueName().c_str(),
+                                             nominalSize, length))
+                      : C_string(ringSprintf("%s - M%.0f", catalogueName().c_str(), nominalSize));
 }
 
 short C_screw_part::makePartGroup(short kind, bool longLabel)
 {
     if (drawn.empty())
         return 0;
-    const C_string label =
-        longLabel ? C_string(ringSprintf("%s - M%.0f x %.0f", catalogueName().c_str(),
-                                         nominalSize, length))
-                  : C_string(ringSprintf("%s - M%.0f", catalogueName().c_str(), nominalSize));
+    const C_string label = partLabel(longLabel);
     if (kind == boltDrawing)
         boltLabel = label;
     C_group *group = makeGroupOf(drawn, label);
@@ -567,6 +579,36 @@ short C_screw_part::finishBolt()
             removeWithin(lines, C_box(box.min.x, box.min.y + edgeClearance, box.max.x,
                                       box.max.y - edgeClearance));
     placed.push_back(makeGroupOf(lines, boltLabel));
+    return 0;
+}
+
+// The hole is drawn with its mouth at the origin and placed where the bolt leaves the clamped
+// parts. The bolt's thread covers the hole's where they meet, so only the nominal-diameter lines
+// stay there and the hole shows below the bolt's end. It is no part to order: its group has no
+// parts-list text.
+short C_screw_part::drawBlindHole()
+{
+    const C_screw_joint &joint = screwJoint();
+    if (joint.getViewVariant() != 1)
+        return 0;
+    const double s = screwDrawingScale();
+    C_box upper, lower;
+    joint.getBoxes(upper, lower);
+    const C_point mouth = insertion - C_point(0.0, joint.getParameters()[3] / s);
+    const double boltEnd = insertion.y + heightOf(upper) - length / s;
+    setCatalogueName(blindHoleSymbol);
+    if (!offersSize(nominalSize))
+        return -1;
+    readVar();
+    if (readDoit() != 0)
+        return -1;
+    const double covered = nominalSize / 2.0 / s - edgeClearance;
+    removeWithin(drawn, C_box(-covered, boltEnd - mouth.y, covered, edgeClearance));
+    if (drawn.empty())
+        return 0;
+    C_group *hole = groupOf(drawn, partLabel(false));
+    moveBy(hole, mouth);
+    placed.push_back(hole);
     return 0;
 }
 

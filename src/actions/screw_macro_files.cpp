@@ -118,6 +118,7 @@ constexpr C_label_row labelRows[] = {
     {"schraubeISO4017", "Sechskantschraube ISO 4017"},
     {"schraubeISO4032", "Sechskantmutter ISO 4032"},
     {"schraubeISO7089", "Scheibe ISO 7089"},
+    {"schraubeSackloch", "Gewindesackloch"},
 };
 
 // The values a computation can name; a name may be shortened to any beginning.

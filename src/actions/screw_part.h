@@ -91,6 +91,11 @@ public:
     short chooseLength();
     // Asks the thread and hole depths of a blind hole; 0 at once for a through hole.
     short askBlindHoleDepths(double size, double length, double pitch);
+    // The tapped hole of a blind-hole joint, from the hole symbol's files: its mouth on the
+    // underside of the clamped parts, the lines the screwed-in bolt covers left out. 0 at once
+    // for a through hole; -1 when the hole symbol lacks the bolt's size (its size list shown)
+    // or its macro fails.
+    short drawBlindHole();
     // The bolt group made fit the view: the parts shown in a top view, or the bolt's lines
     // inside the clamped parts removed in a side view.
     short finishBolt();
@@ -141,7 +146,11 @@ private:
     bool confirmSize() const;
     void placeGroup(C_group *group, short kind);
     void addCentreLines(C_group *joint) const;
+    // The catalogue label with the nominal size, and with the length too for the bolt.
+    C_string partLabel(bool withLength) const;
     C_group *makeGroupOf(std::vector<C_geometric *> &elements, const C_string &label);
+    // The elements in a group of the name, with no parts-list text.
+    static C_group *groupOf(std::vector<C_geometric *> &elements, const C_string &label);
     short selectTopViewParts(C_group *bolt);
     void removeWithin(std::vector<C_geometric *> &elements, const C_box &area);
 

@@ -156,6 +156,8 @@ short buildJoint(C_screw_part &part, const C_screw_placement &placement)
         if (part.drawBolt(boltDrawing) != 0)
             return failed(-2);
         part.finishBolt();
+        if (part.drawBlindHole() != 0)
+            return failed(-2);
     }
     part.insertJoint();
     part.releasePlaced();

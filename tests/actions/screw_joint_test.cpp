@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -570,9 +571,195 @@ TEST_F(ScrewLibraryTest, ABlindHoleSkipsTheNutSideAndAsksItsDepths)
     shell.cancel(); // the size shown
     ASSERT_EQ(step.DoIt(&data, C_point(), 0), 0);
     ASSERT_NE(joint(), nullptr);
-    EXPECT_EQ(membersOf(joint()).size(), 2u);
+    // The washer, the bolt and the tapped hole.
+    EXPECT_EQ(membersOf(joint()).size(), 3u);
     EXPECT_NEAR(screwJoint().getParameters()[1], 30, 1e-12);
     EXPECT_NEAR(screwJoint().getParameters()[2], 26.9, 1e-12);
+}
+
+// A line as the test expects it: its two ends (either way round) and its pen, 2 thick, 1 thin.
+struct C_expected_line
+{
+    C_point a, b;
+    int pen;
+};
+
+bool sameLine(CLINE *line, const C_expected_line &expected)
+{
+    const C_line_geometry &g = line->getGeometry();
+    // The library's numbers have four decimals.
+    const auto near = [](const C_point &p, const C_point &q) { return p.distance(q) < 1e-4; };
+    return line->getPen() == expected.pen && line->getLineType() == 0 &&
+           ((near(g.p1, expected.a) && near(g.p2, expected.b)) ||
+            (near(g.p1, expected.b) && near(g.p2, expected.a)));
+}
+
+// Every element is one of the expected lines, and every expected line is drawn once.
+void expectLines(const std::vector<C_geometric *> &elements,
+                 const std::vector<C_expected_line> &expected, const std::string &context)
+{
+    ASSERT_EQ(elements.size(), expected.size()) << context;
+    for (const C_expected_line &line : expected)
+        EXPECT_EQ(std::count_if(elements.begin(), elements.end(),
+                                [&line](C_geometric *element) {
+                                    return element->type() == CLINE::typeCode &&
+                                           sameLine(static_cast<CLINE *>(element), line);
+                                }),
+                  1)
+            << context << ": " << line.a << " " << line.b;
+}
+
+// An M8 tapped hole: core (tap drill) 6.8, its 118-degree point 3.4 / tan 59 degrees deep.
+const double m8Point = 3.4 / std::tan(59 * std::numbers::pi / 180);
+
+TEST_F(ScrewLibraryTest, TheHoleSymbolDrawsTheTappedHoleToItsTwoDepths)
+{
+    const struct
+    {
+        double thread, hole;
+    } cases[] = {{12, 16}, {20, 31.5}};
+    screwJoint().setView("SACKLOCH");
+    for (const auto &c : cases) {
+        screwJoint().setBlindHoleDepths(c.hole, c.thread, 1.02 * 8);
+        C_screw_part hole;
+        hole.setCatalogueName("schraubeSackloch");
+        hole.setNominalSize(8);
+        ASSERT_EQ(hole.readVar(), 1);
+        ASSERT_EQ(hole.readDoit(), 0);
+        const double tip = c.hole + m8Point;
+        expectLines(hole.drawnElements(),
+                    {// the thread at the nominal diameter, thin, ended by a thick line across
+                     {C_point(-4, 0), C_point(-4, -c.thread), 1},
+                     {C_point(4, 0), C_point(4, -c.thread), 1},
+                     {C_point(-4, -c.thread), C_point(4, -c.thread), 2},
+                     // the core hole at the tap drill diameter, deeper, and its point
+                     {C_point(-3.4, 0), C_point(-3.4, -c.hole), 2},
+                     {C_point(3.4, 0), C_point(3.4, -c.hole), 2},
+                     {C_point(-3.4, -c.hole), C_point(0, -tip), 2},
+                     {C_point(3.4, -c.hole), C_point(0, -tip), 2}},
+                    "depths " + std::to_string(c.thread) + " " + std::to_string(c.hole));
+        // The point's two sides, the lines that reach the axis, meet there at 118 degrees.
+        int sides = 0;
+        for (C_geometric *element : hole.drawnElements()) {
+            const C_line_geometry &g = static_cast<CLINE *>(element)->getGeometry();
+            if (std::fabs(g.p2.x) > 1e-9)
+                continue;
+            ++sides;
+            const double half = std::atan2(std::fabs(g.p1.x - g.p2.x), std::fabs(g.p1.y - g.p2.y));
+            EXPECT_NEAR(2 * half * 180 / std::numbers::pi, 118, 0.01);
+        }
+        EXPECT_EQ(sides, 2);
+    }
+}
+
+TEST_F(ScrewLibraryTest, TheHoleSymbolHasTheTapDrillOfEveryBoltSize)
+{
+    C_screw_part hole;
+    hole.setCatalogueName("schraubeSackloch");
+    ASSERT_EQ(hole.readSizeList(0), 1);
+    // The tap drills for metric coarse threads.
+    const struct
+    {
+        double size, pitch, drill;
+    } drills[] = {{1.6, 0.35, 1.25}, {3, 0.5, 2.5},   {5, 0.8, 4.2},   {8, 1.25, 6.8},
+                  {10, 1.5, 8.5},    {12, 1.75, 10.2}, {20, 2.5, 17.5}, {36, 4, 32}};
+    for (const auto &d : drills) {
+        hole.setNominalSize(d.size);
+        ASSERT_EQ(hole.readVar(), 1);
+        double radius = 0, core = 0, point = 0;
+        hole.getValue(1, radius);
+        hole.getValue(2, core);
+        hole.getValue(3, point);
+        EXPECT_EQ(hole.getPitch(), d.pitch) << d.size;
+        EXPECT_NEAR(2 * radius, d.size, 1e-9) << d.size;
+        EXPECT_NEAR(2 * core, d.drill, 1e-9) << d.size;
+        EXPECT_NEAR(point, core / std::tan(59 * std::numbers::pi / 180), 1e-4) << d.size;
+    }
+    // Every size a bolt of the library offers has its hole.
+    for (const fs::directory_entry &file : fs::directory_iterator(root / "lib" / "screw")) {
+        if (file.path().extension() != ".var")
+            continue;
+        C_screw_part bolt;
+        bolt.setCatalogueName(file.path().stem().string().c_str());
+        ASSERT_EQ(bolt.readSizeList(0), 1);
+        for (int i = 0; i < bolt.getSizeCount(); ++i) {
+            hole.setNominalSize(bolt.getSize(i));
+            ASSERT_EQ(hole.readVar(), 1);
+            double radius = 0;
+            hole.getValue(1, radius);
+            EXPECT_NEAR(2 * radius, bolt.getSize(i), 1e-9) << file.path();
+        }
+    }
+}
+
+TEST_F(ScrewLibraryTest, ABlindHoleJointWithoutItsHoleSymbolIsNotPlaced)
+{
+    const fs::path holeSizes = root / "lib" / "screw" / "schraubeSackloch.var";
+    configureM8("schraubeISO4762", "AUFRISS");
+    options(6, "");
+    A_screw_joint step;
+    C_asm_data data;
+    for (C_point p : {C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
+        data.pushPoint(p);
+    // A hole symbol without the bolt's size shows its size list; one without its file is named.
+    {
+        std::ofstream(holeSizes) << "10 12\n1.5 1.75\n10\n1.5\n5 4.25 2.5539 0\n"
+                                    "12\n1.75\n6 5.1 3.0644 0\n";
+    }
+    shell.answer("26.9");
+    shell.answer("30");
+    EXPECT_EQ(step.DoIt(&data, C_point(), 0), -2);
+    ASSERT_EQ(shell.textBoxes.size(), 1u);
+    EXPECT_NE(shell.textBoxes[0].text.find("Sackloch\n"), std::string::npos)
+        << shell.textBoxes[0].text;
+    fs::remove(holeSizes);
+    shell.answer("26.9");
+    shell.answer("30");
+    EXPECT_EQ(step.DoIt(&data, C_point(), 0), -2);
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_NE(shell.messages[0].find(": schraubeSackloch.var"), std::string::npos)
+        << shell.messages[0];
+    EXPECT_EQ(joint(), nullptr);
+}
+
+TEST_F(ScrewLibraryTest, ABlindHoleJointDrawsItsTappedHoleBelowTheBoltAtTheAskedDepths)
+{
+    // The M8 bolt of length 40 under a washer of 1.6 ends at y 61.6; the clamped parts end at
+    // y 80, the hole's mouth.
+    const struct
+    {
+        const char *thread, *hole;
+        double threadEnd, holeEnd;
+    } cases[] = {{"26.9", "30", 80 - 26.9, 80 - 30}, {"40", "60", 40, 20}};
+    configureM8("schraubeISO4762", "AUFRISS");
+    options(6, "");
+    for (const auto &c : cases) {
+        A_screw_joint step;
+        C_asm_data data;
+        for (C_point p : {C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
+            data.pushPoint(p);
+        shell.answer(c.thread);
+        shell.answer(c.hole);
+        shell.cancel(); // the size shown
+        ASSERT_EQ(step.DoIt(&data, C_point(), 0), 0);
+        const std::vector<C_geometric *> parts = membersOf(joint());
+        ASSERT_EQ(parts.size(), 3u);
+        C_geometric *hole = parts[2];
+        EXPECT_STREQ(hole->getNameText(), "Gewindesackloch - M8");
+        EXPECT_STREQ(hole->getTag("ST").c_str(), "") << "a hole is no part to order";
+        const std::vector<C_geometric *> lines = membersOf(hole->asGroup());
+        const std::vector<C_expected_line> expected = {
+            {C_point(96, 80), C_point(96, c.threadEnd), 1},
+            {C_point(104, 80), C_point(104, c.threadEnd), 1},
+            {C_point(96, c.threadEnd), C_point(104, c.threadEnd), 2},
+            // the core hole only below the bolt, which covers it above
+            {C_point(96.6, 61.6), C_point(96.6, c.holeEnd), 2},
+            {C_point(103.4, 61.6), C_point(103.4, c.holeEnd), 2},
+            {C_point(96.6, c.holeEnd), C_point(100, c.holeEnd - m8Point), 2},
+            {C_point(103.4, c.holeEnd), C_point(100, c.holeEnd - m8Point), 2}};
+        // The joint is turned by a few nanometres (the angle against the quarter turns).
+        expectLines(lines, expected, c.thread);
+    }
 }
 
 } // namespace

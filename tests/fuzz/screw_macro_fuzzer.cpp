@@ -69,12 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     C_screw_part part;
     part.setCatalogueName("fuzz");
     screwJoint().setClampLength(20);
+    screwJoint().setBlindHoleDepths(30, 26.9, 8.16);
     for (short mode : {short(0), short(boltRecord)}) {
         part.readSizeList(mode);
         for (int i = 0; i < part.getSizeCount(); ++i) {
             part.setNominalSize(part.getSize(i));
             part.readVar();
-            for (const char *view : {"AUFRISS", "GRUNDRISS", "MUTTERRISS", "SEITENRISS"}) {
+            for (const char *view : {"AUFRISS", "GRUNDRISS", "MUTTERRISS", "SEITENRISS", "SACKLOCH"}) {
                 screwJoint().setView(view);
                 for (double length : {40.0, 150.0, 1e300}) {
                     part.setLength(length);
