@@ -190,6 +190,16 @@ protected:
         screwJoint().setHoleDiameter(8.8);
     }
 
+    // The M8 joint in a blind hole, and the four points of a side view: clamp length 20, the
+    // joint inserted at (100, 100), its axis straight down.
+    void configureBlindHoleM8(C_asm_data &data)
+    {
+        configureM8("schraubeISO4762", "AUFRISS");
+        options(6, "");
+        for (C_point p : {C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
+            data.pushPoint(p);
+    }
+
     // The joint group the last step put into the drawing.
     C_group *joint()
     {
@@ -554,12 +564,9 @@ TEST_F(ScrewLibraryTest, AJointWithNothingChosenSaysWhereTheBoltIsChosen)
 
 TEST_F(ScrewLibraryTest, ABlindHoleSkipsTheNutSideAndAsksItsDepths)
 {
-    configureM8("schraubeISO4762", "AUFRISS");
-    options(6, "");
     A_screw_joint step;
     C_asm_data data;
-    for (C_point p : {C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
-        data.pushPoint(p);
+    configureBlindHoleM8(data);
     // Length 40: proposed thread depth 40 - 20 - 1.6 + 8.4 = 26.8, hole 29.3.
     shell.answer("26.9");
     shell.answer("20");    // the hole shallower than the thread: message 446
@@ -695,12 +702,9 @@ TEST_F(ScrewLibraryTest, TheHoleSymbolHasTheTapDrillOfEveryBoltSize)
 TEST_F(ScrewLibraryTest, ABlindHoleJointWithoutItsHoleSymbolIsNotPlaced)
 {
     const fs::path holeSizes = root / "lib" / "screw" / "schraubeSackloch.var";
-    configureM8("schraubeISO4762", "AUFRISS");
-    options(6, "");
     A_screw_joint step;
     C_asm_data data;
-    for (C_point p : {C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
-        data.pushPoint(p);
+    configureBlindHoleM8(data);
     // A hole symbol without the bolt's size shows its size list; one without its file is named.
     {
         std::ofstream(holeSizes) << "10 12\n1.5 1.75\n10\n1.5\n5 4.25 2.5539 0\n"
@@ -731,13 +735,10 @@ TEST_F(ScrewLibraryTest, ABlindHoleJointDrawsItsTappedHoleBelowTheBoltAtTheAsked
         const char *thread, *hole;
         double threadEnd, holeEnd;
     } cases[] = {{"26.9", "30", 80 - 26.9, 80 - 30}, {"40", "60", 40, 20}};
-    configureM8("schraubeISO4762", "AUFRISS");
-    options(6, "");
     for (const auto &c : cases) {
         A_screw_joint step;
         C_asm_data data;
-        for (C_point p : {C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
-            data.pushPoint(p);
+        configureBlindHoleM8(data);
         shell.answer(c.thread);
         shell.answer(c.hole);
         shell.cancel(); // the size shown
