@@ -8,6 +8,8 @@
 #include "database/group.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
+#include "section_properties.h"
+#include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 #include "support/drawing_files.h"
@@ -88,6 +90,22 @@ protected:
                                          << exitCode << "\n";
         std::filesystem::permissions(bin / "mathmodul", std::filesystem::perms::owner_all);
         setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
+    }
+
+    // The program "mathmodul" of the build on the search path.
+    static void useBuiltProgram()
+    {
+        setenv("PATH", (std::string(TOLVIX_MATHMODUL_FOLDER) + ":/usr/bin:/bin").c_str(), 1);
+    }
+    // A contour group of the closed polygon through the corners.
+    static C_group *polygonContour(std::initializer_list<C_point> corners)
+    {
+        auto *group = new C_group();
+        group->setName("CONTOUR_+");
+        const std::vector<C_point> points(corners);
+        for (size_t i = 0; i < points.size(); ++i)
+            (new CLINE(points[i], points[(i + 1) % points.size()]))->link(group);
+        return group;
     }
 
     EnvironmentGuard pathGuard{{"PATH"}};
@@ -290,6 +308,71 @@ TEST_F(MathModuleTest, MarkingTheSameContourTwiceGivesTwoGroups)
         EXPECT_STREQ(mark->getNameText(), "CONTOUR_-");
         EXPECT_EQ(mark->isLinked(), false);
     }
+}
+
+// Every line "mathmodul" writes is one the report recognises, and shows as the user reads it.
+TEST_F(MathModuleTest, ReportShowsEveryLineTheProgramWrites)
+{
+    const std::string contours =
+        "{\nCONTOUR_+\nL 0 0 100 0\nL 100 0 100 50\nL 100 50 0 50\nL 0 50 0 0\n"
+        "CONTOUR_-\nA 50 25 10 0 7\nZ 0 0\n}\n";
+    C_section_file file;
+    C_section_properties properties;
+    std::string error;
+    ASSERT_TRUE(readSectionFile(contours, file, error));
+    ASSERT_TRUE(computeSection(file, properties, error));
+    const C_result_labels labels{C_message(599).getText(), C_message(600).getText(),
+                                 C_message(601).getText(), C_message(602).getText(),
+                                 C_message(880).getText()};
+    std::string lines;
+    ASSERT_TRUE(writeResultLines('a', properties, labels, lines, error));
+
+    C_math_results results =
+        convertMathResults(lines, T_result_layout::report, 1.0, 3, 1.0, C_point(10, 5));
+
+    EXPECT_EQ(results.status, 0);
+    ASSERT_EQ(results.lines.size(), 10U);
+    EXPECT_EQ(results.windowLines, 10);
+    EXPECT_EQ(results.lines[0], "Umfang: 362.832 mm\n");
+    EXPECT_EQ(results.lines[1], "Flaeche: 4685.841  mm2\n");
+    EXPECT_EQ(results.lines[2], "Schwerpunkt xs: 40.000 ys: 20.000  mm\n");
+    EXPECT_EQ(results.lines[3],
+              "Traegheitsmoment (Schwerpunkt, Tr\xe4gheitsradius ix = 14.8534 mm):  Ix: "
+              "103.381  cm4\n");
+    EXPECT_EQ(results.lines[6], "Traegheitsmoment (Hauptachse 1 unter 90.0000 Grad):  I1: "
+                                "415.881  cm4\n");
+    EXPECT_EQ(results.lines[8], "Widerstandsmoment:  Wx: 41.353  cm3    Wy: 83.176  cm3\n");
+    ASSERT_EQ(results.markers.size(), 1U);
+    EXPECT_DOUBLE_EQ(results.markers[0].x, 50.0);
+}
+
+TEST_F(MathModuleTest, ComputesWithTheProgramBesideIt)
+{
+    useBuiltProgram();
+    module.markElement(polygonContour({{0, 0}, {40, 0}, {40, 20}, {0, 20}}));
+
+    ASSERT_EQ(module.execute(0, ""), 0);
+    ASSERT_EQ(shellScript.textBoxes.size(), 1U);
+    EXPECT_EQ(shellScript.textBoxes[0].text, "Umfang: 120.000 mm\nFlaeche: 800.000  mm2\n");
+
+    // The centroid, marked in the drawing; the origin of the settings lies at (10, 5).
+    ASSERT_EQ(module.execute(2, ""), 0);
+    ASSERT_EQ(shellScript.textBoxes.size(), 2U);
+    EXPECT_EQ(shellScript.textBoxes[1].text,
+              "Flaeche: 800.000  mm2\nSchwerpunkt xs: 10.000 ys: 5.000  mm\n");
+    auto *marker =
+        dynamic_cast<C_point_marker *>(C_group_iterator(database->getRootGroup()).next());
+    ASSERT_NE(marker, nullptr);
+    C_point position;
+    marker->significantPoint(position);
+    EXPECT_NEAR(position.x, 20.0, 1e-9);
+    EXPECT_NEAR(position.y, 10.0, 1e-9);
+
+    // An open contour is refused by the program, which the module reports.
+    module.markElement(contour("CONTOUR_+", C_point(0, 0), C_point(100, 0)));
+    EXPECT_EQ(module.execute(0, ""), 0);
+    EXPECT_EQ(shellScript.messages.back(), "program failed");
+    EXPECT_EQ(shellScript.textBoxes.size(), 2U);
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+// mathmodul TASK: the section properties of the contours that the program marked, read from the
+// user folder's "~Modul_in.math" and written to its "~Modul_out.math" for the program to show.
+// Outer contours are material, holes take theirs away; lines and arcs are taken exactly. The
+// task letter says what is written:
+//   f  Flaeche: perimeter and area
+//   s  Schwerpunkt: area and centroid, with a point marker at the centroid
+//   b  Biegung: the second moments Ix, Iy and the product moment Ixy about the centroid
+//   g  Gyrationsradius: area, Ix and Iy with their radii of gyration
+//   l  Lage der Hauptachsen: the principal moments I1, I2 and the angles of their axes
+//   w  Widerstandsmoment: section moduli about the centroid axes and the principal axes
+//   r  Referenz: area, centroid and the moment about the marked reference line
+//   a  alles: all of these, the reference moment when a reference line is marked
+// Lengths are in the drawing's millimetres; the lines begin with the texts of the message
+// catalogue that the program recognises them by. Exit status 0 when the results are written,
+// 1 with a sentence on standard error for a wrong task, a missing or bad contour file, a
+// section without area or a result file that cannot be written.
+
+#include "section_properties.h"
+#include "platform/programs.h"
+#include "settings/messages.h"
+#include "settings/paths.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// The program writes some hundred lines for at most a hundred contours; more is no contour file.
+constexpr std::streamsize maxInputSize = 64 * 1024 * 1024;
+
+bool readInput(const char *path, std::string &text, std::string &error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::string("cannot read ") + path;
+        return false;
+    }
+    text.assign(static_cast<size_t>(maxInputSize) + 1, '\0');
+    in.read(text.data(), maxInputSize + 1);
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.gcount() > maxInputSize) {
+        error = std::string(path) + " is too large for a contour file";
+        return false;
+    }
+    return true;
+}
+
+bool labelOf(int message, std::string &label, std::string &error)
+{
+    const char *text = C_message(message).getText();
+    label = text ? text : "";
+    if (label.empty())
+        error = "the message catalogue has no text " + std::to_string(message);
+    return !label.empty();
+}
+
+bool readLabels(C_result_labels &labels, std::string &error)
+{
+    return labelOf(599, labels.centroid, error) && labelOf(600, labels.area, error) &&
+           labelOf(601, labels.perimeter, error) && labelOf(602, labels.moment, error) &&
+           labelOf(880, labels.modulus, error);
+}
+
+// Written beside the target and renamed over it, so the program never reads half a file.
+bool writeOutput(const char *path, const std::string &lines, std::string &error)
+{
+    const std::string partial = std::string(path) + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << lines;
+        if (!out.flush()) {
+            error = std::string("cannot write ") + path;
+            std::filesystem::remove(partial);
+            return false;
+        }
+    }
+    std::error_code failed;
+    std::filesystem::rename(partial, path, failed);
+    if (failed)
+        error = std::string("cannot write ") + path;
+    return !failed;
+}
+
+bool run(char task, std::string &error)
+{
+    C_result_labels labels;
+    std::string text;
+    C_section_file file;
+    C_section_properties properties;
+    std::string lines;
+    return readLabels(labels, error) &&
+           readInput(expandPath("~Modul_in.math").c_str(), text, error) &&
+           readSectionFile(text, file, error) && computeSection(file, properties, error) &&
+           writeResultLines(task, properties, labels, lines, error) &&
+           writeOutput(expandPath("~Modul_out.math").c_str(), lines, error);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2 || std::string(argv[1]).size() != 1) {
+        std::fprintf(stderr, "usage: mathmodul f|b|s|g|l|r|w|a\n");
+        return 1;
+    }
+    limitProcessorTime(converterSeconds);
+    std::string error;
+    if (!run(argv[1][0], error)) {
+        std::fprintf(stderr, "mathmodul: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
