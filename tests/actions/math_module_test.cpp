@@ -92,6 +92,17 @@ protected:
         setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
     }
 
+    // The first element of the drawing is a point marker at (x, y).
+    void expectMarkerAt(double x, double y) const
+    {
+        auto *marker =
+            dynamic_cast<C_point_marker *>(C_group_iterator(database->getRootGroup()).next());
+        ASSERT_NE(marker, nullptr);
+        C_point position;
+        marker->significantPoint(position);
+        EXPECT_NEAR(position.x, x, 1e-9);
+        EXPECT_NEAR(position.y, y, 1e-9);
+    }
     // The program "mathmodul" of the build on the search path.
     static void useBuiltProgram()
     {
@@ -190,13 +201,7 @@ TEST_F(MathModuleTest, MarkerLinePlacesAPointMarkerAtElementScale)
     ASSERT_EQ(module.execute(12, "arg"), 0);
 
     EXPECT_EQ(fileText(expandPath("~task").c_str()), "a\n");
-    auto *marker =
-        dynamic_cast<C_point_marker *>(C_group_iterator(database->getRootGroup()).next());
-    ASSERT_NE(marker, nullptr);
-    C_point position;
-    marker->significantPoint(position);
-    EXPECT_NEAR(position.x, 50.0, 1e-9);
-    EXPECT_NEAR(position.y, 25.0, 1e-9);
+    expectMarkerAt(50.0, 25.0);
     ASSERT_EQ(shellScript.textBoxes.size(), 1U);
     EXPECT_EQ(shellScript.textBoxes[0].height, 40);
     EXPECT_EQ(module.getComputedMarks().count(), 1);
@@ -360,13 +365,7 @@ TEST_F(MathModuleTest, ComputesWithTheProgramBesideIt)
     ASSERT_EQ(shellScript.textBoxes.size(), 2U);
     EXPECT_EQ(shellScript.textBoxes[1].text,
               "Flaeche: 800.000  mm2\nSchwerpunkt xs: 10.000 ys: 5.000  mm\n");
-    auto *marker =
-        dynamic_cast<C_point_marker *>(C_group_iterator(database->getRootGroup()).next());
-    ASSERT_NE(marker, nullptr);
-    C_point position;
-    marker->significantPoint(position);
-    EXPECT_NEAR(position.x, 20.0, 1e-9);
-    EXPECT_NEAR(position.y, 10.0, 1e-9);
+    expectMarkerAt(20.0, 10.0);
 
     // An open contour is refused by the program, which the module reports.
     module.markElement(contour("CONTOUR_+", C_point(0, 0), C_point(100, 0)));

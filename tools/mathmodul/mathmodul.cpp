@@ -20,6 +20,7 @@
 #include "settings/messages.h"
 #include "settings/paths.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,20 +29,27 @@
 namespace {
 
 // The program writes some hundred lines for at most a hundred contours; more is no contour file.
-constexpr std::streamsize maxInputSize = 64 * 1024 * 1024;
+constexpr std::uintmax_t maxInputSize = 64 * 1024 * 1024;
 
 bool readInput(const char *path, std::string &text, std::string &error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code failed;
+    const std::uintmax_t size = std::filesystem::file_size(path, failed);
+    if (failed) {
         error = std::string("cannot read ") + path;
         return false;
     }
-    text.assign(static_cast<size_t>(maxInputSize) + 1, '\0');
-    in.read(text.data(), maxInputSize + 1);
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (in.gcount() > maxInputSize) {
+    if (size > maxInputSize) {
         error = std::string(path) + " is too large for a contour file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    text.assign(static_cast<size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    // A file that shrank meanwhile gives what is left.
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) {
+        error = std::string("cannot read ") + path;
         return false;
     }
     return true;

@@ -87,7 +87,8 @@ public:
             std::string_view line = text.substr(at, end - at);
             at = end + 1;
             ++lineNumber;
-            if (!wordsOf(line).empty() && !readLine(wordsOf(line)))
+            const std::vector<std::string_view> words = wordsOf(line);
+            if (!words.empty() && !readLine(words))
                 return false;
         }
         if (!ended)
