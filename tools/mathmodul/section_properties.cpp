@@ -85,7 +85,8 @@ public:
         while (at < text.size() && !ended) {
             size_t end = std::min(text.find_first_of("\r\n", at), text.size());
             std::string_view line = text.substr(at, end - at);
-            at = end + 1;
+            // A CR LF pair ends one line.
+            at = text.substr(end, 2) == "\r\n" ? end + 2 : end + 1;
             ++lineNumber;
             const std::vector<std::string_view> words = wordsOf(line);
             if (!words.empty() && !readLine(words))
