@@ -174,6 +174,10 @@ TEST(SectionPropertiesTest, MatchHandValuesOfCommonSections)
         expectClose(p.ix, c.ix, 0, "Ix");
         expectClose(p.iy, c.iy, 0, "Iy");
         expectClose(p.ixy, c.ixy, moments, "Ixy");
+        // A symmetric section's product moment is shown as 0, never as a rounding's -0.
+        if (c.ixy == 0) {
+            EXPECT_EQ(p.ixy, 0.0);
+        }
         expectClose(p.wx, c.wx, 0, "Wx");
         expectClose(p.wy, c.wy, 0, "Wy");
         // The principal moments keep the sum and lie on the axes where the product vanishes.

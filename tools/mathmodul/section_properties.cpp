@@ -555,6 +555,9 @@ bool computeSection(const C_section_file &file, C_section_properties &p, std::st
     p.ix = total.yy - total.a * centre.y * centre.y;
     p.iy = total.xx - total.a * centre.x * centre.x;
     p.ixy = total.xy - total.a * centre.x * centre.y;
+    // What rounding leaves of a product moment that vanishes would show as "-0.000".
+    if (std::fabs(p.ixy) < 1e-12 * (p.ix + p.iy))
+        p.ixy = 0.0;
     computePrincipalAxes(p);
     computeModuli(file.contours, centre + origin, p);
     p.centroid = centre + origin - file.shift;
