@@ -153,38 +153,27 @@ public:
     {
     }
 
-    // False when a part is missing.
+    // False when a part is missing. The spreadsheet reads one more word after the first word
+    // of a value, point or area line; a line without it, as mathmodul writes them for the text
+    // window, is read with the text window's words.
     bool convert(T_line_kind kind, std::string_view head, const C_string &line,
                  C_math_results &results) const
     {
+        if (kind == T_line_kind::other)
+            return true;
         C_line_reader in(line);
-        std::string out;
-        switch (kind) {
-        case T_line_kind::marker: {
+        if (kind == T_line_kind::marker) {
             in.word();
             double x = in.number();
             double y = in.number();
-            if (in.isComplete() && layout == T_result_layout::report)
+            if (in.isComplete() && report())
                 results.markers.emplace_back(x, y);
             return in.isComplete();
         }
-        case T_line_kind::value:
-            out = valueLine(in);
-            break;
-        case T_line_kind::point:
-            out = pointLine(in);
-            break;
-        case T_line_kind::moment:
-            out = momentLine(in, head);
-            break;
-        case T_line_kind::moduli:
-            out = moduliLine(in);
-            break;
-        case T_line_kind::area:
-            out = areaLine(in);
-            break;
-        case T_line_kind::other:
-            return true;
+        std::string out = lineOf(kind, head, in, !report());
+        if (!in.isComplete() && !report()) {
+            in = C_line_reader(line);
+            out = lineOf(kind, head, in, false);
         }
         if (!in.isComplete())
             return false;
@@ -200,25 +189,50 @@ private:
         std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
         return buffer;
     }
-    // The spreadsheet's lines carry one more word after the label's first.
-    C_string firstWord(C_line_reader &in) const
+    std::string lineOf(T_line_kind kind, std::string_view head, C_line_reader &in,
+                       bool extraWord) const
+    {
+        switch (kind) {
+        case T_line_kind::value:
+            return valueLine(in, extraWord);
+        case T_line_kind::point:
+            return pointLine(in, extraWord);
+        case T_line_kind::moment:
+            return momentLine(in, head);
+        case T_line_kind::moduli:
+            return moduliLine(in);
+        case T_line_kind::area:
+            return areaLine(in, extraWord);
+        default:
+            return {};
+        }
+    }
+    // The first word of a spreadsheet line, which gets its colon there, without one it has.
+    static std::string label(const C_string &word)
+    {
+        std::string_view first = text(word);
+        if (first.ends_with(':'))
+            first.remove_suffix(1);
+        return std::string(first);
+    }
+    C_string firstWord(C_line_reader &in, bool extraWord) const
     {
         C_string first = in.word();
-        if (!report())
+        if (extraWord)
             in.word();
         return first;
     }
-    std::string valueLine(C_line_reader &in) const
+    std::string valueLine(C_line_reader &in, bool extraWord) const
     {
-        C_string w = firstWord(in);
+        C_string w = firstWord(in, extraWord);
         double v = in.number();
         if (report())
             return std::string(text(w)) + " " + fixed(v * unit.factor) + unit.word + "\n";
-        return std::string(text(w)) + ":\t\t" + fixed(v * unit.factor) + " " + unit.word + "\n";
+        return label(w) + ":\t\t" + fixed(v * unit.factor) + " " + unit.word + "\n";
     }
-    std::string pointLine(C_line_reader &in) const
+    std::string pointLine(C_line_reader &in, bool extraWord) const
     {
-        C_string w1 = firstWord(in);
+        C_string w1 = firstWord(in, extraWord);
         C_string w2 = in.word();
         double x = in.number();
         C_string w3 = in.word();
@@ -228,7 +242,7 @@ private:
         if (report())
             return std::string(text(w1)) + " " + text(w2) + " " + xs + " " + text(w3) + " " + ys +
                    " " + unit.word + "\n";
-        return std::string(text(w1)) + ":\t" + text(w2) + "\t" + xs + "\t" + text(w3) + "\t" +
+        return label(w1) + ":\t" + text(w2) + "\t" + xs + "\t" + text(w3) + "\t" +
                ys + " " + unit.word + "\n";
     }
     std::string momentLine(C_line_reader &in, std::string_view head) const
@@ -260,14 +274,14 @@ private:
         return std::string(text(p)) + separator + text(q) + separator + fixed(a * 0.001) +
                "  cm3" + between + text(r) + separator + fixed(b * 0.001) + "  cm3\n";
     }
-    std::string areaLine(C_line_reader &in) const
+    std::string areaLine(C_line_reader &in, bool extraWord) const
     {
-        C_string w = firstWord(in);
+        C_string w = firstWord(in, extraWord);
         double v = in.number();
         std::string value = fixed(v * unit.factor * unit.factor);
         if (report())
             return std::string(text(w)) + " " + value + " " + unit.word + "2\n";
-        return std::string(text(w)) + ":\t\t" + value + " " + unit.word + "2\n";
+        return label(w) + ":\t\t" + value + " " + unit.word + "2\n";
     }
 
     T_result_layout layout;

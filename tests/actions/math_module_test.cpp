@@ -165,7 +165,7 @@ TEST_F(MathModuleTest, ConvertsValuesByTheUnitFactor)
     }
 }
 
-TEST_F(MathModuleTest, SpreadsheetDropsTheSecondWordAndSeparatesByTabs)
+TEST_F(MathModuleTest, SpreadsheetDropsTheSecondWordWhereThereIsOneAndSeparatesByTabs)
 {
     C_math_results results = convertMathResults(
         "Umfang U 12.5\nSchwerpunkt S xs: 50 ys: 25\nCMARKER 1 2\n"
@@ -176,6 +176,14 @@ TEST_F(MathModuleTest, SpreadsheetDropsTheSecondWordAndSeparatesByTabs)
     EXPECT_EQ(results.lines[1], "Schwerpunkt:\txs:\t30.0\tys:\t15.0 mm\n");
     EXPECT_EQ(results.lines[2], "Widerstandsmoment:\t Wx:\t1.0  cm3\t Wy:\t2.0  cm3\n");
     EXPECT_TRUE(results.markers.empty());
+
+    // The lines mathmodul writes for the text window, without the second word, are read too.
+    results = convertMathResults("Umfang: 12.5\nSchwerpunkt xs: 50 ys: 25\nFlaeche: 3\n",
+                                 T_result_layout::spreadsheet, 1.0, 1, 2.0, C_point(10, 5));
+    EXPECT_EQ(results.status, 0);
+    EXPECT_EQ(results.lines, std::vector<std::string>({"Umfang:\t\t12.5 mm\n",
+                                                       "Schwerpunkt:\txs:\t30.0\tys:\t15.0 mm\n",
+                                                       "Flaeche:\t\t3.0 mm2\n"}));
 }
 
 TEST_F(MathModuleTest, LineWithoutItsValueStopsTheReport)
