@@ -349,6 +349,17 @@ bool C_screw_part::fitsHole(double holeDiameter)
     return false;
 }
 
+bool C_screw_part::offersLength(double boltLength)
+{
+    if (drawBolt(boltRecord) != 0)
+        return false;
+    for (int i = 0; i < savedLengthCount; ++i)
+        if (std::fabs(savedLengths[i] - boltLength) < tolerance)
+            return true;
+    showLengthList(boltLength);
+    return false;
+}
+
 short C_screw_part::drawSimplePart(short kind)
 {
     if (!offersSize(nominalSize))

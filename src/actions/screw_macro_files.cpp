@@ -119,6 +119,9 @@ constexpr C_label_row labelRows[] = {
     {"schraubeISO4032", "Sechskantmutter ISO 4032"},
     {"schraubeISO7089", "Scheibe ISO 7089"},
     {"schraubeSackloch", "Gewindesackloch"},
+    {"schraubeISO10642", "Senkschraube ISO 10642"},
+    {"schraubeISO4016", "Sechskantschraube ISO 4016"},
+    {"schraubeISO4034", "Sechskantmutter ISO 4034"},
 };
 
 // The values a computation can name; a name may be shortened to any beginning.

@@ -78,6 +78,9 @@ public:
     // Whether a size of the list, read afresh, fits a hole of the diameter as a bolt's must;
     // the size list is shown when none does, and a missing size file is named likewise.
     bool fitsHole(double holeDiameter);
+    // Whether the bolt, at the size it takes for the hole (parameter 0), comes in the length;
+    // its length list is shown when not.
+    bool offersLength(double boltLength);
     // A washer or nut of the nominal size: its record and macro, then its group placed. -1 when
     // the size is not listed (the size list shown) or the macro fails.
     short drawSimplePart(short kind);

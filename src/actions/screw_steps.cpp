@@ -111,6 +111,31 @@ bool askSizes()
     return true;
 }
 
+// Whether the bolt comes in the length at the size the hole gives it; a joint without a bolt
+// has no length to check.
+bool boltOffersLength(double length)
+{
+    C_string bolt;
+    if (screwJoint().getBoltName(bolt) != 0)
+        return true;
+    C_screw_part part;
+    part.setCatalogueName(bolt);
+    return part.offersLength(length);
+}
+
+// The screw length: 0 leaves the choice to the clamp length, any other must be a length of the
+// bolt (its length list shown otherwise, the last length taken kept).
+bool askLength()
+{
+    C_screw_answers &answers = screwAnswers();
+    double length = answers.requestedLength;
+    C_message(messageLength).askDouble(length);
+    if (std::fabs(length) >= tolerance && !boltOffersLength(length))
+        return false;
+    answers.requestedLength = length;
+    return true;
+}
+
 // The parts of the configured joint drawn, placed and put into the drawing. The answers of a
 // failing part: -3 for the bolt's record, -1 for a head-side part, -2 for a nut-side part or
 // the bolt itself.
@@ -206,9 +231,8 @@ void topViewLengths(double size, double &requestedLength, double &clampLength)
 
 short A_screw_sizes::DoIt(C_asm_data *, C_point, int)
 {
-    if (!askSizes())
+    if (!askSizes() || !askLength())
         return -1;
-    C_message(messageLength).askDouble(screwAnswers().requestedLength);
     C_message(messageSecondPoint).showPrompt();
     return 0;
 }

@@ -13,10 +13,11 @@ class C_system_function_registry;
 
 // The nominal size (message 427, the last answer offered); 0 asks the hole diameter (message
 // 470) in its place, where 0 again ends the joint. Without a diameter the hole is 1.1 times the
-// size. Then the screw length (message 428), and message 441 once more. A size the bolt does
-// not list (without a bolt, a part), or a hole no size of the bolt fits, ends the joint with the
-// size list shown, and the last size taken stays the one offered; a joint with neither bolt nor
-// parts is said to be so (message 1530) before anything is asked.
+// size. Then the screw length (message 428; 0 for the shortest that fits), and message 441 once
+// more. A size the bolt does not list (without a bolt, a part), or a hole no size of the bolt
+// fits, ends the joint with the size list shown; a length the bolt does not come in at its size
+// ends it with the length list shown. The last size and length taken stay the ones offered; a
+// joint with neither bolt nor parts is said to be so (message 1530) before anything is asked.
 class A_screw_sizes : public A_handler
 {
 public:

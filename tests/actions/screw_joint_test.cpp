@@ -212,53 +212,206 @@ protected:
     C_scripted_shell shell;
 };
 
+// Published rows of the standards, a few sizes each, read from the record of the size; the
+// record holds half diameters and half widths where the drawing needs them (factor 2).
 TEST_F(ScrewLibraryTest, TheLibraryHoldsTheStandardsDimensions)
 {
     const struct
     {
         const char *name;
+        double size;
         int variable;
         double factor;
         double expected;
     } cases[] = {
-        {"schraubeISO4762", 2, 2, 13},  // head diameter
-        {"schraubeISO4762", 3, 1, 8},   // head height
-        {"schraubeISO4762", 4, 2, 6},   // socket width
-        {"schraubeISO4017", 9, 2, 13},  // width across flats
-        {"schraubeISO4017", 3, 1, 5.3}, // head height
-        {"schraubeISO4014", 9, 2, 13},
-        {"schraubeISO4032", 5, 2, 13},  // nut: width across flats
-        {"schraubeISO4032", 3, 1, 6.8}, // nut height
-        {"schraubeISO7089", 1, 2, 8.4}, // washer: hole
-        {"schraubeISO7089", 2, 2, 16},  // outside diameter
-        {"schraubeISO7089", 3, 1, 1.6}, // thickness
+        {"schraubeISO4762", 8, 2, 2, 13},  // head diameter dk
+        {"schraubeISO4762", 8, 3, 1, 8},   // head height k
+        {"schraubeISO4762", 8, 4, 2, 6},   // socket width s
+        {"schraubeISO4762", 1.6, 2, 2, 3},
+        {"schraubeISO4762", 1.6, 4, 2, 1.5},
+        {"schraubeISO4762", 14, 2, 2, 21},
+        {"schraubeISO4762", 14, 4, 2, 12},
+        {"schraubeISO4762", 24, 2, 2, 36},
+        {"schraubeISO4762", 24, 4, 2, 19},
+        {"schraubeISO4762", 24, 6, 1, 60}, // thread length b
+        {"schraubeISO4762", 36, 2, 2, 54},
+        {"schraubeISO4762", 36, 4, 2, 27},
+        {"schraubeISO4762", 36, 9, 1, 19}, // socket depth t
+        {"schraubeISO4017", 8, 9, 2, 13},  // width across flats s
+        {"schraubeISO4017", 8, 3, 1, 5.3}, // head height k
+        {"schraubeISO4014", 8, 9, 2, 13},
+        {"schraubeISO4014", 8, 3, 1, 5.3},
+        {"schraubeISO4014", 8, 6, 1, 22},  // b up to 125 long
+        {"schraubeISO4014", 8, 7, 1, 28},  // b up to 200 long
+        {"schraubeISO4014", 2, 9, 2, 4},
+        {"schraubeISO4014", 2, 3, 1, 1.4},
+        {"schraubeISO4014", 24, 9, 2, 36},
+        {"schraubeISO4014", 24, 3, 1, 15},
+        {"schraubeISO4014", 30, 9, 2, 46},
+        {"schraubeISO4014", 30, 3, 1, 18.7},
+        {"schraubeISO4014", 36, 9, 2, 55},
+        {"schraubeISO4014", 36, 3, 1, 22.5},
+        {"schraubeISO4014", 36, 8, 1, 97}, // b over 200 long
+        {"schraubeISO4016", 12, 9, 2, 18},
+        {"schraubeISO4016", 12, 3, 1, 7.5},
+        {"schraubeISO4032", 8, 5, 2, 13},  // nut: width across flats
+        {"schraubeISO4032", 8, 3, 1, 6.8}, // nut height m
+        {"schraubeISO4032", 1.6, 5, 2, 3.2},
+        {"schraubeISO4032", 1.6, 3, 1, 1.3},
+        {"schraubeISO4032", 24, 5, 2, 36},
+        {"schraubeISO4032", 24, 3, 1, 21.5},
+        {"schraubeISO4032", 36, 5, 2, 55},
+        {"schraubeISO4032", 36, 3, 1, 31},
+        {"schraubeISO4034", 8, 5, 2, 13},
+        {"schraubeISO4034", 8, 3, 1, 7.9},
+        {"schraubeISO4034", 12, 3, 1, 12.2},
+        {"schraubeISO7089", 8, 1, 2, 8.4}, // washer: hole d1
+        {"schraubeISO7089", 8, 2, 2, 16},  // outside diameter d2
+        {"schraubeISO7089", 8, 3, 1, 1.6}, // thickness h
+        {"schraubeISO7089", 1.6, 1, 2, 1.7},
+        {"schraubeISO7089", 1.6, 2, 2, 4},
+        {"schraubeISO7089", 1.6, 3, 1, 0.3},
+        {"schraubeISO7089", 24, 1, 2, 25},
+        {"schraubeISO7089", 24, 2, 2, 44},
+        {"schraubeISO7089", 24, 3, 1, 4},
+        {"schraubeISO7089", 36, 1, 2, 37},
+        {"schraubeISO7089", 36, 2, 2, 66},
+        {"schraubeISO7089", 36, 3, 1, 5},
+        {"schraubeDIN127", 8, 1, 2, 8.2},  // spring washer: d1
+        {"schraubeDIN127", 8, 2, 2, 14.8}, // d2
+        {"schraubeDIN127", 8, 3, 1, 2},    // thickness s
+        {"schraubeDIN127", 16, 2, 2, 27.4},
+        {"schraubeDIN127", 16, 3, 1, 3.5},
+        {"schraubeISO10642", 8, 2, 2, 15.24}, // countersunk: dk
+        {"schraubeISO10642", 8, 3, 1, 4.96},  // head height k
+        {"schraubeISO10642", 8, 4, 2, 5},     // socket width s
+        {"schraubeISO10642", 12, 2, 2, 23.12},
+        {"schraubeISO10642", 12, 3, 1, 7.44},
+        {"schraubeISO10642", 12, 4, 2, 8},
     };
     for (const auto &c : cases) {
         C_screw_part part;
         part.setCatalogueName(c.name);
-        part.setNominalSize(8);
+        part.setNominalSize(c.size);
         ASSERT_EQ(part.readVar(), 1) << c.name;
         double v = 0;
         part.getValue(c.variable, v);
-        EXPECT_NEAR(v * c.factor, c.expected, 1e-9) << c.name << " V" << c.variable;
+        EXPECT_NEAR(v * c.factor, c.expected, 1e-9) << c.name << " M" << c.size << " V" << c.variable;
     }
 }
 
+// Each bolt comes in the lengths its standard gives for the size, from the shortest to the
+// longest of the standard's length series; other numbers of a record are derived from the
+// standard's by the same rule in every record.
+TEST_F(ScrewLibraryTest, EachBoltComesInItsStandardsLengthsAndPitches)
+{
+    const struct
+    {
+        const char *name;
+        double size, pitch, shortest, longest;
+        int count;
+    } cases[] = {
+        {"schraubeISO4014", 1.6, 0.35, 12, 16, 2},   {"schraubeISO4014", 8, 1.25, 40, 80, 8},
+        {"schraubeISO4014", 10, 1.5, 45, 100, 9},   {"schraubeISO4014", 12, 1.75, 50, 120, 10},
+        {"schraubeISO4014", 16, 2, 65, 160, 11},     {"schraubeISO4014", 20, 2.5, 80, 200, 11},
+        {"schraubeISO4014", 36, 4, 140, 360, 13},    {"schraubeISO4017", 8, 1.25, 16, 80, 13},
+        {"schraubeISO4017", 16, 2, 30, 150, 17},     {"schraubeISO4762", 1.6, 0.35, 2.5, 16, 9},
+        {"schraubeISO4762", 6, 1, 10, 60, 12},       {"schraubeISO4762", 8, 1.25, 12, 80, 14},
+        {"schraubeISO4762", 14, 2, 25, 140, 17},     {"schraubeISO4762", 36, 4, 55, 200, 15},
+        {"schraubeISO4016", 8, 1.25, 40, 80, 8},     {"schraubeISO10642", 8, 1.25, 10, 80, 15},
+        {"schraubeISO10642", 20, 2.5, 35, 100, 11},
+    };
+    const std::vector<double> series = {2,   2.5, 3,   4,   5,   6,   8,   10,  12,  16,
+                                        20,  25,  30,  35,  40,  45,  50,  55,  60,  65,
+                                        70,  80,  90,  100, 110, 120, 130, 140, 150, 160,
+                                        180, 200, 220, 240, 260, 280, 300, 320, 340, 360};
+    for (const auto &c : cases) {
+        C_screw_part part;
+        part.setCatalogueName(c.name);
+        part.setNominalSize(c.size);
+        ASSERT_EQ(part.readVar(), 1) << c.name;
+        const std::string what = std::string(c.name) + " M" + std::to_string(c.size);
+        EXPECT_EQ(part.getPitch(), c.pitch) << what;
+        ASSERT_EQ(part.getRecordValueCount(), c.count) << what;
+        const auto first = std::find(series.begin(), series.end(), c.shortest);
+        ASSERT_NE(first, series.end()) << what;
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(part.getRecordValue(i), first[i]) << what << " length " << i;
+        EXPECT_EQ(part.getRecordValue(c.count - 1), c.longest) << what;
+    }
+}
+
+TEST_F(ScrewLibraryTest, EveryRecordFollowsTheRulesOfItsStandard)
+{
+    struct C_rule
+    {
+        const char *name;
+        int half;           // d/2 of the size
+        int corner, corner2; // e/2 = s/sqrt(3) and e/4 of the hexagon, 0 for none
+        int flats;          // s/2, the width of the hexagon the corners belong to
+        int root;           // the thread root 0.425 d, 0 for none
+    };
+    const C_rule rules[] = {
+        {"schraubeISO4762", 1, 13, 14, 4, 5}, {"schraubeISO10642", 1, 13, 14, 4, 5},
+        {"schraubeISO4014", 1, 2, 4, 9, 5},   {"schraubeISO4016", 1, 2, 4, 9, 5},
+        {"schraubeISO4017", 1, 2, 4, 9, 5},   {"schraubeISO4032", 1, 2, 4, 5, 0},
+        {"schraubeISO4034", 1, 2, 4, 5, 0},
+    };
+    for (const C_rule &rule : rules) {
+        C_screw_part part;
+        part.setCatalogueName(rule.name);
+        ASSERT_EQ(part.readSizeList(0), 1) << rule.name;
+        ASSERT_GT(part.getSizeCount(), 0) << rule.name;
+        for (int i = 0; i < part.getSizeCount(); ++i) {
+            const double size = part.getSize(i);
+            const std::string what = std::string(rule.name) + " M" + std::to_string(size);
+            part.setNominalSize(size);
+            ASSERT_EQ(part.readVar(), 1) << what;
+            double half = 0, corner = 0, corner2 = 0, flats = 0, root = 0;
+            part.getValue(rule.half, half);
+            part.getValue(rule.corner, corner);
+            part.getValue(rule.corner2, corner2);
+            part.getValue(rule.flats, flats);
+            EXPECT_NEAR(half, size / 2, 1e-9) << what;
+            EXPECT_NEAR(corner, 2 * flats / std::sqrt(3.0), 1e-4) << what;
+            EXPECT_NEAR(corner2, corner / 2, 1e-4) << what;
+            if (rule.root != 0) {
+                part.getValue(rule.root, root);
+                EXPECT_NEAR(root, 0.425 * size, 1e-4) << what;
+            }
+            for (int l = 1; l < part.getRecordValueCount(); ++l)
+                EXPECT_LT(part.getRecordValue(l - 1), part.getRecordValue(l)) << what;
+        }
+    }
+}
+
+// Every part of the library draws in every view at every size it lists; its side view is as wide
+// as its widest diameter (head, corners of the hexagon, washer), which every record holds as V2.
 TEST_F(ScrewLibraryTest, EveryPartDrawsInEveryViewAtEverySize)
 {
     for (const char *name : {"schraubeISO4762", "schraubeISO4014", "schraubeISO4017",
-                             "schraubeISO4032", "schraubeISO7089"})
+                             "schraubeISO4032", "schraubeISO7089", "schraubeISO10642",
+                             "schraubeISO4016", "schraubeISO4034", "schraubeDIN127"})
         for (const char *view : {"AUFRISS", "SEITENRISS", "SACKLOCH", "GRUNDRISS", "MUTTERRISS"}) {
             C_screw_part part;
             part.setCatalogueName(name);
             ASSERT_EQ(part.readSizeList(0), 1);
             screwJoint().setView(view);
-            for (double size : {3, 4, 5, 6, 8, 10, 12, 16, 20}) {
+            for (int i = 0; i < part.getSizeCount(); ++i) {
+                const double size = part.getSize(i);
                 part.setNominalSize(size);
                 part.setLength(60);
                 ASSERT_EQ(part.readVar(), 1);
                 EXPECT_EQ(part.readDoit(), 0) << name << " " << view << " M" << size;
-                EXPECT_FALSE(part.drawnElements().empty()) << name << " " << view;
+                ASSERT_FALSE(part.drawnElements().empty()) << name << " " << view;
+                if (std::string_view(view) == "AUFRISS") {
+                    C_box box = boxOf(part.drawnElements().front());
+                    for (C_geometric *element : part.drawnElements())
+                        box = box.unite(boxOf(element));
+                    double widest = 0;
+                    part.getValue(2, widest);
+                    EXPECT_NEAR(box.max.x - box.min.x, 2 * widest, 1e-9) << name << " M" << size;
+                }
                 part.discardAll();
             }
         }
@@ -510,7 +663,7 @@ TEST_F(ScrewLibraryTest, ASizeTheBoltDoesNotHaveIsRefusedAndTheLastOneTakenStays
         {{"1e300"}, -1, 8, 12.5},
         {{"9"}, -1, 8, 12.5},        // between M8 and M10
         {{"0", "-8"}, -1, 0, 12.5},  // 0 asks the hole instead
-        {{"0", "3"}, -1, 0, 12.5},   // too small for M3
+        {{"0", "1.5"}, -1, 0, 12.5}, // too small for M1.6
         {{"0", "0"}, -1, 0, 0},      // no hole: the joint ends as asked
         {{"10"}, 0, 10, 12.5},
     };
@@ -539,6 +692,101 @@ TEST_F(ScrewLibraryTest, ASizeTheBoltDoesNotHaveIsRefusedAndTheLastOneTakenStays
     }
     EXPECT_EQ(shell.unanswered(), 0u);
     EXPECT_TRUE(shell.messages.empty());
+}
+
+// A length the bolt does not come in at the asked size is refused with the bolt's length list,
+// and the length taken last stays the one offered; 0 leaves the length to the clamp length.
+TEST_F(ScrewLibraryTest, ALengthTheBoltDoesNotHaveIsRefusedAndTheLastOneTakenStays)
+{
+    const struct
+    {
+        const char *size, *length;
+        short result;
+        double requestedLength;
+    } cases[] = {
+        {"8", "12", -1, 40},   // ISO 4014 M8 begins at 40
+        {"8", "90", -1, 40},   // and ends at 80
+        {"8", "42", -1, 40},   // between two lengths
+        {"8", "-8", -1, 40},
+        {"8", "1e300", -1, 40},
+        {"10", "90", 0, 90},   // M10 comes in 90
+        {"8", "45", 0, 45},
+        {"8", "0", 0, 0},
+    };
+    for (const auto &c : cases) {
+        configureM8("schraubeISO4014", "AUFRISS");
+        shell.textBoxes.clear();
+        shell.answer(c.size);
+        shell.answer(c.length);
+        A_screw_sizes sizes;
+        C_asm_data data;
+        const std::string what = std::string("M") + c.size + " x " + c.length;
+        EXPECT_EQ(sizes.DoIt(&data, C_point(), 0), c.result) << what;
+        EXPECT_EQ(screwAnswers().requestedLength, c.requestedLength) << what;
+        if (c.result == 0) {
+            EXPECT_TRUE(shell.textBoxes.empty()) << what;
+            continue;
+        }
+        ASSERT_EQ(shell.textBoxes.size(), 1u) << what;
+        const std::string &list = shell.textBoxes[0].text;
+        EXPECT_NE(list.find("ISO4014"), std::string::npos) << list;
+        EXPECT_NE(list.find("  40.0  45.0  50.0  55.0  60.0  65.0  70.0  80.0\n"), std::string::npos)
+            << list;
+    }
+    EXPECT_EQ(shell.unanswered(), 0u);
+    EXPECT_TRUE(shell.messages.empty());
+}
+
+// A countersunk screw sinks its head into the clamped parts: its top is flush with the insertion
+// point and its length, head included, reaches below the nut.
+TEST_F(ScrewLibraryTest, ACountersunkScrewSinksItsHeadIntoTheClampedParts)
+{
+    configureM8("schraubeISO10642", "AUFRISS");
+    options(2, "0schraube");
+    shell.cancel(); // the size shown
+    A_screw_joint step;
+    C_asm_data data;
+    for (C_point p : {C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
+        data.pushPoint(p);
+    ASSERT_EQ(step.DoIt(&data, C_point(), 0), 0);
+    ASSERT_NE(joint(), nullptr);
+    const std::vector<C_geometric *> parts = membersOf(joint());
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_STREQ(parts[2]->getNameText(), "Senkschraube ISO 10642 - M8 x 40");
+    const C_box bolt = boxOf(parts[2]);
+    EXPECT_NEAR(bolt.max.y, 100, 1e-6);
+    EXPECT_NEAR(bolt.min.y, 60, 1e-6);
+    EXPECT_NEAR(bolt.max.x - bolt.min.x, 15.24, 1e-6);
+    EXPECT_EQ(shell.unanswered(), 0u);
+}
+
+// A product grade C joint: a bolt ISO 4016 with a spring washer under its head and a nut
+// ISO 4034, each named with its standard.
+TEST_F(ScrewLibraryTest, AGradeCJointWithASpringWasherNamesItsParts)
+{
+    options(7, "");
+    options(2, "1schraubeDIN127");
+    options(3, "schraubeISO4016");
+    options(1, "1schraubeISO4034");
+    options(4, "AUFRISS");
+    screwAnswers().nominalSize = 12;
+    screwAnswers().requestedLength = 60;
+    screwJoint().setHoleDiameter(13.2);
+    shell.cancel(); // the size shown
+    A_screw_joint step;
+    C_asm_data data;
+    for (C_point p : {C_point(0, 30), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
+        data.pushPoint(p);
+    ASSERT_EQ(step.DoIt(&data, C_point(), 0), 0);
+    ASSERT_NE(joint(), nullptr);
+    const std::vector<C_geometric *> parts = membersOf(joint());
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_STREQ(parts[0]->getNameText(), "Federring DIN 127 - M12");
+    EXPECT_STREQ(parts[1]->getNameText(), "Sechskantmutter ISO 4034 - M12");
+    EXPECT_STREQ(parts[2]->getNameText(), "Sechskantschraube ISO 4016 - M12 x 60");
+    EXPECT_NEAR(boxOf(parts[0]).max.y, 102.5, 1e-6);
+    EXPECT_NEAR(boxOf(parts[1]).min.y, 70 - 12.2, 1e-6);
+    EXPECT_EQ(shell.unanswered(), 0u);
 }
 
 // A joint with neither bolt nor parts says so, and where the bolt is chosen, before it asks
