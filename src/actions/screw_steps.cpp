@@ -60,15 +60,39 @@ bool everyPartOffers(const std::vector<C_string> &parts, double size)
     return true;
 }
 
-// Whether the bolt has a size for the hole; without a bolt the hole only gives parameter 0.
-bool boltFitsHole(double holeDiameter)
+// The joint's bolt as a part; false for a joint without a bolt.
+bool boltPart(C_screw_part &part)
 {
     C_string bolt;
     if (screwJoint().getBoltName(bolt) != 0)
-        return true;
-    C_screw_part part;
+        return false;
     part.setCatalogueName(bolt);
-    return part.fitsHole(holeDiameter);
+    return true;
+}
+
+// Whether the bolt has a size for the hole; without a bolt the hole only gives parameter 0.
+bool boltFitsHole(double holeDiameter)
+{
+    C_screw_part bolt;
+    return !boltPart(bolt) || bolt.fitsHole(holeDiameter);
+}
+
+// Asks the number with the remembered answer offered; an answer the check refuses is not
+// remembered, so the last one taken is offered again.
+template <typename T_check>
+bool askRemembered(int message, double &remembered, T_check accepts)
+{
+    double answer = remembered;
+    C_message(message).askDouble(answer);
+    if (!accepts(answer))
+        return false;
+    remembered = answer;
+    return true;
+}
+
+bool isNone(double answer)
+{
+    return std::fabs(answer) < tolerance;
 }
 
 // The hole diameter asked in place of the size, as parameter 0: false when it is 0 or no size
@@ -76,15 +100,11 @@ bool boltFitsHole(double holeDiameter)
 bool askHoleDiameter()
 {
     C_screw_answers &answers = screwAnswers();
-    double hole = answers.holeDiameter;
-    C_message(messageHoleDiameter).askDouble(hole);
-    const bool noHole = std::fabs(hole) < tolerance;
-    if (!noHole && !boltFitsHole(hole))
+    if (!askRemembered(messageHoleDiameter, answers.holeDiameter,
+                       [](double hole) { return isNone(hole) || boltFitsHole(hole); }) ||
+        isNone(answers.holeDiameter))
         return false;
-    answers.holeDiameter = hole;
-    if (noHole)
-        return false;
-    screwJoint().setHoleDiameter(hole);
+    screwJoint().setHoleDiameter(answers.holeDiameter);
     return true;
 }
 
@@ -99,15 +119,13 @@ bool askSizes()
         return false;
     }
     C_screw_answers &answers = screwAnswers();
-    double size = answers.nominalSize;
-    C_message(messageNominalSize).askDouble(size);
-    const bool asksHole = std::fabs(size) < tolerance;
-    if (!asksHole && !everyPartOffers(parts, size))
+    if (!askRemembered(messageNominalSize, answers.nominalSize, [&parts](double size) {
+            return isNone(size) || everyPartOffers(parts, size);
+        }))
         return false;
-    answers.nominalSize = size;
-    if (asksHole)
+    if (isNone(answers.nominalSize))
         return askHoleDiameter();
-    screwJoint().setHoleDiameter(1.1 * size);
+    screwJoint().setHoleDiameter(1.1 * answers.nominalSize);
     return true;
 }
 
@@ -115,25 +133,16 @@ bool askSizes()
 // has no length to check.
 bool boltOffersLength(double length)
 {
-    C_string bolt;
-    if (screwJoint().getBoltName(bolt) != 0)
-        return true;
-    C_screw_part part;
-    part.setCatalogueName(bolt);
-    return part.offersLength(length);
+    C_screw_part bolt;
+    return !boltPart(bolt) || bolt.offersLength(length);
 }
 
 // The screw length: 0 leaves the choice to the clamp length, any other must be a length of the
 // bolt (its length list shown otherwise, the last length taken kept).
 bool askLength()
 {
-    C_screw_answers &answers = screwAnswers();
-    double length = answers.requestedLength;
-    C_message(messageLength).askDouble(length);
-    if (std::fabs(length) >= tolerance && !boltOffersLength(length))
-        return false;
-    answers.requestedLength = length;
-    return true;
+    return askRemembered(messageLength, screwAnswers().requestedLength,
+                         [](double length) { return isNone(length) || boltOffersLength(length); });
 }
 
 // The parts of the configured joint drawn, placed and put into the drawing. The answers of a
@@ -253,7 +262,7 @@ short A_screw_top_view::DoIt(C_asm_data *data, C_point, int)
     if (!askSizes())
         return -1;
     C_screw_answers &answers = screwAnswers();
-    const double size = std::fabs(answers.nominalSize) < tolerance ? 0.0 : answers.nominalSize;
+    const double size = isNone(answers.nominalSize) ? 0.0 : answers.nominalSize;
     topViewLengths(size, answers.requestedLength, placement.clampLength);
     return buildJoint(part, placement);
 }

@@ -200,6 +200,18 @@ protected:
             data.pushPoint(p);
     }
 
+    // A side-view joint from the four points of a fresh step: the clamp length, the insertion
+    // point (100, 100) and the bolt axis straight down.
+    short placeSideView(double clampLength)
+    {
+        A_screw_joint step;
+        C_asm_data data;
+        for (C_point p : {C_point(0, clampLength), C_point(0, 0), C_point(100, 100),
+                          C_point(100, 50)})
+            data.pushPoint(p);
+        return step.DoIt(&data, C_point(), 0);
+    }
+
     // The joint group the last step put into the drawing.
     C_group *joint()
     {
@@ -744,11 +756,7 @@ TEST_F(ScrewLibraryTest, ACountersunkScrewSinksItsHeadIntoTheClampedParts)
     configureM8("schraubeISO10642", "AUFRISS");
     options(2, "0schraube");
     shell.cancel(); // the size shown
-    A_screw_joint step;
-    C_asm_data data;
-    for (C_point p : {C_point(0, 20), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
-        data.pushPoint(p);
-    ASSERT_EQ(step.DoIt(&data, C_point(), 0), 0);
+    ASSERT_EQ(placeSideView(20), 0);
     ASSERT_NE(joint(), nullptr);
     const std::vector<C_geometric *> parts = membersOf(joint());
     ASSERT_EQ(parts.size(), 3u);
@@ -773,11 +781,7 @@ TEST_F(ScrewLibraryTest, AGradeCJointWithASpringWasherNamesItsParts)
     screwAnswers().requestedLength = 60;
     screwJoint().setHoleDiameter(13.2);
     shell.cancel(); // the size shown
-    A_screw_joint step;
-    C_asm_data data;
-    for (C_point p : {C_point(0, 30), C_point(0, 0), C_point(100, 100), C_point(100, 50)})
-        data.pushPoint(p);
-    ASSERT_EQ(step.DoIt(&data, C_point(), 0), 0);
+    ASSERT_EQ(placeSideView(30), 0);
     ASSERT_NE(joint(), nullptr);
     const std::vector<C_geometric *> parts = membersOf(joint());
     ASSERT_EQ(parts.size(), 3u);
