@@ -97,6 +97,55 @@ TEST_F(ScrewJointMenuTest, AnM8JointIsPutTogetherAndPlacedFromTheMenus)
     EXPECT_EQ(shell->unanswered(), 0u);
 }
 
+// A user who asks a size or a length the bolt does not come in is shown what there is and asks
+// again; the refused answers are not offered the next time.
+TEST_F(ScrewJointMenuTest, ASizeOrLengthTheBoltDoesNotHaveIsRefusedWithWhatThereIs)
+{
+    openScrewMenu();
+    clickShownEntry(55, 7);
+    clickShownEntry(55, 3, "schraubeISO4017");
+    clickShownEntry(55, 1, "1schraubeISO4032");
+    clickShownEntry(55, 4, "AUFRISS");
+    // A refused answer ends the command: each try starts it again from the menu.
+    const auto pickClampLength = [this] {
+        clickShownEntry(55, 8);
+        moveAndClick(QPoint(400, 300));
+        moveAndClick(QPoint(400, 340));
+        handleEvents();
+    };
+
+    shell->answer("9"); // no M9
+    pickClampLength();
+    ASSERT_EQ(shell->textBoxes.size(), 1u);
+    EXPECT_NE(shell->textBoxes[0].text.find("   8.0  10.0"), std::string::npos)
+        << shell->textBoxes[0].text;
+    shell->answer("8");
+    shell->answer("12"); // ISO 4017 M8 begins at 16
+    pickClampLength();
+    ASSERT_EQ(shell->textBoxes.size(), 2u);
+    EXPECT_NE(shell->textBoxes[1].text.find("  16.0  20.0"), std::string::npos)
+        << shell->textBoxes[1].text;
+    EXPECT_TRUE(membersOf(currentDatabase()->getRootGroup()).empty());
+
+    shell->answer("8");
+    shell->answer("80");
+    shell->cancel(); // the size and length shown
+    pickClampLength();
+    moveAndClick(QPoint(600, 300));
+    moveAndClick(QPoint(600, 400));
+    handleEvents();
+    std::vector<C_geometric *> top = membersOf(currentDatabase()->getRootGroup());
+    ASSERT_EQ(top.size(), 1u);
+    const std::vector<C_geometric *> parts = membersOf(top[0]->asGroup());
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_STREQ(parts[1]->getNameText(), "Sechskantschraube ISO 4017 - M8 x 80");
+    // Asked: size; size, length; size, length; the joint shown.
+    ASSERT_EQ(shell->defaults.size(), 6u);
+    EXPECT_EQ(shell->defaults[1], shell->defaults[0]);
+    EXPECT_EQ(shell->defaults[4], shell->defaults[2]);
+    EXPECT_EQ(shell->unanswered(), 0u);
+}
+
 // A joint placed from the menu with neither bolt nor parts chosen asks nothing and says that no
 // bolt is chosen and which menu chooses it.
 TEST_F(ScrewJointMenuTest, PlacingAJointWithNothingChosenSaysWhereTheBoltIsChosen)
