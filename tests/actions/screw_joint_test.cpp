@@ -308,7 +308,8 @@ TEST_F(ScrewLibraryTest, TheLibraryHoldsTheStandardsDimensions)
         ASSERT_EQ(part.readVar(), 1) << c.name;
         double v = 0;
         part.getValue(c.variable, v);
-        EXPECT_NEAR(v * c.factor, c.expected, 1e-9) << c.name << " M" << c.size << " V" << c.variable;
+        EXPECT_NEAR(v * c.factor, c.expected, 1e-9)
+            << c.name << " M" << c.size << " V" << c.variable;
     }
 }
 
@@ -742,8 +743,8 @@ TEST_F(ScrewLibraryTest, ALengthTheBoltDoesNotHaveIsRefusedAndTheLastOneTakenSta
         ASSERT_EQ(shell.textBoxes.size(), 1u) << what;
         const std::string &list = shell.textBoxes[0].text;
         EXPECT_NE(list.find("ISO4014"), std::string::npos) << list;
-        EXPECT_NE(list.find("  40.0  45.0  50.0  55.0  60.0  65.0  70.0  80.0\n"), std::string::npos)
-            << list;
+        const char *lengths = "  40.0  45.0  50.0  55.0  60.0  65.0  70.0  80.0\n";
+        EXPECT_NE(list.find(lengths), std::string::npos) << list;
     }
     EXPECT_EQ(shell.unanswered(), 0u);
     EXPECT_TRUE(shell.messages.empty());
