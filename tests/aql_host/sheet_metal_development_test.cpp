@@ -1,0 +1,294 @@
+#include "blank_contour.h"
+#include "blank_development.h"
+#include "dxf_import.h"
+#include "host_fixture.h"
+
+#include "database/drawing_file.h"
+#include "platform/programs.h"
+#include "settings/layer_table.h"
+#include "settings/settings.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The header of a strip description, thickness 2 and width 40.
+std::string strip(const char *measure, const std::string &pieces)
+{
+    return std::string("DICKE: 2.000000\nBREITE: 40.000000\nMASS: ") + measure +
+           "\nART: STREIFEN\n" + pieces;
+}
+
+// A U profile of outer dimensions 50 x 30 x 50, thickness 2, inner bend radius 2, drawn as its
+// outer face: two arcs of radius 4 between straight legs of 46, 22 and 46.
+const std::string uOuterFace = strip("MAXIMAL", "1 0 50 0 4\n"
+                                                "3 4 4 0 4 4 0\n"
+                                                "1 4 0 26 0\n"
+                                                "3 26 4 26 0 30 4\n"
+                                                "1 30 4 30 50\n");
+// Inner radius 2, thickness 2: r/s = 1, k = 0.65; a quarter of the neutral fibre is
+// (2 + 0.65 * 2 / 2) * pi / 2 = 1.325 pi = 4.162610266. The blank is 46 + 22 + 46 + 2.65 pi =
+// 122.325220532; by the outer dimensions and the bend allowance v = 1.325 pi - 2 (r + s) =
+// -3.837389734 it is 50 + 30 + 50 + 2 v, the same. The bend lines lie in the middle of the bend
+// zones: 46 + 2.081305133 = 48.081305133 and 46 + 4.162610266 + 22 + 2.081305133 = 74.243915399.
+constexpr double uBlank = 122.325220532;
+
+struct C_hand_case
+{
+    const char *name;
+    std::string contour;
+    double length;
+    std::vector<double> bendLines;
+};
+
+C_flat_blank developed(const std::string &text, const C_bend_factors &factors = {})
+{
+    C_blank_contour contour;
+    std::string error;
+    EXPECT_TRUE(readBlankContour(text, contour, error)) << error;
+    C_flat_blank blank;
+    EXPECT_TRUE(developStrip(contour, factors, blank, error)) << error;
+    return blank;
+}
+
+void expectBlank(const C_flat_blank &blank, double length, const std::vector<double> &bendLines,
+                 const std::string &name)
+{
+    EXPECT_NEAR(blank.length, length, 1e-5) << name;
+    EXPECT_EQ(blank.width, 40.0) << name;
+    ASSERT_EQ(blank.bendLines.size(), bendLines.size()) << name;
+    for (std::size_t i = 0; i < bendLines.size(); ++i)
+        EXPECT_NEAR(blank.bendLines[i], bendLines[i], 1e-5) << name << " bend " << i;
+}
+
+TEST(StripDevelopment, TheBlankIsTheLegsAndTheNeutralFibreOfEachBend)
+{
+    const C_hand_case cases[] = {
+        {"U profile, outer face", uOuterFace, uBlank, {48.081305133, 74.243915399}},
+        // The same U drawn as the sheet's middle: 49 x 28 x 49 with arcs of radius 3, the inner
+        // radius 3 - 1 = 2 again, the legs 46, 22, 46 again.
+        {"U profile, middle",
+         strip("NEUTRAL", "1 1 50 1 4\n3 4 4 1 4 4 1\n1 4 1 26 1\n3 26 4 26 1 29 4\n"
+                          "1 29 4 29 50\n"),
+         uBlank,
+         {48.081305133, 74.243915399}},
+        // A Z of the middle line: legs 17, 24 and 17, a left and a right bend of middle radius 3
+        // (inner radius 2): 58 + 2.65 pi = 66.325220532. The direction of a bend does not count.
+        {"Z profile",
+         strip("NEUTRAL", "1 0 0 17 0\n3 17 3 17 0 20 3\n1 20 3 20 27\n2 23 27 20 27 23 30\n"
+                          "1 23 30 40 30\n"),
+         66.325220532,
+         {17 + 2.081305133, 17 + 4.162610266 + 24 + 2.081305133}},
+        // Bent by 45 degrees (an angle of 135 degrees between the legs), middle radius 5: inner
+        // radius 4, r/s = 2, k = 0.65 + 0.5 lg 2 = 0.800514998; the bend's neutral fibre is
+        // (4 + 0.800514998) * pi / 4 = 3.770315663, the blank 10 + 10 + 3.770315663.
+        {"45 degree bend",
+         strip("NEUTRAL", "1 0 0 10 0\n3 10 5 10 0 13.535534 1.464466\n"
+                          "1 13.535534 1.464466 20.606602 8.535534\n"),
+         23.770315663,
+         {11.885157831}},
+        // Inner radius 12, r/s = 6 > 5: k = 1, the neutral fibre is the middle, radius 13:
+        // 10 + 10 + 13 pi / 2 = 40.420352248.
+        {"wide bend",
+         strip("NEUTRAL", "1 0 0 10 0\n3 10 13 10 0 23 13\n1 23 13 23 23\n"),
+         40.420352248,
+         {10 + 10.210176124}},
+        // A hem: a half turn of middle radius 2, inner radius 1, r/s = 0.5, k = 0.65 + 0.5 lg 0.5
+        // = 0.499485002; (1 + 0.499485002) pi = 4.710771, the blank 10 + 10 + 4.710771.
+        {"hem",
+         strip("NEUTRAL", "1 0 0 10 0\n3 10 2 10 0 10 4\n1 10 4 0 4\n"),
+         24.710771,
+         {12.3553855}},
+    };
+    for (const C_hand_case &c : cases)
+        expectBlank(developed(c.contour), c.length, c.bendLines, c.name);
+}
+
+TEST(StripDevelopment, TheFactorFollowsDin6935WithinZeroAndOne)
+{
+    const struct
+    {
+        double r;
+        double k;
+    } cases[] = {{0.0, 0.0},  {0.01, 0.0}, {0.1, 0.15}, {0.5, 0.499485002}, {1.0, 0.65},
+                 {2.0, 0.800514998}, {5.0, 0.999485002}, {5.01, 1.0}, {100.0, 1.0}};
+    for (const auto &c : cases)
+        EXPECT_NEAR(dinBendFactor(c.r, 1.0), c.k, 1e-9) << c.r;
+}
+
+// A shop's table overrides the factor within its ranges; other ratios keep DIN 6935.
+TEST(StripDevelopment, TheShopsTableOverridesTheFactorWithinItsRanges)
+{
+    const struct
+    {
+        const char *table;
+        double length;
+    } cases[] = {
+        // k = 0.8 at r/s = 1: 114 + 2 (2 + 0.8) pi / 2 = 114 + 2.8 pi = 122.796459430.
+        {"# r/s from  to   k\n0.5 1.5 0.8\n", 122.796459430},
+        {"0.5 1 0.8\n", uBlank}, // the upper end is outside the range
+        {"3 5 0.9\n\n1 2 0.8 # the first range holding 1 wins\n0 9 0.1\n", 122.796459430},
+        {"# nothing but comments\n", uBlank},
+    };
+    for (const auto &c : cases) {
+        C_bend_factors factors;
+        std::string error;
+        ASSERT_TRUE(factors.read(c.table, error)) << c.table << error;
+        EXPECT_NEAR(developed(uOuterFace, factors).length, c.length, 1e-6) << c.table;
+    }
+}
+
+// The program run as the program runs it: "~blech/blech.kontur" in, "~blech/blech.dxf" out.
+class KvdBlechTest : public HostProgramTest
+{
+protected:
+    fs::path blankFolder() const { return root / "user" / "blech"; }
+
+    void SetUp() override
+    {
+        HostProgramTest::SetUp();
+        fs::create_directories(blankFolder());
+    }
+
+    void describe(const std::string &text) const
+    {
+        std::ofstream(blankFolder() / "blech.kontur", std::ios::binary) << text;
+    }
+
+    // The exit status; what the program said on standard error goes to said.
+    int develop()
+    {
+        const fs::path messages = root / "stderr.txt";
+        const int status = runCommandLine(shellQuoted(TOLVIX_KVD_BLECH) + " 2> " +
+                                          shellQuoted(messages.string()));
+        std::ifstream in(messages);
+        said = std::string(std::istreambuf_iterator<char>(in), {});
+        return status;
+    }
+
+    // The blank read back through the DXF import into the test's drawing.
+    void importBlank()
+    {
+        std::ifstream in(blankFolder() / "blech.dxf", std::ios::binary);
+        const std::string dxf(std::istreambuf_iterator<char>(in), {});
+        const std::string drawing = (root / "blank.kvd").string();
+        ASSERT_EQ(writeDxfAsDrawing(dxf, drawing.c_str()), T_dxfin_result::written);
+        closeDrawing();
+        newDrawing();
+        ASSERT_EQ(loadDrawing(drawing.c_str(), nullptr), 0);
+    }
+
+    std::string said;
+};
+
+TEST_F(KvdBlechTest, TheBlankArrivesThroughTheImportWithItsDashedBendLines)
+{
+    describe(uOuterFace);
+    ASSERT_EQ(develop(), 0) << said;
+    EXPECT_EQ(said, "");
+    importBlank();
+    EXPECT_EQ(shapes(), std::vector<std::string>({"line 0 0 122.325 0",
+                                                  "line 122.325 0 122.325 40",
+                                                  "line 122.325 40 0 40", "line 0 40 0 0",
+                                                  "line 48.0813 0 48.0813 40",
+                                                  "line 74.2439 0 74.2439 40"}));
+    const std::vector<C_geometric *> made = elements();
+    ASSERT_EQ(made.size(), 6U);
+    const auto attributes = [&](std::size_t i) {
+        return dynamic_cast<C_attr_geometric *>(made[i])->getAttributes();
+    };
+    EXPECT_EQ(attributes(0).lineType, 0);
+    EXPECT_EQ(attributes(4).lineType, 1); // dashed
+    EXPECT_EQ(settings().getLayerTable().getName(attributes(4).layer), C_string("BIEGELINIEN"));
+    EXPECT_NE(attributes(4).layer, attributes(0).layer);
+}
+
+TEST_F(KvdBlechTest, TheShopsTableInTheInstallationChangesTheBlank)
+{
+    fs::create_directories(root / "lib" / "blech");
+    std::ofstream(root / "lib" / "blech" / "kfaktor") << "0.5 1.5 0.8\n";
+    describe(uOuterFace);
+    ASSERT_EQ(develop(), 0) << said;
+    importBlank();
+    EXPECT_EQ(shapes().front(), "line 0 0 122.796 0");
+}
+
+// A description the program cannot develop is refused with the reason on standard error and
+// no blank; an earlier blank is left as it was.
+TEST_F(KvdBlechTest, WhatCannotBeDevelopedIsRefusedWithItsReason)
+{
+    const std::string u = "1 0 50 0 4\n3 4 4 0 4 4 0\n1 4 0 26 0\n";
+    const struct
+    {
+        const char *name;
+        std::string contour;
+        int status;
+        const char *reason;
+    } cases[] = {
+        {"no header", "DICKE: 2\nBREITE: 40\n", 2, "four header lines"},
+        {"no thickness", "DICKE: 0\nBREITE: 40\nMASS: NEUTRAL\nART: STREIFEN\n" + u, 2,
+         "line 1: the thickness"},
+        {"thickness NaN", "DICKE: nan\nBREITE: 40\nMASS: NEUTRAL\nART: STREIFEN\n" + u, 2,
+         "line 1: no \"DICKE:\""},
+        {"huge thickness", "DICKE: 1e400\nBREITE: 40\nMASS: NEUTRAL\nART: STREIFEN\n" + u, 2,
+         "line 1"},
+        {"no width", "DICKE: 2\nBREITE: 0\nMASS: NEUTRAL\nART: STREIFEN\n" + u, 2,
+         "line 2: the width of a strip"},
+        {"negative width", "DICKE: 2\nBREITE: -1\nMASS: NEUTRAL\nART: WANNE\n", 2,
+         "line 2: the width is less"},
+        {"unknown measure", strip("AUSSEN", u), 2, "line 3"},
+        {"tray", "DICKE: 2\nBREITE: 0\nMASS: NEUTRAL\nART: WANNE\nFLAECHE: \n", 4,
+         "only a strip"},
+        {"correction", "DICKE: 2\nBREITE: 0\nMASS: NEUTRAL\nART: KORREKTUR\nSTART: 0 0\n", 4,
+         "only a strip"},
+        {"unknown piece", strip("MAXIMAL", "4 0 0 1 1\n"), 2, "line 5: a piece is"},
+        {"short line", strip("MAXIMAL", "1 0 0 1\n"), 2, "line 5: the piece needs 4"},
+        {"word for a number", strip("MAXIMAL", "1 0 0 1 x\n"), 2, "\"x\" is no coordinate"},
+        {"huge coordinate", strip("MAXIMAL", "1 0 0 1e300 0\n"), 2, "is no coordinate"},
+        {"infinite coordinate", strip("MAXIMAL", "1 0 0 inf 0\n"), 2, "is no coordinate"},
+        {"no piece", strip("MAXIMAL", ""), 2, "no piece"},
+        {"pieces apart", strip("MAXIMAL", "1 0 0 10 0\n1 11 0 20 0\n"), 2,
+         "piece 2: does not start"},
+        {"corner", strip("MAXIMAL", "1 0 0 10 0\n1 10 0 10 10\n"), 2, "piece 2: meets"},
+        {"arc not tangent", strip("MAXIMAL", "1 0 0 10 0\n2 10 4 10 0 14 4\n"), 2,
+         "piece 2: meets"},
+        {"off the circle", strip("MAXIMAL", "3 0 0 4 0 0 5\n"), 2, "one circle"},
+        {"full circle", strip("MAXIMAL", "3 0 0 4 0 4 0\n"), 2, "full circle"},
+        {"radius below the thickness", strip("MAXIMAL", "1 0 10 0 1\n3 1 1 0 1 1 0\n"), 2,
+         "piece 2: the bend's radius"},
+        {"line without length", strip("MAXIMAL", "1 5 5 5 5\n"), 2, "no length"},
+    };
+    for (const auto &c : cases) {
+        std::ofstream(blankFolder() / "blech.dxf") << "earlier";
+        describe(c.contour);
+        EXPECT_EQ(develop(), c.status) << c.name;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << c.name << ": " << said;
+        EXPECT_EQ(said.rfind("kvd_blech: ", 0), 0U) << c.name;
+        std::ifstream earlier(blankFolder() / "blech.dxf");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "earlier") << c.name;
+    }
+}
+
+TEST_F(KvdBlechTest, AMissingDescriptionOrABadTableIsRefused)
+{
+    EXPECT_EQ(develop(), 1);
+    EXPECT_NE(said.find("cannot read"), std::string::npos) << said;
+
+    describe(uOuterFace);
+    std::ofstream(blankFolder() / "kfaktor") << "0.5 1.5 0.8\n1 2\n";
+    EXPECT_EQ(develop(), 5);
+    EXPECT_NE(said.find("kfaktor: line 2"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(blankFolder() / "blech.dxf"));
+
+    const char *badTables[] = {"1 0.5 0.8\n", "0 1 1.5\n", "0 1 nan\n", "0 1 0.5 7\n"};
+    for (const char *table : badTables) {
+        std::ofstream(blankFolder() / "kfaktor") << table;
+        EXPECT_EQ(develop(), 5) << table;
+    }
+}
+
+} // namespace

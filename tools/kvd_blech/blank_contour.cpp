@@ -1,0 +1,184 @@
+#include "blank_contour.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The text split at LF, a CR before it dropped.
+std::vector<std::string_view> linesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    return lines;
+}
+
+// The words of a line, split at blanks and tabs.
+std::vector<std::string_view> wordsOf(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        at = line.find_first_not_of(" \t", at);
+        if (at == std::string_view::npos)
+            break;
+        const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+// A finite number within the bound, in the C notation whatever the locale.
+std::optional<double> numberOf(std::string_view word)
+{
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value) ||
+        std::abs(value) > largestBlankNumber)
+        return std::nullopt;
+    return value;
+}
+
+class C_contour_reader
+{
+public:
+    C_contour_reader(C_blank_contour &contour, std::string &error) : contour(contour), error(error)
+    {
+    }
+
+    bool read(std::string_view text)
+    {
+        const std::vector<std::string_view> lines = linesOf(text);
+        if (lines.size() < 4) {
+            error = "the description ends before its four header lines";
+            return false;
+        }
+        if (!readHeader(lines))
+            return false;
+        if (contour.art != C_blank_contour::T_art::strip)
+            return true;
+        if (contour.width == 0.0)
+            return fail(2, "the width of a strip is not greater than 0");
+        for (std::size_t n = 4; n < lines.size(); ++n)
+            if (!wordsOf(lines[n]).empty() && !readPiece(lines[n], n + 1))
+                return false;
+        return true;
+    }
+
+private:
+    C_blank_contour &contour;
+    std::string &error;
+
+    bool fail(std::size_t lineNumber, const std::string &what)
+    {
+        error = "line " + std::to_string(lineNumber) + ": " + what;
+        return false;
+    }
+
+    // The word after the key of a header line, or nothing when the key is not there.
+    static std::optional<std::string_view> headerValue(std::string_view line, std::string_view key)
+    {
+        const std::vector<std::string_view> words = wordsOf(line);
+        if (words.size() != 2 || words[0] != key)
+            return std::nullopt;
+        return words[1];
+    }
+
+    bool readHeader(const std::vector<std::string_view> &lines)
+    {
+        return readLength(lines[0], "DICKE:", contour.thickness, 1) &&
+               readLength(lines[1], "BREITE:", contour.width, 2) && readMeasure(lines[2]) &&
+               readArt(lines[3]);
+    }
+
+    bool readLength(std::string_view line, std::string_view key, double &length, std::size_t n)
+    {
+        const auto word = headerValue(line, key);
+        const auto value = word ? numberOf(*word) : std::nullopt;
+        if (!value)
+            return fail(n, "no \"" + std::string(key) + "\" with a number");
+        // Only a strip has a width; the other kinds write 0.
+        if (*value < 0.0 || (*value == 0.0 && key == "DICKE:"))
+            return fail(n, key == "DICKE:" ? "the thickness is not greater than 0"
+                                           : "the width is less than 0");
+        length = *value;
+        return true;
+    }
+
+    bool readMeasure(std::string_view line)
+    {
+        const auto word = headerValue(line, "MASS:");
+        if (word == "NEUTRAL" || word == "MAXIMAL") {
+            contour.outerFaces = word == "MAXIMAL";
+            return true;
+        }
+        return fail(3, "no \"MASS: NEUTRAL\" or \"MASS: MAXIMAL\"");
+    }
+
+    bool readArt(std::string_view line)
+    {
+        const auto word = headerValue(line, "ART:");
+        if (word == "STREIFEN")
+            contour.art = C_blank_contour::T_art::strip;
+        else if (word == "WANNE")
+            contour.art = C_blank_contour::T_art::tray;
+        else if (word == "KORREKTUR")
+            contour.art = C_blank_contour::T_art::correction;
+        else
+            return fail(4, "no \"ART: \" of STREIFEN, WANNE or KORREKTUR");
+        return true;
+    }
+
+    // "1 x1 y1 x2 y2" for a line, "2" (clockwise) or "3" and "cx cy sx sy ex ey" for an arc.
+    bool readPiece(std::string_view line, std::size_t n)
+    {
+        if (contour.pieces.size() >= mostBlankPieces)
+            return fail(n, "more than " + std::to_string(mostBlankPieces) + " pieces");
+        const std::vector<std::string_view> words = wordsOf(line);
+        C_blank_piece piece;
+        std::size_t expected = 7;
+        if (words[0] == "1") {
+            expected = 5;
+        } else if (words[0] == "2") {
+            piece.kind = C_blank_piece::T_kind::clockwiseArc;
+        } else if (words[0] == "3") {
+            piece.kind = C_blank_piece::T_kind::counterClockwiseArc;
+        } else {
+            return fail(n, "a piece is \"1\" (line), \"2\" or \"3\" (arc)");
+        }
+        if (words.size() != expected)
+            return fail(n, "the piece needs " + std::to_string(expected - 1) + " numbers");
+        std::vector<double> numbers;
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            const auto value = numberOf(words[i]);
+            if (!value)
+                return fail(n, "\"" + std::string(words[i]) + "\" is no coordinate");
+            numbers.push_back(*value);
+        }
+        std::vector<C_blank_point *> points{&piece.start, &piece.end};
+        if (piece.kind != C_blank_piece::T_kind::line)
+            points.insert(points.begin(), &piece.centre);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            *points[i] = {numbers[2 * i], numbers[2 * i + 1]};
+        contour.pieces.push_back(piece);
+        return true;
+    }
+};
+
+} // namespace
+
+bool readBlankContour(std::string_view text, C_blank_contour &contour, std::string &error)
+{
+    contour = {};
+    return C_contour_reader(contour, error).read(text);
+}

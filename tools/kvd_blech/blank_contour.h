@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The description of a bent sheet-metal part that the program writes as "blech.kontur": the
+// sheet's thickness and width, how the drawn profile is measured, the kind of blank and the
+// pieces of the profile in the order of the chain.
+
+struct C_blank_point
+{
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// A line from start to end, or an arc around centre from start to end, clockwise or not.
+struct C_blank_piece
+{
+    enum class T_kind { line, clockwiseArc, counterClockwiseArc };
+    T_kind kind = T_kind::line;
+    C_blank_point centre;
+    C_blank_point start;
+    C_blank_point end;
+};
+
+struct C_blank_contour
+{
+    enum class T_art { strip, tray, correction };
+    double thickness = 0.0;
+    double width = 0.0;
+    // "MASS: MAXIMAL": the drawn arcs are the outer faces of the bends; else the sheet's middle.
+    bool outerFaces = false;
+    T_art art = T_art::strip;
+    // The pieces of a strip; the sections of the other kinds are not read.
+    std::vector<C_blank_piece> pieces;
+};
+
+// Coordinates, thickness and width beyond this are refused: no part is that large, and the
+// development stays far from overflow.
+inline constexpr double largestBlankNumber = 1e7;
+// More pieces than this are refused.
+inline constexpr std::size_t mostBlankPieces = 10000;
+
+// Reads the text of a description file into the contour. False, with the reason (the line
+// number and what is wrong) in the error text, for a malformed header or piece line, a number
+// that is not finite or beyond the bound, a thickness that is not positive, a width that is not
+// positive for a strip (the other kinds have none), or too many pieces.
+bool readBlankContour(std::string_view text, C_blank_contour &contour, std::string &error);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "blank_contour.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The flat blank of a bent strip: the length of the neutral fibre over the straight legs and the
+// bends, the sheet's width, and where each bend's line lies along the length.
+
+// The shop's own factors of the neutral fibre: within a range of the ratio r/s of inner bend
+// radius to thickness, the factor k of that range. Ratios outside every range take the factor of
+// DIN 6935.
+class C_bend_factors
+{
+public:
+    // Reads the table text: a line "from to k" gives the ratios from <= r/s < to the factor k; '#'
+    // begins a comment, empty lines are skipped; the first range holding a ratio wins. False, with
+    // the reason in the error text, for a malformed line, a range that is empty or not finite, a
+    // factor outside 0 to 1, or more ranges than a table holds.
+    bool read(std::string_view text, std::string &error);
+
+    // The factor for the inner radius r and the thickness s (s > 0).
+    double factor(double r, double s) const;
+
+private:
+    struct C_range
+    {
+        double from;
+        double to;
+        double k;
+    };
+    std::vector<C_range> ranges;
+};
+
+// DIN 6935: k = 0.65 + 0.5 lg(r/s) up to r/s = 5, 1 beyond; held within 0 to 1, so that a sharp
+// bend (r = 0) puts the neutral fibre on the inner face.
+double dinBendFactor(double r, double s);
+
+struct C_flat_blank
+{
+    double length = 0.0;
+    double width = 0.0;
+    // The distance of each bend's line (the middle of its bend zone) from the blank's start.
+    std::vector<double> bendLines;
+};
+
+// Develops the strip: the pieces must form one chain, each starting where the one before ended,
+// and meet without a corner; each arc is a bend. False, with the reason in the error text, when
+// they do not, when an arc is a full circle or its radius is less than the sheet allows, or when
+// there is no piece.
+bool developStrip(const C_blank_contour &contour, const C_bend_factors &factors,
+                  C_flat_blank &blank, std::string &error);
