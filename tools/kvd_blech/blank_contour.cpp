@@ -3,51 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <optional>
 
 namespace {
-
-// The text split at LF, a CR before it dropped.
-std::vector<std::string_view> linesOf(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    }
-    return lines;
-}
-
-// The words of a line, split at blanks and tabs.
-std::vector<std::string_view> wordsOf(std::string_view line)
-{
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        at = line.find_first_not_of(" \t", at);
-        if (at == std::string_view::npos)
-            break;
-        const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
-        words.push_back(line.substr(at, end - at));
-        at = end;
-    }
-    return words;
-}
-
-// A finite number within the bound, in the C notation whatever the locale.
-std::optional<double> numberOf(std::string_view word)
-{
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value) ||
-        std::abs(value) > largestBlankNumber)
-        return std::nullopt;
-    return value;
-}
 
 class C_contour_reader
 {
@@ -58,7 +15,7 @@ public:
 
     bool read(std::string_view text)
     {
-        const std::vector<std::string_view> lines = linesOf(text);
+        const std::vector<std::string_view> lines = blankLines(text);
         if (lines.size() < 4) {
             error = "the description ends before its four header lines";
             return false;
@@ -70,7 +27,7 @@ public:
         if (contour.width == 0.0)
             return fail(2, "the width of a strip is not greater than 0");
         for (std::size_t n = 4; n < lines.size(); ++n)
-            if (!wordsOf(lines[n]).empty() && !readPiece(lines[n], n + 1))
+            if (!blankWords(lines[n]).empty() && !readPiece(lines[n], n + 1))
                 return false;
         return true;
     }
@@ -88,7 +45,7 @@ private:
     // The word after the key of a header line, or nothing when the key is not there.
     static std::optional<std::string_view> headerValue(std::string_view line, std::string_view key)
     {
-        const std::vector<std::string_view> words = wordsOf(line);
+        const std::vector<std::string_view> words = blankWords(line);
         if (words.size() != 2 || words[0] != key)
             return std::nullopt;
         return words[1];
@@ -104,7 +61,7 @@ private:
     bool readLength(std::string_view line, std::string_view key, double &length, std::size_t n)
     {
         const auto word = headerValue(line, key);
-        const auto value = word ? numberOf(*word) : std::nullopt;
+        const auto value = word ? blankNumber(*word) : std::nullopt;
         if (!value)
             return fail(n, "no \"" + std::string(key) + "\" with a number");
         // Only a strip has a width; the other kinds write 0.
@@ -144,7 +101,7 @@ private:
     {
         if (contour.pieces.size() >= mostBlankPieces)
             return fail(n, "more than " + std::to_string(mostBlankPieces) + " pieces");
-        const std::vector<std::string_view> words = wordsOf(line);
+        const std::vector<std::string_view> words = blankWords(line);
         C_blank_piece piece;
         std::size_t expected = 7;
         if (words[0] == "1") {
@@ -160,7 +117,7 @@ private:
             return fail(n, "the piece needs " + std::to_string(expected - 1) + " numbers");
         std::vector<double> numbers;
         for (std::size_t i = 1; i < words.size(); ++i) {
-            const auto value = numberOf(words[i]);
+            const auto value = blankNumber(words[i]);
             if (!value)
                 return fail(n, "\"" + std::string(words[i]) + "\" is no coordinate");
             numbers.push_back(*value);
@@ -181,4 +138,43 @@ bool readBlankContour(std::string_view text, C_blank_contour &contour, std::stri
 {
     contour = {};
     return C_contour_reader(contour, error).read(text);
+}
+
+std::vector<std::string_view> blankLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    return lines;
+}
+
+std::vector<std::string_view> blankWords(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        at = line.find_first_not_of(" \t", at);
+        if (at == std::string_view::npos)
+            break;
+        const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+std::optional<double> blankNumber(std::string_view word)
+{
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value) ||
+        std::abs(value) > largestBlankNumber)
+        return std::nullopt;
+    return value;
 }

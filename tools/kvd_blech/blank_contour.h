@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,3 +48,10 @@ inline constexpr std::size_t mostBlankPieces = 10000;
 // that is not finite or beyond the bound, a thickness that is not positive, a width that is not
 // positive for a strip (the other kinds have none), or too many pieces.
 bool readBlankContour(std::string_view text, C_blank_contour &contour, std::string &error);
+
+// The pieces of the program's text files, shared with the table of bend factors: the lines of a
+// text (split at LF, a CR before it dropped), the words of a line (split at blanks and tabs), and
+// a word as a number in the C notation, finite and within the bound, whatever the locale.
+std::vector<std::string_view> blankLines(std::string_view text);
+std::vector<std::string_view> blankWords(std::string_view line);
+std::optional<double> blankNumber(std::string_view word);

@@ -1,10 +1,8 @@
 #include "blank_development.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
-#include <optional>
 
 namespace {
 
@@ -16,15 +14,6 @@ constexpr double sameEnd = 1e-3;
 constexpr double sameRadius = 1e-3;
 // Neighbouring pieces whose directions differ by more than this meet at a corner (radians).
 constexpr double tangentTolerance = 1e-2;
-
-std::optional<double> numberOf(std::string_view word)
-{
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 double distance(const C_blank_point &a, const C_blank_point &b)
 {
@@ -129,29 +118,17 @@ double dinBendFactor(double r, double s)
 bool C_bend_factors::read(std::string_view text, std::string &error)
 {
     ranges.clear();
-    int lineNumber = 0;
-    while (!text.empty()) {
-        ++lineNumber;
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        line = line.substr(0, line.find('#'));
-        std::vector<double> numbers;
-        bool malformed = false;
-        for (std::size_t at = line.find_first_not_of(" \t\r"); at != std::string_view::npos;
-             at = line.find_first_not_of(" \t\r", at)) {
-            const std::size_t wordEnd = std::min(line.find_first_of(" \t\r", at), line.size());
-            const auto value = numberOf(line.substr(at, wordEnd - at));
-            malformed = malformed || !value || numbers.size() == 3;
-            if (malformed)
-                break;
-            numbers.push_back(*value);
-            at = wordEnd;
-        }
-        if (numbers.empty() && !malformed)
+    const std::vector<std::string_view> lines = blankLines(text);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::vector<std::string_view> words = blankWords(lines[n].substr(0, lines[n].find('#')));
+        if (words.empty())
             continue;
-        const std::string where = "line " + std::to_string(lineNumber) + ": ";
-        if (malformed || numbers.size() != 3) {
+        const std::string where = "line " + std::to_string(n + 1) + ": ";
+        std::vector<double> numbers;
+        for (const std::string_view word : words)
+            if (const auto value = blankNumber(word))
+                numbers.push_back(*value);
+        if (words.size() != 3 || numbers.size() != 3) {
             error = where + "a range is \"from to k\", three numbers";
             return false;
         }
