@@ -25,8 +25,8 @@ double angleOf(const C_blank_point &from, const C_blank_point &to)
     return std::atan2(to.y - from.y, to.x - from.x);
 }
 
-// A piece as the chain sees it: its length along the drawing, the direction in which it leaves
-// its start and arrives at its end, and for a bend its radius and turn.
+// A piece as the chain sees it: the direction in which it leaves its start and arrives at its
+// end, and the length of a straight leg or the radius and turn of a bend.
 struct C_segment
 {
     double length = 0.0;
@@ -52,9 +52,14 @@ bool arcSegment(const C_blank_piece &piece, C_segment &segment, std::string &err
 {
     segment.bend = true;
     segment.radius = distance(piece.centre, piece.start);
+    const double radiusToEnd = distance(piece.centre, piece.end);
     if (segment.radius < sameEnd ||
-        std::abs(distance(piece.centre, piece.end) - segment.radius) > sameRadius * segment.radius) {
+        std::abs(radiusToEnd - segment.radius) > sameRadius * segment.radius) {
         error = "an arc's ends do not lie on one circle around its centre";
+        return false;
+    }
+    if (distance(piece.start, piece.end) < sameEnd) {
+        error = "a full circle is no bend";
         return false;
     }
     const bool clockwise = piece.kind == C_blank_piece::T_kind::clockwiseArc;
@@ -62,14 +67,9 @@ bool arcSegment(const C_blank_piece &piece, C_segment &segment, std::string &err
     segment.turn = std::fmod(clockwise ? -sweep : sweep, 2.0 * std::numbers::pi);
     if (segment.turn < 0.0)
         segment.turn += 2.0 * std::numbers::pi;
-    if (distance(piece.start, piece.end) < sameEnd) {
-        error = "a full circle is no bend";
-        return false;
-    }
     const double side = clockwise ? -std::numbers::pi / 2.0 : std::numbers::pi / 2.0;
     segment.startDirection = angleOf(piece.centre, piece.start) + side;
     segment.endDirection = angleOf(piece.centre, piece.end) + side;
-    segment.length = segment.radius * segment.turn;
     return true;
 }
 
@@ -120,7 +120,8 @@ bool C_bend_factors::read(std::string_view text, std::string &error)
     ranges.clear();
     const std::vector<std::string_view> lines = blankLines(text);
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::vector<std::string_view> words = blankWords(lines[n].substr(0, lines[n].find('#')));
+        const std::string_view line = lines[n].substr(0, lines[n].find('#'));
+        const std::vector<std::string_view> words = blankWords(line);
         if (words.empty())
             continue;
         const std::string where = "line " + std::to_string(n + 1) + ": ";
