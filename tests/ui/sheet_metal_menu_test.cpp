@@ -15,38 +15,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
 
 namespace {
-
-// A development program as the outside one behaves: it reads "blech.kontur" of the folder it is
-// given and writes the flat strip, the sum of the pieces' lengths by the width, as "blech.dxf"
-// beside it.
-constexpr char developmentProgram[] = R"(#!/bin/sh
-export LC_ALL=C
-awk '
-function line(x1, y1, x2, y2) {
-    printf "0\nLINE\n8\n0\n10\n%f\n20\n%f\n11\n%f\n21\n%f\n", x1, y1, x2, y2
-}
-/^BREITE:/ { width = $2 }
-$1 == 1 { length_ += sqrt(($4 - $2) ^ 2 + ($5 - $3) ^ 2) }
-$1 == 2 || $1 == 3 {
-    turn = atan2($7 - $3, $6 - $2) - atan2($5 - $3, $4 - $2)
-    if ($1 == 3 && turn < 0) turn += 2 * 3.141592653589793
-    if ($1 == 2 && turn > 0) turn -= 2 * 3.141592653589793
-    length_ += sqrt(($4 - $2) ^ 2 + ($5 - $3) ^ 2) * (turn < 0 ? -turn : turn)
-}
-END {
-    printf "0\nSECTION\n2\nENTITIES\n"
-    line(0, 0, length_, 0); line(length_, 0, length_, width)
-    line(length_, width, 0, width); line(0, width, 0, 0)
-    printf "0\nENDSEC\n0\nEOF\n"
-}' "$1/blech.kontur" > "$1/blech.dxf"
-)";
 
 class SheetMetalMenuTest : public StartedProgramTest
 {
@@ -54,13 +27,9 @@ protected:
     void SetUp() override
     {
         StartedProgramTest::SetUp();
-        const std::filesystem::path bin = root / "bin";
-        std::filesystem::create_directories(bin);
-        std::ofstream(bin / "kvd_blech") << developmentProgram;
-        std::filesystem::permissions(bin / "kvd_blech", std::filesystem::perms::owner_all);
-        // The converter dxfin, built beside the program, reads the result back.
-        setenv("PATH",
-               (bin.string() + ":" + TOLVIX_DATATRANS_DIR + ":" + std::getenv("PATH")).c_str(), 1);
+        // The development program kvd_blech and the converter dxfin, built beside the program,
+        // develop the blank and read it back.
+        setenv("PATH", (std::string(TOLVIX_DATATRANS_DIR) + ":" + std::getenv("PATH")).c_str(), 1);
     }
 
     void clickEntry(int module, int command)
@@ -129,10 +98,18 @@ TEST_F(SheetMetalMenuTest, ABentPartIsDevelopedIntoItsBlankFromTheMenu)
     clickAt(insertion);
     clickAt(insertion + C_point(100, 0));
     const std::vector<C_line_geometry> lines = placedLines();
-    ASSERT_EQ(lines.size(), 4U);
+    ASSERT_EQ(lines.size(), 5U) << "the outline and one bend line";
+    // The picked chain is the sheet's middle: inner radius = radius - 0.75, many times the
+    // thickness 1.5, so the neutral fibre is the middle itself and the blank as long as the
+    // chain.
+    ASSERT_GT(radius - 0.75, 5 * 1.5);
     const double developed = (bend.x - start.x) + radius * std::numbers::pi / 2;
     EXPECT_NEAR(lines[0].p1.distance(lines[0].p2), developed, 1e-3);
     EXPECT_NEAR(lines[1].p1.distance(lines[1].p2), 40.0, 1e-3);
+    // The bend line lies in the middle of the bend zone, across the width.
+    const double middleOfBend = (bend.x - start.x) + radius * std::numbers::pi / 4;
+    EXPECT_NEAR(lines[4].p1.distance(lines[0].p1), middleOfBend, 1e-3);
+    EXPECT_NEAR(lines[4].p1.distance(lines[4].p2), 40.0, 1e-3);
     EXPECT_NEAR(lines[0].p1.x, insertion.x, 1e-3);
     EXPECT_NEAR(lines[0].p1.y, insertion.y, 1e-3);
     EXPECT_EQ(leg->getLineType(), 0) << "collecting leaves the part as it was drawn";
