@@ -183,10 +183,14 @@ public:
 
 private:
     bool report() const { return layout == T_result_layout::report; }
+    // A value that rounds to zero is shown as 0, not as "-0.000".
     std::string fixed(double value) const
     {
         char buffer[512];
         std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+        const std::string_view shown(buffer);
+        if (shown.starts_with('-') && shown.find_first_not_of("-0.") == std::string_view::npos)
+            return std::string(shown.substr(1));
         return buffer;
     }
     std::string lineOf(T_line_kind kind, std::string_view head, C_line_reader &in,

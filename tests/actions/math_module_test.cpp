@@ -153,6 +153,7 @@ TEST_F(MathModuleTest, ConvertsValuesByTheUnitFactor)
          "Traegheitsmoment Ix: : 1.000  cm4\nFlaeche: 2.000  m2\n"},
         {"Umfang: 254\n", 1.0 / 25.4, "Umfang: 10.000 inch\n"},
         {"Umfang: 5\n", 0.5, "Umfang: 5.000 mm\n"},
+        {"Umfang: -0.0001\n", 1.0, "Umfang: 0.000 mm\n"},
     };
     for (const Case &c : cases) {
         C_math_results results = convertMathResults(c.input, T_result_layout::report,
