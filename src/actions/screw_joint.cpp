@@ -313,10 +313,13 @@ bool C_screw_part::listsSize(double size) const
 // A bolt leaves a little play in its hole: its size is at most 0.975 times the hole's.
 int C_screw_part::sizeForHole(double holeDiameter) const
 {
+    // The largest size the hole clears; a hole wider than the coarse clearance hole of that size
+    // (ISO 273: at most a quarter more than the size) is not one of its holes.
+    constexpr double widestClearance = 1.25;
     const double fits = 0.975 * holeDiameter;
     for (int i = sizeCount - 1; i >= 0; --i)
         if (sizes[i] <= fits)
-            return i;
+            return holeDiameter <= widestClearance * sizes[i] ? i : -1;
     return -1;
 }
 

@@ -677,6 +677,8 @@ TEST_F(ScrewLibraryTest, ASizeTheBoltDoesNotHaveIsRefusedAndTheLastOneTakenStays
         {{"9"}, -1, 8, 12.5},        // between M8 and M10
         {{"0", "-8"}, -1, 0, 12.5},  // 0 asks the hole instead
         {{"0", "1.5"}, -1, 0, 12.5}, // too small for M1.6
+        {{"0", "1e300"}, -1, 0, 12.5},
+        {{"0", "46"}, -1, 0, 12.5}, // wider than any clearance hole of M36
         {{"0", "0"}, -1, 0, 0},      // no hole: the joint ends as asked
         {{"10"}, 0, 10, 12.5},
     };
