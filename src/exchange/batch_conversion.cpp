@@ -139,9 +139,12 @@ std::string targetOf(const C_batch_member &member, const std::string &listed)
     return outputInFolder(fileFolders().chosenFolder.c_str(), listed, member.extension);
 }
 
-// The listed files that may be converted in any order: those of the kinds with a target folder
-// whose target no other listed file has. Files that share a target ("a.kvd" and "sub/a.kvd" both
-// write "a.pdf") are converted one after the other, so that the last one listed writes it.
+// The listed drawings that may be converted in any order: those of the kinds with a target
+// folder whose target no other listed file has. Files that share a target ("a.kvd" and
+// "sub/a.kvd" both write "a.pdf") are converted one after the other, so that the last one listed
+// writes it. Files that are no drawings (the PDF of an earlier run beside its drawing) are left
+// to this process, which passes over them at once: they take no worker, so that a folder of a
+// single drawing draws it on every processor whatever else it holds.
 std::vector<size_t> ownTargets(T_batch which, const std::vector<C_string> &files)
 {
     const C_batch_member &member = memberOf(which);
@@ -152,7 +155,8 @@ std::vector<size_t> ownTargets(T_batch which, const std::vector<C_string> &files
     for (const C_string &file : files)
         ++writers[targetOf(member, file.c_str())];
     for (size_t file = 0; file < files.size(); ++file)
-        if (writers[targetOf(member, files[file].c_str())] == 1)
+        if (writers[targetOf(member, files[file].c_str())] == 1 &&
+            looksLikeDrawingFile(files[file].c_str()))
             own.push_back(file);
     return own;
 }

@@ -339,6 +339,24 @@ TEST_F(ParallelBatchConversionTest, ADrawingWhoseWorkerEndedIsConvertedByTheRun)
     EXPECT_NE(parallel.writers.at(output("d0.pdf")), testProcess);
 }
 
+// A folder of one drawing beside files that are no drawings (the PDF of an earlier run, a note)
+// has the drawing converted by the run itself, which draws it on every processor, not by a
+// worker that the other files would have called for.
+TEST_F(ParallelBatchConversionTest, ASingleDrawingBesideOtherFilesIsConvertedByTheRunItself)
+{
+    const fs::path single = root / "single";
+    writeDrawing(single / "plan.kvd", 3);
+    std::ofstream(single / "plan.pdf") << "the PDF of an earlier run";
+    std::ofstream(single / "notes.txt") << "Tolvix notes\n";
+
+    testing::internal::CaptureStderr();
+    const C_batch_report &report =
+        commands.convertFolderFromCommandLine(T_batch::pdf, single.c_str());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(report.converted, 1);
+    EXPECT_EQ(writers().at((single / "plan.pdf").string()), testProcess);
+}
+
 TEST_F(BatchConversionTest, KindsWithoutTheirWriterReportEveryDrawingAsNotAvailable)
 {
     for (T_batch kind : {T_batch::dxf, T_batch::dwgExport, T_batch::jpg, T_batch::eps}) {
