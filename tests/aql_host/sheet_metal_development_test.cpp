@@ -8,6 +8,7 @@
 #include "settings/layer_table.h"
 #include "settings/settings.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -142,6 +143,101 @@ TEST(StripDevelopment, TheShopsTableOverridesTheFactorWithinItsRanges)
     }
 }
 
+// The header of a tray description, thickness 2, measured on the sheet's middle.
+std::string tray(const std::string &sections)
+{
+    return "DICKE: 2.000000\nBREITE: 0.000000\nMASS: NEUTRAL\nART: WANNE\n" + sections;
+}
+
+// The bottom 100 x 60, counter-clockwise from the origin.
+const std::string bottom = "FLAECHE: \n1 0 0 100 0\n1 100 0 100 60\n1 100 60 0 60\n1 0 60 0 0\n";
+// A wall's profile: a quarter bend of middle radius 3 out of the bottom, then a leg of 30. The
+// inner radius is 3 - 1 = 2, r/s = 1, k = 0.65: the bend's neutral fibre is (2 + 0.65 * 2 / 2)
+// * pi / 2 = 1.325 pi = 4.162610266, the wall's developed length L = 34.162610266, its bend line
+// in the middle of the bend zone 2.081305133 from the bottom's edge.
+const std::string wall = "3 0 3 0 0 3 3\n1 3 3 3 33\n";
+
+// The tray's bottom 100 x 60 with the wall on each edge: four flaps of 34.1626 outward, their
+// corners open; the bottom's edges and the lines 2.08131 beyond them are the bend lines.
+const std::string fourWalls = tray(bottom + "SCHNITT: \n1 0 0 100 0\n" + wall +
+                                   "SCHNITT: \n1 100 60 100 0\n" + wall +
+                                   "SCHNITT: \n1 100 60 0 60\n" + wall +
+                                   "SCHNITT: \n1 0 0 0 60\n" + wall);
+const std::vector<std::string> fourWallsOutline = {
+    "line 0 0 0 -34.1626",         "line 0 -34.1626 100 -34.1626", "line 100 -34.1626 100 0",
+    "line 100 0 134.163 0",        "line 134.163 0 134.163 60",    "line 134.163 60 100 60",
+    "line 100 60 100 94.1626",     "line 100 94.1626 0 94.1626",   "line 0 94.1626 0 60",
+    "line 0 60 -34.1626 60",       "line -34.1626 60 -34.1626 0",  "line -34.1626 0 0 0"};
+const std::vector<std::string> fourWallsBends = {
+    "line 0 0 100 0",     "line 0 -2.08131 100 -2.08131", "line 100 0 100 60",
+    "line 102.081 0 102.081 60", "line 100 60 0 60", "line 100 62.0813 0 62.0813",
+    "line 0 60 0 0",      "line -2.08131 60 -2.08131 0"};
+
+std::vector<std::string> drawn(const std::vector<C_blank_piece> &pieces)
+{
+    std::vector<std::string> rows;
+    for (const C_blank_piece &p : pieces) {
+        char text[200];
+        if (p.kind == C_blank_piece::T_kind::line)
+            std::snprintf(text, sizeof text, "line %g %g %g %g", p.start.x, p.start.y, p.end.x,
+                          p.end.y);
+        else
+            std::snprintf(text, sizeof text, "arc %s %g %g %g %g %g %g",
+                          p.kind == C_blank_piece::T_kind::clockwiseArc ? "cw" : "ccw",
+                          p.centre.x, p.centre.y, p.start.x, p.start.y, p.end.x, p.end.y);
+        rows.emplace_back(text);
+    }
+    return rows;
+}
+
+C_blank_drawing developedTray(const std::string &text)
+{
+    C_blank_contour contour;
+    std::string error;
+    EXPECT_TRUE(readBlankContour(text, contour, error)) << error;
+    C_blank_drawing drawing;
+    EXPECT_TRUE(developTray(contour, {}, drawing, error)) << error;
+    return drawing;
+}
+
+TEST(TrayDevelopment, EachWallIsAFlapOfItsDevelopedLengthOutwardOfItsEdge)
+{
+    const struct
+    {
+        const char *name;
+        std::string contour;
+        std::vector<std::string> outline;
+        std::vector<std::string> bendLines;
+    } cases[] = {
+        {"four walls", fourWalls, fourWallsOutline, fourWallsBends},
+        // The bottom drawn clockwise, walls on two edges: on the top edge (named against the
+        // area's direction) a leg of 20 folded sharply at the edge, on the bottom edge the wall
+        // of 34.1626; the edges without a wall stay as they are.
+        {"two walls, clockwise",
+         tray("FLAECHE: \n1 0 0 0 60\n1 0 60 100 60\n1 100 60 100 0\n1 100 0 0 0\n"
+              "SCHNITT: \n1 100 60 0 60\n1 0 0 0 20\nSCHNITT: \n1 0 0 100 0\n" +
+              wall),
+         {"line 0 0 0 60", "line 0 60 0 80", "line 0 80 100 80", "line 100 80 100 60",
+          "line 100 60 100 0", "line 100 0 100 -34.1626", "line 100 -34.1626 0 -34.1626",
+          "line 0 -34.1626 0 0"},
+         {"line 0 60 100 60", "line 100 0 0 0", "line 100 -2.08131 0 -2.08131"}},
+        // A half disc over its diameter runs counter-clockwise only with the arc's share of the
+        // area counted: the wall on the diameter folds down, away from the arc, which stays.
+        {"half disc",
+         tray("FLAECHE: \n1 0 0 10 0\n3 5 0 10 0 0 0\nSCHNITT: \n1 10 0 0 0\n1 0 0 0 20\n"),
+         {"line 0 0 0 -20", "line 0 -20 10 -20", "line 10 -20 10 0", "arc ccw 5 0 10 0 0 0"},
+         {"line 0 0 10 0"}},
+        {"no cuts", tray(bottom),
+         {"line 0 0 100 0", "line 100 0 100 60", "line 100 60 0 60", "line 0 60 0 0"},
+         {}},
+    };
+    for (const auto &c : cases) {
+        const C_blank_drawing drawing = developedTray(c.contour);
+        EXPECT_EQ(drawn(drawing.outline), c.outline) << c.name;
+        EXPECT_EQ(drawn(drawing.bendLines), c.bendLines) << c.name;
+    }
+}
+
 // The program run as the program runs it: "~blech/blech.kontur" in, "~blech/blech.dxf" out.
 class KvdBlechTest : public HostProgramTest
 {
@@ -207,6 +303,21 @@ TEST_F(KvdBlechTest, TheBlankArrivesThroughTheImportWithItsDashedBendLines)
     EXPECT_NE(attributes(4).layer, attributes(0).layer);
 }
 
+TEST_F(KvdBlechTest, TheTraysBlankArrivesWithItsFlapsAndBendLines)
+{
+    describe(fourWalls);
+    ASSERT_EQ(develop(), 0) << said;
+    EXPECT_EQ(said, "");
+    importBlank();
+    std::vector<std::string> expected = fourWallsOutline;
+    expected.insert(expected.end(), fourWallsBends.begin(), fourWallsBends.end());
+    EXPECT_EQ(shapes(), expected);
+    const C_geometric *bend = elements().at(fourWallsOutline.size());
+    const C_attributes attributes = dynamic_cast<const C_attr_geometric *>(bend)->getAttributes();
+    EXPECT_EQ(attributes.lineType, 1); // dashed
+    EXPECT_EQ(settings().getLayerTable().getName(attributes.layer), C_string("BIEGELINIEN"));
+}
+
 TEST_F(KvdBlechTest, TheShopsTableInTheInstallationChangesTheBlank)
 {
     fs::create_directories(root / "lib" / "blech");
@@ -241,10 +352,10 @@ TEST_F(KvdBlechTest, WhatCannotBeDevelopedIsRefusedWithItsReason)
         {"negative width", "DICKE: 2\nBREITE: -1\nMASS: NEUTRAL\nART: WANNE\n", 2,
          "line 2: the width is less"},
         {"unknown measure", strip("AUSSEN", u), 2, "line 3"},
-        {"tray", "DICKE: 2\nBREITE: 0\nMASS: NEUTRAL\nART: WANNE\nFLAECHE: \n", 4,
-         "only a strip"},
+        {"tray without area", "DICKE: 2\nBREITE: 0\nMASS: NEUTRAL\nART: WANNE\nFLAECHE: \n", 2,
+         "the tray has no area"},
         {"correction", "DICKE: 2\nBREITE: 0\nMASS: NEUTRAL\nART: KORREKTUR\nSTART: 0 0\n", 4,
-         "only a strip"},
+         "corrections are not"},
         {"unknown piece", strip("MAXIMAL", "4 0 0 1 1\n"), 2, "line 5: a piece is"},
         {"short line", strip("MAXIMAL", "1 0 0 1\n"), 2, "line 5: the piece needs 4"},
         {"word for a number", strip("MAXIMAL", "1 0 0 1 x\n"), 2, "\"x\" is no coordinate"},
@@ -270,6 +381,39 @@ TEST_F(KvdBlechTest, WhatCannotBeDevelopedIsRefusedWithItsReason)
         EXPECT_EQ(said.rfind("kvd_blech: ", 0), 0U) << c.name;
         std::ifstream earlier(blankFolder() / "blech.dxf");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "earlier") << c.name;
+    }
+}
+
+TEST_F(KvdBlechTest, ATrayThatCannotBeDevelopedIsRefusedWithItsReason)
+{
+    const std::string halfDisc = "FLAECHE: \n1 0 0 10 0\n3 5 0 10 0 0 0\n";
+    const struct
+    {
+        const char *name;
+        std::string contour;
+        const char *reason;
+    } cases[] = {
+        {"open area", tray("FLAECHE: \n1 0 0 100 0\n1 100 0 100 60\n1 100 60 0 60\n"),
+         "the area is not closed: piece 3"},
+        {"piece before the area", tray("1 0 0 100 0\n" + bottom), "line 5: a tray begins"},
+        {"no area line", tray(""), "no \"FLAECHE: \""},
+        {"start piece no edge", tray(bottom + "SCHNITT: \n1 0 0 50 0\n" + wall),
+         "cut 1: its start piece is no line edge"},
+        {"wall on an arc edge", tray(halfDisc + "SCHNITT: \n3 5 0 10 0 0 0\n1 0 0 0 20\n"),
+         "cut 1: its start piece is an arc"},
+        {"no profile", tray(bottom + "SCHNITT: \n1 0 0 100 0\n"), "cut 1: a cut is its start"},
+        {"two walls on one edge",
+         tray(bottom + "SCHNITT: \n1 0 0 100 0\n" + wall + "SCHNITT: \n1 100 0 0 0\n" + wall),
+         "cut 2: a wall already stands"},
+        {"profile with a corner",
+         tray(bottom + "SCHNITT: \n1 0 0 100 0\n1 0 0 0 20\n1 0 20 20 20\n"),
+         "cut 1: piece 2: meets"},
+    };
+    for (const auto &c : cases) {
+        describe(c.contour);
+        EXPECT_EQ(develop(), 2) << c.name;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << c.name << ": " << said;
+        EXPECT_FALSE(fs::exists(blankFolder() / "blech.dxf")) << c.name;
     }
 }
 

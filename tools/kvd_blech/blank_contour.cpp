@@ -22,12 +22,14 @@ public:
         }
         if (!readHeader(lines))
             return false;
+        if (contour.art == C_blank_contour::T_art::tray)
+            return readTray(lines);
         if (contour.art != C_blank_contour::T_art::strip)
             return true;
         if (contour.width == 0.0)
             return fail(2, "the width of a strip is not greater than 0");
         for (std::size_t n = 4; n < lines.size(); ++n)
-            if (!blankWords(lines[n]).empty() && !readPiece(lines[n], n + 1))
+            if (!blankWords(lines[n]).empty() && !readPiece(lines[n], n + 1, contour.pieces))
                 return false;
         return true;
     }
@@ -35,6 +37,30 @@ public:
 private:
     C_blank_contour &contour;
     std::string &error;
+    std::size_t piecesRead = 0;
+
+    // "FLAECHE: " and the area's pieces, then "SCHNITT: " before the pieces of each cut.
+    bool readTray(const std::vector<std::string_view> &lines)
+    {
+        std::vector<C_blank_piece> *section = nullptr;
+        for (std::size_t n = 4; n < lines.size(); ++n) {
+            const std::vector<std::string_view> words = blankWords(lines[n]);
+            if (words.empty())
+                continue;
+            if (words.size() == 1 && words[0] == "FLAECHE:" && section == nullptr) {
+                section = &contour.area;
+            } else if (words.size() == 1 && words[0] == "SCHNITT:" && section != nullptr) {
+                section = &contour.cuts.emplace_back();
+            } else if (section == nullptr) {
+                return fail(n + 1, "a tray begins with \"FLAECHE: \"");
+            } else if (!readPiece(lines[n], n + 1, *section)) {
+                return false;
+            }
+        }
+        if (section == nullptr)
+            return fail(lines.size(), "a tray has no \"FLAECHE: \"");
+        return true;
+    }
 
     bool fail(std::size_t lineNumber, const std::string &what)
     {
@@ -97,9 +123,9 @@ private:
     }
 
     // "1 x1 y1 x2 y2" for a line, "2" (clockwise) or "3" and "cx cy sx sy ex ey" for an arc.
-    bool readPiece(std::string_view line, std::size_t n)
+    bool readPiece(std::string_view line, std::size_t n, std::vector<C_blank_piece> &pieces)
     {
-        if (contour.pieces.size() >= mostBlankPieces)
+        if (piecesRead++ >= mostBlankPieces)
             return fail(n, "more than " + std::to_string(mostBlankPieces) + " pieces");
         const std::vector<std::string_view> words = blankWords(line);
         C_blank_piece piece;
@@ -127,7 +153,7 @@ private:
             points.insert(points.begin(), &piece.centre);
         for (std::size_t i = 0; i < points.size(); ++i)
             *points[i] = {numbers[2 * i], numbers[2 * i + 1]};
-        contour.pieces.push_back(piece);
+        pieces.push_back(piece);
         return true;
     }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -155,17 +156,15 @@ double C_bend_factors::factor(double r, double s) const
     return dinBendFactor(r, s);
 }
 
-bool developStrip(const C_blank_contour &contour, const C_bend_factors &factors,
-                  C_flat_blank &blank, std::string &error)
+namespace {
+
+// The developed length of a chain of legs and bends, and the distance of each bend's line (the
+// middle of its bend zone) from the chain's start.
+bool developChain(const std::vector<C_blank_piece> &pieces, const C_blank_contour &contour,
+                  const C_bend_factors &factors, C_flat_blank &blank, std::string &error)
 {
-    blank = {};
-    blank.width = contour.width;
-    if (contour.pieces.empty()) {
-        error = "the strip has no piece";
-        return false;
-    }
     std::vector<C_segment> segments;
-    if (!chainSegments(contour.pieces, segments, error))
+    if (!chainSegments(pieces, segments, error))
         return false;
     const double s = contour.thickness;
     // The drawn arc is the bend's outer face, or the sheet's middle.
@@ -185,6 +184,165 @@ bool developStrip(const C_blank_contour &contour, const C_bend_factors &factors,
         const double neutral = (r + factors.factor(r, s) * s / 2.0) * segment.turn;
         blank.bendLines.push_back(blank.length + neutral / 2.0);
         blank.length += neutral;
+    }
+    return true;
+}
+
+C_blank_piece linePiece(const C_blank_point &start, const C_blank_point &end)
+{
+    C_blank_piece piece;
+    piece.start = start;
+    piece.end = end;
+    return piece;
+}
+
+C_blank_point shifted(const C_blank_point &point, const C_blank_point &direction, double by)
+{
+    return {point.x + direction.x * by, point.y + direction.y * by};
+}
+
+// Twice the signed area of the closed chain: positive when it runs counter-clockwise. Each piece
+// adds its chord's part of the shoelace sum, an arc also the segment between chord and arc.
+double twiceSignedArea(const std::vector<C_blank_piece> &area)
+{
+    double sum = 0.0;
+    for (const C_blank_piece &piece : area) {
+        sum += piece.start.x * piece.end.y - piece.end.x * piece.start.y;
+        if (piece.kind == C_blank_piece::T_kind::line)
+            continue;
+        C_segment arc;
+        std::string ignored;
+        if (!arcSegment(piece, arc, ignored))
+            continue;
+        const double sweep =
+            piece.kind == C_blank_piece::T_kind::clockwiseArc ? -arc.turn : arc.turn;
+        sum += arc.radius * arc.radius * (sweep - std::sin(sweep));
+    }
+    return sum;
+}
+
+bool closedArea(const std::vector<C_blank_piece> &area, std::string &error)
+{
+    if (area.empty()) {
+        error = "the tray has no area";
+        return false;
+    }
+    for (std::size_t i = 0; i < area.size(); ++i) {
+        if (distance(area[i].end, area[(i + 1) % area.size()].start) > sameEnd) {
+            error = "the area is not closed: piece " + std::to_string(i + 1) +
+                    " does not end where the next piece starts";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool sameLine(const C_blank_piece &a, const C_blank_piece &b)
+{
+    return (distance(a.start, b.start) <= sameEnd && distance(a.end, b.end) <= sameEnd) ||
+           (distance(a.start, b.end) <= sameEnd && distance(a.end, b.start) <= sameEnd);
+}
+
+// The area edge that a cut's start piece lies on, or the reason why there is none.
+std::optional<std::size_t> cutEdge(const std::vector<C_blank_piece> &area,
+                                   const C_blank_piece &start, std::string &error)
+{
+    if (start.kind != C_blank_piece::T_kind::line) {
+        error = "its start piece is an arc; a wall stands on a line edge of the area";
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < area.size(); ++i)
+        if (area[i].kind == C_blank_piece::T_kind::line && sameLine(area[i], start))
+            return i;
+    error = "its start piece is no line edge of the area";
+    return std::nullopt;
+}
+
+// The flap of a wall of developed length and bend lines `wall` over the edge, which runs along
+// the area: its three outer sides in place of the edge, the edge and the wall's bends as bend
+// lines.
+void addFlap(const C_blank_piece &edge, bool counterClockwise, const C_flat_blank &wall,
+             C_blank_drawing &drawing)
+{
+    const double length = distance(edge.start, edge.end);
+    const double dx = (edge.end.x - edge.start.x) / length;
+    const double dy = (edge.end.y - edge.start.y) / length;
+    // Outward lies right of a counter-clockwise area's edges, left of a clockwise one's.
+    const C_blank_point outward =
+        counterClockwise ? C_blank_point{dy, -dx} : C_blank_point{-dy, dx};
+    const C_blank_point outerStart = shifted(edge.start, outward, wall.length);
+    const C_blank_point outerEnd = shifted(edge.end, outward, wall.length);
+    drawing.outline.push_back(linePiece(edge.start, outerStart));
+    drawing.outline.push_back(linePiece(outerStart, outerEnd));
+    drawing.outline.push_back(linePiece(outerEnd, edge.end));
+    drawing.bendLines.push_back(linePiece(edge.start, edge.end));
+    for (const double at : wall.bendLines)
+        drawing.bendLines.push_back(
+            linePiece(shifted(edge.start, outward, at), shifted(edge.end, outward, at)));
+}
+
+} // namespace
+
+bool developStrip(const C_blank_contour &contour, const C_bend_factors &factors,
+                  C_flat_blank &blank, std::string &error)
+{
+    blank = {};
+    blank.width = contour.width;
+    if (contour.pieces.empty()) {
+        error = "the strip has no piece";
+        return false;
+    }
+    return developChain(contour.pieces, contour, factors, blank, error);
+}
+
+C_blank_drawing stripDrawing(const C_flat_blank &blank)
+{
+    const double l = blank.length;
+    const double b = blank.width;
+    C_blank_drawing drawing;
+    drawing.outline = {linePiece({0, 0}, {l, 0}), linePiece({l, 0}, {l, b}),
+                       linePiece({l, b}, {0, b}), linePiece({0, b}, {0, 0})};
+    for (const double x : blank.bendLines)
+        drawing.bendLines.push_back(linePiece({x, 0}, {x, b}));
+    return drawing;
+}
+
+bool developTray(const C_blank_contour &contour, const C_bend_factors &factors,
+                 C_blank_drawing &drawing, std::string &error)
+{
+    drawing = {};
+    const std::vector<C_blank_piece> &area = contour.area;
+    if (!closedArea(area, error))
+        return false;
+    std::vector<std::optional<C_flat_blank>> walls(area.size());
+    for (std::size_t n = 0; n < contour.cuts.size(); ++n) {
+        const std::vector<C_blank_piece> &cut = contour.cuts[n];
+        const std::string which = "cut " + std::to_string(n + 1) + ": ";
+        if (cut.size() < 2) {
+            error = which + "a cut is its start piece and the wall's profile";
+            return false;
+        }
+        const std::optional<std::size_t> edge = cutEdge(area, cut.front(), error);
+        if (edge && walls[*edge])
+            error = "a wall already stands on its start piece's edge";
+        if (!edge || walls[*edge]) {
+            error = which + error;
+            return false;
+        }
+        C_flat_blank wall;
+        const std::vector<C_blank_piece> profile(cut.begin() + 1, cut.end());
+        if (!developChain(profile, contour, factors, wall, error)) {
+            error = which + error;
+            return false;
+        }
+        walls[*edge] = wall;
+    }
+    const bool counterClockwise = twiceSignedArea(area) > 0.0;
+    for (std::size_t i = 0; i < area.size(); ++i) {
+        if (walls[i])
+            addFlap(area[i], counterClockwise, *walls[i], drawing);
+        else
+            drawing.outline.push_back(area[i]);
     }
     return true;
 }

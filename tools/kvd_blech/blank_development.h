@@ -7,7 +7,8 @@
 #include <vector>
 
 // The flat blank of a bent strip: the length of the neutral fibre over the straight legs and the
-// bends, the sheet's width, and where each bend's line lies along the length.
+// bends, the sheet's width, and where each bend's line lies along the length. The flat blank of
+// a tray: the bottom with a flap of each wall's developed length on the edge it stands on.
 
 // The shop's own factors of the neutral fibre: within a range of the ratio r/s of inner bend
 // radius to thickness, the factor k of that range. Ratios outside every range take the factor of
@@ -52,3 +53,27 @@ struct C_flat_blank
 // there is no piece.
 bool developStrip(const C_blank_contour &contour, const C_bend_factors &factors,
                   C_flat_blank &blank, std::string &error);
+
+// A flat blank as it is drawn: the pieces of its outline and its bend lines.
+struct C_blank_drawing
+{
+    std::vector<C_blank_piece> outline;
+    std::vector<C_blank_piece> bendLines;
+};
+
+// The strip's blank drawn from the origin: the rectangle of length by width, and each bend's
+// line across the width.
+C_blank_drawing stripDrawing(const C_flat_blank &blank);
+
+// Develops the tray: the area is its bottom seen from above, a closed chain of lines and arcs,
+// each piece starting where the one before ends. A cut's first piece names the line edge of the
+// area that the wall stands on, its further pieces are the wall's profile in section from the
+// bottom's edge, developed as a strip (a first arc is the bend out of the bottom). The blank is
+// the bottom's outline where each edge with a wall is replaced by the three outer sides of its
+// flap, the rectangle of the edge's length extended outward by the wall's developed length; the
+// corners between flaps stay open. The edge and each bend of the wall become bend lines across
+// the flap. False, with the reason in the error text, for an area that is empty or not closed, a
+// cut without a profile or whose start piece is no line edge of the area, two walls on one edge,
+// or a profile that cannot be developed.
+bool developTray(const C_blank_contour &contour, const C_bend_factors &factors,
+                 C_blank_drawing &drawing, std::string &error);

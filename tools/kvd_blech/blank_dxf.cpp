@@ -2,7 +2,9 @@
 
 #include <dxflib/dl_dxf.h>
 
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -29,25 +31,44 @@ void writeTables(DL_Dxf &dxf, DL_WriterA &writer)
     writer.sectionEnd();
 }
 
-void writeEntities(DL_Dxf &dxf, DL_WriterA &writer, const C_flat_blank &blank)
+void writePiece(DL_Dxf &dxf, DL_WriterA &writer, const C_blank_piece &piece,
+                const DL_Attributes &attributes)
 {
-    const double l = blank.length;
-    const double b = blank.width;
+    if (piece.kind == C_blank_piece::T_kind::line) {
+        dxf.writeLine(writer,
+                      DL_LineData(piece.start.x, piece.start.y, 0, piece.end.x, piece.end.y, 0),
+                      attributes);
+        return;
+    }
+    // A DXF arc runs counter-clockwise from its first angle to its second, in degrees.
+    const bool clockwise = piece.kind == C_blank_piece::T_kind::clockwiseArc;
+    const C_blank_point &from = clockwise ? piece.end : piece.start;
+    const C_blank_point &to = clockwise ? piece.start : piece.end;
+    const auto degrees = [&](const C_blank_point &p) {
+        return std::atan2(p.y - piece.centre.y, p.x - piece.centre.x) * 180.0 / std::numbers::pi;
+    };
+    const double radius =
+        std::hypot(piece.start.x - piece.centre.x, piece.start.y - piece.centre.y);
+    dxf.writeArc(writer,
+                 DL_ArcData(piece.centre.x, piece.centre.y, 0, radius, degrees(from), degrees(to)),
+                 attributes);
+}
+
+void writeEntities(DL_Dxf &dxf, DL_WriterA &writer, const C_blank_drawing &drawing)
+{
     const DL_Attributes outline("0", 256, -1, "BYLAYER", 1.0);
     const DL_Attributes bend(bendLayer, 256, -1, "BYLAYER", 1.0);
     writer.sectionEntities();
-    dxf.writeLine(writer, DL_LineData(0, 0, 0, l, 0, 0), outline);
-    dxf.writeLine(writer, DL_LineData(l, 0, 0, l, b, 0), outline);
-    dxf.writeLine(writer, DL_LineData(l, b, 0, 0, b, 0), outline);
-    dxf.writeLine(writer, DL_LineData(0, b, 0, 0, 0, 0), outline);
-    for (const double x : blank.bendLines)
-        dxf.writeLine(writer, DL_LineData(x, 0, 0, x, b, 0), bend);
+    for (const C_blank_piece &piece : drawing.outline)
+        writePiece(dxf, writer, piece, outline);
+    for (const C_blank_piece &piece : drawing.bendLines)
+        writePiece(dxf, writer, piece, bend);
     writer.sectionEnd();
 }
 
 } // namespace
 
-bool writeBlankDxf(const C_flat_blank &blank, const char *target)
+bool writeBlankDxf(const C_blank_drawing &drawing, const char *target)
 {
     const std::string written = std::string(target) + ".neu";
     {
@@ -58,7 +79,7 @@ bool writeBlankDxf(const C_flat_blank &blank, const char *target)
         dxf.writeHeader(writer);
         writer.sectionEnd();
         writeTables(dxf, writer);
-        writeEntities(dxf, writer, blank);
+        writeEntities(dxf, writer, drawing);
         writer.dxfEOF();
         writer.close();
     }

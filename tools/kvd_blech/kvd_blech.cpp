@@ -1,12 +1,23 @@
-// kvd_blech: develops the bent sheet-metal strip described in "blech.kontur" of the user folder
-// "~blech" into its flat blank, written as the DXF drawing "blech.dxf" of the same folder. The
-// program starts it and reads the blank back; arguments are taken and have no effect. The factors
-// of the neutral fibre are those of DIN 6935 unless the table "kfaktor", in "~blech" or else in
-// "$lib/blech", gives a shop's own. Exit status 0 when the blank was written, 1 when the
-// description cannot be read, 2 when it is malformed or describes no strip that can be developed,
-// 3 when the DXF drawing cannot be written, 4 for a tray or correction blank, which is not
-// developed, and 5 for a malformed factor table. The program ends itself after a bound of
-// processor time.
+// kvd_blech: develops the bent sheet-metal strip or tray described in "blech.kontur" of the user
+// folder "~blech" into its flat blank, written as the DXF drawing "blech.dxf" of the same folder.
+// The program starts it and reads the blank back; arguments are taken and have no effect. The
+// factors of the neutral fibre are those of DIN 6935 unless the table "kfaktor", in "~blech" or
+// else in "$lib/blech", gives a shop's own.
+//
+// A tray ("ART: WANNE") is its bottom seen from above, the closed chain after "FLAECHE: ", and
+// its walls: each "SCHNITT: " begins a cut, whose first piece is the line edge of the bottom that
+// the wall stands on (in either direction) and whose further pieces are the wall's profile in
+// section, beginning at the bottom's edge. The profile is developed as a strip: a first arc is
+// the bend out of the bottom and counts with its neutral fibre, a first line folds sharply at
+// the edge. The blank is the bottom with, on each edge with a wall, a flap of the edge's length
+// reaching outward by the wall's developed length; the corners between the flaps stay open, as a
+// folded tray needs. The edge and the wall's further bends are bend lines across the flap. Edges
+// without a wall, lines or arcs, stay as they are; a tray without cuts is its bottom.
+//
+// Exit status 0 when the blank was written, 1 when the description cannot be read, 2 when it is
+// malformed or describes no strip or tray that can be developed, 3 when the DXF drawing cannot be
+// written, 4 for a correction blank, which is not developed, and 5 for a malformed factor table.
+// The program ends itself after a bound of processor time.
 
 #include "blank_contour.h"
 #include "blank_development.h"
@@ -52,6 +63,19 @@ bool readFactors(C_bend_factors &factors)
     return false;
 }
 
+// The blank of a strip or a tray, drawn.
+bool develop(const C_blank_contour &contour, const C_bend_factors &factors,
+             C_blank_drawing &drawing, std::string &error)
+{
+    if (contour.art == C_blank_contour::T_art::tray)
+        return developTray(contour, factors, drawing, error);
+    C_flat_blank blank;
+    if (!developStrip(contour, factors, blank, error))
+        return false;
+    drawing = stripDrawing(blank);
+    return true;
+}
+
 } // namespace
 
 int main()
@@ -70,23 +94,22 @@ int main()
         std::fprintf(stderr, "kvd_blech: %s: %s\n", description.c_str(), error.c_str());
         return 2;
     }
-    if (contour.art != C_blank_contour::T_art::strip) {
+    if (contour.art == C_blank_contour::T_art::correction) {
         std::fprintf(stderr,
-                     "kvd_blech: %s: only a strip (\"ART: STREIFEN\") is developed; trays and "
-                     "corrections are not\n",
+                     "kvd_blech: %s: strips and trays are developed; corrections are not\n",
                      description.c_str());
         return 4;
     }
     C_bend_factors factors;
     if (!readFactors(factors))
         return 5;
-    C_flat_blank blank;
-    if (!developStrip(contour, factors, blank, error)) {
+    C_blank_drawing drawing;
+    if (!develop(contour, factors, drawing, error)) {
         std::fprintf(stderr, "kvd_blech: %s: %s\n", description.c_str(), error.c_str());
         return 2;
     }
     const std::string result = folder + "/blech.dxf";
-    if (!writeBlankDxf(blank, result.c_str())) {
+    if (!writeBlankDxf(drawing, result.c_str())) {
         std::fprintf(stderr, "kvd_blech: cannot write %s\n", result.c_str());
         return 3;
     }
