@@ -190,25 +190,34 @@ std::vector<std::string> drawn(const std::vector<C_blank_piece> &pieces)
     return rows;
 }
 
-C_blank_drawing developedTray(const std::string &text)
+// A description, the outline and the bend lines that its development draws.
+struct C_drawing_case
 {
-    C_blank_contour contour;
-    std::string error;
-    EXPECT_TRUE(readBlankContour(text, contour, error)) << error;
-    C_blank_drawing drawing;
-    EXPECT_TRUE(developTray(contour, {}, drawing, error)) << error;
-    return drawing;
+    const char *name;
+    std::string contour;
+    std::vector<std::string> outline;
+    std::vector<std::string> bendLines;
+};
+
+using T_develop = bool (*)(const C_blank_contour &, const C_bend_factors &, C_blank_drawing &,
+                           std::string &);
+
+void expectDrawings(const std::vector<C_drawing_case> &cases, T_develop develop)
+{
+    for (const C_drawing_case &c : cases) {
+        C_blank_contour contour;
+        std::string error;
+        ASSERT_TRUE(readBlankContour(c.contour, contour, error)) << c.name << error;
+        C_blank_drawing drawing;
+        ASSERT_TRUE(develop(contour, {}, drawing, error)) << c.name << error;
+        EXPECT_EQ(drawn(drawing.outline), c.outline) << c.name;
+        EXPECT_EQ(drawn(drawing.bendLines), c.bendLines) << c.name;
+    }
 }
 
 TEST(TrayDevelopment, EachWallIsAFlapOfItsDevelopedLengthOutwardOfItsEdge)
 {
-    const struct
-    {
-        const char *name;
-        std::string contour;
-        std::vector<std::string> outline;
-        std::vector<std::string> bendLines;
-    } cases[] = {
+    const std::vector<C_drawing_case> cases = {
         {"four walls", fourWalls, fourWallsOutline, fourWallsBends},
         // The bottom drawn clockwise, walls on two edges: on the top edge (named against the
         // area's direction) a leg of 20 folded sharply at the edge, on the bottom edge the wall
@@ -231,11 +240,57 @@ TEST(TrayDevelopment, EachWallIsAFlapOfItsDevelopedLengthOutwardOfItsEdge)
          {"line 0 0 100 0", "line 100 0 100 60", "line 100 60 0 60", "line 0 60 0 0"},
          {}},
     };
-    for (const auto &c : cases) {
-        const C_blank_drawing drawing = developedTray(c.contour);
-        EXPECT_EQ(drawn(drawing.outline), c.outline) << c.name;
-        EXPECT_EQ(drawn(drawing.bendLines), c.bendLines) << c.name;
-    }
+    expectDrawings(cases, developTray);
+}
+
+// The header of a correction description, thickness 2, measured on the sheet's middle.
+std::string correction(const std::string &sections)
+{
+    return "DICKE: 2.000000\nBREITE: 0.000000\nMASS: NEUTRAL\nART: KORREKTUR\n" + sections;
+}
+
+// A U profile of the sheet's middle: legs of 20, 10 and 20 between quarter bends of middle radius
+// 3, drawn 20 + 3 pi / 2 + 10 + 3 pi / 2 + 20 = 59.424777961 long. Each bend's neutral fibre is
+// 1.325 pi = 4.162610266 (inner radius 2, k = 0.65), its drawn arc 1.5 pi = 4.712388980, its
+// correction D = -0.549778714. The bends' middles lie at d1 = 20 + 0.75 pi = 22.356194490 and
+// d2 = 20 + 1.5 pi + 10 + 0.75 pi = 37.068583470 from the start.
+const std::string uProfile =
+    "SCHNITT: \n1 0 0 20 0\n3 20 3 20 0 23 3\n1 23 3 23 13\n3 20 13 23 13 20 16\n1 20 16 0 16\n";
+// Its pattern drawn from (10, 5), 20 high, with a line from before the first bend to between the
+// bends.
+const std::string uPattern = "START: 10.000000 5.000000\nFLAECHE: \n1 10 5 69.424778 5\n"
+                             "1 69.424778 5 69.424778 25\n1 69.424778 25 10 25\n1 10 25 10 5\n"
+                             "1 30 10 45 10\n" + uProfile;
+// Corrected, the pattern is 10 + 58.325220532 long (the strip's blank of the U); the line's end
+// between the bends moves by D. The bend lines lie at 10 + d1 + D / 2 = 32.081305133 and
+// 10 + d2 + 1.5 D = 46.243915399, the strip's bend lines from 10.
+const std::vector<std::string> uCorrected = {
+    "line 10 5 68.3252 5", "line 68.3252 5 68.3252 25", "line 68.3252 25 10 25",
+    "line 10 25 10 5", "line 30 10 44.4502 10", "line 32.0813 5 32.0813 25",
+    "line 46.2439 5 46.2439 25"};
+
+TEST(CorrectionDevelopment, EachBendMovesWhatLiesBeyondItByItsCorrection)
+{
+    const std::vector<C_drawing_case> cases = {
+        {"U", correction(uPattern),
+         std::vector<std::string>(uCorrected.begin(), uCorrected.begin() + 5),
+         {"line 32.0813 5 32.0813 25", "line 46.2439 5 46.2439 25"}},
+        // An L of legs 20 and 20 and one bend, drawn 44.712388980 long from the origin and 30
+        // high, with a half circle beyond the bend that moves whole by D = -0.549778714 and,
+        // reaching y = 35, sets the bend line's top. Corrected, the pattern is 44.162610266 long,
+        // the strip's blank; the bend line lies at 22.356194490 + D / 2 = 22.081305133.
+        {"L",
+         correction("START: 0 0\nFLAECHE: \n1 0 0 44.712389 0\n1 44.712389 0 44.712389 30\n"
+                    "1 44.712389 30 0 30\n1 0 30 0 0\n3 35 30 40 30 30 30\n"
+                    "SCHNITT: \n1 0 0 20 0\n3 20 3 20 0 23 3\n1 23 3 23 23\n"),
+         {"line 0 0 44.1626 0", "line 44.1626 0 44.1626 30", "line 44.1626 30 0 30",
+          "line 0 30 0 0", "arc ccw 34.4502 30 39.4502 30 29.4502 30"},
+         {"line 22.0813 0 22.0813 35"}},
+        // A profile without bends leaves the pattern as it is.
+        {"straight", correction("START: 0 0\nFLAECHE: \n1 0 0 10 0\nSCHNITT: \n1 0 0 10 0\n"),
+         {"line 0 0 10 0"}, {}},
+    };
+    expectDrawings(cases, developCorrection);
 }
 
 // The program run as the program runs it: "~blech/blech.kontur" in, "~blech/blech.dxf" out.
@@ -318,6 +373,14 @@ TEST_F(KvdBlechTest, TheTraysBlankArrivesWithItsFlapsAndBendLines)
     EXPECT_EQ(settings().getLayerTable().getName(attributes.layer), C_string("BIEGELINIEN"));
 }
 
+TEST_F(KvdBlechTest, TheCorrectedPatternArrivesWithItsBendLines)
+{
+    describe(correction(uPattern));
+    ASSERT_EQ(develop(), 0) << said;
+    importBlank();
+    EXPECT_EQ(shapes(), uCorrected);
+}
+
 TEST_F(KvdBlechTest, TheShopsTableInTheInstallationChangesTheBlank)
 {
     fs::create_directories(root / "lib" / "blech");
@@ -354,8 +417,9 @@ TEST_F(KvdBlechTest, WhatCannotBeDevelopedIsRefusedWithItsReason)
         {"unknown measure", strip("AUSSEN", u), 2, "line 3"},
         {"tray without area", "DICKE: 2\nBREITE: 0\nMASS: NEUTRAL\nART: WANNE\nFLAECHE: \n", 2,
          "the tray has no area"},
-        {"correction", "DICKE: 2\nBREITE: 0\nMASS: NEUTRAL\nART: KORREKTUR\nSTART: 0 0\n", 4,
-         "corrections are not"},
+        {"correction without pattern",
+         "DICKE: 2\nBREITE: 0\nMASS: NEUTRAL\nART: KORREKTUR\nSTART: 0 0\n", 2,
+         "line 5: no \"FLAECHE: \""},
         {"unknown piece", strip("MAXIMAL", "4 0 0 1 1\n"), 2, "line 5: a piece is"},
         {"short line", strip("MAXIMAL", "1 0 0 1\n"), 2, "line 5: the piece needs 4"},
         {"word for a number", strip("MAXIMAL", "1 0 0 1 x\n"), 2, "\"x\" is no coordinate"},
@@ -384,9 +448,11 @@ TEST_F(KvdBlechTest, WhatCannotBeDevelopedIsRefusedWithItsReason)
     }
 }
 
-TEST_F(KvdBlechTest, ATrayThatCannotBeDevelopedIsRefusedWithItsReason)
+// A tray or a correction the program cannot develop is refused with the reason, no blank.
+TEST_F(KvdBlechTest, ATrayOrACorrectionThatCannotBeDevelopedIsRefusedWithItsReason)
 {
     const std::string halfDisc = "FLAECHE: \n1 0 0 10 0\n3 5 0 10 0 0 0\n";
+    const std::string pattern = "FLAECHE: \n1 0 0 10 0\n";
     const struct
     {
         const char *name;
@@ -401,13 +467,27 @@ TEST_F(KvdBlechTest, ATrayThatCannotBeDevelopedIsRefusedWithItsReason)
          "cut 1: its start piece is no line edge"},
         {"wall on an arc edge", tray(halfDisc + "SCHNITT: \n3 5 0 10 0 0 0\n1 0 0 0 20\n"),
          "cut 1: its start piece is an arc"},
-        {"no profile", tray(bottom + "SCHNITT: \n1 0 0 100 0\n"), "cut 1: a cut is its start"},
+        {"cut without profile", tray(bottom + "SCHNITT: \n1 0 0 100 0\n"),
+         "cut 1: a cut is its start"},
         {"two walls on one edge",
          tray(bottom + "SCHNITT: \n1 0 0 100 0\n" + wall + "SCHNITT: \n1 100 0 0 0\n" + wall),
          "cut 2: a wall already stands"},
         {"profile with a corner",
          tray(bottom + "SCHNITT: \n1 0 0 100 0\n1 0 0 0 20\n1 0 20 20 20\n"),
          "cut 1: piece 2: meets"},
+        {"no start", correction(pattern + uProfile), "line 5: a correction has no \"START: x y\""},
+        {"start without y", correction("START: 1\n" + pattern + uProfile), "no \"START: x y\""},
+        {"start not finite", correction("START: nan 0\n" + pattern + uProfile),
+         "no \"START: x y\""},
+        {"empty profile", correction("START: 0 0\n" + pattern + "SCHNITT: \n"),
+         "the correction has no profile"},
+        {"no profile line", correction("START: 0 0\n" + pattern), "has no profile"},
+        {"empty pattern", correction("START: 0 0\nFLAECHE: \n" + uProfile), "has no pattern"},
+        {"two profiles", correction("START: 0 0\n" + pattern + uProfile + "SCHNITT: \n"),
+         "one \"SCHNITT: \""},
+        {"profile with a gap",
+         correction("START: 0 0\n" + pattern + "SCHNITT: \n1 0 0 10 0\n1 11 0 20 0\n"),
+         "piece 2: does not start"},
     };
     for (const auto &c : cases) {
         describe(c.contour);

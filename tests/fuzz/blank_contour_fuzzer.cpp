@@ -1,7 +1,7 @@
-// The description of a bent strip or tray, "blech.kontur", read and developed by kvd_blech, and
-// the same bytes read as a shop's table of bend factors: any text is refused or gives a strip's
-// blank of a finite length whose bend lines lie on it, or a tray's blank of finite points, and a
-// table gives factors within 0 and 1.
+// The description of a bent strip, tray or correction, "blech.kontur", read and developed by
+// kvd_blech, and the same bytes read as a shop's table of bend factors: any text is refused or
+// gives a strip's blank of a finite length whose bend lines lie on it, or a tray's or
+// correction's blank of finite points, and a table gives factors within 0 and 1.
 
 #include "blank_contour.h"
 #include "blank_development.h"
@@ -26,7 +26,7 @@ void checkBlank(const C_flat_blank &blank, const C_blank_contour &contour)
             fuzz::finding("a bend line off the blank");
 }
 
-void checkTray(const C_blank_drawing &drawing, const C_blank_contour &contour)
+void checkDrawing(const C_blank_drawing &drawing, const C_blank_contour &contour)
 {
     if (drawing.outline.size() > 3 * contour.area.size())
         fuzz::finding("more outline pieces than the bottom and its flaps");
@@ -34,7 +34,7 @@ void checkTray(const C_blank_drawing &drawing, const C_blank_contour &contour)
         for (const C_blank_piece &p : *pieces)
             for (const double v : {p.centre.x, p.centre.y, p.start.x, p.start.y, p.end.x, p.end.y})
                 if (!std::isfinite(v))
-                    fuzz::finding("a tray's blank with a point that is not finite");
+                    fuzz::finding("a blank with a point that is not finite");
 }
 
 void checkFactors(const C_bend_factors &factors)
@@ -58,10 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     C_blank_contour contour;
     if (!readBlankContour(text, contour, error))
         return 0;
+    C_blank_drawing drawing;
     if (contour.art == C_blank_contour::T_art::tray) {
-        C_blank_drawing drawing;
         if (developTray(contour, factors, drawing, error))
-            checkTray(drawing, contour);
+            checkDrawing(drawing, contour);
+        return 0;
+    }
+    if (contour.art == C_blank_contour::T_art::correction) {
+        if (developCorrection(contour, factors, drawing, error))
+            checkDrawing(drawing, contour);
         return 0;
     }
     C_flat_blank blank;

@@ -22,10 +22,8 @@ public:
         }
         if (!readHeader(lines))
             return false;
-        if (contour.art == C_blank_contour::T_art::tray)
-            return readTray(lines);
         if (contour.art != C_blank_contour::T_art::strip)
-            return true;
+            return readSections(lines);
         if (contour.width == 0.0)
             return fail(2, "the width of a strip is not greater than 0");
         for (std::size_t n = 4; n < lines.size(); ++n)
@@ -39,26 +37,52 @@ private:
     std::string &error;
     std::size_t piecesRead = 0;
 
-    // "FLAECHE: " and the area's pieces, then "SCHNITT: " before the pieces of each cut.
-    bool readTray(const std::vector<std::string_view> &lines)
+    // "FLAECHE: " and the area's pieces, then "SCHNITT: " before the pieces of each cut of a tray
+    // or before a correction's profile; a correction first has "START: x y".
+    bool readSections(const std::vector<std::string_view> &lines)
     {
+        const bool correction = contour.art == C_blank_contour::T_art::correction;
+        std::size_t n = 4;
+        if (correction && !readStart(lines, n))
+            return false;
         std::vector<C_blank_piece> *section = nullptr;
-        for (std::size_t n = 4; n < lines.size(); ++n) {
+        for (; n < lines.size(); ++n) {
             const std::vector<std::string_view> words = blankWords(lines[n]);
             if (words.empty())
                 continue;
+            const bool cutLine = words.size() == 1 && words[0] == "SCHNITT:";
             if (words.size() == 1 && words[0] == "FLAECHE:" && section == nullptr) {
                 section = &contour.area;
-            } else if (words.size() == 1 && words[0] == "SCHNITT:" && section != nullptr) {
+            } else if (cutLine && correction && section == &contour.area) {
+                section = &contour.pieces;
+            } else if (cutLine && !correction && section != nullptr) {
                 section = &contour.cuts.emplace_back();
-            } else if (section == nullptr) {
-                return fail(n + 1, "a tray begins with \"FLAECHE: \"");
+            } else if (section == nullptr || cutLine) {
+                return fail(n + 1, correction ? "a correction has \"START: x y\", \"FLAECHE: \" "
+                                                "and one \"SCHNITT: \""
+                                              : "a tray begins with \"FLAECHE: \"");
             } else if (!readPiece(lines[n], n + 1, *section)) {
                 return false;
             }
         }
         if (section == nullptr)
-            return fail(lines.size(), "a tray has no \"FLAECHE: \"");
+            return fail(lines.size(), "no \"FLAECHE: \"");
+        return true;
+    }
+
+    // "START: x y" on the first line that is not empty; n moves past it.
+    bool readStart(const std::vector<std::string_view> &lines, std::size_t &n)
+    {
+        while (n < lines.size() && blankWords(lines[n]).empty())
+            ++n;
+        const std::vector<std::string_view> words =
+            n < lines.size() ? blankWords(lines[n]) : std::vector<std::string_view>();
+        const auto x = words.size() == 3 ? blankNumber(words[1]) : std::nullopt;
+        const auto y = words.size() == 3 ? blankNumber(words[2]) : std::nullopt;
+        if (words.empty() || words[0] != "START:" || !x || !y)
+            return fail(std::min(n + 1, lines.size()), "a correction has no \"START: x y\"");
+        contour.start = {*x, *y};
+        ++n;
         return true;
     }
 

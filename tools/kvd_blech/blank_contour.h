@@ -8,7 +8,8 @@
 // The description of a bent sheet-metal part that the program writes as "blech.kontur": the
 // sheet's thickness and width, how the drawn profile is measured, the kind of blank and its
 // pieces: the profile of a strip in the order of the chain; the bottom area of a tray and its
-// cuts, each the start piece on an edge of the area followed by the wall's profile.
+// cuts, each the start piece on an edge of the area followed by the wall's profile; the flat
+// pattern of a correction, its start point and the bent profile.
 
 struct C_blank_point
 {
@@ -34,11 +35,14 @@ struct C_blank_contour
     // "MASS: MAXIMAL": the drawn arcs are the outer faces of the bends; else the sheet's middle.
     bool outerFaces = false;
     T_art art = T_art::strip;
-    // The pieces of a strip.
+    // The pieces of a strip, or of a correction's profile (after its "SCHNITT: ").
     std::vector<C_blank_piece> pieces;
-    // A tray: the pieces after "FLAECHE: ", and after each "SCHNITT: " the pieces of one cut.
+    // The pieces after "FLAECHE: ": a tray's bottom, a correction's flat pattern.
     std::vector<C_blank_piece> area;
+    // A tray: after each "SCHNITT: " the pieces of one cut.
     std::vector<std::vector<C_blank_piece>> cuts;
+    // A correction: where its pattern starts, from "START: x y".
+    C_blank_point start;
 };
 
 // Coordinates, thickness and width beyond this are refused: no part is that large, and the
@@ -50,8 +54,9 @@ inline constexpr std::size_t mostBlankPieces = 10000;
 // Reads the text of a description file into the contour. False, with the reason (the line
 // number and what is wrong) in the error text, for a malformed header or piece line, a number
 // that is not finite or beyond the bound, a thickness that is not positive, a width that is not
-// positive for a strip (the other kinds have none), a tray without its "FLAECHE: " line or with
-// a piece before it, or too many pieces. A correction's sections are not read.
+// positive for a strip (the other kinds have none), a tray or correction without its
+// "FLAECHE: " line or with a piece before it, a correction without "START: x y" before it or
+// with a second "SCHNITT: ", or too many pieces.
 bool readBlankContour(std::string_view text, C_blank_contour &contour, std::string &error);
 
 // The pieces of the program's text files, shared with the table of bend factors: the lines of a

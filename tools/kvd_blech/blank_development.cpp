@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -158,6 +159,23 @@ double C_bend_factors::factor(double r, double s) const
 
 namespace {
 
+// The length of the neutral fibre of the bend, the chain's piece i; nothing, with the reason in
+// the error text, when its radius is less than the sheet allows.
+std::optional<double> bendNeutral(const C_segment &bend, std::size_t i,
+                                  const C_blank_contour &contour, const C_bend_factors &factors,
+                                  std::string &error)
+{
+    const double s = contour.thickness;
+    // The drawn arc is the bend's outer face, or the sheet's middle.
+    const double r = bend.radius - (contour.outerFaces ? s : s / 2.0);
+    if (r < 0.0) {
+        error = "piece " + std::to_string(i + 1) + ": the bend's radius is less than the " +
+                (contour.outerFaces ? "thickness" : "half thickness");
+        return std::nullopt;
+    }
+    return (r + factors.factor(r, s) * s / 2.0) * bend.turn;
+}
+
 // The developed length of a chain of legs and bends, and the distance of each bend's line (the
 // middle of its bend zone) from the chain's start.
 bool developChain(const std::vector<C_blank_piece> &pieces, const C_blank_contour &contour,
@@ -166,24 +184,17 @@ bool developChain(const std::vector<C_blank_piece> &pieces, const C_blank_contou
     std::vector<C_segment> segments;
     if (!chainSegments(pieces, segments, error))
         return false;
-    const double s = contour.thickness;
-    // The drawn arc is the bend's outer face, or the sheet's middle.
-    const double drawnOffset = contour.outerFaces ? s : s / 2.0;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const C_segment &segment = segments[i];
         if (!segment.bend) {
             blank.length += segment.length;
             continue;
         }
-        const double r = segment.radius - drawnOffset;
-        if (r < 0.0) {
-            error = "piece " + std::to_string(i + 1) + ": the bend's radius is less than the " +
-                    (contour.outerFaces ? "thickness" : "half thickness");
+        const std::optional<double> neutral = bendNeutral(segment, i, contour, factors, error);
+        if (!neutral)
             return false;
-        }
-        const double neutral = (r + factors.factor(r, s) * s / 2.0) * segment.turn;
-        blank.bendLines.push_back(blank.length + neutral / 2.0);
-        blank.length += neutral;
+        blank.bendLines.push_back(blank.length + *neutral / 2.0);
+        blank.length += *neutral;
     }
     return true;
 }
@@ -281,6 +292,77 @@ void addFlap(const C_blank_piece &edge, bool counterClockwise, const C_flat_blan
             linePiece(shifted(edge.start, outward, at), shifted(edge.end, outward, at)));
 }
 
+// A bend of a correction's profile: where the middle of its arc lies, drawn, from the pattern's
+// start, and by how much the developed bend is longer than the drawn arc.
+struct C_bend_correction
+{
+    double drawnMiddle = 0.0;
+    double correction = 0.0;
+};
+
+bool bendCorrections(const C_blank_contour &contour, const C_bend_factors &factors,
+                     std::vector<C_bend_correction> &bends, std::string &error)
+{
+    std::vector<C_segment> segments;
+    if (!chainSegments(contour.pieces, segments, error))
+        return false;
+    double drawn = 0.0;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const C_segment &segment = segments[i];
+        if (!segment.bend) {
+            drawn += segment.length;
+            continue;
+        }
+        const std::optional<double> neutral = bendNeutral(segment, i, contour, factors, error);
+        if (!neutral)
+            return false;
+        const double arc = segment.radius * segment.turn;
+        bends.push_back({drawn + arc / 2.0, *neutral - arc});
+        drawn += arc;
+    }
+    return true;
+}
+
+// How far a point of the pattern at x moves: the corrections of the bends it lies beyond.
+double correctionAt(double x, double startX, const std::vector<C_bend_correction> &bends)
+{
+    double shift = 0.0;
+    for (const C_bend_correction &bend : bends)
+        if (x > startX + bend.drawnMiddle)
+            shift += bend.correction;
+    return shift;
+}
+
+// The lowest and highest y of the pieces: their ends, and where an arc passes the top or the
+// bottom of its circle.
+std::pair<double, double> heightOf(const std::vector<C_blank_piece> &pieces)
+{
+    double low = pieces.front().start.y;
+    double high = low;
+    const auto take = [&](double y) {
+        low = std::min(low, y);
+        high = std::max(high, y);
+    };
+    for (const C_blank_piece &piece : pieces) {
+        take(piece.start.y);
+        take(piece.end.y);
+        C_segment arc;
+        std::string ignored;
+        if (piece.kind == C_blank_piece::T_kind::line || !arcSegment(piece, arc, ignored))
+            continue;
+        const bool clockwise = piece.kind == C_blank_piece::T_kind::clockwiseArc;
+        const double from = angleOf(piece.centre, clockwise ? piece.end : piece.start);
+        for (const double at : {std::numbers::pi / 2.0, -std::numbers::pi / 2.0}) {
+            double past = std::fmod(at - from, 2.0 * std::numbers::pi);
+            if (past < 0.0)
+                past += 2.0 * std::numbers::pi;
+            if (past <= arc.turn)
+                take(piece.centre.y + (at > 0.0 ? arc.radius : -arc.radius));
+        }
+    }
+    return {low, high};
+}
+
 } // namespace
 
 bool developStrip(const C_blank_contour &contour, const C_bend_factors &factors,
@@ -343,6 +425,44 @@ bool developTray(const C_blank_contour &contour, const C_bend_factors &factors,
             addFlap(area[i], counterClockwise, *walls[i], drawing);
         else
             drawing.outline.push_back(area[i]);
+    }
+    return true;
+}
+
+bool developCorrection(const C_blank_contour &contour, const C_bend_factors &factors,
+                       C_blank_drawing &drawing, std::string &error)
+{
+    drawing = {};
+    if (contour.area.empty()) {
+        error = "the correction has no pattern";
+        return false;
+    }
+    if (contour.pieces.empty()) {
+        error = "the correction has no profile";
+        return false;
+    }
+    std::vector<C_bend_correction> bends;
+    if (!bendCorrections(contour, factors, bends, error))
+        return false;
+    const double startX = contour.start.x;
+    for (C_blank_piece piece : contour.area) {
+        if (piece.kind == C_blank_piece::T_kind::line) {
+            piece.start.x += correctionAt(piece.start.x, startX, bends);
+            piece.end.x += correctionAt(piece.end.x, startX, bends);
+        } else {
+            const double shift = correctionAt(piece.centre.x, startX, bends);
+            piece.centre.x += shift;
+            piece.start.x += shift;
+            piece.end.x += shift;
+        }
+        drawing.outline.push_back(piece);
+    }
+    const auto [low, high] = heightOf(drawing.outline);
+    double before = 0.0;
+    for (const C_bend_correction &bend : bends) {
+        const double x = startX + bend.drawnMiddle + before + bend.correction / 2.0;
+        drawing.bendLines.push_back(linePiece({x, low}, {x, high}));
+        before += bend.correction;
     }
     return true;
 }

@@ -8,7 +8,9 @@
 
 // The flat blank of a bent strip: the length of the neutral fibre over the straight legs and the
 // bends, the sheet's width, and where each bend's line lies along the length. The flat blank of
-// a tray: the bottom with a flap of each wall's developed length on the edge it stands on.
+// a tray: the bottom with a flap of each wall's developed length on the edge it stands on. The
+// corrected flat pattern of a correction: each bend drawn at its arc's length made as long as
+// it develops.
 
 // The shop's own factors of the neutral fibre: within a range of the ratio r/s of inner bend
 // radius to thickness, the factor k of that range. Ratios outside every range take the factor of
@@ -77,3 +79,14 @@ C_blank_drawing stripDrawing(const C_flat_blank &blank);
 // or a profile that cannot be developed.
 bool developTray(const C_blank_contour &contour, const C_bend_factors &factors,
                  C_blank_drawing &drawing, std::string &error);
+
+// Corrects a flat pattern drawn by hand: it was drawn unfolded from the start point towards +x
+// with every piece of the profile (the contour's pieces, one chain) at its drawn length. Bend i
+// lies at the drawn distance d_i from the start, to the middle of its arc; its correction D_i is
+// its neutral fibre less its drawn arc length. Each point of the pattern beyond start.x + d_i
+// moves along x by D_i, added up over the bends it lies beyond: a line moves its ends, an arc
+// moves whole by the shift of its centre. A bend line, at the middle of each corrected bend zone,
+// spans the height of the corrected pattern. False, with the reason in the error text, for a
+// pattern or profile without pieces, or a profile that cannot be developed.
+bool developCorrection(const C_blank_contour &contour, const C_bend_factors &factors,
+                       C_blank_drawing &drawing, std::string &error);

@@ -1,8 +1,8 @@
-// kvd_blech: develops the bent sheet-metal strip or tray described in "blech.kontur" of the user
-// folder "~blech" into its flat blank, written as the DXF drawing "blech.dxf" of the same folder.
-// The program starts it and reads the blank back; arguments are taken and have no effect. The
-// factors of the neutral fibre are those of DIN 6935 unless the table "kfaktor", in "~blech" or
-// else in "$lib/blech", gives a shop's own.
+// kvd_blech: develops the bent sheet-metal strip, tray or correction described in "blech.kontur"
+// of the user folder "~blech" into its flat blank, written as the DXF drawing "blech.dxf" of the
+// same folder. The program starts it and reads the blank back; arguments are taken and have no
+// effect. The factors of the neutral fibre are those of DIN 6935 unless the table "kfaktor", in
+// "~blech" or else in "$lib/blech", gives a shop's own.
 //
 // A tray ("ART: WANNE") is its bottom seen from above, the closed chain after "FLAECHE: ", and
 // its walls: each "SCHNITT: " begins a cut, whose first piece is the line edge of the bottom that
@@ -14,10 +14,19 @@
 // folded tray needs. The edge and the wall's further bends are bend lines across the flap. Edges
 // without a wall, lines or arcs, stay as they are; a tray without cuts is its bottom.
 //
+// A correction ("ART: KORREKTUR") corrects a flat pattern drawn by hand, the lines and arcs after
+// "FLAECHE: ": it was drawn unfolded from "START: x y" towards +x with every piece of the bent
+// profile after "SCHNITT: " at its drawn length. Each bend lies at its drawn distance d_i from the
+// start, to the middle of its arc, and is corrected by D_i, its neutral fibre less its drawn arc
+// length. Every point of the pattern beyond start x + d_i moves along x by the sum of the D_i of
+// the bends it lies beyond; a line moves its ends, an arc moves whole with its centre. The blank
+// is the corrected pattern with a bend line in the middle of each corrected bend zone over the
+// pattern's height.
+//
 // Exit status 0 when the blank was written, 1 when the description cannot be read, 2 when it is
-// malformed or describes no strip or tray that can be developed, 3 when the DXF drawing cannot be
-// written, 4 for a correction blank, which is not developed, and 5 for a malformed factor table.
-// The program ends itself after a bound of processor time.
+// malformed or describes no blank that can be developed, 3 when the DXF drawing cannot be
+// written, and 5 for a malformed factor table. The program ends itself after a bound of
+// processor time.
 
 #include "blank_contour.h"
 #include "blank_development.h"
@@ -63,12 +72,14 @@ bool readFactors(C_bend_factors &factors)
     return false;
 }
 
-// The blank of a strip or a tray, drawn.
+// The blank of a strip, a tray or a correction, drawn.
 bool develop(const C_blank_contour &contour, const C_bend_factors &factors,
              C_blank_drawing &drawing, std::string &error)
 {
     if (contour.art == C_blank_contour::T_art::tray)
         return developTray(contour, factors, drawing, error);
+    if (contour.art == C_blank_contour::T_art::correction)
+        return developCorrection(contour, factors, drawing, error);
     C_flat_blank blank;
     if (!developStrip(contour, factors, blank, error))
         return false;
@@ -93,12 +104,6 @@ int main()
     if (!readBlankContour(*text, contour, error)) {
         std::fprintf(stderr, "kvd_blech: %s: %s\n", description.c_str(), error.c_str());
         return 2;
-    }
-    if (contour.art == C_blank_contour::T_art::correction) {
-        std::fprintf(stderr,
-                     "kvd_blech: %s: strips and trays are developed; corrections are not\n",
-                     description.c_str());
-        return 4;
     }
     C_bend_factors factors;
     if (!readFactors(factors))
