@@ -461,6 +461,10 @@ TEST_F(KvdBlechTest, ATrayOrACorrectionThatCannotBeDevelopedIsRefusedWithItsReas
     } cases[] = {
         {"open area", tray("FLAECHE: \n1 0 0 100 0\n1 100 0 100 60\n1 100 60 0 60\n"),
          "the area is not closed: piece 3"},
+        {"edge without length",
+         tray("FLAECHE: \n1 0 0 100 0\n1 100 0 100 0\n1 100 0 0 60\n1 0 60 0 0\n"
+              "SCHNITT: \n1 100 0 100 0\n1 0 0 0 20\n"),
+         "the area's piece 2: a line has no length"},
         {"piece before the area", tray("1 0 0 100 0\n" + bottom), "line 5: a tray begins"},
         {"no area line", tray(""), "no \"FLAECHE: \""},
         {"start piece no edge", tray(bottom + "SCHNITT: \n1 0 0 50 0\n" + wall),

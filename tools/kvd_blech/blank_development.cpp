@@ -239,6 +239,11 @@ bool closedArea(const std::vector<C_blank_piece> &area, std::string &error)
         return false;
     }
     for (std::size_t i = 0; i < area.size(); ++i) {
+        C_segment line;
+        if (area[i].kind == C_blank_piece::T_kind::line && !lineSegment(area[i], line, error)) {
+            error = "the area's piece " + std::to_string(i + 1) + ": " + error;
+            return false;
+        }
         if (distance(area[i].end, area[(i + 1) % area.size()].start) > sameEnd) {
             error = "the area is not closed: piece " + std::to_string(i + 1) +
                     " does not end where the next piece starts";

@@ -73,10 +73,10 @@ C_blank_drawing stripDrawing(const C_flat_blank &blank);
 // bottom's edge, developed as a strip (a first arc is the bend out of the bottom). The blank is
 // the bottom's outline where each edge with a wall is replaced by the three outer sides of its
 // flap, the rectangle of the edge's length extended outward by the wall's developed length; the
-// corners between flaps stay open. The edge and each bend of the wall become bend lines across
-// the flap. False, with the reason in the error text, for an area that is empty or not closed, a
-// cut without a profile or whose start piece is no line edge of the area, two walls on one edge,
-// or a profile that cannot be developed.
+// corners between flaps stay open. The edge and each bend of the wall become bend lines across the
+// flap. False, with the reason in the error text, for an area that is empty or not closed or has a
+// line without length, a cut without a profile or whose start piece is no line edge of the area,
+// two walls on one edge, or a profile that cannot be developed.
 bool developTray(const C_blank_contour &contour, const C_bend_factors &factors,
                  C_blank_drawing &drawing, std::string &error);
 
