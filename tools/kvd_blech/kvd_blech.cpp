@@ -31,12 +31,11 @@
 #include "blank_contour.h"
 #include "blank_development.h"
 #include "blank_dxf.h"
+#include "foundation/file_text.h"
 #include "platform/programs.h"
 #include "settings/paths.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -47,14 +46,9 @@ constexpr std::size_t largestInput = 16 * 1024 * 1024;
 
 std::optional<std::string> readText(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text;
+    if (readFileText(path.c_str(), largestInput, text) != T_file_text::read)
         return std::nullopt;
-    std::string text(largestInput + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad() || in.gcount() > static_cast<std::streamsize>(largestInput))
-        return std::nullopt;
-    text.resize(static_cast<std::size_t>(in.gcount()));
     return text;
 }
 

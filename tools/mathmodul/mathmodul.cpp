@@ -16,11 +16,11 @@
 // section without area or a result file that cannot be written.
 
 #include "section_properties.h"
+#include "foundation/file_text.h"
 #include "platform/programs.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,30 +29,16 @@
 namespace {
 
 // The program writes some hundred lines for at most a hundred contours; more is no contour file.
-constexpr std::uintmax_t maxInputSize = 64 * 1024 * 1024;
+constexpr std::size_t maxInputSize = 64 * 1024 * 1024;
 
 bool readInput(const char *path, std::string &text, std::string &error)
 {
-    std::error_code failed;
-    const std::uintmax_t size = std::filesystem::file_size(path, failed);
-    if (failed) {
+    const T_file_text read = readFileText(path, maxInputSize, text);
+    if (read == T_file_text::unreadable)
         error = std::string("cannot read ") + path;
-        return false;
-    }
-    if (size > maxInputSize) {
+    else if (read == T_file_text::tooLarge)
         error = std::string(path) + " is too large for a contour file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    text.assign(static_cast<size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    // A file that shrank meanwhile gives what is left.
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad()) {
-        error = std::string("cannot read ") + path;
-        return false;
-    }
-    return true;
+    return read == T_file_text::read;
 }
 
 bool labelOf(int message, std::string &label, std::string &error)
