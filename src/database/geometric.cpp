@@ -3,6 +3,7 @@
 #include "database/address_map.h"
 #include "database/drawing_header.h"
 #include "database/group.h"
+#include "database/shared_tags.h"
 #include "database/type_codes.h"
 #include "database/update_list.h"
 #include "foundation/error_hook.h"
@@ -259,7 +260,8 @@ C_geometric::C_geometric(const C_geometric &other)
 }
 
 C_geometric::C_geometric(C_geometric &source, C_address_map &map)
-    : group(source.group), flags(static_cast<uint8_t>(source.flags & ~flagLinked))
+    : group(source.group), flags(static_cast<uint8_t>(source.flags & ~flagLinked)),
+      tagNumber(source.tagNumber)
 {
     // Built in place: a relation list cannot be moved, and a temporary would leave a filled
     // copy behind.
@@ -396,8 +398,21 @@ const C_string &C_geometric::getName() const
 const C_string &C_geometric::getTagText() const
 {
     static const C_string none;
+    if (tagNumber != 0)
+        return sharedTags::textOf(tagNumber);
     const C_extras *own = extras();
     return own && own->tag ? *own->tag : none;
+}
+
+void C_geometric::holdTag(std::shared_ptr<const C_string> text, bool shareable)
+{
+    tagNumber = static_cast<uint8_t>(shareable ? sharedTags::numberOf(text) : 0);
+    if (tagNumber != 0)
+        text.reset();
+    if (text || hasExtras) {
+        ownExtras().tag = std::move(text);
+        dropEmptyExtras();
+    }
 }
 
 // Member ring.
@@ -529,7 +544,7 @@ void C_geometric::setTag(const C_string &tagName, const C_string &value)
             lastWritten =
                 std::make_shared<const C_string>(writeTags(parseListing(lastListing)).c_str());
         }
-        ownExtras().tag = lastWritten;
+        holdTag(lastWritten, true);
         return;
     }
     std::vector<C_tag_entry> entries;
@@ -543,7 +558,7 @@ void C_geometric::setTag(const C_string &tagName, const C_string &value)
         for (C_tag_entry &entry : entries)
             if (named(entry))
                 entry.value = value.c_str();
-    ownExtras().tag = std::make_shared<const C_string>(writeTags(entries).c_str());
+    holdTag(std::make_shared<const C_string>(writeTags(entries).c_str()), false);
 }
 
 C_string C_geometric::getTag(const C_string &tagName) const
@@ -713,13 +728,13 @@ bool C_geometric::readTag(C_instream &in)
     C_string text;
     const bool whole = in.readString(text) == 2;
     if (!text.data()) {
-        if (hasExtras)
-            ownExtras().tag.reset();
+        holdTag(nullptr, false);
         return whole;
     }
-    if (!lastRead || std::strcmp(lastRead->c_str(), text.c_str()) != 0)
+    const bool repeated = lastRead && std::strcmp(lastRead->c_str(), text.c_str()) == 0;
+    if (!repeated)
         lastRead = std::make_shared<const C_string>(std::move(text));
-    ownExtras().tag = lastRead;
+    holdTag(lastRead, repeated);
     return whole;
 }
 

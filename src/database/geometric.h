@@ -477,6 +477,8 @@ private:
     void dropExtras();
     void dropEmptyExtras();
     const C_string &getTagText() const;
+    // The tag goes to a shared number when it may and has one, else into the extras.
+    void holdTag(std::shared_ptr<const C_string> text, bool shareable);
     bool readExtrasString(C_instream &in, C_string C_extras::*field);
     bool readTag(C_instream &in);
     void writeRelations(C_outstream &out);
@@ -494,6 +496,9 @@ private:
     bool awaitingFileIds : 1 = false;
     // The element has an entry in the table of extras.
     bool hasExtras : 1 = false;
+    // The number of the element's tag among the shared ones; 0 when the tag, if it has one,
+    // lies in its extras.
+    uint8_t tagNumber : 6 = 0;
 };
 
 // Destroys every element the list points to and sets its entry to null; the count stays.

@@ -361,6 +361,48 @@ TEST_F(ElementRecordsTest, AttachedElementIsTakenOnlyFromAnUnclaimedReferenceRec
     delete referenceGroup;
 }
 
+// Elements read one after another with the same tag share it; each keeps its own through a
+// change of one tag of its own, a copy and the elements read after it, whether the shared tags
+// have room for the tag or not.
+TEST_F(ElementRecordsTest, ElementsReadWithOneTagShareItAndEachKeepsItsOwnChanges)
+{
+    const auto header = [](uint32_t id, const char *tag) {
+        return join({int32(id), int32(0), int16(0), text16(tag), {0x0B}, text16("")});
+    };
+    Bytes bytes;
+    std::vector<std::string> expected;
+    uint32_t id = 1;
+    // More tags than may be shared, each carried by a run of elements, then elements without.
+    for (int world = 0; world < 70; ++world)
+        for (int i = 0; i < 3; ++i) {
+            const std::string tag = "W@" + std::to_string(std::to_string(world).size()) + "@" +
+                                    std::to_string(world) + "@";
+            bytes = join({bytes, header(id++, tag.c_str())});
+            expected.push_back(std::to_string(world));
+        }
+    for (int i = 0; i < 2; ++i) {
+        bytes = join({bytes, header(id++, "")});
+        expected.emplace_back();
+    }
+    auto in = streamOf(bytes);
+    C_address_map map;
+    std::vector<std::unique_ptr<C_test_element>> read;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        read.push_back(std::make_unique<C_test_element>("e"));
+        ASSERT_TRUE(read.back()->retrieveHeader(*in, map)) << i;
+    }
+    read[4]->setTag("KISS", "k");
+    C_address_map copies;
+    C_geometric copyOf5(*read[5], copies);
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i]->getTag("W").c_str(), expected[i]) << i;
+        EXPECT_STREQ(read[i]->getTag("KISS").c_str(), i == 4 ? "k" : "") << i;
+    }
+    EXPECT_EQ(copyOf5.getTag("").c_str(), "W=1" + std::string(1, '\x06'));
+    for (auto &element : read)
+        element->clearOrigin(map);
+}
+
 TEST_F(ElementRecordsTest, CopiesWithAMapRelateAmongThemselvesAfterResolving)
 {
     C_test_store store;
