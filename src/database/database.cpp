@@ -789,17 +789,18 @@ static void sortIntoPasses(C_geometric *element, int pens, const T_put &put)
     }
 }
 
-// The passes of the elements of the lists; each pass's elements counted first, so that a big
-// plot takes its memory once instead of growing into it.
-static std::vector<C_plot_pass> plotPasses(std::initializer_list<C_element_list *> lists)
+// The passes of the elements inside the window and of the pieces cut at its border; each pass's
+// elements counted first, so that a big plot takes its memory once instead of growing into it.
+static std::vector<C_plot_pass> plotPasses(const std::vector<C_geometric *> &inside,
+                                           const C_element_list &pieces)
 {
     const int pens = plotPassPens();
-    const auto sortAll = [&lists, pens](const auto &put) {
-        for (C_element_list *list : lists) {
-            C_tlist_iterator<C_geometric> elements(*list);
-            while (C_geometric *element = elements.next())
-                sortIntoPasses(element, pens, put);
-        }
+    const auto sortAll = [&inside, &pieces, pens](const auto &put) {
+        for (C_geometric *element : inside)
+            sortIntoPasses(element, pens, put);
+        C_tlist_iterator<C_geometric> cut(pieces);
+        while (C_geometric *element = cut.next())
+            sortIntoPasses(element, pens, put);
     };
     std::vector<size_t> counts(static_cast<size_t>(pens) + 1);
     sortAll([&counts](size_t pass, C_geometric *) { ++counts[pass]; });
@@ -835,12 +836,12 @@ void C_database::plotSubject(C_geometric *subject, const T_plot_walk &walk,
                         extent.max.y + dy);
     const C_box window(corner1, corner2);
 
-    C_element_list inside;
+    std::vector<C_geometric *> inside;
     C_element_list crossing;
     if (C_group *group = subject->asGroup())
         collectInWindow(group, window, widened, inside, crossing);
     else if (extent.isInside(window))
-        inside.append(subject);
+        inside.push_back(subject);
     else if (extent.overlaps(window))
         crossing.append(subject);
 
@@ -857,10 +858,12 @@ void C_database::plotSubject(C_geometric *subject, const T_plot_walk &walk,
 
     // Each element goes into the passes it draws in, members of groups one by one, so that a
     // pass walks only what it draws.
-    walk(plotPasses({&inside, &pieces}));
+    std::vector<C_plot_pass> passes = plotPasses(inside, pieces);
+    // The passes hold every element; the window's list goes before they are drawn.
+    inside = {};
+    walk(passes);
 
     groupsOpen = savedGroupsOpen;
-    inside.clear();
     crossing.clear();
     pieces.deleteAll();
 }

@@ -50,7 +50,7 @@ void appendEdges(const C_point_list &polygon, C_element_list &edges, C_point_lis
 } // namespace
 
 void collectInWindow(C_group *group, const C_box &window, const C_box &inner,
-                     C_element_list &inside, C_element_list &crossing)
+                     std::vector<C_geometric *> &inside, C_element_list &crossing)
 {
     C_group_iterator members(group);
     while (C_geometric *member = members.next()) {
@@ -58,11 +58,11 @@ void collectInWindow(C_group *group, const C_box &window, const C_box &inner,
         if (!box.overlaps(window))
             continue;
         if (box.isInside(window))
-            inside.append(member);
+            inside.push_back(member);
         else if (member->type() == C_group::typeCode)
             collectInWindow(static_cast<C_group *>(member), window, inner, inside, crossing);
         else if (member->type() == typeHatch && member->isColourArea() && box.isInside(inner))
-            inside.append(member);
+            inside.push_back(member);
         else
             crossing.append(member);
     }

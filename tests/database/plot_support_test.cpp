@@ -22,6 +22,14 @@ std::vector<std::string> labelList(const C_element_list &list)
     return result;
 }
 
+std::vector<std::string> labelList(const std::vector<C_geometric *> &elements)
+{
+    std::vector<std::string> result;
+    for (C_geometric *element : elements)
+        result.push_back(C_test_element::labelOf(element));
+    return result;
+}
+
 class PlotSupportTest : public TempInstallation
 {
 protected:
@@ -70,15 +78,14 @@ TEST_F(PlotSupportTest, CollectInWindowSortsByBox)
                                    ? new C_hatch_double(c.label, c.box, c.colourArea)
                                    : new C_test_element(c.label, c.type, c.box);
         element->link(&root);
-        C_element_list inside;
+        std::vector<C_geometric *> inside;
         C_element_list crossing;
         collectInWindow(&root, window, innerBox, inside, crossing);
-        const std::string where = !inside.isEmpty()     ? "inside"
+        const std::string where = !inside.empty()       ? "inside"
                                   : !crossing.isEmpty() ? "crossing"
                                                         : "skipped";
         EXPECT_EQ(where, c.expected) << c.label;
-        EXPECT_LE(inside.count() + crossing.count(), 1) << c.label;
-        inside.clear();
+        EXPECT_LE(inside.size() + static_cast<size_t>(crossing.count()), 1u) << c.label;
         crossing.clear();
     }
 }
@@ -98,15 +105,13 @@ TEST_F(PlotSupportTest, CollectInWindowWalksCrossingGroupsAndTakesInsideGroupsWh
     whole->link(&root);
     (new C_test_element("e", 11, C_box(3, 3, 4, 4)))->link(whole);
 
-    C_element_list inside;
+    std::vector<C_geometric *> inside;
     C_element_list crossing;
     collectInWindow(&root, window, innerBox, inside, crossing);
     EXPECT_EQ(labelList(inside), (std::vector<std::string>{"a", "?"}));
-    C_tlist_iterator<C_geometric> taken(inside);
-    taken.next();
-    EXPECT_EQ(taken.next(), whole);
+    ASSERT_EQ(inside.size(), 2u);
+    EXPECT_EQ(inside[1], whole);
     EXPECT_EQ(labelList(crossing), (std::vector<std::string>{"b", "d"}));
-    inside.clear();
     crossing.clear();
 }
 
