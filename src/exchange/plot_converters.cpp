@@ -630,7 +630,7 @@ public:
 
     C_content_streams(C_pdf_file &file, size_t firstNumber)
         : file(file), nextNumber(firstNumber),
-          mostWaiting(std::max(2u, usableProcessors()))
+          mostWaiting(std::max(2u, processorsOfTheRun()))
     {
         filling = spareStream();
     }
@@ -668,7 +668,8 @@ private:
     void pack()
     {
         // Should no thread be free to start, the stream is deflated when it is written.
-        waiting.push_back(std::async(helperThreadLaunch(), packedStream, std::move(filling)));
+        waiting.push_back(runBeside(
+            [stream = std::move(filling)]() mutable { return packedStream(std::move(stream)); }));
         if (waiting.size() >= mostWaiting)
             putFirst();
         filling = spareStream();
@@ -719,20 +720,19 @@ class C_pdf_pieces : public C_page_pieces
 {
 public:
     C_pdf_pieces(const C_pdf_options &options, C_content_streams &operators)
-        : options(options), operators(operators), mostWaiting(usableProcessors())
+        : options(options), operators(operators), mostWaiting(processorsOfTheRun())
     {
     }
 
     void draw(size_t count, const std::function<bool(size_t)> &drawsAlone,
               const T_piece &piece) override
     {
-        // With one processor (or in a worker of a folder run) a piece that draws alone is drawn
-        // when it is written, into the same streams as on many.
-        const std::launch policy = helperThreadLaunch();
+        // With one processor (or in a worker of a folder run while the other workers are busy)
+        // a piece that draws alone is drawn when it is written, into the same streams as on
+        // many.
         for (size_t i = 0; i < count; ++i) {
             if (drawsAlone(i)) {
-                waiting.push_back(
-                    std::async(policy, [this, &piece, i] { return packed(piece, i); }));
+                waiting.push_back(runBeside([this, &piece, i] { return packed(piece, i); }));
                 if (waiting.size() >= mostWaiting)
                     writeFirst();
             } else {

@@ -24,6 +24,18 @@ bool isWorker = false;
 using T_job_counter = std::atomic<uint64_t>;
 static_assert(T_job_counter::is_always_lock_free, "the counter is shared between processes");
 
+// What the workers of a run share: the number of the next job nobody has taken, and the
+// processors no worker uses any more.
+struct C_shared_state
+{
+    T_job_counter next{0};
+    std::atomic<int64_t> idle{0};
+};
+
+// In a worker: the state it shares with the others, and the processors of the whole run.
+C_shared_state *sharedState = nullptr;
+unsigned runProcessors = 0;
+
 // One finished job as its worker writes it: the job, its answer and where the job's writing on
 // standard error begins and ends in the worker's error file.
 struct C_job_record
@@ -60,30 +72,30 @@ public:
     const int errors;
 };
 
-// The number of the next job nobody has taken, in memory that the workers share.
-class C_shared_counter
+// The state of the run, in memory that the workers share.
+class C_shared_memory
 {
 public:
-    C_shared_counter()
-        : memory(mmap(nullptr, sizeof(T_job_counter), PROT_READ | PROT_WRITE,
+    C_shared_memory()
+        : memory(mmap(nullptr, sizeof(C_shared_state), PROT_READ | PROT_WRITE,
                       MAP_SHARED | MAP_ANONYMOUS, -1, 0))
     {
         if (memory != MAP_FAILED)
-            counter = new (memory) T_job_counter(0);
+            state = new (memory) C_shared_state;
     }
-    ~C_shared_counter()
+    ~C_shared_memory()
     {
         if (memory != MAP_FAILED)
-            munmap(memory, sizeof(T_job_counter));
+            munmap(memory, sizeof(C_shared_state));
     }
-    C_shared_counter(const C_shared_counter &) = delete;
-    C_shared_counter &operator=(const C_shared_counter &) = delete;
+    C_shared_memory(const C_shared_memory &) = delete;
+    C_shared_memory &operator=(const C_shared_memory &) = delete;
 
-    T_job_counter *get() const { return counter; }
+    C_shared_state *get() const { return state; }
 
 private:
     void *memory;
-    T_job_counter *counter = nullptr;
+    C_shared_state *state = nullptr;
 };
 
 // How much the worker has written on standard error so far.
@@ -95,18 +107,20 @@ uint64_t errorsWritten()
 }
 
 // The worker's life: its standard error goes to its error file, then it takes job after job and
-// records each. Its memory comes from blocks of its own and it starts no threads, since its
-// fellow workers keep the other processors busy. It ends with the parent. An exception ends it
+// records each. Its memory comes from blocks of its own. It starts threads only on processors
+// that other workers left idle, since its fellow workers keep the others busy; when no job is
+// left, its own processor goes idle for them. It ends with the parent. An exception ends it
 // there, as a fault does, so that the parent does the job itself and meets the exception.
-[[noreturn]] void work(T_job_counter &next, size_t count, const std::function<int(size_t)> &job,
+[[noreturn]] void work(C_shared_state &shared, size_t count, const std::function<int(size_t)> &job,
                        const C_worker &worker, pid_t parent) noexcept
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent || dup2(worker.errors, STDERR_FILENO) < 0)
         _exit(1);
     isWorker = true;
+    sharedState = &shared;
     carveOwnHugePageBlocks();
-    for (uint64_t taken = next++; taken < count; taken = next++) {
+    for (uint64_t taken = shared.next++; taken < count; taken = shared.next++) {
         C_job_record record;
         record.job = taken;
         record.errorsBegin = errorsWritten();
@@ -115,6 +129,7 @@ uint64_t errorsWritten()
         if (write(worker.records, &record, sizeof record) != static_cast<ssize_t>(sizeof record))
             _exit(1);
     }
+    ++shared.idle;
     std::fflush(nullptr);
     _exit(0);
 }
@@ -164,34 +179,56 @@ unsigned usableProcessors()
     return static_cast<unsigned>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
 }
 
-std::launch helperThreadLaunch()
+unsigned processorsOfTheRun()
 {
-    return usableProcessors() > 1 ? std::launch::async | std::launch::deferred
-                                  : std::launch::deferred;
+    return isWorker ? runProcessors : usableProcessors();
+}
+
+bool borrowIdleProcessor()
+{
+    if (!sharedState)
+        return false;
+    int64_t idle = sharedState->idle.load();
+    while (idle > 0)
+        if (sharedState->idle.compare_exchange_weak(idle, idle - 1))
+            return true;
+    return false;
+}
+
+void returnIdleProcessor()
+{
+    if (sharedState)
+        ++sharedState->idle;
 }
 
 std::vector<C_job_report> runInWorkerProcesses(size_t count,
                                                const std::function<int(size_t)> &job)
 {
-    const size_t workerCount = std::min<size_t>(count, usableProcessors());
+    const unsigned processors = usableProcessors();
+    const size_t workerCount = std::min<size_t>(count, processors);
     if (workerCount < 2)
         return {};
     std::vector<C_job_report> reports(count);
-    const C_shared_counter next;
-    if (!next.get())
+    const C_shared_memory shared;
+    if (!shared.get())
         return reports;
     std::vector<C_worker> workers(workerCount);
     const pid_t parent = getpid();
+    runProcessors = processors;
     std::fflush(nullptr);
+    int64_t started = 0;
     for (C_worker &worker : workers) {
         if (!worker.hasFiles())
             break;
         worker.pid = fork();
         if (worker.pid == 0)
-            work(*next.get(), count, job, worker, parent);
+            work(*shared.get(), count, job, worker, parent);
         if (worker.pid < 0)
             break;
+        ++started;
     }
+    // The processors no worker was started for are idle from the start.
+    shared.get()->idle += static_cast<int64_t>(processors) - started;
     for (const C_worker &worker : workers)
         if (worker.pid > 0) {
             waitForExit(worker.pid);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <future>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Jobs shared out among copies of this process, one on each processor it may use. Each copy
@@ -31,8 +32,33 @@ std::vector<C_job_report> runInWorkerProcesses(size_t count, const std::function
 // processor there is.
 unsigned usableProcessors();
 
-// How work handed to std::async runs: on a thread of its own while this process has more than one
-// processor, else in the thread that waits for it. Threads on a single processor only take turns
-// with the thread that waits, and cost their start, their memory and the flushes of the address
-// cache on the processors they ran on.
-std::launch helperThreadLaunch();
+// The processors of the whole run: those of this process, or in a worker those its parent
+// shared out among the workers.
+unsigned processorsOfTheRun();
+
+// In a worker: takes a processor that no worker uses any more (its worker found no job left and
+// ended, or the run had more processors than jobs), for a thread of this worker; false when
+// none is idle, and always outside a worker. What is taken goes back with returnIdleProcessor.
+bool borrowIdleProcessor();
+void returnIdleProcessor();
+
+// Runs the task on a thread of its own when the process has a processor to spare for it: one of
+// its own, or in a worker one that borrowIdleProcessor gives, which goes back when the task
+// ends. Otherwise the task runs in the thread that asks for its result. Threads on a single
+// processor would only take turns with the thread that waits, and cost their start, their
+// memory and the flushes of the address cache on the processors they ran on.
+template <typename T_task>
+std::future<std::invoke_result_t<T_task &>> runBeside(T_task task)
+{
+    if (usableProcessors() > 1)
+        return std::async(std::launch::async, std::move(task));
+    if (!borrowIdleProcessor())
+        return std::async(std::launch::deferred, std::move(task));
+    return std::async(std::launch::async, [task = std::move(task)]() mutable {
+        struct C_given_back
+        {
+            ~C_given_back() { returnIdleProcessor(); }
+        } givenBack;
+        return task();
+    });
+}

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -291,18 +292,20 @@ TEST(HugePages, BlocksOfHugePagesSizeAreMappedOnHugePages)
     releaseLargeOnHugePages(block, size);
 }
 
-// A worker counts one processor, so it starts neither threads nor workers of its own, and its
-// pieces come from blocks of its own, not from pieces its parent gave back.
+// A worker counts one processor, so it starts no workers of its own, knows the processors of
+// the whole run, and its pieces come from blocks of its own, not from pieces its parent gave
+// back.
 TEST(WorkerProcesses, AWorkerHasOneProcessorAndCarvesBlocksOfItsOwn)
 {
-    if (usableProcessors() < 2)
+    const unsigned processors = usableProcessors();
+    if (processors < 2)
         GTEST_SKIP() << "one processor needs no workers";
     constexpr std::size_t size = 40;
     void *givenBack = allocateOnHugePages(size);
     releaseOnHugePages(givenBack, size);
     const std::vector<std::pair<std::string, std::function<bool()>>> inAWorker = {
         {"one processor", [] { return usableProcessors() == 1; }},
-        {"no threads", [] { return helperThreadLaunch() == std::launch::deferred; }},
+        {"the run's processors", [=] { return processorsOfTheRun() == processors; }},
         {"blocks of its own", [=] { return allocateOnHugePages(size) != givenBack; }},
     };
     const std::vector<C_job_report> reports =
@@ -312,9 +315,40 @@ TEST(WorkerProcesses, AWorkerHasOneProcessorAndCarvesBlocksOfItsOwn)
         EXPECT_TRUE(reports[job].done) << inAWorker[job].first;
         EXPECT_EQ(reports[job].result, 1) << inAWorker[job].first;
     }
-    EXPECT_NE(helperThreadLaunch(), std::launch::deferred);
+    EXPECT_FALSE(borrowIdleProcessor()) << "outside a worker";
     EXPECT_EQ(allocateOnHugePages(size), givenBack);
     releaseOnHugePages(givenBack, size);
+}
+
+// A big job among small ones: once the workers of the small ones have ended, the worker of the
+// big one may borrow each of their processors, and not one more.
+TEST(WorkerProcesses, AWorkerBorrowsTheProcessorsOfTheWorkersThatEnded)
+{
+    const unsigned processors = usableProcessors();
+    if (processors < 2)
+        GTEST_SKIP() << "one processor needs no workers";
+    const auto bigJob = [processors] {
+        unsigned borrowed = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (borrowed < processors - 1 && std::chrono::steady_clock::now() < until) {
+            if (borrowIdleProcessor())
+                ++borrowed;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const bool oneMore = borrowIdleProcessor();
+        for (unsigned i = 0; i < borrowed + (oneMore ? 1 : 0); ++i)
+            returnIdleProcessor();
+        // A task run beside this one on a borrowed processor runs on a thread of its own.
+        const bool threadBeside =
+            runBeside([] { return std::this_thread::get_id(); }).get() != std::this_thread::get_id();
+        return static_cast<int>(borrowed) + (oneMore ? 1000 : 0) + (threadBeside ? 0 : 100);
+    };
+    const std::vector<C_job_report> reports = runInWorkerProcesses(
+        processors, [&](size_t job) { return job == 0 ? bigJob() : 0; });
+    ASSERT_EQ(reports.size(), processors);
+    EXPECT_TRUE(reports[0].done);
+    EXPECT_EQ(reports[0].result, static_cast<int>(processors) - 1);
 }
 
 // The pages of the blocks freed stay with the process: taking as much again costs no page faults.
