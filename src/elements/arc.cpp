@@ -393,6 +393,13 @@ C_string CARC::writeTextForm(const C_point &offset)
 
 void CARC::getBoxForDisplay(C_box &box)
 {
+    // A whole circle reaches as far as its radius on every side: no end points to compute.
+    if (geometry.span >= fullTurn && geometry.rad >= 0) {
+        const C_point &c = geometry.cp;
+        const double r = geometry.rad;
+        box = C_box(c.x - r, c.y - r, c.x + r, c.y + r);
+        return;
+    }
     const C_point s = startPoint();
     const C_point e = endPoint();
     box = C_box(s, e);
