@@ -3,7 +3,7 @@
 #include "exchange/hpgl_reader.h"
 #include "platform/worker_processes.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
@@ -524,8 +524,8 @@ private:
     std::vector<size_t> offsets;
 };
 
-// One content stream: its operators, and the data that goes into the file, deflated unless zlib
-// could not do it.
+// One content stream: its operators, and the data that goes into the file, deflated unless it
+// could not be.
 struct C_packed_stream
 {
     std::string operators;
@@ -533,89 +533,77 @@ struct C_packed_stream
     bool deflated = false;
 };
 
-// Deflates streams one after the other with one zlib state, as compress2 would each: a state
-// made afresh for each stream takes some 200 kB that the allocator hands back to the kernel
-// and takes again every time. A window of 16 kB and a hash table of half the usual size keep
-// that small on each core; a plot's operators, short and repeating, deflate as well with them.
+// Deflates whole buffers into the zlib format of a PDF's /FlateDecode with libdeflate, at its
+// fastest level: several times as fast as zlib's fastest, and as small. One compressor serves
+// stream after stream on one thread at a time.
 class C_deflater
 {
 public:
-    C_deflater()
-    {
-        constexpr int windowBits = 14;
-        constexpr int memoryLevel = 7;
-        ready = deflateInit2(&state, Z_BEST_SPEED, Z_DEFLATED, windowBits, memoryLevel,
-                             Z_DEFAULT_STRATEGY) == Z_OK;
-    }
+    C_deflater() : compressor(libdeflate_alloc_compressor(1)) {}
     ~C_deflater()
     {
-        if (ready)
-            deflateEnd(&state);
+        if (compressor)
+            libdeflate_free_compressor(compressor);
     }
     C_deflater(const C_deflater &) = delete;
     C_deflater &operator=(const C_deflater &) = delete;
 
-    // Deflates the operators into data, a buffer that may have served before; data holds the
-    // operators themselves when zlib could not do it.
-    void pack(C_packed_stream &stream)
-    {
-        begin(stream);
-        add(stream, stream.operators);
-        end(stream);
-    }
-
-    // A stream deflated as its operators come, so that a piece of a page drawn on a core of its
-    // own holds only a small buffer of operators and its deflated data, not all of its
-    // operators. Starts a stream into data, whose memory may have served before.
-    void begin(C_packed_stream &stream)
+    // The operators deflated into data; data holds the operators themselves when they could not
+    // be deflated.
+    void pack(C_packed_stream &stream, std::string_view operators)
     {
         stream.data.clear();
-        stream.deflated = ready && deflateReset(&state) == Z_OK;
-    }
-
-    // Adds the operators; zlib takes them all, so the buffer serves again at once.
-    void add(C_packed_stream &stream, std::string_view operators)
-    {
-        if (stream.deflated)
-            run(stream, operators, Z_NO_FLUSH);
-        else
-            stream.data += operators;
-    }
-
-    void end(C_packed_stream &stream)
-    {
-        if (stream.deflated)
-            run(stream, {}, Z_FINISH);
+        stream.deflated = false;
+        if (compressor) {
+            const size_t bound = libdeflate_zlib_compress_bound(compressor, operators.size());
+            stream.data.resize(bound);
+            const size_t made = libdeflate_zlib_compress(compressor, operators.data(),
+                                                         operators.size(), stream.data.data(),
+                                                         bound);
+            stream.data.resize(made);
+            stream.deflated = made > 0;
+        }
+        if (!stream.deflated)
+            stream.data.assign(operators);
     }
 
 private:
-    // Deflates the operators onto the end of the data, which grows as far as zlib needs.
-    void run(C_packed_stream &stream, std::string_view operators, int flush)
-    {
-        constexpr size_t room = 1 << 14;
-        state.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(operators.data()));
-        state.avail_in = static_cast<uInt>(operators.size());
-        int result = Z_OK;
-        do {
-            const size_t used = stream.data.size();
-            stream.data.resize(used + room);
-            state.next_out = reinterpret_cast<Bytef *>(stream.data.data() + used);
-            state.avail_out = static_cast<uInt>(room);
-            result = deflate(&state, flush);
-            stream.data.resize(used + room - state.avail_out);
-        } while (result == Z_OK && (state.avail_in > 0 || state.avail_out == 0 ||
-                                    flush == Z_FINISH));
-    }
-
-    z_stream state{};
-    bool ready = false;
+    libdeflate_compressor *compressor;
 };
 
-C_packed_stream packedStream(C_packed_stream stream)
+// Compressors that served before, for the next stream on any thread: each holds some hundred
+// kilobytes of tables, which fresh memory would cost the clearing of its pages every time.
+class C_deflaters
 {
-    C_deflater().pack(stream);
-    return stream;
-}
+public:
+    std::unique_ptr<C_deflater> take()
+    {
+        const std::lock_guard<std::mutex> lock(spareLock);
+        if (spare.empty())
+            return std::make_unique<C_deflater>();
+        std::unique_ptr<C_deflater> deflater = std::move(spare.back());
+        spare.pop_back();
+        return deflater;
+    }
+
+    void giveBack(std::unique_ptr<C_deflater> deflater)
+    {
+        const std::lock_guard<std::mutex> lock(spareLock);
+        spare.push_back(std::move(deflater));
+    }
+
+    // The operators of the stream deflated into its data by a compressor of the spare ones.
+    void pack(C_packed_stream &stream)
+    {
+        std::unique_ptr<C_deflater> deflater = take();
+        deflater->pack(stream, stream.operators);
+        giveBack(std::move(deflater));
+    }
+
+private:
+    std::mutex spareLock;
+    std::vector<std::unique_ptr<C_deflater>> spare;
+};
 
 // The page's operators as content streams of about streamSize bytes each, numbered from the
 // first number on. A full stream is deflated on a thread of its own while the page is drawn on,
@@ -664,12 +652,17 @@ public:
 
     size_t next() const { return nextNumber; }
 
+    // The compressors of the page, for streams deflated elsewhere too.
+    C_deflaters &spareDeflaters() { return deflaters; }
+
 private:
     void pack()
     {
         // Should no thread be free to start, the stream is deflated when it is written.
-        waiting.push_back(runBeside(
-            [stream = std::move(filling)]() mutable { return packedStream(std::move(stream)); }));
+        waiting.push_back(runBeside([this, stream = std::move(filling)]() mutable {
+            deflaters.pack(stream);
+            return std::move(stream);
+        }));
         if (waiting.size() >= mostWaiting)
             putFirst();
         filling = spareStream();
@@ -709,6 +702,7 @@ private:
     std::deque<std::future<C_packed_stream>> waiting;
     std::vector<C_packed_stream> spare;
     std::vector<size_t> numbers;
+    C_deflaters deflaters;
 };
 
 // The pieces of a PDF page, each drawn onto a page content of its own, its streams going into
@@ -749,79 +743,40 @@ public:
     const C_page_facts &finish() const { return facts; }
 
 private:
-    // A piece drawn on a thread of its own, its content stream deflated there too.
+    // A piece drawn on a thread of its own, its content streams deflated there too.
     struct C_packed_piece
     {
-        C_packed_stream stream;
+        std::vector<C_packed_stream> streams;
         C_page_facts facts;
     };
 
-    // The piece's operators deflated as they come into one content stream, which waits with
-    // its deflated data only; a small buffer gathers the operators for zlib.
+    // The piece's operators, gathered into streams of chunkSize bytes, each deflated once it is
+    // full: a piece waits with its deflated data only, whatever it draws.
     C_packed_piece packed(const T_piece &piece, size_t i)
     {
-        constexpr size_t gathered = 1 << 15;
+        constexpr size_t chunkSize = 1 << 17;
         C_packed_piece result;
-        C_packed_stream &stream = result.stream;
-        stream.data = spareBuffer(spareData);
-        std::string operators = spareBuffer(spareOperators);
-        operators.reserve(gathered + (1 << 12));
-        std::unique_ptr<C_deflater> deflater = spareDeflater();
-        deflater->begin(stream);
+        std::string gathered;
+        gathered.reserve(chunkSize + (1 << 12));
+        std::unique_ptr<C_deflater> deflater = operators.spareDeflaters().take();
+        const auto deflateGathered = [&] {
+            result.streams.emplace_back();
+            deflater->pack(result.streams.back(), gathered);
+            gathered.clear();
+        };
         C_page_content content(T_dialect::pdf, options.unitsPerMm, options.colourString,
                                options.sizeString, [&](std::string_view text) {
-                                   operators += text;
-                                   if (operators.size() >= gathered) {
-                                       deflater->add(stream, operators);
-                                       operators.clear();
-                                   }
+                                   gathered += text;
+                                   if (gathered.size() >= chunkSize)
+                                       deflateGathered();
                                });
         piece(i, content);
         content.finish();
-        deflater->add(stream, operators);
-        deflater->end(stream);
-        giveBack(spareOperators, std::move(operators));
-        giveBack(std::move(deflater));
+        if (!gathered.empty())
+            deflateGathered();
+        operators.spareDeflaters().giveBack(std::move(deflater));
         result.facts = content.facts();
         return result;
-    }
-
-    // A buffer that served a piece before, empty, for the next one: memory that served
-    // already costs far less than fresh pages, which the kernel clears before it hands them out.
-    // The small buffers of operators and the larger ones of deflated data are kept apart, so
-    // that each buffer keeps the size of its own use.
-    std::string spareBuffer(std::vector<std::string> &spare)
-    {
-        const std::lock_guard<std::mutex> lock(spareLock);
-        if (spare.empty())
-            return {};
-        std::string buffer = std::move(spare.back());
-        spare.pop_back();
-        return buffer;
-    }
-
-    // A zlib state that served a piece before, for the next one.
-    std::unique_ptr<C_deflater> spareDeflater()
-    {
-        const std::lock_guard<std::mutex> lock(spareLock);
-        if (spareDeflaters.empty())
-            return std::make_unique<C_deflater>();
-        std::unique_ptr<C_deflater> deflater = std::move(spareDeflaters.back());
-        spareDeflaters.pop_back();
-        return deflater;
-    }
-
-    void giveBack(std::unique_ptr<C_deflater> deflater)
-    {
-        const std::lock_guard<std::mutex> lock(spareLock);
-        spareDeflaters.push_back(std::move(deflater));
-    }
-
-    void giveBack(std::vector<std::string> &spare, std::string buffer)
-    {
-        buffer.clear();
-        const std::lock_guard<std::mutex> lock(spareLock);
-        spare.push_back(std::move(buffer));
     }
 
     // A piece drawn on this thread, its operators handed to the content streams as they come.
@@ -837,10 +792,10 @@ private:
 
     void writeFirst()
     {
-        C_packed_piece piece = waiting.front().get();
+        const C_packed_piece piece = waiting.front().get();
         waiting.pop_front();
-        operators.writePacked(piece.stream);
-        giveBack(spareData, std::move(piece.stream.data));
+        for (const C_packed_stream &stream : piece.streams)
+            operators.writePacked(stream);
         facts.join(piece.facts);
     }
 
@@ -849,10 +804,6 @@ private:
     size_t mostWaiting;
     std::deque<std::future<C_packed_piece>> waiting;
     C_page_facts facts;
-    std::mutex spareLock;
-    std::vector<std::string> spareOperators;
-    std::vector<std::string> spareData;
-    std::vector<std::unique_ptr<C_deflater>> spareDeflaters;
 };
 
 std::string numbersText(std::initializer_list<double> values)

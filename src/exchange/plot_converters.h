@@ -32,7 +32,7 @@ struct C_pdf_options
 
 // Writes the PDF file to out as draw hands the page its strokes, in plotter units from the plot's
 // origin: a big page is never held in memory. The page's operators go into content streams of
-// about 256 kB each, deflated on all the machine's cores while draw goes on. Nothing is
+// some hundred kilobytes each, deflated on all the machine's cores while draw goes on. Nothing is
 // shared between calls, so several PDF files may be written at once on different threads.
 using T_page_drawer = std::function<void(C_plot_sink &page)>;
 void plotToPdf(const T_page_drawer &draw, const C_pdf_options &options, std::ostream &out);
