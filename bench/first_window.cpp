@@ -8,7 +8,9 @@
 //
 //   first_window PROGRAM [ARGUMENTS...]
 //
-// Prints "first_window_ms MS peak_kb KB" and kills the program. The main window is a top-level
+// Prints "first_window_ms MS cpu_ms MS peak_kb KB" and kills the program: the processor time
+// (user and system) it had taken by then shows its own work apart from its waits for a busy
+// machine. The main window is a top-level
 // window of the started process (its _NET_WM_PID) of the normal window type, so a splash screen
 // or a dialog does not count. Exit status 1 when the program ends, or its window is not painted
 // within a minute.
@@ -208,6 +210,11 @@ pid_t start(char **argv)
     return pid;
 }
 
+double milliseconds(const timeval &time)
+{
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+}
+
 bool ended(pid_t pid)
 {
     int status = 0;
@@ -267,8 +274,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "first_window: %s ended or showed no painted main window\n", argv[1]);
         return 1;
     }
-    std::printf("first_window_ms %.1f peak_kb %ld\n",
+    std::printf("first_window_ms %.1f cpu_ms %.1f peak_kb %ld\n",
                 std::chrono::duration<double, std::milli>(painted - started).count(),
-                usage.ru_maxrss);
+                milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime), usage.ru_maxrss);
     return 0;
 }
