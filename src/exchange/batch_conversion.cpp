@@ -263,14 +263,17 @@ int C_filecommands::batchConversion(T_batch which)
 }
 
 const C_batch_report &C_filecommands::convertFolderFromCommandLine(T_batch which,
-                                                                    const C_string &folder)
+                                                                    const C_string &folder,
+                                                                    const C_batch_share &share)
 {
+    batchShare = share;
     C_file_folders &folders = fileFolders();
     folders.batchSourceFolder = folder;
     folders.chosenFolder = folder;
     commandLineConversion = true;
     const int result = batchConversion(which);
     commandLineConversion = false;
+    batchShare = C_batch_share();
     if (result > 1)
         batchReport.failed.emplace_back(folder, result);
     return batchReport;
@@ -339,7 +342,9 @@ int C_filecommands::convertBatchFolder(T_batch which, const C_string &folder)
         const C_batch_scope scope;
         D_new_drawing newDrawing(getContext());
         std::vector<C_string> files;
-        listedFolder = filesBelow(folder, files);
+        listedFolder = commandLineConversion
+                           ? listShare(batchShare, folder, memberOf(which).extension, files)
+                           : filesBelow(folder, files);
         const auto convert = [&](size_t file) {
             newDrawing.execute(0, nullptr);
             return convertListedFile(which, files[file]);
@@ -381,6 +386,9 @@ int C_filecommands::convertListedFile(T_batch which, const C_string &file)
             return goOn;
         return pathExists(target.c_str()) ? resultTargetExists : importDwgFile(target.c_str());
     }
+    // A file named in a list may be missing; it is no drawing that was passed over.
+    if (!pathExists(file))
+        return messageCannotRead;
     if (!looksLikeDrawingFile(file.c_str()))
         return goOn;
     if (const int read = readDrawing(member.loadType))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/batch_conversion.h"
+#include "exchange/batch_share.h"
 #include "exchange/drawing_overview.h"
 #include "exchange/file_selection.h"
 #include "database/geometric.h"
@@ -105,8 +106,10 @@ public:
     int startBatchConversion(T_batch which);
     int batchConversion(T_batch which);
     // The conversion the command line asks for: the folder is converted without a question and
-    // the output goes into it; the report names each file that was not converted.
-    const C_batch_report &convertFolderFromCommandLine(T_batch which, const C_string &folder);
+    // the output goes into it; the report names each file that was not converted. The share
+    // says which of the files this run takes (batch_share.h).
+    const C_batch_report &convertFolderFromCommandLine(T_batch which, const C_string &folder,
+                                                       const C_batch_share &share = {});
     const C_batch_report &getBatchReport() const { return batchReport; }
     // Whether the conversion the command line asked for is running.
     bool isCommandLineConversion() const { return commandLineConversion; }
@@ -362,6 +365,7 @@ private:
     // What the last batch run did, and whether the command line started it.
     C_batch_report batchReport;
     bool commandLineConversion = false;
+    C_batch_share batchShare;
 };
 
 // The one instance while the controller holds it; null before and after.

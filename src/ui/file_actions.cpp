@@ -2,8 +2,8 @@
 
 #include "controller/function_table.h"
 #include "database/drawing_file.h"
+#include "exchange/batch_report_file.h"
 #include "exchange/file_commands.h"
-#include "surfaces/qt_strings.h"
 
 #include <cstdio>
 
@@ -30,19 +30,24 @@ int C_file_actions::importTitleBlock(const C_string &dxfPath, const C_string &su
     return files ? files->importTitleBlock(dxfPath, substitutionPath) : 0;
 }
 
-bool C_file_actions::convertFolder(T_batch conversion, const C_string &folder)
+int C_file_actions::convertFolder(T_batch conversion, const C_string &folder,
+                                  const C_batch_share &share)
 {
     C_filecommands *files = fileCommands();
     if (!files) {
         std::fprintf(stderr, "tolvix: ohne Dateibefehle kann '%s' nicht umgewandelt werden.\n",
                      folder.c_str());
-        return false;
+        return 1;
     }
-    const C_batch_report &report = files->convertFolderFromCommandLine(conversion, folder);
+    const C_batch_report &report = files->convertFolderFromCommandLine(conversion, folder, share);
     for (const auto &[path, result] : report.failed)
-        std::fprintf(stderr, "tolvix: %s: %s\n", path.c_str(),
-                     fromCp1252(batchFailureText(result)).toUtf8().constData());
-    return report.failed.empty();
+        std::fprintf(stderr, "tolvix: %s: %s\n", path.c_str(), batchFailureUtf8(result).c_str());
+    if (!share.reportFile.empty() && !writeBatchReport(share.reportFile, report)) {
+        std::fprintf(stderr, "tolvix: der Bericht '%s' kann nicht geschrieben werden.\n",
+                     share.reportFile.c_str());
+        return 2;
+    }
+    return report.failed.empty() ? 0 : 1;
 }
 
 void C_file_actions::autosave()

@@ -71,6 +71,26 @@ C_string pathFrom(const std::vector<std::string> &words, size_t first)
     return C_string(path.substr(0, path.find('"')).c_str());
 }
 
+// The word after the path that begins at word `first`: a quoted path ends with the word that
+// holds its closing quote.
+size_t wordAfterPath(const std::vector<std::string> &words, size_t first)
+{
+    const std::string &word = words[first];
+    if (word.empty() || word[0] != '"' || word.find('"', 1) != std::string::npos)
+        return first + 1;
+    for (size_t i = first + 1; i < words.size(); ++i)
+        if (words[i].find('"') != std::string::npos)
+            return i + 1;
+    return words.size();
+}
+
+// A conversion the command line cannot run ends at once and says why; nothing is converted.
+int refuseConversion(const std::string &reason)
+{
+    std::fprintf(stderr, "tolvix: %s; es wurde nichts umgewandelt.\n", reason.c_str());
+    return 2;
+}
+
 std::vector<std::string> commandLineWords(int argc, char **argv)
 {
     return std::vector<std::string>(argv, argv + argc);
@@ -128,13 +148,21 @@ bool displayAvailable()
 // the controller with its file commands, and the rescue of the fatal signals. Nothing waits for
 // a user: no question is asked and the messages go to standard error. The process ends with the
 // run, so the memory of one drawing is kept for the next. Answers the exit code: 0 when every
-// drawing was converted, else 1.
+// drawing was converted, 1 when one was not, 2 when the list or the report file failed.
 int convertFromCommandLine(const C_start_request &request)
 {
     keepFreedMemory();
     std::error_code error;
     const std::filesystem::path folder =
         std::filesystem::absolute(request.batchFolder.c_str(), error);
+    // The run works in the folder: the files the options name are taken from where it started.
+    C_batch_share share = request.share;
+    if (!share.reportFile.empty())
+        share.reportFile = std::filesystem::absolute(share.reportFile, error).string();
+    if (!share.listFile.empty())
+        share.listFile = std::filesystem::absolute(share.listFile, error).string();
+    if (const std::string wrong = readBatchList(folder.string(), share); !wrong.empty())
+        return refuseConversion(wrong);
     state.batch = 1;
     state.batchFolder = folder.c_str();
     state.currentFolder = state.batchFolder;
@@ -143,15 +171,16 @@ int convertFromCommandLine(const C_start_request &request)
     settings().readFile();
     setUpExternalPrograms();
     replaceCurrentDatabase();
-    bool converted = false;
+    int code = 0;
     {
         const C_function_table controller;
         installFatalSignalHandlers();
-        converted = fileActions().convertFolder(
-            request.mode == startPdfConversion ? T_batch::pdf : T_batch::tiff, state.batchFolder);
+        code = fileActions().convertFolder(
+            request.mode == startPdfConversion ? T_batch::pdf : T_batch::tiff, state.batchFolder,
+            share);
     }
     dropCurrentDatabase();
-    return converted ? 0 : 1;
+    return code;
 }
 
 // A conversion's process ends with its run: its files are closed and its settings written, so
@@ -276,10 +305,15 @@ C_start_request parseStartMode(const std::vector<std::string> &words,
         request.batchFolder = C_string();
         request.titleBlockDxf = C_string(words[2].c_str());
         request.substitutionFile = C_string(words[3].c_str());
-    } else if (!exists(request.batchFolder))
+    } else if (!exists(request.batchFolder)) {
         request.mode = startMissingBatchFolder;
-    else
-        request.mode = words[1] == pdfSwitch ? startPdfConversion : startTiffConversion;
+    } else {
+        request.refusal = parseBatchShare(words, wordAfterPath(words, 2), request.share);
+        if (!request.refusal.empty())
+            request.mode = startRefusedConversion;
+        else
+            request.mode = words[1] == pdfSwitch ? startPdfConversion : startTiffConversion;
+    }
     return request;
 }
 
@@ -312,12 +346,17 @@ C_string angleFieldText(int angleUnit)
 
 int runProgram(const std::vector<std::string> &words)
 {
-    return runRequest(parseStartMode(words, isFolder));
+    const C_start_request request = parseStartMode(words, isFolder);
+    if (request.mode == startRefusedConversion)
+        return refuseConversion(request.refusal);
+    return runRequest(request);
 }
 
 int runProgram(int argc, char **argv)
 {
     const C_start_request request = parseStartMode(commandLineWords(argc, argv), isFolder);
+    if (request.mode == startRefusedConversion)
+        return refuseConversion(request.refusal);
     if (isConversion(request.mode)) {
         int code = 0;
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/batch_share.h"
 #include "foundation/strings.h"
 
 #include <cstdint>
@@ -26,6 +27,7 @@ enum T_start_mode
     startMissingBatchFolder = 5, // a conversion of a folder that does not exist: start as usual
     startWithTitleBlock = 6,     // "-pdf_convert|-tiff_convert <title block.dxf> <substitutions>":
                                  // insert the filled title block into the new drawing
+    startRefusedConversion = 7,  // a conversion whose options are wrong: say so and end
 };
 
 struct C_start_request
@@ -37,12 +39,17 @@ struct C_start_request
     // above.
     C_string titleBlockDxf = C_string();
     C_string substitutionFile = C_string();
+    // The options after a conversion's folder ("--shard I/N", "--list FILE", "--report FILE"),
+    // and what is wrong with them in a refused conversion.
+    C_batch_share share = C_batch_share();
+    std::string refusal = std::string();
 };
 
 // The start mode of the command line words (word 0 is the program). A path that begins with a
 // double quote is the quote's words joined again by single blanks, up to the closing quote.
 // folderExists tells whether the batch folder is there. Exactly three words after the program,
-// a conversion switch and a file that is no folder ask for the title-block start.
+// a conversion switch and a file that is no folder ask for the title-block start. The words after
+// an existing folder are the conversion's options; wrong ones refuse the conversion.
 C_start_request parseStartMode(const std::vector<std::string> &words,
                                const std::function<bool(const C_string &)> &folderExists);
 

@@ -1,4 +1,5 @@
 #include "exchange/batch_conversion.h"
+#include "exchange/batch_share.h"
 
 #include "database/database.h"
 #include "database/drawing_file.h"
@@ -25,6 +26,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -266,15 +268,13 @@ void expectSameRuns(const C_run_outcome &a, const C_run_outcome &b)
 
 // The folder "many": twelve drawings of 1 to 12 lines, a damaged one among them, a note, and in
 // sub/ a drawing of 20 lines that writes the same file as d3.kvd.
-class ParallelBatchConversionTest : public BatchConversionTest
+class ManyDrawingsTest : public BatchConversionTest
 {
 protected:
     void SetUp() override
     {
         BatchConversionTest::SetUp();
         many = root / "many";
-        if (usableProcessors() < 2)
-            GTEST_SKIP() << "a run on one processor converts in its own process";
         for (int i = 0; i < 12; ++i)
             writeDrawing(many / ("d" + std::to_string(i) + ".kvd"), i + 1);
         writeDrawing(many / "sub" / "d3.kvd", 20);
@@ -302,6 +302,17 @@ protected:
     std::string output(const char *name) const { return (many / name).string(); }
 
     fs::path many;
+};
+
+class ParallelBatchConversionTest : public ManyDrawingsTest
+{
+protected:
+    void SetUp() override
+    {
+        ManyDrawingsTest::SetUp();
+        if (usableProcessors() < 2)
+            GTEST_SKIP() << "a run on one processor converts in its own process";
+    }
 };
 
 // The drawings are converted in worker processes, and the run gives the same files, the same
@@ -355,6 +366,53 @@ TEST_F(ParallelBatchConversionTest, ASingleDrawingBesideOtherFilesIsConvertedByT
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(report.converted, 1);
     EXPECT_EQ(writers().at((single / "plan.pdf").string()), testProcess);
+}
+
+// Three runs, each of one share of the folder and each finding the outputs of the runs before it
+// there, write what one run of the whole folder writes, d3.pdf by the drawing listed last, and
+// report between them each file once, as that run does.
+TEST_F(ManyDrawingsTest, RunsOfTheSharesGiveWhatOneRunOfTheWholeFolderGives)
+{
+    refused.insert("d7.pdf");
+    const C_run_outcome whole = run();
+
+    C_run_outcome joined;
+    for (size_t index = 1; index <= 3; ++index) {
+        C_batch_share share;
+        share.index = index;
+        share.count = 3;
+        testing::internal::CaptureStderr();
+        const C_batch_report &report =
+            commands.convertFolderFromCommandLine(T_batch::pdf, many.c_str(), share);
+        testing::internal::GetCapturedStderr();
+        EXPECT_LT(report.converted, whole.converted) << index;
+        joined.converted += report.converted;
+        joined.skipped += report.skipped;
+        for (const std::string &failure : failedPaths(report))
+            joined.failed.push_back(failure);
+    }
+
+    EXPECT_EQ(written(), whole.written);
+    EXPECT_EQ(written().at(output("d3.pdf")), 20);
+    std::sort(joined.failed.begin(), joined.failed.end());
+    EXPECT_EQ(joined.failed, whole.failed);
+    EXPECT_EQ(joined.converted, whole.converted);
+    EXPECT_EQ(joined.skipped, whole.skipped);
+}
+
+TEST_F(ManyDrawingsTest, AListedFileThatIsNotThereIsNamedAsNotRead)
+{
+    C_batch_share share;
+    share.listFile = "list";
+    for (const char *name : {"d2.kvd", "gone.kvd", "d0.kvd"})
+        share.listed.emplace_back((many / name).c_str());
+
+    const C_batch_report &report =
+        commands.convertFolderFromCommandLine(T_batch::pdf, many.c_str(), share);
+
+    EXPECT_EQ(written(), (std::map<std::string, int>{{output("d0.pdf"), 1}, {output("d2.pdf"), 3}}));
+    EXPECT_EQ(failedPaths(report), std::vector<std::string>{output("gone.kvd") + " 1093"});
+    EXPECT_EQ(report.skipped, 0);
 }
 
 TEST_F(BatchConversionTest, KindsWithoutTheirWriterReportEveryDrawingAsNotAvailable)

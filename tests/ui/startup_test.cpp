@@ -54,6 +54,15 @@ TEST(StartMode, CommandLineWordsChooseTheMode)
          ""},
         {{"tolvix", "-pdf_convert", "/gone", "a", "b"}, false, startMissingBatchFolder, "",
          "/gone"},
+        // The words after an existing folder are the conversion's options.
+        {{"tolvix", "-pdf_convert", "/drawings", "--shard", "2/3"}, true, startPdfConversion, "",
+         "/drawings"},
+        {{"tolvix", "-tiff_convert", "\"/my", "drawings\"", "--shard", "2/3"}, true,
+         startTiffConversion, "", "/my drawings"},
+        {{"tolvix", "-pdf_convert", "/drawings", "--shard", "3/2"}, true, startRefusedConversion,
+         "", "/drawings"},
+        {{"tolvix", "-pdf_convert", "/drawings", "b"}, true, startRefusedConversion, "",
+         "/drawings"},
     };
     for (const StartCase &c : cases) {
         const std::string line = testing::PrintToString(c.words);
@@ -66,6 +75,8 @@ TEST(StartMode, CommandLineWordsChooseTheMode)
         EXPECT_EQ(request.mode, c.mode) << line;
         EXPECT_STREQ(request.drawingPath.c_str(), c.drawingPath) << line;
         EXPECT_STREQ(request.batchFolder.c_str(), c.batchFolder) << line;
+        EXPECT_EQ(request.share.count, c.words.back() == "2/3" ? 3u : 1u) << line;
+        EXPECT_EQ(request.refusal.empty(), c.mode != startRefusedConversion) << line;
         if (c.mode == startWithTitleBlock) {
             EXPECT_STREQ(request.titleBlockDxf.c_str(), c.words[2].c_str());
             EXPECT_STREQ(request.substitutionFile.c_str(), c.words[3].c_str());
@@ -258,15 +269,19 @@ protected:
         std::ofstream(folder / "notes.txt") << "no drawing\n";
     }
 
-    // The exit code of "tolvix -pdf_convert <folder>"; said receives its standard error.
-    int convert(const std::filesystem::path &converted, std::string &said)
+    // The exit code of "tolvix -pdf_convert <folder> [options]"; said receives its standard
+    // error.
+    int convert(const std::filesystem::path &converted, std::string &said,
+                const std::vector<std::string> &options = {})
     {
         const std::filesystem::path errors = root / "errors.txt";
-        const pid_t program = startProgram(
-            {"sh", "-c",
-             "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= \"$0\" -pdf_convert \"$1\" "
-             "2>\"$2\"",
-             TOLVIX_PROGRAM, converted.string(), errors.string()});
+        std::vector<std::string> words = {
+            "sh", "-c",
+            "errors=$1; shift; env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= \"$0\" "
+            "-pdf_convert \"$@\" 2>\"$errors\"",
+            TOLVIX_PROGRAM, errors.string(), converted.string()};
+        words.insert(words.end(), options.begin(), options.end());
+        const pid_t program = startProgram(words);
         const int code = exitCodeWithin(program, std::chrono::seconds(60));
         said = fileText(errors);
         return code;
@@ -285,6 +300,46 @@ TEST_F(CommandLineConversion, NamesEachDamagedDrawingOnStandardErrorAndFails)
     EXPECT_NE(said.find((folder / "damaged.kvd").string() + ": "), std::string::npos) << said;
     EXPECT_NE(said.find((folder / "sub" / "cut.kvd").string() + ": "), std::string::npos) << said;
     EXPECT_EQ(said.find("notes.txt"), std::string::npos) << said;
+}
+
+// The report file has the counts, then each file not converted with its result and reason.
+TEST_F(CommandLineConversion, WritesTheReportFileItIsAskedFor)
+{
+    std::ofstream(folder / "damaged.kvd") << "Tolvix Drawing 9\n";
+    std::string said;
+    EXPECT_EQ(convert(folder, said, {"--report", (root / "report.txt").string()}), 1);
+    const std::vector<std::string> lines = fileLines(root / "report.txt");
+    ASSERT_EQ(lines.size(), 4u) << fileText(root / "report.txt");
+    EXPECT_EQ(lines[0], "converted\t0");
+    EXPECT_EQ(lines[1], "skipped\t1");
+    EXPECT_EQ(lines[2], "failed\t1");
+    EXPECT_EQ(lines[3].rfind("failure\t" + (folder / "damaged.kvd").string() + "\t1093\tDie ", 0),
+              0u)
+        << lines[3];
+}
+
+// Wrong options, and a list that cannot be read or leads out of the folder, end the run with
+// status 2 before anything is converted; a report that cannot be written ends it so after.
+TEST_F(CommandLineConversion, WrongOptionsListsOrReportsEndWithStatusTwo)
+{
+    std::ofstream(folder / "damaged.kvd") << "Tolvix Drawing 9\n";
+    std::ofstream(root / "out.txt") << "../outside.kvd\n";
+    const struct
+    {
+        std::vector<std::string> options;
+        const char *said;
+    } cases[] = {
+        {{"--shard", "0/2"}, "nicht '0/2'; es wurde nichts umgewandelt."},
+        {{"--shard", "1/2", "--sort"}, "unbekannte Angabe '--sort'"},
+        {{"--list", (root / "none.txt").string()}, "kann nicht gelesen werden"},
+        {{"--list", (root / "out.txt").string()}, "Zeile 1 der Liste"},
+        {{"--report", (root / "gone" / "r.txt").string()}, "kann nicht geschrieben werden"},
+    };
+    for (const auto &c : cases) {
+        std::string said;
+        EXPECT_EQ(convert(folder, said, c.options), 2) << c.options[0];
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
 }
 
 TEST_F(CommandLineConversion, AFolderWithoutDrawingsEndsWithSuccess)
