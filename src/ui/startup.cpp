@@ -155,20 +155,22 @@ int convertFromCommandLine(const C_start_request &request)
     std::error_code error;
     const std::filesystem::path folder =
         std::filesystem::absolute(request.batchFolder.c_str(), error);
-    // The run works in the folder: the files the options name are taken from where it started.
+    // The run changes the current folder: the files the options name are taken from where the
+    // program started.
     C_batch_share share = request.share;
     if (!share.reportFile.empty())
         share.reportFile = std::filesystem::absolute(share.reportFile, error).string();
     if (!share.listFile.empty())
         share.listFile = std::filesystem::absolute(share.listFile, error).string();
-    if (const std::string wrong = readBatchList(folder.string(), share); !wrong.empty())
-        return refuseConversion(wrong);
     state.batch = 1;
     state.batchFolder = folder.c_str();
     state.currentFolder = state.batchFolder;
     initUserFolder();
     tempFolder();
     settings().readFile();
+    // Read before the list is refused, so that the settings written at the end are the user's.
+    if (const std::string wrong = readBatchList(folder.string(), share); !wrong.empty())
+        return refuseConversion(wrong);
     setUpExternalPrograms();
     replaceCurrentDatabase();
     int code = 0;
