@@ -789,34 +789,38 @@ static void sortIntoPasses(C_geometric *element, int pens, const T_put &put)
     }
 }
 
-// The passes of the elements inside the window and of the pieces cut at its border; each pass's
-// elements counted first, so that a big plot takes its memory once instead of growing into it.
-static std::vector<C_plot_pass> plotPasses(const std::vector<C_geometric *> &inside,
-                                           const C_element_list &pieces)
+// The passes of a plot, one per pen (or one for all), that elements are sorted into as they are
+// met.
+class C_plot_passes
 {
-    const int pens = plotPassPens();
-    const auto sortAll = [&inside, &pieces, pens](const auto &put) {
-        for (C_geometric *element : inside)
-            sortIntoPasses(element, pens, put);
-        C_tlist_iterator<C_geometric> cut(pieces);
-        while (C_geometric *element = cut.next())
-            sortIntoPasses(element, pens, put);
-    };
-    std::vector<size_t> counts(static_cast<size_t>(pens) + 1);
-    sortAll([&counts](size_t pass, C_geometric *) { ++counts[pass]; });
-    std::vector<C_plot_pass> passes(static_cast<size_t>(pens) + 1);
-    for (size_t pass = 0; pass < passes.size(); ++pass) {
-        passes[pass].pen = static_cast<int>(pass);
-        passes[pass].elements.reserve(counts[pass]);
+public:
+    C_plot_passes() : pens(plotPassPens()), passes(static_cast<size_t>(pens) + 1)
+    {
+        for (size_t pass = 0; pass < passes.size(); ++pass)
+            passes[pass].pen = static_cast<int>(pass);
     }
-    sortAll([&passes](size_t pass, C_geometric *element) {
-        passes[pass].elements.push_back(element);
-    });
-    // With pens, pass 0 stays empty and is not drawn.
-    if (pens != 0)
-        passes.erase(passes.begin());
-    return passes;
-}
+
+    // The element goes into the passes it draws in, members of groups one by one, so that a
+    // pass walks only what it draws.
+    void sort(C_geometric *element)
+    {
+        sortIntoPasses(element, pens, [this](size_t pass, C_geometric *drawn) {
+            passes[pass].elements.push_back(drawn);
+        });
+    }
+
+    // The passes to draw; with pens, pass 0 stays empty and is not drawn.
+    std::vector<C_plot_pass> take()
+    {
+        if (pens != 0)
+            passes.erase(passes.begin());
+        return std::move(passes);
+    }
+
+private:
+    int pens;
+    std::vector<C_plot_pass> passes;
+};
 
 // Plots what of the subject (a group, or a single element) lies in the window: the elements
 // inside whole, those crossing the border cut at it. One pass per pen (or one for all), each
@@ -836,12 +840,16 @@ void C_database::plotSubject(C_geometric *subject, const T_plot_walk &walk,
                         extent.max.y + dy);
     const C_box window(corner1, corner2);
 
-    std::vector<C_geometric *> inside;
+    // The elements inside go into the passes as they are met; those crossing the border are
+    // cut first.
+    C_plot_passes passes;
     C_element_list crossing;
     if (C_group *group = subject->asGroup())
-        collectInWindow(group, window, widened, inside, crossing);
+        collectInWindow(
+            group, window, widened, [&passes](C_geometric *element) { passes.sort(element); },
+            crossing);
     else if (extent.isInside(window))
-        inside.push_back(subject);
+        passes.sort(subject);
     else if (extent.overlaps(window))
         crossing.append(subject);
 
@@ -856,12 +864,10 @@ void C_database::plotSubject(C_geometric *subject, const T_plot_walk &walk,
     outline.deleteAll();
     outside.deleteAll();
 
-    // Each element goes into the passes it draws in, members of groups one by one, so that a
-    // pass walks only what it draws.
-    std::vector<C_plot_pass> passes = plotPasses(inside, pieces);
-    // The passes hold every element; the window's list goes before they are drawn.
-    inside = {};
-    walk(passes);
+    C_tlist_iterator<C_geometric> cut(pieces);
+    while (C_geometric *piece = cut.next())
+        passes.sort(piece);
+    walk(passes.take());
 
     groupsOpen = savedGroupsOpen;
     crossing.clear();

@@ -50,7 +50,7 @@ void appendEdges(const C_point_list &polygon, C_element_list &edges, C_point_lis
 } // namespace
 
 void collectInWindow(C_group *group, const C_box &window, const C_box &inner,
-                     std::vector<C_geometric *> &inside, C_element_list &crossing)
+                     const std::function<void(C_geometric *)> &inside, C_element_list &crossing)
 {
     C_group_iterator members(group);
     while (C_geometric *member = members.next()) {
@@ -58,11 +58,11 @@ void collectInWindow(C_group *group, const C_box &window, const C_box &inner,
         if (!box.overlaps(window))
             continue;
         if (box.isInside(window))
-            inside.push_back(member);
+            inside(member);
         else if (member->type() == C_group::typeCode)
             collectInWindow(static_cast<C_group *>(member), window, inner, inside, crossing);
         else if (member->type() == typeHatch && member->isColourArea() && box.isInside(inner))
-            inside.push_back(member);
+            inside(member);
         else
             crossing.append(member);
     }

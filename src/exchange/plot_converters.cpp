@@ -549,22 +549,24 @@ public:
     C_deflater &operator=(const C_deflater &) = delete;
 
     // The operators deflated into data; data holds the operators themselves when they could not
-    // be deflated.
+    // be deflated. The data takes the memory of its bytes only: the stream may wait long for
+    // its turn in the file.
     void pack(C_packed_stream &stream, std::string_view operators)
     {
-        stream.data.clear();
-        stream.deflated = false;
+        size_t made = 0;
         if (compressor) {
             const size_t bound = libdeflate_zlib_compress_bound(compressor, operators.size());
             stream.data.resize(bound);
-            const size_t made = libdeflate_zlib_compress(compressor, operators.data(),
-                                                         operators.size(), stream.data.data(),
-                                                         bound);
-            stream.data.resize(made);
-            stream.deflated = made > 0;
+            made = libdeflate_zlib_compress(compressor, operators.data(), operators.size(),
+                                            stream.data.data(), bound);
         }
-        if (!stream.deflated)
+        stream.deflated = made > 0;
+        if (stream.deflated) {
+            stream.data.resize(made);
+            stream.data.shrink_to_fit();
+        } else {
             stream.data.assign(operators);
+        }
     }
 
 private:
@@ -754,10 +756,10 @@ private:
     // full: a piece waits with its deflated data only, whatever it draws.
     C_packed_piece packed(const T_piece &piece, size_t i)
     {
-        constexpr size_t chunkSize = 1 << 17;
+        constexpr size_t chunkSize = 1 << 16;
         C_packed_piece result;
         std::string gathered;
-        gathered.reserve(chunkSize + (1 << 12));
+        gathered.reserve(chunkSize + (1 << 10));
         std::unique_ptr<C_deflater> deflater = operators.spareDeflaters().take();
         const auto deflateGathered = [&] {
             result.streams.emplace_back();

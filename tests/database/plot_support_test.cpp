@@ -80,7 +80,8 @@ TEST_F(PlotSupportTest, CollectInWindowSortsByBox)
         element->link(&root);
         std::vector<C_geometric *> inside;
         C_element_list crossing;
-        collectInWindow(&root, window, innerBox, inside, crossing);
+        collectInWindow(
+            &root, window, innerBox, [&inside](C_geometric *e) { inside.push_back(e); }, crossing);
         const std::string where = !inside.empty()       ? "inside"
                                   : !crossing.isEmpty() ? "crossing"
                                                         : "skipped";
@@ -107,7 +108,8 @@ TEST_F(PlotSupportTest, CollectInWindowWalksCrossingGroupsAndTakesInsideGroupsWh
 
     std::vector<C_geometric *> inside;
     C_element_list crossing;
-    collectInWindow(&root, window, innerBox, inside, crossing);
+    collectInWindow(
+        &root, window, innerBox, [&inside](C_geometric *e) { inside.push_back(e); }, crossing);
     EXPECT_EQ(labelList(inside), (std::vector<std::string>{"a", "?"}));
     ASSERT_EQ(inside.size(), 2u);
     EXPECT_EQ(inside[1], whole);
