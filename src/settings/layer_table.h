@@ -46,6 +46,9 @@ public:
     void setEditable(int layer);
     void setDisplayOnly(int layer);
     void setOff(int layer);
+    // Takes one layer out of the unlocking, so that its own state says whether it is shown and
+    // editable.
+    void relock(int layer) { entry(layer).state &= static_cast<uint8_t>(~unlocked); }
     // Off as setOff, but a defined layer stays defined.
     void setOffKeepDefined(int layer);
     void markDefined(int layer) { entry(layer).state |= defined; }

@@ -84,10 +84,12 @@ short rowColumn(int column)
 }
 
 // The state chosen by its text; a text that is none of the three switches the layer off and
-// keeps its defined mark.
+// keeps its defined mark. The layer takes the state as chosen even while all layers are
+// unlocked: a layer switched off is no longer drawn.
 void applyStateText(int layer, const QString &text)
 {
     C_layer_table &table = settings().getLayerTable();
+    table.relock(layer);
     if (text == layerStateText(C_layer_document::stateEditable))
         table.setEditable(layer);
     else if (text == layerStateText(C_layer_document::stateDisplayOnly))
@@ -326,10 +328,13 @@ void C_change_all_layers::verify()
 {
     C_shell_dialog::verify();
     C_layer_table &table = settings().getLayerTable();
-    if (editableBox()->isChecked())
+    if (editableBox()->isChecked()) {
         table.unlockAndEditAll();
-    else if (displayOnlyBox()->isChecked())
+    } else if (displayOnlyBox()->isChecked()) {
+        table.relockAll();
         table.setAllDisplayOnly();
-    else if (offBox()->isChecked())
+    } else if (offBox()->isChecked()) {
+        table.relockAll();
         table.resetStatesKeepDefined();
+    }
 }

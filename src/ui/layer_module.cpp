@@ -380,6 +380,9 @@ void C_layer_module::clickState(short code, short layer)
     if (layer == settings().getWritingLayer())
         C_message(messageWritingLayerState).show();
     C_layer_table &table = layerTable();
+    // A chosen state holds even while all layers are unlocked.
+    if (code >= firstButtonCode && code <= lastButtonCode)
+        table.relock(layer);
     if (code == firstButtonCode)
         table.setDisplayOnly(layer);
     else if (code == firstButtonCode + 1)
@@ -428,6 +431,7 @@ void C_layer_module::changeAllLayers()
     }
     C_change_all_layers dialog(mainWindow());
     dialog.exec();
+    redrawDrawing();
 }
 
 // ---- the writing layer ----

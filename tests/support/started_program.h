@@ -129,6 +129,16 @@ protected:
         QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
         return true;
     }
+    // Clicks the main-menu entry (A, B) and carries out what it asked; false when there is none.
+    bool clickMainEntry(int module, int command)
+    {
+        C_picture *entry = mainEntry(module, command);
+        if (!entry)
+            return false;
+        QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+        handleEvents();
+        return true;
+    }
     // Opens the further menu of the name and clicks its entry (A, B); false when it has none.
     bool clickFurtherEntry(const char *menu, int module, int command)
     {

@@ -3,6 +3,7 @@
 #include "elements/line.h"
 #include "platform/folders.h"
 #include "settings/auto_layer_table.h"
+#include "settings/file_folders.h"
 #include "settings/layer_table.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
@@ -513,8 +514,7 @@ protected:
         StartedProgramTest::SetUp();
         auto *line = new CLINE(canvas()->pixelToWorld(200, 300), canvas()->pixelToWorld(600, 300));
         line->setLayer(5);
-        // Locked, as a drawing's layers are in use: a layer switched off is then not drawn.
-        layers().relockAll();
+        // The layers stay unlocked, as the program starts them.
         layers().setEditable(5);
         currentDatabase()->add(line);
         D_redraw::redrawAllViews();
@@ -559,10 +559,16 @@ protected:
 
 // The user opens the layer window from the menu "datei", switches layer 5 off with the combo
 // box, gives it colour 4 with the spin box and names it by typing; the layer table and the
-// drawing show it.
+// drawing show it: the line is no longer drawn nor picked.
 TEST_F(LayerMenuTest, TheLayerWindowChangesStateColourAndName)
 {
     const int drawnBefore = drawnPixels();
+    const auto pickedLine = [&] {
+        C_database *drawing = currentDatabase();
+        return drawing->pick(canvas()->pixelToWorld(400, 300), 0, drawing->getRootGroup(),
+                             C_type_set(CLINE::typeCode));
+    };
+    EXPECT_NE(pickedLine(), nullptr);
     bool edited = false;
     whenDialogShows(&program->getWindow(), [&](QDialog &dialog) {
         auto *window = dynamic_cast<C_layer_document *>(&dialog);
@@ -600,6 +606,7 @@ TEST_F(LayerMenuTest, TheLayerWindowChangesStateColourAndName)
     EXPECT_TRUE(edited);
     EXPECT_EQ(layerWindowOpen, 0);
     EXPECT_LT(drawnPixels(), drawnBefore);
+    EXPECT_EQ(pickedLine(), nullptr);
 }
 
 // A right click on the name of layer 5 opens it in the text editor, whose first line becomes the
@@ -667,4 +674,30 @@ TEST_F(LayerMenuTest, TheAllLayersDialogSetsEveryLayer)
     EXPECT_TRUE(clickNestedEntry("extra", "datei", 50, 27));
     for (int layer = 0; layer <= 254; ++layer)
         ASSERT_TRUE(layers().getState(layer) & C_layer_table::displayOnly) << layer;
+}
+
+// With every layer switched off nothing is drawn, on screen or in the PDF output.
+TEST_F(LayerMenuTest, AllLayersOffHidesTheDrawingOnScreenAndInThePdf)
+{
+    const std::filesystem::path drawing = root / "platte.kvd";
+    fileFolders().drawingPath = drawing.c_str();
+    fileFolders().quickSaveName = drawing.c_str();
+    const std::filesystem::path pdf = root / "platte.pdf";
+    const auto pdfDrawing = [&] {
+        std::filesystem::remove(pdf);
+        EXPECT_TRUE(clickMainEntry(13, 48));
+        return darkPixelBox(renderedPage(pdf.string(), (root / "page").string(), 50));
+    };
+    ASSERT_TRUE(clickMainEntry(10, 397));
+    EXPECT_FALSE(pdfDrawing().isEmpty());
+
+    whenDialogShows(&program->getWindow(), [](QDialog &dialog) {
+        auto *change = dynamic_cast<C_change_all_layers *>(&dialog);
+        ASSERT_NE(change, nullptr);
+        change->offBox()->click();
+        clickButton(dialog, confirmText());
+    });
+    EXPECT_TRUE(clickNestedEntry("extra", "datei", 50, 27));
+    EXPECT_EQ(drawnPixels(), 0);
+    EXPECT_TRUE(pdfDrawing().isEmpty());
 }
