@@ -146,29 +146,35 @@ TEST_F(LayerWindowTest, RowsShowNumberStateColourCountAndName)
 
 // "-" switches a layer off and leaves its defined mark as it was; the choice reaches the layer
 // table while the combo box is still open.
+// The chosen state holds also on an unlocked layer, which is shown and editable whatever its
+// state says.
 TEST_F(LayerWindowTest, AChosenStateTakesEffectBeforeTheEditorCloses)
 {
+    constexpr uint8_t editable = C_layer_table::editable;
+    constexpr uint8_t displayOnly = C_layer_table::displayOnly;
+    constexpr uint8_t defined = C_layer_table::defined;
+    constexpr uint8_t unlocked = C_layer_table::unlocked;
     const struct
     {
         int entry;          // editable, display only, "-"
-        bool defined;
+        uint8_t before;
         uint8_t state;
     } cases[] = {
-        {0, false, C_layer_table::editable},
-        {1, true, C_layer_table::displayOnly | C_layer_table::defined},
-        {2, true, C_layer_table::defined},
-        {2, false, 0},
+        {0, editable, editable},
+        {1, editable | defined, displayOnly | defined},
+        {2, editable | defined, defined},
+        {2, editable, 0},
+        {1, unlocked, displayOnly},
+        {2, unlocked | defined, defined},
     };
     for (const auto &c : cases) {
-        layers().setState(8, C_layer_table::editable);
-        if (c.defined)
-            layers().markDefined(8);
+        layers().setState(8, c.before);
         auto window = filledWindow();
         auto *combo = openEditor<QComboBox>(window->table(), 8, C_layer_document::stateColumn);
         ASSERT_NE(combo, nullptr);
         combo->setCurrentIndex(c.entry);
         emit combo->activated(c.entry);
-        EXPECT_EQ(layers().getState(8), c.state) << c.entry << c.defined;
+        EXPECT_EQ(layers().getState(8), c.state) << c.entry << " from " << int(c.before);
         EXPECT_EQ(cell(window->table(), 8, C_layer_document::stateColumn),
                   combo->itemText(c.entry));
     }
@@ -314,22 +320,25 @@ TEST_F(LayerWindowTest, AllLayersDialogAppliesOnlyAConfirmedChoice)
         dialog.offBox()->click();
         EXPECT_FALSE(dialog.offBox()->isChecked());
     }
+    constexpr uint8_t displayOnly = C_layer_table::displayOnly | C_layer_table::forcedDisplayOnly;
+    constexpr uint8_t unlocked = C_layer_table::unlocked;
     const struct
     {
         int box;        // -1 none
         bool confirm;
         uint8_t state7; // layer 7, editable and defined before
+        uint8_t state9; // layer 9, only unlocked before
     } cases[] = {
-        {-1, true, C_layer_table::editable | C_layer_table::defined},
-        {2, false, C_layer_table::editable | C_layer_table::defined},
-        {2, true, C_layer_table::defined},
-        {1, true,
-         C_layer_table::displayOnly | C_layer_table::defined | C_layer_table::forcedDisplayOnly},
-        {0, true, C_layer_table::editable | C_layer_table::defined | C_layer_table::unlocked},
+        {-1, true, C_layer_table::editable | C_layer_table::defined, unlocked},
+        {2, false, C_layer_table::editable | C_layer_table::defined, unlocked},
+        {2, true, C_layer_table::defined, 0},
+        {1, true, displayOnly | C_layer_table::defined, displayOnly},
+        {0, true, C_layer_table::editable | C_layer_table::defined | unlocked,
+         C_layer_table::editable | unlocked},
     };
     for (const auto &c : cases) {
         layers().setState(7, C_layer_table::editable | C_layer_table::defined);
-        layers().setState(9, 0);
+        layers().setState(9, unlocked);
         C_change_all_layers dialog(nullptr);
         QCheckBox *boxes[] = {dialog.editableBox(), dialog.displayOnlyBox(), dialog.offBox()};
         if (c.box >= 0)
@@ -339,6 +348,7 @@ TEST_F(LayerWindowTest, AllLayersDialogAppliesOnlyAConfirmedChoice)
         else
             dialog.no_verify();
         EXPECT_EQ(layers().getState(7), c.state7) << c.box << c.confirm;
+        EXPECT_EQ(layers().getState(9), c.state9) << c.box << c.confirm;
     }
 }
 
