@@ -83,17 +83,21 @@ std::size_t roundUp(std::size_t n) { return (n + alignment - 1) & ~(alignment - 
 // A record with at least one slack byte behind it.
 std::size_t strideFor(std::size_t recordSize) { return roundUp(recordSize + 1); }
 
+// The system's allocator aligns every block to 16 bytes already; asking it for that alignment
+// explicitly would take its slower aligned path on every string and value. Records are not
+// rounded up to it either.
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= alignment);
+
+void *recordAllocation(std::size_t bytes) { return ::operator new(bytes, std::nothrow); }
+
 void *systemAllocation(std::size_t bytes)
 {
     if (bytes > largestRequest + sizeof(BlockHeader))
         return nullptr;
-    return ::operator new(bytes, std::align_val_t(alignment), std::nothrow);
+    return recordAllocation(bytes);
 }
 
-void systemFree(void *p) { ::operator delete(p, std::align_val_t(alignment)); }
-
-// The system's own alignment (16 bytes here) without rounding the size up to it.
-void *recordAllocation(std::size_t bytes) { return ::operator new(bytes, std::nothrow); }
+void systemFree(void *p) { ::operator delete(p); }
 
 // Held back from the first allocation on, so that running out can still be reported and saved.
 void takeReserve()
