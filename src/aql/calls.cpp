@@ -225,6 +225,22 @@ void callMethod(aql_interpreter &interpreter, const aql_value &method,
 }
 
 constexpr std::int32_t maxArguments = 62;
+// Most calls pass a few arguments: their values take a small array, with an invalid value
+// behind the last, as in the large one.
+constexpr std::int32_t fewArguments = 4;
+
+// Evaluates the count arguments (linked last first) into an array of Capacity values and calls
+// the builtin or host function of that name with them.
+template <std::int32_t Capacity>
+void callByName(const char *name, const aql_argument *arguments, std::int32_t count,
+                aql_value &result)
+{
+    std::array<aql_value, Capacity> records;
+    std::int32_t index = count;
+    for (const aql_argument *argument = arguments; argument; argument = argument->next)
+        aql_eval(argument->expression, records[std::size_t(--index)]);
+    aql_call_function(name, records.data(), count, result);
+}
 
 } // namespace
 
@@ -294,14 +310,13 @@ void aql_call(const aql_statement &call, aql_value &result)
     if (designator.binding.scope_index == aql_scope_unresolved &&
         (designator.flags & aql_designator_flag::call_by_name) &&
         designator.qualifier_count == 0) {
-        std::array<aql_value, maxArguments> records;
         std::int32_t count = 0;
         for (const aql_argument *argument = call.call.arguments; argument; argument = argument->next)
             ++count;
-        std::int32_t index = count;
-        for (const aql_argument *argument = call.call.arguments; argument; argument = argument->next)
-            aql_eval(argument->expression, records[std::size_t(--index)]);
-        aql_call_function(designator.name.data(), records.data(), count, result);
+        if (count < fewArguments)
+            callByName<fewArguments>(designator.name.data(), call.call.arguments, count, result);
+        else
+            callByName<maxArguments>(designator.name.data(), call.call.arguments, count, result);
         return;
     }
     aql_value callee;
@@ -325,6 +340,29 @@ namespace {
 
 aql_call_guard callGuard = nullptr;
 
+// A function that answers a called name: the value a table or source gave for it and the
+// handler that runs it.
+struct Definition
+{
+    aql_value function;
+    aql_function_handler handler;
+};
+
+void runDefinition(Definition &definition, aql_value *arguments, std::int32_t count,
+                   aql_value &result)
+{
+    result.set_invalid();
+    definition.handler(definition.function, arguments, count, result);
+}
+
+std::function<void()> deferredCall(Definition definition, aql_value *arguments,
+                                   std::int32_t count, aql_value &result)
+{
+    return [definition, arguments, count, &result]() mutable {
+        runDefinition(definition, arguments, count, result);
+    };
+}
+
 } // namespace
 
 aql_call_guard aql_set_call_guard(aql_call_guard guard)
@@ -347,32 +385,40 @@ void aql_call_function(const char *name, aql_value *arguments, std::int32_t coun
         aql_runtime_error(interpreter.report, 191);
         return;
     }
+    // A single definition runs at once and reports its errors at once; several definitions, or
+    // a call made while others are being tried, go through the trial that keeps each one's
+    // reports.
+    std::optional<Definition> first;
     std::vector<std::function<void()>> definitions;
+    const auto found = [&](Definition definition) {
+        if (!first) {
+            first = definition;
+            return;
+        }
+        if (definitions.empty())
+            definitions.push_back(deferredCall(*first, arguments, count, result));
+        definitions.push_back(deferredCall(definition, arguments, count, result));
+    };
     for (aql_function_table *table = aql_function_tables(); table; table = table->next) {
         aql_value function;
         aql_function_lookup(*table, name, function);
         if (!function.is(aql_type::object))
             continue;
         const auto *row = static_cast<const aql_function_row *>(function.object()->data);
-        if (!row->handler)
-            continue;
-        definitions.push_back([=, &result]() mutable {
-            result.set_invalid();
-            row->handler(function, arguments, count, result);
-        });
+        if (row->handler)
+            found({function, row->handler});
     }
     for (aql_call_handler *callable = aql_callable_sources(); callable; callable = callable->next) {
         aql_value function;
         aql_symbol_lookup(*callable->source, name, function);
-        if (function.is(aql_type::invalid))
-            continue;
-        definitions.push_back([=, &result]() mutable {
-            result.set_invalid();
-            callable->handler(function, arguments, count, result);
-        });
+        if (!function.is(aql_type::invalid))
+            found({function, callable->handler});
     }
-    if (definitions.size() == 1 && interpreter.report.call_trace.next == 0)
-        definitions.front()();   // a single definition reports its errors at once
-    else
-        aql_try_definitions(interpreter.report, name, definitions);
+    if (first && definitions.empty() && interpreter.report.call_trace.next == 0) {
+        runDefinition(*first, arguments, count, result);
+        return;
+    }
+    if (first && definitions.empty())
+        definitions.push_back(deferredCall(*first, arguments, count, result));
+    aql_try_definitions(interpreter.report, name, definitions);
 }

@@ -8,10 +8,10 @@
 
 #include <charconv>
 #include <cstring>
-#include <map>
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -37,28 +37,36 @@ Registry &registry()
 }
 
 // Looked-up names keyed on the full name and the source or table that answered. The entries
-// live as long as the process, so the cache is never destroyed. A lookup compares the name as
-// it is, without making a string of it.
+// live as long as the process, so the cache is never destroyed. A lookup hashes and compares the
+// name as it is, without making a string of it: every call of a builtin asks each table.
 struct NameKey
 {
     std::string name;
     const void *source = nullptr;
 };
 
-struct NameOrder
+using NameView = std::pair<std::string_view, const void *>;
+
+NameView viewOf(const NameKey &key) { return {key.name, key.source}; }
+const NameView &viewOf(const NameView &key) { return key; }
+
+struct NameHash
 {
     using is_transparent = void;
-    using View = std::pair<std::string_view, const void *>;
-    static View view(const NameKey &key) { return {key.name, key.source}; }
-    static const View &view(const View &key) { return key; }
-    template <typename A, typename B>
-    bool operator()(const A &a, const B &b) const
+    std::size_t operator()(const auto &key) const
     {
-        return view(a) < view(b);
+        const NameView view = viewOf(key);
+        return std::hash<std::string_view>()(view.first) ^ std::hash<const void *>()(view.second);
     }
 };
 
-using NameCache = std::map<NameKey, aql_value, NameOrder>;
+struct NameEqual
+{
+    using is_transparent = void;
+    bool operator()(const auto &a, const auto &b) const { return viewOf(a) == viewOf(b); }
+};
+
+using NameCache = std::unordered_map<NameKey, aql_value, NameHash, NameEqual>;
 
 NameCache &nameCache()
 {
@@ -69,7 +77,7 @@ NameCache &nameCache()
 const aql_value *cachedValue(const char *name, const void *source)
 {
     NameCache &cache = nameCache();
-    auto found = cache.find(NameOrder::View(name, source));
+    auto found = cache.find(NameView(name, source));
     return found == cache.end() ? nullptr : &found->second;
 }
 
