@@ -627,7 +627,7 @@ void evaluate(aql_interpreter &interpreter, const aql_node &node, aql_value &res
         unary(interpreter, node, result);
         break;
     case kind::string:
-        result.set_string(aql_string(node.text));
+        result.set_string(*node.string);
         break;
     case kind::group:
         groupConstructor(interpreter, node, result);

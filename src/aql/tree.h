@@ -1,5 +1,6 @@
 #pragma once
 
+#include "aql/aql_string.h"
 #include "aql/pool.h"
 #include "aql/variables.h"
 
@@ -168,7 +169,7 @@ struct aql_node
     union {
         std::int32_t integer;
         double real;
-        std::string_view text;     // a string constant, decoded
+        const aql_string *string;  // a string constant, decoded, shared by every evaluation
         aql_designator *designator;
         aql_statement *call;       // a user call or call statement used as a value
         aql_select_record *select;
@@ -322,10 +323,14 @@ public:
 
     // A copy of the text that lives as long as the tree.
     std::string_view copy(std::string_view text);
+    // A string of the bytes that the tree holds a reference to while it lives: the values made
+    // from a string constant share it, and a value that outlives the tree keeps the text.
+    const aql_string *constant(std::string_view bytes) { return &constants.emplace_back(bytes); }
 
     aql_scope *make_function() { return &functions.emplace_back(); }
 
 private:
     mem_block_pool pool;
     std::deque<aql_scope> functions;
+    std::deque<aql_string> constants;
 };

@@ -384,6 +384,9 @@ TEST(AqlEval, GrowingAGroupOrStringLeavesItsSharersAlone)
     EXPECT_EQ(runAndRead("s = \"a\" t = s s = s + \"b\" r = {s, t}").value,
               "group:{ \"ab\", \"a\" }");
     EXPECT_EQ(runAndRead("s = \"a\" s = s + s s = s + s r = s").value, "string:aaaa");
+    // Every evaluation of a string constant shares one text, which no append may change.
+    EXPECT_EQ(runAndRead("i = 0 while i < 2 do s = \"a\" s = s + \"b\" i = i + 1 end r = s").value,
+              "string:ab");
     EXPECT_EQ(runAndRead("s = \"\" i = 0 while i < 1000 do s = s + \"xy\" i = i + 1 end "
                          "r = {len(s), len(s - \"xyxy*\"), len(s - \"*yxyx*y\")}")
                   .value,

@@ -132,7 +132,7 @@ std::string aql_tree_dump::node(const aql_node *n)
     case aql_node_kind::nl: return "nl";
     case aql_node_kind::integer: return std::to_string(n->integer);
     case aql_node_kind::real: return real_text(n->real);
-    case aql_node_kind::string: return quoted(n->text);
+    case aql_node_kind::string: return quoted(n->string->view());
     case aql_node_kind::designator: return designator(*n->designator);
     case aql_node_kind::not_operator: return "(not " + node(n->left) + ")";
     case aql_node_kind::valid: return "(valid " + node(n->left) + ")";

@@ -173,7 +173,7 @@ bool confinedStatement(const aql_statement &statement)
     switch (statement.kind) {
     case aql_statement_kind::file: {
         const aql_node *name = statement.file.name;
-        return !name || (name->kind() == aql_node_kind::string && plainName(name->text));
+        return !name || (name->kind() == aql_node_kind::string && plainName(name->string->view()));
     }
     case aql_statement_kind::for_loop:
         return confinedList(statement.for_loop.body) &&
