@@ -248,10 +248,29 @@ const char *aql_match_name(const char *name, const char *pattern)
     return *pattern == '*' ? name : nullptr;
 }
 
+namespace {
+
+// The cached answer of the table for the name, or null: the table's last one when it is for that
+// name, which takes no hashing.
+const aql_value *cachedRow(const aql_function_table &table, const char *name)
+{
+    const auto *last = static_cast<const NameCache::value_type *>(table.last_lookup);
+    if (last && last->first.name == name)
+        return &last->second;
+    NameCache &cache = nameCache();
+    const auto found = cache.find(NameView(name, &table));
+    if (found == cache.end())
+        return nullptr;
+    table.last_lookup = &*found;
+    return &found->second;
+}
+
+} // namespace
+
 void aql_function_lookup(const aql_function_table &table, const char *name, aql_value &result)
 {
     // The rows of a table never change, so a name it does not hold is remembered as invalid.
-    if (const aql_value *cached = cachedValue(name, &table)) {
+    if (const aql_value *cached = cachedRow(table, name)) {
         if (!cached->is(aql_type::invalid))
             result.copy(*cached);
         return;

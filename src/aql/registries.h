@@ -159,6 +159,9 @@ struct aql_function_table
     aql_function_table *next = nullptr;
     const char *name = nullptr;
     const aql_function_row *rows = nullptr;
+    // The lookup cache's entry of the name asked last, tried first, since a loop calls the same
+    // function again and again. Opaque outside the lookup.
+    mutable const void *last_lookup = nullptr;
 };
 
 // The heads of the registered lists, latest first.
