@@ -10,15 +10,8 @@
 #include <new>
 
 // The representation and its buffer are blocks of the interpreter's memory (so they count in
-// its memory use): new_buffer, free_buffer, new_representation and release are the only places
+// its memory use): new_buffer, free_buffer, new_representation and destroy are the only places
 // that allocate or free them.
-struct aql_string::representation
-{
-    char *text = nullptr;     // null: the absent text, read as ""
-    int32_t length = 0;       // bytes in use, not counting the terminator
-    int32_t capacity = 0;     // size of the buffer
-    int32_t references = 1;   // handles sharing this representation
-};
 
 namespace {
 
@@ -30,15 +23,28 @@ int32_t checked_size(int64_t size)
     return static_cast<int32_t>(std::max<int64_t>(size, 0));
 }
 
+using representation = aql_string::representation;
+
 // Buffers start zeroed, so bytes behind the text never read as garbage.
 char *new_buffer(int32_t capacity)
 {
     return capacity > 0 ? static_cast<char *>(mem_calloc(static_cast<size_t>(capacity), 1)) : nullptr;
 }
 
-void free_buffer(char *buffer)
+// A new string's buffer of up to this size lies in the block of its representation, right
+// behind it, so that making a short string takes one allocation. A buffer that replaces it is a
+// block of its own; the few bytes left behind go with the representation.
+constexpr int32_t inline_capacity = 64;
+
+char *inline_buffer(representation *rep)
 {
-    mem_free(buffer);
+    return reinterpret_cast<char *>(rep + 1);
+}
+
+void free_buffer(representation *rep)
+{
+    if (rep->text != inline_buffer(rep))
+        mem_free(rep->text);
 }
 
 int32_t text_length(const char *text)
@@ -51,24 +57,17 @@ int32_t view_length(std::string_view bytes)
     return checked_size(static_cast<int64_t>(bytes.size()));
 }
 
-using representation = aql_string::representation;
-
 representation *new_representation(int32_t capacity)
 {
-    auto *rep = new (mem_alloc(sizeof(representation))) representation;
-    rep->text = new_buffer(capacity);
+    const bool inside = capacity > 0 && capacity <= inline_capacity;
+    const std::size_t size = sizeof(representation) + (inside ? std::size_t(capacity) : 0);
+    auto *rep = new (mem_alloc(size)) representation;
+    if (inside)
+        rep->text = static_cast<char *>(std::memset(inline_buffer(rep), 0, std::size_t(capacity)));
+    else
+        rep->text = new_buffer(capacity);
     rep->capacity = capacity;
     return rep;
-}
-
-// Drops one handle; the last one frees the buffer and the representation.
-void release(representation *rep)
-{
-    if (--rep->references > 0)
-        return;
-    free_buffer(rep->text);
-    rep->~representation();
-    mem_free(rep);
 }
 
 // Replaces an exclusive representation's buffer by one of the given capacity holding its text.
@@ -78,7 +77,7 @@ void resize_buffer(representation *rep, int32_t capacity)
     if (rep->text)
         std::memcpy(buffer, rep->text, static_cast<size_t>(rep->length));
     buffer[rep->length] = 0;
-    free_buffer(rep->text);
+    free_buffer(rep);
     rep->text = buffer;
     rep->capacity = capacity;
 }
@@ -92,7 +91,7 @@ void take_buffer(representation *&rep, int32_t wanted)
         --rep->references;
         rep = new_representation(wanted);
     } else if (rep->capacity < wanted) {
-        free_buffer(rep->text);
+        free_buffer(rep);
         rep->text = new_buffer(wanted);
         rep->capacity = wanted;
     }
@@ -122,22 +121,11 @@ aql_string::aql_string(std::string_view bytes, int32_t min_capacity)
     store_bytes(rep, bytes.data(), length);
 }
 
-aql_string::aql_string(const aql_string &other) : rep(other.rep)
+void aql_string::destroy(representation *rep)
 {
-    ++rep->references;
-}
-
-aql_string::~aql_string()
-{
-    release(rep);
-}
-
-aql_string &aql_string::operator=(const aql_string &other)
-{
-    ++other.rep->references;
-    release(rep);
-    rep = other.rep;
-    return *this;
+    free_buffer(rep);
+    rep->~representation();
+    mem_free(rep);
 }
 
 aql_string &aql_string::operator=(std::string_view bytes)

@@ -21,11 +21,19 @@ public:
     aql_string(const char *text, int32_t min_capacity = 0);
     // A copy of exactly these bytes, zero bytes included.
     aql_string(std::string_view bytes, int32_t min_capacity = 0);
-    aql_string(const aql_string &other);   // shares other's representation
-    ~aql_string();
+    // Shares other's representation. Values copy strings all the time, so sharing and letting
+    // go are inline.
+    aql_string(const aql_string &other) : rep(other.rep) { ++rep->references; }
+    ~aql_string() { release(rep); }
 
     // Shares other's representation; assigning a string to itself keeps it.
-    aql_string &operator=(const aql_string &other);
+    aql_string &operator=(const aql_string &other)
+    {
+        ++other.rep->references;
+        release(rep);
+        rep = other.rep;
+        return *this;
+    }
     // Stores a copy of the bytes, in this handle's own buffer when it has one big enough.
     aql_string &operator=(std::string_view bytes);
     aql_string &operator=(const char *text);   // up to its first zero byte; null stores ""
@@ -91,11 +99,25 @@ public:
     // last token the answer is the empty text.
     static aql_string next_token(const aql_string &string, const char *separators);
 
-    // Opaque outside aql_string.cpp.
-    struct representation;
+    // Its fields are read outside aql_string.cpp only to share and release it.
+    struct representation
+    {
+        char *text = nullptr;     // null: the absent text, read as ""
+        int32_t length = 0;       // bytes in use, not counting the terminator
+        int32_t capacity = 0;     // size of the buffer
+        int32_t references = 1;   // handles sharing this representation
+    };
 
 private:
     representation *rep;
+
+    // Drops one handle; the last one frees the buffer and the representation.
+    static void release(representation *rep)
+    {
+        if (--rep->references == 0)
+            destroy(rep);
+    }
+    static void destroy(representation *rep);
 
     void append_bytes(const char *bytes, int32_t n);
     void copy_bounded(const char *bytes, int32_t available, int32_t n, bool truncate);
