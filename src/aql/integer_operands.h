@@ -19,6 +19,8 @@ inline aql_value *aql_plain_variable(aql_interpreter &interpreter, const aql_des
 {
     if (designator.global)
         return designator.global;
+    if (designator.local_slot && interpreter.current_frame->base)
+        return interpreter.current_frame->base + designator.local_slot;
     const aql_binding &binding = designator.binding;
     if (designator.qualifier_count != 0 || designator.flags != 0 ||
         binding.scope_index == aql_scope_unresolved)

@@ -592,9 +592,11 @@ aql_designator *aql_parse_designator(aql_parser &parser, char *&cursor, std::str
         std::copy_n(qualifiers.begin(), count, designator->qualifiers);
         designator->qualifier_count = static_cast<std::uint8_t>(count);
     }
-    if (count == 0 && designator->flags == 0 &&
-        designator->binding.scope_index == aql_scope_table)
-        designator->global = designator->binding.entry;
+    const aql_binding &binding = designator->binding;
+    if (count == 0 && designator->flags == 0 && binding.scope_index == aql_scope_table)
+        designator->global = binding.entry;
+    if (count == 0 && designator->flags == 0 && binding.scope_index == 0 && !binding.by_reference)
+        designator->local_slot = binding.slot;
     return designator;
 }
 

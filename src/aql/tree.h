@@ -109,6 +109,9 @@ struct aql_designator
     // Of a global or glob named alone (no qualifiers, no flags): its value, so that reading it
     // takes one step; null for any other designator.
     aql_value *global = nullptr;
+    // Of a by-value parameter or local of the function itself named alone: its slot in the
+    // running call's frame (slots of symbols count from 1); 0 for any other designator.
+    std::int32_t local_slot = 0;
 };
 
 // One argument of a call. A call's list holds its arguments last first.
