@@ -54,9 +54,8 @@ void runCall(aql_interpreter &owner, const aql_scope &function, aql_frame *enclo
         aql_runtime_error(owner.report, 191);
         return;
     }
+    // The slots above the top are invalid already.
     owner.stack_top = base + slots;
-    for (std::int32_t slot = 0; slot < slots; ++slot)
-        base[slot].set_invalid();
     bind(base);
 
     aql_frame frame{enclosing, owner.current_frame, base, &function};

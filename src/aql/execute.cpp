@@ -190,7 +190,8 @@ bool ifStatement(aql_interpreter &interpreter, const aql_if_statement &statement
     bool truth = false;
     if (!condition(interpreter, statement.condition, 170, truth))
         return false;
-    return executeList(interpreter, truth ? statement.then_block : statement.else_block);
+    const aql_statement *block = truth ? statement.then_block : statement.else_block;
+    return block && executeList(interpreter, block);
 }
 
 // A loop takes an interrupt or a stop request after every round as well, so that a loop whose

@@ -20,7 +20,6 @@ namespace {
 // The build stamp of this module.
 const aql_version moduleVersion("aql", __DATE__, __TIME__);
 
-aql_interpreter *current = nullptr;
 int runningPrograms = 0;
 
 // The interpreters that exist, by serial number.
@@ -194,8 +193,8 @@ void aql_handle_interrupt(aql_interpreter &interpreter)
 
 void aql_request_stop()
 {
-    if (current)
-        current->report.stop = 1;
+    if (aql_current_interpreter_pointer)
+        aql_current_interpreter_pointer->report.stop = 1;
 }
 
 aql_interpreter *aql_live_interpreter(std::uint64_t serial)
@@ -209,19 +208,16 @@ int aql_running_programs()
     return runningPrograms;
 }
 
-aql_interpreter *aql_current_interpreter()
-{
-    return current;
-}
+aql_interpreter *aql_current_interpreter_pointer = nullptr;
 
 bool aql_has_interpreter()
 {
-    return current != nullptr;
+    return aql_current_interpreter_pointer != nullptr;
 }
 
 void aql_set_current_interpreter(aql_interpreter *interpreter)
 {
-    current = interpreter;
+    aql_current_interpreter_pointer = interpreter;
     aql_set_argument_group(interpreter ? interpreter->argument_group : nullptr);
     // The program's output goes to the current interpreter's output channel.
     aql_screen_sink().set_channel(aql_output_line);
@@ -230,7 +226,7 @@ void aql_set_current_interpreter(aql_interpreter *interpreter)
 }
 
 aql_entered::aql_entered(aql_interpreter &interpreter)
-    : entered(interpreter), previous(current),
+    : entered(interpreter), previous(aql_current_interpreter_pointer),
       previous_context(aql_set_builtin_context(&interpreter.context))
 {
     aql_set_current_interpreter(&interpreter);

@@ -90,7 +90,9 @@ public:
 
     aql_frame global_frame;
     aql_frame *current_frame = &global_frame;
-    std::vector<aql_value> value_stack;        // aql_stack_slots values, never reallocated
+    // aql_stack_slots values, never reallocated. The slots above the top are invalid: the stack
+    // starts so and every call releases its slots when it returns.
+    std::vector<aql_value> value_stack;
     aql_value *stack_top = nullptr;
 
     std::vector<std::unique_ptr<aql_output_file>> output_files;
@@ -172,8 +174,10 @@ aql_interpreter *aql_live_interpreter(std::uint64_t serial);
 // How many programs run at present, each started by the one before (0 while none runs).
 int aql_running_programs();
 
-// The interpreter that runs, or null.
-aql_interpreter *aql_current_interpreter();
+// The interpreter that runs, or null. Every call and builtin asks, so it is read inline; only
+// aql_set_current_interpreter changes it.
+extern aql_interpreter *aql_current_interpreter_pointer;
+inline aql_interpreter *aql_current_interpreter() { return aql_current_interpreter_pointer; }
 bool aql_has_interpreter();
 // Makes the interpreter current (null: none) with its builtin context, its arguments and its
 // output, until another is made current. Entry points use aql_entered instead, which puts the
