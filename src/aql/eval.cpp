@@ -659,11 +659,24 @@ void aql_eval(aql_interpreter &interpreter, const aql_node *node, aql_value &res
     evalNode(interpreter, node, result);
 }
 
+namespace {
+
 // Not inlined into itself: one call per operator level.
-[[gnu::noinline]] bool aql_integer_expression(aql_interpreter &interpreter, const aql_node &node,
-                                              std::int32_t &integer, int depth)
+[[gnu::noinline]] bool integerOperator(aql_interpreter &interpreter, const aql_node &node,
+                                       std::int32_t &integer, int depth)
 {
     return aql_integer_operand(interpreter, node, integer, depth);
+}
+
+} // namespace
+
+// An operator on two leaves, the most frequent inner operand, is taken on a short path that
+// keeps no registers of its caller's.
+bool aql_integer_expression(aql_interpreter &interpreter, const aql_node &node,
+                            std::int32_t &integer, int depth)
+{
+    return aql_integer_leaves(interpreter, node, integer) ||
+           integerOperator(interpreter, node, integer, depth);
 }
 
 // ---- group operators

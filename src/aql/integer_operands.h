@@ -86,6 +86,17 @@ inline bool aql_integer_arithmetic(aql_node_kind operation, std::int32_t a, std:
     }
 }
 
+// The integer of an arithmetic operator on two leaves, such as "(s + i)" inside a larger
+// expression.
+inline bool aql_integer_leaves(aql_interpreter &interpreter, const aql_node &node,
+                               std::int32_t &integer)
+{
+    std::int32_t a = 0, b = 0;
+    return aql_is_integer_arithmetic(node.kind()) && aql_integer_leaf(interpreter, *node.left, a) &&
+           aql_integer_leaf(interpreter, *node.right, b) &&
+           aql_integer_arithmetic(node.kind(), a, b, integer);
+}
+
 // Deeper expressions are left to the evaluator, which takes chains of any length without
 // recursion.
 constexpr int aql_max_integer_depth = 32;
