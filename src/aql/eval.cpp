@@ -438,6 +438,19 @@ void callExpression(const aql_node &node, aql_value &result)
         aql_call(call, result);
 }
 
+// An operand of an operator. A call of a user function, the most frequent operand that is no
+// leaf, goes straight to the call: the call leaves the result invalid when it fails, and the
+// callee's return has finished the value already. Memory over its limit is left to evalNode,
+// which reports it.
+void evalOperand(aql_interpreter &interpreter, const aql_node *node, aql_value &result)
+{
+    if (node->kind() == kind::call && node->call->kind == aql_statement_kind::user_call &&
+        !mem_over_limit)
+        callExpression(*node, result);
+    else
+        evalNode(interpreter, node, result);
+}
+
 // ---- integer operands
 
 // The result of a binary operator on two integers when it depends on nothing else: a boolean of
@@ -474,7 +487,7 @@ inline bool integerResult(kind operation, std::int32_t a, std::int32_t b, aql_va
         integerResult(operation, left.integer(), b, result))
         return;
     aql_value right;
-    evalNode(interpreter, node.right, right);
+    evalOperand(interpreter, node.right, right);
     if (left.is(aql_type::integer) && right.is(aql_type::integer) &&
         integerResult(operation, left.integer(), right.integer(), result))
         return;
@@ -552,7 +565,7 @@ void binary(aql_interpreter &interpreter, const aql_node &node, aql_value &resul
         return;
     }
     aql_value left;
-    evalNode(interpreter, node.left, left);
+    evalOperand(interpreter, node.left, left);
     applyBinary(interpreter, node, left, result);
 }
 
