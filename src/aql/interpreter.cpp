@@ -117,7 +117,8 @@ void aql_interpreter::reset()
     current_scope = program.get();
     global_frame = {};
     current_frame = &global_frame;
-    value_stack.assign(aql_stack_slots, aql_value());
+    value_stack.clear();
+    value_stack.reserve(aql_stack_slots);
     stack_top = value_stack.data();
     delimiter = '`';
     current_element.set_invalid();

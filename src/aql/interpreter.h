@@ -90,8 +90,9 @@ public:
 
     aql_frame global_frame;
     aql_frame *current_frame = &global_frame;
-    // aql_stack_slots values, never reallocated. The slots above the top are invalid: the stack
-    // starts so and every call releases its slots when it returns.
+    // Room for aql_stack_slots values, never reallocated; a slot is made when the deepest call
+    // so far first reaches it, so a short program touches little of the room. The slots above
+    // the top are invalid: they are made so and every call releases its slots when it returns.
     std::vector<aql_value> value_stack;
     aql_value *stack_top = nullptr;
 
