@@ -49,15 +49,15 @@ void runCall(aql_interpreter &owner, const aql_scope &function, aql_frame *enclo
     const std::int32_t slots = aql_function_slots(function);
     // Calls that nest through eval, call_by_group or function values may use up the processor
     // stack before the value stack: both refuse the call alike.
-    const std::size_t top = std::size_t(base - owner.value_stack.data()) + std::size_t(slots);
-    if (top >= aql_stack_slots || aql_stack_exhausted()) {
+    std::vector<aql_value> &stack = owner.value_stack;
+    if (slots >= stack.data() + aql_stack_slots - base || aql_stack_exhausted()) {
         aql_runtime_error(owner.report, 191);
         return;
     }
     // The slots above the top are invalid already; the deepest call so far makes them.
-    if (top > owner.value_stack.size())
-        owner.value_stack.resize(top);
     owner.stack_top = base + slots;
+    if (owner.stack_top > std::to_address(stack.end()))
+        stack.resize(std::size_t(owner.stack_top - stack.data()));
     bind(base);
 
     aql_frame frame{enclosing, owner.current_frame, base, &function};
