@@ -25,6 +25,8 @@ TEST(AqlCalls, UserFunctionsBindByValueAndByReference)
         {"function f(a) a = 5 end x = 1 f(x) [x]", "1", {}},
         {"function f(a) return (a * 2) end [f(3)]", "6", {}},
         {"function f() `in` end [valid(f())]", "infalse", {}},
+        // A call that gives no result leaves an operand invalid, on either side.
+        {"function f() `in` end [valid(f() + 1)] [valid(1 + f())]", "infalseinfalse", {153, 153}},
         {"function a() `a` return (1) end function b() `b` return (2) end "
          "function f(x, y) [x] [y] end f(a(), b())",
          "ba12", {}},
