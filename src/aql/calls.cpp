@@ -100,8 +100,9 @@ aql_value *argumentVariable(aql_interpreter &interpreter, const aql_node *argume
 // Binds the parameters from the last to the first against the argument items (linked last
 // first); a missing or surplus argument is error 104. Part of every call of a user function, so
 // it takes no call of its own.
-[[gnu::always_inline]] inline void bindArguments(aql_interpreter &caller, aql_interpreter &owner, const aql_scope &function,
-                   const aql_argument *argument, aql_value *base)
+[[gnu::always_inline]] inline void bindArguments(aql_interpreter &caller, aql_interpreter &owner,
+                                                 const aql_scope &function,
+                                                 const aql_argument *argument, aql_value *base)
 {
     for (const aql_symbol *symbol = function.symbols.get(); symbol; symbol = symbol->next.get()) {
         if (symbol->kind != aql_symbol_kind::parameter)

@@ -150,7 +150,8 @@ aql_node *parse_string(aql_parser &parser, char *&cursor)
     if (!aql_lex_string_constant(parser.report, cursor, begin, end))
         return nullptr;
     aql_node *node = make_node(parser, aql_node_kind::string);
-    node->string = parser.tree.constant(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+    node->string =
+        parser.tree.constant(std::string_view(begin, static_cast<std::size_t>(end - begin)));
     return node;
 }
 
