@@ -388,6 +388,7 @@ private:
     bool takePointCode(short side);
     void registerReference(short side);
     void warnIfNotAssociative();
+    void takeFreeDirection();
     double referenceScaleRule(C_geometric *second);
     void takeArcRange();
     void widenArcRange(double direction, bool reversed);
@@ -800,7 +801,8 @@ private:
     void followAngleElements(const C_point &atPct);
     bool followReference(CDIMENSION *reference);
     bool followVariable(int16_t code, C_geometric *partner);
-    void reattachPoint(short side, C_geometric *removed);
+    bool reattachPoint(short side, C_geometric *removed);
+    static bool leavesTheDrawing(const C_geometric *element);
     int sideOfDirection(const C_point &q) const;
     void keepTextSide(int oldSide, const C_point &textImage, bool reflection);
     void replaceOnDimLine();

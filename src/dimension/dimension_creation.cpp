@@ -140,8 +140,7 @@ CDIMENSION::CDIMENSION(C_geometric *element1, C_geometric *element2, C_point a, 
     registerReference(1);
     registerReference(2);
     warnIfNotAssociative();
-    if ((record.hv & 0x23) == 0)
-        record.angle = record.p1.angleTo(record.p2);
+    takeFreeDirection();
     setScale(scale);
     setLineDistance(position);
     takeUnitFactors();
@@ -436,6 +435,24 @@ void CDIMENSION::widenArcRange(double direction, bool reversed)
     if (span < 0.0)
         span += fullTurn;
     record.arcSpan = span;
+}
+
+// A dimension without a direction of its own takes the one its points give. Points on one
+// vertical or one horizontal make a vertical or horizontal dimension, so that it keeps measuring
+// that distance when one end later moves sideways; other points make it aligned with them.
+void CDIMENSION::takeFreeDirection()
+{
+    if (record.hv & 0x23)
+        return;
+    if (std::fabs(record.p1.x - record.p2.x) < pointEpsilon) {
+        setBits(record.hv, 0x02);
+        record.angle = pi / 2;
+    } else if (std::fabs(record.p1.y - record.p2.y) < pointEpsilon) {
+        setBits(record.hv, 0x01);
+        record.angle = 0.0;
+    } else {
+        record.angle = record.p1.angleTo(record.p2);
+    }
 }
 
 void CDIMENSION::takeThreePointLine(const C_three_points &picks)

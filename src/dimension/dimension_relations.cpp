@@ -16,6 +16,7 @@ namespace {
 
 // Every depth of the group tree, for the search of a new element under a freed point.
 constexpr int everyDepth = 0x8000;
+constexpr int messageDimensionDetached = 1617;
 
 bool isIdentity(const C_matrix &m)
 {
@@ -236,17 +237,30 @@ void CDIMENSION::relationRemoved(int16_t code, C_geometric *partner, C_relation_
     // The element going away must not be found again under the point.
     const bool visible = partner->getFlags() & flagVisible;
     partner->clearVisible();
-    reattachPoint(1, partner);
-    reattachPoint(2, partner);
+    const bool firstFreed = reattachPoint(1, partner);
+    const bool secondFreed = reattachPoint(2, partner);
     if (visible)
         partner->setVisible();
+    // The dimension stays where it was, with its value, but no longer follows: the user learns
+    // it here rather than when a later change leaves it behind.
+    if ((firstFreed || secondFreed) && leavesTheDrawing(partner) && isLinked())
+        C_message(messageDimensionDetached).showNote();
 }
 
-void CDIMENSION::reattachPoint(short side, C_geometric *removed)
+// An element that drops all its relations at once (it is busy doing so) while it is still in a
+// group is being taken out of the drawing. A command that only rebinds a dimension drops the one
+// relation, and a drawing that is closed unlinks its elements before it destroys them.
+bool CDIMENSION::leavesTheDrawing(const C_geometric *element)
+{
+    return element->isBusy() && element->isLinked();
+}
+
+// True when the point lost its element and is now free.
+bool CDIMENSION::reattachPoint(short side, C_geometric *removed)
 {
     C_geometric *&element = side == 1 ? record.e1 : record.e2;
     if (element != removed)
-        return;
+        return false;
     C_point &p = side == 1 ? record.p1 : record.p2;
     int8_t &code = side == 1 ? record.of1 : record.of2;
     C_geometric *found = nullptr;
@@ -259,12 +273,13 @@ void CDIMENSION::reattachPoint(short side, C_geometric *removed)
         element = found;
         code = static_cast<int8_t>(found->whichPoint(p));
         relate(-1, found);
-        return;
+        return false;
     }
     element = nullptr;
     code = 0;
     if (kind() == 1)
         p.setPolar(record.intersection, record.lld, record.intersection.angleTo(p));
+    return true;
 }
 
 void CDIMENSION::replaceReference(int16_t code, C_geometric *oldElement, C_geometric *newElement,

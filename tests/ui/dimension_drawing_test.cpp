@@ -39,6 +39,12 @@ protected:
         return lowerLeft + C_point(typedLength(x), typedLength(y));
     }
     QPoint pixel(double x, double y) { return canvas()->worldToPixel(plate(x, y)); }
+    // Where a click on the pixel of the plate's point lands in the drawing.
+    C_point clicked(C_point p)
+    {
+        const QPoint at = pixel(p.x, p.y);
+        return canvas()->pixelToWorld(at.x(), at.y());
+    }
 
     void click(Qt::MouseButton button, QPoint at)
     {
@@ -347,6 +353,79 @@ TEST_F(DimensionDrawingTest, ThePlatesDimensionsFollowItsChangesAndComeBackFromT
     const std::vector<std::string> read = valueTexts();
     setCurrentDatabase(drawing);
     EXPECT_EQ(read, texts);
+}
+
+// A dimension between two corners on one side of the plate: a corner stretched sideways takes
+// its end along, and the dimension goes on measuring the side's height or width, not the slanted
+// distance between the corners. A dimension between points that are not on one vertical or
+// horizontal stays aligned with them.
+TEST_F(DimensionDrawingTest, ADimensionAlongASideKeepsItsDirectionWhenOneEndMovesSideways)
+{
+    struct Case {
+        const char *name;
+        C_point a, b, position;         // the measured points and the line's place
+        C_point windowFrom, windowTo;   // the stretch window around b
+        C_point target;                 // where b goes
+        const char *text;
+        int direction;                  // 2 vertical, 1 horizontal, 0 aligned with the points
+    };
+    const Case cases[] = {
+        {"right side", {120, 0}, {120, 80}, {135, 40}, {110, 90}, {130, 70}, {140, 80}, "80", 2},
+        {"lower side", {0, 0}, {120, 0}, {60, -15}, {110, 10}, {130, -10}, {120, -20}, "120", 1},
+        {"to the hole", {0, 0}, {30, 40}, {5, 25}, {20, 50}, {40, 30}, {60, 80}, "50", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(clickFurtherEntry("bemass", 20, 41));
+        click(Qt::MiddleButton, pixel(c.a.x, c.a.y));
+        click(Qt::MiddleButton, pixel(c.b.x, c.b.y));
+        click(Qt::LeftButton, pixel(c.position.x, c.position.y));
+        CDIMENSION *dimension = dimensions().back();
+        ASSERT_STREQ(dimension->getRecord().text.c_str(), c.text);
+
+        ASSERT_TRUE(clickFurtherEntry("bearb", 20, 34));
+        click(Qt::LeftButton, pixel(c.windowFrom.x, c.windowFrom.y));
+        click(Qt::LeftButton, pixel(c.windowTo.x, c.windowTo.y));
+        click(Qt::LeftButton, pixel(c.b.x, c.b.y));
+        click(Qt::LeftButton, pixel(c.target.x, c.target.y));
+
+        const C_dim_record &r = dimension->getRecord();
+        const C_point moved = plate(c.b.x, c.b.y) + clicked(c.target) - clicked(c.b);
+        EXPECT_NEAR(r.p2.distance(moved), 0.0, 1e-6);
+        EXPECT_EQ(r.hv & 0x23, c.direction);
+        const double kept = c.direction ? typedLength(std::stod(c.text)) : r.p1.distance(moved);
+        EXPECT_NEAR(dimension->measure(1), kept, 1e-6);
+        clickEntry(71, 0);
+    }
+    EXPECT_TRUE(shell->messages.empty()) << shell->messages[0];
+}
+
+// Deleting the hole leaves its diameter dimension where it was, with its value, bound to
+// nothing, and the prompt row says that it no longer follows the geometry.
+TEST_F(DimensionDrawingTest, DeletingTheHoleDetachesItsDiameterDimensionAndSaysSo)
+{
+    settings().setRadiusForCircles(0);
+    ASSERT_TRUE(clickFurtherEntry("bemass", 20, 40));
+    click(Qt::LeftButton, pixel(38, 40));
+    click(Qt::LeftButton, pixel(45, 55));
+    click(Qt::LeftButton, pixel(50, 60));
+    ASSERT_EQ(dimensions().size(), 1u);
+    CDIMENSION *diameter = dimensions()[0];
+    // A copy of the record leaves the references out; the dimension's own record has them.
+    const C_dim_record before = diameter->getRecord();
+    ASSERT_NE(diameter->getRecord().e1, nullptr);
+
+    clickEntry(20, 45);
+    click(Qt::LeftButton, pixel(30, 32));
+
+    ASSERT_EQ(dimensions(), std::vector<CDIMENSION *>{diameter});
+    const C_dim_record &after = diameter->getRecord();
+    EXPECT_EQ(after.e1, nullptr);
+    EXPECT_EQ(after.e2, nullptr);
+    EXPECT_EQ(after.p1, before.p1);
+    EXPECT_EQ(after.p2, before.p2);
+    EXPECT_STREQ(after.text.c_str(), before.text.c_str());
+    EXPECT_EQ(shell->messages, std::vector<std::string>{C_message(1617).getText()});
 }
 
 } // namespace
