@@ -437,22 +437,18 @@ void CDIMENSION::widenArcRange(double direction, bool reversed)
     record.arcSpan = span;
 }
 
-// A dimension without a direction of its own takes the one its points give. Points on one
-// vertical or one horizontal make a vertical or horizontal dimension, so that it keeps measuring
-// that distance when one end later moves sideways; other points make it aligned with them.
+// A dimension without a direction of its own takes the one its points give. Between points on
+// one vertical or one horizontal it keeps that direction, so that it goes on measuring the
+// height or width the user dimensioned when one end later moves sideways; it still turns with
+// its part, as an aligned dimension does. Between other points it stays aligned with them.
 void CDIMENSION::takeFreeDirection()
 {
     if (record.hv & 0x23)
         return;
-    if (std::fabs(record.p1.x - record.p2.x) < pointEpsilon) {
-        setBits(record.hv, 0x02);
-        record.angle = pi / 2;
-    } else if (std::fabs(record.p1.y - record.p2.y) < pointEpsilon) {
-        setBits(record.hv, 0x01);
-        record.angle = 0.0;
-    } else {
-        record.angle = record.p1.angleTo(record.p2);
-    }
+    record.angle = record.p1.angleTo(record.p2);
+    if (std::fabs(record.p1.x - record.p2.x) < pointEpsilon ||
+        std::fabs(record.p1.y - record.p2.y) < pointEpsilon)
+        setBits(record.hv, 0x20);
 }
 
 void CDIMENSION::takeThreePointLine(const C_three_points &picks)

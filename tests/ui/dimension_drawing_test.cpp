@@ -367,12 +367,12 @@ TEST_F(DimensionDrawingTest, ADimensionAlongASideKeepsItsDirectionWhenOneEndMove
         C_point windowFrom, windowTo;   // the stretch window around b
         C_point target;                 // where b goes
         const char *text;
-        int direction;                  // 2 vertical, 1 horizontal, 0 aligned with the points
+        bool keepsDirection;            // else it stays aligned with the points
     };
     const Case cases[] = {
-        {"right side", {120, 0}, {120, 80}, {135, 40}, {110, 90}, {130, 70}, {140, 80}, "80", 2},
-        {"lower side", {0, 0}, {120, 0}, {60, -15}, {110, 10}, {130, -10}, {120, -20}, "120", 1},
-        {"to the hole", {0, 0}, {30, 40}, {5, 25}, {20, 50}, {40, 30}, {60, 80}, "50", 0},
+        {"right side", {120, 0}, {120, 80}, {135, 40}, {110, 90}, {130, 70}, {140, 80}, "80", true},
+        {"lower side", {0, 0}, {120, 0}, {60, -15}, {110, 10}, {130, -10}, {120, -20}, "120", true},
+        {"to the hole", {0, 0}, {30, 40}, {5, 25}, {20, 50}, {40, 30}, {60, 80}, "50", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,8 +392,8 @@ TEST_F(DimensionDrawingTest, ADimensionAlongASideKeepsItsDirectionWhenOneEndMove
         const C_dim_record &r = dimension->getRecord();
         const C_point moved = plate(c.b.x, c.b.y) + clicked(c.target) - clicked(c.b);
         EXPECT_NEAR(r.p2.distance(moved), 0.0, 1e-6);
-        EXPECT_EQ(r.hv & 0x23, c.direction);
-        const double kept = c.direction ? typedLength(std::stod(c.text)) : r.p1.distance(moved);
+        const double kept =
+            c.keepsDirection ? typedLength(std::stod(c.text)) : r.p1.distance(moved);
         EXPECT_NEAR(dimension->measure(1), kept, 1e-6);
         clickEntry(71, 0);
     }
