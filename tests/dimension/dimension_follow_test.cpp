@@ -277,6 +277,30 @@ TEST_F(DimensionFollowTest, DeletedElementGivesThePointToAnotherElementThroughIt
     EXPECT_EQ(d->getRecord().e1, crossing);
 }
 
+// A measured element taken out of the drawing frees the dimension's point, which keeps its value,
+// and the user is told once. A dimension only rebound by a command, or a drawing that is closed,
+// tells nothing.
+TEST_F(DimensionFollowTest, AnElementTakenOutOfTheDrawingTellsThatItsDimensionNoLongerFollows)
+{
+    auto *left = added(new CLINE({0, 0}, {0, 20}));
+    auto *right = added(new CLINE({50, 0}, {50, 20}));
+    CDIMENSION *d = between(left, right);
+
+    d->dropRelations(left);
+    EXPECT_EQ(d->getRecord().e1, nullptr);
+    EXPECT_TRUE(shell.messages.empty());
+
+    database->erase(right);
+    EXPECT_EQ(d->getRecord().e2, nullptr);
+    EXPECT_STREQ(d->getRecord().text.c_str(), "50");
+    EXPECT_EQ(shell.messages.size(), 1u);
+
+    between(added(new CLINE({0, 40}, {0, 60})), added(new CLINE({50, 40}, {50, 60})));
+    setCurrentDatabase(nullptr);
+    database.reset();
+    EXPECT_EQ(shell.messages.size(), 1u);
+}
+
 TEST_F(DimensionFollowTest, FreedAnglePointMovesOntoTheDimensionArc)
 {
     auto *base = added(new CLINE({0, 0}, {10, 0}));
