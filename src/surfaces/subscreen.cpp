@@ -227,6 +227,9 @@ void C_subscreen::setUp(int w, int h)
     setLineWidth(1);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
+    // The surface's image covers every pixel it paints: the window's background need not be
+    // filled beneath it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     makeBackBuffer();
 }
 
