@@ -65,6 +65,12 @@ C_string resolvedPath(const C_string &name)
     return resolved;
 }
 
+// An output save leaves the drawing file as it was, so the user learns where the output went.
+void tellFileWritten(const C_string &target)
+{
+    C_message(1, messageFileWritten, 2, " ", 2, resolvedPath(target).c_str(), 0).show();
+}
+
 // The name with ".kvd" or ".KVD" cut off its end, while the automatic extension is on.
 std::string withoutDrawingExtension(const C_string &name)
 {
@@ -150,7 +156,8 @@ bool writeNativeFile(C_drawing_header &header, const C_string &target, const C_s
 }
 
 // The converters read the drawing with the name and the part-number rule of a save, as the
-// drawing file would hold them; a failure gives the header back.
+// drawing file would hold them; a success says which file was written, a failure gives the
+// header back.
 int writeThroughConverter(C_drawing_header &header, int mode, const C_string &target,
                           const C_string &name)
 {
@@ -158,7 +165,9 @@ int writeThroughConverter(C_drawing_header &header, int mode, const C_string &ta
     header.setName(name);
     applyPartNumberRule(header);
     const int result = runExport(static_cast<T_export>(mode), target);
-    if (result != 0)
+    if (result == 0)
+        tellFileWritten(target);
+    else
         header = kept;
     return result;
 }
@@ -343,9 +352,8 @@ int C_filecommands::writeDrawing()
         C_string target = expandPath(names.drawingPath.c_str());
         applyExtension(target, 0);
         const int result = runExport(static_cast<T_export>(mode), target);
-        // The drawing file stays as it was: the user learns where the output went instead.
         if (result == 0)
-            C_message(1, messageFileWritten, 2, " ", 2, resolvedPath(target).c_str(), 0).show();
+            tellFileWritten(target);
         return result;
     }
     C_database *database = currentDatabase();

@@ -91,7 +91,7 @@ TEST_F(IgesConverterTest, TheConvertersRunInTheInstallationFolderAndTheirFailure
 
 // An IGES file written without entities, as the drawing holds nothing IGES shows, is a save
 // that the user is told of with the file's name; in the IGES output mode and through the
-// translator alike.
+// translator alike, every save that wrote the file says so.
 TEST_F(IgesConverterTest, AnIgesFileWithoutEntitiesIsSavedAndSaid)
 {
     struct Case
@@ -102,12 +102,13 @@ TEST_F(IgesConverterTest, AnIgesFileWithoutEntitiesIsSavedAndSaid)
         std::vector<std::string> messages;
     };
     const std::string said = file("plan.igs") + ": NOTHING";
+    const std::string written = "WRITTEN " + file("plan.igs");
     for (const Case &c : {
-             Case{3, "igesout", 4, 0, {said}},
-             Case{3, "igesout", 0, 0, {}},
+             Case{3, "igesout", 4, 0, {said, written}},
+             Case{3, "igesout", 0, 0, {written}},
              Case{3, "igesout", 2, 1094, {}},
-             Case{11, "dwgconv", 4, 0, {said}},
-             Case{11, "dwgconv", 0, 0, {}},
+             Case{11, "dwgconv", 4, 0, {said, written}},
+             Case{11, "dwgconv", 0, 0, {written}},
              Case{11, "dwgconv", 1, 1094, {}},
          }) {
         SCOPED_TRACE(std::string(c.converter) + " " + std::to_string(c.status));

@@ -35,6 +35,7 @@ inline constexpr const char *savingCatalogue = "49\tNO SELECTOR\n"
                                                "1093\tCANNOT READ\n"
                                                "1178\tLISTING\n"
                                                "1205\tNO PATH PLACE\n"
+                                               "1485\tWRITTEN\n"
                                                "1493\tINVALID NOT SAVED:\n";
 
 // The file commands on a drawing of a few lines, with the input line in place of the file

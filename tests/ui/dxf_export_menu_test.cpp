@@ -3,6 +3,7 @@
 #include "database/group.h"
 #include "elements/line.h"
 #include "settings/file_folders.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 #include "support/dxf_lines.h"
 #include "support/environment_guard.h"
@@ -46,13 +47,20 @@ protected:
         handleEvents();
     }
 
-    // Saves with the drawing's name "Platte": "platte.dxf" holds the drawing's line, and the
-    // drawing file is left alone.
+    // The one message of a save that wrote the file.
+    void expectWrittenMessage(const fs::path &file)
+    {
+        EXPECT_EQ(shell->messages, std::vector<std::string>{
+                                       std::string(C_message(1485).getText()) + " " + file.string()});
+    }
+
+    // Saves with the drawing's name "Platte": "platte.dxf" holds the drawing's line, the save
+    // says so, and the drawing file is left alone.
     void saveAndExpectTheLineAsDxf()
     {
         shell->answer("Platte");
         click(13, 48);
-        EXPECT_TRUE(shell->messages.empty());
+        expectWrittenMessage(root / "platte.dxf");
         EXPECT_FALSE(fs::exists(root / "platte.kvd"));
         C_dxf_lines dxf;
         DL_Dxf reader;
@@ -62,14 +70,14 @@ protected:
         EXPECT_DOUBLE_EQ(dxf.lines[0].y2, 100.0);
     }
 
-    // Saves with the drawing's name "Platte": nothing is said, the drawing file is left alone
-    // and "platte.igs" holds an IGES line entity whose directory entry has the line font
+    // Saves with the drawing's name "Platte": the save says it wrote "platte.igs", the drawing
+    // file is left alone and "platte.igs" holds an IGES line entity whose directory entry has the line font
     // pattern, level and colour given, eight columns each.
     void saveAndExpectTheLineAsIges(const char *fontLevelAndColour)
     {
         shell->answer("Platte");
         click(13, 48);
-        EXPECT_TRUE(shell->messages.empty());
+        expectWrittenMessage(root / "platte.igs");
         EXPECT_FALSE(fs::exists(root / "platte.kvd"));
         std::ifstream in(root / "platte.igs");
         std::vector<std::string> lineEntries;
@@ -114,7 +122,7 @@ TEST_F(DxfExportMenuTest, TheTranslatorOutputSavesTheDrawingAsDxfThroughTheTrans
 }
 
 // The title-block output, in the menu "datei", says so in the status row; a save hands the drawing to the outside
-// program "kopfout" with the target, and says nothing more when it succeeds.
+// program "kopfout" with the target, and says which file it wrote when kopfout succeeds.
 TEST_F(DxfExportMenuTest, TheTitleBlockOutputHandsTheSaveToKopfout)
 {
     fs::create_directories(root / "bin");
@@ -131,7 +139,7 @@ TEST_F(DxfExportMenuTest, TheTitleBlockOutputHandsTheSaveToKopfout)
               QStringLiteral("Schriftkopf-Ausgabe"));
     shell->answer("Platte");
     click(13, 48);
-    EXPECT_TRUE(shell->messages.empty());
+    expectWrittenMessage(root / "platte.kvd");
     std::ifstream in(record);
     std::vector<std::string> arguments;
     for (std::string line; std::getline(in, line);)

@@ -105,6 +105,8 @@ TEST_F(DxfImportTest, ADrawingSavedAsDxfFromTheMenuComesBackAsAGroupFromTheMenu)
     shell->answer("Platte");
     click(mainEntry(13, 48));
     ASSERT_TRUE(std::filesystem::exists(root / "platte.dxf"));
+    EXPECT_EQ(shell->messages.size(), 1u) << "the save says which file it wrote";
+    shell->messages.clear();
 
     press(10, 383);
     C_scripted_selector selector;
