@@ -104,11 +104,13 @@ void askComplement(C_pointer_modifier &m)
 
 // The value typed from the key, asked with the prompt text. False when there is none, as the
 // question was cancelled or the formula evaluator rejected the answer (its message is shown):
-// the entry then asks the same value again with its prompt.
+// the entry then asks the same value again with its prompt. The letter of the coordinate asked
+// may lead the answer, as it chose the coordinate on the canvas; alone it asks again silently.
 bool askTypedValue(C_pointer_modifier &m, short key, double &v)
 {
     v = 0.0;
-    if (C_message(m.promptText).askNumberFromKey(v, key) == 1)
+    const char letter = static_cast<char>(m.pendingLetter);
+    if (C_message(m.promptText).askNumberFromKey(v, key, letter) == 1)
         return true;
     m.prompt = std::make_unique<C_message>(m.promptText);
     return false;

@@ -8,9 +8,12 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -134,6 +137,19 @@ bool evaluateAnswer(C_string answer, C_formula_evaluator &evaluator, double &val
         return false;
     value = result;
     return true;
+}
+
+// The answer without a leading letter that names the value asked: users type it as they type
+// it on the canvas to choose the coordinate. A letter or '_' after it makes a variable's name.
+C_string withoutNamingLetter(std::string_view answer, char letter)
+{
+    const std::string_view text = trimmed(answer);
+    const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+    const bool nameGoesOn =
+        text.size() > 1 && (std::isalpha(static_cast<unsigned char>(text[1])) || text[1] == '_');
+    if (letter == 0 || text.empty() || lower(text[0]) != lower(letter) || nameGoesOn)
+        return std::string(answer).c_str();
+    return std::string(text.substr(1)).c_str();
 }
 
 // The evaluator's errors in a text box that stays until a key is pressed.
@@ -355,13 +371,16 @@ int C_message::askDoubleNamed(const char *name, double &value) const
     return 1;
 }
 
-int C_message::askNumberFromKey(double &value, int key) const
+int C_message::askNumberFromKey(double &value, int key, char letter) const
 {
     if (key == 10 || key == 13)
         return 1;
     C_string answer(static_cast<char>(key), 1);
     if (shell().editText(shownText(), answer) != 1)
         return answerCancelled;
+    answer = withoutNamingLetter(answer.c_str(), letter);
+    if (letter != 0 && trimmed(answer.c_str()).empty())
+        return answerRejected;
     C_formula_evaluator evaluator;
     double evaluated = 0.0;
     if (!evaluateAnswer(answer, evaluator, evaluated)) {

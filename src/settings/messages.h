@@ -63,8 +63,11 @@ public:
     int askDoubleNamed(const char *name, double &value) const;
     // A typed key starts an input with that character. Line feed and carriage return answer 1
     // at once and leave the value. An answer the formula evaluator rejects answers
-    // answerRejected, a cancel answerCancelled; both leave the value.
-    int askNumberFromKey(double &value, int key) const;
+    // answerRejected, a cancel answerCancelled; both leave the value. The letter, when given,
+    // names the value asked (a coordinate's entry letter): an answer that starts with it in
+    // either case, not followed by a letter or '_', is read without it; nothing else, or an
+    // empty answer, answers answerRejected without a message.
+    int askNumberFromKey(double &value, int key, char letter = 0) const;
     static constexpr int answerRejected = 2;
     static constexpr int answerCancelled = 3;
 

@@ -496,4 +496,33 @@ TEST_F(MessagesTest, AskNumberFromKeyStartsWithTheTypedCharacter)
     EXPECT_EQ(shell.longForms, std::vector<bool>{true});
 }
 
+// The letter that chose a coordinate may lead the answer to it: it is read past, alone it asks
+// again without a message, and another letter or a longer name stays part of the formula.
+TEST_F(MessagesTest, AskNumberFromKeyReadsPastTheLetterThatNamesTheValue)
+{
+    struct Case
+    {
+        const char *answer;
+        int result;
+        double value;
+        bool errorShown;
+    };
+    const Case cases[] = {
+        {"Y", C_message::answerRejected, 9.0, false},
+        {" y  ", C_message::answerRejected, 9.0, false},
+        {"Y90", 1, 90.0, false},
+        {"y 2*22,5", 1, 45.0, false},
+        {"X90", C_message::answerRejected, 9.0, true},
+        {"Yb+1", C_message::answerRejected, 9.0, true},
+    };
+    for (const Case &c : cases) {
+        C_scripted_shell shell;
+        double d = 9.0;
+        shell.answer(c.answer);
+        EXPECT_EQ(C_message(10).askNumberFromKey(d, '9', 'Y'), c.result) << c.answer;
+        EXPECT_EQ(d, c.value) << c.answer;
+        EXPECT_EQ(shell.messages.size(), c.errorShown ? 1u : 0u) << c.answer;
+    }
+}
+
 } // namespace
