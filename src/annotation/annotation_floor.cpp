@@ -6,5 +6,6 @@
 void resetAnnotationFloor()
 {
     resetStrokeFonts();
+    forgetMissingGlyphNote();
     C_var_text::displayMode = 0;
 }

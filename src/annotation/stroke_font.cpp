@@ -4,6 +4,7 @@
 #include "elements/line.h"
 #include "foundation/geometry_records.h"
 #include "foundation/strings.h"
+#include "settings/messages.h"
 #include "settings/paths.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -303,6 +306,66 @@ bool findFontFile(const char *name, C_string &path)
            std::filesystem::is_regular_file(path.c_str(), error);
 }
 
+constexpr int messageMissingGlyph = 1618;
+// Texts are drawn again at every redraw: a run tells of one missing character only once.
+bool missingGlyphTold = false;
+
+// The blanks draw nothing on purpose.
+bool isBlank(unsigned char code)
+{
+    return code == ' ' || code == 0xA0;
+}
+
+// The character drawn for one the font lacks: the hyphen for the dashes and the soft hyphen,
+// the plain quotes for the typographic ones (Windows-1252 codes), else the question mark.
+unsigned char standInFor(unsigned char code)
+{
+    switch (code) {
+    case 0x96: // en dash
+    case 0x97: // em dash
+    case 0xAD: // soft hyphen
+        return '-';
+    case 0x82:
+    case 0x91:
+    case 0x92:
+    case 0xB4:
+        return '\'';
+    case 0x84:
+    case 0x93:
+    case 0x94:
+        return '"';
+    default:
+        return '?';
+    }
+}
+
+// A small box in the cell, for a font that has neither the stand-in nor the question mark.
+const C_glyph &boxGlyph()
+{
+    static const C_glyph box = [] {
+        C_glyph glyph;
+        const C_point corners[] = {{100, 0}, {600, 0}, {600, 700}, {100, 700}, {100, 0}};
+        for (size_t i = 0; i + 1 < std::size(corners); ++i)
+            glyph.add(std::make_unique<C_line_stroke>(corners[i], corners[i + 1]));
+        glyph.simplify();
+        return glyph;
+    }();
+    return box;
+}
+
+// A prompt-row note naming the character and the font, the first time in the run.
+void tellMissingGlyph(const C_string &font, unsigned char code)
+{
+    if (missingGlyphTold)
+        return;
+    missingGlyphTold = true;
+    const char character[] = {char(code), '\0'};
+    const std::string number = std::to_string(code);
+    const C_string text = substituteTexts(C_message(messageMissingGlyph).getText(),
+                                          {font.c_str(), character, number.c_str()});
+    C_text_message(text.c_str()).showNote();
+}
+
 } // namespace
 
 void C_line_stroke::draw(const C_matrix &m, C_display &device, const C_pen_record &pen,
@@ -451,10 +514,27 @@ const C_glyph *C_stroke_font::glyphOf(unsigned char code) const
     return &glyphs[code - first];
 }
 
+bool C_stroke_font::lacks(unsigned char code) const
+{
+    const C_glyph *glyph = glyphOf(code);
+    return !isBlank(code) && (!glyph || glyph->strokes.empty());
+}
+
+const C_glyph *C_stroke_font::glyphToDraw(unsigned char code) const
+{
+    if (!lacks(code))
+        return glyphOf(code);
+    tellMissingGlyph(name, code);
+    for (const unsigned char standIn : {standInFor(code), static_cast<unsigned char>('?')})
+        if (!lacks(standIn))
+            return glyphOf(standIn);
+    return &boxGlyph();
+}
+
 void C_stroke_font::drawGlyph(unsigned char code, const C_matrix &m, C_display &device,
                               const C_pen_record &pen, T_drawmode mode) const
 {
-    if (const C_glyph *glyph = glyphOf(code))
+    if (const C_glyph *glyph = glyphToDraw(code))
         for (const auto &stroke : glyph->strokes)
             stroke->draw(m, device, pen, mode);
 }
@@ -462,7 +542,7 @@ void C_stroke_font::drawGlyph(unsigned char code, const C_matrix &m, C_display &
 void C_stroke_font::storeGlyph(unsigned char code, const C_matrix &m, C_outstream &out,
                                const C_attributes &attrs) const
 {
-    if (const C_glyph *glyph = glyphOf(code))
+    if (const C_glyph *glyph = glyphToDraw(code))
         for (const auto &stroke : glyph->strokes)
             stroke->store(m, out, attrs);
 }
@@ -505,7 +585,7 @@ void C_stroke_font::drawText(const C_text_params &text, C_display &device,
         2 * device.resolution() / scaleOf(cellMatrix(text) * slantMatrix(text)));
     device.setColor(pen, mode);
     layOut(text, [&](unsigned char code, const C_matrix &m) {
-        if (const C_glyph *glyph = glyphOf(code))
+        if (const C_glyph *glyph = glyphToDraw(code))
             drawGlyphRun(*glyph, m, level, device, pen, mode);
     });
     device.flush();
@@ -567,6 +647,11 @@ void drawTextInFont(const C_text_params &text, C_display &device, const C_pen_re
 void installStrokeFonts()
 {
     installTextDrawer(drawTextInFont);
+}
+
+void forgetMissingGlyphNote()
+{
+    missingGlyphTold = false;
 }
 
 void resetStrokeFonts()

@@ -130,7 +130,12 @@ public:
                   T_drawmode mode) const;
     // The same layout, every stroke written as line elements.
     void storeText(const C_text_params &text, C_outstream &out, const C_attributes &attrs) const;
-    // The strokes of one character under the glyph matrix; a code without a slot does nothing.
+    // Whether the font has no strokes for a character other than a blank: a text shows a
+    // stand-in for it.
+    bool lacks(unsigned char code) const;
+    // The strokes of one character under the glyph matrix. A character the font lacks draws a
+    // stand-in (a dash for a dash, else "?", else a small box) and the first one of the run is
+    // told on the prompt row; the text itself keeps the character.
     void drawGlyph(unsigned char code, const C_matrix &m, C_display &device,
                    const C_pen_record &pen, T_drawmode mode) const;
     void storeGlyph(unsigned char code, const C_matrix &m, C_outstream &out,
@@ -140,6 +145,9 @@ private:
     // Reads the font from the text of its file: 0, 62 or 63 as load answers.
     int read(const std::string &fileText);
     const C_glyph *glyphOf(unsigned char code) const;
+    // The glyph a text draws for the character: its own, a stand-in, or null for a blank the
+    // font has no slot for.
+    const C_glyph *glyphToDraw(unsigned char code) const;
     // A solid run of the glyph's polylines in the level of detail; its curved strokes are drawn
     // one by one.
     void drawGlyphRun(const C_glyph &glyph, const C_matrix &m, size_t level, C_display &device,
@@ -174,6 +182,8 @@ void drawTextInFont(const C_text_params &text, C_display &device, const C_pen_re
 // Installs drawTextInFont as the devices' text drawer. The program's start calls it; so do the
 // tests that draw texts. Calling it again changes nothing.
 void installStrokeFonts();
+// The next character a font lacks is told again (a new run, and tests).
+void forgetMissingGlyphNote();
 // Forgets the default font and every listed font (a new drawing, and tests); the next text that
 // needs one loads it again.
 void resetStrokeFonts();

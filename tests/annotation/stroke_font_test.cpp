@@ -8,6 +8,7 @@
 #include "foundation/streams.h"
 #include "settings/settings.h"
 #include "support/recording_display.h"
+#include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,9 @@ protected:
         TempInstallation::SetUp();
         std::filesystem::create_directories(root / "lib" / "font");
         writeFont("std", testFont);
+        // A character a font lacks is told with a text of the catalogue.
+        std::filesystem::copy_file(std::filesystem::path(TOLVIX_TEST_LIB) / "messages_qt",
+                                   root / "lib" / "messages_qt");
         installStrokeFonts();
         display.deviceResolution = 1e-9;
     }
@@ -132,12 +136,49 @@ TEST_F(StrokeFontTest, EachGlyphIsSlantedAboutItsOwnCellOrigin)
     EXPECT_EQ(moves[3], "lineTo 13.4375 22.5");
 }
 
-TEST_F(StrokeFontTest, CharactersWithoutAGlyphDrawNothingAndStillAdvance)
+TEST_F(StrokeFontTest, CharactersWithoutAGlyphDrawABoxAndStillAdvance)
 {
-    // 'Z' lies beyond the font's codes, '@' below them, and the blank too.
+    // 'Z' lies beyond the font's codes, '@' below them, and the blank too. The font has neither
+    // a dash nor a question mark: each lacking character is a closed box, the blank is blank.
     C_text_params text = textOf("Z@ A", 1, 4);
     text.lineAdvance = 0;
-    EXPECT_EQ(drawn(text), (std::vector<std::string>{"moveTo 16.5625 20", "lineTo 16.5625 22.5"}));
+    const std::vector<std::string> moves = drawn(text);
+    ASSERT_EQ(moves.size(), 12u);
+    EXPECT_EQ(moves[0], "moveTo 10.25 20");
+    EXPECT_EQ(moves[4], "lineTo 10.25 20");
+    EXPECT_EQ(moves[5], "moveTo 12.4375 20");
+    EXPECT_EQ(std::vector<std::string>(moves.end() - 2, moves.end()),
+              (std::vector<std::string>{"moveTo 16.5625 20", "lineTo 16.5625 22.5"}));
+}
+
+TEST_F(StrokeFontTest, ALackingCharacterDrawsItsStandInAndIsToldOnceKeepingTheText)
+{
+    // A font with a hyphen (a short bar), a question mark (an upright bar) and 'A'.
+    writeFont("signs", "Tolvix Font\n5.0 A\n32 224\nline four\nline five\n"
+                       "45 l 100 300 500 300 ;\n63 l 300 0 300 700 ;\n65 l 0 0 0 1000 ;\n");
+    C_scripted_shell shell;
+    struct Case
+    {
+        const char *character;
+        const char *standIn;
+    };
+    // En dash, em dash and soft hyphen draw the hyphen; any other lacking character '?'.
+    for (const Case c : {Case{"\x96", "-"}, Case{"\x97", "-"}, Case{"\xAD", "-"},
+                         Case{"Z", "?"}, Case{"\x80", "?"}}) {
+        C_text_params text = textOf(c.character, 1, 1);
+        text.font = "signs";
+        C_text_params expected = textOf(c.standIn, 1, 1);
+        expected.font = "signs";
+        const std::vector<std::string> moves = drawn(text);
+        EXPECT_FALSE(moves.empty()) << c.character;
+        EXPECT_EQ(moves, drawn(expected)) << c.character;
+        EXPECT_STREQ(text.text.c_str(), c.character);
+    }
+    // Only the first lacking character of the run is told: the en dash, with its font.
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_NE(shell.messages[0].find("signs"), std::string::npos) << shell.messages[0];
+    EXPECT_NE(shell.messages[0].find("\"\x96\""), std::string::npos) << shell.messages[0];
+    EXPECT_NE(shell.messages[0].find("150"), std::string::npos) << shell.messages[0];
 }
 
 TEST_F(StrokeFontTest, RotatedAndWidenedTextsRunAlongTheAngle)
@@ -310,9 +351,11 @@ TEST_F(StrokeFontTest, TheInstalledFontsDrawEveryCharacterATechnicalDrawingNeeds
         for (char c : needed) {
             C_text_params text = textOf(std::string(1, c).c_str(), 1, 1);
             text.font = name;
-            // 0x7F has a glyph only in the dimension font.
-            EXPECT_EQ(drawn(text).empty(), c == 0x7F && std::string(name) != "mass")
+            // 0x7F has a glyph only in the dimension font; elsewhere it draws a stand-in.
+            EXPECT_EQ(font->lacks(static_cast<unsigned char>(c)),
+                      c == 0x7F && std::string(name) != "mass")
                 << name << ' ' << int(static_cast<unsigned char>(c));
+            EXPECT_FALSE(drawn(text).empty()) << name << ' ' << int(static_cast<unsigned char>(c));
         }
     }
     // The dimension font draws its signs where the others draw the ASCII characters.
@@ -372,9 +415,11 @@ TEST_F(StoredTextTest, StraightStrokesBecomeLineRecords)
     C_text_params text = textOf("ZA", 1, 2);
     text.lineAdvance = 0;
     const std::vector<C_line_geometry> lines = storedLines(text);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].p1, C_point(12.1875, 20));
-    EXPECT_EQ(lines[0].p2, C_point(12.1875, 22.5));
+    // The font lacks 'Z': the four sides of its stand-in box come first, then the stroke of 'A'.
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].p1, C_point(10.25, 20));
+    EXPECT_EQ(lines[4].p1, C_point(12.1875, 20));
+    EXPECT_EQ(lines[4].p2, C_point(12.1875, 22.5));
 }
 
 TEST_F(StoredTextTest, ArcStrokesBecomeChordsWithinAHundredthOfTheArc)
