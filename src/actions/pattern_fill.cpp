@@ -11,6 +11,8 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -44,6 +46,43 @@ void buildBoundary(C_database &database, C_element_list &boundary, T_boundary_or
         else
             boundary.append(taken);
     }
+}
+
+// The usual hatch spacings, finest first, and the number of lines a new hatch lays at least
+// across the shorter side of its contour's box.
+constexpr double hatchSteps[] = {0.5, 1, 2, 2.5, 3, 5, 10};
+constexpr double linesAcross = 5;
+
+// The box of the selected contour; empty without a finite element box.
+C_box contourBox(C_database &database)
+{
+    C_box box('i');
+    for (C_geometric *element : elementsOf(database.getTmpList())) {
+        C_box elementBox('i');
+        if (hasFiniteBox(*element))
+            element->getBox(elementBox);
+        box.extend(elementBox);
+    }
+    return box;
+}
+
+// The spacing of a new line hatch: the user's once given in this run. Before that, the coarsest
+// usual spacing that lays some five lines across the contour, so that a small section is not
+// left with one or two lines; never coarser than the setting, which still holds for large areas.
+double hatchDistanceFor(C_database &database)
+{
+    const double setting = settings().getHatchParams().distance;
+    if (settings().isHatchDistanceChosen())
+        return setting;
+    const C_box box = contourBox(database);
+    const double shorter = std::min(box.max.x - box.min.x, box.max.y - box.min.y);
+    if (box.isEmpty() || !std::isfinite(shorter) || !(shorter > 0))
+        return setting;
+    double suited = hatchSteps[0];
+    for (const double step : hatchSteps)
+        if (step * linesAcross <= shorter)
+            suited = step;
+    return setting > 0 ? std::min(suited, setting) : suited;
 }
 
 // The loaded drawing as the new pattern, or none when the file cannot be read.
@@ -103,9 +142,12 @@ void hatchSelection(const C_hatch_params &params, bool fill)
     C_database *database = currentDatabase();
     if (!database || database->getTmpList().isEmpty())
         return;
+    C_hatch_params family = params;
+    if (!fill)
+        family.distance = hatchDistanceFor(*database);
     C_element_list boundary;
     buildBoundary(*database, boundary, T_boundary_order::reversed);
-    auto *hatch = new C_hatch(params, boundary, fill);
+    auto *hatch = new C_hatch(family, boundary, fill);
     boundary.clear();
     database->clearTmpList();
     database->add(hatch);

@@ -10,7 +10,8 @@ class C_system_function_registry;
 // Hatches the selected contour: a hatch of the parameters (a colour area with the fill flag)
 // over the selected elements joins the drawing, and the selection is emptied. A selected element
 // of the drawing is copied into the hatch; one outside the drawing (a contour copy) is taken
-// itself. Nothing happens without a selection.
+// itself. Nothing happens without a selection. A line hatch takes the user's spacing once given
+// in this run, before that a spacing that suits the contour's size.
 void hatchSelection(const C_hatch_params &params, bool fill);
 
 // The pattern drawing that pattern fills copy; null until one is loaded and after a load that

@@ -154,7 +154,15 @@ public:
     void setHatchFillColor(uint8_t colour) { hatchParams.fillColour = colour; }
     void setHatchLineType(uint8_t lineType) { hatchParams.flag1 = lineType; }
     void setHatchOption(uint8_t option) { hatchParams.flag2 = option; }
-    void setHatchDistance(double distance) { hatchParams.distance = distance; }
+    // The spacing the user gives; from then on new line hatches keep it.
+    void setHatchDistance(double distance)
+    {
+        hatchParams.distance = distance;
+        hatchDistanceChosen = true;
+    }
+    // Whether the user gave the hatch spacing in this run; until then a new line hatch takes a
+    // spacing that suits its contour.
+    bool isHatchDistanceChosen() const { return hatchDistanceChosen; }
     void setHatchAngle(double angle) { hatchParams.angle = angle; }
 
     // Default layers (0 = none). The plain setters only store; the layer table's operations of
@@ -706,6 +714,7 @@ private:
     int fileState = 0;
     C_attributes currentAttributes;
     C_hatch_params hatchParams;
+    bool hatchDistanceChosen = false;
     uint8_t dimensionLayer = 0;
     int16_t autoLayerOn = 0;
     uint8_t hatchLayer = 0;

@@ -49,7 +49,12 @@ protected:
     // display flag as asked.
     std::vector<C_geometric *> selectSquare(bool displayFlag)
     {
-        const C_point p[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+        return selectRectangle(20, 20, displayFlag);
+    }
+    // A rectangle of that size from (0, 0), likewise.
+    std::vector<C_geometric *> selectRectangle(double width, double height, bool displayFlag)
+    {
+        const C_point p[] = {{0, 0}, {width, 0}, {width, height}, {0, height}};
         std::vector<C_geometric *> sides;
         for (int i = 0; i < 4; ++i) {
             auto *side = new CLINE(p[i], p[(i + 1) % 4]);
@@ -75,6 +80,19 @@ protected:
         for (C_geometric *member : rootMembers())
             count += member->type() == type ? 1 : 0;
         return count;
+    }
+
+    // The hatch that hatching a selected rectangle at 45 degrees makes.
+    C_hatch *hatchRectangle(double width, double height)
+    {
+        newDrawing();
+        selectRectangle(width, height, true);
+        EXPECT_EQ(run(4, 5), 0);
+        for (C_geometric *member : rootMembers())
+            if (member->type() == C_hatch::typeCode)
+                return static_cast<C_hatch *>(member);
+        ADD_FAILURE() << "no hatch";
+        return nullptr;
     }
 
     C_system_function_registry registry;
@@ -203,6 +221,39 @@ TEST_F(PatternFillTest, ColourAreaTakesTheFillColourAndIsDrawnBeneath)
     EXPECT_TRUE(area->isColourArea());
     ASSERT_EQ(area->getFamilies().size(), 1u);
     EXPECT_EQ(area->getFamilies()[0].fillColour, 7);
+}
+
+// Until the user gives a spacing, a line hatch lays some five lines or more across the shorter
+// side of its contour in a usual spacing; a large area keeps the setting's spacing.
+TEST_F(PatternFillTest, ALineHatchSuitsItsSpacingToTheContourUntilTheUserGivesOne)
+{
+    ASSERT_EQ(settings().getHatchParams().distance, 10);
+    struct Case
+    {
+        double width, height;
+        double distance;
+    };
+    for (const Case c : {Case{10, 20, 2}, Case{2, 40, 0.5}, Case{30, 14, 2.5}, Case{200, 100, 10}}) {
+        C_hatch *hatch = hatchRectangle(c.width, c.height);
+        ASSERT_NE(hatch, nullptr);
+        EXPECT_EQ(hatch->getFamilies()[0].distance, c.distance) << c.width << " x " << c.height;
+    }
+    // The 10 x 20 section is crossed by some ten lines at 45 degrees, not one or two.
+    C_hatch *section = hatchRectangle(10, 20);
+    ASSERT_NE(section, nullptr);
+    section->generateLines();
+    EXPECT_GE(section->getLines()[0].size(), 9u);
+    EXPECT_LE(section->getLines()[0].size(), 12u);
+}
+
+TEST_F(PatternFillTest, TheSpacingTheUserGaveHoldsForSmallAndLargeContours)
+{
+    settings().setHatchDistance(3);
+    for (const double size : {10.0, 200.0}) {
+        C_hatch *hatch = hatchRectangle(size, 2 * size);
+        ASSERT_NE(hatch, nullptr);
+        EXPECT_EQ(hatch->getFamilies()[0].distance, 3) << size;
+    }
 }
 
 } // namespace
