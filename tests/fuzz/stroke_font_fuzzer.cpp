@@ -43,6 +43,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::setUpFolders(true);
     fuzz::fs::create_directories(fontFile().parent_path());
+    // A character the fuzzed font lacks is told once, in a message of the catalogue.
+    fuzz::fs::copy_file(fuzz::fs::path(TOLVIX_FUZZ_SOURCE_DIR) / "lib" / "messages_qt",
+                        fuzz::runFolder() / "lib" / "messages_qt");
     fuzz::installErrorHook();
     fuzz::installQuietShell();
     return 0;
