@@ -12,6 +12,7 @@
 #include "exchange/raster_config.h"
 #include "exchange/raster_output.h"
 #include "exchange/saving.h"
+#include "foundation/streams.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
 #include "settings/file_folders.h"
@@ -94,12 +95,16 @@ void removeFile(const std::string &path)
         std::filesystem::remove(path, ignored);
 }
 
-bool writeFile(const C_string &path, const std::string &bytes)
+// The bytes replace the file, which stays as it was when they cannot all be written.
+bool replaceFile(const std::string &path, const std::string &bytes)
 {
-    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
+    const auto write = [&bytes](const char *written) {
+        std::ofstream out(written, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        return out.fail() ? T_save_result::writeFailed : T_save_result::saved;
+    };
+    return replaceWithWritten(path.c_str(), write, false) == T_save_result::saved;
 }
 
 // What stays set around one raster plot: the HP-GL/2 fill mode (setting 102) held at 0, so that
@@ -197,8 +202,9 @@ void drawInPieces(C_page_pieces &page, const std::vector<C_plot_pass> &passes,
 }
 
 // The PDF of the plot, drawn onto the page by the PDF device as the HP-GL/2 device would plot
-// it, each pass in pieces, those of lines and arcs on all cores. Answers 0, or failureShown after
-// message 1152; a file cut short is removed.
+// it, each pass in pieces, those of lines and arcs on all cores. The page is written beside the
+// target and replaces it only when whole, so a failure keeps an earlier PDF of the name. Answers
+// 0, or failureShown after message 1152.
 template <typename T_plot>
 int plotToPdfFile(const C_string &outputPath, const C_box &window, const C_raster_config &config,
                   bool colourForm, const T_plot &plot)
@@ -210,8 +216,10 @@ int plotToPdfFile(const C_string &outputPath, const C_box &window, const C_raste
     options.scaledWidth = scaledWidthOf(config);
     options.colourString = colourForm ? config.colourString : hp2xxStandardColours;
     options.sizeString = config.sizeString;
-    std::ofstream out(outputPath.c_str(), std::ios::binary | std::ios::trunc);
-    if (out) {
+    const auto writePage = [&](const char *path) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return T_save_result::refused;
         const C_raster_plot_scope scope;
         setHpgl2Mode(1);
         plotPiecesToPdf(
@@ -223,10 +231,10 @@ int plotToPdfFile(const C_string &outputPath, const C_box &window, const C_raste
             options, out);
         setHpgl2Mode(0);
         out.close();
-        if (!out.fail())
-            return 0;
-    }
-    removeFile(outputPath.c_str());
+        return out.fail() ? T_save_result::writeFailed : T_save_result::saved;
+    };
+    if (replaceWithWritten(outputPath.c_str(), writePage, false) == T_save_result::saved)
+        return 0;
     C_message(messageConversionFailed).show();
     return failureShown;
 }
@@ -403,12 +411,10 @@ int C_filecommands::postscriptOutput()
         C_message(messagePostscriptFailed).show();
         return 0;
     }
-    // An earlier file of the name goes first; a folder of that name stays.
-    if (std::filesystem::is_regular_file(outputPath, error))
-        std::filesystem::remove(outputPath, error);
+    // A folder of that name stays, and an earlier file of the name stays when the page fails.
     const std::string page =
         hpglToPostscript(plot, hpglUnitsPerMm, postscriptPage(width, height));
-    if (!writeFile(outputPath.c_str(), page))
+    if (!replaceFile(outputPath, page))
         C_message(messagePostscriptFailed).show();
     return 0;
 }

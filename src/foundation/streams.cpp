@@ -385,8 +385,9 @@ std::string fileBehindLinks(const char *path)
     return file.string();
 }
 
-T_save_result saveReplacing(const char *given, const std::function<bool(C_outstream &)> &write,
-                            bool padded)
+T_save_result replaceWithWritten(const char *given,
+                                 const std::function<T_save_result(const char *path)> &write,
+                                 bool durable)
 {
     const std::string file = fileBehindLinks(given);
     if (!isReplaceable(file))
@@ -395,33 +396,48 @@ T_save_result saveReplacing(const char *given, const std::function<bool(C_outstr
     const std::string temporary = reserveTemporaryBeside(target);
     if (temporary.empty())
         return T_save_result::notCreated;
-    clearStreamWriteError();
-    bool complete = false;
-    {
-        int status = 0;
-        std::unique_ptr<C_outstream> out;
-        if (padded)
-            out = std::make_unique<C_padded_outstream>(temporary.c_str(), status);
-        else
-            out = std::make_unique<C_outstream>(temporary.c_str(), status);
-        if (status == 0)
-            complete = write(*out);
-    }
+    T_save_result result = write(temporary.c_str());
     // The data must be on the disk before the name points at them: after a power loss the
     // target is then either the old file or the whole new one, never an empty one.
-    if (streamWriteFailed() || (complete && !syncToDisk(temporary.c_str(), O_RDONLY))) {
-        clearStreamWriteError();
-        removeFile(temporary);
-        return T_save_result::writeFailed;
-    }
-    if (complete) {
+    if (result == T_save_result::saved && durable && !syncToDisk(temporary.c_str(), O_RDONLY))
+        result = T_save_result::writeFailed;
+    if (result == T_save_result::saved) {
         givePermissions(temporary, target);
-        complete = std::rename(temporary.c_str(), target) == 0;
+        if (std::rename(temporary.c_str(), target) != 0)
+            result = T_save_result::refused;
     }
-    if (!complete) {
+    if (result != T_save_result::saved) {
         removeFile(temporary);
-        return T_save_result::refused;
+        return result;
     }
-    syncFolderOf(target);
+    if (durable)
+        syncFolderOf(target);
     return T_save_result::saved;
+}
+
+T_save_result saveReplacing(const char *given, const std::function<bool(C_outstream &)> &write,
+                            bool padded)
+{
+    return replaceWithWritten(
+        given,
+        [&](const char *path) {
+            clearStreamWriteError();
+            bool complete = false;
+            {
+                int status = 0;
+                std::unique_ptr<C_outstream> out;
+                if (padded)
+                    out = std::make_unique<C_padded_outstream>(path, status);
+                else
+                    out = std::make_unique<C_outstream>(path, status);
+                if (status == 0)
+                    complete = write(*out);
+            }
+            if (streamWriteFailed()) {
+                clearStreamWriteError();
+                return T_save_result::writeFailed;
+            }
+            return complete ? T_save_result::saved : T_save_result::refused;
+        },
+        true);
 }

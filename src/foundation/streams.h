@@ -194,3 +194,11 @@ enum class T_save_result
 };
 T_save_result saveReplacing(const char *target, const std::function<bool(C_outstream &)> &write,
                             bool padded = false);
+
+// The same replacement for a writer of its own kind: it writes the file whose path it is given
+// and answers saved, writeFailed or refused. Without durable the new file is not synced: for
+// outputs made again from the drawing, where a failed write must still keep the old file but a
+// power loss may cost the new one.
+T_save_result replaceWithWritten(const char *target,
+                                 const std::function<T_save_result(const char *path)> &write,
+                                 bool durable);

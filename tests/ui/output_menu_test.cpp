@@ -13,8 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -93,6 +98,36 @@ TEST_F(OutputMenuTest, ThePdfOutputShowsWhileOnAndItsSaveSaysWhichFileItWrote)
     shell->answer("Platte");
     click(13, 48);
     EXPECT_TRUE(fs::exists(drawing));
+}
+
+// A PDF that cannot be written whole (here a file size limit stands for a full disk) leaves the
+// earlier PDF of the name as it was, and no half file beside it.
+TEST_F(OutputMenuTest, APdfThatCannotBeWrittenWholeKeepsTheEarlierOne)
+{
+    const fs::path pdf = root / "platte.pdf";
+    std::ofstream(pdf) << "the earlier page";
+    for (int i = 0; i < 3000; ++i)
+        currentDatabase()->add(new CLINE(C_line_geometry({i * 0.1, 0}, {200, i * 0.07})));
+    click(10, 397);
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 8192;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    click(13, 48);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+
+    std::ostringstream kept;
+    kept << std::ifstream(pdf).rdbuf();
+    EXPECT_EQ(kept.str(), "the earlier page");
+    for (const fs::directory_entry &entry : fs::directory_iterator(root))
+        EXPECT_EQ(entry.path().filename().string().rfind("platte.pdf.", 0), std::string::npos)
+            << entry.path();
+    EXPECT_EQ(shell->messages, std::vector<std::string>{messageText(1152)});
+    click(10, 153);
 }
 
 TEST_F(OutputMenuTest, PrintingWithoutAPrinterSaysSoInTheUsersWords)
