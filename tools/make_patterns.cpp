@@ -6,9 +6,8 @@
 // The settings and the user folder of the run are those of a fresh installation in a temporary
 // folder; the save dates in the drawings are the time of the run.
 
-#include "database/database.h"
-#include "database/drawing_file.h"
 #include "database/group.h"
+#include "drawing_generator.h"
 #include "elements/element_classes.h"
 #include "elements/line.h"
 #include "settings/settings.h"
@@ -30,41 +29,10 @@ struct C_segment
 
 bool writePattern(const fs::path &path, std::initializer_list<C_segment> segments)
 {
-    resetSettings();
-    C_database drawing;
-    setCurrentDatabase(&drawing);
-    for (const C_segment &s : segments)
-        drawing.add(new CLINE(s.from, s.to));
-    const int result = saveDrawing(path.c_str(), 1, 0, 0);
-    setCurrentDatabase(nullptr);
-    return result == 0;
-}
-
-// A fresh user folder and home below the temporary folder, so the run leaves the user's alone;
-// they go again when the run ends.
-fs::path &runFolder()
-{
-    static fs::path folder;
-    return folder;
-}
-
-void removeRunFolder()
-{
-    std::error_code ignored;
-    fs::remove_all(runFolder(), ignored);
-}
-
-bool useTemporaryFolders()
-{
-    std::string pattern = (fs::temp_directory_path() / "tolvix-patterns-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return false;
-    const fs::path &root = runFolder() = pattern;
-    std::atexit(removeRunFolder);
-    fs::create_directories(root / "user");
-    setenv("HOME", root.c_str(), 1);
-    setenv("KVD_USERDIR", (root / "user").c_str(), 1);
-    return true;
+    return generator::writeDrawing(path, [segments](C_database &drawing) {
+        for (const C_segment &s : segments)
+            drawing.add(new CLINE(s.from, s.to));
+    });
 }
 
 } // namespace
@@ -76,7 +44,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const fs::path folder = fs::absolute(argv[1]);
-    if (!useTemporaryFolders()) {
+    if (!generator::useTemporaryFolders("tolvix-patterns-XXXXXX")) {
         std::perror("make_patterns: no temporary folder");
         return 1;
     }
