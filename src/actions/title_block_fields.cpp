@@ -73,13 +73,9 @@ void takeAnswer(const std::vector<C_string> &answer, const std::vector<C_field_t
 
 std::vector<C_field_text *> titleBlockFields(int size)
 {
-    std::vector<C_geometric *> table(size_t(size), nullptr);
     if (C_database *database = currentDatabase())
-        database->getRootGroup()->registerField(table.data(), size);
-    std::vector<C_field_text *> fields(table.size(), nullptr);
-    for (size_t number = 0; number < table.size(); ++number)
-        fields[number] = static_cast<C_field_text *>(table[number]);
-    return fields;
+        return fieldTextsByNumber(*database->getRootGroup(), size);
+    return std::vector<C_field_text *>(size_t(size), nullptr);
 }
 
 C_string withoutClosingLineBreak(const C_string &text)
@@ -96,23 +92,6 @@ C_string withTypedLineBreaks(const C_string &typed)
     for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 2))
         text.replace(at, 2, " \n");
     return text.c_str();
-}
-
-void replaceFieldText(C_field_text &field, const C_string &text)
-{
-    const C_point upperLeft = field.getBoxCorners()[1];
-    field.setText(text);
-    field.keepUpperLeftCorner(upperLeft);
-    field.growGroupBox();
-}
-
-void replaceFieldTextKeepingCentre(C_field_text &field, const C_string &text)
-{
-    const C_point upperLeft = field.getBoxCorners()[1];
-    const C_point centre = field.boxCentre();
-    field.setText(text);
-    field.keepPlace(upperLeft, centre);
-    field.growGroupBox();
 }
 
 bool readTitleBlockStrings(const char *path, std::vector<C_string> &strings)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "annotation/field_text.h"
 #include "foundation/strings.h"
 #include "foundation/system_function.h"
 
 #include <vector>
 
-class C_field_text;
 class C_system_function_registry;
 
 // The title block of a drawing is its field texts, each filling the field of its number. The
@@ -23,11 +23,6 @@ C_string withoutClosingLineBreak(const C_string &text);
 // one line asks for its line breaks.
 C_string withTypedLineBreaks(const C_string &typed);
 
-// The field gets the text; its box takes the size of the new text and keeps its upper-left
-// corner, and the field's group grows over it.
-void replaceFieldText(C_field_text &field, const C_string &text);
-// The same; with centred placement the box keeps its centre instead.
-void replaceFieldTextKeepingCentre(C_field_text &field, const C_string &text);
 
 // The exchange with the title-block program "schriftkopf" (function 132): the texts of the
 // fields 1 to 49 go as 49 drawing-file strings into "kvd_schriftkopf.dat" in the temp folder (a

@@ -189,3 +189,30 @@ int convertFieldTexts(C_database &database)
             converted += convertFieldMarkers(*group);
     return converted;
 }
+
+std::vector<C_field_text *> fieldTextsByNumber(C_group &group, int size)
+{
+    std::vector<C_geometric *> table(size_t(size), nullptr);
+    group.registerField(table.data(), size);
+    std::vector<C_field_text *> fields(table.size(), nullptr);
+    for (size_t number = 0; number < table.size(); ++number)
+        fields[number] = static_cast<C_field_text *>(table[number]);
+    return fields;
+}
+
+void replaceFieldText(C_field_text &field, const C_string &text)
+{
+    const C_point upperLeft = field.getBoxCorners()[1];
+    field.setText(text);
+    field.keepUpperLeftCorner(upperLeft);
+    field.growGroupBox();
+}
+
+void replaceFieldTextKeepingCentre(C_field_text &field, const C_string &text)
+{
+    const C_point upperLeft = field.getBoxCorners()[1];
+    const C_point centre = field.boxCentre();
+    field.setText(text);
+    field.keepPlace(upperLeft, centre);
+    field.growGroupBox();
+}

@@ -2,6 +2,8 @@
 
 #include "annotation/text.h"
 
+#include <vector>
+
 class C_database;
 
 // A text that stands for one numbered field of the drawing's title block. It keeps the name it
@@ -59,3 +61,14 @@ int convertTitleBlockFields(C_group &group);
 // only inside its groups (a marker standing alone in the drawing stays a text).
 int convertRevisionTexts(C_database &database);
 int convertFieldTexts(C_database &database);
+
+// The field texts below the group by field number, size slots (number 0 up to size - 1); a slot
+// whose number no field text has stays null. Of two field texts with one number the later one
+// counts.
+std::vector<C_field_text *> fieldTextsByNumber(C_group &group, int size);
+
+// The field gets the text; its box takes the size of the new text and keeps its upper-left
+// corner, and the field's group grows over it.
+void replaceFieldText(C_field_text &field, const C_string &text);
+// The same; with centred placement the box keeps its centre instead.
+void replaceFieldTextKeepingCentre(C_field_text &field, const C_string &text);

@@ -2,6 +2,7 @@
 
 #include "controller/function_table.h"
 #include "controller/grid.h"
+#include "controller/sheet_frame.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
 #include "database/group.h"
@@ -221,6 +222,10 @@ int D_sheet_format::execute(int code, const char *text)
         switchSheetFrame(text, area);
 
     const int index = settings().setDrawingArea(area);
+    // A size chosen by the user brings the frame and title block of that size.
+    C_database *database = currentDatabase();
+    if (database && (code == 1 || code == 2))
+        placeSheetFrame(*database, area);
     const bool menuBarLeft = settings().getMenuBarPosition() != 0;
     shell().setSheetFormatField(sheetFormatText(menuBarLeft, index, freeName, shown.x, shown.y));
     C_display &canvas = canvasDisplay();

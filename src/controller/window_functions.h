@@ -34,6 +34,8 @@ bool drawingWithMargin(C_box &window);
 // The drawing area of the settings. Code 1 asks its width and height (the lower-left corner
 // stays), code 2 a DIN A size 0..6, code 3 switches the sheet frame off ('0'), on ('1') or over
 // ('2'). Every code then stores the area, shows the sheet-format text and shows the whole area.
+// A size chosen with code 1 or 2 puts the frame of the sheet with its title block into the
+// drawing, in place of the frame it had (sheet_frame.h).
 class D_sheet_format : public C_system_function
 {
 public:

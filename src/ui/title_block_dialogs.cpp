@@ -151,7 +151,8 @@ SchriftkopfDialog::SchriftkopfDialog(QWidget *parent)
         {{1, 1, label, 1225}, {1, 2, field, 1}, {1, 4, label, 1226}, {1, 5, field, 2},
          {1, 7, leftLabel, 1236}, {1, 9, field, 14},
          {2, 7, leftLabel, 1234}, {2, 9, field, 12},
-         {3, 1, label, 1240}, {3, 2, field, 47}, {3, 7, leftLabel, 1235}, {3, 9, field, 13},
+         {3, 1, label, 1240}, {3, 2, field, 47}, {3, 4, label, 1643}, {3, 5, field, 54},
+         {3, 7, leftLabel, 1235}, {3, 9, field, 13},
          {5, 1, label, 1231}, {5, 2, field, 9}, {5, 4, label, 1227}, {5, 5, field, 4},
          {5, 6, label, 1228}, {5, 7, field, 3}, {5, 9, dateButton, 3},
          {6, 1, label, 1232}, {6, 2, field, 10}, {6, 4, label, 1230}, {6, 5, field, 8},
@@ -160,7 +161,8 @@ SchriftkopfDialog::SchriftkopfDialog(QWidget *parent)
          {7, 6, label, 1228}, {7, 7, field, 5}, {7, 9, dateButton, 5},
          {9, 1, label, 1242}, {9, 2, field, 49}, {9, 4, label, 1243}, {9, 5, field, 50},
          {9, 6, label, 1245}, {9, 7, field, 52},
-         {10, 1, label, 1244}, {10, 2, field, 51}, {10, 6, label, 1233}, {10, 7, field, 11}});
+         {10, 1, label, 1244}, {10, 2, field, 51}, {10, 4, label, 1642}, {10, 5, field, 53},
+         {10, 6, label, 1233}, {10, 7, field, 11}});
     // The revision lines row by row: index, change, date and name of line k are 15 + 4k on.
     QGridLayout *revisions = grid(
         {{0, 10}, {1, 20}, {2, 5}, {3, 700}, {4, 5}, {5, 80}, {6, 5}, {7, 80}, {8, 10}}, {{0, 20}},

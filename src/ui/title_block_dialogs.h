@@ -80,7 +80,8 @@ private:
 };
 
 // The standard form. Its date buttons fill the fields 3, 7 and 5, the first of which opens with
-// today's date; the fields 53 to 69 are not shown.
+// today's date; the part number is field 53, the owner of the drawing field 54, and the fields
+// 55 to 69 are not shown.
 class SchriftkopfDialog : public C_title_block_form
 {
 public:

@@ -2,20 +2,25 @@
 
 #include "actions/title_block_fields.h"
 #include "annotation/field_text.h"
+#include "controller/sheet_frame.h"
 #include "controller/window_functions.h"
+#include "database/database.h"
 #include "settings/messages.h"
+#include "settings/settings.h"
 #include "surfaces/qt_strings.h"
 #include "ui/main_window.h"
 #include "ui/title_block_dialogs.h"
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr int messageTitle = 1268;
 constexpr int messageTextNotStorable = 1464;
+constexpr int messageNoTitleBlock = 1641;
 constexpr int formX = 150, formBelowMenu = 50, formWidth = 1045, formHeight = 570;
 constexpr int fieldSlots = 70;
 
@@ -55,8 +60,30 @@ bool confirmed(C_title_block_form &form, const std::vector<C_field_text *> &fiel
     return false;
 }
 
+bool hasField(const std::vector<C_field_text *> &fields, int lastField)
+{
+    return std::any_of(fields.begin() + 1, fields.begin() + lastField + 1,
+                       [](const C_field_text *field) { return field != nullptr; });
+}
+
+// A drawing without fields would take nothing of what is typed: the user is told so and may
+// have the frame and title block of the sheet put in first. True when the drawing has fields.
+bool haveFieldsToFill(int lastField)
+{
+    if (hasField(titleBlockFields(fieldSlots), lastField))
+        return true;
+    C_database *database = currentDatabase();
+    if (!database || !C_message(messageNoTitleBlock).askYesNoDefaultYes())
+        return false;
+    placeSheetFrame(*database, *settings().getDrawingArea());
+    D_redraw::redrawAllViews();
+    return hasField(titleBlockFields(fieldSlots), lastField);
+}
+
 template <class T_form> int editTitleBlock(int lastField)
 {
+    if (!haveFieldsToFill(lastField))
+        return 0;
     const std::vector<C_field_text *> fields = titleBlockFields(fieldSlots);
     T_form form(mainWindow());
     for (int number = 1; number < fieldSlots; ++number)

@@ -10,7 +10,9 @@
 // texts of their fields: a backslash followed by 'n' gives a blank and a line break, and each
 // field keeps the upper-left corner of its box (with centred placement its centre). A text with
 // a character that a drawing cannot store is refused with a message and the form stays open. The
-// drawing is redrawn, also after a cancel. Answers 0.
+// drawing is redrawn, also after a cancel. A drawing without a field among those the form writes
+// back gets no form: the user is asked whether the frame and title block of the sheet shall be
+// put in (message 1641), and with yes the form then opens on them. Answers 0.
 
 class D_title_block_dialog : public C_system_function
 {

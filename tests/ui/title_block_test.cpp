@@ -1,15 +1,20 @@
 #include "actions/title_block_fields.h"
+#include "controller/sheet_frame.h"
 #include "database/drawing_file.h"
+#include "settings/file_folders.h"
 #include "settings/messages.h"
 #include "support/field_texts.h"
 #include "support/modal_dialogs.h"
 #include "support/shell_installation.h"
+#include "support/image_pixels.h"
 #include "support/started_program.h"
 #include "surfaces/qt_strings.h"
 #include "ui/dialogs.h"
 #include "ui/title_block_dialogs.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,7 +63,7 @@ struct C_form_case
 std::vector<C_form_case> formCases()
 {
     std::vector<int> standardHidden;
-    for (int number = 53; number <= 69; ++number)
+    for (int number = 55; number <= 69; ++number)
         standardHidden.push_back(number);
     return {
         {"standard", [] { return std::make_unique<SchriftkopfDialog>(nullptr); }, 3, {3, 7, 5},
@@ -66,6 +72,33 @@ std::vector<C_form_case> formCases()
          {14, 12}, {1, 6, 15, 16, 28, 29, 39, 40, 49, 50, 59, 60, 69},
          QStringLiteral("aktuelles Datum eintragen")},
     };
+}
+
+// The input of the form that stands right of the label, as the user finds it.
+QLineEdit *fieldBeside(const QDialog &form, int labelMessage)
+{
+    const QString label = catalogueText(labelMessage) + QLatin1Char(' ');
+    for (QGridLayout *grid : form.findChildren<QGridLayout *>()) {
+        for (int i = 0; i < grid->count(); ++i) {
+            auto *shown = qobject_cast<QLabel *>(grid->itemAt(i)->widget());
+            if (!shown || shown->text() != label)
+                continue;
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            if (QLayoutItem *beside = grid->itemAtPosition(row, column + 1))
+                return qobject_cast<QLineEdit *>(beside->widget());
+        }
+    }
+    ADD_FAILURE() << "no field beside the label " << labelMessage;
+    return nullptr;
+}
+
+void typeInto(QLineEdit *field, const QString &text)
+{
+    ASSERT_NE(field, nullptr);
+    QTest::mouseClick(field, Qt::LeftButton);
+    field->selectAll();
+    QTest::keyClicks(field, text);
 }
 
 using TitleBlockFormTest = ShellInstallation;
@@ -80,6 +113,23 @@ protected:
         if (text)
             added->setText(text);
         return added;
+    }
+    // The user chooses the DIN size in the main menu.
+    void chooseSheetSize(const char *index)
+    {
+        shell->answer(index);
+        C_picture *entry = mainEntry(6, 2);
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
+        handleEvents();
+    }
+    // Clicks the entry of the menu "datei" that opens the form of the function.
+    void clickFormEntry(int function)
+    {
+        openNestedMenu("extra", "datei");
+        C_picture *entry = furtherEntry(function, 0);
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(entry->getLabelWidget(), Qt::LeftButton);
     }
     // Opens the form of the entry of the menu "datei" and lets act fill it in.
     void fillForm(int function, const std::function<void(C_title_block_form &)> &act)
@@ -274,4 +324,125 @@ TEST_F(TitleBlockMenuTest, ATextADrawingCannotStoreKeepsTheFormOpen)
     });
     EXPECT_STREQ(title->getText().c_str(), "Welle\n");
     EXPECT_EQ(shell->messages, std::vector<std::string>{C_message(1464).getText()});
+}
+
+// The user chooses A4, fills in the title block and confirms: the form shows the values when
+// opened again, they are in the saved drawing and come back with it, and another sheet size
+// keeps them.
+TEST_F(TitleBlockMenuTest, TheTitleBlockOfAChosenSheetKeepsWhatTheFormTook)
+{
+    chooseSheetSize("4");
+    const struct
+    {
+        int label;
+        int field;
+        QString text;
+    } typed[] = {{1225, 1, QStringLiteral("Flanschplatte")}, {1226, 2, QStringLiteral("FL-120-080")},
+                 {1231, 9, QStringLiteral("S235JR")},        {1243, 50, QStringLiteral("1:1")},
+                 {1642, 53, QStringLiteral("4711-02")},      {1643, 54, QStringLiteral("Muster GmbH")},
+                 {1227, 4, QStringLiteral("Meier")}};
+    fillForm(130, [&](C_title_block_form &form) {
+        for (const auto &t : typed)
+            typeInto(fieldBeside(form, t.label), t.text);
+        clickButton(form, catalogueText(1297));
+    });
+    const auto expectShown = [&](const char *when) {
+        fillForm(130, [&](C_title_block_form &form) {
+            for (const auto &t : typed)
+                EXPECT_EQ(form.text(t.field), t.text) << when << " field " << t.field;
+            EXPECT_EQ(form.text(3), today()) << when;
+            clickButton(form, catalogueText(1295));
+        });
+    };
+    expectShown("reopened");
+
+    const std::string path = (root / "flansch.kvd").string();
+    ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+    C_database *shown = currentDatabase();
+    {
+        C_database reopened;
+        setCurrentDatabase(&reopened);
+        ASSERT_EQ(loadDrawing(path.c_str(), nullptr), 0);
+        expectShown("after the drawing was opened again");
+        chooseSheetSize("3");
+        expectShown("on A3");
+        C_box block;
+        ASSERT_TRUE(titleBlockBox(reopened, block));
+        EXPECT_NEAR(block.max.x, 410, 0.01);
+        setCurrentDatabase(shown);
+    }
+    EXPECT_TRUE(shell->messages.empty());
+}
+
+// On a drawing without fields the form would take nothing: the user is asked instead; no keeps
+// the drawing as it is, yes puts in the frame and title block and opens the form on them.
+TEST_F(TitleBlockMenuTest, ADrawingWithoutFieldsOffersTheTitleBlockInsteadOfAFormThatTakesNothing)
+{
+    shell->no();
+    bool shown = false;
+    {
+        QObject watching;
+        whenDialogShows(&watching, [&](QDialog &dialog) {
+            shown = true;
+            dialog.reject();
+        });
+        clickFormEntry(130);
+        clearOverrideCursors();
+    }
+    EXPECT_FALSE(shown);
+    ASSERT_FALSE(shell->questions.empty());
+    EXPECT_EQ(shell->questions.back(), C_message(1641).getText());
+    EXPECT_TRUE(currentDatabase()->getRootGroup()->isEmpty());
+
+    shell->yes();
+    fillForm(130, [](C_title_block_form &form) {
+        typeInto(fieldBeside(form, 1225), QStringLiteral("Welle"));
+        clickButton(form, catalogueText(1297));
+    });
+    const std::vector<C_field_text *> fields = titleBlockFields(70);
+    ASSERT_NE(fields[1], nullptr);
+    EXPECT_STREQ(fields[1]->getText().c_str(), "Welle\n");
+}
+
+// The PDF of the sheet carries the frame and the filled title block: ink along the frame's left
+// line and inside the box of the title, none there before it was filled.
+TEST_F(TitleBlockMenuTest, ThePdfOfTheSheetShowsTheFrameAndTheFilledTitleBlock)
+{
+    namespace fs = std::filesystem;
+    chooseSheetSize("4");
+    const fs::path drawing = root / "blatt.kvd";
+    fileFolders().drawingPath = drawing.c_str();
+    fileFolders().quickSaveName = drawing.c_str();
+    C_picture *pdfOutput = mainEntry(10, 397);
+    C_picture *save = mainEntry(13, 48);
+    ASSERT_NE(pdfOutput, nullptr);
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(pdfOutput->getLabelWidget(), Qt::LeftButton);
+    handleEvents();
+    // 10 pixels per millimetre; rows from the top of the A4 sheet, 210 high.
+    const auto pixel = [](const C_point &p) { return QPoint(int(p.x * 10), int((210 - p.y) * 10)); };
+    const auto savedPage = [&](const char *name) {
+        QTest::mouseClick(save->getLabelWidget(), Qt::LeftButton);
+        handleEvents();
+        const QImage page =
+            renderedPage((root / "blatt.pdf").string(), (root / name).string(), 254);
+        EXPECT_FALSE(page.isNull()) << name;
+        // The page may lie a little off the sheet; nothing else is drawn near the line.
+        const QRect frameLine(pixel({15, 100}), QSize(100, 10));
+        EXPECT_FALSE(darkPixelBox(page.copy(frameLine), 160).isEmpty()) << name;
+        return page;
+    };
+    const QImage empty = savedPage("empty");
+    fillForm(130, [](C_title_block_form &form) {
+        typeInto(fieldBeside(form, 1225), QStringLiteral("WELLE"));
+        clickButton(form, catalogueText(1297));
+    });
+    const QImage filled = savedPage("filled");
+    // The box of the title, well inside its margins, clear of the caption above it.
+    const std::array<C_point, 4> corners = titleBlockFields(70)[1]->getBoxCorners();
+    const QRect title =
+        QRect(pixel(corners[1]), pixel(corners[3])).normalized().adjusted(15, 15, -15, -15);
+    EXPECT_GT(title.width(), 100);
+    EXPECT_TRUE(darkPixelBox(empty.copy(title), 160).isEmpty());
+    EXPECT_FALSE(darkPixelBox(filled.copy(title), 160).isEmpty());
 }
