@@ -99,8 +99,9 @@ void expectBox(const C_box &box, double x1, double y1, double x2, double y2)
 } // namespace
 
 // The user chooses A4: the border runs 20 in from the left edge and 10 in from the others, and
-// the shop's title block stands in its lower-right corner with both its fields.
-TEST_F(SheetFrameTest, ChoosingASizePutsTheFrameWithTheTitleBlockInItsCorner)
+// the title block the shop put into the installation stands in its lower-right corner with both
+// its fields, the marker and the field text.
+TEST_F(SheetFrameTest, ChoosingASizePutsTheShopsOwnTitleBlockIntoTheFrameCorner)
 {
     shell.answer("4");
     EXPECT_EQ(D_sheet_format().execute(2, ""), 0);
