@@ -224,8 +224,8 @@ int D_sheet_format::execute(int code, const char *text)
     const int index = settings().setDrawingArea(area);
     // A size chosen by the user brings the frame and title block of that size.
     C_database *database = currentDatabase();
-    if (database && (code == 1 || code == 2))
-        placeSheetFrame(*database, area);
+    const bool framePlaced =
+        database && (code == 1 || code == 2) && placeSheetFrame(*database, area);
     const bool menuBarLeft = settings().getMenuBarPosition() != 0;
     shell().setSheetFormatField(sheetFormatText(menuBarLeft, index, freeName, shown.x, shown.y));
     C_display &canvas = canvasDisplay();
@@ -234,6 +234,11 @@ int D_sheet_format::execute(int code, const char *text)
         return 0;
     if (settings().getSheetFormatByte()) {
         canvas.fitFrame(area);
+        // The new frame shows at once, also when the surface keeps its size.
+        if (framePlaced) {
+            clearCanvas(canvas);
+            redrawAllOn(canvas);
+        }
     } else {
         clearCanvas(canvas);
         redrawAllOn(canvas);

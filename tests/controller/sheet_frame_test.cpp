@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -125,15 +126,21 @@ TEST_F(SheetFrameTest, ChoosingASizePutsTheShopsOwnTitleBlockIntoTheFrameCorner)
 }
 
 // Another size replaces the frame: the old one goes to the erased elements, the filled fields
-// keep their texts in the new title block at the new corner, an empty field stays empty.
+// keep their texts in the new title block at the new corner, an empty field stays empty. With
+// the sheet frame on, the canvas is drawn anew after it took the sheet's shape.
 TEST_F(SheetFrameTest, AnotherSizeReplacesTheFrameAndKeepsTheFilledFields)
 {
     C_group *first = placeSheetFrame(*database, C_box(0, 0, 297, 210));
     ASSERT_NE(first, nullptr);
     replaceFieldText(*fields()[1], "Welle\n");
+    settings().setSheetFormatByte(1);
     shell.answer("420");
     shell.answer("297");
     EXPECT_EQ(D_sheet_format().execute(1, ""), 0);
+    const auto fitted =
+        std::find(display.lines.begin(), display.lines.end(), "fitFrame 0 0 420 297");
+    ASSERT_NE(fitted, display.lines.end());
+    EXPECT_NE(std::find(fitted, display.lines.end(), "clear"), display.lines.end());
     EXPECT_TRUE(database->isErased(first));
     ASSERT_NE(frame(), first);
     EXPECT_STREQ(fields()[1]->getText().c_str(), "Welle\n");
