@@ -5,6 +5,7 @@
 #include "database/drawing_file.h"
 #include "database/group.h"
 #include "elements/line.h"
+#include "settings/layer_table.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 
@@ -50,7 +51,8 @@ void addBorderLines(C_group &frame, const C_box &border)
 // the border; null when the drawing cannot be read.
 std::unique_ptr<C_group> titleBlockAt(const C_box &border)
 {
-    std::unique_ptr<C_group> block = loadSymbol(titleBlockDrawing);
+    C_layer_table fileLayers;
+    std::unique_ptr<C_group> block = loadSymbol(titleBlockDrawing, fileLayers);
     if (!block) {
         C_message(1, messageTitleBlockMissing, 2, " ", 2, expandPath(titleBlockDrawing).c_str(),
                   0)
@@ -71,7 +73,7 @@ std::unique_ptr<C_group> titleBlockAt(const C_box &border)
     C_matrix toCorner, scaling;
     toCorner.setTranslation(C_point(border.max.x, border.min.y));
     scaling.setScale(s, s);
-    block->transformScaled(toCorner * scaling, s, 1);
+    placeOnAllLayers(*block, toCorner * scaling, s, 1.0);
     block->recomputeBox();
     return block;
 }

@@ -420,14 +420,6 @@ template <class Work> void onAllLayers(Work work)
     states.copyStatesTo(layers);
 }
 
-void placeOnAllLayers(C_group &group, const C_matrix &m, double scale, double ratio)
-{
-    onAllLayers([&] {
-        group.transformScaled(m, scale, 1);
-        group.multiplyScale(1.0 / ratio);
-    });
-}
-
 // The layer records, when a table is given, and the element records of a file of the titled
 // form into the group. The layer records are read by the version of the current drawing: an
 // empty one takes the file's. False when the layer records are damaged.
@@ -596,6 +588,14 @@ int referencesBeyondLastBudget()
     return lastBeyondBudget;
 }
 
+void placeOnAllLayers(C_group &group, const C_matrix &m, double scale, double ratio)
+{
+    onAllLayers([&] {
+        group.transformScaled(m, scale, 1);
+        group.multiplyScale(1.0 / ratio);
+    });
+}
+
 C_group *C_group::loadDrawingFile(const char *path, C_layer_table *layers, double scale,
                                   const C_point &position)
 {
@@ -652,6 +652,11 @@ C_group *C_group::readDrawingStream(C_instream &in, int version, const C_point &
 
 std::unique_ptr<C_group> loadSymbol(const char *name)
 {
+    return loadSymbol(name, settings().getLayerTable());
+}
+
+std::unique_ptr<C_group> loadSymbol(const char *name, C_layer_table &layers)
+{
     C_string path;
     if (!name || !searchPath(name, symbolFolders, path))
         return nullptr;
@@ -664,7 +669,7 @@ std::unique_ptr<C_group> loadSymbol(const char *name)
     if (version < firstVersionOfTitleHeader)
         return nullptr;
     auto group = std::make_unique<C_group>();
-    if (!readTitledMembers(in, header, version, *group, &settings().getLayerTable()))
+    if (!readTitledMembers(in, header, version, *group, &layers))
         return nullptr;
     C_matrix fromOrigin;
     fromOrigin.setTranslation(-header.getOrigin());

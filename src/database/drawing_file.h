@@ -17,6 +17,7 @@ class C_display;
 class C_drawing_header;
 class C_group;
 class C_layer_table;
+class C_matrix;
 class C_point;
 
 // Messages of the roads.
@@ -156,6 +157,12 @@ int referencesBeyondLastBudget();
 // origin and every member takes the drawing's scale. Its layer records go into the settings'
 // layer table. Null when the file is missing or unreadable, or older than the titled form.
 std::unique_ptr<C_group> loadSymbol(const char *name);
+// The same with the file's layer records read into the table given, so that a drawing placed as
+// part of another leaves the drawing's own layer names and states as they are.
+std::unique_ptr<C_group> loadSymbol(const char *name, C_layer_table &layers);
+// Places a group read from a file by the matrix, on every layer whatever its state: its texts
+// take the scale as their size factor and every element scale is divided by the ratio.
+void placeOnAllLayers(C_group &group, const C_matrix &m, double scale, double ratio);
 
 // Message 1491 with the count of the elements that the database's last read left out as
 // invalid, when it left out any.

@@ -4,6 +4,7 @@
 #include "annotation/field_text.h"
 #include "controller/window_functions.h"
 #include "elements/line.h"
+#include "settings/layer_table.h"
 #include "settings/settings.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
@@ -61,8 +62,13 @@ protected:
             database->add(new CLINE(corners[i], corners[(i + 1) % 4]));
         addText("F1", {-95, 20});
         addText("text3", {-95, 10}, true);
+        // The shop's drawing names its layer, as a drawing made in the program may.
+        C_layer_table &layers = settings().getLayerTable();
+        layers.setName(1, "Schriftkopf");
+        layers.markDefined(1);
         fs::create_directories(root / "lib" / "schriftkopf");
         ASSERT_EQ(saveDrawing(shopTitleBlock().c_str(), 1, 0, 0), 0);
+        layers.setName(1, "");
     }
     fs::path shopTitleBlock() const { return root / "lib" / "schriftkopf" / "schriftkopf.kvd"; }
 
@@ -148,6 +154,23 @@ TEST_F(SheetFrameTest, AnotherSizeReplacesTheFrameAndKeepsTheFilledFields)
     C_box block;
     ASSERT_TRUE(titleBlockBox(*database, block));
     EXPECT_NEAR(block.max.x, 410, 0.01);
+    EXPECT_NEAR(block.min.y, 10, 0.01);
+}
+
+// The title block leaves the drawing's layers as they are, and reaches its corner also when
+// the layer it lies on takes no edits.
+TEST_F(SheetFrameTest, TheTitleBlockLeavesTheDrawingsLayersAsTheyAre)
+{
+    C_layer_table &layers = settings().getLayerTable();
+    layers.setName(1, "Kontur");
+    layers.setDisplayOnly(1);
+    const uint8_t state = layers.getState(1);
+    ASSERT_NE(placeSheetFrame(*database, C_box(0, 0, 297, 210)), nullptr);
+    EXPECT_STREQ(layers.getName(1).c_str(), "Kontur");
+    EXPECT_EQ(layers.getState(1), state);
+    C_box block;
+    ASSERT_TRUE(titleBlockBox(*database, block));
+    EXPECT_NEAR(block.max.x, 287, 0.01);
     EXPECT_NEAR(block.min.y, 10, 0.01);
 }
 
