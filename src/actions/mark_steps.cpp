@@ -86,6 +86,9 @@ short A_create_posnum::DoIt(C_asm_data *data, C_point, int)
         named = elementUnder(place, numbers.rememberedButton, posnumCurves);
     auto *balloon = new C_posnum(place, *data->getPoint(0), named, numbers.nextPosnumNumber,
                                  settings().getPosnumCircle());
+    // A leader that starts on an outline ends in an arrow, one that starts inside a face in a dot.
+    const bool onEdge = drawing->pick(place, allDepths, drawing->getHotGroup(), posnumCurves);
+    balloon->setLeaderEnd(onEdge ? T_leader_end::arrow : T_leader_end::dot);
     numbers.nextPosnumNumber += numbers.posnumStep;
     insertAndDraw(balloon);
     return 0;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -23,6 +24,17 @@ constexpr int flagsVersion = 688;
 // The span every full circle of the program has.
 constexpr double circleSpan = 7.0;
 constexpr int16_t colourModeBlack = 1;
+
+constexpr char leaderEndTag[] = "POS.ENDE";
+constexpr char dotTag[] = "Punkt";
+constexpr char arrowTag[] = "Pfeil";
+// The end mark follows the number's height: the arrow as long as the digits are high and 30
+// degrees open, the dot two fifths of the height across, as a ring of twelve corners.
+constexpr double arrowHalfOpening = 0.2617994;
+constexpr double dotRadiusPerHeight = 0.2;
+constexpr int dotCorners = 12;
+// Without filling, the mark is drawn as outlines shrunk towards p1 that make it look solid.
+constexpr int unfilledOutlines = 3;
 
 bool isNanPoint(const C_point &p)
 {
@@ -64,6 +76,9 @@ C_posnum::C_posnum(const C_posnum &other)
     : C_attr_geometric(other), number(other.number), circle(other.circle), leader(other.leader),
       circleGeometry(other.circleGeometry), textParams(other.textParams)
 {
+    // The plain copy takes no tags, but the end mark belongs to the balloon's look.
+    if (const T_leader_end end = other.getLeaderEnd(); end != T_leader_end::none)
+        setLeaderEnd(end);
 }
 
 C_posnum::C_posnum(C_posnum &source, C_address_map &map)
@@ -140,12 +155,78 @@ void C_posnum::movePoint(const C_point_list &polygon, C_point displacement)
     stretch([&](const C_point &p) { return p.isInsidePolygon(polygon); }, displacement);
 }
 
+// ---- the leader's end mark ----
+
+void C_posnum::setLeaderEnd(T_leader_end end)
+{
+    const char *value = "";
+    if (end == T_leader_end::dot)
+        value = dotTag;
+    else if (end == T_leader_end::arrow)
+        value = arrowTag;
+    setTag(C_string(leaderEndTag), C_string(value));
+}
+
+T_leader_end C_posnum::getLeaderEnd() const
+{
+    const C_string value = getTag(C_string(leaderEndTag));
+    if (value == C_string(dotTag))
+        return T_leader_end::dot;
+    if (value == C_string(arrowTag))
+        return T_leader_end::arrow;
+    return T_leader_end::none;
+}
+
+std::vector<C_point> C_posnum::leaderEndOutline() const
+{
+    const T_leader_end end = getLeaderEnd();
+    const double h = textParams.height;
+    const C_point along = leader.p2 - leader.p1;
+    const double length = along.length();
+    if (end == T_leader_end::none || !std::isfinite(h) || h <= 0 || !std::isfinite(length) ||
+        length <= 0)
+        return {};
+    const double angle = std::atan2(along.y, along.x);
+    std::vector<C_point> outline;
+    if (end == T_leader_end::arrow) {
+        const double side = h / std::cos(arrowHalfOpening);
+        outline = {leader.p1, C_point().setPolar(leader.p1, side, angle + arrowHalfOpening),
+                   C_point().setPolar(leader.p1, side, angle - arrowHalfOpening)};
+    } else {
+        const double step = 2 * std::numbers::pi / dotCorners;
+        for (int corner = 0; corner < dotCorners; ++corner)
+            outline.push_back(
+                C_point().setPolar(leader.p1, dotRadiusPerHeight * h, angle + corner * step));
+    }
+    return outline;
+}
+
+void C_posnum::drawLeaderEnd(C_display *display, const C_pen_record &pen, T_drawmode mode)
+{
+    const std::vector<C_point> outline = leaderEndOutline();
+    if (outline.empty())
+        return;
+    display->setColor(pen, mode);
+    const int outlines = display->fillInPen(outline) ? 1 : unfilledOutlines;
+    for (int k = 0; k < outlines; ++k) {
+        const double share = 1.0 - static_cast<double>(k) / unfilledOutlines;
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const C_point &a = outline[i], &b = outline[(i + 1) % outline.size()];
+            display->segment(C_line_geometry(leader.p1 + (a - leader.p1) * share,
+                                             leader.p1 + (b - leader.p1) * share),
+                             pen, mode);
+        }
+    }
+}
+
 // ---- queries ----
 
 void C_posnum::getBox(C_box &box)
 {
     CLINE(leader).getBox(box);
     C_box part;
+    for (const C_point &corner : leaderEndOutline())
+        box.extend(C_box(corner, corner));
     C_text(getAttributes(), textParams).getBox(part);
     box.extend(part);
     if (circle) {
@@ -240,6 +321,7 @@ void C_posnum::draw(C_display *display, T_drawmode mode)
     C_pen_record lines = penRecordOf(partAttributes());
     lines.pen = 1;
     display->segment(leader, lines, mode);
+    drawLeaderEnd(display, lines, mode);
     if (circle)
         display->arc(circleGeometry, lines, mode);
     display->text(textParams, penRecordOf(getAttributes()), mode);
@@ -253,6 +335,7 @@ void C_posnum::drawPen(C_display *display, T_drawmode mode, int pen)
         C_pen_record lines = record;
         lines.pen = 1;
         display->segment(leader, lines, mode);
+        drawLeaderEnd(display, lines, mode);
         if (circle)
             display->arc(circleGeometry, lines, mode);
     }
@@ -307,6 +390,14 @@ void C_posnum::storeParts(C_outstream &out)
     lines.pen = 1;
     C_text(a, textParams).store(out);
     CLINE(lines, leader).store(out);
+    const std::vector<C_point> mark = leaderEndOutline();
+    if (getLeaderEnd() == T_leader_end::dot && !mark.empty())
+        CARC(lines.colour, lines.lineType, lines.pen, lines.layer,
+             C_arc_geometry(leader.p1, dotRadiusPerHeight * textParams.height, 0.0, circleSpan))
+            .store(out);
+    else
+        for (size_t i = 0; i < mark.size(); ++i)
+            CLINE(lines, mark[i], mark[(i + 1) % mark.size()]).store(out);
     if (circle)
         CARC(lines.colour, lines.lineType, lines.pen, lines.layer, circleGeometry).store(out);
 }

@@ -6,9 +6,20 @@
 
 #include <cstdint>
 
+#include <vector>
+
 class C_address_map;
 class C_instream;
 class C_outstream;
+
+// How the leader ends on the part: a dot on a point inside a face, an arrow on an edge. A
+// balloon of an older drawing has no end mark.
+enum class T_leader_end
+{
+    none,
+    dot,
+    arrow,
+};
 
 // The position number of a part: the number as a one-line text, optionally inside a circle (the
 // balloon), and a leader from the point on the part (p1) to the circle (p2). The balloon names
@@ -31,7 +42,7 @@ public:
     // from p1, in the current pen and colour; related to the reference when there is one.
     C_posnum(const C_point &p1, const C_point &textPosition, C_geometric *reference, int number,
              short circle);
-    // A plain copy is related to no element, so it names none.
+    // A plain copy is related to no element, so it names none; it keeps the end mark.
     C_posnum(const C_posnum &other);
     // The copy with an address map names the copy of the source's element once clearOrigin or
     // remapReferences runs, none where the copy took none.
@@ -44,9 +55,17 @@ public:
     const C_line_geometry &getLeader() const { return leader; }
     const C_arc_geometry &getCircleGeometry() const { return circleGeometry; }
     const C_text_params &getTextParams() const { return textParams; }
+    // The end mark is kept as the tag "POS.ENDE", so it goes with the balloon into the file and
+    // into every copy.
+    void setLeaderEnd(T_leader_end end);
+    T_leader_end getLeaderEnd() const;
+    // The outline of the end mark at p1: the arrow's tip and back corners, or the dot's ring;
+    // empty without a mark or when the leader has no length to point along.
+    std::vector<C_point> leaderEndOutline() const;
 
-    // The records of the balloon's parts, a text, the leader and, with the circle, the circle,
-    // as those elements write themselves (output modes 2 and 3, and inside the translator group).
+    // The records of the balloon's parts, a text, the leader, its end mark (the arrow's three
+    // lines or the dot's circle) and, with the circle, the circle, as those elements write
+    // themselves (output modes 2 and 3, and inside the translator group).
     void storeParts(C_outstream &out);
 
     // Element interface.
@@ -64,7 +83,8 @@ public:
     // A number among the coordinates, the radius or the text that is not finite.
     bool isInvalid() override;
 
-    // The circle counts in the box only when it is drawn; the distances count it always.
+    // The circle counts in the box only when it is drawn, the end mark always; the distances
+    // count the circle always.
     void getBox(C_box &box) override;
     double distance(const C_point &p) override;
     double distanceSquared(const C_point &p) override;
@@ -75,7 +95,8 @@ public:
     void significantPoint2(C_point &out) override;
     bool isaCopyOf(C_geometric *other) override;
 
-    // The leader and the circle in pen 1, the number in the balloon's own pen.
+    // The leader with its end mark and the circle in pen 1, the number in the balloon's own pen.
+    // The end mark is filled on a device that fills, else drawn as nested outlines.
     void draw(C_display *display, T_drawmode mode) override;
     void drawPen(C_display *display, T_drawmode mode, int pen) override;
 
@@ -93,6 +114,7 @@ public:
 private:
     using T_nearest = void (C_geometric::*)(C_point &, const C_point &);
 
+    void drawLeaderEnd(C_display *display, const C_pen_record &pen, T_drawmode mode);
     void nearerOfLeaderAndCircle(C_point &out, const C_point &p, T_nearest nearest);
     void placeTextAround(const C_point &centre);
     void endLeaderOnCircle();

@@ -791,7 +791,8 @@ private:
     uint8_t pensHeightsCoupled = 0;
     int16_t wholeDrawingScope = 0;
     uint8_t sheetMetalMode = 0;
-    uint8_t posnumCircle = 0;
+    // A position number is drawn in its balloon unless the user switches the circle off.
+    uint8_t posnumCircle = 1;
     double sheetMetalValue = 0.0;
     C_geometric *currentCandidate = nullptr;
     C_mglist candidates{100};

@@ -7,7 +7,10 @@
 #include "support/recording_display.h"
 #include "text_fixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 #include <string>
 #include <tuple>
 
@@ -201,6 +204,71 @@ TEST_F(PosnumTest, DrawPenDrawsTheLinesWithPenOneAndTheNumberWithItsOwn)
         const std::string drawn = drawnWith(pen);
         EXPECT_EQ(drawn.find("lineTo") != std::string::npos, lines) << pen;
         EXPECT_EQ(drawn.find("text ") != std::string::npos, number) << pen;
+    }
+}
+
+// The leader ends at the part in an arrow as long as the number is high, its tip on the part,
+// or in a dot around that point. A device that fills fills the mark once; one that only strokes
+// gets outlines shrunk into it. The translator group carries the arrow's three lines or the
+// dot's circle, and a copy keeps the mark.
+TEST_F(PosnumTest, TheLeaderEndsInAnArrowOrADotAtThePart)
+{
+    class C_filling_display : public C_recording_display
+    {
+    public:
+        std::vector<std::vector<C_point>> fills;
+        bool fillInPen(std::span<const C_point> outline) override
+        {
+            fills.emplace_back(outline.begin(), outline.end());
+            return true;
+        }
+    };
+    const auto lineTos = [](const C_recording_display &display) {
+        return std::count_if(display.lines.begin(), display.lines.end(),
+                             [](const std::string &line) { return line.starts_with("lineTo"); });
+    };
+    const C_point p1(40, 10);
+    const struct
+    {
+        T_leader_end end;
+        size_t corners;
+        double reach; // of the corners from p1, the arrow's tip left out
+        int translatorParts;
+    } cases[] = {{T_leader_end::arrow, 3, 2.5 / std::cos(15 * M_PI / 180), 3},
+                 {T_leader_end::dot, 12, 0.5, 1}};
+    C_posnum unmarked(p1, C_point(10, 20), nullptr, 7, 1);
+    C_recording_display plain;
+    unmarked.draw(&plain, 0);
+    EXPECT_TRUE(unmarked.leaderEndOutline().empty());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.end));
+        C_posnum balloon(p1, C_point(10, 20), nullptr, 7, 1);
+        balloon.setLeaderEnd(c.end);
+        const std::vector<C_point> outline = balloon.leaderEndOutline();
+        ASSERT_EQ(outline.size(), c.corners);
+        const bool arrow = c.end == T_leader_end::arrow;
+        if (arrow) {
+            expectNear(outline[0], p1, "tip");
+            const C_point along = balloon.getLeader().p2 - p1;
+            expectNear((outline[1] + outline[2]) * 0.5, p1 + along * (2.5 / along.length()),
+                       "back of the arrow towards the circle");
+        }
+        for (size_t i = arrow ? 1 : 0; i < outline.size(); ++i)
+            EXPECT_NEAR((outline[i] - p1).length(), c.reach, 1e-6) << i;
+
+        C_filling_display filling;
+        balloon.draw(&filling, 0);
+        ASSERT_EQ(filling.fills.size(), 1u);
+        EXPECT_EQ(filling.fills[0], outline);
+        EXPECT_EQ(lineTos(filling) - lineTos(plain), long(c.corners));
+        C_recording_display stroking;
+        balloon.draw(&stroking, 0);
+        EXPECT_EQ(lineTos(stroking) - lineTos(plain), long(3 * c.corners));
+
+        settings().setOutputMode(9);
+        EXPECT_EQ(countOf(written(balloon, 9), "\n@"), 4 + c.translatorParts);
+        C_posnum copy(balloon);
+        EXPECT_EQ(copy.getLeaderEnd(), c.end);
     }
 }
 

@@ -134,13 +134,15 @@ TEST_F(MarkCommandsTest, APointTakenOnACircleIsNumberedNegative)
 }
 
 // The balloon refers to the element under its point, picked as the button says, and is related
-// to it once; on empty paper it refers to nothing. The number advances by the step, and the circle
-// switch of the settings goes with it.
+// to it once; on empty paper it refers to nothing. Its leader ends in an arrow on an edge and in a
+// dot elsewhere. The number advances by the step, and the circle switch of the settings goes with
+// it.
 TEST_F(MarkCommandsTest, BalloonsReferToThePickedElementAndAdvanceByTheStep)
 {
     C_geometric *line = new CLINE(C_point(-100, -100), C_point(100, -100));
     database->add(line);
     markNumbers().posnumStep = 10;
+    const uint8_t circleBefore = settings().getPosnumCircle();
     settings().setPosnumCircle(1);
     struct Case
     {
@@ -148,11 +150,12 @@ TEST_F(MarkCommandsTest, BalloonsReferToThePickedElementAndAdvanceByTheStep)
         C_point at;
         short button;
         C_geometric *reference;
+        T_leader_end end;
     };
     const Case cases[] = {
-        {"right button on the line", {50, -98}, rightButton, line},
-        {"snap button at the line's end", {99, -99}, snapButton, line},
-        {"point button on empty paper", {300, 300}, leftButton, nullptr},
+        {"right button on the line", {50, -98}, rightButton, line, T_leader_end::arrow},
+        {"snap button at the line's end", {99, -99}, snapButton, line, T_leader_end::arrow},
+        {"point button on empty paper", {300, 300}, leftButton, nullptr, T_leader_end::dot},
     };
     start(289);
     for (const Case &c : cases) {
@@ -167,13 +170,14 @@ TEST_F(MarkCommandsTest, BalloonsReferToThePickedElementAndAdvanceByTheStep)
         EXPECT_EQ(partnerOf(balloons.back()), c.reference);
         EXPECT_EQ(relationCount(balloons.back()), c.reference ? 1 : 0);
         EXPECT_EQ(balloons.back()->getCircle(), 1);
+        EXPECT_EQ(balloons.back()->getLeaderEnd(), c.end);
     }
     std::vector<int> numbers;
     for (C_posnum *balloon : elementsOf<C_posnum>())
         numbers.push_back(balloon->getNumber());
     EXPECT_EQ(numbers, (std::vector<int>{1, 11, 21}));
     EXPECT_EQ(markNumbers().nextPosnumNumber, 31);
-    settings().setPosnumCircle(0);
+    settings().setPosnumCircle(circleBefore);
 }
 
 // The coordinate point interrupts the line chain for one point, takes the current table number
