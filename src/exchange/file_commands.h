@@ -245,6 +245,9 @@ public:
     // 1146 (more than 100 columns or 6000 cells), or when the question was cancelled.
     int startImportTable();
     int importTable();
+    // Holds the table as the paste group and starts command 217, which places it by its upper
+    // left corner; answers the command's result.
+    int placeTable(std::unique_ptr<C_group> table);
     // The quick-save name as a text at (0, 0), the paste element, placed by command 61: its
     // result, or 0 when the drawing has no name.
     int placeDrawingName();

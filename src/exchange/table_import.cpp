@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -70,21 +71,6 @@ T_table_read measure(const char *path, bool &utf8)
     return T_table_read::read;
 }
 
-// The widest row gives the columns; every row is filled up to them.
-void evenRows(C_table_cells &table)
-{
-    size_t columns = 0;
-    for (const auto &row : table.rows)
-        columns = std::max(columns, row.size());
-    table.widths.assign(columns, 1);
-    for (auto &row : table.rows) {
-        row.resize(columns);
-        for (size_t column = 0; column < columns; ++column)
-            table.widths[column] =
-                std::max(table.widths[column], static_cast<int>(row[column].size()) + 1);
-    }
-}
-
 std::string rowText(const std::vector<std::string> &row, const std::vector<int> &widths)
 {
     std::string text;
@@ -101,17 +87,33 @@ void addLine(C_group &group, const C_point &from, const C_point &to)
     line->link(&group);
 }
 
-// The row's text, its vertical lines and the line along its top; corner is its lower left.
-void addRow(C_group &group, const std::vector<std::string> &row, const C_table_cells &table,
-            const std::vector<double> &columnWidths, double rowHeight, const C_point &corner,
-            C_text_params textStyle)
+// A one-line text of the row at the corner of its cell (its lower left), set in from the left.
+void addText(C_group &group, const std::string &text, const C_point &corner, double rowHeight,
+             C_text_params textStyle)
 {
-    textStyle.text = rowText(row, table.widths).c_str();
+    textStyle.text = text.c_str();
     textStyle.position = corner + C_point(5 * textStyle.charAdvance, -rowHeight / 6);
     textStyle.lineCount = 1;
     textStyle.longestLine = static_cast<int16_t>(
         std::min<size_t>(textStyle.text.length(), std::numeric_limits<int16_t>::max()));
     (new C_text(textStyle))->link(&group);
+}
+
+// The row's texts, its vertical lines and the line along its top; corner is its lower left.
+void addRow(C_group &group, const std::vector<std::string> &row, const C_table_cells &table,
+            const std::vector<double> &columnWidths, double rowHeight, const C_point &corner,
+            const C_text_params &textStyle, T_table_texts texts)
+{
+    if (texts == T_table_texts::perRow) {
+        addText(group, rowText(row, table.widths), corner, rowHeight, textStyle);
+    } else {
+        C_point cell = corner;
+        for (size_t column = 0; column < row.size(); ++column) {
+            if (!row[column].empty())
+                addText(group, row[column], cell, rowHeight, textStyle);
+            cell = cell + C_point(columnWidths[column], 0);
+        }
+    }
 
     C_point lower = corner;
     addLine(group, lower, lower + C_point(0, rowHeight));
@@ -137,6 +139,20 @@ int failed(int message)
 
 } // namespace
 
+void evenRows(C_table_cells &table)
+{
+    size_t columns = 0;
+    for (const auto &row : table.rows)
+        columns = std::max(columns, row.size());
+    table.widths.assign(columns, 1);
+    for (auto &row : table.rows) {
+        row.resize(columns);
+        for (size_t column = 0; column < columns; ++column)
+            table.widths[column] =
+                std::max(table.widths[column], static_cast<int>(row[column].size()) + 1);
+    }
+}
+
 T_table_read readTableFile(const char *path, C_table_cells &table)
 {
     table = C_table_cells();
@@ -158,7 +174,8 @@ T_table_read readTableFile(const char *path, C_table_cells &table)
     return T_table_read::read;
 }
 
-std::unique_ptr<C_group> buildTableGroup(const C_table_cells &table, const C_text_params &style)
+std::unique_ptr<C_group> buildTableGroup(const C_table_cells &table, const C_text_params &style,
+                                         T_table_texts texts)
 {
     C_text_params measuring = style;
     measuring.lineAdvance = 1.0f;
@@ -175,7 +192,7 @@ std::unique_ptr<C_group> buildTableGroup(const C_table_cells &table, const C_tex
     auto group = std::make_unique<C_group>();
     C_point corner(0, -rowHeight);
     for (const auto &row : table.rows) {
-        addRow(*group, row, table, columnWidths, rowHeight, corner, textStyle);
+        addRow(*group, row, table, columnWidths, rowHeight, corner, textStyle, texts);
         corner = corner - C_point(0, rowHeight);
     }
     double tableWidth = 0;
@@ -205,8 +222,14 @@ int C_filecommands::importTable()
         return failed(read == T_table_read::cannotOpen ? messageCannotOpenTable
                                                        : messageTableTooLarge);
     }
-    pasteGroup.reset(buildTableGroup(table, *settings().getTextParams()).release());
+    std::unique_ptr<C_group> built = buildTableGroup(table, *settings().getTextParams());
     layers.restoreMergeMode();
+    return placeTable(std::move(built));
+}
+
+int C_filecommands::placeTable(std::unique_ptr<C_group> table)
+{
+    pasteGroup.reset(table.release());
     return startCommand(placeTableCommand);
 }
 

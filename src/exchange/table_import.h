@@ -35,9 +35,22 @@ enum class T_table_read
 // characters; any other file is taken as Windows-1252, byte by byte.
 T_table_read readTableFile(const char *path, C_table_cells &table);
 
-// The ruled table of the cells, from the text parameters given: per row one text of its cells,
-// each filled with blanks to its column's width, the vertical lines at the row's left edge and
-// at every column's right end, and the line along its top; then the line along the bottom of the
-// last row. Rows are twice the text height high and run down from y = 0; the lines have line
-// type 0 and pen 1.
-std::unique_ptr<C_group> buildTableGroup(const C_table_cells &table, const C_text_params &style);
+// Fills every row up to the widest one with empty cells and sets each column's width to its
+// longest field + 1 characters.
+void evenRows(C_table_cells &table);
+
+// How a table's texts are laid: one per row, its cells filled with blanks to their columns'
+// widths, as a table file comes in; or one per cell that is not empty, at the cell's left edge,
+// so that each field stays a text of its own wherever the table goes.
+enum class T_table_texts
+{
+    perRow,
+    perCell,
+};
+
+// The ruled table of the cells, from the text parameters given: the texts as asked, the
+// vertical lines at each row's left edge and at every column's right end, and the line along
+// each row's top; then the line along the bottom of the last row. Rows are twice the text
+// height high and run down from y = 0; the lines have line type 0 and pen 1.
+std::unique_ptr<C_group> buildTableGroup(const C_table_cells &table, const C_text_params &style,
+                                         T_table_texts texts = T_table_texts::perRow);

@@ -30,13 +30,15 @@ struct C_help_file
     int capacity;
 };
 
+// help_124 holds four entries: the parts list written, the two numbering questions and the
+// parts list drawn.
 constexpr C_help_file helpFiles[helpFileCount] = {
     {"help_10", 410}, {"help_20", 320}, {"help_13", 120}, {"help_50", 30},  {"help_4", 25},
     {"help_17", 20},  {"help_22", 20},  {"help_53", 15},  {"help_119", 15}, {"help_122", 15},
     {"help_16", 15},  {"help_55", 12},  {"help_69", 10},  {"help_96", 10},  {"help_95", 8},
     {"help_84", 6},   {"help_105", 6},  {"help_115", 6},  {"help_3", 5},    {"help_6", 5},
     {"help_93", 5},   {"help_104", 5},  {"help_5", 5},    {"help_2", 2},    {"help_61", 2},
-    {"help_124", 3},  {"help_44", 4},   {"help_111", 2},  {"help_102", 3},  {"help_97", 3},
+    {"help_124", 4},  {"help_44", 4},   {"help_111", 2},  {"help_102", 3},  {"help_97", 3},
     {"help_125", 2},  {"help_others", 150},
 };
 

@@ -60,7 +60,8 @@ protected:
                                 "1097\tspreadsheet failed\n1124\tTable\n1125\tReplace?\n"
                                 "1149\tNext position\n1153\tlist not opened\n1154\tPos\n"
                                 "1177\tStep\n1182\t  Nr.  X  Y  Radius\n1309\tNumber circles?\n"
-                                "1465\teditor not started: \n1469\tspreadsheet not started: \n");
+                                "1465\teditor not started: \n1469\tspreadsheet not started: \n"
+                                "1485\tWritten:\n1651\tNo part at\n1652\tName a group.\n");
         registerAnnotationElements();
         newDrawing();
         registerGroupFunctions(registry);
@@ -77,6 +78,7 @@ protected:
 
     int run(int function, int code) { return functions[function].function->execute(code, ""); }
     std::string userFile(const char *name) const { return readFile(expandPath(name).c_str()); }
+    std::string listPath() const { return expandPath("~stueckliste").c_str(); }
 
     C_group *addGroup(const char *name, C_group *parent = nullptr)
     {
@@ -181,7 +183,64 @@ TEST_F(ReportsTest, ThePartsListCountsEveryGroupOfAPartsNameAndSumsTheirLengths)
     EXPECT_EQ(run(124, 0), 0);
     EXPECT_EQ(userFile("~stueckliste"), golden("stueckliste"));
     EXPECT_EQ(userFile("~stueckliste.xls"), golden("stueckliste.xls"));
-    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"No part at 2\nName a group.\nWritten: " +
+                                                       listPath()});
+}
+
+// A balloon set on the edge of a part names the group around the edge and counts its kind; with
+// every row complete the list only says where it went.
+TEST_F(ReportsTest, ThePartsListTakesThePartAroundTheEdgeABalloonIsSetOn)
+{
+    C_group *flange = addPart("Flansch", nullptr, "1 1 S235JR", "");
+    auto *edge = new CLINE(C_point(0, 0), C_point(0, 40));
+    edge->link(flange);
+    addPart("Flansch", addGroup("Baugruppe"), "", "");
+    addBalloon(1, edge);
+
+    EXPECT_EQ(run(124, 0), 0);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"Written: " + listPath()});
+    const std::string list = userFile("~stueckliste");
+    EXPECT_NE(list.find("\r\n  1 |     2 | Flansch              | S235JR    "), std::string::npos)
+        << list;
+}
+
+// The drawn list stands on the title block, right edges flush: a ruled table of the column
+// titles and a row per position, each field a text of its own; a position without a named part
+// has its number alone and is told.
+TEST_F(ReportsTest, TheDrawnPartsListStandsOnTheTitleBlockWithATextPerField)
+{
+    C_group *titleBlock = addGroup("XX_HEAD");
+    (new CLINE(C_point(100, 0), C_point(280, 40)))->link(titleBlock);
+    C_group *shaft = addPart("Welle", nullptr, "1 1 Rundstahl 40", "120");
+    addBalloon(2, shaft);
+    addBalloon(1, addPart("Platte", nullptr, "", ""));
+    auto *loose = new CLINE(C_point(30, 0), C_point(40, 0));
+    database->add(loose);
+    addBalloon(3, loose);
+
+    EXPECT_EQ(run(124, 3), 0);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"No part at 3\nName a group."});
+    C_element_list found;
+    database->getRootGroup()->findNamedGroups("XX_PROFILE_STL", false, found);
+    ASSERT_EQ(found.count(), 1);
+    C_group *table = found.get()->asGroup();
+    std::vector<std::string> texts;
+    int lines = 0;
+    C_group_iterator members(table);
+    while (C_geometric *member = members.next()) {
+        if (member->type() == C_text::typeCode)
+            texts.push_back(static_cast<C_text *>(member)->getParams().text.c_str());
+        lines += member->type() == CLINE::typeCode;
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Pos", "Count", "Name", "Description", "Length",
+                                               "1", "1", "Platte", "2", "1", "Welle",
+                                               "Rundstahl 40", "120.00", "3"}));
+    EXPECT_EQ(lines, 4 * (5 + 2) + 1);
+    C_box box;
+    table->recomputeBox();
+    table->getBox(box);
+    EXPECT_NEAR(box.max.x, 280, 1e-9);
+    EXPECT_NEAR(box.min.y, 40, 1e-9);
 }
 
 // Nothing to list leaves an empty list; a list that cannot be made is said.
@@ -205,7 +264,9 @@ TEST_F(ReportsTest, ThePartsListSpreadsheetCopyTakesTheOfficeExtension)
     std::filesystem::remove(expandPath("~stueckliste.xlsx").c_str());
     std::filesystem::create_directory(expandPath("~stueckliste.xlsx").c_str());
     EXPECT_EQ(run(124, 0), 0);
-    EXPECT_EQ(shell.messages, std::vector<std::string>{"spreadsheet failed"});
+    EXPECT_EQ(shell.messages, (std::vector<std::string>{"Written: " + listPath(),
+                                                        "spreadsheet failed",
+                                                        "Written: " + listPath()}));
 }
 
 // The next position number and the step are asked with their values as defaults.

@@ -22,7 +22,10 @@ namespace {
 class ManufacturingDrawingTest : public ExactClickRunTest
 {
 protected:
-    ManufacturingDrawingTest() : ExactClickRunTest({74, 850, 851, 852, 853, 878, 879, 526, 528, 515, 1153}) {}
+    ManufacturingDrawingTest()
+        : ExactClickRunTest({74, 850, 851, 852, 853, 878, 879, 526, 528, 515, 1153, 1485})
+    {
+    }
 
     void SetUp() override
     {
@@ -120,7 +123,8 @@ TEST_F(ManufacturingDrawingTest, SavesReopensAndPlotsTheSame)
     EXPECT_EQ(countOfType(typeCoordPoint), 1);
     EXPECT_EQ(countOfType(typeCoordTablePoint), 2);
     EXPECT_EQ(countOfType(typePosnum), 1);
-    EXPECT_EQ(shell.messages, Texts{});
+    EXPECT_EQ(shell.messages,
+              Texts{std::string("m1485 ") + expandPath("~stueckliste").c_str()});
     const std::string before = outputs();
     EXPECT_NE(before.find(" 1 |     1 | Welle"), std::string::npos) << before;
     EXPECT_NE(before.find("    1_1         290.00          90.00"), std::string::npos) << "table rows measured from (10, 10)";

@@ -1,4 +1,5 @@
 #include "annotation/posnum.h"
+#include "annotation/text.h"
 #include "database/database.h"
 #include "database/element_lists.h"
 #include "database/group.h"
@@ -19,10 +20,26 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
-using ReportsMenuTest = StartedProgramTest;
+class ReportsMenuTest : public StartedProgramTest
+{
+protected:
+    // The part "Welle", a line along row 300 of the drawing area, with balloon 1 on it.
+    void addBalloonedPart()
+    {
+        auto *part = new C_group();
+        part->setName("Welle");
+        part->setTag("ST", "1 1 Rund 40");
+        (new CLINE(canvas()->pixelToWorld(150, 300), canvas()->pixelToWorld(350, 300)))
+            ->link(part);
+        currentDatabase()->add(part);
+        currentDatabase()->add(new C_posnum(canvas()->pixelToWorld(250, 300),
+                                            canvas()->pixelToWorld(250, 200), part, 1, 1));
+    }
+};
 
 std::string readFile(const std::string &path)
 {
@@ -44,12 +61,7 @@ TEST_F(ReportsMenuTest, ThePartsListIsWrittenAndOpenedFromTheMenu)
     setenv("PATH", (bin.string() + ":" + std::getenv("PATH")).c_str(), 1);
     settings().setCoordTableInSpreadsheet(0);
 
-    auto *part = new C_group();
-    part->setName("Welle");
-    (new CLINE(canvas()->pixelToWorld(150, 300), canvas()->pixelToWorld(350, 300)))->link(part);
-    currentDatabase()->add(part);
-    currentDatabase()->add(new C_posnum(canvas()->pixelToWorld(250, 300),
-                                        canvas()->pixelToWorld(250, 200), part, 1, 1));
+    addBalloonedPart();
 
     ASSERT_TRUE(clickFurtherEntry("bemass", 124, 0));
     const std::string list = expandPath("~stueckliste").c_str();
@@ -60,6 +72,42 @@ TEST_F(ReportsMenuTest, ThePartsListIsWrittenAndOpenedFromTheMenu)
     for (int wait = 0; wait < 500 && readFile(args).empty(); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(readFile(args), list + "\n");
+    EXPECT_EQ(shell->messages, std::vector<std::string>{"Die Datei wurde geschrieben: " + list});
+}
+
+// "Stückliste einfügen" in a drawing without a title block: the list follows the pointer as a
+// table, asked for by a prompt of its own, and stands where the user clicks, each field a text.
+TEST_F(ReportsMenuTest, ThePartsListTableIsPlacedFromTheMenuWhereTheUserClicks)
+{
+    addBalloonedPart();
+
+    ASSERT_TRUE(clickFurtherEntry("bemass", 124, 3));
+    ASSERT_FALSE(shell->prompts.empty());
+    EXPECT_NE(shell->prompts.back().find("der Tabelle"), std::string::npos)
+        << shell->prompts.back();
+    const C_point corner = moveAndClick(QPoint(400, 100));
+    moveAndClick(QPoint(400, 100));
+
+    C_element_list found;
+    currentDatabase()->getRootGroup()->findNamedGroups("XX_PROFILE_STL", false, found);
+    ASSERT_EQ(found.count(), 1);
+    C_group *table = found.get()->asGroup();
+    std::vector<std::string> texts;
+    C_box ruled('i');
+    C_group_iterator members(table);
+    while (C_geometric *member = members.next()) {
+        C_box box;
+        member->getBox(box);
+        if (member->type() == C_text::typeCode)
+            texts.push_back(static_cast<C_text *>(member)->getText().c_str());
+        else
+            ruled.extend(box);
+    }
+    ASSERT_GE(texts.size(), 5u) << "the column titles first";
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 5, texts.end()),
+              (std::vector<std::string>{"1", "1", "Welle", "Rund 40"}));
+    EXPECT_NEAR(ruled.min.x, corner.x, 1e-6) << "the ruling's upper left corner is the click";
+    EXPECT_NEAR(ruled.max.y, corner.y, 1e-6);
     EXPECT_TRUE(shell->messages.empty());
 }
 
