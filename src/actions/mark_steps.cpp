@@ -81,14 +81,15 @@ short A_create_posnum::DoIt(C_asm_data *data, C_point, int)
     C_mark_numbers &numbers = markNumbers();
     const C_point place = *data->getPoint(1);
     C_database *drawing = currentDatabase();
+    C_geometric *edge = elementUnder(place, numbers.rememberedButton, posnumCurves);
     C_geometric *named = drawing->pick(place, 0, drawing->getHotGroup(), typeSetGroupsAreas);
     if (!named)
-        named = elementUnder(place, numbers.rememberedButton, posnumCurves);
+        named = edge;
     auto *balloon = new C_posnum(place, *data->getPoint(0), named, numbers.nextPosnumNumber,
                                  settings().getPosnumCircle());
-    // A leader that starts on an outline ends in an arrow, one that starts inside a face in a dot.
-    const bool onEdge = drawing->pick(place, allDepths, drawing->getHotGroup(), posnumCurves);
-    balloon->setLeaderEnd(onEdge ? T_leader_end::arrow : T_leader_end::dot);
+    // A leader the user started on an outline, with the element or the snap button, ends in an
+    // arrow; one started at a free point, inside a face, ends in a dot.
+    balloon->setLeaderEnd(edge ? T_leader_end::arrow : T_leader_end::dot);
     numbers.nextPosnumNumber += numbers.posnumStep;
     insertAndDraw(balloon);
     return 0;

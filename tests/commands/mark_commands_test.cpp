@@ -134,8 +134,8 @@ TEST_F(MarkCommandsTest, APointTakenOnACircleIsNumberedNegative)
 }
 
 // The balloon refers to the element under its point, picked as the button says, and is related
-// to it once; on empty paper it refers to nothing. Its leader ends in an arrow on an edge and in a
-// dot elsewhere. The number advances by the step, and the circle switch of the settings goes with
+// to it once; the point button and empty paper refer to nothing. A leader started on an element
+// ends in an arrow, one started at a free point in a dot. The number advances by the step, and the circle switch of the settings goes with
 // it.
 TEST_F(MarkCommandsTest, BalloonsReferToThePickedElementAndAdvanceByTheStep)
 {
@@ -155,6 +155,7 @@ TEST_F(MarkCommandsTest, BalloonsReferToThePickedElementAndAdvanceByTheStep)
     const Case cases[] = {
         {"right button on the line", {50, -98}, rightButton, line, T_leader_end::arrow},
         {"snap button at the line's end", {99, -99}, snapButton, line, T_leader_end::arrow},
+        {"point button on the line", {50, -98}, leftButton, nullptr, T_leader_end::dot},
         {"point button on empty paper", {300, 300}, leftButton, nullptr, T_leader_end::dot},
     };
     start(289);
@@ -175,8 +176,8 @@ TEST_F(MarkCommandsTest, BalloonsReferToThePickedElementAndAdvanceByTheStep)
     std::vector<int> numbers;
     for (C_posnum *balloon : elementsOf<C_posnum>())
         numbers.push_back(balloon->getNumber());
-    EXPECT_EQ(numbers, (std::vector<int>{1, 11, 21}));
-    EXPECT_EQ(markNumbers().nextPosnumNumber, 31);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 11, 21, 31}));
+    EXPECT_EQ(markNumbers().nextPosnumNumber, 41);
     settings().setPosnumCircle(circleBefore);
 }
 
