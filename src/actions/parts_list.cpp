@@ -242,7 +242,19 @@ C_table_cells tableCells(const std::vector<C_part_row> &rows)
     return table;
 }
 
-// The drawn list stands on the title block, right edges flush, when the drawing has one.
+// The lists drawn before go, so that the one drawn again stands alone on the title block.
+void eraseDrawnLists(C_database &database)
+{
+    C_element_list found;
+    database.getRootGroup()->findNamedGroups(partsListGroupName, false, found);
+    while (C_geometric *list = found.get()) {
+        eraseFromCanvas(list);
+        database.erase(list);
+    }
+}
+
+// The drawn list stands on the title block, right edges flush, when the drawing has one; it
+// replaces the lists drawn before.
 bool placeOnTitleBlock(C_database &database, C_group &table)
 {
     C_element_list found;
@@ -258,6 +270,7 @@ bool placeOnTitleBlock(C_database &database, C_group &table)
     C_matrix shift;
     shift.setTranslation(C_point(block.max.x - drawn.max.x, block.max.y - drawn.min.y));
     table.transform(shift);
+    eraseDrawnLists(database);
     return true;
 }
 

@@ -204,9 +204,9 @@ TEST_F(ReportsTest, ThePartsListTakesThePartAroundTheEdgeABalloonIsSetOn)
         << list;
 }
 
-// The drawn list stands on the title block, right edges flush: a ruled table of the column
-// titles and a row per position, each field a text of its own; a position without a named part
-// has its number alone and is told.
+// The drawn list stands on the title block, right edges flush, in place of one drawn before: a
+// ruled table of the column titles and a row per position, each field a text of its own; a
+// position without a named part has its number alone and is told.
 TEST_F(ReportsTest, TheDrawnPartsListStandsOnTheTitleBlockWithATextPerField)
 {
     C_group *titleBlock = addGroup("XX_HEAD");
@@ -219,7 +219,8 @@ TEST_F(ReportsTest, TheDrawnPartsListStandsOnTheTitleBlockWithATextPerField)
     addBalloon(3, loose);
 
     EXPECT_EQ(run(124, 3), 0);
-    EXPECT_EQ(shell.messages, std::vector<std::string>{"No part at 3\nName a group."});
+    EXPECT_EQ(run(124, 3), 0) << "a list drawn again replaces the first";
+    EXPECT_EQ(shell.messages, std::vector<std::string>(2, "No part at 3\nName a group."));
     C_element_list found;
     database->getRootGroup()->findNamedGroups("XX_PROFILE_STL", false, found);
     ASSERT_EQ(found.count(), 1);
