@@ -35,6 +35,8 @@ template <class T_mark> std::vector<T_mark *> sortedByNumber(const std::vector<C
 void writeSpreadsheetCopy(const char *reportName);
 
 // System function 124, the parts list: code 0 writes "~stueckliste", one row for each position
-// number of the drawing with the part its leader points at, and its spreadsheet copy; code 1
-// asks for the next position number, code 2 for the step between position numbers.
+// number of the drawing with the part its leader points at, and its spreadsheet copy, and says
+// where it went and which positions have no named part; code 1 asks for the next position
+// number, code 2 for the step between position numbers; code 3 draws the list as a ruled table
+// (the group "XX_PROFILE_STL") on the title block, or hands it to the user to place.
 void registerPartsList(C_system_function_registry &registry);
