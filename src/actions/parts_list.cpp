@@ -3,6 +3,7 @@
 #include "actions/group_functions.h"
 #include "actions/group_reports.h"
 #include "annotation/posnum.h"
+#include "controller/sheet_frame.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
 #include "database/element_lists.h"
@@ -42,7 +43,8 @@ constexpr int messageMissingParts = 1651;
 constexpr int messageMissingHelp = 1652;
 
 constexpr char partsListName[] = "~stueckliste";
-constexpr char titleBlockName[] = "XX_HEAD";
+// The title block a product-data system or a translator put into the drawing.
+constexpr char importedTitleBlockName[] = "XX_HEAD";
 // The drawn list is a parts-list group: the exports that leave the parts list to the
 // product-data system take it out with the others.
 constexpr char partsListGroupName[] = "XX_PROFILE_STL";
@@ -253,18 +255,29 @@ void eraseDrawnLists(C_database &database)
     }
 }
 
-// The drawn list stands on the title block, right edges flush, when the drawing has one; it
-// replaces the lists drawn before.
-bool placeOnTitleBlock(C_database &database, C_group &table)
+// The box of the drawing's title block: the one of the sheet frame, else one a product-data
+// system or a translator put in; false when the drawing has neither.
+bool titleBlockOfDrawing(C_database &database, C_box &block)
 {
+    if (titleBlockBox(database, block))
+        return true;
     C_element_list found;
-    database.getRootGroup()->findNamedGroups(titleBlockName, true, found);
+    database.getRootGroup()->findNamedGroups(importedTitleBlockName, true, found);
     C_geometric *titleBlock = found.get();
     found.clear();
     if (!titleBlock)
         return false;
-    C_box block, drawn;
     titleBlock->getBox(block);
+    return true;
+}
+
+// The drawn list stands on the title block, right edges flush, when the drawing has one; it
+// replaces the lists drawn before.
+bool placeOnTitleBlock(C_database &database, C_group &table)
+{
+    C_box block, drawn;
+    if (!titleBlockOfDrawing(database, block))
+        return false;
     table.recomputeBox();
     table.getBox(drawn);
     C_matrix shift;

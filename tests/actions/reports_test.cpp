@@ -244,6 +244,27 @@ TEST_F(ReportsTest, TheDrawnPartsListStandsOnTheTitleBlockWithATextPerField)
     EXPECT_NEAR(box.min.y, 40, 1e-9);
 }
 
+// The title block of the sheet frame carries the list as well; it wins over one a translator put
+// into the drawing.
+TEST_F(ReportsTest, TheDrawnPartsListStandsOnTheTitleBlockOfTheSheetFrame)
+{
+    C_group *block = addGroup("Schriftkopf", addGroup("Blattrahmen"));
+    (new CLINE(C_point(230, 10), C_point(410, 65)))->link(block);
+    (new CLINE(C_point(0, 0), C_point(100, 300)))->link(addGroup("XX_HEAD"));
+    addBalloon(1, addPart("Platte", nullptr, "", ""));
+
+    EXPECT_EQ(run(124, 3), 0);
+    C_element_list found;
+    database->getRootGroup()->findNamedGroups("XX_PROFILE_STL", false, found);
+    ASSERT_EQ(found.count(), 1);
+    C_box box;
+    C_geometric *table = found.get();
+    table->recomputeBox();
+    table->getBox(box);
+    EXPECT_NEAR(box.max.x, 410, 1e-9);
+    EXPECT_NEAR(box.min.y, 65, 1e-9);
+}
+
 // Nothing to list leaves an empty list; a list that cannot be made is said.
 TEST_F(ReportsTest, ThePartsListAnswersWhyItWroteNothing)
 {
