@@ -139,6 +139,16 @@ int saveAsInNamedMode(C_filecommands &f, int, const char *text)
     return f.saveAs();
 }
 
+// The import of a DXF or DWG file as a group reads that format in every output mode: an output
+// mode that reads neither (the drawing, PDF or IGES output) lends it the DXF translator's mode.
+int importDxfAsGroup(C_filecommands &f, short followUp)
+{
+    const int mode = settings().getOutputMode();
+    const bool readsDxfOrDwg = mode == 2 || mode == 9 || mode == 10;
+    return inOutputMode(readsDxfOrDwg ? mode : 10,
+                        [&f, followUp] { return f.askImportFile(0, followUp); });
+}
+
 int switchDragPreview(C_filecommands &, int, const char *text)
 {
     if (const int on = switchedByText(text, settings().getDragPreview()); on >= 0)
@@ -313,7 +323,7 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
         {60, 60, 0, [](C_filecommands &f, int, const char *) { return f.printOverview(); }},
         {15, 15, 0,
          [](C_filecommands &f, int, const char *) {
-             return f.askImportFile(0, f.insertLayerFlag ? 106 : 61);
+             return importDxfAsGroup(f, f.insertLayerFlag ? 106 : 61);
          }},
         {17, 17, 0,
          [](C_filecommands &f, int, const char *text) {

@@ -5,6 +5,7 @@
 #include "platform/folders.h"
 #include "elements/line.h"
 #include "settings/file_folders.h"
+#include "settings/settings.h"
 #include "support/environment_guard.h"
 #include "support/scripted_selector.h"
 #include "support/started_program.h"
@@ -89,6 +90,32 @@ TEST_F(DxfImportTest, ADxfFileImportedAsAGroupIsPlacedWhereTheUserClicks)
     EXPECT_NEAR(lines[0].p1.y, at.y, 1e-6);
     EXPECT_NEAR(lines[0].p2.x - lines[0].p1.x, 40, 1e-6);
     EXPECT_NEAR(lines[1].p2.y - lines[1].p1.y, 20, 1e-6);
+    EXPECT_TRUE(shell->messages.empty());
+}
+
+// The entry reads DXF whatever the output mode: in the drawing output mode the dialog offers DXF
+// files, the chosen file is translated and placed, and the output mode stays the drawing's.
+TEST_F(DxfImportTest, InTheDrawingOutputModeTheEntryStillReadsTheChosenDxfFile)
+{
+    const std::string dxf = (root / "winkel.dxf").string();
+    std::ofstream(dxf) << "0\nSECTION\n2\nENTITIES\n"
+                          "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n30\n21\n0\n"
+                          "0\nENDSEC\n0\nEOF\n";
+    const int drawingMode = settings().getOutputMode();
+    C_scripted_selector selector;
+    selector.chooseFile(root.string(), dxf);
+    ASSERT_TRUE(clickNestedEntry("extra", "datei", 13, 15));
+    handleEvents();
+    ASSERT_EQ(selector.requests.size(), 1u);
+    EXPECT_EQ(selector.requests[0].kind, 2) << "the dialog offers DXF files";
+    EXPECT_EQ(settings().getOutputMode(), drawingMode);
+
+    const C_point at = moveAndClick(QPoint(200, 200));
+    moveAndClick(QPoint(300, 200));
+    const std::vector<C_line_geometry> lines = placedLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0].p1.x, at.x, 1e-6);
+    EXPECT_NEAR(lines[0].p2.x - lines[0].p1.x, 30, 1e-6);
     EXPECT_TRUE(shell->messages.empty());
 }
 
