@@ -143,7 +143,8 @@ bool buttonPoint(short code, const C_point &cursor, C_point &p)
     }
     if (code == inputCodeNearestPoint) {
         C_geometric *element = nullptr;
-        return nearestSignificantPoint(cursor, p, element);
+        p = snapButtonPoint(cursor, element);
+        return true;
     }
     C_geometric *element = pickPointSource(cursor);
     if (!element)

@@ -96,13 +96,11 @@ short takeCurvePoint(C_asm_data *data, C_point *cursor, C_geometric *&entry)
 }
 
 // Middle button without the curve option: the nearest significant point of any element, or the
-// zero point when that lies as near.
+// zero point when that lies as near; a click in free space is taken where it was made.
 short takeNearestPoint(C_asm_data *data, C_point *cursor)
 {
-    C_point point;
     C_geometric *element = nullptr;
-    if (!nearestSignificantPoint(*cursor, point, element, typeSetAll))
-        return refuseMissedClick();
+    const C_point point = snapButtonPoint(*cursor, element, typeSetAll);
     if (element)
         adoptElementScale(element);
     return usePoint(data, cursor, point, nullptr);

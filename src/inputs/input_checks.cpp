@@ -6,6 +6,7 @@
 #include "controller/type_sets.h"
 #include "database/database.h"
 #include "database/geometric.h"
+#include "devices/display.h"
 #include "devices/key_codes.h"
 #include "foundation/type_set.h"
 #include "settings/messages.h"
@@ -37,7 +38,6 @@ C_group *inputSearchGroup()
 
 namespace {
 
-inline constexpr int messageNothingFound = 56;
 inline constexpr int messageDirection = 134;
 
 // The elements whose points the snap input finds.
@@ -49,6 +49,13 @@ bool carriesScale(int type)
 }
 
 } // namespace
+
+bool withinSnapRadius(const C_point &cursor, const C_point &p)
+{
+    C_display *display = mainDisplay();
+    const double radius = display ? settings().getSnapRadius() / display->pixelScale() : 0.0;
+    return cursor.squaredDistance(p) <= radius * radius;
+}
 
 void adoptElementScale(C_geometric *element)
 {
@@ -75,24 +82,24 @@ void adoptElementLayer(C_geometric *element)
 
 namespace {
 
-// The nearest point of the middle button: 0 refused, else the point and the list entry.
-short snapToNearestPoint(C_asm_data *data, C_database *database, C_point &point,
-                         C_geometric *&entry)
+// The nearest point of the snap button with its list entry; a click with no point within the
+// snap radius gives its grid point, as the grid button does.
+void snapToNearestPoint(C_asm_data *data, C_database *database, C_point &point,
+                        C_geometric *&entry)
 {
+    const C_point cursor = point;
     C_geometric *element = nullptr;
-    switch (database->pickNearestPoint(point, element, allDepths, inputSearchGroup(), snapTypes)) {
-    case 1:
-        entry = element;
-        return 1;
-    case 2:    // an intersection of elements at different scales
-        data->setValue(1.0);
-        return 1;
-    case 3:    // the zero point of the drawing
-        return 1;
-    default:
-        C_message(messageNothingFound).showNote();
-        return 0;
+    const int found =
+        database->pickNearestPoint(point, element, allDepths, inputSearchGroup(), snapTypes);
+    if (found == 0 || !withinSnapRadius(cursor, point)) {
+        point = grid().snap(cursor);
+        snappedPointFlag = 1;
+        return;
     }
+    if (found == 1)
+        entry = element;
+    else if (found == 2)    // an intersection of elements at different scales
+        data->setValue(1.0);
 }
 
 } // namespace
@@ -116,8 +123,9 @@ short C_snap_point_input::check(C_asm_data *data, C_point *cursor, short code)
         snappedPointFlag = 1;
         break;
     case inputCodeNearestPoint:
-        if (!database || !snapToNearestPoint(data, database, point, entry))
+        if (!database)
             return 1;
+        snapToNearestPoint(data, database, point, entry);
         break;
     default:
         return 1;

@@ -29,6 +29,11 @@ extern int16_t snappedPointFlag;
 // drawing switch is on, else the hot group of the current drawing; null without a drawing.
 C_group *inputSearchGroup();
 
+// Whether the point lies within the snap radius of the cursor on the main canvas (a few pixels,
+// by the pick radius size): a snap reaches no farther, so a click in free space stays where it
+// was made. Without a main canvas only the cursor itself is within.
+bool withinSnapRadius(const C_point &cursor, const C_point &p);
+
 // Picking an element drawn at another scale makes its scale the drawing scale, with the grid
 // erased and drawn again for it. Groups, hatches and filled areas (15, 18, 25, 27) carry no scale
 // of their own and never change it.
@@ -41,8 +46,9 @@ void adoptElementLayer(C_geometric *element);
 // Right button: the nearest point on the element of the snap set under the cursor, or the cursor
 // itself; left button: the cursor snapped to the grid; either appends the no-element marker and
 // sets snappedPointFlag. Middle button: the nearest end point, centre, intersection or zero point
-// (message 56 and refused when none), appending the element it lies on or the marker; an
-// intersection of elements of different scales sets the input value to 1.0. Keys are refused.
+// within the snap radius, appending the element it lies on or the marker (an intersection of
+// elements of different scales sets the input value to 1.0); with none that near, the cursor
+// snapped to the grid as the left button gives it. Keys are refused.
 class C_snap_point_input : public C_asm_check
 {
 public:

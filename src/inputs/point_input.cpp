@@ -321,13 +321,12 @@ short takePickedElement(C_asm_data *data, C_point *cursor)
     return useClickedPoint(data, cursor, clicked, false, m.activeLetter != 0 ? element : nullptr);
 }
 
-// Snap button: the nearest significant point, or the zero point when it lies as near.
+// Snap button: the nearest significant point, or the zero point when it lies as near; a click
+// in free space is taken where it was made.
 short takeNearestPoint(C_asm_data *data, C_point *cursor)
 {
-    C_point found;
     C_geometric *element = nullptr;
-    if (!nearestSignificantPoint(*cursor, found, element))
-        return nothingFound();
+    const C_point found = snapButtonPoint(*cursor, element);
     if (element)
         adoptElementScale(element);
     return useClickedPoint(data, cursor, found, false, nullptr);
@@ -351,21 +350,23 @@ C_geometric *pickPointSource(const C_point &cursor)
                     : nullptr;
 }
 
-bool nearestSignificantPoint(const C_point &cursor, C_point &found, C_geometric *&element,
-                             const C_type_set &types)
+C_point snapButtonPoint(const C_point &cursor, C_geometric *&element, const C_type_set &types)
 {
     C_database *database = currentDatabase();
-    found = cursor;
+    C_point found = cursor;
     element = nullptr;
     if (!database || database->pickNearestPoint(found, element, pickDepth, inputSearchGroup(),
                                                 types) == 0)
-        return false;
+        return grid().snap(cursor);
     const C_point zero = entryZeroPoint();
     if (!element || cursor.squaredDistance(zero) <= cursor.squaredDistance(found)) {
         found = zero;
         element = nullptr;
     }
-    return true;
+    if (withinSnapRadius(cursor, found))
+        return found;
+    element = nullptr;
+    return grid().snap(cursor);
 }
 
 short C_point_input::check(C_asm_data *data, C_point *cursor, short code)

@@ -15,9 +15,10 @@ C_geometric *pickPointSource(const C_point &cursor);
 
 // The snap button's point: the significant point of an element of the types nearest to the
 // cursor with its element, or the zero point (element null) when that lies as near or the point
-// has no element. False when there is no point at all.
-bool nearestSignificantPoint(const C_point &cursor, C_point &found, C_geometric *&element,
-                             const C_type_set &types = typeSetPointSources);
+// has no element. A snap reaches only the snap radius: with no point that near the click is in
+// free space and gives the cursor's grid point (element null), as the grid button does.
+C_point snapButtonPoint(const C_point &cursor, C_geometric *&element,
+                        const C_type_set &types = typeSetPointSources);
 
 // The point where the element meets the line or circle that the held value of the pending entry
 // fixes through q, nearest to q; q when they do not meet. Meetings on the elements' extensions
@@ -30,7 +31,8 @@ C_point nearestIntersection(C_geometric *element, C_point q);
 // - right button: the point of the nearest element nearest to the cursor (the element goes to
 //   the front of the element list);
 // - point button: the cursor snapped to the grid;
-// - snap button: the nearest significant point, or the zero point when that lies nearer;
+// - snap button: the nearest significant point, or the zero point when that lies nearer, within
+//   the snap radius; farther from every point the cursor snapped to the grid;
 // - the keyboard coordinate entry (coord_entry.h): entry letters, values, Return and Enter as the
 //   value 0, and a click as a value; a right click on an element as the second value completes
 //   the point at the element's intersection with the line or circle the first value fixes;

@@ -660,6 +660,8 @@ public:
     void setPickRadiusSize(int size) { pickRadiusSize = size; }
     // The divisor of the pick radius: 24 for the small, 6 for the large, else 12.
     int getPickDivisor() const { return pickRadiusSize == 1 ? 24 : pickRadiusSize == 3 ? 6 : 12; }
+    // The snap radius of the point buttons in pixels: 4 for the small, 12 for the large, else 8.
+    int getSnapRadius() const { return pickRadiusSize == 1 ? 4 : pickRadiusSize == 3 ? 12 : 8; }
     double getOriginalSizeZoomFactor() const { return trueSizeZoomFactor; }
     void setOriginalSizeZoomFactor(double factor) { trueSizeZoomFactor = factor; }
     int getTooltips() const { return tooltips; }

@@ -109,17 +109,26 @@ TEST_F(ConstructPointInputTest, EachButtonPushesOnePointAndOneElementListEntry)
     EXPECT_TRUE(shell.messages.empty());
 }
 
-TEST_F(ConstructPointInputTest, NothingUnderTheCursorRefusesAndAppendsNothing)
+// The right button and the curve snap need an element under the cursor; the plain snap button
+// takes a click in free space where it was made.
+TEST_F(ConstructPointInputTest, NothingUnderTheCursorRefusesAPickAndLeavesTheSnapFree)
 {
     settings().setOrigin(C_point(-100, -100));
     for (int16_t curveSnap : {1, 0}) {
         constructHelper().setCurveSnap(curveSnap);
         EXPECT_EQ(feed(inputCodeElement, {4, 30}), 1);
-        EXPECT_EQ(feed(inputCodeNearestPoint, {4, 30}), 1);
     }
-    EXPECT_EQ(shell.messages.size(), 4u);
+    constructHelper().setCurveSnap(1);
+    EXPECT_EQ(feed(inputCodeNearestPoint, {4, 30}), 1) << "the curve snap finds no curve";
+    EXPECT_EQ(shell.messages.size(), 3u);
     EXPECT_EQ(data.getPointCount(), 0);
     EXPECT_TRUE(elements().empty());
+
+    constructHelper().setCurveSnap(0);
+    EXPECT_EQ(feed(inputCodeNearestPoint, {4, 30}), 0);
+    ASSERT_EQ(data.getPointCount(), 1);
+    EXPECT_EQ(*data.getPoint(0), grid().snap(C_point(4, 30)));
+    EXPECT_EQ(shell.messages.size(), 3u);
 }
 
 TEST_F(ConstructPointInputTest, AngleKeySetsTheNextBendAndTakesTheGridPoint)

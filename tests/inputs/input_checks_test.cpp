@@ -93,21 +93,25 @@ TEST_F(InputChecksTest, SnapInputPushesThePointOfItsButton)
     data.clear();
 }
 
-TEST_F(InputChecksTest, SnapInputSnapsToTheGridAndRefusesKeysAndEmptyNearestPoints)
+// The snap button far from every point takes the grid point, as the grid button does.
+TEST_F(InputChecksTest, SnapInputSnapsToTheGridAndRefusesKeys)
 {
     grid().switchOn();
     C_snap_point_input check;
     C_point cursor(4.3, 30.2);
-    EXPECT_EQ(check.check(&data, &cursor, 1002), 0);
-    EXPECT_EQ(*data.getPoint(0), grid().snap(C_point(4.3, 30.2)));
-    EXPECT_NE(*data.getPoint(0), C_point(4.3, 30.2));
+    settings().setOrigin(C_point(-100, -100));
+    for (short button : {1002, 1003}) {
+        data.clear();
+        EXPECT_EQ(check.check(&data, &cursor, button), 0) << button;
+        ASSERT_EQ(data.getPointCount(), 1) << button;
+        EXPECT_EQ(*data.getPoint(0), grid().snap(C_point(4.3, 30.2))) << button;
+        EXPECT_NE(*data.getPoint(0), C_point(4.3, 30.2)) << button;
+        EXPECT_EQ(elements(), std::vector{noElementMarker()}) << button;
+    }
 
     data.clear();
-    settings().setOrigin(C_point(-100, -100));
-    EXPECT_EQ(check.check(&data, &cursor, 1003), 1);
-    EXPECT_EQ(shell.messages, std::vector<std::string>{"nothing"});
     EXPECT_EQ(check.check(&data, &cursor, 'x'), 1);
-    EXPECT_EQ(shell.messages.size(), 1u);
+    EXPECT_TRUE(shell.messages.empty());
     EXPECT_EQ(data.getPointCount(), 0);
     EXPECT_TRUE(elements().empty());
 }

@@ -74,8 +74,7 @@ TEST_F(PointInputTest, NothingUnderTheCursorRefusesAndBringsTheEntryPromptBack)
     addLine({0, 0}, {40, 0});
     waitWith(new C_point_input);
     EXPECT_FALSE(feed(inputCodeElement, {20, 60}));
-    EXPECT_FALSE(feed(inputCodeNearestPoint, {20, 60}));
-    EXPECT_EQ(shell.messages, (std::vector<std::string>{"nichts da", "nichts da"}));
+    EXPECT_EQ(shell.messages, (std::vector<std::string>{"nichts da"}));
 
     feed('X');
     EXPECT_FALSE(feed(inputCodeElement, {20, 60}));
@@ -85,6 +84,8 @@ TEST_F(PointInputTest, NothingUnderTheCursorRefusesAndBringsTheEntryPromptBack)
     EXPECT_TRUE(taken.empty());
 }
 
+// Only points within the snap radius count: a click farther from every point is taken where it
+// was made.
 TEST_F(PointInputTest, SnapButtonTakesTheNearestPointOrTheZeroPointWhenAsNear)
 {
     addLine({0, 0}, {40, 0});
@@ -92,9 +93,12 @@ TEST_F(PointInputTest, SnapButtonTakesTheNearestPointOrTheZeroPointWhenAsNear)
     waitWith(new C_point_input);
     EXPECT_TRUE(feed(inputCodeNearestPoint, {38, 1}));
     EXPECT_TRUE(feed(inputCodeNearestPoint, {101, 50}));
-    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_TRUE(feed(inputCodeNearestPoint, {20, 60}));
+    ASSERT_EQ(taken.size(), 3u);
     expectNear(taken[0].point, C_point(40, 0));
     expectNear(taken[1].point, zero);
+    expectNear(taken[2].point, C_point(20, 60));
+    EXPECT_TRUE(shell.messages.empty());
 }
 
 TEST_F(PointInputTest, ARightClickCompletesAnEntryAtTheElementsNearestIntersection)

@@ -145,6 +145,29 @@ TEST_F(DimensionDrawingTest, TwoPointsAndThePositionMakeADimensionOfTheSideThatD
     EXPECT_TRUE(shell->messages.empty()) << shell->messages[0];
 }
 
+// With the left button snapping, as the program starts: clicks a few pixels off the corners take
+// the corners, and the click for the dimension line in free space below the plate places the line
+// there, where the preview showed it, not on the plate's edge nearby.
+TEST_F(DimensionDrawingTest, TheSnappingButtonTakesPointsNearThePointerAndLeavesFreeClicksFree)
+{
+    settings().setPickButton(0);
+    ASSERT_TRUE(clickFurtherEntry("bemass", 20, 41));
+    click(Qt::LeftButton, pixel(0, 0) + QPoint(3, 2));
+    click(Qt::LeftButton, pixel(120, 0) + QPoint(-2, -3));
+    const QPoint below = pixel(60, 0) + QPoint(0, 40);
+    click(Qt::LeftButton, below);
+
+    ASSERT_EQ(dimensions().size(), 1u);
+    CDIMENSION *dimension = dimensions()[0];
+    EXPECT_EQ(std::string(dimension->getRecord().text.c_str()), "120");
+    C_point first;
+    dimension->getPoint(first, 1);
+    EXPECT_NEAR(first.squaredDistance(plate(0, 0)), 0, 1e-12);
+    EXPECT_NEAR(dimension->getLinePoint(1).y, canvas()->pixelToWorld(below.x(), below.y()).y,
+                1e-9);
+    EXPECT_TRUE(shell->messages.empty()) << shell->messages[0];
+}
+
 // A horizontal chain from the left side over the hole's centre to the right side; leaving the
 // command marks the chain's last dimension as its end.
 TEST_F(DimensionDrawingTest, EveryFurtherPointOfAChainAddsTheNextDimension)

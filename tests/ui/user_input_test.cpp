@@ -467,11 +467,13 @@ TEST_F(UserInputTest, AClickOnEmptySpaceIsRefusedBesideThePromptAndTheChainGoesO
     EXPECT_EQ(lines().size(), 1u);
     EXPECT_EQ(promptText(), messageQText(2));
 
-    // The left button, as the buttons come, takes the nearest point: none there either.
+    // The left button, as the buttons come, snaps only to a point near the pointer: in empty
+    // space it takes the point clicked, and the chain draws on to it.
     settings().setPickButton(0);
     clickCanvas(Qt::LeftButton, QPoint(500, 350));
     EXPECT_TRUE(boxes.seen.empty());
-    EXPECT_EQ(promptText(), besidePrompt(56, 2));
+    EXPECT_EQ(lines().size(), 2u);
+    EXPECT_EQ(promptText(), messageQText(2));
 }
 
 // The fillet at a corner, clicked where nothing is or where no two elements meet, says so
