@@ -362,14 +362,16 @@ int C_filecommands::writeDrawing()
     C_drawing_header &header = database->getHeader();
     clearSkippedMembers();
 
-    // The questions; a cancel leaves the drawing as it was.
+    // The questions; a cancel leaves the drawing as it was. The drawing's name is asked once: a
+    // quick save of a drawing that has one keeps it.
     const bool quick = quickSaveMarked != 0;
     C_string target = expandPath((quick ? names.quickSaveName : names.drawingPath).c_str());
     applyExtension(target, 0);
     const bool namedBefore = quick && names.quickSaveHeaderName.length() > 0;
     C_string name = offeredTitle(namedBefore ? names.quickSaveHeaderName : header.getName(), target);
     const bool exists = pathExists(target);
-    if (!askDrawingName(target, name) || (!quick && exists && !confirmOverwrite(target))) {
+    if ((!namedBefore && !askDrawingName(target, name)) ||
+        (!quick && exists && !confirmOverwrite(target))) {
         quickSaveMarked = 0;
         return 0;
     }
@@ -396,6 +398,8 @@ int C_filecommands::writeDrawing()
 
     const int status = writeAutomaticCopies(target);
     reportSkippedMembers();
+    if (quick)
+        names.quickSaveHeaderName = name;
     takeOverName(quick ? names.quickSaveName : names.drawingPath, full, header.getName());
     quickSaveMarked = 0;
     return status;

@@ -163,8 +163,8 @@ TEST_F(SavingTest, APartNumberThatIsNoNumberIsWrittenAsNone)
     EXPECT_NE(fileText(file("teil.kvd")).find("\nNONE_NR %$\n"), std::string::npos);
 }
 
-// Save as onto an existing file asks first; "no" changes nothing. The quick save then asks only
-// for the drawing's name and keeps the creation date of the file it replaces.
+// Save as onto an existing file asks first; "no" changes nothing. The quick save then asks
+// nothing, keeps the drawing's name and the creation date of the file it replaces.
 TEST_F(SavingTest, AnExistingFileIsReplacedOnlyAfterTheQuestion)
 {
     const std::string path = file("a.kvd");
@@ -190,13 +190,33 @@ TEST_F(SavingTest, AnExistingFileIsReplacedOnlyAfterTheQuestion)
     const std::string dated = withCreationDate(fileText(path), "01.02.03  4:05");
     std::ofstream(path, std::ios::binary) << dated;
     addLine(3);
-    shell.answer("");
     const size_t asked = shell.questions.size();
     EXPECT_EQ(commands.execute(48, ""), 0);
-    EXPECT_EQ(shell.questions.size(), asked + 1) << "no overwrite question";
-    EXPECT_EQ(shell.questions.back(), "SAVE TO " + path + "\nNAME: ");
+    EXPECT_EQ(shell.questions.size(), asked) << "neither the name nor the overwrite question";
+    EXPECT_EQ(database->getHeader().getName(), "neu");
     EXPECT_STREQ(database->getHeader().getCreationDate().c_str(), "01.02.03  4:05");
     EXPECT_TRUE(loadsWithLines(path, 4));
+}
+
+// A drawing that came without a name: its first quick save asks the name, offering the file's,
+// and every later one writes with that name and asks nothing.
+TEST_F(SavingTest, TheQuickSaveAsksTheDrawingsNameOnlyWhileItHasNone)
+{
+    const std::string path = file("lager.kvd");
+    fileFolders().quickSaveName = path.c_str();
+    shell.answer("Lager");
+    EXPECT_EQ(commands.execute(48, ""), 0);
+    ASSERT_EQ(shell.questions.size(), 1u);
+    EXPECT_EQ(shell.questions[0], "SAVE TO " + path + "\nNAME: ");
+    EXPECT_EQ(shell.defaults[0], "lager");
+
+    for (int save = 0; save < 2; ++save) {
+        addLine(3 + save);
+        EXPECT_EQ(commands.execute(48, ""), 0);
+        EXPECT_TRUE(loadsWithLines(path, 4 + save));
+    }
+    EXPECT_EQ(shell.questions.size(), 1u);
+    EXPECT_EQ(database->getHeader().getName(), "Lager");
 }
 
 // With write protection the save leaves its own lock beside the drawing and refuses a target
@@ -210,7 +230,6 @@ TEST_F(SavingTest, ProtectedTargetsAreNotWritten)
                                           std::to_string(getpid()) + "\n");
     EXPECT_EQ(fileFolders().ownLockFile, (own + ".$$$").c_str());
     addLine(3);
-    shell.answer("");
     EXPECT_EQ(commands.execute(48, ""), 0) << "the own lock does not stop the quick save";
     EXPECT_TRUE(loadsWithLines(own, 4));
 

@@ -127,7 +127,6 @@ TEST_F(DrawingRefMenuTest, APlacedReferenceDrawsAndComesBackFromItsSavedDrawing)
     EXPECT_EQ(referencedLine(placed[0]).p1, at);
     EXPECT_GT(drawnPixels(), cleared);
 
-    shell->answer("Plan");
     click(13, 48);
     EXPECT_EQ(withoutDates(fileText(plan)), withoutDates(saved));
     EXPECT_EQ(shell->unanswered(), 0u);
