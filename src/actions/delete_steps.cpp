@@ -36,12 +36,11 @@ constexpr int messagePartCount = 284;
 constexpr int messagePartCountTooSmall = 285;
 constexpr int messageManyParts = 1498;
 
-// The element leaves the screen and the drawing; the ring of erased elements keeps it. A
-// dimension leaves the fit table too.
+// The element leaves the screen, where what lay under it is drawn again, and the drawing; the
+// ring of erased elements keeps it. A dimension leaves the fit table too.
 void eraseElement(C_geometric *element)
 {
-    eraseFromCanvas(element);
-    currentDatabase()->erase(element);
+    currentDatabase()->eraseShown(element);
     if (element->type() == CDIMENSION::typeCode)
         fitTable().removeDimension(static_cast<CDIMENSION *>(element));
 }

@@ -203,13 +203,10 @@ int D_new_drawing::execute(int, const char *)
         folders.ownLockHeld = 0;
         folders.openedWriteProtected = 0;
     }
-    // A command keeps points and elements of the drawing it works on: the running one starts
-    // again and a suspended one must never resume into the deleted drawing.
-    if (C_function_table *controller = getContext()) {
-        if (C_message::showDialogs)
-            controller->restartAutomaton();
-        controller->dropSuspendedAutomaton();
-    }
+    // A command keeps points, elements and a preview of the drawing it works on: the running
+    // and the suspended command end, and none resumes into the deleted drawing.
+    if (C_function_table *controller = getContext())
+        controller->endAutomata();
     replaceDrawing();
     // The fonts are read again when texts need them: a font the user added since it last failed
     // to load is found now.

@@ -4,6 +4,7 @@
 #include "controller/neighbour_links.h"
 #include "database/database.h"
 #include "database/geometric.h"
+#include "devices/display.h"
 #include "devices/key_codes.h"
 #include "elements/line.h"
 #include "foundation/format_ring.h"
@@ -39,6 +40,13 @@ bool namesFiles(int number)
 bool keepsPreview(int number)
 {
     return number == 13 || number == 16 || number == 20 || number == 96 || number == 105;
+}
+
+// A preview taken away is gone from the screen at once, not only with the next pointer motion.
+void showCanvasNow()
+{
+    if (C_display *display = mainDisplay())
+        display->repaint();
 }
 
 // The program's build date, "dd.mm.yyyy ".
@@ -138,15 +146,40 @@ void C_function_table::letGoOfLost(bool runningToo)
     lost.clear();
 }
 
-int C_function_table::createIdleAutomaton(C_asm_check *pointInput)
+int C_function_table::createIdleAutomaton(C_asm_check *(*makePointInput)())
 {
-    auto *idle = new c_asm(1, 1,
-                           {new C_asm_state(0, 0, pointInput, new C_asm_feedback,
-                                            new A_handler, new C_asm_status,
-                                            new C_text_message("     "))});
-    running.reset(idle);
+    makeIdleInput = makePointInput;
+    running.reset(new c_asm(1, 1,
+                            {new C_asm_state(0, 0, makePointInput(), new C_asm_feedback,
+                                             new A_handler, new C_asm_status,
+                                             new C_text_message("     "))}));
     running->reset();
     return 0;
+}
+
+// The running command's preview goes with it, and the idle command runs in its place.
+void C_function_table::endRunning()
+{
+    if (running)
+        running->feedback(C_point(0, 0), feedbackRemove);
+    discard(std::move(running));
+    if (makeIdleInput)
+        createIdleAutomaton(makeIdleInput);
+    showCanvasNow();
+}
+
+void C_function_table::endAutomata()
+{
+    dropSuspendedAutomaton();
+    endRunning();
+}
+
+// A replacing command in state 0 with nothing collected: a further end key leaves it.
+bool C_function_table::waitsUnused() const
+{
+    C_asm_data *data = running->getData();
+    return running->getReplaceFlag() != 0 && running->getCurrentState() == 0 &&
+           data->getPointCount() == 0 && data->getElementList()->count() == 0;
 }
 
 C_system_function *C_function_table::functionAt(int number) const
@@ -243,7 +276,9 @@ void C_function_table::input(short code, C_point at)
             running->status();
         return;
     }
-    if (isEndKey(code) && running) {
+    if (isEndKey(code) && running && waitsUnused()) {
+        endRunning();
+    } else if (isEndKey(code) && running) {
         restartAutomaton();
         resumeAfterSuspendingCommand(0);
     } else if (!answerLetter(code) && running) {
@@ -438,6 +473,7 @@ void C_function_table::restartAutomaton()
         return;
     running->feedback(C_point(0, 0), feedbackRemove);
     running->reset();
+    showCanvasNow();
 }
 
 void C_function_table::dropSuspendedAutomaton()

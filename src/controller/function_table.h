@@ -52,10 +52,10 @@ public:
     C_function_table(const C_function_table &) = delete;
     C_function_table &operator=(const C_function_table &) = delete;
 
-    // The command that runs until the first real command replaces it: one state that takes
-    // points through the given input check (the program's point input) and does nothing with
-    // them, prompt five blanks. Takes the check over. Answers 0.
-    int createIdleAutomaton(C_asm_check *pointInput);
+    // The command that runs until the first real command replaces it, and again whenever the
+    // commands end: one state that takes points through an input check the maker gives (the
+    // program's point input) and does nothing with them, prompt five blanks. Answers 0.
+    int createIdleAutomaton(C_asm_check *(*makePointInput)());
 
     // Pointer motion: the cursor adjusted by the active coordinate modifier and snapped to the
     // drawing grid is shown in the status line and goes to the running command's preview.
@@ -64,8 +64,9 @@ public:
     // A button or key: the letters C, E, H, P, V and Z (either case) are answered here; Escape
     // and Backspace end the run of the running command, which starts again in state 0 (a line
     // chain ends there, its lines stay; the collected points and a typed entry under way go);
-    // any other code is a step of the running command. The end of a suspending command resumes
-    // the suspended one.
+    // a replacing command that waits in state 0 with nothing collected ends, its preview with
+    // it, and the idle command follows. Any other code is a step of the running command. The end
+    // of a suspending command resumes the suspended one.
     void input(short code, C_point cursor) override;
     // Runs system function `number` with code and text: 0, 1 or the message number shown.
     int call(int number, int code, const char *text) override;
@@ -82,6 +83,9 @@ public:
     void restartAutomaton();
     // The suspended command is discarded: nothing resumes it any more.
     void dropSuspendedAutomaton();
+    // The running and the suspended command end, the running one's preview with it; the idle
+    // command takes points again.
+    void endAutomata();
     // Shows catalogue message n in the short message box.
     void showMessage(int n);
 
@@ -99,6 +103,8 @@ private:
     bool answerLetter(short code);
     static bool isEndKey(short code);
     void resumeAfterSuspendingCommand(int state);
+    bool waitsUnused() const;
+    void endRunning();
     void showDrawingInformation();
     C_point adjustedByModifier(C_point at) const;
     void discard(std::unique_ptr<c_asm> automaton);
@@ -109,6 +115,7 @@ private:
 
     std::unique_ptr<c_asm> running;
     std::unique_ptr<c_asm> suspended;
+    C_asm_check *(*makeIdleInput)() = nullptr;
     C_point cursor;
     // While a step runs, the automata replaced meanwhile; deleted when the step is over.
     int stepping = 0;

@@ -291,6 +291,16 @@ bool C_database::liesInDrawing(const C_geometric *element) const
     return false;
 }
 
+void C_database::eraseShown(C_geometric *element)
+{
+    C_display *display = mainDisplay();
+    C_box box;
+    element->getBox(box);
+    drawOn(display, element, 1);
+    erase(element);
+    redrawErasedArea(display, box);
+}
+
 void C_database::undoLastInsert()
 {
     C_geometric *element = takeNewest(recentRing, recentIndex);
@@ -298,8 +308,7 @@ void C_database::undoLastInsert()
         return;
     removeOneFromTmpList(element);
     element->putOutList();
-    drawOn(mainDisplay(), element, 1);
-    eraseUnselected(element);
+    eraseShown(element);
 }
 
 // The element goes back into the group it left; when that group was destroyed (the element
@@ -600,7 +609,7 @@ void C_database::setLayerOfTmpList(uint8_t layer)
 // before it is handled, so an element the erased ring deletes on wrapping is already gone from
 // the list. Answers the number of matching elements left on non-editable layers.
 int C_database::eraseListed(C_display *display, bool (*matches)(C_geometric *),
-                            bool clearFill)
+                            bool clearFill, C_box &erased)
 {
     int left = 0;
     for (int n = TmpList.count(); n > 0; --n) {
@@ -613,6 +622,9 @@ int C_database::eraseListed(C_display *display, bool (*matches)(C_geometric *),
             TmpList.append(element);
             ++left;
         } else {
+            C_box box;
+            element->getBox(box);
+            erased.extend(box);
             drawOn(display, element, 1);
             element->putOutList();
             if (clearFill)
@@ -627,30 +639,46 @@ int C_database::eraseListed(C_display *display, bool (*matches)(C_geometric *),
 // left on non-editable layers is unmarked and drawn normally as the list is emptied.
 void C_database::eraseTmpList(C_display *display)
 {
-    eraseListed(display, isFillet, false);
-    const int left = eraseListed(display, isAnyElement, false);
+    C_box erased('i');
+    eraseListed(display, isFillet, false, erased);
+    const int left = eraseListed(display, isAnyElement, false, erased);
     while (C_geometric *element = TmpList.get()) {
         element->putOutList();
         drawOn(display, element, 0);
     }
+    redrawErasedArea(display, erased);
     if (left > 0)
         C_message(658).show();
 }
 
 void C_database::eraseTmpListTexts(C_display *display)
 {
-    eraseListed(display, isText, false);
+    C_box erased('i');
+    eraseListed(display, isText, false, erased);
+    redrawErasedArea(display, erased);
 }
 
 void C_database::eraseTmpListDimensions(C_display *display)
 {
-    eraseListed(display, isDimension, false);
+    C_box erased('i');
+    eraseListed(display, isDimension, false, erased);
+    redrawErasedArea(display, erased);
 }
 
 void C_database::eraseTmpListPlanes(C_display *display)
 {
-    eraseListed(display, isPlane, true);
+    C_box erased('i');
+    eraseListed(display, isPlane, true, erased);
     redrawAll(mainDisplay());
+}
+
+void C_database::redrawErasedArea(C_display *display, const C_box &erased)
+{
+    if (!display || erased.isEmpty())
+        return;
+    const double margin = 4.0 / display->pixelScale();
+    redrawRegion(display, C_box(erased.min.x - margin, erased.min.y - margin,
+                                erased.max.x + margin, erased.max.y + margin));
 }
 
 // Drawing and output.

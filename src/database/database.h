@@ -89,6 +89,9 @@ public:
     void erase(C_geometric *element);
     // Whether the element is a member of the root group or of a group inside it.
     bool liesInDrawing(const C_geometric *element) const;
+    // Draws the element erased on the main canvas and erases it from the drawing as erase does,
+    // then draws again what lies in its place: the erasing took their lines away with it.
+    void eraseShown(C_geometric *element);
     void undoLastInsert();
     void restoreLastErased();
     // The same for this element, when the erased ring holds it; false (nothing done) when not.
@@ -262,7 +265,12 @@ private:
     // An element out of the erased ring goes back into the drawing: into the group, or the root
     // group when it is gone or no longer in the drawing.
     void putBack(C_geometric *element, C_group *group);
-    int eraseListed(C_display *display, bool (*matches)(C_geometric *), bool clearFill);
+    // Adds the box of each element it erases to `erased`.
+    int eraseListed(C_display *display, bool (*matches)(C_geometric *), bool clearFill,
+                    C_box &erased);
+    // Draws again what lies in the area of the erased elements, and the few pixels a wide pen
+    // reaches beyond it: drawing them erased took the lines of the others there away.
+    void redrawErasedArea(C_display *display, const C_box &erased);
     void plotSubject(C_geometric *subject, const T_plot_walk &walk, const C_point &corner1,
                      const C_point &corner2);
 

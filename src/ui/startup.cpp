@@ -1,6 +1,7 @@
 #include "ui/startup.h"
 
 #include "actions/info_forms.h"
+#include "commands/command_table.h"
 #include "inputs/point_input.h"
 #include "controller/function_table.h"
 #include "database/database.h"
@@ -266,7 +267,7 @@ int C_program::start()
     buildDrawing();
     C_mainframe &frame = *window->getMainFrame();
     setShell(&frame.dialogShell());
-    if (controller->createIdleAutomaton(new C_point_input) != 0)
+    if (controller->createIdleAutomaton(checkOf<C_point_input>) != 0)
         return 1;
     currentDatabase()->redrawAll(mainDisplay());
     showStatusFields(frame);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/command_table.h"
 #include "inputs/point_input.h"
 #include "controller/function_table.h"
 #include "controller/grid.h"
@@ -60,7 +61,7 @@ protected:
         display.window = C_box(-1000, -1000, 1000, 1000);
         setMainDisplay(&display);
         controller = std::make_unique<C_function_table>();
-        controller->createIdleAutomaton(new C_point_input);
+        controller->createIdleAutomaton(checkOf<C_point_input>);
         setHighlightPauses(false);
     }
     void TearDown() override

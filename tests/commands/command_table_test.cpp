@@ -82,7 +82,7 @@ protected:
         writeLib("messages_qt", "1\tm1\n");
         registerProgramTables();
         controller = std::make_unique<C_function_table>();
-        controller->createIdleAutomaton(new C_point_input);
+        controller->createIdleAutomaton(checkOf<C_point_input>);
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include "controller/neighbour_links.h"
 #include "database/database.h"
 #include "database/group.h"
+#include "devices/key_codes.h"
 #include "foundation/system_function.h"
 #include "settings/paths.h"
 #include "settings/pointer_modifier.h"
@@ -461,7 +462,7 @@ TEST_F(ControllerTest, StartingNothingChangesNothing)
 
 TEST_F(ControllerTest, TheIdleCommandTakesPointsUntilTheFirstReplacingCommand)
 {
-    EXPECT_EQ(controller->createIdleAutomaton(new C_asm_check), 0);
+    EXPECT_EQ(controller->createIdleAutomaton(+[]() { return new C_asm_check; }), 0);
     EXPECT_EQ(shell.prompts, Texts{"     "});
     c_asm *idle = controller->getRunning();
     EXPECT_EQ(idle->getReplaceFlag(), 1);
@@ -472,6 +473,26 @@ TEST_F(ControllerTest, TheIdleCommandTakesPointsUntilTheFirstReplacingCommand)
 
     C_scripted_automaton a = start("A", 1, {{0, 0}});
     EXPECT_EQ(controller->getRunning(), a.automaton);
+}
+
+// Escape in the middle of a run starts the command again; Escape in its resting state with
+// nothing collected ends it, its preview with it, and the idle command takes points again.
+TEST_F(ControllerTest, AnEndKeyRestartsARunAndEndsACommandAtRest)
+{
+    controller->createIdleAutomaton(+[]() { return new C_asm_check; });
+    C_scripted_automaton a = start("A", 1, {{1, 1}, {0, 0}});
+    controller->input(1002, C_point(1, 1));
+    forget();
+    controller->input(keyEscape, C_point(0, 0));
+    EXPECT_EQ(controller->getRunning(), a.automaton);
+    EXPECT_EQ(a.automaton->getCurrentState(), 0);
+
+    forget();
+    controller->input(keyEscape, C_point(0, 0));
+    EXPECT_EQ(engineJournal(), (Texts{"A0.feedback 1 0,0", "A0.deleted", "A1.deleted"}));
+    ASSERT_NE(controller->getRunning(), nullptr);
+    EXPECT_EQ(controller->getRunning()->getStateCount(), 1);
+    EXPECT_EQ(shell.prompts.back(), "     ");
 }
 
 TEST_F(ControllerTest, ARestartBeginsTheRunningCommandAnew)

@@ -721,9 +721,12 @@ TEST_F(StoreTest, EraseTmpListTakesFilletsFirstAndReportsLockedElementsOnce)
         db->addToTmpList(element);
     C_test_element::journal().clear();
 
+    // The locked elements are drawn again as the list lets go of them, and once more as what
+    // lies where the erased ones were.
     db->eraseTmpList(&display);
-    EXPECT_EQ(draws(), (std::vector<std::string>{"fillet:draw 1", "line:draw 1",
-                                                 "lockedA:draw 0", "lockedB:draw 0"}));
+    EXPECT_EQ(draws(), (std::vector<std::string>{"fillet:draw 1", "line:draw 1", "lockedA:draw 0",
+                                                 "lockedB:draw 0", "lockedA:draw 0",
+                                                 "lockedB:draw 0"}));
     EXPECT_EQ(shell.messages, std::vector<std::string>{"gesperrt"});
     EXPECT_TRUE(db->getTmpList().isEmpty());
     EXPECT_EQ(members(db->getRootGroup()), (std::vector<std::string>{"lockedA", "lockedB"}));

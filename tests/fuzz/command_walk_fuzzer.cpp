@@ -47,6 +47,7 @@
 #include "actions/trim_steps.h"
 #include "annotation/text.h"
 #include "commands/command_registry.h"
+#include "commands/command_table.h"
 #include "controller/function_table.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
@@ -380,7 +381,7 @@ public:
         resetChangeValue();
         setMainDisplay(&display);
         drawStartDrawing(replaceCurrentDatabase());
-        controller.createIdleAutomaton(new C_point_input);
+        controller.createIdleAutomaton(checkOf<C_point_input>);
     }
     ~C_walk()
     {

@@ -640,7 +640,7 @@ TEST_F(UserInputTest, TheFrameFollowsTheWindowSizeAndTheFirstSizeFitsTheScreen)
     EXPECT_EQ(lines().size(), 1u);
 }
 
-TEST_F(UserInputTest, ANewDrawingAsksBeforeAChangedDrawingGoesAndTheCommandGoesOnInTheNewOne)
+TEST_F(UserInputTest, ANewDrawingAsksBeforeAChangedDrawingGoesAndEndsTheRunningCommand)
 {
     drawLineWith(2, QPoint(100, 100), QPoint(300, 100));
     ASSERT_EQ(lines().size(), 1u);
@@ -658,8 +658,10 @@ TEST_F(UserInputTest, ANewDrawingAsksBeforeAChangedDrawingGoesAndTheCommandGoesO
     EXPECT_TRUE(lines().empty());
     EXPECT_EQ(window().windowTitle(),
               QStringLiteral("Tolvix 2013: %1").arg(QCoreApplication::applicationPid()));
-    // The line command starts again in the new drawing.
+    // The line command ended with the old drawing: clicks draw nothing until it is chosen again.
     drawLineWith(0, QPoint(100, 200), QPoint(300, 200));
+    EXPECT_TRUE(lines().empty());
+    drawLineWith(2, QPoint(100, 200), QPoint(300, 200));
     EXPECT_EQ(lines().size(), 1u);
 }
 

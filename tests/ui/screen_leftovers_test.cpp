@@ -1,0 +1,97 @@
+#include "database/database.h"
+#include "devices/input_receiver.h"
+#include "devices/surface_state.h"
+#include "support/image_pixels.h"
+#include "support/scripted_selector.h"
+#include "support/started_program.h"
+#include "surfaces/canvas.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+// What a user sees after taking something away: the canvas shows the drawing, nothing less and
+// no preview more.
+class ScreenLeftoversTest : public StartedProgramTest
+{
+protected:
+    void press(int module, int command)
+    {
+        frame().getMenu()->getReceiver()->call(module, command, "");
+        handleEvents();
+    }
+    void click(QPoint at)
+    {
+        QTest::mouseMove(canvas(), at);
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, at);
+    }
+    void drawLine(QPoint from, QPoint to)
+    {
+        press(20, 2);
+        click(from);
+        click(to);
+        QTest::keyClick(canvas(), Qt::Key_Escape);
+    }
+    // The drawn pixels in the band of rows about y from x0 to x1.
+    int drawnPixelsAlong(int y, int x0, int x1)
+    {
+        const QImage band = canvas()->backBuffer().copy(x0, y - 3, x1 - x0, 7);
+        return pixelsOtherThan(band, program->getWindow().colours().background);
+    }
+};
+
+// "Letztes Element löschen" of a short line drawn over a long one: the long line stays whole on
+// the screen, not only after "Neu zeichnen".
+TEST_F(ScreenLeftoversTest, DeletingALineKeepsTheLineUnderItOnTheScreen)
+{
+    drawLine(QPoint(100, 300), QPoint(400, 300));
+    const int whole = drawnPixelsAlong(300, 200, 300);
+    ASSERT_GT(whole, 0);
+    drawLine(QPoint(200, 300), QPoint(300, 300));
+    ASSERT_EQ(currentDatabase()->countElements(), 3);
+
+    press(64, 0);
+    EXPECT_EQ(currentDatabase()->countElements(), 2);
+    EXPECT_EQ(drawnPixelsAlong(300, 200, 300), whole);
+}
+
+// The table placing follows the pointer until Escape or "Neue Zeichnung" ends it: then the
+// preview is gone, and the next clicks place nothing.
+TEST_F(ScreenLeftoversTest, EscapeAndANewDrawingEndTheTablePlacingAndItsPreview)
+{
+    const std::string table = (root / "teile.txt").string();
+    std::ofstream(table) << "1\tPlatte\tS235JR\n2\tBolzen\tC45\n";
+    const struct
+    {
+        const char *name;
+        std::function<void()> end;
+    } ends[] = {
+        {"Escape", [this] { QTest::keyClick(canvas(), Qt::Key_Escape); }},
+        {"Neue Zeichnung", [this] { press(43, 0); }},
+    };
+    for (const auto &end : ends) {
+        C_scripted_selector selector;
+        selector.chooseFile(root.string(), table);
+        press(13, 85);
+        QTest::mouseMove(canvas(), QPoint(250, 250));
+        ASSERT_NE(surfaceState().echoMode, 0) << end.name << ": the table follows the pointer";
+        const int elements = currentDatabase()->countElements();
+
+        end.end();
+        EXPECT_EQ(surfaceState().echoMode, 0) << end.name;
+        QTest::mouseMove(canvas(), QPoint(300, 280));
+        EXPECT_EQ(surfaceState().echoMode, 0) << end.name;
+        click(QPoint(300, 280));
+        click(QPoint(350, 280));
+        EXPECT_EQ(currentDatabase()->countElements(), elements) << end.name;
+    }
+    EXPECT_TRUE(shell->messages.empty()) << shell->messages[0];
+}
+
+} // namespace
