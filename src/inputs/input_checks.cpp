@@ -53,7 +53,8 @@ bool carriesScale(int type)
 bool withinSnapRadius(const C_point &cursor, const C_point &p)
 {
     C_display *display = mainDisplay();
-    const double radius = display ? settings().getSnapRadius() / display->pixelScale() : 0.0;
+    const double pixels = display ? display->pixelScale() : 0.0;
+    const double radius = pixels > 0 ? settings().getSnapRadius() / pixels : 0.0;
     return cursor.squaredDistance(p) <= radius * radius;
 }
 
