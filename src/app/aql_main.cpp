@@ -10,13 +10,16 @@
 // error; the call gives no result, the program goes on and its return code stays as it is. With
 // --restricted the program runs as an imported drawing's program does: no shell, no
 // other programs, no libraries, and files written only inside the folder SCRATCH. A drawing that
-// cannot be opened ends with status 3, one that cannot be saved with 4.
+// cannot be opened ends with status 3, one that cannot be saved with 4. Any other option before
+// PROGRAM, and a command line without PROGRAM, end with the usage on standard error and status 2;
+// the words after PROGRAM are the program's, whatever they are.
 
 #include "aql/runner.h"
 #include "aql_host/drawing_program.h"
 #include "aql_host/host_state.h"
 #include "database/drawing_file.h"
 #include "dimension/legacy_reader.h"
+#include "platform/command_line.h"
 #include "settings/settings.h"
 
 #include <cstdio>
@@ -25,6 +28,19 @@
 #include <string>
 
 namespace {
+
+constexpr C_usage usage = {
+    "tolvix-aql",
+    "Usage: tolvix-aql [--drawing IN.kvd] [--save OUT.kvd] [--restricted SCRATCH] PROGRAM "
+    "[ARGUMENT...]\n"
+    "       tolvix-aql --help|--version\n"
+    "Runs the aql program PROGRAM with its arguments; its return code is the exit status.\n"
+    "  --drawing IN.kvd      runs it on the drawing IN.kvd (else on a new drawing)\n"
+    "  --save OUT.kvd        saves the drawing to OUT.kvd afterwards\n"
+    "  --restricted SCRATCH  runs it as an imported drawing's program: no shell, no other\n"
+    "                        programs, files written only inside the folder SCRATCH\n"
+    "  --help                prints this text and ends\n"
+    "  --version             prints the version and ends\n"};
 
 struct C_command_line
 {
@@ -35,7 +51,8 @@ struct C_command_line
     int first = 1;   // the index of PROGRAM
 };
 
-// The options before PROGRAM; false for an option without its value.
+// The options before PROGRAM; false for an option without its value. An unknown option is left
+// at line.first.
 bool readOptions(int argc, char **argv, C_command_line &line)
 {
     for (; line.first < argc; line.first += 2) {
@@ -91,13 +108,15 @@ int runOnDrawing(C_command_line &line, int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    if (const int answered = answerHelpOrVersion(usage, argc, argv); answered >= 0)
+        return answered;
     C_command_line line;
     if (!readOptions(argc, argv, line) || line.first >= argc) {
-        std::fputs("usage: tolvix-aql [--drawing IN.kvd] [--save OUT.kvd] [--restricted SCRATCH] "
-                   "PROGRAM [ARGUMENT...]\n",
-                   stderr);
+        printUsageError(usage);
         return 2;
     }
+    if (isOption(argv[line.first]))
+        return refuseOption(usage, argv[line.first]);
     if (line.withDrawing) {
         // Drawings of the old binary format, read as the program reads them.
         setLegacyFileReader(readLegacyFile);

@@ -8,6 +8,7 @@
 #include "devices/shortcuts.h"
 #include "dimension/param_tables.h"
 #include "foundation/shell.h"
+#include "platform/command_line.h"
 #include "platform/folders.h"
 #include "platform/heap.h"
 #include "platform/huge_pages.h"
@@ -40,6 +41,28 @@
 #include <system_error>
 
 namespace {
+
+constexpr C_usage programUsage = {
+    "tolvix",
+    "Usage: tolvix [DRAWING]\n"
+    "       tolvix -pdf_convert|-tiff_convert FOLDER [--shard I/N] [--list FILE] [--report FILE]\n"
+    "       tolvix -pdf_convert|-tiff_convert TITLEBLOCK.dxf SUBSTITUTIONS\n"
+    "       tolvix --help|--version\n"
+    "Opens the drawing DRAWING in the window, or a new drawing.\n"
+    "  -pdf_convert FOLDER   converts every drawing below FOLDER to a PDF file in FOLDER, without\n"
+    "                        a window, and ends: status 0 when every drawing was converted, 1\n"
+    "                        when one was not, 2 for wrong options, a list that cannot be read\n"
+    "                        or a report that cannot be written\n"
+    "  -tiff_convert FOLDER  the same to TIFF files\n"
+    "  --shard I/N           converts only the I-th of N disjoint shares of the drawings\n"
+    "  --list FILE           converts the drawings FILE names, one path a line, relative to\n"
+    "                        FOLDER or inside it, instead of every file below FOLDER\n"
+    "  --report FILE         writes the counts and each drawing not converted into FILE\n"
+    "  TITLEBLOCK.dxf SUBSTITUTIONS\n"
+    "                        after a switch, a file and no folder: the new drawing with the\n"
+    "                        title block filled in by the substitution file\n"
+    "  --help                prints this text and ends\n"
+    "  --version             prints the version and ends\n"};
 
 constexpr char pdfSwitch[] = "-pdf_convert";
 constexpr char tiffSwitch[] = "-tiff_convert";
@@ -90,6 +113,26 @@ int refuseConversion(const std::string &reason)
 {
     std::fprintf(stderr, "tolvix: %s; es wurde nichts umgewandelt.\n", reason.c_str());
     return 2;
+}
+
+// The start modes that end at once, answered on the terminal: the exit code; -1 for the others.
+int answerOnTerminal(const C_start_request &request)
+{
+    switch (request.mode) {
+    case startShowUsage:
+        return showUsage(programUsage);
+    case startShowVersion:
+        return showVersion(programUsage);
+    case startUnknownOption:
+        return refuseOption(programUsage, request.refusal.c_str());
+    case startRefusedConversion: {
+        const int code = refuseConversion(request.refusal);
+        printUsageError(programUsage);
+        return code;
+    }
+    default:
+        return -1;
+    }
 }
 
 std::vector<std::string> commandLineWords(int argc, char **argv)
@@ -297,6 +340,15 @@ C_start_request parseStartMode(const std::vector<std::string> &words,
     C_start_request request;
     if (words.size() < 2)
         return request;
+    if (words[1] == helpOption || words[1] == versionOption) {
+        request.mode = words[1] == helpOption ? startShowUsage : startShowVersion;
+        return request;
+    }
+    if (isOption(words[1]) && !isConversionSwitch(words[1])) {
+        request.mode = startUnknownOption;
+        request.refusal = words[1];
+        return request;
+    }
     if (words.size() < 3 || !isConversionSwitch(words[1])) {
         request.mode = startWithDrawing;
         request.drawingPath = pathFrom(words, 1);
@@ -350,16 +402,16 @@ C_string angleFieldText(int angleUnit)
 int runProgram(const std::vector<std::string> &words)
 {
     const C_start_request request = parseStartMode(words, isFolder);
-    if (request.mode == startRefusedConversion)
-        return refuseConversion(request.refusal);
+    if (const int answered = answerOnTerminal(request); answered >= 0)
+        return answered;
     return runRequest(request);
 }
 
 int runProgram(int argc, char **argv)
 {
     const C_start_request request = parseStartMode(commandLineWords(argc, argv), isFolder);
-    if (request.mode == startRefusedConversion)
-        return refuseConversion(request.refusal);
+    if (const int answered = answerOnTerminal(request); answered >= 0)
+        return answered;
     if (isConversion(request.mode)) {
         int code = 0;
         {

@@ -28,6 +28,9 @@ enum T_start_mode
     startWithTitleBlock = 6,     // "-pdf_convert|-tiff_convert <title block.dxf> <substitutions>":
                                  // insert the filled title block into the new drawing
     startRefusedConversion = 7,  // a conversion whose options are wrong: say so and end
+    startShowUsage = 8,          // "--help": print the usage and end
+    startShowVersion = 9,        // "--version": print the version and end
+    startUnknownOption = 10,     // word 1 an option the program does not know: say so and end
 };
 
 struct C_start_request
@@ -40,13 +43,15 @@ struct C_start_request
     C_string titleBlockDxf = C_string();
     C_string substitutionFile = C_string();
     // The options after a conversion's folder ("--shard I/N", "--list FILE", "--report FILE"),
-    // and what is wrong with them in a refused conversion.
+    // and what is wrong with them in a refused conversion; the option itself when it is unknown.
     C_batch_share share = C_batch_share();
     std::string refusal = std::string();
 };
 
-// The start mode of the command line words (word 0 is the program). A path that begins with a
-// double quote is the quote's words joined again by single blanks, up to the closing quote.
+// The start mode of the command line words (word 0 is the program). "--help" and "--version" as
+// word 1 ask for the usage and the version; any other option there but the conversion switches
+// is unknown. A path that begins with a double quote is the quote's words joined again by single
+// blanks, up to the closing quote.
 // folderExists tells whether the batch folder is there. Exactly three words after the program,
 // a conversion switch and a file that is no folder ask for the title-block start. The words after
 // an existing folder are the conversion's options; wrong ones refuse the conversion.
@@ -78,7 +83,8 @@ QTranslator *installQtTranslation(QCoreApplication &application);
 
 // The whole run of the program, once main has filled the program's tables: builds the window,
 // the drawing, the controller and the main frame, performs the start mode and runs the event
-// loop until the window is closed. Answers the exit code.
+// loop until the window is closed. Answers the exit code. The usage, the version and a command
+// line that cannot be run are answered on the terminal, without a window.
 int runProgram(int argc, char **argv);
 // The same in the application that exists already, with the command line's words.
 int runProgram(const std::vector<std::string> &words);

@@ -98,7 +98,8 @@ TEST_F(DxfinTest, AFailedConversionSaysWhyByItsStatusAndWritesNothing)
         {"no DXF drawing", {file("empty.dxf"), file("out.kvd")}, 1},
         {"target folder missing", {file("plate.dxf"), file("none/out.kvd")}, 2},
         {"target missing", {file("plate.dxf")}, 3},
-        {"unknown option", {file("plate.dxf"), file("out.kvd"), "-x"}, 3},
+        {"unknown option", {file("plate.dxf"), file("out.kvd"), "-x"}, 2},
+        {"a file in an option's place", {file("plate.dxf"), file("out.kvd"), file("b.kvd")}, 3},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(dxfin(c.arguments), c.status) << c.name;

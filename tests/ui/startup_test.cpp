@@ -63,6 +63,13 @@ TEST(StartMode, CommandLineWordsChooseTheMode)
          "", "/drawings"},
         {{"tolvix", "-pdf_convert", "/drawings", "b"}, true, startRefusedConversion, "",
          "/drawings"},
+        // The usage and the version, whatever follows; any other option is unknown, "-" alone
+        // is a file name.
+        {{"tolvix", "--help", "a.kvd"}, true, startShowUsage, "", ""},
+        {{"tolvix", "--version"}, true, startShowVersion, "", ""},
+        {{"tolvix", "-x", "a.kvd"}, true, startUnknownOption, "", ""},
+        {{"tolvix", "--pdf_convert", "/drawings"}, true, startUnknownOption, "", ""},
+        {{"tolvix", "-"}, true, startWithDrawing, "-", ""},
     };
     for (const StartCase &c : cases) {
         const std::string line = testing::PrintToString(c.words);
@@ -76,7 +83,9 @@ TEST(StartMode, CommandLineWordsChooseTheMode)
         EXPECT_STREQ(request.drawingPath.c_str(), c.drawingPath) << line;
         EXPECT_STREQ(request.batchFolder.c_str(), c.batchFolder) << line;
         EXPECT_EQ(request.share.count, c.words.back() == "2/3" ? 3u : 1u) << line;
-        EXPECT_EQ(request.refusal.empty(), c.mode != startRefusedConversion) << line;
+        EXPECT_EQ(request.refusal.empty(),
+                  c.mode != startRefusedConversion && c.mode != startUnknownOption)
+            << line;
         if (c.mode == startWithTitleBlock) {
             EXPECT_STREQ(request.titleBlockDxf.c_str(), c.words[2].c_str());
             EXPECT_STREQ(request.substitutionFile.c_str(), c.words[3].c_str());

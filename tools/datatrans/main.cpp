@@ -12,7 +12,9 @@
 // translated as far as it goes, with a warning and status 5, and one whose blocks nest too
 // deep or that holds too many elements as far as the bounds go, with a warning and status 6;
 // one translated whole without elements the program cannot make (a circle without radius, a
-// text without height) ends with their count on standard error and status 7.
+// text without height) ends with their count on standard error and status 7. Another option in
+// place of the translation, or a translation without its files, ends with the usage on standard
+// error and status 2.
 // It answers to the name dwgconv as well, and ends itself after a bound of processor time.
 
 #include "dxf_translation.h"
@@ -23,6 +25,7 @@
 #include "iges_export.h"
 #include "iges_import.h"
 #include "iges_program.h"
+#include "platform/command_line.h"
 #include "platform/programs.h"
 #include "settings/layer_table.h"
 
@@ -38,6 +41,27 @@
 #include <vector>
 
 namespace {
+
+constexpr C_usage usage = {
+    "datatrans",
+    "Usage: datatrans -dxfin|-dwgin|-igesin -plus SOURCE PROGRAM [OPTIONS]\n"
+    "       datatrans -dxfout -acadRELEASE TARGET.dxf SOURCE [OPTIONS]\n"
+    "       datatrans -igesout TARGET.igs SOURCE [OPTIONS]\n"
+    "       datatrans --help|--version\n"
+    "Writes the aql import program of the DXF or IGES file SOURCE to PROGRAM, or the translator\n"
+    "file SOURCE of tolvix as a DXF or IGES file (DWG is neither read nor written). Exit status 0\n"
+    "when it did, 1 when the source could not be read or the target not written, 2 for a wrong\n"
+    "command line or DWG, 4 when the IGES file holds no entity, 5 when only the part before a\n"
+    "cut was read, 6 when only the part within the bounds was read, 7 when elements the program\n"
+    "cannot make were left out.\n"};
+
+bool isTranslation(std::string_view mode)
+{
+    for (const std::string_view known : {"-dxfin", "-dwgin", "-igesin", "-dxfout", "-dwgout", "-igesout"})
+        if (mode == known)
+            return true;
+    return false;
+}
 
 std::optional<std::string> readFile(const char *path)
 {
@@ -170,6 +194,10 @@ int writeImportProgram(const char *name, const std::string &source, const char *
 
 int main(int argc, char **argv)
 {
+    if (const int answered = answerHelpOrVersion(usage, argc, argv); answered >= 0)
+        return answered;
+    if (argc > 1 && isOption(argv[1]) && !isTranslation(argv[1]))
+        return refuseOption(usage, argv[1]);
     limitProcessorTime(converterSeconds);
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "-dwgout") {
@@ -184,9 +212,7 @@ int main(int argc, char **argv)
     if (argc >= 5 && mode == "-igesin")
         return translateIgesOf(argv[3], argv[4]);
     if (argc < 5 || (mode != "-dxfin" && mode != "-dwgin")) {
-        std::cerr << "datatrans: only \"-dxfin|-dwgin|-igesin -plus SOURCE PROGRAM\", \"-dxfout "
-                     "-acadRELEASE TARGET SOURCE\" and \"-igesout TARGET SOURCE\" are "
-                     "available\n";
+        printUsageError(usage);
         return 2;
     }
     const std::optional<std::string> source = readFile(argv[3]);

@@ -5,10 +5,12 @@
 // file was written from the part of a source that ends before its end mark, and 6 when it was
 // written without the elements beyond a bound of the translation (blocks nested too deep, too
 // many elements), and 7 when it was written whole but for elements the program cannot make (a
-// circle without radius, a text without height), counted on standard error. The converter ends
-// itself after a bound of processor time.
+// circle without radius, a text without height), counted on standard error. Any other option
+// ends it with the usage on standard error and status 2. The converter ends itself after a bound
+// of processor time.
 
 #include "dxf_import.h"
+#include "platform/command_line.h"
 #include "platform/huge_pages.h"
 #include "platform/programs.h"
 #include "settings/settings.h"
@@ -16,7 +18,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,10 +28,16 @@
 
 namespace {
 
-bool isOption(const char *word)
-{
-    return std::strcmp(word, "-sw") == 0 || std::strcmp(word, "-Z") == 0;
-}
+constexpr C_usage usage = {
+    "dxfin",
+    "Usage: dxfin SOURCE.dxf DRAWING [-sw] [-Z]\n"
+    "       dxfin --help|--version\n"
+    "Writes the DXF drawing SOURCE.dxf as the drawing file DRAWING; -sw and -Z are taken and\n"
+    "have no effect. Exit status 0 when it was written, 1 when the source cannot be read or is\n"
+    "no DXF drawing, 2 when the drawing file cannot be written, 3 for a wrong command line, 4\n"
+    "for a binary DXF drawing, 5 when only the part before a cut was read, 6 when only the part\n"
+    "within the bounds of the translation was read, 7 when elements the program cannot make\n"
+    "were left out.\n"};
 
 bool validCommandLine(int argc, char **argv)
 {
@@ -99,8 +106,12 @@ private:
 
 int main(int argc, char **argv)
 {
+    if (const int answered = answerHelpOrVersion(usage, argc, argv); answered >= 0)
+        return answered;
+    if (const char *option = unknownOption(argc, argv, {"-sw", "-Z"}))
+        return refuseOption(usage, option);
     if (!validCommandLine(argc, argv)) {
-        std::fprintf(stderr, "usage: dxfin <source.dxf> <target> [-sw] [-Z]\n");
+        printUsageError(usage);
         return 3;
     }
     limitProcessorTime(converterSeconds);

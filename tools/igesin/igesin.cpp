@@ -1,18 +1,36 @@
 // igesin SOURCE TARGET: writes the curves and points of the IGES file SOURCE as the drawing file
 // TARGET. Exit status 0 when the drawing was written, 1 when the IGES file cannot be read, 2 when
-// the drawing cannot be written, 3 for a wrong command line.
+// the drawing cannot be written, 3 for a wrong command line. An option ends it with the usage on
+// standard error and status 2.
 
 #include "iges_import.h"
+#include "platform/command_line.h"
 #include "platform/programs.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+namespace {
+
+constexpr C_usage usage = {
+    "igesin",
+    "Usage: igesin SOURCE.igs DRAWING\n"
+    "       igesin --help|--version\n"
+    "Writes the curves and points of the IGES file SOURCE.igs as the drawing file DRAWING. Exit\n"
+    "status 0 when it was written, 1 when the IGES file cannot be read, 2 when the drawing cannot\n"
+    "be written, 3 for a wrong command line.\n"};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int answered = answerHelpOrVersion(usage, argc, argv); answered >= 0)
+        return answered;
+    if (const char *option = unknownOption(argc, argv))
+        return refuseOption(usage, option);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: igesin <source.igs> <drawing>\n");
+        printUsageError(usage);
         return 3;
     }
     // The conversion is OpenCASCADE's, which might loop on a file all the same.

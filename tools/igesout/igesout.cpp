@@ -1,18 +1,37 @@
 // igesout DRAWING TARGET: writes the drawing file DRAWING, written by the program for the IGES
 // export, as the IGES file TARGET. Exit status 0 when the IGES file was written, 1 when the
 // drawing cannot be read, 2 when the IGES file cannot be written, 3 for a wrong command line, 4
-// when the IGES file was written without entities, as the drawing holds no curve or point.
+// when the IGES file was written without entities, as the drawing holds no curve or point. An
+// option ends it with the usage on standard error and status 2.
 
 #include "iges_export.h"
+#include "platform/command_line.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+namespace {
+
+constexpr C_usage usage = {
+    "igesout",
+    "Usage: igesout DRAWING TARGET.igs\n"
+    "       igesout --help|--version\n"
+    "Writes the drawing file DRAWING, written by tolvix for the IGES export, as the IGES file\n"
+    "TARGET.igs. Exit status 0 when it was written, 1 when the drawing cannot be read, 2 when the\n"
+    "IGES file cannot be written, 3 for a wrong command line, 4 when the drawing holds no curve\n"
+    "or point and the IGES file none.\n"};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int answered = answerHelpOrVersion(usage, argc, argv); answered >= 0)
+        return answered;
+    if (const char *option = unknownOption(argc, argv))
+        return refuseOption(usage, option);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: igesout <drawing> <target.igs>\n");
+        printUsageError(usage);
         return 3;
     }
     // Reading the settings makes the user folder the working folder: the paths are taken first.

@@ -1,7 +1,7 @@
 // kvd_blech: develops the bent sheet-metal strip, tray or correction described in "blech.kontur"
 // of the user folder "~blech" into its flat blank, written as the DXF drawing "blech.dxf" of the
 // same folder. The program starts it and reads the blank back; arguments are taken and have no
-// effect. The factors of the neutral fibre are those of DIN 6935 unless the table "kfaktor", in
+// effect, but for an option, which ends it with the usage on standard error and status 2. The factors of the neutral fibre are those of DIN 6935 unless the table "kfaktor", in
 // "~blech" or else in "$lib/blech", gives a shop's own.
 //
 // A tray ("ART: WANNE") is its bottom seen from above, the closed chain after "FLAECHE: ", and
@@ -32,6 +32,7 @@
 #include "blank_development.h"
 #include "blank_dxf.h"
 #include "foundation/file_text.h"
+#include "platform/command_line.h"
 #include "platform/programs.h"
 #include "settings/paths.h"
 
@@ -40,6 +41,15 @@
 #include <string>
 
 namespace {
+
+constexpr C_usage usage = {
+    "kvd_blech",
+    "Usage: kvd_blech\n"
+    "       kvd_blech --help|--version\n"
+    "Develops the bent sheet-metal part that ~blech/blech.kontur of the user folder describes\n"
+    "into its flat blank, the DXF drawing ~blech/blech.dxf. Exit status 0 when it was written, 1\n"
+    "when the description cannot be read, 2 when it describes no blank, 3 when the DXF drawing\n"
+    "cannot be written, 5 for a malformed factor table.\n"};
 
 // A description or table longer than this is no work of the program.
 constexpr std::size_t largestInput = 16 * 1024 * 1024;
@@ -83,8 +93,12 @@ bool develop(const C_blank_contour &contour, const C_bend_factors &factors,
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    if (const int answered = answerHelpOrVersion(usage, argc, argv); answered >= 0)
+        return answered;
+    if (const char *option = unknownOption(argc, argv))
+        return refuseOption(usage, option);
     limitProcessorTime(converterSeconds);
     const std::string folder = expandPath("~blech").c_str();
     const std::string description = folder + "/blech.kontur";

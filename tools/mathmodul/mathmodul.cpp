@@ -13,10 +13,12 @@
 // Lengths are in the drawing's millimetres; the lines begin with the texts of the message
 // catalogue that the program recognises them by. Exit status 0 when the results are written,
 // 1 with a sentence on standard error for a wrong task, a missing or bad contour file, a
-// section without area or a result file that cannot be written.
+// section without area or a result file that cannot be written. An option ends it with the usage
+// on standard error and status 2.
 
 #include "section_properties.h"
 #include "foundation/file_text.h"
+#include "platform/command_line.h"
 #include "platform/programs.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
@@ -27,6 +29,15 @@
 #include <string>
 
 namespace {
+
+constexpr C_usage usage = {
+    "mathmodul",
+    "Usage: mathmodul f|s|b|g|l|w|r|a\n"
+    "       mathmodul --help|--version\n"
+    "Writes the section properties of the contours in ~Modul_in.math of the user folder to\n"
+    "~Modul_out.math: f perimeter and area, s centroid, b second moments, g radii of gyration,\n"
+    "l principal axes, w section moduli, r moment about the reference line, a all of these.\n"
+    "Exit status 0 when the results were written, 1 when they were not.\n"};
 
 // The program writes some hundred lines for at most a hundred contours; more is no contour file.
 constexpr std::size_t maxInputSize = 64 * 1024 * 1024;
@@ -95,8 +106,12 @@ bool run(char task, std::string &error)
 
 int main(int argc, char **argv)
 {
+    if (const int answered = answerHelpOrVersion(usage, argc, argv); answered >= 0)
+        return answered;
+    if (const char *option = unknownOption(argc, argv))
+        return refuseOption(usage, option);
     if (argc != 2 || std::string(argv[1]).size() != 1) {
-        std::fprintf(stderr, "usage: mathmodul f|b|s|g|l|r|w|a\n");
+        printUsageError(usage);
         return 1;
     }
     limitProcessorTime(converterSeconds);
