@@ -8,6 +8,23 @@ bool isOption(std::string_view word)
     return word.size() > 1 && word[0] == '-';
 }
 
+namespace {
+
+// The status of a command line that names an option the program does not know.
+constexpr int unknownOptionStatus = 2;
+
+// The first argument that has the form of an option and is none of those taken; null when there
+// is none.
+const char *unknownOption(int argc, char **argv, std::initializer_list<std::string_view> taken)
+{
+    for (int i = 1; i < argc; ++i)
+        if (isOption(argv[i]) && std::find(taken.begin(), taken.end(), argv[i]) == taken.end())
+            return argv[i];
+    return nullptr;
+}
+
+} // namespace
+
 int showUsage(const C_usage &usage)
 {
     std::fputs(usage.text, stdout);
@@ -30,12 +47,14 @@ int answerHelpOrVersion(const C_usage &usage, int argc, char **argv)
     return -1;
 }
 
-const char *unknownOption(int argc, char **argv, std::initializer_list<std::string_view> taken)
+int answerOptions(const C_usage &usage, int argc, char **argv,
+                  std::initializer_list<std::string_view> taken)
 {
-    for (int i = 1; i < argc; ++i)
-        if (isOption(argv[i]) && std::find(taken.begin(), taken.end(), argv[i]) == taken.end())
-            return argv[i];
-    return nullptr;
+    if (const int answered = answerHelpOrVersion(usage, argc, argv); answered >= 0)
+        return answered;
+    if (const char *option = unknownOption(argc, argv, taken))
+        return refuseOption(usage, option);
+    return -1;
 }
 
 int refuseOption(const C_usage &usage, const char *option)

@@ -18,8 +18,6 @@ struct C_usage
 
 inline constexpr char helpOption[] = "--help";
 inline constexpr char versionOption[] = "--version";
-// The status of a command line that names an option the program does not know.
-inline constexpr int unknownOptionStatus = 2;
 
 // Whether the word has the form of an option: a '-' and more ("-" alone is a file name).
 bool isOption(std::string_view word);
@@ -32,12 +30,12 @@ int showVersion(const C_usage &usage);
 // does not, and the program runs.
 int answerHelpOrVersion(const C_usage &usage, int argc, char **argv);
 
-// The first argument that has the form of an option and is none of those taken; null when there
-// is none.
-const char *unknownOption(int argc, char **argv, std::initializer_list<std::string_view> taken = {});
+// For a program whose options may stand anywhere: answerHelpOrVersion, else the refusal of the
+// first unknown option; -1 when there is none, and the program runs.
+int answerOptions(const C_usage &usage, int argc, char **argv,
+                  std::initializer_list<std::string_view> taken = {});
 
-// Says on standard error that the option is unknown, followed by the usage; answers
-// unknownOptionStatus.
+// Says on standard error that the option is unknown, followed by the usage; answers 2.
 int refuseOption(const C_usage &usage, const char *option);
 
 // The usage on standard error, for a command line the program cannot run.

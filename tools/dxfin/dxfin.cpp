@@ -106,10 +106,8 @@ private:
 
 int main(int argc, char **argv)
 {
-    if (const int answered = answerHelpOrVersion(usage, argc, argv); answered >= 0)
+    if (const int answered = answerOptions(usage, argc, argv, {"-sw", "-Z"}); answered >= 0)
         return answered;
-    if (const char *option = unknownOption(argc, argv, {"-sw", "-Z"}))
-        return refuseOption(usage, option);
     if (!validCommandLine(argc, argv)) {
         printUsageError(usage);
         return 3;

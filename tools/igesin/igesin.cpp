@@ -25,10 +25,8 @@ constexpr C_usage usage = {
 
 int main(int argc, char **argv)
 {
-    if (const int answered = answerHelpOrVersion(usage, argc, argv); answered >= 0)
+    if (const int answered = answerOptions(usage, argc, argv); answered >= 0)
         return answered;
-    if (const char *option = unknownOption(argc, argv))
-        return refuseOption(usage, option);
     if (argc != 3) {
         printUsageError(usage);
         return 3;

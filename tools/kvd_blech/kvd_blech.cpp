@@ -95,10 +95,8 @@ bool develop(const C_blank_contour &contour, const C_bend_factors &factors,
 
 int main(int argc, char **argv)
 {
-    if (const int answered = answerHelpOrVersion(usage, argc, argv); answered >= 0)
+    if (const int answered = answerOptions(usage, argc, argv); answered >= 0)
         return answered;
-    if (const char *option = unknownOption(argc, argv))
-        return refuseOption(usage, option);
     limitProcessorTime(converterSeconds);
     const std::string folder = expandPath("~blech").c_str();
     const std::string description = folder + "/blech.kontur";

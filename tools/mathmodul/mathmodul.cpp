@@ -106,10 +106,8 @@ bool run(char task, std::string &error)
 
 int main(int argc, char **argv)
 {
-    if (const int answered = answerHelpOrVersion(usage, argc, argv); answered >= 0)
+    if (const int answered = answerOptions(usage, argc, argv); answered >= 0)
         return answered;
-    if (const char *option = unknownOption(argc, argv))
-        return refuseOption(usage, option);
     if (argc != 2 || std::string(argv[1]).size() != 1) {
         printUsageError(usage);
         return 1;
