@@ -4,6 +4,7 @@
 #include "elements/line.h"
 #include "foundation/numeric.h"
 #include "foundation/streams.h"
+#include "settings/settings.h"
 
 #include <cmath>
 #include <cstring>
@@ -252,7 +253,12 @@ void CDIMENSION::legacyGeometry(C_point b, C_point &textPoint, double dist)
             at = polar(circle.cp, record.lld, b.x * 2 * pi);
             textPoint = polar(circle.cp, dist, b.x * 2 * pi);
         }
+        // Old drawings were dimensioned while circles took their radius; they read as written,
+        // whatever the setting says now.
+        const int16_t radiusForCircles = settings().getRadiusForCircles();
+        settings().setRadiusForCircles(1);
         arc->dimension(record, at, 0);
+        settings().setRadiusForCircles(radiusForCircles);
         return;
     }
     if (arc && !(b.x > 1.0)) {

@@ -867,7 +867,8 @@ private:
     int colouredAreasCutPaste = 1;
     int16_t hatchContourSwitch = 1;
     int16_t centredDimText = 0;
-    int16_t radiusForCircles = 1;
+    // Off: a full circle is dimensioned, and a typed circle value taken, as its diameter.
+    int16_t radiusForCircles = 0;
     int16_t diameterInside = 0;
     int16_t crossingSelection = 0;
     int textEditorLoop = 1;

@@ -66,7 +66,7 @@ protected:
     }
 
     // The rectangle from its first corner and the opposite corner typed relative to it; the
-    // circle from its centre, typed relative to that corner, and the typed radius.
+    // circle from its centre, typed relative to that corner, and the typed diameter.
     void drawPlateWithHole()
     {
         clickEntry(20, 4);
@@ -77,7 +77,7 @@ protected:
         clickEntry(20, 5);
         shell->answer("-90");
         shell->answer("-40");
-        shell->answer("8");
+        shell->answer("16");
         type("x--8");
         ASSERT_EQ(shell->unanswered(), 0u);
     }
