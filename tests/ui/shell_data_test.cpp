@@ -82,6 +82,26 @@ TEST(ShellData, EveryMenuReads)
     }
 }
 
+// The main menu reads the hidden state page "P_DIM" first: the fit class the fit menu shows
+// pressed is chosen there too, so applying a fit works before that menu was ever opened.
+TEST(ShellData, TheFitTheFitMenuShowsPressedIsChosenFromTheStart)
+{
+    const auto pressedEntries = [](const char *name) {
+        std::string bytes;
+        EXPECT_TRUE(readMenuFile((sourceTree / "menu" / name).c_str(), bytes)) << name;
+        C_menu_contents menu;
+        EXPECT_EQ(parseMenu(bytes, false, true, menu), 0) << name;
+        std::vector<std::string> pressed;
+        for (const C_menu_line &entry : menu.entries)
+            if (entry.kind.c_str()[0] == 'R')
+                pressed.push_back(std::to_string(entry.module) + " " +
+                                  std::to_string(entry.command) + " " + entry.text.c_str());
+        return pressed;
+    };
+    EXPECT_EQ(pressedEntries("passung"), std::vector<std::string>{"110 2 H7"});
+    EXPECT_EQ(pressedEntries("P_DIM"), pressedEntries("passung"));
+}
+
 using ShellDataProgramTest = TempInstallation;
 
 // Every entry of the installed menus calls a system function the program has (with function 20
