@@ -136,7 +136,7 @@ void InputDialog::selectAll()
 }
 
 YesNoDialog::YesNoDialog(const QString &question, short yesIsDefault, QWidget *parent)
-    : C_shell_dialog(parent)
+    : C_shell_dialog(parent), yesIsDefault(yesIsDefault != 0)
 {
     QTextEdit *box = makeTextBox(question, true, !holdsLineFeed(question));
     QPushButton *yes = makeButton(messageYes, &C_shell_dialog::verify);
@@ -157,6 +157,13 @@ void YesNoDialog::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_N:
         reject();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (yesIsDefault)
+            accept();
+        else
+            reject();
         break;
     default:
         break;

@@ -75,7 +75,11 @@ public:
     YesNoDialog(const QString &question, short yesIsDefault, QWidget *parent);
 
 protected:
+    // J or O answers yes, N no, Return the default answer.
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool yesIsDefault;
 };
 
 // The question whether changes are saved, with the buttons save (the default: Return), discard

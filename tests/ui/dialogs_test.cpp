@@ -126,6 +126,14 @@ TEST(Dialogs, YesNoDialogKeys)
             EXPECT_EQ(dialog.result(), c.result) << c.key;
         }
     }
+    // Return gives the default answer, whichever it is.
+    for (const short yesIsDefault : {1, 0}) {
+        YesNoDialog question("Festhalten?", yesIsDefault, nullptr);
+        question.show();
+        QTest::keyClick(&question, Qt::Key_Return);
+        EXPECT_FALSE(question.isVisible()) << yesIsDefault;
+        EXPECT_EQ(question.result(), yesIsDefault ? QDialog::Accepted : QDialog::Rejected);
+    }
     YesNoDialog dialog("Loeschen?", 1, nullptr);
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);
