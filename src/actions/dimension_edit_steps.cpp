@@ -203,6 +203,30 @@ void takeStyleText(CDIMENSION &dimension)
     dimension.buildValueText();
 }
 
+// A fit outlives a new text: its class and how its deviations show.
+struct C_kept_fit
+{
+    C_string suffix;
+    int8_t toleranced = 0;
+};
+
+C_kept_fit keptFit(const CDIMENSION &dimension)
+{
+    if (!dimension.hasFit())
+        return {};
+    return {dimension.getRecord().suffix, dimension.getRecord().toleranced};
+}
+
+// The kept fit on the new text, its deviations those of the new nominal size.
+void giveFitBack(CDIMENSION &dimension, const C_kept_fit &fit)
+{
+    if (fit.suffix.length() == 0)
+        return;
+    dimension.setSuffix(fit.suffix);
+    dimension.setToleranced(static_cast<uint8_t>(fit.toleranced));
+    dimension.renewFit();
+}
+
 // The text placed again around its anchor with its new width; baseline dimensions keep theirs.
 void placeTextAgain(CDIMENSION &dimension)
 {
@@ -431,8 +455,10 @@ short A_reset_dimension_style::DoIt(C_asm_data *data, C_point, int)
     if (!dimension || refusedAsVariable(*dimension))
         return 0;
     redrawChanged(*dimension, [&] {
+        const C_kept_fit fit = keptFit(*dimension);
         clearOwnTexts(*dimension);
         takeStyleText(*dimension);
+        giveFitBack(*dimension, fit);
         placeTextAgain(*dimension);
     });
     return 0;

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int messageSizeOutOfRange = 851;
+constexpr int messageFitOnRadius = 1653;
 // The largest measure a fit is given to.
 constexpr double largestFittedMeasure = 3150.0;
 // The tolerance display of a dimension with a fit; a dimension shows none with 0.
@@ -141,6 +142,11 @@ short A_apply_fit::DoIt(C_asm_data *data, C_point, int)
     CDIMENSION *dimension = pickedDimension(data);
     if (!dimension)
         return 0;
+    // The deviations of a fit belong to a diameter: those of the radius would be false limits.
+    if (dimension->showsRadius()) {
+        C_message(messageFitOnRadius).show();
+        return 0;
+    }
     if (dimension->measure(0) > largestFittedMeasure) {
         C_message(messageSizeOutOfRange).show();
         return 0;

@@ -299,6 +299,9 @@ public:
     virtual C_group *asGroup() { return nullptr; }
 
     // Geometric queries.
+    // The box of the element's own text that lines crossing it leave free (a dimension's value
+    // text with its tolerances); false for an element without one.
+    virtual bool getTextGap(C_box &) { return false; }
     virtual void getBoxForDisplay(C_box &box);
     virtual void getBox(C_box &box);
     virtual double distance(const C_point &p);

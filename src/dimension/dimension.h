@@ -98,6 +98,8 @@ public:
     uint8_t getType() const { return record.type; }
     // The kind alone.
     int kind() const { return record.type & 0x7F; }
+    // A radius dimension whose value is the radius; radiusForm bit 2 makes it show the diameter.
+    bool showsRadius() const { return kind() == 2 && !(record.radiusForm & 0x02); }
     uint8_t getHv() const { return static_cast<uint8_t>(record.hv); }
     void setHv(uint8_t hv) { record.hv = static_cast<int8_t>(hv); }
     void setPsBits(uint8_t bits) { record.ps = static_cast<int8_t>(record.ps | bits); }
@@ -147,6 +149,9 @@ public:
     double getTextWidth() const;
     // The characters after the first '.' or ',' of text; 0 without one.
     int countTextDecimals() const;
+    // The nominal size the value text gives: its first number that is no count (the 9 of
+    // "4x }9"), read with either decimal sign; false for a text without a number.
+    bool nominalSize(double &size) const;
 
     // ---- Layout and text position ----
     // The point on the dimension line or arc at pct.
@@ -202,6 +207,12 @@ private:
     void setMeasuredValueText();
     // The measured value as the question for a typed-in text proposes it.
     C_string proposedText();
+    // A typed text with a sign or count before its number drops the dimension's own symbol; a
+    // radius typed with the diameter sign shows its diameter.
+    void takeTypedSign(const C_string &typed);
+    // Whether the typed text is the measured value with at most a sign or count before it, so
+    // that the value stays measured.
+    bool keepsValueLive(const C_string &typed);
 
 public:
 
@@ -451,6 +462,9 @@ public:
     // The value text with frame, marks, leader, connection line and tolerances; with boxOnly
     // non-zero nothing is drawn and *box becomes the box of the placed text alone.
     void drawText(C_display *display, T_drawmode mode, short boxOnly, C_box *box);
+    // The box of the value text and its tolerances as drawn; the angles (kinds 1 and 16), whose
+    // text sits on their arc, answer none.
+    bool getTextGap(C_box &box) override;
     // The stroke along the text (ps bit 0x10) or the arc-length symbol.
     void drawTextMarks(C_display *display, T_drawmode mode, C_text_params tp, double width);
     // The upper and lower tolerance at two thirds of the text height.
@@ -759,6 +773,21 @@ public:
     // The fit named in the suffix written again into the tolerances and the fit table, when the
     // table is drawn and holds this dimension.
     void reapplyFit();
+    // A fit is a suffix of a blank and the class, " H7".
+    bool hasFit() const;
+    // The fit's deviations looked up again for a changed value text, in the fit table too when
+    // it holds the dimension; a text the lookup serves none (said by the table) keeps the class
+    // without deviations. The fit chosen in the menu stays the current one.
+    void renewFit();
+
+private:
+    // The fit named in the suffix into the tolerances; false, as the table said, when it serves
+    // the value text none. The current fit name becomes the dimension's.
+    bool lookUpOwnFit();
+    // Whether the drawn fit table holds this dimension, at row and index.
+    bool findInFitTable(int &row, int &index);
+
+public:
 
     void transform(C_matrix m) override;
     // Scaling: lld and dtd by the factor, the text height too while the scale switch is set.

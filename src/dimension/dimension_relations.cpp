@@ -18,6 +18,19 @@ namespace {
 constexpr int everyDepth = 0x8000;
 constexpr int messageDimensionDetached = 1617;
 
+// The fit chosen in the fit menu, given back after a dimension's own fit was looked up.
+class C_chosen_fit_kept
+{
+public:
+    C_chosen_fit_kept() : name(toleranceTable().getFitName()) {}
+    ~C_chosen_fit_kept() { toleranceTable().setFitName(name.c_str()); }
+    C_chosen_fit_kept(const C_chosen_fit_kept &) = delete;
+    C_chosen_fit_kept &operator=(const C_chosen_fit_kept &) = delete;
+
+private:
+    C_string name;
+};
+
 bool isIdentity(const C_matrix &m)
 {
     return m.transform(C_point(0, 0)) == C_point(0, 0) &&
@@ -293,24 +306,58 @@ void CDIMENSION::replaceReference(int16_t code, C_geometric *oldElement, C_geome
         record.e2 = newElement;
 }
 
-void CDIMENSION::reapplyFit()
+bool CDIMENSION::hasFit() const
 {
-    C_fit_table &fits = fitTable();
+    return record.suffix.length() > 1 && record.suffix.c_str()[0] == ' ';
+}
+
+bool CDIMENSION::lookUpOwnFit()
+{
     C_tolerance_table &tolerances = toleranceTable();
-    if (record.suffix.length() == 0 || !fits.hasGraphic())
-        return;
-    int row = 0, index = 0;
-    fits.findDimension(this, row, index);
-    if (row > 150)
-        return;
-    fits.removeEntry(row, index);
     tolerances.setDimension(this);
     // The suffix starts with a blank before the fit name.
     tolerances.setFitName(record.suffix.c_str() + 1);
     if (tolerances.load() != 0 || tolerances.findSizeRange() != 0)
-        return;
+        return false;
     tolerances.computeDeviations();
     tolerances.writeUpperTolerance();
     tolerances.writeLowerTolerance();
-    fits.addCurrentDimension();
+    return true;
+}
+
+bool CDIMENSION::findInFitTable(int &row, int &index)
+{
+    C_fit_table &fits = fitTable();
+    if (!hasFit() || !fits.hasGraphic())
+        return false;
+    fits.findDimension(this, row, index);
+    return row <= 150;
+}
+
+void CDIMENSION::reapplyFit()
+{
+    int row = 0, index = 0;
+    if (!findInFitTable(row, index))
+        return;
+    const C_chosen_fit_kept chosen;
+    C_fit_table &fits = fitTable();
+    fits.removeEntry(row, index);
+    if (lookUpOwnFit())
+        fits.addCurrentDimension();
+}
+
+void CDIMENSION::renewFit()
+{
+    int row = 0, index = 0;
+    if (findInFitTable(row, index)) {
+        reapplyFit();
+        return;
+    }
+    if (!hasFit())
+        return;
+    const C_chosen_fit_kept chosen;
+    if (!lookUpOwnFit()) {
+        record.upper = C_string();
+        record.lower = C_string();
+    }
 }

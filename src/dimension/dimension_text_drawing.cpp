@@ -227,6 +227,17 @@ CDIMENSION::C_placed_text CDIMENSION::layoutText(short withSecond)
     return placed;
 }
 
+bool CDIMENSION::getTextGap(C_box &box)
+{
+    if (kind() == 1 || kind() == 16)
+        return false;
+    const C_placed_text placed = layoutText(1);
+    box = textBox(placed.tp);
+    for (const C_text_params &tolerance : toleranceTexts(placed.tp))
+        box.extend(textBox(tolerance));
+    return true;
+}
+
 void CDIMENSION::drawText(C_display *display, T_drawmode mode, short boxOnly, C_box *box)
 {
     if (boxOnly) {

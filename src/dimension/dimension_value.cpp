@@ -6,8 +6,10 @@
 #include "settings/messages.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -225,7 +227,7 @@ C_string displaySuffix(const C_dim_record &r)
 }
 
 // The value line as drawn without its newline: sign, value, unit word and suffix.
-C_string valueLine(const C_dim_record &r, bool withSuffix)
+C_string valueLine(const C_dim_record &r)
 {
     C_string out;
     if (const char prefix = displayPrefix(r))
@@ -233,8 +235,7 @@ C_string valueLine(const C_dim_record &r, bool withSuffix)
     out += r.text;
     if (r.ps & 0x80)
         out += unitWord(r.scaleFactor);
-    if (withSuffix)
-        out += displaySuffix(r);
+    out += displaySuffix(r);
     return out;
 }
 
@@ -261,10 +262,7 @@ C_string exportPrefix(const C_dim_record &r)
 
 C_string exportSuffix(const C_dim_record &r)
 {
-    // A fit whose deviations stand as tolerances is left out, as the drawing leaves it out; a fit
-    // shown alone goes out with the value.
-    if ((r.toleranced & 0x0E) == 0x0E)
-        return C_string();
+    // A fit goes out with the value, its deviations or not, as the drawing shows it.
     const C_string suffix = symbolBits(r) == 0x20 ? C_string("x45%%d") : r.suffix;
     if (r.toleranced & 0x08)
         return suffix;
@@ -303,6 +301,98 @@ C_string withDecimalSign(const C_string &number)
     return text.c_str();
 }
 
+// The diameter sign a draftsman types, Ø or ø (Windows-1252), is the dimension font's '}'.
+C_string withDiameterGlyph(const C_string &typed)
+{
+    std::string text = typed.c_str();
+    for (char &c : text)
+        if (c == '\xD8' || c == '\xF8')
+            c = '}';
+    return text.c_str();
+}
+
+// Where the nominal size stands in a value text: its first number that is no count, as the 4 of
+// "4x }9" is, with a minus right before it. Found is false for a text without one.
+struct C_value_span
+{
+    bool found = false;
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+C_value_span valueSpan(const std::string &text)
+{
+    const auto digitAt = [&text](std::size_t i) {
+        return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!digitAt(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (digitAt(end))
+            ++end;
+        if ((end < text.size() && (text[end] == '.' || text[end] == ',')) && digitAt(end + 1))
+            for (++end; digitAt(end);)
+                ++end;
+        const bool count = end < text.size() && (text[end] == 'x' || text[end] == 'X') &&
+                           !digitAt(end + 1);
+        if (!count) {
+            const bool negative = i > 0 && text[i - 1] == '-';
+            return {true, negative ? i - 1 : i, end};
+        }
+        i = end + 1;
+    }
+    return {};
+}
+
+// The part of a value text before its nominal size: a sign or count the user wrote there.
+C_string valueLead(const C_string &text)
+{
+    const std::string t = text.c_str();
+    const C_value_span span = valueSpan(t);
+    return span.found ? C_string(t.substr(0, span.start).c_str()) : C_string();
+}
+
+// The number of a span, whichever decimal sign it was written with.
+double spanNumber(const std::string &text, const C_value_span &span)
+{
+    std::string number = text.substr(span.start, span.end - span.start);
+    std::replace(number.begin(), number.end(), ',', '.');
+    return std::strtod(number.c_str(), nullptr);
+}
+
+// A deviation as a draftsman writes it: a plain number with its sign (none for zero) and
+// without the trailing zeros of its decimals, 0.0250 as +0.025; any other text stays as typed.
+C_string signedDeviation(const C_string &tolerance)
+{
+    std::string text = tolerance.c_str();
+    text.erase(0, text.find_first_not_of(' '));
+    std::string number = text;
+    std::replace(number.begin(), number.end(), ',', '.');
+    const bool plain = !number.empty() &&
+                       std::string("+-0123456789").find(number[0]) != std::string::npos &&
+                       number.find_first_not_of("0123456789.", 1) == std::string::npos &&
+                       std::isdigit(static_cast<unsigned char>(number.back()));
+    char *end = nullptr;
+    const double value = plain ? std::strtod(number.c_str(), &end) : 0.0;
+    if (!plain || *end != '\0')
+        return tolerance;
+    if (value == 0.0)
+        return "0";
+    if (text[0] == '+')
+        text.erase(0, 1);
+    const std::size_t separator = text.find_first_of(".,");
+    if (separator != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.size() == separator + 1)
+            text.pop_back();
+    }
+    return (value > 0.0 ? "+" + text : text).c_str();
+}
+
 } // namespace
 
 double CDIMENSION::measure(short ownAxonometry) const
@@ -334,6 +424,8 @@ void CDIMENSION::setValueText(double value)
         record.note = C_string();
         return;
     }
+    // A sign or count written before the value stays in front of the new value.
+    const C_string lead = valueLead(record.text);
     const int decimals = record.decimals & 0x7F;
     if (kind() == 1) {
         setAngleText(value, decimals);
@@ -351,6 +443,7 @@ void CDIMENSION::setValueText(double value)
     }
     cleanNumberText(record.text);
     cleanNumberText(record.note);
+    record.text = lead + record.text;
     if (record.ps & 0x20)
         record.suffix = "x45|";
 }
@@ -443,8 +536,14 @@ void CDIMENSION::buildValueText()
     C_string answer = proposedText();
     const bool blank = kind() == 8 || kind() == 16;
     record.ps = static_cast<int8_t>(record.ps & ~fixedBits);
-    if (C_message(392).askText(answer) == 1) {
-        const int kept = blank || !C_message(654).askYesNo() ? 0x10 : 0x40;
+    const bool typed = C_message(392).askText(answer) == 1;
+    if (typed)
+        answer = withDiameterGlyph(answer);
+    if (typed && !blank)
+        takeTypedSign(answer);
+    const bool live = typed && !blank && keepsValueLive(answer);
+    if (typed && !live) {
+        const int kept = blank || !C_message(654).askYesNoDefaultYes() ? 0x10 : 0x40;
         setText(answer);
         askTolerances();
         askSuffix();
@@ -459,11 +558,50 @@ void CDIMENSION::buildValueText()
         record.ps = static_cast<int8_t>(record.ps | 0x10);
         return;
     }
-    setMeasuredValueText();
-    if (kind() == 2)
+    // A typed text that only puts a sign or count before the measured value keeps the value
+    // measured; the sign stands in the text.
+    if (typed)
+        setText(answer);
+    if (kind() == 2 && valueLead(record.text).length() == 0)
         record.ps = static_cast<int8_t>(record.ps | 0x08);
+    setMeasuredValueText();
     askTolerances();
     askSuffix();
+}
+
+void CDIMENSION::takeTypedSign(const C_string &typed)
+{
+    const std::string text = typed.c_str();
+    const C_value_span span = valueSpan(text);
+    // Text before the number is a sign or count of its own: the dimension's symbol gives way.
+    if (!span.found || span.start > 0)
+        record.ps = static_cast<int8_t>(record.ps & ~0x2F);
+    // A radius written with the diameter sign shows the diameter.
+    if (kind() == 2 && span.found && text.substr(0, span.start).find('}') != std::string::npos)
+        record.radiusForm = static_cast<uint8_t>(record.radiusForm | 0x02);
+}
+
+bool CDIMENSION::keepsValueLive(const C_string &typed)
+{
+    const std::string text = typed.c_str();
+    const C_value_span span = valueSpan(text);
+    if (!span.found || span.end != text.size())
+        return false;
+    const std::string proposal = proposedText().c_str();
+    const C_value_span measured = valueSpan(proposal);
+    const double step = 0.5 * std::pow(10.0, -(record.decimals & 0x7F));
+    return measured.found &&
+           std::fabs(spanNumber(text, span) - spanNumber(proposal, measured)) <= step;
+}
+
+bool CDIMENSION::nominalSize(double &size) const
+{
+    const std::string text = record.text.c_str();
+    const C_value_span span = valueSpan(text);
+    if (!span.found)
+        return false;
+    size = spanNumber(text, span);
+    return std::isfinite(size);
 }
 
 void CDIMENSION::setMeasuredValueText()
@@ -532,8 +670,7 @@ void CDIMENSION::composeDisplayText(C_string &out, short withSecond) const
         out = coordinateText() + "\n";
         return;
     }
-    const bool fitInSuffix = (record.toleranced & 0x0E) == 0x0E;
-    out = valueLine(record, !fitInSuffix) + "\n";
+    out = valueLine(record) + "\n";
     if (record.scaleFactor2 != 0.0 && withSecond != 0) {
         out += record.note;
         out += secondUnitLine(record.scaleFactor2);
@@ -542,7 +679,7 @@ void CDIMENSION::composeDisplayText(C_string &out, short withSecond) const
 
 C_string CDIMENSION::composeTolerance(const C_string &tolerance)
 {
-    return withDecimalSign(tolerance);
+    return withDecimalSign(signedDeviation(tolerance));
 }
 
 void CDIMENSION::composeExportText(C_string &out) const
@@ -577,13 +714,13 @@ double CDIMENSION::getTextWidth() const
     params.height = record.height;
     params.charAdvance = record.charAdvance;
     params.font = record.font;
-    double width = blockWidthOf(params, valueLine(record, true));
+    double width = blockWidthOf(params, valueLine(record));
     if (record.toleranced != 0) {
         params.height = record.height * 2.0f / 3.0f;
         params.charAdvance = record.charAdvance * 2.0f / 3.0f;
-        const C_string &longer =
-            record.lower.length() > record.upper.length() ? record.lower : record.upper;
-        width += blockWidthOf(params, longer);
+        const C_string upper = composeTolerance(record.upper);
+        const C_string lower = composeTolerance(record.lower);
+        width += blockWidthOf(params, lower.length() > upper.length() ? lower : upper);
     }
     return width;
 }

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int messageNoTable = 850;
 constexpr int messageOutsideSizes = 851;
+constexpr int messageNoNominalSize = 1654;
 constexpr int messageNoFitChosen = 1531;
 constexpr int promptTypedClass = 1565;
 constexpr int messageNoIsoClass = 1566;
@@ -93,9 +94,9 @@ double fieldNumber(const std::vector<std::string> &fields, std::size_t index)
     return std::isfinite(value) ? value : 0.0;
 }
 
-// The nominal size a lookup goes by: the number that begins the value text, for an angle the
+// The nominal size a lookup goes by: the nominal size of the value text, for an angle the
 // length of its shorter leg, the side the general angle tolerances are graded by. False when
-// the text begins with no number.
+// the text holds no number.
 bool lookupSize(CDIMENSION &dimension, bool general, double &size)
 {
     const C_dim_record &r = dimension.getRecord();
@@ -104,10 +105,7 @@ bool lookupSize(CDIMENSION &dimension, bool general, double &size)
         size = leg * dimension.getScale() * r.scaleFactor;
         return std::isfinite(size);
     }
-    const char *text = r.text.c_str();
-    char *end = nullptr;
-    size = std::strtod(text, &end);
-    return end != text;
+    return dimension.nominalSize(size);
 }
 
 C_string deviationText(double deviation)
@@ -238,8 +236,11 @@ void C_tolerance_table::readGeneralLine(int index, const char *line)
 int C_tolerance_table::findSizeRange()
 {
     double size = 0;
-    if (dimension && lookupSize(*dimension, general, size) &&
-        (computed ? computeIsoDeviations(size) : findFileRange(size)))
+    if (!dimension || !lookupSize(*dimension, general, size)) {
+        C_message(messageNoNominalSize).show();
+        return 1;
+    }
+    if (computed ? computeIsoDeviations(size) : findFileRange(size))
         return 0;
     C_message(messageOutsideSizes).show();
     return 1;

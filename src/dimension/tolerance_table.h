@@ -48,10 +48,11 @@ public:
     // the name is not letters and digits only, or has no file and is no ISO class (the tables
     // then stay as they were).
     int load();
-    // 0 when the dimension's size (the number that begins its value text, for a general class
-    // on an angle the length of the shorter leg) has deviations: in a size range the file read
+    // 0 when the dimension's size (the nominal size of its value text, for a general class on
+    // an angle the length of the shorter leg) has deviations: in a size range the file read
     // last gives a line of its own, for a general class a line that names the class, or where
-    // the ISO system gives the computed class values. 1 after message 851 otherwise.
+    // the ISO system gives the computed class values. 1 after message 1654 for a value text
+    // without a number, after message 851 otherwise.
     int findSizeRange();
     // The deviations of the range, in millimetres.
     void computeDeviations();

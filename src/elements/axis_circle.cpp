@@ -147,7 +147,7 @@ void C_axis_circle::drawArc(C_display *display, T_drawmode mode)
 
 void C_axis_circle::drawCross(C_display *display, const C_pen_record &pen, T_drawmode mode)
 {
-    drawCentreCross(display, getGeometry().cp, crossEnds(), pen, mode);
+    drawCentreCross(display, *this, getGeometry().cp, crossEnds(), pen, mode);
 }
 
 // The display gets the element's line type as it is. An arc gets the whole cross while the

@@ -96,7 +96,7 @@ void C_axis_ellipse::draw(C_display *display, T_drawmode mode)
     display->ellipse(g, penRecordOf(getAttributes()), mode);
     C_attr_geometric::setColor(old);
     if (hasCross())
-        drawCentreCross(display, g.cp, crossEnds(), crossPen, mode);
+        drawCentreCross(display, *this, g.cp, crossEnds(), crossPen, mode);
     if (settings().getMarkPoints())
         markFoci(display, mode);
 }
@@ -113,7 +113,7 @@ void C_axis_ellipse::drawPen(C_display *display, T_drawmode mode, int pen)
     if (pen != 0 && pen != 1)
         return;
     if (hasCross())
-        drawCentreCross(display, g.cp, crossEnds(), crossPen, mode);
+        drawCentreCross(display, *this, g.cp, crossEnds(), crossPen, mode);
     else if (settings().getMarkPoints())
         markFoci(display, mode);
 }

@@ -1,6 +1,12 @@
 #include "elements/centre_cross.h"
 
+#include "database/assoc_list.h"
 #include "elements/line.h"
+#include "foundation/intersections.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -17,6 +23,52 @@ std::array<C_point, 4> turnedAbout(const C_point &centre, double angle,
     for (size_t i = 0; i < offsets.size(); ++i)
         points[i] = rotation.transform(centre + offsets[i]);
     return points;
+}
+
+// The text boxes of the elements related to the curve, widened by a quarter of their height so
+// that a line stops short of the letters.
+std::vector<C_box> relatedTextGaps(C_geometric &curve)
+{
+    std::vector<C_box> gaps;
+    C_assoc_iterator relations(curve.getRelations());
+    int16_t code = 0;
+    C_geometric *partner = nullptr;
+    C_relation_data *data = nullptr;
+    while (relations.next(code, partner, data)) {
+        C_box box;
+        if (!partner || !partner->getTextGap(box))
+            continue;
+        const double margin = (box.max.y - box.min.y) / 4;
+        box.min -= C_point(margin, margin);
+        box.max += C_point(margin, margin);
+        gaps.push_back(box);
+    }
+    return gaps;
+}
+
+// The parts of the segment outside every box, in the segment's order.
+std::vector<C_line_geometry> piecesOutside(const C_line_geometry &segment,
+                                           const std::vector<C_box> &boxes)
+{
+    const C_point d = segment.p2 - segment.p1;
+    // The covered parameter intervals, merged from left to right.
+    std::vector<std::pair<double, double>> covered;
+    for (const C_box &box : boxes) {
+        double t0 = 0, t1 = 0;
+        if (segmentPartInBox(segment.p1, d, box, t0, t1) && t0 < t1)
+            covered.emplace_back(t0, t1);
+    }
+    std::sort(covered.begin(), covered.end());
+    std::vector<C_line_geometry> pieces;
+    double from = 0.0;
+    for (const auto &[start, end] : covered) {
+        if (start > from)
+            pieces.emplace_back(segment.p1 + d * from, segment.p1 + d * start);
+        from = std::max(from, end);
+    }
+    if (from < 1.0)
+        pieces.emplace_back(segment.p1 + d * from, segment.p2);
+    return pieces;
 }
 
 } // namespace
@@ -48,11 +100,13 @@ C_pen_record centreCrossPen(const C_attr_geometric &element)
     return pen;
 }
 
-void drawCentreCross(C_display *display, const C_point &centre, const std::array<C_point, 4> &ends,
-                     const C_pen_record &pen, T_drawmode mode)
+void drawCentreCross(C_display *display, C_geometric &curve, const C_point &centre,
+                     const std::array<C_point, 4> &ends, const C_pen_record &pen, T_drawmode mode)
 {
+    const std::vector<C_box> gaps = relatedTextGaps(curve);
     for (const C_point &end : ends)
-        display->segment(C_line_geometry(centre, end), pen, mode);
+        for (const C_line_geometry &piece : piecesOutside(C_line_geometry(centre, end), gaps))
+            display->segment(piece, pen, mode);
 }
 
 void storeCentreLines(C_outstream &out, const std::array<C_point, 4> &ends, uint8_t colour)

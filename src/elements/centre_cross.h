@@ -27,9 +27,11 @@ std::array<C_point, 4> turnedAxisPoints(const C_point &centre, double a, double 
 // the colour the element is drawn with.
 C_pen_record centreCrossPen(const C_attr_geometric &element);
 
-// The four arms, each a segment from the centre to its end.
-void drawCentreCross(C_display *display, const C_point &centre, const std::array<C_point, 4> &ends,
-                     const C_pen_record &pen, T_drawmode mode);
+// The four arms of the curve's cross, each a segment from the centre to its end, broken where
+// it crosses the text of an element related to the curve (its dimensions): the text stays
+// readable.
+void drawCentreCross(C_display *display, C_geometric &curve, const C_point &centre,
+                     const std::array<C_point, 4> &ends, const C_pen_record &pen, T_drawmode mode);
 
 // Each centre line as a line record of its own, from the positive to the negative side, in the
 // current attributes with pen 1, line type 2 and the curve's colour.

@@ -2,9 +2,11 @@
 #include "dimension/dimension.h"
 #include "dimension/fit_table.h"
 #include "dimension/tolerance_table.h"
+#include "elements/arc.h"
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -13,7 +15,11 @@ namespace {
 class FitCommandsTest : public ExactClickRunTest
 {
 protected:
-    FitCommandsTest() : ExactClickRunTest({850, 851, 852, 853, 854, 855, 856, 904, 946, 1531}) {}
+    FitCommandsTest()
+        : ExactClickRunTest({89, 90, 392, 654, 850, 851, 852, 853, 854, 855, 856, 904, 946, 1531,
+                             1653, 1654})
+    {
+    }
 
     void SetUp() override
     {
@@ -60,6 +66,30 @@ protected:
         return std::string(r.suffix.c_str()) + "|" + r.upper.c_str() + "|" + r.lower.c_str() +
                "|" + std::to_string(int(r.toleranced));
     }
+    // "value line|upper|lower" as the drawing writes them.
+    static std::string shownFit(CDIMENSION *dimension)
+    {
+        C_string line;
+        dimension->composeDisplayText(line, 0);
+        const C_dim_record &r = dimension->getRecord();
+        const std::string value = line.c_str();
+        return value.substr(0, value.find('\n')) + "|" +
+               CDIMENSION::composeTolerance(r.upper).c_str() + "|" +
+               CDIMENSION::composeTolerance(r.lower).c_str();
+    }
+    // Element bemaßen on a circle of the radius about (0, 300): the dimension it makes.
+    CDIMENSION *dimensionCircle(double radius)
+    {
+        database->add(new CARC(C_point(0, 300), radius));
+        start(40);
+        click(radius * std::sqrt(0.5), 300 + radius * std::sqrt(0.5));
+        if (state() == 1)
+            click(40, 340);
+        click(30, 330);
+        return elementsOf<CDIMENSION>().back();
+    }
+    // The fit deviations of the standard, not those of a table file.
+    void useStandardDeviations() { std::filesystem::remove(root / "lib" / "pmt" / "HH7.tol"); }
     int tableGroups()
     {
         int found = 0;
@@ -261,3 +291,101 @@ TEST_F(FitCommandsTest, TheRowsAndTheirDimensionsFlash)
 }
 
 } // namespace
+
+namespace {
+
+// Settings the tests below change, given back.
+struct C_circle_settings_kept
+{
+    int16_t radiusForCircles = settings().getRadiusForCircles();
+    int decimalComma = settings().getDecimalComma();
+    ~C_circle_settings_kept()
+    {
+        settings().setRadiusForCircles(radiusForCircles);
+        settings().setDecimalComma(decimalComma);
+    }
+};
+
+} // namespace
+
+// As the program starts, a full circle is dimensioned as its diameter, and a fit on it takes the
+// deviations of the diameter, written as a draftsman writes them in the drawing's decimal sign.
+// With radii asked for, the fit is refused for the reason that it belongs to a diameter.
+TEST_F(FitCommandsTest, AFullCircleTakesTheFitOfItsDiameterAndARadiusNone)
+{
+    const C_circle_settings_kept kept;
+    useStandardDeviations();
+    switchDeviations("1");
+    const struct
+    {
+        double radius;
+        int16_t radiusForCircles; // -1: as the program starts
+        int decimalComma;
+        std::string shown;
+        Texts messages;
+    } cases[] = {
+        {20, -1, 1, "}40 H7|+0,025|0", {}},
+        {10, -1, 1, "}20 H7|+0,021|0", {}},
+        {10, -1, 0, "}20 H7|+0.021|0", {}},
+        {20, 1, 1, "R20||", {"m1653"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        newDrawing();
+        shell.messages.clear();
+        settings().setRadiusForCircles(c.radiusForCircles < 0 ? kept.radiusForCircles
+                                                               : c.radiusForCircles);
+        settings().setDecimalComma(c.decimalComma);
+        CDIMENSION *dimension = dimensionCircle(c.radius);
+        pick(211, dimension);
+        EXPECT_EQ(shownFit(dimension), c.shown);
+        EXPECT_EQ(shell.messages, c.messages);
+    }
+}
+
+// A text typed over the measured value keeps the fit, its deviations those of the new text; a
+// sign or count typed before the value drops the dimension's own (no "R4x }9") and keeps the
+// value measured without asking whether to hold the text; Ø and ø are the font's diameter sign.
+// A text without a number keeps the class and says why it has no deviations.
+TEST_F(FitCommandsTest, ATypedTextKeepsTheFitAndDropsAStaleSign)
+{
+    const C_circle_settings_kept kept;
+    useStandardDeviations();
+    switchDeviations("1");
+    settings().setDecimalComma(1);
+    const struct
+    {
+        double radius; // 0: a linear 40
+        int16_t radiusForCircles;
+        bool fitted;
+        const char *typed;
+        std::string shown;
+        Texts questions;
+        Texts messages;
+    } cases[] = {
+        {20, 0, true, "\xF8" "40", "}40 H7|+0,025|0", {"m392:"}, {}},
+        {4.5, 1, false, "4x \xD8" "9", "4x }9 H7|+0,015|0", {"m392:"}, {}},
+        {0, 0, true, "abc", "abc H7||", {"m392:", "m654"}, {"m1654"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        newDrawing();
+        settings().setRadiusForCircles(c.radiusForCircles);
+        CDIMENSION *dimension = c.radius > 0 ? dimensionCircle(c.radius) : addDimension(0, 40);
+        if (c.fitted)
+            pick(211, dimension);
+        shell.questions.clear();
+        shell.messages.clear();
+        shell.answer(c.typed);
+        if (c.questions.size() > 1)
+            shell.yes();
+        pick(86, dimension);
+        if (!c.fitted)
+            pick(211, dimension);
+        EXPECT_EQ(shownFit(dimension), c.shown);
+        EXPECT_EQ(shell.questions, c.questions);
+        EXPECT_EQ(shell.messages, c.messages);
+        const bool measured = (dimension->getRecord().ps & 0x50) == 0;
+        EXPECT_EQ(measured, c.questions.size() == 1);
+    }
+}

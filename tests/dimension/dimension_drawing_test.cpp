@@ -7,8 +7,11 @@
 #include "devices/hpgl2_plotter.h"
 #include "dimension/dimension_classes.h"
 #include "dimension/dimension_floor.h"
+#include "elements/axis_circle.h"
 #include "elements/line.h"
+#include "foundation/intersections.h"
 #include "settings/settings.h"
+#include "support/picked_points.h"
 #include "support/program_state.h"
 #include "support/test_drawing.h"
 
@@ -445,7 +448,8 @@ std::string quoted(const std::string &piece)
 }
 
 // Tolerances are drawn with the decimal sign of the values, whichever sign they were typed or
-// tabled with; the record keeps them as they came. A point between letters stays.
+// tabled with, and a number as a draftsman writes it: signed, zero bare, no trailing zeros. The
+// record keeps them as they came. A point between letters stays.
 TEST_F(DimensionDrawingTest, TolerancesTakeTheDecimalSignOfTheValues)
 {
     const struct
@@ -457,6 +461,9 @@ TEST_F(DimensionDrawingTest, TolerancesTakeTheDecimalSignOfTheValues)
         {1, "50", "+0.025", "0", "+0,025\\n", "0\\n"},
         {1, "80", "max. .5", "-0,2", "max. ,5\\n", "-0,2\\n"},
         {0, "42.43", "+0,1", "-0.1", "+0.1\\n", "-0.1\\n"},
+        {1, "40", "0.0250", "0.0000", "+0,025\\n", "0\\n"},
+        {0, "40", "-0.0090", "-0.0250", "-0.009\\n", "-0.025\\n"},
+        {1, "40", "0.1", "zul. 0.10", "+0,1\\n", "zul. 0,10\\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.upper);
@@ -832,3 +839,51 @@ TEST_F(DimensionDrawingTest, AHatchLeavesTheTextOfADimensionFree)
 }
 
 } // namespace
+
+namespace {
+
+// The segments asked of the display, before any dashing.
+class C_segment_display : public C_piece_display
+{
+public:
+    std::vector<C_line_geometry> segments;
+    void segment(const C_line_geometry &line, const C_pen_record &, T_drawmode) override
+    {
+        segments.push_back(line);
+    }
+};
+
+} // namespace
+
+// The centre lines of a circle break where they cross the text of its dimension, so that
+// "}40 H7" stays readable; away from the text they reach their full length.
+TEST_F(DimensionDrawingTest, TheCentreLinesOfACircleLeaveItsDimensionTextFree)
+{
+    settings().setRadiusForCircles(0);
+    C_axis_circle circle(C_point(0, 0), 20.0);
+    CDIMENSION dimension(&circle, C_picks{{0, 12}, {0, 12}}.list, 3);
+    dimension.setSuffix(" H7");
+    dimension.setUpper("0.0250");
+    dimension.setLower("0.0000");
+    dimension.setToleranced(14);
+    C_box text;
+    ASSERT_TRUE(dimension.getTextGap(text));
+    // The text stands on the upper arm of the cross.
+    const std::array<C_point, 4> ends = circle.crossEnds();
+    double t0 = 0, t1 = 0;
+    ASSERT_TRUE(segmentPartInBox(C_point(0, 0), ends[2], text, t0, t1) && t0 < t1);
+
+    C_segment_display display;
+    circle.draw(&display, 0);
+    const C_box inner(text.min + C_point(1e-6, 1e-6), text.max - C_point(1e-6, 1e-6));
+    double drawn = 0;
+    for (const C_line_geometry &piece : display.segments) {
+        drawn += piece.p1.distance(piece.p2);
+        for (int i = 0; i <= 32; ++i)
+            EXPECT_FALSE(inner.containsPoint(piece.p1 + (piece.p2 - piece.p1) * (i / 32.0)))
+                << piece.p1 << " " << piece.p2;
+    }
+    const double full = 4 * 26.0;
+    EXPECT_LT(drawn, full - text.max.y + text.min.y);
+    EXPECT_GT(drawn, full - 2 * (text.max.y - text.min.y) - 2 * (text.max.x - text.min.x));
+}

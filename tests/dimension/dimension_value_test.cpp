@@ -251,10 +251,10 @@ TEST_F(DimensionValueTest, ComposedTexts)
         {"degrees", [](C_dim_record &r) { r.type = 1; r.ps = 1; r.suffix = "|"; }, "}5|\n",
          "5%%d\n"},
         {"gon", [](C_dim_record &r) { r.type = 1; r.suffix = "@"; }, "5@\n", "5\n"},
-        {"fit in the suffix", [](C_dim_record &r) {
+        {"fit with its deviations", [](C_dim_record &r) {
              r.toleranced = 0x0E;
              r.suffix = "H7";
-         }, "5\n", "5\n"},
+         }, "5H7\n", "5H7\n"},
         {"fit alone", [](C_dim_record &r) {
              r.ps = 1;
              r.toleranced = 0x08;

@@ -18,7 +18,8 @@ protected:
     void SetUp() override
     {
         TempInstallation::SetUp();
-        writeLib("messages_qt", "850\tKEINE TABELLE\n851\tAUSSERHALB\n1531\tKEINE PASSUNG\n");
+        writeLib("messages_qt", "850\tKEINE TABELLE\n851\tAUSSERHALB\n1531\tKEINE PASSUNG\n"
+                                "1654\tKEINE ZAHL\n");
         installFitTableFiles(root);
     }
 
@@ -87,7 +88,13 @@ TEST_F(ToleranceTableTest, LooksUpTheDeviationsOfTheFitAndSize)
         {"z9", linear, "8000", "0.0310", "-0.0310", nullptr},
         {"z9", linear, "8000.5", "u", "l", "AUSSERHALB"},
         {"z9", linear, "-1", "u", "l", "AUSSERHALB"},
-        {"z9", linear, "", "u", "l", "AUSSERHALB"},
+        // The size is the text's first number that is no count, with either decimal sign; a
+        // text without a number is said to have none.
+        {"z9", linear, "", "u", "l", "KEINE ZAHL"},
+        {"z9", linear, "abc", "u", "l", "KEINE ZAHL"},
+        {"z9", linear, "}3,5", "0.0020", "-0.0020", nullptr},
+        {"z9", linear, "4x }3", "0.0010", "-0.0010", nullptr},
+        {"z9", linear, "2x }8000,5", "u", "l", "AUSSERHALB"},
         // A size beyond the last line of the file read has no deviations.
         {"h6", linear, "12", "u", "l", "AUSSERHALB"},
         // A class without a file takes the ISO deviations; a name that is no class and has no
