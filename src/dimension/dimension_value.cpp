@@ -424,8 +424,9 @@ void CDIMENSION::setValueText(double value)
         record.note = C_string();
         return;
     }
-    // A sign or count written before the value stays in front of the new value.
-    const C_string lead = valueLead(record.text);
+    // A sign or count typed before the value stands in place of the dimension's symbol and
+    // stays in front of the new value.
+    const C_string lead = (record.ps & 0x2F) ? C_string() : valueLead(record.text);
     const int decimals = record.decimals & 0x7F;
     if (kind() == 1) {
         setAngleText(value, decimals);
