@@ -1,10 +1,6 @@
 #include "actions/group_functions.h"
 
-#include "actions/coordinate_table.h"
 #include "actions/group_reports.h"
-#include "actions/math_module.h"
-#include "actions/sheet_metal_steps.h"
-#include "actions/parts_list.h"
 #include "actions/pattern_fill.h"
 #include "annotation/hatch.h"
 #include "controller/system_function_registry.h"
@@ -12,7 +8,6 @@
 #include "database/group.h"
 #include "foundation/format_ring.h"
 #include "foundation/system_function.h"
-#include "platform/programs.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
@@ -26,18 +21,7 @@ namespace {
 constexpr int answerUnknownCode = 49;
 constexpr uint8_t solidLines = 0;
 constexpr uint8_t brokenLines = 3;
-constexpr int messageEditorNotStarted = 1465;
-constexpr int messageSpreadsheetNotStarted = 1469;
 constexpr int messageHotGroup = 798;
-
-C_string reportEditor("xdg-open");
-C_string reportSpreadsheet("xdg-open");
-
-void startReportProgram(const C_string &program, const C_string &path, int message)
-{
-    if (runProgramNoWait(program.c_str(), {path.c_str()}) < 0)
-        C_message(1, message, 2, program.c_str(), 0).show();
-}
 
 C_hatch_params solidHatchAt(double angle)
 {
@@ -159,37 +143,7 @@ public:
 
 } // namespace
 
-void setReportPrograms(const C_string &editor, const C_string &spreadsheet)
-{
-    reportEditor = editor;
-    reportSpreadsheet = spreadsheet;
-}
-
-C_string reportSpreadsheetPath(const char *name)
-{
-    const char *extension = settings().getOfficeExtensionMode() == 1 ? ".xlsx" : ".xls";
-    return expandPath(name) + extension;
-}
-
-void openReport(const char *name)
-{
-    if ((settings().getCoordTableInSpreadsheet() & 0xFFFF) != 0)
-        openSpreadsheet(name);
-    else
-        startReportProgram(reportEditor, expandPath(name), messageEditorNotStarted);
-}
-
-void openSpreadsheet(const char *name)
-{
-    startReportProgram(reportSpreadsheet, reportSpreadsheetPath(name), messageSpreadsheetNotStarted);
-}
-
 void registerGroupFunctions(C_system_function_registry &registry)
 {
     registry.registerFunction(4, makeSystemFunction<D_group_hierarchy>);
-    registerCoordinateTable(registry);
-    registerPartsList(registry);
-    registerPatternFill(registry);
-    registerMathModule(registry);
-    registerSheetMetalLink(registry);
 }

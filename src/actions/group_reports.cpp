@@ -6,6 +6,7 @@
 #include "foundation/chunked_lists.h"
 #include "foundation/format_ring.h"
 #include "foundation/streams.h"
+#include "platform/programs.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
@@ -25,6 +26,8 @@ constexpr int messageDescription = 795;
 constexpr int messageLength = 883;
 constexpr int messageCopyName = 885;
 constexpr int messageCopyFailed = 1097;
+constexpr int messageEditorNotStarted = 1465;
+constexpr int messageSpreadsheetNotStarted = 1469;
 // What the text question answers when the user cancels it.
 constexpr int textCancelled = 2;
 
@@ -212,6 +215,16 @@ std::string tabSeparatedLine(const std::string &line, T_blank_fields blanks)
     }
 }
 
+
+C_string reportEditor("xdg-open");
+C_string reportSpreadsheet("xdg-open");
+
+void startReportProgram(const C_string &program, const C_string &path, int message)
+{
+    if (runProgramNoWait(program.c_str(), {path.c_str()}) < 0)
+        C_message(1, message, 2, program.c_str(), 0).show();
+}
+
 } // namespace
 
 void writeGroupHierarchy()
@@ -273,4 +286,29 @@ void writeTabSeparatedCopy(const char *reportPath, const char *copyPath, T_blank
     }
     if (!written || !out.flush())
         C_message(messageCopyFailed).show();
+}
+
+void setReportPrograms(const C_string &editor, const C_string &spreadsheet)
+{
+    reportEditor = editor;
+    reportSpreadsheet = spreadsheet;
+}
+
+C_string reportSpreadsheetPath(const char *name)
+{
+    const char *extension = settings().getOfficeExtensionMode() == 1 ? ".xlsx" : ".xls";
+    return expandPath(name) + extension;
+}
+
+void openReport(const char *name)
+{
+    if ((settings().getCoordTableInSpreadsheet() & 0xFFFF) != 0)
+        openSpreadsheet(name);
+    else
+        startReportProgram(reportEditor, expandPath(name), messageEditorNotStarted);
+}
+
+void openSpreadsheet(const char *name)
+{
+    startReportProgram(reportSpreadsheet, reportSpreadsheetPath(name), messageSpreadsheetNotStarted);
 }

@@ -1,6 +1,5 @@
 #include "actions/title_block_fields.h"
 
-#include "actions/pdm_info.h"
 #include "annotation/field_text.h"
 #include "controller/system_function_registry.h"
 #include "controller/window_functions.h"
@@ -18,7 +17,6 @@
 namespace {
 
 constexpr int titleBlockFunction = 132;
-constexpr int pdmInfoFunction = 135;
 constexpr int exchangedFields = 49;
 constexpr int messageNotWritten = 251;
 constexpr int messageNoAnswer = 1457;
@@ -134,5 +132,4 @@ int D_title_block_file::execute(int, const char *)
 void registerTitleBlockFunctions(C_system_function_registry &registry)
 {
     registry.registerFunction(titleBlockFunction, makeSystemFunction<D_title_block_file>);
-    registry.registerFunction(pdmInfoFunction, makeSystemFunction<D_pdm_info>);
 }

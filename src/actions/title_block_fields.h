@@ -50,5 +50,5 @@ inline constexpr char titleBlockAnswerFile[] = "kvd_schriftkopf_neu.dat";
 // before the last one.
 bool readTitleBlockStrings(const char *path, std::vector<C_string> &strings);
 
-// Functions 132 (the exchange) and 135 (the product-data information file, pdm_info.h).
+// Function 132, the exchange with the title-block program.
 void registerTitleBlockFunctions(C_system_function_registry &registry);

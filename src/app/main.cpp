@@ -1,11 +1,7 @@
 // The program's entry and its composition root: it fills the program's tables with what each
 // floor contributes, then the run builds the window, the drawing and the controller and goes.
 
-#include "actions/dimension_functions.h"
-#include "actions/group_functions.h"
-#include "actions/selection_list_functions.h"
-#include "actions/selection_transform_steps.h"
-#include "actions/title_block_fields.h"
+#include "actions/action_functions.h"
 #include "inputs/undo_record.h"
 #include "annotation/annotation_classes.h"
 #include "dimension/dimension_classes.h"
@@ -17,6 +13,7 @@
 #include "database/drawing_file.h"
 #include "exchange/file_commands.h"
 #include "exchange/plot_files.h"
+#include "modules/modules.h"
 #include "platform/programs.h"
 #include "surfaces/printer.h"
 #include "ui/shell_functions.h"
@@ -47,11 +44,10 @@ int main(int argc, char **argv)
     registerCommandCatalogue();
     // The undo of the last editing step, system function 71.
     registerUndo(systemFunctionRegistry());
-    registerSelectionListFunctions(systemFunctionRegistry());
-    registerDimensionFunctions(systemFunctionRegistry());
-    registerGroupFunctions(systemFunctionRegistry());
-    registerTransformSelection(systemFunctionRegistry());
-    registerTitleBlockFunctions(systemFunctionRegistry());
+    // The system functions of the drafting command families.
+    registerActionFunctions(systemFunctionRegistry());
+    // The modules' system functions and commands.
+    registerModules();
     // The macro language lists the printers through Qt's print support.
     installPrinterListing();
     return runProgram(argc, argv);

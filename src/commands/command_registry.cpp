@@ -1,14 +1,10 @@
 #include "commands/command_registry.h"
 
-#include "actions/pdm_link.h"
-#include "actions/screw_steps.h"
-
 #include "commands/circle_commands.h"
 #include "commands/clipboard_commands.h"
 #include "commands/command_launcher.h"
 #include "commands/cross_style_commands.h"
 #include "commands/contour_commands.h"
-#include "commands/contour_marking_commands.h"
 #include "commands/delete_commands.h"
 #include "commands/dimension_edit_commands.h"
 #include "commands/dimension_commands.h"
@@ -17,17 +13,13 @@
 #include "commands/fit_commands.h"
 #include "commands/fillet_commands.h"
 #include "commands/offset_commands.h"
-#include "commands/sheet_metal_commands.h"
 #include "commands/pipe_commands.h"
-#include "commands/punch_commands.h"
 #include "commands/general_commands.h"
 #include "commands/info_commands.h"
 #include "commands/hatch_pattern_commands.h"
 #include "commands/line_commands.h"
 #include "commands/mark_commands.h"
 #include "commands/nc_top_commands.h"
-#include "commands/pdm_commands.h"
-#include "commands/screw_commands.h"
 #include "commands/placing_commands.h"
 #include "commands/reference_commands.h"
 #include "commands/plot_commands.h"
@@ -35,10 +27,7 @@
 #include "commands/selection_commands.h"
 #include "commands/spline_commands.h"
 #include "commands/tangent_commands.h"
-#include "commands/strand_commands.h"
-#include "commands/velmar_commands.h"
 #include "commands/stretch_commands.h"
-#include "commands/tag_commands.h"
 #include "commands/tangent_circle_commands.h"
 #include "commands/text_commands.h"
 #include "commands/transform_commands.h"
@@ -47,7 +36,6 @@
 #include "commands/withdrawn_commands.h"
 #include "commands/var_text_commands.h"
 #include "actions/reference_steps.h"
-#include "actions/profile.h"
 #include "actions/var_text_steps.h"
 #include "controller/system_function_registry.h"
 
@@ -101,10 +89,7 @@ void registerCommandCatalogue()
     registerViewCommands(commandRegistry());
     registerFilletCommands(commandRegistry());
     registerOffsetCommands(commandRegistry());
-    registerSheetMetalCommands(commandRegistry());
     registerPipeCommands(commandRegistry());
-    registerStrandCommands(commandRegistry());
-    registerProfile(systemFunctionRegistry());
     registerCrossStyleCommands(commandRegistry());
     registerTangentCircleCommands(commandRegistry());
     registerTrimCommands(commandRegistry());
@@ -113,22 +98,14 @@ void registerCommandCatalogue()
     registerStretchCommands(commandRegistry());
     registerInfoCommands(commandRegistry());
     registerNcTopCommands(commandRegistry());
-    registerPunchCommands(commandRegistry());
-    registerScrewCommands(commandRegistry());
-    registerScrewFunctions(systemFunctionRegistry());
     registerVarTextCommands(commandRegistry());
     registerVarTextFunctions(systemFunctionRegistry());
-    registerPdmCommands(commandRegistry());
-    registerPdmLink(systemFunctionRegistry());
     registerDimensionEditCommands(commandRegistry());
     registerLinearDimensionCommands(commandRegistry());
     registerElementDimensionCommands(commandRegistry());
     registerFitCommands(commandRegistry());
     registerMarkCommands(commandRegistry());
     registerHatchPatternCommands(commandRegistry());
-    registerContourMarkingCommands(commandRegistry());
-    registerTagCommands(commandRegistry());
     registerReferenceCommands(commandRegistry());
     registerReferenceFunctions(systemFunctionRegistry());
-    registerVelmarCommands(commandRegistry());
 }

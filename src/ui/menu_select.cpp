@@ -1,6 +1,6 @@
 #include "ui/menu_select.h"
 
-#include "actions/screw_joint.h"
+#include "modules/screws/screw_joint.h"
 #include "foundation/streams.h"
 #include "platform/folders.h"
 #include "settings/messages.h"

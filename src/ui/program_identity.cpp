@@ -1,6 +1,6 @@
 #include "ui/program_identity.h"
 
-#include "actions/group_functions.h"
+#include "actions/group_reports.h"
 #include "actions/reference_steps.h"
 #include "actions/text_entry_steps.h"
 #include "settings/settings.h"

@@ -32,6 +32,7 @@ protected:
         ASSERT_EQ(saveDrawing(patternFile.c_str(), 1, 0, 0), 0);
         newDrawing();
         registerGroupFunctions(registry);
+        registerPatternFill(registry);
         functions = registry.build(nullptr);
     }
     void TearDown() override

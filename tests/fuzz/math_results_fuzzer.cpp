@@ -2,7 +2,7 @@
 // program's own catalogue in both layouts: any text gives at most one output line for each line
 // the window counts, a status of 0 or 593, and no point marker in the spreadsheet layout.
 
-#include "actions/math_module.h"
+#include "modules/math/math_module.h"
 #include "fuzz_support.h"
 
 #include <cstddef>

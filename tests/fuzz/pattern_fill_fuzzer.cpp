@@ -3,7 +3,6 @@
 // fill reuses the pattern. Whatever the pattern holds, the tiling stays bounded and the drawing
 // with its fills can be saved.
 
-#include "actions/group_functions.h"
 #include "actions/pattern_fill.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
@@ -27,7 +26,7 @@ C_system_function *patternFill()
 {
     static std::array<C_system_function_entry, systemFunctionCount> functions = [] {
         C_system_function_registry registry;
-        registerGroupFunctions(registry);
+        registerPatternFill(registry);
         return registry.build(nullptr);
     }();
     return functions[patternFillFunction].function;

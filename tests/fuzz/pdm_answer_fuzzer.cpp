@@ -2,7 +2,7 @@
 // read into the number and index in hand. Each is "NULL" or one word: never empty, never
 // holding a blank, a tab or a line end.
 
-#include "actions/pdm_link.h"
+#include "modules/pdm/pdm_link.h"
 #include "fuzz_support.h"
 
 #include <cstddef>

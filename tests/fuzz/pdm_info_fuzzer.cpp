@@ -3,7 +3,7 @@
 // the keys name. Every field keeps a text the drawing can hold (ending in its line break, or
 // empty) and a sound box.
 
-#include "actions/pdm_info.h"
+#include "modules/pdm/pdm_info.h"
 #include "annotation/field_text.h"
 #include "database/database.h"
 #include "database/group.h"

@@ -3,7 +3,7 @@
 // valid profile has a usable width and radius, and every piece built is finite and draws with
 // bounded work.
 
-#include "actions/profile.h"
+#include "modules/strands/profile.h"
 #include "database/database.h"
 #include "database/group.h"
 #include "fuzz_support.h"

@@ -3,7 +3,7 @@
 // holds (huge, infinite or NaN numbers, deep groups), the program is made in bounded time and
 // ends with its outline's closing record.
 
-#include "actions/punch_program.h"
+#include "modules/punching/punch_program.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/group.h"

@@ -3,10 +3,10 @@
 // copy is never longer than the report (but for the line end a last line without one gets),
 // since it only drops and shortens what separates the fields.
 
-#include "actions/coordinate_table.h"
+#include "modules/reports/coordinate_table.h"
 #include "actions/group_functions.h"
 #include "actions/group_reports.h"
-#include "actions/parts_list.h"
+#include "modules/reports/parts_list.h"
 #include "fuzz_support.h"
 
 #include <cstddef>

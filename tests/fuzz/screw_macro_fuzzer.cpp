@@ -3,8 +3,8 @@
 // every view, its table read as a bolt's and as a washer's, with a few lengths; whatever the files hold, every
 // element made has finite points.
 
-#include "actions/screw_joint.h"
-#include "actions/screw_part.h"
+#include "modules/screws/screw_joint.h"
+#include "modules/screws/screw_part.h"
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "fuzz_support.h"

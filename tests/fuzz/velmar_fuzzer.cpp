@@ -9,7 +9,7 @@
 #include "database/group.h"
 #include "devices/display.h"
 #include "elements/element_classes.h"
-#include "exchange/velmar_import.h"
+#include "modules/velmar/velmar_import.h"
 #include "fuzz_support.h"
 #include "settings/settings.h"
 

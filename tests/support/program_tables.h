@@ -1,10 +1,6 @@
 #pragma once
 
-#include "actions/dimension_functions.h"
-#include "actions/group_functions.h"
-#include "actions/selection_list_functions.h"
-#include "actions/selection_transform_steps.h"
-#include "actions/title_block_fields.h"
+#include "actions/action_functions.h"
 #include "inputs/undo_record.h"
 #include "annotation/annotation_classes.h"
 #include "annotation/stroke_font.h"
@@ -14,13 +10,17 @@
 #include "elements/element_classes.h"
 #include "exchange/file_commands.h"
 #include "exchange/plot_files.h"
+#ifdef TOLVIX_TESTS_LINK_MODULES
+#include "modules/modules.h"
+#endif
 #ifdef TOLVIX_TESTS_LINK_UI
 #include "ui/shell_functions.h"
 #endif
 
 // Fills the program's tables as its start does: the element classes, the devices' text drawer,
 // the system functions (with the shell's own in the programs that link the shell) and the
-// commands. Calling it again changes nothing.
+// commands (with the modules' in the programs that link the modules). Calling it again changes
+// nothing.
 inline void registerProgramTables()
 {
     registerGeometricElements();
@@ -35,9 +35,8 @@ inline void registerProgramTables()
     registerPlotFileWriter();
     registerCommandCatalogue();
     registerUndo(systemFunctionRegistry());
-    registerSelectionListFunctions(systemFunctionRegistry());
-    registerDimensionFunctions(systemFunctionRegistry());
-    registerGroupFunctions(systemFunctionRegistry());
-    registerTransformSelection(systemFunctionRegistry());
-    registerTitleBlockFunctions(systemFunctionRegistry());
+    registerActionFunctions(systemFunctionRegistry());
+#ifdef TOLVIX_TESTS_LINK_MODULES
+    registerModules();
+#endif
 }

@@ -1,4 +1,4 @@
-#include "actions/math_module.h"
+#include "modules/math/math_module.h"
 #include "database/database.h"
 #include "elements/line.h"
 #include "support/started_program.h"

@@ -1,4 +1,4 @@
-#include "actions/math_module.h"
+#include "modules/math/math_module.h"
 #include "database/group.h"
 #include "elements/line.h"
 #include "settings/paths.h"

@@ -1,4 +1,4 @@
-#include "actions/pdm_link.h"
+#include "modules/pdm/pdm_link.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/drawing_header.h"

@@ -1,4 +1,4 @@
-#include "actions/screw_joint.h"
+#include "modules/screws/screw_joint.h"
 #include "database/database.h"
 #include "database/group.h"
 #include "support/started_program.h"

@@ -1,4 +1,4 @@
-#include "actions/profile.h"
+#include "modules/strands/profile.h"
 #include "database/database.h"
 #include "database/group.h"
 #include "support/started_program.h"

@@ -1,4 +1,4 @@
-#include "actions/velmar_steps.h"
+#include "modules/velmar/velmar_steps.h"
 #include "database/database.h"
 #include "database/group.h"
 #include "elements/line.h"
