@@ -6,7 +6,7 @@
 #include "settings/settings.h"
 #include "surfaces/qt_input_codes.h"
 #include "surfaces/qt_strings.h"
-#include "ui/layer_module.h"
+#include "ui/layer_rows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,11 +73,11 @@ short rowColumn(int column)
 {
     switch (column) {
     case C_layer_document::stateColumn:
-        return C_layer_module::lastStateColumn;
+        return C_layer_rows::lastStateColumn;
     case C_layer_document::colourColumn:
-        return C_layer_module::firstColourColumn;
+        return C_layer_rows::firstColourColumn;
     case C_layer_document::nameColumn:
-        return C_layer_module::firstNameColumn;
+        return C_layer_rows::firstNameColumn;
     default:
         return -1;
     }
@@ -114,7 +114,7 @@ QString layerStateText(short state)
 
 // ---- the window ----
 
-C_layer_document::C_layer_document(short x, short y, short rows, C_layer_module *owner)
+C_layer_document::C_layer_document(short x, short y, short rows, C_layer_rows *owner)
     : owner(owner), layers(new QTableWidget(rows, columnCount))
 {
     owner->setLayerWindow(this);
@@ -180,7 +180,7 @@ bool C_layer_document::clickRow(const QMouseEvent &press)
     if (!index.isValid() || column < 0 || layer > lastEditedLayer)
         return false;
     owner->rowClicked(buttonInputCode(press.button()), column,
-                      C_layer_module::rowOfLayer(static_cast<short>(layer)));
+                      C_layer_rows::rowOfLayer(static_cast<short>(layer)));
     return true;
 }
 
@@ -245,8 +245,8 @@ void ImageDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         spin->interpretText();
         if (auto *window = dynamic_cast<C_layer_document *>(parent()))
             window->getOwner()->cellEdited(
-                C_layer_module::firstColourColumn,
-                C_layer_module::rowOfLayer(static_cast<short>(layer)),
+                C_layer_rows::firstColourColumn,
+                C_layer_rows::rowOfLayer(static_cast<short>(layer)),
                 std::to_string(spin->value()).c_str());
         redrawDrawing();
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QItemDelegate>
 
-class C_layer_module;
+class C_layer_rows;
 class QCheckBox;
 class QMouseEvent;
 class QTableWidget;
@@ -34,7 +34,7 @@ public:
     static constexpr short stateDisplayOnly = 1;
     static constexpr short stateEditable = 2;
 
-    C_layer_document(short x, short y, short rows, C_layer_module *owner);
+    C_layer_document(short x, short y, short rows, C_layer_rows *owner);
     ~C_layer_document() override;
     C_layer_document(const C_layer_document &) = delete;
     C_layer_document &operator=(const C_layer_document &) = delete;
@@ -49,7 +49,7 @@ public:
     void offerColourCell(short layer);
 
     QTableWidget *table() const { return layers; }
-    C_layer_module *getOwner() const { return owner; }
+    C_layer_rows *getOwner() const { return owner; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,7 +57,7 @@ protected:
 private:
     bool clickRow(const QMouseEvent &press);
 
-    C_layer_module *owner;
+    C_layer_rows *owner;
     QTableWidget *layers;
     C_layer_counts elementCounts{};
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/strings.h"
 #include "foundation/system_function.h"
+#include "ui/layer_rows.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -16,7 +17,7 @@ class C_layer_table;
 // unlocking of all layers, editable layers from a list, the automatic layer table from
 // "~/defaults/linestyle_layer.cfg", and the layer table window and the dialog that sets all
 // layers. Layer operations take the layers 1 to 254; the default layers 0 to 254.
-class C_layer_module : public C_system_module
+class C_layer_module : public C_system_module, public C_layer_rows
 {
 public:
     using C_system_module::C_system_module;
@@ -36,22 +37,15 @@ public:
     // and redraws the drawing.
     void dialogClosed();
 
-    // A layer row as rowClicked and the edits see it: the state up to column 20, the colour in
-    // columns 21 to 23, the name from column 24; row 5 holds layer 1.
-    static constexpr short lastStateColumn = 20;
-    static constexpr short firstColourColumn = 21;
-    static constexpr short firstNameColumn = 24;
-    static constexpr short rowOfLayer(short layer) { return static_cast<short>(layer + 4); }
-
     // A mouse button (input code 1001 to 1003) on a layer row. The name goes to the outside text
     // editor through the layer name file and comes back as the first line the editor saved. A
     // colour cell is offered for editing in the layer window. A state click works only with the
     // layer management by list (else message 1163): 1001 display only, 1002 off, 1003
     // editable, with message 106 first for the writing layer.
-    void rowClicked(short code, short column, short row);
+    void rowClicked(short code, short column, short row) override;
     // The editor of a cell of the layer window closed with the text: the text becomes the
     // pending edit of the cell, which applyEdit finishes.
-    void cellEdited(short column, short row, const char *text);
+    void cellEdited(short column, short row, const char *text) override;
     // Finishes the pending edit: a name replaces the layer's name whatever the merge mode; a
     // colour's low byte 0 to 15 becomes the layer's colour, a higher one gives message 710. The
     // row is filled again either way.
@@ -59,7 +53,7 @@ public:
 
     // The open layer table window, set and cleared by the window itself.
     C_layer_document *getLayerWindow() const { return layerWindow; }
-    void setLayerWindow(C_layer_document *window) { layerWindow = window; }
+    void setLayerWindow(C_layer_document *window) override { layerWindow = window; }
 
 private:
     void openLayerWindow();
