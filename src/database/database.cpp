@@ -191,18 +191,40 @@ void setShatchPattern(std::unique_ptr<C_geometric> pattern)
 
 C_database::C_database() : rootGroup(new C_group), hotGroup(rootGroup)
 {
+    static uint64_t made = 0;
+    serial = ++made;
     setPlacementCopy(nullptr);
 }
 
 C_database::~C_database()
+{
+    deleteTree();
+    if (currentDatabase() == this)
+        setCurrentDatabase(nullptr);
+}
+
+void C_database::deleteTree()
 {
     referenceList.clear();
     TmpList.clear();
     purgeErased();
     deletingTree = true;
     delete rootGroup;
-    if (currentDatabase() == this)
-        setCurrentDatabase(nullptr);
+    deletingTree = false;
+    rootGroup = nullptr;
+}
+
+void C_database::removeAllElements()
+{
+    deleteTree();
+    rootGroup = new C_group;
+    hotGroup = rootGroup;
+    unclaimedReferences.clear();
+    recentRing.fill(nullptr);
+    erasedRing.fill(nullptr);
+    recentIndex = 0;
+    erasedIndex = 0;
+    groupOpenedBySelection = 0;
 }
 
 // Counting.

@@ -64,6 +64,9 @@ public:
     bool isChangedSinceAutosave() const { return changedSinceAutosave; }
     void setChangedSinceAutosave(bool changed) { changedSinceAutosave = changed ? 1 : 0; }
     C_drawing_header &getHeader() { return header; }
+    // Each store made in the run has a number of its own: whoever keeps something of a drawing
+    // tells it from a new one made later at the same address.
+    uint64_t getSerial() const { return serial; }
     bool areGroupsOpen() const { return groupsOpen != 0; }
     void setGroupsOpen() { groupsOpen = 1; }
     void setGroupsClosed() { groupsOpen = 0; }
@@ -87,6 +90,9 @@ public:
     // without the dimension it follows: the store keeps it out of the ring until its erased
     // elements are purged. The caller has drawn it erased.
     void erase(C_geometric *element);
+    // Every element goes, as when the store is deleted: the store is empty as a new one, but for
+    // its header, its change flags and whether its groups are open.
+    void removeAllElements();
     // Whether the element is a member of the root group or of a group inside it.
     bool liesInDrawing(const C_geometric *element) const;
     // Draws the element erased on the main canvas and erases it from the drawing as erase does,
@@ -259,6 +265,8 @@ private:
     // writes them in the order they were read; the others are destroyed.
     void keepClaimedReferences(C_group &loaded);
     bool liesInTree(C_group *group);
+    // The selection, the attached and the erased elements emptied and the tree deleted.
+    void deleteTree();
     // As erase, for an element out of the selection already.
     void eraseUnselected(C_geometric *element);
     bool holdsHotGroup(C_geometric *element);
@@ -275,6 +283,7 @@ private:
                      const C_point &corner2);
 
     C_drawing_header header;
+    uint64_t serial;
     uint8_t modified = 0;
     uint8_t changedSinceAutosave = 0;
     uint8_t groupsOpen = 1;

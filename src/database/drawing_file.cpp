@@ -843,6 +843,32 @@ int autosaveDrawing(const char *path)
     return saveWholeCopy(path, "Autosave");
 }
 
+void writeDrawingState(C_database &database, std::string &bytes)
+{
+    const C_output_mode_scope scope(nativeMode);
+    C_defaults &s = settings();
+    const int saveInactiveLayers = s.getSaveInactiveLayers();
+    s.setSaveInactiveLayers(1);
+    const bool modified = database.isModified();
+    const bool changedSinceAutosave = database.isChangedSinceAutosave();
+    // Nothing is written while an earlier failure of a file stream is pending.
+    clearStreamWriteError();
+    {
+        C_outstream out(bytes);
+        database.store(out);
+    }
+    s.setSaveInactiveLayers(saveInactiveLayers);
+    database.setModified(modified);
+    database.setChangedSinceAutosave(changedSinceAutosave);
+}
+
+bool readDrawingState(C_database &database, const std::string &bytes)
+{
+    C_instream in(bytes);
+    const int version = versionOf(C_drawing_header().getVersion());
+    return database.retrieveMembers(in, *database.getRootGroup(), version) == 1;
+}
+
 int loadDrawing(const char *path, C_display *display)
 {
     C_database &database = drawing("loadDrawing");

@@ -3,6 +3,7 @@
 #include "foundation/streams.h"
 
 #include <memory>
+#include <string>
 
 // Saving and loading a whole drawing file of the current drawing. The element store writes and
 // reads the element part itself (C_database::store and C_database::retrieve, with the reference
@@ -76,6 +77,14 @@ T_save_result writeGroupExport(const char *path, C_group &group, const char *nam
 // Writes the autosave file as a whole copy named "Autosave", only when the drawing changed since
 // the last save or autosave. Answers 0, or the number of the message shown.
 int autosaveDrawing(const char *path);
+
+// The drawing's elements as a native save writes them after its header and layer table: those of
+// every layer, the attached elements' records first. The change flags stay as they were. Invalid
+// elements, which no save writes, are left out.
+void writeDrawingState(C_database &database, std::string &bytes);
+// Reads elements written by writeDrawingState into the database's root group, where they become
+// the newest members. False when the bytes end inside a record.
+bool readDrawingState(C_database &database, const std::string &bytes);
 
 // Whether the file begins as a drawing file does (it may still be damaged further on); false for
 // any other file and for one that cannot be read.

@@ -50,6 +50,11 @@ C_outstream::C_outstream(const char *fileName, int &status, int bufferBytes)
     status = descriptor < 0 ? -1 : 0;
 }
 
+C_outstream::C_outstream(std::string &bytes) : C_stream(fileBufferSize), memory(&bytes)
+{
+    end = buffer + fileBufferSize;
+}
+
 C_outstream::~C_outstream()
 {
     close();
@@ -137,6 +142,10 @@ int C_outstream::flush()
 bool C_outstream::writeToFile(const void *data, int count)
 {
     const char *bytes = static_cast<const char *>(data);
+    if (memory) {
+        memory->append(bytes, static_cast<size_t>(count));
+        return true;
+    }
     while (count > 0) {
         const ssize_t written = ::write(descriptor, bytes, static_cast<size_t>(count));
         if (written < 0 && errno == EINTR)
@@ -152,6 +161,11 @@ bool C_outstream::writeToFile(const void *data, int count)
 // Runs once: the descriptor is -1 afterwards. A file this stream failed to write is removed.
 void C_outstream::close()
 {
+    if (memory) {
+        flush();
+        memory = nullptr;
+        return;
+    }
     if (descriptor < 0)
         return;
     flush();
@@ -197,6 +211,8 @@ C_instream::C_instream(const char *path, int &status) : C_stream(fileBufferSize)
     status = descriptor < 0 ? -1 : 0;
 }
 
+C_instream::C_instream(const std::string &bytes) : C_stream(fileBufferSize), memory(&bytes) {}
+
 C_instream::~C_instream()
 {
     if (descriptor >= 0)
@@ -206,6 +222,15 @@ C_instream::~C_instream()
 int C_instream::fill()
 {
     std::memset(buffer, 0, fileBufferSize);
+    if (memory) {
+        const size_t count =
+            std::min(memory->size() - memoryPosition, static_cast<size_t>(fileBufferSize));
+        std::memcpy(buffer, memory->data() + memoryPosition, count);
+        memoryPosition += count;
+        current = buffer;
+        end = buffer + count;
+        return count > 0 ? 1 : 0;
+    }
     ssize_t count;
     do
         count = ::read(descriptor, buffer, fileBufferSize);
@@ -217,6 +242,8 @@ int C_instream::fill()
 
 long long C_instream::fileLength() const
 {
+    if (memory)
+        return static_cast<long long>(memory->size());
     struct stat status{};
     return ::fstat(descriptor, &status) == 0 ? static_cast<long long>(status.st_size) : 0;
 }
@@ -288,6 +315,14 @@ bool C_instream::stepBack(int count)
 {
     if (current - buffer >= count) {
         current -= count;
+        return true;
+    }
+    if (memory) {
+        const size_t readPosition = memoryPosition - static_cast<size_t>(end - current);
+        if (readPosition < static_cast<size_t>(count))
+            return false;
+        memoryPosition = readPosition - static_cast<size_t>(count);
+        current = end = buffer;
         return true;
     }
     const off_t filePosition = ::lseek(descriptor, 0, SEEK_CUR);

@@ -72,6 +72,9 @@ public:
     // Creates or truncates the file (mode 0666 less the umask); status -1 when that failed, else 0.
     // The path is copied.
     C_outstream(const char *path, int &status);
+    // Appends to the bytes in memory instead of a file; they are complete once the stream is
+    // closed or flushed.
+    explicit C_outstream(std::string &memory);
     // Flushes and closes; deletes the file when the flag is set or this stream failed.
     ~C_outstream() override;
 
@@ -103,6 +106,7 @@ protected:
 
 private:
     C_string path;
+    std::string *memory = nullptr;        // the bytes written, when the stream writes no file
     bool failed = false;                  // this stream lost data; survives a cleared flag
 };
 
@@ -124,6 +128,8 @@ class C_instream : public C_stream
 public:
     // Opens the file for reading; status -1 when that failed, else 0.
     C_instream(const char *path, int &status);
+    // Reads the bytes in memory as a file; they must stay as they are while the stream lives.
+    explicit C_instream(const std::string &memory);
     ~C_instream() override;
 
     // Reads count bytes, stored from the last destination byte to the first when the low 16 bits
@@ -169,6 +175,8 @@ private:
     int readAcrossFill(void *dest, int count, int reverse);
     bool dataLeft();
 
+    const std::string *memory = nullptr;  // the bytes read, when the stream reads no file
+    size_t memoryPosition = 0;            // of the next fill
     bool endedShort = false;
 };
 
