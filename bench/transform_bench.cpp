@@ -1,12 +1,12 @@
 // Moving a selection of 100 000 lines and arcs: one step of the move command, which transforms
-// every element, brings dependants up to date and records the undo step, and that step with its
-// undo. The benchmarks give the time per step; "transform_bench once" times a single step and
-// its undo in a fresh process.
+// every element and brings dependants up to date, and that step with the state the drawing
+// history records after it. The benchmarks give the time per step; "transform_bench once
+// [COUNT]" times a single step, its state and the undo to the state before in a fresh process.
 
 #include "actions/selection_transform_steps.h"
-#include "inputs/undo_record.h"
 #include "bench_drawing.h"
 #include "controller/asm_data.h"
+#include "controller/drawing_history.h"
 #include "database/group.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -32,20 +33,14 @@ void selectAll(C_database &database)
     }
 }
 
-// One move of the selection by (dx, 0), left recorded for the undo.
-void moveRecorded(double dx)
+// One move of the selection by (dx, 0).
+void moveOnce(double dx)
 {
     C_asm_data data;
     data.pushPoint(C_point(0, 0));
     data.pushPoint(C_point(dx, 0));
     data.pushPoint(C_point(dx, 0));
     A_move_selection().DoIt(&data, C_point(dx, 0), 1002);
-}
-
-void moveOnce(double dx)
-{
-    moveRecorded(dx);
-    undoRecord().discard(0);
 }
 
 void BM_MoveSelection(benchmark::State &state)
@@ -62,49 +57,64 @@ void BM_MoveSelection(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * elementCount);
 }
 
-void BM_MoveSelectionAndUndo(benchmark::State &state)
+void BM_MoveSelectionAndRecordState(benchmark::State &state)
 {
     C_current_drawing drawing;
     fillDrawing(drawing.database, elementCount);
     selectAll(drawing.database);
+    drawingHistory().record();
+    double dx = 1.0;
     for (auto _ : state) {
-        moveRecorded(1.0);
-        undoRecord().undo();
-        undoRecord().discard(0);
+        moveOnce(dx);
+        drawingHistory().record();
+        dx = -dx;
     }
     drawing.database.getTmpList().clear();
+    drawingHistory().clear();
     state.SetItemsProcessed(state.iterations() * elementCount);
 }
 
-int timeOnce()
+double millisecondsSince(std::chrono::steady_clock::time_point &start)
 {
-    C_current_drawing drawing;
-    fillDrawing(drawing.database, elementCount);
-    selectAll(drawing.database);
-    const auto start = std::chrono::steady_clock::now();
-    moveRecorded(1.0);
-    const auto moved = std::chrono::steady_clock::now();
-    undoRecord().undo();
-    const auto end = std::chrono::steady_clock::now();
-    undoRecord().discard(0);
-    std::printf("move_ms %.3f undo_ms %.3f\n",
-                std::chrono::duration<double, std::milli>(moved - start).count(),
-                std::chrono::duration<double, std::milli>(end - moved).count());
-    drawing.database.getTmpList().clear();
+    const auto now = std::chrono::steady_clock::now();
+    const double elapsed = std::chrono::duration<double, std::milli>(now - start).count();
+    start = now;
+    return elapsed;
+}
+
+int timeOnce(int count)
+{
+    {
+        C_current_drawing drawing;
+        fillDrawing(drawing.database, count);
+        selectAll(drawing.database);
+        drawingHistory().record();
+        auto start = std::chrono::steady_clock::now();
+        moveOnce(1.0);
+        const double move = millisecondsSince(start);
+        drawingHistory().record();
+        const double record = millisecondsSince(start);
+        drawingHistory().undo();
+        const double undo = millisecondsSince(start);
+        std::printf("move_ms %.3f state_ms %.3f undo_ms %.3f state_bytes %zu\n", move, record,
+                    undo, drawingHistory().getBytes() / 2);
+        drawing.database.getTmpList().clear();
+    }
+    drawingHistory().clear();
     return 0;
 }
 
 } // namespace
 
 BENCHMARK(BM_MoveSelection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MoveSelectionAndUndo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveSelectionAndRecordState)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     std::setlocale(LC_NUMERIC, "C");
     C_temp_root root;
     if (argc > 1 && std::strcmp(argv[1], "once") == 0)
-        return timeOnce();
+        return timeOnce(argc > 2 ? std::atoi(argv[2]) : elementCount);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,7 +5,6 @@
 #include "inputs/new_elements.h"
 #include "inputs/selection_checks.h"
 #include "inputs/transformation.h"
-#include "inputs/undo_record.h"
 #include "controller/asm_data.h"
 #include "controller/type_sets.h"
 #include "database/database.h"
@@ -53,20 +52,6 @@ void putInGroup(C_geometric *element, C_group *group)
     drawOnCanvas(element);
 }
 
-// The undo of the step puts the taken elements back and takes the new ones out again.
-void recordReplacement(const C_mglist &taken, const C_mglist &made)
-{
-    undoRecord().setTransform(nullptr, C_matrix().setZero(), C_mglist(), taken, made, undoDelete);
-    undoRecord().discard(1);
-}
-
-void recordReplacement(C_geometric *element, const C_mglist &made)
-{
-    C_mglist taken(100);
-    taken.append(element);
-    recordReplacement(taken, made);
-}
-
 // The drawn fit table is not deleted: the answer is then 1.
 short deletePicked(C_asm_data *data, bool onlyEditable)
 {
@@ -81,14 +66,12 @@ short deletePicked(C_asm_data *data, bool onlyEditable)
         return 0;
     }
     eraseElement(element);
-    recordReplacement(element, C_mglist());
     return 0;
 }
 
 // The element cut at the cutter is replaced by its pieces, when it lies on an editable layer
 // and the cutter divides it. The element is flashed first when asked.
-void replaceByPieces(C_geometric *element, C_geometric *cutter, bool flashFirst,
-                     C_mglist &taken, C_mglist &made)
+void replaceByPieces(C_geometric *element, C_geometric *cutter, bool flashFirst)
 {
     if (!element->isOnEditableLayer())
         return;
@@ -105,11 +88,8 @@ void replaceByPieces(C_geometric *element, C_geometric *cutter, bool flashFirst,
     if (C_display *display = mainDisplay(); display && flashFirst)
         element->flash(display);
     eraseElement(element);
-    taken.append(element);
-    while (C_geometric *piece = pieces.get()) {
+    while (C_geometric *piece = pieces.get())
         putInGroup(piece, group);
-        made.append(piece);
-    }
 }
 
 // The new element takes the old one's place in its group, its name and its attributes; the old
@@ -123,9 +103,6 @@ void replaceInPlace(C_attr_geometric *old, C_attr_geometric *made)
     currentDatabase()->pushRecent(made);
     eraseElement(old);
     drawOnCanvas(made);
-    C_mglist replacements(100);
-    replacements.append(made);
-    recordReplacement(old, replacements);
 }
 
 // The element of the other class of the pair, from the same geometry; null for other types.
@@ -185,12 +162,8 @@ void replaceLeavingOut(C_geometric *element, C_geometric *segment, C_element_lis
     eraseElement(element);
     segment->link(group);
     currentDatabase()->erase(segment);
-    C_mglist made(100);
-    while (C_geometric *part = parts.get()) {
+    while (C_geometric *part = parts.get())
         putInGroup(part, group);
-        made.append(part);
-    }
-    recordReplacement(element, made);
 }
 
 // The elements around the element that may cut it: those inside its box or crossing the box's
@@ -318,7 +291,6 @@ void deleteWithinGap(C_geometric *element, C_geometric *side1, C_geometric *side
         side2->distanceSquared(inner) > reach * reach)
         return;
     eraseElement(element);
-    recordReplacement(element, C_mglist());
 }
 
 bool isDivisible(C_geometric *element)
@@ -371,14 +343,10 @@ short A_split_mutual::DoIt(C_asm_data *data, C_point, int)
     C_geometric *second = data->takeElement();
     if (!isElement(first) || !isElement(second) || first == second)
         return 0;
-    C_mglist taken(100);
-    C_mglist made(100);
     // The first stays whole in memory once it is out of the drawing, so the second is cut at
     // its old geometry.
-    replaceByPieces(first, second, false, taken, made);
-    replaceByPieces(second, first, true, taken, made);
-    if (taken.count() > 0)
-        recordReplacement(taken, made);
+    replaceByPieces(first, second, false);
+    replaceByPieces(second, first, true);
     return 0;
 }
 
@@ -506,9 +474,6 @@ short A_divide_element::DoIt(C_asm_data *data, C_point, int)
     putInGroup(pieces, home);
     while (C_geometric *part = parts.get())
         markEnds(part);
-    C_mglist made(100);
-    made.append(pieces);
-    recordReplacement(element, made);
     return 0;
 }
 
@@ -516,12 +481,8 @@ void replaceElementByPieces(C_geometric *element, C_element_list &pieces)
 {
     C_group *group = element->getGroup();
     eraseElement(element);
-    C_mglist made(100);
-    while (C_geometric *piece = pieces.get()) {
+    while (C_geometric *piece = pieces.get())
         putInGroup(piece, group);
-        made.append(piece);
-    }
-    recordReplacement(element, made);
 }
 
 short A_toggle_circle_axes::DoIt(C_asm_data *data, C_point, int)
@@ -536,13 +497,5 @@ short A_toggle_ellipse_axes::DoIt(C_asm_data *data, C_point, int)
 
 void eraseSelection()
 {
-    C_database *database = currentDatabase();
-    C_mglist taken(100);
-    C_tlist_iterator<C_geometric> listed(database->getTmpList());
-    while (C_geometric *element = listed.next())
-        if (element->isOnEditableLayer() && database->liesInDrawing(element))
-            taken.append(element);
-    database->eraseTmpList(mainDisplay());
-    if (taken.count() > 0 && taken.count() <= C_database::ringSize)
-        recordReplacement(taken, C_mglist());
+    currentDatabase()->eraseTmpList(mainDisplay());
 }

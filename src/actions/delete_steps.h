@@ -5,8 +5,7 @@
 #include "foundation/handler.h"
 
 // The handler steps that take picked elements out of the drawing or replace them by pieces. What
-// they take out goes into the drawing's ring of erased elements, and each step records itself as
-// the undoable step: the undo puts the taken elements back and takes the pieces out again.
+// they take out goes into the drawing's ring of erased elements.
 
 // Empties the selection and deletes the picked element; a deleted dimension leaves the fit table.
 // Answers 0, and 1 without deleting for the drawn fit table.
@@ -47,7 +46,7 @@ public:
 // The elements of the hot group inside or crossing an outline are cut at it once question 346 is
 // answered yes: each is replaced in its group by its pieces, and the pieces inside the outline
 // become the selection. Two input points span a rectangle; more are the corners of a polygon.
-// Not recorded for undo: the selection would keep pieces that the undo took out. Answers 0.
+// Answers 0.
 class A_cut_at_outline : public A_handler
 {
 public:
@@ -76,8 +75,7 @@ private:
 // Each piece marks its end points. Texts, ellipses and splines, or no element: message 21.
 // Pieces too short to keep (shorter than two points can be told apart) are message 1490, and
 // the element stays as it is.
-// The division records an undo step like the other edits, so that "Rückgängig" gives the whole
-// element back. Answers 0.
+// Answers 0.
 class A_divide_element : public A_handler
 {
 public:
@@ -100,10 +98,9 @@ public:
 };
 
 // The selection leaves the drawing as the database erases it: fillets first, elements on locked
-// layers stay (message 658). The step can be undone while the ring of erased elements still holds
-// all it erased.
+// layers stay (message 658).
 void eraseSelection();
 
-// The element leaves the drawing for the pieces, which take its place in its group, as a
-// recorded replacement. The list is left empty.
+// The element leaves the drawing for the pieces, which take its place in its group. The list is
+// left empty.
 void replaceElementByPieces(C_geometric *element, C_element_list &pieces);

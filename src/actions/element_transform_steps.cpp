@@ -2,7 +2,6 @@
 
 #include "inputs/new_elements.h"
 #include "inputs/transformation.h"
-#include "inputs/undo_record.h"
 #include "controller/asm_data.h"
 #include "database/address_map.h"
 #include "database/database.h"
@@ -36,14 +35,6 @@ void flash(C_geometric *element)
 {
     if (C_display *display = mainDisplay())
         element->flash(display);
-}
-
-C_mglist listOf(C_geometric *element)
-{
-    C_mglist list(100);
-    if (element)
-        list.append(element);
-    return list;
 }
 
 // The element becomes the only picked element.
@@ -93,11 +84,7 @@ short repeatMove(C_asm_data *data, const C_matrix &m)
     data->clear();
     if (element && element->type() == typeFillet && element->isOnEditableLayer())
         return 0;
-    C_mglist moved(100);
-    C_kept_records before;
-    if (transformElement(element, m, false, before))
-        moved.append(element);
-    recordTransform(data, m, moved, C_mglist(100), undoRepeatMove, std::move(before));
+    transformElement(element, m, false);
     return 0;
 }
 
@@ -110,18 +97,15 @@ short repeatCopy(C_asm_data *data, const C_matrix &m)
         copy = copyElement(element, m, map, false, false);
         keepPicked(data, copy);
     }
-    recordTransform(data, m, C_mglist(100), listOf(copy), undoCopyElement);
     return 0;
 }
 
 short repeatRotate(C_asm_data *data, const C_matrix &m)
 {
     C_geometric *element = data->takeElement();
-    C_kept_records before;
-    if (!transformElement(element, m, false, before))
+    if (!transformElement(element, m, false))
         return 1;
     keepPicked(data, element);
-    recordTransform(data, m, listOf(element), C_mglist(100), undoRepeatMove, std::move(before));
     return 0;
 }
 
@@ -130,8 +114,7 @@ short repeatMultiCopy(C_asm_data *data, const C_matrix &m)
     C_geometric *element = data->takeElement();
     if (!element)
         return 1;
-    const C_mglist copies = copyChain(element, m, transformParams().getFlag(), false);
-    recordTransform(data, m, C_mglist(100), copies, undoCopyElement);
+    copyChain(element, m, transformParams().getFlag(), false);
     return 0;
 }
 
@@ -144,7 +127,6 @@ short repeatMirrorCopy(C_asm_data *data, const C_matrix &m)
     C_geometric *copy = copyElement(element, m, map, true, false);
     if (copy)
         data->appendElement(copy);
-    recordTransform(data, m, C_mglist(100), listOf(copy), undoRepeatMirrorCopy);
     return 0;
 }
 
@@ -154,11 +136,7 @@ short repeatMirror(C_asm_data *data, const C_matrix &m)
     if (!element)
         return 1;
     data->appendElement(element);
-    C_mglist mirrored(100);
-    C_kept_records before;
-    if (transformElement(element, m, true, before))
-        mirrored.append(element);
-    recordTransform(data, m, mirrored, C_mglist(100), undoRepeatMirror, std::move(before));
+    transformElement(element, m, true);
     return 0;
 }
 
@@ -173,12 +151,8 @@ short A_move_element::DoIt(C_asm_data *data, C_point, int)
     data->pushPoint(m.transform(base));
     if (element && element->type() == typeFillet && element->isOnEditableLayer())
         return 0;
-    C_mglist moved(100);
-    C_kept_records before;
-    if (transformElement(element, m, false, before))
-        moved.append(element);
+    transformElement(element, m, false);
     setCurrentTransform(transformMove, m);
-    recordTransform(data, m, moved, C_mglist(100), undoMoveElement, std::move(before));
     return 0;
 }
 
@@ -194,7 +168,6 @@ short A_copy_element::DoIt(C_asm_data *data, C_point, int)
         data->pushPoint(m.transform(base));
     }
     setCurrentTransform(transformCopy, m);
-    recordTransform(data, m, C_mglist(100), listOf(copy), undoCopyElement);
     return 0;
 }
 
@@ -208,10 +181,9 @@ short A_multi_copy_element::DoIt(C_asm_data *data, C_point, int)
     if (!askCopyRow(angle, count))
         return 0;
     const C_matrix m = moveAndTurn(*data->getPoint(1), *data->getPoint(0), angle);
-    const C_mglist copies = copyChain(element, m, count, true);
+    copyChain(element, m, count, true);
     setCurrentTransform(transformMultiCopy, m);
     transformParams().setFlag(count);
-    recordTransform(data, m, C_mglist(100), copies, undoCopyElement);
     return 0;
 }
 
@@ -231,14 +203,12 @@ short A_rotate_element::DoIt(C_asm_data *data, C_point cursor, int inputCode)
     }
     C_matrix m;
     m.setRotationAbout(centre, turn);
-    C_kept_records before;
-    if (!transformElement(element, m, false, before))
+    if (!transformElement(element, m, false))
         return 1;
     keepPicked(data, element);
     data->pushPoint(centre);
     data->pushPoint(m.transform(start));
     setCurrentTransform(transformRotate, m);
-    recordTransform(data, m, listOf(element), C_mglist(100), undoMoveElement, std::move(before));
     return 0;
 }
 
@@ -255,7 +225,6 @@ short A_mirror_copy_element::DoIt(C_asm_data *data, C_point, int)
     if (copy)
         data->appendElement(copy);
     setCurrentTransform(transformMirrorCopy, m);
-    recordTransform(data, m, listOf(element), listOf(copy), undoMirrorCopyElement);
     return 0;
 }
 
@@ -267,12 +236,8 @@ short A_mirror_element::DoIt(C_asm_data *data, C_point, int)
     if (!takeMirrorPair(data, element, m, answer))
         return answer;
     keepPicked(data, element);
-    C_mglist mirrored(100);
-    C_kept_records before;
-    if (transformElement(element, m, true, before))
-        mirrored.append(element);
+    transformElement(element, m, true);
     setCurrentTransform(transformMirror, m);
-    recordTransform(data, m, mirrored, C_mglist(100), undoMirrorElement, std::move(before));
     return 0;
 }
 

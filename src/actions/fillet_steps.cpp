@@ -6,7 +6,6 @@
 #include "inputs/input_checks.h"
 #include "inputs/new_elements.h"
 #include "inputs/redraw_scope.h"
-#include "inputs/undo_record.h"
 #include "controller/asm_data.h"
 #include "controller/selection_functions.h"
 #include "database/database.h"
@@ -66,53 +65,26 @@ bool isStraight(C_geometric *element)
     return element->type() == typeLine;
 }
 
-std::unique_ptr<C_geometric> copyOf(C_geometric *element)
-{
-    return std::unique_ptr<C_geometric>(element ? element->copy() : nullptr);
-}
-
-// The two partners as the step found them: copies of them and of their untrimmed selves for the
-// undo, which owns them once the step is recorded.
+// Whether each of the two partners had an untrimmed copy of itself attached when the step found
+// them: a copy the step attached joins the drawing's attached elements.
 class C_partners_before
 {
 public:
     C_partners_before(C_geometric *e1, C_geometric *e2)
-        : partners{e1, e2}, copies{copyOf(e1), copyOf(e2)},
-          saved{copyOf(e1->getAttached()), copyOf(e2->getAttached())}
+        : partners{e1, e2}, hadSaved{e1->getAttached() != nullptr, e2->getAttached() != nullptr}
     {
     }
 
-    // Records the step with the new element (kind 14 or 23; none for 29), then registers the
-    // untrimmed copies that the partners got in the step.
-    void record(C_geometric *made, int kind)
+    void registerNewCopies()
     {
-        C_mglist current(100), previous(100), elements(100);
-        for (int i = 0; i < 2; ++i) {
-            current.append(partners[i]);
-            previous.append(copies[i].release());
-        }
-        if (made)
-            elements.append(made);
-        undoRecord().discard(1);
-        undoRecord().setLists(current, previous, elements, saved[0].release(), saved[1].release(),
-                              kind);
-        for (C_geometric *partner : partners)
-            registerNewCopy(partner);
+        for (int i = 0; i < 2; ++i)
+            if (!hadSaved[i] && partners[i]->getAttached())
+                currentDatabase()->addReferencedElement(partners[i]->getAttached());
     }
 
 private:
-    void registerNewCopy(C_geometric *partner)
-    {
-        const bool had = partner == partners[0] ? hadSaved[0] : hadSaved[1];
-        if (!had && partner->getAttached())
-            currentDatabase()->addReferencedElement(partner->getAttached());
-    }
-
     C_geometric *partners[2];
-    std::unique_ptr<C_geometric> copies[2];
-    std::unique_ptr<C_geometric> saved[2];
-    const bool hadSaved[2] = {partners[0]->getAttached() != nullptr,
-                              partners[1]->getAttached() != nullptr};
+    bool hadSaved[2];
 };
 
 void relateToPartners(CFILLET *fillet)
@@ -174,7 +146,7 @@ bool putPlaneFillet(C_geometric *e1, C_geometric *e2, const C_point &pick1, cons
     drawOnCanvas(shown);
     takeBackFromPlane(e1, image1.get(), toView);
     takeBackFromPlane(e2, image2.get(), toView);
-    before.record(shown, undoFillet);
+    before.registerNewCopies();
     return true;
 }
 
@@ -238,7 +210,7 @@ bool putFillet(C_geometric *e1, C_geometric *e2, const C_point &pick1, const C_p
         inserted = fillet.release();
         currentDatabase()->add(inserted);
         drawOnCanvas(inserted);
-        before.record(inserted, undoFillet);
+        before.registerNewCopies();
     }
     relateToPartners(inserted);
     return true;
@@ -365,16 +337,9 @@ short A_change_fillet_radius::DoIt(C_asm_data *data, C_point, int)
         C_message(messageNoPartners).show();
         return 0;
     }
-    const double before = fillet->getGeometry().rad;
-    {
-        const C_redraw_scope redraw{fillet, fillet->getFirstElement(), fillet->getSecondElement()};
-        if (!fillet->solve(settings().getFilletRadius())) {
-            C_message(messageRadiusDoesNotFit).show();
-            return 0;
-        }
-    }
-    undoRecord().discard(1);
-    undoRecord().setValues(fillet, before, undoFilletRadius);
+    const C_redraw_scope redraw{fillet, fillet->getFirstElement(), fillet->getSecondElement()};
+    if (!fillet->solve(settings().getFilletRadius()))
+        C_message(messageRadiusDoesNotFit).show();
     return 0;
 }
 
@@ -419,7 +384,7 @@ short A_trim_to_corner::DoIt(C_asm_data *data, C_point, int)
         line1->moveEndToPoint(q1, corner);
         line2->moveEndToPoint(q2, corner);
     }
-    before.record(nullptr, undoCut);
+    before.registerNewCopies();
     return 0;
 }
 
@@ -444,7 +409,7 @@ short A_chamfer_lines::DoIt(C_asm_data *data, C_point cursor, int)
     currentDatabase()->pushRecent(line);
     currentDatabase()->markChanged();
     drawOnCanvas(line);
-    before.record(line, undoChamfer);
+    before.registerNewCopies();
     return 0;
 }
 
@@ -511,7 +476,7 @@ short A_accept_radius_circle::DoIt(C_asm_data *data, C_point, int inputCode)
         for (auto [element, pick, touch] : {std::tuple{e1, q1, t1}, std::tuple{e2, q2, t2}})
             if (!static_cast<CARC *>(element)->isFullCircle())
                 static_cast<CARC *>(element)->moveEndTo(pick, touch);
-        before.record(fillet, undoFillet);
+        before.registerNewCopies();
     }
     currentDatabase()->add(fillet);
     drawOnCanvas(fillet);

@@ -3,7 +3,6 @@
 #include "inputs/new_elements.h"
 #include "inputs/selection_box.h"
 #include "inputs/transformation.h"
-#include "inputs/undo_record.h"
 #include "controller/asm_data.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
@@ -84,33 +83,23 @@ int D_transform_selection::execute(int, const char *)
     C_mglist sources(100);
     switch (params.getKind()) {
     case transformMove:
-    case transformRotate: {
-        C_kept_records before;
-        const C_mglist moved = transformSelection(m, true, before);
-        recordTransform(nullptr, m, moved, C_mglist(100), undoRepeatMoveList, std::move(before));
+    case transformRotate:
+        transformSelection(m, true);
         break;
-    }
     case transformCopy:
     case transformMirrorCopy: {
         const bool mirror = params.getKind() == transformMirrorCopy;
         if (mirror)
             C_message(messageMirrorCopy).show();
-        const C_mglist copies = copySelection(m, mirror, false, sources);
-        recordTransform(nullptr, m, sources, copies,
-                        mirror ? undoRepeatMirrorCopyList : undoRepeatCopy);
+        copySelection(m, mirror, false, sources);
         break;
     }
     case transformMultiCopy:
-        recordTransform(nullptr, m, C_mglist(100), multiCopySelection(m, params.getFlag(), false),
-                        undoRepeatMultiCopy);
+        multiCopySelection(m, params.getFlag(), false);
         break;
-    case transformMirror: {
-        C_kept_records before;
-        const C_mglist mirrored = mirrorSelection(m, before);
-        recordTransform(nullptr, m, mirrored, C_mglist(100), undoRepeatMirrorList,
-                        std::move(before));
+    case transformMirror:
+        mirrorSelection(m);
         break;
-    }
     default:
         return 0;
     }
@@ -140,10 +129,8 @@ short A_move_selection::DoIt(C_asm_data *data, C_point, int)
     const C_matrix m = moveWithTurn(base, *data->getPoint(1), *data->getPoint(0));
     data->clear();
     data->pushPoint(m.transform(base));
-    C_kept_records before;
-    const C_mglist moved = transformSelection(m, true, before);
+    transformSelection(m, true);
     setCurrentTransform(transformMove, m);
-    recordTransform(data, m, moved, C_mglist(100), undoMoveSelection, std::move(before));
     updateSelectionBox();
     return 0;
 }
@@ -155,9 +142,8 @@ short A_copy_selection::DoIt(C_asm_data *data, C_point, int)
     data->clear();
     data->pushPoint(target);
     C_mglist sources(100);
-    const C_mglist copies = copySelection(m, false, true, sources);
+    copySelection(m, false, true, sources);
     setCurrentTransform(transformCopy, m);
-    recordTransform(data, m, sources, copies, undoCopySelection);
     updateSelectionBox();
     return 0;
 }
@@ -176,10 +162,8 @@ short A_rotate_selection::DoIt(C_asm_data *data, C_point cursor, int inputCode)
     }
     C_matrix m;
     m.setRotationAbout(centre, turn);
-    C_kept_records before;
-    const C_mglist rotated = transformSelection(m, false, before);
+    transformSelection(m, false);
     setCurrentTransform(transformRotate, m);
-    recordTransform(data, m, rotated, C_mglist(100), undoRotateSelection, std::move(before));
     data->pushPoint(centre);
     data->pushPoint(m.transform(start));
     return 0;
@@ -192,10 +176,9 @@ short A_multi_copy_selection::DoIt(C_asm_data *data, C_point, int)
     if (!askCopyRow(angle, count))
         return 0;
     const C_matrix m = moveAndTurn(*data->getPoint(1), *data->getPoint(0), angle);
-    const C_mglist copies = multiCopySelection(m, count, true);
+    multiCopySelection(m, count, true);
     setCurrentTransform(transformMultiCopy, m);
     transformParams().setFlag(count);
-    recordTransform(data, m, C_mglist(100), copies, undoMultiCopySelection);
     return 0;
 }
 
@@ -206,12 +189,11 @@ short A_mirror_copy_selection::DoIt(C_asm_data *data, C_point, int)
         return 0;
     const C_matrix m = mirrorAbout(axis);
     C_mglist sources(100);
-    const C_mglist added = copySelection(m, true, true, sources);
+    copySelection(m, true, true, sources);
     C_update_list dependants(currentDatabase()->getTmpList());
     dependants.actualize();
     dependants.actualize();
     setCurrentTransform(transformMirrorCopy, m);
-    recordTransform(data, m, sources, added, undoMirrorCopySelection);
     return 0;
 }
 
@@ -221,10 +203,8 @@ short A_mirror_selection::DoIt(C_asm_data *data, C_point, int)
     if (!axis)
         return 0;
     const C_matrix m = mirrorAbout(axis);
-    C_kept_records before;
-    const C_mglist mirrored = mirrorSelection(m, before);
+    mirrorSelection(m);
     setCurrentTransform(transformMirror, m);
-    recordTransform(data, m, mirrored, C_mglist(100), undoMirrorSelection, std::move(before));
     return 0;
 }
 

@@ -4,7 +4,6 @@
 #include "inputs/new_elements.h"
 #include "inputs/selection_checks.h"
 #include "inputs/transformation.h"
-#include "inputs/undo_record.h"
 #include "inputs/variable_value.h"
 #include "controller/asm_data.h"
 #include "database/geometric.h"
@@ -102,11 +101,10 @@ int refusalOfStretch(const C_element_list &picked, C_point displacement, Stretch
     return 0;
 }
 
-// The picked elements stretched by the edit, recorded for the undo with the outline; a stretch
-// that would leave an element the drawing cannot keep changes nothing and says why.
+// The picked elements stretched by the edit; a stretch that would leave an element the drawing
+// cannot keep changes nothing and says why.
 template <class Stretch>
-void stretchPicked(C_asm_data *data, const C_box &window, const C_point_list &polygon,
-                   C_point displacement, int undoKind, Stretch stretch)
+void stretchPicked(C_asm_data *data, C_point displacement, Stretch stretch)
 {
     C_element_list picked;
     pickedOnce(data, picked);
@@ -115,17 +113,12 @@ void stretchPicked(C_asm_data *data, const C_box &window, const C_point_list &po
         C_message(refusal).show();
         return;
     }
-    C_kept_records before;
-    const C_mglist changed = changeListed(
-        picked, [&](C_geometric *element) { stretch(element, displacement); }, before);
+    changeListed(picked, [&](C_geometric *element) { stretch(element, displacement); });
     picked.clear();
-    undoRecord().discard(1);
-    undoRecord().setPointList(changed, window, polygon, displacement, undoKind,
-                              std::move(before));
 }
 
 // The polygon's points inside the outline moved by the shift that makes the kept dimension read
-// the kept value, recorded for the undo with the outline.
+// the kept value.
 void stretchToDimensionValue(C_asm_data *data, const C_fence_polygon &outline)
 {
     C_point shift(0.0, 0.0);
@@ -133,8 +126,7 @@ void stretchToDimensionValue(C_asm_data *data, const C_fence_polygon &outline)
     double d[2] = {0.0, 0.0};
     if (dimension && dimension->getValueShift(outline.get(), data->getValue(), d))
         shift = C_point(d[0], d[1]);
-    stretchPicked(data, C_box(), outline.get(), shift, undoStretchPolygon,
-                  [&outline](C_geometric *element, C_point by) {
+    stretchPicked(data, shift, [&outline](C_geometric *element, C_point by) {
                       element->movePoint(outline.get(), by);
                   });
 }
@@ -169,8 +161,7 @@ short A_stretch_window::DoIt(C_asm_data *data, C_point cursor, int inputCode)
 {
     const C_box window(*data->getPoint(3), *data->getPoint(2));
     const C_point displacement = stretchTarget(data, cursor, inputCode) - *data->getPoint(1);
-    stretchPicked(data, window, C_point_list(), displacement, undoStretchWindow,
-                  [&window](C_geometric *element, C_point d) {
+    stretchPicked(data, displacement, [&window](C_geometric *element, C_point d) {
                       element->stretchInWindow(window, d);
                   });
     return 0;
@@ -184,8 +175,7 @@ short A_stretch_polygon::DoIt(C_asm_data *data, C_point cursor, int inputCode)
         corners.push_back(*data->getPoint(i));
     corners.push_back(*data->getPoint(2));
     const C_fence_polygon fence(std::move(corners));
-    stretchPicked(data, C_box(), fence.get(), displacement, undoStretchPolygon,
-                  [&fence](C_geometric *element, C_point d) {
+    stretchPicked(data, displacement, [&fence](C_geometric *element, C_point d) {
                       element->movePoint(fence.get(), d);
                   });
     return 0;
@@ -195,12 +185,10 @@ short A_ask_dim_value::DoIt(C_asm_data *data, C_point, int)
 {
     auto *dimension = dynamic_cast<CDIMENSION *>(data->takeElement());
     if (auto *variable = dynamic_cast<CVARDIM *>(dimension)) {
-        const double before = variable->measuredValue();
-        const double value = askedDimensionValue(
-            *variable, before, [variable](double v) { return variable->takesValue(v); });
+        const double value =
+            askedDimensionValue(*variable, variable->measuredValue(),
+                                [variable](double v) { return variable->takesValue(v); });
         applyVariableValue(*variable, value);
-        undoRecord().discard(1);
-        undoRecord().setValues(variable, before, undoVariableValue);
         return 1;
     }
     data->setKeptElement(dimension);

@@ -2,7 +2,6 @@
 // floor contributes, then the run builds the window, the drawing and the controller and goes.
 
 #include "actions/action_functions.h"
-#include "inputs/undo_record.h"
 #include "annotation/annotation_classes.h"
 #include "dimension/dimension_classes.h"
 #include "dimension/legacy_reader.h"
@@ -42,8 +41,6 @@ int main(int argc, char **argv)
     registerPlotFileWriter();
     // The commands that system function 20 starts by name.
     registerCommandCatalogue();
-    // The undo of the last editing step, system function 71.
-    registerUndo(systemFunctionRegistry());
     // The system functions of the drafting command families.
     registerActionFunctions(systemFunctionRegistry());
     // The modules' system functions and commands.

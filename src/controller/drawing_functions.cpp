@@ -1,5 +1,7 @@
 #include "controller/drawing_functions.h"
 
+#include "controller/drawing_history.h"
+
 #include "annotation/stroke_font.h"
 #include "controller/function_table.h"
 #include "database/mark_numbers.h"
@@ -177,7 +179,45 @@ void resetLayers()
     layers.setFourthDefaultLayer(s.getFourthDefaultLayer());
 }
 
+// ---- Undo and redo
+
+constexpr int messageNothingToUndo = 1644;
+constexpr int messageNothingToRedo = 1645;
+constexpr int redrawFunction = 21;
+
+int walkHistory(C_function_table *controller, bool forward)
+{
+    C_drawing_history &history = drawingHistory();
+    if (!currentDatabase())
+        return 0;
+    if (!(forward ? history.canRedo() : history.canUndo())) {
+        C_message(forward ? messageNothingToRedo : messageNothingToUndo).showNote();
+        return 0;
+    }
+    if (controller) {
+        controller->restartAutomaton();
+        controller->dropSuspendedAutomaton();
+    }
+    if (forward)
+        history.redo();
+    else
+        history.undo();
+    if (controller)
+        controller->call(redrawFunction, 0, "");
+    return 0;
+}
+
 } // namespace
+
+int D_undo::execute(int, const char *)
+{
+    return walkHistory(getContext(), false);
+}
+
+int D_redo::execute(int, const char *)
+{
+    return walkHistory(getContext(), true);
+}
 
 int D_quit::execute(int, const char *)
 {
@@ -258,4 +298,6 @@ void registerDrawingFunctions(C_system_function_registry &registry)
     registry.registerFunction(44, makeSystemFunction<D_delete_kind>);
     registry.registerFunction(60, makeSystemFunction<D_restore_deleted>);
     registry.registerFunction(64, makeSystemFunction<D_delete_last>);
+    registry.registerFunction(undoFunction, makeSystemFunction<D_undo>);
+    registry.registerFunction(redoFunction, makeSystemFunction<D_redo>);
 }

@@ -60,5 +60,26 @@ public:
     int execute(int code, const char *text) override;
 };
 
-// Functions 1, 43, 44, 60 and 64.
+inline constexpr int undoFunction = 71;
+inline constexpr int redoFunction = 138;
+
+// Takes the drawing one state back (function 71) or forward again (function 138) in the drawing
+// history. The running command starts again and a suspended one is dropped, as with a new
+// drawing, since they hold elements of the drawing replaced; the view stays and the drawing is
+// shown anew. With no state to go to, message 1644 or 1645 says so on the prompt row.
+class D_undo : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    int execute(int code, const char *text) override;
+};
+
+class D_redo : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    int execute(int code, const char *text) override;
+};
+
+// Functions 1, 43, 44, 60, 64, 71 and 138.
 void registerDrawingFunctions(C_system_function_registry &registry);

@@ -1,5 +1,6 @@
 #include "controller/function_table.h"
 
+#include "controller/drawing_history.h"
 #include "controller/grid.h"
 #include "controller/neighbour_links.h"
 #include "database/database.h"
@@ -200,8 +201,31 @@ int startCommand(C_function_table *controller, int command, const char *text)
     return controller ? controller->call(commandLauncherFunction, command, text) : 0;
 }
 
+// Each input the controller handles, with the functions it runs on the way, is one step of the
+// drawing history: when the outermost one is over, the drawing's state is recorded.
+class C_function_table::C_history_step
+{
+public:
+    explicit C_history_step(int &handling) : depth(handling)
+    {
+        if (depth++ == 0)
+            drawingHistory().beginInput();
+    }
+    ~C_history_step()
+    {
+        if (--depth == 0)
+            drawingHistory().record();
+    }
+    C_history_step(const C_history_step &) = delete;
+    C_history_step &operator=(const C_history_step &) = delete;
+
+private:
+    int &depth;
+};
+
 int C_function_table::call(int number, int code, const char *text)
 {
+    const C_history_step step(handling);
     return run(number, [=](C_system_function &f) { return f.execute(code, text); });
 }
 
@@ -210,15 +234,12 @@ int C_function_table::call(int number, int code, const C_box &box)
     return run(number, [&](C_system_function &f) { return f.executeWithBox(code, box); });
 }
 
-// Every call: it ends the undoable step (unless it is the undo itself), the running command's
-// preview is taken away before and after the function unless the function keeps it, and the
+// Every call: the running command's preview is taken away before and after the function unless the function keeps it, and the
 // result becomes a message. The line-chain flag is cleared and set again from the command that
 // runs afterwards, which may be another one.
 int C_function_table::run(int number, const std::function<int(C_system_function &)> &execute)
 {
     rightAngleMode = 0;
-    if (number != 71)
-        undoLink().discard();
     removePreview(number);
     C_system_function *function = functionAt(number);
     if (!function) {
@@ -270,6 +291,7 @@ void C_function_table::showMessage(int n)
 
 void C_function_table::input(short code, C_point at)
 {
+    const C_history_step step(handling);
     shell().dropNote();
     if (code == 'H' || code == 'h') {
         if (running)

@@ -95,6 +95,8 @@ public:
     C_point getCursor() const { return cursor; }
 
 private:
+    class C_history_step;
+
     C_system_function *functionAt(int number) const;
     int run(int number, const std::function<int(C_system_function &)> &execute);
     void removePreview(int number);
@@ -119,6 +121,8 @@ private:
     C_point cursor;
     // While a step runs, the automata replaced meanwhile; deleted when the step is over.
     int stepping = 0;
+    // The depth of the inputs and function calls being handled.
+    int handling = 0;
     std::vector<std::unique_ptr<c_asm>> discarded;
     // The elements that the running or the suspended command held when they were lost.
     std::vector<C_geometric *> lost;

@@ -2,25 +2,13 @@
 
 namespace {
 
-C_undo_link idleUndo;
 C_file_commands_link idleFileCommands;
 C_main_window_link idleMainWindow;
 
-C_undo_link *undo = &idleUndo;
 C_file_commands_link *fileCommands = &idleFileCommands;
 C_main_window_link *mainWindow = &idleMainWindow;
 
 } // namespace
-
-C_undo_link &undoLink()
-{
-    return *undo;
-}
-
-void setUndoLink(C_undo_link *link)
-{
-    undo = link ? link : &idleUndo;
-}
 
 C_file_commands_link &fileCommandsLink()
 {

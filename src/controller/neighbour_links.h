@@ -2,19 +2,9 @@
 
 #include "foundation/strings.h"
 
-// What the controller and the command engine need of the undo record, the file commands and the
-// top-level window. Each of those installs its link when it is built; until then, and in runs
+// What the controller and the command engine need of the file commands and the top-level window. Each of those installs its link when it is built; until then, and in runs
 // without them, the controller talks to a link that has nothing to do. Links are not owned;
 // installing null goes back to the idle link.
-
-// The undo record of the last editing step.
-class C_undo_link
-{
-public:
-    virtual ~C_undo_link() = default;
-    // Makes the last recorded step no longer undoable.
-    virtual void discard() {}
-};
 
 // The state of the file-commands module that the controller shows in its messages. The idle link
 // knows no file: every text is empty.
@@ -52,8 +42,6 @@ public:
     virtual void endProgram() {}
 };
 
-C_undo_link &undoLink();
-void setUndoLink(C_undo_link *link);
 C_file_commands_link &fileCommandsLink();
 void setFileCommandsLink(C_file_commands_link *link);
 C_main_window_link &mainWindowLink();

@@ -2,7 +2,6 @@
 
 #include "inputs/new_elements.h"
 #include "inputs/special_inputs.h"
-#include "inputs/undo_record.h"
 #include "controller/asm_data.h"
 #include "database/address_map.h"
 #include "database/database.h"
@@ -83,24 +82,6 @@ std::vector<C_geometric *> editable(const C_element_list &list)
     std::vector<C_geometric *> elements = listed(list);
     std::erase_if(elements, [](C_geometric *e) { return !e->isOnEditableLayer(); });
     return elements;
-}
-
-// The records of the elements about to change and of their dependants, each once: a selected
-// dimension may also follow a selected line. The changing elements are sorted only when there
-// are dependants to look up among them.
-void keepRecords(C_kept_records &before, const std::vector<C_geometric *> &changing,
-                 const C_update_list &dependants)
-{
-    for (C_geometric *element : changing)
-        before.keep(element);
-    const std::vector<C_geometric *> following = dependants.elements();
-    if (following.empty())
-        return;
-    std::vector<C_geometric *> sorted = changing;
-    std::sort(sorted.begin(), sorted.end());
-    for (C_geometric *element : following)
-        if (!std::binary_search(sorted.begin(), sorted.end(), element))
-            before.keep(element);
 }
 
 // A fillet copied without its partners follows nothing: it becomes the plain arc at once, as
@@ -203,14 +184,13 @@ bool confirmedCount(int count, int question)
     return count <= largestUnconfirmedCount || C_message(question).askYesNo();
 }
 
-C_mglist transformSelection(const C_matrix &m, bool moveRedraw, C_kept_records &before)
+C_mglist transformSelection(const C_matrix &m, bool moveRedraw)
 {
     C_database *drawing = currentDatabase();
     const std::vector<C_geometric *> elements = editable(drawing->getTmpList());
     if (!keepsImages(elements, m, false))
         return C_mglist(100);
     C_update_list dependants(drawing->getTmpList());
-    keepRecords(before, elements, dependants);
     for (C_geometric *element : elements) {
         if (element->hasDisplayFlag())
             eraseFromCanvas(element);
@@ -320,12 +300,10 @@ bool drawnAtOnce(C_geometric *element, const std::vector<C_geometric *> &changed
     return !(chained && (nc & 0x01) && (nc & 0x46));
 }
 
-C_mglist changeListed(const C_element_list &list, const std::function<void(C_geometric *)> &edit,
-                      C_kept_records &before)
+C_mglist changeListed(const C_element_list &list, const std::function<void(C_geometric *)> &edit)
 {
     C_update_list dependants(list);
     const std::vector<C_geometric *> elements = editable(list);
-    keepRecords(before, elements, dependants);
     for (C_geometric *element : elements)
         eraseFromCanvas(element);
     dependants.drawAll(mainDisplay(), 1);
@@ -343,26 +321,23 @@ C_mglist changeListed(const C_element_list &list, const std::function<void(C_geo
 
 C_mglist changeSelection(const std::function<void(C_geometric *)> &edit)
 {
-    C_kept_records unused;
-    return changeListed(currentDatabase()->getTmpList(), edit, unused);
+    return changeListed(currentDatabase()->getTmpList(), edit);
 }
 
-C_mglist mirrorSelection(const C_matrix &m, C_kept_records &before)
+C_mglist mirrorSelection(const C_matrix &m)
 {
     C_element_list &selection = currentDatabase()->getTmpList();
     if (!keepsImages(editable(selection), m, true))
         return C_mglist(100);
     return changeListed(
-        selection, [&m](C_geometric *element) { element->transformBy(m); }, before);
+        selection, [&m](C_geometric *element) { element->transformBy(m); });
 }
 
-bool changeElement(C_geometric *element, const std::function<void(C_geometric *)> &edit,
-                   C_kept_records &before)
+bool changeElement(C_geometric *element, const std::function<void(C_geometric *)> &edit)
 {
     if (!element || !element->isOnEditableLayer())
         return false;
     C_update_list dependants(element, T_update_filter::noFilletOrDimension);
-    keepRecords(before, {element}, dependants);
     eraseFromCanvas(element);
     dependants.drawAll(mainDisplay(), 1);
     edit(element);
@@ -372,18 +347,11 @@ bool changeElement(C_geometric *element, const std::function<void(C_geometric *)
     return true;
 }
 
-bool changeElement(C_geometric *element, const std::function<void(C_geometric *)> &edit)
-{
-    C_kept_records unused;
-    return changeElement(element, edit, unused);
-}
-
-bool transformElement(C_geometric *element, const C_matrix &m, bool mirror,
-                      C_kept_records &before)
+bool transformElement(C_geometric *element, const C_matrix &m, bool mirror)
 {
     if (element && element->isOnEditableLayer() && !keepsImages({element}, m, mirror))
         return false;
-    return changeElement(element, [&](C_geometric *e) { apply(e, m, mirror); }, before);
+    return changeElement(element, [&](C_geometric *e) { apply(e, m, mirror); });
 }
 
 namespace {
@@ -495,12 +463,4 @@ std::vector<C_geometric *> replaceByImages(const std::vector<C_geometric *> &ele
     if (refused)
         C_message(messageNotMapped).show();
     return result;
-}
-
-void recordTransform(C_asm_data *data, const C_matrix &m, const C_mglist &elements,
-                     const C_mglist &current, int undoKind, C_kept_records before)
-{
-    undoRecord().setTransform(data, m, elements, C_mglist(100), current, undoKind,
-                              std::move(before));
-    undoRecord().discard(1);
 }

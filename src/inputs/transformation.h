@@ -1,6 +1,5 @@
 #pragma once
 
-#include "inputs/kept_records.h"
 #include "foundation/chunked_lists.h"
 #include "foundation/geometry.h"
 
@@ -80,8 +79,8 @@ bool confirmedCount(int count, int question);
 // The selection transformed in place: its elements on editable layers are erased, transformed
 // and drawn again and their dependants follow. A selected element not yet in the drawing joins
 // the hot group. The move steps leave hatches for the dependants to draw. Answers the changed
-// elements; before gets the records of them and their dependants as they were.
-C_mglist transformSelection(const C_matrix &m, bool moveRedraw, C_kept_records &before);
+// elements.
+C_mglist transformSelection(const C_matrix &m, bool moveRedraw);
 // The selection copied: the copies, made through one address map so that relations among the
 // sources hold among the copies, become the selection. With mirror the copies take the matrix
 // by transformBy; with toWriteLayer they go to the writing layer when the insert-layer mode
@@ -101,27 +100,19 @@ C_mglist multiCopySelection(const C_matrix &m, int count, bool toWriteLayer);
 bool drawnAtOnce(C_geometric *element, const std::vector<C_geometric *> &changed,
                  bool chained);
 // The listed elements on editable layers erased, each changed by the edit and drawn again under
-// the dimension rule of drawnAtOnce, with their dependants. Answers the changed elements;
-// before gets the records of them and their dependants as they were.
-C_mglist changeListed(const C_element_list &list, const std::function<void(C_geometric *)> &edit,
-                      C_kept_records &before);
-// The same for the selection, keeping no record.
+// the dimension rule of drawnAtOnce, with their dependants. Answers the changed elements.
+C_mglist changeListed(const C_element_list &list, const std::function<void(C_geometric *)> &edit);
+// The same for the selection.
 C_mglist changeSelection(const std::function<void(C_geometric *)> &edit);
-// The selection mirrored in place: the elements on editable layers, with their dependants;
-// before as for changeListed.
-C_mglist mirrorSelection(const C_matrix &m, C_kept_records &before);
+// The selection mirrored in place: the elements on editable layers, with their dependants.
+C_mglist mirrorSelection(const C_matrix &m);
 
 // The element, when it lies on an editable layer, erased, changed by the edit and drawn again,
-// with its dependants; answers whether it was. before gets the records of the element and its
-// dependants as they were.
-bool changeElement(C_geometric *element, const std::function<void(C_geometric *)> &edit,
-                   C_kept_records &before);
-// The same, keeping no record.
+// with its dependants; answers whether it was.
 bool changeElement(C_geometric *element, const std::function<void(C_geometric *)> &edit);
 // The element transformed in place (mirrored with mirror) with its dependants, when it lies on
-// an editable layer; answers whether it did. before as for changeElement.
-bool transformElement(C_geometric *element, const C_matrix &m, bool mirror,
-                      C_kept_records &before);
+// an editable layer; answers whether it did.
+bool transformElement(C_geometric *element, const C_matrix &m, bool mirror);
 // A copy of the element, through the map, added to the drawing, transformed and drawn; null
 // when the element makes no copy. With toWriteLayer it goes to the writing layer when the
 // insert-layer mode asks for it.
@@ -140,8 +131,3 @@ C_matrix axoMapping(C_asm_data *data, bool inverse);
 // images and the elements that stayed, in the order given.
 std::vector<C_geometric *> replaceByImages(const std::vector<C_geometric *> &elements,
                                            const C_matrix &m, bool inverse);
-
-// The step becomes the one-step undo record, valid from here; the undo puts the records kept
-// before the step back in.
-void recordTransform(C_asm_data *data, const C_matrix &m, const C_mglist &elements,
-                     const C_mglist &current, int undoKind, C_kept_records before = {});

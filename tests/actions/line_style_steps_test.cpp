@@ -4,7 +4,7 @@
 #include "database/group.h"
 #include "elements/arc.h"
 #include "elements/line.h"
-#include "inputs/undo_record.h"
+#include "controller/drawing_history.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -128,12 +128,16 @@ TEST_F(LineStyleTest, TheSplitCanBeUndone)
     database->add(line);
     C_asm_data data;
     data.appendElement(line);
+    drawingHistory().clear();
+    drawingHistory().record();
     A_set_line_style step;
     step.DoIt(&data, {0, 0}, 0);
+    drawingHistory().record();
     ASSERT_EQ(drawing().size(), 2u);
 
-    undoRecord().undo();
+    ASSERT_TRUE(drawingHistory().undo());
     EXPECT_EQ(drawing(), Texts{"line 0 0 20 0 lt 4 pen 1"});
+    drawingHistory().clear();
 }
 
 } // namespace

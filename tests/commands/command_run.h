@@ -2,6 +2,7 @@
 
 #include "commands/command_table.h"
 #include "inputs/point_input.h"
+#include "controller/drawing_history.h"
 #include "controller/function_table.h"
 #include "controller/grid.h"
 #include "database/assoc_list.h"
@@ -68,6 +69,7 @@ protected:
     {
         setHighlightPauses(true);
         controller.reset();
+        drawingHistory().clear();
         setMainDisplay(nullptr);
         closeDrawing();
         TempInstallation::TearDown();

@@ -63,6 +63,7 @@ public:
 
 protected:
     void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
+    void redo() { EXPECT_EQ(controller->call(138, 0, ""), 0); }
 
     // A line as "L x1 y1 x2 y2", an arc as "A x y r<radius> a<start> s<span>" in degrees, rounded
     // to 1e-6; empty for other elements.
@@ -97,14 +98,14 @@ protected:
     {
         return describeCurves(C_tlist_iterator<C_geometric>(database->getTmpList()));
     }
-    // The step's result, then the undo gives back the drawing before and the next undo the
-    // result again.
+    // The step's result, then the undo gives back the drawing before and the redo the result
+    // again.
     void expectUndoable(const Texts &before, const Texts &after)
     {
         EXPECT_EQ(curves(), after);
         undo();
         EXPECT_EQ(curves(), before);
-        undo();
+        redo();
         EXPECT_EQ(curves(), after);
     }
 };

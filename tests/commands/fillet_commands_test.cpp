@@ -1,7 +1,6 @@
 #include "commands/fillet_commands.h"
 
 #include "actions/circle_steps.h"
-#include "inputs/undo_record.h"
 #include "command_run.h"
 #include "dimension/dimension.h"
 #include "elements/arc.h"
@@ -54,6 +53,7 @@ protected:
         start(command);
     }
     void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
+    void redo() { EXPECT_EQ(controller->call(138, 0, ""), 0); }
 
     // The fillets, each as "x y r<radius>" rounded to 1e-6.
     Texts fillets()
@@ -81,8 +81,8 @@ TEST_F(FilletCommandsTest, RoundsACornerPointedAtAndUndoRestoresIt)
     undo();
     EXPECT_EQ(fillets(), Texts{});
     EXPECT_EQ(lines(), (Texts{"0 0 40 0", "40 0 40 20", "40 20 0 20", "0 20 0 0"}));
-    // The next undo puts the same fillet back, following its partners again.
-    undo();
+    // The redo puts the same fillet back, following its partners again.
+    redo();
     EXPECT_EQ(fillets(), Texts{"5 5 r5"});
     EXPECT_EQ(lines(), (Texts{"5 0 40 0", "40 0 40 20", "40 20 0 20", "0 20 0 5"}));
     CFILLET *fillet = elementsOf<CFILLET>().front();
@@ -258,11 +258,10 @@ TEST_F(FilletCommandsTest, NewRadiusIsUndoneToTheOldOne)
     click(5 - 5 * std::cos(pi / 4), 5 - 5 * std::sin(pi / 4));
     EXPECT_EQ(fillets(), Texts{"2 2 r2"});
     EXPECT_EQ(lines(), (Texts{"2 0 40 0", "40 0 40 20", "40 20 0 20", "0 20 0 2"}));
-    EXPECT_EQ(undoRecord().getKind(), undoFilletRadius);
     undo();
     EXPECT_EQ(fillets(), Texts{"5 5 r5"});
     EXPECT_EQ(lines(), (Texts{"5 0 40 0", "40 0 40 20", "40 20 0 20", "0 20 0 5"}));
-    undo();
+    redo();
     EXPECT_EQ(fillets(), Texts{"2 2 r2"});
 }
 
@@ -346,10 +345,9 @@ TEST_F(FilletCommandsTest, ChamfersTwoLinesAndUndoTakesTheChamferBack)
     ASSERT_EQ(lines().size(), 3u);
     EXPECT_EQ(lines()[0], "5 0 40 0");
     EXPECT_EQ(lines()[1], "0 5 0 40");
-    EXPECT_EQ(undoRecord().getKind(), undoChamfer);
     undo();
     EXPECT_EQ(lines(), (Texts{"0 0 40 0", "0 0 0 40"}));
-    undo();
+    redo();
     EXPECT_EQ(lines().size(), 3u);
 
     // Parallel lines: message 191, no undo step.
@@ -361,7 +359,6 @@ TEST_F(FilletCommandsTest, ChamfersTwoLinesAndUndoTakesTheChamferBack)
     click(20, 60);
     click(20, 70);
     EXPECT_EQ(shell.messages, Texts{"m191"});
-    EXPECT_FALSE(undoRecord().isValid());
 
     // A chamfer too short to be a line: message 1490, the lines stay as they are.
     const Texts before = lines();
@@ -561,7 +558,6 @@ TEST_F(FilletCommandsTest, OffersTheFilletCirclesBetweenTwoCircles)
     EXPECT_LE(g.span, pi);
     EXPECT_TRUE(left->isFullCircle());
     EXPECT_TRUE(right->isFullCircle());
-    EXPECT_EQ(undoRecord().getKind(), undoFillet);
 }
 
 // ---- In the axonometric mode: the plane 5 of the isometry, whose circles show as ellipses.
@@ -656,7 +652,7 @@ TEST_F(AxonometricFilletTest, CornerFilletIsTheArcOfThePlaneAndUndoTakesItBack)
         undo();
         EXPECT_EQ(planeLines(), (Texts{"0 0 40 0", "0 20 0 0"}));
         EXPECT_EQ(planeCircles(), Texts{});
-        undo();
+        redo();
         EXPECT_EQ(planeLines(), c.lines);
         EXPECT_EQ(planeCircles(), Texts{"5 5 r5"});
         for (CLINE *line : elementsOf<CLINE>())
@@ -707,7 +703,6 @@ TEST_F(AxonometricFilletTest, ChamferLiesInThePlaneOfItsLines)
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[0], "5 0 40 0");
         EXPECT_EQ(lines[1], "0 5 0 40");
-        EXPECT_EQ(undoRecord().getKind(), undoChamfer);
     }
     EXPECT_EQ(shell.messages, Texts{});
 

@@ -1,6 +1,5 @@
 #include "commands/stretch_commands.h"
 
-#include "inputs/undo_record.h"
 #include "command_run.h"
 #include "dimension/dimension.h"
 #include "dimension/variable_dimension.h"
@@ -40,6 +39,7 @@ protected:
         database->add(new CARC(C_arc_geometry(C_point(x, y), r, start, span)));
     }
     void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
+    void redo() { EXPECT_EQ(controller->call(138, 0, ""), 0); }
 
     // A plate 120 wide and 80 high from the origin: its bottom, right side, top and left side.
     std::vector<CLINE *> addPlate()
@@ -94,11 +94,10 @@ TEST_F(StretchCommandsTest, WindowMovesTheEndsInsideAndWhatLiesWhollyInside)
     EXPECT_EQ(arcCentres(), (Texts{"40 7", "30 0"})) << "an arc moves only as a whole";
     EXPECT_EQ(shell.messages, Texts{});
 
-    EXPECT_EQ(undoRecord().getKind(), undoStretchWindow);
     undo();
     EXPECT_EQ(lines(), (Texts{"0 0 40 0", "32 2 38 2", "100 0 120 0"}));
     EXPECT_EQ(arcCentres(), (Texts{"40 -3", "30 0"}));
-    undo();
+    redo();
     EXPECT_EQ(lines(), (Texts{"0 0 40 10", "32 12 38 12", "100 0 120 0"}));
 }
 
@@ -158,10 +157,9 @@ TEST_F(StretchCommandsTest, FenceMovesTheEndsItEncloses)
     EXPECT_EQ(state(), 0);
     EXPECT_EQ(lines(), (Texts{"0 0 40 10", "-10 30 10 30"}));
 
-    EXPECT_EQ(undoRecord().getKind(), undoStretchPolygon);
     undo();
     EXPECT_EQ(lines(), (Texts{"0 0 40 0", "-10 30 10 30"}));
-    undo();
+    redo();
     EXPECT_EQ(lines(), (Texts{"0 0 40 10", "-10 30 10 30"}));
 }
 
@@ -214,10 +212,12 @@ TEST_F(StretchCommandsTest, ADimensionValueStretchMovesTheEndInsideUntilTheDimen
         EXPECT_EQ(state(), 0);
         EXPECT_EQ(lines(), (Texts{"0 0 50 0"}));
         EXPECT_NEAR(width->measure(0), 50, 1e-9);
-        EXPECT_EQ(undoRecord().getKind(), undoStretchPolygon);
         undo();
         EXPECT_EQ(lines(), (Texts{"0 0 40 0"}));
-        EXPECT_NEAR(width->measure(0), 40, 1e-9);
+        // The undo read the drawing anew: the dimension is another element now.
+        auto *restored = dynamic_cast<CDIMENSION *>(database->getRootGroup()->getFirst());
+        ASSERT_NE(restored, nullptr);
+        EXPECT_NEAR(restored->measure(0), 40, 1e-9);
     }
 }
 

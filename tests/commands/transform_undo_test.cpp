@@ -44,6 +44,7 @@ protected:
             click(p.x, p.y, code);
     }
     void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
+    void redo() { EXPECT_EQ(controller->call(138, 0, ""), 0); }
     void selectAll() { EXPECT_EQ(controller->call(113, 0, ""), 0); }
     CLINE *addLine(double x1, double y1, double x2, double y2)
     {
@@ -95,7 +96,7 @@ private:
 // Each step and its undo leave the save as it was before, byte for byte (dates aside): the
 // lines, the circle with its stored span of 7.0 and the dimensions with the diameter's direction
 // bit and the chain's line and text places come back as they were, not as the inverse step
-// recomputes them. The next undo gives the step's result back just as exactly.
+// recomputes them. The redo gives the step's result back just as exactly.
 TEST_F(TransformUndoTest, UndoGivesTheDimensionedPlateBackByteForByte)
 {
     using Step = std::function<void()>;
@@ -159,7 +160,7 @@ TEST_F(TransformUndoTest, UndoGivesTheDimensionedPlateBackByteForByte)
         EXPECT_NE(changed, before);
         undo();
         EXPECT_EQ(firstDifference(saved("undone.kvd"), before), "none");
-        undo();
+        redo();
         EXPECT_EQ(firstDifference(saved("redone.kvd"), changed), "none") << "the redo";
     }
 }

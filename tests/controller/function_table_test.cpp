@@ -93,12 +93,6 @@ C_system_function *makeTestLauncher(C_function_table *controller)
     return new D_command_launcher(controller, testCommands());
 }
 
-struct C_recording_undo : C_undo_link
-{
-    void discard() override { ++discards; }
-    int discards = 0;
-};
-
 struct C_fake_file_commands : C_file_commands_link
 {
     C_string drawingPath() const override { return path; }
@@ -116,7 +110,7 @@ struct C_fake_file_commands : C_file_commands_link
 };
 
 // A controller over the controller's own functions, the test launcher (20) and answering
-// functions at 13, 16, 21 and 71, with a recording shell, undo record and file commands.
+// functions at 13, 16, 21 and 71, with a recording shell and file commands.
 class ControllerTest : public TempInstallation
 {
 protected:
@@ -129,7 +123,6 @@ protected:
         for (int number : {13, 16, 21, 71})
             registry.registerFunction(number, makeAnswering);
         registry.registerFunction(2, makeRegion);
-        setUndoLink(&undo);
         setFileCommandsLink(&files);
         controller = std::make_unique<C_function_table>(registry);
         C_answering_function::answer = 0;
@@ -138,7 +131,6 @@ protected:
     void TearDown() override
     {
         controller.reset();
-        setUndoLink(nullptr);
         setFileCommandsLink(nullptr);
         TempInstallation::TearDown();
     }
@@ -162,30 +154,19 @@ protected:
     }
 
     C_scripted_shell shell;
-    C_recording_undo undo;
     C_fake_file_commands files;
     C_system_function_registry registry;
     std::unique_ptr<C_function_table> controller;
 };
 
-TEST_F(ControllerTest, ANumberWithoutAFunctionShowsMessage49AndStillEndsTheUndoableStep)
+TEST_F(ControllerTest, ANumberWithoutAFunctionShowsMessage49)
 {
     for (int number : {140, -1, 0, 24, 131, 3}) {
         SCOPED_TRACE(number);
         shell.messages.clear();
-        undo.discards = 0;
         EXPECT_EQ(controller->call(number, 0, ""), 49);
         EXPECT_EQ(shell.messages, Texts{"keine Funktion"});
-        EXPECT_EQ(undo.discards, 1);
     }
-}
-
-TEST_F(ControllerTest, EveryFunctionButUndoEndsTheUndoableStep)
-{
-    controller->call(71, 0, "");
-    EXPECT_EQ(undo.discards, 0);
-    controller->call(21, 0, "");
-    EXPECT_EQ(undo.discards, 1);
 }
 
 TEST_F(ControllerTest, ABoxReachesAFunctionForARegionAndOtherFunctionsRunWithoutText)

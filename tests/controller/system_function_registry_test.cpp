@@ -50,7 +50,7 @@ TEST(SystemFunctionRegistry, RefusesNumbersWithoutAFunctionSharedNumbersAndTaken
     EXPECT_TRUE(registry.registerFunction(1, makeNoting<1>));
     EXPECT_FALSE(registry.registerFunction(1, makeNoting<1>)) << "taken";
     EXPECT_TRUE(registry.registerFunction(137, makeNoting<137>));
-    for (int number : {-1, 0, 24, 29, 42, 66, 112, 131, 138, 139, 140})
+    for (int number : {-1, 0, 24, 29, 42, 66, 112, 131, 139, 140})
         EXPECT_FALSE(registry.registerFunction(number, makeNoting<1>)) << number;
     EXPECT_FALSE(registry.registerFunction(10, makeNoting<10>)) << "shared";
     EXPECT_FALSE(registry.registerFunction(2, nullptr));

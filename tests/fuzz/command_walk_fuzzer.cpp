@@ -59,7 +59,7 @@
 #include "foundation/numeric.h"
 #include "fuzz_support.h"
 #include "inputs/point_input.h"
-#include "inputs/undo_record.h"
+#include "controller/drawing_history.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 #include "support/field_form.h"
@@ -385,7 +385,7 @@ public:
     }
     ~C_walk()
     {
-        undoRecord().discard();
+        drawingHistory().clear();
         setMainDisplay(nullptr);
     }
     C_walk(const C_walk &) = delete;

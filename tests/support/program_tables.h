@@ -1,7 +1,6 @@
 #pragma once
 
 #include "actions/action_functions.h"
-#include "inputs/undo_record.h"
 #include "annotation/annotation_classes.h"
 #include "annotation/stroke_font.h"
 #include "commands/command_registry.h"
@@ -34,7 +33,6 @@ inline void registerProgramTables()
 #endif
     registerPlotFileWriter();
     registerCommandCatalogue();
-    registerUndo(systemFunctionRegistry());
     registerActionFunctions(systemFunctionRegistry());
 #ifdef TOLVIX_TESTS_LINK_MODULES
     registerModules();

@@ -2,7 +2,6 @@
 
 #include "inputs/flash_steps.h"
 #include "inputs/input_checks.h"
-#include "inputs/undo_record.h"
 #include "controller/asm_data.h"
 #include "database/database.h"
 #include "database/group.h"
@@ -87,8 +86,8 @@ short measureAgain(const std::vector<C_geometric *> &pieces, const C_point &curs
     return endsLost || pieceLost ? 1 : 0;
 }
 
-// The stretch of a strand command: the pieces it touches are found before, the stretch runs
-// and cannot be undone, then the pieces are measured again.
+// The stretch of a strand command: the pieces it touches are found before, the stretch runs,
+// then the pieces are measured again.
 short stretchStrands(C_asm_data *data, const C_point &cursor, bool straightOnly,
                      int endsLostMessage, const std::function<short()> &stretch)
 {
@@ -98,7 +97,6 @@ short stretchStrands(C_asm_data *data, const C_point &cursor, bool straightOnly,
         return 1;
     }
     const short result = stretch();
-    undoRecord().discard(0);
     if (result != 0)
         return result;
     return measureAgain(pieces, cursor, endsLostMessage);

@@ -1,6 +1,5 @@
 #include "modules/strands/tag_commands.h"
 
-#include "inputs/undo_record.h"
 #include "commands/command_run.h"
 #include "database/plane.h"
 #include "settings/settings.h"
@@ -144,7 +143,6 @@ TEST_F(TagCommandsTest, StretchedStrandsSumToTheirNewGeometry)
         shell.messages.clear();
         stretch(c.command, 90, -10, 110, 10, c.displacement);
         EXPECT_EQ(shell.messages, Texts{});
-        EXPECT_FALSE(undoRecord().isValid()) << "an undo would leave the lengths wrong";
         EXPECT_EQ(tagOf(first, straightLengthTag),
                   strandLengthText(measured(first) * c.scale).c_str());
         EXPECT_EQ(tagOf(second, straightLengthTag), strandLengthText(50 * c.scale).c_str());

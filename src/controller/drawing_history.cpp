@@ -1,0 +1,129 @@
+#include "controller/drawing_history.h"
+
+#include "database/database.h"
+#include "database/drawing_file.h"
+#include "dimension/fit_table.h"
+
+#include <unistd.h>
+
+#include <utility>
+
+namespace {
+
+size_t eighthOfPhysicalMemory()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return size_t{256} << 20;
+    return static_cast<size_t>(pages) / 8 * static_cast<size_t>(pageSize);
+}
+
+} // namespace
+
+C_drawing_history::C_drawing_history() : budget(eighthOfPhysicalMemory()) {}
+
+void C_drawing_history::clear()
+{
+    states.clear();
+    current = 0;
+    saved = none;
+    drawingSerial = 0;
+    bytes = 0;
+}
+
+void C_drawing_history::setBudget(size_t value)
+{
+    budget = value;
+    dropOldest();
+}
+
+void C_drawing_history::beginInput()
+{
+    const C_database *drawing = currentDatabase();
+    if (drawing && drawing->getSerial() != drawingSerial)
+        record();
+}
+
+void C_drawing_history::record()
+{
+    C_database *drawing = currentDatabase();
+    if (!drawing)
+        return;
+    std::string state;
+    writeDrawingState(*drawing, state);
+    if (drawing->getSerial() != drawingSerial) {
+        clear();
+        drawingSerial = drawing->getSerial();
+    } else if (state == states[current]) {
+        if (!drawing->isModified())
+            saved = current;
+        return;
+    }
+    while (states.size() > current + 1) {
+        bytes -= states.back().size();
+        states.pop_back();
+    }
+    if (saved != none && saved >= states.size())
+        saved = none;
+    bytes += state.size();
+    states.push_back(std::move(state));
+    current = states.size() - 1;
+    // A change that did not mark the drawing (an element edited in place) makes it modified too.
+    if (current > 0)
+        drawing->markChanged();
+    if (!drawing->isModified())
+        saved = current;
+    dropOldest();
+}
+
+void C_drawing_history::dropOldest()
+{
+    while (bytes > budget && current > 0) {
+        bytes -= states.front().size();
+        states.pop_front();
+        --current;
+        saved = saved == 0 || saved == none ? none : saved - 1;
+    }
+}
+
+bool C_drawing_history::undo()
+{
+    if (!canUndo())
+        return false;
+    restore(current - 1);
+    return true;
+}
+
+bool C_drawing_history::redo()
+{
+    if (!canRedo())
+        return false;
+    restore(current + 1);
+    return true;
+}
+
+void C_drawing_history::restore(size_t index)
+{
+    C_database &drawing = *currentDatabase();
+    drawing.removeAllElements();
+    readDrawingState(drawing, states[index]);
+    // The fit table named the dimensions replaced; it takes the ones read, as after an open.
+    fitTable().rescanDrawing();
+    // The state as the drawing read back writes it, so that the next record finds no change.
+    std::string state;
+    writeDrawingState(drawing, state);
+    bytes += state.size();
+    bytes -= states[index].size();
+    states[index] = std::move(state);
+    current = index;
+    drawingSerial = drawing.getSerial();
+    drawing.setModified(index == saved ? 0 : 1);
+    drawing.setChangedSinceAutosave(true);
+}
+
+C_drawing_history &drawingHistory()
+{
+    static C_drawing_history history;
+    return history;
+}

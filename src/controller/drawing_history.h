@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+// The history of the drawing for undo and redo: the drawing's elements as the drawing file
+// writes them (writeDrawingState), one state for each input that changed them. Whatever a
+// command did, its dimensions' follow-ups and the elements it took out included, one undo takes
+// it back, because a state is the whole drawing and not an inverse step.
+//
+// The states take memory up to a budget; beyond it the oldest go, never the current one.
+class C_drawing_history
+{
+public:
+    // An eighth of the physical memory.
+    C_drawing_history();
+
+    // Before each input the controller handles: a drawing the history does not know yet (the
+    // program's first, a new or an opened one) becomes its first state, so that the input's
+    // edit can be taken back.
+    void beginInput();
+    // After each input the controller handled: a drawing that differs from the current state
+    // becomes the next state, and the states after the current one (the redo) go. Another store
+    // than before (a new or opened drawing) begins the history anew with the drawing as its only
+    // state. The state of a drawing that is not modified is the one the file holds.
+    void record();
+
+    // The state before, or after, the current one becomes the drawing: its elements replace those
+    // of the current store (removeAllElements), and the drawing is modified unless the state is
+    // the one the file holds. False, and nothing done, when there is no such state.
+    bool undo();
+    bool redo();
+    bool canUndo() const { return current > 0; }
+    bool canRedo() const { return current + 1 < states.size(); }
+
+    size_t stateCount() const { return states.size(); }
+    // The bytes the states take.
+    size_t getBytes() const { return bytes; }
+    size_t getBudget() const { return budget; }
+    void setBudget(size_t bytes);
+    // Forgets every state; the next record begins anew.
+    void clear();
+
+private:
+    void restore(size_t index);
+    void dropOldest();
+
+    std::deque<std::string> states;
+    size_t current = 0;
+    // The state the file holds; none when it went or was never recorded.
+    static constexpr size_t none = static_cast<size_t>(-1);
+    size_t saved = none;
+    uint64_t drawingSerial = 0;
+    size_t budget;
+    size_t bytes = 0;
+};
+
+// The program's drawing history.
+C_drawing_history &drawingHistory();
