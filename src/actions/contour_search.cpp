@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 
@@ -247,24 +248,26 @@ bool C_contour_search::isPart(C_geometric *element) const
     return std::find(partList.begin(), partList.end(), element) != partList.end();
 }
 
-// Mode 1 drops the fragments walked more than once (out and back at dead ends).
+// Mode 1 drops the fragments walked more than once (out and back at dead ends). The copies come
+// in the order of the walk, each once, so that each follows the one before round the contour
+// whatever the fragments' places in memory.
 void C_contour_search::takeResult(int mode, C_element_list *areaList)
 {
-    std::vector<C_geometric *> walked = partList;
-    std::sort(walked.begin(), walked.end(), std::less<C_geometric *>());
-    for (size_t i = 0; i < walked.size();) {
-        size_t end = i + 1;
-        while (end < walked.size() && walked[end] == walked[i])
-            ++end;
-        C_geometric *fragment = walked[i];
+    std::vector<C_geometric *> sorted = partList;
+    std::sort(sorted.begin(), sorted.end(), std::less<C_geometric *>());
+    std::unordered_set<C_geometric *> taken;
+    for (C_geometric *fragment : partList) {
+        if (!taken.insert(fragment).second)
+            continue;
         fragment->putOutList();
-        if (mode != 1 || end - i == 1)
-            if (C_geometric *copied = fragment->copy()) {
-                // The fragment's group goes with the search; the copy names none.
-                copied->forgetGroup();
-                areaList->append(copied);
-            }
-        i = end;
+        const auto walks = std::equal_range(sorted.begin(), sorted.end(), fragment);
+        if (mode == 1 && walks.second - walks.first > 1)
+            continue;
+        if (C_geometric *copied = fragment->copy()) {
+            // The fragment's group goes with the search; the copy names none.
+            copied->forgetGroup();
+            areaList->append(copied);
+        }
     }
 }
 
