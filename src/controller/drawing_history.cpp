@@ -52,11 +52,14 @@ void C_drawing_history::record()
         return;
     std::string state;
     writeDrawingState(*drawing, state);
+    // A save or an open since the last record: the drawing is what its file holds.
+    const bool matchedFile = drawing->getFileMatches() != fileMatches;
+    fileMatches = drawing->getFileMatches();
     if (drawing->getSerial() != drawingSerial) {
         clear();
         drawingSerial = drawing->getSerial();
     } else if (state == states[current]) {
-        if (!drawing->isModified())
+        if (matchedFile && !drawing->isModified())
             saved = current;
         return;
     }
@@ -69,11 +72,11 @@ void C_drawing_history::record()
     bytes += state.size();
     states.push_back(std::move(state));
     current = states.size() - 1;
-    // A change that did not mark the drawing (an element edited in place) makes it modified too.
-    if (current > 0)
-        drawing->markChanged();
-    if (!drawing->isModified())
+    if ((matchedFile || current == 0) && !drawing->isModified())
         saved = current;
+    else if (current > 0)
+        // An edit in place marks the drawing changed too.
+        drawing->markChanged();
     dropOldest();
 }
 
@@ -117,9 +120,9 @@ void C_drawing_history::restore(size_t index)
     bytes -= states[index].size();
     states[index] = std::move(state);
     current = index;
-    drawingSerial = drawing.getSerial();
     drawing.setModified(index == saved ? 0 : 1);
     drawing.setChangedSinceAutosave(true);
+    fileMatches = drawing.getFileMatches();
 }
 
 C_drawing_history &drawingHistory()

@@ -22,9 +22,9 @@ public:
     // edit can be taken back.
     void beginInput();
     // After each input the controller handled: a drawing that differs from the current state
-    // becomes the next state, and the states after the current one (the redo) go. Another store
-    // than before (a new or opened drawing) begins the history anew with the drawing as its only
-    // state. The state of a drawing that is not modified is the one the file holds.
+    // becomes the next state, and the states after the current one (the redo) go; it is marked
+    // changed unless a save or an open made it what its file holds. Another store than before (a
+    // new or opened drawing) begins the history anew with the drawing as its only state.
     void record();
 
     // The state before, or after, the current one becomes the drawing: its elements replace those
@@ -53,6 +53,7 @@ private:
     static constexpr size_t none = static_cast<size_t>(-1);
     size_t saved = none;
     uint64_t drawingSerial = 0;
+    uint32_t fileMatches = 0;
     size_t budget;
     size_t bytes = 0;
 };

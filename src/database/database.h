@@ -58,7 +58,16 @@ public:
     C_element_list &getTmpList() { return TmpList; }
     C_mglist &getReferenceList() { return referenceList; }
     bool isModified() const { return modified; }
-    void setModified(uint8_t value) { modified = value; }
+    // Unmodified, the drawing is what its file holds.
+    void setModified(uint8_t value)
+    {
+        modified = value;
+        if (value == 0)
+            ++fileMatches;
+    }
+    // Counts the times the drawing was found to be what its file holds: a save or an open ended,
+    // or the drawing went back to its file's state.
+    uint32_t getFileMatches() const { return fileMatches; }
     // The drawing changed: modified, also since the last autosave.
     void markChanged();
     bool isChangedSinceAutosave() const { return changedSinceAutosave; }
@@ -184,6 +193,8 @@ public:
     // display when one is given and sets modified; it answers 0 when the file was damaged or cut
     // short (the elements read before stay), else 1.
     int store(C_outstream &out);
+    // The same without the change flags: what a save would write.
+    int storeElements(C_outstream &out);
     int retrieve(C_instream &in, C_display *display);
     // Reads the reference records and the element records of a file of the version into the
     // group and resolves their references, as retrieve does for the root group; the group may
@@ -286,6 +297,7 @@ private:
     uint64_t serial;
     uint8_t modified = 0;
     uint8_t changedSinceAutosave = 0;
+    uint32_t fileMatches = 0;
     uint8_t groupsOpen = 1;
     uint8_t groupOpenedBySelection = 0;
     bool deletingTree = false;

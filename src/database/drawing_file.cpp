@@ -242,6 +242,15 @@ bool takeLegacyMembers(C_group &group, const char *path, C_layer_table *layers)
 
 int C_database::store(C_outstream &out)
 {
+    if (!storeElements(out))
+        return 0;
+    setModified(0);
+    changedSinceAutosave = 0;
+    return 1;
+}
+
+int C_database::storeElements(C_outstream &out)
+{
     C_save_ids_scope ids(static_cast<uint32_t>(rootGroup->countElements()));
     // A group's box only grows while its members are edited; reading makes it the box of the
     // members, and so must the save, or the drawing read back would save another box.
@@ -267,8 +276,6 @@ int C_database::store(C_outstream &out)
     } else if (mode == curveMode) {
         out.writeByte('E');
     }
-    modified = 0;
-    changedSinceAutosave = 0;
     return 1;
 }
 
@@ -849,17 +856,13 @@ void writeDrawingState(C_database &database, std::string &bytes)
     C_defaults &s = settings();
     const int saveInactiveLayers = s.getSaveInactiveLayers();
     s.setSaveInactiveLayers(1);
-    const bool modified = database.isModified();
-    const bool changedSinceAutosave = database.isChangedSinceAutosave();
     // Nothing is written while an earlier failure of a file stream is pending.
     clearStreamWriteError();
     {
         C_outstream out(bytes);
-        database.store(out);
+        database.storeElements(out);
     }
     s.setSaveInactiveLayers(saveInactiveLayers);
-    database.setModified(modified);
-    database.setChangedSinceAutosave(changedSinceAutosave);
 }
 
 bool readDrawingState(C_database &database, const std::string &bytes)
