@@ -139,6 +139,10 @@ protected:
     // and then comes again: a question the earlier key raised has just been answered, and the
     // keys typed after the answer go to the next question or step, in the order typed.
     void keyPressEvent(QKeyEvent *event) override;
+    // Control pressed and let go alone centres the zoom on the pointer (when the settings ask
+    // for it); Control held for a chord (Ctrl+Z) moves nothing.
+    void keyReleaseEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -190,6 +194,8 @@ private:
     double zoomFactor = 1.0;
     std::array<C_box, zoomRingSize> zoomRing;
     int zoomCount = 0;
+    // Control is down and no other key came since it was pressed.
+    bool controlAlone = false;
     C_input_receiver *receiver;
     // Views are the canvas's further surfaces: they erase in the sub-background colour and
     // destroy themselves when closed.

@@ -223,10 +223,9 @@ void C_subscreen::takeKey(QKeyEvent *event)
         QWidget::repaint();
         return;
     }
-    if (key == Qt::Key_Control && settings().getCtrlCentresZoom()) {
-        recentre();
+    controlAlone = key == Qt::Key_Control;
+    if (controlAlone && settings().getCtrlCentresZoom())
         return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     short code = keyInputCode(key);
     if (key >= Qt::Key_A && key <= Qt::Key_Z && !event->text().isEmpty()) {
@@ -237,6 +236,23 @@ void C_subscreen::takeKey(QKeyEvent *event)
     restoreOverrideCursors();
     // A key may end or change the preview: the surface shows it as it is now.
     update();
+}
+
+void C_subscreen::keyReleaseEvent(QKeyEvent *event)
+{
+    event->accept();
+    const bool alone = controlAlone && event->key() == Qt::Key_Control && !event->isAutoRepeat();
+    controlAlone = false;
+    if (alone && settings().getCtrlCentresZoom())
+        recentre();
+}
+
+// A key bound to a shortcut of the window arrives as a shortcut override only.
+bool C_subscreen::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride)
+        controlAlone = false;
+    return C_frame::event(event);
 }
 
 void C_subscreen::wheelEvent(QWheelEvent *event)

@@ -1,12 +1,15 @@
 #include "ui/main_frame.h"
 
 #include "actions/text_entry_steps.h"
+#include "controller/drawing_functions.h"
+#include "devices/input_receiver.h"
 #include "foundation/shell.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "surfaces/canvas.h"
 #include "surfaces/qt_strings.h"
 #include "ui/menu.h"
+#include "ui/menu_entry.h"
 #include "ui/program_identity.h"
 #include "ui/prompt_box.h"
 
@@ -140,6 +143,26 @@ C_mainframe::C_mainframe(C_input_receiver *receiver, C_mainwindow &window)
 
     loadMainMenu("std");
     loadSideMenu("prot");
+    bindHistoryKeys();
+}
+
+void C_mainframe::bindHistoryKeys()
+{
+    const std::pair<QKeySequence, int> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), undoFunction},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), redoFunction},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), redoFunction},
+    };
+    for (const auto &[sequence, function] : keys) {
+        auto key = std::make_unique<QShortcut>(sequence, &window);
+        QObject::connect(key.get(), &QShortcut::activated, [this, number = function] {
+            if (!receiver)
+                return;
+            const C_entry_firing firing;
+            receiver->call(number, 0, "");
+        });
+        historyKeys.push_back(std::move(key));
+    }
 }
 
 C_mainframe::~C_mainframe()

@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QRect>
+#include <QShortcut>
 
 #include <cstdint>
 #include <memory>
@@ -124,6 +125,9 @@ private:
     };
 
     void createStatusFields(const C_status_places &places);
+    // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, wherever the focus is in the window, as the
+    // menu entries do; a text field keeps its own.
+    void bindHistoryKeys();
     void placeStatusFields(const C_status_places &places);
     int carryOut(const C_request &request);
     // Queued when no queue is being worked: then true.
@@ -155,6 +159,7 @@ private:
     std::unique_ptr<C_btx> layer;
     std::unique_ptr<C_btx> extra;
     std::unique_ptr<C_dialog_shell> shell;
+    std::vector<std::unique_ptr<QShortcut>> historyKeys;
 };
 
 // The main frame of the program's window; null while there is no window.

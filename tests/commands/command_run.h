@@ -81,6 +81,14 @@ protected:
         controller->input(code, C_point(x, y));
     }
     void key(short code) { controller->input(code, C_point(0, 0)); }
+    void clicks(std::initializer_list<C_point> points, short code = leftButton)
+    {
+        for (const C_point &p : points)
+            click(p.x, p.y, code);
+    }
+    // A step back and forth in the drawing history.
+    void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
+    void redo() { EXPECT_EQ(controller->call(138, 0, ""), 0); }
     int state() { return controller->getRunning()->getCurrentState(); }
     int pointCount() { return controller->getRunning()->getData()->getPointCount(); }
 

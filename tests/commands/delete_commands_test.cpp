@@ -62,8 +62,6 @@ public:
     }
 
 protected:
-    void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
-    void redo() { EXPECT_EQ(controller->call(138, 0, ""), 0); }
 
     // A line as "L x1 y1 x2 y2", an arc as "A x y r<radius> a<start> s<span>" in degrees, rounded
     // to 1e-6; empty for other elements.

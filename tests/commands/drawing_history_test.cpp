@@ -51,13 +51,6 @@ protected:
         ExactClickRunTest::TearDown();
     }
 
-    void clicks(std::initializer_list<C_point> points, short code = leftButton)
-    {
-        for (const C_point &p : points)
-            click(p.x, p.y, code);
-    }
-    void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
-    void redo() { EXPECT_EQ(controller->call(138, 0, ""), 0); }
     void selectAll() { EXPECT_EQ(controller->call(113, 0, ""), 0); }
 
     // The plate 120 x 80 with a hole of radius 10 at (40, 40) and its diameter, and an axis

@@ -52,8 +52,6 @@ protected:
         shell.answer(radius);
         start(command);
     }
-    void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
-    void redo() { EXPECT_EQ(controller->call(138, 0, ""), 0); }
 
     // The fillets, each as "x y r<radius>" rounded to 1e-6.
     Texts fillets()

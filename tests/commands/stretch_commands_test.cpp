@@ -38,8 +38,6 @@ protected:
     {
         database->add(new CARC(C_arc_geometry(C_point(x, y), r, start, span)));
     }
-    void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
-    void redo() { EXPECT_EQ(controller->call(138, 0, ""), 0); }
 
     // A plate 120 wide and 80 high from the origin: its bottom, right side, top and left side.
     std::vector<CLINE *> addPlate()

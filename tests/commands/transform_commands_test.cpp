@@ -101,8 +101,6 @@ public:
     }
 
 protected:
-    void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
-    void redo() { EXPECT_EQ(controller->call(138, 0, ""), 0); }
     void repeatOnSelection() { EXPECT_EQ(controller->call(100, 0, ""), 0); }
 
     // The step's result, then the undo gives back the drawing before and the redo the result

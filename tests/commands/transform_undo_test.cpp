@@ -38,13 +38,6 @@ protected:
         ExactClickRunTest::TearDown();
     }
 
-    void clicks(std::initializer_list<C_point> points, short code = leftButton)
-    {
-        for (const C_point &p : points)
-            click(p.x, p.y, code);
-    }
-    void undo() { EXPECT_EQ(controller->call(71, 0, ""), 0); }
-    void redo() { EXPECT_EQ(controller->call(138, 0, ""), 0); }
     void selectAll() { EXPECT_EQ(controller->call(113, 0, ""), 0); }
     CLINE *addLine(double x1, double y1, double x2, double y2)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/database.h"
+#include "database/group.h"
 #include "settings/settings.h"
 #include "support/program_tables.h"
 #include "support/scripted_shell.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 // The program as it starts, with its own menus, which arrive with the first event; dialogs go to
 // a script and the left button picks.
@@ -71,6 +74,16 @@ protected:
     C_picture *mainEntry(int module, int command)
     {
         return panelEntry(frame().getMainPanelId(), module, command);
+    }
+    // The elements at the top level of the drawing, oldest first. An undo or redo reads the
+    // drawing anew: the elements after it are other ones, in the same order.
+    static std::vector<C_geometric *> drawingMembers()
+    {
+        std::vector<C_geometric *> members;
+        C_group_iterator walk(currentDatabase()->getRootGroup());
+        while (C_geometric *member = walk.next())
+            members.push_back(member);
+        return members;
     }
     // The entry (A, B) of the further menu shown beside the main menu.
     C_picture *furtherEntry(int module, int command)

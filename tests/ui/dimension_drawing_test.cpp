@@ -362,8 +362,9 @@ TEST_F(DimensionDrawingTest, ThePlatesDimensionsFollowItsChangesAndComeBackFromT
     EXPECT_NEAR(angle->measure(1), M_PI / 2, 1e-9);
     EXPECT_NEAR(diameter->measure(1), hole, 1e-6);
 
+    // The undo reads the drawing anew: its dimensions, the width's "120" among them, read as
+    // before the stretch.
     clickEntry(71, 0);
-    EXPECT_STREQ(width->getRecord().text.c_str(), "120");
     EXPECT_EQ(valueTexts(), texts);
     EXPECT_TRUE(shell->messages.empty()) << shell->messages[0];
 

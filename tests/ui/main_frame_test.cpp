@@ -18,6 +18,7 @@
 #include "support/temp_installation.h"
 #include "surfaces/canvas.h"
 #include "ui/menu.h"
+#include "ui/menu_entry.h"
 #include "ui/startup.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -344,6 +346,57 @@ TEST_F(MainFrameTest, TheGridShowsOnEverySurfaceThroughZoomsAndGoesWithoutATrace
     EXPECT_GT(pixelsOtherThan(canvas.backBuffer(), background), 0) << "the origin's marker";
     view->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Ctrl+Z calls the undo and Ctrl+Y or Ctrl+Shift+Z the redo from the drawing area, and the
+// Control key held for them leaves the view where it is; Control alone still centres the zoom
+// on the pointer. The main menu's entries call the same functions.
+TEST_F(MainFrameTest, TheHistoryKeysAndEntriesCallUndoAndRedoAndLeaveTheView)
+{
+    C_database database;
+    setCurrentDatabase(&database);
+    const int centres = settings().getCtrlCentresZoom();
+    settings().setCtrlCentresZoom(1);
+    settle();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    C_canvas &canvas = *frame().getCanvas();
+    canvas.setFocus();
+    canvas.setWindow(C_box(0, 0, 500, 300), 1);
+    QTest::mouseMove(&canvas, QPoint(20, 20));
+    const C_box view = canvas.getWindow();
+    const auto chord = [&canvas](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyPress(&canvas, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyClick(&canvas, key, modifiers);
+        QTest::keyRelease(&canvas, Qt::Key_Control);
+    };
+    const auto calledNumbers = [this] {
+        std::vector<int> numbers;
+        for (const auto &call : receiver.calls)
+            numbers.push_back(call.number);
+        receiver.calls.clear();
+        return numbers;
+    };
+    receiver.calls.clear();
+    chord(Qt::Key_Z, Qt::ControlModifier);
+    chord(Qt::Key_Y, Qt::ControlModifier);
+    chord(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(calledNumbers(), (std::vector<int>{71, 138, 138}));
+    EXPECT_EQ(canvas.getWindow(), view) << "the view moved";
+    QTest::keyClick(&canvas, Qt::Key_Control);
+    EXPECT_FALSE(canvas.getWindow() == view) << "Control alone centres the zoom";
+
+    std::map<int, C_picture *> entries;
+    for (const auto &entry : menu().getEntries(frame().getMainPanelId()))
+        if (entry->getModule() == 71 || entry->getModule() == 138)
+            entries[entry->getModule()] = entry.get();
+    ASSERT_EQ(entries.size(), 2u);
+    for (const int number : {71, 138}) {
+        QTest::mouseClick(entries[number]->getLabelWidget(), Qt::LeftButton);
+        EXPECT_EQ(calledNumbers(), std::vector<int>{number});
+    }
+    settings().setCtrlCentresZoom(centres);
+    setCurrentDatabase(nullptr);
 }
 
 // The whole start-up in this process, on the off-screen platform: the start menus are in their

@@ -121,13 +121,14 @@ const std::pair<int, const char *> functionClasses[] = {
     {135, "D_pdm_info"},
     {136, "D_font_spec"},
     {137, "D_dimensions_to_root"},
+    {138, "D_redo"},
 };
 
 // The numbers without a function: calling them answers message 49. The table of classes names
 // no function for 131 either.
 const std::pair<int, int> emptyFunctionNumbers[] = {
     {0, 0},   {24, 29},   {33, 42},   {45, 48},   {57, 59},   {66, 66},   {79, 83},   {89, 91},
-    {94, 94}, {98, 98},   {103, 103}, {106, 106}, {108, 108}, {112, 112}, {131, 131}, {138, 139},
+    {94, 94}, {98, 98},   {103, 103}, {106, 106}, {108, 108}, {112, 112}, {131, 131}, {139, 139},
 };
 
 

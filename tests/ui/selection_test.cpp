@@ -89,10 +89,9 @@ TEST_F(SelectionTest, TheSelectionIsDeletedThroughTheMenuAndUndoBringsItBack)
     ASSERT_FALSE(shell->messages.empty());
     EXPECT_EQ(shell->messages.back(), C_message(658).getText());
 
+    // The undo reads the drawing back as it was before the delete: its three lines again.
     click(mainEntry(71, 0));
-    EXPECT_TRUE(first->isLinked());
-    EXPECT_TRUE(second->isLinked());
-    EXPECT_FALSE(currentDatabase()->isErased(first));
+    EXPECT_EQ(currentDatabase()->countElements(), 1 + 3);
     EXPECT_EQ(shell->unanswered(), 0u);
 }
 

@@ -28,12 +28,6 @@ protected:
     {
         QTest::mouseClick(canvas(), Qt::RightButton, {}, QPoint(x, y));
     }
-    void clickUndo()
-    {
-        C_picture *undo = mainEntry(71, 0);
-        ASSERT_NE(undo, nullptr);
-        QTest::mouseClick(undo->getLabelWidget(), Qt::LeftButton);
-    }
 
     // A plate of four lines between the pixels (100, 200) and (300, 300), its width measured
     // from the left side to the right side below it and its height from the bottom to the top
@@ -58,6 +52,17 @@ protected:
         currentDatabase()->add(width);
         currentDatabase()->add(height);
         return {right, width, height};
+    }
+    // The undo reads the drawing anew: the plate's elements are other ones afterwards.
+    void clickUndo(C_plate &plate)
+    {
+        C_picture *undo = mainEntry(71, 0);
+        ASSERT_NE(undo, nullptr);
+        QTest::mouseClick(undo->getLabelWidget(), Qt::LeftButton);
+        const std::vector<C_geometric *> members = drawingMembers();
+        ASSERT_EQ(members.size(), 6u);
+        plate = {static_cast<CLINE *>(members[1]), static_cast<CDIMENSION *>(members[4]),
+                 static_cast<CDIMENSION *>(members[5])};
     }
     // The value the dimension shows, in its units.
     static double shown(CDIMENSION *dimension)
@@ -128,7 +133,7 @@ TEST_F(StretchTest, AWindowAroundOneEndStretchesTheLine)
 // its value; the undo entry gives both back as they were.
 void StretchTest::stretchThePlate(int command, bool fence)
 {
-    const C_plate plate = addPlate();
+    C_plate plate = addPlate();
     const C_reading width = reading(plate.width);
     const C_reading height = reading(plate.height);
     ASSERT_TRUE(clickFurtherEntry("bearb", 20, command));
@@ -141,7 +146,7 @@ void StretchTest::stretchThePlate(int command, bool fence)
     EXPECT_NE(plate.width->getRecord().text.c_str(), width.text);
     expectReads(plate.height, {height.value, height.text, height.p1 + shift, height.p2 + shift});
 
-    clickUndo();
+    clickUndo(plate);
     expectReads(plate.width, width);
     expectReads(plate.height, height);
     EXPECT_TRUE(shell->messages.empty());
@@ -152,7 +157,7 @@ void StretchTest::stretchThePlate(int command, bool fence)
 // value; the height follows. The undo entry gives the plate and both dimensions back.
 void StretchTest::stretchThePlateToAWidth(int command, bool fence)
 {
-    const C_plate plate = addPlate();
+    C_plate plate = addPlate();
     const C_reading width = reading(plate.width);
     const C_reading height = reading(plate.height);
     const C_line_geometry right = plate.right->getGeometry();
@@ -170,7 +175,7 @@ void StretchTest::stretchThePlateToAWidth(int command, bool fence)
     EXPECT_NEAR(shift.y, 0, 1e-9);
     expectReads(plate.height, {height.value, height.text, height.p1 + shift, height.p2 + shift});
 
-    clickUndo();
+    clickUndo(plate);
     expectReads(plate.width, width);
     expectReads(plate.height, height);
     expectNear(plate.right->getGeometry().p1, right.p1);

@@ -62,8 +62,9 @@ TEST_F(TransformTest, ASelectedLineMovesByTwoClicksAndUndoPutsItBack)
     C_picture *undo = mainEntry(71, 0);
     ASSERT_NE(undo, nullptr);
     QTest::mouseClick(undo->getLabelWidget(), Qt::LeftButton);
-    expectNear(line->getGeometry().p1, before.p1);
-    expectNear(line->getGeometry().p2, before.p2);
+    const auto *restored = static_cast<CLINE *>(drawingMembers().at(0));
+    expectNear(restored->getGeometry().p1, before.p1);
+    expectNear(restored->getGeometry().p2, before.p2);
 }
 
 // The mirror axis is the line clicked on, a construction line too, even with another line

@@ -54,6 +54,18 @@ protected:
         EXPECT_NEAR(actual.y, expected.y, 1e-6) << what;
     }
 
+    // An undo or redo reads the drawing anew: the plate's elements are other ones afterwards.
+    void takeDrawingAgain()
+    {
+        const std::vector<C_geometric *> members = drawingMembers();
+        ASSERT_EQ(members.size(), 6u);
+        bottom = static_cast<CLINE *>(members[0]);
+        right = static_cast<CLINE *>(members[1]);
+        top = static_cast<CLINE *>(members[2]);
+        width = static_cast<CVARDIM *>(members[4]);
+        height = static_cast<CDIMENSION *>(members[5]);
+    }
+
     CLINE *bottom = nullptr, *right = nullptr, *top = nullptr;
     CVARDIM *width = nullptr;
     CDIMENSION *height = nullptr;
@@ -85,17 +97,21 @@ TEST_F(VariableDimensionUiTest, TypingTheWidthResizesThePlate)
     EXPECT_EQ(std::string(height->getRecord().text.c_str()), before.text.c_str());
     EXPECT_TRUE(shell->messages.empty());
 
-    // The undo entry gives the width back and the plate with it; a second undo the typed width.
+    // The undo entry gives the width back and the plate with it; the redo entry the typed width.
     C_picture *undo = mainEntry(71, 0);
+    C_picture *redo = mainEntry(138, 0);
     ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
     QTest::mouseClick(undo->getLabelWidget(), Qt::LeftButton);
+    takeDrawingAgain();
     EXPECT_NEAR(width->measuredValue(), was, 1e-6);
     expectNear(right->getGeometry().p1, side.p1, "right side undone");
     expectNear(right->getGeometry().p2, side.p2, "right side undone");
     expectNear(bottom->getGeometry().p2, side.p1, "bottom undone");
     expectNear(top->getGeometry().p1, side.p2, "top undone");
     expectNear(height->getRecord().p1, before.p1, "height undone");
-    QTest::mouseClick(undo->getLabelWidget(), Qt::LeftButton);
+    QTest::mouseClick(redo->getLabelWidget(), Qt::LeftButton);
+    takeDrawingAgain();
     EXPECT_NEAR(width->measuredValue(), wanted, 1e-6);
     expectNear(right->getGeometry().p1, side.p1 + shift, "right side redone");
 }
