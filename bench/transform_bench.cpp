@@ -8,6 +8,7 @@
 #include "controller/asm_data.h"
 #include "controller/drawing_history.h"
 #include "database/group.h"
+#include "elements/element_classes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +114,8 @@ int main(int argc, char **argv)
 {
     std::setlocale(LC_NUMERIC, "C");
     C_temp_root root;
+    // The undo reads the drawing's state back.
+    registerGeometricElements();
     if (argc > 1 && std::strcmp(argv[1], "once") == 0)
         return timeOnce(argc > 2 ? std::atoi(argv[2]) : elementCount);
     benchmark::Initialize(&argc, argv);
