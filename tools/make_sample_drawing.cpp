@@ -45,22 +45,6 @@ template <class T_element> T_element *added(C_database &drawing, T_element *elem
     return element;
 }
 
-// The points picked for a dimension that an element makes of itself.
-struct C_picks
-{
-    std::vector<C_point> points;
-    C_tlist<C_point> list;
-
-    C_picks(std::initializer_list<C_point> picked) : points(picked)
-    {
-        for (C_point &p : points)
-            list.append(&p);
-    }
-    ~C_picks() { list.clear(); }
-    C_picks(const C_picks &) = delete;
-    C_picks &operator=(const C_picks &) = delete;
-};
-
 // A horizontal or vertical dimension from a to b, its line through the position. The style gives
 // the direction for the time of the constructor; the diameters that follow take its own again.
 void addLinear(C_database &drawing, C_geometric *from, C_geometric *to, C_point a, C_point b,
@@ -81,9 +65,15 @@ CDIMENSION *addCircleDimension(C_database &drawing, CARC *arc, C_point centre, d
                                double angle, double reach)
 {
     const C_point direction(std::cos(angle), std::sin(angle));
-    const C_picks picks{{centre.x + reach * direction.x, centre.y + reach * direction.y},
-                        {centre.x + radius * direction.x, centre.y + radius * direction.y}};
-    return added(drawing, new CDIMENSION(arc, picks.list, 3));
+    C_point position(centre.x + reach * direction.x, centre.y + reach * direction.y);
+    C_point pick(centre.x + radius * direction.x, centre.y + radius * direction.y);
+    C_tlist<C_point> picks;
+    picks.append(&position);
+    picks.append(&pick);
+    auto *dimension = added(drawing, new CDIMENSION(arc, picks, 3));
+    // The list only lends the points; a list must be empty when it goes.
+    picks.clear();
+    return dimension;
 }
 
 struct C_outline
