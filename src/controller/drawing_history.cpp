@@ -38,8 +38,17 @@ void C_drawing_history::setBudget(size_t value)
     dropOldest();
 }
 
+bool C_drawing_history::setRecording(bool on)
+{
+    const bool before = recording;
+    recording = on;
+    return before;
+}
+
 void C_drawing_history::beginInput()
 {
+    if (!recording)
+        return;
     const C_database *drawing = currentDatabase();
     if (drawing && drawing->getSerial() != drawingSerial)
         record();
@@ -48,7 +57,7 @@ void C_drawing_history::beginInput()
 void C_drawing_history::record()
 {
     C_database *drawing = currentDatabase();
-    if (!drawing)
+    if (!drawing || !recording)
         return;
     std::string state;
     writeDrawingState(*drawing, state);

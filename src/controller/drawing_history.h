@@ -42,6 +42,9 @@ public:
     void setBudget(size_t bytes);
     // Forgets every state; the next record begins anew.
     void clear();
+    // Whether inputs record states: a batch run, which loads one drawing after another and
+    // edits none, turns it off for its time. Answers the setting before.
+    bool setRecording(bool on);
 
 private:
     void restore(size_t index);
@@ -56,6 +59,7 @@ private:
     uint32_t fileMatches = 0;
     size_t budget;
     size_t bytes = 0;
+    bool recording = true;
 };
 
 // The program's drawing history.

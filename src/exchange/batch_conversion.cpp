@@ -1,6 +1,7 @@
 #include "exchange/batch_conversion.h"
 
 #include "controller/drawing_functions.h"
+#include "controller/drawing_history.h"
 #include "controller/function_table.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
@@ -100,12 +101,15 @@ std::string withoutEnding(const std::string &path, std::initializer_list<const c
     return path;
 }
 
-// While a run lasts the drawings are read and written as drawing files and no message box
-// waits for a user; both come back on every way out.
+// While a run lasts the drawings are read and written as drawing files, no message box waits
+// for a user and the drawing history records nothing, as the run edits no drawing; all come back
+// on every way out.
 class C_batch_scope
 {
 public:
-    C_batch_scope() : outputMode(settings().getOutputMode()), showDialogs(C_message::showDialogs)
+    C_batch_scope()
+        : outputMode(settings().getOutputMode()), showDialogs(C_message::showDialogs),
+          recording(drawingHistory().setRecording(false))
     {
         settings().setOutputMode(nativeMode);
         C_message::showDialogs = 0;
@@ -114,6 +118,7 @@ public:
     {
         settings().setOutputMode(outputMode);
         C_message::showDialogs = showDialogs;
+        drawingHistory().setRecording(recording);
     }
     C_batch_scope(const C_batch_scope &) = delete;
     C_batch_scope &operator=(const C_batch_scope &) = delete;
@@ -121,6 +126,7 @@ public:
 private:
     int outputMode;
     int16_t showDialogs;
+    bool recording;
 };
 
 // Enters the folder: false when it is none; absolute then holds its absolute path.

@@ -1,6 +1,7 @@
 #include "ui/main_frame.h"
 
 #include "actions/text_entry_steps.h"
+#include "controller/drawing_history.h"
 #include "controller/grid.h"
 #include "controller/neighbour_links.h"
 #include "database/database.h"
@@ -447,6 +448,26 @@ TEST_F(ProgramRunTest, OpensTheDrawingNamedOnTheCommandLine)
     });
     EXPECT_EQ(runProgram({"tolvix", (root / "a.kvd").string()}), 0);
     EXPECT_EQ(elements, 2);
+}
+
+// A batch run edits no drawing: the drawing history writes no state of the drawings it loads,
+// which would cost a whole write of each.
+TEST_F(ProgramRunTest, ABatchConversionRecordsNoDrawingState)
+{
+    registerGeometricElements();
+    const std::filesystem::path folder = root / "drawings";
+    std::filesystem::create_directories(folder);
+    {
+        C_database drawing;
+        setCurrentDatabase(&drawing);
+        drawing.add(new CLINE(C_point(0, 0), C_point(100, 50)));
+        ASSERT_EQ(saveDrawing((folder / "a.kvd").c_str(), 1, 0, 0), 0);
+        setCurrentDatabase(nullptr);
+    }
+    drawingHistory().clear();
+    EXPECT_EQ(runProgram({"tolvix", "-pdf_convert", folder.string()}), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "a.pdf"));
+    EXPECT_EQ(drawingHistory().stateCount(), 0u);
 }
 
 TEST_F(ProgramRunTest, ABatchConversionThatFailsForADrawingEndsWithAFailure)
