@@ -1,7 +1,8 @@
 // Moving a selection of 100 000 lines and arcs: one step of the move command, which transforms
 // every element and brings dependants up to date, and that step with the state the drawing
 // history records after it. The benchmarks give the time per step; "transform_bench once
-// [COUNT]" times a single step, its state and the undo to the state before in a fresh process.
+// [COUNT]" times a single step, its state, the undo to the state before and the record after an
+// input that changed nothing, in a fresh process.
 
 #include "actions/selection_transform_steps.h"
 #include "bench_drawing.h"
@@ -97,8 +98,13 @@ int timeOnce(int count)
         const double record = millisecondsSince(start);
         drawingHistory().undo();
         const double undo = millisecondsSince(start);
-        std::printf("move_ms %.3f state_ms %.3f undo_ms %.3f state_bytes %zu\n", move, record,
-                    undo, drawingHistory().getBytes() / 2);
+        // An input that changed nothing, as most clicks and keys of a command are.
+        drawingHistory().record();
+        const double unchanged = millisecondsSince(start);
+        std::printf("move_ms %.3f state_ms %.3f undo_ms %.3f unchanged_ms %.3f state_bytes %zu "
+                    "history_bytes %zu\n",
+                    move, record, undo, unchanged, drawingHistory().getStateSize(),
+                    drawingHistory().getBytes());
         drawing.database.getTmpList().clear();
     }
     drawingHistory().clear();

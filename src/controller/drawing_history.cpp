@@ -19,6 +19,22 @@ size_t eighthOfPhysicalMemory()
     return static_cast<size_t>(pages) / 8 * static_cast<size_t>(pageSize);
 }
 
+// The drawing's state, sharing with like (which may be null) the blocks it has alike.
+void writeState(C_database &drawing, C_block_bytes &state, const C_block_bytes *like)
+{
+    C_block_writer writer(state, like);
+    C_outstream out([&writer](const char *bytes, size_t count) { writer.append(bytes, count); });
+    writeDrawingState(drawing, out);
+}
+
+void readState(C_database &drawing, const C_block_bytes &state)
+{
+    C_instream in([&state](size_t position, unsigned char *to,
+                           size_t count) { return state.read(position, to, count); },
+                  state.size());
+    readDrawingState(drawing, in);
+}
+
 } // namespace
 
 C_drawing_history::C_drawing_history() : budget(eighthOfPhysicalMemory()) {}
@@ -59,8 +75,9 @@ void C_drawing_history::record()
     C_database *drawing = currentDatabase();
     if (!drawing || !recording)
         return;
-    std::string state;
-    writeDrawingState(*drawing, state);
+    const bool sameDrawing = drawing->getSerial() == drawingSerial && !states.empty();
+    C_block_bytes state;
+    writeState(*drawing, state, sameDrawing ? &states[current] : nullptr);
     // A save or an open since the last record: the drawing is what its file holds.
     const bool matchedFile = drawing->getFileMatches() != fileMatches;
     fileMatches = drawing->getFileMatches();
@@ -72,14 +89,11 @@ void C_drawing_history::record()
             saved = current;
         return;
     }
-    while (states.size() > current + 1) {
-        bytes -= states.back().size();
-        states.pop_back();
-    }
+    states.resize(current + 1 < states.size() ? current + 1 : states.size());
     if (saved != none && saved >= states.size())
         saved = none;
-    bytes += state.size();
     states.push_back(std::move(state));
+    countBytes();
     current = states.size() - 1;
     if ((matchedFile || current == 0) && !drawing->isModified())
         saved = current;
@@ -92,11 +106,19 @@ void C_drawing_history::record()
 void C_drawing_history::dropOldest()
 {
     while (bytes > budget && current > 0) {
-        bytes -= states.front().size();
         states.pop_front();
         --current;
         saved = saved == 0 || saved == none ? none : saved - 1;
+        countBytes();
     }
+}
+
+// A state shares blocks only with its neighbours, so each block counts where it first appears.
+void C_drawing_history::countBytes()
+{
+    bytes = 0;
+    for (size_t i = 0; i < states.size(); ++i)
+        bytes += states[i].bytesApartFrom(i > 0 ? &states[i - 1] : nullptr);
 }
 
 bool C_drawing_history::undo()
@@ -119,15 +141,14 @@ void C_drawing_history::restore(size_t index)
 {
     C_database &drawing = *currentDatabase();
     drawing.removeAllElements();
-    readDrawingState(drawing, states[index]);
+    readState(drawing, states[index]);
     // The fit table named the dimensions replaced; it takes the ones read, as after an open.
     fitTable().rescanDrawing();
     // The state as the drawing read back writes it, so that the next record finds no change.
-    std::string state;
-    writeDrawingState(drawing, state);
-    bytes += state.size();
-    bytes -= states[index].size();
+    C_block_bytes state;
+    writeState(drawing, state, &states[index]);
     states[index] = std::move(state);
+    countBytes();
     current = index;
     drawing.setModified(index == saved ? 0 : 1);
     drawing.setChangedSinceAutosave(true);

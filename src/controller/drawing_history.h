@@ -1,16 +1,19 @@
 #pragma once
 
+#include "foundation/block_bytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <string>
 
 // The history of the drawing for undo and redo: the drawing's elements as the drawing file
 // writes them (writeDrawingState), one state for each input that changed them. Whatever a
 // command did, its dimensions' follow-ups and the elements it took out included, one undo takes
 // it back, because a state is the whole drawing and not an inverse step.
 //
-// The states take memory up to a budget; beyond it the oldest go, never the current one.
+// A state shares with the one before it the blocks of bytes they have alike, so that an edit of
+// a few elements of a large drawing costs the memory of the blocks it changed. The states take
+// memory up to a budget; beyond it the oldest go, never the current one.
 class C_drawing_history
 {
 public:
@@ -36,8 +39,10 @@ public:
     bool canRedo() const { return current + 1 < states.size(); }
 
     size_t stateCount() const { return states.size(); }
-    // The bytes the states take.
+    // The bytes the states take, each shared block once.
     size_t getBytes() const { return bytes; }
+    // The size of the current state; 0 when there is none.
+    size_t getStateSize() const { return states.empty() ? 0 : states[current].size(); }
     size_t getBudget() const { return budget; }
     void setBudget(size_t bytes);
     // Forgets every state; the next record begins anew.
@@ -49,8 +54,9 @@ public:
 private:
     void restore(size_t index);
     void dropOldest();
+    void countBytes();
 
-    std::deque<std::string> states;
+    std::deque<C_block_bytes> states;
     size_t current = 0;
     // The state the file holds; none when it went or was never recorded.
     static constexpr size_t none = static_cast<size_t>(-1);

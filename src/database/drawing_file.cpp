@@ -850,7 +850,7 @@ int autosaveDrawing(const char *path)
     return saveWholeCopy(path, "Autosave");
 }
 
-void writeDrawingState(C_database &database, std::string &bytes)
+void writeDrawingState(C_database &database, C_outstream &out)
 {
     const C_output_mode_scope scope(nativeMode);
     C_defaults &s = settings();
@@ -858,16 +858,13 @@ void writeDrawingState(C_database &database, std::string &bytes)
     s.setSaveInactiveLayers(1);
     // Nothing is written while an earlier failure of a file stream is pending.
     clearStreamWriteError();
-    {
-        C_outstream out(bytes);
-        database.storeElements(out);
-    }
+    database.storeElements(out);
+    out.flush();
     s.setSaveInactiveLayers(saveInactiveLayers);
 }
 
-bool readDrawingState(C_database &database, const std::string &bytes)
+bool readDrawingState(C_database &database, C_instream &in)
 {
-    C_instream in(bytes);
     const int version = versionOf(C_drawing_header().getVersion());
     return database.retrieveMembers(in, *database.getRootGroup(), version) == 1;
 }

@@ -80,11 +80,11 @@ int autosaveDrawing(const char *path);
 
 // The drawing's elements as a native save writes them after its header and layer table: those of
 // every layer, the attached elements' records first. The change flags stay as they were. Invalid
-// elements, which no save writes, are left out.
-void writeDrawingState(C_database &database, std::string &bytes);
+// elements, which no save writes, are left out. The stream is flushed.
+void writeDrawingState(C_database &database, C_outstream &out);
 // Reads elements written by writeDrawingState into the database's root group, where they become
 // the newest members. False when the bytes end inside a record.
-bool readDrawingState(C_database &database, const std::string &bytes);
+bool readDrawingState(C_database &database, C_instream &in);
 
 // Whether the file begins as a drawing file does (it may still be damaged further on); false for
 // any other file and for one that cannot be read.

@@ -50,9 +50,14 @@ C_outstream::C_outstream(const char *fileName, int &status, int bufferBytes)
     status = descriptor < 0 ? -1 : 0;
 }
 
-C_outstream::C_outstream(std::string &bytes) : C_stream(fileBufferSize), memory(&bytes)
+C_outstream::C_outstream(T_sink bytesTaker) : C_stream(fileBufferSize), sink(std::move(bytesTaker))
 {
     end = buffer + fileBufferSize;
+}
+
+C_outstream::C_outstream(std::string &bytes)
+    : C_outstream([&bytes](const char *piece, size_t count) { bytes.append(piece, count); })
+{
 }
 
 C_outstream::~C_outstream()
@@ -142,8 +147,8 @@ int C_outstream::flush()
 bool C_outstream::writeToFile(const void *data, int count)
 {
     const char *bytes = static_cast<const char *>(data);
-    if (memory) {
-        memory->append(bytes, static_cast<size_t>(count));
+    if (sink) {
+        sink(bytes, static_cast<size_t>(count));
         return true;
     }
     while (count > 0) {
@@ -161,9 +166,9 @@ bool C_outstream::writeToFile(const void *data, int count)
 // Runs once: the descriptor is -1 afterwards. A file this stream failed to write is removed.
 void C_outstream::close()
 {
-    if (memory) {
+    if (sink) {
         flush();
-        memory = nullptr;
+        sink = nullptr;
         return;
     }
     if (descriptor < 0)
@@ -211,7 +216,21 @@ C_instream::C_instream(const char *path, int &status) : C_stream(fileBufferSize)
     status = descriptor < 0 ? -1 : 0;
 }
 
-C_instream::C_instream(const std::string &bytes) : C_stream(fileBufferSize), memory(&bytes) {}
+C_instream::C_instream(T_source bytesGiver, size_t size)
+    : C_stream(fileBufferSize), source(std::move(bytesGiver)), sourceSize(size)
+{
+}
+
+C_instream::C_instream(const std::string &bytes)
+    : C_instream(
+          [&bytes](size_t position, unsigned char *to, size_t count) {
+              const size_t available = std::min(bytes.size() - position, count);
+              std::memcpy(to, bytes.data() + position, available);
+              return available;
+          },
+          bytes.size())
+{
+}
 
 C_instream::~C_instream()
 {
@@ -222,11 +241,11 @@ C_instream::~C_instream()
 int C_instream::fill()
 {
     std::memset(buffer, 0, fileBufferSize);
-    if (memory) {
-        const size_t count =
-            std::min(memory->size() - memoryPosition, static_cast<size_t>(fileBufferSize));
-        std::memcpy(buffer, memory->data() + memoryPosition, count);
-        memoryPosition += count;
+    if (source) {
+        const size_t count = sourcePosition < sourceSize
+                                 ? source(sourcePosition, buffer, static_cast<size_t>(fileBufferSize))
+                                 : 0;
+        sourcePosition += count;
         current = buffer;
         end = buffer + count;
         return count > 0 ? 1 : 0;
@@ -242,8 +261,8 @@ int C_instream::fill()
 
 long long C_instream::fileLength() const
 {
-    if (memory)
-        return static_cast<long long>(memory->size());
+    if (source)
+        return static_cast<long long>(sourceSize);
     struct stat status{};
     return ::fstat(descriptor, &status) == 0 ? static_cast<long long>(status.st_size) : 0;
 }
@@ -317,11 +336,11 @@ bool C_instream::stepBack(int count)
         current -= count;
         return true;
     }
-    if (memory) {
-        const size_t readPosition = memoryPosition - static_cast<size_t>(end - current);
+    if (source) {
+        const size_t readPosition = sourcePosition - static_cast<size_t>(end - current);
         if (readPosition < static_cast<size_t>(count))
             return false;
-        memoryPosition = readPosition - static_cast<size_t>(count);
+        sourcePosition = readPosition - static_cast<size_t>(count);
         current = end = buffer;
         return true;
     }

@@ -50,13 +50,33 @@ protected:
 
     // Whether numbers are copied from their last byte to their first.
     static bool isReversed(int reverse) { return (reverse & 0xFFFF) != 0; }
-    // Copies count bytes, from the last to the first when reversed.
+    // Copies count bytes, from the last to the first when reversed; a number of 2, 4 or 8 bytes
+    // is swapped whole.
     static void copyBytes(unsigned char *to, const unsigned char *from, int count, int reverse)
     {
-        if (isReversed(reverse))
-            std::reverse_copy(from, from + count, to);
-        else
+        if (!isReversed(reverse))
             std::memcpy(to, from, static_cast<size_t>(count));
+        else if (count == 8)
+            copySwapped<uint64_t>(to, from);
+        else if (count == 4)
+            copySwapped<uint32_t>(to, from);
+        else if (count == 2)
+            copySwapped<uint16_t>(to, from);
+        else
+            std::reverse_copy(from, from + count, to);
+    }
+    template <typename T>
+    static void copySwapped(unsigned char *to, const unsigned char *from)
+    {
+        T value;
+        std::memcpy(&value, from, sizeof value);
+        if constexpr (sizeof value == 8)
+            value = __builtin_bswap64(value);
+        else if constexpr (sizeof value == 4)
+            value = __builtin_bswap32(value);
+        else
+            value = __builtin_bswap16(value);
+        std::memcpy(to, &value, sizeof value);
     }
 
     int descriptor = -1;                  // -1 when opening failed
@@ -72,8 +92,11 @@ public:
     // Creates or truncates the file (mode 0666 less the umask); status -1 when that failed, else 0.
     // The path is copied.
     C_outstream(const char *path, int &status);
-    // Appends to the bytes in memory instead of a file; they are complete once the stream is
-    // closed or flushed.
+    // Hands the bytes to the sink instead of writing a file, in pieces of up to a buffer; they
+    // are complete once the stream is closed or flushed.
+    using T_sink = std::function<void(const char *bytes, size_t count)>;
+    explicit C_outstream(T_sink sink);
+    // Appends to the bytes in memory.
     explicit C_outstream(std::string &memory);
     // Flushes and closes; deletes the file when the flag is set or this stream failed.
     ~C_outstream() override;
@@ -106,7 +129,7 @@ protected:
 
 private:
     C_string path;
-    std::string *memory = nullptr;        // the bytes written, when the stream writes no file
+    T_sink sink;                          // takes the bytes, when the stream writes no file
     bool failed = false;                  // this stream lost data; survives a cleared flag
 };
 
@@ -128,7 +151,12 @@ class C_instream : public C_stream
 public:
     // Opens the file for reading; status -1 when that failed, else 0.
     C_instream(const char *path, int &status);
-    // Reads the bytes in memory as a file; they must stay as they are while the stream lives.
+    // Reads size bytes from the source instead of a file: the source copies up to count bytes
+    // from the position on and answers how many. They must stay as they are while the stream
+    // lives.
+    using T_source = std::function<size_t(size_t position, unsigned char *to, size_t count)>;
+    C_instream(T_source source, size_t size);
+    // Reads the bytes in memory as a file.
     explicit C_instream(const std::string &memory);
     ~C_instream() override;
 
@@ -175,8 +203,9 @@ private:
     int readAcrossFill(void *dest, int count, int reverse);
     bool dataLeft();
 
-    const std::string *memory = nullptr;  // the bytes read, when the stream reads no file
-    size_t memoryPosition = 0;            // of the next fill
+    T_source source;                      // gives the bytes, when the stream reads no file
+    size_t sourceSize = 0;
+    size_t sourcePosition = 0;            // of the next fill
     bool endedShort = false;
 };
 

@@ -157,6 +157,29 @@ TEST_F(DrawingHistoryTest, UndoAndRedoWalkEveryCommandBackAndForthByteForByte)
     EXPECT_EQ(saved(), states.back());
 }
 
+// A state shares with the one before it the blocks the edit left alone: moving the hole of a
+// plate drawn before thousands of lines keeps a block or two more, not another drawing, and the
+// undo still gives the drawing back byte for byte.
+TEST_F(DrawingHistoryTest, AnEditKeepsOnlyTheBlocksItChanged)
+{
+    buildPlate();
+    for (int i = 0; i < 8000; ++i)
+        database->add(new CLINE(C_point(i, 300), C_point(i, 350)));
+    const std::string before = saved();
+    steps()[4].run();
+    ASSERT_EQ(steps()[4].name, std::string("move"));
+    ASSERT_EQ(drawingHistory().stateCount(), 2u);
+    const size_t drawingBytes = drawingHistory().getStateSize();
+    ASSERT_GT(drawingBytes, 5 * C_block_bytes::blockSize);
+    EXPECT_LE(drawingHistory().getBytes(), drawingBytes + 2 * C_block_bytes::blockSize);
+    const std::string moved = saved();
+    EXPECT_NE(moved, before);
+    undo();
+    EXPECT_EQ(saved(), before);
+    redo();
+    EXPECT_EQ(saved(), moved);
+}
+
 TEST_F(DrawingHistoryTest, ACommandAfterAnUndoDropsTheRedo)
 {
     buildPlate();
