@@ -100,10 +100,16 @@ void C_mglist::clear()
     entries = 0;
 }
 
+// Walks the other's nodes along: indexing each entry would walk from the first node every time.
 void C_mglist::appendAll(const C_mglist &other)
 {
-    for (int i = 0; i < other.entries; ++i)
-        append(other[i]);
+    const int perNode = blocksPerNode * other.blockSize;
+    const Node *node = &other.first;
+    for (int i = 0; i < other.entries; ++i) {
+        if (i > 0 && i % perNode == 0)
+            node = node->next;
+        append(node->blocks[i % perNode / other.blockSize][i % other.blockSize]);
+    }
 }
 
 C_mplist::C_mplist() : first{&first, &first, {}} {}
