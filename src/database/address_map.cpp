@@ -136,10 +136,26 @@ std::size_t C_save_ids::slotOf(const C_geometric *element) const
     return slot;
 }
 
+std::vector<C_save_ids::Slot> C_save_ids::spareSlots;
+
 void C_save_ids::reserve(uint32_t expected)
 {
-    if (2 * std::size_t{expected} > slots.size())
-        rehash(std::bit_ceil(2 * std::size_t{expected}));
+    const std::size_t needed = std::bit_ceil(2 * std::size_t{expected});
+    if (slots.empty() && spareSlots.size() >= needed && spareSlots.size() <= 4 * needed) {
+        slots = std::move(spareSlots);
+        spareSlots.clear();
+        std::fill(slots.begin(), slots.end(), Slot{});
+    }
+    if (needed > slots.size())
+        rehash(needed);
+}
+
+void C_save_ids::giveBackTable()
+{
+    if (slots.size() > spareSlots.size())
+        spareSlots = std::move(slots);
+    slots.clear();
+    count = 0;
 }
 
 // The size is a power of two.
@@ -166,4 +182,5 @@ C_save_ids_scope::C_save_ids_scope(uint32_t expected) : previous(runningSave)
 C_save_ids_scope::~C_save_ids_scope()
 {
     runningSave = previous;
+    ids.giveBackTable();
 }

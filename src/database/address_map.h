@@ -91,8 +91,12 @@ public:
     // An element destroyed during the save gives up its number, so that another element made
     // at the same address (a save's temporaries come and go) gets a number of its own.
     void forget(const C_geometric *element);
-    // Room for the count of elements without growing.
+    // Room for the count of elements without growing. The table an earlier numbering gave back
+    // is taken again when it is of about the size needed.
     void reserve(uint32_t expected);
+    // Gives the table back for the next numbering: a large drawing's table is megabytes, which
+    // the system would otherwise hand out and clear anew at every save.
+    void giveBackTable();
 
 private:
     struct Slot
@@ -108,6 +112,7 @@ private:
 
     std::vector<Slot> slots;
     uint32_t count = 0;
+    static std::vector<Slot> spareSlots;
 };
 
 // The numbering of the save under way; null when no save is running.
