@@ -168,15 +168,6 @@ C_box shownBox(C_group &root)
 
 } // namespace
 
-const char *sheetFormatText(bool menuBarLeft, int index, const char *freeName, double x, double y)
-{
-    if (menuBarLeft)
-        return index < 0 ? ringSprintf(" Format:  %s  (X=%6.2lf   Y=%6.2lf)", freeName, x, y)
-                         : ringSprintf(" Format:  DIN A%d  (X=%6.2lf   Y=%6.2lf)", index, x, y);
-    return index < 0 ? ringSprintf(" Format :  %s\n X=%6.2lf\n Y=%6.2lf", freeName, x, y)
-                     : ringSprintf(" Format :  DIN A%d\n X=%6.2lf\n Y=%6.2lf", index, x, y);
-}
-
 bool hasFurtherViews(C_display &canvas)
 {
     const C_slist *views = canvas.viewList();

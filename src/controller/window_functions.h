@@ -13,11 +13,6 @@ class C_system_function_registry;
 // they are built must not draw into a half-built window.
 extern int16_t mainMenuLoaded;
 
-// The text of the sheet-format status field: one line with the menu bar at the left, three lines
-// with it at the top; the DIN A size by its index 0..6, or the name of the free format for -1.
-const char *sheetFormatText(bool menuBarLeft, int index, const char *freeName, double x,
-                            double y);
-
 // Whether further views of the canvas are open.
 bool hasFurtherViews(C_display &canvas);
 // The display cleared, the grid drawn again and the drawing's elements that meet the region

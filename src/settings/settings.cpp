@@ -1,4 +1,5 @@
 #include "settings/settings.h"
+#include "settings/sheet_formats.h"
 
 #include "platform/folders.h"
 #include "settings/messages.h"
@@ -39,7 +40,9 @@ C_defaults::C_defaults()
 
     setUpFolders();
     setUpLayers();
-    setSheetFormat(3);
+    // A3 without showing it: no window and no message catalogue are there yet.
+    sheetFormat = 3;
+    sheetFormatBox(sheetFormat, drawingArea);
 
     // The dimension style keeps copies of the dimension text height and character advance.
     dimStyle.height = dimTextStyle.height;

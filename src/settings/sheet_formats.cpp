@@ -4,6 +4,7 @@
 #include "foundation/shell.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
+#include "settings/view_hooks.h"
 
 #include <cmath>
 
@@ -20,6 +21,8 @@ constexpr SheetSize dinSizes[sheetFormatCount] = {
 };
 
 constexpr int formatA3 = 3;
+// The name of a free format.
+constexpr int messageFreeFormat = 931;
 
 bool isSheetFormat(int index)
 {
@@ -66,10 +69,29 @@ void sheetFormatBox(int index, C_box &box)
     box = C_box(0.0, 0.0, size.width, size.height);
 }
 
+const char *sheetFormatText(bool menuBarLeft, int index, const char *freeName, double x, double y)
+{
+    if (menuBarLeft)
+        return index < 0 ? ringSprintf(" Format:  %s  (X=%6.2lf   Y=%6.2lf)", freeName, x, y)
+                         : ringSprintf(" Format:  DIN A%d  (X=%6.2lf   Y=%6.2lf)", index, x, y);
+    return index < 0 ? ringSprintf(" Format :  %s\n X=%6.2lf\n Y=%6.2lf", freeName, x, y)
+                     : ringSprintf(" Format :  DIN A%d\n X=%6.2lf\n Y=%6.2lf", index, x, y);
+}
+
+const char *sheetFormatFieldText(C_defaults &s)
+{
+    const char *freeName = C_message(messageFreeFormat).getText();
+    const C_box &area = *s.getDrawingArea();
+    return sheetFormatText(s.getMenuBarPosition() != 0, s.getSheetFormat(),
+                           freeName ? freeName : "", area.max.x, area.max.y);
+}
+
+// The status field follows the area, whoever sets it: an opened drawing brings its own.
 int C_defaults::setDrawingArea(const C_box &box)
 {
     drawingArea = box;
     sheetFormat = static_cast<int16_t>(findSheetFormat(box));
+    viewHooks().showSheetFormat();
     return sheetFormat;
 }
 

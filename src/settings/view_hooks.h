@@ -52,6 +52,8 @@ public:
     // The menu entry that calls (module, command) shows the state the value gives (a pen chosen
     // by a file, a rotation that followed a bend) without being called.
     virtual void showMenuEntryState(int, int, const char *) {}
+    // The sheet-format status field shows the settings' drawing area (sheetFormatFieldText).
+    virtual void showSheetFormat() {}
 };
 
 // The hooks in use; plain C_view_hooks until others are installed. setViewHooks(nullptr) goes back

@@ -15,6 +15,7 @@
 #include "foundation/shell.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
+#include "settings/sheet_formats.h"
 #include "surfaces/canvas.h"
 #include "surfaces/qt_strings.h"
 #include "ui/file_actions.h"
@@ -246,6 +247,12 @@ void C_mainwindow::showMenuEntryState(int module, int command, const char *value
 {
     if (frame)
         frame->showMenuEntryState(module, command, value);
+}
+
+void C_mainwindow::showSheetFormat()
+{
+    if (frame)
+        frame->sheetFormatField().setText(sheetFormatFieldText(settings()));
 }
 
 void C_mainwindow::eraseGrid()

@@ -99,6 +99,7 @@ public:
     void setGridOn(int on) override;
     void setGridAxonometricMode(int mode) override;
     void showMenuEntryState(int module, int command, const char *value) override;
+    void showSheetFormat() override;
     // The marker of the origin on the main display: a temporary point marker drawn in the mode.
     void drawOriginMarker(const C_point &point, int mode) override;
 

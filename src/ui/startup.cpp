@@ -15,6 +15,7 @@
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
+#include "settings/sheet_formats.h"
 #include "surfaces/canvas.h"
 #include "surfaces/preview_renderer.h"
 #include "surfaces/qt_strings.h"
@@ -163,6 +164,7 @@ void showStatusFields(C_mainframe &frame)
     frame.layerField().setText(layerFieldText(s.getWritingLayer()).c_str());
     frame.scaleField().setText(scaleFieldText(s.getScale()).c_str());
     frame.angleField().setText(angleFieldText(s.getAngleUnit()).c_str());
+    frame.sheetFormatField().setText(sheetFormatFieldText(settings()));
 }
 
 // The start mode's action before the window is shown: open the drawing, or insert the title

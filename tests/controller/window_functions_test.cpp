@@ -1,11 +1,15 @@
 #include "controller/window_functions.h"
 
 #include "controller/system_function_registry.h"
+#include "database/drawing_file.h"
+#include "database/drawing_header.h"
 #include "devices/nctop_list.h"
 #include "elements/drawing_ref.h"
 #include "elements/line.h"
 #include "settings/settings.h"
+#include "settings/sheet_formats.h"
 #include "support/recording_display.h"
+#include "support/recording_view_hooks.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -90,6 +94,22 @@ TEST_F(WindowFunctionsTest, SheetFormatTextFollowsTheMenuBarAndTheFormat)
     };
     for (const auto &c : cases)
         EXPECT_STREQ(sheetFormatText(c.left, c.index, "frei", 297, 210), c.text);
+}
+
+// An opened drawing brings its sheet into the field, not the one shown before.
+TEST_F(WindowFunctionsTest, AnOpenedDrawingShowsItsOwnSheetFormat)
+{
+    settings().setMenuBarPosition(1);
+    C_recording_view_hooks hooks;
+    C_drawing_header header;
+    header.setDinFormat(2);
+    applyHeaderToSettings(header);
+    EXPECT_EQ(hooks.calls, std::vector<std::string>{"sheetFormat"});
+    EXPECT_STREQ(sheetFormatFieldText(settings()), " Format:  DIN A2  (X=594.00   Y=420.00)");
+    header.setFreeFormat(C_box(0, 0, 100, 50));
+    applyHeaderToSettings(header);
+    EXPECT_EQ(hooks.calls.size(), 2u);
+    EXPECT_STREQ(sheetFormatFieldText(settings()), " Format:  frei  (X=100.00   Y= 50.00)");
 }
 
 // The asked size becomes the area at the same lower-left corner; a size that equals a DIN size

@@ -8,7 +8,7 @@
 
 // View hooks for tests: installed while they live, they record every request in order as one
 // line ("redraw", "eraseGrid", "drawGrid", "gridOn 1", "axoMode 1", "cursors", "origin 1,2 mode
-// 0") and still store the grid switch as the plain hooks do.
+// 0", "sheetFormat") and still store the grid switch as the plain hooks do.
 class C_recording_view_hooks : public C_view_hooks
 {
 public:
@@ -43,4 +43,5 @@ public:
         calls.push_back("entryState " + std::to_string(module) + " " + std::to_string(command) +
                         " " + value);
     }
+    void showSheetFormat() override { calls.push_back("sheetFormat"); }
 };
