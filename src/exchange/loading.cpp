@@ -5,6 +5,7 @@
 #include "exchange/loading.h"
 
 #include "controller/neighbour_links.h"
+#include "controller/window_functions.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/layer_records.h"
@@ -70,12 +71,18 @@ void insertAsGroup(C_database &database, C_instream &in, int version)
     }
 }
 
+// The view shows the opened drawing's sheet, and its elements are drawn into it as they are read.
 int replaceDrawing(C_database &database, C_instream &in, char type)
 {
     applyHeaderToSettings(database.getHeader());
     if (!retrieveLayers(settings().getLayerTable(), in))
         return messageLayersDamaged;
-    const int complete = database.retrieve(in, type == batchLoad ? nullptr : mainDisplay());
+    C_display *display = type == batchLoad ? nullptr : mainDisplay();
+    if (display) {
+        display->resetWindow(*settings().getDrawingArea());
+        redrawWindow(*display, display->getWindow());
+    }
+    const int complete = database.retrieve(in, display);
     database.setModified(0);
     return complete == 1 ? 0 : messageCannotRead;
 }

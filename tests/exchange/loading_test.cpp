@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "support/child_process.h"
 #include "support/drawing_files.h"
+#include "support/recording_display.h"
 #include "support/recording_window.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -82,6 +84,25 @@ TEST_F(LoadingTest, AnEmptyDrawingBecomesTheFileAndTakesItsNamesScaleAndTitle)
     EXPECT_EQ(fileFolders().quickSaveName, path("a.kvd").c_str());
     EXPECT_EQ(fileFolders().drawingPath, path("a.kvd").c_str());
     EXPECT_TRUE(shell.messages.empty());
+}
+
+// The view shows the opened drawing's sheet, not the window of the drawing before, and the
+// elements are drawn into it as they are read.
+TEST_F(LoadingTest, AnOpenedDrawingIsShownOnItsSheet)
+{
+    C_recording_display display;
+    setMainDisplay(&display);
+    settings().setSheetFormat(4);
+    EXPECT_EQ(commands.execute(52, ""), 0);
+    setMainDisplay(nullptr);
+    const auto startsWith = [](const char *word) {
+        return [word](const std::string &line) { return line.rfind(word, 0) == 0; };
+    };
+    const auto reset = std::find_if(display.lines.begin(), display.lines.end(),
+                                    startsWith("resetWindow"));
+    ASSERT_NE(reset, display.lines.end());
+    EXPECT_EQ(*reset, "resetWindow 0 0 420 297");
+    EXPECT_LT(reset, std::find_if(display.lines.begin(), display.lines.end(), startsWith("lineTo")));
 }
 
 TEST_F(LoadingTest, AFilledDrawingReceivesTheFileAsASelectedGroupAndKeepsItsOwnState)

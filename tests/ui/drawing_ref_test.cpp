@@ -91,6 +91,20 @@ protected:
     {
         return pixelsOtherThan(canvas()->backBuffer(), program->getWindow().colours().background);
     }
+    // Whether a pixel next to the point's is drawn, in the view the canvas shows now.
+    bool drawnAt(const C_point &p)
+    {
+        const QImage &image = canvas()->backBuffer();
+        const QPoint centre = canvas()->worldToPixel(p);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint pixel = centre + QPoint(dx, dy);
+                if (image.valid(pixel) &&
+                    image.pixelColor(pixel) != program->getWindow().colours().background)
+                    return true;
+            }
+        return false;
+    }
 };
 
 // A reference placed from the menu draws the referenced drawing; saved, a new drawing, opened
@@ -117,7 +131,9 @@ TEST_F(DrawingRefMenuTest, APlacedReferenceDrawsAndComesBackFromItsSavedDrawing)
 
     click(43, 0);
     EXPECT_TRUE(references().empty());
-    const int cleared = drawnPixels();
+    // The middle of the referenced line: gone with the new drawing, drawn again once opened.
+    const C_point middle = at + C_point(25, 0);
+    EXPECT_FALSE(drawnAt(middle));
 
     selector.chooseFile(root.string(), plan.string());
     click(13, 2);
@@ -125,7 +141,7 @@ TEST_F(DrawingRefMenuTest, APlacedReferenceDrawsAndComesBackFromItsSavedDrawing)
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_STREQ(placed[0]->getFileName().c_str(), referenced().c_str());
     EXPECT_EQ(referencedLine(placed[0]).p1, at);
-    EXPECT_GT(drawnPixels(), cleared);
+    EXPECT_TRUE(drawnAt(middle));
 
     click(13, 48);
     EXPECT_EQ(withoutDates(fileText(plan)), withoutDates(saved));
