@@ -189,11 +189,21 @@ void setShatchPattern(std::unique_ptr<C_geometric> pattern)
 
 // Construction and destruction.
 
+namespace {
+
+uint64_t storesNumbered = 0;
+
+} // namespace
+
 C_database::C_database() : rootGroup(new C_group), hotGroup(rootGroup)
 {
-    static uint64_t made = 0;
-    serial = ++made;
+    serial = ++storesNumbered;
     setPlacementCopy(nullptr);
+}
+
+void C_database::takeNewSerial()
+{
+    serial = ++storesNumbered;
 }
 
 C_database::~C_database()

@@ -76,6 +76,9 @@ public:
     // Each store made in the run has a number of its own: whoever keeps something of a drawing
     // tells it from a new one made later at the same address.
     uint64_t getSerial() const { return serial; }
+    // The store holds another drawing now (a file opened into it): it takes a new number, as a
+    // new store would, so that what was kept of the drawing before (the undo history) goes.
+    void takeNewSerial();
     bool areGroupsOpen() const { return groupsOpen != 0; }
     void setGroupsOpen() { groupsOpen = 1; }
     void setGroupsClosed() { groupsOpen = 0; }

@@ -292,8 +292,11 @@ int C_filecommands::readDrawing(char type)
             return result;
     }
     const C_string suffix = insert || converter ? C_string("") : protect(file);
-    if (const int result = apply(*database, file, insert, type))
-        return result;
+    const int applied = apply(*database, file, insert, type);
+    if (!insert)
+        database->takeNewSerial();
+    if (applied)
+        return applied;
     showDroppedElements(*database);
     fitTable().rescanDrawing();
     if (!insert)

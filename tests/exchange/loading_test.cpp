@@ -1,5 +1,6 @@
 #include "exchange/converters.h"
 
+#include "controller/drawing_history.h"
 #include "database/drawing_file.h"
 #include "database/group.h"
 #include "elements/line.h"
@@ -103,6 +104,19 @@ TEST_F(LoadingTest, AnOpenedDrawingIsShownOnItsSheet)
     ASSERT_NE(reset, display.lines.end());
     EXPECT_EQ(*reset, "resetWindow 0 0 420 297");
     EXPECT_LT(reset, std::find_if(display.lines.begin(), display.lines.end(), startsWith("lineTo")));
+}
+
+// An opened drawing is where the undo history begins: an undo never takes the drawing back to the
+// empty one it was opened into, which a save would then write over the file.
+TEST_F(LoadingTest, AnOpenedDrawingBeginsTheUndoHistoryAnew)
+{
+    drawingHistory().clear();
+    drawingHistory().record();
+    EXPECT_EQ(commands.execute(52, ""), 0);
+    drawingHistory().record();
+    EXPECT_EQ(drawingHistory().stateCount(), 1u);
+    EXPECT_FALSE(drawingHistory().canUndo());
+    drawingHistory().clear();
 }
 
 TEST_F(LoadingTest, AFilledDrawingReceivesTheFileAsASelectedGroupAndKeepsItsOwnState)
