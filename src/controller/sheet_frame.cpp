@@ -31,14 +31,6 @@ bool hasFiniteSize(const C_box &box)
     return std::isfinite(size.x) && std::isfinite(size.y) && size.x > 0.0 && size.y > 0.0;
 }
 
-// The first frame group of the drawing; null when it has none.
-C_group *findFrame(C_group &drawing)
-{
-    C_element_list found;
-    drawing.findNamedGroups(sheetFrameName, true, found);
-    return static_cast<C_group *>(found.get());
-}
-
 void addBorderLines(C_group &frame, const C_box &border)
 {
     const C_point corners[] = {border.min, {border.max.x, border.min.y}, border.max,
@@ -113,7 +105,7 @@ C_group *placeSheetFrame(C_database &database, const C_box &sheet)
 {
     if (!hasFiniteSize(sheet))
         return nullptr;
-    C_group *old = findFrame(*database.getRootGroup());
+    C_group *old = database.getRootGroup()->firstNamedGroup(sheetFrameName);
     const std::vector<C_string> kept = fieldTexts(old);
     if (old)
         database.erase(old);
@@ -133,12 +125,10 @@ C_group *placeSheetFrame(C_database &database, const C_box &sheet)
 
 bool titleBlockBox(C_database &database, C_box &box)
 {
-    C_group *frame = findFrame(*database.getRootGroup());
+    C_group *frame = database.getRootGroup()->firstNamedGroup(sheetFrameName);
     if (!frame)
         return false;
-    C_element_list found;
-    frame->findNamedGroups(titleBlockName, true, found);
-    C_geometric *block = found.get();
+    C_group *block = frame->firstNamedGroup(titleBlockName);
     if (!block)
         return false;
     block->getBox(box);

@@ -774,6 +774,13 @@ C_geometric *C_group::findAtPoint(C_point p)
     return nullptr;
 }
 
+C_group *C_group::firstNamedGroup(const char *name)
+{
+    C_element_list found;
+    findNamedGroups(name, true, found);
+    return static_cast<C_group *>(found.get());
+}
+
 void C_group::findNamedGroups(const char *name, bool firstOnly, C_element_list &out)
 {
     C_group_iterator members(this);

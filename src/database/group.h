@@ -116,6 +116,8 @@ public:
     // The plain groups of the name below this one; with firstOnly, the search of a level stops
     // at its first group of the name.
     void findNamedGroups(const char *name, bool firstOnly, C_element_list &out);
+    // The first plain group of the name the search below this one meets; null when none.
+    C_group *firstNamedGroup(const char *name);
 
     // 1 when the element is a member of this group or of a plain group below it.
     int contains(const C_geometric *element);

@@ -260,10 +260,7 @@ bool titleBlockOfDrawing(C_database &database, C_box &block)
 {
     if (titleBlockBox(database, block))
         return true;
-    C_element_list found;
-    database.getRootGroup()->findNamedGroups(importedTitleBlockName, true, found);
-    C_geometric *titleBlock = found.get();
-    found.clear();
+    C_group *titleBlock = database.getRootGroup()->firstNamedGroup(importedTitleBlockName);
     if (!titleBlock)
         return false;
     titleBlock->getBox(block);
