@@ -116,12 +116,25 @@ public:
     // the write error, as a failed flush inside the other writes does), else 1.
     int flush();
 
-    int writeInt16(short value) { return write(&value, sizeof value, byteOrderSwitch); }
-    int writeInt32(int value) { return write(&value, sizeof value, byteOrderSwitch); }
-    int writeDouble(double value) { return write(&value, sizeof value, byteOrderSwitch); }
+    int writeInt16(short value) { return writeNumber(value); }
+    int writeInt32(int value) { return writeNumber(value); }
+    int writeDouble(double value) { return writeNumber(value); }
 
 protected:
     C_outstream(const char *path, int &status, int bufferBytes);
+    // A number goes straight into the buffer while it leaves room there: a drawing writes
+    // millions of them.
+    template <typename T>
+    int writeNumber(T value)
+    {
+        if (end - current <= static_cast<std::ptrdiff_t>(sizeof value) || failed ||
+            streamWriteFailed())
+            return write(&value, sizeof value, byteOrderSwitch);
+        copyBytes(current, reinterpret_cast<const unsigned char *>(&value), sizeof value,
+                  byteOrderSwitch);
+        current += sizeof value;
+        return 1;
+    }
     bool writeRefused();
     void markFailed();
     bool writeToFile(const void *data, int count);
