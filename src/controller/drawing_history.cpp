@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -89,7 +90,7 @@ void C_drawing_history::record()
             saved = current;
         return;
     }
-    states.resize(current + 1 < states.size() ? current + 1 : states.size());
+    states.resize(std::min(current + 1, states.size()));
     if (saved != none && saved >= states.size())
         saved = none;
     states.push_back(std::move(state));

@@ -25,6 +25,8 @@ C_database *current = nullptr;
 std::unique_ptr<C_database> ownedDatabase;
 C_geometric *placement = nullptr;
 std::unique_ptr<C_geometric> hatchPattern;
+// The last number a store took (getSerial).
+uint64_t storesNumbered = 0;
 
 // Elements carry pens 1 to 20 whatever the number of screen colours.
 constexpr int plotPens = 20;
@@ -188,12 +190,6 @@ void setShatchPattern(std::unique_ptr<C_geometric> pattern)
 }
 
 // Construction and destruction.
-
-namespace {
-
-uint64_t storesNumbered = 0;
-
-} // namespace
 
 C_database::C_database() : rootGroup(new C_group), hotGroup(rootGroup)
 {

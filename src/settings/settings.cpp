@@ -1,10 +1,10 @@
 #include "settings/settings.h"
-#include "settings/sheet_formats.h"
 
 #include "platform/folders.h"
 #include "settings/messages.h"
 #include "settings/palette.h"
 #include "settings/paths.h"
+#include "settings/sheet_formats.h"
 #include "settings/view_hooks.h"
 
 #include <memory>
