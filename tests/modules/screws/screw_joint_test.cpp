@@ -255,6 +255,7 @@ TEST_F(ScrewLibraryTest, TheLibraryHoldsTheStandardsDimensions)
         {"schraubeISO4014", 8, 3, 1, 5.3},
         {"schraubeISO4014", 8, 6, 1, 22},  // b up to 125 long
         {"schraubeISO4014", 8, 7, 1, 28},  // b up to 200 long
+        {"schraubeISO4014", 1.6, 6, 1, 9}, // the table's b, not 2d + 6
         {"schraubeISO4014", 2, 9, 2, 4},
         {"schraubeISO4014", 2, 3, 1, 1.4},
         {"schraubeISO4014", 24, 9, 2, 36},
