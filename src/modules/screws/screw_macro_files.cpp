@@ -386,20 +386,20 @@ short C_screw_part::compute(std::string_view statement)
     return 0;
 }
 
-// The thread length of the bolt by its length: under 125, under 200 or under 99999 millimetres
-// take the values of a, b or c. A thread reaching over nine tenths of the bolt ends three
-// pitches short of the head.
+// The thread length of the bolt by its length, as the standards of partly threaded bolts range
+// it: up to 125, up to 200 or under 99999 millimetres take the values of a, b or c. A thread
+// reaching over nine tenths of the bolt ends three pitches short of the head.
 short C_screw_part::threadLengthRule(int target, int a, int b, int c)
 {
     double va = 0.0, vb = 0.0, vc = 0.0;
     if (getValue(a, va) != 0 || getValue(b, vb) != 0 || getValue(c, vc) != 0)
         return -1;
     double &result = variables[target];
-    if (length >= 0.0 && length < 125.0)
+    if (length >= 0.0 && length <= 125.0)
         result = va;
-    else if (length >= 125.0 && length < 200.0)
+    else if (length > 125.0 && length <= 200.0)
         result = vb;
-    else if (length >= 200.0 && length < 99999.0)
+    else if (length > 200.0 && length < 99999.0)
         result = vc;
     if (result > 0.9 * length) {
         threadLength = length - 3.0 * pitch;

@@ -356,6 +356,33 @@ TEST_F(ScrewLibraryTest, EachBoltComesInItsStandardsLengthsAndPitches)
     }
 }
 
+// A partly threaded bolt takes the thread length b of its length range: up to 125, up to 200
+// and above, each limit still in the lower range.
+TEST_F(ScrewLibraryTest, AHexagonBoltsThreadLengthFollowsItsLengthRange)
+{
+    const struct
+    {
+        const char *name;
+        double size, length, threadLength;
+    } cases[] = {
+        {"schraubeISO4014", 20, 125, 46}, {"schraubeISO4014", 20, 126, 52},
+        {"schraubeISO4014", 20, 200, 52}, {"schraubeISO4014", 20, 201, 65},
+        {"schraubeISO4016", 36, 125, 78}, {"schraubeISO4016", 36, 126, 84},
+        {"schraubeISO4016", 36, 200, 84}, {"schraubeISO4016", 36, 201, 97},
+    };
+    screwJoint().setView("AUFRISS");
+    for (const auto &c : cases) {
+        C_screw_part part;
+        part.setCatalogueName(c.name);
+        part.setNominalSize(c.size);
+        part.setLength(c.length);
+        ASSERT_EQ(part.readVar(), 1) << c.name;
+        ASSERT_EQ(part.readDoit(), 0) << c.name;
+        EXPECT_EQ(part.getThreadLength(), c.threadLength) << c.name << " M" << c.size << " x "
+                                                          << c.length;
+    }
+}
+
 TEST_F(ScrewLibraryTest, EveryRecordFollowsTheRulesOfItsStandard)
 {
     struct C_rule

@@ -196,7 +196,7 @@ TEST_F(ScrewMacroTest, TheThreadLengthRuleChoosesByLength)
         double length;
         double expected;
     } cases[] = {
-        {124.9, 3}, {125, -7}, {199.9, -7}, {200, 10}, {99999, 99}, {-1, -4.75},
+        {125, 3}, {125.1, -7}, {200, -7}, {200.1, 10}, {99999, 99}, {-1, -4.75},
     };
     for (const auto &c : cases) {
         ASSERT_EQ(part.readVar(), 1);
