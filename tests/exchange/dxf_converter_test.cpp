@@ -4,13 +4,13 @@
 #include "saving_fixture.h"
 
 #include "support/dxf_audit.h"
+#include "support/dxf_lines.h"
 #include "support/environment_guard.h"
-
-#include <dxflib/dl_creationadapter.h>
-#include <dxflib/dl_dxf.h>
+#include "support/legacy_files.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -197,22 +197,40 @@ TEST_F(DxfConverterTest, TheTitleBlockSaveRunsKopfoutOnTheDrawingWrittenForDxf)
     }
 }
 
-struct C_line_count : DL_CreationAdapter
-{
-    int lines = 0;
-    void addLine(const DL_LineData &) override { ++lines; }
-};
-
 TEST_F(DxfConverterTest, TheInstalledConverterWritesTheDxfFile)
 {
     setenv("PATH", (std::string(TOLVIX_DXFOUT_FOLDER) + ":" + std::getenv("PATH")).c_str(), 1);
     settings().setOutputMode(2);
     EXPECT_EQ(saveAs(file("plan")), 0);
-    C_line_count dxf;
+    C_dxf_lines dxf;
     DL_Dxf reader;
     ASSERT_TRUE(reader.in(file("plan.dxf"), &dxf));
-    EXPECT_EQ(dxf.lines, 3);
+    EXPECT_EQ(dxf.lines.size(), 3u);
     EXPECT_EQ(dxfAuditFindings(file("plan.dxf")), "");
+}
+
+// A drawing of the old binary format goes through the converter as the program opens it.
+TEST_F(DxfConverterTest, TheInstalledConverterWritesADrawingOfTheOldFormat)
+{
+    using namespace legacy_files;
+    const Bytes old = fileBytes(
+        {{C_record{1, doubles({0, 0, 0, 7})}, C_record{1, doubles({1, 2, 30, 2})}}});
+    std::ofstream(file("old.kvd"), std::ios::binary)
+        .write(reinterpret_cast<const char *>(old.data()), static_cast<std::streamsize>(old.size()));
+    const std::string command = std::string(TOLVIX_DXFOUT_FOLDER) + "/dxfout '" +
+                                file("old.kvd") + "' '" + file("old.dxf") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    C_dxf_lines dxf;
+    DL_Dxf reader;
+    ASSERT_TRUE(reader.in(file("old.dxf"), &dxf));
+    ASSERT_EQ(dxf.lines.size(), 2u);
+    const double expected[2][4] = {{0, 0, 0, 7}, {1, 2, 30, 2}};
+    for (int i = 0; i < 2; ++i) {
+        const DL_LineData &line = dxf.lines[i];
+        EXPECT_EQ(std::vector<double>({line.x1, line.y1, line.x2, line.y2}),
+                  std::vector<double>(expected[i], expected[i] + 4))
+            << "line " << i;
+    }
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // dxfout DRAWING TARGET [-LANGUAGE] [-sw]: writes the drawing file DRAWING, written by the
-// program for the DXF export or saved as a drawing, as the DXF file TARGET. The language letter and "-sw" are taken
-// and have no effect. Exit status 0 when the DXF was written, 1 when the drawing cannot be read,
-// 2 when the DXF cannot be written, 3 for a wrong command line. Any other option ends it with the
-// usage on standard error and status 2. The converter ends itself after a bound of processor
-// time.
+// program for the DXF export or saved as a drawing (also one of the old binary format), as the
+// DXF file TARGET. The language letter and "-sw" are taken and have no effect. Exit status 0 when
+// the DXF was written, 1 when the drawing cannot be read, 2 when the DXF cannot be written, 3 for
+// a wrong command line. Any other option ends it with the usage on standard error and status 2.
+// The converter ends itself after a bound of processor time.
 
+#include "database/drawing_file.h"
+#include "dimension/legacy_reader.h"
 #include "dxf_export.h"
 #include "platform/command_line.h"
 #include "platform/programs.h"
@@ -50,6 +52,8 @@ int main(int argc, char **argv)
         return 3;
     }
     limitProcessorTime(converterSeconds);
+    // Drawings of the old binary format, read as the program reads them.
+    setLegacyFileReader(readLegacyFile);
     // Reading the settings makes the user folder the working folder: the paths are taken first.
     const std::string source = std::filesystem::absolute(argv[1]).string();
     const std::string target = std::filesystem::absolute(argv[2]).string();
