@@ -348,9 +348,8 @@ int C_filecommands::convertBatchFolder(T_batch which, const C_string &folder)
         const C_batch_scope scope;
         D_new_drawing newDrawing(getContext());
         std::vector<C_string> files;
-        listedFolder = commandLineConversion
-                           ? listShare(batchShare, folder, memberOf(which).extension, files)
-                           : filesBelow(folder, files);
+        listedFolder = listShare(commandLineConversion ? batchShare : C_batch_share{}, folder,
+                                 memberOf(which).extension, files);
         const auto convert = [&](size_t file) {
             newDrawing.execute(0, nullptr);
             return convertListedFile(which, files[file]);

@@ -2,6 +2,7 @@
 
 #include "exchange/batch_conversion.h"
 #include "foundation/file_text.h"
+#include "foundation/streams.h"
 #include "platform/folders.h"
 
 #include <charconv>
@@ -88,18 +89,48 @@ std::string outputName(const C_string &file, const char *extension)
     return fs::path(outputFileName(file.c_str(), extension)).filename().string();
 }
 
+std::string normalPath(const std::string &path)
+{
+    return fs::path(path).lexically_normal().string();
+}
+
+// The outputs the run writes for the listed files.
+std::set<std::string> outputsOf(const C_string &folder, const char *extension,
+                                const std::vector<C_string> &files)
+{
+    std::set<std::string> outputs;
+    for (const C_string &file : files)
+        outputs.insert(normalPath(outputInFolder(folder.c_str(), file.c_str(), extension)));
+    return outputs;
+}
+
+// A folder's files without the temporaries that saves leave beside the run's files and outputs
+// while they write them ("d012.pdf.cm7eJf" of another job, or of a run that was killed): they
+// are no drawings, and a job that lists the folder while another one writes must see the same
+// files as the others.
+std::vector<C_string> withoutTemporaries(const C_string &folder, const char *extension,
+                                         const std::vector<C_string> &files)
+{
+    std::set<std::string> written = outputsOf(folder, extension, files);
+    for (const C_string &file : files)
+        written.insert(normalPath(file.c_str()));
+    std::vector<C_string> kept;
+    for (const C_string &file : files) {
+        const std::string target = temporaryTarget(file.c_str());
+        if (target.empty() || !written.contains(normalPath(target)))
+            kept.push_back(file);
+    }
+    return kept;
+}
+
 // The files of the share: those whose output falls to it, without the outputs themselves.
 std::vector<C_string> shareOf(const C_batch_share &share, const C_string &folder,
                               const char *extension, const std::vector<C_string> &files)
 {
-    std::set<std::string> outputs;
-    for (const C_string &file : files)
-        outputs.insert(fs::path(outputInFolder(folder.c_str(), file.c_str(), extension))
-                           .lexically_normal()
-                           .string());
+    const std::set<std::string> outputs = outputsOf(folder, extension, files);
     std::vector<C_string> kept;
     for (const C_string &file : files) {
-        if (outputs.contains(fs::path(file.c_str()).lexically_normal().string()))
+        if (outputs.contains(normalPath(file.c_str())))
             continue;
         if (nameHash(outputName(file, extension)) % share.count == share.index - 1)
             kept.push_back(file);
@@ -174,12 +205,16 @@ std::string readBatchList(const std::string &folder, C_batch_share &share)
 bool listShare(const C_batch_share &share, const C_string &folder, const char *extension,
                std::vector<C_string> &files)
 {
+    if (!extension)
+        extension = "";
     bool listed = true;
-    if (share.listFile.empty())
+    if (share.listFile.empty()) {
         listed = filesBelow(folder, files);
-    else
+        files = withoutTemporaries(folder, extension, files);
+    } else {
         files = share.listed;
+    }
     if (share.count > 1)
-        files = shareOf(share, folder, extension ? extension : "", files);
+        files = shareOf(share, folder, extension, files);
     return listed;
 }

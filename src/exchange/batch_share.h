@@ -47,6 +47,8 @@ std::string readBatchList(const std::string &folder, C_batch_share &share);
 // hash of that name, so that the files that write one output are converted in one job, where
 // the last one listed writes it, and the split does not depend on what the listing holds
 // besides. It passes over the files this run writes (the outputs of the listed drawings): the
-// jobs that list the folder after another one wrote into it see the same drawings.
+// jobs that list the folder after another one wrote into it see the same drawings. A folder's
+// listing also passes over the temporaries that saves write beside the listed files and their
+// outputs (temporaryTarget), whether another job is writing them or a killed run left them.
 bool listShare(const C_batch_share &share, const C_string &folder, const char *extension,
                std::vector<C_string> &files);

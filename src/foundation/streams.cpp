@@ -369,10 +369,12 @@ bool isReplaceable(const std::string &path)
     return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
 }
 
+constexpr char temporarySuffix[] = ".XXXXXX";
+
 // A new, empty file beside the target with a name of its own; empty when none can be made.
 std::string reserveTemporaryBeside(const char *target)
 {
-    std::string name = std::string(target) + ".XXXXXX";
+    std::string name = std::string(target) + temporarySuffix;
     const int descriptor = ::mkstemp(name.data());
     if (descriptor < 0)
         return {};
@@ -499,4 +501,20 @@ T_save_result saveReplacing(const char *given, const std::function<bool(C_outstr
             return complete ? T_save_result::saved : T_save_result::refused;
         },
         true);
+}
+
+std::string temporaryTarget(const std::string &path)
+{
+    const size_t suffix = sizeof temporarySuffix - 1;
+    if (path.size() <= suffix || path[path.size() - suffix] != '.')
+        return {};
+    const std::string target = path.substr(0, path.size() - suffix);
+    if (target.back() == '/')
+        return {};
+    for (size_t at = target.size() + 1; at < path.size(); ++at) {
+        const char c = path[at];
+        if (!(('0' <= c && c <= '9') || ('a' <= c && c <= 'z') || ('A' <= c && c <= 'Z')))
+            return {};
+    }
+    return target;
 }

@@ -252,3 +252,7 @@ T_save_result saveReplacing(const char *target, const std::function<bool(C_outst
 T_save_result replaceWithWritten(const char *target,
                                  const std::function<T_save_result(const char *path)> &write,
                                  bool durable);
+
+// The file a temporary of these saves stands for: "a.pdf" for "a.pdf.Xy12Zq", the target's name
+// followed by a point and six letters or digits; empty for any other name.
+std::string temporaryTarget(const std::string &path);

@@ -230,6 +230,30 @@ TEST_F(BatchShareSplitTest, SharesAreDisjointAndMakeUpTheWhole)
     }
 }
 
+// The temporaries that saves write beside the drawings and their outputs (another job writing
+// "d4.pdf", a killed run's "d5.kvd") are no drawings: every share lists as if they were not
+// there. Names that only look alike stay.
+TEST_F(BatchShareSplitTest, TemporariesOfTheRunsFilesAreNotListed)
+{
+    std::vector<std::vector<std::string>> before;
+    for (size_t index = 1; index <= 3; ++index)
+        before.push_back(shareFiles(index, 3));
+    const std::vector<std::string> whole = shareFiles(1, 1);
+    for (const char *name : {"d4.pdf.cm7eJf", "d5.kvd.Ab12C9", "sub/d3.KVD.QQQQQQ"})
+        std::ofstream(folder / name) << "partly written";
+    EXPECT_EQ(shareFiles(1, 1), whole);
+    for (size_t index = 1; index <= 3; ++index)
+        EXPECT_EQ(shareFiles(index, 3), before[index - 1]) << index;
+
+    for (const char *name : {"d6.pdf.old", "other.pdf.Ab12C9", "d7.kvd.Ab-2C9"})
+        std::ofstream(folder / name) << "a file of the user's";
+    const std::vector<std::string> listed = shareFiles(1, 1);
+    EXPECT_EQ(listed.size(), whole.size() + 3);
+    for (const char *name : {"d6.pdf.old", "other.pdf.Ab12C9", "d7.kvd.Ab-2C9"})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), (folder / name).string()), listed.end())
+            << name;
+}
+
 TEST_F(BatchShareSplitTest, AListIsSplitAsTheFolderIs)
 {
     C_batch_share listed;
