@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -36,6 +37,33 @@ std::vector<std::string> withProgram(const char *program, const std::vector<std:
     return list;
 }
 
+// The argument vector of the list for the system: pointers into the list, ending with null.
+std::vector<char *> argumentVector(const std::vector<std::string> &arguments)
+{
+    std::vector<char *> argv;
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Everything that comes through the descriptor until its writers close it; the first `kept`
+// bytes of it are answered.
+std::string readUntilClosed(int descriptor, std::size_t kept)
+{
+    std::string text;
+    char block[4096];
+    for (;;) {
+        const ssize_t got = read(descriptor, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return text;
+        const std::size_t room = kept - text.size();
+        text.append(block, std::min(room, static_cast<std::size_t>(got)));
+    }
+}
+
 } // namespace
 
 int waitForExit(pid_t child)
@@ -53,10 +81,7 @@ int spawnProgram(const std::vector<std::string> &arguments, int mode)
     collectEndedChildren();
     if (arguments.empty())
         return -1;
-    std::vector<char *> argv;
-    for (const std::string &argument : arguments)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char *> argv = argumentVector(arguments);
     pid_t child = 0;
     if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return -1;
@@ -74,6 +99,32 @@ int runProgramWait(const char *program, const std::vector<std::string> &argument
 int runProgramNoWait(const char *program, const std::vector<std::string> &arguments)
 {
     return spawnProgram(withProgram(program, arguments), 1);
+}
+
+C_program_run runProgramCollectingErrors(const char *program,
+                                         const std::vector<std::string> &arguments)
+{
+    collectEndedChildren();
+    C_program_run run;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
+    const std::vector<std::string> list = withProgram(program, arguments);
+    std::vector<char *> argv = argumentVector(list);
+    pid_t child = 0;
+    const bool started =
+        posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    if (started) {
+        run.errors = readUntilClosed(ends[0], programErrorsKept);
+        run.exitCode = waitForExit(child);
+    }
+    close(ends[0]);
+    return run;
 }
 
 int runInTerminal(const std::vector<std::string> &arguments, bool wait)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,22 @@ int spawnProgram(const std::vector<std::string> &arguments, int mode);
 // The program followed by the arguments, started as spawnProgram does with mode 0 / mode 1.
 int runProgramWait(const char *program, const std::vector<std::string> &arguments = {});
 int runProgramNoWait(const char *program, const std::vector<std::string> &arguments = {});
+
+// A program that was waited for: its exit code as runProgramWait gives it, and the beginning of
+// what it wrote on standard error.
+struct C_program_run
+{
+    int exitCode = -1;
+    std::string errors;
+};
+// What of a program's standard error is kept: enough for its reasons, never its whole output.
+inline constexpr std::size_t programErrorsKept = 4096;
+// Starts the program with the arguments as runProgramWait does and waits for it. What it writes on
+// standard error is collected instead of reaching this process's standard error: the first
+// programErrorsKept bytes are kept, the rest is read and dropped, so the program never waits on
+// a full pipe. Exit code -1, nothing collected, when it cannot be started.
+C_program_run runProgramCollectingErrors(const char *program,
+                                         const std::vector<std::string> &arguments = {});
 
 // A command line given to the shell (/bin/sh -c), waiting for it to end: its exit code, or -1
 // when the shell cannot be started or the command did not exit normally. Every outside text in

@@ -195,6 +195,26 @@ TEST_F(ProgramsTest, SpawnProgramStartsTheFirstEntry)
     EXPECT_EQ(spawnProgram({}, 0), -1);
 }
 
+// The reason a program gives on standard error comes back with its exit code, bounded: a program
+// that writes far more than a pipe holds still runs to its end.
+TEST_F(ProgramsTest, CollectingErrorsGivesBackTheExitCodeAndTheBeginningOfStandardError)
+{
+    script("refuses", "echo \"$1\" >&2\nexit 3\n");
+    script("chatters", "i=0\nwhile [ $i -lt 8000 ]; do printf 0123456789 >&2; i=$((i+1)); done\n"
+                       "exit 4\n");
+    const C_program_run refused = runProgramCollectingErrors("refuses", {"Stück 2: Lücke"});
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_EQ(refused.errors, "Stück 2: Lücke\n");
+    const C_program_run chattered = runProgramCollectingErrors("chatters");
+    EXPECT_EQ(chattered.exitCode, 4);
+    ASSERT_EQ(chattered.errors.size(), programErrorsKept);
+    EXPECT_EQ(chattered.errors.substr(0, 12), "012345678901");
+    const C_program_run missing = runProgramCollectingErrors("no-such-program-tolvix");
+    EXPECT_EQ(missing.exitCode, -1);
+    EXPECT_EQ(missing.errors, "");
+    EXPECT_EQ(runProgramCollectingErrors("killed").exitCode, -1);
+}
+
 TEST_F(ProgramsTest, TerminalGetsItsCommandLine)
 {
     ASSERT_EQ(runInTerminal({"vi", "my file.txt"}, true), 0);
