@@ -5,12 +5,15 @@
 
 #include "database/drawing_file.h"
 #include "platform/programs.h"
+#include "settings/cp1252.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -121,6 +124,109 @@ TEST(StripDevelopment, TheFactorFollowsDin6935WithinZeroAndOne)
         EXPECT_NEAR(dinBendFactor(c.r, 1.0), c.k, 1e-9) << c.r;
 }
 
+// A profile built from its outer dimensions: legs and bends, each bend of inner radius r and
+// opening angle beta between its legs, turning left or right.
+struct C_profile
+{
+    const char *name;
+    std::vector<double> outerDimensions; // one per leg
+    std::vector<bool> turnsLeft;         // one per bend, between the legs
+    double beta;                         // degrees, 0 for a hem
+};
+
+// DIN 6935 by its formula: the factor of the neutral fibre and the allowance of one bend.
+double dinFactor(double r, double s)
+{
+    return r / s > 5.0 ? 1.0 : 0.65 + 0.5 * std::log10(r / s);
+}
+double dinAllowance(double r, double s, double beta)
+{
+    const double arc = std::numbers::pi * (180.0 - beta) / 180.0 * (r + dinFactor(r, s) * s / 2.0);
+    const double half = (180.0 - beta) / 2.0 * std::numbers::pi / 180.0;
+    return arc - (beta <= 90.0 ? 2.0 * (r + s) : 2.0 * (r + s) * std::tan(half));
+}
+
+// The strip description of the profile, drawn along the sheet's middle (NEUTRAL) or along one
+// face (MAXIMAL), that face outside the first bend: a bend that turns the other way has it
+// inside. Each leg is drawn straight over its outer dimension less the bend zones at its ends.
+std::string profileStrip(const C_profile &profile, double s, double r, bool outerFace)
+{
+    const double bend = (180.0 - profile.beta) * std::numbers::pi / 180.0;
+    const double zone = profile.beta <= 90.0 ? r + s : (r + s) * std::tan(bend / 2.0);
+    std::string pieces;
+    double x = 0.0, y = 0.0, heading = 0.0;
+    const auto point = [](double px, double py) {
+        char text[80];
+        std::snprintf(text, sizeof text, " %.9f %.9f", px, py);
+        return std::string(text);
+    };
+    for (std::size_t i = 0; i < profile.outerDimensions.size(); ++i) {
+        const double flat = profile.outerDimensions[i] - zone * ((i > 0) + (i + 1 < profile.outerDimensions.size()));
+        const double ex = x + flat * std::cos(heading), ey = y + flat * std::sin(heading);
+        pieces += "1" + point(x, y) + point(ex, ey) + "\n";
+        x = ex;
+        y = ey;
+        if (i == profile.turnsLeft.size())
+            break;
+        const bool left = profile.turnsLeft[i];
+        const double radius = !outerFace ? r + s / 2.0 : left == profile.turnsLeft[0] ? r + s : r;
+        const double side = left ? 1.0 : -1.0;
+        const double cx = x - side * radius * std::sin(heading);
+        const double cy = y + side * radius * std::cos(heading);
+        heading += side * bend;
+        const double endX = cx + side * radius * std::sin(heading);
+        const double endY = cy - side * radius * std::cos(heading);
+        pieces += (left ? "3" : "2") + point(cx, cy) + point(x, y) + point(endX, endY) + "\n";
+        x = endX;
+        y = endY;
+    }
+    char header[120];
+    std::snprintf(header, sizeof header, "DICKE: %.6f\nBREITE: 40.000000\nMASS: %s\nART: STREIFEN\n", s,
+                  outerFace ? "MAXIMAL" : "NEUTRAL");
+    return header + pieces;
+}
+
+// L, U, Z and hem profiles, drawn on the middle and on one face, are as long as DIN 6935 makes
+// them: the outer dimensions and each bend's allowance. A Z drawn on one face has that face
+// outside its first bend and inside its second.
+TEST(StripDevelopment, ProfilesDevelopAsDin6935SaysInBothDrawingModes)
+{
+    const C_profile profiles[] = {
+        {"L", {50, 30}, {true}, 90},
+        {"U", {50, 30, 40}, {true, true}, 90},
+        {"Z", {50, 30, 40}, {true, false}, 90},
+        {"Z turning right first", {20, 34, 24}, {false, true}, 90},
+        {"hem", {20, 20}, {true}, 0},
+    };
+    const struct
+    {
+        double s, r, beta;
+    } sheets[] = {{2, 2, 90}, {2, 4, 90}, {2, 1, 90}, {2, 4, 120}, {1.5, 1, 60},
+                  {2, 12, 90}, {3, 0.2, 150}, {2, 9, 60}};
+    for (C_profile profile : profiles) {
+        for (const auto &sheet : sheets) {
+            if (profile.beta != 0)
+                profile.beta = sheet.beta;
+            double length = 0.0;
+            for (const double dimension : profile.outerDimensions)
+                length += dimension;
+            length += profile.turnsLeft.size() * dinAllowance(sheet.r, sheet.s, profile.beta);
+            for (const bool outerFace : {false, true}) {
+                const std::string text = profileStrip(profile, sheet.s, sheet.r, outerFace);
+                C_blank_contour contour;
+                std::string error;
+                ASSERT_TRUE(readBlankContour(text, contour, error)) << error;
+                C_flat_blank blank;
+                ASSERT_TRUE(developStrip(contour, {}, blank, error)) << profile.name << error;
+                EXPECT_NEAR(blank.length, length, 1e-6)
+                    << profile.name << " s " << sheet.s << " r " << sheet.r << " beta "
+                    << profile.beta << (outerFace ? " MAXIMAL\n" : " NEUTRAL\n") << text;
+                EXPECT_EQ(blank.bendLines.size(), profile.turnsLeft.size()) << profile.name;
+            }
+        }
+    }
+}
+
 // A shop's table overrides the factor within its ranges; other ratios keep DIN 6935.
 TEST(StripDevelopment, TheShopsTableOverridesTheFactorWithinItsRanges)
 {
@@ -158,7 +264,8 @@ const std::string bottom = "FLAECHE: \n1 0 0 100 0\n1 100 0 100 60\n1 100 60 0 6
 const std::string wall = "3 0 3 0 0 3 3\n1 3 3 3 33\n";
 
 // The tray's bottom 100 x 60 with the wall on each edge: four flaps of 34.1626 outward, their
-// corners open; the bottom's edges and the lines 2.08131 beyond them are the bend lines.
+// corners open; each wall's one bend has its line 2.08131 beyond the bottom's edge, in the middle
+// of its bend zone.
 const std::string fourWalls = tray(bottom + "SCHNITT: \n1 0 0 100 0\n" + wall +
                                    "SCHNITT: \n1 100 60 100 0\n" + wall +
                                    "SCHNITT: \n1 100 60 0 60\n" + wall +
@@ -169,9 +276,8 @@ const std::vector<std::string> fourWallsOutline = {
     "line 100 60 100 94.1626",     "line 100 94.1626 0 94.1626",   "line 0 94.1626 0 60",
     "line 0 60 -34.1626 60",       "line -34.1626 60 -34.1626 0",  "line -34.1626 0 0 0"};
 const std::vector<std::string> fourWallsBends = {
-    "line 0 0 100 0",     "line 0 -2.08131 100 -2.08131", "line 100 0 100 60",
-    "line 102.081 0 102.081 60", "line 100 60 0 60", "line 100 62.0813 0 62.0813",
-    "line 0 60 0 0",      "line -2.08131 60 -2.08131 0"};
+    "line 0 -2.08131 100 -2.08131", "line 102.081 0 102.081 60", "line 100 62.0813 0 62.0813",
+    "line -2.08131 60 -2.08131 0"};
 
 std::vector<std::string> drawn(const std::vector<C_blank_piece> &pieces)
 {
@@ -220,8 +326,9 @@ TEST(TrayDevelopment, EachWallIsAFlapOfItsDevelopedLengthOutwardOfItsEdge)
     const std::vector<C_drawing_case> cases = {
         {"four walls", fourWalls, fourWallsOutline, fourWallsBends},
         // The bottom drawn clockwise, walls on two edges: on the top edge (named against the
-        // area's direction) a leg of 20 folded sharply at the edge, on the bottom edge the wall
-        // of 34.1626; the edges without a wall stay as they are.
+        // area's direction) a leg of 20 folded sharply at the edge, whose bend line is the edge,
+        // on the bottom edge the wall of 34.1626 with its one bend line in its bend zone; the
+        // edges without a wall stay as they are.
         {"two walls, clockwise",
          tray("FLAECHE: \n1 0 0 0 60\n1 0 60 100 60\n1 100 60 100 0\n1 100 0 0 0\n"
               "SCHNITT: \n1 100 60 0 60\n1 0 0 0 20\nSCHNITT: \n1 0 0 100 0\n" +
@@ -229,7 +336,7 @@ TEST(TrayDevelopment, EachWallIsAFlapOfItsDevelopedLengthOutwardOfItsEdge)
          {"line 0 0 0 60", "line 0 60 0 80", "line 0 80 100 80", "line 100 80 100 60",
           "line 100 60 100 0", "line 100 0 100 -34.1626", "line 100 -34.1626 0 -34.1626",
           "line 0 -34.1626 0 0"},
-         {"line 0 60 100 60", "line 100 0 0 0", "line 100 -2.08131 0 -2.08131"}},
+         {"line 0 60 100 60", "line 100 -2.08131 0 -2.08131"}},
         // A half disc over its diameter runs counter-clockwise only with the arc's share of the
         // area counted: the wall on the diameter folds down, away from the arc, which stays.
         {"half disc",
@@ -310,15 +417,13 @@ protected:
         std::ofstream(blankFolder() / "blech.kontur", std::ios::binary) << text;
     }
 
-    // The exit status; what the program said on standard error goes to said.
+    // The exit status; what the program said on standard error goes to said, in Windows-1252
+    // as the program shows it.
     int develop()
     {
-        const fs::path messages = root / "stderr.txt";
-        const int status = runCommandLine(shellQuoted(TOLVIX_KVD_BLECH) + " 2> " +
-                                          shellQuoted(messages.string()));
-        std::ifstream in(messages);
-        said = std::string(std::istreambuf_iterator<char>(in), {});
-        return status;
+        const C_program_run run = runProgramCollectingErrors(TOLVIX_KVD_BLECH);
+        said = isUtf8(run.errors.c_str()) ? utf8ToCp1252(run.errors.c_str()).c_str() : run.errors;
+        return run.exitCode;
     }
 
     // The blank read back through the DXF import into the test's drawing.
@@ -403,39 +508,41 @@ TEST_F(KvdBlechTest, WhatCannotBeDevelopedIsRefusedWithItsReason)
         int status;
         const char *reason;
     } cases[] = {
-        {"no header", "DICKE: 2\nBREITE: 40\n", 2, "four header lines"},
+        {"no header", "DICKE: 2\nBREITE: 40\n", 2, "vier Kopfzeilen"},
         {"no thickness", "DICKE: 0\nBREITE: 40\nMASS: NEUTRAL\nART: STREIFEN\n" + u, 2,
-         "line 1: the thickness"},
+         "Zeile 1: die Dicke"},
         {"thickness NaN", "DICKE: nan\nBREITE: 40\nMASS: NEUTRAL\nART: STREIFEN\n" + u, 2,
-         "line 1: no \"DICKE:\""},
+         "Zeile 1: kein \"DICKE:\""},
         {"huge thickness", "DICKE: 1e400\nBREITE: 40\nMASS: NEUTRAL\nART: STREIFEN\n" + u, 2,
-         "line 1"},
+         "Zeile 1"},
         {"no width", "DICKE: 2\nBREITE: 0\nMASS: NEUTRAL\nART: STREIFEN\n" + u, 2,
-         "line 2: the width of a strip"},
+         "Zeile 2: die Breite eines Streifens"},
         {"negative width", "DICKE: 2\nBREITE: -1\nMASS: NEUTRAL\nART: WANNE\n", 2,
-         "line 2: the width is less"},
-        {"unknown measure", strip("AUSSEN", u), 2, "line 3"},
+         "Zeile 2: die Breite ist kleiner"},
+        {"unknown measure", strip("AUSSEN", u), 2, "Zeile 3"},
         {"tray without area", "DICKE: 2\nBREITE: 0\nMASS: NEUTRAL\nART: WANNE\nFLAECHE: \n", 2,
-         "the tray has no area"},
+         "die Wanne hat keine Fl\xe4" "che"},
         {"correction without pattern",
          "DICKE: 2\nBREITE: 0\nMASS: NEUTRAL\nART: KORREKTUR\nSTART: 0 0\n", 2,
-         "line 5: no \"FLAECHE: \""},
-        {"unknown piece", strip("MAXIMAL", "4 0 0 1 1\n"), 2, "line 5: a piece is"},
-        {"short line", strip("MAXIMAL", "1 0 0 1\n"), 2, "line 5: the piece needs 4"},
-        {"word for a number", strip("MAXIMAL", "1 0 0 1 x\n"), 2, "\"x\" is no coordinate"},
-        {"huge coordinate", strip("MAXIMAL", "1 0 0 1e300 0\n"), 2, "is no coordinate"},
-        {"infinite coordinate", strip("MAXIMAL", "1 0 0 inf 0\n"), 2, "is no coordinate"},
-        {"no piece", strip("MAXIMAL", ""), 2, "no piece"},
+         "Zeile 5: kein \"FLAECHE: \""},
+        {"unknown piece", strip("MAXIMAL", "4 0 0 1 1\n"), 2, "Zeile 5: ein St\xfc" "ck ist"},
+        {"short line", strip("MAXIMAL", "1 0 0 1\n"), 2, "Zeile 5: das St\xfc" "ck braucht 4"},
+        {"word for a number", strip("MAXIMAL", "1 0 0 1 x\n"), 2, "\"x\" ist keine Koordinate"},
+        {"huge coordinate", strip("MAXIMAL", "1 0 0 1e300 0\n"), 2, "ist keine Koordinate"},
+        {"infinite coordinate", strip("MAXIMAL", "1 0 0 inf 0\n"), 2, "ist keine Koordinate"},
+        {"no piece", strip("MAXIMAL", ""), 2, "hat kein St\xfc" "ck"},
         {"pieces apart", strip("MAXIMAL", "1 0 0 10 0\n1 11 0 20 0\n"), 2,
-         "piece 2: does not start"},
-        {"corner", strip("MAXIMAL", "1 0 0 10 0\n1 10 0 10 10\n"), 2, "piece 2: meets"},
+         "St\xfc" "ck 2: beginnt nicht, wo das St\xfc" "ck davor endet: eine L\xfc" "cke"},
+        {"corner", strip("MAXIMAL", "1 0 0 10 0\n1 10 0 10 10\n"), 2,
+         "St\xfc" "ck 2: st\xf6\xdf" "t in einer Ecke an das St\xfc" "ck davor; eine Biegung ist ein Bogen"},
         {"arc not tangent", strip("MAXIMAL", "1 0 0 10 0\n2 10 4 10 0 14 4\n"), 2,
-         "piece 2: meets"},
-        {"off the circle", strip("MAXIMAL", "3 0 0 4 0 0 5\n"), 2, "one circle"},
-        {"full circle", strip("MAXIMAL", "3 0 0 4 0 4 0\n"), 2, "full circle"},
+         "St\xfc" "ck 2: st\xf6\xdf" "t in einer Ecke"},
+        {"off the circle", strip("MAXIMAL", "3 0 0 4 0 0 5\n"), 2, "auf einem Kreis"},
+        {"full circle", strip("MAXIMAL", "3 0 0 4 0 4 0\n"), 2, "Vollkreis ist keine Biegung"},
         {"radius below the thickness", strip("MAXIMAL", "1 0 10 0 1\n3 1 1 0 1 1 0\n"), 2,
-         "piece 2: the bend's radius"},
-        {"line without length", strip("MAXIMAL", "1 5 5 5 5\n"), 2, "no length"},
+         "St\xfc" "ck 2: der Bogen ist die Au\xdf" "enseite der Biegung, sein Radius ist kleiner als "
+         "die Blechdicke"},
+        {"line without length", strip("MAXIMAL", "1 5 5 5 5\n"), 2, "keine L\xe4" "nge"},
     };
     for (const auto &c : cases) {
         std::ofstream(blankFolder() / "blech.dxf") << "earlier";
@@ -460,38 +567,38 @@ TEST_F(KvdBlechTest, ATrayOrACorrectionThatCannotBeDevelopedIsRefusedWithItsReas
         const char *reason;
     } cases[] = {
         {"open area", tray("FLAECHE: \n1 0 0 100 0\n1 100 0 100 60\n1 100 60 0 60\n"),
-         "the area is not closed: piece 3"},
+         "die Fl\xe4" "che ist nicht geschlossen: St\xfc" "ck 3"},
         {"edge without length",
          tray("FLAECHE: \n1 0 0 100 0\n1 100 0 100 0\n1 100 0 0 60\n1 0 60 0 0\n"
               "SCHNITT: \n1 100 0 100 0\n1 0 0 0 20\n"),
-         "the area's piece 2: a line has no length"},
-        {"piece before the area", tray("1 0 0 100 0\n" + bottom), "line 5: a tray begins"},
-        {"no area line", tray(""), "no \"FLAECHE: \""},
+         "St\xfc" "ck 2 der Fl\xe4" "che: eine Linie hat keine L\xe4" "nge"},
+        {"piece before the area", tray("1 0 0 100 0\n" + bottom), "Zeile 5: eine Wanne beginnt"},
+        {"no area line", tray(""), "kein \"FLAECHE: \""},
         {"start piece no edge", tray(bottom + "SCHNITT: \n1 0 0 50 0\n" + wall),
-         "cut 1: its start piece is no line edge"},
+         "Schnitt 1: sein Anfangsst\xfc" "ck ist keine gerade Kante"},
         {"wall on an arc edge", tray(halfDisc + "SCHNITT: \n3 5 0 10 0 0 0\n1 0 0 0 20\n"),
-         "cut 1: its start piece is an arc"},
+         "Schnitt 1: sein Anfangsst\xfc" "ck ist ein Bogen"},
         {"cut without profile", tray(bottom + "SCHNITT: \n1 0 0 100 0\n"),
-         "cut 1: a cut is its start"},
+         "Schnitt 1: ein Schnitt ist sein Anfangsst\xfc" "ck"},
         {"two walls on one edge",
          tray(bottom + "SCHNITT: \n1 0 0 100 0\n" + wall + "SCHNITT: \n1 100 0 0 0\n" + wall),
-         "cut 2: a wall already stands"},
+         "Schnitt 2: auf der Kante seines Anfangsst\xfc" "cks steht schon eine Wand"},
         {"profile with a corner",
          tray(bottom + "SCHNITT: \n1 0 0 100 0\n1 0 0 0 20\n1 0 20 20 20\n"),
-         "cut 1: piece 2: meets"},
-        {"no start", correction(pattern + uProfile), "line 5: a correction has no \"START: x y\""},
-        {"start without y", correction("START: 1\n" + pattern + uProfile), "no \"START: x y\""},
+         "Schnitt 1: St\xfc" "ck 2: st\xf6\xdf" "t in einer Ecke"},
+        {"no start", correction(pattern + uProfile), "Zeile 5: eine Korrektur ohne \"START: x y\""},
+        {"start without y", correction("START: 1\n" + pattern + uProfile), "ohne \"START: x y\""},
         {"start not finite", correction("START: nan 0\n" + pattern + uProfile),
-         "no \"START: x y\""},
+         "ohne \"START: x y\""},
         {"empty profile", correction("START: 0 0\n" + pattern + "SCHNITT: \n"),
-         "the correction has no profile"},
-        {"no profile line", correction("START: 0 0\n" + pattern), "has no profile"},
-        {"empty pattern", correction("START: 0 0\nFLAECHE: \n" + uProfile), "has no pattern"},
+         "die Korrektur hat kein Profil"},
+        {"no profile line", correction("START: 0 0\n" + pattern), "hat kein Profil"},
+        {"empty pattern", correction("START: 0 0\nFLAECHE: \n" + uProfile), "hat keinen Zuschnitt"},
         {"two profiles", correction("START: 0 0\n" + pattern + uProfile + "SCHNITT: \n"),
-         "one \"SCHNITT: \""},
+         "ein \"SCHNITT: \""},
         {"profile with a gap",
          correction("START: 0 0\n" + pattern + "SCHNITT: \n1 0 0 10 0\n1 11 0 20 0\n"),
-         "piece 2: does not start"},
+         "St\xfc" "ck 2: beginnt nicht"},
     };
     for (const auto &c : cases) {
         describe(c.contour);
@@ -501,15 +608,19 @@ TEST_F(KvdBlechTest, ATrayOrACorrectionThatCannotBeDevelopedIsRefusedWithItsReas
     }
 }
 
-TEST_F(KvdBlechTest, AMissingDescriptionOrABadTableIsRefused)
+TEST_F(KvdBlechTest, AMissingOrTooLargeDescriptionOrABadTableIsRefused)
 {
     EXPECT_EQ(develop(), 1);
-    EXPECT_NE(said.find("cannot read"), std::string::npos) << said;
+    EXPECT_NE(said.find("kann nicht gelesen werden"), std::string::npos) << said;
+    // A description larger than any part needs is named as too large, not as unreadable.
+    std::ofstream(blankFolder() / "blech.kontur") << uOuterFace << std::string(16 << 20, '\n');
+    EXPECT_EQ(develop(), 1);
+    EXPECT_NE(said.find("blech.kontur ist zu gro\xdf"), std::string::npos) << said;
 
     describe(uOuterFace);
     std::ofstream(blankFolder() / "kfaktor") << "0.5 1.5 0.8\n1 2\n";
     EXPECT_EQ(develop(), 5);
-    EXPECT_NE(said.find("kfaktor: line 2"), std::string::npos) << said;
+    EXPECT_NE(said.find("kfaktor: Zeile 2"), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(blankFolder() / "blech.dxf"));
 
     const char *badTables[] = {"1 0.5 0.8\n", "0 1 1.5\n", "0 1 nan\n", "0 1 0.5 7\n"};

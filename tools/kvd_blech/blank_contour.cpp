@@ -17,7 +17,7 @@ public:
     {
         const std::vector<std::string_view> lines = blankLines(text);
         if (lines.size() < 4) {
-            error = "the description ends before its four header lines";
+            error = "die Beschreibung endet vor ihren vier Kopfzeilen";
             return false;
         }
         if (!readHeader(lines))
@@ -25,7 +25,7 @@ public:
         if (contour.art != C_blank_contour::T_art::strip)
             return readSections(lines);
         if (contour.width == 0.0)
-            return fail(2, "the width of a strip is not greater than 0");
+            return fail(2, "die Breite eines Streifens ist nicht gr\xf6\xdf" "er als 0");
         for (std::size_t n = 4; n < lines.size(); ++n)
             if (!blankWords(lines[n]).empty() && !readPiece(lines[n], n + 1, contour.pieces))
                 return false;
@@ -58,15 +58,15 @@ private:
             } else if (cutLine && !correction && section != nullptr) {
                 section = &contour.cuts.emplace_back();
             } else if (section == nullptr || cutLine) {
-                return fail(n + 1, correction ? "a correction has \"START: x y\", \"FLAECHE: \" "
-                                                "and one \"SCHNITT: \""
-                                              : "a tray begins with \"FLAECHE: \"");
+                return fail(n + 1, correction ? "eine Korrektur hat \"START: x y\", \"FLAECHE: \" "
+                                                "und ein \"SCHNITT: \""
+                                              : "eine Wanne beginnt mit \"FLAECHE: \"");
             } else if (!readPiece(lines[n], n + 1, *section)) {
                 return false;
             }
         }
         if (section == nullptr)
-            return fail(lines.size(), "no \"FLAECHE: \"");
+            return fail(lines.size(), "kein \"FLAECHE: \"");
         return true;
     }
 
@@ -80,7 +80,7 @@ private:
         const auto x = words.size() == 3 ? blankNumber(words[1]) : std::nullopt;
         const auto y = words.size() == 3 ? blankNumber(words[2]) : std::nullopt;
         if (words.empty() || words[0] != "START:" || !x || !y)
-            return fail(std::min(n + 1, lines.size()), "a correction has no \"START: x y\"");
+            return fail(std::min(n + 1, lines.size()), "eine Korrektur ohne \"START: x y\"");
         contour.start = {*x, *y};
         ++n;
         return true;
@@ -88,7 +88,7 @@ private:
 
     bool fail(std::size_t lineNumber, const std::string &what)
     {
-        error = "line " + std::to_string(lineNumber) + ": " + what;
+        error = "Zeile " + std::to_string(lineNumber) + ": " + what;
         return false;
     }
 
@@ -113,11 +113,11 @@ private:
         const auto word = headerValue(line, key);
         const auto value = word ? blankNumber(*word) : std::nullopt;
         if (!value)
-            return fail(n, "no \"" + std::string(key) + "\" with a number");
+            return fail(n, "kein \"" + std::string(key) + "\" mit einer Zahl");
         // Only a strip has a width; the other kinds write 0.
         if (*value < 0.0 || (*value == 0.0 && key == "DICKE:"))
-            return fail(n, key == "DICKE:" ? "the thickness is not greater than 0"
-                                           : "the width is less than 0");
+            return fail(n, key == "DICKE:" ? "die Dicke ist nicht gr\xf6\xdf" "er als 0"
+                                           : "die Breite ist kleiner als 0");
         length = *value;
         return true;
     }
@@ -129,7 +129,7 @@ private:
             contour.outerFaces = word == "MAXIMAL";
             return true;
         }
-        return fail(3, "no \"MASS: NEUTRAL\" or \"MASS: MAXIMAL\"");
+        return fail(3, "kein \"MASS: NEUTRAL\" oder \"MASS: MAXIMAL\"");
     }
 
     bool readArt(std::string_view line)
@@ -142,7 +142,7 @@ private:
         else if (word == "KORREKTUR")
             contour.art = C_blank_contour::T_art::correction;
         else
-            return fail(4, "no \"ART: \" of STREIFEN, WANNE or KORREKTUR");
+            return fail(4, "kein \"ART: \" STREIFEN, WANNE oder KORREKTUR");
         return true;
     }
 
@@ -150,7 +150,7 @@ private:
     bool readPiece(std::string_view line, std::size_t n, std::vector<C_blank_piece> &pieces)
     {
         if (piecesRead++ >= mostBlankPieces)
-            return fail(n, "more than " + std::to_string(mostBlankPieces) + " pieces");
+            return fail(n, "mehr als " + std::to_string(mostBlankPieces) + " St\xfc" "cke");
         const std::vector<std::string_view> words = blankWords(line);
         C_blank_piece piece;
         std::size_t expected = 7;
@@ -161,15 +161,15 @@ private:
         } else if (words[0] == "3") {
             piece.kind = C_blank_piece::T_kind::counterClockwiseArc;
         } else {
-            return fail(n, "a piece is \"1\" (line), \"2\" or \"3\" (arc)");
+            return fail(n, "ein St\xfc" "ck ist \"1\" (Linie), \"2\" oder \"3\" (Bogen)");
         }
         if (words.size() != expected)
-            return fail(n, "the piece needs " + std::to_string(expected - 1) + " numbers");
+            return fail(n, "das St\xfc" "ck braucht " + std::to_string(expected - 1) + " Zahlen");
         std::vector<double> numbers;
         for (std::size_t i = 1; i < words.size(); ++i) {
             const auto value = blankNumber(words[i]);
             if (!value)
-                return fail(n, "\"" + std::string(words[i]) + "\" is no coordinate");
+                return fail(n, "\"" + std::string(words[i]) + "\" ist keine Koordinate");
             numbers.push_back(*value);
         }
         std::vector<C_blank_point *> points{&piece.start, &piece.end};

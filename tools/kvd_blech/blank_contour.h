@@ -32,7 +32,8 @@ struct C_blank_contour
     enum class T_art { strip, tray, correction };
     double thickness = 0.0;
     double width = 0.0;
-    // "MASS: MAXIMAL": the drawn arcs are the outer faces of the bends; else the sheet's middle.
+    // "MASS: MAXIMAL": the drawn pieces are one face of the sheet, outside the first bend; else
+    // the sheet's middle.
     bool outerFaces = false;
     T_art art = T_art::strip;
     // The pieces of a strip, or of a correction's profile (after its "SCHNITT: ").

@@ -37,13 +37,15 @@ struct C_segment
     bool bend = false;
     double radius = 0.0;
     double turn = 0.0; // the bend angle, positive
+    bool turnsLeft = false; // counter-clockwise
+    double innerRadius = 0.0;
 };
 
 bool lineSegment(const C_blank_piece &piece, C_segment &segment, std::string &error)
 {
     segment.length = distance(piece.start, piece.end);
     if (segment.length < sameEnd) {
-        error = "a line has no length";
+        error = "eine Linie hat keine L\xe4nge";
         return false;
     }
     segment.startDirection = segment.endDirection = angleOf(piece.start, piece.end);
@@ -57,14 +59,15 @@ bool arcSegment(const C_blank_piece &piece, C_segment &segment, std::string &err
     const double radiusToEnd = distance(piece.centre, piece.end);
     if (segment.radius < sameEnd ||
         std::abs(radiusToEnd - segment.radius) > sameRadius * segment.radius) {
-        error = "an arc's ends do not lie on one circle around its centre";
+        error = "die Enden eines Bogens liegen nicht auf einem Kreis um seinen Mittelpunkt";
         return false;
     }
     if (distance(piece.start, piece.end) < sameEnd) {
-        error = "a full circle is no bend";
+        error = "ein Vollkreis ist keine Biegung";
         return false;
     }
     const bool clockwise = piece.kind == C_blank_piece::T_kind::clockwiseArc;
+    segment.turnsLeft = !clockwise;
     const double sweep = angleOf(piece.centre, piece.end) - angleOf(piece.centre, piece.start);
     segment.turn = std::fmod(clockwise ? -sweep : sweep, 2.0 * std::numbers::pi);
     if (segment.turn < 0.0)
@@ -86,19 +89,19 @@ bool chainSegments(const std::vector<C_blank_piece> &pieces, std::vector<C_segme
         const bool made = piece.kind == C_blank_piece::T_kind::line
                               ? lineSegment(piece, segment, error)
                               : arcSegment(piece, segment, error);
-        const std::string which = "piece " + std::to_string(i + 1) + ": ";
+        const std::string which = "St\xfc" "ck " + std::to_string(i + 1) + ": ";
         if (!made) {
             error = which + error;
             return false;
         }
         if (i > 0 && distance(pieces[i - 1].end, piece.start) > sameEnd) {
-            error = which + "does not start where the piece before ends";
+            error = which + "beginnt nicht, wo das St\xfc" "ck davor endet: eine L\xfc" "cke";
             return false;
         }
         if (i > 0 && std::abs(std::remainder(segment.startDirection - segments.back().endDirection,
                                                2.0 * std::numbers::pi)) >
                          tangentTolerance) {
-            error = which + "meets the piece before at a corner; a bend is drawn as an arc";
+            error = which + "st\xf6\xdft in einer Ecke an das St\xfc" "ck davor; eine Biegung ist ein Bogen";
             return false;
         }
         segments.push_back(segment);
@@ -126,21 +129,21 @@ bool C_bend_factors::read(std::string_view text, std::string &error)
         const std::vector<std::string_view> words = blankWords(line);
         if (words.empty())
             continue;
-        const std::string where = "line " + std::to_string(n + 1) + ": ";
+        const std::string where = "Zeile " + std::to_string(n + 1) + ": ";
         std::vector<double> numbers;
         for (const std::string_view word : words)
             if (const auto value = blankNumber(word))
                 numbers.push_back(*value);
         if (words.size() != 3 || numbers.size() != 3) {
-            error = where + "a range is \"from to k\", three numbers";
+            error = where + "ein Bereich ist \"von bis k\", drei Zahlen";
             return false;
         }
         if (!(numbers[0] < numbers[1]) || numbers[2] < 0.0 || numbers[2] > 1.0) {
-            error = where + "the range is empty or its factor lies outside 0 to 1";
+            error = where + "der Bereich ist leer oder sein Faktor liegt nicht zwischen 0 und 1";
             return false;
         }
         if (ranges.size() == mostFactorRanges) {
-            error = where + "more than " + std::to_string(mostFactorRanges) + " ranges";
+            error = where + "mehr als " + std::to_string(mostFactorRanges) + " Bereiche";
             return false;
         }
         ranges.push_back({numbers[0], numbers[1], numbers[2]});
@@ -159,20 +162,47 @@ double C_bend_factors::factor(double r, double s) const
 
 namespace {
 
-// The length of the neutral fibre of the bend, the chain's piece i; nothing, with the reason in
-// the error text, when its radius is less than the sheet allows.
-std::optional<double> bendNeutral(const C_segment &bend, std::size_t i,
-                                  const C_blank_contour &contour, const C_bend_factors &factors,
-                                  std::string &error)
+// The inner radius of each bend of the chain. The drawn arcs are the sheet's middle, or with outer
+// faces one face of the sheet. The material stays on one side of that face along the whole chain,
+// inside the first bend: the face is the outer face of each bend that turns as the first one does
+// and the inner face of each bend that turns the other way, as in a Z. False, with the reason in
+// the error text, when a bend's radius is less than the sheet allows.
+bool setInnerRadii(std::vector<C_segment> &segments, const C_blank_contour &contour,
+                   std::string &error)
 {
     const double s = contour.thickness;
-    // The drawn arc is the bend's outer face, or the sheet's middle.
-    const double r = bend.radius - (contour.outerFaces ? s : s / 2.0);
-    if (r < 0.0) {
-        error = "piece " + std::to_string(i + 1) + ": the bend's radius is less than the " +
-                (contour.outerFaces ? "thickness" : "half thickness");
-        return std::nullopt;
+    std::optional<bool> firstTurnsLeft;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        C_segment &bend = segments[i];
+        if (!bend.bend)
+            continue;
+        if (!firstTurnsLeft)
+            firstTurnsLeft = bend.turnsLeft;
+        const bool outerFace = contour.outerFaces && bend.turnsLeft == *firstTurnsLeft;
+        bend.innerRadius = bend.radius - (outerFace ? s : contour.outerFaces ? 0.0 : s / 2.0);
+        if (bend.innerRadius < 0.0) {
+            error = "St\xfc" "ck " + std::to_string(i + 1) +
+                    (outerFace ? ": der Bogen ist die Au\xdf" "enseite der Biegung, sein Radius ist "
+                                 "kleiner als die Blechdicke"
+                               : ": der Radius der Biegung ist kleiner als die halbe Blechdicke");
+            return false;
+        }
     }
+    return true;
+}
+
+// The chain's segments, each bend with its inner radius; false, with the reason, as
+// chainSegments and setInnerRadii give it.
+bool developedSegments(const std::vector<C_blank_piece> &pieces, const C_blank_contour &contour,
+                       std::vector<C_segment> &segments, std::string &error)
+{
+    return chainSegments(pieces, segments, error) && setInnerRadii(segments, contour, error);
+}
+
+// The length of the bend's neutral fibre.
+double bendNeutral(const C_segment &bend, double s, const C_bend_factors &factors)
+{
+    const double r = bend.innerRadius;
     return (r + factors.factor(r, s) * s / 2.0) * bend.turn;
 }
 
@@ -182,19 +212,16 @@ bool developChain(const std::vector<C_blank_piece> &pieces, const C_blank_contou
                   const C_bend_factors &factors, C_flat_blank &blank, std::string &error)
 {
     std::vector<C_segment> segments;
-    if (!chainSegments(pieces, segments, error))
+    if (!developedSegments(pieces, contour, segments, error))
         return false;
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        const C_segment &segment = segments[i];
+    for (const C_segment &segment : segments) {
         if (!segment.bend) {
             blank.length += segment.length;
             continue;
         }
-        const std::optional<double> neutral = bendNeutral(segment, i, contour, factors, error);
-        if (!neutral)
-            return false;
-        blank.bendLines.push_back(blank.length + *neutral / 2.0);
-        blank.length += *neutral;
+        const double neutral = bendNeutral(segment, contour.thickness, factors);
+        blank.bendLines.push_back(blank.length + neutral / 2.0);
+        blank.length += neutral;
     }
     return true;
 }
@@ -235,18 +262,18 @@ double twiceSignedArea(const std::vector<C_blank_piece> &area)
 bool closedArea(const std::vector<C_blank_piece> &area, std::string &error)
 {
     if (area.empty()) {
-        error = "the tray has no area";
+        error = "die Wanne hat keine Fl\xe4" "che";
         return false;
     }
     for (std::size_t i = 0; i < area.size(); ++i) {
         C_segment line;
         if (area[i].kind == C_blank_piece::T_kind::line && !lineSegment(area[i], line, error)) {
-            error = "the area's piece " + std::to_string(i + 1) + ": " + error;
+            error = "St\xfc" "ck " + std::to_string(i + 1) + " der Fl\xe4" "che: " + error;
             return false;
         }
         if (distance(area[i].end, area[(i + 1) % area.size()].start) > sameEnd) {
-            error = "the area is not closed: piece " + std::to_string(i + 1) +
-                    " does not end where the next piece starts";
+            error = "die Fl\xe4" "che ist nicht geschlossen: St\xfc" "ck " + std::to_string(i + 1) +
+                    " endet nicht, wo das n\xe4" "chste beginnt";
             return false;
         }
     }
@@ -264,19 +291,20 @@ std::optional<std::size_t> cutEdge(const std::vector<C_blank_piece> &area,
                                    const C_blank_piece &start, std::string &error)
 {
     if (start.kind != C_blank_piece::T_kind::line) {
-        error = "its start piece is an arc; a wall stands on a line edge of the area";
+        error = "sein Anfangsst\xfc" "ck ist ein Bogen; eine Wand steht auf einer geraden Kante der "
+                "Fl\xe4" "che";
         return std::nullopt;
     }
     for (std::size_t i = 0; i < area.size(); ++i)
         if (area[i].kind == C_blank_piece::T_kind::line && sameLine(area[i], start))
             return i;
-    error = "its start piece is no line edge of the area";
+    error = "sein Anfangsst\xfc" "ck ist keine gerade Kante der Fl\xe4" "che";
     return std::nullopt;
 }
 
 // The flap of a wall of developed length and bend lines `wall` over the edge, which runs along
-// the area: its three outer sides in place of the edge, the edge and the wall's bends as bend
-// lines.
+// the area: its three outer sides in place of the edge, the wall's bends as bend lines across it
+// at their distances from the edge.
 void addFlap(const C_blank_piece &edge, bool counterClockwise, const C_flat_blank &wall,
              C_blank_drawing &drawing)
 {
@@ -291,7 +319,6 @@ void addFlap(const C_blank_piece &edge, bool counterClockwise, const C_flat_blan
     drawing.outline.push_back(linePiece(edge.start, outerStart));
     drawing.outline.push_back(linePiece(outerStart, outerEnd));
     drawing.outline.push_back(linePiece(outerEnd, edge.end));
-    drawing.bendLines.push_back(linePiece(edge.start, edge.end));
     for (const double at : wall.bendLines)
         drawing.bendLines.push_back(
             linePiece(shifted(edge.start, outward, at), shifted(edge.end, outward, at)));
@@ -309,20 +336,17 @@ bool bendCorrections(const C_blank_contour &contour, const C_bend_factors &facto
                      std::vector<C_bend_correction> &bends, std::string &error)
 {
     std::vector<C_segment> segments;
-    if (!chainSegments(contour.pieces, segments, error))
+    if (!developedSegments(contour.pieces, contour, segments, error))
         return false;
     double drawn = 0.0;
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        const C_segment &segment = segments[i];
+    for (const C_segment &segment : segments) {
         if (!segment.bend) {
             drawn += segment.length;
             continue;
         }
-        const std::optional<double> neutral = bendNeutral(segment, i, contour, factors, error);
-        if (!neutral)
-            return false;
+        const double neutral = bendNeutral(segment, contour.thickness, factors);
         const double arc = segment.radius * segment.turn;
-        bends.push_back({drawn + arc / 2.0, *neutral - arc});
+        bends.push_back({drawn + arc / 2.0, neutral - arc});
         drawn += arc;
     }
     return true;
@@ -376,7 +400,7 @@ bool developStrip(const C_blank_contour &contour, const C_bend_factors &factors,
     blank = {};
     blank.width = contour.width;
     if (contour.pieces.empty()) {
-        error = "the strip has no piece";
+        error = "der Streifen hat kein St\xfc" "ck";
         return false;
     }
     return developChain(contour.pieces, contour, factors, blank, error);
@@ -404,14 +428,14 @@ bool developTray(const C_blank_contour &contour, const C_bend_factors &factors,
     std::vector<std::optional<C_flat_blank>> walls(area.size());
     for (std::size_t n = 0; n < contour.cuts.size(); ++n) {
         const std::vector<C_blank_piece> &cut = contour.cuts[n];
-        const std::string which = "cut " + std::to_string(n + 1) + ": ";
+        const std::string which = "Schnitt " + std::to_string(n + 1) + ": ";
         if (cut.size() < 2) {
-            error = which + "a cut is its start piece and the wall's profile";
+            error = which + "ein Schnitt ist sein Anfangsst\xfc" "ck und das Profil der Wand";
             return false;
         }
         const std::optional<std::size_t> edge = cutEdge(area, cut.front(), error);
         if (edge && walls[*edge])
-            error = "a wall already stands on its start piece's edge";
+            error = "auf der Kante seines Anfangsst\xfc" "cks steht schon eine Wand";
         if (!edge || walls[*edge]) {
             error = which + error;
             return false;
@@ -422,6 +446,10 @@ bool developTray(const C_blank_contour &contour, const C_bend_factors &factors,
             error = which + error;
             return false;
         }
+        // A wall that folds sharply at the edge bends there; one that begins with its arc has
+        // its bend line in the middle of that bend zone already.
+        if (profile.front().kind == C_blank_piece::T_kind::line)
+            wall.bendLines.insert(wall.bendLines.begin(), 0.0);
         walls[*edge] = wall;
     }
     const bool counterClockwise = twiceSignedArea(area) > 0.0;
@@ -439,11 +467,11 @@ bool developCorrection(const C_blank_contour &contour, const C_bend_factors &fac
 {
     drawing = {};
     if (contour.area.empty()) {
-        error = "the correction has no pattern";
+        error = "die Korrektur hat keinen Zuschnitt";
         return false;
     }
     if (contour.pieces.empty()) {
-        error = "the correction has no profile";
+        error = "die Korrektur hat kein Profil";
         return false;
     }
     std::vector<C_bend_correction> bends;

@@ -50,7 +50,9 @@ struct C_flat_blank
 };
 
 // Develops the strip: the pieces must form one chain, each starting where the one before ended,
-// and meet without a corner; each arc is a bend. False, with the reason in the error text, when
+// and meet without a corner; each arc is a bend. Drawn with outer faces, an arc is the outer face
+// of a bend that turns as the chain's first bend does, the inner face of one that turns the other
+// way. False, with the reason in the error text, when
 // they do not, when an arc is a full circle or its radius is less than the sheet allows, or when
 // there is no piece.
 bool developStrip(const C_blank_contour &contour, const C_bend_factors &factors,
@@ -73,8 +75,9 @@ C_blank_drawing stripDrawing(const C_flat_blank &blank);
 // bottom's edge, developed as a strip (a first arc is the bend out of the bottom). The blank is
 // the bottom's outline where each edge with a wall is replaced by the three outer sides of its
 // flap, the rectangle of the edge's length extended outward by the wall's developed length; the
-// corners between flaps stay open. The edge and each bend of the wall become bend lines across the
-// flap. False, with the reason in the error text, for an area that is empty or not closed or has a
+// corners between flaps stay open. Each bend of the wall becomes one bend line across the flap:
+// the edge where the wall folds sharply, the middle of the bend zone where it begins with an arc.
+// False, with the reason in the error text, for an area that is empty or not closed or has a
 // line without length, a cut without a profile or whose start piece is no line edge of the area,
 // two walls on one edge, or a profile that cannot be developed.
 bool developTray(const C_blank_contour &contour, const C_bend_factors &factors,

@@ -11,8 +11,9 @@
 // the bend out of the bottom and counts with its neutral fibre, a first line folds sharply at
 // the edge. The blank is the bottom with, on each edge with a wall, a flap of the edge's length
 // reaching outward by the wall's developed length; the corners between the flaps stay open, as a
-// folded tray needs. The edge and the wall's further bends are bend lines across the flap. Edges
-// without a wall, lines or arcs, stay as they are; a tray without cuts is its bottom.
+// folded tray needs. Each bend of the wall has one bend line across the flap: the edge for a wall
+// that folds sharply there, the middle of the bend zone for an arc. Edges without a wall, lines
+// or arcs, stay as they are; a tray without cuts is its bottom.
 //
 // A correction ("ART: KORREKTUR") corrects a flat pattern drawn by hand, the lines and arcs after
 // "FLAECHE: ": it was drawn unfolded from "START: x y" towards +x with every piece of the bent
@@ -23,15 +24,21 @@
 // is the corrected pattern with a bend line in the middle of each corrected bend zone over the
 // pattern's height.
 //
-// Exit status 0 when the blank was written, 1 when the description cannot be read, 2 when it is
-// malformed or describes no blank that can be developed, 3 when the DXF drawing cannot be
-// written, and 5 for a malformed factor table. The program ends itself after a bound of
-// processor time.
+// "MASS: MAXIMAL" draws one face of the sheet: the outer face of each bend that turns as the first
+// bend does, the inner face of each bend that turns the other way (the material stays on one
+// side of the drawn face).
+//
+// Exit status 0 when the blank was written, 1 when the description cannot be read or is too
+// large, 2 when it is malformed or describes no blank that can be developed, 3 when the DXF
+// drawing cannot be written, and 5 for a factor table that is malformed or cannot be read. Each
+// refusal names its reason in German on standard error, which the program shows. The program
+// ends itself after a bound of processor time.
 
 #include "blank_contour.h"
 #include "blank_development.h"
 #include "blank_dxf.h"
 #include "foundation/file_text.h"
+#include "foundation/terminal_text.h"
 #include "platform/command_line.h"
 #include "platform/programs.h"
 #include "settings/paths.h"
@@ -54,10 +61,24 @@ constexpr C_usage usage = {
 // A description or table longer than this is no work of the program.
 constexpr std::size_t largestInput = 16 * 1024 * 1024;
 
+// The reason of a refusal on standard error, after the program's name. The texts are
+// Windows-1252; a terminal that speaks UTF-8 gets them in UTF-8.
+void say(const std::string &reason)
+{
+    std::fprintf(stderr, "%s\n", terminalText("kvd_blech: " + reason).c_str());
+}
+
+// The text of the file; nothing, with the reason said, when it cannot be read or is too large.
 std::optional<std::string> readText(const std::string &path)
 {
     std::string text;
-    if (readFileText(path.c_str(), largestInput, text) != T_file_text::read)
+    const T_file_text read = readFileText(path.c_str(), largestInput, text);
+    if (read == T_file_text::tooLarge)
+        say(path + " ist zu gro\xdf: mehr als " + std::to_string(largestInput / (1024 * 1024)) +
+            " MB");
+    else if (read == T_file_text::unreadable)
+        say(path + " kann nicht gelesen werden");
+    if (read != T_file_text::read)
         return std::nullopt;
     return text;
 }
@@ -69,10 +90,12 @@ bool readFactors(C_bend_factors &factors)
     if (!searchPath("kfaktor", "~blech,$lib/blech", path))
         return true;
     const std::optional<std::string> text = readText(path.c_str());
-    std::string error = "it cannot be read";
-    if (text && factors.read(*text, error))
+    if (!text)
+        return false;
+    std::string error;
+    if (factors.read(*text, error))
         return true;
-    std::fprintf(stderr, "kvd_blech: %s: %s\n", path.c_str(), error.c_str());
+    say(std::string(path.c_str()) + ": " + error);
     return false;
 }
 
@@ -101,14 +124,12 @@ int main(int argc, char **argv)
     const std::string folder = expandPath("~blech").c_str();
     const std::string description = folder + "/blech.kontur";
     const std::optional<std::string> text = readText(description);
-    if (!text) {
-        std::fprintf(stderr, "kvd_blech: cannot read %s\n", description.c_str());
+    if (!text)
         return 1;
-    }
     C_blank_contour contour;
     std::string error;
     if (!readBlankContour(*text, contour, error)) {
-        std::fprintf(stderr, "kvd_blech: %s: %s\n", description.c_str(), error.c_str());
+        say(description + ": " + error);
         return 2;
     }
     C_bend_factors factors;
@@ -116,12 +137,12 @@ int main(int argc, char **argv)
         return 5;
     C_blank_drawing drawing;
     if (!develop(contour, factors, drawing, error)) {
-        std::fprintf(stderr, "kvd_blech: %s: %s\n", description.c_str(), error.c_str());
+        say(description + ": " + error);
         return 2;
     }
     const std::string result = folder + "/blech.dxf";
     if (!writeBlankDxf(drawing, result.c_str())) {
-        std::fprintf(stderr, "kvd_blech: cannot write %s\n", result.c_str());
+        say(result + " kann nicht geschrieben werden");
         return 3;
     }
     return 0;
