@@ -5,6 +5,7 @@
 #include "foundation/formula_evaluator.h"
 #include "foundation/shell.h"
 #include "foundation/streams.h"
+#include "settings/cp1252.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 
@@ -305,6 +306,19 @@ int C_message::askInt(int &value) const
     }
 }
 
+void showProgramFailure(int n, const std::string &errors)
+{
+    std::string said = errors;
+    while (!said.empty() && (said.back() == '\n' || said.back() == '\r'))
+        said.pop_back();
+    if (said.empty()) {
+        C_message(n).show();
+        return;
+    }
+    const C_string reason = isUtf8(said.c_str()) ? utf8ToCp1252(said.c_str()) : C_string(said.c_str());
+    C_message(1, n, 2, "\n", 2, reason.c_str(), 0).show();
+}
+
 C_string labelled(int message, const C_string &value)
 {
     return C_string(C_message(message).getText()) + ": " + value;
@@ -339,10 +353,20 @@ int C_message::askFloat(float &value) const
     return result;
 }
 
+int C_message::askDoubleWithoutDefault(double &value) const
+{
+    return askDoubleFrom(C_string(), value, 1.0, true);
+}
+
 // Asks for factor x value with the given decimals; a rejected answer keeps the value.
 int C_message::askDoubleWith(double &value, double factor, int decimals, bool takeDefault) const
 {
-    C_string answer = ringSprintf("%.*f", decimals, factor * value);
+    return askDoubleFrom(ringSprintf("%.*f", decimals, factor * value), value, factor, takeDefault);
+}
+
+// Asks with the answer field holding the text; the value is the answer divided by the factor.
+int C_message::askDoubleFrom(C_string answer, double &value, double factor, bool takeDefault) const
+{
     const int result = askAnswer(answer, takeDefault);
     if (result != 1)
         return result;

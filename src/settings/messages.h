@@ -4,6 +4,7 @@
 #include "foundation/strings.h"
 
 #include <cstdint>
+#include <string>
 
 // Every text the program shows to a user is a numbered entry of the message catalogue
 // "$lib/messages_qt" (2000 entries, 0..1999, loaded on first use). A C_message is a handle of one
@@ -58,6 +59,9 @@ public:
     // As askDouble, but an accepted default is an answer too: 1 for every accepted, non-empty
     // answer the evaluator takes, 0 for a cancel.
     int askDoubleConfirmed(double &value) const;
+    // As askDoubleConfirmed, but the answer field starts empty: for a value that has no sensible
+    // default to offer.
+    int askDoubleWithoutDefault(double &value) const;
     int askFloat(float &value) const;
     // Prompt "<name>  <text>: "; every accepted non-empty answer is evaluated, changed or not.
     int askDoubleNamed(const char *name, double &value) const;
@@ -82,6 +86,7 @@ private:
     int askAnswer(C_string &s, bool takeDefault) const;
     const char *shownText() const { return text ? text : ""; }
     int askDoubleWith(double &value, double factor, int decimals, bool takeDefault) const;
+    int askDoubleFrom(C_string answer, double &value, double factor, bool takeDefault) const;
 
     const char *text = nullptr;     // into the catalogue, a caller's string, or own
     C_string own;                   // the text of composed and owning messages
@@ -108,6 +113,11 @@ bool askUntilValid(T &value, Ask ask, Valid valid, const C_message &complaint)
         complaint.show();
     }
 }
+
+// Message n in the message box and, on the lines below it, what an outside program wrote on
+// standard error: a text in UTF-8 is turned into Windows-1252, any other is taken as written;
+// the line end at its end is dropped. Without such a text, message n alone.
+void showProgramFailure(int n, const std::string &errors);
 
 // "<text of message n>: <value>", a line of a report.
 C_string labelled(int message, const C_string &value);

@@ -2,6 +2,7 @@
 #include "database/group.h"
 #include "elements/arc.h"
 #include "elements/line.h"
+#include "settings/messages.h"
 #include "settings/paths.h"
 #include "support/drawing_files.h"
 #include "support/environment_guard.h"
@@ -61,6 +62,23 @@ protected:
         return lines;
     }
 
+    // Chooses the strip kind and collects the two elements with "Erfassen und abwickeln", each
+    // picked at its point, ending with the right button.
+    void developFromTheMenu(C_geometric *first, C_point firstPick, C_geometric *second,
+                            C_point secondPick)
+    {
+        currentDatabase()->add(first);
+        currentDatabase()->add(second);
+        openNestedMenu("bemass", "blech");
+        clickEntry(10, 270);
+        clickEntry(10, 278);
+        clickEntry(105, 3);
+        clickAt(firstPick);
+        clickAt(secondPick);
+        clickAt(secondPick, Qt::RightButton);
+    }
+    static std::string catalogueText(int n) { return C_message(n).getText(); }
+
     EnvironmentGuard pathGuard{"PATH"};
 };
 
@@ -113,6 +131,45 @@ TEST_F(SheetMetalMenuTest, ABentPartIsDevelopedIntoItsBlankFromTheMenu)
     EXPECT_NEAR(lines[0].p1.x, insertion.x, 1e-3);
     EXPECT_NEAR(lines[0].p1.y, insertion.y, 1e-3);
     EXPECT_EQ(leg->getLineType(), 0) << "collecting leaves the part as it was drawn";
+}
+
+} // namespace
+
+namespace {
+
+// The width question offers no width at first, refuses 0 with the reason and asks again; Cancel
+// then ends the development: no description is written and kvd_blech does not run.
+TEST_F(SheetMetalMenuTest, AStripWidthOfZeroIsAskedAgainAndCancelDevelopsNothing)
+{
+    const C_point start = canvas()->pixelToWorld(300, 500);
+    const C_point end = canvas()->pixelToWorld(600, 500);
+    const C_point further = canvas()->pixelToWorld(900, 500);
+    shell->answer("0");
+    shell->cancel();
+    developFromTheMenu(new CLINE(start, end), (start + end) * 0.5, new CLINE(end, further),
+                       (end + further) * 0.5);
+    EXPECT_EQ(shell->defaults, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(shell->messages, std::vector<std::string>{catalogueText(552)});
+    EXPECT_FALSE(std::filesystem::exists(expandPath("~blech/blech.kontur").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(expandPath("~blech/blech.dxf").c_str()));
+}
+
+// A part kvd_blech cannot develop, two legs meeting at a corner without a bend, is refused with
+// the program's reason in German below the failure message.
+TEST_F(SheetMetalMenuTest, ARefusalShowsKvdBlechsReason)
+{
+    const C_point start = canvas()->pixelToWorld(300, 500);
+    const C_point corner = canvas()->pixelToWorld(600, 500);
+    const C_point top = canvas()->pixelToWorld(600, 200);
+    shell->answer("40");
+    developFromTheMenu(new CLINE(start, corner), (start + corner) * 0.5, new CLINE(corner, top),
+                       (corner + top) * 0.5);
+    ASSERT_EQ(shell->messages.size(), 1U);
+    const std::string shown = shell->messages[0];
+    EXPECT_EQ(shown.rfind(catalogueText(1374) + "\nkvd_blech: ", 0), 0U) << shown;
+    EXPECT_NE(shown.find("St\xfc" "ck 2: st\xf6\xdf" "t in einer Ecke an das St\xfc" "ck davor"),
+              std::string::npos)
+        << shown;
 }
 
 } // namespace

@@ -503,11 +503,12 @@ int C_math_module::compute(int code)
     const char *letter = taskLetter(code);
     if (!letter)
         return messageBadResult;
-    const int exitCode = runProgramWait(programName, {letter});
-    // A program that cannot be started fails as one that reports an error.
-    if (exitCode == 1 || exitCode == -1) {
-        C_message(messageProgramFailed).show();
-    } else if (exitCode == 0 && writeReport(resultText, resultLines) == 0) {
+    const C_program_run run = runProgramCollectingErrors(programName, {letter});
+    // A program that cannot be started fails as one that reports an error; the reason the
+    // program gives is shown with the message.
+    if (run.exitCode == 1 || run.exitCode == -1) {
+        showProgramFailure(messageProgramFailed, run.errors);
+    } else if (run.exitCode == 0 && writeReport(resultText, resultLines) == 0) {
         shell().showTextBox(text(resultText), 100, 50, 900, 40 * resultLines);
     }
     return 0;

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int messageNotReadable = 249;
 constexpr int messageCannotWrite = 594;
+constexpr int messageNotPositive = 552;
 constexpr int messageAskStripWidth = 895;
 constexpr int messageProgramNotStarted = 1373;
 constexpr int messageProgramFailed = 1374;
@@ -30,6 +31,8 @@ constexpr int commandPlaceOnEditableLayers = 106;
 constexpr uint8_t markingLineType = 4;
 
 std::unique_ptr<C_blech_blank> blank;
+// The width of the strip described last, offered for the next; 0 until a width is given.
+double lastStripWidth = 0.0;
 
 C_string blankFolder()
 {
@@ -59,6 +62,23 @@ const char *kindName(int mode)
     default:
         return "";
     }
+}
+
+// Asks the strip width until it is greater than 0, offering the width given last (nothing
+// before the first). False when the question is cancelled or left empty.
+bool askStripWidth(double &width)
+{
+    const C_message question(messageAskStripWidth);
+    const auto ask = [&](double &answer) {
+        return answer > 0.0 ? question.askDoubleConfirmed(answer)
+                            : question.askDoubleWithoutDefault(answer);
+    };
+    width = lastStripWidth;
+    if (!askUntilValid(width, ask, [](double answer) { return answer > 0.0; },
+                       C_message(messageNotPositive)))
+        return false;
+    lastStripWidth = width;
+    return true;
 }
 
 // The element is drawn once in the marking look, its own attributes given back at once.
@@ -188,8 +208,8 @@ bool C_blech_blank::writeContour()
     const C_defaults &s = settings();
     const int mode = s.getSheetMetalMode();
     double width = 0.0;
-    if (isStrip(mode))
-        C_message(messageAskStripWidth).askDouble(width);
+    if (isStrip(mode) && !askStripWidth(width))
+        return false;
     const double scale = s.getScale();
 
     C_description file;
@@ -263,6 +283,7 @@ void releaseBlank()
 void discardBlank()
 {
     blank.reset();
+    lastStripWidth = 0.0;
 }
 
 C_blech_blank &newBlank()
@@ -281,13 +302,13 @@ bool runDevelopmentProgram()
 {
     std::error_code ignored;
     std::filesystem::remove(resultPath().c_str(), ignored);
-    const int status = runProgramWait("kvd_blech", {blankFolder().c_str()});
-    if (status == -1 || status == 127) {
+    const C_program_run run = runProgramCollectingErrors("kvd_blech", {blankFolder().c_str()});
+    if (run.exitCode == -1 || run.exitCode == 127) {
         C_message(messageProgramNotStarted).show();
         return false;
     }
-    if (status != 0) {
-        C_message(messageProgramFailed).show();
+    if (run.exitCode != 0) {
+        showProgramFailure(messageProgramFailed, run.errors);
         return false;
     }
     return true;

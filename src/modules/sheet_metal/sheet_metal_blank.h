@@ -57,9 +57,10 @@ public:
     // contour database without their mark again.
     void redrawList(List list, C_display *display) const;
 
-    // Writes the description file; the strip kinds ask the strip width (message 895). A file that
-    // cannot be opened or written is reported (message 594) and answers false. The chain points
-    // are reset; the lists stay.
+    // Writes the description file; the strip kinds ask the strip width (message 895), offering
+    // the width given last and asking again while the answer is not greater than 0. A cancelled
+    // question answers false and writes nothing; a file that cannot be opened or written is
+    // reported (message 594) and answers false. The chain points are reset; the lists stay.
     bool writeContour();
     // Reads "blech.dxf" of "~blech" through the DXF import into the group waiting to be placed.
     // A missing or unreadable file is reported with its path and message 249: false.
@@ -89,7 +90,8 @@ C_blech_blank *currentBlank();
 // The current blank is released: the marks of its chain and cut lists are taken off the canvas,
 // and it is deleted.
 void releaseBlank();
-// The current blank is deleted without drawing anything: the canvas may be gone already.
+// The current blank is deleted without drawing anything, as the canvas may be gone already, and
+// the strip width given last is forgotten.
 void discardBlank();
 // A new blank becomes the current one (an earlier one is released first).
 C_blech_blank &newBlank();
@@ -100,7 +102,8 @@ void markElement(C_geometric *element);
 
 // Runs "kvd_blech" with the folder "~blech" as its argument and waits for it. A "blech.dxf" left
 // from an earlier run is deleted first, so that only this run's result can be read back. False,
-// with a message, when the program cannot be started (1373) or ends with an error (1374).
+// with a message, when the program cannot be started (1373) or ends with an error (1374 and,
+// below it, the reason the program wrote on standard error).
 bool runDevelopmentProgram();
 // The whole development: the description file, the program run and the read-back of its result;
 // the marks of the list are taken off the canvas before the result arrives. True when the

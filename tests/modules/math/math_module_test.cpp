@@ -81,13 +81,15 @@ protected:
         (new CLINE(from, to))->link(group);
         return group;
     }
-    // A program "mathmodul" on the search path that notes its task and ends with the exit code.
-    void installProgram(int exitCode)
+    // A program "mathmodul" on the search path that notes its task, writes the reason on
+    // standard error and ends with the exit code.
+    void installProgram(int exitCode, const std::string &reason = "")
     {
         std::filesystem::path bin = root / "bin";
         std::filesystem::create_directories(bin);
-        std::ofstream(bin / "mathmodul") << "#!/bin/sh\necho \"$1\" > \"$KVD_USERDIR/task\"\nexit "
-                                         << exitCode << "\n";
+        std::ofstream(bin / "mathmodul", std::ios::binary)
+            << "#!/bin/sh\necho \"$1\" > \"$KVD_USERDIR/task\"\nprintf '%s' '" << reason
+            << "' >&2\nexit " << exitCode << "\n";
         std::filesystem::permissions(bin / "mathmodul", std::filesystem::perms::owner_all);
         setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
     }
@@ -258,14 +260,32 @@ TEST_F(MathModuleTest, RefusesMarksItCannotCompute)
     EXPECT_EQ(module.getNewMarks().count(), 0);
 }
 
-TEST_F(MathModuleTest, ProgramThatFailsShowsItsMessage)
+// A refusal shows the message and below it the reason the program wrote on standard error, in
+// the program's Windows-1252 whether the program wrote UTF-8 or Windows-1252. Another exit code
+// shows nothing.
+TEST_F(MathModuleTest, ProgramThatFailsShowsItsMessageWithItsReason)
 {
-    module.markElement(contour("CONTOUR_+", C_point(0, 0), C_point(100, 0)));
-    installProgram(1);
+    const struct
+    {
+        int exitCode;
+        std::string reason;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {1, "", {"program failed"}},
+        {1, "mathmodul: Kontur 1 ist offen: L\xc3\xbc" "cke nach St\xc3\xbc" "ck 2\n",
+         {"program failed\nmathmodul: Kontur 1 ist offen: L\xfc" "cke nach St\xfc" "ck 2"}},
+        {1, "mathmodul: Fl\xe4" "che 0\r\n", {"program failed\nmathmodul: Fl\xe4" "che 0"}},
+        {2, "usage", {}},
+    };
     writeResults("Umfang: 1\n");
-    EXPECT_EQ(module.execute(1, ""), 0);
-    EXPECT_EQ(fileText(expandPath("~task").c_str()), "b\n");
-    EXPECT_EQ(shellScript.messages.back(), "program failed");
+    for (const auto &c : cases) {
+        module.markElement(contour("CONTOUR_+", C_point(0, 0), C_point(100, 0)));
+        installProgram(c.exitCode, c.reason);
+        shellScript.messages.clear();
+        EXPECT_EQ(module.execute(1, ""), 0);
+        EXPECT_EQ(fileText(expandPath("~task").c_str()), "b\n");
+        EXPECT_EQ(shellScript.messages, c.shown) << c.reason;
+    }
     EXPECT_TRUE(shellScript.textBoxes.empty());
 }
 
@@ -376,10 +396,11 @@ TEST_F(MathModuleTest, ComputesWithTheProgramBesideIt)
               "Flaeche: 800.000  mm2\nSchwerpunkt xs: 10.000 ys: 5.000  mm\n");
     expectMarkerAt(20.0, 10.0);
 
-    // An open contour is refused by the program, which the module reports.
+    // An open contour is refused by the program, which the module reports with the reason.
     module.markElement(contour("CONTOUR_+", C_point(0, 0), C_point(100, 0)));
     EXPECT_EQ(module.execute(0, ""), 0);
-    EXPECT_EQ(shellScript.messages.back(), "program failed");
+    EXPECT_EQ(shellScript.messages.back().rfind("program failed\nmathmodul: ", 0), 0U)
+        << shellScript.messages.back();
     EXPECT_EQ(shellScript.textBoxes.size(), 2U);
 }
 

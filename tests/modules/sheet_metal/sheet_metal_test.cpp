@@ -101,7 +101,8 @@ protected:
     void SetUp() override
     {
         TempDrawingTest::SetUp();
-        writeLib("messages_qt", "249\tunreadable\n574\tnot continued\n594\tcannot write\n895\tWidth\n"
+        writeLib("messages_qt", "249\tunreadable\n552\tnot positive\n574\tnot continued\n"
+                                "594\tcannot write\n895\tWidth\n"
                                 "902\tno blank to develop\n903\tno blank\n"
                                 "1373\tnot started\n1374\tfailed\n");
         settings().setSheetThickness(1.5);
@@ -109,6 +110,7 @@ protected:
     void TearDown() override
     {
         releaseBlank();
+        discardBlank();
         TempDrawingTest::TearDown();
     }
 
@@ -340,14 +342,53 @@ TEST_F(DevelopmentProgramTest, RunsInTheBlankFolderAndNeverTakesAStaleResult)
     EXPECT_FALSE(std::filesystem::exists(resultPath())) << "the earlier result was dropped";
 }
 
-TEST_F(DevelopmentProgramTest, AMissingOrFailingProgramIsReported)
+// A failing program's reason, written on standard error in UTF-8 or in Windows-1252, is shown
+// below the message in the program's Windows-1252.
+TEST_F(DevelopmentProgramTest, AMissingOrFailingProgramIsReportedWithItsReason)
 {
     newBlank();
     setenv("PATH", (root / "empty").c_str(), 1);
     EXPECT_FALSE(runDevelopmentProgram());
     install("exit 3\n");
     EXPECT_FALSE(runDevelopmentProgram());
-    EXPECT_EQ(shell.messages, (std::vector<std::string>{"not started", "failed"}));
+    install("echo 'kvd_blech: St\xc3\xbc" "ck 2: L\xc3\xbc" "cke' >&2\nexit 2\n");
+    EXPECT_FALSE(runDevelopmentProgram());
+    install("printf 'kvd_blech: zu gro\xdf\\n' >&2\nexit 1\n");
+    EXPECT_FALSE(runDevelopmentProgram());
+    EXPECT_EQ(shell.messages, (std::vector<std::string>{
+                                  "not started", "failed",
+                                  "failed\nkvd_blech: St\xfc" "ck 2: L\xfc" "cke",
+                                  "failed\nkvd_blech: zu gro\xdf"}));
+}
+
+// The width question offers nothing at first and asks again, with the reason, while the answer
+// is not greater than 0; the next strip is offered the width given last. A cancel writes no
+// description and runs nothing.
+TEST_F(DevelopmentProgramTest, TheStripWidthIsAskedUntilItIsGreaterThanZeroAndOfferedAgain)
+{
+    C_geometric *line = addLine({0, 0}, {10, 0});
+    install("cp \"$1/blech.kontur\" \"$1/seen\"\nexit 1\n");
+    const std::string seen = expandPath("~blech/seen").c_str();
+    newBlank().setRunAtEnd();
+    pick<A_blech_first>(line);
+    shell.answer("0");
+    shell.answer("-5");
+    shell.answer("40");
+    EXPECT_EQ(pick<A_blech_next>(nullptr), 2);
+    EXPECT_EQ(shell.defaults, (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(shell.messages, (std::vector<std::string>{"not positive", "not positive", "failed"}));
+    EXPECT_NE(fileText(seen.c_str()).find("BREITE: 40.000000\n"), std::string::npos);
+
+    std::filesystem::remove(seen);
+    std::filesystem::remove(expandPath("~blech/blech.kontur").c_str());
+    newBlank().setRunAtEnd();
+    pick<A_blech_first>(line);
+    shell.cancel();
+    EXPECT_EQ(pick<A_blech_next>(nullptr), 2);
+    EXPECT_EQ(shell.defaults.back(), "40.00");
+    EXPECT_FALSE(std::filesystem::exists(seen)) << "a cancelled width runs nothing";
+    EXPECT_FALSE(std::filesystem::exists(expandPath("~blech/blech.kontur").c_str()));
+    EXPECT_EQ(shell.messages.size(), 3U);
 }
 
 TEST_F(DevelopmentProgramTest, AFailedDevelopmentAtTheEndStartsTheCommandAgain)
