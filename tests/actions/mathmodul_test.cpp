@@ -285,6 +285,119 @@ TEST(SectionPropertiesTest, RefusesFilesThatHoldNoSection)
     }
 }
 
+std::string square(double x0, double y0, double x1, double y1)
+{
+    return polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+}
+
+// Each refused file names its true cause: what is wrong with which contour.
+TEST(SectionPropertiesTest, RefusesContoursThatDoNotMakeOneSectionWithTheirCause)
+{
+    using std::numbers::pi;
+    struct Case
+    {
+        std::string body;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"CONTOUR_+\n" + square(0, 0, 10, 10) + "CONTOUR_-\n" + square(20, 0, 25, 5),
+         "Kontur 2 (Loch) liegt ausserhalb jeder Aussenkontur"},
+        {"CONTOUR_+\n" + square(0, 0, 10, 10) + "CONTOUR_+\n" + square(5, 0, 15, 10),
+         "Kontur 1 (Aussenkontur) und Kontur 2 (Aussenkontur) ueberschneiden sich"},
+        {"CONTOUR_+\n" + square(0, 4, 10, 6) + "CONTOUR_+\n" + square(4, 0, 6, 10),
+         "Kontur 1 (Aussenkontur) und Kontur 2 (Aussenkontur) ueberschneiden sich"},
+        {"CONTOUR_+\n" + square(0, 0, 10, 10) + "CONTOUR_-\n" + edgeArc(10, 5, 2, 0, 7),
+         "Kontur 1 (Aussenkontur) und Kontur 2 (Loch) ueberschneiden sich"},
+        {"CONTOUR_+\n" + square(0, 0, 10, 10) + "CONTOUR_+\n" + square(2, 2, 5, 5),
+         "Kontur 2 (Aussenkontur) liegt in Kontur 1 (Aussenkontur)"},
+        {"CONTOUR_+\n" + square(0, 0, 10, 10) + "CONTOUR_+\n" + square(0, 0, 10, 10),
+         "Kontur 1 (Aussenkontur) und Kontur 2 (Aussenkontur) liegen aufeinander"},
+        {"CONTOUR_+\n" + square(0, 0, 10, 10) + "CONTOUR_-\n" + square(2, 2, 8, 8) +
+             "CONTOUR_-\n" + square(3, 3, 5, 5),
+         "Kontur 3 (Loch) liegt in Kontur 2 (Loch)"},
+        {"CONTOUR_-\n" + square(0, 0, 10, 10),
+         "Kontur 1 (Loch) liegt ausserhalb jeder Aussenkontur"},
+        {"CONTOUR_+\n" + polygon({{0, 0}, {10, 10}, {10, 0}, {0, 10}}),
+         "Kontur 1 (Aussenkontur) schneidet oder beruehrt sich selbst"},
+        {"CONTOUR_+\n" + edgeArc(0, 0, 5, 0, 7) + "CONTOUR_+\n" + square(20, 0, 30, 10) +
+             "CONTOUR_-\n" + edgeArc(0, 5, 5, -pi / 2, pi) + edgeLine(0, 10, 8, 5) +
+             edgeLine(8, 5, 0, 0),
+         "Kontur 3 (Loch) schneidet oder beruehrt sich selbst"},
+        {"CONTOUR_+\n" + edgeLine(0, 0, 10, 0) + edgeLine(10, 0, 0, 0),
+         "Kontur 1 (Aussenkontur) laeuft auf sich selbst zurueck"},
+        {"CONTOUR_+\n" + edgeLine(0, 0, 10, 0) + edgeLine(10, 0, 5, 0) + edgeLine(5, 0, 5, 5) +
+             edgeLine(5, 5, 0, 0),
+         "Kontur 1 (Aussenkontur) laeuft auf sich selbst zurueck"},
+        {"CONTOUR_+\n" + edgeArc(0, 0, 5, 0, pi) + edgeArc(0, 0, 5, pi, -pi),
+         "Kontur 1 (Aussenkontur) laeuft auf sich selbst zurueck"},
+        {"CONTOUR_+\n" + square(0, 0, 10, 10) + "CONTOUR_-\n" + square(0, 0, 10, 10),
+         "die Loecher nehmen die ganze Flaeche der Aussenkonturen ein"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.body);
+        C_section_file file;
+        C_section_properties p;
+        std::string error;
+        ASSERT_TRUE(readSectionFile(contourFile(c.body), file, error)) << error;
+        EXPECT_FALSE(computeSection(file, p, error));
+        EXPECT_EQ(error.substr(0, std::string(c.reason).size()), c.reason) << error;
+    }
+    C_section_file file;
+    std::string error;
+    EXPECT_FALSE(
+        readSectionFile(contourFile("CONTOUR_+\n" + edgeArc(0, 0, 5, 1, 0)), file, error));
+    EXPECT_EQ(error, "Zeile 3 der Konturdatei: ein Bogen mit dem Oeffnungswinkel 0");
+}
+
+// Contours may touch, share an edge and nest alternately: the sum of their areas is the
+// section's.
+TEST(SectionPropertiesTest, TakesContoursThatTouchOrNestAlternately)
+{
+    using std::numbers::pi;
+    struct Case
+    {
+        const char *name;
+        std::string body;
+        double area;
+    };
+    const double lensHalf = std::acos(12.0 / 20.0);
+    const Case cases[] = {
+        {"squares side by side",
+         "CONTOUR_+\n" + square(0, 0, 10, 10) + "CONTOUR_+\n" + square(10, 0, 20, 10), 200},
+        {"squares at a corner",
+         "CONTOUR_+\n" + square(0, 0, 10, 10) + "CONTOUR_+\n" + square(10, 10, 20, 20), 200},
+        {"hole on the edge",
+         "CONTOUR_+\n" + square(0, 0, 10, 10) + "CONTOUR_-\n" + square(0, 0, 5, 5), 75},
+        {"hole touching the edge",
+         "CONTOUR_+\n" + square(0, 0, 10, 10) + "CONTOUR_-\n" + edgeArc(5, 2, 2, 0, 7),
+         100 - 4 * pi},
+        {"island in a hole",
+         "CONTOUR_+\n" + square(0, 0, 10, 10) + "CONTOUR_-\n" + square(2, 2, 8, 8) +
+             "CONTOUR_+\n" + square(3, 3, 5, 5),
+         68},
+        {"circle clockwise", "CONTOUR_+\n" + edgeArc(0, 0, 20, 1, -7), 400 * pi},
+        {"half disc", "CONTOUR_+\n" + edgeLine(-20, 0, 20, 0) + edgeArc(0, 0, 20, 0, pi),
+         200 * pi},
+        {"lens",
+         "CONTOUR_+\n" + edgeArc(0, -12, 20, pi / 2 - lensHalf, 2 * lensHalf) +
+             edgeArc(0, 12, 20, -pi / 2 - lensHalf, 2 * lensHalf),
+         2 * (400 * lensHalf - 12 * 16)},
+        {"slot",
+         "CONTOUR_+\n" + edgeLine(-25, -17, 35, -17) + edgeArc(35, -7, 10, -pi / 2, pi) +
+             edgeLine(35, 3, -25, 3) + edgeArc(-25, -7, 10, pi / 2, pi),
+         1200 + 100 * pi},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        C_section_file file;
+        C_section_properties p;
+        std::string error;
+        ASSERT_TRUE(readSectionFile(contourFile(c.body), file, error)) << error;
+        ASSERT_TRUE(computeSection(file, p, error)) << error;
+        expectClose(p.area, c.area, 0, "area");
+    }
+}
+
 TEST(SectionPropertiesTest, EachTaskWritesItsLines)
 {
     C_section_properties p;

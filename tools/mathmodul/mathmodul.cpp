@@ -12,9 +12,11 @@
 //   a  alles: all of these, the reference moment when a reference line is marked
 // Lengths are in the drawing's millimetres; the lines begin with the texts of the message
 // catalogue that the program recognises them by. Exit status 0 when the results are written,
-// 1 with a sentence on standard error for a wrong task, a missing or bad contour file, a
-// section without area or a result file that cannot be written. An option ends it with the usage
-// on standard error and status 2.
+// 1 with a German sentence on standard error (one line, plain ASCII) for a wrong task, a
+// missing, too large or bad contour file, contours that do not make one section (a contour
+// that crosses itself, contours that cross or lie in one another as they may not, a hole
+// outside the material), a section without area or a result file that cannot be written. An
+// option ends it with the usage on standard error and status 2.
 
 #include "section_properties.h"
 #include "foundation/file_text.h"
@@ -46,9 +48,9 @@ bool readInput(const char *path, std::string &text, std::string &error)
 {
     const T_file_text read = readFileText(path, maxInputSize, text);
     if (read == T_file_text::unreadable)
-        error = std::string("cannot read ") + path;
+        error = std::string(path) + " kann nicht gelesen werden";
     else if (read == T_file_text::tooLarge)
-        error = std::string(path) + " is too large for a contour file";
+        error = std::string(path) + " ist mit mehr als 64 MB zu gross fuer eine Konturdatei";
     return read == T_file_text::read;
 }
 
@@ -57,7 +59,7 @@ bool labelOf(int message, std::string &label, std::string &error)
     const char *text = C_message(message).getText();
     label = text ? text : "";
     if (label.empty())
-        error = "the message catalogue has no text " + std::to_string(message);
+        error = "der Meldungskatalog hat keinen Text " + std::to_string(message);
     return !label.empty();
 }
 
@@ -76,7 +78,7 @@ bool writeOutput(const char *path, const std::string &lines, std::string &error)
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << lines;
         if (!out.flush()) {
-            error = std::string("cannot write ") + path;
+            error = std::string(path) + " kann nicht geschrieben werden";
             std::filesystem::remove(partial);
             return false;
         }
@@ -84,7 +86,7 @@ bool writeOutput(const char *path, const std::string &lines, std::string &error)
     std::error_code failed;
     std::filesystem::rename(partial, path, failed);
     if (failed)
-        error = std::string("cannot write ") + path;
+        error = std::string(path) + " kann nicht geschrieben werden";
     return !failed;
 }
 

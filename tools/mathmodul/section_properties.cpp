@@ -1,4 +1,5 @@
 #include "section_properties.h"
+#include "contour_layout.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,14 +19,6 @@ constexpr double closingTolerance = 1e-6;
 bool isFullCircle(double span)
 {
     return std::fabs(span) >= fullTurn;
-}
-
-// The sweep an arc really covers: a full circle once round in its own sense.
-double sweepOf(const C_edge_piece &arc)
-{
-    if (isFullCircle(arc.span))
-        return arc.span > 0 ? fullTurn : -fullTurn;
-    return arc.span;
 }
 
 C_point pointAt(const C_edge_piece &arc, double angle)
@@ -93,9 +86,9 @@ public:
                 return false;
         }
         if (!ended)
-            return fail("the file ends before its closing \"}\"");
+            return fail("die Datei endet vor ihrer schliessenden \"}\"");
         if (file.contours.empty())
-            return fail("no contour is marked");
+            return fail("es ist keine Kontur markiert");
         return true;
     }
 
@@ -112,9 +105,11 @@ private:
     {
         std::string_view head = words[0];
         if (expect == T_expect::opening)
-            return words.size() == 1 && head == "{" ? next(T_expect::kind) : fail("no \"{\" first");
+            return words.size() == 1 && head == "{" ? next(T_expect::kind)
+                                                    : fail("die Datei beginnt nicht mit \"{\"");
         if (expect == T_expect::reference)
-            return head == "R" ? readReference(words) : fail("no \"R\" line after \"REFERENCE\"");
+            return head == "R" ? readReference(words)
+                               : fail("nach \"REFERENCE\" fehlt die Zeile \"R\"");
         if (words.size() == 1 && (head == "CONTOUR_+" || head == "CONTOUR_-"))
             return startContour(head == "CONTOUR_-");
         if (words.size() == 1 && head == "REFERENCE")
@@ -124,14 +119,15 @@ private:
         if (head == "A" && expect == T_expect::piece)
             return readArcPiece(words);
         if (head == "B" || head == "S")
-            return closeContour() && (numbersOf(words, 2, values) || fail("a bad box line"));
+            return closeContour() &&
+                   (numbersOf(words, 2, values) || fail("eine fehlerhafte Zeile der Begrenzung"));
         if (head == "Z")
             return closeContour() && readShift(words);
         if (words.size() == 1 && head == "}") {
             ended = true;
             return closeContour();
         }
-        return fail("a line out of place");
+        return fail("eine Zeile an falscher Stelle");
     }
 
     bool next(T_expect state)
@@ -151,7 +147,7 @@ private:
     bool readLinePiece(const std::vector<std::string_view> &words)
     {
         if (!numbersOf(words, 4, values))
-            return fail("a bad line");
+            return fail("eine fehlerhafte Linie");
         C_edge_piece piece;
         piece.from = {values[0], values[1]};
         piece.to = {values[2], values[3]};
@@ -161,8 +157,12 @@ private:
 
     bool readArcPiece(const std::vector<std::string_view> &words)
     {
-        if (!numbersOf(words, 5, values) || values[2] <= 0.0)
-            return fail("a bad arc");
+        if (!numbersOf(words, 5, values))
+            return fail("ein fehlerhafter Bogen");
+        if (values[2] <= 0.0)
+            return fail("ein Bogen ohne Radius");
+        if (values[4] == 0.0)
+            return fail("ein Bogen mit dem Oeffnungswinkel 0");
         C_edge_piece piece;
         piece.arc = true;
         piece.centre = {values[0], values[1]};
@@ -176,7 +176,7 @@ private:
     bool readReference(const std::vector<std::string_view> &words)
     {
         if (!numbersOf(words, 4, values))
-            return fail("a bad reference line");
+            return fail("eine fehlerhafte Bezugslinie");
         // A later reference is the one marked last.
         file.reference = {C_point(values[0], values[1]), C_point(values[2], values[3])};
         return next(T_expect::kind);
@@ -185,7 +185,7 @@ private:
     bool readShift(const std::vector<std::string_view> &words)
     {
         if (!numbersOf(words, 2, values))
-            return fail("a bad shift line");
+            return fail("eine fehlerhafte Verschiebung");
         file.shift = {values[0], values[1]};
         return true;
     }
@@ -199,7 +199,7 @@ private:
         expect = T_expect::kind;
         const std::vector<C_edge_piece> &pieces = file.contours.back().pieces;
         if (pieces.empty())
-            return fail("a contour without pieces");
+            return fail("eine Kontur ohne Elemente");
         double size = 1.0;
         for (const C_edge_piece &piece : pieces) {
             const C_point p = piece.startPoint();
@@ -208,14 +208,14 @@ private:
         for (size_t i = 0; i < pieces.size(); ++i) {
             const C_edge_piece &following = pieces[(i + 1) % pieces.size()];
             if (distance(pieces[i].endPoint(), following.startPoint()) > closingTolerance * size)
-                return fail("a contour that is not closed");
+                return fail("eine Kontur, die nicht geschlossen ist");
         }
         return true;
     }
 
     bool fail(const char *what)
     {
-        error = "line " + std::to_string(lineNumber) + " of the contour file: " + what;
+        error = "Zeile " + std::to_string(lineNumber) + " der Konturdatei: " + what;
         return false;
     }
 
@@ -303,7 +303,7 @@ C_integrals arcAntiderivatives(const C_point &c, double r, double t)
 C_integrals arcIntegrals(const C_edge_piece &arc, const C_point &origin)
 {
     const C_point c = arc.centre - origin;
-    C_integrals in = arcAntiderivatives(c, arc.radius, arc.start + sweepOf(arc));
+    C_integrals in = arcAntiderivatives(c, arc.radius, arc.start + arc.sweep());
     in.add(arcAntiderivatives(c, arc.radius, arc.start), -1.0);
     return in;
 }
@@ -331,14 +331,14 @@ C_integrals contourIntegrals(const C_contour &contour, const C_point &origin)
 
 double pieceLength(const C_edge_piece &piece)
 {
-    return piece.arc ? piece.radius * std::fabs(sweepOf(piece)) : distance(piece.from, piece.to);
+    return piece.arc ? piece.radius * std::fabs(piece.sweep()) : distance(piece.from, piece.to);
 }
 
 // ---- extreme fibres ----
 
 bool angleInSweep(const C_edge_piece &arc, double angle)
 {
-    const double sweep = sweepOf(arc);
+    const double sweep = arc.sweep();
     if (std::fabs(sweep) >= fullTurn)
         return true;
     double along = std::fmod(sweep > 0 ? angle - arc.start : arc.start - angle, fullTurn);
@@ -519,7 +519,19 @@ C_point C_edge_piece::startPoint() const
 
 C_point C_edge_piece::endPoint() const
 {
-    return arc ? pointAt(*this, start + sweepOf(*this)) : to;
+    return arc ? pointAt(*this, start + sweep()) : to;
+}
+
+double C_edge_piece::sweep() const
+{
+    if (isFullCircle(span))
+        return span > 0 ? fullTurn : -fullTurn;
+    return span;
+}
+
+C_point C_edge_piece::at(double fraction) const
+{
+    return arc ? pointAt(*this, start + sweep() * fraction) : from + (to - from) * fraction;
 }
 
 bool readSectionFile(std::string_view text, C_section_file &file, std::string &error)
@@ -532,22 +544,29 @@ bool computeSection(const C_section_file &file, C_section_properties &p, std::st
 {
     p = C_section_properties();
     if (file.contours.empty()) {
-        error = "no contour is marked";
+        error = "es ist keine Kontur markiert";
         return false;
     }
     const C_point origin = middleOf(file.contours);
+    std::vector<C_integrals> regions;
+    std::vector<double> areas;
+    for (const C_contour &contour : file.contours) {
+        regions.push_back(contourIntegrals(contour, origin));
+        areas.push_back(regions.back().a);
+    }
+    if (!checkContourLayout(file.contours, areas, error))
+        return false;
     C_integrals total;
     double extent = 0.0;
-    for (const C_contour &contour : file.contours) {
-        C_integrals in = contourIntegrals(contour, origin);
-        total.add(in, contour.hole ? -1.0 : 1.0);
-        extent += in.a;
-        for (const C_edge_piece &piece : contour.pieces)
+    for (size_t k = 0; k < regions.size(); ++k) {
+        total.add(regions[k], file.contours[k].hole ? -1.0 : 1.0);
+        extent += regions[k].a;
+        for (const C_edge_piece &piece : file.contours[k].pieces)
             p.perimeter += pieceLength(piece);
     }
     // Less than a billionth of what the contours enclose is what rounding leaves of nothing.
     if (!(total.a > 1e-9 * extent)) {
-        error = "the marked contours enclose no area: the holes take all of it";
+        error = "die Loecher nehmen die ganze Flaeche der Aussenkonturen ein";
         return false;
     }
     p.area = total.a;
@@ -565,7 +584,7 @@ bool computeSection(const C_section_file &file, C_section_properties &p, std::st
         const auto &[from, to] = *file.reference;
         const double length = distance(from, to);
         if (!(length > 1e-9)) {
-            error = "the reference line has no length";
+            error = "die Bezugslinie hat keine Laenge";
             return false;
         }
         const C_point u = (to - from) / length;
@@ -606,7 +625,7 @@ bool writeResultLines(char task, const C_section_properties &p, const C_result_l
         break;
     case 'r':
         if (!p.hasReference) {
-            error = "the task r needs a marked reference line";
+            error = "die Aufgabe r braucht eine markierte Bezugslinie";
             return false;
         }
         out.area();
@@ -625,7 +644,7 @@ bool writeResultLines(char task, const C_section_properties &p, const C_result_l
             out.referenceMoment();
         break;
     default:
-        error = std::string("unknown task \"") + task + "\"";
+        error = std::string("unbekannte Aufgabe \"") + task + "\"";
         return false;
     }
     lines = out.lines;

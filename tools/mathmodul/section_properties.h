@@ -22,6 +22,10 @@ struct C_edge_piece
 
     C_point startPoint() const;
     C_point endPoint() const;
+    // The sweep the arc really covers: a full circle once round in its own sense.
+    double sweep() const;
+    // The point at the fraction (0 to 1) of the way along the piece.
+    C_point at(double fraction) const;
 };
 
 // A closed contour: material, or a hole ("CONTOUR_-") that takes its area away.
@@ -42,7 +46,8 @@ struct C_section_file
 
 // Reads the contour file. False, with a sentence for the user in `error`, for a file that is
 // not one: a line out of place, a number that is not finite or beyond 1e12, an arc without
-// radius, a contour that is not closed.
+// radius or of span 0, a contour that is not closed. The sentences are German in plain ASCII,
+// one line each, for the program to show.
 bool readSectionFile(std::string_view text, C_section_file &file, std::string &error);
 
 // The section's properties, positions in the drawing's coordinates (the shift taken off),
@@ -73,7 +78,8 @@ struct C_section_properties
 };
 
 // The properties of the section, exact over lines and arcs. False, with a sentence in `error`,
-// when the material has no area or the reference line no length.
+// when the contours do not make one section (see checkContourLayout), the material has no area
+// or the reference line no length.
 bool computeSection(const C_section_file &file, C_section_properties &properties,
                     std::string &error);
 
