@@ -11,13 +11,14 @@
 #include "settings/paths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
 
 constexpr double coincidence = 1e-6;
-constexpr int ellipsePieces = 9;
 
 bool isArcFamily(int code)
 {
@@ -378,17 +379,19 @@ private:
         return writeLine(piece->writeTextForm(shift).c_str());
     }
 
-    // An ellipse, with axes or without, is written in nine pieces.
+    // An ellipse, with axes or without, is written as circular arcs, which the section program
+    // takes exactly: they pass through points of the ellipse and keep within a ten-millionth of
+    // its larger semi-axis. An ellipse without area cannot be written.
     bool writeEllipse(C_geometric *ellipse)
     {
-        C_element_list parts;
-        ellipse->divideNParts(ellipsePieces, parts);
-        bool written = true;
-        C_tlist_iterator<C_geometric> walk(parts);
-        while (C_geometric *part = walk.next())
-            written = written && writeLine(part->writeTextForm(shift).c_str());
-        parts.deleteAll();
-        return written;
+        const auto &curve = *static_cast<const C_ellipse_geometry *>(ellipse->getDataPoi());
+        std::vector<C_arc_geometry> arcs;
+        if (!arcsAlong(curve, 1e-7 * std::max(std::fabs(curve.a), std::fabs(curve.b)), arcs))
+            return false;
+        for (const C_arc_geometry &arc : arcs)
+            if (!writeLine(arcTextForm(arc, shift).c_str()))
+                return false;
+        return true;
     }
 
     // The first written piece sets the scale; a later one of another scale makes it -1.0.

@@ -385,8 +385,7 @@ bool CARC::retrieveArcRecord(C_instream &in, C_address_map &map)
 
 C_string CARC::writeTextForm(const C_point &offset)
 {
-    return ringSprintf("A %.12f %.12f %.12f %.12f %.12f\n", geometry.cp.x + offset.x,
-                       geometry.cp.y + offset.y, geometry.rad, geometry.start, geometry.span);
+    return arcTextForm(geometry, offset);
 }
 
 // Queries.

@@ -1,5 +1,6 @@
 #include "foundation/geometry_records.h"
 
+#include "foundation/format_ring.h"
 #include "foundation/numeric.h"
 
 #include <algorithm>
@@ -224,4 +225,64 @@ C_dim_record::C_dim_record(const C_dim_record &other)
     *this = other;
     e1 = e2 = nullptr;
     of1 = of2 = 0;
+}
+
+C_string arcTextForm(const C_arc_geometry &arc, const C_point &offset)
+{
+    return C_string(ringSprintf("A %.12f %.12f %.12f %.12f %.12f\n", arc.cp.x + offset.x,
+                                arc.cp.y + offset.y, arc.rad, arc.start, arc.span));
+}
+
+namespace {
+
+// The arc from p0 through p1 to p2; false when the three lie on a line.
+bool arcThrough(const C_point &p0, const C_point &p1, const C_point &p2, C_arc_geometry &arc)
+{
+    // Taken about p0, so that a far ellipse loses no digits in the squares.
+    const C_point q1 = p1 - p0, q2 = p2 - p0;
+    C_point centre;
+    if (circleCentre3Points(0.0, 0.0, q1.x, q1.y, q2.x, q2.y, centre) != 0)
+        return false;
+    const double start = centre.angleTo(C_point());
+    double span = wrapIntoTurn(centre.angleTo(q2) - start);
+    if (q1.cross(q2 - q1) < 0.0)
+        span -= fullTurn;
+    arc = C_arc_geometry(centre + p0, centre.length(), start, span);
+    return true;
+}
+
+} // namespace
+
+bool arcsAlong(const C_ellipse_geometry &ellipse, double tolerance,
+               std::vector<C_arc_geometry> &arcs)
+{
+    arcs.clear();
+    const double sweep =
+        isFullSpan(ellipse.span) ? std::copysign(fullTurn, ellipse.span) : ellipse.span;
+    if (!std::isfinite(sweep) || sweep == 0.0)
+        return false;
+    for (int perTurn = 36; perTurn <= 4608; perTurn *= 2) {
+        const int steps =
+            std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / fullTurn * perTurn)));
+        const double step = sweep / steps;
+        double worst = 0.0;
+        arcs.clear();
+        for (int i = 0; i < steps; ++i) {
+            const double t0 = ellipse.start + i * step;
+            C_arc_geometry arc;
+            if (!arcThrough(ellipse.pointAt(t0), ellipse.pointAt(t0 + step / 2),
+                            ellipse.pointAt(t0 + step), arc)) {
+                arcs.clear();
+                return false;
+            }
+            for (double quarter : {0.25, 0.75}) {
+                const C_point p = ellipse.pointAt(t0 + quarter * step);
+                worst = std::max(worst, std::fabs(p.distance(arc.cp) - arc.rad));
+            }
+            arcs.push_back(arc);
+        }
+        if (worst <= tolerance)
+            break;
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 // The plain data blocks that element classes embed and that the settings keep as prototypes.
 // Field order, widths and defaults are fixed: the drawing file writes several of these fields
@@ -56,6 +57,10 @@ struct C_arc_geometry
     C_ellipse_geometry toEllipse() const;
 };
 
+// The arc's one-line text form "A cx cy r start span" with twelve decimals, ended by a line
+// feed, its centre moved by the offset.
+C_string arcTextForm(const C_arc_geometry &arc, const C_point &offset);
+
 struct C_ellipse_geometry
 {
     C_point cp;
@@ -91,6 +96,13 @@ struct C_ellipse_geometry
     // span 8.0; an arc keeps its ends and middle, and a mirroring leaves its span negative.
     void transform(const C_matrix &m);
 };
+
+// The circular arcs through the start, middle and end of equal steps of the ellipse's
+// parameter, in its sense: the steps are halved until the arcs keep within the tolerance of
+// the ellipse at the quarters of each step, at most down to 4608 steps a turn. False, with no
+// arcs, for an ellipse without area (three of its points on a line) or without sweep.
+bool arcsAlong(const C_ellipse_geometry &ellipse, double tolerance,
+               std::vector<C_arc_geometry> &arcs);
 
 struct C_spline_curve
 {

@@ -174,22 +174,6 @@ public:
         geometry.a *= factor;
         geometry.b *= factor;
     }
-    C_string writeTextForm(const C_point &o) override
-    {
-        const C_ellipse_geometry &g = geometry;
-        return ringSprintf("E %.12f %.12f %.12f %.12f %.12f %.12f %.12f\n", g.cp.x + o.x,
-                           g.cp.y + o.y, g.a, g.b, g.ang, g.start, g.span);
-    }
-    // n equal sweeps of the ellipse.
-    void divideNParts(int n, C_element_list &parts) override
-    {
-        for (int i = 0; i < n; ++i) {
-            auto *part = new C_test_ellipse(*this);
-            part->geometry.start = geometry.start + i * geometry.span / n;
-            part->geometry.span = geometry.span / n;
-            parts.append(part);
-        }
-    }
     C_geometric *copy() override { return new C_test_ellipse(*this); }
 };
 
@@ -685,12 +669,32 @@ TEST_F(ModuleContourTest, AnArcTurnedByTheScalingIsTurnedBack)
                                 pi / 2, -pi / 2));
 }
 
-// The ellipse closes the arc's loop at the chain start, so it comes first.
-TEST_F(ModuleContourTest, EllipsesAreWrittenInNinePiecesAndMixedScalesAnswerMinusOne)
+// The arcs "A cx cy r start span" among the lines.
+std::vector<C_arc_geometry> arcLines(const std::vector<std::string> &lines)
 {
-    auto *a = new C_test_arc("a", arc(20, 20, 10, 0, pi));
-    auto *e = new C_test_ellipse("e", C_ellipse_geometry({20, 20}, 10, 5, 0, pi, pi));
-    addContour("CONTOUR_-", {a, e});
+    std::vector<C_arc_geometry> arcs;
+    for (const std::string &line : lines) {
+        C_arc_geometry arc;
+        if (std::sscanf(line.c_str(), "A %lf %lf %lf %lf %lf", &arc.cp.x, &arc.cp.y, &arc.rad,
+                        &arc.start, &arc.span) == 5)
+            arcs.push_back(arc);
+    }
+    return arcs;
+}
+
+C_point arcPoint(const C_arc_geometry &arc, double angle)
+{
+    return arc.cp + C_point(std::cos(angle), std::sin(angle)) * arc.rad;
+}
+
+// The ellipse closes the arc's loop at the chain start, so it comes first. It is written as
+// arcs that run from its start to its end through points of it and stay within a
+// ten-millionth of its larger semi-axis.
+TEST_F(ModuleContourTest, EllipsesAreWrittenAsArcsAlongTheCurveAndMixedScalesAnswerMinusOne)
+{
+    const C_ellipse_geometry ellipse({20, 20}, 10, 5, 0, pi, pi);
+    addContour("CONTOUR_-", {new C_test_arc("a", arc(20, 20, 10, 0, pi)),
+                             new C_test_ellipse("e", ellipse)});
     addLine("REFERENCE", C_point(0, 0), C_point(1, 0), 2.0);
     double scale = 0.0;
 
@@ -700,37 +704,53 @@ TEST_F(ModuleContourTest, EllipsesAreWrittenInNinePiecesAndMixedScalesAnswerMinu
     std::istringstream text(fileText());
     for (std::string line; std::getline(text, line);)
         lines.push_back(line);
-    ASSERT_EQ(lines.size(), 18u);
+    const std::vector<C_arc_geometry> arcs = arcLines(lines);
+    ASSERT_GT(arcs.size(), 9u);
+    ASSERT_EQ(lines.size(), arcs.size() + 8);
     EXPECT_EQ(lines[1], "CONTOUR_-");
-    for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(lines[2 + i], ringSprintf("E 20.000000000000 20.000000000000 10.000000000000 "
-                                            "5.000000000000 0.000000000000 %.12f %.12f",
-                                            pi + i * pi / 9, pi / 9));
-    EXPECT_EQ(lines[11], ringSprintf("A 20.000000000000 20.000000000000 10.000000000000 "
-                                     "0.000000000000 %.12f",
-                                     pi));
-    EXPECT_EQ(lines[12], "REFERENCE");
-    EXPECT_EQ(lines[13], "R 0.000000000000 0.000000000000 2.000000000000 0.000000000000");
-    EXPECT_EQ(lines[14], "B 30.000000000000 30.000000000000");
-    EXPECT_EQ(lines[15], "S 10.000000000000 10.000000000000");
+    const C_point start = arcPoint(arcs.front(), arcs.front().start);
+    const C_point end = arcPoint(arcs[arcs.size() - 2], arcs[arcs.size() - 2].start +
+                                                            arcs[arcs.size() - 2].span);
+    EXPECT_NEAR(start.distance(C_point(10, 20)), 0.0, 1e-9);
+    EXPECT_NEAR(end.distance(C_point(30, 20)), 0.0, 1e-9);
+    for (size_t i = 0; i + 1 < arcs.size(); ++i) {
+        for (double along : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+            const C_point p = arcPoint(arcs[i], arcs[i].start + along * arcs[i].span);
+            const C_point q(p.x - 20, p.y - 20);
+            const C_point onEllipse =
+                ellipse.pointAt(std::atan2(q.y / ellipse.b, q.x / ellipse.a));
+            EXPECT_LT(p.distance(onEllipse), 1e-6) << i << " " << along;
+        }
+    }
+    EXPECT_EQ(lines[lines.size() - 7], ringSprintf("A 20.000000000000 20.000000000000 "
+                                                   "10.000000000000 0.000000000000 %.12f",
+                                                   pi));
+    EXPECT_EQ(lines[lines.size() - 6], "REFERENCE");
+    EXPECT_EQ(lines[lines.size() - 5],
+              "R 0.000000000000 0.000000000000 2.000000000000 0.000000000000");
+    EXPECT_EQ(lines[lines.size() - 4], "B 30.000000000000 30.000000000000");
+    EXPECT_EQ(lines[lines.size() - 3], "S 10.000000000000 10.000000000000");
     EXPECT_EQ(scale, -1.0);
 }
 
-TEST_F(ModuleContourTest, AnEllipseWithAxesIsWrittenInNinePiecesLikeTheEllipse)
+TEST_F(ModuleContourTest, AnEllipseWithAxesIsWrittenAsArcsLikeTheEllipse)
 {
-    auto *a = new C_test_arc("a", arc(20, 20, 10, 0, pi));
-    auto *e = new C_test_ellipse("e", C_ellipse_geometry({20, 20}, 10, 5, 0, pi, pi), 1.0,
-                                 typeAxisEllipse);
-    addContour("CONTOUR_-", {a, e});
-    double scale = 0.0;
-
-    EXPECT_EQ(writeModuleContour(input, scale), 0);
-
-    std::istringstream text(fileText());
-    int ellipsePieces = 0;
-    for (std::string line; std::getline(text, line);)
-        ellipsePieces += line.rfind("E ", 0) == 0;
-    EXPECT_EQ(ellipsePieces, 9);
+    auto arcCount = [&](int typeCode) {
+        input.clear();
+        addContour("CONTOUR_-",
+                   {new C_test_arc("a", arc(20, 20, 10, 0, pi)),
+                    new C_test_ellipse("e", C_ellipse_geometry({20, 20}, 10, 5, 0, pi, pi), 1.0,
+                                       typeCode)});
+        double scale = 0.0;
+        EXPECT_EQ(writeModuleContour(input, scale), 0);
+        std::vector<std::string> lines;
+        std::istringstream text(fileText());
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line);
+        return arcLines(lines).size();
+    };
+    EXPECT_GT(arcCount(typeAxisEllipse), 9u);
+    EXPECT_EQ(arcCount(typeAxisEllipse), arcCount(13));
 }
 
 TEST_F(ModuleContourTest, ErrorsAnswerMinusOneAndAnEmptyListMinusTwo)

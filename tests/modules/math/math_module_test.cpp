@@ -6,6 +6,7 @@
 
 #include "database/element_lists.h"
 #include "database/group.h"
+#include "elements/ellipse.h"
 #include "elements/line.h"
 #include "elements/point_marker.h"
 #include "section_properties.h"
@@ -22,6 +23,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <numbers>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -402,6 +405,34 @@ TEST_F(MathModuleTest, ComputesWithTheProgramBesideIt)
     EXPECT_EQ(shellScript.messages.back().rfind("program failed\nmathmodul: ", 0), 0U)
         << shellScript.messages.back();
     EXPECT_EQ(shellScript.textBoxes.size(), 2U);
+}
+
+// An ellipse reaches the program as arcs close to it: a plate with an elliptic hole, and a
+// half ellipse closed by its axis, give their areas to a millionth.
+TEST_F(MathModuleTest, EllipsesInAContourGiveTheirAreas)
+{
+    using std::numbers::pi;
+    useBuiltProgram();
+    module.markElement(polygonContour({{0, 0}, {100, 0}, {100, 60}, {0, 60}}));
+    auto *hole = new C_group();
+    hole->setName("CONTOUR_-");
+    (new CELLIPSE(C_ellipse_geometry({50, 30}, 30, 12, 0.4, 0, 8.0)))->link(hole);
+    module.markElement(hole);
+    auto *halfEllipse = new C_group();
+    halfEllipse->setName("CONTOUR_+");
+    (new CELLIPSE(C_ellipse_geometry({200, 0}, 20, 10, 0, 0, pi)))->link(halfEllipse);
+    (new CLINE(C_point(180, 0), C_point(220, 0)))->link(halfEllipse);
+    module.markElement(halfEllipse);
+
+    ASSERT_EQ(module.execute(0, ""), 0);
+
+    // The second line is the area's: its label, a colon and the value.
+    std::istringstream lines(fileText(expandPath("~Modul_out.math").c_str()));
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line) && std::getline(lines, line)) << "no area line";
+    const double area = std::stod(line.substr(line.rfind(' ') + 1));
+    const double expected = 6000 - pi * 30 * 12 + pi * 20 * 10 / 2;
+    EXPECT_NEAR(area, expected, 1e-6 * expected);
 }
 
 } // namespace
