@@ -5,6 +5,7 @@
 #include "controller/plot_functions.h"
 #include "exchange/file_commands.h"
 #include "exchange/large_format_plot.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ template <int areaKind> short A_export_window<areaKind>::DoIt(C_asm_data *data, 
     C_filecommands *files = fileCommands();
     if (!files)
         return 0;
+    // The area goes out once: the saves after it write what they wrote before.
+    const C_output_mode_scope keptMode(settings().getOutputMode());
     files->setExportArea(windowOf(data), areaKind);
     // A cancelled selection drops the window, so that the next output shows the whole drawing.
     if (files->selectFile(exportDialog, fileKindOf(areaKind)) == 0) {

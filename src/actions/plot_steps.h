@@ -21,8 +21,9 @@ public:
 };
 
 // The window written to a file chosen in the file selector (dialog 105): area kind 1 a TIFF,
-// 2 a JPG, 3 a PDF, 4 an EPS file; the kind becomes the output mode. Nothing chosen answers 0
-// and leaves no window behind for a later output.
+// 2 a JPG, 3 a PDF, 4 an EPS file; the kind is the output mode of this one output, the mode
+// before it comes back afterwards. Nothing chosen answers 0 and leaves no window behind for a
+// later output.
 template <int areaKind> class A_export_window : public A_handler
 {
 public:

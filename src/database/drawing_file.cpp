@@ -136,22 +136,6 @@ int shownFor(const char *path, int message, const char *detail = "")
     return message;
 }
 
-// Sets the output mode for the time of one save and puts the previous one back.
-class C_output_mode_scope
-{
-public:
-    explicit C_output_mode_scope(int mode) : previous(settings().getOutputMode())
-    {
-        settings().setOutputMode(mode);
-    }
-    ~C_output_mode_scope() { settings().setOutputMode(previous); }
-    C_output_mode_scope(const C_output_mode_scope &) = delete;
-    C_output_mode_scope &operator=(const C_output_mode_scope &) = delete;
-
-private:
-    int previous;
-};
-
 // Header, layer table and store, or the store alone where the store writes its own header.
 bool writeDrawingParts(C_outstream &out, C_database &database, short keepCreationDate,
                        short dateBlock)

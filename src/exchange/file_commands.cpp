@@ -16,7 +16,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -26,6 +25,7 @@ namespace {
 constexpr int messageUnavailable = 49;
 constexpr int messageNotInThisVersion = 494;
 constexpr int messageOnlyWithPdm = 638;
+constexpr int drawingMode = 1;
 
 C_filecommands *instance = nullptr;
 
@@ -69,6 +69,18 @@ C_extension_pair extensionPair(int outputMode, int kind)
     }
 }
 
+// The name with the pair's extension, unless it ends in one the pair accepts.
+void extendName(C_string &name, const C_extension_pair &pair)
+{
+    const char *dot = std::strrchr(name.c_str(), '.');
+    const bool accepted = dot && (std::strcmp(dot, pair.append) == 0 ||
+                                  (pair.alsoAccepted && std::strcmp(dot, pair.alsoAccepted) == 0));
+    if (accepted)
+        return;
+    name = pair.replacesDrawingEnding ? C_string(outputFileName(name.c_str(), pair.append).c_str())
+                                      : name + pair.append;
+}
+
 int showAndAnswerZero(int message)
 {
     C_message(message).show();
@@ -82,16 +94,6 @@ int switchedByText(const char *text, int on)
     if (word == "0" || word == "1")
         return word == "1";
     return word == "2" ? !on : -1;
-}
-
-// Runs the command with the output mode set for its time.
-int inOutputMode(int mode, const std::function<int()> &command)
-{
-    const int previous = settings().getOutputMode();
-    settings().setOutputMode(mode);
-    const int result = command();
-    settings().setOutputMode(previous);
-    return result;
 }
 
 // "12", "13", "14" or "16": the raster output mode the text names; else 0.
@@ -128,14 +130,17 @@ int openByName(C_filecommands &f, int, const char *text)
 // Opens a drawing with the output mode of the value set for the time of the command.
 int openInOutputMode(C_filecommands &f, int mode, const char *)
 {
-    return inOutputMode(mode, [&f] { return f.openDrawing(0); });
+    const C_output_mode_scope scope(mode);
+    return f.openDrawing(0);
 }
 
 // The menu's raster entries name their output mode: the one save writes that format.
 int saveAsInNamedMode(C_filecommands &f, int, const char *text)
 {
-    if (const int mode = rasterModeOfText(text))
-        return inOutputMode(mode, [&f] { return f.saveAs(); });
+    if (const int mode = rasterModeOfText(text)) {
+        const C_output_mode_scope scope(mode);
+        return f.saveAs();
+    }
     return f.saveAs();
 }
 
@@ -145,8 +150,8 @@ int importDxfAsGroup(C_filecommands &f, short followUp)
 {
     const int mode = settings().getOutputMode();
     const bool readsDxfOrDwg = mode == 2 || mode == 9 || mode == 10;
-    return inOutputMode(readsDxfOrDwg ? mode : 10,
-                        [&f, followUp] { return f.askImportFile(0, followUp); });
+    const C_output_mode_scope scope(readsDxfOrDwg ? mode : 10);
+    return f.askImportFile(0, followUp);
 }
 
 int switchDragPreview(C_filecommands &, int, const char *text)
@@ -261,7 +266,8 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
         {109, 109, 0, saveAsInNamedMode},
         {29, 29, 0,
          [](C_filecommands &f, int, const char *) {
-             return inOutputMode(6, [&f] { return f.save3dGroup(); });
+             const C_output_mode_scope scope(6);
+             return f.save3dGroup();
          }},
         // The drawing goes on writing 3D curve files after the hand-over.
         {31, 31, 0,
@@ -457,16 +463,15 @@ int C_filecommands::setBaseFolderByKeyword(const char *text)
 
 void C_filecommands::applyExtension(C_string &name, int kind)
 {
-    if (!settings().getAutoExtension())
-        return;
-    const C_extension_pair pair = extensionPair(settings().getOutputMode(), kind);
-    const char *dot = std::strrchr(name.c_str(), '.');
-    const bool accepted = dot && (std::strcmp(dot, pair.append) == 0 ||
-                                  (pair.alsoAccepted && std::strcmp(dot, pair.alsoAccepted) == 0));
-    if (accepted)
-        return;
-    name = pair.replacesDrawingEnding ? C_string(outputFileName(name.c_str(), pair.append).c_str())
-                                      : name + pair.append;
+    if (settings().getAutoExtension())
+        extendName(name, extensionPair(settings().getOutputMode(), kind));
+}
+
+void C_filecommands::readExtension(C_string &name, int kind)
+{
+    const int mode = settings().getOutputMode();
+    if (settings().getAutoExtension() && !std::filesystem::path(name.c_str()).has_extension())
+        extendName(name, extensionPair(isRasterOutputMode(mode) ? drawingMode : mode, kind));
 }
 
 void C_filecommands::setQuickSaveName(const C_string &name)

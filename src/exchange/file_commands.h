@@ -67,6 +67,10 @@ public:
     // accepted one: by the output mode, else by the kind (0 drawing, 1 symbol, 2 text listing).
     // Only while the automatic file-name extension is on; the comparison is case-sensitive.
     static void applyExtension(C_string &name, int kind);
+    // The same for a file to be read, and only for a name without an extension: a name that has
+    // one names its file, whatever lies beside it. The picture outputs (TIFF, JPG, PDF, EPS)
+    // are never read back, so in their modes a read takes drawings.
+    static void readExtension(C_string &name, int kind);
 
     // Asks the file selector with the dialog's start folder and mode (file_selection.cpp) and
     // puts its answer where the dialog's row sends it: 1 when a file was chosen, 0 when the

@@ -6,6 +6,7 @@
 #include "database/group.h"
 #include "database/translator_file.h"
 #include "exchange/dxf_converter.h"
+#include "exchange/raster_output.h"
 #include "exchange/temporary_file.h"
 #include "exchange/translator_export.h"
 #include "platform/folders.h"
@@ -34,11 +35,6 @@ constexpr int browserMode = 4;
 // The file kind of the export's names: a symbol file, unless the output mode has its own ending.
 constexpr int kindSymbol = 1;
 constexpr int kindDrawing = 0;
-
-bool isRasterMode(int mode)
-{
-    return mode == 12 || mode == 13 || mode == 14 || mode == 16;
-}
 
 // The modes whose file a converter or translator makes from a file of the export's own.
 bool isConverterMode(int mode)
@@ -157,7 +153,7 @@ void C_filecommands::dropExportGroup()
 int C_filecommands::exportDrawing()
 {
     const int mode = settings().getOutputMode();
-    if (isRasterMode(mode)) {
+    if (isRasterOutputMode(mode)) {
         C_string target = expandPath(fileFolders().auxFilePath.c_str());
         applyExtension(target, kindDrawing);
         return rasterOutputPasteGroup(target, mode);

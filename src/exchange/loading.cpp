@@ -208,23 +208,18 @@ int loadTranslated(C_database &database, const C_string &file, const C_string &t
 
 } // namespace
 
-bool locateDrawing(C_string &file, C_string &titleName)
+bool locateDrawing(C_string &file)
 {
     const C_string &path = fileFolders().drawingPath;
     if (path.length() == 0)
         return false;
+    const C_string folder = currentFolder();
     C_string extended = path;
-    C_filecommands::applyExtension(extended, 0);
-    C_string found;
-    if (!searchPath(path.c_str(), currentFolder().c_str(), found) &&
-        !searchPath(extended.c_str(), currentFolder().c_str(), found))
-        return false;
-    file = found;
-    titleName = found;
-    C_filecommands::applyExtension(titleName, 0);
-    if (pathExists(titleName))
-        file = titleName;
-    return true;
+    C_filecommands::readExtension(extended, 0);
+    if (extended != path && searchPath(extended.c_str(), folder.c_str(), file) &&
+        pathExists(file))
+        return true;
+    return searchPath(path.c_str(), folder.c_str(), file) != 0;
 }
 
 bool isOldFormat(int version)
@@ -270,9 +265,10 @@ int C_filecommands::readDrawing(char type)
     if (!database)
         return messageCannotRead;
     const bool insert = database->countElements() > 1;
-    C_string file, titleName;
-    if (!locateDrawing(file, titleName))
+    C_string file;
+    if (!locateDrawing(file))
         return messageCannotRead;
+    const C_string titleName = file;
     if (isTranslatorMode(settings().getOutputMode()))
         return loadTranslated(*database, file, titleName, insert);
     const char *converter = converterOfMode(settings().getOutputMode());

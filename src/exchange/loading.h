@@ -4,9 +4,10 @@
 
 // The steps of opening a drawing file that the other loading commands share with readDrawing.
 
-// The file of drawingPath along the working folder: the name as given, else the name with the
-// extension of a drawing. The title shows the name with that extension.
-bool locateDrawing(C_string &file, C_string &titleName);
+// The file of drawingPath along the working folder. A name with an extension is that file; a
+// name without one is the file with the extension of what is read when there is one, else the
+// name itself (C_filecommands::readExtension).
+bool locateDrawing(C_string &file);
 
 // Versions below that of the title header are files of the old binary format.
 bool isOldFormat(int version);

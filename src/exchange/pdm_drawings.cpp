@@ -119,8 +119,8 @@ int C_filecommands::loadPdmDrawing()
 int C_filecommands::loadPdmGroup(int (*convertTexts)(C_database &))
 {
     C_database *database = currentDatabase();
-    C_string file, titleName;
-    if (!database || !locateDrawing(file, titleName))
+    C_string file;
+    if (!database || !locateDrawing(file))
         return messageCannotRead;
     int version = 0;
     if (const int result = trialRead(file, version))
@@ -136,7 +136,7 @@ int C_filecommands::loadPdmGroup(int (*convertTexts)(C_database &))
     if (status != 0 || header.retrieve(in, 1) != version)
         return messageCannotRead;
     if (drawingWasEmpty)
-        takeFileSettings(header, titleName, getContext());
+        takeFileSettings(header, file, getContext());
     C_layer_table &layers = settings().getLayerTable();
     if (layers.isReplaceMode())
         layers.clearNames();
@@ -160,8 +160,8 @@ int C_filecommands::loadPdmGroup(int (*convertTexts)(C_database &))
 
 int C_filecommands::insertPdmDrawing()
 {
-    C_string file, titleName;
-    if (!locateDrawing(file, titleName) || !pathExists(file))
+    C_string file;
+    if (!locateDrawing(file) || !pathExists(file))
         return messageCannotRead;
     dropExportGroup();
     C_group *loaded = loadPasteGroupKeepingNames(file);

@@ -352,6 +352,11 @@ int C_filecommands::rasterOutputPasteGroup(const C_string &outputPath, int forma
     });
 }
 
+bool isRasterOutputMode(int mode)
+{
+    return mode == 12 || mode == 13 || mode == 14 || mode == 16;
+}
+
 void C_filecommands::setExportArea(const C_box &window, short kind)
 {
     exportArea = window;

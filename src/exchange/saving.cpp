@@ -8,6 +8,7 @@
 #include "exchange/file_commands.h"
 #include "exchange/file_selection.h"
 #include "exchange/lock_files.h"
+#include "exchange/raster_output.h"
 #include "exchange/save_preparation.h"
 #include "foundation/format_ring.h"
 #include "platform/folders.h"
@@ -45,11 +46,6 @@ std::map<T_export, T_export_writer> &exportWriters()
 {
     static std::map<T_export, T_export_writer> writers;
     return writers;
-}
-
-bool isRasterMode(int mode)
-{
-    return mode == 12 || mode == 13 || mode == 14 || mode == 16;
 }
 
 bool isTranslatorMode(int mode)
@@ -347,7 +343,7 @@ int C_filecommands::writeDrawing()
 {
     C_file_folders &names = fileFolders();
     const int mode = settings().getOutputMode();
-    if (isRasterMode(mode)) {
+    if (isRasterOutputMode(mode)) {
         quickSaveMarked = 0;
         C_string target = expandPath(names.drawingPath.c_str());
         applyExtension(target, 0);

@@ -918,5 +918,23 @@ private:
 
 // The settings object, created on first use (never before the program's entry).
 C_defaults &settings();
+
 // Drops the settings object; the next use builds a fresh one (for tests).
 void resetSettings();
+
+// Sets the output mode for the time of one operation and puts the previous one back, on every
+// way out.
+class C_output_mode_scope
+{
+public:
+    explicit C_output_mode_scope(int mode) : previous(settings().getOutputMode())
+    {
+        settings().setOutputMode(mode);
+    }
+    ~C_output_mode_scope() { settings().setOutputMode(previous); }
+    C_output_mode_scope(const C_output_mode_scope &) = delete;
+    C_output_mode_scope &operator=(const C_output_mode_scope &) = delete;
+
+private:
+    int previous;
+};

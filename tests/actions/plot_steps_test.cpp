@@ -84,7 +84,7 @@ protected:
 };
 
 // The chosen file holds a page of the window's size, whichever corner came first; the output
-// mode stays PDF.
+// mode is the one before, whether the output is written or cancelled.
 TEST_F(ExportWindowTest, TheWindowIsWrittenToTheChosenFile)
 {
     const fs::path pdf = root / "bereich.pdf";
@@ -95,7 +95,14 @@ TEST_F(ExportWindowTest, TheWindowIsWrittenToTheChosenFile)
     const auto [width, height] = pageOf(pdf);
     EXPECT_NEAR(width, 40, 0.01);
     EXPECT_NEAR(height, 30, 0.01);
-    EXPECT_EQ(settings().getOutputMode(), 14);
+    EXPECT_EQ(settings().getOutputMode(), 1);
+
+    // An output mode chosen before stays chosen.
+    settings().setOutputMode(2);
+    selector.chooseFile(root.string(), (root / "zweiter.pdf").string());
+    EXPECT_EQ(exportWindow(C_point(60, 40), C_point(20, 10)), 0);
+    EXPECT_TRUE(fs::exists(root / "zweiter.pdf"));
+    EXPECT_EQ(settings().getOutputMode(), 2);
 }
 
 // A cancelled selection writes nothing and leaves no window for the next output, which shows
@@ -105,6 +112,7 @@ TEST_F(ExportWindowTest, ACancelledSelectionWritesNothing)
     selector.cancel();
     EXPECT_EQ(exportWindow(C_point(20, 10), C_point(60, 40)), 0);
     EXPECT_TRUE(shell.messages.empty());
+    EXPECT_EQ(settings().getOutputMode(), 1);
 
     const fs::path pdf = root / "ganz.pdf";
     ASSERT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);

@@ -192,6 +192,34 @@ TEST_F(LoadingTest, ANameWithoutExtensionFindsTheDrawingWithTheExtension)
     EXPECT_EQ(titles, std::vector<std::string>{titleOf("a.kvd")});
 }
 
+// A name with an extension opens that file, whatever lies beside it of the output mode's kind;
+// a name without one finds the drawing, also while the saves write pictures.
+TEST_F(LoadingTest, TheFileNamedOpensWhateverTheOutputModeWrites)
+{
+    settings().setAutoExtension(1);
+    for (const char *picture : {"a.pdf", "a.tif"})
+        std::ofstream(path(picture)) << "a picture, no drawing\n";
+    fs::current_path(root);
+    const struct
+    {
+        int mode;
+        std::string name;
+    } cases[] = {
+        {14, path("a.kvd")}, {14, "a.kvd"}, {14, "a"}, {12, "a"}, {1, "a"},
+    };
+    for (const auto &c : cases) {
+        newDrawing();
+        titles.clear();
+        settings().setOutputMode(c.mode);
+        fileFolders().drawingPath = c.name.c_str();
+        EXPECT_EQ(commands.readDrawing(0), 0) << c.mode << " " << c.name;
+        EXPECT_EQ(members(), 2) << c.mode << " " << c.name;
+        EXPECT_EQ(titles, std::vector<std::string>{titleOf("a.kvd")}) << c.mode << " " << c.name;
+    }
+    settings().setOutputMode(1);
+    EXPECT_TRUE(shell.messages.empty());
+}
+
 TEST_F(LoadingTest, AFailedLoadLeavesDrawingSettingsNamesAndTitleAsTheyWere)
 {
     const std::string good = fileText(path("a.kvd"));

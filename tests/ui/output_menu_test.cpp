@@ -4,6 +4,7 @@
 #include "settings/file_folders.h"
 #include "settings/messages.h"
 #include "support/pdf_print_chooser.h"
+#include "support/scripted_selector.h"
 #include "support/started_program.h"
 #include "ui/prompt_box.h"
 
@@ -127,6 +128,54 @@ TEST_F(OutputMenuTest, APdfThatCannotBeWrittenWholeKeepsTheEarlierOne)
         EXPECT_EQ(entry.path().filename().string().rfind("platte.pdf.", 0), std::string::npos)
             << entry.path();
     EXPECT_EQ(shell->messages, std::vector<std::string>{messageText(1152)});
+    click(10, 153);
+}
+
+// A PDF of an area is a one-off: the drawing saved before reopens beside its PDF of the same
+// name, and the next save writes the drawing again. An output mode chosen before stays chosen.
+TEST_F(OutputMenuTest, AnAreaPdfLeavesSavingAndOpeningAsTheyWere)
+{
+    const QString title = statusRow();
+    const fs::path a1 = root / "a1.kvd";
+    C_scripted_selector selector;
+    selector.chooseFile(root.string(), a1.string());
+    shell->answer("A1");
+    click(13, 3);
+    ASSERT_TRUE(fs::exists(a1));
+
+    const auto areaPdf = [&](const fs::path &pdf) {
+        selector.chooseFile(root.string(), pdf.string());
+        ASSERT_TRUE(clickNestedEntry("extra", "datei", 20, 302));
+        handleEvents();
+        moveAndClick(QPoint(100, 100));
+        moveAndClick(QPoint(400, 300));
+        handleEvents();
+        ASSERT_TRUE(fs::exists(pdf));
+    };
+    areaPdf(root / "a1.pdf");
+    EXPECT_EQ(settings().getOutputMode(), 1);
+    EXPECT_EQ(statusRow(), title);
+    EXPECT_EQ(stateOf(10, 153), 1);
+
+    click(43, 0);
+    shell->messages.clear();
+    selector.chooseFile(root.string(), a1.string());
+    click(13, 2);
+    EXPECT_EQ(drawingMembers().size(), 1u);
+    EXPECT_EQ(fileFolders().quickSaveName, a1.c_str());
+    EXPECT_TRUE(shell->messages.empty()) << shell->messages.front();
+
+    // The next save writes the drawing, not a PDF.
+    selector.chooseFile(root.string(), (root / "b.kvd").string());
+    shell->answer("B");
+    click(13, 3);
+    EXPECT_TRUE(fs::exists(root / "b.kvd"));
+    EXPECT_FALSE(fs::exists(root / "b.pdf"));
+
+    click(10, 397);
+    areaPdf(root / "c.pdf");
+    EXPECT_EQ(settings().getOutputMode(), 14);
+    EXPECT_EQ(statusRow(), QStringLiteral("PDF-Ausgabe"));
     click(10, 153);
 }
 
