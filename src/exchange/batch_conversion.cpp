@@ -274,11 +274,15 @@ const C_batch_report &C_filecommands::convertFolderFromCommandLine(T_batch which
 {
     batchShare = share;
     C_file_folders &folders = fileFolders();
+    // The run works in the folder it was given; the working folder of the user's next window,
+    // which the settings file keeps, stays as it was.
+    const C_string workingFolder = folders.baseFolder;
     folders.batchSourceFolder = folder;
     folders.chosenFolder = folder;
     commandLineConversion = true;
     const int result = batchConversion(which);
     commandLineConversion = false;
+    folders.baseFolder = workingFolder;
     batchShare = C_batch_share();
     if (result > 1)
         batchReport.failed.emplace_back(folder, result);

@@ -111,7 +111,8 @@ public:
     int batchConversion(T_batch which);
     // The conversion the command line asks for: the folder is converted without a question and
     // the output goes into it; the report names each file that was not converted. The share
-    // says which of the files this run takes (batch_share.h).
+    // says which of the files this run takes (batch_share.h). The working folder (baseFolder)
+    // is the one before the run afterwards.
     const C_batch_report &convertFolderFromCommandLine(T_batch which, const C_string &folder,
                                                        const C_batch_share &share = {});
     const C_batch_report &getBatchReport() const { return batchReport; }

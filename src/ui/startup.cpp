@@ -178,6 +178,26 @@ int performStartMode(const C_start_request &request)
     return -1;
 }
 
+// A file the command line names is taken from the folder the program was started in, as the
+// user sees it in the shell: the settings read at the start enter the working folder they keep.
+// A name with a folder prefix ("~", "$", "!") stays for the file commands to expand.
+C_string fromStartFolder(const C_string &path)
+{
+    if (path.length() == 0 || expandPath(path.c_str()) != path)
+        return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path.c_str(), error);
+    return error ? path : C_string(absolute.c_str());
+}
+
+C_start_request takenFromStartFolder(C_start_request request)
+{
+    request.drawingPath = fromStartFolder(request.drawingPath);
+    request.titleBlockDxf = fromStartFolder(request.titleBlockDxf);
+    request.substitutionFile = fromStartFolder(request.substitutionFile);
+    return request;
+}
+
 bool isConversion(T_start_mode mode)
 {
     return mode == startPdfConversion || mode == startTiffConversion;
@@ -289,7 +309,7 @@ void C_program::buildDrawing()
     setInfoDialogs(infoForms.get());
 }
 
-C_program::C_program(const C_start_request &request) : request(request) {}
+C_program::C_program(const C_start_request &request) : request(takenFromStartFolder(request)) {}
 
 C_program::~C_program()
 {

@@ -95,6 +95,8 @@ int runProgram(const std::vector<std::string> &words);
 class C_program
 {
 public:
+    // The files the request names by relative paths are taken from the current folder now,
+    // before the start enters the stored working folder.
     explicit C_program(const C_start_request &request);
     ~C_program();
     C_program(const C_program &) = delete;

@@ -358,6 +358,28 @@ TEST_F(CommandLineConversion, AFolderWithoutDrawingsEndsWithSuccess)
     EXPECT_EQ(said, "");
 }
 
+// The folder a conversion works in is not the user's: the working folder that the user's
+// defaults keep for the next window stays as it was, also when the run writes them first.
+TEST_F(CommandLineConversion, TheStoredWorkingFolderStaysTheUsers)
+{
+    const std::filesystem::path defaults = root / "user" / "defaults" / "Pdefaults";
+    std::string said;
+    ASSERT_EQ(convert(folder, said), 0) << said;
+    std::string kept;
+    for (std::string line : fileLines(defaults)) {
+        if (line.rfind("151\t", 0) == 0) {
+            EXPECT_EQ(line.find(folder.string()), std::string::npos) << line;
+            EXPECT_NE(line.find((root / "user").string()), std::string::npos) << line;
+            line = "151\t" + root.string() + "\t# Defaultverzeichnis";
+        }
+        kept += line + "\n";
+    }
+    std::ofstream(defaults, std::ios::binary) << kept;
+
+    ASSERT_EQ(convert(folder, said), 0) << said;
+    EXPECT_EQ(fileText(defaults), kept);
+}
+
 TEST_F(CommandLineConversion, AMissingFolderIsNamedAndFails)
 {
     std::string said;
