@@ -224,7 +224,7 @@ void giveFitBack(CDIMENSION &dimension, const C_kept_fit &fit)
         return;
     dimension.setSuffix(fit.suffix);
     dimension.setToleranced(static_cast<uint8_t>(fit.toleranced));
-    dimension.renewFit();
+    dimension.reapplyFit();
 }
 
 // The text placed again around its anchor with its new width; baseline dimensions keep theirs.

@@ -770,15 +770,13 @@ public:
     // caller's).
     void replaceReference(int16_t code, C_geometric *oldElement, C_geometric *newElement,
                           C_relation_data *data) override;
-    // The fit named in the suffix written again into the tolerances and the fit table, when the
-    // table is drawn and holds this dimension.
+    // The deviations of the fit named in the suffix looked up again for the value the dimension
+    // shows now, and its entry in the drawn fit table renewed; a size the fit serves none (said
+    // by the table) keeps the class without deviations. A suffix that names no fit is left alone.
+    // The fit chosen in the menu stays the current one.
     void reapplyFit();
     // A fit is a suffix of a blank and the class, " H7".
     bool hasFit() const;
-    // The fit's deviations looked up again for a changed value text, in the fit table too when
-    // it holds the dimension; a text the lookup serves none (said by the table) keeps the class
-    // without deviations. The fit chosen in the menu stays the current one.
-    void renewFit();
 
 private:
     // The fit named in the suffix into the tolerances; false, as the table said, when it serves

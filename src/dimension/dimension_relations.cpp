@@ -328,36 +328,29 @@ bool CDIMENSION::lookUpOwnFit()
 bool CDIMENSION::findInFitTable(int &row, int &index)
 {
     C_fit_table &fits = fitTable();
-    if (!hasFit() || !fits.hasGraphic())
+    if (!fits.hasGraphic())
         return false;
     fits.findDimension(this, row, index);
-    return row <= 150;
+    return row <= C_fit_table::maxRows;
 }
 
+// The deviations follow every change of the value, whether the fit table is drawn or not: a
+// stretched or retyped size never shows the deviations of the size it had. A size the fit serves
+// none (said by the table) shows the class without deviations. The entry in the drawn table is
+// renewed with the new size and deviations.
 void CDIMENSION::reapplyFit()
 {
-    int row = 0, index = 0;
-    if (!findInFitTable(row, index))
+    if (!hasFit() || !C_tolerance_table::servesName(record.suffix.c_str() + 1))
         return;
     const C_chosen_fit_kept chosen;
-    C_fit_table &fits = fitTable();
-    fits.removeEntry(row, index);
-    if (lookUpOwnFit())
-        fits.addCurrentDimension();
-}
-
-void CDIMENSION::renewFit()
-{
     int row = 0, index = 0;
-    if (findInFitTable(row, index)) {
-        reapplyFit();
-        return;
-    }
-    if (!hasFit())
-        return;
-    const C_chosen_fit_kept chosen;
+    const bool entered = findInFitTable(row, index);
+    if (entered)
+        fitTable().removeEntry(row, index);
     if (!lookUpOwnFit()) {
         record.upper = C_string();
         record.lower = C_string();
+    } else if (entered) {
+        fitTable().addCurrentDimension();
     }
 }

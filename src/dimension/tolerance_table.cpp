@@ -113,14 +113,6 @@ C_string deviationText(double deviation)
     return ringSprintf("%6.4f", deviation);
 }
 
-// A name the lookup can serve: a general class, an ISO class, or a name with a table file.
-bool isServedName(const C_string &name)
-{
-    C_string path;
-    return isGeneralClass(name) || isIsoToleranceClass(name.c_str()) ||
-           (isPlainName(name) && searchPath(fitFileName(name).c_str(), "$lib/pmt", path));
-}
-
 } // namespace
 
 int C_tolerance_table::execute(int code, const char *text)
@@ -135,13 +127,20 @@ bool C_tolerance_table::askFitName()
 {
     C_string answer = fitName;
     while (C_message(promptTypedClass).inputText(answer) == 0) {
-        if (isServedName(answer)) {
+        if (servesName(answer)) {
             fitName = answer;
             return true;
         }
         C_message(messageNoIsoClass).show();
     }
     return false;
+}
+
+bool C_tolerance_table::servesName(const C_string &name)
+{
+    C_string path;
+    return isGeneralClass(name) || isIsoToleranceClass(name.c_str()) ||
+           (isPlainName(name) && searchPath(fitFileName(name).c_str(), "$lib/pmt", path));
 }
 
 void C_tolerance_table::setFitName(const char *name)

@@ -36,6 +36,9 @@ public:
     // Asks for a fit name until one the lookup serves is typed (message 1566 for any other) or
     // the question is cancelled or left empty; only a served name becomes the fit name (true).
     bool askFitName();
+    // Whether the name is one the lookup serves: a general class, an ISO class, or a name with a
+    // table file. Says nothing.
+    static bool servesName(const C_string &name);
 
     void setFitName(const char *name);
     C_string getFitName() const;

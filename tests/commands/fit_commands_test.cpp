@@ -2,6 +2,9 @@
 #include "dimension/dimension.h"
 #include "dimension/fit_table.h"
 #include "dimension/tolerance_table.h"
+#include "dimension/variable_dimension.h"
+#include "database/attr_geometric.h"
+#include "inputs/transformation.h"
 #include "elements/arc.h"
 #include "settings/settings.h"
 
@@ -16,8 +19,8 @@ class FitCommandsTest : public ExactClickRunTest
 {
 protected:
     FitCommandsTest()
-        : ExactClickRunTest({89, 90, 392, 654, 850, 851, 852, 853, 854, 855, 856, 904, 946, 1531,
-                             1653, 1654})
+        : ExactClickRunTest({89, 90, 211, 392, 520, 654, 850, 851, 852, 853, 854, 855, 856, 904,
+                             946, 1531, 1653, 1654})
     {
     }
 
@@ -387,5 +390,126 @@ TEST_F(FitCommandsTest, ATypedTextKeepsTheFitAndDropsAStaleSign)
         EXPECT_EQ(shell.messages, c.messages);
         const bool measured = (dimension->getRecord().ps & 0x50) == 0;
         EXPECT_EQ(measured, c.questions.size() == 1);
+    }
+}
+
+// A plate 120 wide and 80 high, one side dimensioned with a fit (deviations shown) and then made
+// another size: stretched (34), typed in (110), scaled, or moved by a variable dimension of the
+// width. The deviations are those of the size the dimension shows, whether the fit table is
+// drawn or not; a drawn table's row takes the new size. Undo gives the old size its deviations
+// back, and redo the new one.
+TEST_F(FitCommandsTest, TheDeviationsAreThoseOfTheSizeTheDimensionShows)
+{
+    enum class Change { stretch, typed, scale, variable };
+    struct Side
+    {
+        C_point from, to, text;
+        C_box window;
+        C_point moved, target;
+    };
+    const Side width{{0, 0}, {120, 0}, {60, -15}, {{110, -30}, {140, 95}}, {120, 0}, {150, 0}};
+    const Side height{{0, 0}, {0, 80}, {-15, 40}, {{-30, 70}, {140, 110}}, {0, 80}, {0, 100}};
+    const struct
+    {
+        const char *fit;
+        const Side &side;
+        Change change;
+        bool table;
+        const char *newSize;
+        std::string before, after;
+    } cases[] = {
+        {"f7", height, Change::stretch, false, "100", "-0.0300|-0.0600", "-0.0360|-0.0710"},
+        {"f7", height, Change::stretch, true, "100", "-0.0300|-0.0600", "-0.0360|-0.0710"},
+        {"H7", width, Change::stretch, false, "150", "0.0350|0.0000", "0.0400|0.0000"},
+        {"g6", width, Change::typed, false, "150", "-0.0120|-0.0340", "-0.0140|-0.0390"},
+        {"g6", width, Change::typed, true, "150", "-0.0120|-0.0340", "-0.0140|-0.0390"},
+        {"H7", width, Change::scale, false, "150", "0.0350|0.0000", "0.0400|0.0000"},
+        {"f7", height, Change::scale, true, "100", "-0.0300|-0.0600", "-0.0360|-0.0710"},
+        {"g6", width, Change::variable, false, "150", "-0.0120|-0.0340", "-0.0140|-0.0390"},
+    };
+    useStandardDeviations();
+    std::filesystem::remove(root / "lib" / "pmt" / "h6.tol");
+    const auto deviations = [this] {
+        for (CDIMENSION *d : elementsOf<CDIMENSION>())
+            if (d->hasFit())
+                return std::string(d->getRecord().upper.c_str()) + "|" +
+                       d->getRecord().lower.c_str();
+        return std::string("no fitted dimension");
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.fit) + " to " + c.newSize + (c.table ? ", table" : ""));
+        newDrawing();
+        shell.messages.clear();
+        switchTable(c.table ? "1" : "0");
+        switchDeviations("1");
+        chooseFit(c.fit);
+        std::vector<CLINE *> sides;
+        for (const auto &[a, b] : {std::pair{C_point(0, 0), C_point(120, 0)},
+                                   {C_point(120, 0), C_point(120, 80)},
+                                   {C_point(120, 80), C_point(0, 80)},
+                                   {C_point(0, 80), C_point(0, 0)}}) {
+            sides.push_back(new CLINE(a, b));
+            database->add(sides.back());
+        }
+        start(41);
+        clicks({c.side.from, c.side.to}, middleButton);
+        click(c.side.text.x, c.side.text.y);
+        start(211);
+        click(c.side.text.x, c.side.text.y);
+        ASSERT_EQ(deviations(), c.before);
+
+        switch (c.change) {
+        case Change::stretch:
+            start(34);
+            clicks({c.side.window.min, c.side.window.max, c.side.moved, c.side.target});
+            break;
+        case Change::typed:
+            shell.answer(c.newSize);
+            start(110);
+            clicks({c.side.text, c.side.window.min, c.side.window.max});
+            break;
+        case Change::scale: {
+            const double factor = c.side.target.length() / c.side.moved.length();
+            drawingHistory().beginInput();
+            C_element_list all;
+            for (C_geometric *element : topLevelElements())
+                all.append(element);
+            changeListed(all, [factor](C_geometric *element) {
+                element->transform2(scalingAbout(C_point(0, 0), factor), factor);
+            });
+            all.clear();
+            drawingHistory().record();
+            break;
+        }
+        case Change::variable: {
+            auto *variable = new CVARDIM;
+            C_geometric *none = nullptr;
+            *variable->getDimRecord() =
+                CDIMENSION(none, none, C_point(0, 0), C_point(120, 0), C_point(60, -40))
+                    .getRecord();
+            variable->setFixPoint(1);
+            database->add(variable);
+            variable->relate(22, sides[0]);
+            variable->relate(21, sides[1]);
+            variable->relate(22, sides[1]);
+            variable->relate(21, sides[2]);
+            shell.answer(c.newSize);
+            start(110);
+            click(60, -40);
+            break;
+        }
+        }
+        EXPECT_EQ(state(), 0);
+        EXPECT_EQ(shell.unanswered(), 0u);
+        EXPECT_EQ(shell.messages, Texts{});
+        EXPECT_EQ(deviations(), c.after);
+        if (c.table) {
+            EXPECT_EQ(fitTable().getRowCount(), 1);
+            EXPECT_EQ(std::string(fitTable().rowMeasure(0).c_str()), c.newSize);
+        }
+        undo();
+        EXPECT_EQ(deviations(), c.before) << "undone";
+        redo();
+        EXPECT_EQ(deviations(), c.after) << "redone";
     }
 }

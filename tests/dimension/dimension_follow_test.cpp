@@ -377,8 +377,9 @@ TEST_F(DimensionFollowTest, NcDimensionTakesTheSharedPointOfItsReference)
 }
 
 // The fit named in the suffix is applied again after a follow: the tolerances are looked up anew
-// and the dimension stays in its row; a size its table has no line for takes it out of the
-// table. A dimension in no row, or any without the drawn table, is left as it is.
+// and the dimension stays in its row; a size its table has no line for loses its deviations and
+// leaves the table. A dimension in no row, or any without the drawn table, takes the deviations
+// all the same, and no row is added for it.
 TEST_F(DimensionFollowTest, FollowingAppliesTheFitAgain)
 {
     installFitTableFiles(root);
@@ -397,16 +398,21 @@ TEST_F(DimensionFollowTest, FollowingAppliesTheFitAgain)
     EXPECT_EQ(fitTable().rowEntryCount(0), 1);
 
     CDIMENSION *outside = added(new CDIMENSION(d->getRecord()));
-    EXPECT_EQ(follows(outside), "u") << "not in the table";
+    EXPECT_EQ(follows(outside), "0.0090") << "not in the table";
+    EXPECT_EQ(fitTable().rowEntryCount(0), 1);
 
     d->setSuffix(" h6");
-    EXPECT_EQ(follows(d), "u") << "outside the sizes of h6";
+    EXPECT_EQ(follows(d), "") << "outside the sizes of h6";
     EXPECT_EQ(fitTable().getRowCount(), 0);
 
-    ASSERT_TRUE(applyFit(*d, "z9"));
+    d->setSuffix(" z9");
     fitTable().getGraphic()->unlink();
     fitTable().deleteGraphic();
-    EXPECT_EQ(follows(d), "u") << "no drawn table";
+    EXPECT_EQ(follows(d), "0.0090") << "no drawn table";
+
+    d->setSuffix(" Stk");
+    EXPECT_EQ(follows(d), "u") << "a suffix that names no fit";
+    EXPECT_EQ(shell.messages.size(), 1u) << "the h6 lookup alone";
 }
 
 } // namespace
