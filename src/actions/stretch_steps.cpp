@@ -12,6 +12,7 @@
 #include "dimension/variable_dimension.h"
 #include "devices/key_codes.h"
 #include "elements/line.h"
+#include "foundation/format_ring.h"
 #include "foundation/geometry.h"
 #include "foundation/numeric.h"
 #include "settings/messages.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -29,6 +31,7 @@ constexpr int messageInvalidValue = 211;
 constexpr int messageDimensionValue = 520;
 constexpr int messagePointsCoincide = 292;
 constexpr int messageNotKeepable = 1490;
+constexpr int messageBelowShownDecimals = 1655;
 
 // The point the mouse buttons point at in a rotated coordinate system: the cursor on the rotated
 // axes through the base point.
@@ -131,21 +134,30 @@ void stretchToDimensionValue(C_asm_data *data, const C_fence_polygon &outline)
                   });
 }
 
+// Whether the value is written "0" with the decimals the dimension shows.
+bool readsZero(double value, int decimals)
+{
+    return std::strtod(ringSprintf("%.*f", decimals, value), nullptr) == 0.0;
+}
+
 // The value the dimension shall read, asked with the value it reads now as default until the
-// answer is one the dimension can take; a refused answer is said and asked again. An unchanged
-// or cancelled answer keeps the present value.
+// answer is one the dimension can take and shows as more than 0 at its decimals; a refused answer
+// is said and asked again. An unchanged or cancelled answer keeps the present value.
 template <class Takes>
 double askedDimensionValue(const CDIMENSION &dimension, double present, Takes takes)
 {
     const int decimals = dimension.getDecimals() & 0x7f;
+    const auto ask = [decimals](double &v) {
+        return C_message(messageDimensionValue).askDoubleDecimals(v, decimals);
+    };
     double value = present;
-    askUntilValid(
-        value,
-        [decimals](double &v) {
-            return C_message(messageDimensionValue).askDoubleDecimals(v, decimals);
-        },
-        takes, C_message(messageInvalidValue));
-    return value;
+    while (askUntilValid(value, ask, takes, C_message(messageInvalidValue))) {
+        if (!readsZero(value, decimals))
+            return value;
+        C_message(messageBelowShownDecimals).show();
+        value = present;
+    }
+    return present;
 }
 
 // A value a plain dimension can be stretched to read: a length the drawing holds, so that no

@@ -24,7 +24,8 @@ class StretchCommandsTest : public ExactClickRunTest
 protected:
     StretchCommandsTest()
         : ExactClickRunTest(
-              {56, 122, 123, 124, 125, 142, 143, 211, 292, 518, 519, 520, 521, 522, 523, 1490})
+              {56, 122, 123, 124, 125, 142, 143, 211, 292, 518, 519, 520, 521, 522, 523, 1490,
+               1655})
     {
     }
 
@@ -293,8 +294,9 @@ TEST_F(StretchCommandsTest, AStretchLeavingALineTheDrawingCannotKeepIsRefused)
 // A plate 120 wide and 80 high, its width dimensioned 15 below: the value the width shall read
 // is typed, and the window round the right side moves it. A value that no plate can take (none,
 // a negative one that would turn the plate inside out, one far beyond the drawing) is refused,
-// and the question comes again; the plate takes the next answer. A text that is no finite number
-// the formula evaluator refuses with its own message, and the question comes again too.
+// and the question comes again; the plate takes the next answer. So is one the dimension would
+// show as 0 at its two decimals, with its own reason. A text that is no finite number the
+// formula evaluator refuses with its own message, and the question comes again too.
 TEST_F(StretchCommandsTest, ATypedDimensionValueThePlateCannotTakeIsAskedAgain)
 {
     struct Case
@@ -308,7 +310,9 @@ TEST_F(StretchCommandsTest, ATypedDimensionValueThePlateCannotTakeIsAskedAgain)
         {"150", nullptr, 0, "150"},      {"0", "m211", 0, "100"},
         {"-40", "m211", 0, "100"},       {"1e308", "m211", 0, "100"},
         {"1e308*10", nullptr, 1, "100"}, {"inf", nullptr, 1, "100"},
-        {"nan", nullptr, 1, "100"},
+        {"nan", nullptr, 1, "100"},      {"1e-320", "m1655", 0, "100"},
+        {"1e-7", "m1655", 0, "100"},     {"0.001", "m1655", 0, "100"},
+        {"0.004", "m1655", 0, "100"},    {"0.01", nullptr, 0, "0.01"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -337,8 +341,8 @@ TEST_F(StretchCommandsTest, ATypedDimensionValueThePlateCannotTakeIsAskedAgain)
 
 // The plate's width as a variable dimension whose right end the bottom, the right side and the
 // top follow: a typed width takes the plate along. A width of 0, a negative one, which would
-// turn the plate inside out, and one beyond what the dimension can apply are refused, and the
-// question comes again.
+// turn the plate inside out, one beyond what the dimension can apply and one it would show as 0
+// are refused, and the question comes again.
 TEST_F(StretchCommandsTest, ATypedVariableValueThePlateCannotTakeIsAskedAgain)
 {
     struct Case
@@ -352,6 +356,7 @@ TEST_F(StretchCommandsTest, ATypedVariableValueThePlateCannotTakeIsAskedAgain)
         {"0", "m211", "100"},
         {"-50", "m211", "100"},
         {"5e9", "m211", "100"},
+        {"1e-7", "m1655", "100"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);

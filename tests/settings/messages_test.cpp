@@ -191,6 +191,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         1153, 1154, 1155, 1177, 1182, 1309, 1469,
         // the DXF export
         57,
+        // a typed dimension value too small for the decimals shown
+        1655,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;
