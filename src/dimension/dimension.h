@@ -145,6 +145,9 @@ public:
     // A tolerance as drawn and exported: written with the decimal sign the values take from the
     // settings, whichever sign it was typed or tabled with. The record keeps it as it came.
     static C_string composeTolerance(const C_string &tolerance);
+    // The text with every point or comma next to a digit, which separates decimals, written as the
+    // decimal sign of the settings, as values are drawn; others are words of the text and stay.
+    static C_string withDecimalSign(const C_string &number);
     // The width of the displayed text in the dimension's font, tolerances included.
     double getTextWidth() const;
     // The characters after the first '.' or ',' of text; 0 without one.

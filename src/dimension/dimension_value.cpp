@@ -286,21 +286,6 @@ double inAngleUnit(double radians)
     return settings().getAngleUnit() * radians / twoPi;
 }
 
-// The text with every point or comma next to a digit, which separates decimals, written as the
-// decimal sign of the settings; others are words of the text and stay.
-C_string withDecimalSign(const C_string &number)
-{
-    const char sign = settings().getDecimalComma() ? ',' : '.';
-    std::string text = number.c_str();
-    const auto digitAt = [&text](size_t i) {
-        return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
-    };
-    for (size_t i = 0; i < text.size(); ++i)
-        if ((text[i] == '.' || text[i] == ',') && (digitAt(i + 1) || (i > 0 && digitAt(i - 1))))
-            text[i] = sign;
-    return text.c_str();
-}
-
 // The diameter sign a draftsman types, Ø or ø (Windows-1252), is the dimension font's '}'.
 C_string withDiameterGlyph(const C_string &typed)
 {
@@ -676,6 +661,19 @@ void CDIMENSION::composeDisplayText(C_string &out, short withSecond) const
         out += record.note;
         out += secondUnitLine(record.scaleFactor2);
     }
+}
+
+C_string CDIMENSION::withDecimalSign(const C_string &number)
+{
+    const char sign = settings().getDecimalComma() ? ',' : '.';
+    std::string text = number.c_str();
+    const auto digitAt = [&text](size_t i) {
+        return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+    };
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((text[i] == '.' || text[i] == ',') && (digitAt(i + 1) || (i > 0 && digitAt(i - 1))))
+            text[i] = sign;
+    return text.c_str();
 }
 
 C_string CDIMENSION::composeTolerance(const C_string &tolerance)

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace {
@@ -32,18 +33,28 @@ constexpr const char *chamferSuffix = "x45|";
 
 const C_string noText{""};
 
-// "%.4f" when the deviation has a fourth decimal in millimetres, else "%.3f". The deviation is
-// rounded first, so that a value like 2.047 that is not exact in binary keeps three decimals.
+// A limit of size with the decimals its deviation needs, in the decimal sign of the dimensions.
 C_string limitText(double value, double deviation)
 {
-    const double micrometres = std::round(deviation * 1000 * 1e6) / 1e6;
-    const bool fraction = micrometres != std::trunc(micrometres);
-    return ringSprintf(fraction ? "%.4f" : "%.3f", value);
+    return CDIMENSION::withDecimalSign(
+        ringSprintf("%.*f", deviationDecimals(deviation), value));
 }
 
+// The number a deviation text of a fitted dimension begins with, written with a point or a
+// comma.
 double leadingNumber(const C_string &text)
 {
-    return std::strtod(text.c_str(), nullptr);
+    std::string number = text.c_str();
+    std::replace(number.begin(), number.end(), ',', '.');
+    return std::strtod(number.c_str(), nullptr);
+}
+
+// The nominal size of a row: that of its first dimension, whose text may carry a comma or a sign
+// before the number.
+double rowSize(const std::vector<CDIMENSION *> &entries)
+{
+    double size = 0;
+    return !entries.empty() && entries.front()->nominalSize(size) ? size : 0.0;
 }
 
 CDIMENSION *asDimension(C_geometric *element)
@@ -233,36 +244,25 @@ void C_fit_table::addCurrentDimension()
         return;
     }
     drawGraphic(1);
-    enterDimension(d, tolerances.getFitName(),
-                   limitText(tolerances.getUpperDeviation(), tolerances.getUpperDeviation()),
-                   limitText(tolerances.getLowerDeviation(), tolerances.getLowerDeviation()));
+    enterDimension(d, tolerances.getFitName(), tolerances.getUpperDeviation(),
+                   tolerances.getLowerDeviation());
     origin().y += rowHeight;
     rebuild();
     drawGraphic(0);
 }
 
-// A new row for the dimension with its deviations in millimetres; the limits follow from them.
-void C_fit_table::enterDimension(CDIMENSION *d, const C_string &fitName, const C_string &maximum,
-                                 const C_string &minimum)
+// A new row for the dimension with its limits of size from its deviations in millimetres.
+void C_fit_table::enterDimension(CDIMENSION *d, const C_string &fitName, double upper,
+                                 double lower)
 {
     C_fit_row &row = rows[rowCount];
     row.measure = d->getRecord().text;
     row.fitName = fitName;
-    row.maximum = maximum;
-    row.minimum = minimum;
     row.entries.assign(1, d);
-    computeLimits(rowCount);
+    const double size = rowSize(row.entries);
+    row.maximum = limitText(size + upper, upper);
+    row.minimum = limitText(size + lower, lower);
     ++rowCount;
-}
-
-void C_fit_table::computeLimits(int row)
-{
-    C_fit_row &r = rows[row];
-    const double size = leadingNumber(r.measure);
-    const double upper = leadingNumber(r.maximum);
-    const double lower = leadingNumber(r.minimum);
-    r.maximum = limitText(size + upper, upper);
-    r.minimum = limitText(size + lower, lower);
 }
 
 void C_fit_table::removeDimension(CDIMENSION *d)
@@ -369,7 +369,7 @@ void C_fit_table::sortRows()
 {
     std::stable_sort(rows.begin(), rows.begin() + rowCount,
                      [](const C_fit_row &a, const C_fit_row &b) {
-                         return leadingNumber(a.measure) < leadingNumber(b.measure);
+                         return rowSize(a.entries) < rowSize(b.entries);
                      });
 }
 
@@ -424,7 +424,7 @@ void C_fit_table::rescanDrawing()
         if (row != noRow && rows[row].entries.size() < maxEntries)
             rows[row].entries.push_back(d);
         else if (row == noRow && rowCount < maxRows)
-            enterDimension(d, fitName, r.upper, r.lower);
+            enterDimension(d, fitName, leadingNumber(r.upper), leadingNumber(r.lower));
     });
     rebuild();
     drawGraphic(0);

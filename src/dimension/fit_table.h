@@ -93,9 +93,7 @@ private:
 
     bool isUsedRow(int row) const;
     int findRow(const C_string &measure, const C_string &fitName) const;
-    void enterDimension(CDIMENSION *d, const C_string &fitName, const C_string &maximum,
-                        const C_string &minimum);
-    void computeLimits(int row);
+    void enterDimension(CDIMENSION *d, const C_string &fitName, double upper, double lower);
     void computeColumnOffset();
     void buildHeader(const C_point &at);
     void buildRows();

@@ -110,7 +110,7 @@ bool lookupSize(CDIMENSION &dimension, bool general, double &size)
 
 C_string deviationText(double deviation)
 {
-    return ringSprintf("%6.4f", deviation);
+    return ringSprintf("%.*f", std::max(4, deviationDecimals(deviation)), deviation);
 }
 
 } // namespace
@@ -294,6 +294,17 @@ double C_tolerance_table::getLowerDeviation() const
 double C_tolerance_table::getUpperDeviation() const
 {
     return upperDeviation;
+}
+
+int deviationDecimals(double deviation)
+{
+    constexpr int finest = 5;
+    for (int decimals = 3; decimals < finest; ++decimals) {
+        const double digits = deviation * std::pow(10.0, decimals);
+        if (std::fabs(digits - std::round(digits)) < 1e-6)
+            return decimals;
+    }
+    return finest;
 }
 
 C_tolerance_table &toleranceTable()

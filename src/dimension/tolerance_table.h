@@ -59,7 +59,9 @@ public:
     int findSizeRange();
     // The deviations of the range, in millimetres.
     void computeDeviations();
-    // The deviations as "%6.4f" texts into the dimension's tolerances; nothing without one.
+    // The deviations in millimetres into the dimension's tolerance texts, with four decimals or
+    // the five a deviation of the finest grades needs ("0.0250", "0.00125"); nothing without a
+    // dimension.
     void writeLowerTolerance();
     void writeUpperTolerance();
     double getLowerDeviation() const;
@@ -93,3 +95,7 @@ private:
 };
 
 C_tolerance_table &toleranceTable();
+
+// The decimals in millimetres that keep every digit of a deviation: 3 for whole micrometres, 4
+// for tenths, 5 for the half tenths of the finest grades (JS1 at 90 mm is 0.00125).
+int deviationDecimals(double deviation);

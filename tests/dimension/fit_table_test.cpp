@@ -8,6 +8,7 @@
 #include "dimension/dimension.h"
 #include "dimension/dimension_classes.h"
 #include "elements/line.h"
+#include "settings/settings.h"
 #include "support/fit_table_files.h"
 #include "support/point_checks.h"
 #include "support/scripted_shell.h"
@@ -120,7 +121,7 @@ TEST_F(FitTableTest, TheFirstRowDrawsTheTableAboveItsBottomEdge)
     fitted("2", "H7");
     ASSERT_EQ(drawnTables(), 1);
     expectNear(fitTable().origin(), C_point(25, 35), "origin");
-    EXPECT_EQ(drawnRows(), std::vector<std::string>{"2|H7|2.010|2.000|"});
+    EXPECT_EQ(drawnRows(), std::vector<std::string>{"2|H7|2,010|2,000|"});
     const std::vector<C_line_geometry> header = headerLines();
     ASSERT_EQ(header.size(), 6u);
     expectNear(header[0].p1, C_point(25, 35), "header corner");
@@ -142,19 +143,40 @@ TEST_F(FitTableTest, DimensionsShareRowsThatAreSortedBySize)
     fitted("2", "h6");
     fitted("8", "H7");
     EXPECT_EQ(rows(), (std::vector<std::string>{"2 H7 (2)", "2 h6 (1)", "8 H7 (1)", "12 H7 (1)"}));
-    EXPECT_EQ(drawnRows(), (std::vector<std::string>{"2|H7|2.010|2.000|", "2|h6|2.000|1.994|",
-                                                     "8|H7|8.015|8.000|", "12|H7|12.018|12.000|"}));
+    EXPECT_EQ(drawnRows(), (std::vector<std::string>{"2|H7|2,010|2,000|", "2|h6|2,000|1,994|",
+                                                     "8|H7|8,015|8,000|", "12|H7|12,018|12,000|"}));
     expectNear(fitTable().origin(), C_point(25, 65), "origin");
 }
 
-// Four decimals only where a deviation needs them, also for a deviation that is not exact in
-// binary.
-TEST_F(FitTableTest, LimitsShowTheDecimalsOfTheirDeviation)
+// The limits keep every digit of their deviations (three decimals for whole micrometres, up to
+// five for the finest grades), also for a deviation that is not exact in binary. They are written
+// in the decimal sign of the dimensions, and their size is the value's, with a comma or a
+// diameter sign in its text.
+TEST_F(FitTableTest, LimitsKeepTheDigitsOfTheirDeviationsInTheDimensionsDecimalSign)
 {
-    fitted("2", "k5");
-    fitted("5", "k5");
-    EXPECT_EQ(drawnRows(),
-              (std::vector<std::string>{"2|k5|2.0125|2.000|", "5|k5|7.047|7.000|"}));
+    struct Case
+    {
+        const char *text, *fit;
+        int decimalComma;
+        std::string row;
+    };
+    const Case cases[] = {
+        {"2", "k5", 1, "2|k5|2,0125|2,000|"},
+        {"5", "k5", 1, "5|k5|7,047|7,000|"},
+        {"90", "JS1", 1, "90|JS1|90,00125|89,99875|"},
+        {"2,5", "H7", 1, "2,5|H7|2,510|2,500|"},
+        {"}2", "H7", 1, "}2|H7|2,010|2,000|"},
+        {"2", "k5", 0, "2|k5|2.0125|2.000|"},
+    };
+    const int decimalComma = settings().getDecimalComma();
+    for (const Case &c : cases) {
+        newDrawing();
+        fitTable().clearRows();
+        settings().setDecimalComma(c.decimalComma);
+        fitted(c.text, c.fit);
+        EXPECT_EQ(drawnRows(), std::vector<std::string>{c.row});
+    }
+    settings().setDecimalComma(decimalComma);
 }
 
 // An erased dimension leaves its row; the last one of the table takes the table along.
@@ -226,7 +248,7 @@ TEST_F(FitTableTest, ReadingADrawingRebuildsTheRowsFromItsDimensions)
     untoleranced->setSuffix(" H7");
     fitTable().rescanDrawing();
     EXPECT_EQ(rows(), std::vector<std::string>{"2 H7 (1)"});
-    EXPECT_EQ(drawnRows(), std::vector<std::string>{"2|H7|2.010|2.000|"});
+    EXPECT_EQ(drawnRows(), std::vector<std::string>{"2|H7|2,010|2,000|"});
     EXPECT_EQ(drawnTables(), 1);
 
     newDrawing();

@@ -100,6 +100,14 @@ TEST_F(ToleranceTableTest, LooksUpTheDeviationsOfTheFitAndSize)
         // A class without a file takes the ISO deviations; a name that is no class and has no
         // file, or is not one for a file, has none.
         {"k6", linear, "2", "0.0060", "0.0000", nullptr},
+        // The finest grades keep their half tenths of a micrometre; a tenth takes four decimals,
+        // and a deviation not exact in binary no more.
+        {"JS1", linear, "90", "0.00125", "-0.00125", nullptr},
+        {"js01", linear, "2", "0.00015", "-0.00015", nullptr},
+        {"JS3", linear, "90", "0.0030", "-0.0030", nullptr},
+        {"B01", linear, "20", "0.1606", "0.1600", nullptr},
+        {"k5", linear, "2", "0.0125", "0.0000", nullptr},
+        {"k5", linear, "5", "2.0470", "2.0000", nullptr},
         {"q6", linear, "2", "u", "l", "KEINE TABELLE"},
         {"h6.tol", linear, "2", "u", "l", "KEINE TABELLE"},
         // No fit chosen is said as such, not as a table that cannot be read.
