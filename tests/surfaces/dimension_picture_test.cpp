@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -132,6 +134,42 @@ TEST_F(DimensionSheetPictureTest, TheSheetOfEveryKindLooksAsItsPicture)
     const int differing = differenceFromGolden(picture, goldenSheet);
     EXPECT_GE(differing, 0);
     EXPECT_LE(differing, 40);
+}
+
+// The texts of every dimension of the sheet as the drawing writes them: the value lines joined
+// by '/', then the upper and the lower tolerance.
+std::vector<std::string> sheetTexts(C_database &drawing)
+{
+    std::vector<std::string> texts;
+    C_group_iterator elements(drawing.getRootGroup());
+    while (C_geometric *element = elements.next()) {
+        auto *dimension = dynamic_cast<CDIMENSION *>(element);
+        if (!dimension)
+            continue;
+        C_string composed;
+        dimension->composeDisplayText(composed, 0);
+        std::string text = composed.c_str();
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        std::replace(text.begin(), text.end(), '\n', '/');
+        const C_dim_record &r = dimension->getRecord();
+        text += std::string(" [") + CDIMENSION::composeTolerance(r.upper).c_str() + " " +
+                CDIMENSION::composeTolerance(r.lower).c_str() + "]";
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// At 4 pixels a unit a comma and a point are both a dot, so the picture cannot tell the decimal
+// signs apart: the texts the sheet writes show them.
+TEST_F(DimensionSheetPictureTest, TheSheetWritesItsValuesInTheDecimalSignOfTheSettings)
+{
+    dimension_sheet::addDimensionSheet(*database);
+    EXPECT_EQ(sheetTexts(*database),
+              (std::vector<std::string>{"120 [~0,1 ]", "60 [+0,2 -0,1]", "28,28 [ ]", "50 [ ]",
+                                        "30 [ ]", "40 [ ]", "65 [ ]", "40 [ ]", "135| [ ]",
+                                        "R15 [ ]", "}20H7 [ ]", "47,12 [ ]",
+                                        "85,00/45,00 [ ]"}));
 }
 
 } // namespace
