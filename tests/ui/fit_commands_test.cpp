@@ -147,7 +147,7 @@ TEST_F(FitCommandsWidgetTest, AFitChosenInTheMenuGoesOntoTheDimensionAndIntoTheT
     EXPECT_STREQ(record.lower.c_str(), "0.0000");
     EXPECT_STREQ(record.suffix.c_str(), " H7");
     EXPECT_EQ(record.toleranced, 0);
-    EXPECT_EQ(tableRows(), std::vector<std::string>{"50\n H7\n 50.025\n 50.000\n"});
+    EXPECT_EQ(tableRows(), std::vector<std::string>{"50\n H7\n 50,025\n 50,000\n"});
 
     // The row lies below the header, from y 25 down to 15.
     command(213);
@@ -155,7 +155,7 @@ TEST_F(FitCommandsWidgetTest, AFitChosenInTheMenuGoesOntoTheDimensionAndIntoTheT
     EXPECT_TRUE(holdsText(flashed, "H7\\n"));
     command(212);
     flashed = flashedBy([&] { clickWorld(C_point(27.5, 16.5)); });
-    EXPECT_TRUE(holdsText(flashed, "50.025\\n"));
+    EXPECT_TRUE(holdsText(flashed, "50,025\\n"));
     EXPECT_GT(std::count(flashed.begin(), flashed.end(), "repaint"), 2);
 
     command(228);
