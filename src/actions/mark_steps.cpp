@@ -82,7 +82,7 @@ short A_create_posnum::DoIt(C_asm_data *data, C_point, int)
     const C_point place = *data->getPoint(1);
     C_database *drawing = currentDatabase();
     C_geometric *edge = elementUnder(place, numbers.rememberedButton, posnumCurves);
-    C_geometric *named = drawing->pick(place, 0, drawing->getHotGroup(), typeSetGroupsAreas);
+    C_geometric *named = drawing->pickGroupLike(place, drawing->getHotGroup(), typeSetGroupsAreas);
     if (!named)
         named = edge;
     auto *balloon = new C_posnum(place, *data->getPoint(0), named, numbers.nextPosnumNumber,

@@ -259,6 +259,10 @@ public:
     // none. At equal distances the first collected wins unless a later one is on an editable
     // layer and the first is not.
     C_geometric *pick(const C_point &p, int depth, C_group *group, const C_type_set &types);
+    // As pick at depth 0. While the groups are open that pick goes into every group and so finds
+    // no group itself; when it finds nothing, the members of group are then taken whole, so that
+    // a command that names or tags a group finds it under the point either way.
+    C_geometric *pickGroupLike(const C_point &p, C_group *group, const C_type_set &types);
     // The same over the dimensions that are no later member of a group or chain (nc bit 1).
     C_geometric *pickDimension(const C_point &p, int depth, C_group *group);
     // The nearest element of each set (with equal sets the nearest and the second nearest);

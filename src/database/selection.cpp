@@ -481,6 +481,17 @@ C_geometric *C_database::pick(const C_point &p, int depth, C_group *group,
     return takeNearest(candidates, p);
 }
 
+C_geometric *C_database::pickGroupLike(const C_point &p, C_group *group,
+                                       const C_type_set &types)
+{
+    if (C_geometric *found = pick(p, 0, group, types); found || !groupsOpen)
+        return found;
+    C_element_list candidates;
+    collectMeeting(squareAround(p, pickHalfSize()), candidates, 0, group, false,
+                   [&types](C_geometric *e) { return types.contains(e->type()); });
+    return takeNearest(candidates, p);
+}
+
 C_geometric *C_database::pickDimension(const C_point &p, int depth, C_group *group)
 {
     C_element_list candidates;

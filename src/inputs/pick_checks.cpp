@@ -35,8 +35,7 @@ short C_pick_check::check(C_asm_data *data, C_point *cursor, short)
     if (order == Order::pushFirst)
         data->pushPoint(*cursor);
     C_database *database = currentDatabase();
-    C_geometric *element =
-        database ? database->pick(*cursor, depth, database->getHotGroup(), types) : nullptr;
+    C_geometric *element = database ? pickAt(*database, *cursor) : nullptr;
     if (!element || !takes(data, element))
         return 1;
     if (order == Order::pickFirst)
@@ -48,6 +47,11 @@ short C_pick_check::check(C_asm_data *data, C_point *cursor, short)
 bool C_pick_check::takes(C_asm_data *, C_geometric *)
 {
     return true;
+}
+
+C_geometric *C_pick_check::pickAt(C_database &database, const C_point &cursor)
+{
+    return database.pick(cursor, depth, database.getHotGroup(), types);
 }
 
 C_pick_any::C_pick_any() : C_pick_any(typeSetAll) {}
@@ -70,10 +74,12 @@ C_pick_other::C_pick_other() : C_pick_check(typeSetNoPlanes, allDepths, Order::p
 
 C_pick_group_area::C_pick_group_area() : C_pick_check(typeSetGroupsAreas, 0, Order::pushFirst) {}
 
-C_pick_velmar_group::C_pick_velmar_group()
-    : C_pick_check(typeSetGroupsAreas, 0, Order::pushFirst)
+C_geometric *C_pick_group_area::pickAt(C_database &database, const C_point &cursor)
 {
+    return database.pickGroupLike(cursor, database.getHotGroup(), typeSetGroupsAreas);
 }
+
+C_pick_velmar_group::C_pick_velmar_group() = default;
 
 short C_pick_velmar_group::check(C_asm_data *data, C_point *cursor, short code)
 {

@@ -4,6 +4,7 @@
 #include "controller/automaton.h"
 #include "foundation/type_set.h"
 
+class C_database;
 class C_geometric;
 class CDIMENSION;
 
@@ -25,6 +26,8 @@ protected:
     }
     // The member's test and effect on the found element; false refuses the event.
     virtual bool takes(C_asm_data *data, C_geometric *element);
+    // The element of the member's types under the cursor; null when none.
+    virtual C_geometric *pickAt(C_database &database, const C_point &cursor);
 
 private:
     C_type_set types;
@@ -68,16 +71,20 @@ public:
     C_pick_other();
 };
 
-// Groups, hatches, parts-list entries and filled areas, taken whole.
+// Groups, hatches, parts-list entries and filled areas, taken whole, also while the groups are
+// open (C_database::pickGroupLike).
 class C_pick_group_area : public C_pick_check
 {
 public:
     C_pick_group_area();
+
+protected:
+    C_geometric *pickAt(C_database &database, const C_point &cursor) override;
 };
 
 // As C_pick_group_area, taken only when its tag "VELMAR_TAG" begins with "XXXX": a symbol placed
 // from the outside system. Any refusal, nothing found included, shows message 1033.
-class C_pick_velmar_group : public C_pick_check
+class C_pick_velmar_group : public C_pick_group_area
 {
 public:
     C_pick_velmar_group();
