@@ -4,6 +4,7 @@
 #include "database/element_lists.h"
 #include "database/group.h"
 #include "elements/line.h"
+#include "settings/messages.h"
 #include "settings/paths.h"
 #include "support/environment_guard.h"
 #include "support/started_program.h"
@@ -137,6 +138,77 @@ TEST_F(ReportsMenuTest, TheQuantityListOfASelectedGroupIsWrittenFromTheSystemMen
     QTest::mouseClick(furtherEntry(4, 14)->getLabelWidget(), Qt::LeftButton);
     EXPECT_NE(readFile(copy).find("\n    1\tWelle\tRund 40\t\n"), std::string::npos)
         << readFile(copy);
+    EXPECT_TRUE(shell->messages.empty());
+}
+
+// A user draws a plate, sets a balloon on its edge and writes the list, which misses the part;
+// then follows the message's remedy from the menus with the buttons as they come: the outline
+// becomes a group, the group gets its name by a click on the outline, and the list names the
+// part in the row of that balloon and of one set on the named group.
+TEST_F(ReportsMenuTest, TheRemedyTheListNamesGivesTheBalloonsPartFromTheWindow)
+{
+    settings().setPickButton(0);
+    ASSERT_TRUE(clickMainEntry(20, 4));
+    QTest::mouseClick(canvas(), Qt::MiddleButton, {}, QPoint(150, 300));
+    QTest::mouseMove(canvas(), QPoint(250, 250));
+    QTest::mouseClick(canvas(), Qt::MiddleButton, {}, QPoint(350, 150));
+    const auto setBalloon = [this](QPoint edge, QPoint place) {
+        ASSERT_TRUE(clickFurtherEntry("bemass", 20, 289));
+        QTest::mouseClick(canvas(), Qt::RightButton, {}, edge);
+        QTest::mouseMove(canvas(), place);
+        QTest::mouseClick(canvas(), Qt::MiddleButton, {}, place);
+    };
+    setBalloon(QPoint(250, 300), QPoint(300, 380));
+    ASSERT_TRUE(clickFurtherEntry("bemass", 124, 0));
+    ASSERT_EQ(shell->messages.size(), 1u);
+    EXPECT_EQ(shell->messages[0].rfind("Menge und Benennung fehlen bei Position: 1", 0), 0u)
+        << shell->messages[0];
+
+    ASSERT_TRUE(clickFurtherEntry("extra", 20, 170));
+    clickCanvas(250, 300);
+    ASSERT_TRUE(clickFurtherEntry("extra", 20, 193));
+    shell->answer("Platte");
+    clickCanvas(250, 300);
+    EXPECT_EQ(shell->unanswered(), 0u) << "the click on the outline takes its group";
+    setBalloon(QPoint(350, 220), QPoint(420, 220));
+    ASSERT_TRUE(clickFurtherEntry("bemass", 124, 0));
+
+    const std::string list = expandPath("~stueckliste").c_str();
+    EXPECT_NE(readFile(list).find("\r\n  1 |     1 | Platte "), std::string::npos) << readFile(list);
+    EXPECT_NE(readFile(list).find("\r\n  2 |     1 | Platte "), std::string::npos) << readFile(list);
+    EXPECT_EQ(shell->messages.back(), "Die Datei wurde geschrieben: " + list);
+}
+
+// On a sheet with its title block, "Stückliste einfügen" still asks where the list goes: the
+// table stands with its upper left corner where the user clicks, each field filled.
+TEST_F(ReportsMenuTest, ThePartsListTableOnASheetIsPlacedWhereTheUserClicks)
+{
+    shell->answer("3");
+    ASSERT_TRUE(clickMainEntry(6, 2));
+    addBalloonedPart();
+
+    ASSERT_TRUE(clickFurtherEntry("bemass", 124, 3));
+    C_element_list found;
+    currentDatabase()->getRootGroup()->findNamedGroups("XX_PROFILE_STL", false, found);
+    EXPECT_EQ(found.count(), 0) << "nothing placed before the click";
+    found.clear();
+    ASSERT_FALSE(shell->prompts.empty());
+    EXPECT_EQ(shell->prompts.back(), C_message(878).getText());
+    const C_point corner = moveAndClick(QPoint(300, 120));
+    moveAndClick(QPoint(300, 120));
+
+    currentDatabase()->getRootGroup()->findNamedGroups("XX_PROFILE_STL", false, found);
+    ASSERT_EQ(found.count(), 1);
+    C_box ruled('i');
+    C_group_iterator members(found.get()->asGroup());
+    while (C_geometric *member = members.next())
+        if (member->type() == CLINE::typeCode) {
+            C_box box;
+            member->getBox(box);
+            ruled.extend(box);
+        }
+    EXPECT_NEAR(ruled.min.x, corner.x, 1e-6);
+    EXPECT_NEAR(ruled.max.y, corner.y, 1e-6);
     EXPECT_TRUE(shell->messages.empty());
 }
 

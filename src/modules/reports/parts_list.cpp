@@ -2,7 +2,8 @@
 
 #include "actions/group_reports.h"
 #include "annotation/posnum.h"
-#include "controller/sheet_frame.h"
+#include "annotation/text.h"
+#include "controller/type_sets.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
 #include "database/element_lists.h"
@@ -20,7 +21,9 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -42,8 +45,6 @@ constexpr int messageMissingParts = 1651;
 constexpr int messageMissingHelp = 1652;
 
 constexpr char partsListName[] = "~stueckliste";
-// The title block a product-data system or a translator put into the drawing.
-constexpr char importedTitleBlockName[] = "XX_HEAD";
 // The drawn list is a parts-list group: the exports that leave the parts list to the
 // product-data system take it out with the others.
 constexpr char partsListGroupName[] = "XX_PROFILE_STL";
@@ -57,11 +58,19 @@ const char *textOf(int message)
     return C_message(message).getText();
 }
 
-// One row of the list: a position and the part its balloon names, counted over the drawing.
+// The quantity and name a row of a hand-typed list gives its position.
+struct C_typed_row
+{
+    std::string quantity;
+    std::string name;
+};
+
+// One row of the list: a position and the part its balloon names, counted over the drawing, or
+// the quantity and name a hand-typed list gives the position.
 struct C_part_row
 {
     int number = 0;
-    bool hasPart = false;
+    std::string quantity;
     C_string name;
     C_string description;
     C_string lengthText;
@@ -70,7 +79,7 @@ struct C_part_row
 
     // A row names its part when the part has a name; without one the list cannot say what the
     // position is.
-    bool isComplete() const { return hasPart && name.length() > 0; }
+    bool isComplete() const { return name.length() > 0; }
     // The summed length with two decimals, else the part's own length text.
     const char *lengthColumn() const
     {
@@ -100,30 +109,144 @@ void countNamedGroups(const C_group &parent, const C_geometric &part, C_part_row
     }
 }
 
-// The group that stands for the balloon's part: the group it points at, or, for a balloon set on
-// an edge or a hatch of a part, the nearest named group around it. An element outside every
-// named group names no part.
-C_geometric *partOf(C_database &database, const C_posnum &balloon)
+// The name "Kontur als Gruppe" gives the group it makes: a group so named is no named part yet.
+constexpr char contourGroupName[] = "3D_GROUP";
+
+bool isPartName(const C_string &name)
 {
-    C_geometric *element = balloon.getReference();
-    if (!element || element->type() == C_group::typeCode)
-        return element;
-    const C_group *root = database.getRootGroup();
-    for (C_group *around = element->getGroup(); around && around != root;
-         around = around->getGroup())
-        if (around->getName().length() > 0)
-            return around;
+    return name.length() > 0 && name != contourGroupName;
+}
+
+// The nearest group from the element up that has a part's name, the element itself included;
+// null when there is none below the drawing's root.
+C_geometric *namedPartAround(C_geometric *element, const C_group *root)
+{
+    for (; element && element != root; element = element->getGroup())
+        if (element->type() == C_group::typeCode && isPartName(element->getName()))
+            return element;
     return nullptr;
 }
 
-C_part_row partRow(C_database &database, const C_posnum &balloon)
+// A leader's start lies on an outline within this distance: the outline a contour group copies
+// lies exactly on the one it was made from.
+constexpr double onOutline = 1e-6;
+
+// The group that stands for the balloon's part: the named part the element it points at is or
+// lies in; else the named part of an outline through the leader's start, so that a balloon set
+// on an outline before the part was grouped from it ("Kontur als Gruppe" copies the outline)
+// names that part. Null when there is none.
+C_geometric *partOf(C_database &database, const C_posnum &balloon)
+{
+    C_group *root = database.getRootGroup();
+    if (C_geometric *part = namedPartAround(balloon.getReference(), root))
+        return part;
+    const C_point start = balloon.getLeader().p1;
+    const C_point reach(onOutline, onOutline);
+    C_element_list found;
+    database.selectMeetingWindow(C_box(start - reach, start + reach), found, allDepths, root,
+                                 typeSetCurves);
+    const std::vector<C_geometric *> outlines = elementsOf(found);
+    found.clear();
+    for (C_geometric *outline : outlines)
+        if (outline->distanceSquared(start) <= onOutline * onOutline)
+            if (C_geometric *part = namedPartAround(outline, root))
+                return part;
+    return nullptr;
+}
+
+// The position a text of a hand-typed list stands for: its header, when its fields begin with
+// the titles of the position, quantity and name columns, gives where their fields begin in each
+// row. A table file comes in with one text per row, each field filled with blanks to its
+// column's width, so a column begins at the same character in every row of the table.
+class C_typed_columns
+{
+public:
+    // False when the text is no such header.
+    bool readHeader(const std::string &header)
+    {
+        starts.clear();
+        for (size_t i = 0; i < header.size(); ++i)
+            if (header[i] != ' ' && (i == 0 || header[i - 1] == ' '))
+                starts.push_back(i);
+        return find(header, messageNumber, position) && find(header, messageCount, quantity) &&
+               find(header, messageName, name);
+    }
+    // The row's position, quantity and name; false when its position field holds no number.
+    bool readRow(const std::string &row, int &number, C_typed_row &typed) const
+    {
+        const std::string numberField = field(row, position);
+        const char *end = numberField.data() + numberField.size();
+        const auto [stop, error] = std::from_chars(numberField.data(), end, number);
+        if (numberField.empty() || error != std::errc() || stop != end)
+            return false;
+        typed = {field(row, quantity), field(row, name)};
+        return true;
+    }
+
+private:
+    // The column whose header field begins with the title of the message.
+    bool find(const std::string &header, int message, size_t &column) const
+    {
+        const std::string title = textOf(message);
+        for (column = 0; column < starts.size(); ++column)
+            if (header.compare(starts[column], title.size(), title) == 0)
+                return true;
+        return false;
+    }
+    // The row's text from the column's start to the next column's, without its blanks.
+    std::string field(const std::string &row, size_t column) const
+    {
+        const size_t start = starts[column];
+        if (start >= row.size())
+            return {};
+        const size_t end = column + 1 < starts.size() ? starts[column + 1] : row.size();
+        std::string text = row.substr(start, end - start);
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+
+    std::vector<size_t> starts;
+    size_t position = 0, quantity = 0, name = 0;
+};
+
+// The rows of the hand-typed lists of the drawing by position; of rows of one position the
+// first in drawing order counts.
+std::map<int, C_typed_row> typedRows(C_database &database)
+{
+    std::vector<std::pair<C_group *, std::string>> lines;
+    for (C_geometric *element : marksOfDrawing(database, C_text::typeCode)) {
+        const std::string text = static_cast<C_text *>(element)->getText().c_str();
+        if (text.find('\n') == std::string::npos)
+            lines.emplace_back(element->getGroup(), text);
+    }
+    std::map<int, C_typed_row> rows;
+    C_typed_columns columns;
+    for (const auto &[table, header] : lines) {
+        if (!columns.readHeader(header))
+            continue;
+        int number = 0;
+        C_typed_row typed;
+        for (const auto &[group, row] : lines)
+            if (group == table && columns.readRow(row, number, typed))
+                rows.emplace(number, typed);
+    }
+    return rows;
+}
+
+C_part_row partRow(C_database &database, const C_posnum &balloon,
+                   const std::map<int, C_typed_row> &typed)
 {
     C_part_row row;
     row.number = balloon.getNumber();
     C_geometric *part = partOf(database, balloon);
-    if (!part)
+    if (!part) {
+        if (const auto found = typed.find(row.number); found != typed.end()) {
+            row.quantity = found->second.quantity;
+            row.name = C_string(found->second.name.c_str());
+        }
         return row;
-    row.hasPart = true;
+    }
     row.name = part->getName();
     const C_string st = part->getTag(C_string("ST"));
     if (st.length() > designationStart)
@@ -131,25 +254,23 @@ C_part_row partRow(C_database &database, const C_posnum &balloon)
     row.lengthText = part->getTag(C_string("ST.LAENGE"));
     row.length = lengthOf(*part);
     countNamedGroups(*database.getRootGroup(), *part, row);
+    row.quantity = std::to_string(row.count);
     return row;
 }
 
 // The rows of the drawing's balloons, by number; none when it has no balloon.
 std::vector<C_part_row> partRows(C_database &database)
 {
+    const std::map<int, C_typed_row> typed = typedRows(database);
     std::vector<C_part_row> rows;
     for (C_posnum *balloon : sortedByNumber<C_posnum>(marksOfDrawing(database, C_posnum::typeCode)))
-        rows.push_back(partRow(database, *balloon));
+        rows.push_back(partRow(database, *balloon, typed));
     return rows;
 }
 
 const char *rowLine(const C_part_row &row)
 {
-    if (!row.hasPart)
-        return ringSprintf("%3d |       |                      |                           "
-                           "                      | \n",
-                           row.number);
-    return ringSprintf("%3d | %5d | %-20s | %-47s | %s\n", row.number, row.count,
+    return ringSprintf("%3d | %5s | %-20s | %-47s | %s\n", row.number, row.quantity.c_str(),
                        row.name.c_str(), row.description.c_str(), row.lengthColumn());
 }
 
@@ -225,66 +346,44 @@ int writePartsList()
 }
 
 // The table's cells: the column titles, then per position its number, quantity, name,
-// description and length; a position without a named part has its number alone.
+// description and length; a position without a named part and no typed row has its number alone.
 C_table_cells tableCells(const std::vector<C_part_row> &rows)
 {
     C_table_cells table;
     table.rows.push_back({textOf(messageNumber), textOf(messageCount), textOf(messageName),
                           textOf(messageDescription), textOf(messageLength)});
-    for (const C_part_row &row : rows) {
-        if (row.hasPart)
-            table.rows.push_back({std::to_string(row.number), std::to_string(row.count),
-                                  row.name.c_str(), row.description.c_str(),
-                                  row.lengthColumn()});
-        else
-            table.rows.push_back({std::to_string(row.number), "", "", "", ""});
-    }
+    for (const C_part_row &row : rows)
+        table.rows.push_back({std::to_string(row.number), row.quantity, row.name.c_str(),
+                              row.description.c_str(), row.lengthColumn()});
     evenRows(table);
     return table;
 }
 
-// The lists drawn before go, so that the one drawn again stands alone on the title block.
-void eraseDrawnLists(C_database &database)
+// The list drawn before, null when there is none; the first when there are several.
+C_group *drawnList(C_database &database)
 {
-    C_element_list found;
-    database.getRootGroup()->findNamedGroups(partsListGroupName, false, found);
-    while (C_geometric *list = found.get()) {
-        eraseFromCanvas(list);
-        database.erase(list);
-    }
+    return database.getRootGroup()->firstNamedGroup(partsListGroupName);
 }
 
-// The box of the drawing's title block: the one of the sheet frame, else one a product-data
-// system or a translator put in; false when the drawing has neither.
-bool titleBlockOfDrawing(C_database &database, C_box &block)
+// The list drawn again takes the place of the one before: the same upper left corner, the one
+// before erased.
+void replaceDrawnList(C_database &database, C_group &earlier, C_group &table)
 {
-    if (titleBlockBox(database, block))
-        return true;
-    C_group *titleBlock = database.getRootGroup()->firstNamedGroup(importedTitleBlockName);
-    if (!titleBlock)
-        return false;
-    titleBlock->getBox(block);
-    return true;
-}
-
-// The drawn list stands on the title block, right edges flush, when the drawing has one; it
-// replaces the lists drawn before.
-bool placeOnTitleBlock(C_database &database, C_group &table)
-{
-    C_box block, drawn;
-    if (!titleBlockOfDrawing(database, block))
-        return false;
+    C_box before, drawn;
+    earlier.recomputeBox();
+    earlier.getBox(before);
     table.recomputeBox();
     table.getBox(drawn);
     C_matrix shift;
-    shift.setTranslation(C_point(block.max.x - drawn.max.x, block.max.y - drawn.min.y));
+    shift.setTranslation(C_point(before.min.x - drawn.min.x, before.max.y - drawn.max.y));
     table.transform(shift);
-    eraseDrawnLists(database);
-    return true;
+    table.setLayer(earlier.getLayer());
+    eraseFromCanvas(&earlier);
+    database.erase(&earlier);
 }
 
-// The parts list as a ruled table in the drawing: above the title block when there is one,
-// else placed by the user as a table is.
+// The parts list as a ruled table in the drawing: the user places it as a table is, by its upper
+// left corner; a list drawn again renews the one before where it stands.
 int placePartsListTable()
 {
     C_database *database = currentDatabase();
@@ -297,8 +396,8 @@ int placePartsListTable()
         buildTableGroup(tableCells(rows), *settings().getTextParams(), T_table_texts::perCell);
     table->setName(C_string(partsListGroupName));
     tellMissingParts(rows);
-    if (placeOnTitleBlock(*database, *table)) {
-        table->setLayerToWriteLayer();
+    if (C_group *earlier = drawnList(*database)) {
+        replaceDrawnList(*database, *earlier, *table);
         insertAndDraw(table.release());
         return 0;
     }

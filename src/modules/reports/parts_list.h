@@ -38,5 +38,7 @@ void writeSpreadsheetCopy(const char *reportName);
 // number of the drawing with the part its leader points at, and its spreadsheet copy, and says
 // where it went and which positions have no named part; code 1 asks for the next position
 // number, code 2 for the step between position numbers; code 3 draws the list as a ruled table
-// (the group "XX_PROFILE_STL") on the title block, or hands it to the user to place.
+// (the group "XX_PROFILE_STL") and hands it to the user to place, or puts it in the place of the
+// list drawn before. A position whose part has no name takes quantity and name from the row of
+// its number in a list typed by hand and placed as a table.
 void registerPartsList(C_system_function_registry &registry);

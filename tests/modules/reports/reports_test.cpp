@@ -11,6 +11,7 @@
 #include "database/drawing_file.h"
 #include "database/group.h"
 #include "database/mark_numbers.h"
+#include "exchange/table_import.h"
 #include "elements/arc.h"
 #include "elements/coord_point.h"
 #include "elements/line.h"
@@ -209,13 +210,13 @@ TEST_F(ReportsTest, ThePartsListTakesThePartAroundTheEdgeABalloonIsSetOn)
         << list;
 }
 
-// The drawn list stands on the title block, right edges flush, in place of one drawn before: a
-// ruled table of the column titles and a row per position, each field a text of its own; a
-// position without a named part has its number alone and is told.
-TEST_F(ReportsTest, TheDrawnPartsListStandsOnTheTitleBlockWithATextPerField)
+// A list drawn again takes the place of the one before, its upper left corner where that one's
+// was: a ruled table of the column titles and a row per position, each field a text of its own;
+// a position without a named part has its number alone and is told.
+TEST_F(ReportsTest, TheDrawnPartsListDrawnAgainRenewsTheOneBeforeWhereItStands)
 {
-    C_group *titleBlock = addGroup("XX_HEAD");
-    (new CLINE(C_point(100, 0), C_point(280, 40)))->link(titleBlock);
+    C_group *earlier = addGroup("XX_PROFILE_STL");
+    (new CLINE(C_point(100, 20), C_point(180, 60)))->link(earlier);
     C_group *shaft = addPart("Welle", nullptr, "1 1 Rundstahl 40", "120");
     addBalloon(2, shaft);
     addBalloon(1, addPart("Platte", nullptr, "", ""));
@@ -224,7 +225,7 @@ TEST_F(ReportsTest, TheDrawnPartsListStandsOnTheTitleBlockWithATextPerField)
     addBalloon(3, loose);
 
     EXPECT_EQ(run(124, 3), 0);
-    EXPECT_EQ(run(124, 3), 0) << "a list drawn again replaces the first";
+    EXPECT_EQ(run(124, 3), 0) << "and again";
     EXPECT_EQ(shell.messages, std::vector<std::string>(2, "No part at 3\nName a group."));
     C_element_list found;
     database->getRootGroup()->findNamedGroups("XX_PROFILE_STL", false, found);
@@ -245,29 +246,35 @@ TEST_F(ReportsTest, TheDrawnPartsListStandsOnTheTitleBlockWithATextPerField)
     C_box box;
     table->recomputeBox();
     table->getBox(box);
-    EXPECT_NEAR(box.max.x, 280, 1e-9);
-    EXPECT_NEAR(box.min.y, 40, 1e-9);
+    EXPECT_NEAR(box.min.x, 0, 1e-9);
+    EXPECT_NEAR(box.max.y, 60, 1e-9);
 }
 
-// The title block of the sheet frame carries the list as well; it wins over one a translator put
-// into the drawing.
-TEST_F(ReportsTest, TheDrawnPartsListStandsOnTheTitleBlockOfTheSheetFrame)
+// A list typed by hand and placed as a table, one text per row: a position whose balloon names
+// no part takes quantity and name from the row of its number, at the columns its header gives;
+// a named part goes before its typed row, and a position without either is still told.
+TEST_F(ReportsTest, APositionWithoutANamedPartTakesItsRowOfAListTypedByHand)
 {
-    C_group *block = addGroup("Schriftkopf", addGroup("Blattrahmen"));
-    (new CLINE(C_point(230, 10), C_point(410, 65)))->link(block);
-    (new CLINE(C_point(0, 0), C_point(100, 300)))->link(addGroup("XX_HEAD"));
+    C_table_cells typed;
+    typed.rows = {{"Pos.", "Count", "Name", "Material"},
+                  {"1", "9", "Typed plate", "S235JR"},
+                  {"2", "4", "Washer 8", "St"},
+                  {"2x", "7", "Not a position", ""}};
+    evenRows(typed);
+    database->add(buildTableGroup(typed, *settings().getTextParams()).release());
     addBalloon(1, addPart("Platte", nullptr, "", ""));
+    auto *loose = new CLINE(C_point(30, 0), C_point(40, 0));
+    database->add(loose);
+    addBalloon(2, loose);
+    addBalloon(3, loose);
 
-    EXPECT_EQ(run(124, 3), 0);
-    C_element_list found;
-    database->getRootGroup()->findNamedGroups("XX_PROFILE_STL", false, found);
-    ASSERT_EQ(found.count(), 1);
-    C_box box;
-    C_geometric *table = found.get();
-    table->recomputeBox();
-    table->getBox(box);
-    EXPECT_NEAR(box.max.x, 410, 1e-9);
-    EXPECT_NEAR(box.min.y, 65, 1e-9);
+    EXPECT_EQ(run(124, 0), 0);
+    const std::string list = userFile("~stueckliste");
+    EXPECT_NE(list.find("\r\n  1 |     1 | Platte               |"), std::string::npos) << list;
+    EXPECT_NE(list.find("\r\n  2 |     4 | Washer 8             |"), std::string::npos) << list;
+    EXPECT_NE(list.find("\r\n  3 |       |                      |"), std::string::npos) << list;
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"No part at 3\nName a group.\nWritten: " +
+                                                       listPath()});
 }
 
 // Nothing to list leaves an empty list; a list that cannot be made is said.
