@@ -214,23 +214,30 @@ private:
 // first in drawing order counts.
 std::map<int, C_typed_row> typedRows(C_database &database)
 {
-    std::vector<std::pair<C_group *, std::string>> lines;
+    // The one-line texts of each group, the groups and their texts in drawing order.
+    std::map<const C_group *, size_t> tableOf;
+    std::vector<std::vector<std::string>> tables;
     for (C_geometric *element : marksOfDrawing(database, C_text::typeCode)) {
         const std::string text = static_cast<C_text *>(element)->getText().c_str();
-        if (text.find('\n') == std::string::npos)
-            lines.emplace_back(element->getGroup(), text);
+        if (text.find('\n') != std::string::npos)
+            continue;
+        const auto [entry, added] = tableOf.try_emplace(element->getGroup(), tables.size());
+        if (added)
+            tables.emplace_back();
+        tables[entry->second].push_back(text);
     }
     std::map<int, C_typed_row> rows;
     C_typed_columns columns;
-    for (const auto &[table, header] : lines) {
-        if (!columns.readHeader(header))
-            continue;
-        int number = 0;
-        C_typed_row typed;
-        for (const auto &[group, row] : lines)
-            if (group == table && columns.readRow(row, number, typed))
-                rows.emplace(number, typed);
-    }
+    for (const std::vector<std::string> &lines : tables)
+        for (const std::string &header : lines) {
+            if (!columns.readHeader(header))
+                continue;
+            int number = 0;
+            C_typed_row typed;
+            for (const std::string &row : lines)
+                if (columns.readRow(row, number, typed))
+                    rows.emplace(number, typed);
+        }
     return rows;
 }
 
