@@ -51,28 +51,6 @@ std::string inQuotes(const std::string &text)
     return "'" + text + "'";
 }
 
-// The path of a list line below the folder, as the folder's own listing spells it ("folder/sub/
-// a.kvd"); empty when the line leads out of the folder, by its words or through a link.
-std::string insideFolder(const fs::path &folder, const std::string &line)
-{
-    if (line.find('\0') != std::string::npos)
-        return "";
-    const fs::path given(line);
-    const fs::path normal = (given.is_absolute() ? given : folder / given).lexically_normal();
-    const fs::path relative = normal.lexically_relative(folder.lexically_normal());
-    if (relative.empty() || relative == "." || *relative.begin() == "..")
-        return "";
-    std::error_code error;
-    const fs::path real = fs::weakly_canonical(normal, error);
-    const fs::path realFolder = fs::canonical(folder, error);
-    if (error)
-        return "";
-    const fs::path realRelative = real.lexically_relative(realFolder);
-    if (realRelative.empty() || realRelative == "." || *realRelative.begin() == "..")
-        return "";
-    return (folder / relative).string();
-}
-
 // FNV-1a: the same share for a name in every job, whatever machine it runs on.
 std::uint64_t nameHash(const std::string &name)
 {
@@ -104,22 +82,15 @@ std::set<std::string> outputsOf(const C_string &folder, const char *extension,
     return outputs;
 }
 
-// A folder's files without the temporaries that saves leave beside the run's files and outputs
-// while they write them ("d012.pdf.cm7eJf" of another job, or of a run that was killed): they
-// are no drawings, and a job that lists the folder while another one writes must see the same
-// files as the others.
-std::vector<C_string> withoutTemporaries(const C_string &folder, const char *extension,
-                                         const std::vector<C_string> &files)
+// A folder's files without the temporaries that saves leave beside the files they write
+// ("d012.pdf" of another job, or of a run that was killed): they are no drawings, and a job that
+// lists the folder while another one writes must see the same files as the others.
+std::vector<C_string> withoutTemporaries(const std::vector<C_string> &files)
 {
-    std::set<std::string> written = outputsOf(folder, extension, files);
-    for (const C_string &file : files)
-        written.insert(normalPath(file.c_str()));
     std::vector<C_string> kept;
-    for (const C_string &file : files) {
-        const std::string target = temporaryTarget(file.c_str());
-        if (target.empty() || !written.contains(normalPath(target)))
+    for (const C_string &file : files)
+        if (!isSaveTemporary(file.c_str()))
             kept.push_back(file);
-    }
     return kept;
 }
 
@@ -139,6 +110,27 @@ std::vector<C_string> shareOf(const C_batch_share &share, const C_string &folder
 }
 
 } // namespace
+
+std::string insideFolder(const std::string &folder, const std::string &path)
+{
+    if (path.find('\0') != std::string::npos)
+        return "";
+    const fs::path given(path);
+    const fs::path normal =
+        (given.is_absolute() ? given : fs::path(folder) / given).lexically_normal();
+    const fs::path relative = normal.lexically_relative(fs::path(folder).lexically_normal());
+    if (relative.empty() || relative == "." || *relative.begin() == "..")
+        return "";
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(normal, error);
+    const fs::path realFolder = fs::canonical(folder, error);
+    if (error)
+        return "";
+    const fs::path realRelative = real.lexically_relative(realFolder);
+    if (realRelative.empty() || realRelative == "." || *realRelative.begin() == "..")
+        return "";
+    return (fs::path(folder) / relative).string();
+}
 
 std::string parseBatchShare(const std::vector<std::string> &words, std::size_t first,
                             C_batch_share &share)
@@ -210,7 +202,7 @@ bool listShare(const C_batch_share &share, const C_string &folder, const char *e
     bool listed = true;
     if (share.listFile.empty()) {
         listed = filesBelow(folder, files);
-        files = withoutTemporaries(folder, extension, files);
+        files = withoutTemporaries(files);
     } else {
         files = share.listed;
     }

@@ -33,6 +33,11 @@ inline constexpr std::size_t maxListBytes = 64 * 1024 * 1024;
 std::string parseBatchShare(const std::vector<std::string> &words, std::size_t first,
                             C_batch_share &share);
 
+// The path as the folder's own listing spells it ("folder/sub/a.kvd"), for a path relative to
+// the folder or an absolute one; empty when it leads out of the folder, by its words or through
+// a link on its way.
+std::string insideFolder(const std::string &folder, const std::string &path);
+
 // Reads the list file of the share, if it names one, into its listed files: each line a path
 // relative to the folder or an absolute one inside it; empty lines are passed over, a file
 // listed again is taken once, in the order of its first line. A path that lies outside the
@@ -48,7 +53,7 @@ std::string readBatchList(const std::string &folder, C_batch_share &share);
 // the last one listed writes it, and the split does not depend on what the listing holds
 // besides. It passes over the files this run writes (the outputs of the listed drawings): the
 // jobs that list the folder after another one wrote into it see the same drawings. A folder's
-// listing also passes over the temporaries that saves write beside the listed files and their
-// outputs (temporaryTarget), whether another job is writing them or a killed run left them.
+// listing also passes over the temporaries that saves write (isSaveTemporary), whether another job
+// is writing them or a killed run left them.
 bool listShare(const C_batch_share &share, const C_string &folder, const char *extension,
                std::vector<C_string> &files);

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -369,18 +372,102 @@ bool isReplaceable(const std::string &path)
     return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
 }
 
-constexpr char temporarySuffix[] = ".XXXXXX";
+// A temporary is named ".NAME.tolvix-XXXXXX" beside its target: the point hides it from file
+// selectors, and the mark tells it from any file of the user's ("plan.kvd.070325").
+constexpr char temporaryMark[] = ".tolvix-";
+constexpr size_t temporaryLetters = 6;
+// The longest file name the file systems take.
+constexpr size_t longestFileName = 255;
+// The longest part of the target's name a temporary keeps: a name of up to 255 bytes saves.
+constexpr size_t longestKeptName = longestFileName - 1 - (sizeof temporaryMark - 1) - temporaryLetters;
+// A temporary nobody holds locked is a killed save's leftover once nothing was written to it for
+// this long; a younger one may have been made an instant ago and not locked yet.
+constexpr time_t staleSeconds = 120;
 
-// A new, empty file beside the target with a name of its own; empty when none can be made.
-std::string reserveTemporaryBeside(const char *target)
+// The target's path up to the random letters of its temporaries: its name cut to what a
+// temporary keeps, at the start of a character, so that the name stays UTF-8.
+std::string temporaryPrefix(const std::string &target)
 {
-    std::string name = std::string(target) + temporarySuffix;
-    const int descriptor = ::mkstemp(name.data());
-    if (descriptor < 0)
-        return {};
-    ::close(descriptor);
-    return name;
+    const size_t separator = target.rfind('/');
+    const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    size_t kept = std::min(target.size() - nameStart, longestKeptName);
+    while (kept > 0 && nameStart + kept < target.size() &&
+           (static_cast<unsigned char>(target[nameStart + kept]) & 0xC0) == 0x80)
+        --kept;
+    return target.substr(0, nameStart) + "." + target.substr(nameStart, kept) + temporaryMark;
 }
+
+bool isRandomLetter(char c)
+{
+    return ('0' <= c && c <= '9') || ('a' <= c && c <= 'z') || ('A' <= c && c <= 'Z');
+}
+
+// Removes the temporary when it is a killed save's leftover. The lock is taken on the file that
+// was opened, and the name is removed only while it still names that file.
+void removeIfStale(const std::string &path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat opened{};
+    struct stat named{};
+    if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::time(nullptr) - opened.st_mtime > staleSeconds &&
+        ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+        ::unlink(path.c_str());
+    ::close(descriptor);
+}
+
+// The leftovers of killed saves of the target. A process looks into each folder once, at its
+// first save there: a batch writes many thousands of files into one folder.
+void removeStaleTemporaries(const std::string &target)
+{
+    namespace fs = std::filesystem;
+    const std::string prefix = temporaryPrefix(target);
+    const fs::path folder = fs::path(prefix).parent_path();
+    static std::set<std::string> looked;
+    if (!looked.insert(folder.string()).second)
+        return;
+    const std::string name = fs::path(prefix).filename().string();
+    std::error_code error;
+    for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::string found = entry->path().filename().string();
+        if (found.size() == name.size() + temporaryLetters && found.starts_with(name) &&
+            isSaveTemporary(found))
+            removeIfStale(entry->path().string());
+    }
+}
+
+// A new, empty file beside the target with a name of its own, locked while this process writes
+// it: another process's save of the same target never takes it for a leftover.
+class C_reserved_temporary
+{
+public:
+    explicit C_reserved_temporary(const char *target)
+    {
+        removeStaleTemporaries(target);
+        std::string name = temporaryPrefix(target) + std::string(temporaryLetters, 'X');
+        descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+        if (descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            path = name;
+        else if (descriptor >= 0)
+            ::unlink(name.c_str());
+    }
+    ~C_reserved_temporary()
+    {
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    C_reserved_temporary(const C_reserved_temporary &) = delete;
+    C_reserved_temporary &operator=(const C_reserved_temporary &) = delete;
+
+    std::string path; // empty when none could be made
+
+private:
+    int descriptor = -1;
+};
 
 // The saved file gets the permissions of the file it replaces, or those of a new file.
 void givePermissions(const std::string &temporary, const char *target)
@@ -449,7 +536,8 @@ T_save_result replaceWithWritten(const char *given,
     if (!isReplaceable(file))
         return T_save_result::refused;
     const char *target = file.c_str();
-    const std::string temporary = reserveTemporaryBeside(target);
+    const C_reserved_temporary reserved(target);
+    const std::string &temporary = reserved.path;
     if (temporary.empty())
         return T_save_result::notCreated;
     T_save_result result = write(temporary.c_str());
@@ -503,18 +591,14 @@ T_save_result saveReplacing(const char *given, const std::function<bool(C_outstr
         true);
 }
 
-std::string temporaryTarget(const std::string &path)
+bool isSaveTemporary(const std::string &path)
 {
-    const size_t suffix = sizeof temporarySuffix - 1;
-    if (path.size() <= suffix || path[path.size() - suffix] != '.')
-        return {};
-    const std::string target = path.substr(0, path.size() - suffix);
-    if (target.back() == '/')
-        return {};
-    for (size_t at = target.size() + 1; at < path.size(); ++at) {
-        const char c = path[at];
-        if (!(('0' <= c && c <= '9') || ('a' <= c && c <= 'z') || ('A' <= c && c <= 'Z')))
-            return {};
-    }
-    return target;
+    const std::string name = std::filesystem::path(path).filename().string();
+    const size_t mark = sizeof temporaryMark - 1;
+    if (!name.starts_with('.') || name.size() < 1 + mark + temporaryLetters)
+        return false;
+    const size_t letters = name.size() - temporaryLetters;
+    return name.compare(letters - mark, mark, temporaryMark) == 0 &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(letters), name.end(),
+                       isRandomLetter);
 }

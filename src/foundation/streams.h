@@ -253,6 +253,9 @@ T_save_result replaceWithWritten(const char *target,
                                  const std::function<T_save_result(const char *path)> &write,
                                  bool durable);
 
-// The file a temporary of these saves stands for: "a.pdf" for "a.pdf.Xy12Zq", the target's name
-// followed by a point and six letters or digits; empty for any other name.
-std::string temporaryTarget(const std::string &path);
+// Whether the file is a temporary of these saves: ".NAME.tolvix-" and six letters or digits,
+// beside the target NAME, whose name is cut to its first 240 bytes (at the start of a character)
+// when it is longer. A save removes the temporaries of its target that killed saves left: those
+// no process holds locked (the saving process locks its own) and that were not written to for
+// two minutes; a process looks for them in each folder once, at its first save there.
+bool isSaveTemporary(const std::string &path);

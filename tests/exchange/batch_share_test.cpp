@@ -231,25 +231,30 @@ TEST_F(BatchShareSplitTest, SharesAreDisjointAndMakeUpTheWhole)
 }
 
 // The temporaries that saves write beside the drawings and their outputs (another job writing
-// "d4.pdf", a killed run's "d5.kvd") are no drawings: every share lists as if they were not
-// there. Names that only look alike stay.
+// "d4.pdf", a killed run's "d5.kvd", one of a name too long to carry whole) are no drawings:
+// every share lists as if they were not there. Names that only look alike stay, such as a
+// user's dated copy "d5.kvd.Ab12C9".
 TEST_F(BatchShareSplitTest, TemporariesOfTheRunsFilesAreNotListed)
 {
     std::vector<std::vector<std::string>> before;
     for (size_t index = 1; index <= 3; ++index)
         before.push_back(shareFiles(index, 3));
     const std::vector<std::string> whole = shareFiles(1, 1);
-    for (const char *name : {"d4.pdf.cm7eJf", "d5.kvd.Ab12C9", "sub/d3.KVD.QQQQQQ"})
+    const std::string shortened = "." + std::string(240, 'L') + ".tolvix-Ab12C9";
+    for (const std::string name : {".d4.pdf.tolvix-cm7eJf", ".d5.kvd.tolvix-Ab12C9",
+                                   "sub/.d3.KVD.tolvix-QQQQQQ", shortened.c_str()})
         std::ofstream(folder / name) << "partly written";
     EXPECT_EQ(shareFiles(1, 1), whole);
     for (size_t index = 1; index <= 3; ++index)
         EXPECT_EQ(shareFiles(index, 3), before[index - 1]) << index;
 
-    for (const char *name : {"d6.pdf.old", "other.pdf.Ab12C9", "d7.kvd.Ab-2C9"})
+    const char *users[] = {"d6.pdf.old", "d5.kvd.Ab12C9", "d7.kvd.tolvix-Ab12C9",
+                           ".d7.kvd.tolvix-Ab-2C9"};
+    for (const char *name : users)
         std::ofstream(folder / name) << "a file of the user's";
     const std::vector<std::string> listed = shareFiles(1, 1);
-    EXPECT_EQ(listed.size(), whole.size() + 3);
-    for (const char *name : {"d6.pdf.old", "other.pdf.Ab12C9", "d7.kvd.Ab-2C9"})
+    EXPECT_EQ(listed.size(), whole.size() + std::size(users));
+    for (const char *name : users)
         EXPECT_NE(std::find(listed.begin(), listed.end(), (folder / name).string()), listed.end())
             << name;
 }

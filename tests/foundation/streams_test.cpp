@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -508,6 +511,80 @@ TEST_F(StreamsTest, ASaveRefusesATargetThatIsNoRegularFile)
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 5);
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+// The file names a folder takes, up to 255 bytes, save: the temporary beside the target cuts the
+// name it carries, never the target's, and keeps whole UTF-8 characters ("ä" is two bytes).
+TEST_F(StreamsTest, ANameOfUpTo255BytesSaves)
+{
+    const std::string umlauts = [] {
+        std::string text;
+        for (int i = 0; i < 127; ++i)
+            text += "\xC3\xA4";
+        return text;
+    }();
+    for (const std::string &name :
+         {std::string(244, 'L'), std::string(249, 'L'), std::string(255, 'L'), umlauts,
+          "L" + umlauts}) {
+        SCOPED_TRACE(name.size());
+        const std::string target = path(name.c_str());
+        for (const char *bytes : {"old", "new"}) {
+            const T_save_result result = saveReplacing(target.c_str(), [bytes](C_outstream &out) {
+                return out.write(bytes, 3, 0) == 1;
+            });
+            EXPECT_EQ(result, T_save_result::saved);
+            EXPECT_EQ(contents(target), bytes);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+            << "a temporary file is left";
+        fs::remove(target);
+    }
+}
+
+// A save removes the temporaries of its target that killed saves left: unlocked and untouched
+// for minutes. One that another process is writing (locked), one made a moment ago, those of
+// other targets and the user's files that only look alike stay.
+TEST_F(StreamsTest, ASaveRemovesTheLeftoversOfKilledSavesOfItsTarget)
+{
+    const auto made = [this](const char *name, bool old) {
+        put(path(name), "partly written");
+        if (old) {
+            const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 600, 0}};
+            utimensat(AT_FDCWD, path(name).c_str(), times, 0);
+        }
+    };
+    const char *removed[] = {".plate.kvd.tolvix-Ab12C9", ".plate.kvd.tolvix-000000"};
+    const char *kept[] = {".plate.kvd.tolvix-Qw34er", ".plate.kvd.tolvix-young1",
+                          ".other.kvd.tolvix-Ab12C9", "plate.kvd.070325",
+                          ".plate.kvd.tolvix-Ab-2C9", ".plate.kvd.Ab12C9"};
+    for (const char *name : removed)
+        made(name, true);
+    for (const char *name : kept)
+        made(name, std::string(name) != ".plate.kvd.tolvix-young1");
+    // The process writing the first of the kept ones holds its lock.
+    const int writing = open(path(kept[0]).c_str(), O_RDONLY);
+    ASSERT_EQ(flock(writing, LOCK_EX), 0);
+
+    const T_save_result result = saveReplacing(path("plate.kvd").c_str(), [](C_outstream &out) {
+        return out.write("new", 3, 0) == 1;
+    });
+    close(writing);
+    EXPECT_EQ(result, T_save_result::saved);
+    EXPECT_EQ(contents(path("plate.kvd")), "new");
+    for (const char *name : removed)
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const char *name : kept)
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
+}
+
+TEST(SaveTemporaries, AreToldFromOtherFilesByTheirName)
+{
+    const std::string longest = "/d/." + std::string(240, 'L') + ".tolvix-Ab12C9";
+    for (const char *name : {"/d/.a.pdf.tolvix-Ab12C9", ".a.tolvix-000000", longest.c_str()})
+        EXPECT_TRUE(isSaveTemporary(name)) << name;
+    for (const char *name : {"/d/a.pdf.tolvix-Ab12C9", "/d/.a.pdf.tolvix-Ab12C", "/d/.a.pdf.Ab12C9",
+                             "/d/.a.pdf.tolvix-Ab-2C9", "/.d.tolvix-Ab12C9/a.pdf", "a.pdf.cm7eJf"})
+        EXPECT_FALSE(isSaveTemporary(name)) << name;
 }
 
 } // namespace
