@@ -8,6 +8,7 @@
 #include "exchange/converters.h"
 #include "exchange/file_commands.h"
 #include "exchange/saving.h"
+#include "foundation/streams.h"
 #include "exchange/translator_import.h"
 #include "platform/folders.h"
 #include "platform/worker_processes.h"
@@ -20,7 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <map>
+#include <set>
 #include <system_error>
 
 namespace {
@@ -42,6 +43,10 @@ constexpr int resultTargetNotMade = 4050;
 constexpr int resultReadInPart = 9492;
 // Message 1502: the references of the drawing read more drawings than an open may.
 constexpr int resultBudgetSpent = 9502;
+// Message 1662: the file the drawing would make leads out of the folder through a link.
+constexpr int resultOutsideFolder = 9662;
+// Message 1663: a drawing listed later makes the same output, so this one is not converted.
+constexpr int resultOutputTaken = 9663;
 constexpr int pdmInfoFunction = 135;
 constexpr int nativeMode = 1;
 constexpr int translatorMode = 9;
@@ -145,26 +150,72 @@ std::string targetOf(const C_batch_member &member, const std::string &listed)
     return outputInFolder(fileFolders().chosenFolder.c_str(), listed, member.extension);
 }
 
-// The listed drawings that may be converted in any order: those of the kinds with a target
-// folder whose target no other listed file has. Files that share a target ("a.kvd" and
-// "sub/a.kvd" both write "a.pdf") are converted one after the other, so that the last one listed
-// writes it. Files that are no drawings (the PDF of an earlier run beside its drawing) are left
-// to this process, which passes over them at once: they take no worker, so that a folder of a
-// single drawing draws it on every processor whatever else it holds.
-std::vector<size_t> ownTargets(T_batch which, const std::vector<C_string> &files)
+// What the run makes of a listed file: a kind with a target folder passes over the files that are
+// no drawings and converts each drawing whose output no drawing listed after it writes as well
+// ("a.kvd" and "sub/a.kvd" both write "a.pdf"): the last one listed writes it, and the others
+// fail, so that the run never counts a drawing whose output it overwrote.
+enum class T_listed
+{
+    other,
+    drawing,
+    outputTakenLater,
+};
+
+std::vector<T_listed> sortListed(T_batch which, const std::vector<C_string> &files)
 {
     const C_batch_member &member = memberOf(which);
-    std::vector<size_t> own;
+    std::vector<T_listed> kinds(files.size(), T_listed::other);
     if (!member.targetSetting)
-        return own;
-    std::map<std::string, int> writers;
-    for (const C_string &file : files)
-        ++writers[targetOf(member, file.c_str())];
-    for (size_t file = 0; file < files.size(); ++file)
-        if (writers[targetOf(member, files[file].c_str())] == 1 &&
-            looksLikeDrawingFile(files[file].c_str()))
+        return kinds;
+    std::set<std::string> written;
+    for (size_t file = files.size(); file-- > 0;) {
+        if (!looksLikeDrawingFile(files[file].c_str()))
+            continue;
+        const bool taken = !written.insert(targetOf(member, files[file].c_str())).second;
+        kinds[file] = taken ? T_listed::outputTakenLater : T_listed::drawing;
+    }
+    return kinds;
+}
+
+// The listed drawings that may be converted in any order, each with an output of its own. Files
+// that are no drawings (the PDF of an earlier run beside its drawing) are left to this process,
+// which passes over them at once: they take no worker, so that a folder of a single drawing
+// draws it on every processor whatever else it holds.
+std::vector<size_t> ownTargets(const std::vector<T_listed> &kinds)
+{
+    std::vector<size_t> own;
+    for (size_t file = 0; file < kinds.size(); ++file)
+        if (kinds[file] == T_listed::drawing)
             own.push_back(file);
     return own;
+}
+
+// The file the run makes of the listed path: the output, the drawing a re-save, a symbol run or
+// an import writes; empty when it makes none.
+std::string writtenFor(T_batch which, const std::string &path)
+{
+    const C_batch_member &member = memberOf(which);
+    switch (which) {
+    case T_batch::dwgImport:
+        return importedName(path);
+    case T_batch::dwgExport:
+        return drawingStem(path) + member.extension;
+    case T_batch::resave:
+        return resavedName(path);
+    case T_batch::symbols:
+        return symbolName(path);
+    default:
+        return targetOf(member, path);
+    }
+}
+
+// Whether writing the file would replace one outside the folder the run writes into: the file,
+// or a folder on its way, is a link out of it. A folder unpacked from an archive may hold such
+// links.
+bool leadsOutOfFolder(const std::string &written)
+{
+    return insideFolder(fileFolders().chosenFolder.c_str(), fileBehindLinks(written.c_str()))
+        .empty();
 }
 
 // A report for each of the listed files: done for those of own that a worker converted.
@@ -354,6 +405,7 @@ int C_filecommands::convertBatchFolder(T_batch which, const C_string &folder)
         std::vector<C_string> files;
         listedFolder = listShare(commandLineConversion ? batchShare : C_batch_share{}, folder,
                                  memberOf(which).extension, files);
+        const std::vector<T_listed> kinds = sortListed(which, files);
         const auto convert = [&](size_t file) {
             newDrawing.execute(0, nullptr);
             return convertListedFile(which, files[file]);
@@ -362,11 +414,13 @@ int C_filecommands::convertBatchFolder(T_batch which, const C_string &folder)
         // A run in the window stays in this process, which holds the display's connection.
         const std::vector<C_job_report> reports =
             commandLineConversion
-                ? convertedInWorkers(ownTargets(which, files), files.size(), convert)
+                ? convertedInWorkers(ownTargets(kinds), files.size(), convert)
                 : std::vector<C_job_report>(files.size());
         // What the workers left is converted here, in the order of the listing.
         for (size_t file = 0; file < files.size(); ++file) {
-            const int result = reports[file].done ? replayed(reports[file]) : convert(file);
+            const int result = kinds[file] == T_listed::outputTakenLater ? resultOutputTaken
+                               : reports[file].done                        ? replayed(reports[file])
+                                                                           : convert(file);
             if (result == 0)
                 ++batchReport.converted;
             else if (result == goOn)
@@ -388,18 +442,22 @@ int C_filecommands::convertListedFile(T_batch which, const C_string &file)
 {
     const C_batch_member &member = memberOf(which);
     const std::string path = file.c_str();
+    const std::string written = writtenFor(which, path);
     fileFolders().drawingPath = file;
     if (which == T_batch::dwgImport) {
-        const std::string target = importedName(path);
-        if (target.empty())
+        if (written.empty())
             return goOn;
-        return pathExists(target.c_str()) ? resultTargetExists : importDwgFile(target.c_str());
+        if (leadsOutOfFolder(written))
+            return resultOutsideFolder;
+        return pathExists(written.c_str()) ? resultTargetExists : importDwgFile(written.c_str());
     }
     // A file named in a list may be missing; it is no drawing that was passed over.
     if (!pathExists(file))
         return messageCannotRead;
     if (!looksLikeDrawingFile(file.c_str()))
         return goOn;
+    if (!written.empty() && leadsOutOfFolder(written))
+        return resultOutsideFolder;
     if (const int read = readDrawing(member.loadType))
         return read;
     // A drawing that lacks elements of its file, or drawings its references name, is not
@@ -410,16 +468,15 @@ int C_filecommands::convertListedFile(T_batch which, const C_string &file)
         return resultBudgetSpent;
     switch (which) {
     case T_batch::dwgExport:
-        return exportDwg((drawingStem(path) + member.extension).c_str());
+        return exportDwg(written.c_str());
     case T_batch::resave:
-        return storeUnder(file, resavedName(path));
     case T_batch::symbols:
-        return storeUnder(file, symbolName(path));
+        return storeUnder(file, written);
     default:
         // The command line's PDF takes the title block from the drawing's information file.
         if (which == T_batch::pdf && commandLineConversion && getContext())
             getContext()->call(pdmInfoFunction, 0, "");
-        return runExport(member.format, targetOf(member, path).c_str());
+        return runExport(member.format, written.c_str());
     }
 }
 

@@ -215,6 +215,58 @@ TEST_F(BatchConversionTest, TheCommandLineConvertsIntoTheFolderWithoutAQuestion)
     EXPECT_TRUE(shell.questions.empty());
 }
 
+// Drawings that write one output ("a.kvd" and "sub/a.kvd" both write "a.pdf"): the one listed
+// last writes it, and the run names the other as not converted instead of counting both.
+TEST_F(BatchConversionTest, OfDrawingsThatWriteOneOutputTheRunNamesTheOneNotConverted)
+{
+    writeDrawing(in / "sub" / "a.kvd", 3);
+    fs::remove(in / "damaged.kvd");
+
+    const C_batch_report &report = commands.convertFolderFromCommandLine(T_batch::pdf, in.c_str());
+
+    EXPECT_EQ(written(), (std::map<std::string, int>{{(in / "a.pdf").string(), 3},
+                                                     {(in / "b.pdf").string(), 1}}));
+    EXPECT_EQ(report.converted, 2);
+    EXPECT_EQ(failedPaths(report), std::vector<std::string>{(in / "a.kvd").string() + " 9663"});
+}
+
+// The run never writes through a link out of the folder it writes into: an output that is a
+// link to a file outside, or a dangling one naming a file outside, and a re-saved drawing that
+// is a link to one outside are named and left alone. A link inside the folder is followed.
+TEST_F(BatchConversionTest, TheRunNeverWritesThroughALinkOutOfItsFolder)
+{
+    const fs::path outside = root / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim.txt") << "the user's file";
+    writeDrawing(outside / "x.kvd", 4);
+    const std::string drawingOutside = fileText(outside / "x.kvd");
+    writeDrawing(in / "c.kvd", 1);
+    writeDrawing(in / "e.kvd", 1);
+    fs::remove(in / "damaged.kvd");
+    fs::create_symlink("../outside/victim.txt", in / "a.pdf");
+    fs::create_symlink(outside / "new.pdf", in / "c.pdf");
+    fs::create_symlink("sub/e-real.pdf", in / "e.pdf");
+
+    const C_batch_report &report = commands.convertFolderFromCommandLine(T_batch::pdf, in.c_str());
+
+    EXPECT_EQ(fileText(outside / "victim.txt"), "the user's file");
+    EXPECT_FALSE(fs::exists(outside / "new.pdf"));
+    EXPECT_EQ(fileText(in / "sub" / "e-real.pdf").substr(0, 2), "1 ");
+    EXPECT_EQ(report.converted, 2);
+    EXPECT_EQ(failedPaths(report),
+              (std::vector<std::string>{(in / "a.kvd").string() + " 9662",
+                                        (in / "c.kvd").string() + " 9662"}));
+
+    const fs::path resaved = root / "re";
+    writeDrawing(resaved / "own.kvd", 1);
+    fs::create_symlink(outside / "x.kvd", resaved / "x.kvd");
+    fileFolders().chosenFolder = resaved.c_str();
+    EXPECT_EQ(commands.execute(102, ""), 1);
+    EXPECT_EQ(fileText(outside / "x.kvd"), drawingOutside);
+    EXPECT_EQ(failedPaths(commands.getBatchReport()),
+              std::vector<std::string>{(resaved / "x.kvd").string() + " 9662"});
+}
+
 // A drawing whose file holds a line with a NaN coordinate is read without that line: it is named
 // as read in part, like the drawing cut short and the drawing whose references read more than
 // the budget, and none is converted.
@@ -316,8 +368,8 @@ protected:
 };
 
 // The drawings are converted in worker processes, and the run gives the same files, the same
-// report and the same messages in the same order as one that converts them one by one. The two
-// drawings that write one file are converted by the run itself, in the order of the listing.
+// report and the same messages in the same order as one that converts them one by one. Of the
+// two drawings that write one file, the one listed last writes it and the other is named.
 TEST_F(ParallelBatchConversionTest, GivesWhatAConversionOneByOneGives)
 {
     refused.insert("d7.pdf");
@@ -328,11 +380,12 @@ TEST_F(ParallelBatchConversionTest, GivesWhatAConversionOneByOneGives)
     expectSameRuns(parallel, oneByOne);
     EXPECT_EQ(parallel.written.size(), 11u);
     EXPECT_EQ(parallel.written.at(output("d3.pdf")), 20);
-    EXPECT_EQ(parallel.failed, (std::vector<std::string>{(many / "d5x.kvd").string() + " 1093",
+    EXPECT_EQ(parallel.failed, (std::vector<std::string>{(many / "d3.kvd").string() + " 9663",
+                                                         (many / "d5x.kvd").string() + " 1093",
                                                          (many / "d7.kvd").string() + " 60"}));
     EXPECT_EQ(parallel.said.find("writes d0.pdf\nwrites d1.pdf\nwrites d10.pdf\n"), 0u);
     for (const auto &[path, writer] : parallel.writers)
-        EXPECT_EQ(writer == testProcess, path == output("d3.pdf")) << path;
+        EXPECT_NE(writer, testProcess) << path;
     for (const auto &[path, writer] : oneByOne.writers)
         EXPECT_EQ(writer, testProcess) << path;
 }

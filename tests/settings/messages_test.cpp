@@ -193,6 +193,9 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         57,
         // a typed dimension value too small for the decimals shown
         1655,
+        // a batch output that leads out of the folder or that a later drawing writes; a save
+        // beyond the file-size limit; the rescue when the program is asked to end
+        1662, 1663, 1664, 1665,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;
