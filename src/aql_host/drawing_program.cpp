@@ -6,6 +6,7 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "elements/element_classes.h"
+#include "platform/folders.h"
 #include "settings/settings.h"
 
 namespace {
@@ -57,9 +58,15 @@ int runProgramOnDrawing(const C_drawing_program &run, int count, const char *con
         return drawingNotOpened;
     code = runHostProgram(run.program, aql_word_group(count, words),
                           *drawing.database.getRootGroup(), run.options);
-    if (run.save && (run.area ? saveCoveringItsElements(run.save, *drawing.database.getRootGroup(),
-                                                        *run.area)
-                              : saveDrawing(run.save, 1, 1, 0)) != 0)
+    if (!run.save)
+        return 0;
+    if (code < 0 && !run.saveAfterError)
+        return notSavedAfterError;
+    // A file the user made read-only is not replaced, as the window's save keeps it.
+    if (isReadOnlyFile(run.save))
+        return drawingReadOnly;
+    if ((run.area ? saveCoveringItsElements(run.save, *drawing.database.getRootGroup(), *run.area)
+                  : saveDrawing(run.save, 1, 1, 0)) != 0)
         return drawingNotSaved;
     return 0;
 }

@@ -19,15 +19,21 @@ struct C_drawing_program
     // box (which may be empty), as for a drawing that came from outside; the settings keep
     // their own drawing area.
     const C_box *area = nullptr;
+    // Saves also after a program that ended with an error (a negative return code), whose
+    // drawing may be half made.
+    bool saveAfterError = false;
     C_host_run_options options;
 };
 
 // What went wrong beside the program's own return code.
 inline constexpr int drawingNotOpened = 1;
 inline constexpr int drawingNotSaved = 2;
+inline constexpr int drawingReadOnly = 3;        // the file to save is there and read-only
+inline constexpr int notSavedAfterError = 4;     // the program ended with an error
 
-// Runs the program with the words as its arguments. Answers drawingNotOpened or drawingNotSaved
-// (the message was shown), else 0; code receives the program's return code.
+// Runs the program with the words as its arguments. Answers drawingNotOpened, drawingNotSaved,
+// drawingReadOnly (nothing was written) or notSavedAfterError, else 0; code receives the
+// program's return code.
 int runProgramOnDrawing(const C_drawing_program &run, int count, const char *const *words,
                         int &code);
 

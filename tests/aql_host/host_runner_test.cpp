@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -115,6 +116,62 @@ TEST_F(HostRunner, TheCommandLineRunsAProgramAgainstADrawingAndSavesIt)
                                 (root / "none.kvd").string() + "' '" + program + "' 2>/dev/null";
     const int refused = std::system(missing.c_str());
     EXPECT_EQ(WEXITSTATUS(refused), 3);
+}
+
+// The command line keeps the file to save when the program ended with an error (unless asked to
+// save the half-made drawing), when the file is read-only, and when the drawing would pass the
+// file-size limit: then it says why, with status 4, and leaves no temporary behind.
+TEST_F(HostRunner, TheCommandLineSavesNoHalfMadeDrawingAndKeepsAReadOnlyFile)
+{
+    const std::string out = (root / "out.kvd").string();
+    const std::string good = (root / "good.aql").string();
+    const std::string failing = (root / "failing.aql").string();
+    const std::string line = "DTCreateLine(0.0, {\"0\", 0}, DTCreatePointOrigin(), "
+                             "DTCreatePointRelative(DTCreatePointOrigin(), 2, 0, 0, 0, 0), 0, "
+                             "{3}, 0)\n";
+    std::ofstream(failing) << line << "no_such_function(1)\n";
+    // Many lines: a drawing larger than the file-size limit below.
+    std::ofstream program(good);
+    for (int i = 0; i < 200; ++i)
+        program << line;
+    program.close();
+    const auto run = [&](const std::string &limit, const std::string &options,
+                         const std::string &program) {
+        const std::string command = limit + std::string(TOLVIX_AQL) + " --save '" + out + "' " +
+                                    options + " '" + program + "' 2>'" +
+                                    (root / "stderr").string() + "'";
+        const int status = std::system(("sh -c \"" + command + "\"").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    };
+    const auto bytes = [](const fs::path &file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto files = [this] {
+        return std::distance(fs::directory_iterator(root), fs::directory_iterator());
+    };
+    std::ofstream(out) << "the earlier file";
+
+    EXPECT_EQ(run("", "", failing), 255);
+    EXPECT_EQ(bytes(out), "the earlier file");
+    EXPECT_NE(bytes(root / "stderr").find("--save-after-error"), std::string::npos);
+    EXPECT_EQ(run("", "--save-after-error", failing), 255);
+    closeDrawing();
+    newDrawing();
+    ASSERT_EQ(loadDrawing(out.c_str(), nullptr), 0);
+    EXPECT_EQ(shapes(), std::vector<std::string>({"line 0 0 2 0"}));
+
+    fs::permissions(out, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string readOnly = bytes(out);
+    EXPECT_EQ(run("", "", good), 4);
+    EXPECT_EQ(bytes(out), readOnly);
+    EXPECT_NE(bytes(root / "stderr").find("read-only"), std::string::npos);
+
+    fs::remove(out);
+    const auto before = files();
+    EXPECT_EQ(run("ulimit -f 1; ", "", good), 4) << bytes(root / "stderr");
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(files(), before) << "a temporary is left";
 }
 
 // A drawing of the old binary format is opened as the program opens it, and saved in the
