@@ -176,7 +176,8 @@ T_save_result saveSafely(const char *target, C_database &database, short keepCre
     return result;
 }
 
-// A failed write shows 822 and a writer that refused 1094. Answers 0 or the message shown.
+// A failed write shows 822 (1664 beyond the file-size limit) and a writer that refused 1094.
+// Answers 0 or the message shown.
 int shownResult(T_save_result result)
 {
     switch (result) {
@@ -184,6 +185,8 @@ int shownResult(T_save_result result)
         return 0;
     case T_save_result::writeFailed:
         return shown(messageWriteFailed);
+    case T_save_result::beyondSizeLimit:
+        return shown(messageBeyondSizeLimit);
     default:
         return shown(messageCannotWrite);
     }

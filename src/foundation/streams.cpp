@@ -21,6 +21,8 @@ static_assert(std::endian::native == std::endian::little);
 namespace {
 
 short writeError = 0;
+// The failed write would have made its file larger than the process may write (ulimit -f).
+bool writeBeyondSizeLimit = false;
 
 constexpr int maxLineLength = 2047;
 constexpr int maxStringLength = 32767;
@@ -35,6 +37,7 @@ bool streamWriteFailed()
 void clearStreamWriteError()
 {
     writeError = 0;
+    writeBeyondSizeLimit = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -158,8 +161,10 @@ bool C_outstream::writeToFile(const void *data, int count)
         const ssize_t written = ::write(descriptor, bytes, static_cast<size_t>(count));
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (written <= 0) {
+            writeBeyondSizeLimit = written < 0 && errno == EFBIG;
             return false;
+        }
         bytes += written;
         count -= static_cast<int>(written);
     }
@@ -583,8 +588,9 @@ T_save_result saveReplacing(const char *given, const std::function<bool(C_outstr
                     complete = write(*out);
             }
             if (streamWriteFailed()) {
+                const bool beyondLimit = writeBeyondSizeLimit;
                 clearStreamWriteError();
-                return T_save_result::writeFailed;
+                return beyondLimit ? T_save_result::beyondSizeLimit : T_save_result::writeFailed;
             }
             return complete ? T_save_result::saved : T_save_result::refused;
         },

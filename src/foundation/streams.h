@@ -240,6 +240,7 @@ enum class T_save_result
     saved,
     notCreated,     // no file could be made beside the target
     writeFailed,    // a write failed (a full disk)
+    beyondSizeLimit, // a write would make the file larger than the process may (ulimit -f)
     refused,        // no regular file, the writer answered false, or the rename failed
 };
 T_save_result saveReplacing(const char *target, const std::function<bool(C_outstream &)> &write,

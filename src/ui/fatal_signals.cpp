@@ -13,11 +13,13 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -29,9 +31,11 @@ namespace {
 
 // Requests to end from outside: rescued from the main loop while it runs.
 constexpr int requestSignals[] = {SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGTERM, SIGIO, SIGPWR};
-// Faults of the program itself (and the quit key): rescued in the handler.
+// Faults of the program itself (and the quit key): rescued in the handler. A write beyond the
+// file-size limit (SIGXFSZ) is none: the signal is ignored, so the write fails with EFBIG and
+// the save says why it did not save.
 constexpr int faultSignals[] = {SIGQUIT, SIGILL, SIGTRAP, SIGBUS, SIGFPE,
-                                SIGSEGV, SIGXCPU, SIGXFSZ, SIGSYS};
+                                SIGSEGV, SIGXCPU, SIGSYS};
 
 constexpr char rescueHeaderName[] = "Tolvixsave";
 // Ample for the save of the rescue, also with the sanitizers' larger frames.
@@ -51,10 +55,14 @@ std::unique_ptr<char[]> memoryReserve;
 // then reads no file and formats nothing for it.
 struct C_rescue_plan
 {
-    C_string banner;       // message 481 with the product name and the version year, a newline
-    C_string notWritten;   // the banner and message 482
+    // Message 481 (a fault) or 1665 (a request to end, such as a logout's SIGHUP) with the
+    // product name and the version year, a newline.
+    C_string faultBanner;
+    C_string requestBanner;
+    C_string notWritten;   // message 482
+    C_string stars;        // the line before the banner of a rescue that was written
     C_string paths[2];     // the rescue file in the user folder, in the temp folder
-    C_string reports[2];   // what a rescue into each of them says
+    C_string reports[2];   // what a rescue into each of them says after the banner
 };
 
 C_rescue_plan plan;
@@ -70,19 +78,35 @@ C_string userRescuePath(const C_string &name)
     return isUserFolderSet() ? expandPath((C_string("~") + name).c_str()) : C_string();
 }
 
+C_string bannerOf(int message)
+{
+    return substituteTexts(C_message(message).getText(), {productName, versionYear}) + "\n";
+}
+
 void prepareRescue()
 {
-    const C_string banner =
-        substituteTexts(C_message(481).getText(), {productName, versionYear}) + "\n";
-    const C_string stars = C_string('*', 49) + "\n";
     const C_string name = rescueFileName(static_cast<int>(getpid()));
-    plan.banner = banner;
-    plan.notWritten = banner + C_message(482).getText() + "\n";
+    plan.stars = C_string('*', 49) + "\n";
+    plan.faultBanner = bannerOf(481);
+    plan.requestBanner = bannerOf(1665);
+    plan.notWritten = C_string(C_message(482).getText()) + "\n";
     plan.paths[0] = userRescuePath(name);
     plan.paths[1] = tempRescuePath(name);
     for (int i = 0; i < 2; ++i)
-        plan.reports[i] = stars + banner + C_message(483).getText() + "\n\t'" + plan.paths[i] +
-                          "'\n" + stars;
+        plan.reports[i] = C_string(C_message(483).getText()) + "\n\t'" + plan.paths[i] + "'\n" +
+                          plan.stars;
+}
+
+bool isRequestToEnd(int signal)
+{
+    return std::find(std::begin(requestSignals), std::end(requestSignals), signal) !=
+           std::end(requestSignals);
+}
+
+// The banner of a rescue: a request to end from outside is no program error.
+const C_string &bannerFor(int signal)
+{
+    return isRequestToEnd(signal) ? plan.requestBanner : plan.faultBanner;
 }
 
 // Plain write calls: a fault may have come while the standard streams were locked.
@@ -256,7 +280,7 @@ int rescueDrawing(int signal)
     if (rescuing) {
         if (signal != 0)
             restoreDefault(signal);
-        writeError(plan.banner);
+        writeError(bannerFor(signal));
         return exitRescueInterrupted;
     }
     rescuing = 1;
@@ -268,9 +292,12 @@ int rescueDrawing(int signal)
     C_message::showDialogs = 0;
     const int place = writePlannedRescue();
     if (place < 0) {
+        writeError(bannerFor(signal));
         writeError(plan.notWritten);
         return exitRescueFailed;
     }
+    writeError(plan.stars);
+    writeError(bannerFor(signal));
     writeError(plan.reports[place]);
     return exitRescued;
 }
@@ -290,6 +317,7 @@ void installFatalSignalHandlers()
     std::set_terminate(rescueUncaught);
     useHandlerStack();
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     watchRequests();
     for (int signal : requestSignals)
         install(signal, requestEnd);

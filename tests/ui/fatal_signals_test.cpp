@@ -27,6 +27,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,7 +76,8 @@ protected:
     {
         TempInstallation::SetUp();
         writeLib("messages_qt", "481\t%s %s: schwerer Programmfehler %d\n"
-                                "482\tKEINE SICHERUNG\n483\tGESICHERT IN\n");
+                                "482\tKEINE SICHERUNG\n483\tGESICHERT IN\n"
+                                "1664\tZU GROSS\n1658\t%s %s: AUF ANFORDERUNG BEENDET\n");
     }
     void TearDown() override
     {
@@ -132,15 +134,38 @@ protected:
     }
 };
 
+// A request to end (a logout, a shutdown) is no program error, and the rescue says so.
 TEST_F(RescueTest, TerminationSavesAChangedDrawingFromTheEventLoop)
 {
-    const C_end end = runChild([] { QTimer::singleShot(0, [] { std::raise(SIGTERM); }); }, true);
-    EXPECT_EQ(end.code, exitRescued) << end.said;
-    expectRescuedLine(rescueFile(end.pid));
-    const std::string name = "'" + rescueFile(end.pid).string() + "'";
-    EXPECT_EQ(end.said, "... Signal 15\n" + std::string(49, '*') +
-                            "\nTolvix 2013: schwerer Programmfehler %d\nGESICHERT IN\n\t" + name +
-                            "\n" + std::string(49, '*') + "\n");
+    for (const int request : {SIGTERM, SIGHUP}) {
+        const C_end end =
+            runChild([request] { QTimer::singleShot(0, [request] { std::raise(request); }); }, true);
+        EXPECT_EQ(end.code, exitRescued) << end.said;
+        expectRescuedLine(rescueFile(end.pid));
+        const std::string name = "'" + rescueFile(end.pid).string() + "'";
+        EXPECT_EQ(end.said, "... Signal " + std::to_string(request) + "\n" + std::string(49, '*') +
+                                "\nTolvix 2013: AUF ANFORDERUNG BEENDET\nGESICHERT IN\n\t" + name +
+                                "\n" + std::string(49, '*') + "\n");
+    }
+}
+
+// A save beyond the file-size limit (ulimit -f) fails with its reason, and the program goes on:
+// the limit is no fault that ends it through the rescue.
+TEST_F(RescueTest, ASaveBeyondTheFileSizeLimitFailsAndTheProgramGoesOn)
+{
+    const std::string target = (root / "plate.kvd").string();
+    const C_end end = runChild(
+        [this, &target] {
+            for (int i = 0; i < 200; ++i)
+                database->add(new CLINE(C_point(0, i), C_point(100, i)));
+            const rlimit fileSize{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &fileSize);
+            _exit(saveDrawing(target.c_str(), 1, 1, 0) == messageBeyondSizeLimit ? 7 : 8);
+        },
+        true);
+    EXPECT_EQ(end.code, 7) << end.said;
+    EXPECT_FALSE(std::filesystem::exists(rescueFile(end.pid)));
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST_F(RescueTest, ASegmentationFaultSavesAChangedDrawing)
