@@ -14,6 +14,8 @@
 #include <string>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int messageAutosaveFailed = 882;
@@ -24,8 +26,9 @@ constexpr int autosaveInOwnFolder = 2;
 C_string autosavePath()
 {
     const C_string &quickSave = fileFolders().quickSaveName;
+    const std::string unnamed = "~Autosave" + std::to_string(getpid());
     const C_string named =
-        quickSave.length() > 0 ? quickSave + ".auto" : expandPath("~Autosave");
+        quickSave.length() > 0 ? quickSave + ".auto" : expandPath(unnamed.c_str());
     const std::string path = expandPath(named.c_str()).c_str();
     if (settings().getAutosaveMode() != autosaveInOwnFolder)
         return path.c_str();

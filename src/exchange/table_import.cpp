@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -52,10 +54,16 @@ std::vector<std::string> fieldsOf(const C_string &line)
 // and whether it is written in UTF-8, as a text editor on Linux writes it.
 T_table_read measure(const char *path, bool &utf8)
 {
+    // A device or a pipe would never end, or block the window until another program writes.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return T_table_read::cannotOpen;
     int status = 0;
     C_instream in(path, status);
     if (status != 0)
         return T_table_read::cannotOpen;
+    if (in.fileLength() > C_table_cells::maxFileBytes)
+        return T_table_read::tooLarge;
     long long lines = 0;
     size_t columns = 0;
     C_string line;

@@ -15,6 +15,8 @@ struct C_table_cells
 {
     static constexpr int maxColumns = 100;
     static constexpr int maxCells = 6000;
+    // Ample for 6000 rows of the longest line kept.
+    static constexpr long long maxFileBytes = 16 * 1024 * 1024;
 
     std::vector<std::vector<std::string>> rows;   // each row holds one cell per column
     std::vector<int> widths;                       // per column: its longest field + 1 characters
@@ -23,9 +25,9 @@ struct C_table_cells
 enum class T_table_read
 {
     read,
-    cannotOpen,
-    // More than 100 columns, or more than 6000 cells. A file of empty lines counts one column,
-    // so that its rows are bounded too.
+    cannotOpen,     // also anything that is no regular file: a device, a pipe, a folder
+    // More than 100 columns, more than 6000 cells or more than 16 MB. A file of empty lines
+    // counts one column, so that its rows are bounded too.
     tooLarge,
 };
 

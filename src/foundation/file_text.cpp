@@ -1,11 +1,17 @@
 #include "foundation/file_text.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 T_file_text readFileText(const char *path, std::size_t limit, std::string &text)
 {
     text.clear();
+    // A device or a pipe would give bytes for ever, or block until another program writes.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return T_file_text::unreadable;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return T_file_text::unreadable;

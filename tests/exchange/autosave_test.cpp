@@ -14,6 +14,9 @@
 #include <fstream>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -40,7 +43,7 @@ TEST_F(AutosaveTest, TheFileBesideTheDrawingOrInTheAutosaveFolder)
     };
     const std::string plate = file("plate.kvd");
     const Case cases[] = {
-        {"", 1, "", std::string(expandPath("~Autosave").c_str())},
+        {"", 1, "", expandPath(("~Autosave" + std::to_string(getpid())).c_str()).c_str()},
         {plate, 1, "", plate + ".auto"},
         {plate, 2, "./autosave", file("autosave/plate.kvd.auto")},
         {plate, 2, file("eigen"), file("eigen/plate.kvd.auto")},
@@ -53,6 +56,19 @@ TEST_F(AutosaveTest, TheFileBesideTheDrawingOrInTheAutosaveFolder)
         EXPECT_EQ(std::string(autosavePath().c_str()), c.expected) << c.quickSave << c.folder;
         EXPECT_TRUE(fs::is_directory(fs::path(c.expected).parent_path())) << c.expected;
     }
+}
+
+// Two windows (two processes) with unnamed drawings autosave into two files.
+TEST_F(AutosaveTest, UnnamedDrawingsOfTwoProcessesGoIntoTwoFiles)
+{
+    fileFolders().quickSaveName = C_string();
+    const std::string own = autosavePath().c_str();
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(std::string(autosavePath().c_str()) == own ? 1 : 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << own;
 }
 
 // The copy is written only after a change, and the drawing's name, modified flag and locked

@@ -10,6 +10,7 @@
 #include "settings/file_folders.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
+#include "support/child_process.h"
 #include "support/recording_launcher.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -17,11 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -199,6 +204,28 @@ TEST_F(TableImportTest, AMissingOrOversizedFileGivesItsMessageAndNoTable)
     writeTable(fields(100) + fields(59));
     EXPECT_EQ(commands->importTable(), 0);
     EXPECT_EQ(rowTexts().size(), 2u);
+}
+
+// Only a regular file of at most 16 MB is read: a pipe would block the window until another
+// program wrote to it (a child reads it, so that a hang ends with the child), and a file of one
+// endless line is refused by its size.
+TEST_F(TableImportTest, OnlyARegularFileOfBoundedSizeIsRead)
+{
+    const std::string pipe = (root / "tabelle.fifo").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        C_table_cells cells;
+        _exit(readTableFile(pipe.c_str(), cells) == T_table_read::cannotOpen ? 0 : 1);
+    }
+    EXPECT_EQ(exitCodeWithin(child, std::chrono::seconds(10)), 0);
+
+    C_table_cells cells;
+    EXPECT_EQ(readTableFile(root.c_str(), cells), T_table_read::cannotOpen);
+    writeTable("a\tb\n");
+    std::filesystem::resize_file(table(), C_table_cells::maxFileBytes + 1);
+    EXPECT_EQ(readTableFile(table().c_str(), cells), T_table_read::tooLarge);
+    EXPECT_TRUE(cells.rows.empty());
 }
 
 TEST_F(TableImportTest, TheStartAsksForTheFileWithTheLastAsDefault)
