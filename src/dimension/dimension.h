@@ -208,6 +208,9 @@ private:
     C_string coordinateText() const;
     // The value text from the measure, in the angle unit for an angle.
     void setMeasuredValueText();
+    // Whether a length would show as 0 in the value text, at the dimension's decimals and unit
+    // factors.
+    bool showsAsZero(double length);
     // The measured value as the question for a typed-in text proposes it.
     C_string proposedText();
     // A typed text with a sign or count before its number drops the dimension's own symbol; a
@@ -834,6 +837,7 @@ private:
     bool reattachPoint(short side, C_geometric *removed);
     static bool leavesTheDrawing(const C_geometric *element);
     int sideOfDirection(const C_point &q) const;
+    bool losesItsDirection(const C_dimension_move &move);
     void keepTextSide(int oldSide, const C_point &textImage, bool reflection);
     void replaceOnDimLine();
     void transformDiameter(const C_dimension_move &move);

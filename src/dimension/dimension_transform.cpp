@@ -36,6 +36,13 @@ bool turnsWithItsPart(const CDIMENSION &d)
     return (d.kind() == 0 || d.kind() == 8) && (d.getHv() & 0x33) == 0x20;
 }
 
+// A linear dimension measuring along the sheet's horizontal or vertical.
+bool isHorizontalOrVertical(const CDIMENSION &d)
+{
+    const int hv = d.getHv() & 0x33;
+    return (d.kind() == 0 || d.kind() == 8) && (hv == 0x01 || hv == 0x02);
+}
+
 } // namespace
 
 // The side of q relative to the direction line: from p1 towards the dimension's direction.
@@ -53,6 +60,18 @@ void CDIMENSION::keepTextSide(int oldSide, const C_point &textImage, bool reflec
         record.lld = -record.lld;
     else if (reflection)
         mirrorPct();
+}
+
+// A horizontal or vertical dimension keeps its direction unless its points come onto one line
+// across it, where it would read 0: then it takes the direction of its image, which shows the
+// measure the part had.
+bool CDIMENSION::losesItsDirection(const C_dimension_move &move)
+{
+    if (!isHorizontalOrVertical(*this))
+        return false;
+    const C_point along(std::cos(record.angle), std::sin(record.angle));
+    return showsAsZero(std::fabs((move.p2 - move.p1).dot(along))) &&
+           !showsAsZero(move.p1.distance(move.p2));
 }
 
 void CDIMENSION::replaceOnDimLine()
@@ -75,9 +94,15 @@ void CDIMENSION::transform(C_matrix m)
     move.oldSide = sideOfDirection(textBefore);
     move.p1 = m.transform(record.p1);
     move.p2 = m.transform(record.p2);
-    if (move.rotating || turnsWithItsPart(*this)) {
+    if (move.rotating || turnsWithItsPart(*this) || losesItsDirection(move)) {
+        const double before = record.angle;
         record.textDirection = turned(m, record.p1, record.textDirection);
         record.angle = turned(m, record.p1, record.angle);
+        // Turned off the sheet's horizontal or vertical, the dimension keeps the turned
+        // direction as its own, as a dimension along a direction does.
+        if (isHorizontalOrVertical(*this) &&
+            std::fabs(std::remainder(record.angle - before, 2 * pi)) > 1e-9)
+            setHv(static_cast<uint8_t>((getHv() & ~0x03) | 0x20));
     }
     switch (kind()) {
     case 2:

@@ -83,10 +83,14 @@ C_dim_record inPlane(const C_dim_record &r, const C_matrix &m)
     return out;
 }
 
-// The distance from P to the foot of Q on the line through P in direction a.
+// The distance from P to the foot of Q on the line through P in direction a. Points on one line
+// across the direction are 0 apart, not the rounding rest their coordinates leave: a text
+// position divided by such a rest would run off the sheet once the dimension measures again.
 double distanceAlong(const C_point &p, const C_point &q, double a)
 {
-    return std::fabs((q - p).dot(C_point(std::cos(a), std::sin(a))));
+    const double d = std::fabs((q - p).dot(C_point(std::cos(a), std::sin(a))));
+    const double size = std::max({1.0, std::fabs(p.x), std::fabs(p.y), std::fabs(q.x), std::fabs(q.y)});
+    return d > pointEpsilon * size ? d : 0.0;
 }
 
 // The counter-clockwise turn from direction s to direction e, 0..2 pi.
@@ -432,6 +436,12 @@ void CDIMENSION::setValueText(double value)
     record.text = lead + record.text;
     if (record.ps & 0x20)
         record.suffix = "x45|";
+}
+
+bool CDIMENSION::showsAsZero(double length)
+{
+    const double shown = std::fabs(getScale() * record.scaleFactor * length);
+    return !(shown >= 0.5 * std::pow(10.0, -(record.decimals & 0x7F)));
 }
 
 void CDIMENSION::setAngleText(double value, int decimals)

@@ -436,4 +436,78 @@ TEST_F(DimensionedPlateTest, ChainsAndBaselinesKeepTheirValuesAndLayoutUnderMirr
     }
 }
 
+// A horizontal or vertical dimension keeps its direction through a turn or a mirror while the
+// setting for turning dimensions is off, and measures its part anew in it; where its points come
+// onto one line across that direction, it takes the direction of its image instead and goes on
+// reading its measure, its text where it stood. The part can be turned on and back as often as
+// wanted. With the setting on, every step gives the image.
+TEST_F(DimensionedPlateTest, HorizontalAndVerticalDimensionsSurviveEveryTurnAndMirror)
+{
+    struct Step
+    {
+        bool turn;  // else a mirror about the line from a to b
+        C_point a, b; // for a turn, a is the centre
+        double angle;
+        bool image; // with the setting off, the dimension is the image of the one before
+    };
+    const C_point centre(140, 110);
+    const Step quarter{true, centre, {}, pi / 2, true};
+    const Step quarterBack{true, centre, {}, -pi / 2, true};
+    const struct
+    {
+        const char *name;
+        int8_t hv;
+        double direction;
+        C_point from, to, position;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"vertical, turned by a quarter and back", 0x02, pi / 2, {200, 70}, {200, 150},
+         {220, 110}, {quarter, quarterBack}},
+        {"horizontal, turned by a quarter and back", 0x01, 0, {80, 70}, {200, 70}, {140, 50},
+         {quarter, quarterBack}},
+        {"horizontal, mirrored about a diagonal and turned", 0x01, 0, {80, 70}, {200, 70},
+         {140, 50}, {{false, {0, 0}, {300, 300}, 0, true}, {true, centre, {}, pi / 6, false}}},
+        {"vertical, turned by 45 degrees twice", 0x02, pi / 2, {200, 70}, {200, 150},
+         {220, 110}, {{true, centre, {}, pi / 4, false}, {true, centre, {}, pi / 4, true}}},
+        {"horizontal, turned by 120 degrees and mirrored", 0x01, 0, {80, 70}, {200, 70},
+         {140, 50}, {{true, centre, {}, 2 * pi / 3, false}, {false, {0, 0}, {0, 300}, 0, false}}},
+    };
+    for (const int rotateSetting : {0, 1}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", setting " + std::to_string(rotateSetting));
+            settings().setRotateDimensions(rotateSetting);
+            settings().getDimStyle()->hv = c.hv;
+            settings().getDimStyle()->angle = c.direction;
+            newDrawing();
+            addLine(c.from.x, c.from.y, c.to.x, c.to.y);
+            start(41);
+            click(c.from.x, c.from.y, middleButton);
+            click(c.to.x, c.to.y, middleButton);
+            click(c.position.x, c.position.y);
+            ASSERT_EQ(dimensions().size(), 1u);
+            CDIMENSION *d = dimensions()[0];
+            const double length = c.from.distance(c.to);
+            for (std::size_t i = 0; i < c.steps.size(); ++i) {
+                SCOPED_TRACE(i);
+                const Step &step = c.steps[i];
+                const C_matrix m = step.turn ? C_matrix().setRotationAbout(step.a, step.angle)
+                                             : C_matrix().setMirrorLine(step.a, step.b);
+                const C_seen_dimension expected = image(seen(d), m);
+                selectAll();
+                if (step.turn)
+                    turn(step.a, step.angle);
+                else
+                    mirror(step.a, step.b);
+                EXPECT_EQ(shell.messages, Texts{});
+                ASSERT_EQ(dimensions().size(), 1u);
+                EXPECT_GE(d->measure(0), length / 2 - 1e-9);
+                EXPECT_LE(d->measure(0), length + 1e-9);
+                EXPECT_TRUE(std::fabs(d->getRecord().pct) < 2) << d->getRecord().pct;
+                if (step.image || rotateSetting)
+                    expectSeen(seen(d), expected);
+            }
+        }
+    }
+}
+
 } // namespace

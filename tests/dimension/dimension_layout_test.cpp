@@ -239,16 +239,26 @@ TEST_F(DimensionLayoutTest, SetPctMovesAWideTextOutside)
     }
 }
 
-// Dimensions of no length, or an arc of no radius or span, keep a finite text position.
+// Dimensions of no length, or an arc of no radius or span, keep a finite text position. Points
+// on one line across the direction measure nothing, also where their coordinates leave a
+// rounding rest (a vertical dimension of a line turned by a quarter).
 TEST_F(DimensionLayoutTest, PlacementWithoutLength)
 {
     C_dim_record flat = horizontal(10, C_point(0, 3));
-    flat.text = "12.5";
-    CDIMENSION d(flat);
-    d.setPct(0.5);
-    EXPECT_EQ(d.getRecord().pct, 0.5);
-    d.placeTextOnDimLine(C_point(5, 5), C_point(0, 10), 2.0);
-    EXPECT_EQ(d.getRecord().pct, 2.0);
+    C_dim_record turned = flat;
+    turned.hv = 0x02;
+    turned.angle = pi / 2;
+    turned.p1 = C_point(180, 170);
+    turned.p2 = C_point(100, 170 + 3e-14);
+    for (C_dim_record r : {flat, turned}) {
+        r.text = "12.5";
+        CDIMENSION d(r);
+        EXPECT_EQ(d.measure(0), 0.0);
+        d.setPct(0.5);
+        EXPECT_EQ(d.getRecord().pct, 0.5);
+        d.placeTextOnDimLine(C_point(5, 5), d.getLinePoint(1), 2.0);
+        EXPECT_EQ(d.getRecord().pct, 2.0);
+    }
 
     C_dim_record point;
     point.type = 2;

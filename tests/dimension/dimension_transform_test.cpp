@@ -114,7 +114,7 @@ TEST_F(DimensionTransformTest, PlainLinearDimensionUnderEachKindOfMatrix)
 // An aligned dimension, with its value or with a typed text, turns with every matrix, a mirror
 // image included: its line's ends and its text point are the images of the old ones, and the
 // value stays. With the setting off, a horizontal dimension keeps its direction and measures the
-// image anew.
+// image anew, unless its image stands across it and would read 0: then it turns with the part.
 TEST_F(DimensionTransformTest, AlignedDimensionsTurnWithEveryMatrix)
 {
     struct Case
@@ -123,13 +123,19 @@ TEST_F(DimensionTransformTest, AlignedDimensionsTurnWithEveryMatrix)
         int type, hv;
         C_matrix m;
         double value;
+        bool image; // the line and the text are the images of the old ones
     };
     const Case cases[] = {
-        {"aligned, mirrored about a vertical", 0, 0x20, mirrorLine({50, 0}, {50, 1}), 40},
-        {"aligned, mirrored about a slanted", 0, 0x20, mirrorLine({0, 0}, {1, 2}), 40},
-        {"aligned, turned", 0, 0x20, C_matrix().setRotationAbout({5, 5}, pi / 3), 40},
-        {"typed text, mirrored about a slanted", 8, 0x20, mirrorLine({0, 0}, {2, 1}), 40},
-        {"horizontal, turned", 0, 0x01, rotation(pi / 2), 0},
+        {"aligned, mirrored about a vertical", 0, 0x20, mirrorLine({50, 0}, {50, 1}), 40, true},
+        {"aligned, mirrored about a slanted", 0, 0x20, mirrorLine({0, 0}, {1, 2}), 40, true},
+        {"aligned, turned", 0, 0x20, C_matrix().setRotationAbout({5, 5}, pi / 3), 40, true},
+        {"typed text, mirrored about a slanted", 8, 0x20, mirrorLine({0, 0}, {2, 1}), 40, true},
+        {"horizontal, turned by 60 degrees", 0, 0x01, rotation(pi / 3), 20, false},
+        {"horizontal, turned by 90 degrees", 0, 0x01, rotation(pi / 2), 40, true},
+        {"horizontal, turned by 90 degrees about a point", 0, 0x01,
+         C_matrix().setRotationAbout({140, 110}, -pi / 2), 40, true},
+        {"horizontal, mirrored about a diagonal", 0, 0x01, mirrorLine({3, 3}, {4, 4}), 40, true},
+        {"typed text, horizontal, turned by 90 degrees", 8, 0x01, rotation(pi / 2), 40, true},
     };
     settings().setRotateDimensions(0);
     for (const Case &c : cases) {
@@ -143,7 +149,10 @@ TEST_F(DimensionTransformTest, AlignedDimensionsTurnWithEveryMatrix)
         const C_point ends[] = {c.m.transform(d.getLinePoint(1)), c.m.transform(d.getLinePoint(2))};
         d.transform(c.m);
         EXPECT_NEAR(d.measure(0), c.value, 1e-9) << c.name;
-        if (c.value == 0)
+        if (c.type == 0) {
+            EXPECT_EQ(d.getRecord().text.c_str(), std::to_string(int(c.value))) << c.name;
+        }
+        if (!c.image)
             continue;
         const C_point l1 = d.getLinePoint(1), l2 = d.getLinePoint(2);
         EXPECT_NEAR(std::min(l1.distance(ends[0]) + l2.distance(ends[1]),
