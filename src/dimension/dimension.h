@@ -495,6 +495,12 @@ private:
                       double angle);
     // The dimension's text height over the style's (1 when the style's is 0).
     double styleScale() const;
+    // The scale of the arrow ends as drawn: by the text height where the settings ask for it,
+    // else the style scale.
+    double arrowScale() const;
+    // A chained member whose value and two arrowheads as drawn do not fit side by side between
+    // its ends: its arrows go outside and its line gets tails.
+    bool isTightChain() const;
 
     // The geometry the screen drawing and the exploded group share. An arrow end is put down
     // with its arrow byte, its tip and the direction from the tip into its body, not yet

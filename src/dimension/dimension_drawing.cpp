@@ -58,6 +58,17 @@ void trimToFoot(C_point &a, C_point &b, const C_point &foot)
         b = foot;
 }
 
+// The length along the line of an arrowhead of the arrow byte at the scale; 0 for ticks and
+// points.
+double arrowLengthAt(uint8_t arrow, double scale)
+{
+    const int form = arrow & 0x0C;
+    if (form == 4 || form == 8)
+        return 0.0;
+    const C_arrowhead head = arrowheadOf(arrow);
+    return std::cos(head.halfOpening) * head.length * 0.75 * scale;
+}
+
 } // namespace
 
 C_arrowhead arrowheadOf(uint8_t arrow)
@@ -167,6 +178,18 @@ double CDIMENSION::styleScale() const
     return styleHeight == 0 ? 1.0 : record.height / styleHeight;
 }
 
+double CDIMENSION::arrowScale() const
+{
+    return settings().getArrowSizeMode() != 0 ? std::max(1.0, record.height * 0.8 / 3.5)
+                                              : styleScale();
+}
+
+bool CDIMENSION::isTightChain() const
+{
+    const double arrow = arrowLengthAt(record.arrowType, arrowScale());
+    return (record.nc & 2) && !(measure(0) > getTextWidth() + 2 * arrow);
+}
+
 bool CDIMENSION::drawsArcLength() const
 {
     return (record.hv & 0x10) && kind() != 8 && kind() != 16;
@@ -200,8 +223,7 @@ double CDIMENSION::linearArrows(const C_arrow_end &put, bool countTightOnce)
     } else if (record.nc & 4) {
         w = 0;
         baselineArrows(put);
-    } else if ((record.nc & 2) &&
-               (measure(0) < w || measure(0) <= 2 * getArrowLength())) {
+    } else if (isTightChain()) {
         chainArrows(put, countTightOnce);
     } else {
         C_point l1, l2;
@@ -302,12 +324,9 @@ void CDIMENSION::drawArrowEnd(C_display *display, T_drawmode mode, uint8_t arrow
 {
     if (!drawsPen(1))
         return;
-    const double scale = settings().getArrowSizeMode() != 0
-                             ? std::max(1.0, record.height * 0.8 / 3.5)
-                             : styleScale();
     display->setColor(piecePen(1, true), mode);
     C_display_strokes strokes(display);
-    arrowStrokes(strokes, arrow, tip, turnedArrowAngle(angle), scale, 24);
+    arrowStrokes(strokes, arrow, tip, turnedArrowAngle(angle), arrowScale(), 24);
     display->flush();
 }
 
@@ -365,11 +384,7 @@ void CDIMENSION::arrowStrokes(C_dimension_strokes &out, uint8_t arrow, C_point t
 
 double CDIMENSION::getArrowLength() const
 {
-    const int form = record.arrowType & 0x0C;
-    if (form == 4 || form == 8)
-        return 0.0;
-    const C_arrowhead head = arrowheadOf(record.arrowType);
-    return std::cos(head.halfOpening) * head.length * 0.75 * styleScale();
+    return arrowLengthAt(record.arrowType, styleScale());
 }
 
 // ---- dimension lines ----
@@ -429,9 +444,7 @@ std::vector<C_line_geometry> CDIMENSION::straightLineStrokes(double size, bool e
         // A baseline member that follows the base draws no line of its own.
     } else if (nc & 2) {
         line.emplace_back(l1, l2);
-        const double m = measure(0);
-        const bool fits =
-            m >= 2 * size && m > 2 * getArrowLength() && (exported || !textOutside());
+        const bool fits = !isTightChain() && (exported || !textOutside());
         if (!fits && (nc & 0x20)) {
             if (!(nc & 0x10))
                 tails.emplace_back(l2, tailAfterL2);

@@ -184,8 +184,7 @@ std::vector<C_line_geometry> CDIMENSION::straightLineAndTails(double size) const
     if (nc & 2) {
         // The tails depend on the room alone, not on where the text stands.
         std::vector<C_line_geometry> lines = {{l1, l2}};
-        const double m = measure(0);
-        if (m < 2 * size || m <= 2 * getArrowLength()) {
+        if (isTightChain()) {
             if (nc & 0x20)
                 lines.push_back((nc & 0x10) ? tailBeforeL1 : tailAfterL2);
             if (!(nc & 1))

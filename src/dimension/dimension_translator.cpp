@@ -296,8 +296,7 @@ void CDIMENSION::writeMeasureRecord(C_outstream &out, const C_dim_record &export
     C_point a, b;
     getLinePoint(a, 1);
     getLinePoint(b, 2);
-    const double value = measure(0);
-    const bool chainFits = getTextWidth() <= value && 2 * getArrowLength() < value;
+    const bool chainFits = !isTightChain();
 
     writeLine(out, "#0");
     if ((r.type & 0x7f) != 2)

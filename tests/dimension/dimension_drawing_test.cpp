@@ -311,6 +311,49 @@ TEST_F(DimensionDrawingTest, TightChainsShowArrowsAtTheEndsAndPointsAtTheJoints)
     EXPECT_EQ(rings(drawn(middle)), 0);
 }
 
+// A chained member keeps its arrows inside only where its value and both arrowheads fit side by
+// side between its ends; otherwise they stand outside, pointing in, and its line has tails.
+TEST_F(DimensionDrawingTest, AChainKeepsItsArrowsInsideOnlyWhereTheyFitBesideTheValue)
+{
+    const auto member = [](double length) {
+        C_dim_record r = linearRecord(C_point(0, 0), C_point(length, 0), 10);
+        r.hv = 1;
+        r.nc = 0x22; // the first and the last of its chain
+        return r;
+    };
+    const CDIMENSION probe(member(50));
+    const double w = probe.getTextWidth(), arrow = probe.getArrowLength();
+    ASSERT_GT(arrow, 0.0);
+    const struct
+    {
+        const char *name;
+        double length;
+        bool outside;
+    } cases[] = {
+        {"narrower than its value", w - 0.5, true},
+        {"room for the value alone", w + 0.5, true},
+        {"room for the value and one arrowhead", w + arrow + 0.5, true},
+        {"room for the value and both arrowheads", w + 2 * arrow + 0.5, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CDIMENSION d(member(c.length));
+        // Pieces reaching beyond the ends of the line (as drawn, to six digits): outside arrows
+        // and tails.
+        int beyond = 0;
+        for (const std::string &piece : drawn(d)) {
+            std::istringstream line(piece);
+            std::string word;
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            line >> word >> x1 >> y1 >> x2 >> y2;
+            beyond += word == "line" && y1 > 9 &&
+                      (std::min(x1, x2) < -1e-3 || std::max(x1, x2) > c.length + 1e-3);
+        }
+        EXPECT_EQ(beyond > 0, c.outside) << beyond;
+        EXPECT_EQ(tightChainCount(), c.outside ? 1 : 0);
+    }
+}
+
 // A driving angle draws its stored arc, its text along leg 2, one arrow and the "0" along leg 1;
 // with nc bit 1 no arc and no leg 1.
 TEST_F(DimensionDrawingTest, ADrivingAngleShowsItsZeroAlongLegOne)
