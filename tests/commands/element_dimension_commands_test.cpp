@@ -510,4 +510,59 @@ TEST_F(DimensionedPlateTest, HorizontalAndVerticalDimensionsSurviveEveryTurnAndM
     }
 }
 
+// A chain keeps the direction it was drawn in when a stretch moves its points, as a horizontal
+// chain goes on measuring widths: each member reads its extent along that direction. A member
+// whose points come onto one line across the direction measures nothing and shows no value, not
+// "0"; it reads again when a stretch takes its points apart. Undo and redo give each state back.
+TEST_F(DimensionedPlateTest, AStretchedChainKeepsItsDirection)
+{
+    const struct
+    {
+        const char *name;
+        C_point corner1, corner2, from, to; // the window, the base point and the target
+        Texts texts;
+        double second; // the second member's measure
+    } cases[] = {
+        {"top edge up", {-30, 70}, {140, 110}, {0, 80}, {0, 100}, {"70,71", ""}, 0.0},
+        {"right edge out", {90, -10}, {140, 90}, {100, 0}, {120, 0}, {"56,57", "28,28"},
+         40 / std::sqrt(2.0)},
+    };
+    const auto texts = [this] {
+        Texts found;
+        for (CDIMENSION *d : dimensions())
+            found.push_back(d->getRecord().text.c_str());
+        return found;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        addLine(0, 0, 100, 0);
+        addLine(100, 0, 100, 80);
+        addLine(100, 80, 0, 80);
+        addLine(0, 80, 0, 0);
+        add(new CARC(C_point(40, 40), 10.0));
+        start(57);
+        click(0, 80, middleButton);
+        click(40, 40, middleButton);
+        click(20, 95);
+        click(100, 80, middleButton);
+        start(41);
+        ASSERT_EQ(dimensions().size(), 2u);
+        const Texts before = texts();
+        EXPECT_EQ(before, (Texts{"56,57", "14,14"}));
+        start(34);
+        clicks({c.corner1, c.corner2, c.from, c.to});
+        EXPECT_EQ(shell.messages, Texts{});
+        EXPECT_EQ(texts(), c.texts);
+        ASSERT_EQ(dimensions().size(), 2u);
+        EXPECT_NEAR(dimensions()[1]->measure(0), c.second, 1e-9);
+        for (CDIMENSION *d : dimensions())
+            EXPECT_NEAR(d->getAngle(), -pi / 4, 1e-12);
+        undo();
+        EXPECT_EQ(texts(), before);
+        redo();
+        EXPECT_EQ(texts(), c.texts);
+    }
+}
+
 } // namespace
