@@ -565,4 +565,184 @@ TEST_F(DimensionedPlateTest, AStretchedChainKeepsItsDirection)
     }
 }
 
+// A plate 100 x 80 with a chamfer at its upper right corner, a hole of radius 10 at (40, 40)
+// and one of radius 5 at (80, 20): a chain from the upper left corner over the hole's centre to
+// the chamfer's lower end, a baseline group along the bottom edge, the hole's diameter with the
+// fit H7, the plate's width with the fit f7 (deviations shown), the angle between the chamfer and
+// the top edge, the small hole's radius and the plate's height measured vertically.
+class FittedPlateTest : public DimensionedPlateTest
+{
+protected:
+    void buildFittedPlate()
+    {
+        addLine(0, 0, 100, 0);
+        addLine(100, 0, 100, 60);
+        addLine(100, 60, 80, 80);
+        addLine(80, 80, 0, 80);
+        addLine(0, 80, 0, 0);
+        add(new CARC(C_point(40, 40), 10.0));
+        add(new CARC(C_point(80, 20), 5.0));
+        ASSERT_EQ(controller->call(111, 1, "1"), 0);
+        start(57);
+        clicks({{0, 80}, {40, 40}}, middleButton);
+        click(20, 95);
+        click(100, 60, middleButton);
+        start(58);
+        clicks({{0, 0}, {100, 0}}, middleButton);
+        click(50, -20);
+        click(40, 40, middleButton);
+        start(40);
+        clicks({{50, 40}, {60, 60}, {70, 65}});
+        giveFit("H7");
+        start(41);
+        clicks({{0, 0}, {100, 0}}, middleButton);
+        click(50, -45);
+        giveFit("f7");
+        start(54);
+        clicks({{90, 70}, {40, 80}, {75, 70}, {70, 65}});
+        settings().setRadiusForCircles(1);
+        start(40);
+        clicks({{85, 20}, {95, 30}});
+        settings().setRadiusForCircles(0);
+        settings().getDimStyle()->hv = 0x02;
+        settings().getDimStyle()->angle = pi / 2;
+        start(41);
+        clicks({{0, 0}, {0, 80}}, middleButton);
+        click(-15, 40);
+        settings().getDimStyle()->hv = 0;
+        settings().getDimStyle()->angle = 0;
+        start(41);
+    }
+    // The fit for the newest dimension, picked at its text.
+    void giveFit(const char *fit)
+    {
+        ASSERT_EQ(controller->call(110, 0, fit), 0);
+        C_point at;
+        dimensions().back()->getTextPoint(at);
+        start(211);
+        click(at.x, at.y);
+    }
+    // Each dimension as "text suffix upper/lower = value", the value rounded to 1e-6.
+    Texts plate()
+    {
+        Texts found;
+        for (CDIMENSION *d : dimensions()) {
+            const C_dim_record &r = d->getRecord();
+            found.push_back(std::string(r.text.c_str()) + r.suffix.c_str() + " " +
+                            r.upper.c_str() + "/" + r.lower.c_str() + " = " +
+                            std::to_string(round6(d->measure(1))));
+        }
+        return found;
+    }
+    // The texts the drawing writes for the dimensions, as a plot or PDF receives them.
+    Texts drawnTexts()
+    {
+        C_recording_display drawn;
+        drawn.window = display.window;
+        drawn.height = display.height;
+        for (CDIMENSION *d : dimensions())
+            d->draw(&drawn, 0);
+        Texts found;
+        for (const std::string &line : drawn.lines)
+            if (line.starts_with("text "))
+                found.push_back(line.substr(line.find(' ', line.find(' ', 5) + 1) + 1));
+        return found;
+    }
+};
+
+// Every dimension of the plate keeps its value, text and deviations through turns and mirrors,
+// whatever the setting for turning dimensions says; only the vertical height measures its
+// turned part vertically where the setting keeps it vertical, and never reads 0. A stretch of
+// the plate's right side gives the true new values with the deviations of the new size. An undo
+// gives the plate back as it was and a redo as the step left it, and the texts drawn for a plot
+// or a PDF follow.
+TEST_F(FittedPlateTest, EveryDimensionShowsTheTrueValueAfterEachStepItsUndoAndItsRedo)
+{
+    const C_point centre(50, 40), axisPoint(150, 40);
+    const auto turnBy = [&](double degrees) {
+        return [this, centre, degrees] {
+            selectAll();
+            turn(centre, degrees * pi / 180);
+        };
+    };
+    const auto mirrorAt = [&](double degrees) {
+        return [this, axisPoint, degrees] {
+            selectAll();
+            mirror(axisPoint, C_point().setPolar(axisPoint, 100, degrees * pi / 180));
+        };
+    };
+    const Texts stretched = {"56,57 / = 56.568542",
+                             "49,5 / = 49.497475",
+                             "130 / = 130.000000",
+                             "40 / = 40.000000",
+                             "20 H7 0.0210/0.0000 = 20.000000",
+                             "130 f7 -0.0430/-0.0830 = 130.000000",
+                             "158,2| / = 2.761086",
+                             "5 / = 5.000000"};
+    const std::string height = "80 / = 80.000000", slanted = "56,57 / = 56.568542";
+    const struct
+    {
+        const char *name;
+        std::function<void()> step;
+        Texts after; // empty: as before
+        std::string heightOff, heightOn; // the vertical height with the setting off and on
+    } cases[] = {
+        {"turn by 30 degrees", turnBy(30), {}, "69,28 / = 69.282032", height},
+        {"turn by 45 degrees", turnBy(45), {}, slanted, height},
+        {"turn by 90 degrees", turnBy(90), {}, height, height},
+        {"turn by 135 degrees", turnBy(135), {}, slanted, height},
+        {"mirror about a horizontal axis", mirrorAt(0), {}, height, height},
+        {"mirror about an axis at 45 degrees", mirrorAt(45), {}, height, height},
+        {"mirror about a vertical axis", mirrorAt(90), {}, height, height},
+        {"mirror about an axis at 120 degrees", mirrorAt(120), {}, "40 / = 40.000000",
+         "40 / = 40.000000"},
+        {"stretch of the right side",
+         [this] {
+             start(34);
+             clicks({{90, -10}, {140, 100}, {100, 0}, {130, 0}});
+         },
+         stretched, height, height},
+    };
+    for (const int rotateSetting : {0, 1}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", setting " + std::to_string(rotateSetting));
+            newDrawing();
+            settings().setRotateDimensions(rotateSetting);
+            buildFittedPlate();
+            const Texts before = plate(), drawnBefore = drawnTexts();
+            ASSERT_EQ(before.size(), 9u);
+            EXPECT_EQ(before.back(), height);
+            Texts after = c.after.empty() ? before : c.after;
+            after.resize(8);
+            after.push_back(rotateSetting ? c.heightOn : c.heightOff);
+            c.step();
+            EXPECT_EQ(shell.messages, Texts{});
+            EXPECT_EQ(plate(), after);
+            const Texts drawnAfter = drawnTexts();
+            if (after == before) {
+                EXPECT_EQ(drawnAfter, drawnBefore);
+            }
+            undo();
+            EXPECT_EQ(plate(), before) << "the undo";
+            EXPECT_EQ(drawnTexts(), drawnBefore) << "the undo";
+            redo();
+            EXPECT_EQ(plate(), after) << "the redo";
+            EXPECT_EQ(drawnTexts(), drawnAfter) << "the redo";
+        }
+    }
+}
+
+// The stretched plate's drawn texts: the new values, and the deviations of the new size.
+TEST_F(FittedPlateTest, TheDrawnTextsOfAStretchedPlateShowTheNewSizes)
+{
+    buildFittedPlate();
+    start(34);
+    clicks({{90, -10}, {140, 100}, {100, 0}, {130, 0}});
+    EXPECT_EQ(drawnTexts(),
+              (Texts{"56,57\\n mode 0", "49,5\\n mode 0", "130\\n mode 0", "0\\n mode 0",
+                     "40\\n mode 0", "}20 H7\\n mode 0", "+0,021\\n mode 0", "0\\n mode 0",
+                     "130 f7\\n mode 0", "-0,043\\n mode 0", "-0,083\\n mode 0",
+                     "158,2|\\n mode 0", "R5\\n mode 0", "80\\n mode 0"}));
+}
+
 } // namespace
