@@ -78,6 +78,12 @@ void CDIMENSION::replaceOnDimLine()
 {
     C_point t, lineStart;
     getPointAtPct(t);
+    // A text position beyond the drawing's coordinates, as a drawing may bring one along, comes
+    // back to the middle of the line: the dimension would hold every turn of its part back.
+    if (!isWithinDrawingRange(t)) {
+        setPct(0.5);
+        getPointAtPct(t);
+    }
     getLinePoint(lineStart, 1);
     placeTextOnDimLine(t, lineStart, getTextWidth() / 2);
 }

@@ -165,6 +165,27 @@ TEST_F(DimensionTransformTest, AlignedDimensionsTurnWithEveryMatrix)
     }
 }
 
+// A vertical dimension that a drawing brings with its points across its direction and a text
+// position of -2e14 (where a turn once left it) measures again when turned back, its text on
+// its line.
+TEST_F(DimensionTransformTest, ATextPositionBeyondTheDrawingComesBackToTheLine)
+{
+    settings().setRotateDimensions(0);
+    C_dim_record r = plain();
+    r.hv = 0x02;
+    r.angle = pi / 2;
+    r.p1 = {180, 170};
+    r.p2 = {100, 170};
+    r.pct = -2.14e14;
+    CDIMENSION d = made(r);
+    d.transform(C_matrix().setRotationAbout({140, 110}, -pi / 2));
+    EXPECT_NEAR(d.measure(0), 80, 1e-9);
+    EXPECT_NEAR(d.getRecord().pct, 0.5, 1e-9);
+    C_point text;
+    d.getTextPoint(text);
+    EXPECT_TRUE(isWithinDrawingRange(text));
+}
+
 TEST_F(DimensionTransformTest, ScalingScalesTheLineAndTextDistancesAndTheHeightOnRequest)
 {
     for (const int scaleSwitch : {0, 1}) {
