@@ -89,7 +89,8 @@ C_dim_record inPlane(const C_dim_record &r, const C_matrix &m)
 double distanceAlong(const C_point &p, const C_point &q, double a)
 {
     const double d = std::fabs((q - p).dot(C_point(std::cos(a), std::sin(a))));
-    const double size = std::max({1.0, std::fabs(p.x), std::fabs(p.y), std::fabs(q.x), std::fabs(q.y)});
+    const double size =
+        std::max({1.0, std::fabs(p.x), std::fabs(p.y), std::fabs(q.x), std::fabs(q.y)});
     return d > pointEpsilon * size ? d : 0.0;
 }
 

@@ -445,7 +445,7 @@ TEST_F(DimensionedPlateTest, HorizontalAndVerticalDimensionsSurviveEveryTurnAndM
 {
     struct Step
     {
-        bool turn;  // else a mirror about the line from a to b
+        bool turn; // else a mirror about the line from a to b
         C_point a, b; // for a turn, a is the centre
         double angle;
         bool image; // with the setting off, the dimension is the image of the one before
