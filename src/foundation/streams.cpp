@@ -552,11 +552,9 @@ T_save_result replaceWithWritten(const char *given,
         result = T_save_result::writeFailed;
     if (result == T_save_result::saved) {
         givePermissions(temporary, target);
-        // A rename over a file makes the file system write the new one out at once (ext4 does,
-        // so that the replaced file is never lost); an output that is not kept durable leaves
-        // that to the system: the old file goes first, once the new one is whole.
-        if (!durable)
-            removeFile(target);
+        // The rename replaces the old file in one step, so a failed rename or a kill keeps it.
+        // Removing the old file first would spare ext4 writing the new one out at the rename,
+        // but a rename that then fails, or a kill between the two, would cost both files.
         if (std::rename(temporary.c_str(), target) != 0)
             result = T_save_result::refused;
     }

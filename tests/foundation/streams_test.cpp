@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,15 @@ struct C_sync_log
 
 C_sync_log syncLog;
 
+// What this program's rename does instead of renaming, while set.
+enum class T_rename_fault
+{
+    none,
+    fails,       // fails with EIO, as a failing disk does
+    killsUs,     // the process is killed as the rename starts
+};
+T_rename_fault renameFault = T_rename_fault::none;
+
 std::string bytesOf(const std::string &file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -58,6 +68,18 @@ extern "C" int fsync(int descriptor)
         syncLog.syncs.push_back({synced.string(), bytesOf(syncLog.target)});
     }
     return static_cast<int>(syscall(SYS_fsync, descriptor));
+}
+
+// This program's rename: the fault set, else the system's rename.
+extern "C" int rename(const char *from, const char *to)
+{
+    if (renameFault == T_rename_fault::fails) {
+        errno = EIO;
+        return -1;
+    }
+    if (renameFault == T_rename_fault::killsUs)
+        ::kill(::getpid(), SIGKILL);
+    return static_cast<int>(syscall(SYS_rename, from, to));
 }
 
 namespace {
@@ -585,6 +607,42 @@ TEST(SaveTemporaries, AreToldFromOtherFilesByTheirName)
     for (const char *name : {"/d/a.pdf.tolvix-Ab12C9", "/d/.a.pdf.tolvix-Ab12C", "/d/.a.pdf.Ab12C9",
                              "/d/.a.pdf.tolvix-Ab-2C9", "/.d.tolvix-Ab12C9/a.pdf", "a.pdf.cm7eJf"})
         EXPECT_FALSE(isSaveTemporary(name)) << name;
+}
+
+// A replacement whose rename fails, or that is killed as it renames, keeps the file it was to
+// replace, whole, and leaves no temporary: for the drawing (synced) and for the outputs made
+// again from it (not synced).
+TEST_F(StreamsTest, AReplacementKeepsTheOldFileWhenItsRenameFailsOrIsKilled)
+{
+    const std::string target = path("sheet.pdf");
+    const auto writeNew = [](const char *written) {
+        std::ofstream(written, std::ios::binary) << "new";
+        return T_save_result::saved;
+    };
+    for (const bool durable : {false, true}) {
+        SCOPED_TRACE(durable ? "durable" : "not durable");
+        put(target, "old");
+        renameFault = T_rename_fault::fails;
+        const T_save_result failed = replaceWithWritten(target.c_str(), writeNew, durable);
+        renameFault = T_rename_fault::none;
+        EXPECT_EQ(failed, T_save_result::refused);
+        EXPECT_EQ(contents(target), "old");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+        const pid_t child = fork();
+        if (child == 0) {
+            renameFault = T_rename_fault::killsUs;
+            replaceWithWritten(target.c_str(), writeNew, durable);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(contents(target), "old");
+        for (const auto &entry : fs::directory_iterator(dir))
+            if (entry.path() != target)
+                fs::remove(entry.path());   // the killed replacement's temporary
+    }
 }
 
 } // namespace
