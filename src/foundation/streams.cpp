@@ -538,8 +538,10 @@ T_save_result replaceWithWritten(const char *given,
                                  bool durable)
 {
     const std::string file = fileBehindLinks(given);
-    if (!isReplaceable(file))
+    if (!isReplaceable(file)) {
+        errno = std::filesystem::is_directory(file) ? EISDIR : EINVAL;
         return T_save_result::refused;
+    }
     const char *target = file.c_str();
     const C_reserved_temporary reserved(target);
     const std::string &temporary = reserved.path;
@@ -559,7 +561,9 @@ T_save_result replaceWithWritten(const char *given,
             result = T_save_result::refused;
     }
     if (result != T_save_result::saved) {
+        const int reason = errno;   // the failure's, not the clean-up's
         removeFile(temporary);
+        errno = reason;
         return result;
     }
     if (durable)

@@ -234,7 +234,8 @@ std::string fileBehindLinks(const char *path);
 // synced to the disk before the rename and its folder after it, so that a power loss never
 // leaves the target empty. A target that is a symbolic link stands for the file it names
 // (fileBehindLinks): the link stays and that file is replaced. A target that is there and is no
-// regular file (a folder, a device, a pipe) is refused before anything is written.
+// regular file (a folder, a device, a pipe) is refused before anything is written. After a
+// failure errno says why: the system's reason, EISDIR or EINVAL for such a target.
 enum class T_save_result
 {
     saved,

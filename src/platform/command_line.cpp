@@ -1,7 +1,9 @@
 #include "platform/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 bool isOption(std::string_view word)
 {
@@ -67,4 +69,10 @@ int refuseOption(const C_usage &usage, const char *option)
 void printUsageError(const C_usage &usage)
 {
     std::fputs(usage.text, stderr);
+}
+
+void printNotWritten(const char *program, const char *target)
+{
+    std::fprintf(stderr, "%s: cannot write %s: %s; an earlier file of the name is kept\n", program,
+                 target, std::strerror(errno));
 }

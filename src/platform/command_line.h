@@ -40,3 +40,7 @@ int refuseOption(const C_usage &usage, const char *option);
 
 // The usage on standard error, for a command line the program cannot run.
 void printUsageError(const C_usage &usage);
+
+// For a converter whose output was not written: "<program>: cannot write <target>: " and the
+// system's reason (errno) on standard error, and that an earlier file of the name stays.
+void printNotWritten(const char *program, const char *target);

@@ -15,7 +15,9 @@
 #include "elements/point_marker.h"
 #include "elements/spline.h"
 #include "settings/settings.h"
+#include "support/drawing_files.h"
 #include "support/ezdxf_script.h"
+#include "support/output_faults.h"
 #include "support/sample_hatches.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -27,6 +29,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -575,6 +579,45 @@ TEST_F(DxfExportTest, AFailureSaysWhichSideFailed)
               T_dxf_result::drawingUnreadable);
     EXPECT_EQ(convertDrawingToDxf(drawing.c_str(), (root / "missing" / "a.dxf").c_str()),
               T_dxf_result::dxfNotWritten);
+}
+
+// A DXF that cannot be written whole keeps an earlier DXF of the name as it was, and errno says
+// why: a file-size limit standing in for a full disk, a target that is a folder, and kills at
+// random moments of the export.
+TEST_F(DxfExportTest, AFailedOrKilledExportKeepsTheEarlierDxf)
+{
+    for (int i = 0; i < 5000; ++i)
+        add(new CLINE(C_point(i, 0), C_point(i, 10)));
+    const std::string drawing = (root / "drawing.kvd").string();
+    ASSERT_EQ(saveDrawing(drawing.c_str(), 2, 0, 0), 0);
+    const std::filesystem::path dxf = root / "drawing.dxf";
+    std::ofstream(dxf) << "earlier";
+
+    EXPECT_EQ(runWithFileSizeLimit(64 * 1024, [&] {
+                  const T_dxf_result result = convertDrawingToDxf(drawing.c_str(), dxf.c_str());
+                  return result == T_dxf_result::dxfNotWritten && errno == EFBIG ? 0 : 1;
+              }),
+              0);
+    EXPECT_TRUE(fileText(dxf) == "earlier");
+
+    std::filesystem::create_directories(root / "folder.dxf" / "inside");
+    errno = 0;
+    EXPECT_EQ(convertDrawingToDxf(drawing.c_str(), (root / "folder.dxf").c_str()),
+              T_dxf_result::dxfNotWritten);
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_TRUE(std::filesystem::exists(root / "folder.dxf" / "inside"));
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(convertDrawingToDxf(drawing.c_str(), (root / "whole.dxf").c_str()),
+              T_dxf_result::written);
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    const std::string whole = fileText(root / "whole.dxf");
+    for (int kill = 0; kill < 3; ++kill) {
+        killedDuring(span / 4, span, [&] { convertDrawingToDxf(drawing.c_str(), dxf.c_str()); });
+        const std::string left = fileText(dxf);
+        EXPECT_TRUE(left == "earlier" || left == whole) << left.size() << " bytes";
+    }
 }
 
 } // namespace

@@ -10,13 +10,18 @@
 #include "elements/point_marker.h"
 #include "elements/spline.h"
 #include "settings/settings.h"
+#include "support/drawing_files.h"
+#include "support/output_faults.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <string>
@@ -327,6 +332,49 @@ TEST_F(IgesExchangeTest, FilesThatCannotBeReadOrWrittenAreTold)
     std::ofstream(path("line.igs")) << igesFileOf("110,0.,0.,0.,10.,5.,0.;");
     EXPECT_EQ(convertIgesToDrawing(path("line.igs").c_str(), path("no/folder/out.kvd").c_str()),
               T_iges_import_result::drawingNotWritten);
+}
+
+// An IGES file that cannot be written whole keeps an earlier file of the name as it was, and errno
+// says why: a file-size limit standing in for a full disk, a target that is a folder, and kills
+// at random moments of the export.
+TEST_F(IgesExchangeTest, AFailedOrKilledExportKeepsTheEarlierIgesFile)
+{
+    for (int i = 0; i < 3000; ++i)
+        database->add(new CLINE(C_point(i, 0), C_point(i, 10)));
+    const std::string drawing = path("export.kvd");
+    ASSERT_EQ(saveDrawing(drawing.c_str(), 3, 0, 0), 0);
+    const std::string iges = path("drawing.igs");
+    std::ofstream(iges) << "earlier";
+
+    EXPECT_EQ(runWithFileSizeLimit(64 * 1024, [&] {
+                  const auto result = convertDrawingToIges(drawing.c_str(), iges.c_str());
+                  return result == T_iges_export_result::igesNotWritten && errno == EFBIG ? 0 : 1;
+              }),
+              0);
+    EXPECT_TRUE(fileText(iges) == "earlier");
+
+    std::filesystem::create_directories(root / "folder.igs" / "inside");
+    errno = 0;
+    EXPECT_EQ(convertDrawingToIges(drawing.c_str(), path("folder.igs").c_str()),
+              T_iges_export_result::igesNotWritten);
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_TRUE(std::filesystem::exists(root / "folder.igs" / "inside"));
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(convertDrawingToIges(drawing.c_str(), path("whole.igs").c_str()),
+              T_iges_export_result::written);
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    // The file's start section carries the time of its writing: a whole file ends as the whole
+    // one does, with its terminate section of the same counts.
+    const std::string whole = fileText(root / "whole.igs");
+    const std::string wholeEnd = whole.substr(whole.size() - 81);
+    for (int kill = 0; kill < 3; ++kill) {
+        killedDuring(span / 4, span, [&] { convertDrawingToIges(drawing.c_str(), iges.c_str()); });
+        const std::string left = fileText(iges);
+        EXPECT_TRUE(left == "earlier" || (left.size() == whole.size() && left.ends_with(wholeEnd)))
+            << left.size() << " bytes";
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "elements/line.h"
 #include "elements/point_marker.h"
 #include "elements/spline.h"
+#include "foundation/streams.h"
 #include "settings/layer_table.h"
 #include "settings/line_weights.h"
 #include "settings/palette.h"
@@ -790,12 +791,17 @@ void C_dxf_export::writeTextLine(const C_text_params &p, C_point at, const std::
 
 bool writeDxf(const C_group &root, const C_layer_table &layers, const char *target)
 {
-    C_dxf_writer writer(target, DL_Codes::AC1015);
-    if (writer.openFailed())
-        return false;
-    C_dxf_export(layers, writer).write(root);
-    writer.close();
-    return true;
+    const auto write = [&](const char *path) {
+        C_dxf_writer writer(path, DL_Codes::AC1015);
+        if (writer.openFailed())
+            return T_save_result::notCreated;
+        C_dxf_export(layers, writer).write(root);
+        writer.close();
+        // dxflib's "open failed" is its stream's failure flag, which a failed write or a failed
+        // close sets as well.
+        return writer.openFailed() ? T_save_result::writeFailed : T_save_result::saved;
+    };
+    return replaceWithWritten(target, write, false) == T_save_result::saved;
 }
 
 T_dxf_result convertDrawingToDxf(const char *drawingFile, const char *target)

@@ -26,8 +26,9 @@
 class C_group;
 class C_layer_table;
 
-// Writes the elements below the group as DXF to target, with the layers of the table. False
-// when the file cannot be written.
+// Writes the elements below the group as DXF to target, with the layers of the table. The DXF
+// is written beside the target and replaces it only when whole, so a failure keeps an earlier
+// file of the name. False when it cannot be written; errno then says why.
 bool writeDxf(const C_group &root, const C_layer_table &layers, const char *target);
 
 // What convertDrawingToDxf answers.

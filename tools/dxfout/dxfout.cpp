@@ -64,7 +64,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "dxfout: cannot read the drawing %s\n", argv[1]);
         return 1;
     default:
-        std::fprintf(stderr, "dxfout: cannot write %s\n", argv[2]);
+        printNotWritten("dxfout", argv[2]);
         return 2;
     }
 }

@@ -7,6 +7,7 @@
 #include "elements/line.h"
 #include "elements/point_marker.h"
 #include "elements/spline.h"
+#include "foundation/streams.h"
 #include "settings/palette.h"
 
 #include <GC_MakeSegment.hxx>
@@ -303,12 +304,28 @@ int addElements(IGESControl_Writer &writer, const C_group &root, C_iges_looks &l
 
 // The writer refuses a model without entities: its start, global and terminate sections are
 // written all the same.
-bool writeEmptyIges(IGESControl_Writer &writer, const char *target)
+bool printEmptyIges(IGESControl_Writer &writer, std::ostream &out)
 {
-    std::ofstream out(target, std::ios::binary);
     IGESData_IGESWriter sections(writer.Model());
     sections.SendModel(IGESSelect_WorkLibrary::DefineProtocol());
-    return out && sections.Print(out) && out.flush();
+    return sections.Print(out);
+}
+
+// The model into the file at path, and whether all of it arrived there.
+T_save_result printIges(IGESControl_Writer &writer, bool empty, const char *path)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return T_save_result::notCreated;
+    bool printed = false;
+    try {
+        printed = empty ? printEmptyIges(writer, out) : writer.Write(out);
+    } catch (const Standard_Failure &) {
+    }
+    out.close();
+    if (out.fail())
+        return T_save_result::writeFailed;
+    return printed ? T_save_result::saved : T_save_result::refused;
 }
 
 } // namespace
@@ -322,11 +339,10 @@ T_iges_export_result writeIgesFile(const C_group &root, const char *target)
         const int count = addElements(writer, root, looks);
         writer.ComputeModel();
         looks.applyAgain();
-        if (count == 0)
-            return writeEmptyIges(writer, target) ? T_iges_export_result::writtenEmpty
-                                                  : T_iges_export_result::igesNotWritten;
-        return writer.Write(target) ? T_iges_export_result::written
-                                    : T_iges_export_result::igesNotWritten;
+        const auto print = [&](const char *path) { return printIges(writer, count == 0, path); };
+        if (replaceWithWritten(target, print, false) != T_save_result::saved)
+            return T_iges_export_result::igesNotWritten;
+        return count == 0 ? T_iges_export_result::writtenEmpty : T_iges_export_result::written;
     } catch (const Standard_Failure &) {
         return T_iges_export_result::igesNotWritten;
     }

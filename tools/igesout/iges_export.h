@@ -25,7 +25,9 @@ enum class T_iges_export_result
     writtenEmpty = 4,
 };
 
-// Writes the curves of the group, a drawing read for the export, as IGES to target.
+// Writes the curves of the group, a drawing read for the export, as IGES to target. The file is
+// written beside the target and replaces it only when whole, so a failure keeps an earlier file
+// of the name; errno then says why.
 T_iges_export_result writeIgesFile(const C_group &root, const char *target);
 
 // Reads the drawing file into a drawing of its own and writes its curves as IGES to target. The

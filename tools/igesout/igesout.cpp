@@ -48,7 +48,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "igesout: cannot read the drawing %s\n", argv[1]);
         return 1;
     default:
-        std::fprintf(stderr, "igesout: cannot write %s\n", argv[2]);
+        printNotWritten("igesout", argv[2]);
         return 2;
     }
 }
