@@ -269,8 +269,11 @@ public:
     int clearPlotTemp();
     // The drawing within the export area (else the drawing area) as a TIFF (format 12), JPG
     // (13), PDF (14) or EPS (16) file, set up by the format's raster configuration file. The
-    // export area is cleared afterwards. Answers 0 when the file was written, else 1 after
-    // message 60 (no configuration file, no plot file) or 1152 (the conversion failed).
+    // export area is cleared afterwards. The file is written beside the target and replaces it
+    // only when whole. Answers 0 when the file was written, else the cause as a result for the
+    // controller to show: 60 (no configuration file, no plot file), 9152 (message 1152: hp2xx
+    // is missing or failed; what it said goes to standard error and beside the prompt) or
+    // outputNotWritten's (a full disk, no file beside the target, a target not replaceable).
     int rasterOutput(const C_string &outputPath, int format);
     // The paste group within its box widened by a tenth on each side, in the same formats;
     // the export area stays.

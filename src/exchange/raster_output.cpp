@@ -20,6 +20,8 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,10 +35,10 @@ namespace {
 
 constexpr int messagePlotFileNotOpened = 60;
 constexpr int messageFolderNotMade = 261;
-constexpr int messageConversionFailed = 1152;
+// Message 1152 as a result: hp2xx is missing or failed.
+constexpr int resultConversionFailed = 9152;
 constexpr int messagePostscriptName = 1160;
 constexpr int messagePostscriptFailed = 1161;
-constexpr int failureShown = 1;
 constexpr int pdfFormat = 14;
 // The HP-GL device's plotter units: 0.024927418 mm each.
 constexpr double hpglUnitsPerMm = 40.11646934311448;
@@ -204,7 +206,7 @@ void drawInPieces(C_page_pieces &page, const std::vector<C_plot_pass> &passes,
 // The PDF of the plot, drawn onto the page by the PDF device as the HP-GL/2 device would plot
 // it, each pass in pieces, those of lines and arcs on all cores. The page is written beside the
 // target and replaces it only when whole, so a failure keeps an earlier PDF of the name. Answers
-// 0, or failureShown after message 1152.
+// 0, or the cause of the failure (outputNotWritten).
 template <typename T_plot>
 int plotToPdfFile(const C_string &outputPath, const C_box &window, const C_raster_config &config,
                   bool colourForm, const T_plot &plot)
@@ -219,7 +221,7 @@ int plotToPdfFile(const C_string &outputPath, const C_box &window, const C_raste
     const auto writePage = [&](const char *path) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         if (!out)
-            return T_save_result::refused;
+            return T_save_result::notCreated;
         const C_raster_plot_scope scope;
         setHpgl2Mode(1);
         plotPiecesToPdf(
@@ -233,14 +235,51 @@ int plotToPdfFile(const C_string &outputPath, const C_box &window, const C_raste
         out.close();
         return out.fail() ? T_save_result::writeFailed : T_save_result::saved;
     };
-    if (replaceWithWritten(outputPath.c_str(), writePage, false) == T_save_result::saved)
-        return 0;
-    C_message(messageConversionFailed).show();
-    return failureShown;
+    const T_save_result result = replaceWithWritten(outputPath.c_str(), writePage, false);
+    return result == T_save_result::saved ? 0 : outputNotWritten(result);
+}
+
+// What hp2xx says of a failure: its standard error and the lines of its log that name an error.
+// It ends with status 0 after a failed write of a TIFF, so the log is the only sign of one.
+std::string hp2xxErrors(const std::string &log, const std::string &errors)
+{
+    std::string said = errors;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        std::string lower = line;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (lower.find("error") != std::string::npos || lower.find("too large") != std::string::npos)
+            said += line + "\n";
+    }
+    return said;
+}
+
+// hp2xx converts the plot into the file at path. What it says of a failure goes to standard error
+// and, in the window, beside the prompt, under the failure's message.
+T_save_result convertWithHp2xx(std::vector<std::string> arguments, const std::string &log)
+{
+    std::error_code ignored;
+    std::filesystem::remove(log, ignored);
+    const std::string program = arguments.front();
+    arguments.erase(arguments.begin());
+    const C_program_run run = runProgramCollectingErrors(program.c_str(), arguments);
+    std::string said = hp2xxErrors(log, run.errors);
+    if (run.exitCode == 0 && said.empty())
+        return T_save_result::saved;
+    if (said.empty()) {
+        std::fprintf(stderr, "hp2xx: exit status %d\n", run.exitCode);
+    } else {
+        std::fprintf(stderr, "hp2xx: %s", said.c_str());
+        C_message(2, said.c_str(), 0).showNote();
+    }
+    return T_save_result::refused;
 }
 
 // PDF straight onto the page; the other formats plotted through the HP-GL/2 device into a
-// temporary plot file that hp2xx converts. Answers 0, or failureShown after message 60 or 1152.
+// temporary plot file that hp2xx converts beside the target, which it replaces only when hp2xx
+// succeeded. Answers 0, or the cause of the failure: 60, 1152 (resultConversionFailed) or
+// outputNotWritten.
 template <typename T_plot>
 int plotAndConvert(const C_string &outputPath, int format, const C_box &window,
                    const C_raster_config &config, bool colourForm, const T_plot &plot)
@@ -258,25 +297,29 @@ int plotAndConvert(const C_string &outputPath, int format, const C_box &window,
         if (plotFile.empty() || status != 0) {
             device.reset();
             removeFile(plotFile);
-            C_message(messagePlotFileNotOpened).show();
-            return failureShown;
+            return messagePlotFileNotOpened;
         }
         plot([&device](const std::vector<C_plot_pass> &passes) {
             for (const C_plot_pass &pass : passes)
                 drawPlotPass(pass, 0, pass.elements.size(), *device);
         });
     }
-    // hp2xx's log is not read; it goes to the user's temporary folder.
+    // hp2xx's log goes to the user's temporary folder.
     const C_string temporary = tempFolder();
     const std::string log =
         std::string((temporary.length() > 0 ? temporary : userFolder()).c_str()) + "/tifflog.txt";
-    const int exitCode = spawnProgram(
-        hp2xxArguments(words.word, config, colourForm, log, outputPath.c_str(), plotFile), 0);
+    bool converterFailed = false;
+    const auto convert = [&](const char *path) {
+        const T_save_result result =
+            convertWithHp2xx(hp2xxArguments(words.word, config, colourForm, log, path, plotFile), log);
+        converterFailed = result != T_save_result::saved;
+        return result;
+    };
+    const T_save_result result = replaceWithWritten(outputPath.c_str(), convert, false);
     removeFile(plotFile);
-    if (exitCode == 0)
+    if (result == T_save_result::saved)
         return 0;
-    C_message(messageConversionFailed).show();
-    return failureShown;
+    return converterFailed ? resultConversionFailed : outputNotWritten(result);
 }
 
 } // namespace
@@ -310,8 +353,7 @@ int C_filecommands::rasterOutput(const C_string &outputPath, int format)
     C_raster_config config;
     if (!readConfigFile(rasterFormat(format), T_raster_reading::drawing, config)) {
         setExportPenMapping(false);
-        C_message(messagePlotFileNotOpened).show();
-        return failureShown;
+        return messagePlotFileNotOpened;
     }
     for (int pen = 1; pen <= 32; ++pen)
         setExportPen(pen, config.penTable[static_cast<size_t>(pen - 1)]);

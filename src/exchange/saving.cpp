@@ -291,6 +291,20 @@ int runExport(T_export format, const C_string &target)
     return found->second(target);
 }
 
+int outputNotWritten(T_save_result result)
+{
+    constexpr int resultNotCreated = 9660;
+    constexpr int resultNotReplaced = 9661;
+    switch (result) {
+    case T_save_result::writeFailed:
+        return messageWriteFailed;
+    case T_save_result::notCreated:
+        return resultNotCreated;
+    default:
+        return resultNotReplaced;
+    }
+}
+
 // ---- the commands ----
 
 int C_filecommands::askFileName(int dialog, int kind, int message, C_string &name)

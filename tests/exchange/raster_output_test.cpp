@@ -19,6 +19,7 @@
 #include "support/environment_guard.h"
 #include "support/image_pixels.h"
 #include "support/one_processor.h"
+#include "support/output_faults.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -457,7 +459,9 @@ TEST_F(RasterOutputTest, Hp2xxGetsOneWordPerArgument)
     }
 }
 
-TEST_F(RasterOutputTest, AFailedConversionShowsItsMessageAndWritesNothing)
+// A failed output writes nothing and answers its cause for the controller to show: hp2xx
+// missing (message 1152), a folder that is not there (1660).
+TEST_F(RasterOutputTest, AFailedConversionAnswersItsCauseAndWritesNothing)
 {
     const EnvironmentGuard path{"PATH"};
     fs::create_directories(root / "bin");
@@ -466,27 +470,82 @@ TEST_F(RasterOutputTest, AFailedConversionShowsItsMessageAndWritesNothing)
     {
         const char *output;
         int format;
-        const char *message;
+        int result;
     } cases[] = {
-        {"scene.tif", 12, "NOT CONVERTED"},
-        {"scene.eps", 16, "NOT CONVERTED"},
-        {"missing/scene.pdf", 14, "NOT CONVERTED"},
+        {"scene.tif", 12, 9152},
+        {"scene.eps", 16, 9152},
+        {"missing/scene.pdf", 14, 9660},
     };
     for (const auto &test : cases) {
-        shell.messages.clear();
-        EXPECT_EQ(commands.rasterOutput((root / test.output).c_str(), test.format), 1);
-        EXPECT_EQ(shell.messages, std::vector<std::string>{test.message}) << test.output;
+        EXPECT_EQ(commands.rasterOutput((root / test.output).c_str(), test.format), test.result)
+            << test.output;
         EXPECT_FALSE(fs::exists(root / test.output));
     }
+    EXPECT_TRUE(shell.messages.empty());
 
     // Without a configuration file nothing is plotted, and the area stays for the next save.
     fs::remove(root / "user" / "defaults" / "pdf.cfg");
     fs::remove(root / "lib" / "tiff" / "pdf.cfg");
-    shell.messages.clear();
     commands.setExportArea(C_box(0, 0, 40, 20), 3);
-    EXPECT_EQ(commands.rasterOutput((root / "none.pdf").c_str(), 14), 1);
-    EXPECT_EQ(shell.messages, std::vector<std::string>{"NO CONFIGURATION"});
+    EXPECT_EQ(commands.rasterOutput((root / "none.pdf").c_str(), 14), 60);
     EXPECT_FALSE(fs::exists(root / "none.pdf"));
+}
+
+// An output that cannot be written whole keeps the earlier file of the name and answers why:
+// a full disk (a file-size limit) for the PDF and for hp2xx's TIFF and JPG, where hp2xx's own
+// words go to standard error; a target that is a folder. Kills during the TIFF keep the earlier
+// file or give the whole new one.
+TEST_F(RasterOutputTest, AFailedOrKilledOutputKeepsTheEarlierFileAndSaysWhy)
+{
+    settings().setDrawingArea(C_box(0, 0, 1000, 500));
+    for (int i = 0; i < 50; ++i)
+        addLine(C_point(0, 10 * i), C_point(1000, 500 - 10 * i));
+    // The limit lets the plot file through, but not the picture.
+    struct
+    {
+        const char *output;
+        int format;
+        rlim_t limit;
+        int result;
+    } cases[] = {
+        {"scene.pdf", 14, 300, 822},
+        {"scene.tif", 12, 8192, 9152},
+        {"scene.jpg", 13, 8192, 9152},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.output);
+        const fs::path output = root / test.output;
+        // The first output copies the configuration file into the user folder.
+        ASSERT_EQ(commands.rasterOutput(output.c_str(), test.format), 0);
+        ASSERT_GT(fs::file_size(output), test.limit);
+        std::ofstream(output) << "earlier";
+        testing::internal::CaptureStderr();
+        const int result = runWithFileSizeLimit(test.limit, [&] {
+            return commands.rasterOutput(output.c_str(), test.format) == test.result ? 0 : 1;
+        });
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, 0) << said;
+        EXPECT_TRUE(fileText(output) == "earlier");
+        if (test.result == 9152) {
+            EXPECT_NE(said.find("hp2xx: "), std::string::npos) << said;
+        }
+    }
+
+    fs::create_directories(root / "folder.pdf" / "inside");
+    EXPECT_EQ(commands.rasterOutput((root / "folder.pdf").c_str(), 14), 9661);
+    EXPECT_TRUE(fs::exists(root / "folder.pdf" / "inside"));
+
+    const fs::path tiff = root / "scene.tif";
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(commands.rasterOutput((root / "whole.tif").c_str(), 12), 0);
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    const std::string whole = fileText(root / "whole.tif");
+    for (int kill = 0; kill < 3; ++kill) {
+        killedDuring(span / 4, span, [&] { commands.rasterOutput(tiff.c_str(), 12); });
+        const std::string left = fileText(tiff);
+        EXPECT_TRUE(left == "earlier" || left == whole) << left.size() << " bytes";
+    }
 }
 
 TEST_F(RasterOutputTest, PostscriptFitsTheDrawingIntoThePostscriptFolder)

@@ -138,6 +138,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         817,
         // the grid shown while it is off
         1479,
+        // an output not written: no file beside the target, a target not replaceable
+        1660, 1661,
         // the drawing changes of a save; the save question of the quit
         828, 1205, 1482, 1483,
         // what the output, the plot and the print wrote, the output a save writes, no printer

@@ -102,7 +102,7 @@ TEST_F(OutputMenuTest, ThePdfOutputShowsWhileOnAndItsSaveSaysWhichFileItWrote)
 }
 
 // A PDF that cannot be written whole (here a file size limit stands for a full disk) leaves the
-// earlier PDF of the name as it was, and no half file beside it.
+// earlier PDF of the name as it was, and no half file beside it, and says that the write failed.
 TEST_F(OutputMenuTest, APdfThatCannotBeWrittenWholeKeepsTheEarlierOne)
 {
     const fs::path pdf = root / "platte.pdf";
@@ -127,7 +127,7 @@ TEST_F(OutputMenuTest, APdfThatCannotBeWrittenWholeKeepsTheEarlierOne)
     for (const fs::directory_entry &entry : fs::directory_iterator(root))
         EXPECT_EQ(entry.path().filename().string().rfind("platte.pdf.", 0), std::string::npos)
             << entry.path();
-    EXPECT_EQ(shell->messages, std::vector<std::string>{messageText(1152)});
+    EXPECT_EQ(shell->messages, std::vector<std::string>{messageText(822)});
     click(10, 153);
 }
 
