@@ -40,6 +40,7 @@ constexpr int resultConversionFailed = 9152;
 constexpr int messagePostscriptName = 1160;
 constexpr int messagePostscriptFailed = 1161;
 constexpr int pdfFormat = 14;
+constexpr int epsFormat = 16;
 // The HP-GL device's plotter units: 0.024927418 mm each.
 constexpr double hpglUnitsPerMm = 40.11646934311448;
 constexpr double hpgl2UnitsPerMm = 40.0;
@@ -57,7 +58,7 @@ C_raster_format rasterFormat(int format)
         return {"jpg", "jpg.cfg"};
     case 14:
         return {"pdf", "pdf.cfg"};
-    case 16:
+    case epsFormat:
         return {"eps", "eps.cfg"};
     default:
         return {"tiff", "tiff.cfg"};
@@ -255,6 +256,24 @@ std::string hp2xxErrors(const std::string &log, const std::string &errors)
     return said;
 }
 
+// hp2xx ends with status 0 and says nothing when it could not write an EPS to its end; a whole
+// one ends with the line "%%EOF".
+bool endsLikeWholePostscript(const char *path)
+{
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    constexpr std::streamoff tail = 16;
+    if (!in || size < 5)
+        return false;
+    in.seekg(std::max<std::streamoff>(0, size - tail));
+    std::string end(static_cast<size_t>(std::min(size, tail)), '\0');
+    in.read(end.data(), static_cast<std::streamsize>(end.size()));
+    while (!end.empty() && (end.back() == '\n' || end.back() == '\r'))
+        end.pop_back();
+    return end.ends_with("%%EOF");
+}
+
 // hp2xx converts the plot into the file at path. What it says of a failure goes to standard error
 // and, in the window, beside the prompt, under the failure's message.
 T_save_result convertWithHp2xx(std::vector<std::string> arguments, const std::string &log)
@@ -310,8 +329,12 @@ int plotAndConvert(const C_string &outputPath, int format, const C_box &window,
         std::string((temporary.length() > 0 ? temporary : userFolder()).c_str()) + "/tifflog.txt";
     bool converterFailed = false;
     const auto convert = [&](const char *path) {
-        const T_save_result result =
+        T_save_result result =
             convertWithHp2xx(hp2xxArguments(words.word, config, colourForm, log, path, plotFile), log);
+        if (result == T_save_result::saved && format == epsFormat && !endsLikeWholePostscript(path)) {
+            std::fprintf(stderr, "hp2xx: %s ends before its %%%%EOF\n", outputPath.c_str());
+            result = T_save_result::refused;
+        }
         converterFailed = result != T_save_result::saved;
         return result;
     };

@@ -539,7 +539,8 @@ T_save_result replaceWithWritten(const char *given,
 {
     const std::string file = fileBehindLinks(given);
     if (!isReplaceable(file)) {
-        errno = std::filesystem::is_directory(file) ? EISDIR : EINVAL;
+        std::error_code ignored;   // a loop of links is no folder either
+        errno = std::filesystem::is_directory(file, ignored) ? EISDIR : EINVAL;
         return T_save_result::refused;
     }
     const char *target = file.c_str();

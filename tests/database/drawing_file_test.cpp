@@ -188,7 +188,8 @@ protected:
     {
         TempInstallation::SetUp();
         writeLib("messages_qt", "93\tLAYERS\n822\tWRITE FAILED\n1093\tCANNOT READ\n"
-                                "1094\tCANNOT WRITE\n1491\tLEFT OUT:\n1493\tNOT SAVED:\n");
+                                "1094\tCANNOT WRITE\n1491\tLEFT OUT:\n1493\tNOT SAVED:\n"
+                                "1664\tBEYOND THE SIZE LIMIT\n");
         // The doubles stand in for the line and arc classes.
         static const bool registered =
             registerElementType(121, makeDouble<121>) && registerElementType(122, makeDouble<122>);
@@ -926,8 +927,9 @@ TEST_F(DrawingFileTest, FailedSaveKeepsTheOldFile)
         setrlimit(RLIMIT_FSIZE, &limit);
         C_scripted_shell shell;
         const int answer = saveDrawing(file("z.kvd").c_str(), 1, 0, 0);
-        const bool once = shell.messages == std::vector<std::string>{"WRITE FAILED"};
-        _exit(answer == messageWriteFailed && once && !streamWriteFailed() ? 0 : 1);
+        // The file-size limit stands in for a full disk, and is named as what it is.
+        const bool once = shell.messages == std::vector<std::string>{"BEYOND THE SIZE LIMIT"};
+        _exit(answer == messageBeyondSizeLimit && once && !streamWriteFailed() ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

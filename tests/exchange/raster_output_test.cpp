@@ -548,6 +548,36 @@ TEST_F(RasterOutputTest, AFailedOrKilledOutputKeepsTheEarlierFileAndSaysWhy)
     }
 }
 
+// hp2xx ends with status 0 and says nothing when it cannot write an EPS to its end: an EPS
+// without its closing "%%EOF" keeps the earlier file and is named on standard error.
+TEST_F(RasterOutputTest, AnEpsCutShortKeepsTheEarlierFile)
+{
+    const EnvironmentGuard path{"PATH"};
+    fs::create_directories(root / "bin");
+    const fs::path fake = root / "bin" / "hp2xx";
+    std::ofstream(fake) << "#!/bin/sh\n"
+                           "while [ \"$1\" != -f ]; do shift; done\n"
+                           "printf '%%!PS-Adobe-3.0 EPSF-3.0\\n%%%%EOF\\n' > \"$2.whole\"\n"
+                           "if [ -e \"$0.cut\" ]; then printf '%%!PS-Adobe-3.0 EPSF-3.0\\nnewpath\\n' > \"$2\";\n"
+                           "else mv \"$2.whole\" \"$2\"; fi\n"
+                           "rm -f \"$2.whole\"\n";
+    fs::permissions(fake, fs::perms::owner_all);
+    const char *systemPath = getenv("PATH");
+    setenv("PATH", ((root / "bin").string() + ":" + (systemPath ? systemPath : "")).c_str(), 1);
+    addLine(C_point(0, 0), C_point(40, 20));
+    const fs::path output = root / "scene.eps";
+    ASSERT_EQ(commands.rasterOutput(output.c_str(), 16), 0);
+    EXPECT_NE(fileText(output).find("%%EOF"), std::string::npos);
+
+    std::ofstream(output) << "earlier";
+    std::ofstream(root / "bin" / "hp2xx.cut") << "";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(commands.rasterOutput(output.c_str(), 16), 9152);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fileText(output), "earlier");
+    EXPECT_NE(said.find("ends before its %%EOF"), std::string::npos) << said;
+}
+
 TEST_F(RasterOutputTest, PostscriptFitsTheDrawingIntoThePostscriptFolder)
 {
     settings().setPostscriptFolder((root / "ps").c_str());

@@ -77,7 +77,7 @@ protected:
         TempInstallation::SetUp();
         writeLib("messages_qt", "481\t%s %s: schwerer Programmfehler %d\n"
                                 "482\tKEINE SICHERUNG\n483\tGESICHERT IN\n"
-                                "1664\tZU GROSS\n1658\t%s %s: AUF ANFORDERUNG BEENDET\n");
+                                "1664\tZU GROSS\n1665\t%s %s: AUF ANFORDERUNG BEENDET\n");
     }
     void TearDown() override
     {
