@@ -142,6 +142,9 @@ public:
     void composeDisplayText(C_string &out, short withSecond) const;
     // The text of exported primitives, with the drawing control codes; the record stays unchanged.
     void composeExportText(C_string &out) const;
+    // The sign character the drawing shows in front of the value of record r (the font's `}` for
+    // a radius shown as its diameter), 0 for none.
+    static char shownPrefix(const C_dim_record &r);
     // A tolerance as drawn and exported: written with the decimal sign the values take from the
     // settings, whichever sign it was typed or tabled with. The record keeps it as it came.
     static C_string composeTolerance(const C_string &tolerance);

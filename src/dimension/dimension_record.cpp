@@ -124,6 +124,15 @@ std::string storedValueText(const C_dim_record &r)
     return text;
 }
 
+// The drawing file's modes hold the full record; the exchange modes the short one.
+bool readsFullRecord()
+{
+    int mode = settings().getOutputMode();
+    if (mode > 11)
+        mode = 1;
+    return mode == 1 || mode == 4;
+}
+
 } // namespace
 
 // ---- writing ----
@@ -221,6 +230,9 @@ bool CDIMENSION::readRecord(C_instream &in)
     if (!readStrings(in, version))
         return false;
     restoreValueText(version);
+    // The short record carries a radius shown as its diameter by the sign in its prefix.
+    if (!readsFullRecord() && kind() == 2 && r.prefix == '}')
+        r.radiusForm = static_cast<uint8_t>(r.radiusForm | 0x02);
     return true;
 }
 
@@ -257,10 +269,7 @@ void CDIMENSION::convertOldRecord(int version)
 bool CDIMENSION::readExtraBlock(C_instream &in, int version)
 {
     C_dim_record &r = record;
-    int mode = settings().getOutputMode();
-    if (mode > 11)
-        mode = 1;
-    const bool full = mode == 1 || mode == 4;
+    const bool full = readsFullRecord();
     if (full && (!in.readDouble(r.axoAngleI) || !in.readDouble(r.axoAngleJ) ||
                  !in.readInt16(r.axoType) || !in.readInt16(r.axoPlane)))
         return false;

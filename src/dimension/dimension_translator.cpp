@@ -76,6 +76,11 @@ C_dim_record exportedRecord(const C_dim_record &r, int mode, T_dimension_form fo
     out.arrowType = static_cast<uint8_t>(out.arrowType & ~0x90);
     if (mode == 2 && (out.hv & 0x20) != 0)
         out.hv = 0;
+    // The converters' short record has no radius form: the sign the drawing shows stands in
+    // its prefix, so that a radius shown as its diameter leaves as a diameter.
+    if (form != T_dimension_form::measureRecord)
+        if (const char shown = CDIMENSION::shownPrefix(r))
+            out.prefix = shown;
     return out;
 }
 

@@ -718,6 +718,11 @@ void CDIMENSION::composeExportText(C_string &out) const
     out = (line + "\n").c_str();
 }
 
+char CDIMENSION::shownPrefix(const C_dim_record &r)
+{
+    return displayPrefix(r);
+}
+
 double CDIMENSION::getTextWidth() const
 {
     C_text_params params = *settings().getDimTextParams();

@@ -18,12 +18,14 @@
 #include "elements/spline.h"
 #include "settings/layer_table.h"
 #include "support/dxf_audit.h"
+#include "support/dxf_lines.h"
 #include "support/environment_guard.h"
 #include "support/ezdxf_script.h"
 #include "support/sample_hatches.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -414,6 +416,95 @@ TEST_F(DxfRoundTripTest, TheTranslatorFileOfASaveOrAGroupExportBecomesDxf)
     shell.answer("Teil");
     EXPECT_EQ(commands.execute(54, ""), 0);
     EXPECT_EQ(importedFrom(file("teil.dxf")), expected);
+}
+
+// The texts of the TEXT entities of a DXF file, as dxflib reads them.
+struct C_dxf_texts : DL_CreationAdapter
+{
+    std::vector<std::string> texts;
+    void addText(const DL_TextData &data) override { texts.push_back(data.text); }
+};
+
+std::vector<std::string> dxfTexts(const std::string &path)
+{
+    C_dxf_texts read;
+    DL_Dxf().in(path, &read);
+    std::sort(read.texts.begin(), read.texts.end());
+    return read.texts;
+}
+
+// A text as the dimension font draws it, written with the DXF codes of its signs.
+std::string inDxfSigns(const std::string &shown)
+{
+    std::string out;
+    for (const char c : shown) {
+        switch (c) {
+        case '}': out += "%%c"; break;
+        case '|': out += "%%d"; break;
+        case '~': out += "%%p"; break;
+        case '{': out += "\\U+25A1"; break;
+        case '\x7F': out += "\\U+2248"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Every kind of dimension in each form of its sign leaves through dxfout and in the translator
+// file's text with the text the sheet (and so the plot) shows: a radius shown as its diameter,
+// above all, leaves as the diameter it shows and not as a radius of that size.
+TEST_F(DxfRoundTripTest, EveryExportWritesTheDimensionTextTheSheetShows)
+{
+    struct C_form
+    {
+        const char *name;
+        uint8_t type;
+        int8_t hv;
+        int8_t ps;
+        uint8_t radiusForm;
+    };
+    static constexpr C_form forms[] = {
+        {"linear", 0, 0x01, 0, 0},          {"linear with diameter", 0, 0x01, 0x01, 0},
+        {"linear square", 0, 0, 0x04, 0},   {"linear thread", 0, 0, 0x02, 0},
+        {"chamfer", 0, 0, 0x20, 0},         {"radius", 2, 0, 0x08, 0},
+        {"radius from centre", 2, 0, 0x08, 0x01},
+        {"radius as diameter", 2, 0, 0x08, 0x02},
+        {"radius from centre as diameter", 2, 0, 0x08, 0x03},
+        {"diameter", 4, 0x20, 0x01, 0}, {"angle", 1, 0, 0, 0},
+        {"three-point", 8, 0, 0, 0},       {"across", 32, 0, 0, 0},
+    };
+    std::vector<std::string> shown;
+    for (const C_form &form : forms) {
+        C_dim_record r = sampleDimRecord({form.name, form.type, form.hv});
+        r.ps = form.ps;
+        r.radiusForm = form.radiusForm;
+        r.frameKind = 0;
+        r.toleranced = 0;
+        r.upper = r.lower = r.suffix = r.note = C_string();
+        r.scaleFactor2 = 0.0;
+        r.prefix = 0;
+        r.text = "40";
+        auto *dimension = new CDIMENSION(r);
+        add(dimension);
+        C_string sheet;
+        dimension->composeDisplayText(sheet, 0);
+        const std::string line(sheet.c_str(), sheet.length() - 1);
+        shown.push_back(inDxfSigns(line));
+        // The translator file writes its own codes for the degree and the square.
+        C_string exported;
+        dimension->composeExportText(exported);
+        std::string translated;
+        for (const char c : std::string(exported.c_str(), exported.length() - 1))
+            translated += c == '\xF8'   ? std::string("%%d")
+                          : c == '\x18' ? std::string("\\U+25A1")
+                                        : std::string(1, c);
+        EXPECT_EQ(translated, shown.back()) << form.name;
+    }
+    std::sort(shown.begin(), shown.end());
+
+    const std::string dxf = file("bemassung.dxf");
+    ASSERT_EQ(writeDxfFile(dxf.c_str()), 0);
+    EXPECT_EQ(dxfTexts(dxf), shown);
 }
 
 } // namespace
