@@ -254,6 +254,14 @@ void makeContour(aql_value *arguments, std::int32_t count, aql_value &result, co
     DTReturnElementRef(result, keepContour(std::move(contour)));
 }
 
+// Copies of the elements outside every group.
+void looseCopies(const std::vector<C_geometric *> &elements, C_element_list &list)
+{
+    for (C_geometric *element : elements)
+        if (C_geometric *copy = looseCopy(*element))
+            list.append(copy);
+}
+
 // Copies of every element below the group, nested groups opened.
 void copyMembers(C_group &group, C_element_list &list)
 {
@@ -639,18 +647,28 @@ void DTCreatePlane(aql_value &, aql_value *arguments, std::int32_t count, aql_va
     if (arguments[2].is(aql_type::group) && !readElementList(arguments[2], elements, name))
         return;
     C_element_list boundary;
-    for (C_geometric *element : elements)
-        if (C_geometric *copy = looseCopy(*element))
-            boundary.append(copy);
+    looseCopies(elements, boundary);
     if (plane.hatch != "hatch_no") {
         auto *hatch = new C_hatch(hatchParameters(plane), boundary, false);
         boundary.clear();
         linkElement(hatch, result, name);
         return;
     }
-    auto *area = new C_plane(boundary);
-    // Pieces that do not join the chain stay in the list and are the caller's.
+    const int colour = plane.colour < 0 || plane.colour >= fillColourCount() ? 0 : plane.colour;
+    auto area = std::make_unique<C_plane>(boundary);
+    // Pieces that do not join the chain stay in the list: they are islands, which a colour area
+    // leaves empty where a filled area would fill over them.
+    const bool islands = !boundary.isEmpty();
     boundary.deleteAll();
-    area->setFillColor(plane.colour < 0 || plane.colour >= fillColourCount() ? 0 : plane.colour);
-    linkElement(area, result, name);
+    if (!islands) {
+        area->setFillColor(colour);
+        linkElement(area.release(), result, name);
+        return;
+    }
+    area.reset();
+    looseCopies(elements, boundary);
+    auto *hatch = new C_hatch(hatchParameters(plane), boundary, true);
+    boundary.clear();
+    hatch->setAreaColor(colour);
+    linkElement(hatch, result, name);
 }

@@ -1,6 +1,8 @@
 #include "dxf_text.h"
 #include "dxf_import_fixture.h"
 
+#include "annotation/hatch.h"
+#include "elements/line.h"
 #include "elements/point_marker.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
@@ -191,6 +193,87 @@ TEST_F(DxfForeignEntities, WidePolylineSegmentsAreFilledBands)
         std::sort(band.begin(), band.end());
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(band, c.band);
+    }
+}
+
+// Whether a hatch leaves the place about p empty: no line of a hatch of lines passes within
+// clearance of it, or a colour area fills it with the background.
+bool emptyAt(C_hatch &hatch, const C_point &p, double clearance)
+{
+    if (hatch.isColourArea()) {
+        hatch.generateFills();
+        return std::any_of(hatch.getFills().begin(), hatch.getFills().end(), [&p](const auto &fill) {
+            C_box box;
+            fill->recomputeBox();
+            fill->getBox(box);
+            return fill->getFillColor() == 0 && box.containsPoint(p);
+        });
+    }
+    hatch.generateLines();
+    for (const std::vector<C_line_geometry> &family : hatch.getLines())
+        for (const C_line_geometry &line : family) {
+            C_point foot;
+            CLINE(line).lotPoint(foot, p);
+            const bool within = (foot - line.p1).dot(foot - line.p2) <= 0;
+            const double distance =
+                within ? foot.distance(p) : std::min(line.p1.distance(p), line.p2.distance(p));
+            if (distance < clearance)
+                return false;
+        }
+    return true;
+}
+
+// A hatch whose boundary holds islands arrives with their holes, solid or of lines: an island
+// that is a polyline, or a circle given as one arc edge or as two, with or without the flags
+// that mark the outer loop and the outermost islands. The 60 x 60 square stays filled about its
+// corner, and the island is empty about its centre.
+TEST_F(DxfForeignEntities, HatchIslandsArriveAsHoles)
+{
+    const char *outer = "h.paths.add_polyline_path([(0, 0), (60, 0), (60, 60), (0, 60)], "
+                        "is_closed=True, flags=%d)\n";
+    const struct
+    {
+        const char *name;
+        bool solid;
+        int outerFlags;
+        const char *island;   // statements adding the island to the hatch h
+    } cases[] = {
+        {"solid, polyline island", true, 1,
+         "h.paths.add_polyline_path([(20, 20), (40, 20), (40, 40), (20, 40)], is_closed=True, "
+         "flags=16)"},
+        {"solid, circle of one arc", true, 1,
+         "h.paths.add_edge_path(flags=16).add_arc((30, 30), 10, 0, 360)"},
+        {"solid, circle of two arcs, no flags", true, 0,
+         "e = h.paths.add_edge_path()\ne.add_arc((30, 30), 10, 0, 180)\n"
+         "e.add_arc((30, 30), 10, 180, 360)"},
+        {"lines, circle of one arc", false, 1,
+         "h.paths.add_edge_path(flags=16).add_arc((30, 30), 10, 0, 360)"},
+        {"lines, circle of two arcs, no flags", false, 0,
+         "e = h.paths.add_edge_path()\ne.add_arc((30, 30), 10, 0, 180)\n"
+         "e.add_arc((30, 30), 10, 180, 360)"},
+        {"lines, polyline island", false, 1,
+         "h.paths.add_polyline_path([(20, 20), (40, 20), (40, 40), (20, 40)], is_closed=True, "
+         "flags=16)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        char outerPath[200];
+        std::snprintf(outerPath, sizeof outerPath, outer, c.outerFlags);
+        import(foreignDxf(std::string("h = msp.add_hatch(color=3)\n") +
+                          (c.solid ? "" : "h.set_pattern_fill('ANSI31', scale=0.5)\n") +
+                          outerPath + c.island));
+        std::vector<C_hatch *> hatches;
+        for (C_geometric *e : elements())
+            if (auto *hatch = dynamic_cast<C_hatch *>(e))
+                hatches.push_back(hatch);
+        EXPECT_EQ(hatches.size(), 1U);
+        if (hatches.size() != 1)
+            continue;
+        C_hatch &hatch = *hatches.front();
+        EXPECT_EQ(hatch.isColourArea(), c.solid);
+        EXPECT_FALSE(emptyAt(hatch, C_point(10, 10), 5));
+        EXPECT_TRUE(emptyAt(hatch, C_point(30, 30), 5));
     }
 }
 

@@ -761,10 +761,13 @@ private:
                      {centre, {centre.x + radius, centre.y}, {centre.x, centre.y + radius}});
     }
 
-    // The arc of the circle from start to end, counter-clockwise.
+    // The arc of the circle from start to end, counter-clockwise; one that runs a whole turn
+    // (a circle as a hatch's single edge, 0 to 360 degrees) is the circle.
     C_shape arc(C_xy centre, double radius, double start, double end) const
     {
         end = counterClockwiseEnd(start, end);
+        if (end - start >= 2 * std::numbers::pi)
+            return circle(centre, radius);
         C_shape made = circle(centre, radius);
         made.kind = T_shape::ellipseArc;
         made.points.insert(made.points.end(),
