@@ -277,4 +277,67 @@ TEST_F(DxfForeignEntities, HatchIslandsArriveAsHoles)
     }
 }
 
+// The kinds of object that other programs draw and dxflib reads little or nothing of, each
+// beside a line: a leader is its lines and a filled arrowhead as long as the header's arrows, a
+// 3D face its visible edges, an XLINE and a RAY lines across what the drawing covers (a
+// twentieth wider, and the construction line's own point with it), an arc-length dimension its
+// block; a multileader, a feature control frame, a multiline and a wipeout are counted as left
+// out, so that the import says so.
+TEST_F(DxfForeignEntities, ForeignKindsArriveAsTheirLinesOrAreCountedAsLeftOut)
+{
+    const struct
+    {
+        const char *name;
+        const char *statements;
+        Rows shown;   // sorted, besides the line; empty: more than the line, not checked further
+        long leftOut;
+    } cases[] = {
+        {"leader", "msp.add_leader([(0, 20), (20, 40), (40, 40)])",
+         {"line 0 20 20 40", "line 20 40 40 40", "plane of 3 colour 6"}, 0},
+        {"leader without arrowhead",
+         "msp.add_leader([(0, 20), (20, 40)], dxfattribs={'has_arrowhead': 0})",
+         {"line 0 20 20 40"}, 0},
+        {"3D face, a triangle with its last edge hidden",
+         "msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 0), (10, 10, 0)], "
+         "dxfattribs={'invisible': 8})",
+         {"line 0 0 10 0", "line 10 0 10 10"}, 0},
+        {"xline", "msp.add_xline((10, 10), (1, 1))", {"line -2.5 -2.5 12.5 12.5"}, 0},
+        {"ray", "msp.add_ray((10, 10), (-1, 0))", {"line 10 10 -2.5 10"}, 0},
+        {"arc dimension",
+         "msp.add_arc_dim_3p(base=(30, 30), center=(0, 0), p1=(20, 0), p2=(0, 20)).render()",
+         {}, 0},
+        {"multileader",
+         "from ezdxf.math import Vec2\nfrom ezdxf.render import mleader\n"
+         "ml = msp.add_multileader_mtext('Standard')\nml.set_content('Hinweis')\n"
+         "ml.add_leader_line(mleader.ConnectionSide.left, [Vec2(0, 0)])\n"
+         "ml.build(insert=Vec2(20, 20))",
+         {}, 1},
+        {"tolerance",
+         "msp.new_entity('TOLERANCE', dxfattribs={'insert': (0, 0), "
+         "'content': '{\\\\Fgdt;j}%%v0.1', 'dimstyle': 'Standard'})",
+         {}, 1},
+        {"multiline", "msp.add_mline([(0, 0), (10, 0)])", {}, 1},
+        {"wipeout", "msp.add_wipeout([(0, 0), (10, 0), (10, 10)])", {}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        long leftOut = -1;
+        EXPECT_EQ(importDxf(foreignDxf(std::string("msp.add_line((0, 0), (50, 0))\n") +
+                                       "doc.header['$DIMASZ'] = 2.5\n" + c.statements),
+                            *database->getRootGroup(), {}, nullptr, &leftOut),
+                  T_dxf_translation::whole);
+        EXPECT_EQ(leftOut, c.leftOut);
+        Rows shown;
+        for (C_geometric *e : elements())
+            if (e->hasDisplayFlag() && shape(e) != "line 0 0 50 0")
+                shown.push_back(shape(e));
+        std::sort(shown.begin(), shown.end());
+        if (c.shown.empty() && c.leftOut == 0)
+            EXPECT_GT(shown.size(), 3U) << ::testing::PrintToString(shown);
+        else
+            EXPECT_EQ(shown, c.shown);
+    }
+}
+
 } // namespace

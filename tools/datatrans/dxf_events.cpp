@@ -16,8 +16,8 @@ class C_dxf_lines : public std::streambuf
 {
 public:
     C_dxf_lines(const std::vector<std::string_view> &parts, long lineCount,
-                const std::function<void(std::size_t)> &beforePart)
-        : parts(parts), lineCount(lineCount), beforePart(beforePart)
+                const std::function<void(std::size_t)> &beforePart, const T_dxf_event_sink &sink)
+        : parts(parts), lineCount(lineCount), beforePart(beforePart), sink(sink)
     {
     }
 
@@ -25,8 +25,10 @@ protected:
     int_type underflow() override
     {
         while (rest.empty()) {
-            if (nextPart == parts.size())
+            if (nextPart == parts.size()) {
+                handPassedOver();
                 return traits_type::eof();
+            }
             if (nextPart > 0 && beforePart)
                 beforePart(nextPart);
             rest = parts[nextPart++];
@@ -40,6 +42,7 @@ protected:
         else if (line.size() - (line.back() == '\n' ? 1 : 0) > longestLine)
             line = ownLine(line.substr(0, longestLine));
         countNext = !countNext && ((value >= 72 && value <= 74) || (value >= 90 && value <= 99));
+        notePassedOver(line, value);
         // Reading only moves through the get area and never writes into it.
         char *begin = const_cast<char *>(line.data());
         setg(begin, begin, begin + line.size());
@@ -52,11 +55,67 @@ private:
     const std::vector<std::string_view> &parts;
     const long lineCount;
     const std::function<void(std::size_t)> &beforePart;
+    const T_dxf_event_sink &sink;
+    // The lines come as pairs of a group code and its value; the code of the value to come.
+    bool valueNext = false;
+    long code = 0;
+    // The object of a kind dxflib passes over that is being read, with its block.
+    C_dxf_event passedOver{T_dxf_event::passedOver, {}, {}, {}, {}};
+    bool inPassedOver = false;
     std::size_t nextPart = 0;
     std::string_view rest;
     // A line the file does not hold as it is handed on.
     std::string own;
     bool countNext = false;
+
+    // The kinds of object that a drawing shows and dxflib reads nothing of.
+    static bool passedOverKind(std::string_view name)
+    {
+        static constexpr std::string_view kinds[] = {
+            "ARC_DIMENSION", "MLINE", "MULTILEADER", "MLEADER", "TOLERANCE", "WIPEOUT",
+        };
+        return std::find(std::begin(kinds), std::end(kinds), name) != std::end(kinds);
+    }
+
+    // Follows the pairs of lines: an object of a passed-over kind is handed on, with its block,
+    // when the next object begins.
+    void notePassedOver(std::string_view line, long value)
+    {
+        valueNext = !valueNext;
+        if (valueNext) {
+            code = value;
+            return;
+        }
+        if (code == 0) {
+            handPassedOver();
+            const std::string_view name = trimmed(line);
+            inPassedOver = passedOverKind(name);
+            passedOver.data = std::string(name);
+            passedOver.groups.name.clear();
+            passedOver.attributes = DL_Attributes("0", 256, -1, 0, "BYLAYER");
+        } else if (inPassedOver && code == 2) {
+            passedOver.groups.name = trimmed(line);
+        } else if (inPassedOver && code == 8) {
+            passedOver.attributes.setLayer(std::string(trimmed(line)));
+        } else if (inPassedOver && code == 62) {
+            passedOver.attributes.setColor(static_cast<int>(leadingNumber(line)));
+        }
+    }
+
+    void handPassedOver()
+    {
+        if (inPassedOver)
+            sink(passedOver);
+        inPassedOver = false;
+    }
+
+    static std::string_view trimmed(std::string_view line)
+    {
+        const std::size_t begin = line.find_first_not_of(" \t");
+        const std::size_t end = line.find_last_not_of(" \t\r\n");
+        return end == std::string_view::npos ? std::string_view()
+                                             : line.substr(begin, end + 1 - begin);
+    }
 
     std::string_view ownLine(std::string_view text)
     {
@@ -128,6 +187,11 @@ public:
     {
         hand(T_dxf_event::variableString, C_dxf_variable{key, 0, value, 0, 0});
     }
+    using DL_CreationAdapter::setVariableDouble;
+    void setVariableDouble(const std::string &key, double value, int) override
+    {
+        hand(T_dxf_event::variableDouble, C_dxf_variable{key, 0, {}, value, 0});
+    }
     using DL_CreationAdapter::setVariableVector;
     void setVariableVector(const std::string &key, double x, double y, double, int) override
     {
@@ -195,6 +259,20 @@ public:
         hand(T_dxf_event::attribute, data);
     }
     void addInsert(const DL_InsertData &data) override { hand(T_dxf_event::insert, data); }
+    void add3dFace(const DL_3dFaceData &data) override
+    {
+        hand(T_dxf_event::face, static_cast<const DL_TraceData &>(data));
+    }
+    void addLeader(const DL_LeaderData &data) override { hand(T_dxf_event::leader, data); }
+    void addLeaderVertex(const DL_LeaderVertexData &data) override
+    {
+        hand(T_dxf_event::leaderVertex, data);
+    }
+    void addXLine(const DL_XLineData &data) override { hand(T_dxf_event::xline, data); }
+    void addRay(const DL_RayData &data) override
+    {
+        hand(T_dxf_event::ray, DL_XLineData(data.bx, data.by, data.bz, data.dx, data.dy, data.dz));
+    }
     void endEntity() override { hand(T_dxf_event::endEntity, std::monostate()); }
     void endSequence() override { hand(T_dxf_event::endSequence, std::monostate()); }
 
@@ -231,7 +309,7 @@ private:
 long readDxfEvents(const std::vector<std::string_view> &parts, long lineCount,
                    const T_dxf_event_sink &sink, const std::function<void(std::size_t)> &beforePart)
 {
-    C_dxf_lines lines(parts, lineCount, beforePart);
+    C_dxf_lines lines(parts, lineCount, beforePart, sink);
     std::istream in(&lines);
     // What the lines or the hook throw reaches the caller; the stream would take it for a broken
     // stream that dxflib reads on from without end.

@@ -18,15 +18,18 @@
 
 enum class T_dxf_event : std::uint8_t
 {
-    variableInt, variableString, variableVector,
+    variableInt, variableString, variableVector, variableDouble,
     layer, textStyle, block, endBlock,
     point, line, arc, circle, ellipse, hatch, hatchEdge, solid, trace,
     dimAligned, dimLinear, dimRadial, dimDiametric, dimAngular, dimAngular3P, dimOrdinate,
     spline, controlPoint, fitPoint, polyline, vertex, text, mtextChunk, mtext, attribute, insert,
-    endEntity, endSequence,
+    endEntity, endSequence, face, leader, leaderVertex, xline, ray,
+    // An object of a kind dxflib does not read, which a drawing shows: its name, and in the
+    // groups the block (2) that draws it.
+    passedOver,
 };
 
-// A header variable.
+// A header variable; a real number is in x.
 struct C_dxf_variable
 {
     std::string key;
@@ -77,7 +80,8 @@ struct C_dxf_event
                  std::pair<DL_DimensionData, DL_DimAngular2LData>,
                  std::pair<DL_DimensionData, DL_DimAngular3PData>, DL_SplineData,
                  DL_ControlPointData, DL_FitPointData, DL_PolylineData, DL_VertexData,
-                 DL_TextData, DL_MTextData, DL_AttributeData, DL_InsertData>
+                 DL_TextData, DL_MTextData, DL_AttributeData, DL_InsertData, DL_LeaderData,
+                 DL_LeaderVertexData, DL_XLineData>
         data;
 };
 

@@ -21,8 +21,10 @@
 #include <cstdlib>
 #include <functional>
 #include <istream>
+#include <limits>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -35,7 +37,11 @@ struct C_xy
     double y = 0;
 };
 
-enum class T_shape { point, line, ellipse, ellipseArc, spline, text, insert, hatch, dimension };
+// passedOver: an object the program cannot make, counted where the drawing holds it.
+// constructionLine: an endless line (or a ray) through its first point towards its second,
+// drawn across the drawing's extent.
+enum class T_shape { point, line, ellipse, ellipseArc, spline, text, insert, hatch, dimension,
+                     passedOver, constructionLine };
 
 // What a dimension's definition points measure, and the points it keeps of them (DXF group
 // codes): linear and aligned 13, 14, the dimension line's point 10 and, for the direction of a
@@ -80,6 +86,8 @@ struct C_shape
     // A dimension: what it measures and the file's text in place of the value (in lines), with
     // its block, which draws it, standing in for what the program cannot dimension.
     T_measure measure = T_measure::linear;
+    // A construction line that starts at its first point.
+    bool ray = false;
 };
 
 // The affine map of a placement: x' = a x + b y + e, y' = c x + d y + f.
@@ -321,6 +329,8 @@ public:
     int units = 0;   // $INSUNITS
     std::optional<C_xy> extentMin;
     std::optional<C_xy> extentMax;
+    // The arrow length of the dimension style, in the drawing's unit.
+    double arrowSize = 2.5;
 
     // Takes in what dxflib read, with the attributes, extrusion and groups it was read with.
     void take(const C_dxf_event &event)
@@ -377,6 +387,19 @@ public:
         case T_dxf_event::insert: return addInsert(std::get<DL_InsertData>(data));
         case T_dxf_event::endEntity: return endEntity();
         case T_dxf_event::endSequence: return endSequence();
+        case T_dxf_event::passedOver: return addPassedOver(std::get<std::string>(data));
+        case T_dxf_event::face: return addFaceEdges(std::get<DL_TraceData>(data));
+        case T_dxf_event::leader: return addLeader(std::get<DL_LeaderData>(data));
+        case T_dxf_event::leaderVertex:
+            return addLeaderVertex(std::get<DL_LeaderVertexData>(data));
+        case T_dxf_event::xline: return addConstructionLine(std::get<DL_XLineData>(data), false);
+        case T_dxf_event::ray: return addConstructionLine(std::get<DL_XLineData>(data), true);
+        case T_dxf_event::variableDouble: {
+            const auto &variable = std::get<C_dxf_variable>(data);
+            if (variable.key == "$DIMASZ")
+                arrowSize = variable.x;
+            return;
+        }
         }
     }
 
@@ -675,6 +698,10 @@ private:
     std::vector<C_shape> ignored;
     C_shape *spline = nullptr;
     C_shape *hatch = nullptr;
+    // The vertices of the leader being read, and how its arrowhead looks.
+    std::vector<C_xy> leaderVertices;
+    bool leaderArrow = false;
+    double leaderScale = 1.0;
     std::vector<std::array<double, 2>> fitPoints;
     std::vector<C_hatch_pattern> patterns;
     std::size_t nextPattern = 0;
@@ -867,6 +894,73 @@ private:
             return pattern->families;
         const bool user = data.pattern.empty() || data.pattern[0] == '_';
         return {{data.angle + (user ? 0.0 : ansiAngle), data.scale * (user ? 1.0 : ansiSpacing)}};
+    }
+
+    // A 3D face is its edges as seen from above; the flags hide edges 1 to 4 by bits 1 to 8,
+    // and an edge whose corners coincide (the fourth of a triangle) is none.
+    void addFaceEdges(const DL_TraceData &data)
+    {
+        for (int i = 0; i < 4; ++i) {
+            const C_xy from{data.x[i], data.y[i]};
+            const C_xy to{data.x[(i + 1) % 4], data.y[(i + 1) % 4]};
+            if (!(groups->flags & (1 << i)) && !same(from, to))
+                add(shape(T_shape::line, {from, to}));
+        }
+    }
+
+    // A leader is the lines between its vertices, which follow it, with a filled arrowhead at
+    // its first vertex when it has one, as long as the dimension style's arrows.
+    void addLeader(const DL_LeaderData &data)
+    {
+        leaderVertices.clear();
+        leaderArrow = data.arrowHeadFlag == 1;
+        leaderScale = std::isfinite(data.dimScale) && data.dimScale > 0 ? data.dimScale : 1.0;
+    }
+
+    void addLeaderVertex(const DL_LeaderVertexData &data)
+    {
+        const C_xy at{data.x, data.y};
+        leaderVertices.push_back(at);
+        if (leaderVertices.size() < 2)
+            return;
+        const C_xy from = leaderVertices[leaderVertices.size() - 2];
+        add(shape(T_shape::line, {from, at}));
+        if (leaderVertices.size() == 2 && leaderArrow)
+            addArrowhead(from, at, arrowSize * leaderScale);
+    }
+
+    // A closed filled arrowhead with its tip at tip, pointing away from the way it comes from,
+    // a third as wide as long; none where the size or the way is no length.
+    void addArrowhead(C_xy tip, C_xy from, double size)
+    {
+        const double way = distance(tip, from);
+        if (!(size > 0) || !std::isfinite(size) || !(way > 0) || !std::isfinite(way))
+            return;
+        const C_xy along{(from.x - tip.x) / way, (from.y - tip.y) / way};
+        const C_xy base{tip.x + size * along.x, tip.y + size * along.y};
+        const double half = size / 6;
+        addFilledOutline({tip, {base.x - half * along.y, base.y + half * along.x},
+                          {base.x + half * along.y, base.y - half * along.x}},
+                         C_placement{});
+    }
+
+    // An XLINE through its base point, or a RAY from it, in its direction.
+    void addConstructionLine(const DL_XLineData &data, bool ray)
+    {
+        C_shape line =
+            shape(T_shape::constructionLine, {{data.bx, data.by}, {data.bx + data.dx, data.by + data.dy}});
+        line.ray = ray;
+        add(std::move(line));
+    }
+
+    // An arc-length dimension is drawn by its block, as the dimensions the program cannot
+    // make; the other kinds are counted.
+    void addPassedOver(const std::string &kind)
+    {
+        if (kind == "ARC_DIMENSION" && !groups->name.empty())
+            addDimensionBlock();
+        else
+            add(shape(T_shape::passedOver, {}));
     }
 
     void addDimensionBlock()
@@ -1078,6 +1172,34 @@ public:
     // How many elements were left out because the program cannot make them.
     long elementsLeftOut() const { return leftOut; }
 
+    // The construction lines as lines across the extent the file gives, else across what the
+    // drawing holds, a twentieth wider on each side; one that misses it is left out.
+    void writeConstructionLines(const C_dxf_extent &extent)
+    {
+        C_xy low = drawnLow, high = drawnHigh;
+        if (extent.known) {
+            low = {extent.minX, extent.minY};
+            high = {extent.maxX, extent.maxY};
+        }
+        for (const C_pending_line &pending : constructionLines) {
+            low = {std::min(low.x, pending.points[0].x), std::min(low.y, pending.points[0].y)};
+            high = {std::max(high.x, pending.points[0].x), std::max(high.y, pending.points[0].y)};
+        }
+        const double margin = std::max(high.x - low.x, high.y - low.y) / 20;
+        low = {low.x - margin, low.y - margin};
+        high = {high.x + margin, high.y + margin};
+        for (const C_pending_line &pending : constructionLines) {
+            if (!withinBounds())
+                return;
+            std::optional<std::vector<C_xy>> across =
+                margin > 0 ? clipped(pending.points, pending.shape.ray, low, high) : std::nullopt;
+            C_shape line = pending.shape;
+            line.kind = T_shape::line;
+            if (!across || !usable(*across) || !writeElement(line, *across, pending.look, 0))
+                ++leftOut;
+        }
+    }
+
 private:
     const C_dxf_reader &reader;
     const C_dxf_bounds bounds;
@@ -1090,6 +1212,47 @@ private:
     long written = 0;
     long visited = 0;
     long keptElements = 0;
+    // What the elements written cover.
+    C_xy drawnLow{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    C_xy drawnHigh{-std::numeric_limits<double>::infinity(),
+                   -std::numeric_limits<double>::infinity()};
+    // The construction lines, placed, which wait for the extent of the drawing.
+    struct C_pending_line
+    {
+        C_shape shape;
+        std::vector<C_xy> points;
+        C_look look;
+    };
+    std::vector<C_pending_line> constructionLines;
+
+    // The part of the line through the two points (from the first on, for a ray) within the
+    // box, none where it misses it.
+    static std::optional<std::vector<C_xy>> clipped(const std::vector<C_xy> &points, bool ray,
+                                                    C_xy low, C_xy high)
+    {
+        const C_xy p = points[0];
+        const C_xy d = minus(points[1], points[0]);
+        double from = ray ? 0.0 : -std::numeric_limits<double>::infinity();
+        double to = std::numeric_limits<double>::infinity();
+        const std::pair<double, double> axes[] = {{p.x, d.x}, {p.y, d.y}};
+        const std::pair<double, double> slabs[] = {{low.x, high.x}, {low.y, high.y}};
+        for (int i = 0; i < 2; ++i) {
+            const auto [start, step] = axes[i];
+            const auto [lower, upper] = slabs[i];
+            if (step == 0) {
+                if (start < lower || start > upper)
+                    return std::nullopt;
+                continue;
+            }
+            const double t1 = (lower - start) / step;
+            const double t2 = (upper - start) / step;
+            from = std::max(from, std::min(t1, t2));
+            to = std::min(to, std::max(t1, t2));
+        }
+        if (!(from < to))
+            return std::nullopt;
+        return std::vector<C_xy>{{p.x + from * d.x, p.y + from * d.y}, {p.x + to * d.x, p.y + to * d.y}};
+    }
 
     void writeShapes(const std::vector<C_shape> &shapes, const C_placement &placement, int depth,
                      const C_look *owner)
@@ -1111,7 +1274,13 @@ private:
             return true;
         }
         const std::vector<C_xy> points = placedPoints(shape.points, placement);
-        if (!drawable(shape, points)) {
+        if (shape.kind == T_shape::constructionLine && usable(points) &&
+            !same(points[0], points[1])) {
+            constructionLines.push_back({shape, points, look});
+            return true;
+        }
+        if (shape.kind == T_shape::passedOver || shape.kind == T_shape::constructionLine ||
+            !drawable(shape, points)) {
             ++leftOut;
             return true;
         }
@@ -1271,6 +1440,10 @@ private:
         chooseLayer(look.layer);
         chooseLineWeight(lineWeightOf(look));
         ++written;
+        for (const C_xy &at : p) {
+            drawnLow = {std::min(drawnLow.x, at.x), std::min(drawnLow.y, at.y)};
+            drawnHigh = {std::max(drawnHigh.x, at.x), std::max(drawnHigh.y, at.y)};
+        }
         const C_element_call e{keptAs, lineTypeOf(look), hidden, colourOf(look)};
         switch (shape.kind) {
         case T_shape::point:
@@ -1299,6 +1472,8 @@ private:
         case T_shape::insert:
         case T_shape::hatch:
         case T_shape::dimension:
+        case T_shape::passedOver:
+        case T_shape::constructionLine:
             break;
         }
         return true;
@@ -1844,6 +2019,7 @@ T_dxf_translation translateDxf(std::string_view dxf, C_import_program &program,
         return T_dxf_translation::notDxf;
     }
     reader.finish();
+    writer.writeConstructionLines(extentOf(reader));
     if (extent)
         *extent = extentOf(reader);
     if (leftOut)
