@@ -790,6 +790,12 @@ TEST(DxfTranslationBounds, HostileFilesAreTranslatedWithinTheirBoundsAndSaySo)
                    "90", "2000000000", "70", "0",        "10", "0",          "20", "0",
                    "10", "5",          "20", "0",        "0",  "ENDSEC",     "0",  "EOF"}),
          1, T_dxf_translation::whole},
+        // The count is cut to the lines of the file; the vertices it lacks lie at the origin.
+        {"huge leader vertex count",
+         dxfLines({"0",  "SECTION",    "2",  "ENTITIES", "0",  "LEADER", "8",  "0",
+                   "71", "0",          "76", "2000000000", "10", "0",    "20", "0",
+                   "10", "5",          "20", "0",        "0",  "ENDSEC",     "0",  "EOF"}),
+         2, T_dxf_translation::whole},
         // Each level triples the copies: the element bound stops it before the depth bound.
         {"block inserting itself", selfInsert, bounds.elements, T_dxf_translation::inPart},
         // Nothing is ever written, so only the bound on the elements looked at stops the

@@ -10,7 +10,7 @@ namespace {
 // The lines of the parts, handed to dxflib's reading one at a time from where they lie, so the
 // file is not copied. dxflib reads lines of at most 1023 bytes and stops for good at a longer one
 // without coming to the end of the file, so a longer line is cut to that length. Counts in the
-// file (vertices, knots, control and fit points) make the reader allocate room for them in
+// file (vertices, knots, control, fit and leader points) make the reader allocate room for them in
 // advance; no count can be larger than the number of lines the file has.
 class C_dxf_lines : public std::streambuf
 {
@@ -41,7 +41,8 @@ protected:
             line = ownLine(std::to_string(lineCount));
         else if (line.size() - (line.back() == '\n' ? 1 : 0) > longestLine)
             line = ownLine(line.substr(0, longestLine));
-        countNext = !countNext && ((value >= 72 && value <= 74) || (value >= 90 && value <= 99));
+        countNext = !countNext &&
+                    ((value >= 72 && value <= 74) || value == 76 || (value >= 90 && value <= 99));
         notePassedOver(line, value);
         // Reading only moves through the get area and never writes into it.
         char *begin = const_cast<char *>(line.data());

@@ -909,7 +909,9 @@ private:
     }
 
     // A leader is the lines between its vertices, which follow it, with a filled arrowhead at
-    // its first vertex when it has one, as long as the dimension style's arrows.
+    // its first vertex when it has one, as long as the dimension style's arrows. The reader
+    // hands on as many vertices as the leader's count says, those the file lacks at the origin;
+    // a line of no length is none.
     void addLeader(const DL_LeaderData &data)
     {
         leaderVertices.clear();
@@ -924,7 +926,8 @@ private:
         if (leaderVertices.size() < 2)
             return;
         const C_xy from = leaderVertices[leaderVertices.size() - 2];
-        add(shape(T_shape::line, {from, at}));
+        if (!same(from, at))
+            add(shape(T_shape::line, {from, at}));
         if (leaderVertices.size() == 2 && leaderArrow)
             addArrowhead(from, at, arrowSize * leaderScale);
     }
