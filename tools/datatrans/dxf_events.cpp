@@ -300,6 +300,7 @@ private:
         groups.turned = dxf.hasValue(50);
         groups.directed = dxf.hasValue(11);
         groups.name = dxf.hasValue(2) ? dxf.getStringValue(2, "") : std::string();
+        groups.paperSpace = dxf.getIntValue(67, 0) == 1;
         event.data = std::forward<T_data>(data);
         sink(event);
     }

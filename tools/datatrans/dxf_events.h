@@ -61,6 +61,7 @@ struct C_entity_groups
     bool turned = false;             // 50 given
     bool directed = false;           // 11 given
     std::string name;                // 2
+    bool paperSpace = false;         // 67 is 1
 };
 
 struct C_dxf_event

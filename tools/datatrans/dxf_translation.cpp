@@ -88,6 +88,8 @@ struct C_shape
     T_measure measure = T_measure::linear;
     // A construction line that starts at its first point.
     bool ray = false;
+    // Drawn on a layout's sheet, not in the model.
+    bool paper = false;
 };
 
 // The affine map of a placement: x' = a x + b y + e, y' = c x + d y + f.
@@ -336,6 +338,7 @@ public:
     void take(const C_dxf_event &event)
     {
         attributes = event.attributes;
+        paperSpace = inPaperBlock || event.groups.paperSpace;
         extrusion = event.extrusion;
         groups = &event.groups;
         const auto &data = event.data;
@@ -446,16 +449,34 @@ public:
 
     void addTextStyle(const DL_StyleData &data) { styleSlants[data.name] = data.obliqueAngle; }
 
+    // The layouts are blocks of their own. The model's block stays empty, its elements standing
+    // among the entities; the sheets of layouts other than the active one hold their elements,
+    // which are drawn as those of the active sheet once every block is known.
     void addBlock(const DL_BlockData &data)
     {
         block = &blocks[data.name];
-        // The layouts are blocks of their own; their elements are the drawing's.
-        if (!data.name.empty() && data.name[0] == '*' &&
-            (data.name.find("Model_Space") != std::string::npos ||
-             data.name.find("Paper_Space") != std::string::npos))
+        const bool layout = data.name.starts_with('*');
+        if (layout && data.name.find("Model_Space") != std::string::npos)
             block = &ignored;
+        inPaperBlock = layout && data.name.find("Paper_Space") != std::string::npos;
+        if (inPaperBlock) {
+            paperSpace = true;
+            sheets.push_back(data.name);
+        }
     }
-    void endBlock() { block = nullptr; }
+    void endBlock()
+    {
+        block = nullptr;
+        inPaperBlock = false;
+    }
+
+    // Hands on the elements of the sheets kept in blocks.
+    void drawSheets()
+    {
+        for (const std::string &sheet : sheets)
+            for (const C_shape &shape : std::exchange(blocks[sheet], {}))
+                drawn(shape);
+    }
 
     // The points of the layer "Defpoints" are what a dimension measures, not drawn points. A
     // point lies in the drawing, as a line does, whatever its extrusion direction.
@@ -688,6 +709,10 @@ private:
 
     // What the object being taken in was read with.
     DL_Attributes attributes;
+    // The object lies on a layout's sheet: it says so itself, or stands in a sheet's block.
+    bool paperSpace = false;
+    bool inPaperBlock = false;
+    std::vector<std::string> sheets;
     std::array<double, 4> extrusion{0, 0, 1, 0};
     const C_entity_groups *groups = nullptr;
     std::map<std::string, double> styleSlants;
@@ -754,6 +779,7 @@ private:
         made.colour = attributes.getColor();
         made.lineType = attributes.getLinetype();
         made.lineWeight = lineWeight();
+        made.paper = paperSpace;
         made.points = std::move(points);
         return made;
     }
@@ -1148,7 +1174,13 @@ struct C_look
     int colour = 7;
     std::string lineType;
     int lineWeight = byLayerWeight;
+    // On a layout's sheet, as is all that an insert there places.
+    bool paper = false;
 };
+
+// The layer of the elements of the layouts' sheets: switched off, so that a sheet's frame and
+// texts, which stand at the sheet's coordinates, never lie over the model.
+constexpr const char *sheetLayer = "Papierbereich";
 
 // Writes the calls of the elements, inserts expanded, within the bounds of
 // depth and count.
@@ -1323,8 +1355,9 @@ private:
 
     static C_look lookOf(const C_shape &shape, const C_look *owner)
     {
-        C_look look{shape.layer, shape.colour, shape.lineType, shape.lineWeight};
+        C_look look{shape.layer, shape.colour, shape.lineType, shape.lineWeight, shape.paper};
         if (owner) {
+            look.paper = look.paper || owner->paper;
             if (look.layer == "0")
                 look.layer = owner->layer;
             if (look.colour == 0)
@@ -1417,12 +1450,13 @@ private:
         currentLineWeight = weight;
     }
 
-    void chooseLayer(const std::string &layer)
+    void chooseLayer(const C_look &look)
     {
+        const std::string &layer = look.paper ? sheetLayer : look.layer;
         if (layerChosen && layer == currentLayer)
             return;
         const auto off = reader.layersOff.find(layer);
-        const bool shown = off == reader.layersOff.end() || !off->second;
+        const bool shown = !look.paper && (off == reader.layersOff.end() || !off->second);
         program.call("DTCreateLayer");
         program.string(layer);
         program.string(shown ? "active" : "off");
@@ -1440,7 +1474,7 @@ private:
     {
         if (shape.kind == T_shape::spline && (p.size() < 2 || shape.degree < 1))
             return false;
-        chooseLayer(look.layer);
+        chooseLayer(look);
         chooseLineWeight(lineWeightOf(look));
         ++written;
         for (const C_xy &at : p) {
@@ -1709,7 +1743,7 @@ private:
         case T_measure::linear:
         case T_measure::aligned: {
             const C_xy towards = dimension.measure == T_measure::linear ? p[3] : p[1];
-            chooseLayer(look.layer);
+            chooseLayer(look);
             beginDimension("DTCreateLinearDimension", "pointpoint", dimension, p[2]);
             program.number(degreesFrom(p[0], towards));
             program.integerGroup(0);
@@ -1755,7 +1789,7 @@ private:
             break;
         }
         case T_measure::angle3Points:
-            chooseLayer(look.layer);
+            chooseLayer(look);
             beginDimension("DTCreateAngularDimension", "angle3points", dimension, p[3]);
             program.string("");
             program.integerGroup(0);
@@ -1860,7 +1894,7 @@ private:
     void writeHatch(const C_shape &hatch, const C_placement &placement, const C_look &look)
     {
         std::vector<std::string> names;
-        chooseLayer(look.layer);
+        chooseLayer(look);
         for (const C_shape &edge : hatch.edges) {
             const std::vector<C_xy> points = placedPoints(edge.points, placement);
             if (!withinBounds())
@@ -2022,6 +2056,7 @@ T_dxf_translation translateDxf(std::string_view dxf, C_import_program &program,
         return T_dxf_translation::notDxf;
     }
     reader.finish();
+    reader.drawSheets();
     writer.writeConstructionLines(extentOf(reader));
     if (extent)
         *extent = extentOf(reader);
