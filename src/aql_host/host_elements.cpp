@@ -20,6 +20,7 @@
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -163,12 +164,37 @@ std::optional<C_numbered_name> numberedName(const std::string &text)
     return C_numbered_name{layer, text.substr(digits + 1)};
 }
 
-// The layer of a number or name: a number is taken as it is, a numbered name "N_Name" is layer
-// N with the name, any other name is looked up among the import's layers or given to the next
-// one. Nothing when the layer is outside the table.
-std::optional<int> importLayerOf(const std::string &text)
+// The layers that elements of the drawing lie on.
+std::bitset<C_layer_table::layerCount> layersInUse()
+{
+    std::bitset<C_layer_table::layerCount> inUse;
+    if (C_group *target = hostState().targetGroup) {
+        C_group_deep_iterator members(target);
+        while (C_geometric *member = members.next())
+            if (auto *attributed = dynamic_cast<C_attr_geometric *>(member))
+                inUse.set(attributed->getAttributes().layer);
+    }
+    return inUse;
+}
+
+// The next layer after the import's that is free: without a name and without elements, so that
+// the drawing's own layers keep their names and elements. Nothing when none is left.
+std::optional<int> nextFreeLayer()
 {
     C_host_state &state = hostState();
+    const C_layer_table &layers = settings().getLayerTable();
+    const std::bitset<C_layer_table::layerCount> inUse = layersInUse();
+    for (int layer = state.highestImportLayer + 1; layer < highestLayer; ++layer)
+        if (layers.getName(layer).length() == 0 && !inUse.test(static_cast<std::size_t>(layer)))
+            return claimImportLayer(layer);
+    return std::nullopt;
+}
+
+// The layer of a number or name: a number is taken as it is, a numbered name "N_Name" is layer
+// N with the name, any other name is the layer of that name or a free one that takes it.
+// Nothing when the layer is outside the table.
+std::optional<int> importLayerOf(const std::string &text)
+{
     C_layer_table &layers = settings().getLayerTable();
     if (const std::optional<C_numbered_name> numbered = numberedName(text)) {
         layers.setName(numbered->layer, numbered->name.c_str());
@@ -180,13 +206,12 @@ std::optional<int> importLayerOf(const std::string &text)
             return std::nullopt;
         return claimImportLayer(int(number));
     }
-    for (int layer = 1; layer <= state.highestImportLayer; ++layer)
+    for (int layer = 1; layer < highestLayer; ++layer)
         if (layers.getName(layer).c_str() == text)
             return layer;
-    if (state.highestImportLayer >= highestLayer - 1)
-        return std::nullopt;
-    const int layer = ++state.highestImportLayer;
-    layers.setName(layer, text.c_str());
+    const std::optional<int> layer = nextFreeLayer();
+    if (layer)
+        layers.setName(*layer, text.c_str());
     return layer;
 }
 
@@ -201,8 +226,11 @@ void switchImportLayer(const std::string &name, bool active, const char *functio
     if (active) {
         layers.setEditable(*layer);
     } else {
-        // A layer switched off keeps its name in the drawing file.
+        // A layer switched off keeps its name in the drawing file; it stays hidden when the
+        // drawing's layers are unlocked.
         layers.setOff(*layer);
+        layers.relock(*layer);
+        layers.setState(*layer, layers.getState(*layer) & ~C_layer_table::forcedDisplayOnly);
         layers.markDefined(*layer);
     }
     if (*layer != highestLayer)
@@ -305,10 +333,13 @@ bool readPlaneArguments(aql_value *arguments, C_plane_arguments &plane, const ch
     return true;
 }
 
+// A hatch of lines takes the colour of the call, as the other elements of an import do.
 C_hatch_params hatchParameters(const C_plane_arguments &plane)
 {
     C_hatch_params params = settings().getHatchParams();
-    params.fillColour = 0;
+    const bool lines = plane.hatch != "hatch_no";
+    params.fillColour =
+        static_cast<std::uint8_t>(lines && plane.colour >= 0 && plane.colour <= 255 ? plane.colour : 0);
     params.flag1 = 0;
     params.flag2 = 1;
     params.distance = plane.distance;
@@ -319,6 +350,14 @@ C_hatch_params hatchParameters(const C_plane_arguments &plane)
 int fillColourCount()
 {
     return static_cast<int>(plotColours().fillColours.size());
+}
+
+// Hatches and filled areas get no placement step, their boundary copies standing in the world
+// already; they lie on the import layer as the other elements of the import do.
+void putOnImportLayer(C_geometric &area)
+{
+    if (const std::optional<int> layer = hostState().importLayer)
+        area.setLayer(*layer);
 }
 
 // The pen of a placement: that of the current line weight, else the pen of the colour.
@@ -631,6 +670,7 @@ void DTCreatePlaneOfContour(aql_value &, aql_value *arguments, std::int32_t coun
     if (colourArea)
         hatch->setAreaColor(plane.colour < 0 || plane.colour >= fillColourCount() ? 1
                                                                                    : plane.colour);
+    putOnImportLayer(*hatch);
     linkElement(hatch, result, name);
 }
 
@@ -651,6 +691,7 @@ void DTCreatePlane(aql_value &, aql_value *arguments, std::int32_t count, aql_va
     if (plane.hatch != "hatch_no") {
         auto *hatch = new C_hatch(hatchParameters(plane), boundary, false);
         boundary.clear();
+        putOnImportLayer(*hatch);
         linkElement(hatch, result, name);
         return;
     }
@@ -662,6 +703,7 @@ void DTCreatePlane(aql_value &, aql_value *arguments, std::int32_t count, aql_va
     boundary.deleteAll();
     if (!islands) {
         area->setFillColor(colour);
+        putOnImportLayer(*area);
         linkElement(area.release(), result, name);
         return;
     }
@@ -670,5 +712,6 @@ void DTCreatePlane(aql_value &, aql_value *arguments, std::int32_t count, aql_va
     auto *hatch = new C_hatch(hatchParameters(plane), boundary, true);
     boundary.clear();
     hatch->setAreaColor(colour);
+    putOnImportLayer(*hatch);
     linkElement(hatch, result, name);
 }

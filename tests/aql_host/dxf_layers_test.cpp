@@ -56,4 +56,70 @@ doc.layouts.new('Layout2').add_circle((30, 40), 3)
                               "arc 30 40 r 3 from 0 over 7 on Papierbereich off"}));
 }
 
+// A hatch lies on its own layer in its colour, as the other elements do: the lines of one in
+// colour 5, colour 4 of the program's; a solid one filled in colour 3 less one.
+TEST_F(DxfLayers, HatchesArriveOnTheirLayersInTheirColours)
+{
+    import(foreignDxf(R"(
+doc.layers.add('KONTUR')
+doc.layers.add('SCHRAFFUR')
+msp.add_line((0, 0), (100, 0), dxfattribs={'layer': 'KONTUR'})
+lines = msp.add_hatch(color=5, dxfattribs={'layer': 'SCHRAFFUR'})
+lines.set_pattern_fill('ANSI31', color=5, scale=1)
+lines.paths.add_polyline_path([(0, 0), (10, 0), (10, 10)])
+solid = msp.add_hatch(color=3, dxfattribs={'layer': 'SCHRAFFUR'})
+solid.paths.add_polyline_path([(20, 0), (30, 0), (30, 10)])
+)"));
+    EXPECT_EQ(placed(), Rows({"line 0 0 100 0 on KONTUR", "hatch of 3 colour 4 on SCHRAFFUR",
+                              "plane of 3 colour 2 on SCHRAFFUR"}));
+}
+
+// The elements of a frozen layer and of one switched off arrive, their layers hidden even while
+// the drawing's layers are unlocked.
+TEST_F(DxfLayers, TheElementsOfFrozenAndSwitchedOffLayersArriveHidden)
+{
+    settings().getLayerTable().unlockAll();
+    import(foreignDxf(R"(
+doc.layers.add('CENTER')
+doc.layers.add('DASHED')
+doc.layers.add('FROZEN').freeze()
+doc.layers.add('AUS').off()
+for y, layer in enumerate(['CENTER', 'DASHED', 'FROZEN', 'AUS']):
+    msp.add_line((0, y), (10, y), dxfattribs={'layer': layer})
+)"));
+    EXPECT_EQ(placed(), Rows({"line 0 0 10 0 on CENTER", "line 0 1 10 1 on DASHED",
+                              "line 0 2 10 2 on FROZEN off", "line 0 3 10 3 on AUS off"}));
+    settings().getLayerTable().relockAll();
+}
+
+// A drawing imported into one that has elements of its own: its layers go to free layers, or to
+// the drawing's layer of the same name, never over a layer that the drawing's elements use,
+// named or not.
+TEST_F(DxfLayers, ADrawingImportedIntoAnotherTakesFreeLayersOrThoseOfItsNames)
+{
+    C_layer_table &layers = settings().getLayerTable();
+    layers.setName(1, "Rahmen");
+    layers.setName(3, "Schnitt");
+    for (const int layer : {1, 2}) {
+        auto *own = new CLINE(C_point(0, -layer), C_point(50, -layer));
+        own->setLayer(layer);
+        own->link(database->getRootGroup());
+    }
+    import(foreignDxf(R"(
+doc.layers.add('Kontur')
+doc.layers.add('Schnitt')
+msp.add_line((0, 0), (10, 0), dxfattribs={'layer': 'Kontur'})
+msp.add_line((0, 1), (10, 1), dxfattribs={'layer': 'Schnitt'})
+)"));
+    const std::vector<C_geometric *> made = elements();
+    ASSERT_EQ(made.size(), 4U);
+    EXPECT_EQ(look(made[0]).substr(0, 8), "layer 1 ");
+    EXPECT_EQ(look(made[1]).substr(0, 8), "layer 2 ");
+    EXPECT_EQ(look(made[2]).substr(0, 8), "layer 4 ");
+    EXPECT_EQ(look(made[3]).substr(0, 8), "layer 3 ");
+    EXPECT_STREQ(layers.getName(1).c_str(), "Rahmen");
+    EXPECT_STREQ(layers.getName(2).c_str(), "");
+    EXPECT_STREQ(layers.getName(4).c_str(), "Kontur");
+}
+
 } // namespace

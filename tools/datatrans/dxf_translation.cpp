@@ -444,7 +444,8 @@ public:
         layerColours[name] = std::abs(colour);
         layerLineTypes[name] = attributes.getLinetype();
         layerLineWeights[name] = lineWeight();
-        layersOff[name] = data.off || colour < 0;
+        // A frozen layer (flag 1) is not drawn, as one switched off (a negative colour).
+        layersOff[name] = data.off || colour < 0 || (data.flags & 1) != 0;
     }
 
     void addTextStyle(const DL_StyleData &data) { styleSlants[data.name] = data.obliqueAngle; }
