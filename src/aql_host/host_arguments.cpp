@@ -3,7 +3,6 @@
 #include "aql_host/host_points.h"
 #include "aql_host/host_state.h"
 #include "devices/plot_colours.h"
-#include "settings/palette.h"
 
 #include <algorithm>
 #include <climits>
@@ -129,24 +128,6 @@ bool __get_type_nr(const aql_value &value, int &kind, int &number)
         break;
     }
     return true;
-}
-
-int nearestScreenColour(int red, int green, int blue)
-{
-    const auto &table = plotColours().screenColours;
-    const int count = std::min<int>(namedColours().alist1, static_cast<int>(table.size()));
-    int best = 1;
-    long bestSum = LONG_MAX;
-    for (int i = 0; i < count; ++i) {
-        const C_rgb &c = table[static_cast<std::size_t>(i)];
-        const long sum = std::labs(long(c.red) - red) + std::labs(long(c.green) - green) +
-                         std::labs(long(c.blue) - blue);
-        if (sum < bestSum) {
-            bestSum = sum;
-            best = i + 1;
-        }
-    }
-    return best;
 }
 
 bool __get_color(const aql_value &value, int &colour)

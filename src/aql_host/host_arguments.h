@@ -46,9 +46,6 @@ bool readPoint(const aql_value &value, C_point &point, const char *name);
 // argument is no reference to an element the running program made.
 bool readElement(const aql_value &value, C_geometric *&element, const char *name);
 
-// The number of the screen colour nearest to the components, counted from 1.
-int nearestScreenColour(int red, int green, int blue);
-
 // Results. A negative point number leaves the result as it is.
 void DTReturnPointRef(aql_value &result, int number, double x, double y);
 // {12, reference number, handle}, unless the result is unused; the reference counter counts on.

@@ -2,7 +2,10 @@
 
 #include "settings/palette.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -62,4 +65,22 @@ void setPlotColours(const C_plot_colours &colours)
 void resetPlotColours()
 {
     current = defaultPlotColours();
+}
+
+int nearestScreenColour(int red, int green, int blue)
+{
+    const auto &table = plotColours().screenColours;
+    const int count = std::min<int>(namedColours().alist1, static_cast<int>(table.size()));
+    int best = 1;
+    long bestSum = LONG_MAX;
+    for (int i = 0; i < count; ++i) {
+        const C_rgb &c = table[static_cast<std::size_t>(i)];
+        const long sum = std::labs(long(c.red) - red) + std::labs(long(c.green) - green) +
+                         std::labs(long(c.blue) - blue);
+        if (sum < bestSum) {
+            bestSum = sum;
+            best = i + 1;
+        }
+    }
+    return best;
 }

@@ -32,3 +32,6 @@ const C_plot_colours &plotColours();
 void setPlotColours(const C_plot_colours &colours);
 // Back to the defaults of the colours file (for tests).
 void resetPlotColours();
+
+// The number of the screen colour nearest to the components, counted from 1.
+int nearestScreenColour(int red, int green, int blue);

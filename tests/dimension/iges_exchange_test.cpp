@@ -162,9 +162,9 @@ TEST_F(IgesExchangeTest, EveryKindOfCurveComesBackOnItsCourse)
 
 // An IGES file of one entity, its parameter data given: the start and global sections, the
 // entity's two directory lines and the terminate line, in their columns. The entity has the line
-// font pattern and the level given.
+// font pattern, the level and the colour number given.
 std::string igesFileOf(const std::string &parameters, const std::string &lineFont = "0",
-                       const std::string &level = "0")
+                       const std::string &level = "0", const std::string &colour = "0")
 {
     const auto line = [](std::string text, char section, int number) {
         text.resize(72, ' ');
@@ -179,7 +179,7 @@ std::string igesFileOf(const std::string &parameters, const std::string &lineFon
            line(field(type) + field("1") + field("0") + field(lineFont) + field(level) +
                     field("0") + field("0") + field("0") + "00000000",
                 'D', 1) +
-           line(field(type) + field("0") + field("0") + field("1") + field("0"), 'D', 2) +
+           line(field(type) + field("0") + field(colour) + field("1") + field("0"), 'D', 2) +
            line(std::string(parameters).append(64 - std::min<size_t>(64, parameters.size()), ' ') +
                     "       1",
                 'P', 1) +
@@ -259,6 +259,8 @@ TEST_F(IgesExchangeTest, LayerColourAndLineTypeComeBack)
         {new C_point_marker(C_point(7, -3), 0, 0.0, C_string(""), 0), 7, 2, 0},
         // A second element of the same look shares its definitions.
         {new CLINE(C_point(0, 1), C_point(10, 6)), 5, 3, 1},
+        // Layer 0 leaves on level 0, which is no level in another program's file.
+        {new CLINE(C_point(0, 2), C_point(10, 7)), 0, 4, 0},
     };
     for (const Case &c : cases) {
         c.element->setLayer(c.layer);
@@ -302,6 +304,26 @@ TEST_F(IgesExchangeTest, AnotherProgramsLevelAndLineFontBecomeLayerAndNearestLin
         ASSERT_NE(line, nullptr) << c.lineFont;
         EXPECT_EQ(line->getLayer(), c.layer) << c.lineFont;
         EXPECT_EQ(line->getLineType(), c.lineType) << c.lineFont;
+    }
+}
+
+// IGES's standard colours arrive as the nearest screen colours: red, green and blue as the red,
+// the green and the blue of the palette; black, white and no colour leave the colour as it is.
+TEST_F(IgesExchangeTest, AnotherProgramsStandardColoursBecomeTheNearestScreenColours)
+{
+    const int unchanged = CLINE(C_point(0, 0), C_point(1, 0)).getColor();
+    for (const auto &[number, colour] : {std::pair("2", 0), std::pair("3", 7), std::pair("4", 8),
+                                         std::pair("1", unchanged), std::pair("8", unchanged),
+                                         std::pair("0", unchanged)}) {
+        std::ofstream(path("foreign.igs"))
+            << igesFileOf("110,0.,0.,0.,10.,5.,0.;", "1", "3", number);
+        ASSERT_EQ(convertIgesToDrawing(path("foreign.igs").c_str(), path("foreign.kvd").c_str()),
+                  T_iges_import_result::written);
+        newDrawing();
+        ASSERT_EQ(loadDrawing(path("foreign.kvd").c_str(), nullptr), 0);
+        auto *line = dynamic_cast<CLINE *>(C_group_iterator(database->getRootGroup()).next());
+        ASSERT_NE(line, nullptr) << number;
+        EXPECT_EQ(line->getColor(), colour) << number;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "elements/line.h"
 #include "elements/point_marker.h"
 #include "elements/spline.h"
+#include "devices/plot_colours.h"
 #include "settings/layer_table.h"
 
 #include <BRep_Tool.hxx>
@@ -43,6 +44,7 @@
 #include <TopoDS_Vertex.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -78,8 +80,9 @@ bool isFinite(const gp_Pnt &p)
 }
 
 // The look an entity's directory entry gives: its level as the layer, its colour and line font
-// when they are ours, IGES's own line fonts as the nearest line type. What it does not say stays
-// as a new element has it: level 0, which is no level, leaves the element on the write layer.
+// when they are ours, IGES's own colours and line fonts as the nearest colour and line type. What
+// it does not say stays as a new element has it: level 0, which is no level in another program's
+// file, leaves the element on the write layer.
 struct C_iges_look
 {
     std::optional<int> layer;
@@ -104,14 +107,31 @@ std::optional<int> ownNumber(const Handle(IGESData_IGESEntity) &definition)
     return number;
 }
 
+// The colour bytes of IGES's standard colours red, green, blue, yellow, magenta and cyan (2 to
+// 7): the nearest screen colours. Black and white (1, 8), the colour of the drawing's lines
+// whatever the background, and no colour (0) leave the colour as a new element has it.
+std::optional<int> standardColour(int number)
+{
+    static constexpr std::array<C_rgb, 6> standard{{
+        {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}}};
+    if (number < 2 || number > 7)
+        return std::nullopt;
+    const C_rgb &rgb = standard[static_cast<std::size_t>(number - 2)];
+    return nearestScreenColour(rgb.red, rgb.green, rgb.blue) - 1;
+}
+
 C_iges_look lookOf(const IGESData_IGESEntity &entity)
 {
     C_iges_look look;
-    if (entity.DefLevel() == IGESData_DefOne && entity.Level() > 0 &&
-        entity.Level() < C_layer_table::drawingLayerCount)
-        look.layer = entity.Level();
     if (entity.DefColor() == IGESData_DefReference)
         look.colour = ownNumber(entity.Color());
+    else if (entity.DefColor() == IGESData_DefValue)
+        look.colour = standardColour(entity.RankColor());
+    // Our files give every entity a colour definition of ours; in them level 0 is layer 0.
+    const int lowestLevel = look.colour && entity.DefColor() == IGESData_DefReference ? 0 : 1;
+    if (entity.DefLevel() != IGESData_DefSeveral && entity.Level() >= lowestLevel &&
+        entity.Level() < C_layer_table::drawingLayerCount)
+        look.layer = entity.Level();
     if (entity.DefLineFont() == IGESData_DefReference)
         look.lineType = ownNumber(entity.LineFont());
     else if (entity.DefLineFont() == IGESData_DefValue)
