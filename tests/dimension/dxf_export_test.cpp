@@ -305,8 +305,9 @@ TEST_F(DxfExportTest, AreasPointsAndSlantedTextsKeepWhatTheyAre)
 
     ASSERT_EQ(dxf.hatches.size(), 3u);
     EXPECT_FALSE(dxf.hatches[0].solid);
-    EXPECT_NEAR(dxf.hatches[0].scale, 2.5, 1e-12);
-    EXPECT_NEAR(dxf.hatches[0].angle, 30.0, 1e-9);
+    // The standard pattern of single lines, turned from its 45 degrees and scaled from its 3.175.
+    EXPECT_NEAR(dxf.hatches[0].scale, 2.5 / 3.175, 1e-12);
+    EXPECT_NEAR(dxf.hatches[0].angle, 165.0, 1e-9);
     EXPECT_TRUE(dxf.hatches[1].solid);
     EXPECT_TRUE(dxf.hatches[2].solid);
     EXPECT_EQ(dxf.hatchEdges, (std::vector<int>{4, 4, 4}));
@@ -343,6 +344,52 @@ TEST_F(DxfExportTest, HatchesLeaveWithEveryFamilyAndEveryLoop)
     EXPECT_EQ(ezdxfEntities(root / "drawing.dxf"), "HATCH _USER paths [4, 4]  45 every 5 135 every 2\n"
                                                    "HATCH SOLID paths [4, 1] \n"
                                                    "hatch repairs 0\n");
+}
+
+// Other programs draw a hatch by its pattern's name, and many know only the standard patterns: a
+// single family leaves as ANSI31 and two crossed at the same spacing as ANSI37, turned from their
+// 45 degrees and scaled from their 3.175; any other hatch is the user's pattern.
+TEST_F(DxfExportTest, HatchesOfStandardPatternsLeaveUnderTheirNamesTurnedAndScaled)
+{
+    using T_families = std::vector<std::pair<double, double>>;   // degrees, distance
+    const std::vector<std::pair<T_families, std::string>> cases = {
+        {{{45, 6.35}}, "ANSI31 1 0 2"},
+        {{{135, 3.175}}, "ANSI31 1 90 1"},
+        {{{-60, 1.5875}}, "ANSI31 1 75 0.5"},
+        {{{45, 3.175}, {135, 3.175}}, "ANSI37 1 0 1"},
+        {{{150, 1.5875}, {60, 1.5875}}, "ANSI37 1 15 0.5"},
+        {{{45, 5}, {135, 2}}, "_USER 0 45 5"},
+        {{{0, 2}, {60, 2}}, "_USER 0 0 2"},
+    };
+    std::string expected;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        C_element_list boundary;
+        const double x = 20.0 * static_cast<double>(i);
+        const C_point corners[] = {{x, 0}, {x + 10, 0}, {x + 10, 10}, {x, 10}};
+        for (int k = 0; k < 4; ++k)
+            boundary.append(new CLINE(corners[k], corners[(k + 1) % 4]));
+        C_hatch *hatch = nullptr;
+        for (const auto &[degrees, distance] : cases[i].first) {
+            C_hatch_params family(0, 0, 1, 1);
+            family.angle = degrees * pi / 180;
+            family.distance = distance;
+            if (hatch)
+                hatch->appendFamily(family);
+            else
+                hatch = new C_hatch(family, boundary, false);
+        }
+        boundary.clear();
+        add(hatch);
+        expected += cases[i].second + "\n";
+    }
+    exported();
+    EXPECT_EQ(runEzdxf(root, "doc = ezdxf.readfile('" + (root / "drawing.dxf").string() + "')\n" +
+                                 R"(
+for e in doc.modelspace().query('HATCH'):
+    print(e.dxf.pattern_name, e.dxf.pattern_type, '%g' % round(e.dxf.pattern_angle, 9),
+          '%g' % round(e.dxf.pattern_scale, 9))
+)"),
+              expected);
 }
 
 using T_segment = std::array<double, 4>;   // x1 y1 x2 y2

@@ -319,9 +319,9 @@ TEST_F(DxfRoundTripTest, HatchesComeBackWithTheirFamiliesAndIslandsAndLeaveAgain
     const std::string second = file("second.dxf");
     ASSERT_EQ(writeDxfFile(second.c_str()), 0);
     EXPECT_EQ(ezdxfEntities(second), "LINE\nLINE\nLINE\n"
-                                     "HATCH _USER paths [4, 4]  45 every 5\n"
-                                     "HATCH _USER paths [4, 4]  135 every 2\n"
-                                     "HATCH _USER paths [4]  45 every 1.41421\n"
+                                     "HATCH ANSI31 paths [4, 4]  45 every 5\n"
+                                     "HATCH ANSI31 paths [4, 4]  135 every 2\n"
+                                     "HATCH ANSI31 paths [4]  45 every 1.41421\n"
                                      "hatch repairs 0\n");
 }
 

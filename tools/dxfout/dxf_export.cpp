@@ -274,14 +274,49 @@ struct C_dxf_pattern
     std::vector<C_dxf_pattern_line> lines;
 };
 
-// The lines of a hatch are the user's pattern: one pattern line a family, through the drawing
-// origin as the program lays it, its offset the step square to the lines to the next one. DXF
-// holds the pattern scaled and turned already, so the offset is the family's distance.
+// The standard patterns of continuous lines at 45 degrees, every 3.175 at scale 1: ANSI31 one
+// family of them, ANSI37 crossed by a second family at 135 degrees.
+constexpr double ansiSpacing = 3.175;
+constexpr double ansiAngle = 45.0;
+
+// The angle in degrees from 0 up to the half turn after which lines repeat.
+double lineAngle(double degrees)
+{
+    const double angle = std::fmod(degrees, 180.0);
+    return angle < 0 ? angle + 180.0 : angle;
+}
+
+// Other programs draw hatches by the name of their pattern, and many know only the standard
+// ones: a single family is ANSI31, two families square to each other at the same spacing are
+// ANSI37, each turned by its angle from 45 degrees and scaled by its spacing; any other hatch is
+// the user's pattern.
+void nameAsStandardPattern(C_dxf_pattern &pattern, const std::vector<C_hatch_params> &families)
+{
+    const double distance = std::abs(families.front().distance);
+    const double first = lineAngle(families.front().angle * degreesPerRadian);
+    bool crossed = false;
+    if (families.size() == 2) {
+        const double second = lineAngle(families.back().angle * degreesPerRadian);
+        crossed = std::abs(std::abs(first - second) - 90.0) < 1e-9 &&
+                  std::abs(std::abs(families.back().distance) - distance) <= 1e-9 * distance;
+    }
+    if (families.size() != 1 && !crossed)
+        return;
+    pattern.name = crossed ? "ANSI37" : "ANSI31";
+    pattern.type = 1;
+    pattern.angle = lineAngle((crossed ? std::fmod(first, 90.0) : first) - ansiAngle);
+    pattern.scale = distance / ansiSpacing;
+}
+
+// The lines of a hatch are a pattern line a family, through the drawing origin as the program
+// lays it, its offset the step square to the lines to the next one. DXF holds the pattern scaled
+// and turned already, so the offset is the family's distance.
 C_dxf_pattern familiesPattern(const std::vector<C_hatch_params> &families)
 {
     C_dxf_pattern pattern;
     pattern.angle = families.front().angle * degreesPerRadian;
     pattern.scale = std::abs(families.front().distance);
+    nameAsStandardPattern(pattern, families);
     for (const C_hatch_params &family : families) {
         const double distance = std::abs(family.distance);
         pattern.lines.push_back({family.angle * degreesPerRadian,
