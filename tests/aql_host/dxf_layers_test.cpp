@@ -74,6 +74,17 @@ solid.paths.add_polyline_path([(20, 0), (30, 0), (30, 10)])
                               "plane of 3 colour 2 on SCHRAFFUR"}));
 }
 
+// Red fills in the fill colour of the same red, colour number 10: fill colour 0, one less than
+// red's number, is the background, which would hide the area.
+TEST_F(DxfLayers, ARedSolidHatchIsFilledInRed)
+{
+    import(foreignDxf(R"(
+for x, colour in [(0, 1), (20, 5)]:
+    msp.add_hatch(color=colour).paths.add_polyline_path([(x, 0), (x + 10, 0), (x + 10, 10)])
+)"));
+    EXPECT_EQ(placed(), Rows({"plane of 3 colour 9 on 0", "plane of 3 colour 4 on 0"}));
+}
+
 // The elements of a frozen layer and of one switched off arrive, their layers hidden even while
 // the drawing's layers are unlocked.
 TEST_F(DxfLayers, TheElementsOfFrozenAndSwitchedOffLayersArriveHidden)
