@@ -375,7 +375,8 @@ void CDIMENSION::arrowStrokes(C_dimension_strokes &out, uint8_t arrow, C_point t
     // would show as stripes between their strokes.
     const C_arrow_outline &head = outlines[0];
     if (fill == 2 && out.fill(std::array{head.tip, head.a, head.b})) {
-        triangle(out, head);
+        if (!out.fillHasOutline())
+            triangle(out, head);
         return;
     }
     for (const C_arrow_outline &outline : outlines)

@@ -1,11 +1,14 @@
 #include "dimension/dimension.h"
 
 #include "database/group.h"
+#include "database/plane.h"
 #include "dimension/dimension_explode.h"
 #include "dimension/dimension_strokes.h"
 #include "elements/arc.h"
 #include "elements/line.h"
+#include "settings/palette.h"
 
+#include <span>
 #include <vector>
 
 namespace {
@@ -24,6 +27,24 @@ public:
         addExploded(group, new CLINE(at, p), attributes);
         at = p;
     }
+    // A filled arrowhead is one filled area bounded by its outline, in the fill colour that the
+    // exchange formats give the colour number of the dimension's colour.
+    bool fill(std::span<const C_point> outline) override
+    {
+        C_element_list edges;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            auto *edge = new CLINE(outline[i], outline[(i + 1) % outline.size()]);
+            edge->setAttributes(attributes);
+            edges.append(edge);
+        }
+        auto *area = new C_plane(edges);
+        edges.deleteAll();
+        area->setFillColor(fillColourOfNumber(attributes.colour + 1));
+        area->setLayer(attributes.layer);
+        area->link(&group);
+        return true;
+    }
+    bool fillHasOutline() const override { return true; }
 
 private:
     C_group &group;

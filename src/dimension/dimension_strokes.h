@@ -20,4 +20,7 @@ public:
     // Fills the closed outline where the strokes go to a device that fills areas; false where
     // they do not, and the caller strokes its own fill.
     virtual bool fill(std::span<const C_point>) { return false; }
+    // Whether a fill made by fill() is bounded by lines of its own, so that its outline needs
+    // no strokes of its own.
+    virtual bool fillHasOutline() const { return false; }
 };

@@ -23,3 +23,14 @@ const C_named_colours &namedColours();
 void setNamedColours(const C_named_colours &colours);
 // Back to the indices of the default screen colours (for tests).
 void resetNamedColours();
+
+// The fill colour of a colour number of the exchange formats, which give an element of colour
+// byte c the number c + 1 and a fill colour f the number f + 1: the number less one. Red (1),
+// whose fill colour 0 would be the background and hide the area, takes that of the same red,
+// number 10.
+inline int fillColourOfNumber(int number)
+{
+    constexpr int red = 1;
+    constexpr int sameRed = 10;
+    return (number == red ? sameRed : number) - 1;
+}

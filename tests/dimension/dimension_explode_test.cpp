@@ -5,6 +5,7 @@
 #include "dimension_record_fixture.h"
 #include "database/drawing_file.h"
 #include "database/group.h"
+#include "database/plane.h"
 #include "dimension/dimension_floor.h"
 #include "elements/arc.h"
 #include "elements/line.h"
@@ -74,7 +75,8 @@ std::vector<std::string> groupPicture(CDIMENSION &dimension)
     return sorted(display.lines);
 }
 
-// Where the group's rules and the screen's agree, the group draws the dimension's picture. The
+// Where the group's rules and the screen's agree, the group draws the dimension's picture; a
+// filled arrowhead is a filled area of its own (ArrowEndsByFormAtTheStylesSize). The
 // cases keep clear of where they differ: the text height is the style's (the screen scales its
 // arrows with it, the group never), no point ends (rings of 24 chords on the screen, of 12 in the
 // group), no second unit, lld not 0, a radius line from the centre only with its text outside
@@ -108,12 +110,6 @@ TEST_F(DimensionExplodeTest, TheGroupDrawsTheDimensionsPicture)
          [] {
              C_dim_record r = diameterSample();
              r.arrowType = 0x04;
-             return r;
-         }},
-        {"angle with filled arrows",
-         [] {
-             C_dim_record r = angleSample();
-             r.arrowType = 0x42;
              return r;
          }},
         {"first member of a chain, too short for its text: arrows outside and a tail",
@@ -170,6 +166,33 @@ TEST_F(DimensionExplodeTest, ArrowEndsByFormAtTheStylesSize)
             EXPECT_NEAR(lines[12].p1.distance(C_point(0, 0)), 0.375, 1e-9);
         }
     }
+}
+
+// A filled arrowhead is one filled area bounded by the closed head's outline, not nested
+// outlines that only look filled; a dimension of colour 0, red, fills in the same red.
+TEST_F(DimensionExplodeTest, AFilledArrowheadIsOneFilledAreaOverItsOutline)
+{
+    C_dim_record r = linearRecord(C_point(0, 0), C_point(50, 0), 10);
+    r.height = 10;
+    CDIMENSION dimension(r);
+    C_group closed;
+    dimension.explodeArrow(closed, 0x01, C_point(0, 0), 0);
+    C_group filled;
+    dimension.explodeArrow(filled, 0x02, C_point(0, 0), 0);
+    const std::vector<C_geometric *> members = membersOf(filled);
+    ASSERT_EQ(members.size(), 1U);
+    auto *area = dynamic_cast<C_plane *>(members.front());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->getFillColor(), 9);
+    std::vector<std::string> outline;
+    std::vector<std::string> head;
+    for (const C_line_geometry &line : lineGeometriesOf(closed))
+        head.push_back(std::to_string(line.p1.x) + " " + std::to_string(line.p1.y));
+    for (C_geometric *edge : membersOf(*area)) {
+        const C_line_geometry &line = dynamic_cast<CLINE &>(*edge).getGeometry();
+        outline.push_back(std::to_string(line.p1.x) + " " + std::to_string(line.p1.y));
+    }
+    EXPECT_EQ(sorted(outline), sorted(head));
 }
 
 // Where the group's lines differ from the screen's.

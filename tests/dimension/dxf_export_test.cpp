@@ -505,6 +505,26 @@ TEST_F(DxfExportTest, ADimensionIsWrittenAsItsLinesAndText)
             << e.kind;
 }
 
+// A filled arrowhead leaves as one filled SOLID in the dimension's colour, which other programs
+// fill, not as nested outlines; a closed one as its outline.
+TEST_F(DxfExportTest, AFilledArrowheadLeavesAsOneSolid)
+{
+    for (const uint8_t arrow : {0x02, 0x01}) {
+        C_dim_record r = sampleDimRecord(dimensionKinds[0]);
+        r.arrowType = arrow;
+        auto *dimension = new CDIMENSION(r);
+        dimension->setColor(4);
+        add(dimension);
+    }
+    exported();
+    EXPECT_EQ(runEzdxf(root, "doc = ezdxf.readfile('" + (root / "drawing.dxf").string() + "')\n" +
+                                 R"(
+from collections import Counter
+print(sorted(Counter((e.dxftype(), e.dxf.color) for e in doc.modelspace()).items()))
+)"),
+              "[(('LINE', 5), 12), (('SOLID', 5), 2), (('TEXT', 5), 2)]\n");
+}
+
 // The signs the dimension font draws in place of ASCII characters are DXF's control codes or
 // Unicode characters; a text in another font keeps those characters, and a dimension's text with
 // its sign and fit comes as DXF shows it.

@@ -8,6 +8,7 @@
 
 #include "settings/cp1252.h"
 #include "settings/messages.h"
+#include "settings/palette.h"
 
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
@@ -1936,16 +1937,13 @@ private:
                 family.spacing * area / std::hypot(along.x, along.y)};
     }
 
-    // A filled area takes the fill colour of its colour number less one, as the export gives a
-    // fill colour the colour number one more. Fill colour 0 is the background, which would hide
-    // the area and what lies under it, so red (1) takes the fill colour of the same red, colour
-    // number 10.
+    // A filled area takes the fill colour of its colour number, a hatch of lines the colour
+    // number less one.
     void writePlane(const char *kind, const std::vector<std::string> &names,
                     const C_hatch_family &lines, const C_look &look)
     {
-        constexpr int redFill = 9;
         const bool filled = std::string_view(kind) == "hatch_no";
-        const int colour = filled && colourOf(look) == 1 ? redFill : colourOf(look) - 1;
+        const int colour = filled ? fillColourOfNumber(colourOf(look)) : colourOf(look) - 1;
         ++written;
         program.call("DTCreatePlane");
         program.number(0.0);

@@ -172,6 +172,26 @@ template <class Visit> void forEachElement(const C_group &group, const Visit &vi
     });
 }
 
+// The corners of a filled area bounded by three lines, a filled arrowhead for one; nothing for
+// any other area.
+std::optional<std::array<C_point, 3>> triangleCorners(C_plane &area)
+{
+    std::vector<C_point> corners;
+    int edges = 0;
+    C_group_iterator members(&area);
+    while (C_geometric *member = members.next()) {
+        auto *line = dynamic_cast<CLINE *>(member);
+        if (!line || ++edges > 3)
+            return std::nullopt;
+        for (const C_point &end : {line->getGeometry().p1, line->getGeometry().p2})
+            if (std::find(corners.begin(), corners.end(), end) == corners.end())
+                corners.push_back(end);
+    }
+    if (edges != 3 || corners.size() != 3)
+        return std::nullopt;
+    return std::array{corners[0], corners[1], corners[2]};
+}
+
 int layerOf(C_geometric &element)
 {
     return std::clamp(element.getLayer(), 0, layerCount - 1);
@@ -434,6 +454,7 @@ private:
     void writeCentreLines(C_attr_geometric &curve, const std::array<C_point, 4> &ends);
     void writePatternHatch(C_shatch &hatch);
     void writeArea(C_geometric &area, const C_dxf_pattern *pattern, int colour);
+    void writePlane(C_plane &plane);
     void writePattern(const C_dxf_pattern &pattern);
     void writeEdge(C_geometric &edge);
     void writeLine(CLINE &line);
@@ -596,7 +617,7 @@ void C_dxf_export::writeElement(C_geometric &element)
     } else if (auto *patterned = dynamic_cast<C_shatch *>(&element)) {
         writePatternHatch(*patterned);
     } else if (auto *plane = dynamic_cast<C_plane *>(&element)) {
-        writeArea(*plane, nullptr, plane->getFillColor());
+        writePlane(*plane);
     } else if (auto *marker = dynamic_cast<C_point_marker *>(&element)) {
         writePoint(*marker);
     } else if (auto *line = dynamic_cast<CLINE *>(&element))
@@ -667,6 +688,21 @@ void C_dxf_export::writePattern(const C_dxf_pattern &pattern)
             writer.dxfReal(49, dash);
     }
     writer.dxfInt(98, 0);
+}
+
+// A filled triangle is the SOLID other programs fill it as (its fourth corner repeats the
+// third); any other filled area a solid hatch.
+void C_dxf_export::writePlane(C_plane &plane)
+{
+    const std::optional<std::array<C_point, 3>> corners = triangleCorners(plane);
+    if (!corners) {
+        writeArea(plane, nullptr, plane.getFillColor());
+        return;
+    }
+    const auto &[a, b, c] = *corners;
+    dxf.writeSolid(writer,
+                   DL_SolidData(a.x, a.y, 0.0, b.x, b.y, 0.0, c.x, c.y, 0.0, c.x, c.y, 0.0, 0.0),
+                   areaAttributes(plane, plane.getFillColor()));
 }
 
 // A hatch with the pattern, or a solid one without, over the boundary's loops.
