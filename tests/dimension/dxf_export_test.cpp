@@ -234,38 +234,45 @@ TEST_F(DxfExportTest, CurvesRunWhereTheElementsRun)
     }
 }
 
-// A text of two lines is two TEXT entities on the baselines of its lines, a line advance below
-// the other, whatever the advance.
-TEST_F(DxfExportTest, TextLinesStandOnTheirBaselines)
+// A text of several lines is one MTEXT hung from the top of its first line's letters, its lines
+// as far apart as the text's line advance sets them (5/3 of the height at factor 1); its
+// alignment chooses the left, middle or right of the top, and the backslash and braces stay
+// characters.
+TEST_F(DxfExportTest, ATextOfSeveralLinesLeavesAsOneMText)
 {
     struct Case
     {
         double angle;
         float lineAdvance;
-        C_point first, second;
+        int option;
+        const char *expected;
     };
-    for (const Case &c : {Case{0.0, 1.0f, {10, 35}, {10, 25}}, Case{pi / 2, 1.0f, {-5, 20}, {5, 20}},
-                          Case{0.0, 0.7f, {10, 32}, {10, 23.5}}}) {
+    for (const Case &c : {Case{0.0, 1.0f, 0, "MTEXT 10 40 h 5 at 0 attached 1 spacing 1.2"},
+                          Case{pi / 2, 1.0f, 0, "MTEXT -10 20 h 5 at 90 attached 1 spacing 1.2"},
+                          Case{0.0, 0.7f, 0, "MTEXT 10 37 h 5 at 0 attached 1 spacing 1.02"},
+                          Case{0.0, 1.0f, 2, "MTEXT 26.8 40 h 5 at 0 attached 3 spacing 1.2"}}) {
         newDrawing();
         C_text_params params;
         params.position = C_point(10, 20);
         params.angle = c.angle;
         params.height = 5.0f;
         params.lineAdvance = c.lineAdvance;
-        params.text = "AB\nCD";
+        params.option = static_cast<uint8_t>(c.option);
+        params.text = "A\\B\n{CD}";
         params.countLines();
         add(new C_text(params));
-        const C_dxf_contents dxf = exported();
-
-        ASSERT_EQ(dxf.texts.size(), 2u) << c.angle;
-        EXPECT_EQ(dxf.texts[0].text, "AB");
-        EXPECT_EQ(dxf.texts[1].text, "CD");
-        EXPECT_NEAR(dxf.texts[0].height, 5.0, 1e-6);
-        EXPECT_NEAR(dxf.texts[0].angle, c.angle, 1e-9);   // dxflib reads radians
-        EXPECT_NEAR(dxf.texts[0].ipx, c.first.x, 1e-6) << c.angle << " " << c.lineAdvance;
-        EXPECT_NEAR(dxf.texts[0].ipy, c.first.y, 1e-6) << c.angle << " " << c.lineAdvance;
-        EXPECT_NEAR(dxf.texts[1].ipx, c.second.x, 1e-6) << c.angle << " " << c.lineAdvance;
-        EXPECT_NEAR(dxf.texts[1].ipy, c.second.y, 1e-6) << c.angle << " " << c.lineAdvance;
+        exported();
+        EXPECT_EQ(runEzdxf(root, "doc = ezdxf.readfile('" + (root / "drawing.dxf").string() +
+                                     "')\n" + R"(
+for e in doc.modelspace():
+    print(e.dxftype(), '%g %g h %g at %g attached %d spacing %g' % (
+        round(e.dxf.insert[0], 6), round(e.dxf.insert[1], 6), e.dxf.char_height,
+        round(e.dxf.rotation, 6), e.dxf.attachment_point, round(e.dxf.line_spacing_factor, 6)))
+    print(e.plain_text().split('\n'))
+print('errors', len(doc.audit().errors))
+)"),
+                  std::string(c.expected) + "\n['A\\\\B', '{CD}']\nerrors 0\n")
+            << c.angle << " " << c.lineAdvance;
     }
 }
 

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -139,6 +140,39 @@ std::string inDxfCodes(const C_text_params &p, const std::string &line)
     return out;
 }
 
+// A line of an MTEXT: the signs as in a TEXT, and the backslash and the braces, which start
+// MTEXT's codes and groups, as themselves.
+std::string inMTextCodes(const C_text_params &p, const std::string &line)
+{
+    std::string out;
+    for (const char c : line) {
+        const std::string code = inDxfCodes(p, std::string(1, c));
+        out += code.size() == 1 && std::strchr("\\{}", c) ? "\\" + code : code;
+    }
+    return out;
+}
+
+// A number as a code of an MTEXT takes it.
+std::string dxfNumber(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+// The lines of a text, at most its line count.
+std::vector<std::string> textLines(const C_text_params &p)
+{
+    std::vector<std::string> lines;
+    const std::string all = p.text.c_str();
+    size_t begin = 0;
+    for (int i = 0; i < p.lineCount && begin < all.size(); ++i) {
+        const size_t end = std::min(all.find('\n', begin), all.size());
+        lines.push_back(all.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return lines;
+}
 
 // A DXF ellipse: its centre, the end of its major axis seen from the centre, the ratio of its
 // axes and the parameters of its ends.
@@ -464,6 +498,8 @@ private:
     void writeText(C_text &text);
     void writeTextLine(const C_text_params &p, C_point at, const std::string &line,
                        const DL_Attributes &attributes);
+    void writeParagraph(const C_text_params &p, const std::vector<std::string> &lines,
+                        const DL_Attributes &attributes);
 
     const C_layer_table &layers;
     C_dxf_writer &writer;
@@ -815,12 +851,13 @@ void C_dxf_export::writeText(C_text &text)
     const double block = p.lineCount * lineStep;
     const double pitch = cellWidth * (1.0 + p.charAdvance);
     const double c = std::cos(p.angle), s = std::sin(p.angle);
-    const std::string all = p.text.c_str();
-    size_t begin = 0;
-    for (int i = 0; i < p.lineCount && begin < all.size(); ++i) {
-        const size_t end = std::min(all.find('\n', begin), all.size());
-        const std::string line = all.substr(begin, end - begin);
-        begin = end + 1;
+    const std::vector<std::string> lines = textLines(p);
+    if (lines.size() > 1) {
+        writeParagraph(p, lines, attributesOf(text));
+        return;
+    }
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const std::string &line = lines[static_cast<std::size_t>(i)];
         if (line.empty())
             continue;
         int column = 0;
@@ -833,6 +870,48 @@ void C_dxf_export::writeText(C_text &text)
         const C_point at(p.position.x + c * x - s * y, p.position.y + s * x + c * y);
         writeTextLine(p, at, line, attributesOf(text));
     }
+}
+
+// A text of several lines is one MTEXT hung from the top of its first line's letters, at the
+// left, the middle or the right of its longest line as the text's lines are aligned, its lines
+// apart by the text's line step (DXF's spacing factor 1 is 5/3 of the height); the width factor
+// and the slant are codes in front of the lines, which MTEXT has no groups for.
+void C_dxf_export::writeParagraph(const C_text_params &p, const std::vector<std::string> &lines,
+                                  const DL_Attributes &attributes)
+{
+    const double h = p.height;
+    const double lineStep = cellHeight * (1.0 + p.lineAdvance);
+    const double pitch = cellWidth * (1.0 + p.charAdvance);
+    const int alignment = p.option == 1 || p.option == 2 ? p.option : 0;
+    const double x = h * p.widthFactor * pitch * p.longestLine * alignment / (2 * cellHeight);
+    const double y = h * (p.lineCount * lineStep - cellHeight) / cellHeight + h;
+    const double c = std::cos(p.angle), s = std::sin(p.angle);
+    std::string content;
+    if (p.widthFactor != 1.0)
+        content += "\\W" + dxfNumber(p.widthFactor) + ";";
+    if (slantDegrees(p) != 0.0)
+        content += "\\Q" + dxfNumber(slantDegrees(p)) + ";";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        content += (i == 0 ? "" : "\\P") + inMTextCodes(p, lines[i]);
+    writer.entity("MTEXT");
+    writer.subClass("AcDbEntity");
+    writer.entityAttributes(attributes);
+    writer.subClass("AcDbMText");
+    writer.coord(10, p.position.x + c * x - s * y, p.position.y + s * x + c * y);
+    writer.dxfReal(40, h);
+    writer.dxfReal(41, 0.0);
+    writer.dxfInt(71, 1 + alignment);
+    writer.dxfInt(72, 1);
+    // The text goes in pieces of at most 250 bytes, the last one in group 1.
+    constexpr std::size_t piece = 250;
+    std::size_t at = 0;
+    for (; content.size() - at > piece; at += piece)
+        writer.dxfString(3, content.substr(at, piece));
+    writer.dxfString(1, content.substr(at));
+    writer.dxfString(7, styleName(p));
+    writer.dxfReal(50, p.angle * degreesPerRadian);
+    writer.dxfInt(73, 2);
+    writer.dxfReal(44, lineStep / cellHeight * 3.0 / 5.0);
 }
 
 // A TEXT entity left on its base line, with the text's slant (group 51), which dxflib does not
