@@ -86,8 +86,9 @@ const C_corpus_case corpusCases[] = {
      "R12",
      {"text 0 -3.5 h 5 \"Ma\xDF \xD8" "20 \xB1" "0,1 \xD6l 90\xB0\n\" font std on 0 colour 6 type 0"}},
     {"centred_paragraph", "R2000", {"text 39.5 49.75 h 5 \"oben\nunten\n\" font std on 0 colour 6 type 0"}},
-    // A red SOLID takes the first fill colour: fill colour 0 is the background.
-    {"solids", "R12", {"plane of 3 colour 1", "plane of 4 colour 2"}},
+    // A red SOLID takes the fill colour of the same red, colour number 10: fill colour 0 is the
+    // background.
+    {"solids", "R12", {"plane of 3 colour 9", "plane of 4 colour 2"}},
     {"cross_hatch", "R2000", {"hatch of 4 every 3.175 at 0.7854", "hatch of 4 every 3.175 at 2.356"}},
     {"wide_polylines",
      "R2000",
