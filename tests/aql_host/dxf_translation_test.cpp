@@ -242,9 +242,9 @@ TEST_F(DxfTranslation, ATextIsPlacedByItsJustificationAndAnMTextByItsAttachmentP
         {"TEXT", "0", "1", "0", "49.86 10.00 56.58 13.40"},   // bottom left
         {"TEXT", "1", "2", "0", "46.50 8.30 53.22 11.70"},    // middle centre
         {"TEXT", "2", "3", "0", "43.14 7.30 49.86 10.70"},    // top right
-        {"TEXT", "3", "0", "0", "36.50 9.30 43.22 12.70"},    // aligned
+        {"TEXT", "3", "0", "0", "30.00 7.92 50.00 18.04"},    // aligned: spans 30 to 50, taller
         {"TEXT", "4", "0", "0", "46.50 8.30 53.22 11.70"},    // middle
-        {"TEXT", "5", "0", "0", "36.50 9.30 43.22 12.70"},    // fit
+        {"TEXT", "5", "0", "0", "30.00 9.30 50.00 12.70"},    // fit: spans 30 to 50, wider
         {"TEXT", "1", "0", "90", "50.70 6.50 47.30 13.22"},   // centre, turned upwards
         {"MTEXT", "1", "", "0", "49.86 33.90 56.58 40.70"},   // top left
         {"MTEXT", "5", "", "0", "46.50 36.60 53.22 43.40"},   // middle centre

@@ -256,6 +256,15 @@ bool same(C_xy p, C_xy q)
 
 // A text block's line pitch in heights: a line and the line advance 0.7.
 constexpr double linePitch = 1.7;
+// A text's box along its line in heights at the width factor 1: for each character its cell,
+// 0.7 wide, and the advance of 0.2 cells after it that the program's texts have. A text centred
+// on a point has the middle of its box half an advance before the point.
+constexpr double cellWidth = 0.7;
+constexpr double characterAdvance = 0.2 * cellWidth;
+double boxWidth(std::size_t characters)
+{
+    return static_cast<double>(characters) * (cellWidth + characterAdvance);
+}
 
 // Where a text's reference point lies: its height above the start of the text's base line, in
 // text heights, and the alignment along the base line.
@@ -629,10 +638,26 @@ public:
         const int horizontal = data.hJustification;
         const bool aligned = horizontal != 0 || data.vJustification != 0;
         C_xy at = aligned ? C_xy{data.apx, data.apy} : C_xy{data.ipx, data.ipy};
-        if (horizontal == 3 || horizontal == 5)
-            at = {(data.ipx + data.apx) / 2, (data.ipy + data.apy) / 2};
-        addText({dxfTextCharacters(local(data.text))}, at, textAnchor(horizontal, data.vJustification),
-                data.height, data.angle, data.style, data.xScaleFactor);
+        const std::string characters = dxfTextCharacters(local(data.text));
+        double height = data.height;
+        double widthFactor = data.xScaleFactor;
+        double angle = data.angle;
+        const C_xy from{data.ipx, data.ipy};
+        const C_xy to{data.apx, data.apy};
+        // The box of a text aligned (3) or fitted (5) between its two points spans them along the
+        // line between them: its height grows or shrinks with its width, or its width factor
+        // alone.
+        const double span = distance(from, to);
+        const double natural = boxWidth(characters.size()) * height * widthFactor;
+        if ((horizontal == 3 || horizontal == 5) && span > 0 && natural > 0 &&
+            usable(span / natural)) {
+            angle = angleOf(minus(to, from));
+            (horizontal == 3 ? height : widthFactor) *= span / natural;
+            at = polar({(from.x + to.x) / 2, (from.y + to.y) / 2},
+                       characterAdvance * height * widthFactor / 2, angle);
+        }
+        addText({characters}, at, textAnchor(horizontal, data.vJustification), height, angle,
+                data.style, widthFactor);
         if (C_shape *text = lastShape())
             *text = inObjectPlane(*text);
         // The slant of the text's own, else that of its style.
