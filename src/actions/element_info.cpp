@@ -524,6 +524,7 @@ void rewriteElement(C_geometric *element, const std::function<void()> &change)
     C_update_list dependants(element);
     eraseFromCanvas(element);
     dependants.drawAll(mainDisplay(), 1);
+    noteElementChange();
     change();
     element->growGroupBox();
     drawOnCanvas(element);

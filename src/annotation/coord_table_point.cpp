@@ -184,7 +184,7 @@ void C_coord_table_point::storeTranslatorParts(C_outstream &out)
         line.C_attr_geometric::setColor(parts.colour);
         line.store(out);
     }
-    C_attr_geometric::setColor(previous);
+    restoreColor(previous);
 }
 
 // ---- element interface ----
@@ -237,7 +237,7 @@ void C_coord_table_point::draw(C_display *display, T_drawmode mode)
         lines.colour = 0;
     drawLines(display, mode, lines);
     display->text(label, penRecordOf(getAttributes()), mode);
-    C_attr_geometric::setColor(previous);
+    restoreColor(previous);
 }
 
 void C_coord_table_point::drawPen(C_display *display, T_drawmode mode, int pen)
@@ -307,6 +307,7 @@ void C_coord_table_point::significantPoint2(C_point &out)
 
 void C_coord_table_point::transform(C_matrix m)
 {
+    noteChange();
     leader = C_line_geometry(m.transform(leader.p1), m.transform(leader.p2));
     layOutLabel();
     growGroupBox();
@@ -314,11 +315,13 @@ void C_coord_table_point::transform(C_matrix m)
 
 void C_coord_table_point::transform2(C_matrix m, double)
 {
+    noteChange();
     transform(m);
 }
 
 void C_coord_table_point::movePoints(C_point displacement, bool movesPoint, bool movesLabelPoint)
 {
+    noteChange();
     if (movesPoint)
         leader.p1 += displacement;
     if (movesLabelPoint) {
@@ -331,11 +334,13 @@ void C_coord_table_point::movePoints(C_point displacement, bool movesPoint, bool
 
 void C_coord_table_point::stretchInWindow(C_box window, C_point displacement)
 {
+    noteChange();
     movePoints(displacement, window.containsPoint(leader.p1), window.containsPoint(leader.p2));
 }
 
 void C_coord_table_point::movePoint(const C_point_list &polygon, C_point displacement)
 {
+    noteChange();
     movePoints(displacement, leader.p1.isInsidePolygon(polygon),
                leader.p2.isInsidePolygon(polygon));
 }

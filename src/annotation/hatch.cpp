@@ -78,6 +78,7 @@ C_hatch::~C_hatch() = default;
 
 void C_hatch::relink()
 {
+    noteChange();
     C_group *group = getGroup();
     if (!colourArea || !isLinked() || !group)
         return;
@@ -94,12 +95,14 @@ void C_hatch::appendFamily(const C_hatch_params &family)
 
 void C_hatch::clearContours()
 {
+    noteChange();
     lines.clear();
     segmentCount = 0;
 }
 
 void C_hatch::clearBoundary()
 {
+    noteChange();
     fills.clear();
 }
 
@@ -111,6 +114,7 @@ void C_hatch::forgetFilling()
 
 void C_hatch::refresh()
 {
+    noteChange();
     forgetFilling();
 }
 
@@ -118,6 +122,7 @@ void C_hatch::refresh()
 
 void C_hatch::setAreaColor(int colour)
 {
+    noteChange();
     if (isEmpty())
         return;
     for (C_hatch_params &family : families) {
@@ -335,12 +340,14 @@ void C_hatch::countOnLayers(C_layer_counts &counts)
 
 void C_hatch::objectToLayer(int code, int layer)
 {
+    noteChange();
     if (code == typeCode && layer != 0)
         setLayer(layer);
 }
 
 void C_hatch::moveLayer(int from, int to)
 {
+    noteChange();
     for (C_hatch_params &family : families)
         if (family.flag3 == from)
             family.flag3 = static_cast<uint8_t>(to);
@@ -349,6 +356,7 @@ void C_hatch::moveLayer(int from, int to)
 
 void C_hatch::setLayer(int layer)
 {
+    noteChange();
     for (C_hatch_params &family : families)
         family.flag3 = static_cast<uint8_t>(layer);
     C_group::setLayer(layer);
@@ -356,6 +364,7 @@ void C_hatch::setLayer(int layer)
 
 void C_hatch::setLayerToWriteLayer()
 {
+    noteChange();
     int layer = settings().getHatchLayer();
     if (layer == 0 && colourArea)
         layer = autoLayerOfColour(getAreaColor());
@@ -364,6 +373,7 @@ void C_hatch::setLayerToWriteLayer()
 
 void C_hatch::applyAutoLayer()
 {
+    noteChange();
     if (!colourArea)
         return;
     if (const int layer = autoLayerOfColour(getAreaColor()); layer != 0)
@@ -372,6 +382,7 @@ void C_hatch::applyAutoLayer()
 
 void C_hatch::adoptHatchStyle()
 {
+    noteChange();
     C_display *canvas = mainDisplay();
     C_update_list related(this);
     for (C_hatch_params &family : families) {
@@ -394,11 +405,13 @@ void C_hatch::adoptHatchStyle()
 
 void C_hatch::transformBy(const C_matrix &m)
 {
+    noteChange();
     transform(m);
 }
 
 void C_hatch::transform(C_matrix m)
 {
+    noteChange();
     C_hatch_boundary::transform(m);
     if (settings().getHatchFollowsRotation())
         for (C_hatch_params &family : families)
@@ -408,6 +421,7 @@ void C_hatch::transform(C_matrix m)
 // The new hatch is a copy of this one with its members' places taken by the transformed ones.
 C_hatch *C_hatch::moveTransformedMembers(C_group *transformed)
 {
+    noteChange();
     auto *result = new C_hatch(*this);
     while (C_geometric *member = result->takeFirst())
         delete member;

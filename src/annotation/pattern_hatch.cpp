@@ -127,6 +127,7 @@ void C_shatch::generatePieces()
 
 void C_shatch::releaseParts()
 {
+    noteChange();
     getPieces();
     C_group *owner = getGroup();
     for (std::unique_ptr<C_geometric> &piece : pieces)
@@ -207,18 +208,21 @@ bool C_shatch::isOnEditableLayer()
 
 void C_shatch::objectToLayer(int code, int layerNumber)
 {
+    noteChange();
     if (code == typeCode && layerNumber != 0)
         setLayer(layerNumber);
 }
 
 void C_shatch::moveLayer(int from, int to)
 {
+    noteChange();
     if (layer == from)
         setLayer(to);
 }
 
 void C_shatch::setLayer(int layerNumber)
 {
+    noteChange();
     layer = static_cast<int16_t>(layerNumber);
     for (const auto &piece : pieces)
         piece->setLayer(layerNumber);

@@ -118,6 +118,7 @@ void C_posnum::endLeaderOnCircle()
 
 void C_posnum::transform(C_matrix m)
 {
+    noteChange();
     leader.p1 = m.transform(leader.p1);
     leader.p2 = m.transform(leader.p2);
     circleGeometry.cp = m.transform(circleGeometry.cp);
@@ -127,11 +128,13 @@ void C_posnum::transform(C_matrix m)
 
 void C_posnum::transform2(C_matrix m, double)
 {
+    noteChange();
     transform(m);
 }
 
 template <class Inside> void C_posnum::stretch(Inside inside, const C_point &displacement)
 {
+    noteChange();
     const bool startInside = inside(leader.p1);
     const bool centreInside = inside(circleGeometry.cp);
     if (startInside)
@@ -147,11 +150,13 @@ template <class Inside> void C_posnum::stretch(Inside inside, const C_point &dis
 
 void C_posnum::stretchInWindow(C_box window, C_point displacement)
 {
+    noteChange();
     stretch([&](const C_point &p) { return window.containsPoint(p); }, displacement);
 }
 
 void C_posnum::movePoint(const C_point_list &polygon, C_point displacement)
 {
+    noteChange();
     stretch([&](const C_point &p) { return p.isInsidePolygon(polygon); }, displacement);
 }
 
@@ -159,6 +164,7 @@ void C_posnum::movePoint(const C_point_list &polygon, C_point displacement)
 
 void C_posnum::setLeaderEnd(T_leader_end end)
 {
+    noteChange();
     const char *value = "";
     if (end == T_leader_end::dot)
         value = dotTag;
@@ -325,7 +331,7 @@ void C_posnum::draw(C_display *display, T_drawmode mode)
     if (circle)
         display->arc(circleGeometry, lines, mode);
     display->text(textParams, penRecordOf(getAttributes()), mode);
-    C_attr_geometric::setColor(oldColour);
+    restoreColor(oldColour);
 }
 
 void C_posnum::drawPen(C_display *display, T_drawmode mode, int pen)
@@ -347,11 +353,13 @@ void C_posnum::drawPen(C_display *display, T_drawmode mode, int pen)
 
 bool C_posnum::updateFromPartner(int16_t code, C_geometric *, C_relation_data *)
 {
+    noteChange();
     return code == referenceRelation;
 }
 
 bool C_posnum::relationChanged(int16_t code, C_geometric *, C_relation_data *)
 {
+    noteChange();
     return code == referenceRelation;
 }
 
@@ -385,7 +393,7 @@ void C_posnum::storeParts(C_outstream &out)
 {
     const uint8_t oldColour = applyDrawColor();
     const C_attributes a = partAttributes();
-    C_attr_geometric::setColor(oldColour);
+    restoreColor(oldColour);
     C_attributes lines = a;
     lines.pen = 1;
     C_text(a, textParams).store(out);

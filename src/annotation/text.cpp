@@ -206,6 +206,7 @@ void C_text::finishConstruction()
 
 void C_text::placeOnTextLayer()
 {
+    noteChange();
     if (const int layer = settings().getTextLayer())
         C_attr_geometric::setLayer(layer);
 }
@@ -227,6 +228,7 @@ C_point C_text::cornerOffset() const
 
 void C_text::setText(const C_string &text)
 {
+    noteChange();
     params.text = text;
     params.countLines();
 }
@@ -289,6 +291,7 @@ void C_text::fitToCorners(const std::array<C_point, 4> &corners)
 
 std::array<C_point, 4> C_text::keepUpperLeftCorner(const C_point &upperLeft)
 {
+    noteChange();
     std::array<C_point, 4> corners = getBoxCorners();
     const C_point shift = upperLeft - corners[1];
     for (C_point &corner : corners)
@@ -299,6 +302,7 @@ std::array<C_point, 4> C_text::keepUpperLeftCorner(const C_point &upperLeft)
 
 void C_text::keepPlace(const C_point &upperLeft, const C_point &centre)
 {
+    noteChange();
     std::array<C_point, 4> corners = keepUpperLeftCorner(upperLeft);
     if (!settings().getCentredPlacement())
         return;
@@ -545,7 +549,7 @@ void C_text::draw(C_display *display, T_drawmode mode)
     }
     if (settings().getMarkPoints())
         display->markerCross(boxCentre(), mode);
-    setColor(oldColour);
+    restoreColor(oldColour);
 }
 
 void C_text::drawPen(C_display *display, T_drawmode mode, int pen)
@@ -569,12 +573,14 @@ void C_text::markPoints(C_display *display)
 
 void C_text::objectToLayer(int code, int layer)
 {
+    noteChange();
     if (code == typeText && layer != 0)
         setLayer(layer);
 }
 
 void C_text::setLayerToWriteLayer()
 {
+    noteChange();
     const int textLayer = settings().getTextLayer();
     setLayer(textLayer != 0 ? textLayer : settings().getWritingLayer());
 }
@@ -689,6 +695,7 @@ C_geometric *C_text::compute_parallele(C_point side)
 
 bool C_text::updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *)
 {
+    noteChange();
     if (code != -21)
         return false;
     auto *dimension = dynamic_cast<C_driving_dimension *>(partner);
@@ -711,6 +718,7 @@ bool C_text::updateFromPartner(int16_t code, C_geometric *partner, C_relation_da
 
 bool C_text::relationChanged(int16_t code, C_geometric *partner, C_relation_data *)
 {
+    noteChange();
     if (code == -26)
         return true;
     if (code == -21)
@@ -723,6 +731,7 @@ bool C_text::relationChanged(int16_t code, C_geometric *partner, C_relation_data
 
 void C_text::adoptStyle(const std::function<void(const C_text_params &style)> &set)
 {
+    noteChange();
     const C_text_params style = *settings().getTextParams();
     C_display *canvas = mainDisplay();
     if (canvas)
@@ -737,11 +746,13 @@ void C_text::adoptStyle(const std::function<void(const C_text_params &style)> &s
 
 void C_text::adoptTextFont()
 {
+    noteChange();
     adoptStyle([this](const C_text_params &style) { params.font = style.font; });
 }
 
 void C_text::adoptTextHeight()
 {
+    noteChange();
     adoptStyle([this](const C_text_params &style) {
         params.height = style.height;
         penByHeight();
@@ -750,36 +761,43 @@ void C_text::adoptTextHeight()
 
 void C_text::adoptTextAngle()
 {
+    noteChange();
     adoptStyle([this](const C_text_params &style) { params.angle = style.angle; });
 }
 
 void C_text::adoptWidthFactor()
 {
+    noteChange();
     adoptStyle([this](const C_text_params &style) { params.widthFactor = style.widthFactor; });
 }
 
 void C_text::adoptLineSpacing()
 {
+    noteChange();
     adoptStyle([this](const C_text_params &style) { params.lineAdvance = style.lineAdvance; });
 }
 
 void C_text::adoptCharSpacing()
 {
+    noteChange();
     adoptStyle([this](const C_text_params &style) { params.charAdvance = style.charAdvance; });
 }
 
 void C_text::adoptSlant()
 {
+    noteChange();
     adoptStyle([this](const C_text_params &style) { params.slant = style.slant; });
 }
 
 void C_text::adoptTextOption()
 {
+    noteChange();
     adoptStyle([this](const C_text_params &style) { params.option = style.option; });
 }
 
 void C_text::adoptTextStyle()
 {
+    noteChange();
     adoptStyle([this](const C_text_params &style) {
         params.angle = style.angle;
         params.slant = style.slant;
@@ -797,6 +815,7 @@ void C_text::adoptTextStyle()
 
 void C_text::transform(C_matrix m)
 {
+    noteChange();
     std::array<C_point, 4> c = getBoxCorners();
     for (C_point &corner : c)
         corner = m.transform(corner);
@@ -808,6 +827,7 @@ void C_text::transform(C_matrix m)
 // reads from left to right again.
 void C_text::transformBy(const C_matrix &m)
 {
+    noteChange();
     const int mode = settings().getTextMirrorMode();
     if (mode != 1 && mode != 2) {
         transform(m);
@@ -829,6 +849,7 @@ void C_text::transformBy(const C_matrix &m)
 
 void C_text::transform2(C_matrix m, double scale)
 {
+    noteChange();
     if (settings().getScaleTextHeights()) {
         const C_point c0 = m.transform(params.position - cornerOffset());
         params.height = toFloat(params.height * scale);
@@ -842,11 +863,13 @@ void C_text::transform2(C_matrix m, double scale)
 
 void C_text::transformScaled(C_matrix m, double scale, short)
 {
+    noteChange();
     rescale(m, static_cast<float>(scale));
 }
 
 void C_text::rescale(const C_matrix &m, double factor)
 {
+    noteChange();
     params.position = m.transform(params.position);
     if (settings().getScaleTextHeights())
         params.height = toFloat(params.height * factor);
@@ -856,6 +879,7 @@ void C_text::rescale(const C_matrix &m, double factor)
 
 void C_text::rescale1(C_point p, double scale)
 {
+    noteChange();
     if (!isOnEditableLayer())
         return;
     const double ratio = getScale() / scale;
@@ -865,6 +889,7 @@ void C_text::rescale1(C_point p, double scale)
 
 void C_text::rescale3(C_point p, double factor)
 {
+    noteChange();
     if (!isOnEditableLayer())
         return;
     rescale(scalingAbout(p, factor), factor);
@@ -887,6 +912,7 @@ C_geometric *C_text::copyWithMap(C_address_map &map)
 
 void C_text::stretchInWindow(C_box window, C_point displacement)
 {
+    noteChange();
     if (!window.containsPoint(boxCentre()))
         return;
     params.position += displacement;
@@ -895,6 +921,7 @@ void C_text::stretchInWindow(C_box window, C_point displacement)
 
 void C_text::movePoint(const C_point_list &polygon, C_point displacement)
 {
+    noteChange();
     if (!boxCentre().isInsidePolygon(polygon))
         return;
     params.position += displacement;
@@ -905,6 +932,7 @@ void C_text::movePoint(const C_point_list &polygon, C_point displacement)
 // which carries side k there.
 void C_text::trimTo(C_point pick, C_point target)
 {
+    noteChange();
     const int k = nearestSideIndex(pick);
     const std::array<C_line_geometry, 4> sides = boxSides();
     std::array<C_point, 4> c = getBoxCorners();
@@ -919,6 +947,7 @@ void C_text::trimTo(C_point pick, C_point target)
 
 void C_text::changeLength(const C_point &p, double length, int atStart, int atEnd)
 {
+    noteChange();
     const int k = nearestSideIndex(p);
     const std::array<C_line_geometry, 4> sides = boxSides();
     std::array<C_point, 4> c = getBoxCorners();

@@ -98,6 +98,7 @@ void C_var_text::takeSymbolCopy(C_geometric &source, C_address_map &map)
 
 void C_var_text::placeOnFourthDefaultLayer()
 {
+    noteChange();
     if (const int layer = settings().getFourthDefaultLayer())
         setLayer(layer);
 }
@@ -125,6 +126,7 @@ C_text_params C_var_text::composedLabel() const
 
 void C_var_text::reloadSymbol()
 {
+    noteChange();
     T_nested_load result;
     symbol = loadNestedDrawing(fileName.c_str(), symbolFactor, result);
     if (!symbol)
@@ -320,6 +322,7 @@ void C_var_text::modifyDim(C_dim_record &record, C_point, double)
 
 void C_var_text::adoptDimensionFont()
 {
+    noteChange();
     C_display *canvas = mainDisplay();
     if (canvas)
         draw(canvas, 1);
@@ -332,6 +335,7 @@ void C_var_text::adoptDimensionFont()
 
 bool C_var_text::relationChanged(int16_t code, C_geometric *partner, C_relation_data *)
 {
+    noteChange();
     if (code == -21)
         if (auto *dimension = dynamic_cast<C_driving_dimension *>(partner))
             return dimension->isChanged() & 0x01;
@@ -343,6 +347,7 @@ bool C_var_text::relationChanged(int16_t code, C_geometric *partner, C_relation_
 // the far side.
 bool C_var_text::updateFromPartner(int16_t relationCode, C_geometric *partner, C_relation_data *)
 {
+    noteChange();
     if (relationCode != -21)
         return false;
     auto *dimension = dynamic_cast<C_driving_dimension *>(partner);
@@ -368,18 +373,21 @@ bool C_var_text::updateFromPartner(int16_t relationCode, C_geometric *partner, C
 
 void C_var_text::objectToLayer(int type, int layer)
 {
+    noteChange();
     if (type == typeCode && layer != 0)
         setLayer(layer);
 }
 
 void C_var_text::moveLayer(int from, int to)
 {
+    noteChange();
     if (symbol)
         symbol->moveLayer(from, to);
 }
 
 void C_var_text::setLayerToWriteLayer()
 {
+    noteChange();
     const int layer = settings().getFourthDefaultLayer();
     setLayer(layer != 0 ? layer : settings().getWritingLayer());
 }
@@ -389,6 +397,7 @@ void C_var_text::setLayerToWriteLayer()
 void C_var_text::transformParts(const C_matrix &m,
                                 const std::function<void(C_geometric &)> &apply)
 {
+    noteChange();
     position = m.transform(position);
     angle += m.rotationAngle();
     if (symbol)
@@ -400,24 +409,28 @@ void C_var_text::transformParts(const C_matrix &m,
 
 void C_var_text::transform(C_matrix m)
 {
+    noteChange();
     transformParts(m, [&m](C_geometric &part) { part.transform(m); });
     growGroupBox();
 }
 
 void C_var_text::transform2(C_matrix m, double scale)
 {
+    noteChange();
     transformParts(m, [&m, scale](C_geometric &part) { part.transform2(m, scale); });
     growGroupBox();
 }
 
 void C_var_text::stretchInWindow(C_box window, C_point displacement)
 {
+    noteChange();
     if (window.containsPoint(position))
         transform(translation(displacement));
 }
 
 void C_var_text::movePoint(const C_point_list &polygon, C_point displacement)
 {
+    noteChange();
     if (position.isInsidePolygon(polygon))
         transform(translation(displacement));
 }

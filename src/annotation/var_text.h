@@ -39,7 +39,11 @@ public:
     // The code the symbol was loaded with: it says whether placing the symbol asks for a label.
     int16_t getCode() const { return code; }
     C_text_params getTextParams() const { return label; }
-    void setTextParams(const C_text_params &params) { label = params; }
+    void setTextParams(const C_text_params &params)
+    {
+        noteChange();
+        label = params;
+    }
     double getValue() const { return value; }
     C_point getPosition() const { return position; }
     double getAngle() const { return angle; }

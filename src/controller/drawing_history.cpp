@@ -20,14 +20,6 @@ size_t eighthOfPhysicalMemory()
     return static_cast<size_t>(pages) / 8 * static_cast<size_t>(pageSize);
 }
 
-// The drawing's state, sharing with like (which may be null) the blocks it has alike.
-void writeState(C_database &drawing, C_block_bytes &state, const C_block_bytes *like)
-{
-    C_block_writer writer(state, like);
-    C_outstream out([&writer](const char *bytes, size_t count) { writer.append(bytes, count); });
-    writeDrawingState(drawing, out);
-}
-
 void readState(C_database &drawing, const C_block_bytes &state)
 {
     C_instream in([&state](size_t position, unsigned char *to,
@@ -77,19 +69,24 @@ void C_drawing_history::record()
     if (!drawing || !recording)
         return;
     const bool sameDrawing = drawing->getSerial() == drawingSerial && !states.empty();
+    if (sameDrawing && elementChangeCount() == recordedChanges) {
+        noteFileMatch(*drawing);
+        return;
+    }
     C_block_bytes state;
-    writeState(*drawing, state, sameDrawing ? &states[current] : nullptr);
+    write(*drawing, state, sameDrawing ? &states[current] : nullptr);
+    recordedChanges = elementChangeCount();
+    if (sameDrawing && state == states[current]) {
+        noteFileMatch(*drawing);
+        return;
+    }
+    if (!sameDrawing) {
+        clear();
+        drawingSerial = drawing->getSerial();
+    }
     // A save or an open since the last record: the drawing is what its file holds.
     const bool matchedFile = drawing->getFileMatches() != fileMatches;
     fileMatches = drawing->getFileMatches();
-    if (drawing->getSerial() != drawingSerial) {
-        clear();
-        drawingSerial = drawing->getSerial();
-    } else if (state == states[current]) {
-        if (matchedFile && !drawing->isModified())
-            saved = current;
-        return;
-    }
     states.resize(std::min(current + 1, states.size()));
     if (saved != none && saved >= states.size())
         saved = none;
@@ -99,9 +96,22 @@ void C_drawing_history::record()
     if ((matchedFile || current == 0) && !drawing->isModified())
         saved = current;
     else if (current > 0)
-        // An edit in place marks the drawing changed too.
+        // An edit in place marks the drawing changed too; that moves the change count, which
+        // is taken again so that the next input finds the drawing unchanged.
         drawing->markChanged();
+    recordedChanges = elementChangeCount();
     dropOldest();
+}
+
+// No element changed since the last record: only a save or an open since then can make the
+// current state the one the file holds.
+void C_drawing_history::noteFileMatch(const C_database &drawing)
+{
+    if (drawing.getFileMatches() == fileMatches)
+        return;
+    fileMatches = drawing.getFileMatches();
+    if (!drawing.isModified())
+        saved = current;
 }
 
 void C_drawing_history::dropOldest()
@@ -120,6 +130,15 @@ void C_drawing_history::countBytes()
     bytes = 0;
     for (size_t i = 0; i < states.size(); ++i)
         bytes += states[i].bytesApartFrom(i > 0 ? &states[i - 1] : nullptr);
+}
+
+// The drawing's state, sharing with like (which may be null) the blocks it has alike.
+void C_drawing_history::write(C_database &drawing, C_block_bytes &state, const C_block_bytes *like)
+{
+    ++writes;
+    C_block_writer writer(state, like);
+    C_outstream out([&writer](const char *bytes, size_t count) { writer.append(bytes, count); });
+    writeDrawingState(drawing, out);
 }
 
 bool C_drawing_history::undo()
@@ -147,13 +166,14 @@ void C_drawing_history::restore(size_t index)
     fitTable().rescanDrawing();
     // The state as the drawing read back writes it, so that the next record finds no change.
     C_block_bytes state;
-    writeState(drawing, state, &states[index]);
+    write(drawing, state, &states[index]);
     states[index] = std::move(state);
     countBytes();
     current = index;
     drawing.setModified(index == saved ? 0 : 1);
     drawing.setChangedSinceAutosave(true);
     fileMatches = drawing.getFileMatches();
+    recordedChanges = elementChangeCount();
 }
 
 C_drawing_history &drawingHistory()

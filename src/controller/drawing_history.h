@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <deque>
 
+class C_database;
+
 // The history of the drawing for undo and redo: the drawing's elements as the drawing file
 // writes them (writeDrawingState), one state for each input that changed them. Whatever a
 // command did, its dimensions' follow-ups and the elements it took out included, one undo takes
@@ -44,6 +46,9 @@ public:
     // The size of the current state; 0 when there is none.
     size_t getStateSize() const { return states.empty() ? 0 : states[current].size(); }
     size_t getBudget() const { return budget; }
+    // How many times the drawing was written out, to be compared or kept: an input that changed
+    // no element writes it out no more.
+    size_t getWrites() const { return writes; }
     void setBudget(size_t bytes);
     // Forgets every state; the next record begins anew.
     void clear();
@@ -53,6 +58,8 @@ public:
 
 private:
     void restore(size_t index);
+    void write(C_database &drawing, C_block_bytes &state, const C_block_bytes *like);
+    void noteFileMatch(const C_database &drawing);
     void dropOldest();
     void countBytes();
 
@@ -63,8 +70,12 @@ private:
     size_t saved = none;
     uint64_t drawingSerial = 0;
     uint32_t fileMatches = 0;
+    // The element change count when the current state was last recorded or restored: while it
+    // stands, the drawing is the current state and is not written out again.
+    uint64_t recordedChanges = 0;
     size_t budget;
     size_t bytes = 0;
+    size_t writes = 0;
     bool recording = true;
 };
 

@@ -62,6 +62,7 @@ double C_attr_geometric::scale() const
 
 void C_attr_geometric::assignScale(double scale)
 {
+    noteChange();
     dropElementScale(scaleByte, this);
     scaleByte = elementScaleByte(scale, this);
 }
@@ -73,6 +74,7 @@ C_attributes C_attr_geometric::getAttributes() const
 
 void C_attr_geometric::setAttributes(const C_attributes &record)
 {
+    noteChange();
     attributes = {record.colour, record.lineType, record.pen, record.layer};
     assignScale(record.scale);
 }
@@ -205,26 +207,31 @@ uint8_t C_attr_geometric::penFromFile(uint8_t pen)
 
 void C_attr_geometric::setPen(int pen)
 {
+    noteChange();
     attributes.pen = static_cast<uint8_t>(pen);
 }
 
 void C_attr_geometric::setColor(int colour)
 {
+    noteChange();
     attributes.colour = static_cast<uint8_t>(colour);
 }
 
 void C_attr_geometric::setLineType(int lineType)
 {
+    noteChange();
     attributes.lineType = static_cast<uint8_t>(lineType);
 }
 
 void C_attr_geometric::assignLineType(int lineType)
 {
+    noteChange();
     attributes.lineType = static_cast<uint8_t>(lineType);
 }
 
 void C_attr_geometric::assignPen(int pen)
 {
+    noteChange();
     attributes.pen = static_cast<uint8_t>(pen);
 }
 
@@ -235,6 +242,7 @@ double C_attr_geometric::getScale()
 
 void C_attr_geometric::setScale(double scale)
 {
+    noteChange();
     assignScale(scale);
 }
 
@@ -289,12 +297,14 @@ void C_attr_geometric::objectToLayer(int, int) {}
 
 void C_attr_geometric::moveLayer(int from, int to)
 {
+    noteChange();
     if (attributes.layer == from)
         attributes.layer = static_cast<uint8_t>(to);
 }
 
 void C_attr_geometric::setLayer(int layer)
 {
+    noteChange();
     attributes.layer = static_cast<uint8_t>(layer);
 }
 
@@ -315,11 +325,13 @@ bool C_attr_geometric::isOnLayer(int layer)
 
 void C_attr_geometric::multiplyScale(double factor)
 {
+    noteChange();
     assignScale(scale() * factor);
 }
 
 void C_attr_geometric::rescale1(C_point p, double scale)
 {
+    noteChange();
     if (!isOnEditableLayer())
         return;
     const double ratio = this->scale() / scale;
@@ -329,6 +341,7 @@ void C_attr_geometric::rescale1(C_point p, double scale)
 
 void C_attr_geometric::rescale2(C_point p, double scale)
 {
+    noteChange();
     if (!isOnEditableLayer())
         return;
     const double ratio = this->scale() / scale;
@@ -341,6 +354,7 @@ void C_attr_geometric::rescale2(C_point p, double scale)
 
 void C_attr_geometric::rescale3(C_point p, double factor)
 {
+    noteChange();
     if (!isOnEditableLayer())
         return;
     transform2(scalingAbout(p, factor), factor);
@@ -349,6 +363,7 @@ void C_attr_geometric::rescale3(C_point p, double factor)
 
 void C_attr_geometric::rescaleRounded()
 {
+    noteChange();
     if (!isOnEditableLayer())
         return;
     assignScale(roundScale(scale()));
@@ -374,12 +389,14 @@ void C_attr_geometric::finishCurveConstruction()
 
 void C_attr_geometric::applyAutoLayerTable()
 {
+    noteChange();
     if (const int layer = autoLayer())
         setLayer(layer);
 }
 
 void C_attr_geometric::setLayerToWriteLayerOrAutoLayer()
 {
+    noteChange();
     if (settings().getAutoLayerOn())
         applyAutoLayerTable();
     else

@@ -47,7 +47,7 @@ C_matrix scalingAbout(const C_point &p, double ratio);
 //
 // Draw routines choose the colour either on a copy of the attribute bytes that they hand to the
 // display (chooseColor), or on the element's own bytes (applyDrawColor); in the second case they
-// put the answered colour back with setColor when they are done, so the stored colour never
+// put the answered colour back with restoreColor when they are done, so the stored colour never
 // changes by drawing.
 class C_attr_geometric : public C_geometric
 {
@@ -75,6 +75,9 @@ public:
     uint8_t chooseColor(C_pen_record &record) const;
     // The same on the element's own colour byte.
     uint8_t applyDrawColor();
+    // Puts back the colour byte applyDrawColor answered: the element is as it was, and no change
+    // is noted.
+    void restoreColor(uint8_t colour) { attributes.colour = colour; }
     // Whether the pieces of a line-type pattern are drawn in their own attributes.
     bool keepsOwnColor() const;
 

@@ -256,6 +256,7 @@ C_layer_counts C_database::countPerLayer()
 
 void C_database::markChanged()
 {
+    noteElementChange();
     modified = 1;
     changedSinceAutosave = 1;
 }
@@ -436,6 +437,7 @@ void C_database::replaceRecent(C_geometric *old, C_geometric *now)
 
 int C_database::addReferencedElement(C_geometric *element)
 {
+    noteElementChange();
     if (!element)
         return 0;
     return referenceList.append(element);
@@ -444,8 +446,10 @@ int C_database::addReferencedElement(C_geometric *element)
 int C_database::removeReferenced(C_geometric *element)
 {
     for (int i = 0; i < referenceList.count(); ++i)
-        if (referenceList[i] == element)
+        if (referenceList[i] == element) {
+            noteElementChange();
             referenceList[i] = nullptr;
+        }
     return referenceList.count();
 }
 

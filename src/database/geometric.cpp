@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +33,8 @@ C_element_store *store = nullptr;
 bool bulkDeletion = false;
 bool quietRemoval = false;
 T_axo_copy_mode axoCopy = axoCopyNone;
+// Atomic: the plot's threads walk the elements while the count may be read.
+std::atomic<uint64_t> elementChanges{0};
 // Never destroyed: a drawing destroyed at the program's exit (Qt ends the process with exit()
 // when the display goes away) still tells the loss of each element.
 std::vector<T_loss_observer> &lossObservers = *new std::vector<T_loss_observer>;
@@ -164,6 +167,16 @@ C_element_store *currentStore()
 void setCurrentStore(C_element_store *newStore)
 {
     store = newStore;
+}
+
+uint64_t elementChangeCount()
+{
+    return elementChanges.load(std::memory_order_relaxed);
+}
+
+void noteElementChange()
+{
+    elementChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool isBulkDeletion()
@@ -302,12 +315,14 @@ C_geometric::~C_geometric()
 
 void C_geometric::setAttached(std::unique_ptr<C_geometric> element)
 {
+    noteChange();
     if (element || hasExtras)
         ownExtras().attached = std::move(element);
 }
 
 std::unique_ptr<C_geometric> C_geometric::takeAttached()
 {
+    noteChange();
     C_extras *own = extras();
     return own ? std::move(own->attached) : nullptr;
 }
@@ -384,6 +399,7 @@ void C_geometric::setSymbolicPointer(C_geometric *element)
 
 void C_geometric::setName(const C_string &text)
 {
+    noteChange();
     if (text.data() || hasExtras)
         ownExtras().name = text;
 }
@@ -419,6 +435,7 @@ void C_geometric::holdTag(std::shared_ptr<const C_string> text, bool shareable)
 
 void C_geometric::link(C_group *target)
 {
+    noteElementChange();
     if (type() == typeDimension && settings().getDimensionsToRoot() && currentStore() &&
         currentStore()->getRootGroup())
         target = currentStore()->getRootGroup();
@@ -449,6 +466,7 @@ void C_geometric::putFirstInRing(C_group *target)
 
 void C_geometric::unlink()
 {
+    noteChange();
     if (!isLinked())
         return;
     if (next == this) {
@@ -464,6 +482,7 @@ void C_geometric::unlink()
 
 void C_geometric::swapRingPosition(C_geometric *other)
 {
+    noteChange();
     if (other == this)
         return;
     if (group->getFirst() == this)
@@ -514,6 +533,7 @@ void C_geometric::exchangeRingLinks(C_geometric *other)
 
 void C_geometric::relate(int16_t code, C_geometric *partner, std::shared_ptr<C_relation_data> data)
 {
+    noteChange();
     getRelations().prepend(code, partner, data);
     partner->getRelations().prepend(static_cast<int16_t>(-code), this, data);
 }
@@ -534,6 +554,7 @@ bool C_geometric::hasRelation(int16_t code) const
 
 void C_geometric::setTag(const C_string &tagName, const C_string &value)
 {
+    noteChange();
     if (tagName.length() == 0) {
         // Every element a program places gets the listing of its world, the same for many
         // elements in a row: the last listing is written once, and its text shared.
@@ -580,6 +601,7 @@ C_string C_geometric::getTag(const C_string &tagName) const
 
 void C_geometric::setDisplayFlag(bool on)
 {
+    noteChange();
     if (on)
         flags |= flagDisplay;
     else
@@ -858,17 +880,20 @@ void C_geometric::updateRelated(C_update_list &list)
 
 bool C_geometric::updateFromPartner(int16_t, C_geometric *, C_relation_data *)
 {
+    noteChange();
     return false;
 }
 
 bool C_geometric::updateFromPartnerForward(int16_t code, C_geometric *partner,
                                            C_relation_data *data, int)
 {
+    noteChange();
     return updateFromPartner(code, partner, data);
 }
 
 bool C_geometric::relationChanged(int16_t, C_geometric *, C_relation_data *)
 {
+    noteChange();
     return false;
 }
 
@@ -920,6 +945,7 @@ void C_geometric::replaceReference(int16_t, C_geometric *, C_geometric *, C_rela
 
 void C_geometric::setBusy()
 {
+    noteChange();
     flags |= flagBusy;
 }
 
@@ -942,6 +968,7 @@ void C_geometric::setAxisValue(double) {}
 
 double C_geometric::getAxisValue()
 {
+    noteChange();
     return 0.0;
 }
 
@@ -957,6 +984,7 @@ void C_geometric::assignPen(int) {}
 
 double C_geometric::getScale()
 {
+    noteChange();
     return 1.0;
 }
 
@@ -1006,11 +1034,13 @@ void C_geometric::syncWithFillet(C_geometric *) {}
 
 bool C_geometric::hasReferenceCopies()
 {
+    noteChange();
     return false;
 }
 
 C_geometric *C_geometric::detachPartners()
 {
+    noteChange();
     return nullptr;
 }
 
@@ -1135,6 +1165,7 @@ void C_geometric::reverse() {}
 
 void C_geometric::insidePolygon(const C_point_list &, C_point_list &)
 {
+    noteChange();
     reportBaseCall("C_geometric::insidePolygon()");
 }
 
@@ -1167,6 +1198,7 @@ void C_geometric::releaseParts() {}
 
 void C_geometric::putInList()
 {
+    noteChange();
     reportBaseCall("C_geometric:: putInList");
 }
 
@@ -1392,11 +1424,13 @@ bool C_geometric::isAuxiliary()
 
 void C_geometric::objectToLayer(int, int)
 {
+    noteChange();
     reportBaseCall("C_geometric::objectToLayer");
 }
 
 void C_geometric::moveLayer(int, int)
 {
+    noteChange();
     reportBaseCall("C_geometric::moveLayer");
 }
 
@@ -1404,6 +1438,7 @@ void C_geometric::setLayer(int) {}
 
 void C_geometric::setLayerToWriteLayer()
 {
+    noteChange();
     setLayer(settings().getWritingLayer());
 }
 
@@ -1413,6 +1448,7 @@ void C_geometric::applyAutoLayer() {}
 
 int C_geometric::getLayer()
 {
+    noteChange();
     return 0;
 }
 
@@ -1427,6 +1463,7 @@ void C_geometric::setFillColor(int) {}
 
 void C_geometric::transformBy(const C_matrix &m)
 {
+    noteChange();
     transform(m);
 }
 
@@ -1436,6 +1473,7 @@ void C_geometric::transform2(C_matrix, double) {}
 
 void C_geometric::transformScaled(C_matrix m, double scale, short)
 {
+    noteChange();
     transform2(m, scale);
 }
 
@@ -1451,6 +1489,7 @@ void C_geometric::rescaleRounded() {}
 
 C_geometric *C_geometric::copyTransformed(const C_matrix &m)
 {
+    noteChange();
     C_geometric *result = copy();
     if (result)
         result->transform(m);
@@ -1496,6 +1535,7 @@ void C_geometric::changeLength(const C_point &, double, int, int) {}
 
 int C_geometric::trimEndTo(C_geometric *, int)
 {
+    noteChange();
     return 0;
 }
 

@@ -76,6 +76,13 @@ public:
 C_element_store *currentStore();
 void setCurrentStore(C_element_store *store);
 
+// Counts the changes to elements: every edit of one, in place or by taking it into or out of a
+// group, moves the count on. Whoever keeps a copy of the drawing (the undo history) sees by an
+// unmoved count that an input changed nothing, without writing the drawing out. Elements outside
+// the drawing (previews, copies) move it too; that costs only a needless look.
+uint64_t elementChangeCount();
+void noteElementChange();
+
 // On while a whole element tree is deleted: destroyed elements leave their relations alone.
 bool isBulkDeletion();
 void setBulkDeletion(bool on);
@@ -168,7 +175,11 @@ public:
     void setSymbolicPointer(C_geometric *element);
 
     // Relations. The list to change is made on first use; looking at it makes nothing.
-    C_assoc_list &getRelations() { return ownExtras().relations; }
+    C_assoc_list &getRelations()
+    {
+        noteChange();
+        return ownExtras().relations;
+    }
     const C_assoc_list &getRelations() const;
     void relate(int16_t code, C_geometric *partner,
                 std::shared_ptr<C_relation_data> data = nullptr);
@@ -182,11 +193,35 @@ public:
     const C_string &getName() const;
     const char *getNameText() const { return getName().c_str(); }
 
+    // The element changed: a linked one moves the element change count. One that is no member
+    // of a group (a preview, a copy being made) is no part of the drawing until it is linked.
+    void noteChange() const
+    {
+        if (isLinked())
+            noteElementChange();
+    }
+
     uint8_t getFlags() const { return flags; }
-    void setVisible() { flags |= flagVisible; }
-    void clearVisible() { flags &= ~flagVisible; }
-    void setAuxiliary() { flags |= flagAuxiliary; }
-    void clearAuxiliary() { flags &= ~flagAuxiliary; }
+    void setVisible()
+    {
+        noteChange();
+        flags |= flagVisible;
+    }
+    void clearVisible()
+    {
+        noteChange();
+        flags &= ~flagVisible;
+    }
+    void setAuxiliary()
+    {
+        noteChange();
+        flags |= flagAuxiliary;
+    }
+    void clearAuxiliary()
+    {
+        noteChange();
+        flags &= ~flagAuxiliary;
+    }
     void setDisplayFlag(bool on);
     bool hasDisplayFlag() const { return flags & flagDisplay; }
     bool isBusy() const { return flags & flagBusy; }

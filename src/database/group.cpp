@@ -376,11 +376,13 @@ void C_group::updateRelated(C_update_list &list)
 
 bool C_group::updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *data)
 {
+    noteChange();
     return relationChanged(code, partner, data);
 }
 
 bool C_group::relationChanged(int16_t code, C_geometric *, C_relation_data *)
 {
+    noteChange();
     return code == propagatedRelationCode;
 }
 
@@ -415,6 +417,7 @@ void C_group::clearBusy()
 
 void C_group::refresh()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->refresh(); });
 }
 
@@ -441,6 +444,7 @@ void C_group::flashSubgroups(C_display *display)
 
 void C_group::setPen(int pen)
 {
+    noteChange();
     forEachMember(this, [pen](C_geometric *member) {
         if (isEditableDrawable(member))
             member->setPen(pen);
@@ -449,6 +453,7 @@ void C_group::setPen(int pen)
 
 void C_group::setColor(int colour)
 {
+    noteChange();
     forEachMember(this, [colour](C_geometric *member) {
         if (isEditableDrawable(member))
             member->setColor(colour);
@@ -457,6 +462,7 @@ void C_group::setColor(int colour)
 
 void C_group::setLineType(int typeLine)
 {
+    noteChange();
     forEachMember(this, [typeLine](C_geometric *member) {
         if (isEditableDrawable(member))
             member->setLineType(typeLine);
@@ -465,86 +471,103 @@ void C_group::setLineType(int typeLine)
 
 void C_group::setScale(double scale)
 {
+    noteChange();
     forEachMember(this, [scale](C_geometric *member) { member->setScale(scale); });
 }
 
 void C_group::adoptDimensionScale(int which)
 {
+    noteChange();
     forEachMember(this, [which](C_geometric *member) { member->adoptDimensionScale(which); });
 }
 
 void C_group::adoptTextFont()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->adoptTextFont(); });
 }
 
 void C_group::adoptDimensionFont()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->adoptDimensionFont(); });
 }
 
 void C_group::adoptTextHeight()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->adoptTextHeight(); });
 }
 
 void C_group::adoptTextAngle()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->adoptTextAngle(); });
 }
 
 void C_group::adoptWidthFactor()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->adoptWidthFactor(); });
 }
 
 void C_group::adoptLineSpacing()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->adoptLineSpacing(); });
 }
 
 void C_group::adoptCharSpacing()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->adoptCharSpacing(); });
 }
 
 void C_group::adoptSlant()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->adoptSlant(); });
 }
 
 void C_group::adoptTextOption()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->adoptTextOption(); });
 }
 
 void C_group::adoptTextStyle()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->adoptTextStyle(); });
 }
 
 void C_group::adoptHatchStyle()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->adoptHatchStyle(); });
 }
 
 void C_group::adoptDimensionTextHeight()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->adoptDimensionTextHeight(); });
 }
 
 void C_group::adoptDimensionOption()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->adoptDimensionOption(); });
 }
 
 void C_group::adoptArrowType()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->adoptArrowType(); });
 }
 
 void C_group::setDimensionValue(double value)
 {
+    noteChange();
     forEachMember(this, [value](C_geometric *member) { member->setDimensionValue(value); });
 }
 
@@ -556,6 +579,7 @@ void C_group::registerField(C_geometric **table, int size)
 // Dimensions leave the group while this runs, so the members are listed first.
 void C_group::moveToRootGroup()
 {
+    noteChange();
     C_element_list members;
     forEachMember(this, [&members](C_geometric *member) { members.append(member); });
     while (C_geometric *member = members.get())
@@ -1148,21 +1172,25 @@ bool C_group::isOnEditableLayer()
 
 void C_group::objectToLayer(int typeCode, int layer)
 {
+    noteChange();
     forEachMember(this, [=](C_geometric *member) { member->objectToLayer(typeCode, layer); });
 }
 
 void C_group::moveLayer(int from, int to)
 {
+    noteChange();
     forEachMember(this, [=](C_geometric *member) { member->moveLayer(from, to); });
 }
 
 void C_group::setLayer(int layer)
 {
+    noteChange();
     forEachMember(this, [layer](C_geometric *member) { member->setLayer(layer); });
 }
 
 void C_group::setLayerToWriteLayer()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->setLayerToWriteLayer(); });
 }
 
@@ -1173,11 +1201,13 @@ void C_group::markLayerUsed()
 
 void C_group::applyAutoLayer()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) { member->applyAutoLayer(); });
 }
 
 void C_group::setFillColor(int colour)
 {
+    noteChange();
     forEachMember(this, [colour](C_geometric *member) { member->setFillColor(colour); });
 }
 
@@ -1188,6 +1218,7 @@ void C_group::setFillColor(int colour)
 // no member qualifies, nothing changes.
 template <class F> void C_group::transformMembers(T_members which, T_box_growth growth, F apply)
 {
+    noteChange();
     const auto qualifies = [which](C_geometric *member) {
         return which == T_members::all || member->isOnEditableLayer();
     };
@@ -1216,6 +1247,7 @@ template <class F> void C_group::transformMembers(T_members which, T_box_growth 
 
 void C_group::transformBy(const C_matrix &m)
 {
+    noteChange();
     noteFitTableTransform(*this, m);
     transformMembers(T_members::editable, T_box_growth::reportedByMembers,
                      [&m](C_geometric *member) { member->transformBy(m); });
@@ -1223,6 +1255,7 @@ void C_group::transformBy(const C_matrix &m)
 
 void C_group::transform(C_matrix m)
 {
+    noteChange();
     noteFitTableTransform(*this, m);
     transformMembers(T_members::all, T_box_growth::reportedByMembers,
                      [&m](C_geometric *member) { member->transform(m); });
@@ -1230,6 +1263,7 @@ void C_group::transform(C_matrix m)
 
 void C_group::transform2(C_matrix m, double scale)
 {
+    noteChange();
     noteFitTableTransform(*this, m);
     transformMembers(T_members::editable, T_box_growth::reportedByMembers,
                      [&](C_geometric *member) { member->transform2(m, scale); });
@@ -1259,6 +1293,7 @@ void clearSkippedMembers()
 
 void C_group::transformScaled(C_matrix m, double scale, short textFlag)
 {
+    noteChange();
     noteFitTableTransform(*this, m);
     transformMembers(T_members::editable, T_box_growth::reportedByMembers,
                      [&](C_geometric *member) { member->transformScaled(m, scale, textFlag); });
@@ -1266,6 +1301,7 @@ void C_group::transformScaled(C_matrix m, double scale, short textFlag)
 
 void C_group::multiplyScale(double factor)
 {
+    noteChange();
     forEachMember(this, [factor](C_geometric *member) {
         if (member->isOnEditableLayer())
             member->multiplyScale(factor);
@@ -1274,24 +1310,28 @@ void C_group::multiplyScale(double factor)
 
 void C_group::rescale1(C_point p, double scale)
 {
+    noteChange();
     transformMembers(T_members::editable, T_box_growth::reportedByMembers,
                      [&](C_geometric *member) { member->rescale1(p, scale); });
 }
 
 void C_group::rescale2(C_point p, double scale)
 {
+    noteChange();
     transformMembers(T_members::editable, T_box_growth::reportedByMembers,
                      [&](C_geometric *member) { member->rescale2(p, scale); });
 }
 
 void C_group::rescale3(C_point p, double factor)
 {
+    noteChange();
     transformMembers(T_members::editable, T_box_growth::reportedByMembers,
                      [&](C_geometric *member) { member->rescale3(p, factor); });
 }
 
 void C_group::rescaleRounded()
 {
+    noteChange();
     forEachMember(this, [](C_geometric *member) {
         if (member->isOnEditableLayer())
             member->rescaleRounded();
@@ -1328,12 +1368,14 @@ C_geometric *C_group::copyWithMap(C_address_map &map)
 
 void C_group::stretchInWindow(C_box window, C_point displacement)
 {
+    noteChange();
     transformMembers(T_members::editable, T_box_growth::alsoByGroup,
                      [&](C_geometric *member) { member->stretchInWindow(window, displacement); });
 }
 
 void C_group::movePoint(const C_point_list &polygon, C_point displacement)
 {
+    noteChange();
     transformMembers(T_members::editable, T_box_growth::alsoByGroup,
                      [&](C_geometric *member) { member->movePoint(polygon, displacement); });
 }
@@ -1361,6 +1403,7 @@ void collectFillets(C_group *group, std::vector<C_geometric *> &fillets)
 
 int C_group::replaceFillets()
 {
+    noteChange();
     std::vector<C_geometric *> fillets;
     collectFillets(this, fillets);
     const bool all = settings().getReplaceFillets() != 0;

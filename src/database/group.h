@@ -91,7 +91,11 @@ public:
     C_geometric *getFirst() const { return first; }
     // Right after linking e, setFirst(e->getNext()) turns e from the newest into the oldest
     // member, so that it comes first in iteration.
-    void setFirst(C_geometric *element) { first = element; }
+    void setFirst(C_geometric *element)
+    {
+        noteChange();
+        first = element;
+    }
     // Unlinks and answers the oldest member; null when the group is empty.
     C_geometric *takeFirst();
     virtual bool isEmpty() const { return first == nullptr; }
@@ -101,7 +105,11 @@ public:
     void addMemberBox(C_box memberBox);
 
     // Record numbers of the members written by the last translator-file export.
-    std::vector<int> &getMemberIds() { return memberIds; }
+    std::vector<int> &getMemberIds()
+    {
+        noteChange();
+        return memberIds;
+    }
 
     // No element other than plain groups anywhere below (also an empty group).
     bool holdsOnlyGroups();

@@ -202,18 +202,21 @@ bool C_plane::isOnEditableLayer()
 
 void C_plane::objectToLayer(int code, int layerNumber)
 {
+    noteChange();
     if (code == typeCode && layerNumber != 0)
         setLayer(layerNumber);
 }
 
 void C_plane::moveLayer(int from, int to)
 {
+    noteChange();
     if (layer == from)
         setLayer(to);
 }
 
 void C_plane::setLayer(int layerNumber)
 {
+    noteChange();
     layer = layerNumber;
     C_group_iterator members(this);
     while (C_geometric *member = members.next())
@@ -222,6 +225,7 @@ void C_plane::setLayer(int layerNumber)
 
 void C_plane::setLayerToWriteLayer()
 {
+    noteChange();
     const C_defaults &s = settings();
     if (!s.getAutoLayerOn() || s.getAutoLayerByPen())
         setLayer(s.getWritingLayer());
@@ -233,6 +237,7 @@ void C_plane::setLayerToWriteLayer()
 // a cell of 0 (and a fill colour of 0, which has no column) leaves it alone.
 void C_plane::applyAutoLayer()
 {
+    noteChange();
     C_defaults &s = settings();
     if (!s.getAutoLayerOn() || s.getAutoLayerByPen())
         return;

@@ -36,6 +36,7 @@ void CDIMENSION::takeAxonometry()
 
 void CDIMENSION::applyDimensionLayer()
 {
+    noteChange();
     if (const int layer = settings().getDimensionLayer(); layer != 0)
         setLayer(layer);
 }

@@ -73,27 +73,59 @@ public:
     void printPrivate() override {}
 
     // ---- The record's fields -------------------------------------------------------------
-    C_dim_record *getDimRecord() { return &record; }
+    C_dim_record *getDimRecord()
+    {
+        noteChange();
+        return &record;
+    }
     const C_dim_record &getRecord() const { return record; }
     // p1 for side 1, else p2.
     void getPoint(C_point &out, short side) const { out = side == 1 ? record.p1 : record.p2; }
     // e1 for side 1, else e2.
     C_geometric *getElement(short side) const { return side == 1 ? record.e1 : record.e2; }
     void getIntersection(C_point &out) const { out = record.intersection; }
-    void setIntersection(const C_point &p) { record.intersection = p; }
+    void setIntersection(const C_point &p)
+    {
+        noteChange();
+        record.intersection = p;
+    }
     double getLld() const { return record.lld; }
-    void setLld(double lld) { record.lld = lld; }
+    void setLld(double lld)
+    {
+        noteChange();
+        record.lld = lld;
+    }
     double getAngle() const { return record.angle; }
-    void setAngle(double angle) { record.angle = angle; }
+    void setAngle(double angle)
+    {
+        noteChange();
+        record.angle = angle;
+    }
     // pct as given, without moving the text outside where it does not fit.
-    void setPctRaw(double pct) { record.pct = pct; }
+    void setPctRaw(double pct)
+    {
+        noteChange();
+        record.pct = pct;
+    }
     double getScaleFactor() const { return record.scaleFactor; }
     uint8_t getDecimals() const { return record.decimals; }
     // The arrow type byte.
-    void setFlags(uint8_t arrowType) { record.arrowType = arrowType; }
-    void setToleranced(uint8_t toleranced) { record.toleranced = static_cast<int8_t>(toleranced); }
+    void setFlags(uint8_t arrowType)
+    {
+        noteChange();
+        record.arrowType = arrowType;
+    }
+    void setToleranced(uint8_t toleranced)
+    {
+        noteChange();
+        record.toleranced = static_cast<int8_t>(toleranced);
+    }
     uint8_t getNc() const { return static_cast<uint8_t>(record.nc); }
-    void setNc(uint8_t nc) { record.nc = static_cast<int8_t>(nc); }
+    void setNc(uint8_t nc)
+    {
+        noteChange();
+        record.nc = static_cast<int8_t>(nc);
+    }
     // The kind with the axonometry bit.
     uint8_t getType() const { return record.type; }
     // The kind alone.
@@ -101,14 +133,42 @@ public:
     // A radius dimension whose value is the radius; radiusForm bit 2 makes it show the diameter.
     bool showsRadius() const { return kind() == 2 && !(record.radiusForm & 0x02); }
     uint8_t getHv() const { return static_cast<uint8_t>(record.hv); }
-    void setHv(uint8_t hv) { record.hv = static_cast<int8_t>(hv); }
-    void setPsBits(uint8_t bits) { record.ps = static_cast<int8_t>(record.ps | bits); }
-    void clearPsBits(uint8_t bits) { record.ps = static_cast<int8_t>(record.ps & ~bits); }
-    void setUpper(const C_string &upper) { record.upper = upper; }
-    void setLower(const C_string &lower) { record.lower = lower; }
-    void setSuffix(const C_string &suffix) { record.suffix = suffix; }
+    void setHv(uint8_t hv)
+    {
+        noteChange();
+        record.hv = static_cast<int8_t>(hv);
+    }
+    void setPsBits(uint8_t bits)
+    {
+        noteChange();
+        record.ps = static_cast<int8_t>(record.ps | bits);
+    }
+    void clearPsBits(uint8_t bits)
+    {
+        noteChange();
+        record.ps = static_cast<int8_t>(record.ps & ~bits);
+    }
+    void setUpper(const C_string &upper)
+    {
+        noteChange();
+        record.upper = upper;
+    }
+    void setLower(const C_string &lower)
+    {
+        noteChange();
+        record.lower = lower;
+    }
+    void setSuffix(const C_string &suffix)
+    {
+        noteChange();
+        record.suffix = suffix;
+    }
     void getSuffix(C_string &out) const { out = record.suffix; }
-    void markCopy() { record.copyMark = 1; }
+    void markCopy()
+    {
+        noteChange();
+        record.copyMark = 1;
+    }
     // Marks the dimension axonometric and takes the axonometry of this moment: the settings'
     // type and angles and the current plane.
     void takeAxonometry();
@@ -132,7 +192,11 @@ public:
     // The value text of a new or changed dimension, with the fixed-text, tolerance and pitch
     // questions.
     void buildValueText();
-    void setText(const C_string &value) { record.text = value; }
+    void setText(const C_string &value)
+    {
+        noteChange();
+        record.text = value;
+    }
     // The decimal comma of the settings, and trailing zeros removed unless decimals bit 7 keeps
     // them.
     void cleanNumberText(C_string &s) const;
@@ -311,16 +375,36 @@ public:
     CDIMENSION *duplicate();
     // Exchanges the text and style fields with the other dimension; the geometry stays.
     void swapStyle(CDIMENSION *other);
-    void setDecimals(uint8_t decimals) { record.decimals = decimals; }
+    void setDecimals(uint8_t decimals)
+    {
+        noteChange();
+        record.decimals = decimals;
+    }
     int8_t getToleranced() const { return record.toleranced; }
     // The frame around the value text, 0 to 4.
-    void setFrameKind(uint8_t kind) { record.frameKind = kind; }
+    void setFrameKind(uint8_t kind)
+    {
+        noteChange();
+        record.frameKind = kind;
+    }
     // The text height, kept in single precision.
-    void setTextHeight(double height) { record.height = static_cast<float>(height); }
+    void setTextHeight(double height)
+    {
+        noteChange();
+        record.height = static_cast<float>(height);
+    }
     // The polar offset of a baseline dimension's text from its extension end.
     double getTextDirection() const { return record.textDirection; }
-    void setTextDirection(double direction) { record.textDirection = direction; }
-    void setTextOffset(double distance) { record.textDistance = distance; }
+    void setTextDirection(double direction)
+    {
+        noteChange();
+        record.textDirection = direction;
+    }
+    void setTextOffset(double distance)
+    {
+        noteChange();
+        record.textDistance = distance;
+    }
     // The attributes and the whole record of the other dimension, references and texts
     // included; the place in the drawing and the relations stay this one's own.
     void assignFrom(const CDIMENSION &other)

@@ -327,6 +327,7 @@ void CDIMENSION::takeArcAngle(CARC *arc)
 // The kind alone, and the axonometry of this moment while it is on.
 void CDIMENSION::setKind(uint8_t kind)
 {
+    noteChange();
     record.type = kind;
     if (axonometry().getMode() != 0)
         takeAxonometry();
@@ -349,6 +350,7 @@ void CDIMENSION::placeTextOnLine(C_point position, double w)
 // exchanged.
 void CDIMENSION::setPointsAndElements(C_point a, C_point b, C_geometric *atA, C_geometric *atB)
 {
+    noteChange();
     setMeasuredPoints(a, b);
     const bool kept = record.p1 == a;
     record.e1 = kept ? atA : atB;
@@ -424,6 +426,7 @@ void CDIMENSION::takeArcRange()
 // dimension.
 void CDIMENSION::widenArcRange(double direction, bool reversed)
 {
+    noteChange();
     if (angleInSpan(record.arcStart, record.arcSpan, direction))
         return;
     double end = record.arcStart + record.arcSpan;
@@ -523,6 +526,7 @@ void CDIMENSION::arcEnds(const C_arc_geometry &arc, C_point &first, C_point &sec
 
 void CDIMENSION::setFromArc(CARC *arc)
 {
+    noteChange();
     const bool forward = arc->getGeometry().span >= 0.0;
     arcEnds(arc->getGeometry(), record.p1, record.p2);
     record.of1 = forward ? 2 : 3;
@@ -533,6 +537,7 @@ void CDIMENSION::setFromArc(CARC *arc)
 void CDIMENSION::setReferences(C_geometric *element1, C_geometric *element2, C_point a,
                                C_point b, C_point vertex, C_point pick)
 {
+    noteChange();
     const double aP = lineAngle(vertex, pick);
     const double aA = lineAngle(vertex, a);
     const double aB = lineAngle(vertex, b);
@@ -549,6 +554,7 @@ void CDIMENSION::setReferences(C_geometric *element1, C_geometric *element2, C_p
 // keep the text readable along their direction.
 void CDIMENSION::setMeasuredPoints(C_point p, C_point q)
 {
+    noteChange();
     bool exchange = false;
     if (kind() == 1 || kind() == 16) {
         const double c = lineAngle(record.intersection, p);
@@ -582,6 +588,7 @@ void CDIMENSION::setPointsFromArcCheck(C_point p, C_point q)
 
 void CDIMENSION::setLineDistance(C_point t)
 {
+    noteChange();
     const C_point &p1 = record.p1;
     switch (kind()) {
     case 0:
@@ -611,6 +618,7 @@ void CDIMENSION::setLineDistance(C_point t)
 
 void CDIMENSION::setLinearLineDistance(C_point t)
 {
+    noteChange();
     const C_point &p1 = record.p1, &p2 = record.p2;
     const int direction = record.hv & 0x33;
     if (direction == 1 || direction == 2 || direction == 0x20) {
@@ -628,6 +636,7 @@ void CDIMENSION::setLinearLineDistance(C_point t)
 // at the centre itself the half circle stands in.
 void CDIMENSION::setArcLengthLineDistance(C_point t)
 {
+    noteChange();
     const double m = measure(0);
     const double d = t.distance(record.intersection);
     record.lld = d - record.p1.distance(record.intersection);
@@ -670,6 +679,7 @@ void CDIMENSION::setLineDistanceFromLegacy(C_point t)
 
 void CDIMENSION::setTextDistance(C_point t)
 {
+    noteChange();
     const C_point &centre = record.intersection;
     const int direction = record.hv & 0x33;
     if (direction == 0x10) {
@@ -702,6 +712,7 @@ void CDIMENSION::setTextDistance(C_point t)
 
 void CDIMENSION::updateLegFlags(C_point pick)
 {
+    noteChange();
     clearBits(record.hv, 0x0C);
     auto *leg1 = dynamic_cast<CLINE *>(record.e1);
     auto *leg2 = dynamic_cast<CLINE *>(record.e2);
@@ -726,6 +737,7 @@ CDIMENSION *CDIMENSION::duplicate()
 
 void CDIMENSION::swapStyle(CDIMENSION *other)
 {
+    noteChange();
     C_dim_record &a = record, &b = other->record;
     std::swap(a.font, b.font);
     std::swap(a.text, b.text);

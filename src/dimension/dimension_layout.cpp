@@ -329,6 +329,7 @@ void CDIMENSION::getTextAnchor(C_point &out, bool turned) const
 
 void CDIMENSION::setPct(double v)
 {
+    noteChange();
     record.pct = v;
     const double m = measure(0);
     const double t = getTextWidth();
@@ -445,6 +446,7 @@ void CDIMENSION::placeTextOnArcLength(C_point X, double w)
 
 void CDIMENSION::updateArcAngles(C_geometric *except)
 {
+    noteChange();
     const C_point &from = (record.nc & 0x10) ? record.p2 : record.p1;
     const C_point &to = (record.nc & 0x10) ? record.p1 : record.p2;
     record.arcStart = lineAngle(record.intersection, from);
@@ -478,6 +480,7 @@ void CDIMENSION::updateArcAngles(C_geometric *except)
 
 void CDIMENSION::updateReflexFlag()
 {
+    noteChange();
     double span = lineAngle(record.intersection, record.p2) -
                   lineAngle(record.intersection, record.p1);
     if (span < 0)

@@ -99,6 +99,7 @@ void CDIMENSION::adjustIntersection(C_point a, C_point b)
 // the point's new place.
 void CDIMENSION::moveSharedIntersections(const C_point &from, const C_point &to)
 {
+    noteChange();
     C_assoc_iterator walk(std::as_const(*this).getRelations());
     int16_t code = 0;
     C_geometric *partner = nullptr;

@@ -50,6 +50,7 @@ bool isFirstOfSequence(int8_t nc)
 
 void CDIMENSION::adoptStyle(const std::function<void(const C_dim_record &style)> &take)
 {
+    noteChange();
     const C_dim_record style = *settings().getDimStyle();
     C_display *canvas = mainDisplay();
     if (canvas)
@@ -61,6 +62,7 @@ void CDIMENSION::adoptStyle(const std::function<void(const C_dim_record &style)>
 
 void CDIMENSION::adoptDimensionScale(int which)
 {
+    noteChange();
     adoptStyle([this, which](const C_dim_record &) {
         takeScaleSetting(static_cast<short>(which));
         updateValueText();
@@ -69,21 +71,25 @@ void CDIMENSION::adoptDimensionScale(int which)
 
 void CDIMENSION::adoptDimensionFont()
 {
+    noteChange();
     adoptStyle([this](const C_dim_record &style) { record.font = style.font; });
 }
 
 void CDIMENSION::adoptDimensionTextHeight()
 {
+    noteChange();
     adoptStyle([this](const C_dim_record &style) { record.height = style.height; });
 }
 
 void CDIMENSION::adoptDimensionOption()
 {
+    noteChange();
     adoptStyle([this](const C_dim_record &style) { record.charAdvance = style.charAdvance; });
 }
 
 void CDIMENSION::adoptArrowType()
 {
+    noteChange();
     adoptStyle([this](const C_dim_record &style) { record.arrowType = style.arrowType; });
 }
 
@@ -91,6 +97,7 @@ void CDIMENSION::adoptArrowType()
 
 void CDIMENSION::moveToRootGroup()
 {
+    noteChange();
     C_element_store *store = currentStore();
     if (!store)
         return;
@@ -101,6 +108,7 @@ void CDIMENSION::moveToRootGroup()
 
 void CDIMENSION::refresh()
 {
+    noteChange();
     if (!isFirstOfSequence(record.nc))
         return;
     C_update_list dependants(this);
@@ -372,12 +380,14 @@ bool CDIMENSION::keepsMeasuredArc(C_element_list &cutters)
 
 void CDIMENSION::objectToLayer(int typeCode, int layer)
 {
+    noteChange();
     if (typeCode == CDIMENSION::typeCode && layer != 0)
         setLayer(layer);
 }
 
 void CDIMENSION::setLayerToWriteLayer()
 {
+    noteChange();
     if (const int layer = settings().getDimensionLayer(); layer != 0)
         setLayer(layer);
     else

@@ -67,6 +67,7 @@ bool CDIMENSION::lineVertex(CLINE &a, CLINE &b, C_point &vertex)
 
 bool CDIMENSION::relationChanged(int16_t code, C_geometric *partner, C_relation_data *)
 {
+    noteChange();
     switch (code) {
     case 0:
     case 2:
@@ -87,6 +88,7 @@ bool CDIMENSION::relationChanged(int16_t code, C_geometric *partner, C_relation_
 
 bool CDIMENSION::updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *)
 {
+    noteChange();
     bool followed = false;
     switch (code) {
     case 0:
@@ -128,6 +130,7 @@ CDIMENSION::C_fit_before CDIMENSION::fitBefore() const
 // when it fits again it comes back to the style's distance and the middle.
 void CDIMENSION::keepChainTextFitting(const C_fit_before &before)
 {
+    noteChange();
     const double m = measure(0), w = getTextWidth();
     if (m < w && before.measure >= before.width) {
         record.dtd += record.height;
@@ -245,6 +248,7 @@ bool CDIMENSION::followVariable(int16_t code, C_geometric *partner)
 
 void CDIMENSION::relationRemoved(int16_t code, C_geometric *partner, C_relation_data *)
 {
+    noteChange();
     if (code != -1)
         return;
     // The element going away must not be found again under the point.
@@ -271,6 +275,7 @@ bool CDIMENSION::leavesTheDrawing(const C_geometric *element)
 // True when the point lost its element and is now free.
 bool CDIMENSION::reattachPoint(short side, C_geometric *removed)
 {
+    noteChange();
     C_geometric *&element = side == 1 ? record.e1 : record.e2;
     if (element != removed)
         return false;
@@ -298,6 +303,7 @@ bool CDIMENSION::reattachPoint(short side, C_geometric *removed)
 void CDIMENSION::replaceReference(int16_t code, C_geometric *oldElement, C_geometric *newElement,
                                   C_relation_data *)
 {
+    noteChange();
     if (code != -1)
         return;
     if (record.e1 == oldElement)
@@ -340,6 +346,7 @@ bool CDIMENSION::findInFitTable(int &row, int &index)
 // renewed with the new size and deviations.
 void CDIMENSION::reapplyFit()
 {
+    noteChange();
     if (!hasFit() || !C_tolerance_table::servesName(record.suffix.c_str() + 1))
         return;
     const C_chosen_fit_kept chosen;

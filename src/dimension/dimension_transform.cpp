@@ -56,6 +56,7 @@ int CDIMENSION::sideOfDirection(const C_point &q) const
 // else a reflection reads the text position from the other end.
 void CDIMENSION::keepTextSide(int oldSide, const C_point &textImage, bool reflection)
 {
+    noteChange();
     if (sideOfDirection(textImage) != oldSide)
         record.lld = -record.lld;
     else if (reflection)
@@ -76,6 +77,7 @@ bool CDIMENSION::losesItsDirection(const C_dimension_move &move)
 
 void CDIMENSION::replaceOnDimLine()
 {
+    noteChange();
     C_point t, lineStart;
     getPointAtPct(t);
     // A text position beyond the drawing's coordinates, as a drawing may bring one along, comes
@@ -90,6 +92,7 @@ void CDIMENSION::replaceOnDimLine()
 
 void CDIMENSION::transform(C_matrix m)
 {
+    noteChange();
     C_dimension_move move;
     move.m = m;
     move.reflection = m.isMirror();
@@ -214,6 +217,7 @@ void CDIMENSION::transformAngle(const C_dimension_move &move)
 // points whose tangent runs in the dimension's direction.
 void CDIMENSION::transformAcross(const C_dimension_move &move)
 {
+    noteChange();
     const C_matrix &m = move.m;
     C_point p1 = move.p1, p2 = move.p2;
     auto *ellipse = dynamic_cast<CELLIPSE *>(record.e1);
@@ -296,6 +300,7 @@ void CDIMENSION::transformLinear(const C_dimension_move &move)
 
 void CDIMENSION::transform2(C_matrix m, double factor)
 {
+    noteChange();
     if (settings().getScaleDimensions())
         record.height = static_cast<float>(record.height * factor);
     const double lld = record.lld, dtd = record.dtd;
@@ -308,12 +313,14 @@ void CDIMENSION::transform2(C_matrix m, double factor)
 
 void CDIMENSION::stretchInWindow(C_box window, C_point displacement)
 {
+    noteChange();
     stretchPoints(window.containsPoint(record.p1), window.containsPoint(record.p2),
                   window.containsPoint(record.intersection), displacement);
 }
 
 void CDIMENSION::movePoint(const C_point_list &polygon, C_point displacement)
 {
+    noteChange();
     stretchPoints(record.p1.isInsidePolygon(polygon), record.p2.isInsidePolygon(polygon),
                   record.intersection.isInsidePolygon(polygon), displacement);
 }
@@ -331,6 +338,7 @@ void CDIMENSION::insidePolygon(const C_point_list &polygon, C_point_list &inside
 // intersection lie inside.
 void CDIMENSION::stretchPoints(bool in1, bool in2, bool inVertex, C_point d)
 {
+    noteChange();
     const C_fit_before before = fitBefore();
     C_point &p1 = record.p1, &p2 = record.p2, &vertex = record.intersection;
     const int k = kind();
@@ -404,6 +412,7 @@ void CDIMENSION::measureStretchedLine()
 // An arc length moves only as a whole: with one point inside the stretch it stays as it was.
 void CDIMENSION::stretchArcLength(C_point d)
 {
+    noteChange();
     record.p1 += d;
     record.p2 += d;
     record.intersection += d;

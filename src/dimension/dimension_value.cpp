@@ -404,6 +404,7 @@ double CDIMENSION::getReferenceScale()
 
 void CDIMENSION::setValueText(double value)
 {
+    noteChange();
     if (record.ps & 0x50)
         return;
     // Nothing to show: the text stays open to the next measure, and the tolerances and suffix
@@ -447,6 +448,7 @@ bool CDIMENSION::showsAsZero(double length)
 
 void CDIMENSION::setAngleText(double value, int decimals)
 {
+    noteChange();
     record.text = formatNumber(value, decimals);
     if (settings().getAngleUnit() == 400) {
         record.suffix = "@";
@@ -482,6 +484,7 @@ void CDIMENSION::cleanNumberText(C_string &s) const
 
 void CDIMENSION::updateValueText()
 {
+    noteChange();
     if (record.ps & 0x50)
         return;
     const C_string upper = record.upper, lower = record.lower;
@@ -603,6 +606,7 @@ bool CDIMENSION::nominalSize(double &size) const
 
 void CDIMENSION::setMeasuredValueText()
 {
+    noteChange();
     setValueText(kind() == 1 ? inAngleUnit(measure(1)) : measure(1));
 }
 

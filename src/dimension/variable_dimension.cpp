@@ -75,6 +75,7 @@ double CVARDIM::userUnitFactor()
 
 void CVARDIM::applyValue()
 {
+    noteChange();
     const bool angle = kind() & 1;
     double r = angle ? withinOneTurn(wantedValue) : wantedValue / getScale();
     if (!std::isfinite(r) || std::fabs(r) > largestApplied)
@@ -134,6 +135,7 @@ bool CVARDIM::takesValue(double value)
 
 void CVARDIM::moveFirstStays(double r, double d)
 {
+    noteChange();
     C_dim_record &rec = record;
     point = rec.p2;
     switch (kind()) {
@@ -160,6 +162,7 @@ void CVARDIM::moveFirstStays(double r, double d)
 
 void CVARDIM::moveSecondStays(double r, double d)
 {
+    noteChange();
     C_dim_record &rec = record;
     point = rec.p1;
     if (kind() == 1) {
@@ -172,6 +175,7 @@ void CVARDIM::moveSecondStays(double r, double d)
 
 void CVARDIM::moveSymmetric(double r, double d)
 {
+    noteChange();
     C_dim_record &rec = record;
     const C_point middle = polar(rec.p1, measure(0) / 2.0, d);
     rec.p1 = polar(middle, r / 2.0, d + pi);
@@ -181,6 +185,7 @@ void CVARDIM::moveSymmetric(double r, double d)
 
 void CVARDIM::moveBothSides(double r, double d)
 {
+    noteChange();
     C_dim_record &rec = record;
     point = rec.p1;
     const double m = measure(0);
@@ -200,6 +205,7 @@ void CVARDIM::moveBothSides(double r, double d)
 
 void CVARDIM::applyAndFollow()
 {
+    noteChange();
     applyValue();
     C_element_list moved;
     if (isChanged())
@@ -214,6 +220,7 @@ void CVARDIM::applyAndFollow()
 // pass would move the follower again by the same transformation.
 void CVARDIM::moveFollowers(C_element_list &moved)
 {
+    noteChange();
     C_assoc_iterator relations(std::as_const(*this).getRelations());
     int16_t code;
     C_geometric *partner;
@@ -317,6 +324,7 @@ CDIMENSION *CVARDIM::toDimension()
 
 C_geometric *CVARDIM::detachPartners()
 {
+    noteChange();
     wantedValue = storedValue;
     applyValue();
     return toDimension();

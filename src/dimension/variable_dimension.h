@@ -25,14 +25,30 @@ public:
     int type() override { return typeCode; }
 
     const C_string &getMarkName() const { return markName; }
-    void setMarkName(const C_string &name) { markName = name; }
-    void setFixPoint(uint8_t fix) { fixPoint = fix; }
+    void setMarkName(const C_string &name)
+    {
+        noteChange();
+        markName = name;
+    }
+    void setFixPoint(uint8_t fix)
+    {
+        noteChange();
+        fixPoint = fix;
+    }
     // The value the drawing file stores.
     double getValue() const { return storedValue; }
-    void setValue(double value) { storedValue = value; }
+    void setValue(double value)
+    {
+        noteChange();
+        storedValue = value;
+    }
     double getWantedValue() const { return wantedValue; }
     // In user units: degrees for an angle, drawing length times element scale for the others.
-    void setWantedValue(double value) { wantedValue = value; }
+    void setWantedValue(double value)
+    {
+        noteChange();
+        wantedValue = value;
+    }
     // The point the last application moved away from.
     const C_point &getMovedFrom() const { return point; }
 

@@ -191,6 +191,7 @@ CARC::CARC(CARC &source, C_address_map &map)
 
 CARC *CARC::setArcFlags(uint8_t flags)
 {
+    noteChange();
     geometry.flags = flags;
     return this;
 }
@@ -209,6 +210,7 @@ C_geometric *CARC::copyWithMap(C_address_map &map)
 
 void CARC::normalize()
 {
+    noteChange();
     normalizeSweep(geometry.start, geometry.span);
 }
 
@@ -575,7 +577,7 @@ void CARC::draw(C_display *display, T_drawmode mode)
         if (geometry.flags & secondPointValid)
             display->markerSquare(geometry.markPoint, mode);
     }
-    C_attr_geometric::setColor(old);
+    restoreColor(old);
 }
 
 // Pen by pen: no colour choice; a pen of 0 stands for the element's own pen. A line type that
@@ -656,11 +658,13 @@ void CARC::print()
 
 void CARC::setLayerToWriteLayer()
 {
+    noteChange();
     setLayerToWriteLayerOrAutoLayer();
 }
 
 void CARC::applyAutoLayer()
 {
+    noteChange();
     applyAutoLayerTable();
 }
 
@@ -669,6 +673,7 @@ void CARC::applyAutoLayer()
 
 void CARC::reverse()
 {
+    noteChange();
     geometry.start += geometry.span;
     geometry.span = -geometry.span;
 }
@@ -676,6 +681,7 @@ void CARC::reverse()
 // The tangent lines of the arc keep the side their first click chose: the click moves along.
 void CARC::transform(C_matrix m)
 {
+    noteChange();
     transformArc(geometry, m, curveExportState().insideGroup);
     growGroupBox();
     const C_geometric &self = *this;
@@ -690,6 +696,7 @@ void CARC::transform(C_matrix m)
 
 void CARC::transform2(C_matrix m, double scale)
 {
+    noteChange();
     geometry.cp = m.transform(geometry.cp);
     geometry.rad *= scale;
     if (geometry.flags & secondPointValid)
@@ -700,6 +707,7 @@ void CARC::transform2(C_matrix m, double scale)
 // The arc moves as a whole: a circle when its box lies in the window, an arc when both ends do.
 void CARC::stretchInWindow(C_box window, C_point displacement)
 {
+    noteChange();
     bool inside = false;
     if (geometry.span >= fullTurn) {
         C_box box;
@@ -716,6 +724,7 @@ void CARC::stretchInWindow(C_box window, C_point displacement)
 
 void CARC::movePoint(const C_point_list &polygon, C_point displacement)
 {
+    noteChange();
     bool inside = false;
     if (geometry.span >= fullTurn) {
         C_box box, around;
@@ -1142,6 +1151,7 @@ C_geometric *CARC::parallelAlong(C_line_geometry &reference, C_point &offset, C_
 // The angles in units of the settings' angle unit (360 or 400 per turn).
 void CARC::changeLength(const C_point &p, double length, int absolute, int both)
 {
+    noteChange();
     const int halfTurn = settings().getAngleUnit() / 2;
     if (halfTurn == 0)
         return;
@@ -1177,6 +1187,7 @@ void CARC::changeLength(const C_point &p, double length, int absolute, int both)
 
 void CARC::moveEndTo(C_point pick, C_point target)
 {
+    noteChange();
     const C_point s = startPoint();
     const C_point e = endPoint();
     const bool counterClockwise = geometry.span >= 0.0;
@@ -1202,6 +1213,7 @@ void CARC::moveEndTo(C_point pick, C_point target)
 // moveEndTo takes from it.
 void CARC::trimTo(C_point pick, C_point target)
 {
+    noteChange();
     if (target == geometry.cp)
         return;
     moveEndTo(pick, target);
@@ -1209,6 +1221,7 @@ void CARC::trimTo(C_point pick, C_point target)
 
 int CARC::trimEndTo(C_geometric *other, int end)
 {
+    noteChange();
     const C_point x = end == 2 ? endPoint() : startPoint();
     const bool clockwise = geometry.span <= 0.0;
     C_point_list points, misses;
@@ -1329,6 +1342,7 @@ void CARC::tangentPointTowards(C_point &out, C_geometric *partner, int code)
 
 bool CARC::relationChanged(int16_t code, C_geometric *, C_relation_data *)
 {
+    noteChange();
     return code == 0 || code == -26 || code == -24 || code == -23 || code == -22 || code == -21;
 }
 
@@ -1336,6 +1350,7 @@ bool CARC::relationChanged(int16_t code, C_geometric *, C_relation_data *)
 // that includes the partner of code -24.
 bool CARC::updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *)
 {
+    noteChange();
     bool answer = false;
     switch (code) {
     case 0:
@@ -1376,8 +1391,10 @@ void CARC::fitTangentLine(C_geometric *line)
     const C_point far = secondFar ? g.p2 : g.p1;
     const C_point near = secondFar ? g.p1 : g.p2;
     C_line_geometry tangent;
-    if (arcFit(tangent, far, near) == 0)
+    if (arcFit(tangent, far, near) == 0) {
+        line->noteChange();
         g = tangent;
+    }
 }
 
 // A variable dimension changed its value: an angle turns the arc, a radius or diameter sets the
@@ -1518,6 +1535,7 @@ void CARC::modifyDim(C_dim_record &record, C_point pick, double)
 
 void CARC::updateDimensionByCodes(C_dim_record &record)
 {
+    noteChange();
     if (record.e1 == this)
         getPointByCode(record.p1, record.of1);
     if (record.e2 == this)

@@ -58,7 +58,11 @@ public:
     CARC(CARC &source, C_address_map &map);
 
     const C_arc_geometry &getGeometry() const { return geometry; }
-    void setGeometry(const C_arc_geometry &record) { geometry = record; }
+    void setGeometry(const C_arc_geometry &record)
+    {
+        noteChange();
+        geometry = record;
+    }
     uint8_t getArcFlags() const { return geometry.flags; }
     CARC *setArcFlags(uint8_t flags);
 

@@ -157,7 +157,7 @@ void C_axis_circle::draw(C_display *display, T_drawmode mode)
     const C_pen_record crossPen = centreCrossPen(*this);
     const uint8_t old = applyDrawColor();
     display->arc(getGeometry(), penRecordOf(getAttributes()), mode);
-    C_attr_geometric::setColor(old);
+    restoreColor(old);
     if (hasCross() || settings().getCrossForArcs() != 0)
         drawCross(display, crossPen, mode);
     else if (settings().getMarkPoints())
@@ -240,6 +240,7 @@ C_geometric *C_axis_circle::compute_parallele(C_point side)
 // The translation of the matrix cancels out of the direction of the first axis's image.
 void C_axis_circle::transform(C_matrix m)
 {
+    noteChange();
     CARC::transform(m);
     C_matrix rotation;
     rotation.setRotation(axisAngle);

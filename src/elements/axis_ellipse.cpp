@@ -94,7 +94,7 @@ void C_axis_ellipse::draw(C_display *display, T_drawmode mode)
     const uint8_t old = applyDrawColor();
     C_ellipse_geometry g = getGeometry();
     display->ellipse(g, penRecordOf(getAttributes()), mode);
-    C_attr_geometric::setColor(old);
+    restoreColor(old);
     if (hasCross())
         drawCentreCross(display, *this, g.cp, crossEnds(), crossPen, mode);
     if (settings().getMarkPoints())

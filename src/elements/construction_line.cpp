@@ -31,6 +31,7 @@ C_construction_line::C_construction_line(CLINE &source, C_address_map &map) : CL
 
 void C_construction_line::makeAuxiliary()
 {
+    noteChange();
     setAuxiliary();
 }
 
@@ -105,7 +106,7 @@ void C_construction_line::draw(C_display *display, T_drawmode mode)
     clipToArea();
     const uint8_t oldColour = applyDrawColor();
     display->infiniteLine(geometry, penRecord(), mode);
-    setColor(oldColour);
+    restoreColor(oldColour);
 }
 
 C_geometric *C_construction_line::copyWithMap(C_address_map &map)

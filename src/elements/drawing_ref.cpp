@@ -196,12 +196,14 @@ int C_drawing_ref::plotPen()
 
 void C_drawing_ref::objectToLayer(int typeCode, int layer)
 {
+    noteChange();
     if (typeCode == type() && layer != 0)
         setLayer(layer);
 }
 
 void C_drawing_ref::moveLayer(int from, int to)
 {
+    noteChange();
     if (drawing)
         drawing->moveLayer(from, to);
 }
@@ -216,6 +218,7 @@ void C_drawing_ref::placeInsertion(const C_matrix &m)
 
 void C_drawing_ref::transform(C_matrix m)
 {
+    noteChange();
     placeInsertion(m);
     if (drawing)
         drawing->transform(m);
@@ -224,6 +227,7 @@ void C_drawing_ref::transform(C_matrix m)
 
 void C_drawing_ref::transform2(C_matrix m, double scale)
 {
+    noteChange();
     placeInsertion(m);
     if (drawing)
         drawing->transform2(m, scale);
@@ -232,12 +236,14 @@ void C_drawing_ref::transform2(C_matrix m, double scale)
 
 void C_drawing_ref::stretchInWindow(C_box window, C_point displacement)
 {
+    noteChange();
     if (window.containsPoint(position))
         transform(translation(displacement));
 }
 
 void C_drawing_ref::movePoint(const C_point_list &polygon, C_point displacement)
 {
+    noteChange();
     if (position.isInsidePolygon(polygon))
         transform(translation(displacement));
 }

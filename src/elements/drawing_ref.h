@@ -35,7 +35,11 @@ public:
     double getAngle() const { return angle; }
     const C_string &getFileName() const { return fileName; }
     const C_string &getSecondName() const { return secondName; }
-    void setSecondName(const C_string &name) { secondName = name; }
+    void setSecondName(const C_string &name)
+    {
+        noteChange();
+        secondName = name;
+    }
     double getSymbolFactor() const { return symbolFactor; }
     // Null when no drawing could be read.
     C_group *getDrawing() const { return drawing.get(); }

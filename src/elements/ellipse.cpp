@@ -273,6 +273,7 @@ C_geometric *CELLIPSE::copyWithMap(C_address_map &map)
 
 void CELLIPSE::normalize()
 {
+    noteChange();
     normalizeSweep(geometry.start, geometry.span);
 }
 
@@ -288,6 +289,7 @@ void CELLIPSE::getEndPoint(C_point &out) const
 
 void CELLIPSE::setArcByPoints(C_point startPoint, C_point endPoint)
 {
+    noteChange();
     sweepBetween(geometry, startPoint, endPoint, geometry.start, geometry.span);
 }
 
@@ -682,7 +684,7 @@ void CELLIPSE::draw(C_display *display, T_drawmode mode)
         display->markerCross(geometry.cp, mode);
         markFoci(display, mode);
     }
-    C_attr_geometric::setColor(old);
+    restoreColor(old);
 }
 
 void CELLIPSE::markFoci(C_display *display, T_drawmode mode)
@@ -728,11 +730,13 @@ void CELLIPSE::print()
 
 void CELLIPSE::setLayerToWriteLayer()
 {
+    noteChange();
     setLayerToWriteLayerOrAutoLayer();
 }
 
 void CELLIPSE::applyAutoLayer()
 {
+    noteChange();
     applyAutoLayerTable();
 }
 
@@ -741,18 +745,21 @@ void CELLIPSE::applyAutoLayer()
 
 void CELLIPSE::reverse()
 {
+    noteChange();
     geometry.start += geometry.span;
     geometry.span = -geometry.span;
 }
 
 void CELLIPSE::transform(C_matrix m)
 {
+    noteChange();
     geometry.transform(m);
     growGroupBox();
 }
 
 void CELLIPSE::transform2(C_matrix m, double scale)
 {
+    noteChange();
     geometry.cp = m.transform(geometry.cp);
     geometry.a *= scale;
     geometry.b *= scale;
@@ -784,6 +791,7 @@ C_geometric *CELLIPSE::transformedCopy2(const C_matrix &m)
 
 void CELLIPSE::stretchInWindow(C_box window, C_point displacement)
 {
+    noteChange();
     bool inside = false;
     if (isArc()) {
         C_point s, e;
@@ -803,6 +811,7 @@ void CELLIPSE::stretchInWindow(C_box window, C_point displacement)
 
 void CELLIPSE::movePoint(const C_point_list &polygon, C_point displacement)
 {
+    noteChange();
     bool inside = false;
     if (isArc()) {
         C_point s, e;
@@ -1035,6 +1044,7 @@ bool CELLIPSE::parallelGeometry(const C_point &side, C_ellipse_geometry &paralle
 // Polar angles of the ellipse frame, in units of the settings' angle unit (360 or 400 a turn).
 void CELLIPSE::changeLength(const C_point &p, double length, int absolute, int both)
 {
+    noteChange();
     const int unit = settings().getAngleUnit();
     if (unit == 0)
         return;
@@ -1087,6 +1097,7 @@ void CELLIPSE::changeLength(const C_point &p, double length, int absolute, int b
 // A target at the centre gives no direction: no change.
 void CELLIPSE::trimTo(C_point pick, C_point target)
 {
+    noteChange();
     normalize();
     const std::vector<C_point> candidates =
         lineCrossings(C_line_geometry(target, geometry.cp), geometry);
@@ -1152,6 +1163,7 @@ void CELLIPSE::approximateByArcs(int n, C_element_list &arcs)
 
 bool CELLIPSE::relationChanged(int16_t code, C_geometric *partner, C_relation_data *)
 {
+    noteChange();
     if (code == -26)
         return true;
     if (code != -21)
@@ -1162,6 +1174,7 @@ bool CELLIPSE::relationChanged(int16_t code, C_geometric *partner, C_relation_da
 
 bool CELLIPSE::updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *)
 {
+    noteChange();
     if (code == -26)
         return true;
     if (code == -21)
@@ -1174,6 +1187,7 @@ void CELLIPSE::relationRemoved(int16_t, C_geometric *, C_relation_data *) {}
 // A linear-like dimension transforms the whole ellipse, any other kind moves its centre.
 bool CELLIPSE::followDimension(C_geometric *partner)
 {
+    noteChange();
     auto *driving = dynamic_cast<C_driving_dimension *>(partner);
     if (!driving)
         return false;

@@ -57,7 +57,11 @@ public:
     explicit CELLIPSE(const CARC &arc);
 
     const C_ellipse_geometry &getGeometry() const { return geometry; }
-    void setGeometry(const C_ellipse_geometry &record) { geometry = record; }
+    void setGeometry(const C_ellipse_geometry &record)
+    {
+        noteChange();
+        geometry = record;
+    }
 
     // Makes the span counter-clockwise and at most 2 pi, the start in [0, 2 pi].
     void normalize();

@@ -157,6 +157,7 @@ CFILLET::CFILLET(CFILLET &source, C_address_map &map)
 
 void CFILLET::setPartners(C_geometric *firstPartner, C_geometric *secondPartner)
 {
+    noteChange();
     first = firstPartner;
     second = secondPartner;
 }
@@ -434,6 +435,7 @@ bool CFILLET::roundsIntoAnotherFillet(C_geometric *partner) const
 
 C_geometric *CFILLET::detachPartners()
 {
+    noteChange();
     for (C_geometric *partner : {first, second}) {
         if (!isRelatedPartner(partner))
             continue;
@@ -471,6 +473,7 @@ C_geometric *CFILLET::detachPartners()
 
 bool CFILLET::relationChanged(int16_t code, C_geometric *partner, C_relation_data *)
 {
+    noteChange();
     switch (code) {
     case 0:
     case partnerRelation:
@@ -487,12 +490,14 @@ bool CFILLET::relationChanged(int16_t code, C_geometric *partner, C_relation_dat
 
 bool CFILLET::updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *data)
 {
+    noteChange();
     return updateFromPartnerForward(code, partner, data, 0);
 }
 
 bool CFILLET::updateFromPartnerForward(int16_t code, C_geometric *partner, C_relation_data *,
                                        int context)
 {
+    noteChange();
     if (code == 0 || code == -26 || (code >= 7 && code <= 12))
         return true;
     if (code == partnerRelation) {
@@ -538,6 +543,7 @@ bool CFILLET::updateFromPartnerForward(int16_t code, C_geometric *partner, C_rel
 
 void CFILLET::relationRemoved(int16_t, C_geometric *partner, C_relation_data *)
 {
+    noteChange();
     if (first == partner)
         first = nullptr;
     if (second == partner)
@@ -649,6 +655,7 @@ void CFILLET::print()
 
 void CFILLET::transform(C_matrix m)
 {
+    noteChange();
     CARC::transform(m);
     firstPick = m.transform(firstPick);
     secondPick = m.transform(secondPick);
@@ -656,6 +663,7 @@ void CFILLET::transform(C_matrix m)
 
 void CFILLET::transform2(C_matrix m, double scale)
 {
+    noteChange();
     CARC::transform2(m, scale);
     firstPick = m.transform(firstPick);
     secondPick = m.transform(secondPick);
@@ -664,6 +672,7 @@ void CFILLET::transform2(C_matrix m, double scale)
 // A fillet with both partners follows them; one without moves as a whole.
 void CFILLET::moveWhole(bool inside, C_point displacement)
 {
+    noteChange();
     if (!inside)
         return;
     C_arc_geometry g = getGeometry();
@@ -674,6 +683,7 @@ void CFILLET::moveWhole(bool inside, C_point displacement)
 
 void CFILLET::stretchInWindow(C_box window, C_point displacement)
 {
+    noteChange();
     for (C_point *pick : {&firstPick, &secondPick})
         if (window.containsPoint(*pick))
             *pick += displacement;
@@ -687,6 +697,7 @@ void CFILLET::stretchInWindow(C_box window, C_point displacement)
 
 void CFILLET::movePoint(const C_point_list &polygon, C_point displacement)
 {
+    noteChange();
     for (C_point *pick : {&firstPick, &secondPick})
         if (pick->isInsidePolygon(polygon))
             *pick += displacement;

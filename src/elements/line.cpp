@@ -311,11 +311,13 @@ int CLINE::readLegacyRecord(C_instream &in, const C_legacy_record &record)
 
 void CLINE::applyAutoLayer()
 {
+    noteChange();
     applyAutoLayerTable();
 }
 
 void CLINE::setLayerToWriteLayer()
 {
+    noteChange();
     setLayerToWriteLayerOrAutoLayer();
 }
 
@@ -472,7 +474,7 @@ void CLINE::draw(C_display *display, T_drawmode mode)
     if (!isLibraryLineType(getLineType()) ||
         !drawLineTypeLine(*display, geometry, pen, own, mode))
         drawSegment(display, mode);
-    setColor(oldColour);
+    restoreColor(oldColour);
 }
 
 // Plotting pen by pen: no colour choice; pen 0 stands for the line's own pen.
@@ -612,6 +614,7 @@ double CLINE::getLength()
 
 void CLINE::reverse()
 {
+    noteChange();
     std::swap(geometry.p1, geometry.p2);
 }
 
@@ -626,6 +629,7 @@ void CLINE::insidePolygon(const C_point_list &polygon, C_point_list &inside)
 
 void CLINE::setGeometry(const C_line_geometry &g)
 {
+    noteChange();
     geometry = g;
     growGroupBox();
 }
@@ -731,12 +735,14 @@ bool trimKeepsLine(const C_line_geometry &line, const C_point &pick, const C_poi
 
 void CLINE::trimTo(C_point pick, C_point target)
 {
+    noteChange();
     geometry = trimmedLine(geometry, pick, target);
     growGroupBox();
 }
 
 int CLINE::trimEndTo(C_geometric *other, int end)
 {
+    noteChange();
     const C_point e = end == 2 ? geometry.p2 : geometry.p1;
     C_point q;
     if (!nearestOf(allCrossings(*this, other), e, q))
@@ -759,6 +765,7 @@ C_line_geometry lineWithEndMoved(const C_line_geometry &line, const C_point &pic
 
 void CLINE::moveEndToPoint(const C_point &pick, const C_point &q)
 {
+    noteChange();
     geometry = lineWithEndMoved(geometry, pick, q);
     growGroupBox();
 }
@@ -767,6 +774,7 @@ void CLINE::moveEndToPoint(const C_point &pick, const C_point &q)
 // no length has no direction to grow in and stays as it is.
 void CLINE::changeLength(const C_point &q, double value, int absolute, int symmetric)
 {
+    noteChange();
     const double s = getScale();
     if (geometry.p1 == geometry.p2 || s == 0.0)
         return;
@@ -802,17 +810,20 @@ C_line_geometry CLINE::orderedAttached()
 
 void CLINE::stretchInWindow(C_box window, C_point shift)
 {
+    noteChange();
     stretchEnds(window.containsPoint(geometry.p1), window.containsPoint(geometry.p2), shift);
 }
 
 void CLINE::movePoint(const C_point_list &polygon, C_point shift)
 {
+    noteChange();
     stretchEnds(geometry.p1.isInsidePolygon(polygon), geometry.p2.isInsidePolygon(polygon), shift);
 }
 
 // The ends that are inside move by the shift; an attached uncut line follows.
 void CLINE::stretchEnds(bool in1, bool in2, C_point shift)
 {
+    noteChange();
     if (!in1 && !in2)
         return;
     auto *attached = dynamic_cast<CLINE *>(getAttached());
@@ -851,6 +862,7 @@ void CLINE::stretchEnds(bool in1, bool in2, C_point shift)
 // a copy that then matches the line is marked for the fillet to drop.
 void CLINE::syncWithFillet(C_geometric *fillet)
 {
+    noteChange();
     auto *arc = dynamic_cast<CARC *>(fillet);
     auto *attached = dynamic_cast<CLINE *>(getAttached());
     if (!arc || !attached)
@@ -1185,6 +1197,7 @@ void CLINE::modifyDim(C_dim_record &record, C_point pick, double value)
 
 bool CLINE::relationChanged(int16_t code, C_geometric *partner, C_relation_data *)
 {
+    noteChange();
     switch (code) {
     case 24:
     case -25:
@@ -1203,6 +1216,7 @@ bool CLINE::relationChanged(int16_t code, C_geometric *partner, C_relation_data 
 bool CLINE::updateFromPartnerForward(int16_t code, C_geometric *partner, C_relation_data *data,
                                      int context)
 {
+    noteChange();
     switch (code) {
     case 24: {
         C_line_geometry tangent = geometry;
@@ -1233,6 +1247,7 @@ bool CLINE::updateFromPartnerForward(int16_t code, C_geometric *partner, C_relat
 
 bool CLINE::updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *data)
 {
+    noteChange();
     return updateFromPartnerForward(code, partner, data, 0);
 }
 
@@ -1278,6 +1293,7 @@ void CLINE::followDrivenPoint(int16_t code, C_driving_dimension &dimension)
 
 void CLINE::transform(C_matrix m)
 {
+    noteChange();
     geometry.p1 = m.transform(geometry.p1);
     geometry.p2 = m.transform(geometry.p2);
     if (C_geometric *attachedLine = getAttached())
@@ -1287,6 +1303,7 @@ void CLINE::transform(C_matrix m)
 
 void CLINE::transform2(C_matrix m, double)
 {
+    noteChange();
     geometry.p1 = m.transform(geometry.p1);
     geometry.p2 = m.transform(geometry.p2);
     if (C_geometric *attachedLine = getAttached())

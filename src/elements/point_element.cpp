@@ -153,29 +153,34 @@ void C_point_element::modifyDim(C_dim_record &record, C_point, double)
 
 void C_point_element::moveBy(const C_point &displacement)
 {
+    noteChange();
     position += displacement;
     growGroupBox();
 }
 
 void C_point_element::transform(C_matrix m)
 {
+    noteChange();
     position = m.transform(position);
     growGroupBox();
 }
 
 void C_point_element::transform2(C_matrix m, double)
 {
+    noteChange();
     transform(m);
 }
 
 void C_point_element::stretchInWindow(C_box window, C_point displacement)
 {
+    noteChange();
     if (window.containsPoint(position))
         moveBy(displacement);
 }
 
 void C_point_element::movePoint(const C_point_list &polygon, C_point displacement)
 {
+    noteChange();
     if (position.isInsidePolygon(polygon))
         moveBy(displacement);
 }

@@ -69,6 +69,7 @@ C_geometric *C_spline::copyWithMap(C_address_map &map)
 
 bool C_spline::appendPoint(const C_point &p)
 {
+    noteChange();
     if (curve.points.count() > 0) {
         if (segmentCount() >= maxSegments)
             return false;
@@ -81,6 +82,7 @@ bool C_spline::appendPoint(const C_point &p)
 
 bool C_spline::prependPoint(const C_point &p)
 {
+    noteChange();
     if (segmentCount() >= maxSegments)
         return false;
     C_mplist points;
@@ -138,6 +140,7 @@ bool C_spline::interpolation()
 
 bool C_spline::insertControlPoint(int i, double t)
 {
+    noteChange();
     if (segmentCount() >= maxSegments)
         return false;
     C_point first0, first1, second0, second1;
@@ -163,6 +166,7 @@ bool C_spline::insertControlPoint(int i, double t)
 
 void C_spline::removeControlPoint(int k)
 {
+    noteChange();
     const int n = segmentCount();
     // The last point of a closed spline is its first.
     if (isClosed() && k == n)
@@ -211,6 +215,7 @@ void C_spline::segmentHull(int i, C_point hull[4]) const
 
 void C_spline::setParameterRange(double a, double b)
 {
+    noteChange();
     curve.pieceStart = a;
     curve.pieceEnd = b;
 }
@@ -499,7 +504,7 @@ void C_spline::draw(C_display *display, T_drawmode mode)
         for (int k = 0; k < marked; ++k)
             display->markerCross(controlPoint(k), mode);
     }
-    C_attr_geometric::setColor(old);
+    restoreColor(old);
 }
 
 void C_spline::print()
@@ -526,11 +531,13 @@ void C_spline::print()
 
 void C_spline::setLayerToWriteLayer()
 {
+    noteChange();
     setLayerToWriteLayerOrAutoLayer();
 }
 
 void C_spline::applyAutoLayer()
 {
+    noteChange();
     applyAutoLayerTable();
 }
 
@@ -538,17 +545,20 @@ void C_spline::applyAutoLayer()
 
 void C_spline::transform(C_matrix m)
 {
+    noteChange();
     curve.transform(m);
     growGroupBox();
 }
 
 void C_spline::transform2(C_matrix m, double)
 {
+    noteChange();
     transform(m);
 }
 
 void C_spline::stretchInWindow(C_box window, C_point displacement)
 {
+    noteChange();
     bool moved = false;
     for (int k = 0; k * 3 < curve.points.count(); ++k)
         if (window.containsPoint(curve.points[3 * k])) {
@@ -561,6 +571,7 @@ void C_spline::stretchInWindow(C_box window, C_point displacement)
 
 void C_spline::movePoint(const C_point_list &polygon, C_point displacement)
 {
+    noteChange();
     bool moved = false;
     for (int k = 0; k * 3 < curve.points.count(); ++k)
         if (curve.points[3 * k].isInsidePolygon(polygon)) {

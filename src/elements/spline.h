@@ -43,13 +43,33 @@ public:
 
     // The curve.
     int segmentCount() const { return curve.segmentCount(); }
-    C_point &segmentStart(int i) { return curve.points[3 * i]; }
-    C_point &segmentStartTangent(int i) { return curve.points[3 * i + 1]; }
-    C_point &segmentEndTangent(int i) { return curve.points[3 * i + 2]; }
-    C_point &segmentEnd(int i) { return curve.points[3 * i + 3]; }
+    C_point &segmentStart(int i)
+    {
+        noteChange();
+        return curve.points[3 * i];
+    }
+    C_point &segmentStartTangent(int i)
+    {
+        noteChange();
+        return curve.points[3 * i + 1];
+    }
+    C_point &segmentEndTangent(int i)
+    {
+        noteChange();
+        return curve.points[3 * i + 2];
+    }
+    C_point &segmentEnd(int i)
+    {
+        noteChange();
+        return curve.points[3 * i + 3];
+    }
     const C_point &controlPoint(int k) const { return curve.points[3 * k]; }
     bool isClosed() const { return (curve.typ & 2) != 0; }
-    C_spline_curve &getCurve() { return curve; }
+    C_spline_curve &getCurve()
+    {
+        noteChange();
+        return curve;
+    }
     const C_spline_curve &getCurve() const { return curve; }
 
     // A new last control point after two zero tangents (none before the first point); false,
@@ -59,7 +79,11 @@ public:
     bool prependPoint(const C_point &p);
     // An open spline gets two zero tangents and P_0 again, and the closed bit. A closed one stays.
     void close();
-    void setType(int16_t value) { curve.typ = value; }
+    void setType(int16_t value)
+    {
+        noteChange();
+        curve.typ = value;
+    }
     // The tangents at every joint: along the chord from the previous to the next control point,
     // each side half its own chord long; a closed spline treats P_0 = P_n as a joint too, an
     // open one keeps its end tangents. Where the previous and the next point coincide the joint

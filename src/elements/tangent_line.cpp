@@ -42,6 +42,7 @@ void CTANGENT::fitToArcs()
 
 bool CTANGENT::updateFromPartner(int16_t code, C_geometric *partner, C_relation_data *)
 {
+    noteChange();
     bool answer = true;
     switch (code) {
     case 24:
@@ -73,11 +74,13 @@ bool CTANGENT::updateFromPartner(int16_t code, C_geometric *partner, C_relation_
 bool CTANGENT::updateFromPartnerForward(int16_t code, C_geometric *partner,
                                         C_relation_data *data, int)
 {
+    noteChange();
     return updateFromPartner(code, partner, data);
 }
 
 bool CTANGENT::relationChanged(int16_t code, C_geometric *, C_relation_data *)
 {
+    noteChange();
     return code == 24 || code == -26 || code == -22 || code == -21;
 }
 
@@ -144,6 +147,7 @@ C_geometric *CTANGENT::copyWithMap(C_address_map &map)
 
 void CTANGENT::stretchInWindow(C_box window, C_point shift)
 {
+    noteChange();
     CLINE::stretchInWindow(window, shift);
     if (window.containsPoint(click_first))
         click_first += shift;
@@ -153,6 +157,7 @@ void CTANGENT::stretchInWindow(C_box window, C_point shift)
 
 void CTANGENT::movePoint(const C_point_list &polygon, C_point shift)
 {
+    noteChange();
     const bool in1 = geometry.p1.isInsidePolygon(polygon);
     const bool in2 = geometry.p2.isInsidePolygon(polygon);
     if (in1)

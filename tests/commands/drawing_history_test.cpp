@@ -157,6 +157,37 @@ TEST_F(DrawingHistoryTest, UndoAndRedoWalkEveryCommandBackAndForthByteForByte)
     EXPECT_EQ(saved(), states.back());
 }
 
+// An input that changes no element does not write the drawing out to compare it: a redraw, the
+// zooms, a selection, a command begun and left. Each command of the table keeps one state.
+TEST_F(DrawingHistoryTest, OnlyTheInputsThatChangeTheDrawingWriteItOut)
+{
+    buildPlate();
+    controller->call(21, 0, "");
+    ASSERT_EQ(drawingHistory().stateCount(), 1u);
+    const size_t writes = drawingHistory().getWrites();
+    const std::vector<std::pair<const char *, std::function<void()>>> unchanging{
+        {"redraw", [this] { controller->call(21, 0, ""); }},
+        {"zoom to the drawing", [this] { controller->call(109, 0, ""); }},
+        {"zoom to actual size", [this] { controller->call(116, 0, ""); }},
+        {"select all", [this] { selectAll(); }},
+        {"a line begun and left", [this] { start(2); click(500, 500); key(keyEscape); }},
+        {"a delete that hits nothing", [this] { start(45); click(900, 900); key(keyEscape); }},
+    };
+    for (const auto &[name, input] : unchanging) {
+        SCOPED_TRACE(name);
+        input();
+        EXPECT_EQ(drawingHistory().getWrites(), writes);
+        EXPECT_EQ(drawingHistory().stateCount(), 1u);
+    }
+    database->clearTmpList();
+    size_t count = 1;
+    for (const C_step &step : steps()) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_EQ(drawingHistory().stateCount(), ++count);
+    }
+}
+
 // A state shares with the one before it the blocks the edit left alone: moving the hole of a
 // plate drawn before thousands of lines keeps a block or two more, not another drawing, and the
 // undo still gives the drawing back byte for byte.
