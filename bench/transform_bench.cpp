@@ -2,7 +2,8 @@
 // every element and brings dependants up to date, and that step with the state the drawing
 // history records after it. The benchmarks give the time per step; "transform_bench once
 // [COUNT]" times a single step, its state, the undo to the state before and the record after an
-// input that changed nothing, in a fresh process.
+// input that changed nothing, then the record, memory, undo and redo of one element moved and
+// the record and memory of one element deleted, in a fresh process.
 
 #include "actions/selection_transform_steps.h"
 #include "bench_drawing.h"
@@ -84,6 +85,41 @@ double millisecondsSince(std::chrono::steady_clock::time_point &start)
     return elapsed;
 }
 
+// The element in the middle of the drawing's members.
+C_geometric *middleElement(C_database &database, int count)
+{
+    C_group_iterator members(database.getRootGroup());
+    C_geometric *element = members.next();
+    for (int i = 0; element && i < count / 2; ++i)
+        element = members.next();
+    return element;
+}
+
+// One element moved in place amid the drawing: its record, the memory the history takes for
+// it, and the undo and redo of it; then one element deleted there, and its memory.
+void timeOneElementEdits(C_database &database, int count)
+{
+    C_matrix shift;
+    shift.setTranslation(C_point(1.0, 0.0));
+    size_t bytes = drawingHistory().getBytes();
+    auto start = std::chrono::steady_clock::now();
+    middleElement(database, count)->transform(shift);
+    drawingHistory().record();
+    const double edit = millisecondsSince(start);
+    const size_t editBytes = drawingHistory().getBytes() - bytes;
+    drawingHistory().undo();
+    const double undo = millisecondsSince(start);
+    drawingHistory().redo();
+    const double redo = millisecondsSince(start);
+    bytes = drawingHistory().getBytes();
+    database.erase(middleElement(database, count));
+    drawingHistory().record();
+    const double erase = millisecondsSince(start);
+    std::printf(" one_edit_ms %.3f one_edit_bytes %zu one_undo_ms %.3f one_redo_ms %.3f "
+                "one_delete_ms %.3f one_delete_bytes %zu",
+                edit, editBytes, undo, redo, erase, drawingHistory().getBytes() - bytes);
+}
+
 int timeOnce(int count)
 {
     {
@@ -102,10 +138,12 @@ int timeOnce(int count)
         drawingHistory().record();
         const double unchanged = millisecondsSince(start);
         std::printf("move_ms %.3f state_ms %.3f undo_ms %.3f unchanged_ms %.3f state_bytes %zu "
-                    "history_bytes %zu\n",
+                    "history_bytes %zu",
                     move, record, undo, unchanged, drawingHistory().getStateSize(),
                     drawingHistory().getBytes());
         drawing.database.getTmpList().clear();
+        timeOneElementEdits(drawing.database, count);
+        std::printf("\n");
     }
     drawingHistory().clear();
     return 0;
