@@ -39,8 +39,13 @@ constexpr int deleteKindQuestions[] = {679, 947, 1285, 1291};
 // The span below which an arc is no more than a point.
 constexpr double degenerateSpan = 0.0001;
 
+// Whether the drawing holds changes its file lacks. A drawing held unchanged is written out once
+// more to the history, so that an edit that noted no element change counts before the changes
+// may go.
 bool isModified(const C_database *drawing)
 {
+    if (drawing && !drawing->isModified())
+        drawingHistory().recordUnnoted();
     return drawing && drawing->isModified();
 }
 

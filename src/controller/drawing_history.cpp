@@ -65,11 +65,21 @@ void C_drawing_history::beginInput()
 
 void C_drawing_history::record()
 {
+    recordState(false);
+}
+
+void C_drawing_history::recordUnnoted()
+{
+    recordState(true);
+}
+
+void C_drawing_history::recordState(bool evenUnnoted)
+{
     C_database *drawing = currentDatabase();
     if (!drawing || !recording)
         return;
     const bool sameDrawing = drawing->getSerial() == drawingSerial && !states.empty();
-    if (sameDrawing && elementChangeCount() == recordedChanges) {
+    if (sameDrawing && !evenUnnoted && elementChangeCount() == recordedChanges) {
         noteFileMatch(*drawing);
         return;
     }

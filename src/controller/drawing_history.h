@@ -31,6 +31,9 @@ public:
     // changed unless a save or an open made it what its file holds. Another store than before (a
     // new or opened drawing) begins the history anew with the drawing as its only state.
     void record();
+    // As record, also when no element change was noted since: before the program asks whether
+    // the drawing's changes may go, an edit that noted none is found all the same.
+    void recordUnnoted();
 
     // The state before, or after, the current one becomes the drawing: its elements replace those
     // of the current store (removeAllElements), and the drawing is modified unless the state is
@@ -57,6 +60,7 @@ public:
     bool setRecording(bool on);
 
 private:
+    void recordState(bool evenUnnoted);
     void restore(size_t index);
     void write(C_database &drawing, C_block_bytes &state, const C_block_bytes *like);
     void noteFileMatch(const C_database &drawing);

@@ -1,4 +1,5 @@
 #include "command_run.h"
+#include "controller/drawing_functions.h"
 #include "controller/drawing_history.h"
 #include "database/drawing_file.h"
 #include "devices/key_codes.h"
@@ -21,15 +22,15 @@ class DrawingHistoryTest : public ExactClickRunTest
 protected:
     DrawingHistoryTest()
         : ExactClickRunTest({2,    3,    5,    6,    9,    21,   22,   23,   26,   27,   28,
-                             53,   56,   89,   90,   96,   97,   98,   99,   122,  123,  124,
-                             125,  142,  143,  167,  168,  187,  190,  191,  195,  199,  211,
-                             217,  219,  245,  264,  265,  266,  268,  272,  273,  274,  275,
-                             276,  277,  278,  279,  281,  283,  292,  332,  333,  334,  337,
-                             338,  339,  340,  355,  356,  357,  358,  384,  385,  386,  387,
-                             404,  405,  406,  407,  408,  410,  411,  479,  518,  519,  520,
-                             521,  522,  523,  647,  652,  653,  763,  807,  843,  844,  908,
-                             959,  967,  975,  1140, 1141, 1142, 1143, 1156, 1157, 1187, 1486,
-                             1487, 1490, 1644, 1645})
+                             45,   53,   56,   89,   90,   96,   97,   98,   99,   122,  123,
+                             124,  125,  142,  143,  167,  168,  187,  190,  191,  195,  199,
+                             211,  217,  219,  245,  264,  265,  266,  268,  272,  273,  274,
+                             275,  276,  277,  278,  279,  281,  283,  292,  332,  333,  334,
+                             337,  338,  339,  340,  355,  356,  357,  358,  384,  385,  386,
+                             387,  404,  405,  406,  407,  408,  410,  411,  479,  518,  519,
+                             520,  521,  522,  523,  647,  652,  653,  763,  807,  843,  844,
+                             908,  959,  967,  975,  1140, 1141, 1142, 1143, 1156, 1157, 1187,
+                             1486, 1487, 1490, 1644, 1645})
     {
     }
 
@@ -186,6 +187,22 @@ TEST_F(DrawingHistoryTest, OnlyTheInputsThatChangeTheDrawingWriteItOut)
         step.run();
         EXPECT_EQ(drawingHistory().stateCount(), ++count);
     }
+}
+
+// An edit made straight into an element notes no change, so the input after it records nothing;
+// before the program quits it still finds the drawing changed and asks.
+TEST_F(DrawingHistoryTest, QuittingFindsAnEditThatNotedNoChange)
+{
+    buildPlate();
+    saved();
+    controller->call(21, 0, "");
+    ASSERT_FALSE(database->isModified());
+    static_cast<C_line_geometry *>(elementsOf<CLINE>()[0]->getDataPoi())->p1 = C_point(-5, 0);
+    controller->call(21, 0, "");
+    shell.cancel();
+    controller->call(quitFunction, 0, "");
+    EXPECT_EQ(shell.questions, Texts{"m45"});
+    EXPECT_TRUE(database->isModified());
 }
 
 // A state shares with the one before it the blocks the edit left alone: moving the hole of a
