@@ -85,20 +85,24 @@ double millisecondsSince(std::chrono::steady_clock::time_point &start)
     return elapsed;
 }
 
-// The element in the middle of the drawing's members.
+// The line or arc in the middle of the drawing.
 C_geometric *middleElement(C_database &database, int count)
 {
-    C_group_iterator members(database.getRootGroup());
-    C_geometric *element = members.next();
-    for (int i = 0; element && i < count / 2; ++i)
-        element = members.next();
-    return element;
+    C_group_deep_iterator walk(database.getRootGroup());
+    int seen = 0;
+    while (C_geometric *element = walk.next())
+        if (element->type() != C_group::typeCode && ++seen > count / 2)
+            return element;
+    return nullptr;
 }
 
 // One element moved in place amid the drawing: its record, the memory the history takes for
 // it, and the undo and redo of it; then one element deleted there, and its memory.
 void timeOneElementEdits(C_database &database, int count)
 {
+    // Back to the last state, so that the edit drops no redo state and the memory it adds is
+    // its own.
+    drawingHistory().redo();
     C_matrix shift;
     shift.setTranslation(C_point(1.0, 0.0));
     size_t bytes = drawingHistory().getBytes();
