@@ -400,6 +400,29 @@ TEST_F(MainFrameTest, TheHistoryKeysAndEntriesCallUndoAndRedoAndLeaveTheView)
     setCurrentDatabase(nullptr);
 }
 
+// Every shown entry of the main menu lies whole inside its panel, and a click at the middle of its
+// icon reaches it, also while a further menu is open beside the panel.
+TEST_F(MainFrameTest, EveryMainMenuEntryIsWholeAndReachableBesideAFurtherMenu)
+{
+    settle();
+    ASSERT_EQ(frame().openMenuFile("bemass"), 0);
+    settle();
+    ASSERT_TRUE(isShown(frame().getSecondPanelId()));
+    const QWidget *panel = menu().getView(frame().getMainPanelId());
+    int shown = 0;
+    for (const auto &entry : menu().getEntries(frame().getMainPanelId())) {
+        QWidget *label = entry->getLabelWidget();
+        if (!label || label->isHidden())
+            continue;
+        ++shown;
+        const char *name = entry->getLabel().c_str();
+        EXPECT_TRUE(panel->rect().contains(label->geometry())) << name;
+        const QPoint middle = label->mapTo(window.get(), label->rect().center());
+        EXPECT_EQ(window->childAt(middle), label) << name;
+    }
+    EXPECT_GT(shown, 100);
+}
+
 // The whole start-up in this process, on the off-screen platform: the start menus are in their
 // slots once the window handles events, and closing the window ends the run with code 0.
 class ProgramRunTest : public TempInstallation
