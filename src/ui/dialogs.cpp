@@ -224,9 +224,9 @@ int keyCode(int qtKey, const QString &text)
     if (text.isEmpty())
         return 0;
     const char16_t first = text.at(0).unicode();
-    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
-        return static_cast<unsigned char>(first);
-    return first;
+    if (first < u' ')
+        return first;
+    return static_cast<unsigned char>(toCp1252(text.left(1)).c_str()[0]);
 }
 
 bool isModifierKey(int qtKey)

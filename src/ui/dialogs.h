@@ -136,9 +136,10 @@ private:
     int code = 0;
 };
 
-// The code a key gives: Escape 27, Backspace and Delete 8, Return and Enter 13; a letter A to Z
-// the first character of its text as an 8-bit code (its case follows Shift and Caps Lock); any
-// other key the first character of its text, 0 when it has none.
+// The code a key gives: Escape 27, Backspace and Delete 8, Return and Enter 13; any other key the
+// first character of its text as the Windows-1252 byte the program's texts hold ('?' for one
+// without such a byte; a control character as it is), 0 when it has no text. A letter's case
+// follows Shift and Caps Lock.
 int keyCode(int qtKey, const QString &text);
 // Shift, Control and Alt: pressed alone they are no key of their own to read.
 bool isModifierKey(int qtKey);

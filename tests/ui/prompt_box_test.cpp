@@ -163,6 +163,28 @@ TEST_F(PromptBox, ReadKeyAnswersTheKeysCode)
     EXPECT_EQ(box.readKey(), 'q');
 }
 
+// A typed character reaches the program as the Windows-1252 byte its texts hold, also one beyond
+// Latin-1 such as the en dash; one that has no such byte comes as '?', never as a code that a
+// text drops.
+TEST_F(PromptBox, ReadKeyAnswersTheWindows1252ByteOfTheCharacterTyped)
+{
+    const struct
+    {
+        char16_t typed;
+        int code;
+    } cases[] = {
+        {u'q', 'q'}, {u'\u00e4', 0xE4}, {u'\u2013', 0x96},
+        {u'\u20ac', 0x80}, {u'\u2192', '?'}, {u'\t', '\t'},
+    };
+    box.startKeyInput();
+    for (const auto &c : cases) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(c.typed)));
+        QApplication::sendEvent(&window, &press);
+        EXPECT_EQ(box.readKey(), c.code) << int(c.typed);
+    }
+    box.endKeyInput();
+}
+
 TEST_F(PromptBox, RedrawShowsTheKeptTextOnlyWithTheKeepFlag)
 {
     box.setText("Massstab 1:2");
