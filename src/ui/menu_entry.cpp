@@ -146,7 +146,8 @@ C_picture::C_picture(char kind, const C_entry_source &source, C_menu &owner, QWi
     labelWidget->setGeometry(cellRect(cell, gridUnit).adjusted(0, 0, 2, 2));
     labelWidget->setPixmap(bitmap);
     if (settings().getTooltips() && module != 0)
-        labelWidget->setToolTip(fromCp1252(entryTooltip(module, command, text.c_str()).c_str()));
+        labelWidget->setToolTip(
+            fromCp1252(entryTooltip(module, command, text.c_str(), label.c_str()).c_str()));
     redraw();
     labelWidget->setVisible(!hidden);
 }

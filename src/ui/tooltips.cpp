@@ -21,6 +21,7 @@ constexpr C_tooltip_rule tooltipRules[] = {
 constexpr int otherModulesFile = 31;
 constexpr int lineTypeModule = 118;
 constexpr int profileModule = 95;
+constexpr int screwJointModule = 55;
 
 // Module 95 keeps one help entry per class of codes.
 int profileHelpEntry(int command)
@@ -47,6 +48,12 @@ bool tooltipShowsText(int module, int command)
            module == 17 || module == 110;
 }
 
+// The screw joint's entries that choose a part or a view share their help text per code B.
+bool tooltipShowsLabel(int module, int command)
+{
+    return module == screwJointModule && command >= 1 && command <= 5;
+}
+
 } // namespace
 
 C_help_key helpKey(int module, int command)
@@ -61,7 +68,7 @@ C_help_key helpKey(int module, int command)
     return {otherModulesFile, module};
 }
 
-C_string entryTooltip(int module, int command, const char *text)
+C_string entryTooltip(int module, int command, const char *text, const char *label)
 {
     if (module == 0)
         return C_string();
@@ -69,6 +76,11 @@ C_string entryTooltip(int module, int command, const char *text)
     if (key.file < 0)
         return ringSprintf("Sonderlinie %d: Liniendefinition editieren", command);
     C_string tooltip = C_help_msg(key.file, key.entry).getText();
+    if (tooltipShowsLabel(module, command)) {
+        C_string named = C_string(label ? label : "") + ": ";
+        named += tooltip.c_str();
+        tooltip = named;
+    }
     if (tooltipShowsText(module, command)) {
         tooltip += ": ";
         tooltip += text;

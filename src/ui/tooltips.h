@@ -14,6 +14,8 @@ struct C_help_key
 };
 C_help_key helpKey(int module, int command);
 
-// The tooltip of an entry that calls (A, B) with the argument text; some functions add the text
-// after ": ". Null for A = 0, which calls nothing.
-C_string entryTooltip(int module, int command, const char *text);
+// The tooltip of an entry that calls (A, B) with the argument text and label; some functions add
+// the text after ": ", and entries that share one help text with others of their kind (the parts
+// of a screw joint) put their label first, so that each names its own part. Null for A = 0,
+// which calls nothing.
+C_string entryTooltip(int module, int command, const char *text, const char *label);

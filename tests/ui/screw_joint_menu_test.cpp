@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,33 @@ protected:
         return members;
     }
 };
+
+// Every entry of the screw menu has a tooltip of its own, and one that chooses a standard part
+// names that part's standard and no other, so that ISO 4014 and ISO 4017 are told apart.
+TEST_F(ScrewJointMenuTest, EachEntryOfTheScrewMenuNamesItsOwnPartInItsTooltip)
+{
+    openScrewMenu();
+    const std::regex standard("(ISO|DIN) ?([0-9]+)");
+    std::set<std::string> tooltips;
+    int parts = 0;
+    for (const auto &entry : frame().getMenu()->getEntries(frame().getSecondPanelId())) {
+        if (entry->getModule() != 55)
+            continue;
+        const std::string tooltip = entry->getLabelWidget()->toolTip().toStdString();
+        EXPECT_TRUE(tooltips.insert(tooltip).second) << "shared: " << tooltip;
+        const std::string text = entry->getText().c_str() ? entry->getText().c_str() : "";
+        std::smatch chosen;
+        if (!std::regex_search(text, chosen, standard))
+            continue;
+        ++parts;
+        const std::string named = chosen[1].str() + " " + chosen[2].str();
+        EXPECT_NE(tooltip.find(named), std::string::npos) << tooltip;
+        const auto standards = std::distance(
+            std::sregex_iterator(tooltip.begin(), tooltip.end(), standard), std::sregex_iterator());
+        EXPECT_EQ(standards, 1) << tooltip;
+    }
+    EXPECT_EQ(parts, 11);
+}
 
 // From the menu "bemass" the screw menu opens; an M8 socket head cap screw with a washer under
 // its head, a washer and a nut on the far side is put together there and placed with four

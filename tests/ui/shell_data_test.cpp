@@ -129,7 +129,9 @@ TEST_F(ShellDataProgramTest, EveryEntryCallsWhatTheProgramHas)
                 EXPECT_NE(std::unique_ptr<c_asm>(commandRegistry().create(entry.command)), nullptr)
                     << call;
             }
-            EXPECT_STRNE(entryTooltip(entry.module, entry.command, entry.text.c_str()).c_str(),
+            EXPECT_STRNE(entryTooltip(entry.module, entry.command, entry.text.c_str(),
+                                      entry.label.c_str())
+                             .c_str(),
                          "?")
                 << call;
         }
