@@ -69,8 +69,9 @@ bool referenceScalesAgree(C_asm_data *data)
         C_message(messageScalesDiffer).show();
         return false;
     }
+    // Told beside the prompt: a box would take the clicks meant for the next points.
     if (snappedPointFlag && settings().getWarnDimensionMtRt()) {
-        C_message(messagePointWithoutElement).show();
+        C_message(messagePointWithoutElement).showNote();
         CDIMENSION::suppressAssociativeWarning = 1;
         snappedPointFlag = 0;
     }

@@ -17,8 +17,8 @@ C_geometric *listedElement(C_asm_data *data, int index);
 // The scales of the first two element-list entries agree: two elements when they are one
 // element or their scales are near one, a single element with the drawing scale, two points
 // without elements always. Disagreement shows message 199 and answers false. Agreement after a
-// point taken without an element warns once with message 959 (when the settings want it), and
-// the next dimension made then keeps its own warning back.
+// point taken without an element warns once with message 959 beside the prompt (when the
+// settings want it), and the next dimension made then keeps its own warning back.
 bool referenceScalesAgree(C_asm_data *data);
 // Only the scales of that check, without messages.
 bool listedScalesAgree(C_asm_data *data);

@@ -68,7 +68,8 @@ constexpr C_state_row baselineContinuationStates[] = {
      handlerOf<A_append_baseline_dimension>},
 };
 
-// The single dimension warns about points without elements afresh for every run of it.
+// A dimensioning command warns about its own points without elements, never about those of an
+// earlier run: the chain's last free point would otherwise warn at the next chain's first link.
 void forgetSnappedPoint()
 {
     snappedPointFlag = 0;
@@ -76,8 +77,8 @@ void forgetSnappedPoint()
 
 constexpr C_command_table linearCommand{replacesRunning, linearStates, forgetSnappedPoint};
 constexpr C_command_table measureCommand{replacesRunning, measureStates};
-constexpr C_command_table chainCommand{replacesRunning, chainStates};
-constexpr C_command_table baselineCommand{replacesRunning, baselineStates};
+constexpr C_command_table chainCommand{replacesRunning, chainStates, forgetSnappedPoint};
+constexpr C_command_table baselineCommand{replacesRunning, baselineStates, forgetSnappedPoint};
 constexpr C_command_table baselineContinuationCommand{replacesRunning,
                                                       baselineContinuationStates};
 

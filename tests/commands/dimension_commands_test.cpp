@@ -1,8 +1,16 @@
 #include "commands/command_run.h"
 #include "dimension/dimension.h"
+#include "elements/axis_circle.h"
 #include "settings/settings.h"
 
 namespace {
+
+// A shell that keeps the notes beside the prompt apart from the message boxes.
+struct C_noting_shell : C_scripted_shell
+{
+    std::vector<std::string> notes;
+    void showNote(const char *text) override { notes.push_back(text); }
+};
 
 // The linear dimensioning commands over an empty drawing, in a horizontal style; left clicks give
 // points without elements.
@@ -126,6 +134,34 @@ TEST_F(DimensionCommandsTest, TheStartCheckComparesScalesAndWarnsOnceAboutPoints
     clicks({{0, 100}, {40, 100}, {20, 80}});
     EXPECT_EQ(shell.messages, Texts{"m959"});
     EXPECT_EQ(summary(), (Texts{"40 0"}));
+}
+
+// A chain from an edge's end to a hole's centre, both caught on their elements, warns about
+// nothing, also after an earlier chain ended on a free point; a free point is told beside the
+// prompt, not in a box that would take the next clicks.
+TEST_F(DimensionCommandsTest, AChainToAHoleCentreWarnsOnlyAboutFreePointsAndBesideThePrompt)
+{
+    settings().setWarnDimensionMtRt(1);
+    database->add(new CLINE(C_point(50, 40), C_point(50, 80)));
+    database->add(new C_axis_circle(C_point(60, 60), 4.5));
+    {
+        C_noting_shell noting;
+        start(57);
+        clicks({{0, 0}, {30, 0}, {15, -20}, {40, 0}});
+        EXPECT_EQ(noting.notes, Texts{"m959"});
+        EXPECT_TRUE(noting.messages.empty());
+
+        noting.notes.clear();
+        noting.messages.clear();
+        start(57);
+        click(50, 40, middleButton);
+        click(60, 60, middleButton);
+        click(55, 20);
+        EXPECT_TRUE(noting.notes.empty());
+        EXPECT_TRUE(noting.messages.empty());
+        EXPECT_EQ(summary().back(), "10 2");
+    }
+    setShell(&shell);
 }
 
 // Continuing a baseline group: only the first dimension of a group is taken, and every point
