@@ -64,7 +64,7 @@ constexpr C_state_row toggleCircleAxesStates[] = {
 };
 
 constexpr C_state_row toggleEllipseAxesStates[] = {
-    {0, 0, catalogueMessage<836>, checkOf<C_pick_ellipse>, noFeedback,
+    {0, 0, catalogueMessage<1656>, checkOf<C_pick_ellipse>, noFeedback,
      handlerOf<A_toggle_ellipse_axes>},
 };
 

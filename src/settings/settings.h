@@ -908,7 +908,9 @@ private:
     int shortcuts = 0;
     int16_t autoLayerByPen = 1;
     int ignoreSymbolFactorOnPaste = 0;              // read as 16-bit
-    int centreCrossForArcs = 0;
+    // On: an arc cut from a circle with centre lines keeps them, and the axes command shows
+    // them on any arc.
+    int centreCrossForArcs = 1;
     int officeExtension = 0;
     int arrowSizeProportional = 0;
     double rasterHatchDistance = 0.5;

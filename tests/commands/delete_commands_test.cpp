@@ -3,11 +3,13 @@
 #include "annotation/text.h"
 #include "command_run.h"
 #include "elements/arc.h"
+#include "elements/axis_circle.h"
 #include "elements/ellipse.h"
 #include "elements/line.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
 #include "support/angles.h"
+#include "support/drawn_runs.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,7 @@ class DeleteCommandsTest : public CommandRunTest
 protected:
     DeleteCommandsTest()
         : CommandRunTest({20, 21, 23, 146, 147, 284, 285, 342, 343, 344, 345, 346, 425, 426, 665,
-                          836, 956, 957, 1490, 1498})
+                          836, 956, 957, 1490, 1498, 1656})
     {
     }
 
@@ -307,6 +309,39 @@ TEST_F(DeleteCommandsTest, DeleteSegmentRemovesOnlyThePieceBetweenTheNearestCros
         undo();
         EXPECT_EQ(curves(), before);
     }
+}
+
+// A circle with centre lines cut to an arc keeps its centre lines; the axes command, which asks
+// for a circle or an arc, takes them from the arc and gives them back, and the ellipse's command
+// asks for an ellipse.
+TEST_F(DeleteCommandsTest, AnArcCutFromACircleWithCentreLinesKeepsThemAndTheAxesCommandTogglesThem)
+{
+    database->add(new C_axis_circle(C_point(5, 0), 2.5));
+    addLine(3, -2, 3, 2);
+    addLine(7, -2, 7, 2);
+    start(46);
+    click(5, 2.5);
+    const auto crossRuns = [this] {
+        C_recording_display drawn;
+        for (C_geometric *element : topLevelElements())
+            if (element->type() == typeArc || element->type() == typeAxisCircle)
+                element->draw(&drawn, 0);
+        return drawnOf(drawn.lines).runs.size() - 1;
+    };
+    EXPECT_EQ(countOfType(typeAxisCircle), 1);
+    EXPECT_EQ(crossRuns(), 4u);
+
+    start(202);
+    EXPECT_EQ(shell.prompts.back(), "m836");
+    click(5, -2.5);
+    EXPECT_EQ(countOfType(typeArc), 1);
+    EXPECT_EQ(crossRuns(), 0u);
+    click(5, -2.5);
+    EXPECT_EQ(countOfType(typeAxisCircle), 1);
+    EXPECT_EQ(crossRuns(), 4u);
+
+    start(203);
+    EXPECT_EQ(shell.prompts.back(), "m1656");
 }
 
 // A text makes no pieces and stays; an element on a locked layer stays, silently.

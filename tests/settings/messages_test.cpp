@@ -169,7 +169,7 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         623, 624, 625, 655,
         // deleting segments, cutting at a window, dividing, interrupting, circles and ellipses
         // with axes
-        147, 342, 343, 344, 345, 346, 425, 426, 836, 1498,
+        147, 342, 343, 344, 345, 346, 425, 426, 836, 1498, 1656,
         // placing a loaded group, the clipboard and the view commands
         138, 139, 233, 249, 502, 554, 555, 556, 557, 562, 567, 568, 569, 570, 756, 757, 758, 759,
         760, 787, 788, 811, 878, 879, 919,
