@@ -1,5 +1,7 @@
 #include "foundation/streams.h"
 
+#include "support/output_faults.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -119,24 +121,6 @@ protected:
             text += pair;
         }
         return text;
-    }
-
-    // Runs body in a forked child whose files may grow to at most limit bytes; a write past the
-    // limit fails with EFBIG. Answers the child's exit code: body's answer, 0 when all went well.
-    static int runWithFileSizeLimit(rlim_t limit, const std::function<int()> &body)
-    {
-        const pid_t child = fork();
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit fileSize{limit, limit};
-            if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
-                _exit(100);
-            _exit(body());
-        }
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-            return -1;
-        return WEXITSTATUS(status);
     }
 
     fs::path dir;
