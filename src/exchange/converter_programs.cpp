@@ -5,8 +5,10 @@
 #include "exchange/saving.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
+#include "settings/messages.h"
 #include "settings/paths.h"
 
+#include <cstdio>
 #include <filesystem>
 
 std::string fullPath(const C_string &path)
@@ -18,9 +20,15 @@ int runInInstallationFolder(const char *program, const std::vector<std::string> 
 {
     const C_string working = currentFolder();
     enterFolder(expandPath("$"));
-    const int exitCode = runProgramWait(program, arguments);
+    const C_program_run run = runProgramCollectingErrors(program, arguments);
     enterFolder(working);
-    return exitCode;
+    // What the converter says still reaches standard error, and when it failed the window shows
+    // it beside the prompt, under the failure's message: its reason (a full disk, a folder of the
+    // target's name) is the user's to see.
+    std::fputs(run.errors.c_str(), stderr);
+    if (run.exitCode != 0)
+        showProgramNote(run.errors);
+    return run.exitCode;
 }
 
 bool writeExportFile(const std::string &path, int outputMode)

@@ -306,17 +306,35 @@ int C_message::askInt(int &value) const
     }
 }
 
-void showProgramFailure(int n, const std::string &errors)
+namespace {
+
+// What a program wrote, without its last line ends, in the program's own code page: a program
+// that writes UTF-8 to a UTF-8 terminal is read back as such.
+C_string programText(const std::string &errors)
 {
     std::string said = errors;
     while (!said.empty() && (said.back() == '\n' || said.back() == '\r'))
         said.pop_back();
-    if (said.empty()) {
+    return isUtf8(said.c_str()) ? utf8ToCp1252(said.c_str()) : C_string(said.c_str());
+}
+
+} // namespace
+
+void showProgramFailure(int n, const std::string &errors)
+{
+    const C_string reason = programText(errors);
+    if (reason.length() == 0) {
         C_message(n).show();
         return;
     }
-    const C_string reason = isUtf8(said.c_str()) ? utf8ToCp1252(said.c_str()) : C_string(said.c_str());
     C_message(1, n, 2, "\n", 2, reason.c_str(), 0).show();
+}
+
+void showProgramNote(const std::string &errors)
+{
+    const C_string said = programText(errors);
+    if (said.length() > 0)
+        C_message(2, said.c_str(), 0).showNote();
 }
 
 C_string labelled(int message, const C_string &value)

@@ -118,6 +118,8 @@ bool askUntilValid(T &value, Ask ask, Valid valid, const C_message &complaint)
 // standard error: a text in UTF-8 is turned into Windows-1252, any other is taken as written;
 // the line end at its end is dropped. Without such a text, message n alone.
 void showProgramFailure(int n, const std::string &errors);
+// What a program wrote on its standard error, beside the prompt; nothing when it wrote nothing.
+void showProgramNote(const std::string &errors);
 
 // "<text of message n>: <value>", a line of a report.
 C_string labelled(int message, const C_string &value);

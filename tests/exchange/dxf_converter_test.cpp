@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -124,6 +125,24 @@ TEST_F(DxfConverterTest, AFailedConverterFailsTheSaveOrTheCopy)
             EXPECT_TRUE(loadsWithLines(file("teil.kvd"), 3));
         }
         EXPECT_EQ(leftOver(), 0);
+    }
+}
+
+// What a failed converter says of its reason (a full disk, a folder of the target's name) is
+// shown beside the prompt; a converter that succeeds is not heard.
+TEST_F(DxfConverterTest, AFailedConverterSaysItsReasonBesideThePrompt)
+{
+    const std::string reason = "dxfout: cannot write teil.dxf: No space left on device";
+    settings().setOutputMode(2);
+    for (const int exitCode : {2, 0}) {
+        SCOPED_TRACE(exitCode);
+        writeFakeConverter(root / "bin" / "dxfout", file("run.txt"), exitCode,
+                           "echo '" + reason + "' >&2\n");
+        shell.messages.clear();
+        EXPECT_EQ(saveAs(file("teil")), exitCode == 0 ? 0 : 1094);
+        const bool said = std::find(shell.messages.begin(), shell.messages.end(), reason) !=
+                          shell.messages.end();
+        EXPECT_EQ(said, exitCode != 0);
     }
 }
 
