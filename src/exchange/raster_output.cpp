@@ -11,6 +11,7 @@
 #include "exchange/plot_converters.h"
 #include "exchange/raster_config.h"
 #include "exchange/raster_output.h"
+#include "controller/function_table.h"
 #include "exchange/saving.h"
 #include "foundation/streams.h"
 #include "platform/folders.h"
@@ -99,7 +100,7 @@ void removeFile(const std::string &path)
 }
 
 // The bytes replace the file, which stays as it was when they cannot all be written.
-bool replaceFile(const std::string &path, const std::string &bytes)
+T_save_result replaceFile(const std::string &path, const std::string &bytes)
 {
     const auto write = [&bytes](const char *written) {
         std::ofstream out(written, std::ios::binary | std::ios::trunc);
@@ -107,7 +108,7 @@ bool replaceFile(const std::string &path, const std::string &bytes)
         out.close();
         return out.fail() ? T_save_result::writeFailed : T_save_result::saved;
     };
-    return replaceWithWritten(path.c_str(), write, false) == T_save_result::saved;
+    return replaceWithWritten(path.c_str(), write, false);
 }
 
 // What stays set around one raster plot: the HP-GL/2 fill mode (setting 102) held at 0, so that
@@ -484,8 +485,11 @@ int C_filecommands::postscriptOutput()
     // A folder of that name stays, and an earlier file of the name stays when the page fails.
     const std::string page =
         hpglToPostscript(plot, hpglUnitsPerMm, postscriptPage(width, height));
-    if (!replaceFile(outputPath, page))
-        C_message(messagePostscriptFailed).show();
+    const T_save_result written = replaceFile(outputPath, page);
+    if (written != T_save_result::saved)
+        C_message(1, messagePostscriptFailed, 2, "\n", 1,
+                  messageOfResult(outputNotWritten(written)), 0)
+            .show();
     return 0;
 }
 

@@ -45,7 +45,8 @@ constexpr const char *rasterCatalogue = "60\tNO CONFIGURATION\n"
                                         "261\tNO FOLDER\n"
                                         "1152\tNOT CONVERTED\n"
                                         "1160\tPOSTSCRIPT NAME\n"
-                                        "1161\tNO POSTSCRIPT\n";
+                                        "1161\tNO POSTSCRIPT\n"
+                                        "1661\tNOT REPLACED\n";
 
 // A drawing area of 100 x 50 with one line from (10, 25) to (90, 25); the installation has the
 // shipped raster configuration files.
@@ -609,6 +610,19 @@ TEST_F(RasterOutputTest, PostscriptFitsTheDrawingIntoThePostscriptFolder)
             EXPECT_EQ(shell.messages, std::vector<std::string>{test.message});
         }
     }
+}
+
+// A page that cannot take the place of the file of its name (a folder of that name) says why.
+TEST_F(RasterOutputTest, APostscriptPageThatCannotBeWrittenSaysWhy)
+{
+    settings().setPostscriptFolder((root / "ps").c_str());
+    fileFolders().quickSaveName = "/z/part.kvd";
+    fs::create_directories(root / "ps" / "part.kvd.ps" / "inside");
+    addLine(C_point(0, 25), C_point(400, 125));
+    shell.messages.clear();
+    EXPECT_EQ(commands.execute(87, ""), 0);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"NO POSTSCRIPT\nNOT REPLACED"});
+    EXPECT_TRUE(fs::exists(root / "ps" / "part.kvd.ps" / "inside"));
 }
 
 TEST_F(RasterOutputTest, PostscriptAsksForANameAndStopsWhenThereIsNothing)
