@@ -20,10 +20,6 @@ int16_t C_var_text::displayMode = 0;
 
 namespace {
 
-// Half the side of the box about the position.
-constexpr double boxHalfSide = 0.02;
-constexpr int messageNotMeasured = 200;
-
 bool sameText(const C_string &a, const C_string &b)
 {
     return (a.length() == 0 && b.length() == 0) || std::strcmp(a.c_str(), b.c_str()) == 0;
@@ -53,7 +49,7 @@ C_var_text::C_var_text()
 C_var_text::C_var_text(const C_point &position, double angle, int16_t code,
                        const C_string &fileName, C_geometric *symbol, const C_text_params &label,
                        double value, double symbolFactor)
-    : position(position), angle(angle), code(code), fileName(fileName), label(label),
+    : C_point_element(position), angle(angle), code(code), fileName(fileName), label(label),
       value(value), symbolFactor(symbolFactor)
 {
     if (symbol) {
@@ -64,7 +60,7 @@ C_var_text::C_var_text(const C_point &position, double angle, int16_t code,
 }
 
 C_var_text::C_var_text(const C_var_text &other)
-    : C_attr_geometric(other), position(other.position), angle(other.angle), code(other.code),
+    : C_point_element(other), angle(other.angle), code(other.code),
       fileName(other.fileName), label(other.label), value(other.value),
       symbolFactor(other.symbolFactor)
 {
@@ -76,7 +72,7 @@ C_var_text::C_var_text(const C_var_text &other)
 }
 
 C_var_text::C_var_text(C_var_text &source, C_address_map &map)
-    : C_attr_geometric(source, map), position(source.position), angle(source.angle),
+    : C_point_element(source, map), angle(source.angle),
       code(source.code), fileName(source.fileName), label(source.label), value(source.value),
       symbolFactor(source.symbolFactor)
 {
@@ -208,76 +204,18 @@ bool C_var_text::readRecord(C_instream &in)
 
 // ---- element interface ----
 
-void C_var_text::getBox(C_box &box)
-{
-    const C_point half(boxHalfSide, boxHalfSide);
-    box = C_box(position - half, position + half);
-}
-
 // A position or angle that is not a number, or a label that no text could be.
 bool C_var_text::isInvalid()
 {
-    if (std::isnan(position.x) || std::isnan(position.y) || !std::isfinite(angle))
+    if (C_point_element::isInvalid() || !std::isfinite(angle))
         return true;
     C_text text(getAttributes(), label);
     return text.isInvalid();
 }
 
-double C_var_text::distance(const C_point &p)
-{
-    return p.distance(position);
-}
-
-double C_var_text::distanceSquared(const C_point &p)
-{
-    return p.squaredDistance(position);
-}
-
-double C_var_text::distance2(const C_point &p)
-{
-    return p.squaredDistance(position);
-}
-
-double C_var_text::lot(C_point p)
-{
-    return p.distance(position);
-}
-
-void C_var_text::nearestPoint(C_point &out, const C_point &)
-{
-    out = position;
-}
-
-void C_var_text::nearestPoint2(C_point &out, const C_point &)
-{
-    out = position;
-}
-
-void C_var_text::lotPoint(C_point &out, C_point)
-{
-    out = position;
-}
-
 void C_var_text::significantPoint(C_point &out)
 {
     out = position;
-}
-
-void C_var_text::significantPoint2(C_point &out)
-{
-    out = position;
-}
-
-uint8_t C_var_text::whichPoint(C_point)
-{
-    return 1;
-}
-
-void C_var_text::insidePolygon(const C_point_list &polygon, C_point_list &inside)
-{
-    inside.deleteAll();
-    if (position.isInsidePolygon(polygon))
-        inside.append(new C_point(position));
 }
 
 bool C_var_text::isaCopyOf(C_geometric *other)
@@ -308,16 +246,6 @@ void C_var_text::draw(C_display *display, T_drawmode mode)
         symbol->draw(display, mode);
     text.draw(display, mode);
     display->clearColorOverride();
-}
-
-void C_var_text::modifyDim(C_dim_record &record, C_point, double)
-{
-    if (record.e1 == this)
-        record.p1 = position;
-    else if (record.e2 == this)
-        record.p2 = position;
-    else
-        C_message(messageNotMeasured).show();
 }
 
 void C_var_text::adoptDimensionFont()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/attr_geometric.h"
+#include "elements/point_element.h"
 #include "database/type_codes.h"
 #include "foundation/geometry_records.h"
 
@@ -18,7 +18,7 @@ class C_text;
 // variable dimension (relation -21) the element moves and turns with it.
 //
 // Geometrically the element is its position: picking, snapping and the window tests ask only it.
-class C_var_text : public C_attr_geometric
+class C_var_text : public C_point_element
 {
 public:
     static constexpr int typeCode = typeVarText;
@@ -45,7 +45,6 @@ public:
         label = params;
     }
     double getValue() const { return value; }
-    C_point getPosition() const { return position; }
     double getAngle() const { return angle; }
     const C_string &getFileName() const { return fileName; }
     C_geometric *getSymbol() const { return symbol.get(); }
@@ -70,25 +69,13 @@ public:
     // True also when the symbol file cannot be loaded.
     bool retrieve(C_instream &in, C_address_map &map) override;
     int type() override { return typeCode; }
-    // A small square about the position.
-    void getBox(C_box &box) override;
+    // Also a label that no text could be.
     bool isInvalid() override;
-    double distance(const C_point &p) override;
-    double distanceSquared(const C_point &p) override;
-    void nearestPoint(C_point &out, const C_point &p) override;
-    void nearestPoint2(C_point &out, const C_point &p) override;
-    double distance2(const C_point &p) override;
-    double lot(C_point p) override;
-    void lotPoint(C_point &out, C_point p) override;
     void significantPoint(C_point &out) override;
-    void significantPoint2(C_point &out) override;
-    uint8_t whichPoint(C_point p) override;
-    void insidePolygon(const C_point_list &polygon, C_point_list &inside) override;
     // Neither the symbol nor the second label byte is compared.
     bool isaCopyOf(C_geometric *other) override;
     // The symbol and the shown label, in the colour the element is drawn in.
     void draw(C_display *display, T_drawmode mode) override;
-    void modifyDim(C_dim_record &record, C_point pick, double side) override;
     void objectToLayer(int typeCode, int layer) override;
     void moveLayer(int from, int to) override;
     // The fourth default layer when one is set, else the write layer.
@@ -110,7 +97,6 @@ private:
     void writeRecord(C_outstream &out);
     bool readRecord(C_instream &in);
 
-    C_point position;
     double angle = 0.0;
     int16_t code = 0;
     C_string fileName;
