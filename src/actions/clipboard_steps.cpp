@@ -205,13 +205,6 @@ void unselect(C_group &group)
 
 } // namespace
 
-void deleteQuietly(std::unique_ptr<C_group> &group)
-{
-    setQuietRemoval(true);
-    group.reset();
-    setQuietRemoval(false);
-}
-
 C_group *groupCopyOf(C_geometric &element)
 {
     C_address_map map;

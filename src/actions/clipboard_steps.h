@@ -68,5 +68,3 @@ int writeClipboardDrawing(const C_point &base, C_group &group);
 // A copy of the element, its relations among its own members kept: a group-like element's copy
 // is the group itself, any other copy goes into a new group. The caller owns the group.
 C_group *groupCopyOf(C_geometric &element);
-// Deletes the group, a copy, leaving the relations of the drawing's elements alone.
-void deleteQuietly(std::unique_ptr<C_group> &group);

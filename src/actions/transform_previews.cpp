@@ -159,10 +159,8 @@ C_transform_preview::~C_transform_preview()
 // drawing's.
 void C_transform_preview::dropCopy()
 {
-    const bool quiet = isQuietRemoval();
-    setQuietRemoval(true);
+    const C_quiet_removal_scope quiet;
     copy.reset();
-    setQuietRemoval(quiet);
 }
 
 const C_point *C_transform_preview::pivot(C_asm_data *) const

@@ -30,7 +30,6 @@
 namespace {
 
 C_element_store *store = nullptr;
-bool bulkDeletion = false;
 bool quietRemoval = false;
 T_axo_copy_mode axoCopy = axoCopyNone;
 // Atomic: the plot's threads walk the elements while the count may be read.
@@ -179,24 +178,19 @@ void noteElementChange()
     elementChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
-bool isBulkDeletion()
-{
-    return bulkDeletion;
-}
-
-void setBulkDeletion(bool on)
-{
-    bulkDeletion = on;
-}
-
 bool isQuietRemoval()
 {
     return quietRemoval;
 }
 
-void setQuietRemoval(bool on)
+C_quiet_removal_scope::C_quiet_removal_scope() : before(quietRemoval)
 {
-    quietRemoval = on;
+    quietRemoval = true;
+}
+
+C_quiet_removal_scope::~C_quiet_removal_scope()
+{
+    quietRemoval = before;
 }
 
 T_axo_copy_mode axoCopyMode()
@@ -204,9 +198,14 @@ T_axo_copy_mode axoCopyMode()
     return axoCopy;
 }
 
-void setAxoCopyMode(T_axo_copy_mode mode)
+C_axo_copy_scope::C_axo_copy_scope(T_axo_copy_mode mode)
 {
     axoCopy = mode;
+}
+
+C_axo_copy_scope::~C_axo_copy_scope()
+{
+    axoCopy = axoCopyNone;
 }
 
 void addLossObserver(T_loss_observer observer)
@@ -296,8 +295,7 @@ C_geometric::~C_geometric()
         ids->forget(this);
     // Even an element destroyed in the middle of a propagation leaves no partner pointing at it.
     flags &= ~flagBusy;
-    if (!isBulkDeletion())
-        dropRelations(this);
+    dropRelations(this);
     int16_t code;
     C_geometric *partner;
     std::shared_ptr<C_relation_data> data;

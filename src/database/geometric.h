@@ -83,12 +83,22 @@ void setCurrentStore(C_element_store *store);
 uint64_t elementChangeCount();
 void noteElementChange();
 
-// On while a whole element tree is deleted: destroyed elements leave their relations alone.
-bool isBulkDeletion();
-void setBulkDeletion(bool on);
-// On while a new drawing replaces the old one: partners are not told of removed relations.
+// On while copies outside the drawing are deleted: partners are not told of removed relations,
+// for the partners may be the drawing's own elements.
 bool isQuietRemoval();
-void setQuietRemoval(bool on);
+
+// Quiet removal for the life of the object; the state before comes back after it.
+class C_quiet_removal_scope
+{
+public:
+    C_quiet_removal_scope();
+    ~C_quiet_removal_scope();
+    C_quiet_removal_scope(const C_quiet_removal_scope &) = delete;
+    C_quiet_removal_scope &operator=(const C_quiet_removal_scope &) = delete;
+
+private:
+    bool before;
+};
 
 // The direction of the axonometric mapping under way while elements make their images: into
 // the current plane, out of it, or none. Elements whose image depends on the direction read it.
@@ -99,7 +109,16 @@ enum T_axo_copy_mode : int16_t
     axoCopyOutOf = 2,
 };
 T_axo_copy_mode axoCopyMode();
-void setAxoCopyMode(T_axo_copy_mode mode);
+
+// The direction for the life of the object; none again after it.
+class C_axo_copy_scope
+{
+public:
+    explicit C_axo_copy_scope(T_axo_copy_mode mode);
+    ~C_axo_copy_scope();
+    C_axo_copy_scope(const C_axo_copy_scope &) = delete;
+    C_axo_copy_scope &operator=(const C_axo_copy_scope &) = delete;
+};
 
 // How an element is lost to the floors above that keep element pointers from one step to the
 // next: it leaves the drawing (it lives on outside it, in the ring of erased elements or with

@@ -1433,3 +1433,9 @@ bool C_group::uniteMemberBoxes()
         box = united;
     return any;
 }
+
+void deleteQuietly(std::unique_ptr<C_group> &group)
+{
+    const C_quiet_removal_scope quiet;
+    group.reset();
+}

@@ -3,6 +3,7 @@
 #include "database/geometric.h"
 #include "foundation/geometry.h"
 
+#include <memory>
 #include <vector>
 
 // A group owns a ring of member elements; the drawing itself is the root group of the element
@@ -323,3 +324,7 @@ private:
     bool boxPropagationSuspended = false;
     std::vector<int> memberIds;
 };
+
+// Deletes the group, a copy outside the drawing, leaving the relations of the drawing's elements
+// alone.
+void deleteQuietly(std::unique_ptr<C_group> &group);

@@ -82,14 +82,6 @@ std::unique_ptr<C_group> copyAtOrigin(C_group &group, const C_point &reference)
     return copy;
 }
 
-// Deleting export copies leaves the relations of the drawing's elements alone.
-void deleteQuietly(std::unique_ptr<C_group> &group)
-{
-    setQuietRemoval(true);
-    group.reset();
-    setQuietRemoval(false);
-}
-
 // Writes the moved copy for the converter of the mode and runs it: false when either failed.
 bool convert(int mode, C_group &moved, const C_string &name, const C_point &reference,
              const C_string &target)
@@ -145,9 +137,8 @@ void C_filecommands::takeExportGroup(C_group *group, const C_point &reference)
 
 void C_filecommands::dropExportGroup()
 {
-    setQuietRemoval(true);
+    const C_quiet_removal_scope quiet;
     pasteGroup.reset();
-    setQuietRemoval(false);
 }
 
 int C_filecommands::exportDrawing()

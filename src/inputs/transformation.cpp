@@ -421,7 +421,7 @@ std::vector<C_geometric *> replaceByImages(const std::vector<C_geometric *> &ele
     std::vector<C_geometric *> replaced;
     std::vector<C_geometric *> images;
     bool refused = false;
-    setAxoCopyMode(inverse ? axoCopyOutOf : axoCopyInto);
+    const C_axo_copy_scope axo(inverse ? axoCopyOutOf : axoCopyInto);
     for (C_geometric *element : elements) {
         if (!element->isOnEditableLayer()) {
             result.push_back(element);
@@ -459,7 +459,6 @@ std::vector<C_geometric *> replaceByImages(const std::vector<C_geometric *> &ele
         drawing->pushRecent(image);
         drawOnCanvas(image);
     }
-    setAxoCopyMode(axoCopyNone);
     if (refused)
         C_message(messageNotMapped).show();
     return result;

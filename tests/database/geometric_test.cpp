@@ -404,31 +404,14 @@ TEST_F(GeometricTest, DestroyingAnElementRemovesItFromItsPartners)
 TEST_F(GeometricTest, QuietRemovalDropsRelationsWithoutTellingThePartners)
 {
     C_test_element b("B");
-    setQuietRemoval(true);
     {
+        const C_quiet_removal_scope quiet;
         C_test_element a("A");
         a.relate(4, &b);
     }
-    setQuietRemoval(false);
+    EXPECT_FALSE(isQuietRemoval());
     EXPECT_EQ(relationsOf(b), "");
     EXPECT_TRUE(b.calls.empty());
-}
-
-TEST_F(GeometricTest, BulkDeletionLeavesThePartnersAlone)
-{
-    C_test_element b("B");
-    setBulkDeletion(true);
-    {
-        C_test_element a("A");
-        a.relate(4, &b);
-    }
-    setBulkDeletion(false);
-    EXPECT_FALSE(b.getRelations().isEmpty());
-    EXPECT_TRUE(b.calls.empty());
-    int16_t code;
-    C_geometric *partner;
-    std::shared_ptr<C_relation_data> data;
-    b.getRelations().take(code, partner, data); // the partner is gone with the whole tree
 }
 
 TEST_F(GeometricTest, DestroyingAnElementMakesTheStoreForgetIt)
