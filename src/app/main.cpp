@@ -7,6 +7,7 @@
 #include "dimension/legacy_reader.h"
 #include "annotation/stroke_font.h"
 #include "commands/command_registry.h"
+#include "controller/controller_functions.h"
 #include "controller/system_function_registry.h"
 #include "elements/element_classes.h"
 #include "database/drawing_file.h"

@@ -58,13 +58,6 @@ template <class T_function> C_system_function *makeSystemFunction(C_function_tab
 
 // The program's registry. The start-up fills it with each subsystem's registration.
 C_system_function_registry &systemFunctionRegistry();
-// This subsystem's registration: the table's own functions, the settings functions, the drawing,
-// grid, window and selection functions, the plot function, the NC top-view functions, the
-// information function and the label functions. A second call changes nothing.
-void registerControllerSystemFunctions();
-
 // True for the numbers that have no function: calling them answers message 49.
 bool isEmptySystemFunctionNumber(int number);
 
-// The functions the table itself gives: 68, 115 and 119, and the settings object as 10.
-void registerControllerFunctions(C_system_function_registry &registry);

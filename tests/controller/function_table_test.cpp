@@ -3,6 +3,7 @@
 
 #include "commands/command_launcher.h"
 #include "commands/command_registry.h"
+#include "controller/controller_functions.h"
 #include "controller/neighbour_links.h"
 #include "database/database.h"
 #include "database/group.h"

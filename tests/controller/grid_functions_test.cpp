@@ -1,6 +1,7 @@
 #include "controller/grid_functions.h"
 
 #include "controller/grid.h"
+#include "controller/controller_functions.h"
 #include "controller/system_function_registry.h"
 #include "settings/axonometry.h"
 #include "settings/coord_display.h"

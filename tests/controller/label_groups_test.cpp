@@ -3,6 +3,7 @@
 #include "annotation/annotation_classes.h"
 #include "annotation/text.h"
 #include "commands/command_registry.h"
+#include "controller/controller_functions.h"
 #include "controller/system_function_registry.h"
 #include "database/group.h"
 #include "elements/line.h"

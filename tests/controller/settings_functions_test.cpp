@@ -1,5 +1,6 @@
 #include "controller/settings_functions.h"
 
+#include "controller/controller_functions.h"
 #include "controller/system_function_registry.h"
 #include "devices/plot_colours.h"
 #include "settings/settings.h"

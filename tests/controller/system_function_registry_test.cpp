@@ -1,3 +1,4 @@
+#include "controller/controller_functions.h"
 #include "controller/system_function_registry.h"
 #include "foundation/system_function.h"
 #include "settings/settings.h"

@@ -1,5 +1,6 @@
 #include "controller/window_functions.h"
 
+#include "controller/controller_functions.h"
 #include "controller/system_function_registry.h"
 #include "database/drawing_file.h"
 #include "database/drawing_header.h"

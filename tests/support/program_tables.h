@@ -4,6 +4,7 @@
 #include "annotation/annotation_classes.h"
 #include "annotation/stroke_font.h"
 #include "commands/command_registry.h"
+#include "controller/controller_functions.h"
 #include "controller/system_function_registry.h"
 #include "dimension/dimension_classes.h"
 #include "elements/element_classes.h"
