@@ -708,10 +708,11 @@ private:
 };
 
 // The pieces of a PDF page, each drawn onto a page content of its own, its streams going into
-// the file in their order. A piece that draws alone is drawn and deflated on a thread of its
-// own, at most one per core drawn or waiting, so that memory stays bounded; a piece that does
-// not is drawn here once those before it are written. A piece's content starts afresh (no pen,
-// no path), so the file does not depend on which thread drew which piece.
+// the file in their order. A piece that draws alone is drawn and deflated beside this thread,
+// on a few threads that take one piece after another, at most one piece per core drawn or
+// waiting, so that memory stays bounded; a piece that does not is drawn here once those before
+// it are written. A piece's content starts afresh (no pen, no path), so the file does not depend
+// on which thread drew which piece.
 class C_pdf_pieces : public C_page_pieces
 {
 public:
@@ -725,10 +726,11 @@ public:
     {
         // With one processor (or in a worker of a folder run while the other workers are busy)
         // a piece that draws alone is drawn when it is written, into the same streams as on
-        // many.
+        // many. The threads end with this call, once their pieces are drawn.
+        C_beside_threads threads(mostWaiting);
         for (size_t i = 0; i < count; ++i) {
             if (drawsAlone(i)) {
-                waiting.push_back(runBeside([this, &piece, i] { return packed(piece, i); }));
+                waiting.push_back(threads.run([this, &piece, i] { return packed(piece, i); }));
                 if (waiting.size() >= mostWaiting)
                     writeFirst();
             } else {

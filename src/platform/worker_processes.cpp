@@ -236,3 +236,45 @@ std::vector<C_job_report> runInWorkerProcesses(size_t count,
         }
     return reports;
 }
+
+C_beside_threads::~C_beside_threads()
+{
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        ending = true;
+    }
+    jobReady.notify_all();
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
+void C_beside_threads::give(std::function<void()> job)
+{
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        jobs.push_back(std::move(job));
+        if (free == 0 && threads.size() < most) {
+            threads.emplace_back([this] { serve(); });
+            return;
+        }
+    }
+    jobReady.notify_one();
+}
+
+// Takes the tasks as they come, until the object goes and none is left.
+void C_beside_threads::serve()
+{
+    std::unique_lock<std::mutex> guard(lock);
+    for (;;) {
+        ++free;
+        jobReady.wait(guard, [this] { return ending || !jobs.empty(); });
+        --free;
+        if (jobs.empty())
+            return;
+        std::function<void()> job = std::move(jobs.front());
+        jobs.pop_front();
+        guard.unlock();
+        job();
+        guard.lock();
+    }
+}

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -62,3 +67,42 @@ std::future<std::invoke_result_t<T_task &>> runBeside(T_task task)
         return task();
     });
 }
+
+// Tasks run beside the thread that gives them, as runBeside runs them, on at most `most` threads
+// that take one task after another: a long series of short tasks starts a few threads, not one
+// each, and spares the processors the start, the stack and the flushes of the address cache of
+// every other one. A thread starts when a task finds none free. The object waits for every task
+// given to it before it goes, so a task may use what outlives the object. A task may not wait
+// for another task of the same object: all threads could be waiting.
+class C_beside_threads
+{
+public:
+    explicit C_beside_threads(unsigned most) : most(most) {}
+    ~C_beside_threads();
+    C_beside_threads(const C_beside_threads &) = delete;
+    C_beside_threads &operator=(const C_beside_threads &) = delete;
+
+    template <typename T_task> std::future<std::invoke_result_t<T_task &>> run(T_task task)
+    {
+        // One processor (a worker of a folder run): a thread only when one is borrowed.
+        if (usableProcessors() < 2 || most < 2)
+            return runBeside(std::move(task));
+        using T_result = std::invoke_result_t<T_task &>;
+        auto job = std::make_shared<std::packaged_task<T_result()>>(std::move(task));
+        std::future<T_result> result = job->get_future();
+        give([job] { (*job)(); });
+        return result;
+    }
+
+private:
+    void give(std::function<void()> job);
+    void serve();
+
+    const unsigned most;
+    std::mutex lock;
+    std::condition_variable jobReady;
+    std::deque<std::function<void()>> jobs;
+    std::vector<std::thread> threads;
+    unsigned free = 0;
+    bool ending = false;
+};

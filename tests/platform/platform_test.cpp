@@ -14,6 +14,10 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <future>
+#include <mutex>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -369,6 +373,46 @@ TEST(WorkerProcesses, AWorkerBorrowsTheProcessorsOfTheWorkersThatEnded)
     ASSERT_EQ(reports.size(), processors);
     EXPECT_TRUE(reports[0].done);
     EXPECT_EQ(reports[0].result, static_cast<int>(processors) - 1);
+}
+
+// A long series of tasks runs on at most the threads asked for, never on the thread that gives
+// them, and each answer (or failure) comes back through its own future; the object goes only
+// once every task has ended, so a task may use what the giver holds.
+TEST(BesideThreads, TasksShareAFewThreadsAndEndBeforeTheObject)
+{
+    if (usableProcessors() < 2)
+        GTEST_SKIP() << "one processor runs the tasks in the thread that waits";
+    constexpr unsigned most = 3;
+    constexpr int tasks = 60;
+    std::mutex seenLock;
+    std::set<std::thread::id> seen;
+    int ended = 0;
+    {
+        C_beside_threads threads(most);
+        std::vector<std::future<int>> answers;
+        for (int i = 0; i < tasks; ++i)
+            answers.push_back(threads.run([&, i] {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                const std::lock_guard<std::mutex> guard(seenLock);
+                seen.insert(std::this_thread::get_id());
+                ++ended;
+                return i * i;
+            }));
+        for (int i = 0; i < tasks; ++i)
+            EXPECT_EQ(answers[static_cast<size_t>(i)].get(), i * i);
+        std::future<int> failing = threads.run([]() -> int { throw std::runtime_error("no"); });
+        EXPECT_THROW(failing.get(), std::runtime_error);
+        // Left running when the object goes.
+        for (int i = 0; i < 2 * static_cast<int>(most); ++i)
+            threads.run([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                const std::lock_guard<std::mutex> guard(seenLock);
+                ++ended;
+            });
+    }
+    EXPECT_EQ(ended, tasks + 2 * static_cast<int>(most));
+    EXPECT_LE(seen.size(), most);
+    EXPECT_EQ(seen.count(std::this_thread::get_id()), 0U);
 }
 
 // The pages of the blocks freed stay with the process: taking as much again costs no page faults.
