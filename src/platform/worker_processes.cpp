@@ -253,7 +253,7 @@ void C_beside_threads::give(std::function<void()> job)
     {
         const std::lock_guard<std::mutex> guard(lock);
         jobs.push_back(std::move(job));
-        if (free == 0 && threads.size() < most) {
+        if (jobs.size() > free && threads.size() < most) {
             threads.emplace_back([this] { serve(); });
             return;
         }

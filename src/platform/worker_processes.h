@@ -71,9 +71,9 @@ std::future<std::invoke_result_t<T_task &>> runBeside(T_task task)
 // Tasks run beside the thread that gives them, as runBeside runs them, on at most `most` threads
 // that take one task after another: a long series of short tasks starts a few threads, not one
 // each, and spares the processors the start, the stack and the flushes of the address cache of
-// every other one. A thread starts when a task finds none free. The object waits for every task
-// given to it before it goes, so a task may use what outlives the object. A task may not wait
-// for another task of the same object: all threads could be waiting.
+// every other one. A thread starts when more tasks wait than threads are free. The object waits
+// for every task given to it before it goes, so a task may use what outlives the object. A task
+// may not wait for another task of the same object: all threads could be waiting.
 class C_beside_threads
 {
 public:
