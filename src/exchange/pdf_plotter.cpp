@@ -102,13 +102,13 @@ void C_pdf_plotter::arc(const C_arc_geometry &arc, const C_pen_record &pen, T_dr
     // from the steps where the arc starts to those where it ends.
     setColor(pen, mode);
     const int pieces = curvePieces(arc.rad, span, arcAccuracy / scale);
-    const double step = span / pieces;
-    const double handle = 4.0 / 3.0 * std::tan(step / 4);
+    const C_arc_turns &unit = turnsOf(start, span, pieces);
+    const double handle = unit.handle;
     // Each piece from the direction from to the direction to, its handles along the tangents.
-    C_point from(std::cos(start), std::sin(start));
+    C_point from = unit.ends[0];
     moveTo(arc.cp + from * arc.rad);
     for (int i = 1; i <= pieces; ++i) {
-        const C_point to(std::cos(start + step * i), std::sin(start + step * i));
+        const C_point &to = unit.ends[static_cast<size_t>(i)];
         const C_point end = arc.cp + to * arc.rad;
         const C_point first = arc.cp + (from + C_point(-from.y, from.x) * handle) * arc.rad;
         const C_point second = arc.cp + (to - C_point(-to.y, to.x) * handle) * arc.rad;
@@ -122,6 +122,21 @@ void C_pdf_plotter::arc(const C_arc_geometry &arc, const C_pen_record &pen, T_dr
         from = to;
     }
     flush();
+}
+
+const C_pdf_plotter::C_arc_turns &C_pdf_plotter::turnsOf(double start, double span, int pieces)
+{
+    if (turns.pieces == pieces && turns.start == start && turns.span == span)
+        return turns;
+    const double step = span / pieces;
+    turns.start = start;
+    turns.span = span;
+    turns.pieces = pieces;
+    turns.handle = 4.0 / 3.0 * std::tan(step / 4);
+    turns.ends.assign(1, C_point(std::cos(start), std::sin(start)));
+    for (int i = 1; i <= pieces; ++i)
+        turns.ends.emplace_back(std::cos(start + step * i), std::sin(start + step * i));
+    return turns;
 }
 
 void C_pdf_plotter::text(const C_text_params &text, const C_pen_record &pen, T_drawmode mode)

@@ -3,6 +3,8 @@
 #include "devices/hpgl_device.h"
 #include "exchange/hpgl_reader.h"
 
+#include <vector>
+
 // The plot device of the PDF output: it draws onto the PDF page straight away what the HP-GL/2
 // device would write for it into a plot and the page would read back, at the same plotter
 // positions (the same origin, mirror, rotation and limits), in the same pens and widths. Where
@@ -37,6 +39,21 @@ private:
     // How many cubic pieces draw the arc within the resolution.
     static int curvePieces(double radius, double span, double resolution);
 
+    // The directions from the centre to the ends of an arc's pieces, and the length of each
+    // piece's handles, for a radius of 1.
+    struct C_arc_turns
+    {
+        double start = 0.0;
+        double span = 0.0;
+        int pieces = 0;
+        double handle = 0.0;
+        std::vector<C_point> ends;
+    };
+    // The turns of the arc of the start, span and pieces, worked out anew only when one of them
+    // differs from the arc before: every circle of a drawing shares them.
+    const C_arc_turns &turnsOf(double start, double span, int pieces);
+
     C_plot_sink &page;
     C_point originSteps;
+    C_arc_turns turns;
 };

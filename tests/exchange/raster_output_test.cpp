@@ -199,6 +199,35 @@ TEST_F(RasterOutputTest, PdfDrawsArcsAsCurvesInDeflatedStreams)
     EXPECT_FALSE(darkAt(21, 10));                     // its centre
 }
 
+// Arcs drawn one after the other each lie at their own angles: a quarter from 0 to 90 degrees
+// about (25, 25), then one of the same radius and span from 180 to 270 degrees about (75, 25),
+// then the first again about (50, 25): the circles of a drawing share the directions of their
+// pieces, an arc of another start does not take those of the arc before.
+TEST_F(RasterOutputTest, EachArcLiesAtItsOwnAnglesWhateverArcCameBefore)
+{
+    constexpr double quarter = 1.5707963267948966;
+    database->add(new CARC(C_arc_geometry(C_point(25, 25), 10, 0, quarter)));
+    database->add(new CARC(C_arc_geometry(C_point(75, 25), 10, 2 * quarter, quarter)));
+    database->add(new CARC(C_arc_geometry(C_point(50, 25), 10, 0, quarter)));
+    const fs::path pdf = root / "arcs.pdf";
+    ASSERT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+
+    // As above: 10 pixels per mm, the plot a millimetre right of the sheet's corner.
+    const QImage page = renderedPage(pdf.string(), (root / "page").string(), 254);
+    const auto darkAt = [&page](double x, double y) {
+        const QRect around(static_cast<int>((x + 1) * 10) - 3, 500 - static_cast<int>(y * 10) - 3,
+                           7, 7);
+        return darkPixelBox(page.copy(around), 160).isValid();
+    };
+    const double d = 7.0711;
+    for (const double centre : {25.0, 50.0}) {
+        EXPECT_TRUE(darkAt(centre + d, 25 + d)) << centre;    // at 45 degrees
+        EXPECT_FALSE(darkAt(centre - d, 25 - d)) << centre;   // not at 225
+    }
+    EXPECT_TRUE(darkAt(75 - d, 25 - d));                      // at 225 degrees
+    EXPECT_FALSE(darkAt(75 + d, 25 + d));                     // not at 45
+}
+
 // A big page is drawn in pieces on all cores: the file is the one drawn on one processor, byte
 // for byte, with lines and arcs in three pens, lines in the plain, dashed, dotted and zigzag
 // line types, and lines of a library line type (drawn here, not on other threads) among them.
