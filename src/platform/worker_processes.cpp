@@ -252,11 +252,11 @@ void C_beside_threads::give(std::function<void()> job)
 {
     {
         const std::lock_guard<std::mutex> guard(lock);
-        jobs.push_back(std::move(job));
-        if (jobs.size() > free && threads.size() < most) {
+        // The thread starts before the task is queued: a thread that cannot start leaves no
+        // task behind that nobody would run.
+        if (jobs.size() >= free && threads.size() < most)
             threads.emplace_back([this] { serve(); });
-            return;
-        }
+        jobs.push_back(std::move(job));
     }
     jobReady.notify_one();
 }
