@@ -10,6 +10,7 @@
 #include "devices/key_codes.h"
 #include "foundation/type_set.h"
 #include "settings/messages.h"
+#include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 
 #include <cmath>
@@ -103,10 +104,22 @@ void snapToNearestPoint(C_asm_data *data, C_database *database, C_point &point,
         data->setValue(1.0);
 }
 
+// A typed point, or a click that completes a typed coordinate, as the point input gives it.
+short takeEnteredPoint(C_asm_data *data, C_point *cursor, short code)
+{
+    const int points = data->getPointCount();
+    const short answer = C_point_input().check(data, cursor, code);
+    if (answer == 0 && data->getPointCount() > points)
+        data->appendElement(noElementMarker());
+    return answer;
+}
+
 } // namespace
 
 short C_snap_point_input::check(C_asm_data *data, C_point *cursor, short code)
 {
+    if (!isButtonCode(code) || pointerModifier().pendingLetter != 0)
+        return takeEnteredPoint(data, cursor, code);
     C_database *database = currentDatabase();
     C_point point = *cursor;
     C_geometric *entry = noElementMarker();

@@ -48,7 +48,9 @@ void adoptElementLayer(C_geometric *element);
 // sets snappedPointFlag. Middle button: the nearest end point, centre, intersection or zero point
 // within the snap radius, appending the element it lies on or the marker (an intersection of
 // elements of different scales sets the input value to 1.0); with none that near, the cursor
-// snapped to the grid as the left button gives it. Keys are refused.
+// snapped to the grid as the left button gives it. Keys, and every event while a typed
+// coordinate waits for its other value, give their point as the point input does, with the
+// marker: a typed point is bound to no element.
 class C_snap_point_input : public C_asm_check
 {
 public:

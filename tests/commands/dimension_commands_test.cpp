@@ -186,4 +186,44 @@ TEST_F(DimensionCommandsTest, ContinuingABaselineGroupTakesOnlyAGroupsFirstDimen
     EXPECT_EQ(dimensions()[1], group);
 }
 
+// A point typed as X and Y stands for a click at the first point of every linear dimensioning
+// command, and as the further point of a chain; X completed by a click takes the click's height.
+// The letter shows the answer line the line command shows.
+TEST_F(DimensionCommandsTest, TypedCoordinatesGiveTheirPointsToTheDimensioningCommands)
+{
+    const auto typed = [this](char letter, const char *value) {
+        key(letter);
+        shell.answer(value);
+        key(value[0]);
+    };
+    start(2);
+    key('X');
+    const std::string answerLine = shell.prompts.back();
+    start(57);
+    key('X');
+    EXPECT_EQ(shell.prompts.back(), answerLine);
+    EXPECT_EQ(answerLine.substr(0, 2), "X:");
+    for (int command : {41, 57, 58}) {
+        newDrawing();
+        start(command);
+        typed('X', "10");
+        typed('Y', "5");
+        click(60, 5);
+        click(30, -20);
+        ASSERT_EQ(dimensions().size(), 1u) << command;
+        EXPECT_EQ(value(dimensions().front()), "50") << command;
+        C_point p1;
+        dimensions().front()->getPoint(p1, 1);
+        EXPECT_EQ(p1, C_point(10, 5)) << command;
+        start(0);
+    }
+    newDrawing();
+    start(57);
+    clicks({{0, 0}, {50, 0}, {25, -20}});
+    typed('X', "80");
+    click(200, 0);
+    EXPECT_EQ(summary(), (Texts{"50 2", "30 3"}));
+    EXPECT_EQ(shell.unanswered(), 0u);
+}
+
 } // namespace
