@@ -5,6 +5,7 @@
 #include "controller/asm_data.h"
 #include "controller/grid.h"
 #include "controller/window_functions.h"
+#include "dimension/dimension.h"
 #include "database/type_codes.h"
 #include "elements/arc.h"
 #include "elements/line.h"
@@ -112,7 +113,8 @@ short A_angle_from_line::DoIt(C_asm_data *data, C_point, int)
     }
     flashOnCanvas(element);
     C_dim_record &style = *settings().getDimStyle();
-    style.angle = halfTurnDirection(lineDirection(element));
+    // Upright, so that a line drawn downwards gives vertical texts that read from the right.
+    style.angle = uprightDirection(lineDirection(element));
     style.hv = directionAlongAngle;
     return 0;
 }

@@ -22,6 +22,10 @@ class C_primitive_writer;
 // Scales count as one when their ratio a / b lies strictly between 0.999999 and 1.000001.
 bool isRatioNearOne(double a, double b);
 
+// The direction of a dimension line brought into (-pi/2, pi/2] by a half turn: the text along it
+// reads from the bottom or from the right, a vertical one from the right.
+double uprightDirection(double angle);
+
 // ---- Arrow ends: the geometry the screen drawing and the exports share ----
 // The arrowhead of an arrow byte's opening (bits 5-6): half opening, length in arrow units, step
 // fraction of the filled outlines and their number.
@@ -493,6 +497,7 @@ private:
     void registerReference(short side);
     void warnIfNotAssociative();
     void takeFreeDirection();
+    void takeFixedDirection(C_point a, C_point b);
     double referenceScaleRule(C_geometric *second);
     void takeArcRange();
     void widenArcRange(double direction, bool reversed);

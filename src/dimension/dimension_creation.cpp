@@ -51,6 +51,16 @@ void takePicks(const C_tlist<C_point> &points, short count, C_point &first, C_po
 
 } // namespace
 
+double uprightDirection(double angle)
+{
+    double folded = std::fmod(angle, pi);
+    if (folded > pi / 2)
+        folded -= pi;
+    else if (folded <= -pi / 2)
+        folded += pi;
+    return folded;
+}
+
 int16_t CDIMENSION::suppressAssociativeWarning = 0;
 
 // ---- Constructors by kind ----
@@ -135,6 +145,7 @@ CDIMENSION::CDIMENSION(C_geometric *element1, C_geometric *element2, C_point a, 
 {
     clearBits(record.hv, 0x10);
     setKind(0);
+    takeFixedDirection(a, b);
     setPointsAndElements(a, b, elementOrNull(element1), elementOrNull(element2));
     const double scale = referenceScaleRule(record.e2);
     registerReference(1);
@@ -452,6 +463,26 @@ void CDIMENSION::takeFreeDirection()
     if (std::fabs(record.p1.x - record.p2.x) < pointEpsilon ||
         std::fabs(record.p1.y - record.p2.y) < pointEpsilon)
         setBits(record.hv, 0x20);
+}
+
+// A fixed direction is taken upright, so that the text reads from the bottom or the right
+// whichever way the direction was given. One in which both points lie one behind the other
+// would measure 0, as a horizontal direction does between points on one vertical: the dimension
+// measures across it, a quarter turn on (horizontal and vertical exchange).
+void CDIMENSION::takeFixedDirection(C_point a, C_point b)
+{
+    const int direction = record.hv & 0x23;
+    if (direction != 1 && direction != 2 && direction != 0x20)
+        return;
+    record.angle = uprightDirection(record.angle);
+    const C_point d = b - a;
+    const double along = d.x * std::cos(record.angle) + d.y * std::sin(record.angle);
+    const double distance = a.distance(b);
+    if (!(distance > 0.0 && std::fabs(along) <= 1e-9 * distance))
+        return;
+    record.angle = uprightDirection(record.angle + pi / 2);
+    if (direction != 0x20)
+        record.hv = static_cast<int8_t>((record.hv & ~0x03) | (3 - direction));
 }
 
 void CDIMENSION::takeThreePointLine(const C_three_points &picks)

@@ -65,7 +65,8 @@ protected:
 };
 
 // The rotation follows the picked line or arc, folded into [-pi/2, pi/2]; the same line gives
-// the dimension direction of command 267.
+// the dimension direction of command 267, folded into (-pi/2, pi/2] so that a vertical dimension
+// text reads from the right whichever way the line was drawn.
 TEST_F(GeneralCommandsTest, RotationAndDirectionFollowThePickedElementFolded)
 {
     struct Case
@@ -74,18 +75,20 @@ TEST_F(GeneralCommandsTest, RotationAndDirectionFollowThePickedElementFolded)
         C_geometric *element;
         C_point pick;
         double rotation;
+        double direction;
     };
+    constexpr double pi = std::numbers::pi;
     const Case cases[] = {
         {"line drawn to the lower left", new CLINE(C_point(0, 0), C_point(-100, -100)),
-         C_point(-50, -50), std::numbers::pi / 4},
+         C_point(-50, -50), pi / 4, pi / 4},
         {"vertical line drawn downwards", new CLINE(C_point(300, 100), C_point(300, 0)),
-         C_point(300, 50), -std::numbers::pi / 2},
+         C_point(300, 50), -pi / 2, pi / 2},
         {"vertical line drawn upwards", new CLINE(C_point(400, 0), C_point(400, 100)),
-         C_point(400, 50), std::numbers::pi / 2},
+         C_point(400, 50), pi / 2, pi / 2},
         {"horizontal line drawn to the left", new CLINE(C_point(700, 0), C_point(500, 0)),
-         C_point(600, 0), 0},
+         C_point(600, 0), 0, 0},
         {"construction line", new C_construction_line(C_point(100, 100), C_point(0, 200)),
-         C_point(100, 100), -std::numbers::pi / 4},
+         C_point(100, 100), -pi / 4, -pi / 4},
     };
     settings().setShowAuxiliary(1);
     for (const Case &c : cases) {
@@ -98,7 +101,7 @@ TEST_F(GeneralCommandsTest, RotationAndDirectionFollowThePickedElementFolded)
 
         start(267);
         click(c.pick.x, c.pick.y);
-        EXPECT_NEAR(settings().getDimStyle()->angle, c.rotation, 1e-12) << c.name;
+        EXPECT_NEAR(settings().getDimStyle()->angle, c.direction, 1e-12) << c.name;
         EXPECT_EQ(settings().getDimStyle()->hv, 32) << c.name;
         database->erase(c.element);
     }

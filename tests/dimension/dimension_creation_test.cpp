@@ -92,6 +92,46 @@ TEST_F(DimensionCreationTest, TheCommandsNoElementMarkerMeansNoReference)
     EXPECT_EQ(coordinate.getRecord().e1, nullptr);
 }
 
+// A fixed direction of the style is taken upright, so that a vertical text reads from the right;
+// points one behind the other in it are measured across it instead of giving 0, while points
+// merely at different heights keep the direction.
+TEST_F(DimensionCreationTest, AFixedDirectionStandsUprightAndTurnsAcrossPointsInItsLine)
+{
+    const struct
+    {
+        const char *name;
+        int8_t hv;
+        double angle;
+        C_point a, b;
+        int8_t takenHv;
+        double direction;
+        double measure;
+    } cases[] = {
+        {"horizontal, points above each other", 1, 0, {0, 50}, {0, 0}, 2, pi / 2, 50},
+        {"vertical, points side by side", 2, pi / 2, {0, 0}, {30, 0}, 1, 0, 30},
+        {"horizontal, points at two heights", 1, 0, {0, 0}, {6, 1}, 1, 0, 6},
+        {"along a line drawn downwards", 0x20, -pi / 2, {0, 0}, {0, 50}, 0x20, pi / 2, 50},
+        {"along a horizontal line, points above each other", 0x20, 0, {0, 0}, {0, 50}, 0x20,
+         pi / 2, 50},
+        {"along a slanted line, points across it", 0x20, pi / 4, {0, 0}, {-10, 10}, 0x20,
+         -pi / 4, std::sqrt(200.0)},
+        {"along a line, one point twice", 0x20, 0, {5, 5}, {5, 5}, 0x20, 0, 0},
+    };
+    C_dim_record &style = *settings().getDimStyle();
+    const C_dim_record before = style;
+    for (const auto &c : cases) {
+        style.hv = c.hv;
+        style.angle = c.angle;
+        C_geometric *const none = nullptr;
+        const CDIMENSION d(none, none, c.a, c.b, C_point(-20, 25));
+        EXPECT_EQ(d.getRecord().hv & 0x33, c.takenHv) << c.name;
+        EXPECT_NEAR(d.getDirection(1), wrapIntoTurn(c.direction), 1e-12) << c.name;
+        EXPECT_NEAR(d.measure(0), c.measure, 1e-9) << c.name;
+    }
+    style.hv = before.hv;
+    style.angle = before.angle;
+}
+
 TEST_F(DimensionCreationTest, FreeDirectionKeepsItsOrderUpToAQuarterTurnAndAThousandth)
 {
     struct Case
