@@ -10,15 +10,45 @@
 #include "inputs/input_checks.h"
 #include "inputs/pick_checks.h"
 #include "inputs/point_input.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
 
 namespace {
 
 using C_snap = C_snap_point_input;
 using C_position = C_point_only_input;
 
+// The message naming the direction the dimension style gives new linear dimensions; 0 for the
+// arc length, which names none.
+int directionMessage()
+{
+    switch (settings().getDimStyle()->hv & 0x33) {
+    case 0:
+        return 1672;
+    case 1:
+        return 1670;
+    case 2:
+        return 1671;
+    case 0x20:
+        return 1673;
+    default:
+        return 0;
+    }
+}
+
+// A first prompt that says in which direction the command will measure: "... [Richtung
+// horizontal]".
+template <int number> C_message *directedPrompt()
+{
+    const int direction = directionMessage();
+    if (direction == 0)
+        return new C_message(number);
+    return new C_message(1, number, 2, "  [", 1, direction, 2, "]", 0);
+}
+
 // 41: two snapped points, then the position of the line and text.
 constexpr C_state_row linearStates[] = {
-    {1, 1, catalogueMessage<96>, checkOf<C_snap>, noFeedback, handlerOf<A_flash_or_warn>},
+    {1, 1, directedPrompt<96>, checkOf<C_snap>, noFeedback, handlerOf<A_flash_or_warn>},
     {2, 0, catalogueMessage<97>, checkOf<C_snap>, feedbackOf<C_dim_preview_feedback>,
      handlerOf<A_check_linear_dimension_start>},
     {0, 0, catalogueMessage<90>, checkOf<C_position>, feedbackOf<C_linear_dim_text_feedback>,
@@ -35,7 +65,7 @@ constexpr C_state_row measureStates[] = {
 // 57: two points and the line give the first dimension; every further point adds the next one.
 // A text too wide for its dimension asks for its position (states 3 and 5).
 constexpr C_state_row chainStates[] = {
-    {1, 1, catalogueMessage<96>, checkOf<C_snap>, noFeedback, noHandler},
+    {1, 1, directedPrompt<96>, checkOf<C_snap>, noFeedback, noHandler},
     {2, 0, catalogueMessage<97>, checkOf<C_snap>, feedbackOf<C_dim_preview_feedback>,
      handlerOf<A_check_reference_scales>},
     {4, 3, catalogueMessage<90>, checkOf<C_position>, feedbackOf<C_dim_two_point_feedback>,
@@ -51,7 +81,7 @@ constexpr C_state_row chainStates[] = {
 // 58: the reference point, a first measured point and the line; every further point adds a
 // dimension from the reference point.
 constexpr C_state_row baselineStates[] = {
-    {1, 1, catalogueMessage<264>, checkOf<C_snap>, noFeedback, noHandler},
+    {1, 1, directedPrompt<264>, checkOf<C_snap>, noFeedback, noHandler},
     {2, 0, catalogueMessage<268>, checkOf<C_snap>, feedbackOf<C_dim_preview_feedback>,
      handlerOf<A_check_reference_scales>},
     {3, 0, catalogueMessage<265>, checkOf<C_position>, feedbackOf<C_dim_two_point_feedback>,

@@ -3,7 +3,11 @@
 #include "elements/axis_circle.h"
 #include "settings/settings.h"
 
+#include <numbers>
+
 namespace {
+
+using std::numbers::pi;
 
 // A shell that keeps the notes beside the prompt apart from the message boxes.
 struct C_noting_shell : C_scripted_shell
@@ -18,7 +22,8 @@ class DimensionCommandsTest : public CommandRunTest
 {
 protected:
     DimensionCommandsTest()
-        : CommandRunTest({90, 96, 97, 199, 264, 265, 266, 268, 844, 959, 1187})
+        : CommandRunTest({90, 96, 97, 166, 199, 264, 265, 266, 268, 844, 959, 1187, 1670, 1671,
+                          1672, 1673})
     {
     }
     void SetUp() override
@@ -184,6 +189,68 @@ TEST_F(DimensionCommandsTest, ContinuingABaselineGroupTakesOnlyAGroupsFirstDimen
     click(60, 0);
     EXPECT_EQ(summary(), (Texts{"30 0", "60 4", "30 5"}));
     EXPECT_EQ(dimensions()[1], group);
+}
+
+// The direction entries set how the next dimensions measure points at different heights, and
+// the first prompt names it: a chain below a part measures horizontally, and aligned only when
+// asked; a direction across which both points lie measures across it rather than 0.
+TEST_F(DimensionCommandsTest, TheChosenDirectionMeasuresAndTheFirstPromptNamesIt)
+{
+    const struct
+    {
+        int entry;
+        const char *direction; // the message the prompt names
+        std::vector<C_point> points; // first, second, line position
+        const char *value;
+    } cases[] = {
+        {126, "m1670", {{50, 40}, {60, 60}, {55, 20}}, "10"},
+        {127, "m1671", {{50, 40}, {60, 60}, {80, 50}}, "20"},
+        {125, "m1672", {{50, 40}, {60, 60}, {70, 40}}, "22,36"},
+        {126, "m1670", {{50, 10}, {50, 60}, {30, 35}}, "50"},
+        {127, "m1671", {{10, 60}, {60, 60}, {35, 30}}, "50"},
+    };
+    for (const auto &c : cases) {
+        newDrawing();
+        ASSERT_EQ(controller->call(10, c.entry, ""), 0);
+        for (int command : {57, 58}) {
+            start(command);
+            const std::string first = command == 57 ? "m96" : "m264";
+            EXPECT_EQ(shell.prompts.back(), first + "  [" + c.direction + "]");
+            for (const C_point &p : c.points)
+                click(p.x, p.y);
+        }
+        ASSERT_EQ(dimensions().size(), 2u) << c.entry << " " << c.points[0].x;
+        for (CDIMENSION *dimension : dimensions())
+            EXPECT_EQ(value(dimension), c.value) << c.entry << " " << c.points[0].x;
+    }
+}
+
+// The direction of a line, also of one drawn downwards, makes vertical dimensions whose text
+// reads from the right; points on a vertical measure their distance, not 0, in the direction of
+// a horizontal line; the prompt names the mode.
+TEST_F(DimensionCommandsTest, TheDirectionOfALineMeasuresAcrossItAndKeepsVerticalTextsUpright)
+{
+    const struct
+    {
+        C_point start, end; // the line whose direction is taken
+    } lines[] = {
+        {{200, 100}, {200, 0}},
+        {{200, 0}, {200, 100}},
+        {{200, 0}, {300, 0}},
+    };
+    for (const auto &l : lines) {
+        newDrawing();
+        database->add(new CLINE(l.start, l.end));
+        start(267);
+        click((l.start.x + l.end.x) / 2, (l.start.y + l.end.y) / 2, rightButton);
+        start(41);
+        EXPECT_EQ(shell.prompts.back(), "m96  [m1673]");
+        clicks({{0, 50}, {0, 0}, {-20, 25}});
+        ASSERT_EQ(dimensions().size(), 1u);
+        CDIMENSION *dimension = dimensions().front();
+        EXPECT_EQ(value(dimension), "50") << l.start.y;
+        EXPECT_NEAR(dimension->getDirection(1), pi / 2, 1e-12) << l.start.y;
+    }
 }
 
 // A point typed as X and Y stands for a click at the first point of every linear dimensioning

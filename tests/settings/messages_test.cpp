@@ -153,8 +153,9 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         1188, 1247,
         // the 3D views and ".sm" files; the table import
         243, 244, 1144, 1145, 1146,
-        // the linear, chain and baseline dimensioning commands and their start checks
-        90, 96, 97, 199, 264, 265, 266, 268, 647, 844, 959,
+        // the linear, chain and baseline dimensioning commands and their start checks; the
+        // direction their first prompt names
+        90, 96, 97, 199, 264, 265, 266, 268, 647, 844, 959, 1670, 1671, 1672, 1673,
         // measuring two points, deleting a dimension and giving it the style's scale
         202, 821, 948,
         // the value text of a dimension: typed-in text, tolerances, thread pitch
