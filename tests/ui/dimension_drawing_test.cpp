@@ -188,6 +188,31 @@ TEST_F(DimensionDrawingTest, EveryFurtherPointOfAChainAddsTheNextDimension)
     EXPECT_TRUE(shell->messages.empty()) << shell->messages[0];
 }
 
+// A chain below the plate from its lower left corner to the hole's centre, after "Maße
+// horizontal" in the dimensioning menu, measures the horizontal distance, and its first prompt
+// names the direction. Its first and its next point are typed as X and Y, the letter opening the
+// answer line of the coordinate.
+TEST_F(DimensionDrawingTest, AChainAfterTheHorizontalEntryMeasuresAcrossAndTakesTypedPoints)
+{
+    settings().setOriginPoint(plate(0, 0));
+    ASSERT_TRUE(clickFurtherEntry("bemass", 10, 126));
+    ASSERT_TRUE(clickFurtherEntry("bemass", 20, 57));
+    EXPECT_EQ(shell->prompts.back(), std::string(C_message(96).getText()) + "  [" +
+                                         C_message(1670).getText() + "]");
+    type("X");
+    EXPECT_EQ(shell->prompts.back().substr(0, 2), "X:");
+    shell->answer("0");
+    shell->answer("0");
+    type("00");
+    click(Qt::MiddleButton, pixel(30, 40));
+    click(Qt::LeftButton, pixel(15, -15));
+    shell->answer("120");
+    shell->answer("0");
+    type("X10");
+    EXPECT_EQ(shell->unanswered(), 0u);
+    EXPECT_EQ(valueTexts(), (std::vector<std::string>{"30", "90"}));
+}
+
 // A baseline group from the left side: a point beyond the group's first dimension takes its
 // place, so the first measures the whole width and the new one the hole's distance. "Letztes
 // Element löschen" takes the last dimension away again.
