@@ -41,6 +41,7 @@ void C_dimension_preview::feedback(C_asm_data *data, C_point cursor, unsigned ch
 void C_dimension_preview::takeLinear(C_point a, C_point b, C_point t)
 {
     preview.takeStyle();
+    preview.takeFixedDirection(a, b);
     preview.setMeasuredPoints(a, b);
     preview.setLineDistance(t);
 }

@@ -361,6 +361,9 @@ public:
     // to p2 about the vertex, with the elements' point codes; nothing is related.
     void setReferences(C_geometric *element1, C_geometric *element2, C_point a, C_point b,
                        C_point vertex, C_point pick);
+    // A fixed direction (hv 1, 2 or 0x20) upright, turned a quarter when the points a and b lie
+    // one behind the other in it; a free direction is left alone.
+    void takeFixedDirection(C_point a, C_point b);
     // p and q as p1 and p2, exchanged where the text would otherwise read upside down.
     void setMeasuredPoints(C_point p, C_point q);
     // The same, but an arc-length dimension keeps the order; an exchange takes the references
@@ -497,7 +500,6 @@ private:
     void registerReference(short side);
     void warnIfNotAssociative();
     void takeFreeDirection();
-    void takeFixedDirection(C_point a, C_point b);
     double referenceScaleRule(C_geometric *second);
     void takeArcRange();
     void widenArcRange(double direction, bool reversed);

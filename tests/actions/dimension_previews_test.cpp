@@ -72,4 +72,21 @@ TEST_F(DimensionPreviewTest, TheAngleTextPreviewOfAnArcMeasuresItsOpening)
     EXPECT_EQ(textBoxes(display.lines), 1);
 }
 
+// The two points on one vertical, in the horizontal direction of the style: the preview shows
+// the dimension the command makes, measuring their height along a vertical line through the
+// cursor.
+TEST_F(DimensionPreviewTest, ThePreviewOfPointsInLineWithAFixedDirectionMeasuresAcrossIt)
+{
+    settings().getDimStyle()->hv = 1;
+    settings().getDimStyle()->angle = 0;
+    C_asm_data data;
+    collect(data, {{0, 50}, {0, 0}});
+    C_dim_two_point_feedback two;
+    two.feedback(&data, C_point(-20, 25), feedbackRemove | feedbackDraw);
+    const auto line = std::find(display.lines.begin(), display.lines.end(), "moveTo -20 0");
+    ASSERT_NE(line, display.lines.end());
+    ASSERT_NE(line + 1, display.lines.end());
+    EXPECT_EQ(line[1], "lineTo -20 50");
+}
+
 } // namespace
