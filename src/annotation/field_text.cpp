@@ -2,10 +2,15 @@
 
 #include "database/database.h"
 #include "database/group.h"
+#include "elements/line.h"
 #include "foundation/streams.h"
 #include "settings/settings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -200,19 +205,114 @@ std::vector<C_field_text *> fieldTextsByNumber(C_group &group, int size)
     return fields;
 }
 
+namespace {
+
+// Where a text may run in its title-block cell, from left to right.
+struct C_room
+{
+    double left;
+    double right;
+};
+
+bool isUpright(const C_line_geometry &line)
+{
+    const double along = std::fabs(line.p2.y - line.p1.y);
+    return along > 0 && std::fabs(line.p2.x - line.p1.x) <= 1e-9 * along;
+}
+
+// The room of the cell the field's box starts in: between the nearest upright lines of the
+// field's group left and right of the box's left edge that pass its middle height, less on each
+// side the gap the box keeps from the left line. None for a turned text or an open cell.
+std::optional<C_room> roomInCell(C_field_text &field)
+{
+    if (field.getParams().angle != 0.0 || !field.getGroup())
+        return std::nullopt;
+    const std::array<C_point, 4> box = field.getBoxCorners();
+    const double edge = box[1].x;
+    const double middle = (box[0].y + box[1].y) / 2;
+    double left = -std::numeric_limits<double>::infinity();
+    double right = std::numeric_limits<double>::infinity();
+    C_group_iterator members(field.getGroup());
+    while (C_geometric *member = members.next()) {
+        const auto *line = dynamic_cast<CLINE *>(member);
+        if (!line || !isUpright(line->getGeometry()))
+            continue;
+        const C_line_geometry &g = line->getGeometry();
+        if (middle < std::min(g.p1.y, g.p2.y) || middle > std::max(g.p1.y, g.p2.y))
+            continue;
+        if (g.p1.x <= edge)
+            left = std::max(left, g.p1.x);
+        else
+            right = std::min(right, g.p1.x);
+    }
+    if (!std::isfinite(left) || !std::isfinite(right))
+        return std::nullopt;
+    const double gap = edge - left;
+    return C_room{edge, right - gap};
+}
+
+// A field narrowed for an earlier, longer text gets its full width back.
+void widenToFullWidth(C_field_text &field)
+{
+    const float factor = field.getParams().widthFactor;
+    if (!(factor > 0.0f && factor < 1.0f))
+        return;
+    std::array<C_point, 4> box = field.getBoxCorners();
+    const double full = (box[3].x - box[0].x) / factor;
+    box[2].x = box[1].x + full;
+    box[3].x = box[0].x + full;
+    field.fitToCorners(box);
+}
+
+// A text longer than its room is narrowed to it, as a drafting program fits a long entry into
+// its title-block cell; the box keeps its left edge, or with centred placement its centre.
+void narrowToRoom(C_field_text &field, const C_room &room)
+{
+    std::array<C_point, 4> box = field.getBoxCorners();
+    const double start = box[0].x;
+    const double end = box[3].x;
+    if (start >= room.left - 1e-9 && end <= room.right + 1e-9)
+        return;
+    double left = start, right = std::min(end, room.right);
+    if (settings().getCentredPlacement()) {
+        const double centre = (start + end) / 2;
+        const double half = std::min(centre - room.left, room.right - centre);
+        left = centre - half;
+        right = centre + half;
+    }
+    if (!(right > left))
+        return;
+    box[0].x = box[1].x = left;
+    box[2].x = box[3].x = right;
+    field.fitToCorners(box);
+}
+
+// The field gets the text; place puts its box where the old one was. In a cell of the title
+// block the text is then kept inside the cell.
+template <class T_place>
+void replaceInCell(C_field_text &field, const C_string &text, const T_place &place)
+{
+    const std::optional<C_room> room = roomInCell(field);
+    field.setText(text);
+    if (room)
+        widenToFullWidth(field);
+    place();
+    if (room)
+        narrowToRoom(field, *room);
+    field.growGroupBox();
+}
+
+} // namespace
+
 void replaceFieldText(C_field_text &field, const C_string &text)
 {
     const C_point upperLeft = field.getBoxCorners()[1];
-    field.setText(text);
-    field.keepUpperLeftCorner(upperLeft);
-    field.growGroupBox();
+    replaceInCell(field, text, [&] { field.keepUpperLeftCorner(upperLeft); });
 }
 
 void replaceFieldTextKeepingCentre(C_field_text &field, const C_string &text)
 {
     const C_point upperLeft = field.getBoxCorners()[1];
     const C_point centre = field.boxCentre();
-    field.setText(text);
-    field.keepPlace(upperLeft, centre);
-    field.growGroupBox();
+    replaceInCell(field, text, [&] { field.keepPlace(upperLeft, centre); });
 }

@@ -32,8 +32,10 @@ C_string titleBlockDate(const std::tm &date)
 
 // ---- C_title_block_form
 
-C_title_block_form::C_title_block_form(QWidget *parent, int firstDateField, QString dateCaption)
-    : C_shell_dialog(parent), firstDateField(firstDateField), dateCaption(std::move(dateCaption))
+C_title_block_form::C_title_block_form(QWidget *parent, int firstDateField, QString dateCaption,
+                                       C_sheet_fields sheetFields)
+    : C_shell_dialog(parent), firstDateField(firstDateField), dateCaption(std::move(dateCaption)),
+      sheetFields(sheetFields)
 {
     for (size_t number = 1; number < fields.size(); ++number)
         fields[number] = new QLineEdit;
@@ -65,6 +67,16 @@ C_string C_title_block_form::currentDateText()
 void C_title_block_form::setCurrentDate()
 {
     putDate(firstDateField);
+}
+
+void C_title_block_form::prefillSheet(const C_sheet_texts &sheet)
+{
+    const std::pair<int, const QString &> given[] = {
+        {sheetFields.format, sheet.format}, {sheetFields.sheet, sheet.sheet},
+        {sheetFields.scale, sheet.scale}};
+    for (const auto &[number, value] : given)
+        if (text(number).trimmed().isEmpty())
+            setText(number, value);
 }
 
 void C_title_block_form::putDate(int index)
@@ -141,7 +153,7 @@ void C_title_block_form::setGrids(std::initializer_list<QGridLayout *> grids)
 // ---- SchriftkopfDialog
 
 SchriftkopfDialog::SchriftkopfDialog(QWidget *parent)
-    : C_title_block_form(parent, 3, catalogueText(messageDateButton))
+    : C_title_block_form(parent, 3, catalogueText(messageDateButton), {14, 12, 50})
 {
     using enum T_cell;
     QGridLayout *head = grid(
@@ -178,7 +190,7 @@ SchriftkopfDialog::SchriftkopfDialog(QWidget *parent)
 // ---- SchriftkopfDialog_DXR
 
 SchriftkopfDialog_DXR::SchriftkopfDialog_DXR(QWidget *parent)
-    : C_title_block_form(parent, 12, QStringLiteral("aktuelles Datum eintragen"))
+    : C_title_block_form(parent, 12, QStringLiteral("aktuelles Datum eintragen"), {8, 9, 7})
 {
     using enum T_cell;
     QGridLayout *head = grid(

@@ -25,6 +25,15 @@ class QLineEdit;
 // leading zeros: 5 March 2014 gives "05.03.14".
 C_string titleBlockDate(const std::tm &date);
 
+// What the sheet says of itself in a title block: its format ("A3"), the sheet's number and the
+// scale ("1:2").
+struct C_sheet_texts
+{
+    QString format;
+    QString sheet;
+    QString scale;
+};
+
 class C_title_block_form : public C_shell_dialog
 {
 public:
@@ -36,6 +45,9 @@ public:
     static C_string currentDateText();
     // Today's date replaces the text of the form's first date field.
     void setCurrentDate();
+    // The sheet's texts go into the form's fields for format, sheet and scale that are empty, so
+    // that the form opens with them and the user may change them.
+    void prefillSheet(const C_sheet_texts &sheet);
 
 protected:
     // What a cell of a layout table holds. A label is a catalogue text followed by a blank, a
@@ -60,8 +72,16 @@ protected:
         const char *text = nullptr;
     };
     using T_sizes = std::initializer_list<std::pair<int, int>>;
+    // The numbers of the fields for the sheet's format, number and scale.
+    struct C_sheet_fields
+    {
+        int format;
+        int sheet;
+        int scale;
+    };
 
-    C_title_block_form(QWidget *parent, int firstDateField, QString dateCaption);
+    C_title_block_form(QWidget *parent, int firstDateField, QString dateCaption,
+                       C_sheet_fields sheetFields);
 
     // The grid of the cells, its columns and rows at least the sizes given.
     QGridLayout *grid(T_sizes columns, T_sizes rows, std::initializer_list<C_cell> cells);
@@ -77,11 +97,12 @@ private:
     std::array<QLineEdit *, 70> fields{};
     int firstDateField;
     QString dateCaption;
+    C_sheet_fields sheetFields;
 };
 
 // The standard form. Its date buttons fill the fields 3, 7 and 5, the first of which opens with
-// today's date; the part number is field 53, the owner of the drawing field 54, and the fields
-// 55 to 69 are not shown.
+// today's date; format, sheet and scale are the fields 14, 12 and 50, the part number is field
+// 53, the owner of the drawing field 54, and the fields 55 to 69 are not shown.
 class SchriftkopfDialog : public C_title_block_form
 {
 public:
@@ -93,7 +114,8 @@ public:
 };
 
 // The form for a customer's own title-block layout. Its date buttons fill the fields 12 and 14,
-// the first of which opens with today's date; the fields 1, 6, 15, 16, 28, 29, 39, 40, 49, 50,
+// the first of which opens with today's date; format, sheet and scale are the fields 8, 9 and
+// 7; the fields 1, 6, 15, 16, 28, 29, 39, 40, 49, 50,
 // 59, 60 and 69 are not shown.
 class SchriftkopfDialog_DXR : public C_title_block_form
 {

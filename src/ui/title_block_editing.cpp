@@ -7,6 +7,7 @@
 #include "database/database.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
+#include "settings/sheet_formats.h"
 #include "surfaces/qt_strings.h"
 #include "ui/main_window.h"
 #include "ui/title_block_dialogs.h"
@@ -80,6 +81,32 @@ bool haveFieldsToFill(int lastField)
     return hasField(titleBlockFields(fieldSlots), lastField);
 }
 
+// The format of the sheet as a title block names it: "A3", or width x height of a free one.
+QString sheetFormatName(C_defaults &s)
+{
+    const int format = s.getSheetFormat();
+    if (format >= 0)
+        return QStringLiteral("A%1").arg(format);
+    const C_box &area = *s.getDrawingArea();
+    return QStringLiteral("%1 x %2")
+        .arg(area.max.x - area.min.x, 0, 'g', 6)
+        .arg(area.max.y - area.min.y, 0, 'g', 6);
+}
+
+// The drawing's scale as "1:2" or "2:1".
+QString scaleName(double scale)
+{
+    const double rounded = roundScale(scale);
+    return rounded >= 1.0 ? QStringLiteral("1:%1").arg(rounded, 0, 'g', 6)
+                          : QStringLiteral("%1:1").arg(1.0 / rounded, 0, 'g', 6);
+}
+
+C_sheet_texts sheetTexts()
+{
+    C_defaults &s = settings();
+    return {sheetFormatName(s), QStringLiteral("1"), scaleName(s.getScale())};
+}
+
 template <class T_form> int editTitleBlock(int lastField)
 {
     if (!haveFieldsToFill(lastField))
@@ -91,6 +118,7 @@ template <class T_form> int editTitleBlock(int lastField)
             form.setText(number, fromCp1252(withoutClosingLineBreak(
                                          fields[size_t(number)]->getText()).c_str()));
     form.setCurrentDate();
+    form.prefillSheet(sheetTexts());
     placeForm(form);
     if (confirmed(form, fields, lastField))
         for (int number = 1; number <= lastField; ++number)

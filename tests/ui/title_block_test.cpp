@@ -446,3 +446,76 @@ TEST_F(TitleBlockMenuTest, ThePdfOfTheSheetShowsTheFrameAndTheFilledTitleBlock)
     EXPECT_TRUE(darkPixelBox(empty.copy(title), 160).isEmpty());
     EXPECT_FALSE(darkPixelBox(filled.copy(title), 160).isEmpty());
 }
+
+// The form opens with the sheet's format, the sheet number and the drawing's scale where the
+// title block has none yet; the user may change them, and what was typed is not filled over.
+TEST_F(TitleBlockMenuTest, TheFormOpensWithTheSheetsFormatNumberAndScale)
+{
+    chooseSheetSize("3");
+    const struct
+    {
+        int function;
+        double scale;
+        int format, sheet, scaleField;
+        QString scaleName, cancel;
+    } forms[] = {{130, 2.0, 14, 12, 50, QStringLiteral("1:2"), catalogueText(1295)},
+                 {134, 0.5, 8, 9, 7, QStringLiteral("2:1"), QStringLiteral("   Abbruch   ")}};
+    for (const auto &f : forms) {
+        settings().setScale(f.scale);
+        fillForm(f.function, [&](C_title_block_form &form) {
+            EXPECT_EQ(form.text(f.format), QStringLiteral("A3")) << f.function;
+            EXPECT_EQ(form.text(f.sheet), QStringLiteral("1")) << f.function;
+            EXPECT_EQ(form.text(f.scaleField), f.scaleName) << f.function;
+            clickButton(form, f.cancel);
+        });
+    }
+    fillForm(130, [](C_title_block_form &form) {
+        typeInto(fieldBeside(form, 1243), QStringLiteral("5:1"));
+        clickButton(form, catalogueText(1297));
+    });
+    const std::vector<C_field_text *> fields = titleBlockFields(70);
+    EXPECT_STREQ(fields[50]->getText().c_str(), "5:1\n");
+    EXPECT_STREQ(fields[14]->getText().c_str(), "A3\n");
+    fillForm(130, [](C_title_block_form &form) {
+        EXPECT_EQ(form.text(50), QStringLiteral("5:1"));
+        clickButton(form, catalogueText(1295));
+    });
+}
+
+// A text longer than its cell of the title block ("ISO 2768-m" in the standard's cell) is
+// narrowed to end inside the cell, as far from its right side as it starts from its left one;
+// a short text keeps its full width, also in a cell narrowed before.
+TEST_F(TitleBlockMenuTest, ATextLongerThanItsTitleBlockCellIsNarrowedToFitIt)
+{
+    chooseSheetSize("3");
+    C_box block;
+    ASSERT_TRUE(titleBlockBox(*currentDatabase(), block));
+    // The standard's cell sits 110 to 85 left of the block's right side, the owner's 180 to 120.
+    const double standardRight = block.max.x - 85, ownerRight = block.max.x - 120;
+    const auto fill = [&](const QString &standard, const QString &owner) {
+        fillForm(130, [&](C_title_block_form &form) {
+            form.setText(6, standard);
+            form.setText(54, owner);
+            clickButton(form, catalogueText(1297));
+        });
+    };
+    const auto rightEnd = [](int number) {
+        return titleBlockFields(70)[number]->getBoxCorners()[3].x;
+    };
+    const auto widthFactor = [](int number) {
+        return titleBlockFields(70)[number]->getParams().widthFactor;
+    };
+    const auto leftGap = [&](int number, double cellLeft) {
+        return titleBlockFields(70)[number]->getBoxCorners()[1].x - cellLeft;
+    };
+
+    fill(QStringLiteral("ISO 2768-m"), QStringLiteral("Muster GmbH"));
+    EXPECT_LT(widthFactor(6), 0.95f);
+    EXPECT_NEAR(rightEnd(6), standardRight - leftGap(6, block.max.x - 110), 1e-6);
+    EXPECT_FLOAT_EQ(widthFactor(54), 1.0f);
+    EXPECT_LT(rightEnd(54), ownerRight);
+
+    fill(QStringLiteral("DIN"), QStringLiteral("Muster GmbH"));
+    EXPECT_FLOAT_EQ(widthFactor(6), 1.0f);
+    EXPECT_LT(rightEnd(6), standardRight);
+}
