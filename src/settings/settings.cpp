@@ -14,6 +14,7 @@ namespace {
 std::unique_ptr<C_defaults> instance;
 constexpr int messageUnavailable = 49;
 T_defaults_functions defaultsFunctions = nullptr;
+constexpr uint8_t outlinePen = 3;
 
 } // namespace
 
@@ -37,6 +38,9 @@ C_defaults::C_defaults()
     dimStyle.mhld = 1.0;
     dimTextStyle.lineCount = 1;
     dimTextStyle.font = "mass";
+    // New elements take the wide pen of the ISO 128 line group whose narrow line is pen 1, in
+    // which dimensions, hatches and centre lines plot: 0.35 mm against 0.18 mm.
+    currentAttributes.pen = outlinePen;
 
     setUpFolders();
     setUpLayers();

@@ -2,6 +2,7 @@
 
 #include "foundation/format_ring.h"
 #include "foundation/formula_evaluator.h"
+#include "settings/line_style_names.h"
 #include "settings/messages.h"
 #include "surfaces/qt_strings.h"
 #include "surfaces/surface_host.h"
@@ -120,19 +121,38 @@ void makeAttributeBoxes(std::span<QSpinBox *> spins)
     spins[layerBox] = spinBox(1, 254);
 }
 
+// A label that names the box's value, kept up to date while the value changes.
+QLabel *nameOfValue(QSpinBox *box, C_string (*name)(int))
+{
+    auto *shown = new QLabel;
+    const auto show = [shown, name](int value) { shown->setText(fromCp1252(name(value).c_str())); };
+    show(box->value());
+    QObject::connect(box, &QSpinBox::valueChanged, shown, show);
+    return shown;
+}
+
 // The attribute block from row 2 down, the labels right-aligned in their column and the inputs
 // in the next: line type, colour, pen, the scale field when there is one (labelled for a scale
-// of 1 or more, else for its reciprocal) and the layer.
+// of 1 or more, else for its reciprocal) and the layer. The line type and the pen are named
+// beside their boxes.
 void placeAttributeBlock(QGridLayout &grid, std::span<QSpinBox *const> spins,
                          QLineEdit *scaleInput, double scale, int labelColumn)
 {
-    const std::pair<int, QWidget *> rows[] = {{lineTypeLabel, spins[lineTypeBox]},
-                                              {colourLabel, spins[colourBox]},
-                                              {penLabel, spins[penBox]}};
+    const struct
+    {
+        int label;
+        QSpinBox *input;
+        C_string (*name)(int);
+    } rows[] = {{lineTypeLabel, spins[lineTypeBox], lineTypeName},
+                {colourLabel, spins[colourBox], nullptr},
+                {penLabel, spins[penBox], penName}};
     int row = 2;
-    for (const auto &[label, input] : rows) {
+    for (const auto &[label, input, name] : rows) {
         addRightAligned(grid, catalogueLabel(label), row, labelColumn);
-        grid.addWidget(input, row++, labelColumn + 1);
+        grid.addWidget(input, row, labelColumn + 1);
+        if (name)
+            grid.addWidget(nameOfValue(input, name), row, labelColumn + 2);
+        ++row;
     }
     if (scaleInput) {
         addRightAligned(grid, catalogueLabel(scale >= 1.0 ? scaleLabel : reciprocalScaleLabel),

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,51 @@ TEST_F(DimensionSheetPdfTest, ThePdfOfTheSheetOfEveryKindLooksAsItsPicture)
     const int differing = differenceFromGolden(page, goldenSheet);
     EXPECT_GE(differing, 0);
     EXPECT_LE(differing, 40);
+}
+
+// The heights in pixels of the dark runs down the column of the page, from the top.
+std::vector<int> darkRunsDown(const QImage &page, int column)
+{
+    std::vector<int> runs;
+    int run = 0;
+    for (int row = 0; row < page.height(); ++row) {
+        if (qGray(page.pixel(column, row)) < 128) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    if (run > 0)
+        runs.push_back(run);
+    return runs;
+}
+
+// A new outline plots in the wide line of ISO 128, its dimension in the narrow one, each as
+// wide as the pen table gives its pen: 0.35 and 0.18 mm.
+TEST_F(DimensionSheetPdfTest, OutlinesPlotWideAndDimensionLinesNarrowAsTheirPensSay)
+{
+    using dimension_sheet::added;
+    auto *edge = added(*database, new CLINE(C_point(0, 0), C_point(120, 0)));
+    {
+        const dimension_sheet::C_style_direction horizontal(0x01, 0.0);
+        added(*database, new CDIMENSION(edge, edge, C_point(0, 0), C_point(120, 0),
+                                        C_point(60, -12)));
+    }
+    const fs::path pdf = root / "widths.pdf";
+    ASSERT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+    // 10 pixels a millimetre; the column 30 mm right of the sheet's left side crosses the edge
+    // and, below it, the dimension line.
+    const QImage page = renderedPage(pdf.string(), (root / "widths").string(), 254);
+    ASSERT_FALSE(page.isNull());
+    const std::vector<int> runs = darkRunsDown(page, (30 - dimension_sheet::sheetLeft) * 10);
+    ASSERT_EQ(runs.size(), 2u);
+    const double outline = settings().getPenWidth(settings().getCurrentPen()) * 10;
+    const double narrow = settings().getPenWidth(1) * 10;
+    EXPECT_GT(outline, 1.5 * narrow);
+    EXPECT_GT(runs[0], runs[1] + 1);
+    EXPECT_NEAR(runs[0], outline, 1.0);
+    EXPECT_NEAR(runs[1], narrow, 1.0);
 }
 
 } // namespace

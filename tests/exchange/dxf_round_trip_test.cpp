@@ -390,6 +390,10 @@ std::vector<C_geometric *> penColouredSample()
 TEST_F(DxfRoundTripTest, TheTranslatorFileOfASaveOrAGroupExportBecomesDxf)
 {
     settings().getLayerTable().setName(2, "Kontur");
+    // The fixture's lines too take the colour of their pen.
+    C_group_iterator lines(database->getRootGroup());
+    while (auto *line = static_cast<C_attr_geometric *>(lines.next()))
+        line->setColor(static_cast<uint8_t>(line->getPen() - 1));
     std::vector<std::string> expected;
     for (C_geometric *element : penColouredSample()) {
         expected.push_back(described(element));

@@ -199,6 +199,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         // a batch output that leads out of the folder or that a later drawing writes; a save
         // beyond the file-size limit; the rescue when the program is asked to end
         1662, 1663, 1664, 1665,
+        // the names of the line types
+        1690, 1691, 1692, 1693, 1694, 1695,
     };
     for (int n : used)
         EXPECT_NE(textOf(n), "") << n;

@@ -52,7 +52,7 @@ TEST_F(SettingsTest, FreshObjectHasTheBuiltInValues)
     EXPECT_EQ(s.getSheetFormat(), 3);
     EXPECT_EQ(*s.getDrawingArea(), C_box(0, 0, 420, 297));
     EXPECT_EQ(s.getWritingLayer(), 1);
-    EXPECT_EQ(s.getCurrentPen(), 1);
+    EXPECT_EQ(s.getCurrentPen(), 3);
     EXPECT_EQ(s.getCurrentColor(), 0);
     EXPECT_EQ(s.getInsertLayerMode(), 207);
     EXPECT_EQ(s.getDefaultElementFlags(), 11);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -166,6 +167,43 @@ TEST_F(InfoDialogsTest, SplineFormHoldsTheAttributeBlockAlone)
         EXPECT_EQ(cell(dialog, 7, 1), nullptr);
         EXPECT_EQ(inputsInTabOrder(dialog), inputs);
         EXPECT_NE(qobject_cast<QLineEdit *>(inputs[3]), nullptr);
+    }
+}
+
+// Beside its box the line type shows its ISO 128 name and the pen its line width from the pen
+// table, following the value as it changes; in both forms.
+TEST_F(InfoDialogsTest, TheLineTypeAndThePenAreNamedBesideTheirBoxes)
+{
+    ElementInfoDialog element(nullptr, 7, lineLabels, 1.0);
+    SplineInfoDialog spline(nullptr, 1.0);
+    const struct
+    {
+        QDialog *dialog;
+        std::function<void(int, int)> setSpinValue;
+        int nameColumn;
+    } forms[] = {{&element, [&](int box, int value) { element.setSpinValue(box, value); }, 6},
+                 {&spline, [&](int box, int value) { spline.setSpinValue(box, value); }, 3}};
+    const struct
+    {
+        int box;
+        int value;
+        QString name;
+    } cases[] = {{0, 0, QStringLiteral("Volllinie")},
+                 {0, 1, QStringLiteral("Strichlinie")},
+                 {0, 2, QStringLiteral("Strichpunktlinie")},
+                 {0, 3, QStringLiteral("Bruchlinie")},
+                 {0, 61, QStringLiteral("Strich-Zweipunktlinie")},
+                 {0, 12, QStringLiteral("Bibliothekslinienart 12")},
+                 {2, 1, QStringLiteral("0,18 mm")},
+                 {2, 3, QStringLiteral("0,35 mm")},
+                 {2, 4, QStringLiteral("0,50 mm")}};
+    for (const auto &f : forms) {
+        for (const auto &c : cases) {
+            f.setSpinValue(c.box, c.value);
+            // the line type in row 2, the pen in row 4
+            EXPECT_EQ(labelText(*f.dialog, c.box == 0 ? 2 : 4, f.nameColumn), c.name)
+                << f.nameColumn << ' ' << c.box << ' ' << c.value;
+        }
     }
 }
 
