@@ -265,25 +265,18 @@ void widenToFullWidth(C_field_text &field)
 }
 
 // A text longer than its room is narrowed to it, as a drafting program fits a long entry into
-// its title-block cell; the box keeps its left edge, or with centred placement its centre.
-void narrowToRoom(C_field_text &field, const C_room &room)
+// its title-block cell, and a box that overruns the room (a centred one) is moved into it.
+void keepInRoom(C_field_text &field, const C_room &room)
 {
     std::array<C_point, 4> box = field.getBoxCorners();
     const double start = box[0].x;
     const double end = box[3].x;
-    if (start >= room.left - 1e-9 && end <= room.right + 1e-9)
+    if (!(room.right > room.left) || (start >= room.left - 1e-9 && end <= room.right + 1e-9))
         return;
-    double left = start, right = std::min(end, room.right);
-    if (settings().getCentredPlacement()) {
-        const double centre = (start + end) / 2;
-        const double half = std::min(centre - room.left, room.right - centre);
-        left = centre - half;
-        right = centre + half;
-    }
-    if (!(right > left))
-        return;
+    const double width = std::min(end - start, room.right - room.left);
+    const double left = std::clamp(start, room.left, room.right - width);
     box[0].x = box[1].x = left;
-    box[2].x = box[3].x = right;
+    box[2].x = box[3].x = left + width;
     field.fitToCorners(box);
 }
 
@@ -298,7 +291,7 @@ void replaceInCell(C_field_text &field, const C_string &text, const T_place &pla
         widenToFullWidth(field);
     place();
     if (room)
-        narrowToRoom(field, *room);
+        keepInRoom(field, *room);
     field.growGroupBox();
 }
 

@@ -69,9 +69,10 @@ std::vector<C_field_text *> fieldTextsByNumber(C_group &group, int size);
 
 // The field gets the text; its box takes the size of the new text and keeps its upper-left
 // corner, and the field's group grows over it. A field that stands in a cell of upright lines of
-// its group (a title-block cell) stays inside it: a text longer than the cell is narrowed (its
-// width factor made smaller) to end as far from the cell's right side as it starts from its
-// left one, and a field narrowed before gets its full width back for a text that fits.
+// its group (a title-block cell) stays inside it, as far from the cell's right side as the field
+// starts from its left one: a text longer than the cell is narrowed (its width factor made
+// smaller), a box that overruns the cell otherwise is moved into it, and a field narrowed before
+// gets its full width back for a text that fits.
 void replaceFieldText(C_field_text &field, const C_string &text);
 // The same; with centred placement the box keeps its centre instead.
 void replaceFieldTextKeepingCentre(C_field_text &field, const C_string &text);

@@ -484,14 +484,18 @@ TEST_F(TitleBlockMenuTest, TheFormOpensWithTheSheetsFormatNumberAndScale)
 
 // A text longer than its cell of the title block ("ISO 2768-m" in the standard's cell) is
 // narrowed to end inside the cell, as far from its right side as it starts from its left one;
-// a short text keeps its full width, also in a cell narrowed before.
+// with centred placement too, where the box would otherwise run out of the cell on both sides.
+// A short text keeps its full width, also in a cell narrowed before.
 TEST_F(TitleBlockMenuTest, ATextLongerThanItsTitleBlockCellIsNarrowedToFitIt)
 {
     chooseSheetSize("3");
     C_box block;
     ASSERT_TRUE(titleBlockBox(*currentDatabase(), block));
-    // The standard's cell sits 110 to 85 left of the block's right side, the owner's 180 to 120.
-    const double standardRight = block.max.x - 85, ownerRight = block.max.x - 120;
+    ASSERT_NEAR(block.max.x - block.min.x, 180, 1e-9);
+    // The standard's cell runs from 110 to 85 left of the block's right side, the owner's from
+    // 180 to 120; a field starts 1 inside its cell.
+    const double standardLeft = block.max.x - 110 + 1, standardRight = block.max.x - 85 - 1;
+    const double ownerRight = block.max.x - 120 - 1;
     const auto fill = [&](const QString &standard, const QString &owner) {
         fillForm(130, [&](C_title_block_form &form) {
             form.setText(6, standard);
@@ -499,23 +503,26 @@ TEST_F(TitleBlockMenuTest, ATextLongerThanItsTitleBlockCellIsNarrowedToFitIt)
             clickButton(form, catalogueText(1297));
         });
     };
-    const auto rightEnd = [](int number) {
-        return titleBlockFields(70)[number]->getBoxCorners()[3].x;
+    const auto end = [](int number, int corner) {
+        return titleBlockFields(70)[number]->getBoxCorners()[size_t(corner)].x;
     };
     const auto widthFactor = [](int number) {
         return titleBlockFields(70)[number]->getParams().widthFactor;
     };
-    const auto leftGap = [&](int number, double cellLeft) {
-        return titleBlockFields(70)[number]->getBoxCorners()[1].x - cellLeft;
-    };
 
-    fill(QStringLiteral("ISO 2768-m"), QStringLiteral("Muster GmbH"));
-    EXPECT_LT(widthFactor(6), 0.95f);
-    EXPECT_NEAR(rightEnd(6), standardRight - leftGap(6, block.max.x - 110), 1e-6);
-    EXPECT_FLOAT_EQ(widthFactor(54), 1.0f);
-    EXPECT_LT(rightEnd(54), ownerRight);
+    for (const int centred : {0, 1}) {
+        SCOPED_TRACE(centred);
+        settings().setCentredPlacement(int16_t(centred));
+        fill(QStringLiteral("ISO 2768-m"), QStringLiteral("Muster GmbH"));
+        EXPECT_LT(widthFactor(6), 0.95f);
+        EXPECT_NEAR(end(6, 1), standardLeft, 1e-6);
+        EXPECT_NEAR(end(6, 3), standardRight, 1e-6);
+        EXPECT_FLOAT_EQ(widthFactor(54), 1.0f);
+        EXPECT_LT(end(54, 3), ownerRight);
 
-    fill(QStringLiteral("DIN"), QStringLiteral("Muster GmbH"));
-    EXPECT_FLOAT_EQ(widthFactor(6), 1.0f);
-    EXPECT_LT(rightEnd(6), standardRight);
+        fill(QStringLiteral("DIN"), QStringLiteral("Muster GmbH"));
+        EXPECT_FLOAT_EQ(widthFactor(6), 1.0f);
+        EXPECT_GE(end(6, 1), standardLeft - 1e-6);
+        EXPECT_LT(end(6, 3), standardRight);
+    }
 }
