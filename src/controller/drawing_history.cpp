@@ -20,12 +20,12 @@ size_t eighthOfPhysicalMemory()
     return static_cast<size_t>(pages) / 8 * static_cast<size_t>(pageSize);
 }
 
-void readState(C_database &drawing, const C_block_bytes &state)
+void readState(C_database &drawing, const C_block_bytes &state, C_save_ids &ids)
 {
     C_instream in([&state](size_t position, unsigned char *to,
                            size_t count) { return state.read(position, to, count); },
                   state.size());
-    readDrawingState(drawing, in);
+    readDrawingState(drawing, in, &ids);
 }
 
 } // namespace
@@ -39,6 +39,7 @@ void C_drawing_history::clear()
     saved = none;
     drawingSerial = 0;
     bytes = 0;
+    stateIds.clear();
 }
 
 void C_drawing_history::setBudget(size_t value)
@@ -83,16 +84,20 @@ void C_drawing_history::recordState(bool evenUnnoted)
         noteFileMatch(*drawing);
         return;
     }
-    C_block_bytes state;
-    write(*drawing, state, sameDrawing ? &states[current] : nullptr);
-    recordedChanges = elementChangeCount();
-    if (sameDrawing && state == states[current]) {
-        noteFileMatch(*drawing);
-        return;
-    }
     if (!sameDrawing) {
         clear();
         drawingSerial = drawing->getSerial();
+    } else if (stateIds.highest() > 2 * static_cast<size_t>(drawing->countElements()) + 1024) {
+        // The ids of the elements gone are not given again, so the numbering begins anew now
+        // and then (the state then shares nothing with the one before).
+        stateIds.clear();
+    }
+    C_block_bytes state;
+    write(*drawing, state, sameDrawing ? &states[current].run : nullptr);
+    recordedChanges = elementChangeCount();
+    if (sameDrawing && state == states[current].run) {
+        noteFileMatch(*drawing);
+        return;
     }
     // A save or an open since the last record: the drawing is what its file holds.
     const bool matchedFile = drawing->getFileMatches() != fileMatches;
@@ -100,9 +105,10 @@ void C_drawing_history::recordState(bool evenUnnoted)
     states.resize(std::min(current + 1, states.size()));
     if (saved != none && saved >= states.size())
         saved = none;
-    states.push_back(std::move(state));
-    countBytes();
+    states.push_back(C_state{std::move(state)});
     current = states.size() - 1;
+    countOwnBytes(current);
+    countBytes();
     if ((matchedFile || current == 0) && !drawing->isModified())
         saved = current;
     else if (current > 0)
@@ -130,16 +136,25 @@ void C_drawing_history::dropOldest()
         states.pop_front();
         --current;
         saved = saved == 0 || saved == none ? none : saved - 1;
+        countOwnBytes(0);
         countBytes();
     }
 }
 
-// A state shares blocks only with its neighbours, so each block counts where it first appears.
+// A state is written like the one before it (a restored one like itself), so a block two states
+// share is in each state between them, and each block counts in the first state that has it.
+void C_drawing_history::countOwnBytes(size_t index)
+{
+    if (index < states.size())
+        states[index].own =
+            states[index].run.bytesApartFrom(index > 0 ? &states[index - 1].run : nullptr);
+}
+
 void C_drawing_history::countBytes()
 {
     bytes = 0;
-    for (size_t i = 0; i < states.size(); ++i)
-        bytes += states[i].bytesApartFrom(i > 0 ? &states[i - 1] : nullptr);
+    for (const C_state &state : states)
+        bytes += state.own;
 }
 
 // The drawing's state, sharing with like (which may be null) the blocks it has alike.
@@ -148,7 +163,7 @@ void C_drawing_history::write(C_database &drawing, C_block_bytes &state, const C
     ++writes;
     C_block_writer writer(state, like);
     C_outstream out([&writer](const char *bytes, size_t count) { writer.append(bytes, count); });
-    writeDrawingState(drawing, out);
+    writeDrawingState(drawing, out, &stateIds);
 }
 
 bool C_drawing_history::undo()
@@ -171,13 +186,16 @@ void C_drawing_history::restore(size_t index)
 {
     C_database &drawing = *currentDatabase();
     drawing.removeAllElements();
-    readState(drawing, states[index]);
+    stateIds.clear();
+    readState(drawing, states[index].run, stateIds);
     // The fit table named the dimensions replaced; it takes the ones read, as after an open.
     fitTable().rescanDrawing();
     // The state as the drawing read back writes it, so that the next record finds no change.
     C_block_bytes state;
-    write(drawing, state, &states[index]);
-    states[index] = std::move(state);
+    write(drawing, state, &states[index].run);
+    states[index].run = std::move(state);
+    countOwnBytes(index);
+    countOwnBytes(index + 1);
     countBytes();
     current = index;
     drawing.setModified(index == saved ? 0 : 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/address_map.h"
 #include "foundation/block_bytes.h"
 
 #include <cstddef>
@@ -13,8 +14,10 @@ class C_database;
 // command did, its dimensions' follow-ups and the elements it took out included, one undo takes
 // it back, because a state is the whole drawing and not an inverse step.
 //
-// A state shares with the one before it the blocks of bytes they have alike, so that an edit of
-// a few elements of a large drawing costs the memory of the blocks it changed. The states take
+// A state shares with the one before it the blocks of bytes they have alike, wherever they are,
+// so that an edit of a few elements of a large drawing costs the memory of the blocks it
+// changed, also when it put elements in or took them out: each element keeps its id in the
+// states from one to the next (and through an undo), so that the records after it stay the same. The states take
 // memory up to a budget; beyond it the oldest go, never the current one.
 class C_drawing_history
 {
@@ -47,7 +50,7 @@ public:
     // The bytes the states take, each shared block once.
     size_t getBytes() const { return bytes; }
     // The size of the current state; 0 when there is none.
-    size_t getStateSize() const { return states.empty() ? 0 : states[current].size(); }
+    size_t getStateSize() const { return states.empty() ? 0 : states[current].run.size(); }
     size_t getBudget() const { return budget; }
     // How many times the drawing was written out, to be compared or kept: an input that changed
     // no element writes it out no more.
@@ -65,9 +68,16 @@ private:
     void write(C_database &drawing, C_block_bytes &state, const C_block_bytes *like);
     void noteFileMatch(const C_database &drawing);
     void dropOldest();
+    void countOwnBytes(size_t index);
     void countBytes();
 
-    std::deque<C_block_bytes> states;
+    struct C_state
+    {
+        C_block_bytes run;
+        // The bytes of its blocks that the state before does not share.
+        size_t own = 0;
+    };
+    std::deque<C_state> states;
     size_t current = 0;
     // The state the file holds; none when it went or was never recorded.
     static constexpr size_t none = static_cast<size_t>(-1);
@@ -77,6 +87,8 @@ private:
     // The element change count when the current state was last recorded or restored: while it
     // stands, the drawing is the current state and is not written out again.
     uint64_t recordedChanges = 0;
+    // The elements' ids in the states.
+    C_save_ids stateIds;
     size_t budget;
     size_t bytes = 0;
     size_t writes = 0;

@@ -57,6 +57,15 @@ void C_address_map::reserveKeys(uint32_t count)
     numbered.reserve(count);
 }
 
+void C_address_map::keepIds(C_save_ids &ids) const
+{
+    for (size_t id = 1; id < numbered.size(); ++id)
+        if (numbered[id])
+            ids.keep(numbered[id], static_cast<uint32_t>(id));
+    for (const auto &[id, element] : entries)
+        ids.keep(element, static_cast<uint32_t>(id));
+}
+
 void C_address_map::keepFileReferences(const C_geometric *element, C_file_references references)
 {
     if (references.attachedId == 0 && references.relations.empty())
@@ -111,6 +120,20 @@ uint32_t C_save_ids::idOf(const C_geometric *element)
     if (!slot.element)
         slot = {element, ++count};
     return slot.id;
+}
+
+void C_save_ids::keep(const C_geometric *element, uint32_t id)
+{
+    if (2 * (count + 1) > slots.size())
+        rehash(std::max<std::size_t>(1024, 2 * slots.size()));
+    slots[slotOf(element)] = {element, id};
+    count = std::max(count, id);
+}
+
+void C_save_ids::clear()
+{
+    std::fill(slots.begin(), slots.end(), Slot{});
+    count = 0;
 }
 
 void C_save_ids::forget(const C_geometric *element)
@@ -173,14 +196,17 @@ C_save_ids *currentSaveIds()
     return runningSave;
 }
 
-C_save_ids_scope::C_save_ids_scope(uint32_t expected) : previous(runningSave)
+C_save_ids_scope::C_save_ids_scope(uint32_t expected, C_save_ids *kept)
+    : previous(runningSave), fresh(!kept)
 {
-    ids.reserve(expected);
-    runningSave = &ids;
+    if (fresh)
+        own.reserve(expected);
+    runningSave = fresh ? &own : kept;
 }
 
 C_save_ids_scope::~C_save_ids_scope()
 {
     runningSave = previous;
-    ids.giveBackTable();
+    if (fresh)
+        own.giveBackTable();
 }

@@ -33,6 +33,8 @@ struct C_file_references
 // stream was damaged, which stops every reader above the damage. The file ids an element record
 // names (its attached element and its partners) wait here too, so that the many elements naming
 // none carry nothing for them.
+class C_save_ids;
+
 class C_address_map
 {
 public:
@@ -48,6 +50,8 @@ public:
     // Room for the keys below the count without growing: a load knows from the file's length
     // how many ids it may meet.
     void reserveKeys(uint32_t count);
+    // Gives each element read the id it was read under in the numbering.
+    void keepIds(C_save_ids &ids) const;
 
     // The file ids a record read names; a later read of the same element replaces them.
     void keepFileReferences(const C_geometric *element, C_file_references references);
@@ -82,12 +86,19 @@ private:
 };
 
 // The element ids of one save: 1, 2, 3 ... in the order the elements are first asked for, so a
-// file holds small ids unique within it, whatever the memory addresses.
+// file holds small ids unique within it, whatever the memory addresses. A numbering kept from
+// save to save gives an element the id it had before, and a new one the next number.
 class C_save_ids
 {
 public:
     // 0 for null.
     uint32_t idOf(const C_geometric *element);
+    // The element takes the id, as one read under it; a new element gets a higher one.
+    void keep(const C_geometric *element, uint32_t id);
+    // The highest id given.
+    uint32_t highest() const { return count; }
+    // Forgets every id: the next element asked for is 1.
+    void clear();
     // An element destroyed during the save gives up its number, so that another element made
     // at the same address (a save's temporaries come and go) gets a number of its own.
     void forget(const C_geometric *element);
@@ -118,17 +129,19 @@ private:
 // The numbering of the save under way; null when no save is running.
 C_save_ids *currentSaveIds();
 
-// Installs a fresh numbering for the time of one save and puts back the previous one after it.
+// Installs a numbering for the time of one save and puts back the previous one after it.
 class C_save_ids_scope
 {
 public:
-    // The save will number about the expected count of elements.
-    explicit C_save_ids_scope(uint32_t expected = 0);
+    // A fresh numbering of about the expected count of elements, or the kept one when it is not
+    // null.
+    explicit C_save_ids_scope(uint32_t expected = 0, C_save_ids *kept = nullptr);
     C_save_ids_scope(const C_save_ids_scope &) = delete;
     C_save_ids_scope &operator=(const C_save_ids_scope &) = delete;
     ~C_save_ids_scope();
 
 private:
-    C_save_ids ids;
+    C_save_ids own;
     C_save_ids *previous;
+    bool fresh;
 };

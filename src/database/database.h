@@ -17,6 +17,7 @@
 #include <vector>
 
 class C_address_map;
+class C_save_ids;
 class C_instream;
 class C_outstream;
 
@@ -196,13 +197,16 @@ public:
     // display when one is given and sets modified; it answers 0 when the file was damaged or cut
     // short (the elements read before stay), else 1.
     int store(C_outstream &out);
-    // The same without the change flags: what a save would write.
-    int storeElements(C_outstream &out);
+    // The same without the change flags: what a save would write. The elements are numbered
+    // by the kept numbering when it is not null, else afresh.
+    int storeElements(C_outstream &out, C_save_ids *keptIds = nullptr);
     int retrieve(C_instream &in, C_display *display);
     // Reads the reference records and the element records of a file of the version into the
     // group and resolves their references, as retrieve does for the root group; the group may
-    // lie outside the drawing. 0 when the records were damaged or cut short, else 1.
-    int retrieveMembers(C_instream &in, C_group &group, int version);
+    // lie outside the drawing. 0 when the records were damaged or cut short, else 1. Each
+    // element read keeps its id in the numbering when it is not null.
+    int retrieveMembers(C_instream &in, C_group &group, int version,
+                        C_save_ids *keptIds = nullptr);
     // How many elements the last retrieve or retrieveMembers read whole and left out as invalid
     // (isDroppedOnReading): a load says so, since the drawing then lacks what the file held.
     int droppedByLastRead() const { return droppedOnReading; }

@@ -236,9 +236,9 @@ int C_database::store(C_outstream &out)
     return 1;
 }
 
-int C_database::storeElements(C_outstream &out)
+int C_database::storeElements(C_outstream &out, C_save_ids *keptIds)
 {
-    C_save_ids_scope ids(static_cast<uint32_t>(rootGroup->countElements()));
+    C_save_ids_scope ids(keptIds ? 0 : static_cast<uint32_t>(rootGroup->countElements()), keptIds);
     // A group's box only grows while its members are edited; reading makes it the box of the
     // members, and so must the save, or the drawing read back would save another box.
     rootGroup->uniteMemberBoxes();
@@ -347,7 +347,8 @@ int C_database::retrieve(C_instream &in, C_display *display)
     return complete;
 }
 
-int C_database::retrieveMembers(C_instream &in, C_group &group, int version)
+int C_database::retrieveMembers(C_instream &in, C_group &group, int version,
+                                C_save_ids *keptIds)
 {
     // The drawings that the elements read through their references count against the budget
     // of the outermost read.
@@ -366,6 +367,8 @@ int C_database::retrieveMembers(C_instream &in, C_group &group, int version)
     if (complete)
         complete = readMembers(group, in, map) == 1;
     resolveReferences(group, map, version);
+    if (keptIds)
+        map.keepIds(*keptIds);
     keepClaimedReferences(group);
     unclaimedReferences = std::move(outerReferences);
     droppedOnReading = map.droppedCount();
@@ -837,7 +840,7 @@ int autosaveDrawing(const char *path)
     return saveWholeCopy(path, "Autosave");
 }
 
-void writeDrawingState(C_database &database, C_outstream &out)
+void writeDrawingState(C_database &database, C_outstream &out, C_save_ids *keptIds)
 {
     const C_output_mode_scope scope(nativeMode);
     C_defaults &s = settings();
@@ -845,15 +848,15 @@ void writeDrawingState(C_database &database, C_outstream &out)
     s.setSaveInactiveLayers(1);
     // Nothing is written while an earlier failure of a file stream is pending.
     clearStreamWriteError();
-    database.storeElements(out);
+    database.storeElements(out, keptIds);
     out.flush();
     s.setSaveInactiveLayers(saveInactiveLayers);
 }
 
-bool readDrawingState(C_database &database, C_instream &in)
+bool readDrawingState(C_database &database, C_instream &in, C_save_ids *keptIds)
 {
     const int version = versionOf(C_drawing_header().getVersion());
-    return database.retrieveMembers(in, *database.getRootGroup(), version) == 1;
+    return database.retrieveMembers(in, *database.getRootGroup(), version, keptIds) == 1;
 }
 
 int loadDrawing(const char *path, C_display *display)

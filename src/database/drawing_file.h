@@ -20,6 +20,7 @@ class C_group;
 class C_layer_table;
 class C_matrix;
 class C_point;
+class C_save_ids;
 
 // Messages of the roads.
 inline constexpr int messageCannotRead = 1093;      // cannot be opened, not a drawing, damaged
@@ -81,11 +82,14 @@ int autosaveDrawing(const char *path);
 
 // The drawing's elements as a native save writes them after its header and layer table: those of
 // every layer, the attached elements' records first. The change flags stay as they were. Invalid
-// elements, which no save writes, are left out. The stream is flushed.
-void writeDrawingState(C_database &database, C_outstream &out);
+// elements, which no save writes, are left out. The stream is flushed. With a kept numbering
+// (see readDrawingState) the elements keep their ids from one writing to the next, so that
+// taking an element out or putting one in changes no record but its neighbours'.
+void writeDrawingState(C_database &database, C_outstream &out, C_save_ids *keptIds = nullptr);
 // Reads elements written by writeDrawingState into the database's root group, where they become
-// the newest members. False when the bytes end inside a record.
-bool readDrawingState(C_database &database, C_instream &in);
+// the newest members. False when the bytes end inside a record. Each element read keeps its id
+// in the numbering when it is not null, so that writing them again writes the same bytes.
+bool readDrawingState(C_database &database, C_instream &in, C_save_ids *keptIds = nullptr);
 
 // Whether the file begins as a drawing file does (it may still be damaged further on); false for
 // any other file and for one that cannot be read.

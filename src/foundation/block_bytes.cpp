@@ -1,38 +1,85 @@
 #include "foundation/block_bytes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
+#include <string_view>
+#include <unordered_set>
+
+namespace {
+
+// A fixed random number for each byte value, for the rolling hash.
+constexpr std::array<uint64_t, 256> gearTable()
+{
+    std::array<uint64_t, 256> table{};
+    uint64_t seed = 0x9e3779b97f4a7c15;
+    for (uint64_t &value : table) {
+        seed += 0x9e3779b97f4a7c15;
+        uint64_t z = seed;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
+        value = z ^ (z >> 31);
+    }
+    return table;
+}
+
+constexpr std::array<uint64_t, 256> gear = gearTable();
+
+// The rolling hash is shifted one bit per byte, so its top bits depend on the last 64 bytes. A
+// block ends where its 13 top bits are all zero: on average 8 KB after the shortest block.
+constexpr uint64_t endMask = ~uint64_t{0} << 51;
+
+uint64_t contentHash(const std::string &bytes)
+{
+    return std::hash<std::string_view>()(bytes);
+}
+
+} // namespace
 
 size_t C_block_bytes::read(size_t position, unsigned char *to, size_t count) const
 {
     size_t copied = 0;
-    while (copied < count && position < length) {
-        const std::string &block = *blocks[position / blockSize];
-        const size_t offset = position % blockSize;
+    if (position >= length)
+        return 0;
+    size_t index = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), position) -
+                                       starts.begin()) -
+                   1;
+    while (copied < count && index < blocks.size()) {
+        const std::string &block = blocks[index]->bytes;
+        const size_t offset = position - starts[index];
         const size_t piece = std::min(count - copied, block.size() - offset);
         std::memcpy(to + copied, block.data() + offset, piece);
         copied += piece;
         position += piece;
+        ++index;
     }
     return copied;
 }
 
+// The ends of the blocks follow from the bytes, so equal runs have blocks of equal lengths.
 bool C_block_bytes::operator==(const C_block_bytes &other) const
 {
-    if (length != other.length)
+    if (length != other.length || blocks.size() != other.blocks.size())
         return false;
     for (size_t i = 0; i < blocks.size(); ++i)
-        if (blocks[i] != other.blocks[i] && *blocks[i] != *other.blocks[i])
+        if (blocks[i] != other.blocks[i] && blocks[i]->bytes != other.blocks[i]->bytes)
             return false;
     return true;
 }
 
 size_t C_block_bytes::bytesApartFrom(const C_block_bytes *other) const
 {
+    std::unordered_set<const C_block *> shared;
+    if (other) {
+        shared.reserve(other->blocks.size());
+        for (const T_block &block : other->blocks)
+            shared.insert(block.get());
+    }
     size_t bytes = 0;
-    for (size_t i = 0; i < blocks.size(); ++i)
-        if (!other || i >= other->blocks.size() || blocks[i] != other->blocks[i])
-            bytes += blocks[i]->size();
+    for (const T_block &block : blocks)
+        if (!shared.count(block.get()))
+            bytes += block->bytes.size();
     return bytes;
 }
 
@@ -40,8 +87,16 @@ C_block_writer::C_block_writer(C_block_bytes &bytes, const C_block_bytes *model)
     : target(bytes), like(model)
 {
     target.blocks.clear();
+    target.starts.clear();
     target.length = 0;
-    block.reserve(C_block_bytes::blockSize);
+    if (like) {
+        likeBlocks.reserve(like->blocks.size());
+        for (const C_block_bytes::T_block &block : like->blocks)
+            likeBlocks.emplace_back(block->hash, &block);
+        std::sort(likeBlocks.begin(), likeBlocks.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+    }
+    block.reserve(C_block_bytes::maximumBlock);
 }
 
 C_block_writer::~C_block_writer()
@@ -52,28 +107,46 @@ C_block_writer::~C_block_writer()
 
 void C_block_writer::append(const char *bytes, size_t count)
 {
-    while (count > 0) {
-        const size_t piece = std::min(count, C_block_bytes::blockSize - block.size());
-        block.append(bytes, piece);
-        bytes += piece;
-        count -= piece;
-        if (block.size() == C_block_bytes::blockSize)
+    size_t begun = 0;
+    for (size_t i = 0; i < count; ++i) {
+        rolling = (rolling << 1) + gear[static_cast<unsigned char>(bytes[i])];
+        const size_t size = block.size() + i + 1 - begun;
+        if ((size >= C_block_bytes::minimumBlock && (rolling & endMask) == 0) ||
+            size == C_block_bytes::maximumBlock) {
+            block.append(bytes + begun, i + 1 - begun);
+            begun = i + 1;
             keepBlock();
+        }
     }
+    block.append(bytes + begun, count - begun);
 }
 
-// A block like the model's at its place is shared, and the buffer is filled again; any other
-// takes the buffer with it.
+// The block of like with the same bytes; null when there is none.
+C_block_bytes::T_block C_block_writer::alike(uint64_t hash) const
+{
+    auto at = std::lower_bound(likeBlocks.begin(), likeBlocks.end(), hash,
+                               [](const auto &entry, uint64_t value) { return entry.first < value; });
+    for (; at != likeBlocks.end() && at->first == hash; ++at)
+        if ((*at->second)->bytes == block)
+            return *at->second;
+    return nullptr;
+}
+
+// A block like one of the model's is shared, and the buffer is filled again; any other takes
+// the buffer with it.
 void C_block_writer::keepBlock()
 {
-    const size_t index = target.blocks.size();
-    target.length += block.size();
-    if (like && index < like->blocks.size() && *like->blocks[index] == block) {
-        target.blocks.push_back(like->blocks[index]);
+    const uint64_t hash = contentHash(block);
+    C_block_bytes::T_block kept = alike(hash);
+    if (kept) {
         block.clear();
-        return;
+    } else {
+        kept = std::make_shared<const C_block_bytes::C_block>(
+            C_block_bytes::C_block{std::move(block), hash});
+        block = std::string();
+        block.reserve(C_block_bytes::maximumBlock);
     }
-    target.blocks.push_back(std::make_shared<const std::string>(std::move(block)));
-    block = std::string();
-    block.reserve(C_block_bytes::blockSize);
+    target.starts.push_back(target.length);
+    target.length += kept->bytes.size();
+    target.blocks.push_back(std::move(kept));
 }

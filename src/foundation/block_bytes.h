@@ -1,37 +1,52 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A long run of bytes kept in blocks: it grows without being copied, and a run written after
 // another shares with it the blocks they have alike, so that many versions of a large document
 // take little more memory than one. The blocks never change once kept.
+//
+// A block ends where the bytes just before it say so (a rolling hash of the last 64 bytes), not
+// at a fixed length: bytes inserted or taken out shift the later bytes but not the ends of the
+// later blocks, so an edit anywhere changes only the block or two around it.
 class C_block_bytes
 {
 public:
-    static constexpr size_t blockSize = 64 * 1024;
+    // No block is shorter, but the last, or longer.
+    static constexpr size_t minimumBlock = 4 * 1024;
+    static constexpr size_t maximumBlock = 64 * 1024;
 
     size_t size() const { return length; }
     // Copies up to count bytes from the position on; answers how many.
     size_t read(size_t position, unsigned char *to, size_t count) const;
     // The same bytes: shared blocks are not compared.
     bool operator==(const C_block_bytes &other) const;
-    // The bytes of the blocks that other does not share at the same place; all of them when
-    // other is null.
+    // The bytes of the blocks that other does not share, wherever they are in other; all of
+    // them when other is null.
     size_t bytesApartFrom(const C_block_bytes *other) const;
 
 private:
     friend class C_block_writer;
-    using T_block = std::shared_ptr<const std::string>;
+    struct C_block
+    {
+        std::string bytes;
+        uint64_t hash;
+    };
+    using T_block = std::shared_ptr<const C_block>;
 
     std::vector<T_block> blocks;
+    // Where each block begins in the run.
+    std::vector<size_t> starts;
     size_t length = 0;
 };
 
-// Writes a run of blocks anew. A block equal to the one at the same place of the run it is
-// written like is that block, and only blocks that differ take memory of their own.
+// Writes a run of blocks anew. A block equal to any block of the run it is written like is that
+// block, and only blocks that differ take memory of their own.
 class C_block_writer
 {
 public:
@@ -46,8 +61,12 @@ public:
 
 private:
     void keepBlock();
+    C_block_bytes::T_block alike(uint64_t hash) const;
 
     C_block_bytes &target;
     const C_block_bytes *like;
+    // The blocks of like by their hash, sorted.
+    std::vector<std::pair<uint64_t, const C_block_bytes::T_block *>> likeBlocks;
     std::string block;
+    uint64_t rolling = 0;
 };

@@ -2,12 +2,14 @@
 #include "controller/drawing_functions.h"
 #include "controller/drawing_history.h"
 #include "database/drawing_file.h"
+#include "database/group.h"
 #include "devices/key_codes.h"
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -119,43 +121,124 @@ protected:
         };
     }
 
+    // Runs each step, then walks back through all of them, giving every earlier drawing back
+    // byte for byte as its save wrote it, and forward again through every later one. Past either
+    // end the prompt row says there is nothing to do. Answers the bytes each step added to the
+    // history.
+    std::vector<size_t> walkBackAndForth(const std::vector<C_step> &run)
+    {
+        std::vector<size_t> added;
+        std::vector<std::string> states{saved()};
+        for (const C_step &step : run) {
+            SCOPED_TRACE(step.name);
+            const size_t bytes = drawingHistory().getBytes();
+            step.run();
+            added.push_back(drawingHistory().getBytes() - bytes);
+            states.push_back(saved());
+            EXPECT_NE(states.back(), states[states.size() - 2]) << "the step changed nothing";
+        }
+        for (size_t i = run.size(); i > 0; --i) {
+            SCOPED_TRACE(run[i - 1].name);
+            undo();
+            EXPECT_EQ(saved(), states[i - 1]) << "the undo";
+        }
+        shell.messages.clear();
+        undo();
+        EXPECT_EQ(shell.messages, Texts{"m1644"});
+        EXPECT_EQ(saved(), states[0]);
+        for (size_t i = 0; i < run.size(); ++i) {
+            SCOPED_TRACE(run[i].name);
+            redo();
+            EXPECT_EQ(saved(), states[i + 1]) << "the redo";
+        }
+        shell.messages.clear();
+        redo();
+        EXPECT_EQ(shell.messages, Texts{"m1645"});
+        EXPECT_EQ(saved(), states.back());
+        return added;
+    }
+
+    // A group of a thousand lines, far right of the plate.
+    C_group *addGroupOfLines(int index)
+    {
+        auto *group = new C_group;
+        group->link(database->getRootGroup());
+        database->group_hot(group);
+        for (int i = 0; i < 1000; ++i) {
+            const C_point from(1000.0 + index * 7.0 + i * 0.003, 0.37 * i);
+            database->add(new CLINE(from, from + C_point(2.0 + 0.001 * i, 3.0)));
+        }
+        database->resetHotGroup();
+        return group;
+    }
+
+    // The first member of the group.
+    static C_geometric *firstMember(C_group *group)
+    {
+        C_group_iterator members(group);
+        return members.next();
+    }
+
     int16_t keptRadiusForCircles = 0;
     int keptTextInputMode = 0;
     size_t keptBudget = drawingHistory().getBudget();
 };
 
-// Each command is one step: going back through all of them gives every earlier drawing back
-// byte for byte as its save wrote it, dimensions and their follow-ups included, and going
-// forward again every later one. Past either end the prompt row says there is nothing to do.
+// Each command is one step, dimensions and their follow-ups included, and one undo takes it
+// back.
 TEST_F(DrawingHistoryTest, UndoAndRedoWalkEveryCommandBackAndForthByteForByte)
 {
     buildPlate();
-    std::vector<std::string> states{saved()};
-    const std::vector<C_step> run = steps();
-    for (const C_step &step : run) {
-        SCOPED_TRACE(step.name);
-        step.run();
-        states.push_back(saved());
-        EXPECT_NE(states.back(), states[states.size() - 2]) << "the command changed nothing";
-    }
-    for (size_t i = run.size(); i > 0; --i) {
-        SCOPED_TRACE(run[i - 1].name);
-        undo();
-        EXPECT_EQ(saved(), states[i - 1]) << "the undo";
-    }
-    shell.messages.clear();
-    undo();
-    EXPECT_EQ(shell.messages, Texts{"m1644"});
-    EXPECT_EQ(saved(), states[0]);
-    for (size_t i = 0; i < run.size(); ++i) {
-        SCOPED_TRACE(run[i].name);
-        redo();
-        EXPECT_EQ(saved(), states[i + 1]) << "the redo";
-    }
-    shell.messages.clear();
-    redo();
-    EXPECT_EQ(shell.messages, Texts{"m1645"});
-    EXPECT_EQ(saved(), states.back());
+    walkBackAndForth(steps());
+}
+
+// Amid a drawing of 100 000 lines, an element taken out, one put in or one put on another layer
+// keeps no more than the blocks of bytes around it, not the part of the drawing after it; all
+// of them and a move of the 100 000 lines walk back and forth byte for byte.
+TEST_F(DrawingHistoryTest, EditsAmidALargeDrawingKeepOnlyWhatTheyChanged)
+{
+    buildPlate();
+    std::vector<C_group *> groups;
+    for (int g = 0; g < 100; ++g)
+        groups.push_back(addGroupOfLines(g));
+    controller->call(21, 0, "");
+    ASSERT_EQ(drawingHistory().stateCount(), 1u);
+    ASSERT_GT(drawingHistory().getStateSize(), 40 * C_block_bytes::maximumBlock);
+    C_group *amid = groups[50];
+    const std::vector<C_step> run{
+        {"delete amid",
+         [&] {
+             database->erase(firstMember(amid));
+             controller->call(21, 0, "");
+         }},
+        {"insertion amid",
+         [&] {
+             database->group_hot(amid);
+             database->add(new CLINE(C_point(1300, -10), C_point(1310, -20)));
+             database->resetHotGroup();
+             controller->call(21, 0, "");
+         }},
+        {"layer change amid",
+         [&] {
+             database->addToTmpList(firstMember(groups[30]));
+             database->setLayerOfTmpList(7);
+             controller->call(21, 0, "");
+             database->clearTmpList();
+         }},
+        {"move of the 100 000 lines",
+         [&] {
+             for (C_group *group : groups)
+                 database->addToTmpList(group);
+             start(15);
+             clicks({{40, 40}, {60, 30}, {60, 30}});
+             key(keyEscape);
+             database->clearTmpList();
+         }},
+    };
+    const std::vector<size_t> added = walkBackAndForth(run);
+    ASSERT_EQ(added.size(), run.size());
+    for (size_t i = 0; i + 1 < run.size(); ++i)
+        EXPECT_LE(added[i], 4 * C_block_bytes::maximumBlock) << run[i].name;
 }
 
 // An input that changes no element does not write the drawing out to compare it: a redraw, the
@@ -218,8 +301,8 @@ TEST_F(DrawingHistoryTest, AnEditKeepsOnlyTheBlocksItChanged)
     ASSERT_EQ(steps()[4].name, std::string("move"));
     ASSERT_EQ(drawingHistory().stateCount(), 2u);
     const size_t drawingBytes = drawingHistory().getStateSize();
-    ASSERT_GT(drawingBytes, 5 * C_block_bytes::blockSize);
-    EXPECT_LE(drawingHistory().getBytes(), drawingBytes + 2 * C_block_bytes::blockSize);
+    ASSERT_GT(drawingBytes, 5 * C_block_bytes::maximumBlock);
+    EXPECT_LE(drawingHistory().getBytes(), drawingBytes + 2 * C_block_bytes::maximumBlock);
     const std::string moved = saved();
     EXPECT_NE(moved, before);
     undo();
@@ -270,9 +353,12 @@ TEST_F(DrawingHistoryTest, ASaveMarksTheStateTheFileHolds)
     EXPECT_TRUE(database->isModified());
 }
 
-// Beyond the budget the oldest states go; the undo stops where the history now begins.
+// The history takes up to an eighth of the physical memory. Beyond its budget the oldest states
+// go; the undo stops where the history now begins.
 TEST_F(DrawingHistoryTest, TheBudgetDropsTheOldestStates)
 {
+    EXPECT_EQ(keptBudget, static_cast<size_t>(sysconf(_SC_PHYS_PAGES)) / 8 *
+                              static_cast<size_t>(sysconf(_SC_PAGESIZE)));
     buildPlate();
     const std::vector<C_step> run = steps();
     std::vector<std::string> states;

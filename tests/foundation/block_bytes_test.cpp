@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
 
-constexpr size_t block = C_block_bytes::blockSize;
+constexpr size_t largest = C_block_bytes::maximumBlock;
 
-// Bytes that differ from block to block and inside each, so that a shared block is the right one.
-std::string pattern(size_t size)
+// Bytes without a pattern, as a drawing's many different coordinates are; the same each run.
+std::string randomBytes(size_t size, unsigned seed = 5)
 {
+    std::mt19937 random(seed);
     std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>(i * 7 + i / block);
+    for (char &byte : bytes)
+        byte = static_cast<char>(random());
     return bytes;
 }
 
@@ -43,38 +45,58 @@ std::string readWhole(const C_block_bytes &run, size_t piece)
 
 TEST(BlockBytesTest, ReadsBackWhatWasWrittenAcrossBlocks)
 {
-    const std::string bytes = pattern(3 * block + 123);
-    const C_block_bytes run = written(bytes, nullptr);
-    EXPECT_EQ(run.size(), bytes.size());
-    EXPECT_EQ(readWhole(run, 4096), bytes);
-    EXPECT_EQ(readWhole(run, 70000), bytes);
-    unsigned char tail[10];
-    EXPECT_EQ(run.read(bytes.size() - 3, tail, 10), 3u);
-    EXPECT_EQ(run.read(bytes.size(), tail, 10), 0u);
-    EXPECT_EQ(run.bytesApartFrom(nullptr), bytes.size());
+    // Random bytes end their blocks where the hash says, a run of one byte at the longest block.
+    for (const std::string &bytes :
+         {randomBytes(5 * largest + 123), std::string(3 * largest + 7, 'a') + randomBytes(9000)}) {
+        const C_block_bytes run = written(bytes, nullptr);
+        EXPECT_EQ(run.size(), bytes.size());
+        EXPECT_EQ(readWhole(run, 4096), bytes);
+        EXPECT_EQ(readWhole(run, 70000), bytes);
+        unsigned char middle[5000];
+        ASSERT_EQ(run.read(2 * largest - 100, middle, 5000), 5000u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(middle), 5000),
+                  bytes.substr(2 * largest - 100, 5000));
+        unsigned char tail[10];
+        EXPECT_EQ(run.read(bytes.size() - 3, tail, 10), 3u);
+        EXPECT_EQ(run.read(bytes.size(), tail, 10), 0u);
+        EXPECT_EQ(run.bytesApartFrom(nullptr), bytes.size());
+    }
 }
 
-// A run written like another shares every block they have alike, the last, short one too, and
-// keeps its own copy only of the blocks that differ.
-TEST(BlockBytesTest, ARunSharesTheBlocksItHasAlikeWithTheOneItIsWrittenLike)
+// A run written like another shares every block they have alike, wherever it lies: a byte
+// changed, bytes put in or taken out amid a long run, or at its start, cost the block or two
+// around them and not the blocks after them.
+TEST(BlockBytesTest, AnEditAnywhereCostsOnlyTheBlocksAroundIt)
 {
-    const std::string bytes = pattern(4 * block + 500);
+    const std::string bytes = randomBytes(24 * largest);
     const C_block_bytes first = written(bytes, nullptr);
 
     const C_block_bytes same = written(bytes, &first);
     EXPECT_EQ(same, first);
     EXPECT_EQ(same.bytesApartFrom(&first), 0u);
 
-    std::string edited = bytes;
-    edited[2 * block + 17] ^= 1;
-    const C_block_bytes one = written(edited, &first);
-    EXPECT_FALSE(one == first);
-    EXPECT_EQ(one.bytesApartFrom(&first), block);
-    EXPECT_EQ(readWhole(one, 4096), edited);
-
-    const C_block_bytes longer = written(bytes + "x", &first);
-    EXPECT_FALSE(longer == first);
-    EXPECT_EQ(longer.bytesApartFrom(&first), 501u);
+    const size_t middle = bytes.size() / 2;
+    std::string changed = bytes;
+    changed[middle] ^= 1;
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+    } edits[] = {
+        {"a byte changed", changed},
+        {"bytes put in amid", bytes.substr(0, middle) + randomBytes(300, 9) + bytes.substr(middle)},
+        {"bytes taken out amid", bytes.substr(0, middle) + bytes.substr(middle + 5000)},
+        {"bytes put in at the start", "x" + bytes},
+        {"a byte more at the end", bytes + "x"},
+    };
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit.name);
+        const C_block_bytes run = written(edit.bytes, &first);
+        EXPECT_FALSE(run == first);
+        EXPECT_GT(run.bytesApartFrom(&first), 0u);
+        EXPECT_LE(run.bytesApartFrom(&first), 2 * largest);
+        EXPECT_EQ(readWhole(run, 4096), edit.bytes);
+    }
 
     // Equal bytes written apart compare equal though they share nothing.
     const C_block_bytes apart = written(bytes, nullptr);
