@@ -59,6 +59,7 @@ void C_address_map::reserveKeys(uint32_t count)
 
 void C_address_map::keepIds(C_save_ids &ids) const
 {
+    ids.reserve(static_cast<uint32_t>(numbered.size() + entries.size()));
     for (size_t id = 1; id < numbered.size(); ++id)
         if (numbered[id])
             ids.keep(numbered[id], static_cast<uint32_t>(id));
@@ -199,9 +200,8 @@ C_save_ids *currentSaveIds()
 C_save_ids_scope::C_save_ids_scope(uint32_t expected, C_save_ids *kept)
     : previous(runningSave), fresh(!kept)
 {
-    if (fresh)
-        own.reserve(expected);
     runningSave = fresh ? &own : kept;
+    runningSave->reserve(expected);
 }
 
 C_save_ids_scope::~C_save_ids_scope()

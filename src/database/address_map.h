@@ -133,8 +133,8 @@ C_save_ids *currentSaveIds();
 class C_save_ids_scope
 {
 public:
-    // A fresh numbering of about the expected count of elements, or the kept one when it is not
-    // null.
+    // A fresh numbering, or the kept one when it is not null, with room for about the expected
+    // count of elements.
     explicit C_save_ids_scope(uint32_t expected = 0, C_save_ids *kept = nullptr);
     C_save_ids_scope(const C_save_ids_scope &) = delete;
     C_save_ids_scope &operator=(const C_save_ids_scope &) = delete;

@@ -238,7 +238,7 @@ int C_database::store(C_outstream &out)
 
 int C_database::storeElements(C_outstream &out, C_save_ids *keptIds)
 {
-    C_save_ids_scope ids(keptIds ? 0 : static_cast<uint32_t>(rootGroup->countElements()), keptIds);
+    C_save_ids_scope ids(static_cast<uint32_t>(rootGroup->countElements()), keptIds);
     // A group's box only grows while its members are edited; reading makes it the box of the
     // members, and so must the save, or the drawing read back would save another box.
     rootGroup->uniteMemberBoxes();
