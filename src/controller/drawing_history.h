@@ -16,9 +16,9 @@ class C_database;
 //
 // A state shares with the one before it the blocks of bytes they have alike, wherever they are,
 // so that an edit of a few elements of a large drawing costs the memory of the blocks it
-// changed, also when it put elements in or took them out: each element keeps its id in the
-// states from one to the next (and through an undo), so that the records after it stay the same. The states take
-// memory up to a budget; beyond it the oldest go, never the current one.
+// changed, also when it put elements in or took them out: each element keeps its id from one
+// state to the next (and through an undo), so that the records after it stay the same. The
+// states take memory up to a budget; beyond it the oldest go, never the current one.
 class C_drawing_history
 {
 public:

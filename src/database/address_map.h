@@ -23,6 +23,8 @@ struct C_file_references
     std::vector<Relation> relations; // in the order of the file
 };
 
+class C_save_ids;
+
 // Leads from old element identities to new elements for the time of one load or one copy:
 // while reading, from the ids stored in the file; while copying, from the source elements
 // (their addresses as keys). The map never owns the elements it leads to.
@@ -33,8 +35,6 @@ struct C_file_references
 // stream was damaged, which stops every reader above the damage. The file ids an element record
 // names (its attached element and its partners) wait here too, so that the many elements naming
 // none carry nothing for them.
-class C_save_ids;
-
 class C_address_map
 {
 public:

@@ -124,8 +124,9 @@ void C_block_writer::append(const char *bytes, size_t count)
 // The block of like with the same bytes; null when there is none.
 C_block_bytes::T_block C_block_writer::alike(uint64_t hash) const
 {
-    auto at = std::lower_bound(likeBlocks.begin(), likeBlocks.end(), hash,
-                               [](const auto &entry, uint64_t value) { return entry.first < value; });
+    auto at = std::lower_bound(
+        likeBlocks.begin(), likeBlocks.end(), hash,
+        [](const auto &entry, uint64_t value) { return entry.first < value; });
     for (; at != likeBlocks.end() && at->first == hash; ++at)
         if ((*at->second)->bytes == block)
             return *at->second;
