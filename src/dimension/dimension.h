@@ -973,8 +973,8 @@ protected:
 private:
     bool readExtraBlock(C_instream &in, int version);
     void convertOldRecord(int version);
-    bool readStrings(C_instream &in, int version);
-    void restoreValueText(int version);
+    bool readStrings(C_instream &in, int version, bool &asTyped);
+    void restoreValueText(int version, bool asTyped);
     void restoreCoordinateText();
     void writeBinary(C_outstream &out, const C_dim_record &r, bool full);
     void writeMeasureRecord(C_outstream &out, const C_dim_record &r);

@@ -32,6 +32,10 @@ constexpr int radiusFormVersion = 900;      // radiusForm
 // flag of decimals.
 constexpr int maxValueText = 255;
 constexpr int showZerosBit = 0x100;
+// Bit 9 marks a fixed text stored as typed. Earlier saves stored a fixed text's first separator
+// as the point and read every point back as the separator, which turned "ca. 100" into
+// "ca, 100"; their files still read that way.
+constexpr int asTypedBit = 0x200;
 constexpr int coordinateKind = 64;
 // ps bits of a fixed value text, which keeps its digits as typed.
 constexpr int fixedTextBits = 0x50;
@@ -92,30 +96,32 @@ bool readKeptString(C_instream &in, C_string &field)
     return true;
 }
 
-// The value text as the file holds it: its decimal separator becomes a point, and unless the
-// text is fixed, zeros fill the fraction up to the decimals (a text without separator gets the
-// point too). A coordinate text ("12,50/7,00") has its separators stored as points and its zeros
-// kept: its second number would otherwise be taken for the fraction of the first. Cut to what
-// the length byte can say.
+bool isFixedText(const C_dim_record &r)
+{
+    return (r.ps & fixedTextBits) != 0 && (r.type & 0x7F) != coordinateKind;
+}
+
+// The value text as the file holds it: a measured value has its decimal separator stored as a
+// point, and zeros fill the fraction up to the decimals (a text without separator gets the
+// point too); a fixed text is stored as typed. A coordinate text ("12,50/7,00") has its
+// separators stored as points and its zeros kept: its second number would otherwise be taken
+// for the fraction of the first. Cut to what the length byte can say.
 std::string storedValueText(const C_dim_record &r)
 {
     std::string text = r.text.c_str();
     if ((r.type & 0x7F) == coordinateKind)
         std::replace(text.begin(), text.end(), ',', '.');
-    if (text.empty() || (r.type & 0x7F) == coordinateKind)
+    if (text.empty() || (r.type & 0x7F) == coordinateKind || isFixedText(r))
         return text.substr(0, maxValueText);
     const size_t decimals = r.decimals & 0x7f;
-    const bool fixed = (r.ps & fixedTextBits) != 0;
-    // A fixed text ("ca, 12,5") has its first separator stored as the point: the reader turns
-    // every point back, so any one of them reads back the same. In a measured value the last
-    // separator is the decimal one, as the reader counts the decimals after it.
-    const size_t at = fixed ? text.find(decimalSeparator()) : text.rfind(decimalSeparator());
+    // The last separator is the decimal one, as the reader counts the decimals after it.
+    const size_t at = text.rfind(decimalSeparator());
     if (at != std::string::npos) {
         text[at] = '.';
         const size_t fraction = text.size() - at - 1;
-        if (!fixed && fraction < decimals)
+        if (fraction < decimals)
             text.append(decimals - fraction, '0');
-    } else if (!fixed) {
+    } else {
         text += '.';
         text.append(decimals, '0');
     }
@@ -178,7 +184,8 @@ void CDIMENSION::writeBinary(C_outstream &out, const C_dim_record &r, bool full)
     const std::string text = storedValueText(r);
     // An empty text reads back without the flag, so it is stored without it.
     const int showZeros = (r.decimals & 0x80) != 0 && !text.empty() ? showZerosBit : 0;
-    out.writeInt16(static_cast<short>(static_cast<int>(text.size()) | showZeros));
+    const int asTyped = isFixedText(r) && !text.empty() ? asTypedBit : 0;
+    out.writeInt16(static_cast<short>(static_cast<int>(text.size()) | showZeros | asTyped));
     out.write(text.data(), static_cast<int>(text.size()), 0);
     out.writeString(r.upper);
     out.writeString(r.lower);
@@ -227,9 +234,10 @@ bool CDIMENSION::readRecord(C_instream &in)
         convertOldRecord(version);
     else if (!readExtraBlock(in, version))
         return false;
-    if (!readStrings(in, version))
+    bool asTyped = false;
+    if (!readStrings(in, version, asTyped))
         return false;
-    restoreValueText(version);
+    restoreValueText(version, asTyped);
     // The short record carries a radius shown as its diameter by the sign in its prefix.
     if (!readsFullRecord() && kind() == 2 && r.prefix == '}')
         r.radiusForm = static_cast<uint8_t>(r.radiusForm | 0x02);
@@ -293,7 +301,7 @@ bool CDIMENSION::readExtraBlock(C_instream &in, int version)
            (version < secondValueVersion || in.readDouble(r.scaleFactor2));
 }
 
-bool CDIMENSION::readStrings(C_instream &in, int version)
+bool CDIMENSION::readStrings(C_instream &in, int version, bool &asTyped)
 {
     C_dim_record &r = record;
     if (!readKeptString(in, r.font))
@@ -309,6 +317,7 @@ bool CDIMENSION::readStrings(C_instream &in, int version)
     }
     // The show-zeros flag as stored; the value text, restored, decides what stays of it.
     r.decimals = (word & showZerosBit) != 0 ? 0x80 : 0;
+    asTyped = (word & asTypedBit) != 0;
     if (!readKeptString(in, r.upper) || !readKeptString(in, r.lower) ||
         !in.read(&r.prefix, 1, 0) || !readKeptString(in, r.suffix))
         return false;
@@ -318,8 +327,8 @@ bool CDIMENSION::readStrings(C_instream &in, int version)
 // Back from the stored form: every point becomes the separator of the settings; the decimals
 // follow from the digits after the last separator, and a text whose zeros are not shown loses
 // its trailing zeros (and a separator left with nothing after it). A text without separator
-// (an empty one) has no decimals and no show-zeros flag.
-void CDIMENSION::restoreValueText(int version)
+// (an empty one) has no decimals and no show-zeros flag. A text stored as typed stays as it is.
+void CDIMENSION::restoreValueText(int version, bool asTyped)
 {
     C_dim_record &r = record;
     if (kind() == coordinateKind) {
@@ -328,7 +337,8 @@ void CDIMENSION::restoreValueText(int version)
     }
     const char separator = decimalSeparator();
     std::string text = r.text.c_str();
-    std::replace(text.begin(), text.end(), '.', separator);
+    if (!asTyped)
+        std::replace(text.begin(), text.end(), '.', separator);
     const bool fixed = (r.ps & fixedTextBits) != 0;
     const int showZeros = r.decimals & 0x80;
     const auto separators = std::count(text.begin(), text.end(), separator);

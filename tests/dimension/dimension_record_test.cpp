@@ -90,10 +90,12 @@ TEST_F(DimensionRecordTest, ValueTextStoredFormAndBack)
         {"3", 2, 0, 0, "3.00", "3", 2},
         {"3", 0x82, 0, 1, "3.00", "3,00", 0x82},
         {"1.23456", 2, 0, 0, "1.23456", "1.23456", 5},
-        // A fixed text keeps its digits and has its first separator stored as the point; every
-        // point of it reads back as the separator.
-        {"see p,3", 2, 0x10, 1, "see p.3", "see p,3", 0},
-        {"ca, 12,5", 2, 0x10, 1, "ca. 12,5", "ca, 12,5", 0},
+        // A fixed text is stored and read back as typed, its points and commas under either
+        // setting.
+        {"see p,3", 2, 0x10, 1, "see p,3", "see p,3", 0},
+        {"ca, 12,5", 2, 0x10, 1, "ca, 12,5", "ca, 12,5", 0},
+        {"ca. 100", 2, 0x10, 1, "ca. 100", "ca. 100", 0},
+        {"ca. 1,5", 0x82, 0x40, 0, "ca. 1,5", "ca. 1,5", 0},
         {"approx 7", 2, 0x40, 0, "approx 7", "approx 7", 0},
         {"", 2, 0, 0, "", "", 0},
         // An empty text has no decimals, nor the flag that shows the zeros: it is stored
@@ -111,8 +113,9 @@ TEST_F(DimensionRecordTest, ValueTextStoredFormAndBack)
         r.ps = c.ps;
         CDIMENSION d(r);
         const std::string stored = std::string(c.stored);
-        const int word =
-            static_cast<int>(stored.size()) | (stored.empty() ? 0 : (c.decimals & 0x80) << 1);
+        const int asTyped = (c.ps & 0x50) != 0 && !stored.empty() ? 0x200 : 0;
+        const int word = static_cast<int>(stored.size()) |
+                         (stored.empty() ? 0 : (c.decimals & 0x80) << 1) | asTyped;
         const std::string expected = asText(join({text16("mass"), int16(static_cast<int16_t>(word))})) + stored;
         const std::string payload = dimensionPayload(d, 1);
         EXPECT_EQ(payload.substr(183, expected.size()), expected) << c.text;
@@ -143,6 +146,27 @@ TEST_F(DimensionRecordTest, AnEmptyValueTextStoredWithTheShowZerosFlagReadsBackW
     EXPECT_STREQ(back->getRecord().text.c_str(), "");
     EXPECT_EQ(back->getDecimals(), 0);
     EXPECT_EQ(written(*back, 1), now);
+}
+
+// Earlier saves stored a fixed text's first separator as the point, without the mark of a text
+// stored as typed: such a file reads as it did, every point as the separator of the settings.
+TEST_F(DimensionRecordTest, AFixedTextOfAnEarlierSaveReadsAsBefore)
+{
+    settings().setDecimalComma(1);
+    C_dim_record r = sampleDimRecord(dimensionKinds[0]);
+    r.text = "ca. 12,5";
+    r.ps = 0x10;
+    CDIMENSION d(r);
+    const std::string now = written(d, 1);
+    const std::string font = asText(text16("mass"));
+    const std::string typed = font + asText(int16(0x200 | 8)) + "ca. 12,5";
+    const size_t at = now.find(typed);
+    ASSERT_NE(at, std::string::npos);
+    std::string earlier = now;
+    earlier.replace(at, typed.size(), font + asText(int16(8)) + "ca. 12,5");
+    auto back = readDimension(earlier);
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->getRecord().text.c_str(), "ca, 12,5");
 }
 
 // A coordinate text, written with the separator of the settings, is stored with points and its

@@ -5,6 +5,7 @@
 #include "controller/function_table.h"
 #include "aql_host/host_state.h"
 #include "database/group.h"
+#include "dimension/dimension.h"
 #include "elements/arc.h"
 #include "elements/ellipse.h"
 #include "elements/line.h"
@@ -18,6 +19,7 @@
 #include "settings/settings.h"
 #include "support/dxf_samples.h"
 #include "support/environment_guard.h"
+#include "support/ezdxf_script.h"
 #include "support/recording_launcher.h"
 #include "support/recording_window.h"
 #include "support/scripted_shell.h"
@@ -27,6 +29,7 @@
 #include <dxflib/dl_dxf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -322,6 +325,31 @@ TEST_F(TranslatorImportTest, ADxfFileReadInPartIsImportedAndNamedWithTheReason)
         EXPECT_EQ(shell.messages, expected) << c.name;
     }
     EXPECT_EQ(leftOvers(), std::vector<std::string>());
+}
+
+// The translator mode brings a DXF file's dimensions as the program's dimensions, as the DXF
+// import does, with their measured values and fixed texts, loaded or imported as a group.
+TEST_F(TranslatorImportTest, TheTranslatorBringsADxfFilesDimensions)
+{
+    const std::string file = (root / "dimensions.dxf").string();
+    runEzdxf(root, "doc = ezdxf.new('R2010', setup=True, units=4)\n"
+                   "msp = doc.modelspace()\n"
+                   "msp.add_line((0, 0), (100, 0))\n"
+                   "msp.add_linear_dim(base=(50, 20), p1=(0, 0), p2=(100, 0)).render()\n"
+                   "msp.add_linear_dim(base=(50, -20), p1=(0, 0), p2=(100, 0), "
+                   "text='ca. 100').render()\n"
+                   "doc.saveas('" + file + "')\n");
+    for (const T_translator_user user : {T_translator_user::load, T_translator_user::group}) {
+        C_group group;
+        ASSERT_EQ(runTranslatorImport(10, file.c_str(), group, user), 0);
+        std::vector<std::string> texts;
+        C_group_iterator made(&group);
+        while (C_geometric *element = made.next())
+            if (auto *dimension = dynamic_cast<CDIMENSION *>(element))
+                texts.push_back(dimension->getRecord().text.c_str());
+        std::sort(texts.begin(), texts.end());
+        EXPECT_EQ(texts, std::vector<std::string>({"100", "ca. 100"}));
+    }
 }
 
 TEST_F(TranslatorImportTest, AFailingTranslatorFailsTheLoadOrTheImportAndLeavesNoFiles)
