@@ -13,6 +13,7 @@
 #include "elements/spline.h"
 #include "exchange/file_commands.h"
 #include "exchange/saving.h"
+#include "exchange/translator_export.h"
 #include "platform/programs.h"
 #include "settings/file_folders.h"
 #include "settings/paths.h"
@@ -328,8 +329,9 @@ TEST_F(TranslatorImportTest, ADxfFileReadInPartIsImportedAndNamedWithTheReason)
 }
 
 // The translator mode brings a DXF file's dimensions as the program's dimensions, as the DXF
-// import does, with their measured values and fixed texts, loaded or imported as a group.
-TEST_F(TranslatorImportTest, TheTranslatorBringsADxfFilesDimensions)
+// import does, with their measured values and fixed texts, loaded or imported as a group; its
+// DXF export writes them as the lines, arrowheads and texts the drawing shows.
+TEST_F(TranslatorImportTest, TheTranslatorBringsAndTakesADxfFilesDimensions)
 {
     const std::string file = (root / "dimensions.dxf").string();
     runEzdxf(root, "doc = ezdxf.new('R2010', setup=True, units=4)\n"
@@ -339,17 +341,30 @@ TEST_F(TranslatorImportTest, TheTranslatorBringsADxfFilesDimensions)
                    "msp.add_linear_dim(base=(50, -20), p1=(0, 0), p2=(100, 0), "
                    "text='ca. 100').render()\n"
                    "doc.saveas('" + file + "')\n");
-    for (const T_translator_user user : {T_translator_user::load, T_translator_user::group}) {
-        C_group group;
-        ASSERT_EQ(runTranslatorImport(10, file.c_str(), group, user), 0);
-        std::vector<std::string> texts;
-        C_group_iterator made(&group);
+    const auto texts = [](const C_group *group) {
+        std::vector<std::string> found;
+        C_group_iterator made(group);
         while (C_geometric *element = made.next())
             if (auto *dimension = dynamic_cast<CDIMENSION *>(element))
-                texts.push_back(dimension->getRecord().text.c_str());
-        std::sort(texts.begin(), texts.end());
-        EXPECT_EQ(texts, std::vector<std::string>({"100", "ca. 100"}));
-    }
+                found.push_back(dimension->getRecord().text.c_str());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> expected{"100", "ca. 100"};
+    C_group group;
+    ASSERT_EQ(runTranslatorImport(10, file.c_str(), group, T_translator_user::group), 0);
+    EXPECT_EQ(texts(&group), expected);
+    settings().setOutputMode(10);
+    fileFolders().drawingPath = file.c_str();
+    ASSERT_EQ(commands.readDrawing(0), 0);
+    EXPECT_EQ(texts(database->getRootGroup()), expected);
+    const std::string exported = (root / "exported.dxf").string();
+    ASSERT_EQ(exportThroughTranslator(10, exported.c_str()), 0);
+    EXPECT_EQ(runEzdxf(root, "doc = ezdxf.readfile('" + exported + "')\n"
+                             "for kind in ('LINE', 'TEXT'):\n"
+                             "    print(kind, len(doc.modelspace().query(kind)))\n"
+                             "print(sorted(t.dxf.text for t in doc.modelspace().query('TEXT')))\n"),
+              "LINE 19\nTEXT 2\n['100', 'ca. 100']\n");
 }
 
 TEST_F(TranslatorImportTest, AFailingTranslatorFailsTheLoadOrTheImportAndLeavesNoFiles)

@@ -129,16 +129,22 @@ std::optional<C_attributes> headOf(const C_record &record)
                         static_cast<uint8_t>(layer), 1.0};
 }
 
-// The same with the line type that ends the record of a curve.
-std::optional<C_attributes> attributesOf(const C_record &record, C_value_reader &tail)
+// The head's attributes with the line type the reader comes to.
+std::optional<C_attributes> withLineType(std::optional<C_attributes> attributes,
+                                         C_value_reader &tail)
 {
-    std::optional<C_attributes> attributes = headOf(record);
-    tail.word();   // the reserved "0"
     const int lineType = tail.whole();
     if (!attributes || !tail.ok() || lineType < 0 || lineType > 255)
         return std::nullopt;
     attributes->lineType = static_cast<uint8_t>(lineType);
     return attributes;
+}
+
+// The same with the line type that ends the record of a curve.
+std::optional<C_attributes> attributesOf(const C_record &record, C_value_reader &tail)
+{
+    tail.word();   // the reserved "0"
+    return withLineType(headOf(record), tail);
 }
 
 // The sweep from the start to the end angle in the direction of the sign word.
@@ -280,6 +286,98 @@ C_geometric *readText(const C_record &record)
     return new C_text(*attributes, params);
 }
 
+// The pieces of a dimension's measure record, as the drawing shows them: each a block from its
+// line "d_<kind> 0" to "EOE" with the head of an element record, its points and its line type.
+std::vector<C_record> measurePieces(const C_record &record)
+{
+    std::vector<C_record> pieces;
+    bool inPiece = false;
+    for (const std::string_view value : record.values) {
+        if (value.starts_with("d_")) {
+            pieces.push_back({value.substr(0, value.find(' ')), record.id, {}});
+            inPiece = true;
+        } else if (value == "EOE") {
+            inPiece = false;
+        } else if (inPiece) {
+            pieces.back().values.push_back(value);
+        }
+    }
+    return pieces;
+}
+
+// A piece's lines: a line, or the three sides of an arrowhead from its tip.
+std::vector<C_geometric *> readPieceLines(const C_record &piece, int corners)
+{
+    C_value_reader values(piece, firstOwnValue);
+    std::vector<C_point> points;
+    for (int i = 0; i < corners; ++i)
+        points.push_back(values.point());
+    const std::optional<C_attributes> attributes = withLineType(headOf(piece), values);
+    if (!values.ok() || !attributes)
+        return {};
+    // A line is one side; a triangle closes.
+    const int sides = corners == 2 ? 1 : corners;
+    std::vector<C_geometric *> lines;
+    for (int i = 0; i < sides; ++i)
+        lines.push_back(new CLINE(*attributes, points[i], points[(i + 1) % corners]));
+    return lines;
+}
+
+// An arc counter-clockwise about its centre from its start to its end point.
+C_geometric *readPieceArc(const C_record &piece)
+{
+    C_value_reader values(piece, firstOwnValue);
+    const C_point centre = values.point();
+    const C_point start = values.point();
+    const C_point end = values.point();
+    const std::optional<C_attributes> attributes = withLineType(headOf(piece), values);
+    const double radius = std::hypot(start.x - centre.x, start.y - centre.y);
+    if (!values.ok() || !attributes || !(radius > 0.0) || !std::isfinite(radius))
+        return nullptr;
+    const double from = vectorAngle(start.x - centre.x, start.y - centre.y);
+    const double to = vectorAngle(end.x - centre.x, end.y - centre.y);
+    auto *arc = new CARC(C_arc_geometry(centre, radius, from, sweep("+", from, to)));
+    arc->setAttributes(*attributes);
+    return arc;
+}
+
+// A text of one line by its angle, height and position; the half width after the height is
+// what the text's own box gives.
+C_geometric *readPieceText(const C_record &piece)
+{
+    C_value_reader values(piece, firstOwnValue);
+    C_text_params params;
+    params.text = (std::string(values.word()) + "\n").c_str();
+    params.angle = values.real();
+    params.height = static_cast<float>(values.real());
+    values.real();
+    params.position = values.point();
+    const std::optional<C_attributes> attributes = withLineType(headOf(piece), values);
+    params.countLines();
+    if (!values.ok() || !attributes || !(params.height > 0.0f) ||
+        !std::isfinite(params.angle) || !std::isfinite(params.position.x) ||
+        !std::isfinite(params.position.y))
+        return nullptr;
+    return new C_text(*attributes, params);
+}
+
+std::vector<C_geometric *> readMeasure(const C_record &record)
+{
+    std::vector<C_geometric *> elements;
+    for (const C_record &piece : measurePieces(record)) {
+        if (piece.kind == "d_line" || piece.kind == "d_nonfill_triangle") {
+            const std::vector<C_geometric *> lines =
+                readPieceLines(piece, piece.kind == "d_line" ? 2 : 3);
+            elements.insert(elements.end(), lines.begin(), lines.end());
+        } else if (C_geometric *element = piece.kind == "d_arc_3p"      ? readPieceArc(piece)
+                                          : piece.kind == "d_string_angle" ? readPieceText(piece)
+                                                                           : nullptr) {
+            elements.push_back(element);
+        }
+    }
+    return elements;
+}
+
 C_geometric *readElement(const C_record &record)
 {
     if (record.kind == "line")
@@ -314,6 +412,9 @@ bool readTranslatorFile(std::string_view file, C_group &group, C_layer_table &la
     for (const C_record &record : records(file)) {
         if (record.kind == "layer")
             readLayer(record, layers);
+        else if (record.kind == "measure")
+            for (C_geometric *piece : readMeasure(record))
+                piece->link(&group);
         else if (C_geometric *element = readElement(record))
             element->link(&group);
     }

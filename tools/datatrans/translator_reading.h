@@ -22,6 +22,7 @@ class C_layer_table;
 // beyond 1e12, a layer outside 0..254 or a text line count the record does not hold is left out,
 // and the work is one pass over the bytes.
 
-// Appends the elements to the group and names the layers of the table. False when the bytes do
+// Appends the elements to the group, a dimension as the lines, arcs and texts it shows, and names
+// the layers of the table. False when the bytes do
 // not begin as a translator file.
 bool readTranslatorFile(std::string_view file, C_group &group, C_layer_table &layers);
