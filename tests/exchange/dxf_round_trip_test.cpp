@@ -511,4 +511,30 @@ TEST_F(DxfRoundTripTest, EveryExportWritesTheDimensionTextTheSheetShows)
     EXPECT_EQ(dxfTexts(dxf), shown);
 }
 
+// A fixed text leaves through dxfout as typed, its point and its comma under either decimal
+// sign.
+TEST_F(DxfRoundTripTest, AFixedDimensionTextLeavesAsTyped)
+{
+    const int kept = settings().getDecimalComma();
+    for (const int comma : {0, 1}) {
+        SCOPED_TRACE(comma);
+        newDrawing();
+        settings().setDecimalComma(comma);
+        for (const char *text : {"ca. 100", "ca, 60"}) {
+            C_dim_record r = sampleDimRecord(dimensionKinds[0]);
+            r.ps = 0x10;
+            r.frameKind = 0;
+            r.toleranced = 0;
+            r.upper = r.lower = r.suffix = r.note = C_string();
+            r.prefix = 0;
+            r.text = text;
+            add(new CDIMENSION(r));
+        }
+        const std::string dxf = file("fest.dxf");
+        ASSERT_EQ(writeDxfFile(dxf.c_str()), 0);
+        EXPECT_EQ(dxfTexts(dxf), std::vector<std::string>({"ca, 60", "ca. 100"}));
+    }
+    settings().setDecimalComma(kept);
+}
+
 } // namespace
