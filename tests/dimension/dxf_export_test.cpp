@@ -348,14 +348,15 @@ TEST_F(DxfExportTest, HatchesLeaveWithEveryFamilyAndEveryLoop)
     add(hidden);
     exported();
 
-    EXPECT_EQ(ezdxfEntities(root / "drawing.dxf"), "HATCH _USER paths [4, 4]  45 every 5 135 every 2\n"
+    EXPECT_EQ(ezdxfEntities(root / "drawing.dxf"), "HATCH ANSI31 paths [4, 4]  45 every 5\n"
+                                                   "HATCH ANSI31 paths [4, 4]  135 every 2\n"
                                                    "HATCH SOLID paths [4, 1] \n"
                                                    "hatch repairs 0\n");
 }
 
-// Other programs draw a hatch by its pattern's name, and many know only the standard patterns: a
-// single family leaves as ANSI31 and two crossed at the same spacing as ANSI37, turned from their
-// 45 degrees and scaled from their 3.175; any other hatch is the user's pattern.
+// Other programs draw a hatch by its pattern's name, and many know only a few standard patterns
+// (LibreCAD draws ANSI31, but neither ANSI37 nor the user's pattern): each family leaves as a
+// hatch of ANSI31 over the same loops, turned from its 45 degrees and scaled from its 3.175.
 TEST_F(DxfExportTest, HatchesOfStandardPatternsLeaveUnderTheirNamesTurnedAndScaled)
 {
     using T_families = std::vector<std::pair<double, double>>;   // degrees, distance
@@ -363,10 +364,10 @@ TEST_F(DxfExportTest, HatchesOfStandardPatternsLeaveUnderTheirNamesTurnedAndScal
         {{{45, 6.35}}, "ANSI31 1 0 2"},
         {{{135, 3.175}}, "ANSI31 1 90 1"},
         {{{-60, 1.5875}}, "ANSI31 1 75 0.5"},
-        {{{45, 3.175}, {135, 3.175}}, "ANSI37 1 0 1"},
-        {{{150, 1.5875}, {60, 1.5875}}, "ANSI37 1 15 0.5"},
-        {{{45, 5}, {135, 2}}, "_USER 0 45 5"},
-        {{{0, 2}, {60, 2}}, "_USER 0 0 2"},
+        {{{45, 3.175}, {135, 3.175}}, "ANSI31 1 0 1\nANSI31 1 90 1"},
+        {{{150, 1.5875}, {60, 1.5875}}, "ANSI31 1 105 0.5\nANSI31 1 15 0.5"},
+        {{{45, 5}, {135, 2}}, "ANSI31 1 0 1.5748\nANSI31 1 90 0.629921"},
+        {{{0, 2}, {60, 2}}, "ANSI31 1 135 0.629921\nANSI31 1 15 0.629921"},
     };
     std::string expected;
     for (std::size_t i = 0; i < cases.size(); ++i) {

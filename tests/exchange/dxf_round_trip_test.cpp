@@ -273,8 +273,8 @@ TEST_F(DxfRoundTripTest, LayersComeBackFromDxfWithTheirNumbersAndNames)
 
 // A hatch crossed by two families over a square with an island, and a pattern hatch of the
 // tile's diagonal, leave through dxfout and come back through datatrans with their families at
-// their distances and angles, over hidden copies of both loops; the pattern hatch as the lines
-// of its pattern line. Sent out once more, the drawing gives the same hatches and no more: the
+// their distances and angles, each family a hatch over hidden copies of both loops; the pattern
+// hatch as the lines of its pattern line. Sent out once more, the drawing gives the same hatches and no more: the
 // hidden edges stay hidden.
 TEST_F(DxfRoundTripTest, HatchesComeBackWithTheirFamiliesAndIslandsAndLeaveAgainAsTheyCame)
 {
@@ -310,7 +310,7 @@ TEST_F(DxfRoundTripTest, HatchesComeBackWithTheirFamiliesAndIslandsAndLeaveAgain
     EXPECT_EQ(hatches, std::vector<std::string>({"8 edges, every 5.0000 at 45.000",
                                                  "8 edges, every 2.0000 at 135.00",
                                                  "4 edges, every 1.4142 at 45.000"}));
-    EXPECT_EQ(hidden, 12);
+    EXPECT_EQ(hidden, 20);
 
     closeDrawing();
     newDrawing();

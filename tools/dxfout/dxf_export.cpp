@@ -328,8 +328,7 @@ struct C_dxf_pattern
     std::vector<C_dxf_pattern_line> lines;
 };
 
-// The standard patterns of continuous lines at 45 degrees, every 3.175 at scale 1: ANSI31 one
-// family of them, ANSI37 crossed by a second family at 135 degrees.
+// The standard pattern ANSI31: continuous lines at 45 degrees, every 3.175 at scale 1.
 constexpr double ansiSpacing = 3.175;
 constexpr double ansiAngle = 45.0;
 
@@ -340,45 +339,24 @@ double lineAngle(double degrees)
     return angle < 0 ? angle + 180.0 : angle;
 }
 
-// Other programs draw hatches by the name of their pattern, and many know only the standard
-// ones: a single family is ANSI31, two families square to each other at the same spacing are
-// ANSI37, each turned by its angle from 45 degrees and scaled by its spacing; any other hatch is
-// the user's pattern.
-void nameAsStandardPattern(C_dxf_pattern &pattern, const std::vector<C_hatch_params> &families)
+// Other programs draw a hatch by its pattern's name, and many know only a few standard ones
+// (LibreCAD has ANSI31 but not ANSI37): a family of lines is ANSI31 turned by its angle from 45
+// degrees and scaled by its spacing. Its pattern line runs through the drawing origin as the
+// program lays it, its offset the step square to the lines to the next one; DXF holds the
+// pattern scaled and turned already, so the offset is the family's distance.
+C_dxf_pattern familyPattern(const C_hatch_params &family)
 {
-    const double distance = std::abs(families.front().distance);
-    const double first = lineAngle(families.front().angle * degreesPerRadian);
-    bool crossed = false;
-    if (families.size() == 2) {
-        const double second = lineAngle(families.back().angle * degreesPerRadian);
-        crossed = std::abs(std::abs(first - second) - 90.0) < 1e-9 &&
-                  std::abs(std::abs(families.back().distance) - distance) <= 1e-9 * distance;
-    }
-    if (families.size() != 1 && !crossed)
-        return;
-    pattern.name = crossed ? "ANSI37" : "ANSI31";
-    pattern.type = 1;
-    pattern.angle = lineAngle((crossed ? std::fmod(first, 90.0) : first) - ansiAngle);
-    pattern.scale = distance / ansiSpacing;
-}
-
-// The lines of a hatch are a pattern line a family, through the drawing origin as the program
-// lays it, its offset the step square to the lines to the next one. DXF holds the pattern scaled
-// and turned already, so the offset is the family's distance.
-C_dxf_pattern familiesPattern(const std::vector<C_hatch_params> &families)
-{
+    const double distance = std::abs(family.distance);
+    const double degrees = family.angle * degreesPerRadian;
     C_dxf_pattern pattern;
-    pattern.angle = families.front().angle * degreesPerRadian;
-    pattern.scale = std::abs(families.front().distance);
-    nameAsStandardPattern(pattern, families);
-    for (const C_hatch_params &family : families) {
-        const double distance = std::abs(family.distance);
-        pattern.lines.push_back({family.angle * degreesPerRadian,
-                                 C_point(0, 0),
-                                 C_point(-distance * std::sin(family.angle),
-                                         distance * std::cos(family.angle)),
-                                 {}});
-    }
+    pattern.name = "ANSI31";
+    pattern.type = 1;
+    pattern.angle = lineAngle(lineAngle(degrees) - ansiAngle);
+    pattern.scale = distance / ansiSpacing;
+    pattern.lines.push_back({degrees, C_point(0, 0),
+                             C_point(-distance * std::sin(family.angle),
+                                     distance * std::cos(family.angle)),
+                             {}});
     return pattern;
 }
 
@@ -646,9 +624,12 @@ void C_dxf_export::writeElement(C_geometric &element)
     if (auto *hatch = dynamic_cast<C_hatch *>(&element)) {
         if (hatch->isColourArea()) {
             writeArea(*hatch, nullptr, hatch->getAreaColor());
-        } else if (!hatch->getFamilies().empty()) {
-            const C_dxf_pattern pattern = familiesPattern(hatch->getFamilies());
-            writeArea(*hatch, &pattern, hatch->getFamilies().front().fillColour);
+        } else {
+            // A hatch of several families is one standard hatch a family over the same loops.
+            for (const C_hatch_params &family : hatch->getFamilies()) {
+                const C_dxf_pattern pattern = familyPattern(family);
+                writeArea(*hatch, &pattern, family.fillColour);
+            }
         }
     } else if (auto *patterned = dynamic_cast<C_shatch *>(&element)) {
         writePatternHatch(*patterned);
