@@ -276,6 +276,41 @@ print('errors', len(doc.audit().errors))
     }
 }
 
+// A table row is one text whose fields are filled with blanks to their columns: its words leave
+// each at its own column, the program's pitch of 0.7 heights and the advance after each
+// character, so that another program's narrower or wider letters keep to their cells. A text
+// without two blanks in a row leaves whole.
+TEST_F(DxfExportTest, TheFieldsOfATableRowLeaveEachAtItsColumn)
+{
+    const struct
+    {
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        {"Pos  Menge Benennung", "Pos 10\nMenge 31\nBenennung 56.2\n"},
+        {"  1    2", "1 18.4\n2 39.4\n"},
+        {"Kanten gebrochen 0,5x45", "Kanten gebrochen 0,5x45 10\n"},
+    };
+    for (const auto &c : cases) {
+        newDrawing();
+        C_text_params params;
+        params.position = C_point(10, 20);
+        params.height = 5.0f;
+        params.charAdvance = 0.2f;
+        params.text = c.text;
+        params.countLines();
+        add(new C_text(params));
+        exported();
+        EXPECT_EQ(runEzdxf(root, "doc = ezdxf.readfile('" + (root / "drawing.dxf").string() +
+                                     "')\n" + R"(
+for e in doc.modelspace().query('TEXT'):
+    print(e.dxf.text, '%g' % round(e.dxf.insert[0], 6))
+)"),
+                  c.expected)
+            << c.text;
+    }
+}
+
 // A hatch of lines is a hatch of the user's pattern with its spacing and angle, a colour area and
 // a filled area are solid hatches in their colour, each over its boundary; a named point is a
 // point, and a slanted text leans by its own slant, in the style named like its font.

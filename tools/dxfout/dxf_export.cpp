@@ -174,6 +174,31 @@ std::vector<std::string> textLines(const C_text_params &p)
     return lines;
 }
 
+// A word of a line and the character it begins at.
+struct C_line_field
+{
+    int column = 0;
+    std::string text;
+};
+
+// The program writes every character in the same pitch, and a table row is one text whose fields
+// are filled with blanks to their columns' widths; other programs' fonts are narrower or wider
+// letter by letter, so that such a row's fields would run over the lines between its cells. A
+// line that holds two blanks in a row is therefore taken for such a row and parted into its words,
+// each at its own column; any other line stays whole.
+std::vector<C_line_field> lineFields(const std::string &line)
+{
+    if (line.find("  ") == std::string::npos)
+        return {{0, line}};
+    std::vector<C_line_field> fields;
+    for (size_t begin = line.find_first_not_of(' '); begin != std::string::npos;) {
+        const size_t end = std::min(line.find(' ', begin), line.size());
+        fields.push_back({static_cast<int>(begin), line.substr(begin, end - begin)});
+        begin = line.find_first_not_of(' ', end);
+    }
+    return fields;
+}
+
 // A DXF ellipse: its centre, the end of its major axis seen from the centre, the ratio of its
 // axes and the parameters of its ends.
 struct C_dxf_ellipse
@@ -823,7 +848,8 @@ void C_dxf_export::writeSpline(C_spline &spline)
 // heights below the first line's base line, and a centred or right-aligned line is shifted by
 // whole characters against the longest line, counted as the program draws them (a sign is one
 // character). The base lines are those of the text's position itself, not the ones the stroke
-// font rounds to whole font units, so that the text comes back where it was.
+// font rounds to whole font units, so that the text comes back where it was. A table row's
+// fields stand each at its column.
 void C_dxf_export::writeText(C_text &text)
 {
     const C_text_params &p = text.getParams();
@@ -846,10 +872,12 @@ void C_dxf_export::writeText(C_text &text)
             column = (p.longestLine - static_cast<int>(line.size())) / 2;
         else if (p.option == 2)
             column = p.longestLine - static_cast<int>(line.size());
-        const double x = h * p.widthFactor * pitch * column / cellHeight;
         const double y = h * (block - i * lineStep - cellHeight) / cellHeight;
-        const C_point at(p.position.x + c * x - s * y, p.position.y + s * x + c * y);
-        writeTextLine(p, at, line, attributesOf(text));
+        for (const C_line_field &field : lineFields(line)) {
+            const double x = h * p.widthFactor * pitch * (column + field.column) / cellHeight;
+            const C_point at(p.position.x + c * x - s * y, p.position.y + s * x + c * y);
+            writeTextLine(p, at, field.text, attributesOf(text));
+        }
     }
 }
 
