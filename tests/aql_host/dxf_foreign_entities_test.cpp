@@ -281,9 +281,11 @@ TEST_F(DxfForeignEntities, HatchIslandsArriveAsHoles)
 // beside a line: a leader is its lines and a filled arrowhead as long as the header's arrows, a
 // 3D face its visible edges, an XLINE and a RAY lines across what the drawing covers (a
 // twentieth wider, and the construction line's own point with it), an arc-length dimension its
-// block; a multileader, a feature control frame, a multiline and a wipeout are counted as left
-// out, so that the import says so.
-TEST_F(DxfForeignEntities, ForeignKindsArriveAsTheirLinesOrAreCountedAsLeftOut)
+// block. A multileader is its leader lines, dogleg and arrowhead with its text or its block, as
+// ezdxf draws it; a feature control frame its cells' texts in boxes in the text height of its
+// dimension style, a diameter sign as the program's; a multiline its elements' lines, as ezdxf
+// draws them; a wipeout the outline it masks. Nothing is counted as left out.
+TEST_F(DxfForeignEntities, ForeignKindsArriveAsWhatTheyDraw)
 {
     const struct
     {
@@ -306,18 +308,41 @@ TEST_F(DxfForeignEntities, ForeignKindsArriveAsTheirLinesOrAreCountedAsLeftOut)
         {"arc dimension",
          "msp.add_arc_dim_3p(base=(30, 30), center=(0, 0), p1=(20, 0), p2=(0, 20)).render()",
          {}, 0},
-        {"multileader",
+        {"multileader of a text",
          "from ezdxf.math import Vec2\nfrom ezdxf.render import mleader\n"
          "ml = msp.add_multileader_mtext('Standard')\nml.set_content('Hinweis')\n"
          "ml.add_leader_line(mleader.ConnectionSide.left, [Vec2(0, 0)])\n"
          "ml.build(insert=Vec2(20, 20))",
-         {}, 1},
+         {"line 0 0 10 18", "line 10 18 18 18", "plane of 3 colour 6",
+          "text 20 13.2 h 4 \"Hinweis\n\" font std"},
+         0},
+        {"multileader of a block",
+         "from ezdxf.math import Vec2\nfrom ezdxf.render import mleader\n"
+         "b = doc.blocks.new('MARKE')\nb.add_circle((0, 0), 2)\n"
+         "ml = msp.add_multileader_block('Standard')\nml.set_content('MARKE')\n"
+         "ml.add_leader_line(mleader.ConnectionSide.left, [Vec2(0, 0)])\n"
+         "ml.build(insert=Vec2(20, 20))",
+         {"arc 20 20 r 2 from 0 over 7", "line 0 0 10 20", "line 10 20 18 20",
+          "plane of 3 colour 6"},
+         0},
         {"tolerance",
          "msp.new_entity('TOLERANCE', dxfattribs={'insert': (0, 0), "
-         "'content': '{\\\\Fgdt;j}%%v0.1', 'dimstyle': 'Standard'})",
-         {}, 1},
-        {"multiline", "msp.add_mline([(0, 0), (10, 0)])", {}, 1},
-        {"wipeout", "msp.add_wipeout([(0, 0), (10, 0), (10, 10)])", {}, 1},
+         "'content': '{\\\\Fgdt;j}%%v{\\\\Fgdt;n}0.1%%vA^J{\\\\Fgdt;f}%%v0.2', "
+         "'dimstyle': 'Standard'})",
+         {"line 0 -2.5 0 -7.5", "line 0 -2.5 4.6 -2.5", "line 0 -7.5 6.7 -7.5",
+          "line 0 2.5 0 -2.5", "line 15.5 -2.5 15.5 2.5", "line 15.5 -2.5 20.1 -2.5",
+          "line 15.5 -2.5 6.7 -2.5", "line 15.5 -7.5 15.5 -2.5", "line 15.5 2.5 15.5 -2.5",
+          "line 15.5 2.5 4.6 2.5", "line 20.1 -2.5 20.1 2.5", "line 20.1 2.5 15.5 2.5",
+          "line 4.6 -2.5 15.5 -2.5", "line 4.6 -2.5 4.6 2.5", "line 4.6 2.5 0 2.5",
+          "line 4.6 2.5 4.6 -2.5", "line 6.7 -2.5 0 -2.5", "line 6.7 -2.5 6.7 -7.5",
+          "line 6.7 -7.5 15.5 -7.5", "line 6.7 -7.5 6.7 -2.5", "text 1.25 -3 h 2.5 \"j\n\" font std",
+          "text 1.25 -8 h 2.5 \"//\n\" font std", "text 16.75 -3 h 2.5 \"A\n\" font std",
+          "text 5.85 -3 h 2.5 \"\xD8" "0.1\n\" font std", "text 7.95 -8 h 2.5 \"0.2\n\" font std"},
+         0},
+        {"multiline", "msp.add_mline([(0, 0), (10, 0), (10, 10)])",
+         {"line 0 -1 11 -1", "line 0 0 10 0", "line 10 0 10 10", "line 11 -1 11 10"}, 0},
+        {"wipeout", "msp.add_wipeout([(0, 0), (10, 0), (10, 10)])",
+         {"line 0 0 10 0", "line 10 0 10 10", "line 10 10 0 0"}, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

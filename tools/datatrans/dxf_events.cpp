@@ -60,8 +60,9 @@ private:
     // The lines come as pairs of a group code and its value; the code of the value to come.
     bool valueNext = false;
     long code = 0;
-    // The object of a kind dxflib passes over that is being read, with its block.
-    C_dxf_event passedOver{T_dxf_event::passedOver, {}, {}, {}, {}};
+    // The object of a kind dxflib passes over that is being read, with its block and groups.
+    C_dxf_event passedOver{T_dxf_event::passedOver, {}, {}, {}, C_dxf_object{}};
+    C_dxf_object *object = &std::get<C_dxf_object>(passedOver.data);
     bool inPassedOver = false;
     std::size_t nextPart = 0;
     std::string_view rest;
@@ -69,11 +70,14 @@ private:
     std::string own;
     bool countNext = false;
 
-    // The kinds of object that a drawing shows and dxflib reads nothing of.
+    // The kinds of object that a drawing shows and dxflib reads nothing of, the block records,
+    // whose handles a multileader names its block by, and the dimension styles, whose text
+    // height a feature control frame takes.
     static bool passedOverKind(std::string_view name)
     {
         static constexpr std::string_view kinds[] = {
             "ARC_DIMENSION", "MLINE", "MULTILEADER", "MLEADER", "TOLERANCE", "WIPEOUT",
+            "BLOCK_RECORD", "DIMSTYLE",
         };
         return std::find(std::begin(kinds), std::end(kinds), name) != std::end(kinds);
     }
@@ -91,10 +95,15 @@ private:
             handPassedOver();
             const std::string_view name = trimmed(line);
             inPassedOver = passedOverKind(name);
-            passedOver.data = std::string(name);
+            object->kind = name;
+            object->groups.clear();
             passedOver.groups.name.clear();
             passedOver.attributes = DL_Attributes("0", 256, -1, 0, "BYLAYER");
-        } else if (inPassedOver && code == 2) {
+            return;
+        }
+        if (inPassedOver)
+            object->groups.emplace_back(static_cast<int>(code), trimmed(line));
+        if (inPassedOver && code == 2) {
             passedOver.groups.name = trimmed(line);
         } else if (inPassedOver && code == 8) {
             passedOver.attributes.setLayer(std::string(trimmed(line)));

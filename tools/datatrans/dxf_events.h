@@ -24,8 +24,8 @@ enum class T_dxf_event : std::uint8_t
     dimAligned, dimLinear, dimRadial, dimDiametric, dimAngular, dimAngular3P, dimOrdinate,
     spline, controlPoint, fitPoint, polyline, vertex, text, mtextChunk, mtext, attribute, insert,
     endEntity, endSequence, face, leader, leaderVertex, xline, ray,
-    // An object of a kind dxflib does not read, which a drawing shows: its name, and in the
-    // groups the block (2) that draws it.
+    // An object of a kind dxflib does not read, which a drawing shows: its name and groups, and in
+    // the entity groups the block (2) that draws it.
     passedOver,
 };
 
@@ -50,6 +50,13 @@ struct C_hatch_edge
     double cx = 0, cy = 0, radius = 0, angle1 = 0, angle2 = 0;
     bool ccw = false;
     double mx = 0, my = 0, ratio = 0;
+};
+
+// An object dxflib does not read: its kind and its groups (code and value) as the file holds them.
+struct C_dxf_object
+{
+    std::string kind;
+    std::vector<std::pair<int, std::string>> groups;
 };
 
 // The groups of the object just read that a reader looks at beyond what dxflib hands over.
@@ -82,7 +89,7 @@ struct C_dxf_event
                  std::pair<DL_DimensionData, DL_DimAngular3PData>, DL_SplineData,
                  DL_ControlPointData, DL_FitPointData, DL_PolylineData, DL_VertexData,
                  DL_TextData, DL_MTextData, DL_AttributeData, DL_InsertData, DL_LeaderData,
-                 DL_LeaderVertexData, DL_XLineData>
+                 DL_LeaderVertexData, DL_XLineData, C_dxf_object>
         data;
 };
 

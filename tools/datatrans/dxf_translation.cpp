@@ -243,6 +243,39 @@ std::string upperCase(std::string name)
     return name;
 }
 
+std::string lowerCase(std::string name)
+{
+    for (char &c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// The number of a group's value; not a number where the value is none.
+double groupNumber(std::string_view value)
+{
+    double number = std::numeric_limits<double>::quiet_NaN();
+    if (value.starts_with('+'))
+        value.remove_prefix(1);
+    std::from_chars(value.data(), value.data() + value.size(), number);
+    return number;
+}
+
+// The parts of the text between the separators.
+std::vector<std::string> partedBy(std::string_view text, std::string_view separator)
+{
+    std::vector<std::string> parts;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = text.find(separator, at);
+        parts.emplace_back(text.substr(at, end - at));
+        if (end == std::string_view::npos)
+            return parts;
+        at = end + separator.size();
+    }
+}
+
+// The block records and dimension styles of a drawing are kept up to this many each.
+constexpr std::size_t maxBlockRecords = 1000000;
+
 // The point by the distance along the unit direction from p.
 C_xy away(C_xy p, C_xy direction, double by)
 {
@@ -341,8 +374,9 @@ public:
     int units = 0;   // $INSUNITS
     std::optional<C_xy> extentMin;
     std::optional<C_xy> extentMax;
-    // The arrow length of the dimension style, in the drawing's unit.
+    // The arrow length and text height of the dimension style, in the drawing's unit.
     double arrowSize = 2.5;
+    double dimensionTextHeight = 2.5;
 
     // Takes in what dxflib read, with the attributes, extrusion and groups it was read with.
     void take(const C_dxf_event &event)
@@ -400,7 +434,7 @@ public:
         case T_dxf_event::insert: return addInsert(std::get<DL_InsertData>(data));
         case T_dxf_event::endEntity: return endEntity();
         case T_dxf_event::endSequence: return endSequence();
-        case T_dxf_event::passedOver: return addPassedOver(std::get<std::string>(data));
+        case T_dxf_event::passedOver: return addPassedOver(std::get<C_dxf_object>(data));
         case T_dxf_event::face: return addFaceEdges(std::get<DL_TraceData>(data));
         case T_dxf_event::leader: return addLeader(std::get<DL_LeaderData>(data));
         case T_dxf_event::leaderVertex:
@@ -411,6 +445,8 @@ public:
             const auto &variable = std::get<C_dxf_variable>(data);
             if (variable.key == "$DIMASZ")
                 arrowSize = variable.x;
+            else if (variable.key == "$DIMTXT")
+                dimensionTextHeight = variable.x;
             return;
         }
         }
@@ -743,6 +779,10 @@ private:
     std::array<double, 4> extrusion{0, 0, 1, 0};
     const C_entity_groups *groups = nullptr;
     std::map<std::string, double> styleSlants;
+    // The names of the blocks by the handles of their records, the text heights of the
+    // dimension styles by their names.
+    std::map<std::string, std::string> blockNames;
+    std::map<std::string, double> styleHeights;
     // The element of the drawing that is being read: edges, control points and a slant may
     // still come for it.
     std::vector<C_shape> drawing;
@@ -1009,14 +1049,333 @@ private:
         add(std::move(line));
     }
 
-    // An arc-length dimension is drawn by its block, as the dimensions the program cannot
-    // make; the other kinds are counted.
-    void addPassedOver(const std::string &kind)
+    // An arc-length dimension is drawn by its block, as the dimensions the program cannot make;
+    // a feature control frame, a multiline, a wipeout and a multileader by what their groups
+    // say. What cannot be drawn is counted. A block record names a block for the multileaders,
+    // a dimension style the text height of the frames.
+    void addPassedOver(const C_dxf_object &object)
     {
+        const std::string &kind = object.kind;
+        if (kind == "BLOCK_RECORD")
+            return noteBlockRecord(object.groups);
+        if (kind == "DIMSTYLE")
+            return noteDimensionStyle(object.groups);
         if (kind == "ARC_DIMENSION" && !groups->name.empty())
-            addDimensionBlock();
-        else
+            return addDimensionBlock();
+        const bool drawn = kind == "TOLERANCE"   ? addTolerance(object.groups)
+                           : kind == "MLINE"     ? addMultiline(object.groups)
+                           : kind == "WIPEOUT"   ? addWipeout(object.groups)
+                           : kind == "MULTILEADER" || kind == "MLEADER"
+                               ? addMultileader(object.groups)
+                               : false;
+        if (!drawn)
             add(shape(T_shape::passedOver, {}));
+    }
+
+    using T_groups = std::vector<std::pair<int, std::string>>;
+
+    void noteBlockRecord(const T_groups &record)
+    {
+        std::string handle;
+        std::string name;
+        for (const auto &[code, value] : record) {
+            if (code == 5)
+                handle = value;
+            else if (code == 2)
+                name = local(value);
+        }
+        if (!handle.empty() && !name.empty() && blockNames.size() < maxBlockRecords)
+            blockNames[handle] = name;
+    }
+
+    void noteDimensionStyle(const T_groups &style)
+    {
+        std::string name;
+        double height = 0;
+        for (const auto &[code, value] : style) {
+            if (code == 2)
+                name = upperCase(value);
+            else if (code == 140)
+                height = groupNumber(value);
+        }
+        if (!name.empty() && height > 0 && usable(height) && styleHeights.size() < maxBlockRecords)
+            styleHeights[name] = height;
+    }
+
+    // The lines from point to point, back to the first when closed; false, drawing nothing,
+    // without two points or with a point that is no usable number.
+    bool addPolygon(const std::vector<C_xy> &points, bool closed)
+    {
+        if (points.size() < 2 || !usable(points))
+            return false;
+        const std::size_t sides = closed ? points.size() : points.size() - 1;
+        for (std::size_t i = 0; i < sides; ++i) {
+            const C_xy from = points[i];
+            const C_xy to = points[(i + 1) % points.size()];
+            if (!same(from, to))
+                add(shape(T_shape::line, {from, to}));
+        }
+        return true;
+    }
+
+    // A wipeout is the outline of the area it masks: its clip vertices (14) are in pixels of an
+    // image of 13 x 23 pixels whose corner 10 lies half a pixel (11 across, 12 up) before the
+    // first pixel's middle, counted from the top; a rectangle (71 = 1) by two corners.
+    bool addWipeout(const T_groups &wipeout)
+    {
+        C_xy corner, across{1, 0}, up{0, 1};
+        double height = 1;
+        int clipKind = 2;
+        std::vector<C_xy> clip;
+        for (const auto &[code, value] : wipeout) {
+            const double n = groupNumber(value);
+            switch (code) {
+            case 10: corner.x = n; break;
+            case 20: corner.y = n; break;
+            case 11: across.x = n; break;
+            case 21: across.y = n; break;
+            case 12: up.x = n; break;
+            case 22: up.y = n; break;
+            case 23: height = n; break;
+            case 71: clipKind = static_cast<int>(n); break;
+            case 14: clip.push_back({n, 0}); break;
+            case 24: if (!clip.empty()) clip.back().y = n; break;
+            default: break;
+            }
+        }
+        if (clipKind == 1 && clip.size() == 2)
+            clip = {clip[0], {clip[1].x, clip[0].y}, clip[1], {clip[0].x, clip[1].y}};
+        std::vector<C_xy> outline;
+        for (const C_xy &pixel : clip)
+            outline.push_back(away(away(corner, across, pixel.x + 0.5), up, height - pixel.y - 0.5));
+        return addPolygon(outline, true);
+    }
+
+    // A multiline is a line for each of its elements, through its vertices (11), each moved along
+    // the vertex's miter direction (13) by the element's first parameter (41 after its 74);
+    // closed (71 bit 2) back to the first.
+    bool addMultiline(const T_groups &multiline)
+    {
+        struct C_vertex
+        {
+            C_xy at, miter;
+            std::vector<double> offsets;
+        };
+        std::vector<C_vertex> vertices;
+        bool closed = false;
+        bool offsetNext = false;
+        for (const auto &[code, value] : multiline) {
+            const double n = groupNumber(value);
+            if (code == 71)
+                closed = (static_cast<int>(n) & 2) != 0;
+            else if (code == 11)
+                vertices.push_back({{n, 0}, {0, 0}, {}});
+            if (vertices.empty())
+                continue;
+            C_vertex &vertex = vertices.back();
+            switch (code) {
+            case 21: vertex.at.y = n; break;
+            case 13: vertex.miter.x = n; break;
+            case 23: vertex.miter.y = n; break;
+            case 74:
+                vertex.offsets.push_back(0);
+                offsetNext = true;
+                break;
+            case 41:
+                if (offsetNext && !vertex.offsets.empty())
+                    vertex.offsets.back() = n;
+                offsetNext = false;
+                break;
+            default: break;
+            }
+        }
+        std::size_t elements = vertices.empty() ? 0 : vertices.front().offsets.size();
+        for (const C_vertex &vertex : vertices)
+            elements = std::min(elements, vertex.offsets.size());
+        bool drawn = elements > 0;
+        for (std::size_t e = 0; e < elements; ++e) {
+            std::vector<C_xy> points;
+            for (const C_vertex &vertex : vertices)
+                points.push_back(away(vertex.at, vertex.miter, vertex.offsets[e]));
+            drawn = addPolygon(points, closed) && drawn;
+        }
+        return drawn;
+    }
+
+    // A feature control frame: its text (1) holds rows parted by "^J", and each row cells parted
+    // by "%%v", the symbols letters of the font GDT, in the text height of its dimension style
+    // (3). Each cell is a box two text heights high around its text, a text height wider than it,
+    // the boxes of a row side by side from the middle of the first one's left side at the
+    // frame's point (10), along its direction (11).
+    bool addTolerance(const T_groups &frame)
+    {
+        C_xy at;
+        C_xy direction{1, 0};
+        std::string content;
+        double h = dimensionTextHeight;
+        for (const auto &[code, value] : frame) {
+            switch (code) {
+            case 3:
+                if (const auto style = styleHeights.find(upperCase(value));
+                    style != styleHeights.end())
+                    h = style->second;
+                break;
+            case 10: at.x = groupNumber(value); break;
+            case 20: at.y = groupNumber(value); break;
+            case 11: direction.x = groupNumber(value); break;
+            case 21: direction.y = groupNumber(value); break;
+            case 1: content = value; break;
+            default: break;
+            }
+        }
+        const double length = std::hypot(direction.x, direction.y);
+        if (content.empty() || !usable({at}) || !(length > 0) || !std::isfinite(length) ||
+            !(h > 0) || !usable(h))
+            return false;
+        const C_xy along{direction.x / length, direction.y / length};
+        const C_xy across{-along.y, along.x};
+        const auto place = [&](double x, double y) { return away(away(at, along, x), across, y); };
+        double y = 0;
+        for (const std::string &row : partedBy(content, "^J")) {
+            double x = 0;
+            for (const std::string &cell : partedBy(row, "%%v")) {
+                const std::string characters = toleranceCharacters(cell);
+                if (characters.empty())
+                    continue;
+                const double width = boxWidth(characters.size()) * h + h;
+                addPolygon({place(x, y - h), place(x + width, y - h), place(x + width, y + h),
+                            place(x, y + h)},
+                           true);
+                addText({characters}, place(x + h / 2, y - h / 2), {}, h, angleOf(along), "", 1.0);
+                x += width;
+            }
+            y -= 2 * h;
+        }
+        return true;
+    }
+
+    // A cell of a feature control frame as the program's characters: a symbol of the font GDT
+    // ("{\Fgdt;n}") that Windows-1252 has, the diameter (n) and parallelism (f), becomes it;
+    // the others stay their letters.
+    std::string toleranceCharacters(std::string cell) const
+    {
+        constexpr std::string_view font = "\\fgdt;";
+        for (std::size_t at = lowerCase(cell).find(font); at != std::string::npos;
+             at = lowerCase(cell).find(font, at)) {
+            cell.erase(at, font.size());
+            if (at < cell.size() && cell[at] == 'n')
+                cell.replace(at, 1, "%%c");
+            else if (at < cell.size() && cell[at] == 'f')
+                cell.replace(at, 1, "//");
+        }
+        std::string joined;
+        for (const std::string &line : mtextLines(local(cell)))
+            joined += line;
+        return dxfTextCharacters(joined);
+    }
+
+    // A multileader: in its context (300 to 301), each leader (302 to 303) holds the point its
+    // lines end at (10), a dogleg (11 its direction, 40 its length, 291 whether it has one) and
+    // its lines (304 "LEADER_LINE{" to 305), each of vertices (10) from the arrowhead on; the
+    // content is an MTEXT (304 its text at 12, 41 high, 171 its alignment, 42 its rotation) or
+    // a block (341 its record's handle at 15, scaled by 16 and 26, turned by 46). The arrowheads
+    // are filled and 140 long.
+    bool addMultileader(const T_groups &leader)
+    {
+        struct C_leader
+        {
+            C_xy end, dogleg;
+            double doglegLength = 0;
+            bool hasDogleg = false;
+            std::vector<std::vector<C_xy>> lines;
+        };
+        std::vector<C_leader> leaders;
+        enum class T_part { entity, context, leader, line } part = T_part::entity;
+        C_xy textAt, blockAt, blockScale{1, 1};
+        double textHeight = 0, textAngle = 0, blockAngle = 0, arrow = 0;
+        int alignment = 1;
+        std::string text, blockHandle;
+        for (const auto &[code, value] : leader) {
+            if (code == 300 || code == 301 || code == 302 || code == 303 || code == 305 ||
+                (code == 304 && value == "LEADER_LINE{")) {
+                part = code == 300 || code == 303   ? T_part::context
+                       : code == 302 || code == 305 ? T_part::leader
+                       : code == 304               ? T_part::line
+                                                    : T_part::entity;
+                if (code == 302)
+                    leaders.emplace_back();
+                else if (code == 304 && !leaders.empty())
+                    leaders.back().lines.emplace_back();
+                continue;
+            }
+            const double n = groupNumber(value);
+            if (part == T_part::line && !leaders.empty() && !leaders.back().lines.empty()) {
+                std::vector<C_xy> &line = leaders.back().lines.back();
+                if (code == 10)
+                    line.push_back({n, 0});
+                else if (code == 20 && !line.empty())
+                    line.back().y = n;
+            } else if (part == T_part::leader && !leaders.empty()) {
+                C_leader &l = leaders.back();
+                switch (code) {
+                case 10: l.end.x = n; break;
+                case 20: l.end.y = n; break;
+                case 11: l.dogleg.x = n; break;
+                case 21: l.dogleg.y = n; break;
+                case 40: l.doglegLength = n; break;
+                case 291: l.hasDogleg = n != 0; break;
+                default: break;
+                }
+            } else if (part == T_part::context) {
+                switch (code) {
+                case 304: text = value; break;
+                case 12: textAt.x = n; break;
+                case 22: textAt.y = n; break;
+                case 41: textHeight = n; break;
+                case 42: textAngle = n; break;
+                case 171: alignment = static_cast<int>(n); break;
+                case 140: arrow = n; break;
+                case 341: blockHandle = value; break;
+                case 15: blockAt.x = n; break;
+                case 25: blockAt.y = n; break;
+                case 16: blockScale.x = n; break;
+                case 26: blockScale.y = n; break;
+                case 46: blockAngle = n; break;
+                default: break;
+                }
+            }
+        }
+        bool drawn = false;
+        for (const C_leader &l : leaders) {
+            for (std::vector<C_xy> line : l.lines) {
+                line.push_back(l.end);
+                if (addPolygon(line, false)) {
+                    addArrowhead(line[0], line[1], arrow);
+                    drawn = true;
+                }
+            }
+            const double length = std::hypot(l.dogleg.x, l.dogleg.y);
+            if (l.hasDogleg && length > 0 && std::isfinite(length))
+                addPolygon({l.end, away(l.end, {l.dogleg.x / length, l.dogleg.y / length},
+                                        l.doglegLength)},
+                           false);
+        }
+        if (!text.empty() && textHeight > 0 && usable({textAt})) {
+            const std::vector<std::string> lines = mtextLines(local(text));
+            addText(lines, textAt, mtextAnchor(alignment, lines.size()), textHeight, textAngle, "",
+                    1.0);
+            drawn = true;
+        }
+        const auto block = blockNames.find(blockHandle);
+        if (block != blockNames.end() && usable({blockAt})) {
+            C_shape insert = shape(T_shape::insert,
+                                   {blockAt, polar(blockAt, blockScale.x, blockAngle),
+                                    polar(blockAt, blockScale.y, blockAngle + std::numbers::pi / 2)});
+            insert.block = block->second;
+            add(insert);
+            drawn = true;
+        }
+        return drawn;
     }
 
     void addDimensionBlock()

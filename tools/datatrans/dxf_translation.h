@@ -72,6 +72,6 @@ std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds
 
 // Tells the user, naming the DXF file, how many of its elements were left out because the
 // program cannot make them (a circle or an arc without radius, a text without height,
-// coordinates that are no usable numbers, kinds of object it cannot draw such as a multiline or
-// a feature control frame); nothing when there were none.
+// coordinates that are no usable numbers, objects whose groups say nothing it can draw); nothing
+// when there were none.
 void showLeftOutElements(const char *source, long count);
