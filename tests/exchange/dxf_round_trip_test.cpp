@@ -5,11 +5,14 @@
 
 #include "annotation/hatch.h"
 #include "annotation/pattern_hatch.h"
+#include "annotation/annotation_classes.h"
 #include "annotation/text.h"
 #include "aql_host/host_points.h"
 #include "aql_host/host_state.h"
 #include "database/plane.h"
+#include "dimension/dimension_classes.h"
 #include "dimension/dimension_record_fixture.h"
+#include "database/drawing_file.h"
 #include "elements/arc.h"
 #include "elements/axis_circle.h"
 #include "elements/axis_ellipse.h"
@@ -26,11 +29,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -62,8 +69,12 @@ std::string described(C_geometric *e)
                       rounded(g.p2.x), rounded(g.p2.y), look);
     } else if (auto *arc = dynamic_cast<CARC *>(e)) {
         const C_arc_geometry &g = arc->getGeometry();
+        // The start from beyond -pi to pi: the half turn is pi on whichever side the sums left it.
+        double start = rounded(std::remainder(g.start, 2 * pi));
+        if (start == rounded(-pi))
+            start = rounded(pi);
         std::snprintf(text, sizeof text, "arc %g %g r %g from %g over %g%s", rounded(g.cp.x),
-                      rounded(g.cp.y), rounded(g.rad), rounded(std::remainder(g.start, 2 * pi)),
+                      rounded(g.cp.y), rounded(g.rad), start,
                       rounded(std::min(g.span, 2 * pi)), look);
     } else if (auto *ellipse = dynamic_cast<CELLIPSE *>(e)) {
         const C_ellipse_geometry &g = ellipse->getGeometry();
@@ -535,6 +546,140 @@ TEST_F(DxfRoundTripTest, AFixedDimensionTextLeavesAsTyped)
         EXPECT_EQ(dxfTexts(dxf), std::vector<std::string>({"ca, 60", "ca. 100"}));
     }
     settings().setDecimalComma(kept);
+}
+
+// A section through the flange plate as another program draws it, on five layers of its own:
+// four cut faces hatched with ANSI31, centre lines, texts and two dimensions, one of a fixed
+// text, written by ezdxf.
+const char *flangeSection = R"(
+doc = ezdxf.new('R2010', setup=True, units=4)
+for name, colour, kind in (('Schnitt', 7, 'CONTINUOUS'), ('Schraffur', 3, 'CONTINUOUS'),
+                           ('Mittellinien', 1, 'CENTER'), ('Text', 5, 'CONTINUOUS'),
+                           ('Bemassung', 6, 'CONTINUOUS')):
+    doc.layers.add(name, color=colour, linetype=kind)
+msp = doc.modelspace()
+x = 220
+for a, b in ((100, 105.5), (114.5, 120), (160, 165.5), (174.5, 180)):
+    face = [(x, a), (x + 10, a), (x + 10, b), (x, b)]
+    msp.add_lwpolyline(face, close=True, dxfattribs={'layer': 'Schnitt'})
+    h = msp.add_hatch(dxfattribs={'layer': 'Schraffur'})
+    h.set_pattern_fill('ANSI31', scale=0.5)
+    h.paths.add_polyline_path(face, is_closed=True)
+for y in (110, 140, 170):
+    msp.add_line((x - 3, y), (x + 13, y), dxfattribs={'layer': 'Mittellinien'})
+msp.add_text('A-A', dxfattribs={'layer': 'Text', 'height': 5}).set_pos((x, 188))
+msp.add_text('Kanten gebrochen 0,5x45%%d', dxfattribs={'layer': 'Text', 'height': 2.5}).set_pos((200, 75))
+msp.add_linear_dim(base=(x + 5, 184), p1=(x, 180), p2=(x + 10, 180),
+                   dxfattribs={'layer': 'Bemassung'}).render()
+msp.add_linear_dim(base=(x + 5, 94), p1=(x, 100), p2=(x + 10, 100), text='ca. 10',
+                   dxfattribs={'layer': 'Bemassung'}).render()
+)";
+
+// What a drawing shows, element by element through its groups, each as described: a dimension as
+// the pieces it draws, a text by its characters, layer and colour alone (a field text's box
+// comes back as a plain text's), an empty one not at all.
+std::vector<std::string> shownElements(C_group &group)
+{
+    std::vector<std::string> shown;
+    C_group_iterator members(&group);
+    while (C_geometric *e = members.next()) {
+        if (!e->hasDisplayFlag())
+            continue;
+        if (auto *dimension = dynamic_cast<CDIMENSION *>(e)) {
+            C_group pieces;
+            dimension->explode(pieces);
+            // The signs of the dimension font leave as DXF's codes and come back as the text
+            // font's signs.
+            for (std::string piece : shownElements(pieces)) {
+                for (const auto &[sign, character] :
+                     {std::pair('}', '\xD8'), std::pair('|', '\xB0'), std::pair('~', '\xB1')})
+                    std::replace(piece.begin(), piece.end(), sign, character);
+                shown.push_back(piece);
+            }
+        } else if (auto *inner = e->asGroup();
+                   inner && !dynamic_cast<C_plane *>(e) && !dynamic_cast<C_hatch *>(e)) {
+            for (const std::string &member : shownElements(*inner))
+                shown.push_back(member);
+        } else if (auto *text = dynamic_cast<C_text *>(e)) {
+            const C_attributes a = text->getAttributes();
+            std::string characters = text->getParams().text.c_str();
+            characters.erase(std::remove(characters.begin(), characters.end(), '\n'),
+                             characters.end());
+            // An empty field of the title block draws nothing and leaves nothing.
+            if (!characters.empty())
+                shown.push_back("text " + characters + " layer " + std::to_string(a.layer) +
+                                " colour " + std::to_string(a.colour));
+        } else {
+            shown.push_back(described(e));
+        }
+    }
+    std::sort(shown.begin(), shown.end());
+    return shown;
+}
+
+// The rows of the kind.
+std::vector<std::string> rowsOf(const std::vector<std::string> &rows, const std::string &kind)
+{
+    std::vector<std::string> found;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(found),
+                 [&kind](const std::string &row) { return row.starts_with(kind + " "); });
+    return found;
+}
+
+// The sample flange plate, with a section from another program on five layers imported into
+// it, leaves through dxfout and comes back through the DXF import: every text with its layer and
+// colour (a fixed dimension text "ca. 10" with its point under the decimal comma), every arc
+// and circle, every hatch, and every line (a dimension as the lines it draws), on the layers of
+// their names. What comes back besides are the centre lines the export draws
+// for the axis circles.
+TEST_F(DxfRoundTripTest, TheFlangePlateWithAHatchedSectionComesBackFromDxf)
+{
+    const std::string sample = file("flansch.kvd");
+    // The sample takes its title block from the program's own lib/, not the test's installation.
+    ASSERT_EQ(std::system(("env -u TOLVIX '" + std::string(TOLVIX_MAKE_SAMPLE_DRAWING) + "' '" + sample + "'")
+                              .c_str()),
+              0);
+    // The sample holds title-block fields and dimensions.
+    registerAnnotationElements();
+    registerDimensionElements();
+    ASSERT_EQ(loadDrawing(sample.c_str(), nullptr), 0);
+    // The decimal comma, given back however the test ends.
+    const std::unique_ptr<const int, void (*)(const int *)> comma(
+        new int(settings().getDecimalComma()), [](const int *kept) {
+            settings().setDecimalComma(*kept);
+            delete kept;
+        });
+    settings().setDecimalComma(1);
+    const std::string section = file("schnitt.dxf");
+    runEzdxf(root, std::string(flangeSection) + "doc.saveas('" + section + "')\n");
+    ASSERT_EQ(runTranslatorImport(10, section.c_str(), *database->getRootGroup(),
+                                  T_translator_user::group),
+              0);
+    const std::vector<std::string> sent = shownElements(*database->getRootGroup());
+    ASSERT_EQ(rowsOf(sent, "hatch").size(), 4U);
+
+    const std::string dxf = file("flansch.dxf");
+    ASSERT_EQ(writeDxfFile(dxf.c_str()), 0);
+    EXPECT_EQ(dxfAuditFindings(dxf), "");
+    C_group back;
+    ASSERT_EQ(runTranslatorImport(10, dxf.c_str(), back, T_translator_user::group), 0);
+    const std::vector<std::string> received = shownElements(back);
+    for (const char *kind : {"text", "arc", "hatch"})
+        EXPECT_EQ(rowsOf(received, kind), rowsOf(sent, kind)) << kind;
+    const std::vector<std::string> sentLines = rowsOf(sent, "line");
+    const std::vector<std::string> receivedLines = rowsOf(received, "line");
+    std::vector<std::string> missing;
+    std::set_difference(sentLines.begin(), sentLines.end(), receivedLines.begin(),
+                        receivedLines.end(), std::back_inserter(missing));
+    EXPECT_EQ(missing, std::vector<std::string>());
+    EXPECT_EQ(receivedLines.size(), sentLines.size() + 10) << "two centre lines a hole";
+    const C_layer_table &layers = settings().getLayerTable();
+    std::vector<std::string> names;
+    for (int layer = 0; layer < C_layer_table::drawingLayerCount; ++layer)
+        if (const std::string name = layers.getName(layer).c_str(); !name.empty())
+            names.push_back(name);
+    for (const char *name : {"Schnitt", "Schraffur", "Mittellinien", "Text", "Bemassung"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
 
 } // namespace
