@@ -774,6 +774,9 @@ private:
     // The upper and the lower tolerance text placed after the text, those that are not empty:
     // the lower one on the text's base line, the upper one a text height above it.
     std::vector<C_text_params> toleranceTexts(C_text_params tp) const;
+    // The space between the text and its tolerances, in text heights: a lower deviation "0"
+    // after a fit class "H7" would otherwise read as "H70".
+    static constexpr double toleranceGap = 0.3;
     // The "0" at the extension-line end of the base of a baseline group.
     C_text_params baselineZeroLabel(const C_text_params &tp) const;
     // The "0" at the end of the first leg of a driving angle.

@@ -416,7 +416,7 @@ std::vector<C_text_params> CDIMENSION::toleranceTexts(C_text_params tp) const
         return texts;
     const double w0 = widthWithoutNewline(tp);
     const double h0 = tp.height;
-    const C_point after = polar(tp.position, w0, tp.angle);
+    const C_point after = polar(tp.position, w0 + toleranceGap * h0, tp.angle);
     // A text's base line stands its height times the line advance above its position: the
     // smaller tolerance texts are lifted by the difference onto the base line of the value.
     const C_point base = after.offsetNormal(h0 / 3 * tp.lineAdvance, tp.angle);

@@ -483,6 +483,32 @@ TEST_F(DimensionDrawingTest, TolerancesStandAfterTheText)
     }
 }
 
+// The deviations of a fit stand clear of its class, so that the lower "0" after "40 H7" does
+// not read "H70", whether tabled or symmetric.
+TEST_F(DimensionDrawingTest, TolerancesStandClearOfTheFitClass)
+{
+    for (const int toleranced : {1, 14}) {
+        SCOPED_TRACE(toleranced);
+        C_dim_record r = linearRecord(C_point(0, 0), C_point(40, 0), 10);
+        r.hv = 1;
+        r.text = "40";
+        r.suffix = " H7";
+        r.toleranced = static_cast<int8_t>(toleranced);
+        r.upper = toleranced == 1 ? "~0.1" : "0.0250";
+        r.lower = toleranced == 1 ? "" : "0.0000";
+        CDIMENSION dimension(r);
+        C_text_keeping_display display;
+        dimension.draw(&display, 0);
+        ASSERT_GE(display.texts.size(), 2u);
+        C_text_params value = display.texts.front();
+        ASSERT_STREQ(value.text.c_str(), "40 H7\n");
+        value.longestLine = static_cast<int16_t>(value.longestLine - 1);
+        const double valueEnd = value.position.x + value.blockWidth();
+        const C_text_params &deviation = display.texts.back();
+        EXPECT_GE(deviation.position.x - valueEnd, 0.25 * value.height);
+    }
+}
+
 // The characters of a drawn text piece: what stands between its quotes.
 std::string quoted(const std::string &piece)
 {

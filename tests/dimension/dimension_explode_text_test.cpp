@@ -246,7 +246,8 @@ TEST_F(DimensionExplodeTextTest, TheUpperToleranceAloneIsRaised)
 }
 
 // The text of a three-point angle shows the value with its suffix where the screen shows the
-// bare value, in the screen's place; its tolerance follows it.
+// bare value, in the screen's place; its tolerance follows it, a space of 0.3 text heights
+// after it.
 TEST_F(DimensionExplodeTextTest, AThreePointAngleShowsItsSuffix)
 {
     C_dim_record r = rightAngleInStyle(16);
@@ -269,8 +270,8 @@ TEST_F(DimensionExplodeTextTest, AThreePointAngleShowsItsSuffix)
     EXPECT_STREQ(upper.text.c_str(), "+1\n");
     C_text_params line = value;
     line.longestLine = 3;
-    const C_point beside =
-        CDIMENSION::polar(value.position, static_cast<double>(line.blockWidth()), value.angle);
+    const C_point beside = CDIMENSION::polar(
+        value.position, static_cast<double>(line.blockWidth()) + 0.3 * value.height, value.angle);
     expectNear(upper.position, beside.offsetNormal(r.height / 2, value.angle));
 }
 
