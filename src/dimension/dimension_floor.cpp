@@ -24,7 +24,7 @@ void resetDimensionFloor()
     fitTable().clearRows();
     fitTable().origin() = fitTableStart;
     fitTable().execute(0, "0");
-    fitTable().execute(1, "0");
+    fitTable().execute(1, "1");
     toleranceTable().setDimension(nullptr);
     toleranceTable().setFitName("");
     resetParamRegistry();

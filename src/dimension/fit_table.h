@@ -104,7 +104,8 @@ private:
     std::array<C_group *, maxRows> rowGroups{};
     C_point columnOffset;
     short tableSwitch = 0;
-    short deviationSwitch = 0;
+    // A fitted size shows its deviations unless the user switches them off.
+    short deviationSwitch = 1;
     short rowCount = 0;
     std::array<C_fit_row, maxRows> rows;
 };

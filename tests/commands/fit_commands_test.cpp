@@ -145,8 +145,9 @@ TEST_F(FitCommandsTest, AFitIsGivenUpToAMeasureOf3150)
     }
 }
 
-// A class without a table file takes the deviations of the ISO system at the dimension's size;
-// a size the system leaves open for the class, or a name that is no class, changes nothing.
+// A class without a table file takes the deviations of the ISO system at the dimension's size,
+// shown, as the deviation switch starts on; a size the system leaves open for the class, or a
+// name that is no class, changes nothing.
 TEST_F(FitCommandsTest, AClassWithoutAFileTakesTheIsoDeviationsOfTheSize)
 {
     const struct
@@ -156,9 +157,9 @@ TEST_F(FitCommandsTest, AClassWithoutAFileTakesTheIsoDeviationsOfTheSize)
         std::string result;
         Texts messages;
     } cases[] = {
-        {"H11", 10, " H11|0.0900|0.0000|0", {}},
-        {"c11", 10, " c11|-0.0800|-0.1700|0", {}},
-        {"h9", 2500, " h9|0.0000|-0.4400|0", {}},
+        {"H11", 10, " H11|0.0900|0.0000|14", {}},
+        {"c11", 10, " c11|-0.0800|-0.1700|14", {}},
+        {"h9", 2500, " h9|0.0000|-0.4400|14", {}},
         {"x7", 600, "|||0", {"m851"}},
         {"q7", 10, "|||0", {"m850"}},
     };
@@ -192,7 +193,7 @@ TEST_F(FitCommandsTest, ASecondFitChangesNothing)
     CDIMENSION *dimension = addDimension(0, 50);
     pick(211, dimension);
     const std::string first = fitOf(dimension);
-    EXPECT_EQ(first, " H7|0.0250|0.0000|0");
+    EXPECT_EQ(first, " H7|0.0250|0.0000|14");
     chooseFit("h6");
     pick(211, dimension);
     EXPECT_EQ(fitOf(dimension), first);
@@ -212,12 +213,12 @@ TEST_F(FitCommandsTest, RemovingTheLastFittedDimensionDeletesTheTable)
     const C_point drawnAt = fitTable().origin();
 
     pick(215, first);
-    EXPECT_EQ(fitOf(first), "|||0");
+    EXPECT_EQ(fitOf(first), "|||14");
     EXPECT_EQ(tableGroups(), 1);
     EXPECT_EQ(fitTable().rowEntryCount(0), 1);
 
     pick(215, second);
-    EXPECT_EQ(fitOf(second), "|||0");
+    EXPECT_EQ(fitOf(second), "|||14");
     EXPECT_EQ(tableGroups(), 0);
     EXPECT_FALSE(fitTable().hasGraphic());
     EXPECT_EQ(fitTable().getRowCount(), 0);

@@ -126,11 +126,13 @@ protected:
 };
 
 // The user chooses H7 in the menu of the fit classes, switches the table on and gives the
-// dimension its fit; the table shows its row, the row and the dimension show each other, the
-// tolerance display switches and taking the fit away takes the table with it.
+// dimension its fit, which shows its deviations at once (the deviation switch starts on, and its
+// entry shows it pressed); the table shows its row, the row and the dimension show each other,
+// the tolerance display switches and taking the fit away takes the table with it.
 TEST_F(FitCommandsWidgetTest, AFitChosenInTheMenuGoesOntoTheDimensionAndIntoTheTable)
 {
     openFurtherMenu("bemass");
+    EXPECT_EQ(furtherEntry(111, 1)->getState(), 1);
     clickEntry(entryWithText(3, 1, "passung"));
     clickEntry(fitEntry("h6"));
     EXPECT_STREQ(toleranceTable().getFitName().c_str(), "h6");
@@ -146,7 +148,12 @@ TEST_F(FitCommandsWidgetTest, AFitChosenInTheMenuGoesOntoTheDimensionAndIntoTheT
     EXPECT_STREQ(record.upper.c_str(), "0.0250");
     EXPECT_STREQ(record.lower.c_str(), "0.0000");
     EXPECT_STREQ(record.suffix.c_str(), " H7");
-    EXPECT_EQ(record.toleranced, 0);
+    EXPECT_EQ(record.toleranced, 14);
+    const std::vector<std::string> drawn =
+        flashedBy([&] { currentDatabase()->redrawAll(mainDisplay()); });
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const std::string &line) {
+        return line.find(" +0,025\\n mode 0") != std::string::npos;
+    }));
     EXPECT_EQ(tableRows(), std::vector<std::string>{"50\n H7\n 50,025\n 50,000\n"});
 
     // The row lies below the header, from y 25 down to 15.
@@ -160,9 +167,9 @@ TEST_F(FitCommandsWidgetTest, AFitChosenInTheMenuGoesOntoTheDimensionAndIntoTheT
 
     command(228);
     pickDimension();
-    EXPECT_EQ(record.toleranced, 14);
-    pickDimension();
     EXPECT_EQ(record.toleranced, 0);
+    pickDimension();
+    EXPECT_EQ(record.toleranced, 14);
 
     command(215);
     pickDimension();
@@ -173,7 +180,7 @@ TEST_F(FitCommandsWidgetTest, AFitChosenInTheMenuGoesOntoTheDimensionAndIntoTheT
     EXPECT_TRUE(shell->messages.empty());
 }
 
-// The user switches the table and the deviations on and chooses h6. Going back from the fit
+// The user switches the table on and the deviations off and chooses h6. Going back from the fit
 // classes to the dimensions, and opening both menus again from the main menu, keeps the switches
 // and the fit, and their entries show them.
 TEST_F(FitCommandsWidgetTest, MenusOpenedAgainKeepTheTableSwitchesAndTheChosenFit)
@@ -190,9 +197,9 @@ TEST_F(FitCommandsWidgetTest, MenusOpenedAgainKeepTheTableSwitchesAndTheChosenFi
             clickEntry(entryWithText(3, 1, "bemass"));
         closeRetiredPanels();
         EXPECT_EQ(fitTable().getTableSwitch(), 1) << fromMainMenu;
-        EXPECT_EQ(fitTable().getDeviationSwitch(), 1) << fromMainMenu;
+        EXPECT_EQ(fitTable().getDeviationSwitch(), 0) << fromMainMenu;
         EXPECT_EQ(furtherEntry(111, 0)->getState(), 1) << fromMainMenu;
-        EXPECT_EQ(furtherEntry(111, 1)->getState(), 1) << fromMainMenu;
+        EXPECT_EQ(furtherEntry(111, 1)->getState(), 0) << fromMainMenu;
 
         clickEntry(entryWithText(3, 1, "passung"));
         closeRetiredPanels();
