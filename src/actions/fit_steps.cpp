@@ -18,6 +18,7 @@ namespace {
 
 constexpr int messageSizeOutOfRange = 851;
 constexpr int messageFitOnRadius = 1653;
+constexpr int messageToleranceOfAFit = 1681;
 // The largest measure a fit is given to.
 constexpr double largestFittedMeasure = 3150.0;
 // The tolerance display of a dimension with a fit; a dimension shows none with 0.
@@ -213,6 +214,22 @@ short A_toggle_tolerance::DoIt(C_asm_data *data, C_point, int)
     const bool shown = static_cast<uint8_t>(dimension->getToleranced()) & toleranceShownBits;
     eraseFromCanvas(dimension);
     showTolerances(*dimension, !shown);
+    drawOnCanvas(dimension);
+    return 0;
+}
+
+short A_give_tolerance::DoIt(C_asm_data *data, C_point, int)
+{
+    CDIMENSION *dimension = pickedDimension(data);
+    if (!dimension)
+        return 0;
+    // The fit's deviations come back from its class whenever the dimension changes.
+    if (dimension->hasFit()) {
+        C_message(messageToleranceOfAFit).show();
+        return 0;
+    }
+    eraseFromCanvas(dimension);
+    dimension->askToleranceTexts();
     drawOnCanvas(dimension);
     return 0;
 }

@@ -49,6 +49,14 @@ public:
     short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
 };
 
+// The picked dimension takes the tolerance the user types: symmetric, or an upper and a lower
+// deviation. A dimension with a fit keeps the fit's deviations (message 1681).
+class A_give_tolerance : public A_handler
+{
+public:
+    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
+};
+
 // The picked dimension shows its tolerances (toleranced 14) when its toleranced byte has neither
 // bit 0x02 nor 0x04, else none (0); ps bit 0x20 is cleared either way.
 class A_toggle_tolerance : public A_handler

@@ -71,6 +71,7 @@ void registerCommandCatalogue()
     if (std::exchange(registered, true))
         return;
     registerCatalogueFunctions(systemFunctionRegistry());
+    registerToleranceFunction(systemFunctionRegistry());
     registerWithdrawnCommands(commandRegistry());
     registerIdleCommands(commandRegistry());
     registerGeneralCommands(commandRegistry());

@@ -3,6 +3,9 @@
 #include "actions/fit_steps.h"
 #include "commands/command_registry.h"
 #include "commands/command_table.h"
+#include "controller/function_table.h"
+#include "controller/system_function_registry.h"
+#include "foundation/system_function.h"
 #include "inputs/pick_checks.h"
 #include "inputs/point_input.h"
 
@@ -30,11 +33,29 @@ constexpr C_state_row toggleToleranceStates[] = {
      handlerOf<A_toggle_tolerance>},
 };
 
+constexpr C_state_row giveToleranceStates[] = {
+    {0, 0, catalogueMessage<1680>, checkOf<C_pick_dimension>, noFeedback,
+     handlerOf<A_give_tolerance>},
+};
+
 constexpr C_command_table applyFitCommand{replacesRunning, applyFitStates};
 constexpr C_command_table showRowDimensionsCommand{replacesRunning, showRowDimensionsStates};
 constexpr C_command_table showDimensionRowCommand{replacesRunning, showDimensionRowStates};
 constexpr C_command_table removeFitCommand{replacesRunning, removeFitStates};
 constexpr C_command_table toggleToleranceCommand{replacesRunning, toggleToleranceStates};
+constexpr C_command_table giveToleranceCommand{replacesRunning, giveToleranceStates};
+
+// Every command number is spoken for, so the tolerance command starts from a system function of
+// its own.
+class D_give_tolerance : public C_system_function
+{
+public:
+    using C_system_function::C_system_function;
+    int execute(int, const char *) override
+    {
+        return getContext()->startAutomaton(buildCommand<giveToleranceCommand>());
+    }
+};
 
 } // namespace
 
@@ -47,3 +68,7 @@ void registerFitCommands(C_command_registry &registry)
     registry.registerCommand(228, buildCommand<toggleToleranceCommand>);
 }
 
+void registerToleranceFunction(C_system_function_registry &registry)
+{
+    registry.registerFunction(giveToleranceFunction, makeSystemFunction<D_give_tolerance>);
+}

@@ -12,11 +12,12 @@ struct C_number_range
     int last;
 };
 
-// The numbers of the vocabulary that have no function. 138 is the redo of the drawing history.
+// The numbers of the vocabulary that have no function. 138 is the redo of the drawing history,
+// 106 the tolerance a user types for a dimension.
 constexpr C_number_range emptyNumbers[] = {
-    {0, 0},     {24, 29},   {33, 42},   {45, 48},   {57, 59},   {66, 66},
-    {79, 83},   {89, 91},   {94, 94},   {98, 98},   {103, 103}, {106, 106},
-    {108, 108}, {112, 112}, {131, 131}, {139, 139},
+    {0, 0},     {24, 29},   {33, 42},   {45, 48},   {57, 59},   {66, 66},   {79, 83},
+    {89, 91},   {94, 94},   {98, 98},   {103, 103}, {108, 108}, {112, 112}, {131, 131},
+    {139, 139},
 };
 
 constexpr int sharedNumbers[] = {10, 95, 110, 111};

@@ -204,7 +204,13 @@ public:
     // The decimal comma of the settings, and trailing zeros removed unless decimals bit 7 keeps
     // them.
     void cleanNumberText(C_string &s) const;
+    // The tolerance questions, asked only when the style gives new dimensions a tolerance and the
+    // dimension is no thread.
     void askTolerances();
+    // Asks for a symmetric tolerance, else for the upper and the lower deviation, proposing the
+    // ones the dimension has (a cancelled question keeps its proposal); the dimension then shows
+    // those given.
+    void askToleranceTexts();
     void askSuffix();
     // The whole text as drawn, lines ending in a newline; the record stays unchanged.
     void composeDisplayText(C_string &out, short withSecond) const;

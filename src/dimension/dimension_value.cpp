@@ -635,6 +635,12 @@ void CDIMENSION::askTolerances()
 {
     if (record.toleranced == 0 || (record.ps & 0x02))
         return;
+    askToleranceTexts();
+}
+
+void CDIMENSION::askToleranceTexts()
+{
+    noteChange();
     record.toleranced = 0;
     C_string symmetric;
     if (C_message(388).askText(symmetric) == 1) {

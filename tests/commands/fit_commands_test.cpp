@@ -19,8 +19,8 @@ class FitCommandsTest : public ExactClickRunTest
 {
 protected:
     FitCommandsTest()
-        : ExactClickRunTest({89, 90, 211, 392, 520, 654, 850, 851, 852, 853, 854, 855, 856, 904,
-                             946, 1531, 1653, 1654})
+        : ExactClickRunTest({89, 90, 211, 388, 389, 390, 392, 520, 654, 850, 851, 852, 853, 854,
+                             855, 856, 904, 946, 1531, 1653, 1654, 1680, 1681})
     {
     }
 
@@ -513,4 +513,53 @@ TEST_F(FitCommandsTest, TheDeviationsAreThoseOfTheSizeTheDimensionShows)
         redo();
         EXPECT_EQ(deviations(), c.after) << "redone";
     }
+}
+
+// A tolerance typed for a picked dimension: a symmetric one, or the upper and the lower deviation
+// (either alone). A cancelled question keeps what the dimension had; a fitted dimension keeps
+// its fit (message 1681); one step back takes the tolerance away again.
+TEST_F(FitCommandsTest, ATypedToleranceGoesOntoThePickedDimension)
+{
+    const struct
+    {
+        std::vector<const char *> answers;   // nullptr cancels
+        std::string result;
+    } cases[] = {
+        {{"0.1"}, "|~0.1||1"},
+        {{"", "0", "-0,2"}, "|0|-0,2|6"},
+        {{"", "", "-0.05"}, "||-0.05|4"},
+        {{nullptr, nullptr, nullptr}, "|||0"},
+    };
+    for (const auto &c : cases) {
+        newDrawing();
+        shell.messages.clear();
+        CDIMENSION *dimension = addDimension(0, 21);
+        for (const char *answer : c.answers)
+            answer ? shell.answer(answer) : shell.cancel();
+        ASSERT_EQ(controller->call(106, 0, ""), 0);
+        C_point p;
+        dimension->getPoint(p, 1);
+        click(p.x, p.y);
+        EXPECT_EQ(fitOf(dimension), c.result) << c.result;
+        EXPECT_EQ(shell.unanswered(), 0u) << c.result;
+        EXPECT_EQ(shell.messages, Texts{}) << c.result;
+    }
+    shell.answer("0.1");
+    CDIMENSION *given = elementsOf<CDIMENSION>().back();
+    ASSERT_EQ(controller->call(106, 0, ""), 0);
+    C_point p;
+    given->getPoint(p, 1);
+    click(p.x, p.y);
+    ASSERT_EQ(fitOf(given), "|~0.1||1");
+    undo();
+    EXPECT_EQ(fitOf(elementsOf<CDIMENSION>().back()), "|||0");
+
+    CDIMENSION *fitted = addDimension(100, 50);
+    pick(211, fitted);
+    ASSERT_EQ(fitOf(fitted), " H7|0.0250|0.0000|14");
+    ASSERT_EQ(controller->call(106, 0, ""), 0);
+    fitted->getPoint(p, 1);
+    click(p.x, p.y);
+    EXPECT_EQ(fitOf(fitted), " H7|0.0250|0.0000|14");
+    EXPECT_EQ(shell.messages, Texts{"m1681"});
 }

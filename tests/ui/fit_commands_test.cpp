@@ -246,6 +246,36 @@ TEST_F(FitCommandsWidgetTest, AClassTypedInTheMenuGoesOntoTheDimension)
     EXPECT_EQ(shell->messages.size(), 1u);
 }
 
+// The user gives the keyway depth 21 its own tolerance 0/-0,2 from the entry "Toleranz
+// eingeben": no symmetric tolerance, then the upper and the lower deviation. They stand after
+// the value like the deviations of a fit, in the drawing's decimal sign. A dimension with a fit
+// keeps the fit's deviations and says why.
+TEST_F(FitCommandsWidgetTest, AToleranceTypedForAPickedDimensionStandsAfterItsValue)
+{
+    openFurtherMenu("bemass");
+    shell->answer("");
+    shell->answer("0");
+    shell->answer("-0.2");
+    clickEntry(furtherEntry(106, 0));
+    pickDimension();
+    const C_dim_record &record = dimension->getRecord();
+    EXPECT_STREQ(record.upper.c_str(), "0");
+    EXPECT_STREQ(record.lower.c_str(), "-0.2");
+    EXPECT_EQ(record.toleranced, 6);
+    EXPECT_EQ(shell->unanswered(), 0u);
+    const std::vector<std::string> drawn =
+        flashedBy([&] { currentDatabase()->redrawAll(mainDisplay()); });
+    for (const char *deviation : {" 0\\n mode 0", " -0,2\\n mode 0"})
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const std::string &line) {
+            return line.find(deviation) != std::string::npos;
+        })) << deviation;
+
+    dimension->setSuffix(" H7");
+    pickDimension();
+    EXPECT_EQ(shell->messages.size(), 1u);
+    EXPECT_STREQ(record.lower.c_str(), "-0.2");
+}
+
 // Every fit class the menu offers is one the lookup computes (or a general class, which reads
 // the general tables of the installation).
 TEST(FitClassesMenu, EveryClassIsAnIsoClassOrAGeneralOne)

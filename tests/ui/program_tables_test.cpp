@@ -93,6 +93,7 @@ const std::pair<int, const char *> functionClasses[] = {
     {102, "D_dimension_scale"},
     {104, "D_label_alignment"},
     {105, "D_sheet_metal_link"},
+    {106, "D_give_tolerance"},
     {107, "D_no_operation"},
     {109, "D_zoom_drawing"},
     {110, "C_tolerance_table"},
@@ -127,8 +128,8 @@ const std::pair<int, const char *> functionClasses[] = {
 // The numbers without a function: calling them answers message 49. The table of classes names
 // no function for 131 either.
 const std::pair<int, int> emptyFunctionNumbers[] = {
-    {0, 0},   {24, 29},   {33, 42},   {45, 48},   {57, 59},   {66, 66},   {79, 83},   {89, 91},
-    {94, 94}, {98, 98},   {103, 103}, {106, 106}, {108, 108}, {112, 112}, {131, 131}, {139, 139},
+    {0, 0},   {24, 29}, {33, 42},   {45, 48},   {57, 59},   {66, 66},   {79, 83},   {89, 91},
+    {94, 94}, {98, 98}, {103, 103}, {108, 108}, {112, 112}, {131, 131}, {139, 139},
 };
 
 
