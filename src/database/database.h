@@ -4,6 +4,7 @@
 #include "database/element_sequence.h"
 #include "database/geometric.h"
 #include "database/group.h"
+#include "database/text_gaps.h"
 #include "devices/display.h"
 #include "foundation/chunked_lists.h"
 #include "foundation/geometry.h"
@@ -279,6 +280,8 @@ public:
     // While arcPreference is on, a full circle wins over an arc at the same distance.
     int pickNearestPoint(C_point &p, C_geometric *&element, int depth, C_group *group,
                          const C_type_set &types);
+    // The text gaps (widened by their margin) of the shown dimensions that meet the area.
+    std::vector<C_box> textGapsMeeting(const C_box &area) { return textGaps.meeting(*this, area); }
 
 private:
     // After the resolution pass of a load: the elements read from the reference records that an
@@ -323,6 +326,7 @@ private:
     std::vector<std::unique_ptr<C_geometric>> erasedForGood;
     int32_t recentIndex = 0;
     int32_t erasedIndex = 0;
+    C_text_gap_index textGaps;
 };
 
 // The store of the current drawing; null when there is none. Installing it also makes it the

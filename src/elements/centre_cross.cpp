@@ -1,6 +1,8 @@
 #include "elements/centre_cross.h"
 
 #include "database/assoc_list.h"
+#include "database/database.h"
+#include "database/text_gaps.h"
 #include "elements/line.h"
 #include "foundation/intersections.h"
 
@@ -25,24 +27,30 @@ std::array<C_point, 4> turnedAbout(const C_point &centre, double angle,
     return points;
 }
 
-// The text boxes of the elements related to the curve, widened by a quarter of their height so
-// that a line stops short of the letters.
-std::vector<C_box> relatedTextGaps(C_geometric &curve)
+// The widened text boxes of the elements related to the curve (they may lie outside a drawing),
+// and of the drawing's dimensions whose text the cross's arms reach.
+std::vector<C_box> textGapsOnCross(C_geometric &curve, const C_point &centre,
+                                   const std::array<C_point, 4> &ends)
 {
     std::vector<C_box> gaps;
-    C_assoc_iterator relations(curve.getRelations());
+    // Looking at the relations through the const view changes nothing of the drawing.
+    C_assoc_iterator relations(std::as_const(curve).getRelations());
     int16_t code = 0;
     C_geometric *partner = nullptr;
     C_relation_data *data = nullptr;
     while (relations.next(code, partner, data)) {
         C_box box;
-        if (!partner || !partner->getTextGap(box))
-            continue;
-        const double margin = (box.max.y - box.min.y) / 4;
-        box.min -= C_point(margin, margin);
-        box.max += C_point(margin, margin);
-        gaps.push_back(box);
+        if (partner && partner->getTextGap(box))
+            gaps.push_back(textGapWithMargin(box));
     }
+    C_database *database = currentDatabase();
+    if (!database || !curve.isLinked())
+        return gaps;
+    C_box reach(centre, centre);
+    for (const C_point &end : ends)
+        reach.extend(C_box(end, end));
+    for (const C_box &gap : database->textGapsMeeting(reach))
+        gaps.push_back(gap);
     return gaps;
 }
 
@@ -103,7 +111,7 @@ C_pen_record centreCrossPen(const C_attr_geometric &element)
 void drawCentreCross(C_display *display, C_geometric &curve, const C_point &centre,
                      const std::array<C_point, 4> &ends, const C_pen_record &pen, T_drawmode mode)
 {
-    const std::vector<C_box> gaps = relatedTextGaps(curve);
+    const std::vector<C_box> gaps = textGapsOnCross(curve, centre, ends);
     for (const C_point &end : ends)
         for (const C_line_geometry &piece : piecesOutside(C_line_geometry(centre, end), gaps))
             display->segment(piece, pen, mode);

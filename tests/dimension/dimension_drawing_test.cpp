@@ -956,3 +956,62 @@ TEST_F(DimensionDrawingTest, TheCentreLinesOfACircleLeaveItsDimensionTextFree)
     EXPECT_LT(drawn, full - text.max.y + text.min.y);
     EXPECT_GT(drawn, full - 2 * (text.max.y - text.min.y) - 2 * (text.max.x - text.min.x));
 }
+
+// A drawing with a circle with centre lines and a dimension of something else whose text was
+// placed on the circle's horizontal centre line.
+class CentreLineThroughTextTest : public DimensionDrawingTest, public C_test_drawing
+{
+protected:
+    void SetUp() override
+    {
+        newDrawing();
+        settings().setRadiusForCircles(0);
+        dimension = new CDIMENSION(linearRecord(C_point(0, 0), C_point(60, 0), 10));
+        database->add(dimension);
+        ASSERT_TRUE(dimension->getTextGap(text));
+        centre = (text.min + text.max) * 0.5;
+        circle = new C_axis_circle(centre, 20.0);
+        database->add(circle);
+    }
+    void TearDown() override { closeDrawing(); }
+
+    // The length of the centre lines drawn; every piece must stay out of the text.
+    double drawnLength()
+    {
+        C_segment_display display;
+        circle->draw(&display, 0);
+        C_box inner(text.min + C_point(1e-6, 1e-6), text.max - C_point(1e-6, 1e-6));
+        double drawn = 0;
+        for (const C_line_geometry &piece : display.segments) {
+            drawn += piece.p1.distance(piece.p2);
+            for (int i = 0; i <= 32; ++i)
+                EXPECT_FALSE(inner.containsPoint(piece.p1 + (piece.p2 - piece.p1) * (i / 32.0)))
+                    << piece.p1 << " " << piece.p2;
+        }
+        return drawn;
+    }
+
+    CDIMENSION *dimension = nullptr;
+    C_axis_circle *circle = nullptr;
+    C_box text;
+    C_point centre;
+};
+
+// The centre line leaves the text of any dimension of the drawing free, not only of the circle's
+// own; moved off the line, the text no longer cuts it. Drawing the drawing changes no element, so
+// the texts are looked up once for all the crosses drawn.
+TEST_F(CentreLineThroughTextTest, TheCentreLineBreaksAtTheTextOfAnyDimensionItCrosses)
+{
+    const double full = 4 * 26.0;
+    EXPECT_LT(drawnLength(), full - (text.max.x - text.min.x));
+    const uint64_t before = elementChangeCount();
+    C_piece_display whole;
+    database->redrawAll(&whole);
+    EXPECT_EQ(elementChangeCount(), before);
+
+    C_matrix away;
+    away.setTranslation(C_point(0, 40));
+    dimension->transform(away);
+    text = C_box();
+    EXPECT_NEAR(drawnLength(), full, 1e-9);
+}
