@@ -185,8 +185,8 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         89, 98, 99, 190, 195, 843, 1140, 1141, 1142, 1143, 1156, 1157,
         // the labelled symbols
         748, 749, 750, 751, 752, 755,
-        // the fit commands and the tolerance and fit tables
-        850, 851, 852, 853, 854, 855, 856, 904, 946,
+        // the fit commands and the tolerance and fit tables; the tolerance typed for a dimension
+        850, 851, 852, 853, 854, 855, 856, 904, 946, 388, 389, 390, 1680, 1681,
         // the coordinate-table points, coordinate zero points and position numbers
         535, 536, 1126, 1127, 1147, 1148,
         // the coordinate table, the parts list and opening them
