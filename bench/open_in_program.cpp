@@ -9,6 +9,7 @@
 
 #include "commands/command_registry.h"
 #include "controller/function_table.h"
+#include "controller/controller_functions.h"
 #include "controller/system_function_registry.h"
 #include "elements/element_classes.h"
 #include "exchange/file_commands.h"

@@ -115,9 +115,9 @@ uint32_t C_save_ids::idOf(const C_geometric *element)
 {
     if (!element)
         return 0;
-    if (2 * (count + 1) > slots.size())
-        rehash(std::max<std::size_t>(1024, 2 * slots.size()));
-    Slot &slot = slots[slotOf(element)];
+    if (2 * (count + 1) > table.size())
+        rehash(std::max<std::size_t>(1024, 2 * table.size()));
+    Slot &slot = table[slotOf(element)];
     if (!slot.element)
         slot = {element, ++count};
     return slot.id;
@@ -125,23 +125,23 @@ uint32_t C_save_ids::idOf(const C_geometric *element)
 
 void C_save_ids::keep(const C_geometric *element, uint32_t id)
 {
-    if (2 * (count + 1) > slots.size())
-        rehash(std::max<std::size_t>(1024, 2 * slots.size()));
-    slots[slotOf(element)] = {element, id};
+    if (2 * (count + 1) > table.size())
+        rehash(std::max<std::size_t>(1024, 2 * table.size()));
+    table[slotOf(element)] = {element, id};
     count = std::max(count, id);
 }
 
 void C_save_ids::clear()
 {
-    std::fill(slots.begin(), slots.end(), Slot{});
+    std::fill(table.begin(), table.end(), Slot{});
     count = 0;
 }
 
 void C_save_ids::forget(const C_geometric *element)
 {
-    if (!element || slots.empty())
+    if (!element || table.empty())
         return;
-    Slot &slot = slots[slotOf(element)];
+    Slot &slot = table[slotOf(element)];
     if (slot.element)
         slot.element = retiredSlot;
 }
@@ -152,10 +152,10 @@ void C_save_ids::forget(const C_geometric *element)
 // the megabyte of the address, folded in, keeps the elements of distant memory apart.
 std::size_t C_save_ids::slotOf(const C_geometric *element) const
 {
-    const std::size_t mask = slots.size() - 1;
+    const std::size_t mask = table.size() - 1;
     const uintptr_t address = reinterpret_cast<uintptr_t>(element);
     std::size_t slot = ((address >> 4) ^ (address >> 20)) & mask;
-    while (slots[slot].element && slots[slot].element != element)
+    while (table[slot].element && table[slot].element != element)
         slot = (slot + 1) & mask;
     return slot;
 }
@@ -165,31 +165,31 @@ std::vector<C_save_ids::Slot> C_save_ids::spareSlots;
 void C_save_ids::reserve(uint32_t expected)
 {
     const std::size_t needed = std::bit_ceil(2 * std::size_t{expected});
-    if (slots.empty() && spareSlots.size() >= needed && spareSlots.size() <= 4 * needed) {
-        slots = std::move(spareSlots);
+    if (table.empty() && spareSlots.size() >= needed && spareSlots.size() <= 4 * needed) {
+        table = std::move(spareSlots);
         spareSlots.clear();
-        std::fill(slots.begin(), slots.end(), Slot{});
+        std::fill(table.begin(), table.end(), Slot{});
     }
-    if (needed > slots.size())
+    if (needed > table.size())
         rehash(needed);
 }
 
 void C_save_ids::giveBackTable()
 {
-    if (slots.size() > spareSlots.size())
-        spareSlots = std::move(slots);
-    slots.clear();
+    if (table.size() > spareSlots.size())
+        spareSlots = std::move(table);
+    table.clear();
     count = 0;
 }
 
 // The size is a power of two.
 void C_save_ids::rehash(std::size_t size)
 {
-    std::vector<Slot> taken = std::move(slots);
-    slots.assign(size, Slot{});
+    std::vector<Slot> taken = std::move(table);
+    table.assign(size, Slot{});
     for (const Slot &slot : taken)
         if (slot.element && slot.element != retiredSlot)
-            slots[slotOf(slot.element)] = slot;
+            table[slotOf(slot.element)] = slot;
 }
 
 C_save_ids *currentSaveIds()

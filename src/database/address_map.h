@@ -121,7 +121,7 @@ private:
     std::size_t slotOf(const C_geometric *element) const;
     void rehash(std::size_t size);
 
-    std::vector<Slot> slots;
+    std::vector<Slot> table;
     uint32_t count = 0;
     static std::vector<Slot> spareSlots;
 };
