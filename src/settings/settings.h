@@ -8,6 +8,7 @@
 #include "settings/auto_layer_table.h"
 #include "settings/coord_display.h"
 #include "settings/layer_table.h"
+#include "settings/output_mode.h"
 
 #include <climits>
 #include <cstdint>
@@ -357,8 +358,8 @@ public:
     void setSheetFormatByte(uint8_t value) { sheetFormatByte = value; }
 
     // Store and exchange.
-    int getOutputMode() const { return outputMode; }
-    void setOutputMode(int mode) { outputMode = mode; }
+    T_output_mode getOutputMode() const { return outputMode; }
+    void setOutputMode(T_output_mode mode) { outputMode = mode; }
     int16_t getDwgConverterVariant() const { return translatorVariant; }
     void setDwgConverterVariant(int16_t variant) { translatorVariant = variant; }
     int16_t getUnscaleOnRetrieve() const { return unscaleOnRetrieve; }
@@ -762,7 +763,7 @@ private:
     double offsetDistance = 10.0;
     double breakDistance = 2.0;
     uint8_t sheetFormatByte = 0;
-    int outputMode = 1;
+    T_output_mode outputMode = T_output_mode::drawing;
     int16_t translatorVariant = 0;
     int16_t unscaleOnRetrieve = 0;
     int16_t binaryVariant = 0;
@@ -929,7 +930,7 @@ void resetSettings();
 class C_output_mode_scope
 {
 public:
-    explicit C_output_mode_scope(int mode) : previous(settings().getOutputMode())
+    explicit C_output_mode_scope(T_output_mode mode) : previous(settings().getOutputMode())
     {
         settings().setOutputMode(mode);
     }
@@ -938,5 +939,5 @@ public:
     C_output_mode_scope &operator=(const C_output_mode_scope &) = delete;
 
 private:
-    int previous;
+    T_output_mode previous;
 };

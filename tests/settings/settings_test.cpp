@@ -46,7 +46,7 @@ TEST_F(SettingsTest, FreshObjectHasTheBuiltInValues)
     EXPECT_EQ(s.getScale(), 1.0);
     EXPECT_EQ(s.getUnitFactor(), 1.0);
     EXPECT_EQ(s.getScaleFactor2(), 0.0);
-    EXPECT_EQ(s.getOutputMode(), 1);
+    EXPECT_EQ(s.getOutputMode(), T_output_mode::drawing);
     EXPECT_EQ(s.getAngleUnit(), 360);
     EXPECT_EQ(s.getCoordSystem(), 1);
     EXPECT_EQ(s.getSheetFormat(), 3);
