@@ -118,8 +118,8 @@ void C_coord_table_point::layOutLabel()
 
 void C_coord_table_point::store(C_outstream &out)
 {
-    const int mode = settings().getOutputMode();
-    if (mode == 5 || mode == 6)
+    const T_output_mode mode = settings().getOutputMode();
+    if (isThreeDOutputMode(mode))
         return;
     if (isTranslatorOutputMode(mode)) {
         writeTranslatorRecordGroup(out, getLayer(), [&] { storeTranslatorParts(out); });

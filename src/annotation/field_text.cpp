@@ -73,7 +73,7 @@ void C_field_text::registerField(C_geometric **table, int size)
 
 void C_field_text::store(C_outstream &out)
 {
-    if (settings().getOutputMode() != 1) {
+    if (settings().getOutputMode() != T_output_mode::drawing) {
         C_text::store(out);
         return;
     }

@@ -19,15 +19,6 @@ constexpr int maxFamilies = 256;
 // Spacings below this in a file of the oldest format are raised to it.
 constexpr double leastLegacyDistance = 0.5;
 
-// The IGES export takes a hatch as its lines. The DXF export (mode 2) takes the hatch itself,
-// boundary and all, since its converter writes it as a DXF hatch.
-constexpr int linesOnlyMode = 3;
-
-bool writesNothing(int mode)
-{
-    return mode == 5 || mode == 6;
-}
-
 bool readFamily(C_instream &in, C_hatch_params &family)
 {
     return in.readByte(family.fillColour) && in.readByte(family.flag1) &&
@@ -41,12 +32,14 @@ void C_hatch::store(C_outstream &out)
 {
     if (isEmpty())
         return;
-    const int mode = settings().getOutputMode();
-    if (mode == linesOnlyMode)
+    const T_output_mode mode = settings().getOutputMode();
+    // The IGES export takes a hatch as its lines. The DXF export takes the hatch itself, boundary
+    // and all, since its converter writes it as a DXF hatch.
+    if (mode == T_output_mode::iges)
         storeExchangeGroup(out);
     else if (isTranslatorOutputMode(mode))
         storeTranslator(out);
-    else if (!writesNothing(mode))
+    else if (!isThreeDOutputMode(mode))
         storeBinary(out);
 }
 

@@ -203,8 +203,8 @@ void C_parts_entry::print()
 
 void C_parts_entry::store(C_outstream &out)
 {
-    const int mode = settings().getOutputMode();
-    if (isTranslatorOutputMode(mode) || mode == 5 || mode == 6) {
+    const T_output_mode mode = settings().getOutputMode();
+    if (isTranslatorOutputMode(mode) || isThreeDOutputMode(mode)) {
         storeMemberRecords(out);
         return;
     }

@@ -260,11 +260,11 @@ void C_shatch::store(C_outstream &out)
 {
     if (isEmpty() || !pattern)
         return;
-    const int mode = settings().getOutputMode();
-    if (mode == 5 || mode == 6)
+    const T_output_mode mode = settings().getOutputMode();
+    if (isThreeDOutputMode(mode))
         return;
     // The DXF export (mode 2) reads the whole record, to write the pattern hatch as a hatch.
-    if (mode == 3 || isTranslatorOutputMode(mode)) {
+    if (mode == T_output_mode::iges || isTranslatorOutputMode(mode)) {
         C_group group;
         group.setName("HATCH");
         for (const auto &piece : getPieces())

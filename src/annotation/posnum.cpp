@@ -412,12 +412,12 @@ void C_posnum::storeParts(C_outstream &out)
 
 void C_posnum::store(C_outstream &out)
 {
-    const int mode = settings().getOutputMode();
-    if (mode == 2 || mode == 3) {
+    const T_output_mode mode = settings().getOutputMode();
+    if (isDxfOrIgesOutputMode(mode)) {
         storeParts(out);
         return;
     }
-    if (mode == 5 || mode == 6)
+    if (isThreeDOutputMode(mode))
         return;
     if (isTranslatorOutputMode(mode)) {
         out.writeLine("", 0);

@@ -348,12 +348,12 @@ int C_text::readLegacy(C_instream &in, const C_legacy_record &record)
 
 void C_text::store(C_outstream &out)
 {
-    const int mode = settings().getOutputMode();
-    if (mode == 2 && settings().getTextsAsLines()) {
+    const T_output_mode mode = settings().getOutputMode();
+    if (mode == T_output_mode::dxf && settings().getTextsAsLines()) {
         storeAsLines(out);
         return;
     }
-    if (mode == 5 || mode == 6)
+    if (isThreeDOutputMode(mode))
         return;
     storeHeader(out, typeCode);
     if (isTranslatorOutputMode(mode))
@@ -386,7 +386,8 @@ void storeTextParams(C_outstream &out, const C_text_params &params)
     out.writeInt16(params.lineCount);
     out.writeInt16(params.longestLine);
     out.writeString(params.font);
-    out.writeString(settings().getOutputMode() == 2 ? normalisedText(params.text) : params.text);
+    out.writeString(settings().getOutputMode() == T_output_mode::dxf ? normalisedText(params.text)
+                                                                     : params.text);
 }
 
 // The reference point lies where the translators expect the first line's base; several lines go
@@ -450,7 +451,7 @@ bool C_text::retrieve(C_instream &in, C_address_map &map)
     if (!retrieveHeader(in, map) || !readPayload(in))
         return false;
     const C_defaults &s = settings();
-    if (s.getOutputMode() == 3 && s.getUnscaleOnRetrieve())
+    if (s.getOutputMode() == T_output_mode::iges && s.getUnscaleOnRetrieve())
         params.height = toFloat(params.height * getScale());
     listFont();
     return true;

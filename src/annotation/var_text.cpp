@@ -135,8 +135,8 @@ void C_var_text::reloadSymbol()
 
 void C_var_text::store(C_outstream &out)
 {
-    const int mode = settings().getOutputMode();
-    if (mode == 5 || mode == 6)
+    const T_output_mode mode = settings().getOutputMode();
+    if (isThreeDOutputMode(mode))
         return;
     if (isTranslatorOutputMode(mode)) {
         storeTranslator(out);

@@ -103,8 +103,8 @@ void C_attr_geometric::storeCurveElement(C_outstream &out, int typeCode,
         curveRecord();
         return;
     }
-    const int mode = settings().getOutputMode();
-    if (mode == 5 || mode == 6)
+    const T_output_mode mode = settings().getOutputMode();
+    if (isThreeDOutputMode(mode))
         return;
     storeHeader(out, typeCode);
     if (isTranslatorOutputMode(mode))

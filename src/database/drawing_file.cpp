@@ -34,9 +34,6 @@ constexpr uint8_t referenceRecord = 29;
 constexpr uint8_t referenceEndRecord = 30;
 constexpr int typeCoordinatePoint = 33;
 
-constexpr int nativeMode = 1;
-constexpr int curveMode = 5;
-constexpr int paddedMode = 6;
 constexpr int paddedStart = 2048;
 constexpr int paddedEnd = 9;
 
@@ -57,11 +54,6 @@ constexpr const char *symbolFolders = ".,~,!,$";
 // of more than 256 MB) the further ids are found by hashing.
 constexpr long long shortestRecord = 16;
 constexpr long long maxReservedIds = 1 << 24;
-
-bool writesReferenceRecords(int mode)
-{
-    return mode >= 1 && mode <= 4;
-}
 
 void writeRecordHead(C_outstream &out, uint8_t type)
 {
@@ -140,13 +132,13 @@ int shownFor(const char *path, int message, const char *detail = "")
 bool writeDrawingParts(C_outstream &out, C_database &database, short keepCreationDate,
                        short dateBlock)
 {
-    const int mode = settings().getOutputMode();
+    const T_output_mode mode = settings().getOutputMode();
     if (isTranslatorOutputMode(mode))
         return database.store(out) != 0;
     C_drawing_header &header = database.getHeader();
     header.setFromSettings(settings());
     header.stampDate(keepCreationDate);
-    if (mode == curveMode)
+    if (mode == T_output_mode::curves)
         return database.store(out) != 0;
     if (!header.store(out, nullptr, dateBlock))
         return false;
@@ -160,7 +152,7 @@ bool writeDrawingParts(C_outstream &out, C_database &database, short keepCreatio
 T_save_result saveSafely(const char *target, C_database &database, short keepCreationDate,
                          short dateBlock)
 {
-    const bool padded = settings().getOutputMode() == paddedMode;
+    const bool padded = settings().getOutputMode() == T_output_mode::padded;
     const bool modified = database.isModified();
     const bool changedSinceAutosave = database.isChangedSinceAutosave();
     const T_save_result result = saveReplacing(
@@ -243,10 +235,10 @@ int C_database::storeElements(C_outstream &out, C_save_ids *keptIds)
     // members, and so must the save, or the drawing read back would save another box.
     rootGroup->uniteMemberBoxes();
     curveExportState() = C_curve_export_state();
-    const int mode = settings().getOutputMode();
-    if (mode == curveMode) {
+    const T_output_mode mode = settings().getOutputMode();
+    if (mode == T_output_mode::curves) {
         storeCurveHeader(out, header);
-    } else if (mode == paddedMode) {
+    } else if (mode == T_output_mode::padded) {
         out.writeInt32(paddedStart);
         if (!out.flush())
             return 0;
@@ -257,10 +249,10 @@ int C_database::storeElements(C_outstream &out, C_save_ids *keptIds)
         storeReferenceList(out);
     }
     rootGroup->storeMemberRecords(out);
-    if (mode == paddedMode) {
+    if (mode == T_output_mode::padded) {
         out.writeInt32(paddedEnd);
         out.writeInt32(0);
-    } else if (mode == curveMode) {
+    } else if (mode == T_output_mode::curves) {
         out.writeByte('E');
     }
     return 1;
@@ -268,7 +260,7 @@ int C_database::storeElements(C_outstream &out, C_save_ids *keptIds)
 
 void C_database::storeReferenceList(C_outstream &out)
 {
-    if (!writesReferenceRecords(settings().getOutputMode()))
+    if (!isDrawingFormOutputMode(settings().getOutputMode()))
         return;
     // Only the attached elements of the drawing's elements: copies that a command holds outside
     // the drawing (a cut-out waiting to be placed) keep theirs in the list meanwhile, and a file
@@ -728,7 +720,7 @@ void applyHeaderToSettings(const C_drawing_header &header)
         defaults.setSheetFormat(static_cast<int16_t>(size));
 }
 
-T_save_result writeDrawingFile(const char *path, int outputMode, short keepCreationDate,
+T_save_result writeDrawingFile(const char *path, T_output_mode outputMode, short keepCreationDate,
                                short dateBlock)
 {
     C_database &database = drawing("writeDrawingFile");
@@ -736,7 +728,8 @@ T_save_result writeDrawingFile(const char *path, int outputMode, short keepCreat
     return saveSafely(path, database, keepCreationDate, dateBlock);
 }
 
-int saveDrawing(const char *path, int outputMode, short keepCreationDate, short dateBlock)
+int saveDrawing(const char *path, T_output_mode outputMode, short keepCreationDate,
+                short dateBlock)
 {
     clearSkippedMembers();
     const int shown = shownResult(writeDrawingFile(path, outputMode, keepCreationDate, dateBlock));
@@ -763,7 +756,7 @@ T_save_result writeWholeCopy(const char *path, const char *headerName)
     layers.copyStatesTo(states);
     for (int layer = 0; layer < C_layer_table::drawingLayerCount; ++layer)
         layers.setEditable(layer);
-    const T_save_result result = writeDrawingFile(path, nativeMode, 1, 0);
+    const T_save_result result = writeDrawingFile(path, T_output_mode::drawing, 1, 0);
     states.copyStatesTo(layers);
     header.setName(name);
     database.setModified(wasModified);
@@ -780,8 +773,8 @@ namespace {
 // Writes the group as a drawing file of its own in the output mode: the header, the layer table,
 // the attached elements of the group's members and the group's record. The header may show the
 // group as its preview.
-T_save_result writeGroupFile(const char *path, C_group &group, C_drawing_header &header, int mode,
-                             C_group *preview)
+T_save_result writeGroupFile(const char *path, C_group &group, C_drawing_header &header,
+                             T_output_mode mode, C_group *preview)
 {
     const C_output_mode_scope scope(mode);
     return saveReplacing(path, [&](C_outstream &out) {
@@ -816,11 +809,11 @@ T_save_result writeGroupDrawing(const char *path, C_group &group, const char *na
                                 const C_point &origin)
 {
     C_drawing_header header = groupHeader(name, origin);
-    return writeGroupFile(path, group, header, nativeMode, nullptr);
+    return writeGroupFile(path, group, header, T_output_mode::drawing, nullptr);
 }
 
 T_save_result writeGroupExport(const char *path, C_group &group, const char *name,
-                               const C_point &origin, int outputMode, bool overwriting)
+                               const C_point &origin, T_output_mode outputMode, bool overwriting)
 {
     C_drawing_header header = groupHeader(name, origin);
     if (overwriting) {
@@ -842,7 +835,7 @@ int autosaveDrawing(const char *path)
 
 void writeDrawingState(C_database &database, C_outstream &out, C_save_ids *keptIds)
 {
-    const C_output_mode_scope scope(nativeMode);
+    const C_output_mode_scope scope(T_output_mode::drawing);
     C_defaults &s = settings();
     const int saveInactiveLayers = s.getSaveInactiveLayers();
     s.setSaveInactiveLayers(1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/streams.h"
+#include "settings/output_mode.h"
 
 #include <memory>
 #include <string>
@@ -49,12 +50,13 @@ void setLegacyFileReader(T_legacy_file_reader reader);
 // table and the store. keepCreationDate keeps the creation date the header holds; dateBlock
 // asks for the date block of the header. Answers 0, or the number of the message shown. Invalid
 // elements, which no save writes, are counted in message 1493 after a save.
-int saveDrawing(const char *path, int outputMode, short keepCreationDate, short dateBlock);
+int saveDrawing(const char *path, T_output_mode outputMode, short keepCreationDate,
+                short dateBlock);
 // Message 1493 with the count of the invalid elements that the writes since clearSkippedMembers
 // left out, when they left out any.
 void showInvalidMembersLeftOut();
 // The same write without a message, for callers that report the failure themselves.
-T_save_result writeDrawingFile(const char *path, int outputMode, short keepCreationDate,
+T_save_result writeDrawingFile(const char *path, T_output_mode outputMode, short keepCreationDate,
                                short dateBlock);
 
 // Writes a whole copy of the current drawing in the native mode: the drawing is named headerName
@@ -74,7 +76,7 @@ T_save_result writeGroupDrawing(const char *path, C_group &group, const char *na
 // of the drawing file a converter reads), the header's dates stamped and the group its preview.
 // Overwriting an existing file keeps the creation date of the file replaced when it has one.
 T_save_result writeGroupExport(const char *path, C_group &group, const char *name,
-                               const C_point &origin, int outputMode, bool overwriting);
+                               const C_point &origin, T_output_mode outputMode, bool overwriting);
 
 // Writes the autosave file as a whole copy named "Autosave", only when the drawing changed since
 // the last save or autosave. Answers 0, or the number of the message shown.

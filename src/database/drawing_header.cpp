@@ -211,13 +211,13 @@ C_drawing_header::C_drawing_header()
 
 int C_drawing_header::store(C_outstream &out, C_group *group, short dateFlag)
 {
-    const int mode = settings().getOutputMode();
-    strings[0] = mode == 1 ? "9.0 2" : "5.A D";
+    const T_output_mode mode = settings().getOutputMode();
+    strings[0] = mode == T_output_mode::drawing ? "9.0 2" : "5.A D";
     if (!storeLines(out))
         return 0;
     if (dateFlag)
         storeDateBlock(out);
-    if (mode == 1) {
+    if (mode == T_output_mode::drawing) {
         if (settings().getHeaderSwitch())
             storePreview(out, group);
         storePrinterBlock(out);

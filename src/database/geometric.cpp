@@ -136,8 +136,7 @@ std::vector<C_tag_entry> parseListing(const std::string &listing)
 // Only the drawing-file modes 1 to 4 carry the id of the attached element.
 bool writesAttachedIds()
 {
-    const int mode = settings().getOutputMode();
-    return mode >= 1 && mode <= 4;
+    return isDrawingFormOutputMode(settings().getOutputMode());
 }
 
 uint32_t saveIdOf(const C_geometric *element)

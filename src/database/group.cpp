@@ -617,10 +617,10 @@ void C_group::store(C_outstream &out)
 {
     if (holdsOnlyGroups())
         return;
-    const int mode = settings().getOutputMode();
-    if (mode == 5)
+    const T_output_mode mode = settings().getOutputMode();
+    if (mode == T_output_mode::curves)
         storeCurveGroup(out);
-    else if (mode == 6)
+    else if (mode == T_output_mode::padded)
         storePaddedGroup(out);
     else if (isTranslatorOutputMode(mode))
         storeTranslatorGroup(out);

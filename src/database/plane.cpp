@@ -97,7 +97,7 @@ C_plane::~C_plane()
 void C_plane::store(C_outstream &out)
 {
     // The DXF export (mode 2) takes the area as it is: its converter writes it as a solid hatch.
-    const int mode = settings().getOutputMode();
+    const T_output_mode mode = settings().getOutputMode();
     if (isTranslatorOutputMode(mode)) {
         writeTranslatorPlane(out, *this);
         return;

@@ -261,11 +261,6 @@ const char *recordId()
 
 } // namespace
 
-bool isTranslatorOutputMode(int outputMode)
-{
-    return outputMode >= 9 && outputMode <= 11;
-}
-
 C_translator_state &translatorState()
 {
     return state;

@@ -39,9 +39,6 @@ struct C_translator_state
     std::vector<std::pair<C_string, C_string>> fontMap;
 };
 
-// Output modes 9 to 11 write the translator file.
-bool isTranslatorOutputMode(int outputMode);
-
 C_translator_state &translatorState();
 // The external font name that the first pair of the font map with the own font name gives;
 // the empty text when no pair names it.

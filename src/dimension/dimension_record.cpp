@@ -130,13 +130,13 @@ std::string storedValueText(const C_dim_record &r)
     return text;
 }
 
-// The drawing file's modes hold the full record; the exchange modes the short one.
+// The drawing file's modes, the raster modes among them, hold the full record; the exchange
+// modes the short one.
 bool readsFullRecord()
 {
-    int mode = settings().getOutputMode();
-    if (mode > 11)
-        mode = 1;
-    return mode == 1 || mode == 4;
+    const T_output_mode mode = settings().getOutputMode();
+    return mode == T_output_mode::drawing || mode == T_output_mode::browser ||
+           isRasterOutputMode(mode);
 }
 
 } // namespace
@@ -202,7 +202,7 @@ bool CDIMENSION::retrieve(C_instream &in, C_address_map &map)
     if (!retrieveHeader(in, map) || !readRecord(in))
         return false;
     const C_defaults &s = settings();
-    if (s.getOutputMode() == 3 && s.getUnscaleOnRetrieve())
+    if (s.getOutputMode() == T_output_mode::iges && s.getUnscaleOnRetrieve())
         record.height = boundedFloat(record.height * getScale());
     return true;
 }

@@ -34,18 +34,18 @@ bool isSimple(const C_dim_record &r)
     return (kind == 0 || kind == 2 || kind == 4) && (r.nc & 0x0f) == 0 && r.hv != 0x10;
 }
 
-T_dimension_form formIn(int mode, const C_dim_record &r)
+T_dimension_form formIn(T_output_mode mode, const C_dim_record &r)
 {
     const int kind = r.type & 0x7f;
     switch (mode) {
-    case 1:
-    case 4:
+    case T_output_mode::drawing:
+    case T_output_mode::browser:
         return T_dimension_form::fullRecord;
-    case 2:
+    case T_output_mode::dxf:
         return isSimple(r) && settings().getDxfDimensionAsGroup() == 0
                    ? T_dimension_form::shortRecord
                    : T_dimension_form::group;
-    case 3:
+    case T_output_mode::iges:
         return (r.nc & 0x7f) != 0 || kind == 64 ? T_dimension_form::group
                                                 : T_dimension_form::shortRecord;
     default:
@@ -61,7 +61,7 @@ T_dimension_form formIn(int mode, const C_dim_record &r)
 // turned goes out as an aligned one, and the arrows lose the no-arrow marks of their ends. In
 // the DXF converter's short record a diameter's inside mark goes too. The element itself stays
 // as it is.
-C_dim_record exportedRecord(const C_dim_record &r, int mode, T_dimension_form form)
+C_dim_record exportedRecord(const C_dim_record &r, T_output_mode mode, T_dimension_form form)
 {
     C_dim_record out = r;
     out.e1 = r.e1;
@@ -74,7 +74,7 @@ C_dim_record exportedRecord(const C_dim_record &r, int mode, T_dimension_form fo
         ((r.hv & 0x02) != 0 && std::fabs(r.angle) != pi / 2))
         out.hv = 0;
     out.arrowType = static_cast<uint8_t>(out.arrowType & ~0x90);
-    if (mode == 2 && (out.hv & 0x20) != 0)
+    if (mode == T_output_mode::dxf && (out.hv & 0x20) != 0)
         out.hv = 0;
     // The converters' short record has no radius form: the sign the drawing shows stands in
     // its prefix, so that a radius shown as its diameter leaves as a diameter.
@@ -91,7 +91,7 @@ C_dim_record exportedRecord(const C_dim_record &r, int mode, T_dimension_form fo
 // translator file takes the dimension's pieces as element records collected in a group.
 void CDIMENSION::store(C_outstream &out)
 {
-    const int mode = settings().getOutputMode();
+    const T_output_mode mode = settings().getOutputMode();
     const T_dimension_form form = formIn(mode, record);
     if (form == T_dimension_form::group) {
         storeAsGroup(out);
@@ -115,7 +115,7 @@ void CDIMENSION::store(C_outstream &out)
 
 void CDIMENSION::writeRecord(C_outstream &out)
 {
-    const int mode = settings().getOutputMode();
+    const T_output_mode mode = settings().getOutputMode();
     const T_dimension_form form = formIn(mode, record);
     const C_dim_record r = exportedRecord(record, mode, form);
     switch (form) {
@@ -129,7 +129,7 @@ void CDIMENSION::writeRecord(C_outstream &out)
     // After a header of its own the DXF converter's file takes the group; the IGES converter's
     // the short record.
     case T_dimension_form::group:
-        if (mode == 2)
+        if (mode == T_output_mode::dxf)
             storeAsGroup(out);
         else
             writeBinary(out, r, false);

@@ -23,8 +23,6 @@ using std::numbers::pi;
 constexpr double degreesPerRadian = 180.0 / pi;
 // Files before this version do not store the variable's value.
 constexpr int storedValueVersion = 460;
-// Output modes beyond the drawing and exchange files write no variable dimension.
-constexpr int lastOutputMode = 4;
 // The largest value, in drawing units or degrees, a variable dimension applies: beyond it the
 // measured points would leave what the drawing's arithmetic can hold.
 constexpr double largestApplied = 1e9;
@@ -354,7 +352,8 @@ void CVARDIM::print()
 
 void CVARDIM::store(C_outstream &out)
 {
-    if (settings().getOutputMode() > lastOutputMode)
+    // Output modes beyond the drawing and exchange files write no variable dimension.
+    if (!isDrawingFormOutputMode(settings().getOutputMode()))
         return;
     storeHeader(out, typeCode);
     writeRecord(out);

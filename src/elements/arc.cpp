@@ -295,7 +295,7 @@ void CARC::storeCurveRecord(C_outstream &out)
         scaling.setScale(s.getScale(), s.getScale());
         transformArc(g, scaling, true);
     }
-    if (s.getOutputMode() != 6) {
+    if (s.getOutputMode() != T_output_mode::padded) {
         normalizeSweep(g.start, g.span);
         const double startDegrees = g.start * 180.0 / pi;
         const double endDegrees = (g.start + g.span) * 180.0 / pi;
@@ -358,7 +358,7 @@ bool CARC::retrieve(C_instream &in, C_address_map &map)
     if (!retrieveArcRecord(in, map))
         return false;
     const C_defaults &s = settings();
-    if (s.getOutputMode() == 3 && s.getUnscaleOnRetrieve()) {
+    if (s.getOutputMode() == T_output_mode::iges && s.getUnscaleOnRetrieve()) {
         const double scale = getScale();
         if (scale * geometry.rad > 5000.0)
             geometry.rad /= scale;

@@ -83,8 +83,8 @@ C_line_geometry C_construction_line::clipToBox(const C_box &box)
 // A construction line with no direction is no line; like a line of no length it is not written.
 void C_construction_line::store(C_outstream &out)
 {
-    const int mode = settings().getOutputMode();
-    if (mode < 1 || mode > 4 || geometry.p1 == geometry.p2)
+    const T_output_mode mode = settings().getOutputMode();
+    if (!isDrawingFormOutputMode(mode) || geometry.p1 == geometry.p2)
         return;
     storeBinaryRecord(out, typeCode);
 }

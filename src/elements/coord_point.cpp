@@ -12,9 +12,9 @@ namespace {
 // Arm length of the cross and radius of the circle.
 constexpr double markSize = 2.0;
 
-bool writesNothing(int outputMode)
+bool writesNothing(T_output_mode outputMode)
 {
-    return outputMode == 2 || outputMode == 3 || outputMode == 5 || outputMode == 6;
+    return isDxfOrIgesOutputMode(outputMode) || isThreeDOutputMode(outputMode);
 }
 
 } // namespace
@@ -45,7 +45,7 @@ C_string C_coord_point::labelText() const
 
 void C_coord_point::store(C_outstream &out)
 {
-    const int mode = settings().getOutputMode();
+    const T_output_mode mode = settings().getOutputMode();
     if (writesNothing(mode))
         return;
     storeHeader(out, typeCode);

@@ -14,20 +14,10 @@ namespace {
 
 // The outputs that know no drawing references: the older formats, the curve exports and the
 // translator file.
-bool writesNothing(int outputMode)
+bool writesNothing(T_output_mode outputMode)
 {
-    switch (outputMode) {
-    case 2:
-    case 3:
-    case 5:
-    case 6:
-    case 9:
-    case 10:
-    case 11:
-        return true;
-    default:
-        return false;
-    }
+    return isDxfOrIgesOutputMode(outputMode) || isThreeDOutputMode(outputMode) ||
+           isTranslatorOutputMode(outputMode);
 }
 
 // An empty name equals a null one.

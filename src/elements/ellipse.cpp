@@ -380,7 +380,7 @@ void CELLIPSE::storeCurveRecord(C_outstream &out)
         g.transform(scaling);
     }
     normalizeSweep(g.start, g.span);
-    if (s.getOutputMode() != 6) {
+    if (s.getOutputMode() != T_output_mode::padded) {
         const double startAngle = polarAngleOf(g, g.start) * 180.0 / pi;
         double endAngle = polarAngleOf(g, g.start + g.span) * 180.0 / pi;
         if (endAngle < startAngle)

@@ -334,10 +334,10 @@ void CLINE::store(C_outstream &out)
 {
     if (geometry.p1 == geometry.p2)
         return;
-    const int mode = settings().getOutputMode();
+    const T_output_mode mode = settings().getOutputMode();
     if (isTranslatorOutputMode(mode)) {
         storeTranslatorRecord(out);
-    } else if (mode == 5 || mode == 6) {
+    } else if (isThreeDOutputMode(mode)) {
         if (curveExportState().insideGroup)
             storeCurveRecord(out, mode);
     } else {
@@ -370,13 +370,13 @@ void CLINE::storeTranslatorRecord(C_outstream &out)
 
 // The points of a 3D curve, scaled by the drawing scale when the settings ask for it; the padded
 // format takes them relative to the drawing origin with six decimals.
-void CLINE::storeCurveRecord(C_outstream &out, int mode)
+void CLINE::storeCurveRecord(C_outstream &out, T_output_mode mode)
 {
     const C_defaults &s = settings();
     const double factor = s.getScaleOnStore() ? s.getScale() : 1.0;
     const C_point a = geometry.p1 * factor;
     const C_point b = geometry.p2 * factor;
-    if (mode == 5) {
+    if (mode == T_output_mode::curves) {
         out.writeLine(ringSprintf("l %.10f %.10f %.10f %.10f", a.x, a.y, b.x, b.y), 0);
         return;
     }

@@ -4,6 +4,7 @@
 #include "database/type_codes.h"
 #include "elements/driving_dimension.h"
 #include "foundation/geometry_records.h"
+#include "settings/output_mode.h"
 
 #include <vector>
 
@@ -191,7 +192,7 @@ private:
     C_line_geometry orderedAttached();
     void stretchEnds(bool in1, bool in2, C_point shift);
     void followDrivenPoint(int16_t code, C_driving_dimension &dimension);
-    void storeCurveRecord(C_outstream &out, int mode);
+    void storeCurveRecord(C_outstream &out, T_output_mode mode);
     // The line's own drawing in the device's line types (solid, dashed, dash-dot, break line).
     void drawSegment(C_display *display, T_drawmode mode);
     bool drawPatternByPen(C_display *display, T_drawmode mode, int pen);

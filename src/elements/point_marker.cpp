@@ -61,8 +61,8 @@ bool C_point_marker::retrieveLegacy(C_instream &in, const C_legacy_record &recor
 
 void C_point_marker::store(C_outstream &out)
 {
-    const int mode = settings().getOutputMode();
-    if (mode == 5 || mode == 6)
+    const T_output_mode mode = settings().getOutputMode();
+    if (isThreeDOutputMode(mode))
         return;
     storeHeader(out, typeCode);
     const bool translator = isTranslatorOutputMode(mode);

@@ -260,8 +260,8 @@ void C_spline::store(C_outstream &out)
     // A spline that could not be read back is not written.
     if (isInvalid())
         return;
-    const int mode = settings().getOutputMode();
-    if (mode == 5 || mode == 6)
+    const T_output_mode mode = settings().getOutputMode();
+    if (isThreeDOutputMode(mode))
         return;
     if (isTranslatorOutputMode(mode)) {
         storeTranslatorRecord(out);

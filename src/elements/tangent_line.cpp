@@ -88,10 +88,10 @@ bool CTANGENT::relationChanged(int16_t code, C_geometric *, C_relation_data *)
 // them as lines. The binary record is written even for a line of no length.
 void CTANGENT::store(C_outstream &out)
 {
-    const int mode = settings().getOutputMode();
-    if (mode == 5)
+    const T_output_mode mode = settings().getOutputMode();
+    if (mode == T_output_mode::curves)
         return;
-    if (mode == 6 || isTranslatorOutputMode(mode)) {
+    if (mode == T_output_mode::padded || isTranslatorOutputMode(mode)) {
         CLINE::store(out);
         return;
     }

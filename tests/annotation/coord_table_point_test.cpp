@@ -197,7 +197,8 @@ TEST_F(CoordTablePointTest, DrawsLinesInTheThinPenAndTheLabelInItsOwn)
 TEST_F(CoordTablePointTest, RecordsInEveryBinaryMode)
 {
     C_coord_table_point point(C_point(1, 2), C_point(8, 9), -12, 4);
-    for (int mode : {1, 2, 3, 4}) {
+    for (T_output_mode mode : {T_output_mode::drawing, T_output_mode::dxf, T_output_mode::iges,
+                               T_output_mode::browser}) {
         SCOPED_TRACE(mode);
         const std::string data = payload(point, mode, typeCoordTablePoint);
         EXPECT_EQ(data.substr(0, 24), asText(join({int32(static_cast<uint32_t>(-12)), int32(4),
@@ -210,11 +211,11 @@ TEST_F(CoordTablePointTest, RecordsInEveryBinaryMode)
         EXPECT_EQ(back->getTableNumber(), 4);
         EXPECT_TRUE(point.isaCopyOf(read.get()));
     }
-    for (int mode : {5, 6})
+    for (T_output_mode mode : {T_output_mode::curves, T_output_mode::padded})
         EXPECT_EQ(written(point, mode), "") << mode;
 
     // Cut inside the label.
-    const std::string whole = written(point, 1);
+    const std::string whole = written(point, T_output_mode::drawing);
     bool ok = true;
     readBack(whole.substr(0, whole.size() - 2), ok);
     EXPECT_FALSE(ok);
@@ -234,7 +235,7 @@ TEST_F(CoordTablePointTest, OlderFilesTakeTheCurrentTableAndTheLabelsNumber)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
         C_coord_table_point point(C_point(1, 2), C_point(8, 9), c.labelled, 0);
-        std::string record = written(point, 1);
+        std::string record = written(point, T_output_mode::drawing);
         const std::string numbers =
             asText(join({int32(static_cast<uint32_t>(c.labelled)), int32(0)}));
         const size_t at = record.find(numbers);
@@ -257,7 +258,7 @@ TEST_F(CoordTablePointTest, OlderFilesTakeTheCurrentTableAndTheLabelsNumber)
 TEST_F(CoordTablePointTest, ReadingCountsTheLinesOfTheRebuiltLabel)
 {
     C_coord_table_point point(C_point(1, 2), C_point(8, 9), 3, 0);
-    std::string record = written(point, 1);
+    std::string record = written(point, T_output_mode::drawing);
     // The label of an older writer: "3 of 12".
     const std::string font = asText(text16(point.getLabel().font.c_str()));
     const std::string label = asText(join({int16(1), int16(1)})) + font + asText(text16("3\n"));
@@ -279,7 +280,7 @@ TEST_F(CoordTablePointTest, TranslatorFileGetsAGroupOfTextAndLines)
     C_coord_table_point point(C_point(1, 2), C_point(8, 9), 3, 0);
     resetTranslatorState();
     translatorState().recordCounter = 10;
-    const std::string text = written(point, 9);
+    const std::string text = written(point, T_output_mode::dwgTranslator);
     EXPECT_EQ(text.find("\n@text 11\n"), 1u) << text;
     EXPECT_NE(text.find("\n@line 12\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n@line 13\n"), std::string::npos) << text;

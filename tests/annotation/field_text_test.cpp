@@ -110,15 +110,16 @@ TEST_F(FieldTextTest, TakesTheNameAndKeepsTheBoxOfTheText)
 TEST_F(FieldTextTest, ModeOneRecordCarriesNameAndNumber)
 {
     C_field_text field = fieldNamed("nam1");
-    const std::string record = payload(field, 1, C_field_text::typeCode);
+    const std::string record = payload(field, T_output_mode::drawing, C_field_text::typeCode);
     const Bytes text = join({float64(10), float64(20), float64(0), float32(0.0f), float32(2.5f),
                              float32(1.0f), float32(0.2f), float32(1.0f), {0, 0}, int16(1),
                              int16(4), text16(""), text16("")});
     EXPECT_EQ(record, asText(join({text, text16("nam1\n"), int16(61)})));
-    EXPECT_EQ(static_cast<uint8_t>(written(field, 1)[4]), C_field_text::typeCode);
+    EXPECT_EQ(static_cast<uint8_t>(written(field, T_output_mode::drawing)[4]),
+              C_field_text::typeCode);
 
     bool ok = false;
-    const auto read = readBack(written(field, 1), ok);
+    const auto read = readBack(written(field, T_output_mode::drawing), ok);
     ASSERT_TRUE(ok);
     auto *back = dynamic_cast<C_field_text *>(read.get());
     ASSERT_NE(back, nullptr);
@@ -127,7 +128,7 @@ TEST_F(FieldTextTest, ModeOneRecordCarriesNameAndNumber)
     EXPECT_EQ(back->getBoxCorners(), field.getBoxCorners());
 
     // Cut inside the field name: damage.
-    const std::string whole = written(field, 1);
+    const std::string whole = written(field, T_output_mode::drawing);
     readBack(whole.substr(0, whole.size() - 4), ok);
     EXPECT_FALSE(ok);
 }
@@ -135,7 +136,7 @@ TEST_F(FieldTextTest, ModeOneRecordCarriesNameAndNumber)
 TEST_F(FieldTextTest, OtherModesWriteAnOrdinaryText)
 {
     C_field_text field = fieldNamed("F7");
-    for (int mode : {2, 3}) {
+    for (T_output_mode mode : {T_output_mode::dxf, T_output_mode::iges}) {
         const std::string record = written(field, mode);
         EXPECT_EQ(static_cast<uint8_t>(record[4]), C_text::typeCode) << mode;
         bool ok = false;
@@ -144,7 +145,7 @@ TEST_F(FieldTextTest, OtherModesWriteAnOrdinaryText)
         EXPECT_EQ(read->type(), C_text::typeCode) << mode;
         EXPECT_EQ(dynamic_cast<C_field_text *>(read.get()), nullptr) << mode;
     }
-    const std::string translator = written(field, 9);
+    const std::string translator = written(field, T_output_mode::dwgTranslator);
     EXPECT_EQ(translator.find("F7"), std::string::npos);
     EXPECT_NE(translator.find("#str\n#2\n#\n"), std::string::npos) << translator;
 }

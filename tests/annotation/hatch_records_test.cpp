@@ -25,7 +25,7 @@ protected:
     }
 
     // The record after the element header.
-    std::string payload(C_hatch &hatch, int outputMode)
+    std::string payload(C_hatch &hatch, T_output_mode outputMode)
     {
         const std::string record = written(hatch, outputMode);
         {
@@ -42,7 +42,7 @@ protected:
     std::vector<std::string> translatorLines(C_hatch &hatch)
     {
         std::vector<std::string> lines;
-        std::istringstream text(written(hatch, 9));
+        std::istringstream text(written(hatch, T_output_mode::dwgTranslator));
         for (std::string line; std::getline(text, line);)
             lines.push_back(line);
         return lines;
@@ -70,7 +70,8 @@ TEST_F(HatchRecordsTest, BinaryRecordHoldsTheFamiliesBeforeTheBoundary)
     for (bool colourArea : {false, true}) {
         auto hatch = square(colourArea);
         const std::string expected = asText(familyBlock(colourArea, hatch->getFamilies()[0]));
-        for (int mode : {1, 4, 7}) {
+        for (T_output_mode mode :
+             {T_output_mode::drawing, T_output_mode::browser, T_output_mode::titleBlock}) {
             const std::string record = payload(*hatch, mode);
             EXPECT_EQ(record.substr(0, expected.size()), expected) << mode;
             // The box and four line records follow; the record ends with the group end.
@@ -78,18 +79,20 @@ TEST_F(HatchRecordsTest, BinaryRecordHoldsTheFamiliesBeforeTheBoundary)
                       asText(join({float64(0), float64(0), float64(100), float64(100)})));
             EXPECT_EQ(record.substr(record.size() - 5), asText({0xCC, 0xCC, 0xCC, 0xCC, 170}));
         }
-        EXPECT_EQ(static_cast<uint8_t>(written(*hatch, 1)[4]), C_hatch::typeCode);
+        EXPECT_EQ(static_cast<uint8_t>(written(*hatch, T_output_mode::drawing)[4]),
+                  C_hatch::typeCode);
     }
 }
 
 TEST_F(HatchRecordsTest, NothingIsWrittenInModesFiveAndSixOrWithoutBoundary)
 {
     auto hatch = square();
-    for (int mode : {5, 6})
+    for (T_output_mode mode : {T_output_mode::curves, T_output_mode::padded})
         EXPECT_EQ(written(*hatch, mode), "") << mode;
     C_hatch empty;
     empty.appendFamily(family(10, 0));
-    for (int mode : {1, 2, 3, 9})
+    for (T_output_mode mode : {T_output_mode::drawing, T_output_mode::dxf, T_output_mode::iges,
+                               T_output_mode::dwgTranslator})
         EXPECT_EQ(written(empty, mode), "") << mode;
 }
 
@@ -100,7 +103,7 @@ TEST_F(HatchRecordsTest, ReadsItsRecordBack)
         C_hatch_params second = family(4, pi / 3, 7);
         second.flag3 = 9;
         hatch->appendFamily(second);
-        const std::string record = written(*hatch, 1);
+        const std::string record = written(*hatch, T_output_mode::drawing);
         settings().setAreaHatchDistance(0.75);
         bool ok = false;
         auto read = readBack(record, ok);
@@ -124,7 +127,7 @@ TEST_F(HatchRecordsTest, ReadsItsRecordBack)
 TEST_F(HatchRecordsTest, OlderFilesHaveNoColourAreaByte)
 {
     auto hatch = square();
-    std::string record = written(*hatch, 1);
+    std::string record = written(*hatch, T_output_mode::drawing);
     const std::string block = asText(familyBlock(0, hatch->getFamilies()[0]));
     const size_t at = record.find(block);
     ASSERT_NE(at, std::string::npos);
@@ -142,7 +145,7 @@ TEST_F(HatchRecordsTest, OlderFilesHaveNoColourAreaByte)
 TEST_F(HatchRecordsTest, DamagedRecordsAreRefused)
 {
     auto hatch = square();
-    const std::string record = written(*hatch, 1);
+    const std::string record = written(*hatch, T_output_mode::drawing);
     const std::string block = asText(familyBlock(0, hatch->getFamilies()[0]));
     const size_t at = record.find(block);
     ASSERT_NE(at, std::string::npos);
@@ -168,18 +171,18 @@ TEST_F(HatchRecordsTest, ExchangeModesWriteTheLinesAsAGroup)
 {
     {
         auto hatch = square();
-        const std::string record = written(*hatch, 2);
-        settings().setOutputMode(1);
+        const std::string record = written(*hatch, T_output_mode::dxf);
+        settings().setOutputMode(T_output_mode::drawing);
         bool ok = false;
         auto read = readBack(record, ok);
         ASSERT_TRUE(ok);
         EXPECT_EQ(read->type(), C_hatch::typeCode);
     }
-    for (int mode : {3}) {
+    for (T_output_mode mode : {T_output_mode::iges}) {
         auto hatch = square();
         const std::string record = written(*hatch, mode);
         EXPECT_NE(record.find("HATCH"), std::string::npos) << mode;
-        settings().setOutputMode(1);
+        settings().setOutputMode(T_output_mode::drawing);
         bool ok = false;
         auto read = readBack(record, ok);
         ASSERT_TRUE(ok) << mode;
@@ -281,7 +284,7 @@ TEST_F(HatchRecordsTest, DrawingWithHatchesSavesLoadsAndSavesTheSameBytes)
         hatch->link(root);
         root->growBox(hatch);
     }
-    ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     newDrawing();
     ASSERT_EQ(loadDrawing(path("a.kvd").c_str(), nullptr), 0);
     C_group_iterator members(database->getRootGroup());
@@ -289,7 +292,7 @@ TEST_F(HatchRecordsTest, DrawingWithHatchesSavesLoadsAndSavesTheSameBytes)
     while (C_geometric *member = members.next())
         hatches += member->type() == C_hatch::typeCode;
     EXPECT_EQ(hatches, 2);
-    ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), 1, 1, 0), 0);
+    ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), T_output_mode::drawing, 1, 0), 0);
     EXPECT_EQ(withoutDates(fileText(path("b.kvd"))), withoutDates(fileText(path("a.kvd"))));
 }
 

@@ -135,7 +135,7 @@ TEST_F(PartsEntryTest, NewEntryKeepsItsDataAndHandsTheNrToTheTextStyle)
 TEST_F(PartsEntryTest, ReadsRecordsOfBothVersions)
 {
     C_parts_entry entry = make(C_point(40, 0));
-    const std::string full = written(entry, 1);
+    const std::string full = written(entry, T_output_mode::drawing);
     std::string header;
     {
         C_save_ids_scope ids;
@@ -182,11 +182,11 @@ TEST_F(PartsEntryTest, TheTranslatorFileHoldsOnlyTheMembers)
 {
     C_parts_entry entry = make(C_point(40, 0));
     const C_translator_state before = translatorState();
-    const std::string whole = written(entry, 9);
+    const std::string whole = written(entry, T_output_mode::dwgTranslator);
     translatorState() = before;
     std::string members;
     for (C_geometric *member : membersOf(entry))
-        members += written(*member, 9);
+        members += written(*member, T_output_mode::dwgTranslator);
     EXPECT_EQ(whole, members);
 }
 

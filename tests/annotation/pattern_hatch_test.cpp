@@ -107,7 +107,7 @@ TEST_F(PatternHatchTest, RecordHoldsPatternBlockAndReadsBack)
 {
     auto hatch = overRectangle(diagonalPattern());
     hatch->setLayer(6);
-    const std::string record = written(*hatch, 1);
+    const std::string record = written(*hatch, T_output_mode::drawing);
     bool ok = false;
     auto read = readBack(record, ok);
     ASSERT_TRUE(ok);
@@ -122,7 +122,7 @@ TEST_F(PatternHatchTest, RecordHoldsPatternBlockAndReadsBack)
     addSquare(boundary, 0, 0, 35, 12);
     C_shatch bare(boundary, nullptr);
     boundary.clear();
-    EXPECT_EQ(written(bare, 1), "");
+    EXPECT_EQ(written(bare, T_output_mode::drawing), "");
 }
 
 TEST_F(PatternHatchTest, DrawingWithAPatternHatchSavesLoadsAndSavesTheSameBytes)
@@ -131,10 +131,10 @@ TEST_F(PatternHatchTest, DrawingWithAPatternHatchSavesLoadsAndSavesTheSameBytes)
     C_shatch *hatch = overRectangle(diagonalPattern()).release();
     hatch->link(root);
     root->growBox(hatch);
-    ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     newDrawing();
     ASSERT_EQ(loadDrawing(path("a.kvd").c_str(), nullptr), 0);
-    ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), 1, 1, 0), 0);
+    ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), T_output_mode::drawing, 1, 0), 0);
     EXPECT_EQ(withoutDates(fileText(path("b.kvd"))), withoutDates(fileText(path("a.kvd"))));
 }
 

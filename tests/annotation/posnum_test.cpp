@@ -114,8 +114,9 @@ TEST_F(PosnumTest, WithTheCircleOffOnlyTheLeaderAndTheNumberAreDrawnAndBoxed)
     EXPECT_NEAR(boxOn.min.x, g.cp.x - g.rad, 1e-9);
 
     // The translator group holds a text and a line, with the circle also an arc.
-    settings().setOutputMode(9);
-    const std::string plain = written(off, 9), circled = written(on, 9);
+    settings().setOutputMode(T_output_mode::dwgTranslator);
+    const std::string plain = written(off, T_output_mode::dwgTranslator),
+                      circled = written(on, T_output_mode::dwgTranslator);
     EXPECT_EQ(countOf(plain, "\n@"), 3) << plain;
     EXPECT_EQ(countOf(circled, "\n@"), 4) << circled;
     EXPECT_EQ(countOf(circled, "@group"), 1);
@@ -265,8 +266,9 @@ TEST_F(PosnumTest, TheLeaderEndsInAnArrowOrADotAtThePart)
         balloon.draw(&stroking, 0);
         EXPECT_EQ(lineTos(stroking) - lineTos(plain), long(3 * c.corners));
 
-        settings().setOutputMode(9);
-        EXPECT_EQ(countOf(written(balloon, 9), "\n@"), 4 + c.translatorParts);
+        settings().setOutputMode(T_output_mode::dwgTranslator);
+        EXPECT_EQ(countOf(written(balloon, T_output_mode::dwgTranslator), "\n@"),
+                  4 + c.translatorParts);
         C_posnum copy(balloon);
         EXPECT_EQ(copy.getLeaderEnd(), c.end);
     }
@@ -294,7 +296,7 @@ TEST_F(PosnumTest, TheReferenceSurvivesSaveAndLoadAsTheLoadedElement)
 {
     auto *part = added(new CLINE(C_point(30, 0), C_point(50, 20)));
     added(new C_posnum(C_point(40, 10), C_point(10, 20), part, 7, 1));
-    ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     newDrawing();
     ASSERT_EQ(loadDrawing(path("a.kvd").c_str(), nullptr), 0);
     C_posnum *balloon = onlyBalloon();
@@ -329,7 +331,7 @@ TEST_F(PosnumTest, ForgetsThePartWhenItIsDeletedOrTheRelationRemoved)
                 balloon->getRelations().removeObject(part);
             part->getRelations().removeObject(balloon);
         }
-        ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
         balloon->getRelations().removeObject(part); // no one-sided relation outlives the part
         newDrawing();
         ASSERT_EQ(loadDrawing(path("a.kvd").c_str(), nullptr), 0);
@@ -348,7 +350,7 @@ TEST_F(PosnumTest, NamesAGroupThroughAReopenAndADeletedBalloonLetsItGo)
     (new CLINE(C_point(30, 0), C_point(50, 20)))->link(part);
     added(part);
     added(new C_posnum(C_point(40, 10), C_point(10, 20), part, 7, 1));
-    ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     newDrawing();
     ASSERT_EQ(loadDrawing(path("a.kvd").c_str(), nullptr), 0);
     C_posnum *balloon = onlyBalloon();
@@ -360,7 +362,7 @@ TEST_F(PosnumTest, NamesAGroupThroughAReopenAndADeletedBalloonLetsItGo)
     database->erase(balloon);
     database->purgeErased();
     EXPECT_TRUE(std::as_const(*group).getRelations().isEmpty());
-    ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
 }
 
 // ---- records ----
@@ -370,15 +372,15 @@ TEST_F(PosnumTest, EveryBinaryModeWritesEveryFieldAndReadsItBack)
     C_posnum balloon(C_point(40, 10), C_point(10, 20), nullptr, 123456, 1);
     const C_arc_geometry &g = balloon.getCircleGeometry();
     const C_line_geometry &l = balloon.getLeader();
-    const std::string one = payload(balloon, 1, C_posnum::typeCode);
-    EXPECT_EQ(payload(balloon, 4, C_posnum::typeCode), one);
+    const std::string one = payload(balloon, T_output_mode::drawing, C_posnum::typeCode);
+    EXPECT_EQ(payload(balloon, T_output_mode::browser, C_posnum::typeCode), one);
     Bytes expected = join({int32(123456), int16(1), int32(0)});
     for (double v : {l.p1.x, l.p1.y, l.p2.x, l.p2.y, g.cp.x, g.cp.y, g.rad, 0.0, 7.0})
         expected = join({expected, float64(v)});
     expected = join({expected, Bytes{0}, float64(0), float64(0)});
     EXPECT_EQ(one.substr(0, expected.size()), asText(expected));
 
-    for (int mode : {1, 4}) {
+    for (T_output_mode mode : {T_output_mode::drawing, T_output_mode::browser}) {
         bool ok = false;
         auto read = readBack(written(balloon, mode), ok);
         ASSERT_TRUE(ok) << mode;
@@ -393,8 +395,9 @@ TEST_F(PosnumTest, EveryBinaryModeWritesEveryFieldAndReadsItBack)
 TEST_F(PosnumTest, RecordsBefore688HaveNoCircleFlagsAndCutRecordsAreRefused)
 {
     C_posnum balloon(C_point(40, 10), C_point(10, 20), nullptr, 7, 1);
-    const std::string full = written(balloon, 1);
-    const size_t header = full.size() - payload(balloon, 1, C_posnum::typeCode).size();
+    const std::string full = written(balloon, T_output_mode::drawing);
+    const size_t header =
+        full.size() - payload(balloon, T_output_mode::drawing, C_posnum::typeCode).size();
     const size_t flagsAt = header + 4 + 2 + 4 + 9 * 8;
     std::string old = full;
     old.erase(flagsAt, 17);
@@ -420,7 +423,7 @@ TEST_F(PosnumTest, ModesTwoAndThreeWriteTheParts)
         lines.pen = 1;
         CLINE leader(lines, balloon.getLeader());
         CARC ring(lines.colour, lines.lineType, 1, lines.layer, balloon.getCircleGeometry());
-        for (int mode : {2, 3}) {
+        for (T_output_mode mode : {T_output_mode::dxf, T_output_mode::iges}) {
             const std::string parts = written(balloon, mode);
             settings().setOutputMode(mode);
             {

@@ -388,7 +388,7 @@ protected:
     std::vector<C_line_geometry> storedLines(const C_text_params &text)
     {
         const std::string path = (root / "text.rec").string();
-        settings().setOutputMode(1);
+        settings().setOutputMode(T_output_mode::drawing);
         {
             C_save_ids_scope ids;
             int status = -1;

@@ -67,13 +67,13 @@ protected:
 
     std::string path(const char *name = "text.rec") const { return (root / name).string(); }
 
-    std::string written(C_geometric &element, int outputMode)
+    std::string written(C_geometric &element, T_output_mode outputMode)
     {
         return writtenRecord(element, outputMode, path());
     }
 
     // The record after the attribute header the element writes in the mode.
-    std::string payload(C_attr_geometric &element, int outputMode, int typeCode)
+    std::string payload(C_attr_geometric &element, T_output_mode outputMode, int typeCode)
     {
         // The translator numbers its records: the header alone is written with the same number.
         const C_translator_state before = translatorState();

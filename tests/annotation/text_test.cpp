@@ -186,11 +186,12 @@ TEST_F(TextTest, LayerOperationsPreferTheTextLayer)
 TEST_F(TextTest, BinaryRecordHoldsTheParameterRecord)
 {
     C_text text(sampleAttributes, sampleParams());
-    for (int mode : {1, 3, 7})
+    for (T_output_mode mode :
+         {T_output_mode::drawing, T_output_mode::iges, T_output_mode::titleBlock})
         EXPECT_EQ(payload(text, mode, C_text::typeCode), asText(samplePayload("0123456789\n")))
             << mode;
-    EXPECT_EQ(static_cast<uint8_t>(written(text, 1)[4]), C_text::typeCode);
-    for (int mode : {5, 6})
+    EXPECT_EQ(static_cast<uint8_t>(written(text, T_output_mode::drawing)[4]), C_text::typeCode);
+    for (T_output_mode mode : {T_output_mode::curves, T_output_mode::padded})
         EXPECT_EQ(written(text, mode), "") << mode;
 }
 
@@ -208,9 +209,10 @@ TEST_F(TextTest, OutputModeTwoNormalisesTheLineBreaks)
         C_text_params p = sampleParams();
         p.text = text;
         C_text element(sampleAttributes, p);
-        const std::string record = payload(element, 2, C_text::typeCode);
+        const std::string record = payload(element, T_output_mode::dxf, C_text::typeCode);
         EXPECT_EQ(record.substr(record.size() - std::string(normalised).size()), normalised);
-        EXPECT_EQ(payload(element, 1, C_text::typeCode).substr(samplePayload("").size()),
+        EXPECT_EQ(payload(element, T_output_mode::drawing, C_text::typeCode)
+                      .substr(samplePayload("").size()),
                   text);
     }
 }
@@ -220,7 +222,7 @@ TEST_F(TextTest, TranslatorRecordOfOneLineAndOfABlock)
     C_text one(sampleAttributes, sampleParams());
     const std::string head = "#10.700000\n#22.500000\n#2.500000\n#0.000000\n"
                              "#9.825000\n#30.825000\n#21.250000\n#26.250000\n#mnone\n";
-    EXPECT_EQ(payload(one, 9, C_text::typeCode),
+    EXPECT_EQ(payload(one, T_output_mode::dwgTranslator, C_text::typeCode),
               head + "#0 \n#0.848057\n#21.000000\n#str\n#10\n#0123456789\n");
 
     C_text_params p = sampleParams(C_point(10, 20), 0.0, "ab\n\ncd\n");
@@ -228,7 +230,7 @@ TEST_F(TextTest, TranslatorRecordOfOneLineAndOfABlock)
     C_text block(sampleAttributes, p);
     resetTranslatorState();
     translatorState().fontMap = {{"ROMANS", "din"}, {"ISOCP", "std"}, {"OTHER", "std"}};
-    const std::string record = payload(block, 10, C_text::typeCode);
+    const std::string record = payload(block, T_output_mode::dxfTranslator, C_text::typeCode);
     EXPECT_NE(record.find("#0 ISOCP\n"), std::string::npos) << record;
     EXPECT_EQ(record.substr(record.find("#block")), "#block\n#5.000000\n#3\n#ab\n# \n#cd\n");
 }
@@ -239,7 +241,7 @@ TEST_F(TextTest, TranslatorReferencePointWithNegativeLineAdvance)
     p.lineAdvance = -0.5f;
     C_text text(sampleAttributes, p);
     const std::array<C_point, 4> c = text.getBoxCorners();
-    const std::string record = payload(text, 9, C_text::typeCode);
+    const std::string record = payload(text, T_output_mode::dwgTranslator, C_text::typeCode);
     char expected[64];
     std::snprintf(expected, sizeof expected, "#%.6f\n#%.6f\n", c[1].x + 0.875, c[1].y + 2.5);
     EXPECT_EQ(record.substr(0, std::string(expected).size()), expected);
@@ -254,13 +256,14 @@ TEST_F(TextTest, OutputModeTwoWritesTextsAsLinesWhenAsked)
     C_text one(sampleAttributes, sampleParams(C_point(10, 20), 0.0, "A\n"));
     C_text two(sampleAttributes, sampleParams(C_point(10, 20), 0.0, "AA\n"));
     settings().setTextsAsLines(1);
-    const std::string oneStroke = written(one, 2), twoStrokes = written(two, 2);
+    const std::string oneStroke = written(one, T_output_mode::dxf),
+                      twoStrokes = written(two, T_output_mode::dxf);
     ASSERT_GT(oneStroke.size(), 5u);
     EXPECT_EQ(static_cast<uint8_t>(oneStroke[4]), CLINE::typeCode);
     EXPECT_EQ(twoStrokes.size(), 2 * oneStroke.size());
-    EXPECT_EQ(static_cast<uint8_t>(written(two, 1)[4]), C_text::typeCode);
+    EXPECT_EQ(static_cast<uint8_t>(written(two, T_output_mode::drawing)[4]), C_text::typeCode);
     settings().setTextsAsLines(0);
-    EXPECT_EQ(static_cast<uint8_t>(written(two, 2)[4]), C_text::typeCode);
+    EXPECT_EQ(static_cast<uint8_t>(written(two, T_output_mode::dxf)[4]), C_text::typeCode);
 }
 
 TEST_F(TextTest, ReadsItsRecordBack)
@@ -272,7 +275,7 @@ TEST_F(TextTest, ReadsItsRecordBack)
     p.font = "DIN1";
     C_text text(sampleAttributes, p);
     bool ok = false;
-    const auto read = readBack(written(text, 1), ok);
+    const auto read = readBack(written(text, T_output_mode::drawing), ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(read->type(), C_text::typeCode);
     auto *back = static_cast<C_text *>(read.get());
@@ -295,7 +298,7 @@ TEST_F(TextTest, AMissingFontIsSaidOnceWithItsName)
     C_text plain(sampleAttributes, sampleParams());
     for (C_text *text : {&missing, &missing, &plain}) {
         bool ok = false;
-        readBack(written(*text, 1), ok);
+        readBack(written(*text, T_output_mode::drawing), ok);
         EXPECT_TRUE(ok);
     }
     EXPECT_EQ(shell.messages, (std::vector<std::string>{"nosuch: NO FONT FILE"}));
@@ -304,10 +307,10 @@ TEST_F(TextTest, AMissingFontIsSaidOnceWithItsName)
 TEST_F(TextTest, UnscalesTheHeightOnRetrieveInModeThree)
 {
     C_text text(sampleAttributes, sampleParams()); // element scale 0.5
-    const std::string record = written(text, 3);
+    const std::string record = written(text, T_output_mode::iges);
     for (const auto &[on, height] : {std::pair{0, 2.5f}, {1, 1.25f}}) {
         settings().setUnscaleOnRetrieve(static_cast<int16_t>(on));
-        settings().setOutputMode(3);
+        settings().setOutputMode(T_output_mode::iges);
         bool ok = false;
         const auto read = readBack(record, ok);
         ASSERT_TRUE(ok);
@@ -319,7 +322,7 @@ TEST_F(TextTest, UnscalesTheHeightOnRetrieveInModeThree)
 TEST_F(TextTest, DamagedRecordsAreRefusedOrBounded)
 {
     C_text text(sampleAttributes, sampleParams());
-    const std::string good = written(text, 1);
+    const std::string good = written(text, T_output_mode::drawing);
     const size_t payloadAt = good.size() - samplePayload("0123456789\n").size();
     const std::string header = good.substr(0, payloadAt);
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -444,7 +447,7 @@ TEST_F(TextTest, DrawingOfTextsSurvivesSaveLoadSave)
     multi.font = "DIN1";
     multi.option = 1;
     const C_text_params records[] = {sampleParams(), multi};
-    for (int mode : {1, 2}) {
+    for (T_output_mode mode : {T_output_mode::drawing, T_output_mode::dxf}) {
         newDrawing();
         C_group *root = database->getRootGroup();
         for (const C_text_params &p : records) {
@@ -468,7 +471,9 @@ TEST_F(TextTest, DrawingOfTextsSurvivesSaveLoadSave)
         }
         C_geometric *last = members.next();
         ASSERT_NE(last, nullptr);
-        EXPECT_EQ(last->type(), mode == 1 ? C_field_text::typeCode : C_text::typeCode) << mode;
+        EXPECT_EQ(last->type(),
+                  mode == T_output_mode::drawing ? C_field_text::typeCode : C_text::typeCode)
+            << mode;
         EXPECT_EQ(members.next(), nullptr);
 
         ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), mode, 1, 0), 0) << mode;

@@ -47,7 +47,8 @@ protected:
     std::string saveAndRenew(const char *name)
     {
         const std::string file = path(name);
-        EXPECT_EQ(writeDrawingFile(file.c_str(), 1, 0, 0), T_save_result::saved);
+        EXPECT_EQ(writeDrawingFile(file.c_str(), T_output_mode::drawing, 0, 0),
+                  T_save_result::saved);
         newDrawing();
         return file;
     }
@@ -105,12 +106,12 @@ TEST_F(VarTextTest, RecordHoldsTheLabelRelativeToThePosition)
               float64(1.5), float64(10), float64(20), float64(0), float32(0.0f), float32(2.5f),
               float32(1.0f), float32(0.2f), float32(1.0f), {0, 0}, int16(1), int16(2),
               text16(""), text16("M8\n")});
-    EXPECT_EQ(payload(element, 1, C_var_text::typeCode), asText(expected));
-    for (int mode : {5, 6})
+    EXPECT_EQ(payload(element, T_output_mode::drawing, C_var_text::typeCode), asText(expected));
+    for (T_output_mode mode : {T_output_mode::curves, T_output_mode::padded})
         EXPECT_EQ(written(element, mode), "") << mode;
 
     bool ok = false;
-    const auto read = readBack(written(element, 1), ok);
+    const auto read = readBack(written(element, T_output_mode::drawing), ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(read->type(), C_var_text::typeCode);
     auto *back = static_cast<C_var_text *>(read.get());
@@ -122,9 +123,10 @@ TEST_F(VarTextTest, RecordHoldsTheLabelRelativeToThePosition)
 TEST_F(VarTextTest, DamagedRecordsAreRefusedOrMarkedInvalid)
 {
     C_var_text element(C_point(1, 2), 0.0, 0, "", nullptr, labelAt(C_point(1, 2), "a"), 0, 1);
-    const std::string good = written(element, 1);
+    const std::string good = written(element, T_output_mode::drawing);
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const size_t positionAt = good.size() - payload(element, 1, C_var_text::typeCode).size();
+    const size_t positionAt =
+        good.size() - payload(element, T_output_mode::drawing, C_var_text::typeCode).size();
     std::string nanPosition = good;
     nanPosition.replace(positionAt, 8, asText(float64(nan)));
     for (size_t cut : {positionAt + 4, positionAt + 30, good.size() - 1}) {
@@ -146,14 +148,15 @@ TEST_F(VarTextTest, TranslatorFormWritesTheShownLabelAndNoEmptyText)
     shown.text = "M8 = 2.50";
     shown.countLines();
     C_text text(sampleAttributes, shown);
-    for (int mode : {9, 10, 11}) {
+    for (T_output_mode mode : {T_output_mode::dwgTranslator, T_output_mode::dxfTranslator,
+                               T_output_mode::igesTranslator}) {
         const C_translator_state before = translatorState();
         const std::string expected = written(text, mode);
         translatorState() = before;
         EXPECT_EQ(written(element, mode), expected) << mode;
     }
     C_var_text empty(C_point(), 0.0, 0, "", nullptr, labelAt(C_point(5, 5), "@only"), 0, 1.0);
-    EXPECT_EQ(written(empty, 9), "");
+    EXPECT_EQ(written(empty, T_output_mode::dwgTranslator), "");
 }
 
 TEST_F(VarTextTest, SymbolFileIsLoadedScaledTurnedAndMovedToThePosition)
@@ -175,7 +178,7 @@ TEST_F(VarTextTest, SymbolFileIsLoadedScaledTurnedAndMovedToThePosition)
     ASSERT_NE(copied.getSymbol(), nullptr);
     EXPECT_NE(copied.getSymbol(), element.getSymbol());
     bool ok = false;
-    const auto read = readBack(written(element, 1), ok);
+    const auto read = readBack(written(element, T_output_mode::drawing), ok);
     ASSERT_TRUE(ok);
     EXPECT_NEAR(firstLine(static_cast<C_var_text *>(read.get())->getSymbol()).p2.y, 70, 1e-9);
 }

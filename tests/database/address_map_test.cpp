@@ -81,12 +81,12 @@ public:
 
     void store(C_outstream &out) override
     {
-        const int mode = settings().getOutputMode();
-        if (mode == 5 || mode == 6) {
+        const T_output_mode mode = settings().getOutputMode();
+        if (isThreeDOutputMode(mode)) {
             const std::string text =
                 getNameText() + std::string(curveExportState().insideGroup ? " in" : "");
             out.writeLine(text.c_str(), 0);
-        } else if (mode >= 9 && mode <= 11) {
+        } else if (isTranslatorOutputMode(mode)) {
             out.writeLine(ringSprintf("@test %d", translatorState().recordCounter++), 0);
         } else {
             storeHeader(out, code);
@@ -435,12 +435,13 @@ TEST_F(ElementStreamTest, RelationsAndAttachedElementsAreResolvedThroughTheIds)
 {
     struct Case
     {
-        int outputMode;
+        T_output_mode outputMode;
         int version;
         bool attached;
     };
     settings().setSaveInactiveLayers(0);
-    for (const Case c : {Case{1, 902, true}, Case{7, 459, false}}) {
+    for (const Case c :
+         {Case{T_output_mode::drawing, 902, true}, Case{T_output_mode::titleBlock, 459, false}}) {
         SCOPED_TRACE(c.outputMode);
         settings().setOutputMode(c.outputMode);
         C_save_ids_scope save;
@@ -716,12 +717,12 @@ TEST_F(ElementStreamTest, CurveExportsWriteTheGroupsNamed3DGroupAsCurves)
     line(*second, "D");
     group(drawing, "3D_GROUP"); // holds nothing: not written, not counted
 
-    settings().setOutputMode(5);
+    settings().setOutputMode(T_output_mode::curves);
     EXPECT_EQ(membersOf(drawing), "A\nC 1\nB in\nE\nC\nC 2\nD in\nE\n");
     EXPECT_EQ(curveExportState().groupCounter, 2);
     EXPECT_FALSE(curveExportState().insideGroup);
 
-    settings().setOutputMode(6);
+    settings().setOutputMode(T_output_mode::padded);
     const std::string padded = membersOf(drawing);
     const std::string curve = std::string("\0\0\0\x18\0\0\0\0", 8);
     EXPECT_EQ(padded, "A\n" + curve + "B in\nC\n" + curve + "D in\n");
@@ -731,7 +732,7 @@ TEST_F(ElementStreamTest, TranslatorGroupsListTheMembersWritten)
 {
     resetTranslatorState();
     translatorState().groupOption = true;
-    settings().setOutputMode(9);
+    settings().setOutputMode(T_output_mode::dwgTranslator);
     C_group drawing;
     C_group *g = group(drawing, "G");
     g->getMemberIds() = {99};

@@ -384,7 +384,7 @@ TEST_F(StoreTest, AttachedElementsDyingWithTheirGroupLeaveTheReferenceList)
          }},
         {"deleted group", [](C_database &db, C_group *group) { db.deleteGroup(group); }},
     };
-    settings().setOutputMode(1);
+    settings().setOutputMode(T_output_mode::drawing);
     for (const Case &c : cases) {
         C_group *group = groupIn(db->getRootGroup());
         auto *holder = new C_listed("holder");

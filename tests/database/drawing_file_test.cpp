@@ -12,6 +12,7 @@
 #include "foundation/format_ring.h"
 #include "foundation/streams.h"
 #include "support/drawing_files.h"
+#include "support/output_modes.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
 #include "support/test_drawing.h"
@@ -127,10 +128,10 @@ public:
     void store(C_outstream &out) override
     {
         switch (settings().getOutputMode()) {
-        case 5:
+        case T_output_mode::curves:
             out.writeLine(ringSprintf("L %g", value), 0);
             break;
-        case 6:
+        case T_output_mode::padded:
             out.writeInt32(code);
             out.writeDouble(value);
             break;
@@ -291,13 +292,15 @@ TEST_F(DrawingHeaderTest, StoreWritesTheBlocksOfTheOutputMode)
 {
     struct Case
     {
-        int mode;
+        T_output_mode mode;
         short dateFlag;
         const char *version;
         bool printer;
     };
-    const Case cases[] = {{1, 0, "9.0 2", true}, {1, 1, "9.0 2", true}, {2, 1, "5.A D", false},
-                          {7, 0, "5.A D", false}};
+    const Case cases[] = {{T_output_mode::drawing, 0, "9.0 2", true},
+                          {T_output_mode::drawing, 1, "9.0 2", true},
+                          {T_output_mode::dxf, 1, "5.A D", false},
+                          {T_output_mode::titleBlock, 0, "5.A D", false}};
     for (const Case &c : cases) {
         settings().setOutputMode(c.mode);
         C_drawing_header header;
@@ -645,7 +648,7 @@ TEST_F(DrawingFileTest, EmptyDrawingHasTheGoldenBytes)
     database->getHeader().setPrinterValue(0, 2);
     database->getHeader().setPrinterValue(1, 8);
 
-    EXPECT_EQ(saveDrawing(file("leer.kvd").c_str(), 1, 0, 0), 0);
+    EXPECT_EQ(saveDrawing(file("leer.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
 
     const std::string date = database->getHeader().getDate().c_str();
     const std::string expected =
@@ -686,7 +689,7 @@ TEST_F(DrawingFileTest, EmptyDrawingHasTheGoldenBytes)
 TEST_F(DrawingFileTest, SaveLoadSaveGivesTheSameBytes)
 {
     buildSampleDrawing();
-    ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     EXPECT_FALSE(database->isModified());
     EXPECT_FALSE(database->isChangedSinceAutosave());
 
@@ -713,7 +716,7 @@ TEST_F(DrawingFileTest, SaveLoadSaveGivesTheSameBytes)
     EXPECT_EQ(*data, (C_relation_data{1, 2, 3}));
     EXPECT_TRUE(c->hasRelation(-7));
 
-    ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), 1, 1, 0), 0);
+    ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), T_output_mode::drawing, 1, 0), 0);
     EXPECT_EQ(withoutDates(readFile(root / "b.kvd")), withoutDates(readFile(root / "a.kvd")));
 }
 
@@ -726,7 +729,7 @@ TEST_F(DrawingFileTest, ScalesPastTheSharedTableSurviveSaveLoadSave)
         scales.push_back(1.5 + i / 1024.0);
     for (size_t i = 0; i < scales.size(); ++i)
         addDouble(rootGroup(), static_cast<double>(i))->setScale(scales[i]);
-    ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
 
     newDrawing();
     ASSERT_EQ(loadDrawing(file("a.kvd").c_str(), nullptr), 0);
@@ -736,7 +739,7 @@ TEST_F(DrawingFileTest, ScalesPastTheSharedTableSurviveSaveLoadSave)
         EXPECT_EQ(std::bit_cast<uint64_t>(asDouble(read[i])->getScale()),
                   std::bit_cast<uint64_t>(scales[i]))
             << i;
-    ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), 1, 1, 0), 0);
+    ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), T_output_mode::drawing, 1, 0), 0);
     EXPECT_EQ(withoutDates(readFile(root / "b.kvd")), withoutDates(readFile(root / "a.kvd")));
 }
 
@@ -745,12 +748,12 @@ TEST_F(DrawingFileTest, ScalesPastTheSharedTableSurviveSaveLoadSave)
 TEST_F(DrawingFileTest, AttachedElementsOfCopiesOutsideTheDrawingAreNotWritten)
 {
     buildSampleDrawing();
-    ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     CLINE outside(C_point(0, 0), C_point(5, 0));
     auto copy = std::make_unique<CLINE>(C_point(0, 0), C_point(6, 0));
     database->addReferencedElement(copy.get());
     outside.setAttached(std::move(copy));
-    ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     database->removeReferenced(outside.getAttached());
     EXPECT_EQ(withoutDates(readFile(root / "b.kvd")), withoutDates(readFile(root / "a.kvd")));
 }
@@ -759,7 +762,7 @@ TEST_F(DrawingFileTest, AttachedElementsOfCopiesOutsideTheDrawingAreNotWritten)
 TEST_F(DrawingFileTest, DamagedFilesKeepWhatPrecedesTheDamage)
 {
     buildSampleDrawing();
-    ASSERT_EQ(saveDrawing(file("good.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(file("good.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     const std::string good = readFile(root / "good.kvd");
     auto cutAt = [&good](const std::string &pattern) { return good.substr(0, good.find(pattern)); };
     auto spoil = [&good](const std::string &pattern, size_t offset, char by) {
@@ -800,7 +803,7 @@ TEST_F(DrawingFileTest, DamagedFilesKeepWhatPrecedesTheDamage)
 TEST_F(DrawingFileTest, ReadDrawingStreamFillsTheGroupAndMovesIt)
 {
     buildSampleDrawing();
-    ASSERT_EQ(saveDrawing(file("good.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(file("good.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     const std::string good = readFile(root / "good.kvd");
     writeFile(root / "cut.kvd", good.substr(0, good.find("D-rec")));
     struct Case
@@ -894,17 +897,19 @@ TEST_F(DrawingFileTest, ExchangeModesChangeVersionPrinterAndReferenceRecords)
     addDouble(rootGroup(), 1.0)->setAttached(std::make_unique<C_record_double>(121, 2.0));
     struct Case
     {
-        int mode;
+        T_output_mode mode;
         const char *version;
         bool printer;
         bool references;
     };
-    const Case cases[] = {{1, "9.0 2", true, true}, {3, "5.A D", false, true},
-                          {7, "5.A D", false, false}, {12, "5.A D", false, false}};
+    const Case cases[] = {{T_output_mode::drawing, "9.0 2", true, true},
+                          {T_output_mode::iges, "5.A D", false, true},
+                          {T_output_mode::titleBlock, "5.A D", false, false},
+                          {T_output_mode::tiff, "5.A D", false, false}};
     for (const Case &c : cases) {
-        settings().setOutputMode(1);
+        settings().setOutputMode(T_output_mode::drawing);
         ASSERT_EQ(saveDrawing(file("x.kvd").c_str(), c.mode, 0, 0), 0);
-        EXPECT_EQ(settings().getOutputMode(), 1);
+        EXPECT_EQ(settings().getOutputMode(), T_output_mode::drawing);
         const std::string content = readFile(root / "x.kvd");
         EXPECT_EQ(content.substr(17, 5), c.version) << c.mode;
         EXPECT_EQ(content.find("kein Drucker") != std::string::npos, c.printer) << c.mode;
@@ -926,7 +931,7 @@ TEST_F(DrawingFileTest, FailedSaveKeepsTheOldFile)
         const rlimit limit{300, 300};
         setrlimit(RLIMIT_FSIZE, &limit);
         C_scripted_shell shell;
-        const int answer = saveDrawing(file("z.kvd").c_str(), 1, 0, 0);
+        const int answer = saveDrawing(file("z.kvd").c_str(), T_output_mode::drawing, 0, 0);
         // The file-size limit stands in for a full disk, and is named as what it is.
         const bool once = shell.messages == std::vector<std::string>{"BEYOND THE SIZE LIMIT"};
         _exit(answer == messageBeyondSizeLimit && once && !streamWriteFailed() ? 0 : 1);
@@ -950,7 +955,7 @@ TEST_F(DrawingFileTest, AnEarlierWriteFailureDoesNotFailTheNextSave)
         int (*save)(const char *path);
     };
     const Case cases[] = {
-        {"save", [](const char *path) { return saveDrawing(path, 1, 0, 0); }},
+        {"save", [](const char *path) { return saveDrawing(path, T_output_mode::drawing, 0, 0); }},
         {"autosave", [](const char *path) { return autosaveDrawing(path); }},
     };
     for (const Case &c : cases) {
@@ -972,7 +977,8 @@ TEST_F(DrawingFileTest, AnEarlierWriteFailureDoesNotFailTheNextSave)
 TEST_F(DrawingFileTest, SaveIntoAMissingFolderFails)
 {
     C_scripted_shell shell;
-    EXPECT_EQ(saveDrawing(file("nowhere/a.kvd").c_str(), 1, 0, 0), messageCannotWrite);
+    EXPECT_EQ(saveDrawing(file("nowhere/a.kvd").c_str(), T_output_mode::drawing, 0, 0),
+              messageCannotWrite);
     EXPECT_EQ(shell.messages, std::vector<std::string>{"CANNOT WRITE"});
 }
 
@@ -985,7 +991,7 @@ TEST_F(DrawingFileTest, AFailedSaveLeavesTheDrawingChanged)
     ASSERT_TRUE(database->isChangedSinceAutosave());
     std::filesystem::create_directories(root / "a.kvd" / "inside");
     C_scripted_shell shell;
-    EXPECT_EQ(saveDrawing(file("a.kvd").c_str(), 1, 0, 0), messageCannotWrite);
+    EXPECT_EQ(saveDrawing(file("a.kvd").c_str(), T_output_mode::drawing, 0, 0), messageCannotWrite);
     EXPECT_TRUE(database->isModified());
     EXPECT_TRUE(database->isChangedSinceAutosave());
 }
@@ -997,7 +1003,7 @@ TEST_F(DrawingFileTest, AutosaveKeepsElementsOfInactiveLayers)
     addDouble(rootGroup(), 1.0, 4);
     database->getHeader().setName("Welle");
 
-    EXPECT_EQ(saveDrawing(file("s.kvd").c_str(), 1, 0, 0), 0);
+    EXPECT_EQ(saveDrawing(file("s.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     EXPECT_EQ(autosaveDrawing(file("s.auto").c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(root / "s.auto"));   // nothing changed since the save
 
@@ -1030,7 +1036,7 @@ TEST_F(DrawingFileTest, CurveFileFramesTheThreeDimensionalGroups)
         addDouble(addGroup(rootGroup(), "3D_GROUP"), 4.0);
         addGroup(addGroup(rootGroup(), "3D_GROUP"));          // holds only groups: not written
 
-        ASSERT_EQ(saveDrawing(file("c.3d").c_str(), 5, 0, 0), 0);
+        ASSERT_EQ(saveDrawing(file("c.3d").c_str(), T_output_mode::curves, 0, 0), 0);
 
         const C_drawing_header &header = database->getHeader();
         const std::string title = scaled ? "Tolvix 3D TMP_2D_3D" : "Tolvix 3D CURVE";
@@ -1049,7 +1055,7 @@ TEST_F(DrawingFileTest, PaddedExportEndsWithItsBlocks)
     addDouble(rootGroup(), 1.0);
     addDouble(addGroup(rootGroup(), "3D_GROUP"), 2.0);
 
-    ASSERT_EQ(saveDrawing(file("p.bin").c_str(), 6, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(file("p.bin").c_str(), T_output_mode::padded, 0, 0), 0);
 
     const std::string content = readFile(root / "p.bin");
     EXPECT_EQ(content.substr(17, 5), "5.A D");
@@ -1076,13 +1082,13 @@ TEST_F(DrawingFileTest, InvalidElementsAreLeftOutByTheSaveAndTheLoadAndCounted)
     addLine(1, 2);
     CLINE *spoiled = addLine(123.25, 3);
     addLine(4, 5);
-    ASSERT_EQ(saveDrawing(file("whole.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(file("whole.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     const std::string whole = readFile(root / "whole.kvd");
 
     spoiled->setGeometry(C_line_geometry(C_point(std::nan(""), 0), C_point(3, 10)));
     {
         C_scripted_shell shell;
-        EXPECT_EQ(saveDrawing(file("saved.kvd").c_str(), 1, 0, 0), 0);
+        EXPECT_EQ(saveDrawing(file("saved.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
         EXPECT_EQ(shell.messages, std::vector<std::string>{"NOT SAVED: 1"});
     }
     newDrawing();
@@ -1117,7 +1123,7 @@ TEST_F(DrawingFileTest, AGroupOfInvalidElementsOnlyIsLeftOutWhole)
         (new CLINE(C_point(x, 2), C_point(x, 2)))->link(group);
     {
         C_scripted_shell shell;
-        EXPECT_EQ(saveDrawing(file("saved.kvd").c_str(), 1, 0, 0), 0);
+        EXPECT_EQ(saveDrawing(file("saved.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
         EXPECT_EQ(shell.messages, std::vector<std::string>{"NOT SAVED: 2"});
     }
     newDrawing();
@@ -1144,11 +1150,11 @@ TEST_F(DrawingFileTest, AGroupsBoxLeavesOutWhatTheSaveLeavesOut)
     (new CLINE(C_point(80, 9), C_point(80, 9)))->link(group);
     {
         C_scripted_shell shell;
-        ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     }
     newDrawing();
     ASSERT_EQ(loadDrawing(file("a.kvd").c_str(), nullptr), 0);
-    ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     EXPECT_EQ(withoutDates(readFile(root / "b.kvd")), withoutDates(readFile(root / "a.kvd")));
     C_box box;
     membersOf(rootGroup()).front()->getBox(box);
@@ -1158,7 +1164,7 @@ TEST_F(DrawingFileTest, AGroupsBoxLeavesOutWhatTheSaveLeavesOut)
 TEST_F(DrawingFileTest, RetrieveLeavesTheDrawingModified)
 {
     buildSampleDrawing();
-    ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     newDrawing();
     int status = 0;
     C_instream in(file("a.kvd").c_str(), status);

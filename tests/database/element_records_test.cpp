@@ -140,10 +140,12 @@ TEST_F(ElementRecordsTest, CommonHeaderHasTheLayoutOfTheDrawingFile)
 {
     struct Case
     {
-        int outputMode;
+        T_output_mode outputMode;
         bool attachedId;
     };
-    const Case cases[] = {{1, true}, {2, true}, {4, true}, {7, false}, {8, false}, {12, false}};
+    const Case cases[] = {{T_output_mode::drawing, true},     {T_output_mode::dxf, true},
+                          {T_output_mode::browser, true},     {T_output_mode::titleBlock, false},
+                          {T_output_mode::sheetMetal, false}, {T_output_mode::tiff, false}};
     for (const Case &mode : cases) {
         settings().setOutputMode(mode.outputMode);
         RelatedElements elements;
@@ -478,7 +480,7 @@ TEST_F(ElementRecordsTest, RemapObjectsReplacesPartnersAndDropsUnmappedOnes)
 
 TEST_F(ElementRecordsTest, TranslatorModesWriteRecordLinesInsteadOfTheBinaryHeader)
 {
-    settings().setOutputMode(9);
+    settings().setOutputMode(T_output_mode::dwgTranslator);
     C_attr_geometric element(C_attributes{4, 3, 2, 6, 1.0});
     const Bytes bytes = written([&](C_outstream &out) {
         element.storeHeader(out, 11);

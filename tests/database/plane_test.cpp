@@ -155,7 +155,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    void storePlane(C_plane &plane, int outputMode)
+    void storePlane(C_plane &plane, T_output_mode outputMode)
     {
         settings().setOutputMode(outputMode);
         C_save_ids_scope ids;
@@ -497,7 +497,7 @@ TEST_F(PlaneTest, RecordCarriesFillColourAndLayerAfterTheHeaderAndReadsBack)
     plane.setLayer(17);
     (new C_piece("p", {1, 2}, {3, 4}))->link(&plane);
     (new C_piece("q", {3, 4}, {5, -6}))->link(&plane);
-    storePlane(plane, 1);
+    storePlane(plane, T_output_mode::drawing);
 
     // Marker, type, id, attached id, relation end, tag, flags, name: 20 bytes.
     const std::vector<unsigned char> bytes = fileBytes();
@@ -531,7 +531,7 @@ TEST_F(PlaneTest, RecordWithALayerOutsideTheDrawingIsDamaged)
 {
     C_plane plane;
     plane.setLayer(255);
-    storePlane(plane, 1);
+    storePlane(plane, T_output_mode::drawing);
     C_group receiver;
     int status = 0;
     C_instream in(path().c_str(), status);
@@ -547,11 +547,12 @@ TEST_F(PlaneTest, WritesNothingToATranslatorFileWithoutContoursButItselfForTheDx
 {
     C_plane plane;
     addSquare(plane);
-    for (int mode : {9, 10, 11}) {
+    for (T_output_mode mode : {T_output_mode::dwgTranslator, T_output_mode::dxfTranslator,
+                               T_output_mode::igesTranslator}) {
         storePlane(plane, mode);
         EXPECT_TRUE(fileBytes().empty()) << mode;
     }
-    storePlane(plane, 2);
+    storePlane(plane, T_output_mode::dxf);
     EXPECT_FALSE(fileBytes().empty());
 }
 

@@ -127,7 +127,7 @@ TEST_F(TranslatorFileTest, WritesHeaderUsedLayersAndRecordsOfAPlainDrawing)
 {
     settings().getDrawingArea()->set(-10, -5, 420, 297.5);
     settings().setOriginPoint({12.5, -3.25});
-    settings().setOutputMode(9);
+    settings().setOutputMode(T_output_mode::dwgTranslator);
     translatorState().groupOption = true;
 
     C_group drawing;
@@ -179,7 +179,7 @@ TEST_F(TranslatorFileTest, WritesHeaderUsedLayersAndRecordsOfAPlainDrawing)
 // not); a half arc has end points, a full fillet circle has none.
 TEST_F(TranslatorFileTest, WritesContourGroupsAndFilledAreas)
 {
-    settings().setOutputMode(10);
+    settings().setOutputMode(T_output_mode::dxfTranslator);
     translatorState().contourOption = true;
     translatorState().groupOption = true;
 

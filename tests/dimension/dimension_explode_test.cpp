@@ -288,7 +288,7 @@ TEST_F(DimensionGroupRecordTest, TheExchangeModesWriteTheGroup)
     struct Case
     {
         const char *name;
-        int mode;
+        T_output_mode mode;
         int asGroup;
         uint8_t type;
         int8_t hv;
@@ -296,14 +296,14 @@ TEST_F(DimensionGroupRecordTest, TheExchangeModesWriteTheGroup)
         bool group;
     };
     const Case cases[] = {
-        {"plain linear, dimension record", 2, 0, 0, 0, 0, false},
-        {"plain linear, as group", 2, 1, 0, 0, 0, true},
-        {"arc length", 2, 0, 0, 0x10, 0, true},
-        {"chained", 2, 0, 0, 0, 0x02, true},
-        {"coordinate", 2, 0, 64, 0, 0, true},
-        {"plain linear in mode 3", 3, 1, 0, 0, 0, false},
-        {"chained in mode 3", 3, 0, 0, 0, 0x22, true},
-        {"coordinate in mode 3", 3, 0, 64, 0, 0, true},
+        {"plain linear, dimension record", T_output_mode::dxf, 0, 0, 0, 0, false},
+        {"plain linear, as group", T_output_mode::dxf, 1, 0, 0, 0, true},
+        {"arc length", T_output_mode::dxf, 0, 0, 0x10, 0, true},
+        {"chained", T_output_mode::dxf, 0, 0, 0, 0x02, true},
+        {"coordinate", T_output_mode::dxf, 0, 64, 0, 0, true},
+        {"plain linear in mode 3", T_output_mode::iges, 1, 0, 0, 0, false},
+        {"chained in mode 3", T_output_mode::iges, 0, 0, 0, 0x22, true},
+        {"coordinate in mode 3", T_output_mode::iges, 0, 64, 0, 0, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,7 +317,7 @@ TEST_F(DimensionGroupRecordTest, TheExchangeModesWriteTheGroup)
         r.arrowType = 0x91;
         CDIMENSION dimension(r);
         dimension.setAttributes({7, 3, 4, 5, 1.0});
-        const std::string before = written(dimension, 1);
+        const std::string before = written(dimension, T_output_mode::drawing);
         const std::string record = written(dimension, c.mode);
         EXPECT_EQ(record.find("N_dim") != std::string::npos, c.group);
         if (c.group) {
@@ -327,7 +327,7 @@ TEST_F(DimensionGroupRecordTest, TheExchangeModesWriteTheGroup)
             ASSERT_EQ(read->type(), C_group::typeCode);
             EXPECT_FALSE(static_cast<C_group *>(read.get())->isEmpty());
         }
-        EXPECT_EQ(written(dimension, 1), before);
+        EXPECT_EQ(written(dimension, T_output_mode::drawing), before);
         if (!c.group)
             continue;
         C_layer_table &layers = settings().getLayerTable();
@@ -347,7 +347,7 @@ TEST_F(DimensionGroupRecordTest, TheDxfSaveWritesTheGroup)
     r.nc = 0x02;
     (new CDIMENSION(r))->link(currentDatabase()->getRootGroup());
     const std::string file = path() + ".dxb";
-    ASSERT_EQ(writeDrawingFile(file.c_str(), 2, 0, 0), T_save_result::saved);
+    ASSERT_EQ(writeDrawingFile(file.c_str(), T_output_mode::dxf, 0, 0), T_save_result::saved);
     std::ifstream in(file, std::ios::binary);
     const std::string bytes(std::istreambuf_iterator<char>(in), {});
     EXPECT_NE(bytes.find("N_dim"), std::string::npos);

@@ -157,7 +157,7 @@ protected:
     }
 
     // The dimension as the translator file of the mode holds it, numbered from 1.
-    std::string exported(CDIMENSION &d, int mode = 9)
+    std::string exported(CDIMENSION &d, T_output_mode mode = T_output_mode::dwgTranslator)
     {
         resetTranslatorState();
         translatorState().screenColours = {{0, 0, 0}, {200, 10, 20}, {30, 40, 250}};
@@ -414,13 +414,13 @@ TEST_F(DimensionExportTest, CoordinateIsWrittenAsElementRecordsWithItsCurrentTex
     r.text = "1.00/2.00";
     CDIMENSION d(r);
     resetTranslatorState();
-    settings().setOutputMode(9);
+    settings().setOutputMode(T_output_mode::dwgTranslator);
     {
         int status = -1;
         C_outstream out(path().c_str(), status);
         d.writePrimitives(out, 1);
     }
-    settings().setOutputMode(1);
+    settings().setOutputMode(T_output_mode::drawing);
     const std::vector<Piece> pieces = piecesOf(fileText(path()));
     EXPECT_EQ(kindsOf(pieces), (std::vector<std::string>{"text", "line", "line", "circle"}));
     ASSERT_GE(pieces.size(), 1u);

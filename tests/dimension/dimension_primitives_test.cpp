@@ -27,7 +27,7 @@ protected:
     {
         DimensionRecordFixture::SetUp();
         resetTranslatorState();
-        settings().setOutputMode(9);
+        settings().setOutputMode(T_output_mode::dwgTranslator);
         settings().getCurrentAttributes()->layer = 3;
         translatorState().screenColours = {{}, {10, 20, 30}, {1, 2, 3}};
         translatorState().recordCounter = 7;

@@ -94,11 +94,11 @@ protected:
         TextFixture::SetUp();
         registerDimensionElements();
         newDrawing();
-        settings().setOutputMode(1);
+        settings().setOutputMode(T_output_mode::drawing);
         settings().setDecimalComma(0);
     }
 
-    std::string dimensionPayload(CDIMENSION &d, int mode)
+    std::string dimensionPayload(CDIMENSION &d, T_output_mode mode)
     {
         return payload(d, mode, CDIMENSION::typeCode);
     }

@@ -44,9 +44,10 @@ TEST_F(DimensionRecordTest, EveryKindWritesItsGoldenRecords)
     for (const DimensionKind &kind : dimensionKinds) {
         CDIMENSION d(sampleDimRecord(kind));
         const Bytes full = goldenPayload(kind, true);
-        for (int mode : {1, 4})
+        for (T_output_mode mode : {T_output_mode::drawing, T_output_mode::browser})
             EXPECT_EQ(dimensionPayload(d, mode), asText(full)) << kind.name << " mode " << mode;
-        EXPECT_EQ(static_cast<uint8_t>(written(d, 1)[4]), CDIMENSION::typeCode);
+        EXPECT_EQ(static_cast<uint8_t>(written(d, T_output_mode::drawing)[4]),
+                  CDIMENSION::typeCode);
     }
 }
 
@@ -59,13 +60,13 @@ TEST_F(DimensionRecordTest, EveryKindSavesLoadsAndSavesTheSameBytes)
         r.text = coordinate ? "10.500/20.500" : "30.5";
         CDIMENSION d(r);
         d.setName("D1");
-        const std::string first = written(d, 1);
+        const std::string first = written(d, T_output_mode::drawing);
         auto back = readDimension(first);
         ASSERT_NE(back, nullptr) << kind.name;
         EXPECT_EQ(back->getRecord().text, coordinate ? "10.500/20.500" : "30.500") << kind.name;
         EXPECT_EQ(back->getDecimals(), 0x83) << kind.name;
         EXPECT_EQ(back->getRecord().frameKind, 1) << kind.name;
-        EXPECT_EQ(written(*back, 1), first) << kind.name;
+        EXPECT_EQ(written(*back, T_output_mode::drawing), first) << kind.name;
     }
 }
 
@@ -117,9 +118,9 @@ TEST_F(DimensionRecordTest, ValueTextStoredFormAndBack)
         const int word = static_cast<int>(stored.size()) |
                          (stored.empty() ? 0 : (c.decimals & 0x80) << 1) | asTyped;
         const std::string expected = asText(join({text16("mass"), int16(static_cast<int16_t>(word))})) + stored;
-        const std::string payload = dimensionPayload(d, 1);
+        const std::string payload = dimensionPayload(d, T_output_mode::drawing);
         EXPECT_EQ(payload.substr(183, expected.size()), expected) << c.text;
-        auto back = readDimension(written(d, 1));
+        auto back = readDimension(written(d, T_output_mode::drawing));
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->getRecord().text, c.readText) << c.text;
         EXPECT_EQ(back->getDecimals(), c.readDecimals) << c.text;
@@ -134,7 +135,7 @@ TEST_F(DimensionRecordTest, AnEmptyValueTextStoredWithTheShowZerosFlagReadsBackW
     r.text = "";
     r.decimals = 0x82;
     CDIMENSION d(r);
-    const std::string now = written(d, 1);
+    const std::string now = written(d, T_output_mode::drawing);
     const std::string font = asText(text16("mass"));
     const std::string emptyText = font + asText(int16(0));
     const size_t at = now.find(emptyText);
@@ -145,7 +146,7 @@ TEST_F(DimensionRecordTest, AnEmptyValueTextStoredWithTheShowZerosFlagReadsBackW
     ASSERT_NE(back, nullptr);
     EXPECT_STREQ(back->getRecord().text.c_str(), "");
     EXPECT_EQ(back->getDecimals(), 0);
-    EXPECT_EQ(written(*back, 1), now);
+    EXPECT_EQ(written(*back, T_output_mode::drawing), now);
 }
 
 // Earlier saves stored a fixed text's first separator as the point, without the mark of a text
@@ -190,7 +191,7 @@ TEST_F(DimensionRecordTest, CoordinateTextStoredWithPoints)
             r.text = text;
             r.decimals = c.decimals;
             CDIMENSION d(r);
-            const std::string first = written(d, 1);
+            const std::string first = written(d, T_output_mode::drawing);
             if (comma == 0)
                 stored = first;
             EXPECT_EQ(first, stored) << text;
@@ -198,7 +199,7 @@ TEST_F(DimensionRecordTest, CoordinateTextStoredWithPoints)
             ASSERT_NE(back, nullptr);
             EXPECT_STREQ(back->getRecord().text.c_str(), text);
             EXPECT_EQ(back->getDecimals(), c.decimals) << text;
-            EXPECT_EQ(written(*back, 1), first) << text;
+            EXPECT_EQ(written(*back, T_output_mode::drawing), first) << text;
         }
     }
 }
@@ -211,7 +212,7 @@ TEST_F(DimensionRecordTest, LongValueTextIsCutToItsLengthByte)
     r.text = std::string(300, '7').c_str();
     r.ps = 0x10;
     CDIMENSION d(r);
-    auto back = readDimension(written(d, 1));
+    auto back = readDimension(written(d, T_output_mode::drawing));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->getRecord().text.length(), 255);
     EXPECT_EQ(back->getRecord().note, "1.18");
@@ -225,8 +226,9 @@ TEST_F(DimensionRecordTest, ExchangeModesWriteTheShortRecord)
     r.arrowType = 0x92;
     CDIMENSION d(r);
     // Only the DXF converter's record loses the diameter's inside mark.
-    EXPECT_EQ(dimensionPayload(d, 2), asText(goldenPayload({"", 4, 0}, false)));
-    EXPECT_EQ(dimensionPayload(d, 3), asText(goldenPayload(dimensionKinds[5], false)));
+    EXPECT_EQ(dimensionPayload(d, T_output_mode::dxf), asText(goldenPayload({"", 4, 0}, false)));
+    EXPECT_EQ(dimensionPayload(d, T_output_mode::iges),
+              asText(goldenPayload(dimensionKinds[5], false)));
     EXPECT_EQ(d.getHv(), 0x20);
     EXPECT_EQ(d.getRecord().arrowType, 0x92);
     // A turned horizontal dimension goes as an aligned one.
@@ -235,9 +237,9 @@ TEST_F(DimensionRecordTest, ExchangeModesWriteTheShortRecord)
     r.hv = 0x01;
     r.angle = 0.1;
     CDIMENSION turned(r);
-    const std::string shortRecord = dimensionPayload(turned, 3);
+    const std::string shortRecord = dimensionPayload(turned, T_output_mode::iges);
     EXPECT_EQ(static_cast<uint8_t>(shortRecord[111]), 0);
-    EXPECT_EQ(static_cast<uint8_t>(dimensionPayload(turned, 1)[111]), 0x01);
+    EXPECT_EQ(static_cast<uint8_t>(dimensionPayload(turned, T_output_mode::drawing)[111]), 0x01);
 }
 
 // Which output modes write a record at all, or the group that replaces the dimension in the
@@ -248,16 +250,22 @@ TEST_F(DimensionRecordTest, OutputModesDecideTheRecord)
     {
         int kindIndex;
         int8_t nc;
-        int mode;
+        T_output_mode mode;
         int asGroup;
         bool writes;
     };
     const Case cases[] = {
-        {1, 0, 1, 0, true},  {9, 0, 4, 0, true},  {1, 0, 2, 0, true},  {1, 0, 2, 1, true},
-        {3, 0, 2, 0, true},  {2, 0, 2, 0, true},  {1, 2, 2, 0, true},  {3, 0, 3, 0, true},
-        {1, 2, 3, 0, true},  {9, 0, 3, 0, true},  {1, 0, 5, 0, false}, {1, 0, 8, 0, false},
-        {1, 0, 12, 0, false}, {9, 0, 9, 0, true},  {7, 0, 10, 0, true},  {1, 4, 11, 0, true},
-        {1, 0, 9, 0, true},   {3, 2, 11, 0, true},
+        {1, 0, T_output_mode::drawing, 0, true}, {9, 0, T_output_mode::browser, 0, true},
+        {1, 0, T_output_mode::dxf, 0, true}, {1, 0, T_output_mode::dxf, 1, true},
+        {3, 0, T_output_mode::dxf, 0, true}, {2, 0, T_output_mode::dxf, 0, true},
+        {1, 2, T_output_mode::dxf, 0, true}, {3, 0, T_output_mode::iges, 0, true},
+        {1, 2, T_output_mode::iges, 0, true}, {9, 0, T_output_mode::iges, 0, true},
+        {1, 0, T_output_mode::curves, 0, false}, {1, 0, T_output_mode::sheetMetal, 0, false},
+        {1, 0, T_output_mode::tiff, 0, false}, {9, 0, T_output_mode::dwgTranslator, 0, true},
+        {7, 0, T_output_mode::dxfTranslator, 0, true},
+        {1, 4, T_output_mode::igesTranslator, 0, true},
+        {1, 0, T_output_mode::dwgTranslator, 0, true},
+        {3, 2, T_output_mode::igesTranslator, 0, true},
     };
     for (const Case &c : cases) {
         settings().setDxfDimensionAsGroup(c.asGroup);
@@ -339,8 +347,9 @@ TEST_F(DimensionRecordTest, OlderVersionsAreConverted)
         if (v >= 800)
             strings = join({strings, text16("1.18")});
         CDIMENSION header(C_dim_record{});
-        const std::string whole = written(header, 1);
-        const std::string head = whole.substr(0, whole.size() - dimensionPayload(header, 1).size());
+        const std::string whole = written(header, T_output_mode::drawing);
+        const std::string head =
+            whole.substr(0, whole.size() - dimensionPayload(header, T_output_mode::drawing).size());
         setReadVersion(v);
         auto back = readDimension(head + asText(join({fixed, block, strings})));
         setReadVersion(902);
@@ -389,14 +398,14 @@ TEST_F(DimensionRecordTest, ReferencesAreResolvedAfterTheLoad)
         element->link(root);
         root->growBox(element);
     }
-    ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     // The same dimension without its relations, and with of2 = 0.
     auto *unrelated = new CDIMENSION(sampleDimRecord(dimensionKinds[0]));
     unrelated->getDimRecord()->e1 = a;
     unrelated->getDimRecord()->of1 = 1;
     unrelated->getDimRecord()->e2 = b;
     unrelated->link(root);
-    ASSERT_EQ(saveDrawing(path("c.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path("c.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
 
     newDrawing();
     ASSERT_EQ(loadDrawing(path("c.kvd").c_str(), nullptr), 0);
@@ -421,7 +430,7 @@ TEST_F(DimensionRecordTest, ReferencesAreResolvedAfterTheLoad)
 
     newDrawing();
     ASSERT_EQ(loadDrawing(path("a.kvd").c_str(), nullptr), 0);
-    ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), 1, 1, 0), 0);
+    ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), T_output_mode::drawing, 1, 0), 0);
     EXPECT_EQ(withoutDates(fileText(path("b.kvd"))), withoutDates(fileText(path("a.kvd"))));
 }
 
@@ -439,9 +448,9 @@ TEST_F(DimensionRecordTest, ReferencesToElementsLaterInTheFileAreResolvedToo)
         element->link(root);
         root->growBox(element);
     }
-    ASSERT_EQ(saveDrawing(path("later.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path("later.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     b->getRelations().removeEntry(1, dimension);
-    ASSERT_EQ(saveDrawing(path("one-sided.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path("one-sided.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
 
     newDrawing();
     ASSERT_EQ(loadDrawing(path("later.kvd").c_str(), nullptr), 0);
@@ -451,7 +460,7 @@ TEST_F(DimensionRecordTest, ReferencesToElementsLaterInTheFileAreResolvedToo)
     C_geometric *readB = members.next();
     EXPECT_EQ(read->getRecord().e1, readA);
     EXPECT_EQ(read->getRecord().e2, readB);
-    ASSERT_EQ(saveDrawing(path("again.kvd").c_str(), 1, 1, 0), 0);
+    ASSERT_EQ(saveDrawing(path("again.kvd").c_str(), T_output_mode::drawing, 1, 0), 0);
     EXPECT_EQ(withoutDates(fileText(path("again.kvd"))), withoutDates(fileText(path("later.kvd"))));
     // A copy of the layer copies them in the same order.
     const int layer = read->getLayer();
@@ -482,7 +491,7 @@ TEST_F(DimensionRecordTest, ADimensionInsideAHatchIsLeftOut)
         (new CLINE(from, to))->link(hatch);
     (new CDIMENSION(sampleDimRecord(dimensionKinds[0])))->link(hatch);
     hatch->link(database->getRootGroup());
-    ASSERT_EQ(saveDrawing(path("hatch.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path("hatch.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
 
     newDrawing();
     ASSERT_EQ(loadDrawing(path("hatch.kvd").c_str(), nullptr), 0);
@@ -504,7 +513,7 @@ TEST_F(DimensionRecordTest, ADimensionInsideAHatchIsLeftOut)
 TEST_F(DimensionRecordTest, DamagedRecordsAreRefusedOrReadWithoutHarm)
 {
     CDIMENSION d(sampleDimRecord(dimensionKinds[0]));
-    const std::string whole = written(d, 1);
+    const std::string whole = written(d, T_output_mode::drawing);
     const size_t head = whole.size() - asText(goldenPayload(dimensionKinds[0], true)).size();
     for (size_t cut = head; cut < whole.size(); cut += 7) {
         bool ok = true;
@@ -544,7 +553,7 @@ protected:
     std::vector<std::string> measureLines(CDIMENSION &d)
     {
         std::vector<std::string> lines;
-        std::istringstream text(dimensionPayload(d, 9));
+        std::istringstream text(dimensionPayload(d, T_output_mode::dwgTranslator));
         for (std::string line; std::getline(text, line) && !line.starts_with("#d_") &&
                                !line.starts_with("@");)
             lines.push_back(line);

@@ -154,7 +154,7 @@ protected:
     void SetUp() override
     {
         DimensionRecordFixture::SetUp();
-        settings().setOutputMode(9);
+        settings().setOutputMode(T_output_mode::dwgTranslator);
         settings().getDimTextParams()->widthFactor = 1.0f;
         settings().setPenByTextHeight(1);
         translatorState().screenColours = {{}, {10, 20, 30}, {1, 2, 3}};

@@ -136,7 +136,7 @@ protected:
 
     // The drawing written for the export (or saved as the user saves it, mode 1) and turned
     // into DXF, read back.
-    C_dxf_contents exported(int outputMode = 2)
+    C_dxf_contents exported(T_output_mode outputMode = T_output_mode::dxf)
     {
         const std::string drawing = (root / "drawing.kvd").string();
         const std::string dxf = (root / "drawing.dxf").string();
@@ -669,7 +669,7 @@ TEST_F(DxfExportTest, DimensionsOfASavedDrawingGoOutWithTheirValues)
     for (const Case &c : cases) {
         newDrawing();
         add(new CDIMENSION(c.record));
-        const C_dxf_contents dxf = exported(1);
+        const C_dxf_contents dxf = exported(T_output_mode::drawing);
 
         std::vector<std::string> texts;
         for (const DL_TextData &text : dxf.texts)
@@ -683,7 +683,7 @@ TEST_F(DxfExportTest, DimensionsOfASavedDrawingGoOutWithTheirValues)
 TEST_F(DxfExportTest, AFailureSaysWhichSideFailed)
 {
     const std::string drawing = (root / "drawing.kvd").string();
-    ASSERT_EQ(saveDrawing(drawing.c_str(), 2, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(drawing.c_str(), T_output_mode::dxf, 0, 0), 0);
     std::ofstream(root / "notADrawing.kvd") << "plain text\n";
     EXPECT_EQ(convertDrawingToDxf((root / "notADrawing.kvd").c_str(), (root / "a.dxf").c_str()),
               T_dxf_result::drawingUnreadable);
@@ -699,7 +699,7 @@ TEST_F(DxfExportTest, AFailedOrKilledExportKeepsTheEarlierDxf)
     for (int i = 0; i < 5000; ++i)
         add(new CLINE(C_point(i, 0), C_point(i, 10)));
     const std::string drawing = (root / "drawing.kvd").string();
-    ASSERT_EQ(saveDrawing(drawing.c_str(), 2, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(drawing.c_str(), T_output_mode::dxf, 0, 0), 0);
     const std::filesystem::path dxf = root / "drawing.dxf";
     std::ofstream(dxf) << "earlier";
 

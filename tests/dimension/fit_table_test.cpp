@@ -268,7 +268,7 @@ TEST_F(FitTableTest, ASavedTableComesBackWithItsDrawing)
     expectNear(fitTable().origin(), C_point(125, 105), "moved origin");
     const std::vector<std::string> saved = drawnRows();
     const std::string path = (root / "tabelle.kvd").string();
-    ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0), 0);
 
     newDrawing();
     fitTable().clearRows();

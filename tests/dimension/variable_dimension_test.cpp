@@ -61,13 +61,14 @@ TEST_F(VariableDimensionTest, ARecordCarriesNameValueAndFixPointAfterTheDimensio
     v.setFixPoint(2);
     CDIMENSION plain(v.getRecord());
     const std::string tail = asText(join({text16("Breite"), float64(12.5), {2}}));
-    for (int mode : {1, 4})
+    for (T_output_mode mode : {T_output_mode::drawing, T_output_mode::browser})
         EXPECT_EQ(payload(v, mode, CVARDIM::typeCode), dimensionPayload(plain, mode) + tail)
             << "mode " << mode;
-    const std::string record = written(v, 1);
+    const std::string record = written(v, T_output_mode::drawing);
     EXPECT_EQ(static_cast<uint8_t>(record[4]), CVARDIM::typeCode);
-    EXPECT_EQ(written(v, 9), "") << "the translator file takes no variable dimension";
-    settings().setOutputMode(1);
+    EXPECT_EQ(written(v, T_output_mode::dwgTranslator), "")
+        << "the translator file takes no variable dimension";
+    settings().setOutputMode(T_output_mode::drawing);
 
     bool ok = false;
     std::unique_ptr<C_geometric> read = readBack(record, ok);
@@ -98,12 +99,12 @@ TEST_F(VariableDimensionTest, ARecordReadBackIsWrittenAgainTheSame)
         *v.getDimRecord() = r;
         v.setMarkName(name);
         bool ok = false;
-        std::unique_ptr<C_geometric> first = readBack(written(v, 1), ok);
+        std::unique_ptr<C_geometric> first = readBack(written(v, T_output_mode::drawing), ok);
         ASSERT_TRUE(ok) << name;
-        const std::string once = written(*first, 1);
+        const std::string once = written(*first, T_output_mode::drawing);
         std::unique_ptr<C_geometric> second = readBack(once, ok);
         ASSERT_TRUE(ok) << name;
-        EXPECT_EQ(written(*second, 1), once) << name;
+        EXPECT_EQ(written(*second, T_output_mode::drawing), once) << name;
     }
 }
 
@@ -120,11 +121,12 @@ TEST_F(VariableDimensionTest, AnOldRecordWithoutValueTakesTheMeasure)
     v.setFixPoint(1);
     // An old file has no attached id in the header, the short dimension record and no value
     // before the fix point.
-    const std::string full = written(v, 1);
-    std::string header = full.substr(0, full.size() - payload(v, 1, CVARDIM::typeCode).size());
+    const std::string full = written(v, T_output_mode::drawing);
+    std::string header =
+        full.substr(0, full.size() - payload(v, T_output_mode::drawing, CVARDIM::typeCode).size());
     header.erase(9, 4);
-    std::string record = header + payload(v, 3, CVARDIM::typeCode);
-    settings().setOutputMode(1);
+    std::string record = header + payload(v, T_output_mode::iges, CVARDIM::typeCode);
+    settings().setOutputMode(T_output_mode::drawing);
     record.erase(record.size() - 9, 8);
     setReadVersion(459);
     bool ok = false;

@@ -277,7 +277,9 @@ TEST_F(ArcTest, BinaryRecordCarriesFlagsAndSecondPointInEveryDrawingMode)
 {
     CARC arc(arcRecord({1.5, -2}, 3, 0.25, -1, 1, {4, 5}));
     CARC circle(C_point(0, 1), 2.0);
-    for (int mode : {1, 2, 3, 4, 7, 8}) {
+    for (T_output_mode mode :
+         {T_output_mode::drawing, T_output_mode::dxf, T_output_mode::iges, T_output_mode::browser,
+          T_output_mode::titleBlock, T_output_mode::sheetMetal}) {
         settings().setOutputMode(mode);
         EXPECT_EQ(payloadOf(arc), join({float64(1.5), float64(-2), float64(3), float64(0.25), float64(-1), {0x01},
                                        float64(4), float64(5)}))
@@ -286,7 +288,7 @@ TEST_F(ArcTest, BinaryRecordCarriesFlagsAndSecondPointInEveryDrawingMode)
                   join({float64(0), float64(1), float64(2), float64(0), float64(7.0), {0x00}, float64(0), float64(0)}))
             << mode;
     }
-    for (int mode : {5, 6}) {
+    for (T_output_mode mode : {T_output_mode::curves, T_output_mode::padded}) {
         settings().setOutputMode(mode);
         EXPECT_TRUE(written([&](C_outstream &out) { arc.store(out); }).empty()) << mode;
     }
@@ -294,7 +296,7 @@ TEST_F(ArcTest, BinaryRecordCarriesFlagsAndSecondPointInEveryDrawingMode)
 
 TEST_F(ArcTest, ReadingFollowsTheFileVersion)
 {
-    settings().setOutputMode(1);
+    settings().setOutputMode(T_output_mode::drawing);
     CARC arc(arcRecord({1.5, -2}, 3, 0.25, -1, 1, {4, 5}));
     const Bytes full = written([&](C_outstream &out) { arc.store(out); });
     const Bytes trailer = {0xAB, 0xCD};
@@ -329,7 +331,7 @@ TEST_F(ArcTest, ReadingFollowsTheFileVersion)
 
 TEST_F(ArcTest, RetrieveInModeThreeUnscalesLargeRadii)
 {
-    settings().setOutputMode(1);
+    settings().setOutputMode(T_output_mode::drawing);
     CARC big(arcRecord({0, 0}, 3000, 0, 1));
     big.setScale(2.0);
     CARC small(arcRecord({0, 0}, 2000, 0, 1));
@@ -339,13 +341,15 @@ TEST_F(ArcTest, RetrieveInModeThreeUnscalesLargeRadii)
     struct Case
     {
         const Bytes &record;
-        int mode;
+        T_output_mode mode;
         int16_t unscale;
         double radius;
     };
     const Case cases[] = {
-        {bigRecord, 3, 1, 1500}, {bigRecord, 1, 1, 3000}, {bigRecord, 3, 0, 3000},
-        {smallRecord, 3, 1, 2000},
+        {bigRecord, T_output_mode::iges, 1, 1500},
+        {bigRecord, T_output_mode::drawing, 1, 3000},
+        {bigRecord, T_output_mode::iges, 0, 3000},
+        {smallRecord, T_output_mode::iges, 1, 2000},
     };
     for (const Case &c : cases) {
         settings().setOutputMode(c.mode);
@@ -362,7 +366,8 @@ TEST_F(ArcTest, TranslatorRecordWritesPointsNotAngles)
     settings().getCurrentAttributes()->pen = 2;
     CARC circle(C_point(1, 2), 3.0);
     CARC arc(arcRecord({0, 0}, 2, 0, -pi / 2));
-    for (int mode : {9, 10, 11}) {
+    for (T_output_mode mode : {T_output_mode::dwgTranslator, T_output_mode::dxfTranslator,
+                               T_output_mode::igesTranslator}) {
         settings().setOutputMode(mode);
         const std::string width = ringSprintf("#%.2f\n", settings().getPenWidth(2));
         EXPECT_EQ(asText(payloadOf(circle)),
@@ -384,7 +389,7 @@ TEST_F(ArcTest, CurveExportInsideTheThreeDGroup)
     CARC circle(C_point(2, 3), 1.5);
     CARC exactCircle(arcRecord({2, 3}, 1.5, 0, 2 * pi));
 
-    settings().setOutputMode(6);
+    settings().setOutputMode(T_output_mode::padded);
     const Bytes circleRecord = join({int32(13), int32(3), float64(1), float64(2), float64(1.5)});
     EXPECT_EQ(written([&](C_outstream &out) { circle.store(out); }), circleRecord);
     EXPECT_EQ(written([&](C_outstream &out) { exactCircle.store(out); }), circleRecord);
@@ -393,7 +398,7 @@ TEST_F(ArcTest, CurveExportInsideTheThreeDGroup)
               join({int32(14), int32(7), float64(1), float64(4), float64(3), float64(2), float64(1), float64(2),
                     float64(-2)}));
 
-    settings().setOutputMode(5);
+    settings().setOutputMode(T_output_mode::curves);
     CARC wrapping(arcRecord({1, 2}, 3, 350 * pi / 180, 20 * pi / 180));
     EXPECT_EQ(asText(written([&](C_outstream &out) { wrapping.store(out); })),
               "a 1.0000000000 2.0000000000 3.0000000000 350.0000000000 370.0000000000\n");
@@ -758,7 +763,7 @@ TEST_F(ArcTest, DrawingOfArcsSurvivesSaveLoadSave)
         arcRecord({1.25, -3.5}, 2, 5.5, -2.25),
         arcRecord({10, 10}, 0.75, 0.1, 1.5, 1, {11, 12}),
     };
-    for (int mode : {1, 2}) {
+    for (T_output_mode mode : {T_output_mode::drawing, T_output_mode::dxf}) {
         newDrawing();
         for (const C_arc_geometry &g : records) {
             auto *arc = new CARC(2, 1, 3, 0, g);

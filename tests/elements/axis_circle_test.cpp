@@ -59,14 +59,14 @@ protected:
 
     std::string path(const char *name = "record.kvd") const { return (root / name).string(); }
 
-    Bytes written(C_geometric &element, int mode)
+    Bytes written(C_geometric &element, T_output_mode mode)
     {
         const std::string text = writtenRecord(element, mode, path());
         return Bytes(text.begin(), text.end());
     }
 
     // The record after the header the attribute class writes for type 16.
-    Bytes payloadOf(C_axis_circle &circle, int mode)
+    Bytes payloadOf(C_axis_circle &circle, T_output_mode mode)
     {
         resetTranslatorState();
         settings().setOutputMode(mode);
@@ -306,7 +306,9 @@ TEST_F(AxisCircleTest, BinaryRecordEndsWithTheAxisAngleInEveryDrawingMode)
     C_axis_circle arc(arcRecord({1.5, -2}, 3, 0.25, -1, 1, {4, 5}));
     arc.setAxisValue(0.75);
     C_axis_circle circle(C_point(0, 1), 2.0);
-    for (int mode : {1, 2, 3, 4, 7, 8}) {
+    for (T_output_mode mode :
+         {T_output_mode::drawing, T_output_mode::dxf, T_output_mode::iges, T_output_mode::browser,
+          T_output_mode::titleBlock, T_output_mode::sheetMetal}) {
         EXPECT_EQ(payloadOf(arc, mode),
                   join({float64(1.5), float64(-2), float64(3), float64(0.25), float64(-1), {0x01},
                         float64(4), float64(5), float64(0.75)}))
@@ -316,13 +318,13 @@ TEST_F(AxisCircleTest, BinaryRecordEndsWithTheAxisAngleInEveryDrawingMode)
                         float64(0), float64(0), float64(0)}))
             << mode;
     }
-    for (int mode : {5, 6})
+    for (T_output_mode mode : {T_output_mode::curves, T_output_mode::padded})
         EXPECT_TRUE(written(arc, mode).empty()) << mode;
 
     // Inside the 3D group it is the arc's curve record, without cross or axis angle.
     curveExportState().insideGroup = true;
     CARC plain(arc.getGeometry());
-    for (int mode : {5, 6})
+    for (T_output_mode mode : {T_output_mode::curves, T_output_mode::padded})
         EXPECT_EQ(written(arc, mode), written(plain, mode)) << mode;
 }
 
@@ -331,7 +333,7 @@ TEST_F(AxisCircleTest, ReadingFollowsTheFileVersionAndEndsWithTheAxisAngle)
     C_axis_circle arc(arcRecord({1.5, -2}, 6000, 0.25, -1, 1, {4, 5}));
     arc.setAxisValue(0.75);
     arc.setScale(2.0);
-    const Bytes full = written(arc, 1);
+    const Bytes full = written(arc, T_output_mode::drawing);
     const Bytes angle = float64(0.75);
     struct Case
     {
@@ -354,7 +356,7 @@ TEST_F(AxisCircleTest, ReadingFollowsTheFileVersionAndEndsWithTheAxisAngle)
 
     // Mode 3 leaves large radii as they are (the arc rescales them).
     setReadVersion(902);
-    settings().setOutputMode(3);
+    settings().setOutputMode(T_output_mode::iges);
     settings().setUnscaleOnRetrieve(1);
     bool ok = false;
     EXPECT_EQ(readBack(full, ok)->getGeometry().rad, 6000.0);
@@ -378,7 +380,8 @@ TEST_F(AxisCircleTest, TranslatorRecordOfAFullCircleIsFollowedByItsCentreLines)
         return "\n@line " + std::to_string(number) +
                "\n#layer2\n#2\n#visible\n#1 0 0 0 default\n" + points + "#0\n#2\n" + width1;
     };
-    for (int mode : {9, 10, 11}) {
+    for (T_output_mode mode : {T_output_mode::dwgTranslator, T_output_mode::dxfTranslator,
+                               T_output_mode::igesTranslator}) {
         resetTranslatorState();
         EXPECT_EQ(writtenRecord(circle, mode, path()),
                   circleLines +
@@ -392,11 +395,12 @@ TEST_F(AxisCircleTest, TranslatorRecordOfAFullCircleIsFollowedByItsCentreLines)
     C_axis_circle reversed(5, 0, 3, 1, arcRecord({0, 0}, 10, 8.0, -8.0));
     for (C_axis_circle *element : {&arc, &reversed}) {
         resetTranslatorState();
-        const std::string text = writtenRecord(*element, 9, path());
+        const std::string text = writtenRecord(*element, T_output_mode::dwgTranslator, path());
         EXPECT_EQ(text.find("@line"), std::string::npos) << text;
     }
     resetTranslatorState();
-    EXPECT_NE(writtenRecord(reversed, 9, path()).find("#-\n#cir\n"), std::string::npos);
+    EXPECT_NE(writtenRecord(reversed, T_output_mode::dwgTranslator, path()).find("#-\n#cir\n"),
+              std::string::npos);
 }
 
 TEST_F(AxisCircleTest, LegacyCircleRecords)
@@ -620,7 +624,7 @@ TEST_F(AxisCircleTest, DrawingOfCirclesAndArcsWithAxesSurvivesSaveLoadSave)
         {arcRecord({1.25, -3.5}, 2, 5.5, -2.25), pi / 6},
         {arcRecord({10, 10}, 0.75, 0.1, 1.5, 1, {11, 12}), 4.5},
     };
-    for (int mode : {1, 2}) {
+    for (T_output_mode mode : {T_output_mode::drawing, T_output_mode::dxf}) {
         newDrawing();
         for (const Kept &k : elements)
             add(new C_axis_circle(2, 1, 3, 0, k.geometry))->setAxisValue(k.axisAngle);
@@ -669,7 +673,7 @@ TEST_F(AxisCircleTest, WildNumbersInAFileAreDroppedOrDrawnWithinTheScreen)
     newDrawing();
     for (const Wild &w : elements)
         add(new C_axis_circle(arcRecord({200, 150}, w.radius, 0, 8.0)))->setAxisValue(w.axisAngle);
-    ASSERT_EQ(saveDrawing(path("wild.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path("wild.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     newDrawing();
     loadDrawing(path("wild.kvd").c_str(), nullptr);
 

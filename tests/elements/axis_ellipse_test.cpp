@@ -242,7 +242,9 @@ TEST_F(AxisEllipseTest, DrawingFileRecordIsTheEllipsesWithTypeByteSeventeen)
     for (const C_ellipse_geometry &g : records) {
         C_axis_ellipse withAxes(attributes, g);
         CELLIPSE plain(attributes, g);
-        for (int mode : {1, 2, 3, 4, 7, 8}) {
+        for (T_output_mode mode :
+             {T_output_mode::drawing, T_output_mode::dxf, T_output_mode::iges,
+              T_output_mode::browser, T_output_mode::titleBlock, T_output_mode::sheetMetal}) {
             const std::string record = written(withAxes, mode);
             std::string expected = written(plain, mode);
             ASSERT_GE(expected.size(), 5u + 56u) << mode;
@@ -254,13 +256,13 @@ TEST_F(AxisEllipseTest, DrawingFileRecordIsTheEllipsesWithTypeByteSeventeen)
                                         float64(g.span)});
             EXPECT_EQ(Bytes(record.end() - 56, record.end()), payload) << mode;
         }
-        for (int mode : {5, 6})
+        for (T_output_mode mode : {T_output_mode::curves, T_output_mode::padded})
             EXPECT_TRUE(written(withAxes, mode).empty()) << mode;
     }
 
     // Inside the 3D group it is the ellipse's curve record, without the cross.
     curveExportState().insideGroup = true;
-    for (int mode : {5, 6}) {
+    for (T_output_mode mode : {T_output_mode::curves, T_output_mode::padded}) {
         C_axis_ellipse withAxes(records[0]);
         CELLIPSE plain(records[0]);
         EXPECT_FALSE(written(withAxes, mode).empty()) << mode;
@@ -272,7 +274,7 @@ TEST_F(AxisEllipseTest, DrawingFileRecordIsTheEllipsesWithTypeByteSeventeen)
     C_axis_ellipse noSweep(C_ellipse_geometry({1, 1}, 2, 1, 0, 1, 0));
     for (bool inGroup : {false, true}) {
         curveExportState().insideGroup = inGroup;
-        for (int mode = 1; mode <= 11; ++mode) {
+        for (const T_output_mode mode : modesOneToEleven) {
             EXPECT_TRUE(written(noSize, mode).empty()) << mode;
             EXPECT_TRUE(written(noSweep, mode).empty()) << mode;
         }
@@ -294,7 +296,8 @@ TEST_F(AxisEllipseTest, TranslatorRecordOfAFullEllipseIsFollowedByItsCentreLines
         return "\n@line " + std::to_string(number) +
                "\n#layer2\n#2\n#visible\n#1 0 0 0 default\n" + points + "#0\n#2\n" + width1;
     };
-    for (int mode : {9, 10, 11})
+    for (T_output_mode mode : {T_output_mode::dwgTranslator, T_output_mode::dxfTranslator,
+                               T_output_mode::igesTranslator})
         EXPECT_EQ(written(full, mode),
                   ellipseLines +
                       centreLine(2, "#26.000000\n#0.000000\n#-26.000000\n#0.000000\n") +
@@ -306,7 +309,9 @@ TEST_F(AxisEllipseTest, TranslatorRecordOfAFullEllipseIsFollowedByItsCentreLines
                                         C_ellipse_geometry({0, 0}, 20, 10, 0, 8.0, -8.0)}) {
         C_axis_ellipse withAxes(g);
         CELLIPSE plain(g);
-        EXPECT_EQ(written(withAxes, 9), written(plain, 9)) << g.span;
+        EXPECT_EQ(written(withAxes, T_output_mode::dwgTranslator),
+                  written(plain, T_output_mode::dwgTranslator))
+            << g.span;
     }
 }
 
@@ -485,7 +490,7 @@ TEST_F(AxisEllipseTest, DrawingOfEllipsesAndArcsWithAxesSurvivesSaveLoadSave)
         C_ellipse_geometry({1.25, -3.5}, 2, 3, 4.0, 5.5, -2.25),
         C_ellipse_geometry({10, 10}, 0.75, 0.5, 1.0, 0.1, 1.5),
     };
-    for (int mode : {1, 2}) {
+    for (T_output_mode mode : {T_output_mode::drawing, T_output_mode::dxf}) {
         newDrawing();
         for (const C_ellipse_geometry &g : records)
             add(new C_axis_ellipse(C_attributes{2, 1, 3, 0, 1.0}, g));
@@ -539,7 +544,7 @@ TEST_F(AxisEllipseTest, WildNumbersInAFileAreDroppedOrDrawnWithinTheScreen)
     newDrawing();
     for (const Wild &w : elements)
         add(new C_axis_ellipse(w.geometry));
-    ASSERT_EQ(saveDrawing(path("wild.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path("wild.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     newDrawing();
     loadDrawing(path("wild.kvd").c_str(), nullptr);
 

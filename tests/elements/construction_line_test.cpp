@@ -42,7 +42,7 @@ protected:
     std::string path() const { return (root / "line.rec").string(); }
 
     // The size of what the line writes in the output mode.
-    size_t writtenSize(C_geometric &line, int outputMode)
+    size_t writtenSize(C_geometric &line, T_output_mode outputMode)
     {
         return writtenRecord(line, outputMode, path()).size();
     }
@@ -124,12 +124,12 @@ TEST_F(ConstructionLineTest, IsDrawnOnlyWhileAuxiliaryElementsAreShown)
 TEST_F(ConstructionLineTest, OnlyTheDrawingFileKeepsIt)
 {
     C_construction_line line(C_point(1, 2), C_point(3, 4));
-    EXPECT_EQ(writtenSize(line, 9), 0u);
+    EXPECT_EQ(writtenSize(line, T_output_mode::dwgTranslator), 0u);
     curveExportState().insideGroup = true;
-    EXPECT_EQ(writtenSize(line, 5), 0u);
-    EXPECT_EQ(writtenSize(line, 6), 0u);
+    EXPECT_EQ(writtenSize(line, T_output_mode::curves), 0u);
+    EXPECT_EQ(writtenSize(line, T_output_mode::padded), 0u);
     curveExportState() = {};
-    ASSERT_GT(writtenSize(line, 1), 0u);
+    ASSERT_GT(writtenSize(line, T_output_mode::drawing), 0u);
 
     int status = -1;
     C_instream in(path().c_str(), status);

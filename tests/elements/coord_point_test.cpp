@@ -116,7 +116,7 @@ TEST_F(CoordPointTest, RecordsByOutputMode)
 {
     C_coord_point point(C_point(1.5, -2.0), 7);
     const Bytes tail = join({float64(1.5), float64(-2.0), int32(7)});
-    for (int mode : {1, 4}) {
+    for (T_output_mode mode : {T_output_mode::drawing, T_output_mode::browser}) {
         SCOPED_TRACE(mode);
         const std::string written = this->written(point, mode);
         ASSERT_GT(written.size(), tail.size());
@@ -128,9 +128,10 @@ TEST_F(CoordPointTest, RecordsByOutputMode)
         EXPECT_TRUE(read->isaCopyOf(&point));
         EXPECT_EQ(read->getNumber(), 7);
     }
-    for (int mode : {2, 3, 5, 6})
+    for (T_output_mode mode :
+         {T_output_mode::dxf, T_output_mode::iges, T_output_mode::curves, T_output_mode::padded})
         EXPECT_EQ(written(point, mode), "") << mode;
-    const std::string text = written(point, 9);
+    const std::string text = written(point, T_output_mode::dwgTranslator);
     EXPECT_EQ(text.find("@point"), 1u) << text;
     EXPECT_EQ(text.substr(text.size() - 21), "#1.500000\n#-2.000000\n");
 }
@@ -139,7 +140,7 @@ TEST_F(CoordPointTest, DamagedRecords)
 {
     const double infinity = std::numeric_limits<double>::infinity();
     C_coord_point farAway(C_point(infinity, -infinity), 2);
-    std::string written = this->written(farAway, 1);
+    std::string written = this->written(farAway, T_output_mode::drawing);
     bool ok = false;
     std::unique_ptr<C_coord_point> read =
         readBack<C_coord_point>(Bytes(written.begin(), written.end()), ok);
@@ -148,7 +149,7 @@ TEST_F(CoordPointTest, DamagedRecords)
 
     // Cut inside the number.
     C_coord_point numbered(C_point(1, 1), 3);
-    written = this->written(numbered, 1);
+    written = this->written(numbered, T_output_mode::drawing);
     read = readBack<C_coord_point>(Bytes(written.begin(), written.end() - 2), ok);
     EXPECT_FALSE(ok);
 }

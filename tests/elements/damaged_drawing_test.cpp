@@ -112,10 +112,10 @@ TEST_F(DamagedDrawingTest, WhatADamagedDrawingKeepsSavesAndReadsBackTheSame)
     for (const fs::path &file : filesIn("round-trip-drawings")) {
         newDrawing();
         loadDrawing(file.c_str(), nullptr);
-        ASSERT_EQ(saveDrawing(first.c_str(), 1, 1, 0), 0) << file.filename();
+        ASSERT_EQ(saveDrawing(first.c_str(), T_output_mode::drawing, 1, 0), 0) << file.filename();
         newDrawing();
         ASSERT_EQ(loadDrawing(first.c_str(), nullptr), 0) << file.filename();
-        ASSERT_EQ(saveDrawing(second.c_str(), 1, 1, 0), 0) << file.filename();
+        ASSERT_EQ(saveDrawing(second.c_str(), T_output_mode::drawing, 1, 0), 0) << file.filename();
         EXPECT_EQ(withoutDates(fileText(second)), withoutDates(fileText(first))) << file.filename();
     }
 }

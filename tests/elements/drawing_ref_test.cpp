@@ -35,7 +35,8 @@ protected:
     // The current drawing saved under the name; a fresh drawing takes its place.
     std::string saveAndRenew(const std::string &file)
     {
-        EXPECT_EQ(writeDrawingFile(file.c_str(), 1, 0, 0), T_save_result::saved);
+        EXPECT_EQ(writeDrawingFile(file.c_str(), T_output_mode::drawing, 0, 0),
+                  T_save_result::saved);
         newDrawing();
         return file;
     }
@@ -114,7 +115,7 @@ TEST_F(DrawingRefTest, RecordsByOutputMode)
     C_drawing_ref2 second(C_point(1.5, -2.0), 0.25, "missing.kvd", nullptr, "doc.pdf", 2.0);
     const Bytes tail = join({float64(1.5), float64(-2.0), float64(0.25), text16("missing.kvd"),
                              float64(2.0), text16("doc.pdf")});
-    for (int mode : {1, 4}) {
+    for (T_output_mode mode : {T_output_mode::drawing, T_output_mode::browser}) {
         SCOPED_TRACE(mode);
         const std::string written = this->written(ref, mode);
         ASSERT_GT(written.size(), tail.size());
@@ -136,10 +137,12 @@ TEST_F(DrawingRefTest, RecordsByOutputMode)
         EXPECT_EQ(this->written(*read, mode), written) << "the same six fields again";
     }
     EXPECT_EQ(shell.messages, std::vector<std::string>(4, "UNREADABLE missing.kvd"));
-    for (int mode : {2, 3, 5, 6, 9, 10, 11})
+    for (T_output_mode mode : {T_output_mode::dxf, T_output_mode::iges, T_output_mode::curves,
+                               T_output_mode::padded, T_output_mode::dwgTranslator,
+                               T_output_mode::dxfTranslator, T_output_mode::igesTranslator})
         EXPECT_EQ(written(ref, mode), "") << mode;
 
-    const std::string written = this->written(ref, 1);
+    const std::string written = this->written(ref, T_output_mode::drawing);
     bool ok = true;
     readBack<C_drawing_ref>(Bytes(written.begin(), written.end() - 3), ok);
     EXPECT_FALSE(ok) << "cut inside the second name";
@@ -177,7 +180,8 @@ TEST_F(DrawingRefTest, DrawingIsPlacedAndKeptThroughSaveAndOpen)
 
     setReadVersion(700);
     bool ok = false;
-    const std::string written = this->written(*static_cast<C_drawing_ref *>(read), 1);
+    const std::string written =
+        this->written(*static_cast<C_drawing_ref *>(read), T_output_mode::drawing);
     const auto back = readBack<C_drawing_ref>(Bytes(written.begin(), written.end()), ok);
     ASSERT_TRUE(ok);
     EXPECT_NE(back->getDrawing(), nullptr);
@@ -279,7 +283,7 @@ TEST_F(DrawingRefTest, AttachedElementsSurviveTheReadOfAReferencedDrawing)
     database->add(line);
     attachLine(line, C_point(4, 0));
     database->add(new C_drawing_ref(C_point(), 0.0, file.c_str(), nullptr, "", 1.0));
-    ASSERT_EQ(saveDrawing(path("first.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path("first.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     newDrawing();
     ASSERT_EQ(loadDrawing(path("first.kvd").c_str(), nullptr), 0);
     EXPECT_EQ(shell.messages, std::vector<std::string>{});

@@ -50,7 +50,7 @@ protected:
         return (root / (name ? name : recordName)).string();
     }
 
-    std::string written(C_geometric &element, int outputMode)
+    std::string written(C_geometric &element, T_output_mode outputMode)
     {
         resetTranslatorState();
         return writtenRecord(element, outputMode, path());

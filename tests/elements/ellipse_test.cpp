@@ -74,7 +74,7 @@ protected:
     EllipseTest() : ElementRecordTest("ellipse.rec") {}
 
     // The translator record after the lines the attribute class writes.
-    std::string translatorPayload(CELLIPSE &ellipse, int outputMode)
+    std::string translatorPayload(CELLIPSE &ellipse, T_output_mode outputMode)
     {
         const std::string record = written(ellipse, outputMode);
         resetTranslatorState();
@@ -181,15 +181,20 @@ TEST_F(EllipseTest, WritesTheBinaryRecordAsStoredInTheDrawingFileModes)
     const C_ellipse_geometry reversed = C_ellipse_geometry({0, 0}, 2, 1, 0, 5.0, -1.0);
     CELLIPSE fullEllipse(sampleAttributes, full);
     CELLIPSE reversedArc(sampleAttributes, reversed);
-    for (int mode : {1, 2, 3, 4, 7, 8}) {
+    for (T_output_mode mode :
+         {T_output_mode::drawing, T_output_mode::dxf, T_output_mode::iges, T_output_mode::browser,
+          T_output_mode::titleBlock, T_output_mode::sheetMetal}) {
         const std::string fullRecord = written(fullEllipse, mode);
-        EXPECT_EQ(Bytes(fullRecord.begin(), fullRecord.end()), ellipseRecordBytes(full, fullEllipse.getFlags(), mode <= 4))
+        EXPECT_EQ(Bytes(fullRecord.begin(), fullRecord.end()),
+                  ellipseRecordBytes(full, fullEllipse.getFlags(), isDrawingFormOutputMode(mode)))
             << mode;
         const std::string arcRecord = written(reversedArc, mode);
-        EXPECT_EQ(Bytes(arcRecord.begin(), arcRecord.end()), ellipseRecordBytes(reversed, reversedArc.getFlags(), mode <= 4))
+        EXPECT_EQ(
+            Bytes(arcRecord.begin(), arcRecord.end()),
+            ellipseRecordBytes(reversed, reversedArc.getFlags(), isDrawingFormOutputMode(mode)))
             << mode;
     }
-    for (int mode : {5, 6})
+    for (T_output_mode mode : {T_output_mode::curves, T_output_mode::padded})
         EXPECT_TRUE(written(fullEllipse, mode).empty()) << "outside a 3D group, mode " << mode;
 
     // No size or no sweep: nothing at all, in every mode and inside a 3D group too.
@@ -197,7 +202,7 @@ TEST_F(EllipseTest, WritesTheBinaryRecordAsStoredInTheDrawingFileModes)
     CELLIPSE noSweep(C_ellipse_geometry({1, 1}, 2, 1, 0, 1, 0));
     for (bool inGroup : {false, true}) {
         curveExportState().insideGroup = inGroup;
-        for (int mode = 1; mode <= 11; ++mode) {
+        for (const T_output_mode mode : modesOneToEleven) {
             EXPECT_TRUE(written(noSize, mode).empty()) << mode;
             EXPECT_TRUE(written(noSweep, mode).empty()) << mode;
         }
@@ -245,7 +250,8 @@ TEST_F(EllipseTest, TranslatorRecordWritesTheGeometryAndTheEndPoints)
     settings().getCurrentAttributes()->pen = 2;
     CELLIPSE full(C_ellipse_geometry({1, 2}, 3, 1, 0.5, 0, 8.0));
     CELLIPSE reversed(C_ellipse_geometry({0, 0}, 2, 1, 0, pi / 2, -pi / 2));
-    for (int mode : {9, 10, 11}) {
+    for (T_output_mode mode : {T_output_mode::dwgTranslator, T_output_mode::dxfTranslator,
+                               T_output_mode::igesTranslator}) {
         const std::string width = ringSprintf("#%.2f\n", settings().getPenWidth(2));
         EXPECT_EQ(written(full, mode).substr(0, 9), "\n@ellips ") << mode;
         EXPECT_EQ(translatorPayload(full, mode),
@@ -269,29 +275,32 @@ TEST_F(EllipseTest, CurveExportInsideTheThreeDGroup)
     CELLIPSE full(fullGeometry);
     CELLIPSE quarter(C_ellipse_geometry({2, 3}, 2, 1, 0, 0, pi / 2));
 
-    const auto bytesOf = [&](CELLIPSE &e, int mode) {
+    const auto bytesOf = [&](CELLIPSE &e, T_output_mode mode) {
         const std::string text = written(e, mode);
         return Bytes(text.begin(), text.end());
     };
     // Normalising makes the span of 8.0 exactly a turn: the full-ellipse record.
-    EXPECT_EQ(bytesOf(full, 6), join({int32(15), int32(6), float64(1), float64(2), float64(2),
-                                      float64(1), float64(std::cos(pi / 2)), float64(1)}));
+    EXPECT_EQ(bytesOf(full, T_output_mode::padded),
+              join({int32(15), int32(6), float64(1), float64(2), float64(2), float64(1),
+                    float64(std::cos(pi / 2)), float64(1)}));
     // Start (4, 3), end (2, 4) and centre less the origin, rounded; cosine and sine as they are.
-    EXPECT_EQ(bytesOf(quarter, 6),
-              join({int32(16), int32(10), float64(3), float64(2), float64(1.000000),
-                    float64(3), float64(1), float64(2), float64(2), float64(1), float64(1),
-                    float64(0)}));
+    EXPECT_EQ(bytesOf(quarter, T_output_mode::padded),
+              join({int32(16), int32(10), float64(3), float64(2), float64(1.000000), float64(3),
+                    float64(1), float64(2), float64(2), float64(1), float64(1), float64(0)}));
 
-    EXPECT_EQ(written(full, 5), "e 2.0000000000 3.0000000000 0.0000000000 360.0000000000 "
-                                "2.0000000000 1.0000000000 90.0000000000\n");
-    EXPECT_EQ(written(quarter, 5), "e 2.0000000000 3.0000000000 0.0000000000 90.0000000000 "
-                                   "2.0000000000 1.0000000000 0.0000000000\n");
+    EXPECT_EQ(written(full, T_output_mode::curves),
+              "e 2.0000000000 3.0000000000 0.0000000000 360.0000000000 "
+              "2.0000000000 1.0000000000 90.0000000000\n");
+    EXPECT_EQ(written(quarter, T_output_mode::curves),
+              "e 2.0000000000 3.0000000000 0.0000000000 90.0000000000 "
+              "2.0000000000 1.0000000000 0.0000000000\n");
 
     // Scaled on store: the written geometry is scaled, the element is not.
     settings().setScaleOnStore(1);
     settings().setScale(2.0);
-    EXPECT_EQ(written(quarter, 5), "e 4.0000000000 6.0000000000 0.0000000000 90.0000000000 "
-                                   "4.0000000000 2.0000000000 0.0000000000\n");
+    EXPECT_EQ(written(quarter, T_output_mode::curves),
+              "e 4.0000000000 6.0000000000 0.0000000000 90.0000000000 "
+              "4.0000000000 2.0000000000 0.0000000000\n");
     expectGeometry(full.getGeometry(), fullGeometry, "unchanged");
 }
 
@@ -482,7 +491,7 @@ TEST_F(EllipseTest, DrawingOfEllipsesSurvivesSaveLoadSave)
         C_ellipse_geometry({1.25, -3.5}, 2, 3, 4.0, 5.5, -2.25),
         C_ellipse_geometry({10, 10}, 0.75, 0.5, 1.0, 0.1, 1.5),
     };
-    for (int mode : {1, 2}) {
+    for (T_output_mode mode : {T_output_mode::drawing, T_output_mode::dxf}) {
         newDrawing();
         for (const C_ellipse_geometry &g : records) {
             auto *ellipse = new CELLIPSE(sampleAttributes, g);

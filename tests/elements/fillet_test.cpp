@@ -441,7 +441,8 @@ TEST_F(FilletTest, WritesItsRecordInEveryOutputMode)
     const Bytes payload = join({float64(2), float64(2), float64(2), float64(pi),
                                 float64(pi / 2), float64(2), float64(2), float64(2), float64(2),
                                 int32(2), int32(3), {0x01}, float64(0), float64(0)});
-    for (int mode : {1, 2, 3, 4}) {
+    for (T_output_mode mode : {T_output_mode::drawing, T_output_mode::dxf, T_output_mode::iges,
+                               T_output_mode::browser}) {
         const std::string header = [&] {
             settings().setOutputMode(mode);
             C_save_ids_scope ids;
@@ -458,10 +459,10 @@ TEST_F(FilletTest, WritesItsRecordInEveryOutputMode)
     // The translator file shows it as the arc it is; the curve exports write it as an arc inside
     // their 3D group and not at all outside it.
     resetTranslatorState();
-    const std::string asArc = writtenRecord(arc, 9, path);
+    const std::string asArc = writtenRecord(arc, T_output_mode::dwgTranslator, path);
     resetTranslatorState();
-    EXPECT_EQ(writtenRecord(fillet, 9, path), asArc);
-    for (int mode : {5, 6}) {
+    EXPECT_EQ(writtenRecord(fillet, T_output_mode::dwgTranslator, path), asArc);
+    for (T_output_mode mode : {T_output_mode::curves, T_output_mode::padded}) {
         EXPECT_EQ(writtenRecord(fillet, mode, path), "") << mode;
         curveExportState().insideGroup = true;
         EXPECT_EQ(writtenRecord(fillet, mode, path), writtenRecord(arc, mode, path)) << mode;
@@ -481,7 +482,7 @@ TEST_F(FilletTest, ReadsOlderRecordsWithoutTheFlagByte)
 {
     const Bytes header = [&] {
         CFILLET empty;
-        settings().setOutputMode(1);
+        settings().setOutputMode(T_output_mode::drawing);
         const std::string path = file("header.rec");
         C_save_ids_scope ids;
         int status = -1;
@@ -526,10 +527,10 @@ TEST_F(FilletTest, SurvivesSaveLoadAndSaveWithIdenticalBytes)
     insertFillet(c, arc, C_point(33, -5.5), 1);
 
     const std::string first = file("first.kvd"), second = file("second.kvd");
-    ASSERT_EQ(saveDrawing(first.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(first.c_str(), T_output_mode::drawing, 0, 0), 0);
     newDrawing();
     ASSERT_EQ(loadDrawing(first.c_str(), nullptr), 0);
-    ASSERT_EQ(saveDrawing(second.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(second.c_str(), T_output_mode::drawing, 0, 0), 0);
     EXPECT_TRUE(withoutDates(fileText(second)) == withoutDates(fileText(first)));
 
     // The loaded fillets still follow their partners.
@@ -557,11 +558,11 @@ TEST_F(FilletTest, AFilletWithoutPartnersIsSavedAsThePlainArc)
     auto *lone = added(new CFILLET(nullptr, nullptr, C_point(1, 1), C_point(1, 1)));
     lone->setGeometry(C_arc_geometry({2, 2}, 2, pi, pi / 2));
     const std::string first = file("first.kvd"), second = file("second.kvd");
-    ASSERT_EQ(saveDrawing(first.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(first.c_str(), T_output_mode::drawing, 0, 0), 0);
     newDrawing();
     ASSERT_EQ(loadDrawing(first.c_str(), nullptr), 0);
     ASSERT_NE(memberOfType(typeArc), nullptr);
-    ASSERT_EQ(saveDrawing(second.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(second.c_str(), T_output_mode::drawing, 0, 0), 0);
     EXPECT_TRUE(withoutDates(fileText(second)) == withoutDates(fileText(first)));
 }
 
@@ -571,7 +572,7 @@ TEST_F(FilletTest, LoadingDissolvesFilletsThatLostTheirPartners)
     auto *b = added(new CLINE({0, 0}, {0, 10}));
     insertFillet(a, b, C_point(1, 1), 2);
     const std::string path = file("drawing.kvd");
-    ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0), 0);
 
     // With the setting to replace fillets every fillet is an arc after loading.
     newDrawing();
@@ -588,7 +589,7 @@ TEST_F(FilletTest, LoadingDissolvesFilletsThatLostTheirPartners)
     ASSERT_EQ(loadDrawing(path.c_str(), nullptr), 0);
     ASSERT_NE(memberOfType(typeFillet), nullptr);
     static_cast<CLINE *>(memberOfType(typeLine))->takeAttached();
-    ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0), 0);
     newDrawing();
     ASSERT_EQ(loadDrawing(path.c_str(), nullptr), 0);
     EXPECT_EQ(memberOfType(typeFillet), nullptr);

@@ -75,13 +75,13 @@ protected:
     std::string path() const { return (root / "line.rec").string(); }
 
     // What the element writes in the output mode, on a fresh file under one save numbering.
-    Bytes written(C_geometric &element, int outputMode)
+    Bytes written(C_geometric &element, T_output_mode outputMode)
     {
         const std::string text = writtenRecord(element, outputMode, path());
         return Bytes(text.begin(), text.end());
     }
 
-    std::string writtenText(C_geometric &element, int outputMode)
+    std::string writtenText(C_geometric &element, T_output_mode outputMode)
     {
         const Bytes bytes = written(element, outputMode);
         return std::string(bytes.begin(), bytes.end());
@@ -164,8 +164,10 @@ TEST_F(LineTest, WritesTheBinaryRecordInTheDrawingFileModes)
     const C_line_geometry g({1.5, -2}, {1e6, 0.25});
     CLINE line(sampleAttributes, g);
     const uint8_t flags = line.getFlags();
-    for (int mode : {1, 2, 3, 4, 7, 8}) {
-        const bool attachedId = mode <= 4;
+    for (T_output_mode mode :
+         {T_output_mode::drawing, T_output_mode::dxf, T_output_mode::iges, T_output_mode::browser,
+          T_output_mode::titleBlock, T_output_mode::sheetMetal}) {
+        const bool attachedId = isDrawingFormOutputMode(mode);
         EXPECT_EQ(written(line, mode), lineRecordBytes(attachedId, flags, g)) << "mode " << mode;
     }
 }
@@ -207,7 +209,8 @@ TEST_F(LineTest, WritesTheTranslatorRecord)
 {
     settings().getLayerTable().setName(12, "Kontur");
     CLINE line(sampleAttributes, C_line_geometry({1, 2.5}, {-3.1234567, 4}));
-    for (int mode : {9, 10, 11}) {
+    for (T_output_mode mode : {T_output_mode::dwgTranslator, T_output_mode::dxfTranslator,
+                               T_output_mode::igesTranslator}) {
         resetTranslatorState();
         EXPECT_EQ(writtenText(line, mode), "\n"
                                            "@line 1\n"
@@ -230,29 +233,31 @@ TEST_F(LineTest, WritesCurveRecordsOnlyInsideACurveGroup)
 {
     settings().setOriginPoint(C_point(100, 0));
     CLINE line(sampleAttributes, C_line_geometry({100.0000004, 5}, {200, 5}));
-    EXPECT_TRUE(written(line, 5).empty());
-    EXPECT_TRUE(written(line, 6).empty());
+    EXPECT_TRUE(written(line, T_output_mode::curves).empty());
+    EXPECT_TRUE(written(line, T_output_mode::padded).empty());
 
     curveExportState().insideGroup = true;
-    EXPECT_EQ(writtenText(line, 5),
+    EXPECT_EQ(writtenText(line, T_output_mode::curves),
               "l 100.0000004000 5.0000000000 200.0000000000 5.0000000000\n");
-    EXPECT_EQ(written(line, 6), join({int32(11), int32(4), float64(0.0), float64(5.0),
-                                      float64(100.0), float64(5.0)}));
+    EXPECT_EQ(
+        written(line, T_output_mode::padded),
+        join({int32(11), int32(4), float64(0.0), float64(5.0), float64(100.0), float64(5.0)}));
 
     // Scaled by the drawing scale before the origin is taken off.
     settings().setScaleOnStore(1);
     settings().setScale(2.0);
-    EXPECT_EQ(writtenText(line, 5),
+    EXPECT_EQ(writtenText(line, T_output_mode::curves),
               "l 200.0000008000 10.0000000000 400.0000000000 10.0000000000\n");
-    EXPECT_EQ(written(line, 6), join({int32(11), int32(4), float64(100.000001), float64(10.0),
-                                      float64(300.0), float64(10.0)}));
+    EXPECT_EQ(written(line, T_output_mode::padded),
+              join({int32(11), int32(4), float64(100.000001), float64(10.0), float64(300.0),
+                    float64(10.0)}));
 }
 
 TEST_F(LineTest, DegenerateLineWritesNothingInAnyMode)
 {
     CLINE line(sampleAttributes, C_line_geometry({1, 1}, {1, 1}));
     curveExportState().insideGroup = true;
-    for (int mode = 1; mode <= 11; ++mode)
+    for (const T_output_mode mode : modesOneToEleven)
         EXPECT_TRUE(written(line, mode).empty()) << "mode " << mode;
 }
 
@@ -493,7 +498,7 @@ TEST_F(LineTest, StoreToWritesAStrokersWalkAsTheChordsOfItsEllipse)
                                                x * std::sin(c.rotation) + y * std::cos(c.rotation));
             return c.matrix ? c.matrix->transform(p) : p;
         };
-        settings().setOutputMode(1);
+        settings().setOutputMode(T_output_mode::drawing);
         C_point last;
         {
             C_save_ids_scope ids;
@@ -684,7 +689,7 @@ TEST_F(LineDrawingTest, SurvivesSaveLoadSaveWithTheSameBytes)
     addLine(sampleAttributes, C_line_geometry({0, 0}, {10, 5}));
     addLine(C_attributes{1, 40, 3, 0, 2.0}, C_line_geometry({-1.25, 3}, {7, 1e-7}));
     addLine(sampleAttributes, C_line_geometry({1, 1}, {1, 1}));
-    ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
 
     newDrawing();
     ASSERT_EQ(loadDrawing(file("a.kvd").c_str(), nullptr), 0);
@@ -699,7 +704,7 @@ TEST_F(LineDrawingTest, SurvivesSaveLoadSaveWithTheSameBytes)
     EXPECT_EQ(lines[1]->getLineType(), 40);
     EXPECT_EQ(lines[1]->getScale(), 2.0);
 
-    ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), 1, 1, 0), 0);
+    ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), T_output_mode::drawing, 1, 0), 0);
     EXPECT_EQ(withoutDates(fileText(root / "b.kvd")), withoutDates(fileText(root / "a.kvd")));
 }
 

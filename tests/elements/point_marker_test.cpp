@@ -79,7 +79,7 @@ protected:
 TEST_F(PointMarkerTest, RecordEndsWithItsFiveFieldsAndReadsBackWithoutTheShape)
 {
     C_point_marker marker(C_point(1.5, -2.0), 3, 2.5, "pos_filename", 1);
-    const std::string written = writtenRecord(marker, 1, path());
+    const std::string written = writtenRecord(marker, T_output_mode::drawing, path());
     const Bytes tail = join({float64(1.5), float64(-2.0), int16(3), float64(2.5),
                              text16("pos_filename")});
     ASSERT_GT(written.size(), tail.size());
@@ -93,27 +93,27 @@ TEST_F(PointMarkerTest, RecordEndsWithItsFiveFieldsAndReadsBackWithoutTheShape)
     EXPECT_STREQ(read->getPointName().c_str(), "pos_filename");
     EXPECT_EQ(read->getShape(), 0);
     EXPECT_TRUE(read->isAuxiliary());
-    EXPECT_EQ(writtenRecord(*read, 1, path()), std::string(written));
+    EXPECT_EQ(writtenRecord(*read, T_output_mode::drawing, path()), std::string(written));
 }
 
 TEST_F(PointMarkerTest, DamagedRecords)
 {
     const double infinity = std::numeric_limits<double>::infinity();
     C_point_marker farAway(C_point(infinity, -infinity), 0, 0.0, "", 0);
-    writtenRecord(farAway, 1, path());
+    writtenRecord(farAway, T_output_mode::drawing, path());
     std::unique_ptr<C_point_marker> read = readBack();
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getPosition(), C_point(0, 0));
 
     C_point_marker noNumber(C_point(std::nan(""), 1.0), 0, 0.0, "", 0);
-    writtenRecord(noNumber, 1, path());
+    writtenRecord(noNumber, T_output_mode::drawing, path());
     read = readBack();
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(read->isInvalid());
 
     // Cut inside the name.
     C_point_marker named(C_point(1, 1), 0, 0.0, "Bohrung", 0);
-    const std::string written = writtenRecord(named, 1, path());
+    const std::string written = writtenRecord(named, T_output_mode::drawing, path());
     std::filesystem::resize_file(path(), written.size() - 3);
     EXPECT_EQ(readBack(), nullptr);
 }
@@ -145,10 +145,10 @@ TEST_F(PointMarkerTest, ReadsTheOldestFormat)
 TEST_F(PointMarkerTest, OutputModes)
 {
     C_point_marker marker(C_point(1.5, -2.0), 0, 0.0, "A", 0);
-    EXPECT_EQ(writtenRecord(marker, 5, path()), "");
-    EXPECT_EQ(writtenRecord(marker, 6, path()), "");
-    EXPECT_GT(writtenRecord(marker, 2, path()).size(), 0u);
-    const std::string text = writtenRecord(marker, 9, path());
+    EXPECT_EQ(writtenRecord(marker, T_output_mode::curves, path()), "");
+    EXPECT_EQ(writtenRecord(marker, T_output_mode::padded, path()), "");
+    EXPECT_GT(writtenRecord(marker, T_output_mode::dxf, path()).size(), 0u);
+    const std::string text = writtenRecord(marker, T_output_mode::dwgTranslator, path());
     EXPECT_EQ(text.find("@point"), 1u) << text;
     EXPECT_EQ(text.substr(text.size() - 21), "#1.500000\n#-2.000000\n");
 }
@@ -307,7 +307,7 @@ TEST_F(PointMarkerDrawingTest, DrawingOfNamedPointsSurvivesSaveLoadSave)
         marker->link(database->getRootGroup());
         database->getRootGroup()->growBox(marker);
     }
-    ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(file("a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
 
     newDrawing();
     ASSERT_EQ(loadDrawing(file("a.kvd").c_str(), nullptr), 0);
@@ -319,7 +319,7 @@ TEST_F(PointMarkerDrawingTest, DrawingOfNamedPointsSurvivesSaveLoadSave)
         EXPECT_TRUE(read->isaCopyOf(&expected));
     }
     EXPECT_EQ(members.next(), nullptr);
-    ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), 1, 1, 0), 0);
+    ASSERT_EQ(saveDrawing(file("b.kvd").c_str(), T_output_mode::drawing, 1, 0), 0);
     EXPECT_EQ(withoutDates(fileText(file("b.kvd"))), withoutDates(fileText(file("a.kvd"))));
 }
 

@@ -180,15 +180,18 @@ TEST_F(SplineTest, WritesTheBinaryRecordInTheDrawingFileModesAndNothingForCurveE
         record.points.append(p);
     C_spline spline(record);
     spline.setAttributes(sampleAttributes);
-    for (int mode : {1, 2, 3, 4, 7, 8}) {
+    for (T_output_mode mode :
+         {T_output_mode::drawing, T_output_mode::dxf, T_output_mode::iges, T_output_mode::browser,
+          T_output_mode::titleBlock, T_output_mode::sheetMetal}) {
         const std::string bytes = written(spline, mode);
-        EXPECT_EQ(Bytes(bytes.begin(), bytes.end()),
-                  splineRecordBytes(5, 0, entries, spline.getFlags(), mode <= 4))
+        EXPECT_EQ(
+            Bytes(bytes.begin(), bytes.end()),
+            splineRecordBytes(5, 0, entries, spline.getFlags(), isDrawingFormOutputMode(mode)))
             << mode;
     }
     for (bool inGroup : {false, true}) {
         curveExportState().insideGroup = inGroup;
-        for (int mode : {5, 6})
+        for (T_output_mode mode : {T_output_mode::curves, T_output_mode::padded})
             EXPECT_TRUE(written(spline, mode).empty()) << mode;
     }
 }
@@ -246,7 +249,7 @@ TEST_F(SplineTest, ReadsItsRecordBackAndDropsPointsThatMakeNoSpline)
     EXPECT_TRUE(ok);
     EXPECT_TRUE(read->isInvalid());
     // Nothing of an invalid spline reaches a file.
-    for (int mode : {1, 9})
+    for (T_output_mode mode : {T_output_mode::drawing, T_output_mode::dwgTranslator})
         EXPECT_TRUE(written(*read, mode).empty()) << mode;
 }
 
@@ -266,7 +269,8 @@ TEST_F(SplineTest, TranslatorFileGetsTheGroupOfLinesOfThePolyline)
         return std::string("\n@line ") + std::to_string(number) +
                "\n#layer3\n#3\n#visible\n#7 0 0 0 default\n" + coordinates + "#0\n#0\n" + width;
     };
-    for (int mode : {9, 10, 11}) {
+    for (T_output_mode mode : {T_output_mode::dwgTranslator, T_output_mode::dxfTranslator,
+                               T_output_mode::igesTranslator}) {
         EXPECT_EQ(written(spline, mode),
                   "\n" + lineRecord(2, "#0.000000\n#0.000000\n#3.000000\n#0.000000\n") +
                       lineRecord(3, "#3.000000\n#0.000000\n#3.000000\n#4.000000\n") +
@@ -277,7 +281,7 @@ TEST_F(SplineTest, TranslatorFileGetsTheGroupOfLinesOfThePolyline)
     // Inside a contour group the writer keeps its group number for the records that follow.
     resetTranslatorState();
     translatorState().userNumber = 9;
-    settings().setOutputMode(9);
+    settings().setOutputMode(T_output_mode::dwgTranslator);
     {
         int status = -1;
         C_outstream out(path().c_str(), status);
@@ -414,7 +418,7 @@ TEST_F(SplineTest, DrawingOfSplinesSurvivesSaveLoadSave)
     made.push_back(splineThrough({{0, 0}, {10, 5}, {20, 0}, {30, 5}}));
     made.push_back(splineThrough({{0, 0}, {10, 0}, {5, 8}}, true));
     made.push_back(splineThrough({{-1.25, 3.5}, {2, 2}}, false, false));
-    for (int mode : {1, 2}) {
+    for (T_output_mode mode : {T_output_mode::drawing, T_output_mode::dxf}) {
         newDrawing();
         for (const auto &spline : made) {
             auto *copy = new C_spline(*spline);

@@ -49,7 +49,7 @@ protected:
 
     std::string path() const { return (root / "line.rec").string(); }
 
-    std::string written(C_geometric &element, int outputMode)
+    std::string written(C_geometric &element, T_output_mode outputMode)
     {
         return writtenRecord(element, outputMode, path());
     }
@@ -127,7 +127,7 @@ TEST_F(TangentLineTest, FollowsItsArcAfterSaveAndLoad)
     arc->link(database->getRootGroup());
     tangentOf(*arc)->link(database->getRootGroup());
     const std::string file = (root / "a.kvd").string();
-    ASSERT_EQ(saveDrawing(file.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(file.c_str(), T_output_mode::drawing, 0, 0), 0);
 
     newDrawing();
     ASSERT_EQ(loadDrawing(file.c_str(), nullptr), 0);
@@ -158,7 +158,7 @@ TEST_F(TangentLineTest, OfNoLengthSurvivesSaveAndLoad)
     line->relate(24, arc);
     line->link(database->getRootGroup());
     const std::string file = (root / "dot.kvd").string();
-    ASSERT_EQ(saveDrawing(file.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(file.c_str(), T_output_mode::drawing, 0, 0), 0);
 
     newDrawing();
     ASSERT_EQ(loadDrawing(file.c_str(), nullptr), 0);
@@ -178,20 +178,20 @@ TEST_F(TangentLineTest, IsALineInEveryRecordButTheDrawingFiles)
 {
     CTANGENT tangent(C_line_geometry({1, 2}, {3, 4}), C_point(5, 6), C_point(7, 8));
     CLINE line(tangent);
-    EXPECT_EQ(written(tangent, 5), "");
+    EXPECT_EQ(written(tangent, T_output_mode::curves), "");
     resetTranslatorState();
-    const std::string asLine = written(line, 9);
+    const std::string asLine = written(line, T_output_mode::dwgTranslator);
     resetTranslatorState();
-    EXPECT_EQ(written(tangent, 9), asLine);
+    EXPECT_EQ(written(tangent, T_output_mode::dwgTranslator), asLine);
     curveExportState().insideGroup = true;
-    EXPECT_EQ(written(tangent, 5), "");
-    EXPECT_EQ(written(tangent, 6), written(line, 6));
+    EXPECT_EQ(written(tangent, T_output_mode::curves), "");
+    EXPECT_EQ(written(tangent, T_output_mode::padded), written(line, T_output_mode::padded));
     curveExportState() = {};
 
     // The binary record carries the click points, also for a line of no length.
     CTANGENT point(C_line_geometry({1, 1}, {1, 1}), C_point(5, 6), C_point(7, 8));
-    EXPECT_FALSE(written(point, 1).empty());
-    written(tangent, 1);
+    EXPECT_FALSE(written(point, T_output_mode::drawing).empty());
+    written(tangent, T_output_mode::drawing);
     int status = -1;
     C_instream in(path().c_str(), status);
     ASSERT_EQ(scanToRecord(in), 31);

@@ -5,6 +5,7 @@
 #include "foundation/geometry_records.h"
 #include "foundation/streams.h"
 #include "settings/settings.h"
+#include "support/output_modes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,8 @@
 
 // What the element writes in the output mode, on a fresh file at the path under one save
 // numbering.
-inline std::string writtenRecord(C_geometric &element, int outputMode, const std::string &path)
+inline std::string writtenRecord(C_geometric &element, T_output_mode outputMode,
+                                 const std::string &path)
 {
     settings().setOutputMode(outputMode);
     {

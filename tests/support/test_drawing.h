@@ -49,10 +49,11 @@ public:
     // second save wrote other bytes than the first (dates aside).
     C_geometric *reopened(const std::string &first, const std::string &second)
     {
-        if (saveDrawing(first.c_str(), 1, 0, 0) != 0)
+        if (saveDrawing(first.c_str(), T_output_mode::drawing, 0, 0) != 0)
             return nullptr;
         newDrawing();
-        if (loadDrawing(first.c_str(), nullptr) != 0 || saveDrawing(second.c_str(), 1, 0, 0) != 0 ||
+        if (loadDrawing(first.c_str(), nullptr) != 0 ||
+            saveDrawing(second.c_str(), T_output_mode::drawing, 0, 0) != 0 ||
             withoutDates(fileText(second)) != withoutDates(fileText(first)))
             return nullptr;
         return C_group_iterator(database->getRootGroup()).next();

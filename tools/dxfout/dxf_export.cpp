@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr int dxfMode = 2;   // the output mode of the drawing files for the export
 constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
 constexpr int layerCount = 256;
 constexpr int highestColour = 255;   // DXF colour 256 means "by layer"
@@ -965,7 +964,7 @@ bool writeDxf(const C_group &root, const C_layer_table &layers, const char *targ
 
 T_dxf_result convertDrawingToDxf(const char *drawingFile, const char *target)
 {
-    C_export_drawing drawing(drawingFile, dxfMode);
+    C_export_drawing drawing(drawingFile, T_output_mode::dxf);
     if (!drawing.isLoaded())
         return T_dxf_result::drawingUnreadable;
     if (!writeDxf(drawing.root(), settings().getLayerTable(), target))

@@ -16,9 +16,6 @@
 
 namespace {
 
-// The mode in which the program saves its drawings.
-constexpr int nativeMode = 1;
-
 // Whether the drawing file was written for an export: every mode but the native one gives the
 // header the version text "5.A D", while a drawing the user saved carries the program's version.
 bool writtenForExport(const char *drawingFile)
@@ -31,13 +28,10 @@ bool writtenForExport(const char *drawingFile)
 
 // Reads the drawing file into the current drawing with the output mode set for the time of the
 // read; true when it was read.
-bool readInMode(const char *drawingFile, int outputMode)
+bool readInMode(const char *drawingFile, T_output_mode outputMode)
 {
-    const int kept = settings().getOutputMode();
-    settings().setOutputMode(outputMode);
-    const bool read = loadDrawing(drawingFile, nullptr) == 0;
-    settings().setOutputMode(kept);
-    return read;
+    const C_output_mode_scope mode(outputMode);
+    return loadDrawing(drawingFile, nullptr) == 0;
 }
 
 // A file in the temporary folder for the time of one conversion.
@@ -63,7 +57,7 @@ public:
 
 } // namespace
 
-C_export_drawing::C_export_drawing(const char *drawingFile, int outputMode)
+C_export_drawing::C_export_drawing(const char *drawingFile, T_output_mode outputMode)
     : previous(currentDatabase())
 {
     registerGeometricElements();
@@ -77,16 +71,16 @@ C_export_drawing::C_export_drawing(const char *drawingFile, int outputMode)
 // A saved drawing holds the whole records, where the export's file holds the short ones and
 // has some elements broken into pieces: it is read as the program opens it, written as the
 // program writes it for the export, and that file is read.
-bool C_export_drawing::readSavedDrawing(const char *drawingFile, int outputMode)
+bool C_export_drawing::readSavedDrawing(const char *drawingFile, T_output_mode outputMode)
 {
     const C_scratch_file forExport;
     bool written = false;
     {
         C_database saved;
         setCurrentDatabase(&saved);
-        written = !forExport.path.empty() && readInMode(drawingFile, nativeMode) &&
-                  writeDrawingFile(forExport.path.c_str(), outputMode, 1, 0) ==
-                      T_save_result::saved;
+        written =
+            !forExport.path.empty() && readInMode(drawingFile, T_output_mode::drawing) &&
+            writeDrawingFile(forExport.path.c_str(), outputMode, 1, 0) == T_save_result::saved;
         setCurrentDatabase(&database);
     }
     return written && readInMode(forExport.path.c_str(), outputMode);

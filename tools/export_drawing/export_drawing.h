@@ -15,6 +15,7 @@
 #include "elements/line.h"
 #include "elements/point_marker.h"
 #include "foundation/geometry_records.h"
+#include "settings/output_mode.h"
 
 #include <vector>
 
@@ -25,7 +26,7 @@
 class C_export_drawing
 {
 public:
-    C_export_drawing(const char *drawingFile, int outputMode);
+    C_export_drawing(const char *drawingFile, T_output_mode outputMode);
     ~C_export_drawing();
     C_export_drawing(const C_export_drawing &) = delete;
     C_export_drawing &operator=(const C_export_drawing &) = delete;
@@ -35,7 +36,7 @@ public:
     const C_group &root() { return *database.getRootGroup(); }
 
 private:
-    bool readSavedDrawing(const char *drawingFile, int outputMode);
+    bool readSavedDrawing(const char *drawingFile, T_output_mode outputMode);
 
     C_database database;
     C_database *previous;

@@ -46,8 +46,6 @@
 
 namespace {
 
-constexpr int igesMode = 3;   // the output mode of the drawing files for the export
-
 bool isFinite(const C_point &p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
@@ -350,7 +348,7 @@ T_iges_export_result writeIgesFile(const C_group &root, const char *target)
 
 T_iges_export_result convertDrawingToIges(const char *drawingFile, const char *target)
 {
-    C_export_drawing drawing(drawingFile, igesMode);
+    C_export_drawing drawing(drawingFile, T_output_mode::iges);
     if (!drawing.isLoaded())
         return T_iges_export_result::drawingUnreadable;
     return writeIgesFile(drawing.root(), target);
