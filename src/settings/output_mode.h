@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // The form in which the next store writes the drawing: the element store routines, the drawing
 // file writer and the file commands ask it. The numbers are those of the defaults functions
 // and the menus that choose a mode.
@@ -21,6 +23,23 @@ enum class T_output_mode
     pdf = 14,
     eps = 16,
 };
+
+inline constexpr T_output_mode allOutputModes[] = {
+    T_output_mode::drawing,       T_output_mode::dxf,           T_output_mode::iges,
+    T_output_mode::browser,       T_output_mode::curves,        T_output_mode::padded,
+    T_output_mode::titleBlock,    T_output_mode::sheetMetal,    T_output_mode::dwgTranslator,
+    T_output_mode::dxfTranslator, T_output_mode::igesTranslator, T_output_mode::tiff,
+    T_output_mode::jpg,           T_output_mode::pdf,           T_output_mode::eps,
+};
+
+// The mode a number from a table or a menu names; none for a number that names no mode.
+constexpr std::optional<T_output_mode> outputModeOf(int number)
+{
+    for (const T_output_mode mode : allOutputModes)
+        if (static_cast<int>(mode) == number)
+            return mode;
+    return std::nullopt;
+}
 
 // The drawing file and the exchange files written in its form: modes 1 to 4.
 constexpr bool isDrawingFormOutputMode(T_output_mode mode)

@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -92,6 +94,21 @@ TEST_F(SettingsTest, FreshObjectHasTheBuiltInValues)
     EXPECT_EQ(grid.polarStep.distance, 30.0);
     EXPECT_DOUBLE_EQ(grid.polarStep.angle, pi / 9);
     EXPECT_EQ(s.getDigitizerParams()->drawCorners[1], C_point(1200, 900));
+}
+
+// A number from a table or a menu names a mode only when one has it: the gap at 15 and the
+// numbers around the ends name none.
+TEST(OutputModeTest, OnlyTheNumbersOfTheModesNameOne)
+{
+    for (int number = 1; number <= 16; ++number) {
+        const std::optional<T_output_mode> mode = outputModeOf(number);
+        ASSERT_EQ(mode.has_value(), number != 15) << number;
+        if (mode) {
+            EXPECT_EQ(static_cast<int>(*mode), number);
+        }
+    }
+    for (const int number : {0, -1, 17, 100, INT_MIN, INT_MAX})
+        EXPECT_FALSE(outputModeOf(number).has_value()) << number;
 }
 
 TEST_F(SettingsTest, SixteenBitFieldsAnswerTheirLowBits)
