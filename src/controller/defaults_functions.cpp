@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -610,28 +611,28 @@ int setDimensionKind(C_defaults &d, int kind, const char *)
 
 // The format a save writes in place of the drawing in the output mode; null for the drawing's
 // own file.
-const char *outputFormatName(int mode)
+const char *outputFormatName(T_output_mode mode)
 {
     switch (mode) {
-    case 2:
-    case 10:
+    case T_output_mode::dxf:
+    case T_output_mode::dxfTranslator:
         return "DXF";
-    case 3:
-    case 11:
+    case T_output_mode::iges:
+    case T_output_mode::igesTranslator:
         return "IGES";
-    case 4:
+    case T_output_mode::browser:
         return "PDM";
-    case 7:
+    case T_output_mode::titleBlock:
         return "Schriftkopf";
-    case 9:
+    case T_output_mode::dwgTranslator:
         return "DWG";
-    case 12:
+    case T_output_mode::tiff:
         return "TIFF";
-    case 13:
+    case T_output_mode::jpg:
         return "JPG";
-    case 14:
+    case T_output_mode::pdf:
         return "PDF";
-    case 16:
+    case T_output_mode::eps:
         return "EPS";
     default:
         return nullptr;
@@ -639,30 +640,30 @@ const char *outputFormatName(int mode)
 }
 
 // The defaults function whose menu entry switches the mode on; 0 for a mode without one.
-int outputModeEntry(int mode)
+int outputModeEntry(T_output_mode mode)
 {
     switch (mode) {
-    case 1:
+    case T_output_mode::drawing:
         return 153;
-    case 2:
+    case T_output_mode::dxf:
         return 154;
-    case 3:
+    case T_output_mode::iges:
         return 155;
-    case 4:
+    case T_output_mode::browser:
         return 157;
-    case 7:
+    case T_output_mode::titleBlock:
         return 301;
-    case 10:
+    case T_output_mode::dxfTranslator:
         return 383;
-    case 11:
+    case T_output_mode::igesTranslator:
         return 384;
-    case 12:
+    case T_output_mode::tiff:
         return 382;
-    case 13:
+    case T_output_mode::jpg:
         return 396;
-    case 14:
+    case T_output_mode::pdf:
         return 397;
-    case 16:
+    case T_output_mode::eps:
         return 403;
     default:
         return 0;
@@ -671,7 +672,7 @@ int outputModeEntry(int mode)
 
 // A save in an output mode writes no drawing: the status row says so for as long as it is on,
 // and the mode's menu entry stays pressed also when a bound key switched it.
-void switchOutputMode(C_defaults &d, int mode)
+void switchOutputMode(C_defaults &d, T_output_mode mode)
 {
     d.setOutputMode(mode);
     const char *format = outputFormatName(mode);
@@ -680,9 +681,11 @@ void switchOutputMode(C_defaults &d, int mode)
     mainWindowLink().showOutputMode(shown.c_str(), outputModeEntry(mode));
 }
 
-int setOutputMode(C_defaults &d, int mode, const char *)
+// The table gives the mode by its number; a number that names no mode leaves the mode as it is.
+int setOutputMode(C_defaults &d, int number, const char *)
 {
-    switchOutputMode(d, mode);
+    if (const std::optional<T_output_mode> mode = outputModeOf(number))
+        switchOutputMode(d, *mode);
     return 0;
 }
 
@@ -754,7 +757,8 @@ template <auto field> int switchInverted(C_defaults &d, int, const char *text)
 }
 
 // An output mode that comes with a variant of its own.
-template <int mode, auto variant> int setOutputModeWith(C_defaults &d, int value, const char *)
+template <T_output_mode mode, auto variant>
+int setOutputModeWith(C_defaults &d, int value, const char *)
 {
     switchOutputMode(d, mode);
     d.*variant = static_cast<int16_t>(value);
@@ -1101,15 +1105,17 @@ std::span<const C_defaults_function> C_defaults_functions::table()
 
         // Output modes of the next store.
         {153, 153, 1, setOutputMode},
-        {154, 154, 0, setOutputModeWith<2, &C_defaults::binaryVariant>},
-        {375, 375, 1, setOutputModeWith<2, &C_defaults::binaryVariant>},
-        {155, 155, 0, setOutputModeWith<3, &C_defaults::unscaleOnRetrieve>},
-        {357, 357, 1, setOutputModeWith<3, &C_defaults::unscaleOnRetrieve>},
+        {154, 154, 0, setOutputModeWith<T_output_mode::dxf, &C_defaults::binaryVariant>},
+        {375, 375, 1, setOutputModeWith<T_output_mode::dxf, &C_defaults::binaryVariant>},
+        {155, 155, 0, setOutputModeWith<T_output_mode::iges, &C_defaults::unscaleOnRetrieve>},
+        {357, 357, 1, setOutputModeWith<T_output_mode::iges, &C_defaults::unscaleOnRetrieve>},
         {157, 157, 4, setOutputMode},
         {158, 158, 5, setOutputMode},
         {301, 301, 7, setOutputMode},
-        {356, 356, 0, setOutputModeWith<9, &C_defaults::translatorVariant>},
-        {392, 392, 1, setOutputModeWith<9, &C_defaults::translatorVariant>},
+        {356, 356, 0,
+         setOutputModeWith<T_output_mode::dwgTranslator, &C_defaults::translatorVariant>},
+        {392, 392, 1,
+         setOutputModeWith<T_output_mode::dwgTranslator, &C_defaults::translatorVariant>},
         {383, 384, 10, setOutputMode},
         {382, 382, 12, setOutputMode},
         {396, 397, 13, setOutputMode},

@@ -363,11 +363,11 @@ const FunctionCase switchCases[] = {
     {"decimal switch inverted", 210, "0", nullptr, {}, 0,
      settingsAre([](C_defaults &d) { EXPECT_EQ(d.getDimStyle()->decimals, 128 | 2); })},
     {"binary exchange output", 375, "", nullptr, {}, 0, settingsAre([](C_defaults &d) {
-         EXPECT_EQ(d.getOutputMode(), 2);
+         EXPECT_EQ(d.getOutputMode(), T_output_mode::dxf);
          EXPECT_EQ(d.getDxfSwitchVariant(), 1);
      })},
     {"translator output", 392, "", nullptr, {}, 0, settingsAre([](C_defaults &d) {
-         EXPECT_EQ(d.getOutputMode(), 9);
+         EXPECT_EQ(d.getOutputMode(), T_output_mode::dwgTranslator);
          EXPECT_EQ(d.getDwgConverterVariant(), 1);
      })},
     {"sheet thickness", 299, "", nullptr, {}, 0,

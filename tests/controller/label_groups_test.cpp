@@ -140,7 +140,7 @@ TEST_F(LabelGroupsTest, SymbolLabelsPutTheSymbolDrawingIntoTheFirstCell)
     auto *line = new CLINE(C_point(0, 0), C_point(1, 0));
     database->add(line);
     const std::string symbol = (root / "symbol.tvx").string();
-    ASSERT_EQ(saveDrawing(symbol.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(symbol.c_str(), T_output_mode::drawing, 0, 0), 0);
     newDrawing();
     EXPECT_EQ(table[23].function->execute(0, symbol.c_str()), 0);
 

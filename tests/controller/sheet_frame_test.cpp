@@ -67,7 +67,7 @@ protected:
         layers.setName(1, "Schriftkopf");
         layers.markDefined(1);
         fs::create_directories(root / "lib" / "schriftkopf");
-        ASSERT_EQ(saveDrawing(shopTitleBlock().c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing(shopTitleBlock().c_str(), T_output_mode::drawing, 0, 0), 0);
         layers.setName(1, "");
     }
     fs::path shopTitleBlock() const { return root / "lib" / "schriftkopf" / "schriftkopf.kvd"; }
