@@ -51,7 +51,7 @@ inline bool writeDrawing(const std::filesystem::path &path,
     C_database drawing;
     setCurrentDatabase(&drawing);
     fill(drawing);
-    const int result = saveDrawing(path.c_str(), 1, 0, 0);
+    const int result = saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0);
     setCurrentDatabase(nullptr);
     return result == 0;
 }

@@ -34,7 +34,7 @@ int saveCoveringItsElements(const char *path, C_group &root, const C_box &box)
     area.extend(box);
     if (!area.isEmpty())
         settings().setDrawingArea(area);
-    const int result = saveDrawing(path, 1, 1, 0);
+    const int result = saveDrawing(path, T_output_mode::drawing, 1, 0);
     settings().setDrawingArea(kept);
     return result;
 }
@@ -66,7 +66,7 @@ int runProgramOnDrawing(const C_drawing_program &run, int count, const char *con
     if (isReadOnlyFile(run.save))
         return drawingReadOnly;
     if ((run.area ? saveCoveringItsElements(run.save, *drawing.database.getRootGroup(), *run.area)
-                  : saveDrawing(run.save, 1, 1, 0)) != 0)
+                  : saveDrawing(run.save, T_output_mode::drawing, 1, 0)) != 0)
         return drawingNotSaved;
     return 0;
 }

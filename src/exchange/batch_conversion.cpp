@@ -48,8 +48,6 @@ constexpr int resultOutsideFolder = 9662;
 // Message 1663: a drawing listed later makes the same output, so this one is not converted.
 constexpr int resultOutputTaken = 9663;
 constexpr int pdmInfoFunction = 135;
-constexpr int nativeMode = 1;
-constexpr int translatorMode = 9;
 constexpr int batchLoad = 3;
 // The failures the summary after an interactive run lists; it says how many there were.
 constexpr size_t listedFailures = 20;
@@ -116,7 +114,7 @@ public:
         : outputMode(settings().getOutputMode()), showDialogs(C_message::showDialogs),
           recording(drawingHistory().setRecording(false))
     {
-        settings().setOutputMode(nativeMode);
+        settings().setOutputMode(T_output_mode::drawing);
         C_message::showDialogs = 0;
     }
     ~C_batch_scope()
@@ -129,7 +127,7 @@ public:
     C_batch_scope &operator=(const C_batch_scope &) = delete;
 
 private:
-    int outputMode;
+    T_output_mode outputMode;
     int16_t showDialogs;
     bool recording;
 };
@@ -526,8 +524,8 @@ int C_filecommands::importDwgFile(const C_string &target)
 {
     if (!isTranslatorAvailable())
         return resultTranslatorMissing;
-    const int outputMode = settings().getOutputMode();
-    settings().setOutputMode(translatorMode);
+    const T_output_mode outputMode = settings().getOutputMode();
+    settings().setOutputMode(T_output_mode::dwgTranslator);
     const int read = readDrawing(batchLoad);
     settings().setOutputMode(outputMode);
     if (read != 0)

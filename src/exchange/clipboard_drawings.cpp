@@ -30,7 +30,6 @@ constexpr int dialogImport = 55;
 constexpr short commandPlaceOnWriteLayer = 61;
 constexpr short commandPlaceOnEditableLayers = 266;
 constexpr short commandPlaceOnWriteLayerKeepingLayers = 265;
-constexpr int outputModeSheetMetalResult = 8;
 // The clipboard files are looked for in the working, user, administrator and installation
 // folders.
 constexpr const char *clipboardFolders = ".,~,!,$";
@@ -44,9 +43,11 @@ double symbolFactor()
 
 // The converter that turns a file of the output mode into a drawing file for the import; the
 // import reads the files of the solids and of the first title-block mode as drawing files.
-const char *importConverterOf(int outputMode)
+const char *importConverterOf(T_output_mode outputMode)
 {
-    return outputMode == 6 || outputMode == 7 ? nullptr : converterOfMode(outputMode);
+    return outputMode == T_output_mode::padded || outputMode == T_output_mode::titleBlock
+               ? nullptr
+               : converterOfMode(outputMode);
 }
 
 // While a file is loaded as a group the drawing's layer names stay as they are.
@@ -222,14 +223,14 @@ int C_filecommands::importDxfDwg(char, short followUp)
     if (!searchPath(fileFolders().auxFilePath.c_str(), clipboardFolders, file) ||
         !pathExists(file))
         return resultImportUnreadable;
-    const int outputMode = settings().getOutputMode();
-    if (outputMode != 5) {
+    const T_output_mode outputMode = settings().getOutputMode();
+    if (outputMode != T_output_mode::curves) {
         C_string extended = file;
         applyExtension(extended, 1);
         if (pathExists(extended))
             file = extended;
     }
-    if (outputMode >= 9 && outputMode <= 11) {
+    if (isTranslatorOutputMode(outputMode)) {
         auto group = std::make_unique<C_group>();
         if (const int result =
                 runTranslatorImport(outputMode, file, *group, T_translator_user::group))
@@ -255,12 +256,12 @@ int C_filecommands::importDxfDwg(char, short followUp)
             pasteGroup.get()->setLayer(settings().getWritingLayer());
     }
     // The developed sheet-metal blank is placed by the sheet-metal command that read it back.
-    return outputMode == outputModeSheetMetalResult ? 0 : startCommand(followUp);
+    return outputMode == T_output_mode::sheetMetal ? 0 : startCommand(followUp);
 }
 
 int C_filecommands::askImportFile(char fromText, short followUp)
 {
-    if (!fromText && settings().getOutputMode() != 4) {
+    if (!fromText && settings().getOutputMode() != T_output_mode::browser) {
         const int asked = askFileName(dialogImport, fileKindByOutputMode(1), promptImportFile,
                                       fileFolders().auxFilePath);
         if (asked != goOn)

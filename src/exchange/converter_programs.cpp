@@ -31,7 +31,7 @@ int runInInstallationFolder(const char *program, const std::vector<std::string> 
     return run.exitCode;
 }
 
-bool writeExportFile(const std::string &path, int outputMode)
+bool writeExportFile(const std::string &path, T_output_mode outputMode)
 {
     C_database *database = currentDatabase();
     if (!database)

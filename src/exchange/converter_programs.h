@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/strings.h"
+#include "settings/output_mode.h"
 
 #include <string>
 #include <vector>
@@ -19,4 +20,4 @@ int runInInstallationFolder(const char *program, const std::vector<std::string> 
 // Writes the current drawing in the output mode into the file at path, for a converter to read.
 // The drawing itself is not saved by that, so it keeps its changed state for the question before
 // it is closed and for the autosave. False when nothing was written.
-bool writeExportFile(const std::string &path, int outputMode);
+bool writeExportFile(const std::string &path, T_output_mode outputMode);

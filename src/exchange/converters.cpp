@@ -19,20 +19,20 @@ void showMissing(const char *name)
 
 } // namespace
 
-const char *converterOfMode(int outputMode)
+const char *converterOfMode(T_output_mode outputMode)
 {
     switch (outputMode) {
-    case 2:
+    case T_output_mode::dxf:
         return "dxfin";
-    case 3:
+    case T_output_mode::iges:
         return "igesin";
-    case 5:
+    case T_output_mode::curves:
         return "morvalin";
-    case 6:
+    case T_output_mode::padded:
         return "stones";
-    case 7:
+    case T_output_mode::titleBlock:
         return "kopfin";
-    case 8:
+    case T_output_mode::sheetMetal:
         return "dxfin";
     default:
         return nullptr;

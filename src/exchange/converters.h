@@ -2,6 +2,7 @@
 
 #include "exchange/temporary_file.h"
 #include "foundation/strings.h"
+#include "settings/output_mode.h"
 
 #include <functional>
 
@@ -17,7 +18,7 @@ inline constexpr int converterNotInstalled = 127;
 // The converter that reads files of the output mode into drawing files: DXF (2), IGES (3), 3D
 // views (5), solids (6), title blocks (7) and the developed sheet-metal blank, a DXF file (8);
 // null for the modes of drawing files and those of the translator.
-const char *converterOfMode(int outputMode);
+const char *converterOfMode(T_output_mode outputMode);
 
 // Null removes the converter of the name.
 void registerConverter(const char *name, T_converter converter);

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int dxfMode = 2;
-constexpr int dxfTranslatorMode = 10;
 constexpr int messageNotSaved = 1094;   // the drawing's name, ":\n" and message 94
 constexpr int messageBinaryDxf = 1580;
 constexpr int messageDxfReadInPart = 1581;
@@ -39,7 +37,7 @@ int runDxfConverter(const char *program, std::vector<std::string> arguments)
 bool convertToDxf(const C_string &target)
 {
     const C_temporary_file drawing("~dxf-XXXXXX");
-    return !drawing.path.empty() && writeExportFile(drawing.path, dxfMode) &&
+    return !drawing.path.empty() && writeExportFile(drawing.path, T_output_mode::dxf) &&
            runDxfout(drawing.path, target) == 0;
 }
 
@@ -49,7 +47,7 @@ bool convertToDxf(const C_string &target)
 int writeTitleBlock(const C_string &target)
 {
     const C_temporary_file drawing("~dxf-XXXXXX");
-    if (drawing.path.empty() || !writeExportFile(drawing.path, dxfMode))
+    if (drawing.path.empty() || !writeExportFile(drawing.path, T_output_mode::dxf))
         return messageNotSaved;
     const std::string language = std::string("-") + settings().getDxfLanguage().c_str();
     return runProgramWait("kopfout", {drawing.path, target.c_str(), language}) == 0
@@ -112,6 +110,8 @@ void registerDxfConverters()
     setExportWriter(T_export::dxfCopy, writeDxfFile);
     setExportWriter(T_export::titleBlock, writeTitleBlock);
     setExportWriter(T_export::dxfTranslator, [](const C_string &target) {
-        return exportThroughTranslator(dxfTranslatorMode, target) == 0 ? 0 : messageNotSaved;
+        return exportThroughTranslator(T_output_mode::dxfTranslator, target) == 0
+                   ? 0
+                   : messageNotSaved;
     });
 }

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -25,7 +26,6 @@ namespace {
 constexpr int messageUnavailable = 49;
 constexpr int messageNotInThisVersion = 494;
 constexpr int messageOnlyWithPdm = 638;
-constexpr int drawingMode = 1;
 
 C_filecommands *instance = nullptr;
 
@@ -37,24 +37,24 @@ struct C_extension_pair
     bool replacesDrawingEnding = false;
 };
 
-C_extension_pair extensionPair(int outputMode, int kind)
+C_extension_pair extensionPair(T_output_mode outputMode, int kind)
 {
     switch (outputMode) {
-    case 2:
-    case 10:
+    case T_output_mode::dxf:
+    case T_output_mode::dxfTranslator:
         return {".dxf", nullptr, true};
-    case 3:
-    case 11:
+    case T_output_mode::iges:
+    case T_output_mode::igesTranslator:
         return {".igs", nullptr, true};
-    case 9:
+    case T_output_mode::dwgTranslator:
         return {".dwg", nullptr, true};
-    case 12:
+    case T_output_mode::tiff:
         return {".tif", nullptr, true};
-    case 13:
+    case T_output_mode::jpg:
         return {".jpg", nullptr, true};
-    case 14:
+    case T_output_mode::pdf:
         return {".pdf", nullptr, true};
-    case 16:
+    case T_output_mode::eps:
         return {".eps", nullptr, true};
     default:
         break;
@@ -96,14 +96,15 @@ int switchedByText(const char *text, int on)
     return word == "2" ? !on : -1;
 }
 
-// "12", "13", "14" or "16": the raster output mode the text names; else 0.
-int rasterModeOfText(const char *text)
+// "12", "13", "14" or "16": the raster output mode the text names by its number; else none.
+std::optional<T_output_mode> rasterModeOfText(const char *text)
 {
     const C_string word = text ? text : "";
-    for (const int mode : {12, 13, 14, 16})
-        if (word == std::to_string(mode).c_str())
+    for (const T_output_mode mode :
+         {T_output_mode::tiff, T_output_mode::jpg, T_output_mode::pdf, T_output_mode::eps})
+        if (word == std::to_string(static_cast<int>(mode)).c_str())
             return mode;
-    return 0;
+    return std::nullopt;
 }
 
 // The module starts in the working folder; file dialogs start in the user folder until a
@@ -127,8 +128,8 @@ int openByName(C_filecommands &f, int, const char *text)
     return f.openDrawing(1);
 }
 
-// Opens a drawing with the output mode of the value set for the time of the command.
-int openInOutputMode(C_filecommands &f, int mode, const char *)
+// Opens a drawing with the output mode set for the time of the command.
+template <T_output_mode mode> int openInOutputMode(C_filecommands &f, int, const char *)
 {
     const C_output_mode_scope scope(mode);
     return f.openDrawing(0);
@@ -137,8 +138,8 @@ int openInOutputMode(C_filecommands &f, int mode, const char *)
 // The menu's raster entries name their output mode: the one save writes that format.
 int saveAsInNamedMode(C_filecommands &f, int, const char *text)
 {
-    if (const int mode = rasterModeOfText(text)) {
-        const C_output_mode_scope scope(mode);
+    if (const std::optional<T_output_mode> mode = rasterModeOfText(text)) {
+        const C_output_mode_scope scope(*mode);
         return f.saveAs();
     }
     return f.saveAs();
@@ -148,9 +149,11 @@ int saveAsInNamedMode(C_filecommands &f, int, const char *text)
 // mode that reads neither (the drawing, PDF or IGES output) lends it the DXF translator's mode.
 int importDxfAsGroup(C_filecommands &f, short followUp)
 {
-    const int mode = settings().getOutputMode();
-    const bool readsDxfOrDwg = mode == 2 || mode == 9 || mode == 10;
-    const C_output_mode_scope scope(readsDxfOrDwg ? mode : 10);
+    const T_output_mode mode = settings().getOutputMode();
+    const bool readsDxfOrDwg = mode == T_output_mode::dxf ||
+                               mode == T_output_mode::dwgTranslator ||
+                               mode == T_output_mode::dxfTranslator;
+    const C_output_mode_scope scope(readsDxfOrDwg ? mode : T_output_mode::dxfTranslator);
     return f.askImportFile(0, followUp);
 }
 
@@ -242,10 +245,10 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
          }},
         {21, 21, 0,
          [](C_filecommands &f, int, const char *) { return f.loadCoordinateTableSymbol(); }},
-        {28, 28, 6, openInOutputMode},
+        {28, 28, 0, openInOutputMode<T_output_mode::padded>},
         {30, 30, 0,
          [](C_filecommands &f, int, const char *text) { return f.askDrawingToInsert(text); }},
-        {35, 35, 5, openInOutputMode},
+        {35, 35, 0, openInOutputMode<T_output_mode::curves>},
         {32, 32, 0, [](C_filecommands &f, int, const char *) { return f.convert3dTo2d(); }},
         {50, 50, 0, [](C_filecommands &f, int, const char *) { return f.selectFile(50, 3); }},
         {52, 52, 0, [](C_filecommands &f, int, const char *) { return f.readDrawing(0); }},
@@ -266,13 +269,13 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
         {109, 109, 0, saveAsInNamedMode},
         {29, 29, 0,
          [](C_filecommands &f, int, const char *) {
-             const C_output_mode_scope scope(6);
+             const C_output_mode_scope scope(T_output_mode::padded);
              return f.save3dGroup();
          }},
         // The drawing goes on writing 3D curve files after the hand-over.
         {31, 31, 0,
          [](C_filecommands &f, int, const char *) {
-             settings().setOutputMode(5);
+             settings().setOutputMode(T_output_mode::curves);
              return f.writeViewFile();
          }},
 
@@ -469,9 +472,10 @@ void C_filecommands::applyExtension(C_string &name, int kind)
 
 void C_filecommands::readExtension(C_string &name, int kind)
 {
-    const int mode = settings().getOutputMode();
+    const T_output_mode mode = settings().getOutputMode();
     if (settings().getAutoExtension() && !std::filesystem::path(name.c_str()).has_extension())
-        extendName(name, extensionPair(isRasterOutputMode(mode) ? drawingMode : mode, kind));
+        extendName(name,
+                   extensionPair(isRasterOutputMode(mode) ? T_output_mode::drawing : mode, kind));
 }
 
 void C_filecommands::setQuickSaveName(const C_string &name)

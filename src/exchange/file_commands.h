@@ -8,6 +8,7 @@
 #include "foundation/geometry.h"
 #include "foundation/strings.h"
 #include "foundation/system_function.h"
+#include "settings/output_mode.h"
 
 #include <cstdint>
 #include <memory>
@@ -353,7 +354,7 @@ private:
     // Answers goOn when a folder was given, else the command's result.
     int askPlotFolderName(int hint, int prompt);
 
-    void writeExport(C_group &group, int mode);
+    void writeExport(C_group &group, T_output_mode mode);
     // The paste group goes without touching the relations of the drawing's elements.
     void dropExportGroup();
 

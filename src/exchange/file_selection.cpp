@@ -190,21 +190,21 @@ short fileKindByOutputMode(short defaultKind, bool withRaster)
     if (!settings().getAutoExtension())
         return 3;
     switch (settings().getOutputMode()) {
-    case 2:
-    case 10:
+    case T_output_mode::dxf:
+    case T_output_mode::dxfTranslator:
         return 2;
-    case 3:
-    case 11:
+    case T_output_mode::iges:
+    case T_output_mode::igesTranslator:
         return 5;
-    case 9:
+    case T_output_mode::dwgTranslator:
         return 6;
-    case 12:
+    case T_output_mode::tiff:
         return withRaster ? 9 : defaultKind;
-    case 13:
+    case T_output_mode::jpg:
         return withRaster ? 11 : defaultKind;
-    case 14:
+    case T_output_mode::pdf:
         return withRaster ? 12 : defaultKind;
-    case 16:
+    case T_output_mode::eps:
         return withRaster ? 14 : defaultKind;
     default:
         return defaultKind;
@@ -268,7 +268,7 @@ int C_filecommands::openDrawing(char fromText)
     C_database *database = currentDatabase();
     if (database && database->countElements() > 1 && !C_message(questionDiscardDrawing).askYesNo())
         return 0;
-    if (!fromText && settings().getOutputMode() != 4) {
+    if (!fromText && settings().getOutputMode() != T_output_mode::browser) {
         if (useFileSelector) {
             if (!selectFile(52, fileKindByOutputMode(0)))
                 return restart();

@@ -268,7 +268,7 @@ int C_filecommands::askArchive(short medium, bool append)
 // desktop's file browser opens the working folder.
 int C_filecommands::startFileBrowser()
 {
-    if (settings().getOutputMode() != 4)
+    if (settings().getOutputMode() != T_output_mode::browser)
         return 0;
     return runProgramNoWait("xdg-open", {currentFolder().c_str()}) > 0 ? 0 : messageUnavailable;
 }

@@ -31,23 +31,22 @@ constexpr int questionInactiveLayers = 478;
 constexpr int messageWriteError = 822;
 constexpr int messageMembersLeftOut = 870;
 constexpr int messageDefaultDrawingName = 943;
-constexpr int browserMode = 4;
 // The file kind of the export's names: a symbol file, unless the output mode has its own ending.
 constexpr int kindSymbol = 1;
 constexpr int kindDrawing = 0;
 
 // The modes whose file a converter or translator makes from a file of the export's own.
-bool isConverterMode(int mode)
+bool isConverterMode(T_output_mode mode)
 {
-    return mode == 2 || mode == 3 || isTranslatorOutputMode(mode);
+    return isDxfOrIgesOutputMode(mode) || isTranslatorOutputMode(mode);
 }
 
-const char *temporaryPattern(int mode)
+const char *temporaryPattern(T_output_mode mode)
 {
     switch (mode) {
-    case 2:
+    case T_output_mode::dxf:
         return "~dxf-XXXXXX";
-    case 3:
+    case T_output_mode::iges:
         return "~igs-XXXXXX";
     default:
         return "~dwg-XXXXXX";
@@ -83,7 +82,7 @@ std::unique_ptr<C_group> copyAtOrigin(C_group &group, const C_point &reference)
 }
 
 // Writes the moved copy for the converter of the mode and runs it: false when either failed.
-bool convert(int mode, C_group &moved, const C_string &name, const C_point &reference,
+bool convert(T_output_mode mode, C_group &moved, const C_string &name, const C_point &reference,
              const C_string &target)
 {
     const C_temporary_file work(temporaryPattern(mode));
@@ -97,7 +96,7 @@ bool convert(int mode, C_group &moved, const C_string &name, const C_point &refe
     if (writeGroupExport(work.path.c_str(), moved, name.c_str(), reference, mode, false) !=
         T_save_result::saved)
         return false;
-    if (mode == 2)
+    if (mode == T_output_mode::dxf)
         return runDxfout(work.path, target) == 0;
     const std::string full = std::filesystem::absolute(target.c_str()).string();
     return runProgramWait("igesout", {work.path, full}) == 0;
@@ -143,11 +142,11 @@ void C_filecommands::dropExportGroup()
 
 int C_filecommands::exportDrawing()
 {
-    const int mode = settings().getOutputMode();
+    const T_output_mode mode = settings().getOutputMode();
     if (isRasterOutputMode(mode)) {
         C_string target = expandPath(fileFolders().auxFilePath.c_str());
         applyExtension(target, kindDrawing);
-        return rasterOutputPasteGroup(target, mode);
+        return rasterOutputPasteGroup(target, static_cast<int>(mode));
     }
     C_group *group = pasteGroup.get();
     if (!group || !currentDatabase()) {
@@ -159,10 +158,10 @@ int C_filecommands::exportDrawing()
     return 0;
 }
 
-void C_filecommands::writeExport(C_group &group, int mode)
+void C_filecommands::writeExport(C_group &group, T_output_mode mode)
 {
     // The browser mode has no file of its own to write to.
-    if (mode == browserMode) {
+    if (mode == T_output_mode::browser) {
         showNotWritten();
         return;
     }

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int igesMode = 3;
-constexpr int igesTranslatorMode = 11;
 constexpr int messageNotSaved = 1094;   // the drawing's name, ":\n" and message 94
 constexpr int messageNothingToExport = 1625;
 // The status of "igesout" and of the translator for an IGES file written without entities.
@@ -32,7 +30,7 @@ int igesSaveResult(int status, const C_string &target)
 int writeIges(const C_string &target)
 {
     const C_temporary_file drawing("~igs-XXXXXX");
-    if (drawing.path.empty() || !writeExportFile(drawing.path, igesMode))
+    if (drawing.path.empty() || !writeExportFile(drawing.path, T_output_mode::iges))
         return messageNotSaved;
     return igesSaveResult(runInInstallationFolder("igesout", {drawing.path, fullPath(target)}),
                           target);
@@ -40,7 +38,7 @@ int writeIges(const C_string &target)
 
 int writeIgesThroughTranslator(const C_string &target)
 {
-    return igesSaveResult(exportThroughTranslator(igesTranslatorMode, target), target);
+    return igesSaveResult(exportThroughTranslator(T_output_mode::igesTranslator, target), target);
 }
 
 int readIges(const C_string &source, const C_string &target)

@@ -28,7 +28,6 @@ constexpr int drawingFileMissing = 727;
 constexpr int toolError2 = 728;
 constexpr int toolError3 = 729;
 constexpr int sendFailed = 730;
-constexpr int nativeMode = 1;
 
 // What the tool leaves in the current folder.
 constexpr const char *toolOutput = "biffile.out";
@@ -60,7 +59,7 @@ bool writeCurrentDrawing(const std::string &path)
     if (!database || path.empty())
         return false;
     const bool wasModified = database->isModified();
-    const T_save_result result = writeDrawingFile(path.c_str(), nativeMode, 0, 0);
+    const T_save_result result = writeDrawingFile(path.c_str(), T_output_mode::drawing, 0, 0);
     database->setModified(wasModified);
     return result == T_save_result::saved;
 }

@@ -164,11 +164,6 @@ void takeNames(C_database &database, bool insert)
     }
 }
 
-bool isTranslatorMode(int outputMode)
-{
-    return outputMode >= 9 && outputMode <= 11;
-}
-
 // A drawing that a replace load translated moves so that the lower left corner of its box lies
 // on the settings' origin; the box becomes the drawing area.
 void moveToOrigin(C_database &database)
@@ -190,7 +185,7 @@ void moveToOrigin(C_database &database)
 int loadTranslated(C_database &database, const C_string &file, const C_string &titleName,
                    bool insert)
 {
-    const int outputMode = settings().getOutputMode();
+    const T_output_mode outputMode = settings().getOutputMode();
     if (const int result = runTranslatorImport(outputMode, file, *database.getRootGroup(),
                                                T_translator_user::load))
         return result;
@@ -269,7 +264,7 @@ int C_filecommands::readDrawing(char type)
     if (!locateDrawing(file))
         return messageCannotRead;
     const C_string titleName = file;
-    if (isTranslatorMode(settings().getOutputMode()))
+    if (isTranslatorOutputMode(settings().getOutputMode()))
         return loadTranslated(*database, file, titleName, insert);
     const char *converter = converterOfMode(settings().getOutputMode());
     std::optional<C_temporary_file> converted;

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int pdmOutputMode = 4;
 constexpr int messageNotSaved = 621;
 constexpr int messageOnlyWithPdm = 638;
 constexpr int messageNothingSelected = 742;
@@ -52,7 +51,7 @@ int showAndAnswer(int message, int answer)
 
 int C_filecommands::transferPdmGroup()
 {
-    if (settings().getOutputMode() != pdmOutputMode)
+    if (settings().getOutputMode() != T_output_mode::browser)
         return showAndAnswer(messageOnlyWithPdm, 0);
     C_database *database = currentDatabase();
     if (!database || database->getTmpList().isEmpty())

@@ -418,15 +418,11 @@ int C_filecommands::rasterOutputPasteGroup(const C_string &outputPath, int forma
     });
 }
 
-bool isRasterOutputMode(int mode)
-{
-    return mode == 12 || mode == 13 || mode == 14 || mode == 16;
-}
-
 void C_filecommands::setExportArea(const C_box &window, short kind)
 {
     exportArea = window;
-    static constexpr int modes[] = {12, 13, 14, 16};
+    static constexpr T_output_mode modes[] = {T_output_mode::tiff, T_output_mode::jpg,
+                                              T_output_mode::pdf, T_output_mode::eps};
     if (kind >= 1 && kind <= 4)
         settings().setOutputMode(modes[kind - 1]);
 }
@@ -495,8 +491,11 @@ int C_filecommands::postscriptOutput()
 
 void registerRasterWriters()
 {
-    for (const int format : {12, 13, 14, 16}) {
-        setExportWriter(static_cast<T_export>(format), [format](const C_string &target) {
+    for (const T_output_mode mode :
+         {T_output_mode::tiff, T_output_mode::jpg, T_output_mode::pdf, T_output_mode::eps}) {
+        // The raster formats are numbered as their output modes.
+        const int format = static_cast<int>(mode);
+        setExportWriter(exportOf(mode), [format](const C_string &target) {
             C_filecommands *commands = fileCommands();
             return commands ? commands->rasterOutput(target, format)
                             : 1000 + messageExportUnavailable;

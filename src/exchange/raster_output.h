@@ -23,10 +23,6 @@ std::vector<std::string> hp2xxArguments(const char *formatWord, const C_raster_c
 // The PostScript file's name from a drawing name: from its last '/' (else '\') on, with ".ps".
 std::string postscriptFileName(const std::string &name);
 
-// The output modes 12, 13, 14 and 16, whose saves write a TIFF, JPG, PDF or EPS picture of the
-// drawing.
-bool isRasterOutputMode(int mode);
-
 // Installs the writers of the formats TIFF, JPG, PDF and EPS, which the save's output modes 12,
 // 13, 14 and 16 and its automatic copies run.
 void registerRasterWriters();

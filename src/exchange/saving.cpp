@@ -38,8 +38,6 @@ constexpr int messageQuickSaveTarget = 966;
 constexpr int messageFileWritten = 1485;
 constexpr int dialogSave = 51;
 constexpr int kindDatedDrawing = 13;
-constexpr int nativeMode = 1;
-constexpr int browserMode = 4;
 constexpr int fileNameCodeDrawing = 1000;
 
 std::map<T_export, T_export_writer> &exportWriters()
@@ -48,9 +46,10 @@ std::map<T_export, T_export_writer> &exportWriters()
     return writers;
 }
 
-bool isTranslatorMode(int mode)
+bool savesThroughConverter(T_output_mode mode)
 {
-    return mode == 2 || mode == 3 || mode == 7 || mode == 9 || mode == 10 || mode == 11;
+    return isDxfOrIgesOutputMode(mode) || mode == T_output_mode::titleBlock ||
+           isTranslatorOutputMode(mode);
 }
 
 // The name resolved against the working folder: itself when absolute.
@@ -116,7 +115,8 @@ bool lockedByOthers(const C_string &target)
 
 bool writesLockFiles()
 {
-    return settings().getWriteProtectOpened() != 0 && settings().getOutputMode() == nativeMode;
+    return settings().getWriteProtectOpened() != 0 &&
+           settings().getOutputMode() == T_output_mode::drawing;
 }
 
 void takeOwnLock(const C_string &target)
@@ -154,13 +154,13 @@ bool writeNativeFile(C_drawing_header &header, const C_string &target, const C_s
 // The converters read the drawing with the name and the part-number rule of a save, as the
 // drawing file would hold them; a success says which file was written, a failure gives the
 // header back.
-int writeThroughConverter(C_drawing_header &header, int mode, const C_string &target,
+int writeThroughConverter(C_drawing_header &header, T_output_mode mode, const C_string &target,
                           const C_string &name)
 {
     const C_drawing_header kept = header;
     header.setName(name);
     applyPartNumberRule(header);
-    const int result = runExport(static_cast<T_export>(mode), target);
+    const int result = runExport(exportOf(mode), target);
     if (result == 0)
         tellFileWritten(target);
     else
@@ -333,7 +333,7 @@ int C_filecommands::save()
         return messageNoHeader;
     if (fileFolders().quickSaveName.length() > 0) {
         quickSaveMarked = 1;
-    } else if (settings().getOutputMode() != browserMode) {
+    } else if (settings().getOutputMode() != T_output_mode::browser) {
         // In a raster output mode the file written is the raster file, so the dialog offers it.
         const int asked = askFileName(dialogSave, fileKindByOutputMode(0, true), messageFileName,
                                       fileFolders().drawingPath);
@@ -356,12 +356,12 @@ int C_filecommands::saveAs()
 int C_filecommands::writeDrawing()
 {
     C_file_folders &names = fileFolders();
-    const int mode = settings().getOutputMode();
+    const T_output_mode mode = settings().getOutputMode();
     if (isRasterOutputMode(mode)) {
         quickSaveMarked = 0;
         C_string target = expandPath(names.drawingPath.c_str());
         applyExtension(target, 0);
-        const int result = runExport(static_cast<T_export>(mode), target);
+        const int result = runExport(exportOf(mode), target);
         if (result == 0)
             tellFileWritten(target);
         return result;
@@ -393,7 +393,7 @@ int C_filecommands::writeDrawing()
         return messageNotSaved;
     eraseExportGroups(*database);
     enterPathNameText(*database, full);
-    if (isTranslatorMode(mode)) {
+    if (savesThroughConverter(mode)) {
         quickSaveMarked = 0;
         return writeThroughConverter(header, mode, target, name);
     }
@@ -401,7 +401,7 @@ int C_filecommands::writeDrawing()
     if (!writeNativeFile(header, target, name, overwriting))
         return messageNotSaved;
     // The tables belong to the drawing file itself, not to the exports of other output modes.
-    if (mode == nativeMode)
+    if (mode == T_output_mode::drawing)
         saveParamTables(full.c_str());
     if (writesLockFiles() && !overwriting && !names.ownLockHeld)
         takeOwnLock(full);
@@ -472,7 +472,7 @@ int C_filecommands::saveWithPreview()
     C_drawing_header &header = database->getHeader();
     const C_drawing_header kept = header;
     applyPartNumberRule(header);
-    if (writeDrawingFile(target.c_str(), nativeMode, 1, 1) != T_save_result::saved) {
+    if (writeDrawingFile(target.c_str(), T_output_mode::drawing, 1, 1) != T_save_result::saved) {
         header = kept;
         return messageNotSaved;
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/streams.h"
 #include "foundation/strings.h"
+#include "settings/output_mode.h"
 
 #include <functional>
 #include <string>
@@ -9,25 +10,31 @@
 // What the save commands need beside the drawing file itself: the writers of the other formats,
 // the lock files of write-protected drawings and the window title of the saved drawing.
 
-// The formats a save hands to a writer of its own: the translator and raster output modes by
-// their numbers, and the automatic copies of a native save.
+// The formats a save hands to a writer of its own: those of the output modes that write no
+// drawing file, and the automatic copies of a native save.
 enum class T_export
 {
-    dxf = 2,
-    iges = 3,
-    titleBlock = 7,
-    dwgTranslator = 9,
-    dxfTranslator = 10,
-    igesTranslator = 11,
-    tiff = 12,
-    jpg = 13,
-    pdf = 14,
-    eps = 16,
+    dxf = static_cast<int>(T_output_mode::dxf),
+    iges = static_cast<int>(T_output_mode::iges),
+    titleBlock = static_cast<int>(T_output_mode::titleBlock),
+    dwgTranslator = static_cast<int>(T_output_mode::dwgTranslator),
+    dxfTranslator = static_cast<int>(T_output_mode::dxfTranslator),
+    igesTranslator = static_cast<int>(T_output_mode::igesTranslator),
+    tiff = static_cast<int>(T_output_mode::tiff),
+    jpg = static_cast<int>(T_output_mode::jpg),
+    pdf = static_cast<int>(T_output_mode::pdf),
+    eps = static_cast<int>(T_output_mode::eps),
     dxfCopy = 100,
     dwgCopy = 101,
     // The plot file: the writer adds the extension of the plotter configuration.
     plotFile = 102,
 };
+
+// The format a save in the output mode hands to its writer.
+constexpr T_export exportOf(T_output_mode mode)
+{
+    return static_cast<T_export>(mode);
+}
 
 // Writes the current drawing in the format to the target; answers a file command's result code.
 using T_export_writer = std::function<int(const C_string &target)>;

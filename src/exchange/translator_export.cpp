@@ -71,9 +71,10 @@ std::string releaseOf(const char *optionFile)
     return defaultRelease;
 }
 
-std::string releaseFor(int outputMode, bool filledAreas)
+std::string releaseFor(T_output_mode outputMode, bool filledAreas)
 {
-    const std::string release = releaseOf(outputMode == 9 ? "dwgout.cfg" : "dxfout_neu.cfg");
+    const std::string release =
+        releaseOf(outputMode == T_output_mode::dwgTranslator ? "dwgout.cfg" : "dxfout_neu.cfg");
     if (filledAreas && std::atoi(release.c_str()) > filledAreaRelease)
         return std::to_string(filledAreaRelease);
     return release;
@@ -145,7 +146,7 @@ bool writeGroupTranslatorFile(const char *path, C_group &group)
            }) == T_save_result::saved;
 }
 
-int exportThroughTranslator(int outputMode, const C_string &target)
+int exportThroughTranslator(T_output_mode outputMode, const C_string &target)
 {
     readTranslatorExportOptionFile();
     startTranslatorFile();
@@ -155,20 +156,24 @@ int exportThroughTranslator(int outputMode, const C_string &target)
     return runTranslatorExport(outputMode, file.path, target);
 }
 
-std::vector<std::string> translatorExportCommand(int outputMode, const std::string &source,
+std::vector<std::string> translatorExportCommand(T_output_mode outputMode,
+                                                 const std::string &source,
                                                  const std::string &target)
 {
-    if (outputMode == 11)
+    if (outputMode == T_output_mode::igesTranslator)
         return {"dwgconv", "-igesout", target, source, optionFilePath("igesout_neu.cfg")};
     const bool filledAreas = translatorState().planeCounter > 0;
-    const bool choose = outputMode == 10 || settings().getDwgConverterVariant() != 0;
+    const bool choose =
+        outputMode == T_output_mode::dxfTranslator || settings().getDwgConverterVariant() != 0;
     const char *program = choose && !filledAreas ? "dwgconv" : "datatrans";
-    const char *option = outputMode == 9 ? "dwgout.cfg" : "dxfout_neu.cfg";
-    return {program, outputMode == 9 ? "-dwgout" : "-dxfout",
+    const char *option =
+        outputMode == T_output_mode::dwgTranslator ? "dwgout.cfg" : "dxfout_neu.cfg";
+    return {program, outputMode == T_output_mode::dwgTranslator ? "-dwgout" : "-dxfout",
             "-acad" + releaseFor(outputMode, filledAreas), target, source, optionFilePath(option)};
 }
 
-int runTranslatorExport(int outputMode, const std::string &source, const C_string &target)
+int runTranslatorExport(T_output_mode outputMode, const std::string &source,
+                        const C_string &target)
 {
     std::vector<std::string> command = translatorExportCommand(
         outputMode, source, std::filesystem::absolute(target.c_str()).string());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/strings.h"
+#include "settings/output_mode.h"
 
 #include <istream>
 #include <string>
@@ -32,15 +33,17 @@ bool writeGroupTranslatorFile(const char *path, C_group &group);
 // file goes. Answers the translator's exit status, translatorFileNotWritten when the translator
 // file could not be written.
 inline constexpr int translatorFileNotWritten = -1;
-int exportThroughTranslator(int outputMode, const C_string &target);
+int exportThroughTranslator(T_output_mode outputMode, const C_string &target);
 
 // The translator's command line for output mode 9 (DWG), 10 (DXF) or 11 (IGES), the program
 // first, for the translator file source and the target. DWG and DXF go through "datatrans" when
 // the file holds filled areas and through "dwgconv" when it holds none (DWG only with the DWG
 // converter variant of the settings, else always "datatrans"), with the release of the option
 // file, at most 2000 with filled areas; IGES goes through "dwgconv".
-std::vector<std::string> translatorExportCommand(int outputMode, const std::string &source,
+std::vector<std::string> translatorExportCommand(T_output_mode outputMode,
+                                                 const std::string &source,
                                                  const std::string &target);
 // Runs that command in the installation folder: its exit status; a translator that cannot be
 // started fails as well.
-int runTranslatorExport(int outputMode, const std::string &source, const C_string &target);
+int runTranslatorExport(T_output_mode outputMode, const std::string &source,
+                        const C_string &target);

@@ -27,23 +27,23 @@ constexpr int messageTranslatorFailed = 1094;
 // The option tables hold this many entries; further lines are left out.
 constexpr std::size_t maxOptionEntries = 256;
 
-const char *switchOf(int outputMode)
+const char *switchOf(T_output_mode outputMode)
 {
     switch (outputMode) {
-    case 9:
+    case T_output_mode::dwgTranslator:
         return "-dwgin";
-    case 11:
+    case T_output_mode::igesTranslator:
         return "-igesin";
     default:
         return "-dxfin";
     }
 }
 
-const char *optionFileOf(int outputMode, T_translator_user user)
+const char *optionFileOf(T_output_mode outputMode, T_translator_user user)
 {
-    if (user == T_translator_user::group || outputMode == 9)
+    if (user == T_translator_user::group || outputMode == T_output_mode::dwgTranslator)
         return "dwgin.cfg";
-    return outputMode == 11 ? "igesin_neu.cfg" : "dxfin_neu.cfg";
+    return outputMode == T_output_mode::igesTranslator ? "igesin_neu.cfg" : "dxfin_neu.cfg";
 }
 
 // The key without one of the prefixes the user accepts; empty when it has none of them.
@@ -135,7 +135,7 @@ void writeCleanedCopy(const std::string &source, const std::string &copy)
 // Started by name: the program searches its own folder after the folders of PATH.
 const char *const translatorProgram = "datatrans";
 
-int translate(int outputMode, const std::string &source, const C_translator_files &files,
+int translate(T_output_mode outputMode, const std::string &source, const C_translator_files &files,
               const C_string &options)
 {
     const C_string working = currentFolder();
@@ -253,19 +253,19 @@ bool runStatementLines(const std::string &program, C_group &target)
 // The translator's program into the target: the DXF one line by line, the others in the aql
 // runner, restricted as the program of an imported drawing. Answers the runner's return code,
 // -2 for a program that cannot be read.
-int runImportProgram(int outputMode, const std::string &program, C_group &target)
+int runImportProgram(T_output_mode outputMode, const std::string &program, C_group &target)
 {
-    if (outputMode == 9 || outputMode == 10)
+    if (outputMode == T_output_mode::dwgTranslator || outputMode == T_output_mode::dxfTranslator)
         return runStatementLines(program, target) ? 0 : -2;
     C_host_run_options restricted;
     restricted.restricted = true;
     return runHostProgram(program.c_str(), argumentGroup(), target, restricted);
 }
 
-int runTranslatorImport(int outputMode, const C_string &source, C_group &target,
+int runTranslatorImport(T_output_mode outputMode, const C_string &source, C_group &target,
                         T_translator_user user)
 {
-    if (outputMode == 9 && isDwgFile(source.c_str()))
+    if (outputMode == T_output_mode::dwgTranslator && isDwgFile(source.c_str()))
         return resultDwgUnavailable;
     const C_translator_files files;
     std::string translated = source.c_str();

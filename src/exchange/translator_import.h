@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/strings.h"
+#include "settings/output_mode.h"
 
 #include <istream>
 
@@ -22,7 +23,7 @@ inline constexpr int resultDwgUnavailable = 1996;
 // failed (1094 for the import as a group) or its program does not parse; resultDwgUnavailable for
 // a DWG file, which no translator here reads (a DXF file named as DWG goes through). The options come from
 // the option file of the mode in the folders "datatranslator"; the temporary files go.
-int runTranslatorImport(int outputMode, const C_string &source, C_group &target,
+int runTranslatorImport(T_output_mode outputMode, const C_string &source, C_group &target,
                         T_translator_user user);
 
 // Whether the translator is there: along PATH, to which the program adds its own folder.

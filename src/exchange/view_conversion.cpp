@@ -31,7 +31,6 @@ constexpr const char *viewFromThreeD = "/tmp/TmpView3_2";
 constexpr const char *viewToThreeD = "/tmp/TmpView2_3";
 constexpr const char *convertedViewMarker = "TMP_3D_2D";
 constexpr const char *threeDGroupName = "3D_GROUP";
-constexpr int paddedMode = 6;
 constexpr int firstVersionOfTitleHeader = 400;
 constexpr int sheetFormatFunction = 6;
 constexpr int sheetFormatShowOnly = 10000;
@@ -54,7 +53,7 @@ void reportWrite(T_save_result result)
 
 // Writes the drawing in the output mode without counting as a save: the drawing's change flags
 // stay as they were, so that its changes are still asked for before it is closed.
-T_save_result writeKeepingChanges(C_database &database, const char *path, int outputMode)
+T_save_result writeKeepingChanges(C_database &database, const char *path, T_output_mode outputMode)
 {
     const bool modified = database.isModified();
     const bool changedSinceAutosave = database.isChangedSinceAutosave();
@@ -186,7 +185,8 @@ int C_filecommands::save3dGroup()
     if (pathExists(path) &&
         !C_message(2, path.c_str(), 2, ":\n", 1, messageOverwrite, 0).askYesNo())
         return 0;
-    const T_save_result result = writeKeepingChanges(*database, path.c_str(), paddedMode);
+    const T_save_result result =
+        writeKeepingChanges(*database, path.c_str(), T_output_mode::padded);
     if (result == T_save_result::notCreated || result == T_save_result::refused)
         return messageSmNotWritten;
     reportWrite(result);

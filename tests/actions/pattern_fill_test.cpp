@@ -29,7 +29,7 @@ protected:
         registerAnnotationElements();
         database->add(new CLINE(C_point(0, 0), C_point(4, 2)));
         patternFile = (root / "pattern.kvd").string();
-        ASSERT_EQ(saveDrawing(patternFile.c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing(patternFile.c_str(), T_output_mode::drawing, 0, 0), 0);
         newDrawing();
         registerGroupFunctions(registry);
         registerPatternFill(registry);

@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         clearExportWriters();
-        settings().setOutputMode(1);
+        settings().setOutputMode(T_output_mode::drawing);
         closeDrawing();
         resetFileFolders();
         TempInstallation::TearDown();
@@ -95,14 +95,14 @@ TEST_F(ExportWindowTest, TheWindowIsWrittenToTheChosenFile)
     const auto [width, height] = pageOf(pdf);
     EXPECT_NEAR(width, 40, 0.01);
     EXPECT_NEAR(height, 30, 0.01);
-    EXPECT_EQ(settings().getOutputMode(), 1);
+    EXPECT_EQ(settings().getOutputMode(), T_output_mode::drawing);
 
     // An output mode chosen before stays chosen.
-    settings().setOutputMode(2);
+    settings().setOutputMode(T_output_mode::dxf);
     selector.chooseFile(root.string(), (root / "zweiter.pdf").string());
     EXPECT_EQ(exportWindow(C_point(60, 40), C_point(20, 10)), 0);
     EXPECT_TRUE(fs::exists(root / "zweiter.pdf"));
-    EXPECT_EQ(settings().getOutputMode(), 2);
+    EXPECT_EQ(settings().getOutputMode(), T_output_mode::dxf);
 }
 
 // A cancelled selection writes nothing and leaves no window for the next output, which shows
@@ -112,7 +112,7 @@ TEST_F(ExportWindowTest, ACancelledSelectionWritesNothing)
     selector.cancel();
     EXPECT_EQ(exportWindow(C_point(20, 10), C_point(60, 40)), 0);
     EXPECT_TRUE(shell.messages.empty());
-    EXPECT_EQ(settings().getOutputMode(), 1);
+    EXPECT_EQ(settings().getOutputMode(), T_output_mode::drawing);
 
     const fs::path pdf = root / "ganz.pdf";
     ASSERT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);

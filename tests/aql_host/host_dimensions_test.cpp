@@ -299,7 +299,7 @@ DTCreateAngularDimension("angle3points", a, texts("90"), tol, {125, 5}, "", arro
     }
 
     const std::string file = (root / "dimensions.kvd").string();
-    ASSERT_EQ(saveDrawing(file.c_str(), 1, 1, 0), 0);
+    ASSERT_EQ(saveDrawing(file.c_str(), T_output_mode::drawing, 1, 0), 0);
     closeDrawing();
     newDrawing();
     ASSERT_EQ(loadDrawing(file.c_str(), nullptr), 0);

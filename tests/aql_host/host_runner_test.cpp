@@ -84,7 +84,7 @@ TEST_F(HostRunner, TheCommandLineRunsAProgramAgainstADrawingAndSavesIt)
     database->add(new CLINE(C_point(0, 0), C_point(0, 7)));
     const std::string in = (root / "in.kvd").string();
     const std::string out = (root / "out.kvd").string();
-    ASSERT_EQ(saveDrawing(in.c_str(), 1, 1, 0), 0);
+    ASSERT_EQ(saveDrawing(in.c_str(), T_output_mode::drawing, 1, 0), 0);
     const std::string program = (root / "lines.aql").string();
     std::ofstream(program) << "p = DTCreatePointOrigin()\n"
                               "for x in {1, 2} do\n"

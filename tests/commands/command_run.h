@@ -175,10 +175,10 @@ protected:
     {
         const std::string first = (root / "first.kvd").string();
         const std::string second = (root / "second.kvd").string();
-        EXPECT_EQ(saveDrawing(first.c_str(), 1, 0, 0), 0);
+        EXPECT_EQ(saveDrawing(first.c_str(), T_output_mode::drawing, 0, 0), 0);
         newDrawing();
         EXPECT_EQ(loadDrawing(first.c_str(), nullptr), 0);
-        EXPECT_EQ(saveDrawing(second.c_str(), 1, 0, 0), 0);
+        EXPECT_EQ(saveDrawing(second.c_str(), T_output_mode::drawing, 0, 0), 0);
         return {withoutDates(fileText(first)), withoutDates(fileText(second))};
     }
     static double round6(double v)

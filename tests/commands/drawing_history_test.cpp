@@ -75,7 +75,7 @@ protected:
     std::string saved()
     {
         const std::string path = (root / "saved.kvd").string();
-        EXPECT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+        EXPECT_EQ(saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0), 0);
         return withoutDates(fileText(path));
     }
 

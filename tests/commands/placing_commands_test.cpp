@@ -40,7 +40,7 @@ protected:
         up->setLayer(otherLayer);
         database->add(along);
         database->add(up);
-        ASSERT_EQ(saveDrawing(expandPath("~CandP").c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing(expandPath("~CandP").c_str(), T_output_mode::drawing, 0, 0), 0);
         newDrawing();
     }
 

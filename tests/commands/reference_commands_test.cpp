@@ -35,7 +35,7 @@ protected:
     {
         ExactClickRunTest::SetUp();
         database->add(new CLINE(C_point(0, 0), C_point(10, 0)));
-        ASSERT_EQ(saveDrawing(drawingFile().c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing(drawingFile().c_str(), T_output_mode::drawing, 0, 0), 0);
         newDrawing();
     }
     void TearDown() override

@@ -78,7 +78,7 @@ protected:
     std::string saved(const char *name)
     {
         const std::string path = (root / name).string();
-        EXPECT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+        EXPECT_EQ(saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0), 0);
         return withoutDates(fileText(path));
     }
 

@@ -26,7 +26,7 @@ protected:
     {
         ExactClickRunTest::SetUp();
         database->add(new CLINE(C_point(0, 0), C_point(10, 0)));
-        ASSERT_EQ(saveDrawing(symbolFile().c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing(symbolFile().c_str(), T_output_mode::drawing, 0, 0), 0);
         newDrawing();
     }
     void TearDown() override

@@ -86,7 +86,7 @@ protected:
     // drawing: its elements.
     std::vector<C_geometric *> roundTrip()
     {
-        EXPECT_EQ(saveDrawing(path("export.kvd").c_str(), 3, 0, 0), 0);
+        EXPECT_EQ(saveDrawing(path("export.kvd").c_str(), T_output_mode::iges, 0, 0), 0);
         EXPECT_EQ(convertDrawingToIges(path("export.kvd").c_str(), path("drawing.igs").c_str()),
                   T_iges_export_result::written);
         EXPECT_EQ(convertIgesToDrawing(path("drawing.igs").c_str(), path("import.kvd").c_str()),
@@ -330,7 +330,7 @@ TEST_F(IgesExchangeTest, AnotherProgramsStandardColoursBecomeTheNearestScreenCol
 TEST_F(IgesExchangeTest, ADrawingOfTextsAloneGivesAnIgesFileWithoutEntities)
 {
     database->add(new C_text(C_point(10, 20)));
-    ASSERT_EQ(saveDrawing(path("texts.kvd").c_str(), 3, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path("texts.kvd").c_str(), T_output_mode::iges, 0, 0), 0);
     EXPECT_EQ(convertDrawingToIges(path("texts.kvd").c_str(), path("texts.igs").c_str()),
               T_iges_export_result::writtenEmpty);
     std::ifstream written(path("texts.igs"));
@@ -348,7 +348,7 @@ TEST_F(IgesExchangeTest, FilesThatCannotBeReadOrWrittenAreTold)
               T_iges_import_result::igesUnreadable);
     EXPECT_EQ(convertDrawingToIges(path("missing.kvd").c_str(), path("out.igs").c_str()),
               T_iges_export_result::drawingUnreadable);
-    ASSERT_EQ(saveDrawing(path("export.kvd").c_str(), 3, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path("export.kvd").c_str(), T_output_mode::iges, 0, 0), 0);
     EXPECT_EQ(convertDrawingToIges(path("export.kvd").c_str(), path("no/folder/out.igs").c_str()),
               T_iges_export_result::igesNotWritten);
     std::ofstream(path("line.igs")) << igesFileOf("110,0.,0.,0.,10.,5.,0.;");
@@ -364,7 +364,7 @@ TEST_F(IgesExchangeTest, AFailedOrKilledExportKeepsTheEarlierIgesFile)
     for (int i = 0; i < 3000; ++i)
         database->add(new CLINE(C_point(i, 0), C_point(i, 10)));
     const std::string drawing = path("export.kvd");
-    ASSERT_EQ(saveDrawing(drawing.c_str(), 3, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(drawing.c_str(), T_output_mode::iges, 0, 0), 0);
     const std::string iges = path("drawing.igs");
     std::ofstream(iges) << "earlier";
 

@@ -49,7 +49,7 @@ template <class Make> void writeDrawingOf(const fs::path &path, Make make)
         setCurrentDatabase(&drawing);
         make(drawing);
         fs::create_directories(path.parent_path());
-        ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0), 0);
         setCurrentDatabase(nullptr);
     }
     setCurrentDatabase(current);
@@ -175,7 +175,7 @@ TEST_F(BatchConversionTest, APdfRunConvertsEveryDrawingBelowTheFolderAndNamesThe
     fs::create_directories(out);
     fileFolders().chosenFolder = in.c_str();
     shell.answer(out.string());
-    settings().setOutputMode(4);
+    settings().setOutputMode(T_output_mode::browser);
 
     EXPECT_EQ(commands.execute(96, ""), 1);
 
@@ -191,7 +191,7 @@ TEST_F(BatchConversionTest, APdfRunConvertsEveryDrawingBelowTheFolderAndNamesThe
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_EQ(shell.messages[0], "NICHT UMGEWANDELT: 1\n" + (in / "damaged.kvd").string() +
                                      ": NICHT LESBAR");
-    EXPECT_EQ(settings().getOutputMode(), 4);
+    EXPECT_EQ(settings().getOutputMode(), T_output_mode::browser);
     EXPECT_EQ(C_message::showDialogs, 1);
     EXPECT_EQ(currentDatabase()->countElements(), 1);
     EXPECT_EQ(fileFolders().batchSourceFolder, in.c_str());

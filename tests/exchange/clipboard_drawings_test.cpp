@@ -101,7 +101,7 @@ protected:
         }
         database->add(new C_factor_probe);
         settings().getLayerTable().setName(fileLayer, "Datei");
-        ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0), 0);
         settings().getLayerTable().setName(fileLayer, nullptr);
     }
 
@@ -345,7 +345,7 @@ TEST_F(ClipboardTest, InTheDxfOutputModeTheConverterReadsTheDxfFileToOpenOrImpor
     const std::string dxf = (root / "arbeit" / "winkel.dxf").string();
     std::ofstream(dxf) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n2\n11\n41\n21\n2\n"
                           "0\nENDSEC\n0\nEOF\n";
-    settings().setOutputMode(2);
+    settings().setOutputMode(T_output_mode::dxf);
     const auto convertedFiles = [this] {
         int count = 0;
         for (const fs::directory_entry &entry : fs::directory_iterator(root / "user"))

@@ -42,7 +42,7 @@ protected:
         settings().setSheetFormat(3);
         database->getHeader().setName("Welle");
         const std::string path = (folder / name).string();
-        EXPECT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+        EXPECT_EQ(saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0), 0);
         int status = 0;
         C_instream in(path.c_str(), status);
         C_drawing_header header;

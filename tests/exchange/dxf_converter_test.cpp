@@ -44,7 +44,7 @@ protected:
         setExportWriter(T_export::dxfCopy, nullptr);
         setExportWriter(T_export::titleBlock, nullptr);
         setExportWriter(T_export::dxfTranslator, nullptr);
-        settings().setOutputMode(1);
+        settings().setOutputMode(T_output_mode::drawing);
         SavingTest::TearDown();
     }
 
@@ -68,19 +68,20 @@ TEST_F(DxfConverterTest, TheDxfSaveAndTheDxfCopyRunTheConverter)
 {
     struct Case
     {
-        int outputMode, dxfCopy, switchVariant;
+        T_output_mode outputMode;
+        int dxfCopy, switchVariant;
         const char *target;
         std::vector<std::string> options;
     };
     const Case cases[] = {
-        {2, 0, 0, "plan.dxf", {"-d"}},
-        {2, 0, 1, "plan.dxf", {"-d", "-sw"}},
-        {1, 2, 0, "plan.dxf", {"-d"}},
+        {T_output_mode::dxf, 0, 0, "plan.dxf", {"-d"}},
+        {T_output_mode::dxf, 0, 1, "plan.dxf", {"-d", "-sw"}},
+        {T_output_mode::drawing, 2, 0, "plan.dxf", {"-d"}},
     };
     fakeConverter(0);
     settings().setDxfLanguage("d");
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.outputMode * 10 + c.switchVariant);
+        SCOPED_TRACE(static_cast<int>(c.outputMode) * 10 + c.switchVariant);
         fs::remove(file("run.txt"));
         settings().setOutputMode(c.outputMode);
         settings().setDxfBackupMode(c.dxfCopy);
@@ -94,7 +95,7 @@ TEST_F(DxfConverterTest, TheDxfSaveAndTheDxfCopyRunTheConverter)
         EXPECT_TRUE(loadsWithLines(file("given.kvd"), 3));
         EXPECT_EQ(leftOver(), 0);
         // Only the drawing file saves the drawing.
-        EXPECT_EQ(database->isModified(), c.outputMode != 1);
+        EXPECT_EQ(database->isModified(), c.outputMode != T_output_mode::drawing);
         database->setModified(1);
     }
 }
@@ -106,21 +107,22 @@ TEST_F(DxfConverterTest, AFailedConverterFailsTheSaveOrTheCopy)
     struct Case
     {
         bool installed;
-        int outputMode;
+        T_output_mode outputMode;
         int result;
     };
-    for (const Case &c : {Case{true, 2, 1094}, Case{false, 2, 1094}, Case{true, 1, 6057},
-                          Case{false, 1, 6057}}) {
-        SCOPED_TRACE(c.installed * 10 + c.outputMode);
+    for (const Case &c :
+         {Case{true, T_output_mode::dxf, 1094}, Case{false, T_output_mode::dxf, 1094},
+          Case{true, T_output_mode::drawing, 6057}, Case{false, T_output_mode::drawing, 6057}}) {
+        SCOPED_TRACE(c.installed * 10 + static_cast<int>(c.outputMode));
         fs::remove(root / "bin" / "dxfout");
         fs::remove(file("teil.kvd"));
         if (c.installed)
             fakeConverter(1);
         settings().setOutputMode(c.outputMode);
-        settings().setDxfBackupMode(c.outputMode == 1 ? 2 : 0);
+        settings().setDxfBackupMode(c.outputMode == T_output_mode::drawing ? 2 : 0);
         fileFolders().dxfExportPath = "";
         EXPECT_EQ(saveAs(file("teil")), c.result);
-        if (c.outputMode == 1) {
+        if (c.outputMode == T_output_mode::drawing) {
             EXPECT_STREQ(fileFolders().dxfExportPath.c_str(), file("teil.dxf").c_str());
             EXPECT_TRUE(loadsWithLines(file("teil.kvd"), 3));
         }
@@ -133,7 +135,7 @@ TEST_F(DxfConverterTest, AFailedConverterFailsTheSaveOrTheCopy)
 TEST_F(DxfConverterTest, AFailedConverterSaysItsReasonBesideThePrompt)
 {
     const std::string reason = "dxfout: cannot write teil.dxf: No space left on device";
-    settings().setOutputMode(2);
+    settings().setOutputMode(T_output_mode::dxf);
     for (const int exitCode : {2, 0}) {
         SCOPED_TRACE(exitCode);
         writeFakeConverter(root / "bin" / "dxfout", file("run.txt"), exitCode,
@@ -185,7 +187,7 @@ TEST_F(DxfConverterTest, TheTitleBlockSaveRunsKopfoutOnTheDrawingWrittenForDxf)
         int exitCode, result;
     };
     settings().setDxfLanguage("e");
-    settings().setOutputMode(7);
+    settings().setOutputMode(T_output_mode::titleBlock);
     const std::string target = file("kopf; rm -rf x $(id)");
     for (const Case &c : {Case{true, 0, 0}, Case{true, 3, 1094}, Case{false, 0, 1094}}) {
         SCOPED_TRACE(c.installed * 10 + c.exitCode);
@@ -219,7 +221,7 @@ TEST_F(DxfConverterTest, TheTitleBlockSaveRunsKopfoutOnTheDrawingWrittenForDxf)
 TEST_F(DxfConverterTest, TheInstalledConverterWritesTheDxfFile)
 {
     setenv("PATH", (std::string(TOLVIX_DXFOUT_FOLDER) + ":" + std::getenv("PATH")).c_str(), 1);
-    settings().setOutputMode(2);
+    settings().setOutputMode(T_output_mode::dxf);
     EXPECT_EQ(saveAs(file("plan")), 0);
     C_dxf_lines dxf;
     DL_Dxf reader;

@@ -129,7 +129,7 @@ protected:
         setExportWriter(T_export::dxfCopy, nullptr);
         setExportWriter(T_export::titleBlock, nullptr);
         setExportWriter(T_export::dxfTranslator, nullptr);
-        settings().setOutputMode(1);
+        settings().setOutputMode(T_output_mode::drawing);
         SavingTest::TearDown();
     }
 
@@ -147,7 +147,9 @@ protected:
     static std::vector<std::string> importedFrom(const std::string &path)
     {
         C_group imported;
-        EXPECT_EQ(runTranslatorImport(10, path.c_str(), imported, T_translator_user::group), 0);
+        EXPECT_EQ(runTranslatorImport(T_output_mode::dxfTranslator, path.c_str(), imported,
+                                      T_translator_user::group),
+                  0);
         std::vector<std::string> back;
         C_group_iterator made(&imported);
         while (C_geometric *element = made.next())
@@ -300,7 +302,9 @@ TEST_F(DxfRoundTripTest, HatchesComeBackWithTheirFamiliesAndIslandsAndLeaveAgain
     const std::string first = file("first.dxf");
     ASSERT_EQ(writeDxfFile(first.c_str()), 0);
     C_group imported;
-    ASSERT_EQ(runTranslatorImport(10, first.c_str(), imported, T_translator_user::group), 0);
+    ASSERT_EQ(runTranslatorImport(T_output_mode::dxfTranslator, first.c_str(), imported,
+                                  T_translator_user::group),
+              0);
     std::vector<std::string> hatches;
     int hidden = 0;
     C_group_iterator made(&imported);
@@ -357,7 +361,9 @@ TEST_F(DxfRoundTripTest, PensComeBackFromDxfByTheirLineWeights)
     const std::string dxf = file("pens.dxf");
     ASSERT_EQ(writeDxfFile(dxf.c_str()), 0);
     C_group imported;
-    ASSERT_EQ(runTranslatorImport(10, dxf.c_str(), imported, T_translator_user::group), 0);
+    ASSERT_EQ(runTranslatorImport(T_output_mode::dxfTranslator, dxf.c_str(), imported,
+                                  T_translator_user::group),
+              0);
     std::vector<int> pens;
     C_group_iterator made(&imported);
     while (C_geometric *element = made.next())
@@ -415,7 +421,7 @@ TEST_F(DxfRoundTripTest, TheTranslatorFileOfASaveOrAGroupExportBecomesDxf)
     while (C_geometric *member = members.next())
         saved.push_back(described(member));
 
-    settings().setOutputMode(10);
+    settings().setOutputMode(T_output_mode::dxfTranslator);
     ASSERT_EQ(saveAs(file("welle")), 0);
     EXPECT_EQ(importedFrom(file("welle.dxf")), saved);
     EXPECT_EQ(dxfAuditFindings(file("welle.dxf")), "");

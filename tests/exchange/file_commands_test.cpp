@@ -85,27 +85,27 @@ TEST_F(FileCommandsTest, NamesGetTheExtensionOfTheOutputModeOrKind)
 {
     struct Case
     {
-        int outputMode;
+        T_output_mode outputMode;
         int kind;
         const char *name;
         const char *expected;
     };
     const Case cases[] = {
-        {1, 0, "plan", "plan.kvd"},
-        {1, 0, "plan.kvd", "plan.kvd"},
-        {1, 0, "plan.sym", "plan.sym"},
-        {1, 0, "plan.KVD", "plan.KVD.kvd"},
-        {1, 0, "plan.old", "plan.old.kvd"},
-        {1, 1, "teil", "teil.sym"},
-        {1, 1, "teil.kvd", "teil.kvd"},
+        {T_output_mode::drawing, 0, "plan", "plan.kvd"},
+        {T_output_mode::drawing, 0, "plan.kvd", "plan.kvd"},
+        {T_output_mode::drawing, 0, "plan.sym", "plan.sym"},
+        {T_output_mode::drawing, 0, "plan.KVD", "plan.KVD.kvd"},
+        {T_output_mode::drawing, 0, "plan.old", "plan.old.kvd"},
+        {T_output_mode::drawing, 1, "teil", "teil.sym"},
+        {T_output_mode::drawing, 1, "teil.kvd", "teil.kvd"},
         // An output is named as the folder conversions name it: the drawing's ending gives way.
-        {9, 0, "plan.kvd", "plan.dwg"},
-        {9, 2, "plan", "plan.dwg"},
-        {14, 0, "plan", "plan.pdf"},
-        {14, 0, "plan.kvd", "plan.pdf"},
-        {12, 0, "plan.KVD", "plan.tif"},
-        {1, 2, "layers", "layers.txt"},
-        {1, 0, "/work/old.drawings/plan", "/work/old.drawings/plan.kvd"},
+        {T_output_mode::dwgTranslator, 0, "plan.kvd", "plan.dwg"},
+        {T_output_mode::dwgTranslator, 2, "plan", "plan.dwg"},
+        {T_output_mode::pdf, 0, "plan", "plan.pdf"},
+        {T_output_mode::pdf, 0, "plan.kvd", "plan.pdf"},
+        {T_output_mode::tiff, 0, "plan.KVD", "plan.tif"},
+        {T_output_mode::drawing, 2, "layers", "layers.txt"},
+        {T_output_mode::drawing, 0, "/work/old.drawings/plan", "/work/old.drawings/plan.kvd"},
     };
     settings().setAutoExtension(1);
     for (const Case &c : cases) {

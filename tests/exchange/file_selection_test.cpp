@@ -38,7 +38,7 @@ protected:
         settings().setFrameFolder(path("frames").c_str());
         fileFolders().baseFolder = path("base").c_str();
         settings().setScale(4.0);
-        ASSERT_EQ(saveDrawing(path("answer/x.kvd").c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing(path("answer/x.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
         settings().setScale(1.0);
         newDrawing();
     }

@@ -248,7 +248,7 @@ TEST_F(FolderCommandsTest, AFolderWrittenToTheArchiveComesBack)
 
 TEST_F(FolderCommandsTest, TheFileBrowserBelongsToTheProductDataMode)
 {
-    settings().setOutputMode(1);
+    settings().setOutputMode(T_output_mode::drawing);
     EXPECT_EQ(commands.execute(1, ""), 0);
     EXPECT_TRUE(shell.messages.empty());
 }

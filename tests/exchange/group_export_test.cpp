@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        settings().setOutputMode(1);
+        settings().setOutputMode(T_output_mode::drawing);
         resetTranslatorExportSwitches();
         resetTranslatorState();
         SavingTest::TearDown();
@@ -58,7 +58,7 @@ protected:
     }
 
     // Exports the part group in the output mode to "teil", the name prompt answered by name.
-    int exportPart(int mode, const char *name = "Welle")
+    int exportPart(T_output_mode mode, const char *name = "Welle")
     {
         commands.takeExportGroup(partGroup(), C_point(100, 50));
         fileFolders().auxFilePath = file("teil").c_str();
@@ -106,7 +106,7 @@ protected:
 TEST_F(GroupExportTest, ANativeFileKeepsTheCoordinatesWithTheReferencePointAsItsOrigin)
 {
     database->getHeader().setName("Getriebe");
-    EXPECT_EQ(exportPart(1), 0);
+    EXPECT_EQ(exportPart(T_output_mode::drawing), 0);
     const C_read_back part = readBack(file("teil.sym"));
     EXPECT_EQ(part.name, "Welle");
     EXPECT_EQ(part.origin, C_point(100, 50));
@@ -151,7 +151,7 @@ TEST_F(GroupExportTest, AnExistingFileIsReplacedOnlyAfterTheQuestion)
 TEST_F(GroupExportTest, AsDxfTheReferencePointBecomesTheOriginAndTheTemporaryFileGoes)
 {
     fakeProgram("dxfout", 1, 0);
-    EXPECT_EQ(exportPart(2), 0);
+    EXPECT_EQ(exportPart(T_output_mode::dxf), 0);
     const std::vector<std::string> run = fileLines(file("run.txt"));
     ASSERT_GE(run.size(), 3u);
     EXPECT_EQ(run[1], file("teil.dxf"));
@@ -168,12 +168,14 @@ TEST_F(GroupExportTest, AFailedOrMissingConverterIsReportedWithTheFileName)
 {
     struct C_case
     {
-        int mode;
+        T_output_mode mode;
         const char *program;  // a fake that fails, or none
         int source;           // the fake's argument that names the file it is given
     };
-    for (const C_case &c : {C_case{2, "dxfout", 1}, C_case{3, nullptr, 0},
-                            C_case{9, nullptr, 0}, C_case{11, "dwgconv", 3}}) {
+    for (const C_case &c :
+         {C_case{T_output_mode::dxf, "dxfout", 1}, C_case{T_output_mode::iges, nullptr, 0},
+          C_case{T_output_mode::dwgTranslator, nullptr, 0},
+          C_case{T_output_mode::igesTranslator, "dwgconv", 3}}) {
         if (c.program)
             fakeProgram(c.program, c.source, 1);
         shell.messages.clear();
@@ -191,7 +193,7 @@ TEST_F(GroupExportTest, TheTranslatorGetsTheTextFileOfTheGroupMovedToTheReferenc
     settings().setOriginPoint(C_point(3, 4));
     settings().getLayerTable().setName(2, "Kontur");
     fakeProgram("dwgconv", 4, 0);
-    EXPECT_EQ(exportPart(10), 0);
+    EXPECT_EQ(exportPart(T_output_mode::dxfTranslator), 0);
     const std::vector<std::string> run = fileLines(file("run.txt"));
     ASSERT_EQ(run.size(), 5u);
     EXPECT_EQ(run[0], "-dxfout");
@@ -216,7 +218,7 @@ TEST_F(GroupExportTest, TheTranslatorGetsTheTextFileOfTheGroupMovedToTheReferenc
 TEST_F(GroupExportTest, TheBoxLinesGiveTheGroupsExtent)
 {
     C_group *group = partGroup();
-    settings().setOutputMode(9);
+    settings().setOutputMode(T_output_mode::dwgTranslator);
     ASSERT_TRUE(writeGroupTranslatorFile(file("box.txt").c_str(), *group));
     const std::vector<std::string> text = fileLines(file("box.txt"));
     ASSERT_GT(text.size(), 12u);
@@ -265,15 +267,16 @@ TEST_F(GroupExportTest, TheTranslatorAndItsReleaseFollowTheFilledAreasWritten)
     std::ofstream(root / "user" / "datatranslator" / "dwgout.cfg") << "TRAN_ACAD 2004\n";
     struct C_case
     {
-        int mode, planes, variant;
+        T_output_mode mode;
+        int planes, variant;
         std::vector<std::string> start;
     };
     const C_case cases[] = {
-        {9, 1, 1, {"datatrans", "-dwgout", "-acad2000", "T", "S"}},
-        {9, 0, 1, {"dwgconv", "-dwgout", "-acad2004", "T", "S"}},
-        {9, 0, 0, {"datatrans", "-dwgout", "-acad2004", "T", "S"}},
-        {10, 0, 0, {"dwgconv", "-dxfout", "-acad14", "T", "S"}},
-        {11, 1, 0, {"dwgconv", "-igesout", "T", "S"}},
+        {T_output_mode::dwgTranslator, 1, 1, {"datatrans", "-dwgout", "-acad2000", "T", "S"}},
+        {T_output_mode::dwgTranslator, 0, 1, {"dwgconv", "-dwgout", "-acad2004", "T", "S"}},
+        {T_output_mode::dwgTranslator, 0, 0, {"datatrans", "-dwgout", "-acad2004", "T", "S"}},
+        {T_output_mode::dxfTranslator, 0, 0, {"dwgconv", "-dxfout", "-acad14", "T", "S"}},
+        {T_output_mode::igesTranslator, 1, 0, {"dwgconv", "-igesout", "T", "S"}},
     };
     for (const C_case &c : cases) {
         translatorState().planeCounter = c.planes;

@@ -39,7 +39,7 @@ protected:
         setExportWriter(T_export::iges, nullptr);
         setExportWriter(T_export::igesTranslator, nullptr);
         registerConverter("igesin", nullptr);
-        settings().setOutputMode(1);
+        settings().setOutputMode(T_output_mode::drawing);
         SavingTest::TearDown();
     }
 
@@ -72,7 +72,7 @@ TEST_F(IgesConverterTest, TheConvertersRunInTheInstallationFolderAndTheirFailure
 {
     fakeConverter("igesout", 1);
     fakeConverter("igesin", 1);
-    settings().setOutputMode(3);
+    settings().setOutputMode(T_output_mode::iges);
     EXPECT_EQ(saveAs(file("plan")), 1094);
     std::vector<std::string> lines = run();
     ASSERT_EQ(lines.size(), 3u);
@@ -96,7 +96,7 @@ TEST_F(IgesConverterTest, AnIgesFileWithoutEntitiesIsSavedAndSaid)
 {
     struct Case
     {
-        int outputMode;
+        T_output_mode outputMode;
         const char *converter;
         int status, result;
         std::vector<std::string> messages;
@@ -104,12 +104,12 @@ TEST_F(IgesConverterTest, AnIgesFileWithoutEntitiesIsSavedAndSaid)
     const std::string said = file("plan.igs") + ": NOTHING";
     const std::string written = "WRITTEN " + file("plan.igs");
     for (const Case &c : {
-             Case{3, "igesout", 4, 0, {said, written}},
-             Case{3, "igesout", 0, 0, {written}},
-             Case{3, "igesout", 2, 1094, {}},
-             Case{11, "dwgconv", 4, 0, {said, written}},
-             Case{11, "dwgconv", 0, 0, {written}},
-             Case{11, "dwgconv", 1, 1094, {}},
+             Case{T_output_mode::iges, "igesout", 4, 0, {said, written}},
+             Case{T_output_mode::iges, "igesout", 0, 0, {written}},
+             Case{T_output_mode::iges, "igesout", 2, 1094, {}},
+             Case{T_output_mode::igesTranslator, "dwgconv", 4, 0, {said, written}},
+             Case{T_output_mode::igesTranslator, "dwgconv", 0, 0, {written}},
+             Case{T_output_mode::igesTranslator, "dwgconv", 1, 1094, {}},
          }) {
         SCOPED_TRACE(std::string(c.converter) + " " + std::to_string(c.status));
         fakeConverter(c.converter, c.status);
@@ -132,11 +132,11 @@ TEST_F(IgesConverterTest, TheTranslatorWritesIges)
         line->setLayer(layer);
         line->setLineType(layer++ - 2);
     }
-    settings().setOutputMode(11);
+    settings().setOutputMode(T_output_mode::igesTranslator);
     ASSERT_EQ(saveAs(file("plan")), 0);
     ASSERT_TRUE(fs::exists(file("plan.igs")));
     EXPECT_EQ(filesStartingWith(root, "~dwg-"), 0);
-    settings().setOutputMode(3);
+    settings().setOutputMode(T_output_mode::iges);
     newDrawing();
     ASSERT_TRUE(open(file("plan.igs")));
     std::vector<std::pair<int, int>> looks;
@@ -150,7 +150,7 @@ TEST_F(IgesConverterTest, TheTranslatorWritesIges)
 TEST_F(IgesConverterTest, TheInstalledConvertersTakeADrawingThroughIges)
 {
     useBuiltConverters();
-    settings().setOutputMode(3);
+    settings().setOutputMode(T_output_mode::iges);
     ASSERT_EQ(saveAs(file("plan")), 0);
     ASSERT_TRUE(fs::exists(file("plan.igs")));
     newDrawing();

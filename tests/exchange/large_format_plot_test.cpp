@@ -105,7 +105,7 @@ TEST_F(LargeFormatPlotTest, ADrawingFileGoesWithAZeroWindow)
     EXPECT_EQ(send(D_large_format_plot::sendDrawingFile, C_box(1, 2, 3, 4)), 727);
     EXPECT_EQ(fileFolders().drawingPath, drawing.c_str());
 
-    ASSERT_EQ(saveDrawing(drawing.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(drawing.c_str(), T_output_mode::drawing, 0, 0), 0);
     shell.answer("");
     shell.answer("teil");
     EXPECT_EQ(send(D_large_format_plot::sendDrawingFile, C_box(1, 2, 3, 4)), 0);

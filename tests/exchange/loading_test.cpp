@@ -12,6 +12,7 @@
 #include "support/child_process.h"
 #include "support/drawing_files.h"
 #include "support/recording_display.h"
+#include "support/output_modes.h"
 #include "support/recording_window.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -47,7 +48,7 @@ protected:
         database->add(new CLINE(C_point(0, 0), C_point(10, 0)));
         database->add(new CLINE(C_point(0, 0), C_point(0, 10)));
         settings().setScale(2.0);
-        ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
         settings().setScale(1.0);
         newDrawing();
         setMainWindowLink(&window);
@@ -165,7 +166,7 @@ TEST_F(LoadingTest, AnInsertLoadKeepsTheAttachedElementsOfTheGroupsMembers)
     trimmed->setAttached(std::make_unique<CLINE>(C_point(0, 0), C_point(10, 0)));
     database->addReferencedElement(trimmed->getAttached());
     database->add(trimmed);
-    ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     newDrawing();
     database->add(new CLINE(C_point(5, 5), C_point(6, 6)));
     fileFolders().drawingPath = path("b.kvd").c_str();
@@ -202,10 +203,12 @@ TEST_F(LoadingTest, TheFileNamedOpensWhateverTheOutputModeWrites)
     fs::current_path(root);
     const struct
     {
-        int mode;
+        T_output_mode mode;
         std::string name;
     } cases[] = {
-        {14, path("a.kvd")}, {14, "a.kvd"}, {14, "a"}, {12, "a"}, {1, "a"},
+        {T_output_mode::pdf, path("a.kvd")}, {T_output_mode::pdf, "a.kvd"},
+        {T_output_mode::pdf, "a"},           {T_output_mode::tiff, "a"},
+        {T_output_mode::drawing, "a"},
     };
     for (const auto &c : cases) {
         newDrawing();
@@ -216,7 +219,7 @@ TEST_F(LoadingTest, TheFileNamedOpensWhateverTheOutputModeWrites)
         EXPECT_EQ(members(), 2) << c.mode << " " << c.name;
         EXPECT_EQ(titles, std::vector<std::string>{titleOf("a.kvd")}) << c.mode << " " << c.name;
     }
-    settings().setOutputMode(1);
+    settings().setOutputMode(T_output_mode::drawing);
     EXPECT_TRUE(shell.messages.empty());
 }
 
@@ -334,7 +337,7 @@ TEST_F(LockTest, ADrawingOpenedThroughALinkIsLockedBesideTheFileTheLinkNames)
 
 TEST_F(LoadingTest, AnotherFormatGoesThroughItsConverterAndAMissingOneSaysSo)
 {
-    settings().setOutputMode(2);
+    settings().setOutputMode(T_output_mode::dxf);
     EXPECT_EQ(commands.readDrawing(0), 1093);
     EXPECT_EQ(shell.messages, std::vector<std::string>{"dxfin: nicht vorhanden"});
     EXPECT_EQ(members(), 0);

@@ -54,7 +54,7 @@ TEST_F(OpenFitTableTest, AnOpenedDrawingListsItsFittedDimensions)
     database->add(d);
     ASSERT_TRUE(applyFit(*d, "H7"));
     const std::string path = (root / "passung.kvd").string();
-    ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0), 0);
     newDrawing();
     fitTable().clearRows();
     fitTable().origin() = fitTableStart;

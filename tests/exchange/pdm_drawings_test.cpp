@@ -88,7 +88,7 @@ protected:
         settings().setScale(2.0);
         settings().setSheetFormat(1);
         database->getHeader().setFromSettings(settings());
-        EXPECT_EQ(saveDrawing(drawing.c_str(), 1, 0, 0), 0);
+        EXPECT_EQ(saveDrawing(drawing.c_str(), T_output_mode::drawing, 0, 0), 0);
         settings().setScale(1.0);
         settings().setSheetFormat(3);
         settings().getLayerTable().setName(pdmFileLayer, nullptr);

@@ -73,7 +73,7 @@ protected:
     {
         for (int i = 0; i < lines; ++i)
             addLine(10.0 * (i + 1));
-        ASSERT_EQ(saveDrawing(file.c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing(file.c_str(), T_output_mode::drawing, 0, 0), 0);
         replaceCurrentDatabase();
     }
     // The folder plot through command 65: the source in the input line, then the target.

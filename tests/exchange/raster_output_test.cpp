@@ -399,7 +399,7 @@ TEST_F(RasterOutputTest, TiffThroughHp2xxOpensAsAnImage)
 TEST_F(RasterOutputTest, ExportAreaSetsTheModeAndIsClearedAfterAnOutput)
 {
     commands.setExportArea(C_box(0, 0, 40, 20), 3);
-    EXPECT_EQ(settings().getOutputMode(), 14);
+    EXPECT_EQ(settings().getOutputMode(), T_output_mode::pdf);
     ASSERT_EQ(commands.rasterOutput((root / "area.pdf").c_str(), 14), 0);
     ASSERT_EQ(commands.rasterOutput((root / "whole.pdf").c_str(), 14), 0);
     const double pointsPerMm = 72 / 25.4;
@@ -411,7 +411,7 @@ TEST_F(RasterOutputTest, ExportAreaSetsTheModeAndIsClearedAfterAnOutput)
     EXPECT_NEAR(height, 50 * pointsPerMm, 0.01);
 
     commands.setExportArea(C_box(0, 0, 40, 20), 7);
-    EXPECT_EQ(settings().getOutputMode(), 14);
+    EXPECT_EQ(settings().getOutputMode(), T_output_mode::pdf);
 }
 
 TEST_F(RasterOutputTest, PasteGroupGoesOutInItsBoxWidenedByATenth)
@@ -441,7 +441,7 @@ TEST_F(RasterOutputTest, TheInfoFileIsDrawnOnTheSheetsLowerRightCorner)
         C_database other;
         setCurrentDatabase(&other);
         other.add(new CLINE(C_point(-30, 5), C_point(-10, 5)));
-        const int saved = saveDrawing(info.c_str(), 1, 0, 0);
+        const int saved = saveDrawing(info.c_str(), T_output_mode::drawing, 0, 0);
         setCurrentDatabase(drawing);
         ASSERT_EQ(saved, 0);
     }

@@ -6,6 +6,7 @@
 #include "exchange/saving.h"
 #include "settings/file_folders.h"
 #include "settings/settings.h"
+#include "support/output_modes.h"
 #include "support/recording_window.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"

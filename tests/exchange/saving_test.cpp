@@ -87,7 +87,7 @@ TEST_F(SavingTest, ThePdmGroupTransferSavesOnlyAKnownGroupOfANumberedDrawing)
     };
     using Messages = std::vector<std::string>;
     EXPECT_EQ(run(37), Messages{"ONLY PDM"});
-    settings().setOutputMode(4);
+    settings().setOutputMode(T_output_mode::browser);
     EXPECT_EQ(run(38), Messages{"NO GROUP"});
     EXPECT_EQ(run(41), Messages{"NO GROUP"});
     database->getTmpList().append(group);
@@ -101,7 +101,7 @@ TEST_F(SavingTest, ThePdmGroupTransferSavesOnlyAKnownGroupOfANumberedDrawing)
     EXPECT_EQ(shell.questions.back(), "FILE: ");
     EXPECT_EQ(run(36), Messages{});
     database->getTmpList().clear();
-    settings().setOutputMode(1);
+    settings().setOutputMode(T_output_mode::drawing);
 }
 
 // A line without length, which the next read would drop, is not written; the save says so.
@@ -135,7 +135,9 @@ TEST_F(SavingTest, TheFirstSaveInARasterModeAsksForTheRasterFile)
     commands.execute(49, "1");
     settings().setAutoExtension(1);
     C_scripted_selector selector;
-    for (const auto &[mode, kind] : {std::pair{1, 0}, std::pair{12, 9}, std::pair{14, 12}}) {
+    for (const auto &[mode, kind] :
+         {std::pair{T_output_mode::drawing, 0}, std::pair{T_output_mode::tiff, 9},
+          std::pair{T_output_mode::pdf, 12}}) {
         SCOPED_TRACE(mode);
         settings().setOutputMode(mode);
         selector.requests.clear();
@@ -144,7 +146,7 @@ TEST_F(SavingTest, TheFirstSaveInARasterModeAsksForTheRasterFile)
         ASSERT_EQ(selector.requests.size(), 1u);
         EXPECT_EQ(selector.requests[0].kind, kind);
     }
-    settings().setOutputMode(1);
+    settings().setOutputMode(T_output_mode::drawing);
 }
 
 TEST_F(SavingTest, APartNumberThatIsNoNumberIsWrittenAsNone)
@@ -265,7 +267,7 @@ TEST_F(SavingTest, ProtectedTargetsAreNotWritten)
 
     // Output mode 8 writes the same drawing without a lock file.
     fileFolders() = C_file_folders();
-    settings().setOutputMode(8);
+    settings().setOutputMode(T_output_mode::sheetMetal);
     EXPECT_EQ(saveAs(file("plot")), 0);
     EXPECT_TRUE(fs::exists(file("plot.kvd")));
     EXPECT_FALSE(fs::exists(file("plot.kvd.$$$")));
@@ -324,12 +326,12 @@ TEST_F(SavingTest, AKillInTheMiddleOfASaveLeavesALoadableFile)
 // copies of a native save go to their writers under the names the settings give.
 TEST_F(SavingTest, OtherFormatsGoToTheirWriters)
 {
-    settings().setOutputMode(3);
+    settings().setOutputMode(T_output_mode::iges);
     EXPECT_EQ(saveAs(file("iges")), 1000 + messageExportUnavailable);
     EXPECT_FALSE(fs::exists(file("iges.igs")));
     EXPECT_FALSE(fs::exists(file("iges.kvd")));
 
-    settings().setOutputMode(1);
+    settings().setOutputMode(T_output_mode::drawing);
     std::vector<std::string> written;
     const auto recorder = [&written](const C_string &target) {
         written.push_back(target.c_str());
@@ -379,7 +381,7 @@ TEST_F(SavingTest, TheDatedSaveWritesAKvvFileAndKeepsTheNames)
     EXPECT_EQ(fileFolders().quickSaveName, "bleibt");
     EXPECT_TRUE(titles.empty());
     // The date block: four numbers more than the same drawing without it.
-    ASSERT_EQ(saveDrawing(file("ohne.kvd").c_str(), 1, 1, 0), 0);
+    ASSERT_EQ(saveDrawing(file("ohne.kvd").c_str(), T_output_mode::drawing, 1, 0), 0);
     EXPECT_EQ(fileText(file("plan.kvv")).size(), fileText(file("ohne.kvd")).size() + 16);
 
     settings().setAutoExtension(1);

@@ -31,7 +31,7 @@ protected:
         writeLib("messages_qt", "49\tnicht vorhanden\n1090\tkein Schriftkopf\n");
         newDrawing();
         database->add(new CLINE(C_point(0, 0), C_point(180, 0)));
-        ASSERT_EQ(saveDrawing(path("kopf.kvd").c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing(path("kopf.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
         newDrawing();
         write("kopf.dxf", "TEXT\nDATUM\nNAME und DATUM\nZEICHNER\n");
         registerConverter("dxfin", [this](const C_string &source, const C_string &target) {

@@ -67,7 +67,7 @@ protected:
         resetWorldState();
         DTFreePointTable();
         setMainWindowLink(nullptr);
-        settings().setOutputMode(1);
+        settings().setOutputMode(T_output_mode::drawing);
         closeDrawing();
         TempInstallation::TearDown();
     }
@@ -127,7 +127,7 @@ protected:
 
 TEST_F(TranslatorImportTest, AReplaceLoadOfADxfFileMovesItsCornerToTheOriginAndTakesItsTitle)
 {
-    settings().setOutputMode(10);
+    settings().setOutputMode(T_output_mode::dxfTranslator);
     fileFolders().drawingPath = writeDxf("part.dxf").c_str();
     EXPECT_EQ(commands.readDrawing(0), 0);
     EXPECT_EQ(shapes(database->getRootGroup()),
@@ -211,11 +211,11 @@ TEST_F(TranslatorImportTest, AnIgesFileLoadsThroughTheTranslator)
     writeLib("messages_qt", "93\tUNREADABLE\n");
     const std::string drawing = (root / "drawing.kvd").string();
     const std::string iges = (root / "part.igs").string();
-    ASSERT_EQ(saveDrawing(drawing.c_str(), 3, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(drawing.c_str(), T_output_mode::iges, 0, 0), 0);
     ASSERT_EQ(runProgramWait("igesout", {drawing, iges}), 0);
     newDrawing();
 
-    settings().setOutputMode(11);
+    settings().setOutputMode(T_output_mode::igesTranslator);
     fileFolders().drawingPath = iges.c_str();
     EXPECT_EQ(commands.readDrawing(0), 0);
     std::vector<std::pair<int, std::vector<int>>> loaded;
@@ -263,7 +263,9 @@ TEST_F(TranslatorImportTest, TheTranslatorReadsADxfFileWithItsByteB1As7FAndItsUt
                "10\r\n0\r\n20\r\n0\r\n40\r\n2.5\r\n1\r\n"
             << c.text << "\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
         C_group group;
-        ASSERT_EQ(runTranslatorImport(10, file.c_str(), group, T_translator_user::group), 0);
+        ASSERT_EQ(runTranslatorImport(T_output_mode::dxfTranslator, file.c_str(), group,
+                                      T_translator_user::group),
+                  0);
         C_group_iterator it(&group);
         auto *text = dynamic_cast<C_text *>(it.next());
         ASSERT_NE(text, nullptr);
@@ -280,7 +282,9 @@ TEST_F(TranslatorImportTest, ADxfDrawingArrivesWholeThroughTheTranslatorHoweverL
     std::ofstream(file, std::ios::binary) << linesOnTenLayers(20000);
     const C_aql_memory_limit limit(std::int64_t(2) << 20);
     C_group group;
-    ASSERT_EQ(runTranslatorImport(10, file.c_str(), group, T_translator_user::group), 0);
+    ASSERT_EQ(runTranslatorImport(T_output_mode::dxfTranslator, file.c_str(), group,
+                                  T_translator_user::group),
+              0);
     int lines = 0;
     C_group_iterator made(&group);
     while (C_geometric *element = made.next())
@@ -316,7 +320,9 @@ TEST_F(TranslatorImportTest, ADxfFileReadInPartIsImportedAndNamedWithTheReason)
         std::ofstream(file, std::ios::binary) << c.dxf;
         C_scripted_shell shell;
         C_group group;
-        EXPECT_EQ(runTranslatorImport(10, file.c_str(), group, T_translator_user::group), 0)
+        EXPECT_EQ(runTranslatorImport(T_output_mode::dxfTranslator, file.c_str(), group,
+                                      T_translator_user::group),
+                  0)
             << c.name;
         // The group counts itself.
         EXPECT_EQ(group.countElements(), c.elements + 1) << c.name;
@@ -377,13 +383,21 @@ TEST_F(TranslatorImportTest, AFailingTranslatorFailsTheLoadOrTheImportAndLeavesN
     const std::string dxf = writeDxf("part.dxf");
     C_group group;
     for (const auto user : {T_translator_user::load, T_translator_user::group})
-        EXPECT_EQ(runTranslatorImport(9, dwg.c_str(), group, user), resultDwgUnavailable);
-    EXPECT_EQ(runTranslatorImport(9, damaged.c_str(), group, T_translator_user::load), 1093);
-    EXPECT_EQ(runTranslatorImport(9, damaged.c_str(), group, T_translator_user::group), 1094);
-    EXPECT_EQ(runTranslatorImport(11, dxf.c_str(), group, T_translator_user::group), 1094);
+        EXPECT_EQ(runTranslatorImport(T_output_mode::dwgTranslator, dwg.c_str(), group, user),
+                  resultDwgUnavailable);
+    EXPECT_EQ(runTranslatorImport(T_output_mode::dwgTranslator, damaged.c_str(), group,
+                                  T_translator_user::load),
+              1093);
+    EXPECT_EQ(runTranslatorImport(T_output_mode::dwgTranslator, damaged.c_str(), group,
+                                  T_translator_user::group),
+              1094);
+    EXPECT_EQ(runTranslatorImport(T_output_mode::igesTranslator, dxf.c_str(), group,
+                                  T_translator_user::group),
+              1094);
     // A DXF drawing named as DWG is read all the same.
     fs::copy_file(dxf, root / "part.dwg");
-    EXPECT_EQ(runTranslatorImport(9, (root / "part.dwg").c_str(), group, T_translator_user::group),
+    EXPECT_EQ(runTranslatorImport(T_output_mode::dwgTranslator, (root / "part.dwg").c_str(), group,
+                                  T_translator_user::group),
               0);
     EXPECT_EQ(group.countElements(), 3);
     EXPECT_EQ(leftOvers(), std::vector<std::string>());
@@ -401,7 +415,7 @@ protected:
         registerFileCommands(registry);
         controller = std::make_unique<C_function_table>(registry);
         fileCommand = fileCommands();
-        settings().setOutputMode(10);
+        settings().setOutputMode(T_output_mode::dxfTranslator);
     }
     void TearDown() override
     {

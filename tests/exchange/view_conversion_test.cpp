@@ -64,7 +64,7 @@ protected:
         fs::remove("/tmp/TmpView2_3");
         controller.reset();
         setMainWindowLink(nullptr);
-        settings().setOutputMode(1);
+        settings().setOutputMode(T_output_mode::drawing);
         closeDrawing();
         clearExportWriters();
         TempInstallation::TearDown();
@@ -83,7 +83,7 @@ protected:
         settings().setScale(2.0);
         settings().setOriginPoint(C_point(5, 5));
         settings().setSheetFormat(3);
-        ASSERT_EQ(saveDrawing(file("view.kvd").c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing(file("view.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
         settings().setScale(1.0);
         settings().setOriginPoint(C_point(0, 0));
         settings().setSheetFormat(4);
@@ -206,7 +206,7 @@ TEST_F(ViewConversionTest, OpeningA3dFileRunsTheConverterOnIt)
     EXPECT_EQ(given[0], file("teil.3d"));
     EXPECT_TRUE(given[1].starts_with("/tmp/morv-")) << given[1];
     EXPECT_EQ(members(), 2);
-    EXPECT_EQ(settings().getOutputMode(), 1);
+    EXPECT_EQ(settings().getOutputMode(), T_output_mode::drawing);
 }
 
 // Handing the drawing over writes the 3D curve file and ends the program; the hand-over is no
@@ -220,7 +220,7 @@ TEST_F(ViewConversionTest, HandingTheDrawingOverWritesTheCurveFileAndEndsTheProg
     EXPECT_TRUE(database->isModified());
     EXPECT_EQ(shell.questions.size(), 1u);
     EXPECT_EQ(window.ends, 0);
-    EXPECT_EQ(settings().getOutputMode(), 5);
+    EXPECT_EQ(settings().getOutputMode(), T_output_mode::curves);
 
     database->setModified(0);
     EXPECT_EQ(commands->execute(31, ""), 0);
@@ -257,7 +257,7 @@ TEST_F(SmFileTest, TheGroupsAreSavedAsAnSmFileAndLeaveTheDrawing)
         EXPECT_EQ(commands->execute(29, ""), 0) << typed;
         EXPECT_TRUE(fs::exists(root / written)) << typed;
     }
-    EXPECT_EQ(settings().getOutputMode(), 1);
+    EXPECT_EQ(settings().getOutputMode(), T_output_mode::drawing);
     EXPECT_EQ(members(), 1 + 2);
     EXPECT_TRUE(database->isModified());
     C_group_iterator left(database->getRootGroup());

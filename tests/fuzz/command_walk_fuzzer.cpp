@@ -648,7 +648,7 @@ private:
         const int elements = countShapes();
         traceInvalid();
         clearSkippedMembers();
-        if (saveDrawing(saved.c_str(), 1, 1, 0) != 0)
+        if (saveDrawing(saved.c_str(), T_output_mode::drawing, 1, 0) != 0)
             fuzz::finding("the drawing cannot be saved");
         const bool wholeDrawingSaved = !skippedMembersOnWrite();
         shell.agreeOnce();
@@ -661,7 +661,7 @@ private:
                           elements, read);
             fuzz::finding(what);
         }
-        if (saveDrawing(again.c_str(), 1, 1, 0) != 0)
+        if (saveDrawing(again.c_str(), T_output_mode::drawing, 1, 0) != 0)
             fuzz::finding("a drawing read back cannot be saved again");
         if (withoutDates(fileText(saved)) != withoutDates(fileText(again)))
             fuzz::finding("a drawing read back saves other bytes than the drawing it was read from");

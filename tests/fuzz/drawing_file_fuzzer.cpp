@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         fitTable().rescanDrawing();
         drawWholeDrawing(*drawing);
-        if (saveDrawing(saved.c_str(), 1, 1, 0) != 0)
+        if (saveDrawing(saved.c_str(), T_output_mode::drawing, 1, 0) != 0)
             fuzz::finding("the drawing read from the input cannot be saved");
     }
     {
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::C_counting_display sheet = fuzz::sheetDisplay();
         if (loadDrawing(saved.c_str(), &sheet) != 0 || (*drawing).droppedByLastRead() != 0)
             fuzz::finding("a saved drawing does not read back whole");
-        if (saveDrawing(again.c_str(), 1, 1, 0) != 0)
+        if (saveDrawing(again.c_str(), T_output_mode::drawing, 1, 0) != 0)
             fuzz::finding("a drawing read back cannot be saved again");
     }
     if (withoutDates(fileText(saved)) != withoutDates(fileText(again)))

@@ -490,7 +490,7 @@ void punchSheet(C_database &drawing)
     into(root, new CELLIPSE(C_ellipse_geometry({100, 25}, 20, 10, 0.3, 0.0, 8.0)));
 }
 
-bool writeDrawing(const std::string &path, int outputMode,
+bool writeDrawing(const std::string &path, T_output_mode outputMode,
                   const std::function<void(C_database &)> &fill)
 {
     resetSettings();

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fuzz::finding("a loaded pattern does not serve a second fill");
         fuzz::C_counting_display sheet = fuzz::sheetDisplay();
         database->getRootGroup()->draw(&sheet, 0);
-        if (saveDrawing(saved.c_str(), 1, 1, 0) != 0)
+        if (saveDrawing(saved.c_str(), T_output_mode::drawing, 1, 0) != 0)
             fuzz::finding("a drawing with a pattern fill cannot be saved");
     }
     resetPatternGroup();

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::finding("a new sheet size loses the filled title");
     fuzz::C_counting_display sheet = fuzz::sheetDisplay();
     database->getRootGroup()->draw(&sheet, 0);
-    if (saveDrawing(saved.c_str(), 1, 1, 0) != 0)
+    if (saveDrawing(saved.c_str(), T_output_mode::drawing, 1, 0) != 0)
         fuzz::finding("a drawing with its sheet frame cannot be saved");
     setCurrentDatabase(nullptr);
     database.reset();

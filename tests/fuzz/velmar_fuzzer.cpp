@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     import.placeRecords(origin, nullptr);
     import.placeRecords(origin, &m);
     import.insert(origin, &m);
-    saveDrawing((fuzz::runFolder() / "velmar.tsx").c_str(), 1, 0, 0);
+    saveDrawing((fuzz::runFolder() / "velmar.tsx").c_str(), T_output_mode::drawing, 0, 0);
     setMainDisplay(nullptr);
     setCurrentDatabase(nullptr);
     return 0;

@@ -68,7 +68,7 @@ TEST_F(PreviewTest, SavedDrawingCarriesAPreviewImageWithoutADisplayAndStillLoads
 {
     database->add(new CLINE(C_point(0, 0), C_point(420, 297)));
     database->add(new CARC(C_point(210, 150), 100.0));
-    ASSERT_EQ(saveDrawing(file("preview.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(file("preview.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
 
     const QImage image = previewOf(file("preview.kvd"));
     ASSERT_FALSE(image.isNull());

@@ -66,7 +66,7 @@ protected:
         newDrawing();
         for (int i = 0; i < lines; ++i)
             database->add(new CLINE(C_point(0, i), C_point(10, i)));
-        ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0), 0);
     }
 
     // The exit code of the words run with the test's sbatch first on PATH; their standard

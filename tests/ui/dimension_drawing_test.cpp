@@ -394,7 +394,7 @@ TEST_F(DimensionDrawingTest, ThePlatesDimensionsFollowItsChangesAndComeBackFromT
     EXPECT_TRUE(shell->messages.empty()) << shell->messages[0];
 
     const std::string path = (root / "platte.kvd").string();
-    ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0), 0);
     C_database *drawing = currentDatabase();
     C_database opened;
     setCurrentDatabase(&opened);

@@ -33,7 +33,7 @@ protected:
         C_database other;
         setCurrentDatabase(&other);
         other.add(new CLINE(C_point(0, 0), C_point(50, 0)));
-        const int saved = saveDrawing(referenced().c_str(), 1, 0, 0);
+        const int saved = saveDrawing(referenced().c_str(), T_output_mode::drawing, 0, 0);
         setCurrentDatabase(drawing);
         ASSERT_EQ(saved, 0);
     }

@@ -101,7 +101,7 @@ TEST_F(DxfImportTest, InTheDrawingOutputModeTheEntryStillReadsTheChosenDxfFile)
     std::ofstream(dxf) << "0\nSECTION\n2\nENTITIES\n"
                           "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n30\n21\n0\n"
                           "0\nENDSEC\n0\nEOF\n";
-    const int drawingMode = settings().getOutputMode();
+    const T_output_mode drawingMode = settings().getOutputMode();
     C_scripted_selector selector;
     selector.chooseFile(root.string(), dxf);
     ASSERT_TRUE(clickNestedEntry("extra", "datei", 13, 15));

@@ -160,7 +160,10 @@ TEST_F(RescueTest, ASaveBeyondTheFileSizeLimitFailsAndTheProgramGoesOn)
                 database->add(new CLINE(C_point(0, i), C_point(100, i)));
             const rlimit fileSize{4096, 4096};
             setrlimit(RLIMIT_FSIZE, &fileSize);
-            _exit(saveDrawing(target.c_str(), 1, 1, 0) == messageBeyondSizeLimit ? 7 : 8);
+            _exit(saveDrawing(target.c_str(), T_output_mode::drawing, 1, 0) ==
+                          messageBeyondSizeLimit
+                      ? 7
+                      : 8);
         },
         true);
     EXPECT_EQ(end.code, 7) << end.said;

@@ -84,7 +84,7 @@ TEST_F(GroupExportMenuTest, APickedGroupIsExportedAsADrawingFileAndAsDxf)
     // The drawing keeps its group.
     EXPECT_EQ(drawing->countElements(), 4);
 
-    settings().setOutputMode(2);
+    settings().setOutputMode(T_output_mode::dxf);
     const C_point corner = exportGroup("platte", QPoint(400, 200));
     EXPECT_EQ(selector->requests.back().kind, 2);
     EXPECT_TRUE(shell->messages.empty());

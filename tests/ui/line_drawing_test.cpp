@@ -34,7 +34,7 @@ protected:
         C_database other;
         setCurrentDatabase(&other);
         other.add(new CLINE(C_point(10, 10), C_point(200, 100)));
-        const int saved = saveDrawing(path.c_str(), 1, 0, 0);
+        const int saved = saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0);
         setCurrentDatabase(drawing);
         ASSERT_EQ(saved, 0);
     }
@@ -74,7 +74,7 @@ TEST_F(LineDrawingTest, TheLineEntryAndTwoClicksDrawALineThatASavedDrawingKeeps)
     EXPECT_TRUE(shell->messages.empty());
 
     const std::string path = (root / "line.kvd").string();
-    ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0), 0);
     const std::vector<C_line_geometry> read = savedLines(path);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].p1, end);

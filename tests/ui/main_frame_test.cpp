@@ -461,7 +461,7 @@ TEST_F(ProgramRunTest, OpensTheDrawingNamedOnTheCommandLine)
         C_database drawing;
         setCurrentDatabase(&drawing);
         drawing.add(new CLINE(C_point(0, 0), C_point(100, 50)));
-        ASSERT_EQ(saveDrawing((root / "a.kvd").c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing((root / "a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
         setCurrentDatabase(nullptr);
     }
     int elements = 0;
@@ -484,7 +484,7 @@ TEST_F(ProgramRunTest, ABatchConversionRecordsNoDrawingState)
         C_database drawing;
         setCurrentDatabase(&drawing);
         drawing.add(new CLINE(C_point(0, 0), C_point(100, 50)));
-        ASSERT_EQ(saveDrawing((folder / "a.kvd").c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing((folder / "a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
         setCurrentDatabase(nullptr);
     }
     drawingHistory().clear();

@@ -153,7 +153,7 @@ TEST_F(OutputMenuTest, AnAreaPdfLeavesSavingAndOpeningAsTheyWere)
         ASSERT_TRUE(fs::exists(pdf));
     };
     areaPdf(root / "a1.pdf");
-    EXPECT_EQ(settings().getOutputMode(), 1);
+    EXPECT_EQ(settings().getOutputMode(), T_output_mode::drawing);
     EXPECT_EQ(statusRow(), title);
     EXPECT_EQ(stateOf(10, 153), 1);
 
@@ -174,7 +174,7 @@ TEST_F(OutputMenuTest, AnAreaPdfLeavesSavingAndOpeningAsTheyWere)
 
     click(10, 397);
     areaPdf(root / "c.pdf");
-    EXPECT_EQ(settings().getOutputMode(), 14);
+    EXPECT_EQ(settings().getOutputMode(), T_output_mode::pdf);
     EXPECT_EQ(statusRow(), QStringLiteral("PDF-Ausgabe"));
     click(10, 153);
 }

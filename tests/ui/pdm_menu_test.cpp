@@ -108,7 +108,7 @@ TEST_F(PdmMenuTest, LoadingInDirectModeReplacesTheDrawing)
     currentDatabase()->remove(group);
     delete group;
     currentDatabase()->add(new CLINE(C_line_geometry({0, 0}, {30, 0})));
-    ASSERT_EQ(saveDrawing((root / "deliver.kvd").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing((root / "deliver.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
     currentDatabase()->setModified(0);
     clickPdmEntry(122, 4);
     EXPECT_TRUE(shell->messages.empty());
@@ -135,7 +135,7 @@ TEST_F(PdmMenuTest, OpeningAPdmFileAddsItsGroupAndWritesTheApplicationInformatio
 {
     fs::create_directories(root / "pdm");
     const fs::path delivered = root / "pdm" / "4711_B.kvd";
-    ASSERT_EQ(saveDrawing(delivered.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(delivered.c_str(), T_output_mode::drawing, 0, 0), 0);
     fileFolders().quickSaveName = "";
     openNestedMenu("extra", "datei");
     openFromFurtherMenu("pdm");
@@ -174,7 +174,7 @@ TEST_F(PdmMenuTest, HandingAGroupOverNeedsThePdmOutputAndSavesTheDrawing)
 
     shell->messages.clear();
     clickPdmEntry(10, 157);
-    EXPECT_EQ(settings().getOutputMode(), 4);
+    EXPECT_EQ(settings().getOutputMode(), T_output_mode::browser);
     EXPECT_EQ(frame().titleField().textEdit()->toPlainText(), QStringLiteral("PDM-Ausgabe"));
     C_scripted_selector selector;
     selector.chooseFile(root.string(), (root / "uebergabe.kvd").string());
@@ -184,7 +184,7 @@ TEST_F(PdmMenuTest, HandingAGroupOverNeedsThePdmOutputAndSavesTheDrawing)
     EXPECT_TRUE(looksLikeDrawingFile((root / "uebergabe.kvd").c_str()));
     QTest::mouseClick(mainEntry(10, 153)->getLabelWidget(), Qt::LeftButton);
     handleEvents();
-    EXPECT_EQ(settings().getOutputMode(), 1);
+    EXPECT_EQ(settings().getOutputMode(), T_output_mode::drawing);
     currentDatabase()->getTmpList().clear();
 }
 

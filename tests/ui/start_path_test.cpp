@@ -47,7 +47,7 @@ protected:
         setCurrentDatabase(&drawing);
         for (int i = 0; i < count; ++i)
             drawing.add(new CLINE(C_point(0, i), C_point(10, i)));
-        const int saved = saveDrawing(file.c_str(), 1, 0, 0);
+        const int saved = saveDrawing(file.c_str(), T_output_mode::drawing, 0, 0);
         setCurrentDatabase(before);
         ASSERT_EQ(saved, 0);
     }

@@ -267,7 +267,7 @@ TEST_F(TitleBlockMenuTest, TheFilledInFormReachesTheDrawingAndItsFile)
     EXPECT_TRUE(shell->messages.empty());
 
     const std::string path = (root / "titled.kvd").string();
-    ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0), 0);
     C_database *shown = currentDatabase();
     {
         C_database reopened;
@@ -357,7 +357,7 @@ TEST_F(TitleBlockMenuTest, TheTitleBlockOfAChosenSheetKeepsWhatTheFormTook)
     expectShown("reopened");
 
     const std::string path = (root / "flansch.kvd").string();
-    ASSERT_EQ(saveDrawing(path.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0), 0);
     C_database *shown = currentDatabase();
     {
         C_database reopened;

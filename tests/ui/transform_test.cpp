@@ -107,7 +107,7 @@ TEST_F(TransformTest, TheTableSymbolEntryPlacesTheSymbolByTwoClicks)
 {
     auto *line = new CLINE(C_point(0, 0), C_point(10, 0));
     currentDatabase()->add(line);
-    ASSERT_EQ(saveDrawing(expandPath("~koortab.sym").c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(expandPath("~koortab.sym").c_str(), T_output_mode::drawing, 0, 0), 0);
     ASSERT_TRUE(clickFurtherEntry("extra", 13, 21));
     clickCanvas(300, 250);
     clickCanvas(300, 250);

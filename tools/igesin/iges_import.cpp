@@ -60,7 +60,6 @@
 
 namespace {
 
-constexpr int nativeMode = 1;
 // A drawing holds at most this many elements from one file; the rest is left out.
 constexpr int maxElements = 1000000;
 // The tolerance of the approximation of a curve that is no cubic B-spline.
@@ -559,7 +558,7 @@ T_iges_import_result convertIgesToDrawing(const char *igesFile, const char *targ
         return T_iges_import_result::igesUnreadable;
     for (std::unique_ptr<C_geometric> &element : *elements)
         drawing.database.add(element.release());
-    if (writeDrawingFile(target, nativeMode, 0, 0) != T_save_result::saved)
+    if (writeDrawingFile(target, T_output_mode::drawing, 0, 0) != T_save_result::saved)
         return T_iges_import_result::drawingNotWritten;
     return T_iges_import_result::written;
 }

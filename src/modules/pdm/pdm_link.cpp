@@ -39,8 +39,6 @@ constexpr int messageFrameNotImported = 1131;
 constexpr int messageClientMissing = 1402;
 constexpr int messageDeliveredUnreadable = 249;
 constexpr int messageNoDrawing = 94;
-// The client reads drawing files in the program's own format.
-constexpr int nativeOutputMode = 1;
 constexpr const char *frameName = "CDB_Rahmen";
 constexpr const char *resultFile = "/qd_aus.dat";
 constexpr const char *errorFile = "/qderror.dat";
@@ -205,7 +203,8 @@ int storeExchangeDrawing()
     if (!currentDatabase())
         return messageNoDrawing;
     const C_string path = pathInWorkFolder(pdmExchangeDrawing);
-    if (writeDrawingFile(path.c_str(), nativeOutputMode, 1, 0) != T_save_result::saved)
+    // The client reads drawing files in the program's own format.
+    if (writeDrawingFile(path.c_str(), T_output_mode::drawing, 1, 0) != T_save_result::saved)
         return messageWriteFailed;
     return 0;
 }

@@ -19,7 +19,6 @@ constexpr int messageNotWritten = 251;
 constexpr int messageExchangeNameText = 943;
 constexpr int questionNoNumberStore = 1128;
 constexpr int messageNoNumber = 1133;
-constexpr int nativeOutputMode = 1;
 
 C_geometric *pickedElement(C_asm_data *data)
 {
@@ -40,7 +39,7 @@ short writeExchangeDrawing(C_geometric &element, const C_point &origin)
     const C_string path = pdmState().workFolder + pdmExchangeDrawing;
     const T_save_result written =
         writeGroupExport(path.c_str(), *group, C_message(messageExchangeNameText).getText(),
-                         origin, nativeOutputMode, false);
+                         origin, T_output_mode::drawing, false);
     deleteQuietly(group);
     switch (written) {
     case T_save_result::saved:

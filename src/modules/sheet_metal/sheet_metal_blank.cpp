@@ -26,7 +26,6 @@ constexpr int messageAskStripWidth = 895;
 constexpr int messageProgramNotStarted = 1373;
 constexpr int messageProgramFailed = 1374;
 
-constexpr int outputModeSheetMetalResult = 8;
 constexpr int commandPlaceOnEditableLayers = 106;
 constexpr uint8_t markingLineType = 4;
 
@@ -249,8 +248,8 @@ bool C_blech_blank::readResultDxf()
     bool read = false;
     if (commands && pathExists(path)) {
         C_defaults &s = settings();
-        const int savedMode = s.getOutputMode();
-        s.setOutputMode(outputModeSheetMetalResult);
+        const T_output_mode savedMode = s.getOutputMode();
+        s.setOutputMode(T_output_mode::sheetMetal);
         folders.auxFilePath = path;
         read = commands->importDxfDwg(2, commandPlaceOnEditableLayers) == 0;
         s.setOutputMode(savedMode);

@@ -168,7 +168,7 @@ protected:
     {
         auto *line = new CLINE(C_point(0, 0), C_point(20, 0));
         database->add(line);
-        ASSERT_EQ(saveDrawing((root / "deliver.kvd").c_str(), 1, 0, 0), 0);
+        ASSERT_EQ(saveDrawing((root / "deliver.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
         newDrawing();
     }
 

@@ -131,10 +131,10 @@ TEST_F(ManufacturingDrawingTest, SavesReopensAndPlotsTheSame)
 
     const std::string first = (root / "teil.kvd").string();
     const std::string second = (root / "wieder.kvd").string();
-    ASSERT_EQ(saveDrawing(first.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(first.c_str(), T_output_mode::drawing, 0, 0), 0);
     open(first);
     EXPECT_EQ(fitRow(), "50 H7 0.0250 0.0000");
-    ASSERT_EQ(saveDrawing(second.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(saveDrawing(second.c_str(), T_output_mode::drawing, 0, 0), 0);
     EXPECT_EQ(withoutDates(fileText(second)), withoutDates(fileText(first)));
     EXPECT_EQ(outputs(), before);
 }
