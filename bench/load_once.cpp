@@ -69,7 +69,7 @@ int writeDrawing(const char *path, int count)
     drawing.database.getRootGroup()->recomputeBox();
     drawing.database.getRootGroup()->getBox(extent);
     settings().setDrawingArea(extent);
-    return saveDrawing(path, 1, 0, 0) == 0 ? 0 : 1;
+    return saveDrawing(path, T_output_mode::drawing, 0, 0) == 0 ? 0 : 1;
 }
 
 int loadOnce(const char *path)
@@ -98,7 +98,7 @@ int createOnce(const C_temp_root &root, int count)
     printFigure("create_bytes_per_element", static_cast<double>(residentBytes() - before) / count);
     const std::string path = root.file("create.kvd");
     start = C_clock::now();
-    if (saveDrawing(path.c_str(), 1, 0, 0) != 0)
+    if (saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0) != 0)
         return 1;
     printFigure("save_ms", millisecondsSince(start));
     return 0;

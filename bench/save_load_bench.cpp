@@ -29,7 +29,7 @@ void BM_SaveDrawing(benchmark::State &state)
     fillDrawing(drawing.database, elementCount);
     const std::string path = tempRoot->file("save.kvd");
     for (auto _ : state) {
-        if (saveDrawing(path.c_str(), 1, 0, 0) != 0) {
+        if (saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0) != 0) {
             state.SkipWithError("saveDrawing failed");
             return;
         }
@@ -43,7 +43,7 @@ void BM_LoadDrawing(benchmark::State &state)
     {
         C_current_drawing source;
         fillDrawing(source.database, elementCount);
-        if (saveDrawing(path.c_str(), 1, 0, 0) != 0) {
+        if (saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0) != 0) {
             state.SkipWithError("saveDrawing failed");
             return;
         }

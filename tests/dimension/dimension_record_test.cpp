@@ -158,7 +158,7 @@ TEST_F(DimensionRecordTest, AFixedTextOfAnEarlierSaveReadsAsBefore)
     r.text = "ca. 12,5";
     r.ps = 0x10;
     CDIMENSION d(r);
-    const std::string now = written(d, 1);
+    const std::string now = written(d, T_output_mode::drawing);
     const std::string font = asText(text16("mass"));
     const std::string typed = font + asText(int16(0x200 | 8)) + "ca. 12,5";
     const size_t at = now.find(typed);

@@ -658,8 +658,8 @@ TEST_F(DxfRoundTripTest, TheFlangePlateWithAHatchedSectionComesBackFromDxf)
     settings().setDecimalComma(1);
     const std::string section = file("schnitt.dxf");
     runEzdxf(root, std::string(flangeSection) + "doc.saveas('" + section + "')\n");
-    ASSERT_EQ(runTranslatorImport(10, section.c_str(), *database->getRootGroup(),
-                                  T_translator_user::group),
+    ASSERT_EQ(runTranslatorImport(T_output_mode::dxfTranslator, section.c_str(),
+                                  *database->getRootGroup(), T_translator_user::group),
               0);
     const std::vector<std::string> sent = shownElements(*database->getRootGroup());
     ASSERT_EQ(rowsOf(sent, "hatch").size(), 4U);
@@ -668,7 +668,9 @@ TEST_F(DxfRoundTripTest, TheFlangePlateWithAHatchedSectionComesBackFromDxf)
     ASSERT_EQ(writeDxfFile(dxf.c_str()), 0);
     EXPECT_EQ(dxfAuditFindings(dxf), "");
     C_group back;
-    ASSERT_EQ(runTranslatorImport(10, dxf.c_str(), back, T_translator_user::group), 0);
+    ASSERT_EQ(runTranslatorImport(T_output_mode::dxfTranslator, dxf.c_str(), back,
+                                  T_translator_user::group),
+              0);
     const std::vector<std::string> received = shownElements(back);
     for (const char *kind : {"text", "arc", "hatch"})
         EXPECT_EQ(rowsOf(received, kind), rowsOf(sent, kind)) << kind;

@@ -358,14 +358,16 @@ TEST_F(TranslatorImportTest, TheTranslatorBringsAndTakesADxfFilesDimensions)
     };
     const std::vector<std::string> expected{"100", "ca. 100"};
     C_group group;
-    ASSERT_EQ(runTranslatorImport(10, file.c_str(), group, T_translator_user::group), 0);
+    ASSERT_EQ(runTranslatorImport(T_output_mode::dxfTranslator, file.c_str(), group,
+                                  T_translator_user::group),
+              0);
     EXPECT_EQ(texts(&group), expected);
-    settings().setOutputMode(10);
+    settings().setOutputMode(T_output_mode::dxfTranslator);
     fileFolders().drawingPath = file.c_str();
     ASSERT_EQ(commands.readDrawing(0), 0);
     EXPECT_EQ(texts(database->getRootGroup()), expected);
     const std::string exported = (root / "exported.dxf").string();
-    ASSERT_EQ(exportThroughTranslator(10, exported.c_str()), 0);
+    ASSERT_EQ(exportThroughTranslator(T_output_mode::dxfTranslator, exported.c_str()), 0);
     EXPECT_EQ(runEzdxf(root, "doc = ezdxf.readfile('" + exported + "')\n"
                              "for kind in ('LINE', 'TEXT'):\n"
                              "    print(kind, len(doc.modelspace().query(kind)))\n"
