@@ -3,7 +3,7 @@
 
 #include "bench_drawing.h"
 
-#include "actions/contour_search.h"
+#include "inputs/contour_search.h"
 #include "annotation/hatch.h"
 #include "database/group.h"
 #include "elements/arc.h"

@@ -7,7 +7,8 @@
 
 #include "bench_drawing.h"
 
-#include "commands/command_registry.h"
+#include "drafting/drafting.h"
+#include "inputs/command_registry.h"
 #include "controller/function_table.h"
 #include "controller/controller_functions.h"
 #include "controller/system_function_registry.h"
@@ -36,7 +37,7 @@ void registerProgramTables()
     registerGeometricElements();
     registerControllerSystemFunctions();
     registerFileCommands(systemFunctionRegistry());
-    registerCommandCatalogue();
+    registerDrafting();
 }
 
 } // namespace

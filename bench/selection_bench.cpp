@@ -4,7 +4,7 @@
 
 #include "bench_drawing.h"
 
-#include "actions/selection_steps.h"
+#include "inputs/selection_steps.h"
 #include "controller/asm_data.h"
 #include "controller/type_sets.h"
 #include "inputs/selection_checks.h"

@@ -5,7 +5,7 @@
 // input that changed nothing, then the record, memory, undo and redo of one element moved and
 // the record and memory of one element deleted, in a fresh process.
 
-#include "actions/selection_transform_steps.h"
+#include "drafting/transforms/selection_transform_steps.h"
 #include "bench_drawing.h"
 #include "controller/asm_data.h"
 #include "controller/drawing_history.h"

@@ -1,12 +1,11 @@
 // The program's entry and its composition root: it fills the program's tables with what each
 // floor contributes, then the run builds the window, the drawing and the controller and goes.
 
-#include "actions/action_functions.h"
 #include "annotation/annotation_classes.h"
 #include "dimension/dimension_classes.h"
 #include "dimension/legacy_reader.h"
 #include "annotation/stroke_font.h"
-#include "commands/command_registry.h"
+#include "drafting/drafting.h"
 #include "controller/controller_functions.h"
 #include "controller/system_function_registry.h"
 #include "elements/element_classes.h"
@@ -40,10 +39,9 @@ int main(int argc, char **argv)
     registerShellSystemFunctions(systemFunctionRegistry());
     // The plot file a save writes beside the drawing.
     registerPlotFileWriter();
-    // The commands that system function 20 starts by name.
-    registerCommandCatalogue();
-    // The system functions of the drafting command families.
-    registerActionFunctions(systemFunctionRegistry());
+    // The drafting families: the commands that system function 20 starts by number, and their
+    // system functions.
+    registerDrafting();
     // The modules' system functions and commands.
     registerModules();
     // The macro language lists the printers through Qt's print support.

@@ -1,6 +1,6 @@
 #include "modules/modules.h"
 
-#include "commands/command_registry.h"
+#include "inputs/command_registry.h"
 #include "controller/system_function_registry.h"
 #include "modules/screws/screws.h"
 #include "modules/sheet_metal/sheet_metal.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/info_forms.h"
+#include "inputs/info_forms.h"
 #include "ui/dialogs.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "ui/main_frame.h"
 
-#include "actions/text_entry_steps.h"
+#include "drafting/texts/text_entry_steps.h"
 #include "controller/drawing_functions.h"
 #include "devices/input_receiver.h"
 #include "foundation/shell.h"

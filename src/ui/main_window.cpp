@@ -1,6 +1,6 @@
 #include "ui/main_window.h"
 
-#include "commands/line_commands.h"
+#include "drafting/lines/line_commands.h"
 #include "controller/defaults_functions.h"
 #include "controller/drawing_functions.h"
 #include "controller/grid.h"

@@ -1,8 +1,8 @@
 #include "ui/program_identity.h"
 
-#include "actions/group_reports.h"
-#include "actions/reference_steps.h"
-#include "actions/text_entry_steps.h"
+#include "drafting/groups_clipboard/group_reports.h"
+#include "drafting/dimensions/reference_steps.h"
+#include "drafting/texts/text_entry_steps.h"
 #include "settings/settings.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "ui/startup.h"
 
-#include "actions/info_forms.h"
-#include "commands/command_table.h"
+#include "inputs/info_forms.h"
+#include "inputs/command_table.h"
 #include "inputs/point_input.h"
 #include "controller/function_table.h"
 #include "database/database.h"

@@ -1,6 +1,6 @@
 #include "ui/title_block_editing.h"
 
-#include "actions/title_block_fields.h"
+#include "drafting/title_block/title_block_fields.h"
 #include "annotation/field_text.h"
 #include "controller/sheet_frame.h"
 #include "controller/window_functions.h"

@@ -1,8 +1,8 @@
 #include "controller/function_table.h"
 #include "controller/grid.h"
 
-#include "commands/command_launcher.h"
-#include "commands/command_registry.h"
+#include "inputs/command_launcher.h"
+#include "inputs/command_registry.h"
 #include "controller/controller_functions.h"
 #include "controller/neighbour_links.h"
 #include "database/database.h"

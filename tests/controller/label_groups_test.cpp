@@ -1,8 +1,9 @@
 #include "controller/label_groups.h"
+#include "drafting/drafting.h"
 
 #include "annotation/annotation_classes.h"
 #include "annotation/text.h"
-#include "commands/command_registry.h"
+#include "inputs/command_registry.h"
 #include "controller/controller_functions.h"
 #include "controller/system_function_registry.h"
 #include "database/group.h"
@@ -160,7 +161,7 @@ TEST_F(LabelGroupsTest, SymbolLabelsPutTheSymbolDrawingIntoTheFirstCell)
 
 TEST_F(LabelGroupsTest, AnAskedSymbolFileThatIsMissingBuildsNothingAndStartsNoCommand)
 {
-    registerCommandCatalogue();
+    registerDrafting();
     C_scripted_shell shell;
     shell.answer("missing.tvx");
     EXPECT_EQ(table[23].function->execute(1, ""), 0);

@@ -44,10 +44,10 @@
 // would make more than that is refused as a cancelled answer, so that no input waits on
 // millions of elements.
 
-#include "actions/trim_steps.h"
+#include "drafting/trims/trim_steps.h"
 #include "annotation/text.h"
-#include "commands/command_registry.h"
-#include "commands/command_table.h"
+#include "inputs/command_registry.h"
+#include "inputs/command_table.h"
 #include "controller/function_table.h"
 #include "database/database.h"
 #include "database/drawing_file.h"

@@ -3,7 +3,7 @@
 // fill reuses the pattern. Whatever the pattern holds, the tiling stays bounded and the drawing
 // with its fills can be saved.
 
-#include "actions/pattern_fill.h"
+#include "inputs/pattern_fill.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
 #include "database/drawing_file.h"

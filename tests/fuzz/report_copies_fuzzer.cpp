@@ -4,8 +4,8 @@
 // since it only drops and shortens what separates the fields.
 
 #include "modules/reports/coordinate_table.h"
-#include "actions/group_functions.h"
-#include "actions/group_reports.h"
+#include "drafting/groups_clipboard/group_functions.h"
+#include "drafting/groups_clipboard/group_reports.h"
 #include "modules/reports/parts_list.h"
 #include "fuzz_support.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/info_forms.h"
+#include "inputs/info_forms.h"
 #include "foundation/format_ring.h"
 #include "foundation/formula_evaluator.h"
 

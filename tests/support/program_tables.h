@@ -1,9 +1,9 @@
 #pragma once
 
-#include "actions/action_functions.h"
+#include "drafting/drafting.h"
 #include "annotation/annotation_classes.h"
 #include "annotation/stroke_font.h"
-#include "commands/command_registry.h"
+#include "inputs/command_registry.h"
 #include "controller/controller_functions.h"
 #include "controller/system_function_registry.h"
 #include "dimension/dimension_classes.h"
@@ -33,8 +33,7 @@ inline void registerProgramTables()
     registerShellSystemFunctions(systemFunctionRegistry());
 #endif
     registerPlotFileWriter();
-    registerCommandCatalogue();
-    registerActionFunctions(systemFunctionRegistry());
+    registerDrafting();
 #ifdef TOLVIX_TESTS_LINK_MODULES
     registerModules();
 #endif

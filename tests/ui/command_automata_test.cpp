@@ -1,4 +1,4 @@
-#include "commands/command_registry.h"
+#include "inputs/command_registry.h"
 #include "controller/automaton.h"
 #include "database/database.h"
 #include "settings/paths.h"

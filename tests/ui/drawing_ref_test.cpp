@@ -1,4 +1,4 @@
-#include "actions/reference_steps.h"
+#include "drafting/dimensions/reference_steps.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/group.h"

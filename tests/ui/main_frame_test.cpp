@@ -1,6 +1,6 @@
 #include "ui/main_frame.h"
 
-#include "actions/text_entry_steps.h"
+#include "drafting/texts/text_entry_steps.h"
 #include "controller/drawing_history.h"
 #include "controller/grid.h"
 #include "controller/neighbour_links.h"

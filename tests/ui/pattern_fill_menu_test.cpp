@@ -1,4 +1,4 @@
-#include "actions/pattern_fill.h"
+#include "inputs/pattern_fill.h"
 #include "annotation/pattern_hatch.h"
 #include "database/database.h"
 #include "elements/line.h"

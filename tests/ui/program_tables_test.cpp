@@ -1,4 +1,4 @@
-#include "commands/command_registry.h"
+#include "inputs/command_registry.h"
 #include "controller/automaton.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"

@@ -1,4 +1,4 @@
-#include "actions/title_block_fields.h"
+#include "drafting/title_block/title_block_fields.h"
 #include "controller/sheet_frame.h"
 #include "database/drawing_file.h"
 #include "settings/file_folders.h"

@@ -1,4 +1,4 @@
-#include "actions/var_text_steps.h"
+#include "drafting/texts/var_text_steps.h"
 #include "annotation/var_text.h"
 #include "database/database.h"
 #include "database/group.h"

@@ -2,8 +2,8 @@
 
 #include "modules/math/math_marking_steps.h"
 #include "modules/math/math_module.h"
-#include "commands/command_registry.h"
-#include "commands/command_table.h"
+#include "inputs/command_registry.h"
+#include "inputs/command_table.h"
 #include "inputs/pick_checks.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "modules/math/math_marking_steps.h"
 
-#include "actions/contour_search.h"
+#include "inputs/contour_search.h"
 #include "modules/math/math_module.h"
-#include "actions/step_points.h"
+#include "inputs/step_points.h"
 #include "controller/asm_data.h"
 #include "database/database.h"
 #include "database/element_lists.h"

@@ -1,6 +1,6 @@
 #include "modules/math/math_module.h"
 
-#include "actions/group_reports.h"
+#include "drafting/groups_clipboard/group_reports.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
 #include "database/element_lists.h"

@@ -2,8 +2,8 @@
 
 #include "modules/pdm/pdm_link.h"
 #include "modules/pdm/pdm_steps.h"
-#include "commands/command_registry.h"
-#include "commands/command_table.h"
+#include "inputs/command_registry.h"
+#include "inputs/command_table.h"
 #include "inputs/flash_steps.h"
 #include "inputs/pick_checks.h"
 #include "inputs/point_input.h"

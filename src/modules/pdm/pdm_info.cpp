@@ -1,6 +1,6 @@
 #include "modules/pdm/pdm_info.h"
 
-#include "actions/title_block_fields.h"
+#include "drafting/title_block/title_block_fields.h"
 #include "annotation/field_text.h"
 #include "controller/system_function_registry.h"
 #include "controller/window_functions.h"

@@ -1,6 +1,6 @@
 #include "modules/pdm/pdm_link.h"
 
-#include "actions/text_entry_steps.h"
+#include "drafting/texts/text_entry_steps.h"
 #include "controller/function_table.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"

@@ -1,6 +1,6 @@
 #include "modules/pdm/pdm_steps.h"
 
-#include "actions/clipboard_steps.h"
+#include "drafting/groups_clipboard/clipboard_steps.h"
 #include "modules/pdm/pdm_link.h"
 #include "controller/asm_data.h"
 #include "database/database.h"

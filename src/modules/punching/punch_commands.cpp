@@ -1,8 +1,8 @@
 #include "modules/punching/punch_commands.h"
 
 #include "modules/punching/punch_program.h"
-#include "commands/command_registry.h"
-#include "commands/command_table.h"
+#include "inputs/command_registry.h"
+#include "inputs/command_table.h"
 #include "inputs/feedbacks.h"
 #include "inputs/pick_checks.h"
 #include "inputs/point_input.h"

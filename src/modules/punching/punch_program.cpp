@@ -1,6 +1,6 @@
 #include "modules/punching/punch_program.h"
 
-#include "actions/step_points.h"
+#include "inputs/step_points.h"
 #include "annotation/text.h"
 #include "controller/asm_data.h"
 #include "database/database.h"

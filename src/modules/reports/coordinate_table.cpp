@@ -1,6 +1,6 @@
 #include "modules/reports/coordinate_table.h"
 
-#include "actions/group_reports.h"
+#include "drafting/groups_clipboard/group_reports.h"
 #include "modules/reports/parts_list.h"
 #include "annotation/coord_table_point.h"
 #include "annotation/text.h"

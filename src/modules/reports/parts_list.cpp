@@ -1,6 +1,6 @@
 #include "modules/reports/parts_list.h"
 
-#include "actions/group_reports.h"
+#include "drafting/groups_clipboard/group_reports.h"
 #include "annotation/posnum.h"
 #include "annotation/text.h"
 #include "controller/type_sets.h"

@@ -1,8 +1,8 @@
 #include "modules/screws/screw_commands.h"
 
 #include "modules/screws/screw_steps.h"
-#include "commands/command_registry.h"
-#include "commands/command_table.h"
+#include "inputs/command_registry.h"
+#include "inputs/command_table.h"
 #include "inputs/point_input.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "modules/sheet_metal/sheet_metal_steps.h"
 
-#include "actions/contour_search.h"
+#include "inputs/contour_search.h"
 #include "modules/sheet_metal/sheet_metal_blank.h"
-#include "actions/step_points.h"
+#include "inputs/step_points.h"
 #include "controller/asm_data.h"
 #include "controller/function_table.h"
 #include "controller/system_function_registry.h"

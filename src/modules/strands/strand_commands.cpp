@@ -1,10 +1,10 @@
 #include "modules/strands/strand_commands.h"
 
-#include "actions/line_previews.h"
+#include "inputs/line_previews.h"
 #include "modules/strands/strand_previews.h"
 #include "modules/strands/strand_steps.h"
-#include "commands/command_registry.h"
-#include "commands/command_table.h"
+#include "inputs/command_registry.h"
+#include "inputs/command_table.h"
 #include "inputs/input_checks.h"
 #include "inputs/point_input.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/stretch_steps.h"
+#include "drafting/transforms/stretch_steps.h"
 #include "foundation/handler.h"
 
 #include <string>

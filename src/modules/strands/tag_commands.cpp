@@ -1,12 +1,12 @@
 #include "modules/strands/tag_commands.h"
 
 #include "inputs/pick_checks.h"
-#include "actions/element_name_steps.h"
+#include "inputs/element_name_steps.h"
 #include "modules/strands/strand_tag_steps.h"
-#include "commands/command_launcher.h"
-#include "commands/command_registry.h"
-#include "commands/command_table.h"
-#include "commands/stretch_commands.h"
+#include "inputs/command_launcher.h"
+#include "inputs/command_registry.h"
+#include "inputs/command_table.h"
+#include "drafting/transforms/stretch_commands.h"
 
 namespace {
 

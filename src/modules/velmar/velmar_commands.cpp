@@ -1,8 +1,8 @@
 #include "modules/velmar/velmar_commands.h"
 
 #include "modules/velmar/velmar_steps.h"
-#include "commands/command_registry.h"
-#include "commands/command_table.h"
+#include "inputs/command_registry.h"
+#include "inputs/command_table.h"
 #include "inputs/input_checks.h"
 #include "inputs/pick_checks.h"
 #include "inputs/point_input.h"

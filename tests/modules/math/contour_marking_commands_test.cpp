@@ -1,7 +1,7 @@
 #include "modules/math/contour_marking_commands.h"
 
 #include "modules/math/math_module.h"
-#include "commands/command_run.h"
+#include "support/command_run.h"
 #include "elements/arc.h"
 #include "elements/tangent_line.h"
 #include "settings/paths.h"

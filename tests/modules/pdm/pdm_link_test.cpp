@@ -1,6 +1,6 @@
 #include "modules/pdm/pdm_link.h"
 #include "modules/pdm/pdm_steps.h"
-#include "actions/text_entry_steps.h"
+#include "drafting/texts/text_entry_steps.h"
 
 #include "annotation/hatch.h"
 #include "controller/asm_data.h"

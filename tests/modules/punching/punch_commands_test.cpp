@@ -1,7 +1,7 @@
 #include "modules/punching/punch_commands.h"
 
 #include "modules/punching/punch_program.h"
-#include "commands/command_run.h"
+#include "support/command_run.h"
 #include "annotation/text.h"
 #include "elements/arc.h"
 #include "elements/axis_circle.h"

@@ -1,4 +1,4 @@
-#include "commands/command_run.h"
+#include "support/command_run.h"
 #include "database/mark_numbers.h"
 #include "dimension/dimension.h"
 #include "dimension/fit_table.h"

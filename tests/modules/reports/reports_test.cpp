@@ -1,5 +1,5 @@
-#include "actions/group_functions.h"
-#include "actions/group_reports.h"
+#include "drafting/groups_clipboard/group_functions.h"
+#include "drafting/groups_clipboard/group_reports.h"
 #include "modules/reports/coordinate_table.h"
 #include "modules/reports/parts_list.h"
 

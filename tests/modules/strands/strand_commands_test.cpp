@@ -1,5 +1,5 @@
 #include "modules/strands/profile.h"
-#include "commands/command_run.h"
+#include "support/command_run.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "modules/strands/profile.h"
 #include "database/group.h"
 #include "elements/line.h"
-#include "actions/preview_display.h"
+#include "support/preview_display.h"
 #include "profile_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "modules/strands/tag_commands.h"
 
-#include "commands/command_run.h"
+#include "support/command_run.h"
 #include "database/plane.h"
 #include "settings/settings.h"
 #include "support/strand_pieces.h"

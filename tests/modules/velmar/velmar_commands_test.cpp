@@ -1,7 +1,7 @@
 #include "modules/velmar/velmar_commands.h"
 
 #include "modules/velmar/velmar_steps.h"
-#include "commands/command_run.h"
+#include "support/command_run.h"
 #include "elements/arc.h"
 #include "settings/settings.h"
 #include "support/environment_guard.h"

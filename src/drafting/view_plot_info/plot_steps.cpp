@@ -1,0 +1,54 @@
+#include "drafting/view_plot_info/plot_steps.h"
+
+#include "inputs/step_points.h"
+#include "controller/asm_data.h"
+#include "controller/plot_functions.h"
+#include "exchange/file_commands.h"
+#include "exchange/large_format_plot.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr int exportDialog = 105;
+
+// The file kind of the selector for each area kind.
+constexpr short fileKindOf(int areaKind)
+{
+    constexpr short kinds[] = {9, 11, 12, 14};
+    return kinds[areaKind - 1];
+}
+
+} // namespace
+
+short A_plot_window::DoIt(C_asm_data *data, C_point, int)
+{
+    D_plot_file plot(nullptr);
+    return static_cast<short>(plot.executeWithBox(0, windowOf(data)));
+}
+
+short A_large_plot_window::DoIt(C_asm_data *data, C_point, int)
+{
+    D_large_format_plot plot(nullptr);
+    return static_cast<short>(plot.executeWithBox(D_large_format_plot::sendDrawing, windowOf(data)));
+}
+
+template <int areaKind> short A_export_window<areaKind>::DoIt(C_asm_data *data, C_point, int)
+{
+    C_filecommands *files = fileCommands();
+    if (!files)
+        return 0;
+    // The area goes out once: the saves after it write what they wrote before.
+    const C_output_mode_scope keptMode(settings().getOutputMode());
+    files->setExportArea(windowOf(data), areaKind);
+    // A cancelled selection drops the window, so that the next output shows the whole drawing.
+    if (files->selectFile(exportDialog, fileKindOf(areaKind)) == 0) {
+        files->setExportArea(C_box(0, 0, 0, 0), 0);
+        return 0;
+    }
+    return static_cast<short>(files->writeDrawing());
+}
+
+template class A_export_window<1>;
+template class A_export_window<2>;
+template class A_export_window<3>;
+template class A_export_window<4>;
