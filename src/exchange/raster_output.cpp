@@ -112,25 +112,29 @@ T_save_result replaceFile(const std::string &path, const std::string &bytes)
 }
 
 // What stays set around one raster plot: the HP-GL/2 fill mode (setting 102) held at 0, so that
-// areas go to the plot as hatch lines, and the hatch conversion on.
+// areas go to the plot as hatch lines, the hatch conversion on, and the HP-GL/2 mode on; each
+// comes back as it was.
 class C_raster_plot_scope
 {
 public:
-    C_raster_plot_scope() : fillMode(settings().getHpglFillMode())
+    C_raster_plot_scope() : fillMode(settings().getHpglFillMode()), hpgl2Before(hpgl2Mode())
     {
         settings().setHpglFillMode(0);
         setHatchConversion(1);
+        setHpgl2Mode(1);
     }
     ~C_raster_plot_scope()
     {
         settings().setHpglFillMode(fillMode);
         setHatchConversion(0);
+        setHpgl2Mode(hpgl2Before);
     }
     C_raster_plot_scope(const C_raster_plot_scope &) = delete;
     C_raster_plot_scope &operator=(const C_raster_plot_scope &) = delete;
 
 private:
     int fillMode;
+    short hpgl2Before;
 };
 
 C_plot_params plotParams(const C_box &window, const char *fileName, int &status)
@@ -225,7 +229,6 @@ int plotToPdfFile(const C_string &outputPath, const C_box &window, const C_raste
         if (!out)
             return T_save_result::notCreated;
         const C_raster_plot_scope scope;
-        setHpgl2Mode(1);
         plotPiecesToPdf(
             [&](C_page_pieces &page) {
                 plot([&](const std::vector<C_plot_pass> &passes) {
@@ -233,7 +236,6 @@ int plotToPdfFile(const C_string &outputPath, const C_box &window, const C_raste
                 });
             },
             options, out);
-        setHpgl2Mode(0);
         out.close();
         return out.fail() ? T_save_result::writeFailed : T_save_result::saved;
     };
@@ -311,7 +313,6 @@ int plotAndConvert(const C_string &outputPath, int format, const C_box &window,
     const std::string plotFile = uniqueFile("~tiff-XXXXXX");
     {
         const C_raster_plot_scope scope;
-        setHpgl2Mode(1);
         auto device =
             std::make_unique<C_hpgl2plotter>(plotParams(window, plotFile.c_str(), status));
         if (plotFile.empty() || status != 0) {
