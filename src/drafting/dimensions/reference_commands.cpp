@@ -1,6 +1,6 @@
 #include "drafting/dimensions/reference_commands.h"
 
-#include "inputs/delete_steps.h"
+#include "inputs/element_deletion.h"
 #include "drafting/dimensions/reference_steps.h"
 #include "inputs/transform_previews.h"
 #include "inputs/command_registry.h"

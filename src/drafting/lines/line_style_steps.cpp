@@ -1,6 +1,6 @@
 #include "drafting/lines/line_style_steps.h"
 
-#include "inputs/delete_steps.h"
+#include "inputs/element_deletion.h"
 #include "controller/asm_data.h"
 #include "database/type_codes.h"
 #include "elements/arc.h"

@@ -1,6 +1,7 @@
 #include "drafting/selection_delete/delete_commands.h"
 
-#include "inputs/delete_steps.h"
+#include "drafting/selection_delete/delete_steps.h"
+#include "inputs/element_deletion.h"
 #include "inputs/feedbacks.h"
 #include "inputs/flash_steps.h"
 #include "inputs/hatch_steps.h"

@@ -1,6 +1,6 @@
 #include "drafting/selection_delete/selection_list_functions.h"
 
-#include "inputs/delete_steps.h"
+#include "drafting/selection_delete/delete_steps.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
 #include "devices/display.h"

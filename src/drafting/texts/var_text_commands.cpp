@@ -1,6 +1,6 @@
 #include "drafting/texts/var_text_commands.h"
 
-#include "inputs/delete_steps.h"
+#include "inputs/element_deletion.h"
 #include "drafting/texts/text_previews.h"
 #include "inputs/transform_previews.h"
 #include "drafting/texts/var_text_steps.h"

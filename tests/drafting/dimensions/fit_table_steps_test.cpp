@@ -1,4 +1,4 @@
-#include "inputs/delete_steps.h"
+#include "inputs/element_deletion.h"
 #include "drafting/dimensions/dimension_edit_steps.h"
 #include "drafting/dimensions/dimension_functions.h"
 

@@ -1,5 +1,6 @@
-#include "inputs/delete_steps.h"
+#include "drafting/selection_delete/delete_steps.h"
 
+#include "inputs/element_deletion.h"
 #include "inputs/input_checks.h"
 #include "inputs/kept_element.h"
 #include "inputs/new_elements.h"
@@ -34,40 +35,6 @@ constexpr int messageNotDivisible = 21;
 constexpr int messagePartCount = 284;
 constexpr int messagePartCountTooSmall = 285;
 constexpr int messageManyParts = 1498;
-
-// The element leaves the screen, where what lay under it is drawn again, and the drawing; the
-// ring of erased elements keeps it. A dimension leaves the fit table too.
-void eraseElement(C_geometric *element)
-{
-    currentDatabase()->eraseShown(element);
-    if (element->type() == CDIMENSION::typeCode)
-        fitTable().removeDimension(static_cast<CDIMENSION *>(element));
-}
-
-// A new element goes into the group of the element it replaces, as a recent insertion.
-void putInGroup(C_geometric *element, C_group *group)
-{
-    element->link(group);
-    currentDatabase()->pushRecent(element);
-    drawOnCanvas(element);
-}
-
-// The drawn fit table is not deleted: the answer is then 1.
-short deletePicked(C_asm_data *data, bool onlyEditable)
-{
-    currentDatabase()->clearTmpList();
-    C_geometric *element = data->takeElement();
-    if (!isElement(element))
-        return 0;
-    if (element == fitTable().getGraphic())
-        return 1;
-    if (onlyEditable && !element->isOnEditableLayer()) {
-        C_message(messageLayerLocked).show();
-        return 0;
-    }
-    eraseElement(element);
-    return 0;
-}
 
 // The element cut at the cutter is replaced by its pieces, when it lies on an editable layer
 // and the cutter divides it. The element is flashed first when asked.
@@ -327,16 +294,6 @@ void markEnds(C_geometric *piece)
 
 } // namespace
 
-short A_delete_element::DoIt(C_asm_data *data, C_point, int)
-{
-    return deletePicked(data, false);
-}
-
-short A_delete_editable::DoIt(C_asm_data *data, C_point, int)
-{
-    return deletePicked(data, true);
-}
-
 short A_split_mutual::DoIt(C_asm_data *data, C_point, int)
 {
     C_geometric *first = data->takeElement();
@@ -475,14 +432,6 @@ short A_divide_element::DoIt(C_asm_data *data, C_point, int)
     while (C_geometric *part = parts.get())
         markEnds(part);
     return 0;
-}
-
-void replaceElementByPieces(C_geometric *element, C_element_list &pieces)
-{
-    C_group *group = element->getGroup();
-    eraseElement(element);
-    while (C_geometric *piece = pieces.get())
-        putInGroup(piece, group);
 }
 
 short A_toggle_circle_axes::DoIt(C_asm_data *data, C_point, int)

@@ -4,24 +4,9 @@
 #include "inputs/kept_element.h"
 #include "foundation/handler.h"
 
-// The handler steps that take picked elements out of the drawing or replace them by pieces. What
-// they take out goes into the drawing's ring of erased elements.
-
-// Empties the selection and deletes the picked element; a deleted dimension leaves the fit table.
-// Answers 0, and 1 without deleting for the drawn fit table.
-class A_delete_element : public A_handler
-{
-public:
-    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
-};
-
-// Empties the selection and deletes the picked element when it lies on an editable layer, else
-// shows message 23. Answers as A_delete_element.
-class A_delete_editable : public A_handler
-{
-public:
-    short DoIt(C_asm_data *data, C_point cursor, int inputCode) override;
-};
+// The handler steps that cut, divide or take out picked elements, and switch circles and ellipses
+// between plain and with centre lines. What they take out goes into the drawing's ring of erased
+// elements (the plain deletion is in inputs/element_deletion.h).
 
 // The two picked elements are cut at each other: each one on an editable layer that the other
 // divides is replaced by its pieces in its own group. Two picks of one element change nothing.
@@ -100,7 +85,3 @@ public:
 // The selection leaves the drawing as the database erases it: fillets first, elements on locked
 // layers stay (message 658).
 void eraseSelection();
-
-// The element leaves the drawing for the pieces, which take its place in its group. The list is
-// left empty.
-void replaceElementByPieces(C_geometric *element, C_element_list &pieces);
