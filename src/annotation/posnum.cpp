@@ -349,6 +349,11 @@ void C_posnum::drawPen(C_display *display, T_drawmode mode, int pen)
         display->text(textParams, record, mode);
 }
 
+int C_posnum::plotPen()
+{
+    return getPen() == 1 ? 1 : -1;
+}
+
 // ---- relations ----
 
 bool C_posnum::updateFromPartner(int16_t code, C_geometric *, C_relation_data *)

@@ -99,6 +99,8 @@ public:
     // The end mark is filled on a device that fills, else drawn as nested outlines.
     void draw(C_display *display, T_drawmode mode) override;
     void drawPen(C_display *display, T_drawmode mode, int pen) override;
+    // The leader and the balloon plot in pen 1, the number in the element's pen: both passes.
+    int plotPen() override;
 
     // The points follow the matrix and the text is placed around the centre again; the radius
     // and the text height stay.

@@ -150,6 +150,12 @@ void C_axis_circle::drawCross(C_display *display, const C_pen_record &pen, T_dra
     drawCentreCross(display, *this, getGeometry().cp, crossEnds(), pen, mode);
 }
 
+// A full circle shows its cross; an arc shows it while the settings ask for crosses on arcs.
+bool C_axis_circle::showsCross() const
+{
+    return hasCross() || settings().getCrossForArcs() != 0;
+}
+
 // The display gets the element's line type as it is. An arc gets the whole cross while the
 // settings ask for crosses on arcs, else its centre is marked when points are marked.
 void C_axis_circle::draw(C_display *display, T_drawmode mode)
@@ -158,13 +164,14 @@ void C_axis_circle::draw(C_display *display, T_drawmode mode)
     const uint8_t old = applyDrawColor();
     display->arc(getGeometry(), penRecordOf(getAttributes()), mode);
     restoreColor(old);
-    if (hasCross() || settings().getCrossForArcs() != 0)
+    if (showsCross())
         drawCross(display, crossPen, mode);
     else if (settings().getMarkPoints())
         display->markerCross(getGeometry().cp, mode);
 }
 
-// A pen of 0 draws everything; the cross and the centre mark belong to the pass of pen 1.
+// A pen of 0 draws everything; the cross and the centre mark belong to the pass of pen 1. The
+// plot shows the cross where the screen does.
 void C_axis_circle::drawPen(C_display *display, T_drawmode mode, int pen)
 {
     C_pen_record crossPen = penRecordOf(*settings().getCurrentAttributes());
@@ -175,7 +182,7 @@ void C_axis_circle::drawPen(C_display *display, T_drawmode mode, int pen)
         display->arc(getGeometry(), penRecordOf(getAttributes()), mode);
     if (pen != 0 && pen != 1)
         return;
-    if (hasCross())
+    if (showsCross())
         drawCross(display, crossPen, mode);
     else if (settings().getMarkPoints())
         display->markerCross(getGeometry().cp, mode);
@@ -183,7 +190,7 @@ void C_axis_circle::drawPen(C_display *display, T_drawmode mode, int pen)
 
 int C_axis_circle::plotPen()
 {
-    const bool drawsInPenOne = hasCross() || settings().getMarkPoints();
+    const bool drawsInPenOne = showsCross() || settings().getMarkPoints();
     return drawsInPenOne && getPen() != 1 ? -1 : getPen();
 }
 

@@ -36,6 +36,9 @@ public:
     std::array<C_point, 4> axisPoints() const;
     // Whether the cross is drawn for the circle whatever the settings say.
     bool hasCross() const { return getGeometry().span >= fullTurn; }
+    // Whether the cross is drawn: always on a full circle, on an arc while the settings ask for
+    // crosses on arcs.
+    bool showsCross() const;
 
     // A circle record of the oldest file format: nine doubles, of which the centre and the
     // radius are used; the circle is full and its axis angle 0. 1 rejects the record (a radius

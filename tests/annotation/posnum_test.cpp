@@ -122,6 +122,25 @@ TEST_F(PosnumTest, WithTheCircleOffOnlyTheLeaderAndTheNumberAreDrawnAndBoxed)
     EXPECT_EQ(countOf(circled, "@group"), 1);
 }
 
+// A pen plot sorts a balloon into the passes it draws in: the leader and the circle in pen 1's,
+// the number in its own pen's; a balloon of another pen than 1 is in both.
+TEST_F(PosnumTest, APenPlotDrawsTheBalloonInPenOnesPassAndTheNumberInItsOwn)
+{
+    C_posnum balloon(C_point(40, 10), C_point(10, 20), nullptr, 7, 1);
+    balloon.assignPen(3);
+    EXPECT_EQ(balloon.plotPen(), -1);
+    C_recording_display penOne, penThree;
+    balloon.drawPen(&penOne, 0, 1);
+    balloon.drawPen(&penThree, 0, 3);
+    C_recording_display all;
+    balloon.draw(&all, 0);
+    EXPECT_EQ(penOne.lines.size() + penThree.lines.size(), all.lines.size());
+    EXPECT_GT(penOne.lines.size(), 0u);
+    EXPECT_GT(penThree.lines.size(), 0u);
+    balloon.assignPen(1);
+    EXPECT_EQ(balloon.plotPen(), 1);
+}
+
 TEST_F(PosnumTest, StretchMovesTheStartAloneOrTheCircleWithItsNumber)
 {
     C_posnum balloon(C_point(40, 10), C_point(10, 20), nullptr, 7, 1);

@@ -260,7 +260,7 @@ TEST_F(AxisCircleTest, PenPlotsDrawTheCrossInThePassOfPenOne)
     settings().setMarkPoints(1);
     C_axis_circle circle(5, 0, 3, 1, arcRecord({0, 0}, 10, 0, 8.0));
     C_axis_circle arc(5, 0, 3, 1, arcRecord({0, 0}, 10, 0, 1));
-    settings().setCrossForArcs(1); // not read by pen plots
+    settings().setCrossForArcs(0);
     struct Case
     {
         C_axis_circle &element;
@@ -297,6 +297,17 @@ TEST_F(AxisCircleTest, PenPlotsDrawTheCrossInThePassOfPenOne)
     EXPECT_EQ(arc.plotPen(), 3);
     circle.assignPen(1);
     EXPECT_EQ(circle.plotPen(), 1);
+
+    // While the settings ask for crosses on arcs, an arc plots its cross in the pass of pen 1,
+    // as the screen shows it.
+    settings().setCrossForArcs(1);
+    C_recording_display penOne;
+    arc.drawPen(&penOne, 0, 1);
+    int arms = 0;
+    for (const C_run &run : drawnOf(penOne.lines).runs)
+        arms += run.pen == "setColor 2 2 1 9 mode 0" ? 1 : 0;
+    EXPECT_EQ(arms, 4);
+    EXPECT_EQ(arc.plotPen(), -1) << "its own pen and pen 1";
 }
 
 // ---- records ----
