@@ -540,24 +540,25 @@ int main(int argc, char **argv)
     fuzz::fs::create_directories(corpus / "punch_program");
 
     const std::string drawings = (corpus / "drawing_file").string() + "/";
-    bool ok = writeDrawing(drawings + "empty.kvd", 1, nullptr) &&
-              writeDrawing(drawings + "lines.kvd", 1, lines) &&
-              writeDrawing(drawings + "arcs.kvd", 1, arcs) &&
-              writeDrawing(drawings + "axis-circles.kvd", 1, axisCircles) &&
-              writeDrawing(drawings + "groups.kvd", 1, structure) &&
-              writeDrawing(drawings + "markers.kvd", 1, markers) &&
-              writeDrawing(drawings + "coordinate-points.kvd", 1, coordinatePoints) &&
-              writeDrawing(drawings + "texts.kvd", 1, texts) &&
-              writeDrawing(drawings + "hatches.kvd", 1, hatches) &&
-              writeDrawing(drawings + "fillets.kvd", 1, fillets) &&
-              writeDrawing(drawings + "position-numbers.kvd", 1, positionNumbers) &&
-              writeDrawing(drawings + "splines.kvd", 1, splines) &&
-              writeDrawing(drawings + "dimensions.kvd", 1, dimensions) &&
-              writeDrawing(drawings + "labelled-symbols.kvd", 1, labelledSymbols) &&
-              writeDrawing(drawings + "drawing-references.kvd", 1, drawingReferences) &&
-              writeDrawing(drawings + "variable-dimensions.kvd", 1, variableDimensions) &&
-              writeDrawing(drawings + "version5-lines.kvd", 2, lines) &&
-              writeDrawing((corpus / "punch_program" / "sheet.kvd").string(), 1, punchSheet) &&
+    const T_output_mode drawingFile = T_output_mode::drawing;
+    bool ok = writeDrawing(drawings + "empty.kvd", drawingFile, nullptr) &&
+              writeDrawing(drawings + "lines.kvd", drawingFile, lines) &&
+              writeDrawing(drawings + "arcs.kvd", drawingFile, arcs) &&
+              writeDrawing(drawings + "axis-circles.kvd", drawingFile, axisCircles) &&
+              writeDrawing(drawings + "groups.kvd", drawingFile, structure) &&
+              writeDrawing(drawings + "markers.kvd", drawingFile, markers) &&
+              writeDrawing(drawings + "coordinate-points.kvd", drawingFile, coordinatePoints) &&
+              writeDrawing(drawings + "texts.kvd", drawingFile, texts) &&
+              writeDrawing(drawings + "hatches.kvd", drawingFile, hatches) &&
+              writeDrawing(drawings + "fillets.kvd", drawingFile, fillets) &&
+              writeDrawing(drawings + "position-numbers.kvd", drawingFile, positionNumbers) &&
+              writeDrawing(drawings + "splines.kvd", drawingFile, splines) &&
+              writeDrawing(drawings + "dimensions.kvd", drawingFile, dimensions) &&
+              writeDrawing(drawings + "labelled-symbols.kvd", drawingFile, labelledSymbols) &&
+              writeDrawing(drawings + "drawing-references.kvd", drawingFile, drawingReferences) &&
+              writeDrawing(drawings + "variable-dimensions.kvd", drawingFile, variableDimensions) &&
+              writeDrawing(drawings + "version5-lines.kvd", T_output_mode::dxf, lines) &&
+              writeDrawing((corpus / "punch_program" / "sheet.kvd").string(), drawingFile, punchSheet) &&
               writeListing((corpus / "layer_listing" / "written.txt").string());
     resetSettings();
     if (!ok)
