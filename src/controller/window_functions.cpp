@@ -67,12 +67,6 @@ void redrawAllOn(C_display &display)
         database->redrawAll(&display);
 }
 
-const char *catalogueText(int message)
-{
-    const char *text = C_message(message).getText();
-    return text ? text : "";
-}
-
 // The root group of the current drawing when it has members, else null.
 C_group *drawnRootGroup()
 {
@@ -200,8 +194,8 @@ bool drawingWithMargin(C_box &window)
 
 int D_sheet_format::execute(int code, const char *text)
 {
-    const char *sizeName = catalogueText(messageSizeName);
-    const char *freeName = catalogueText(messageFreeFormat);
+    const char *sizeName = catalogueEntryText(messageSizeName);
+    const char *freeName = catalogueEntryText(messageFreeFormat);
     C_box area = *settings().getDrawingArea();
     // The size shown: the one asked, else the upper-right corner.
     C_point shown = area.max;

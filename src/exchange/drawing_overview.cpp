@@ -32,7 +32,7 @@ constexpr const char *noDrawing = "-------- ------  -------- ";
 
 std::string catalogueText(int message)
 {
-    return C_message(message).getText() ? C_message(message).getText() : "";
+    return catalogueEntryText(message);
 }
 
 // The first count characters of the text, filled with blanks to count when fill is set.

@@ -20,19 +20,13 @@ constexpr const char *promptSuffix = " [ 0.000000 ]:";
 constexpr int messagePointOutOfRange = 1470;
 constexpr int messageNothingFound = 56;
 
-// The names of the polar coordinates in the prompts.
-const char *catalogueText(int message)
-{
-    const char *text = C_message(message).getText();
-    return text ? text : "";
-}
 const char *polarDistanceLabel()
 {
-    return catalogueText(883);
+    return catalogueEntryText(883);
 }
 const char *polarAngleLabel()
 {
-    return catalogueText(932);
+    return catalogueEntryText(932);
 }
 
 bool isDistanceLetter(short key)

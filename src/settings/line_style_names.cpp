@@ -20,20 +20,14 @@ constexpr C_named_line_type builtInLineTypes[] = {
     {0, 1690}, {1, 1691}, {2, 1692}, {3, 1693}, {61, 1694}};
 constexpr int messageLibraryLineType = 1695;
 
-const char *catalogueText(int message)
-{
-    const char *text = C_message(message).getText();
-    return text ? text : "";
-}
-
 } // namespace
 
 C_string lineTypeName(int lineType)
 {
     for (const C_named_line_type &named : builtInLineTypes)
         if (named.lineType == lineType)
-            return catalogueText(named.message);
-    return ringSprintf("%s %d", catalogueText(messageLibraryLineType), lineType);
+            return catalogueEntryText(named.message);
+    return ringSprintf("%s %d", catalogueEntryText(messageLibraryLineType), lineType);
 }
 
 C_string penName(int pen)

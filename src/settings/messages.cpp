@@ -461,3 +461,9 @@ void resetCatalogue()
         table = {};
     C_message::showDialogs = 1;
 }
+
+const char *catalogueEntryText(int n)
+{
+    const char *text = C_message(n).getText();
+    return text ? text : "";
+}

@@ -114,6 +114,9 @@ bool askUntilValid(T &value, Ask ask, Valid valid, const C_message &complaint)
     }
 }
 
+// The text of catalogue entry n, or "" when it has none; it lives as long as the catalogue.
+const char *catalogueEntryText(int n);
+
 // Message n in the message box and, on the lines below it, what an outside program wrote on
 // standard error: a text in UTF-8 is turned into Windows-1252, any other is taken as written;
 // the line end at its end is dropped. Without such a text, message n alone.

@@ -72,12 +72,6 @@ constexpr size_t titleBlockWordCount = 4;
 
 C_start_state state;
 
-const char *catalogueText(int n)
-{
-    const char *text = C_message(n).getText();
-    return text ? text : "";
-}
-
 bool isConversionSwitch(const std::string &word)
 {
     return word == pdfSwitch || word == tiffSwitch;
@@ -402,7 +396,7 @@ C_start_state &startState()
 C_string layerFieldText(int layer)
 {
     char text[64];
-    std::snprintf(text, sizeof text, " %s %3d", catalogueText(256), layer);
+    std::snprintf(text, sizeof text, " %s %3d", catalogueEntryText(256), layer);
     return C_string(text);
 }
 
@@ -410,15 +404,15 @@ C_string scaleFieldText(double n)
 {
     char text[128];
     if (n >= 1.0)
-        std::snprintf(text, sizeof text, " %s 1:%6.2f", catalogueText(603), n);
+        std::snprintf(text, sizeof text, " %s 1:%6.2f", catalogueEntryText(603), n);
     else
-        std::snprintf(text, sizeof text, " %s %6.2f:1", catalogueText(603), 1.0 / n);
+        std::snprintf(text, sizeof text, " %s %6.2f:1", catalogueEntryText(603), 1.0 / n);
     return C_string(text);
 }
 
 C_string angleFieldText(int angleUnit)
 {
-    return C_string(" ") + catalogueText(angleUnit == 400 ? 961 : 962);
+    return C_string(" ") + catalogueEntryText(angleUnit == 400 ? 961 : 962);
 }
 
 int runProgram(const std::vector<std::string> &words)

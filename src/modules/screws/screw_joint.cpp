@@ -123,8 +123,7 @@ std::string listOf(const double *values, int count)
 
 std::string catalogueText(int number)
 {
-    const char *text = C_message(number).getText();
-    return text ? text : "";
+    return catalogueEntryText(number);
 }
 
 // A line or arc long enough to keep after a cut; every other piece goes.
