@@ -202,7 +202,8 @@ int startCommand(C_function_table *controller, int command, const char *text)
 }
 
 // Each input the controller handles, with the functions it runs on the way, is one step of the
-// drawing history: when the outermost one is over, the drawing's state is recorded.
+// drawing history: when the outermost one is over, the drawing's state is recorded, and the
+// status row shows the line type and pen the input may have switched.
 class C_function_table::C_history_step
 {
 public:
@@ -213,8 +214,10 @@ public:
     }
     ~C_history_step()
     {
-        if (--depth == 0)
+        if (--depth == 0) {
             drawingHistory().record();
+            mainWindowLink().showWritingAttributes();
+        }
     }
     C_history_step(const C_history_step &) = delete;
     C_history_step &operator=(const C_history_step &) = delete;

@@ -37,6 +37,9 @@ public:
     // an empty text while a save writes the drawing itself. The menu entry of the defaults
     // function `command` (0: none) shows pressed, however the mode was switched.
     virtual void showOutputMode(const char *, int) {}
+    // The status row shows the writing layer and the line type and pen that new elements take,
+    // as the settings hold them now.
+    virtual void showWritingAttributes() {}
     // The program ends with exit status 0 once the function that asked returns: its event loop
     // stops and the run tears down in order, writing the defaults file.
     virtual void endProgram() {}

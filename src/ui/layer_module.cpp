@@ -448,10 +448,10 @@ void C_layer_module::setCurrentLayer(short layer)
 {
     if (!acceptLayer(layer))
         return;
+    settings().setWritingLayer(layer);
     if (C_mainwindow *window = mainWindow())
         if (C_mainframe *frame = window->getMainFrame())
-            frame->layerField().setText(layerFieldText(layer).c_str());
-    settings().setWritingLayer(layer);
+            frame->showWritingAttributes();
     layerTable().setEditable(layer);
 }
 

@@ -4,14 +4,17 @@
 #include "controller/drawing_functions.h"
 #include "devices/input_receiver.h"
 #include "foundation/shell.h"
+#include "settings/line_style_names.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
+#include "settings/settings.h"
 #include "surfaces/canvas.h"
 #include "surfaces/qt_strings.h"
 #include "ui/menu.h"
 #include "ui/menu_entry.h"
 #include "ui/program_identity.h"
 #include "ui/prompt_box.h"
+#include "ui/startup.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -211,6 +214,24 @@ void C_mainframe::showOutputMode(const char *text)
     titleWidth = titleFieldWidth(window.windowFont(), shown);
     placeStatusFields(statusFieldPlaces(geometry, titleWidth));
     title->setText(shown.c_str());
+}
+
+void C_mainframe::showWritingAttributes()
+{
+    const C_defaults &s = settings();
+    const C_string layerText = layerFieldText(s.getWritingLayer());
+    const C_string pen = penName(s.getCurrentPen());
+    const C_string lineType = lineTypeName(s.getCurrentLineType());
+    const C_string shown = layerText + "  " + pen + "\n " + lineType;
+    if (shown == shownAttributes)
+        return;
+    shownAttributes = shown;
+    if (extra) {
+        layer->setText(layerText.c_str());
+        extra->setText((C_string(" ") + lineType + "  " + pen).c_str());
+    } else {
+        layer->setText(shown.c_str());
+    }
 }
 
 void C_mainframe::placeStatusFields(const C_status_places &places)

@@ -79,6 +79,11 @@ public:
     // The title field names the output format a save writes; the program's title again for an
     // empty text.
     void showOutputMode(const char *text);
+    // The layer field shows what new elements take, as the settings hold it now: the writing
+    // layer with the pen's width (" Layer   1  0,35 mm") and below it the line type by its name
+    // (in the left layout the extra field holds the width and the line type). A text as shown
+    // before is not set again.
+    void showWritingAttributes();
 
     // The entry (A, B) shows the state without calling anything.
     void showMenuEntryState(int module, int command, const char *value);
@@ -139,6 +144,7 @@ private:
     C_input_receiver *receiver;
     C_window_geometry geometry;
     int titleWidth = 0;
+    C_string shownAttributes;
     int mainPanel = -1;
     int secondPanel = -1;
     int sidePanelId = -1;

@@ -384,6 +384,12 @@ void C_mainwindow::setTitle(const char *title, const char *iconText)
         setWindowIconText(fromCp1252(iconText));
 }
 
+void C_mainwindow::showWritingAttributes()
+{
+    if (frame)
+        frame->showWritingAttributes();
+}
+
 void C_mainwindow::showOutputMode(const char *text, int entryCommand)
 {
     if (!frame)

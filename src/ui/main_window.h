@@ -119,6 +119,7 @@ public:
     void resetDragMode() override;
     void setTitle(const char *title, const char *iconText) override;
     void showOutputMode(const char *text, int entryCommand) override;
+    void showWritingAttributes() override;
     // Stops the event loop with status 0; a close of the window is then accepted.
     void endProgram() override;
 

@@ -155,7 +155,7 @@ namespace {
 void showStatusFields(C_mainframe &frame)
 {
     const C_defaults &s = settings();
-    frame.layerField().setText(layerFieldText(s.getWritingLayer()).c_str());
+    frame.showWritingAttributes();
     frame.scaleField().setText(scaleFieldText(s.getScale()).c_str());
     frame.angleField().setText(angleFieldText(s.getAngleUnit()).c_str());
     frame.sheetFormatField().setText(sheetFormatFieldText(settings()));

@@ -8,6 +8,7 @@
 #include "database/database.h"
 #include "database/drawing_header.h"
 #include "database/group.h"
+#include "devices/input_receiver.h"
 #include "elements/line.h"
 #include "settings/pointer_modifier.h"
 #include "settings/settings.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -638,6 +640,30 @@ TEST_F(UserInputTest, TheFrameFollowsTheWindowSizeAndTheFirstSizeFitsTheScreen)
     clickCanvas(Qt::LeftButton, QPoint(100, 100));
     clickCanvas(Qt::LeftButton, QPoint(900, 600));
     EXPECT_EQ(lines().size(), 1u);
+}
+
+// The layer field names what new elements take: the writing layer, the pen's width and the line
+// type. A line type or pen chosen as a bound key or a menu entry chooses it (the defaults
+// functions) shows at once, and the longest built-in name keeps to the field.
+TEST_F(UserInputTest, TheLayerFieldNamesTheLineTypeAndPenThatNewElementsTake)
+{
+    const QTextEdit *field = frame().layerField().textEdit();
+    EXPECT_EQ(field->toPlainText(), QStringLiteral(" Layer   1  0,35 mm\n Volllinie"));
+
+    C_input_receiver *controller = frame().getReceiver();
+    controller->call(10, 98, "");
+    controller->call(10, 1, "");
+    settle();
+    EXPECT_EQ(field->toPlainText(), QStringLiteral(" Layer   1  0,18 mm\n Strichpunktlinie"));
+
+    controller->call(10, 100, "");
+    settle();
+    const QStringList shown = field->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], QStringLiteral(" Strich-Zweipunktlinie"));
+    for (const QString &line : shown)
+        EXPECT_LE(QFontMetrics(field->font()).horizontalAdvance(line), field->viewport()->width())
+            << line.toStdString();
 }
 
 TEST_F(UserInputTest, ANewDrawingAsksBeforeAChangedDrawingGoesAndEndsTheRunningCommand)
