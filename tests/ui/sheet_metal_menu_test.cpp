@@ -84,7 +84,7 @@ protected:
 
 // A user chooses the strip kind and the thickness in the menu "blech", collects a part of a
 // straight leg and a quarter bend with "Erfassen und abwickeln", ends with the right button,
-// gives the strip width, and places the developed blank with two clicks.
+// gives the strip width, and places the developed blank with two clicks on the same point.
 TEST_F(SheetMetalMenuTest, ABentPartIsDevelopedIntoItsBlankFromTheMenu)
 {
     const C_point start = canvas()->pixelToWorld(300, 500);
@@ -112,9 +112,14 @@ TEST_F(SheetMetalMenuTest, ABentPartIsDevelopedIntoItsBlankFromTheMenu)
     EXPECT_EQ(description.substr(0, header.size()), header);
     EXPECT_EQ(std::count(description.begin(), description.end(), '\n'), 6);
 
+    // The insertion point shown again for the direction places the blank unturned, as its
+    // prompt says: its edges keep to the axes, so what is dimensioned from its corners measures
+    // exactly.
     const C_point insertion = canvas()->pixelToWorld(200, 200);
     clickAt(insertion);
-    clickAt(insertion + C_point(100, 0));
+    ASSERT_FALSE(shell->prompts.empty());
+    EXPECT_EQ(shell->prompts.back(), "Richtung der Abwicklung (gleicher Punkt: ungedreht)");
+    clickAt(insertion);
     const std::vector<C_line_geometry> lines = placedLines();
     ASSERT_EQ(lines.size(), 5U) << "the outline and one bend line";
     // The picked chain is the sheet's middle: inner radius = radius - 0.75, many times the
@@ -130,6 +135,8 @@ TEST_F(SheetMetalMenuTest, ABentPartIsDevelopedIntoItsBlankFromTheMenu)
     EXPECT_NEAR(lines[4].p1.distance(lines[4].p2), 40.0, 1e-3);
     EXPECT_NEAR(lines[0].p1.x, insertion.x, 1e-3);
     EXPECT_NEAR(lines[0].p1.y, insertion.y, 1e-3);
+    EXPECT_EQ(lines[0].p2.y, lines[0].p1.y);
+    EXPECT_EQ(lines[1].p2.x, lines[1].p1.x);
     EXPECT_EQ(leg->getLineType(), 0) << "collecting leaves the part as it was drawn";
 }
 
