@@ -23,8 +23,10 @@ void writeTables(DL_Dxf &dxf, DL_WriterA &writer)
     dxf.writeLinetype(writer, DL_LinetypeData("DASHED", "__ __ __", 0, 2, 7.0, dashes));
     writer.tableEnd();
     writer.tableLayers(2);
-    dxf.writeLayer(writer, DL_LayerData("0", 0), DL_Attributes("", 7, 0, "CONTINUOUS", 1.0));
-    dxf.writeLayer(writer, DL_LayerData(bendLayer, 0), DL_Attributes("", 1, 0, "DASHED", 1.0));
+    // The outline in the wide line of ISO 128 (0.35 mm), the bend lines in the narrow one
+    // (0.18 mm): a reader takes the layers' line weights, not the pen its colour would give.
+    dxf.writeLayer(writer, DL_LayerData("0", 0), DL_Attributes("", 7, 35, "CONTINUOUS", 1.0));
+    dxf.writeLayer(writer, DL_LayerData(bendLayer, 0), DL_Attributes("", 1, 18, "DASHED", 1.0));
     writer.tableEnd();
     dxf.writeBlockRecord(writer);
     writer.tableEnd();

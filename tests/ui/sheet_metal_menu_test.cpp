@@ -47,19 +47,33 @@ protected:
         QTest::mouseClick(canvas(), button, {}, pixel);
         handleEvents();
     }
-    // The lines of the groups at the top level of the drawing.
-    static std::vector<C_line_geometry> placedLines()
+    // The line elements of the groups at the top level of the drawing.
+    static std::vector<const CLINE *> placedLineElements()
     {
-        std::vector<C_line_geometry> lines;
+        std::vector<const CLINE *> lines;
         C_group_iterator members(currentDatabase()->getRootGroup());
         while (C_geometric *member = members.next())
             if (auto *group = dynamic_cast<C_group *>(member)) {
                 C_group_iterator inside(group);
                 while (C_geometric *element = inside.next())
                     if (auto *line = dynamic_cast<CLINE *>(element))
-                        lines.push_back(line->getGeometry());
+                        lines.push_back(line);
             }
         return lines;
+    }
+    static std::vector<C_line_geometry> placedLines()
+    {
+        std::vector<C_line_geometry> lines;
+        for (const CLINE *line : placedLineElements())
+            lines.push_back(line->getGeometry());
+        return lines;
+    }
+    static std::vector<int> placedPens()
+    {
+        std::vector<int> pens;
+        for (const CLINE *line : placedLineElements())
+            pens.push_back(line->getPen());
+        return pens;
     }
 
     // Chooses the strip kind and collects the two elements with "Erfassen und abwickeln", each
@@ -122,6 +136,9 @@ TEST_F(SheetMetalMenuTest, ABentPartIsDevelopedIntoItsBlankFromTheMenu)
     clickAt(insertion);
     const std::vector<C_line_geometry> lines = placedLines();
     ASSERT_EQ(lines.size(), 5U) << "the outline and one bend line";
+    // The outline comes in the wide pen and the bend line in the narrow one, as other outlines
+    // and thin lines plot.
+    EXPECT_EQ(placedPens(), (std::vector<int>{3, 3, 3, 3, 1}));
     // The picked chain is the sheet's middle: inner radius = radius - 0.75, many times the
     // thickness 1.5, so the neutral fibre is the middle itself and the blank as long as the
     // chain.
