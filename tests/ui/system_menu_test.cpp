@@ -8,9 +8,12 @@
 #include "support/modal_dialogs.h"
 #include "support/started_program.h"
 #include "surfaces/canvas.h"
+#include "ui/main_frame.h"
 #include "ui/menu_select.h"
+#include "ui/prompt_box.h"
 
 #include <QListWidget>
+#include <QTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -206,6 +209,31 @@ TEST_F(SystemMenuTest, CoordinatesTurnAfterAPickedLineAndAGroupDissolves)
     EXPECT_EQ(shell->unanswered(), 0u);
     EXPECT_EQ(member->getGroup(), database.getRootGroup());
     EXPECT_TRUE(shell->messages.empty());
+}
+
+// The entries of line types and pens choose what new elements take, and the layer field names
+// it: a line drawn after "Strichpunktlinie" and "Stift 1" is a thin dash-dot line.
+TEST_F(SystemMenuTest, TheLineTypeAndPenChosenInTheMenuGoOntoTheNextLineAndShowInTheLayerField)
+{
+    openSystemMenu();
+    click(furtherEntry(10, 98));
+    click(furtherEntry(10, 1));
+    EXPECT_EQ(frame().layerField().textEdit()->toPlainText(),
+              QStringLiteral(" Layer   1  0,18 mm\n Strichpunktlinie"));
+
+    click(mainEntry(20, 2));
+    clickCanvas(100, 400);
+    clickCanvas(300, 400);
+    C_group_iterator members(currentDatabase()->getRootGroup());
+    const auto *line = dynamic_cast<const CLINE *>(members.next());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getLineType(), 2);
+    EXPECT_EQ(line->getPen(), 1);
+
+    click(furtherEntry(10, 96));
+    click(furtherEntry(10, 3));
+    EXPECT_EQ(frame().layerField().textEdit()->toPlainText(),
+              QStringLiteral(" Layer   1  0,35 mm\n Volllinie"));
 }
 
 // The dialog reads the list file when it is built.
