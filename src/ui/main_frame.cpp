@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QPalette>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <cmath>
 
@@ -86,8 +88,8 @@ C_status_places statusFieldPlaces(const C_window_geometry &window, int titleWidt
                 QRect(2 * T + 680, 0, W - 2 * T - 920, 25)};
     const int t = titleWidth;
     return {QRect(0, T - 1, t, 22),
-            QRect(W - 145, -1, 144, T - 117),
-            QRect(W - 145, T - 117, 144, 22),
+            QRect(W - 145, -1, 144, T - 115),
+            QRect(W - 145, T - 115, 144, 20),
             QRect(W - 145, T - 40, 144, 21),
             QRect(W - 145, T - 94, 144, 53),
             QRect(W - 145, T - 18, 144, 39),
@@ -203,6 +205,12 @@ void C_mainframe::createStatusFields(const C_status_places &places)
     sheetFormat = field(places.sheetFormat, small, true);
     scale = field(places.scale, small, true);
     layer = field(places.layer, small, true);
+    // Two lines, the layer with the pen's width and the line type, in the height of the field:
+    // no margin above and below them, the usual one to the left as in the fields below.
+    QTextEdit &layerBox = *layer->textEdit();
+    const int sideMargin = static_cast<int>(layerBox.document()->documentMargin());
+    layerBox.document()->setDocumentMargin(0);
+    layerBox.setStyleSheet(QStringLiteral("QTextEdit { padding-left: %1px; }").arg(sideMargin));
     prompt = field(places.prompt, font, true);
 }
 

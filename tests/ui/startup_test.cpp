@@ -193,7 +193,8 @@ TEST(StatusFields, LieAlongTheMenuStripOrAboveTheCanvas)
     const C_status_places atTop = statusFieldPlaces(top, 80);
     EXPECT_EQ(atTop.prompt, QRect(81, 136, 1045, 22));
     EXPECT_EQ(atTop.title, QRect(0, 136, 80, 22));
-    EXPECT_EQ(atTop.layer, QRect(1127, -1, 144, 20));
+    EXPECT_EQ(atTop.layer, QRect(1127, -1, 144, 22));
+    EXPECT_EQ(atTop.scale, QRect(1127, 22, 144, 20));
     EXPECT_TRUE(atTop.extra.isNull());
 
     C_window_geometry left = top;

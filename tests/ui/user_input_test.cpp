@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
@@ -647,6 +648,9 @@ TEST_F(UserInputTest, TheFrameFollowsTheWindowSizeAndTheFirstSizeFitsTheScreen)
 // functions) shows at once, and the longest built-in name keeps to the field.
 TEST_F(UserInputTest, TheLayerFieldNamesTheLineTypeAndPenThatNewElementsTake)
 {
+    // The field where a window of the usual size puts it.
+    const C_window_geometry usual = computeWindowGeometry(QRect(0, 0, 1600, 1000), {});
+    frame().layerField().setPlace(statusFieldPlaces(usual, 100).layer);
     const QTextEdit *field = frame().layerField().textEdit();
     EXPECT_EQ(field->toPlainText(), QStringLiteral(" Layer   1  0,35 mm\n Volllinie"));
 
@@ -664,6 +668,8 @@ TEST_F(UserInputTest, TheLayerFieldNamesTheLineTypeAndPenThatNewElementsTake)
     for (const QString &line : shown)
         EXPECT_LE(QFontMetrics(field->font()).horizontalAdvance(line), field->viewport()->width())
             << line.toStdString();
+    EXPECT_LE(field->document()->size().height(), field->viewport()->height())
+        << "both lines show whole";
 }
 
 TEST_F(UserInputTest, ANewDrawingAsksBeforeAChangedDrawingGoesAndEndsTheRunningCommand)
