@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int messageClipboardUnreadable = 249;
-constexpr int promptWorkingFolder = 0;
 constexpr int promptDrawingToInsert = 216;
 constexpr int dialogOpen = 52;
 constexpr short commandPlaceTableSymbol = 217;
@@ -208,13 +207,6 @@ int C_filecommands::askDrawingToInsert(const char *text)
     const C_string chosen = folders.drawingPath;
     folders.drawingPath = drawingPath;
     return asked == goOn ? insertDrawingFile(chosen.c_str()) : asked;
-}
-
-int C_filecommands::showWorkingFolder()
-{
-    C_string folder = currentFolder();
-    C_message(promptWorkingFolder).askText(folder);
-    return 0;
 }
 
 int C_filecommands::importDxfDwg(char, short followUp)

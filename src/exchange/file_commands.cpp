@@ -3,6 +3,7 @@
 #include "controller/neighbour_links.h"
 #include "controller/system_function_registry.h"
 #include "exchange/dxf_converter.h"
+#include "exchange/folder_commands.h"
 #include "exchange/iges_converter.h"
 #include "exchange/large_format_plot.h"
 #include "exchange/file_selection.h"
@@ -164,19 +165,19 @@ int switchDragPreview(C_filecommands &, int, const char *text)
     return 0;
 }
 
-int restoreArchive(C_filecommands &f, int medium, const char *)
+// The archive commands: the entry's value names the medium.
+template <int (*operation)(short)> int onMedium(C_filecommands &, int medium, const char *)
 {
-    return f.restoreArchive(static_cast<short>(medium));
+    return operation(static_cast<short>(medium));
 }
 
-int archiveOut(C_filecommands &f, int medium, const char *)
+// The front-ends of the folder commands: ask for the name or folder, then run the operation.
+template <typename T_operation>
+int askThen(C_filecommands &f, int dialog, int kind, int message, C_string &name,
+            T_operation operation)
 {
-    return f.archiveOut(static_cast<short>(medium));
-}
-
-int archiveAppend(C_filecommands &f, int medium, const char *)
-{
-    return f.archiveAppend(static_cast<short>(medium));
+    const int asked = f.askFileName(dialog, kind, message, name);
+    return asked == C_filecommands::goOn ? operation() : asked;
 }
 
 constexpr int batchKind(T_batch which)
@@ -288,46 +289,44 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
              }
              return 0;
          }},
-        {47, 47, 0, [](C_filecommands &f, int, const char *) { return f.switchDxfBackup(); }},
+        {47, 47, 0, [](C_filecommands &, int, const char *) { return switchDxfBackup(); }},
         // Only the first character counts: "0..." switches the selector off, anything else on.
         {49, 49, 0,
          [](C_filecommands &f, int, const char *text) {
              f.useFileSelector = text && text[0] == '0' ? 0 : 1;
              return 0;
          }},
-        {70, 70, 0, [](C_filecommands &f, int, const char *) { return f.switchPlotBackup(); }},
+        {70, 70, 0, [](C_filecommands &, int, const char *) { return switchPlotBackup(); }},
         {78, 78, 0, switchDragPreview},
 
         // Folders and files.
-        {1, 1, 0, [](C_filecommands &f, int, const char *) { return f.startFileBrowser(); }},
+        {1, 1, 0, [](C_filecommands &, int, const char *) { return startFileBrowser(); }},
         {4, 4, 0,
          [](C_filecommands &f, int, const char *) {
-             return f.askThen(59, 3, 214, fileFolders().baseFolder,
-                              &C_filecommands::removeBaseFolder);
+             return askThen(f, 59, 3, 214, fileFolders().baseFolder, removeBaseFolder);
          }},
-        {5, 5, 0, [](C_filecommands &f, int, const char *) { return f.askMakeFolder(); }},
+        {5, 5, 0, [](C_filecommands &f, int, const char *) { return askMakeFolder(f); }},
         {6, 6, 0,
          [](C_filecommands &f, int, const char *) {
-             return f.askThen(53, fileKindByOutputMode(0), 222, fileFolders().drawingPath,
-                              &C_filecommands::deleteFile);
+             return askThen(f, 53, fileKindByOutputMode(0), 222, fileFolders().drawingPath,
+                            deleteFile);
          }},
         {9, 9, 0,
          [](C_filecommands &f, int, const char *) {
-             return f.askThen(56, fileKindByOutputMode(1), 227, fileFolders().auxFilePath,
-                              &C_filecommands::deleteAuxFile);
+             return askThen(f, 56, fileKindByOutputMode(1), 227, fileFolders().auxFilePath,
+                            deleteAuxFile);
          }},
         {13, 13, 0,
          [](C_filecommands &f, int, const char *) {
-             return f.askThen(58, 3, 237, fileFolders().baseFolder,
-                              &C_filecommands::changeBaseFolder);
+             return askThen(f, 58, 3, 237, fileFolders().baseFolder, changeBaseFolder);
          }},
-        {14, 14, 0, [](C_filecommands &f, int, const char *) { return f.showWorkingFolder(); }},
+        {14, 14, 0, [](C_filecommands &, int, const char *) { return showWorkingFolder(); }},
         // The drawing-directory overview.
         {7, 7, 0, [](C_filecommands &f, int, const char *) { return f.chooseOverviewFolder(); }},
         {22, 22, 0,
          [](C_filecommands &f, int, const char *) {
-             return f.askThen(60, 3, 157, fileFolders().baseFolder,
-                              &C_filecommands::printOverview);
+             return askThen(f, 60, 3, 157, fileFolders().baseFolder,
+                            [&f] { return f.printOverview(); });
          }},
         {60, 60, 0, [](C_filecommands &f, int, const char *) { return f.printOverview(); }},
         {15, 15, 0,
@@ -347,30 +346,28 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
          [](C_filecommands &f, int, const char *) {
              return f.importDxfDwg(0, f.insertLayerFlag ? 106 : 61);
          }},
-        {53, 53, 0, [](C_filecommands &f, int, const char *) { return f.deleteFile(); }},
+        {53, 53, 0, [](C_filecommands &, int, const char *) { return deleteFile(); }},
         {54, 54, 0, [](C_filecommands &f, int, const char *) { return f.exportDrawing(); }},
-        {56, 56, 0, [](C_filecommands &f, int, const char *) { return f.deleteAuxFile(); }},
-        {57, 57, 0, [](C_filecommands &f, int, const char *) { return f.makeBaseFolder(); }},
-        {58, 58, 0, [](C_filecommands &f, int, const char *) { return f.changeBaseFolder(); }},
-        {59, 59, 0, [](C_filecommands &f, int, const char *) { return f.removeBaseFolder(); }},
+        {56, 56, 0, [](C_filecommands &, int, const char *) { return deleteAuxFile(); }},
+        {57, 57, 0, [](C_filecommands &, int, const char *) { return makeBaseFolder(); }},
+        {58, 58, 0, [](C_filecommands &, int, const char *) { return changeBaseFolder(); }},
+        {59, 59, 0, [](C_filecommands &, int, const char *) { return removeBaseFolder(); }},
         {79, 79, 0,
          [](C_filecommands &f, int, const char *text) {
              return f.setBaseFolderByKeyword(text);
          }},
 
         // Archives of media 0 and 1.
-        {10, 10, 0, restoreArchive},
-        {40, 40, 1, restoreArchive},
-        {11, 11, 0,
-         [](C_filecommands &f, int, const char *) { return f.askArchive(0, false); }},
-        {39, 39, 0,
-         [](C_filecommands &f, int, const char *) { return f.askArchive(1, false); }},
-        {42, 42, 0, [](C_filecommands &f, int, const char *) { return f.askArchive(0, true); }},
-        {43, 43, 0, [](C_filecommands &f, int, const char *) { return f.askArchive(1, true); }},
-        {61, 61, 0, archiveOut},
-        {62, 62, 0, archiveAppend},
-        {63, 63, 1, archiveOut},
-        {64, 64, 1, archiveAppend},
+        {10, 10, 0, onMedium<restoreArchive>},
+        {40, 40, 1, onMedium<restoreArchive>},
+        {11, 11, 0, [](C_filecommands &f, int, const char *) { return askArchive(f, 0, false); }},
+        {39, 39, 0, [](C_filecommands &f, int, const char *) { return askArchive(f, 1, false); }},
+        {42, 42, 0, [](C_filecommands &f, int, const char *) { return askArchive(f, 0, true); }},
+        {43, 43, 0, [](C_filecommands &f, int, const char *) { return askArchive(f, 1, true); }},
+        {61, 61, 0, onMedium<archiveOut>},
+        {62, 62, 0, onMedium<archiveAppend>},
+        {63, 63, 1, onMedium<archiveOut>},
+        {64, 64, 1, onMedium<archiveAppend>},
 
         // Plot files and the layer listing.
         {65, 65, 0, [](C_filecommands &f, int, const char *) { return f.askPlotFolder(); }},

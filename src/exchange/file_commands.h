@@ -101,6 +101,12 @@ public:
 
     // Asks the file selector for a folder (the folder dialogs): true when one was chosen.
     bool selectFolder(int dialog);
+    // Asks for a file name (the file selector's dialog and kind, or the input line's prompt with
+    // the name as default). Answers goOn when the name was given, else the command's result.
+    static constexpr int goOn = -1;
+    int askFileName(int dialog, int kind, int message, C_string &name);
+    // Starts command automaton number command through the controller; answers its result.
+    int startCommand(int command);
 
     // The batch conversion of a folder (batch_conversion.cpp). The start command asks for the
     // folder and runs the core command, which asks for the target folder where the kind has one,
@@ -162,8 +168,6 @@ public:
     // editable layers stay in it (all of them while every layer is unlocked) and nothing goes
     // into the drawing. Answers 0.
     int insertDrawingFile(const char *path);
-    // Shows the working folder in the text-input dialog; the answer is not used. Answers 0.
-    int showWorkingFolder();
     C_group *getPasteGroup() const { return pasteGroup.get(); }
     // Imports auxFilePath as the paste group and starts the command followUp, which places it:
     // a DXF, DWG or IGES file (output modes 10, 9, 11) through the translator, a DXF file of
@@ -213,20 +217,6 @@ public:
     int writeLayerListing();
     int startReadLayerListing();
     int readLayerListing();
-
-    // Deleting files, the base folder, the backup folders and the archives (folder_commands.cpp).
-    // Each answers 0 or the result code of its failure.
-    int deleteFile();
-    int deleteAuxFile();
-    int makeBaseFolder();
-    int changeBaseFolder();
-    int removeBaseFolder();
-    int archiveOut(short medium);
-    int archiveAppend(short medium);
-    int restoreArchive(short medium);
-    int askDxfBackupFolder();
-    int askPlotBackupFolder();
-    int startFileBrowser();
 
     // Plot files (plot_files.cpp). writePlotFile plots the drawing area into the target followed
     // by a point and the plot type of the current plotter: 0, 174 when the plotter has no plot
@@ -316,23 +306,11 @@ public:
 private:
     friend class C_file_command_table;
 
-    // Asks for a file name (the file selector's dialog and kind, or the input line's prompt with
-    // the name as default). Answers goOn when the name was given, else the command's result.
-    static constexpr int goOn = -1;
-    int askFileName(int dialog, int kind, int message, C_string &name);
     bool askDrawingName(const C_string &target, C_string &name) const;
     // The selector's answer, its folder taken over; exit code 0 when it was cancelled.
     C_selector_answer askSelector(int dialog, short fileKind);
     // Starts the idle command again, as a cancelled selection does; answers the controller.
     int restart();
-    // The front-ends of the folder commands: ask for the name or folder, then run the operation.
-    int askThen(int dialog, int kind, int message, C_string &name, int (C_filecommands::*operation)());
-    int askMakeFolder();
-    int askArchive(short medium, bool append);
-    int switchDxfBackup();
-    int switchPlotBackup();
-    // Starts command automaton number command through the controller; answers its result.
-    int startCommand(int command);
     int askPdmDrawing(int dialog, int (C_filecommands::*operation)());
     int loadPdmGroup(int (*convertTexts)(C_database &));
     // Command 30: the file of the text, or without one the file asked for as opening asks.

@@ -1,10 +1,6 @@
-// The small file commands: deleting a drawing or another file, making, changing and removing the
-// base folder, the backup folders of the automatic copies, the archive scripts and the file
-// browser, each with the front-end that first asks for the name or the folder.
+#include "exchange/folder_commands.h"
 
 #include "exchange/file_commands.h"
-
-#include "exchange/file_selection.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
 #include "settings/file_folders.h"
@@ -20,6 +16,7 @@
 namespace {
 
 constexpr int messageUnavailable = 49;
+constexpr int promptWorkingFolder = 0;
 constexpr int questionDeleteDrawing = 221;
 constexpr int questionDeleteFile = 226;
 constexpr int questionDxfBackup = 1047;
@@ -118,9 +115,25 @@ void takeWorkingFolderAsChosen()
     folders.baseFolder = folders.chosenFolder;
 }
 
+int askDxfBackupFolder()
+{
+    C_file_folders &folders = fileFolders();
+    folders.dxfBackupFolderEntry = settings().getDxfBackupFolder();
+    return askBackupFolder(folders.dxfBackupFolderEntry, promptDxfBackupFolder,
+                           dxfBackupFolderNotMade, &C_defaults::setDxfBackupFolder);
+}
+
+int askPlotBackupFolder()
+{
+    C_file_folders &folders = fileFolders();
+    folders.plotBackupFolderEntry = settings().getPlotBackupFolder();
+    return askBackupFolder(folders.plotBackupFolderEntry, promptPlotBackupFolder,
+                           plotBackupFolderNotMade, &C_defaults::setPlotBackupFolder);
+}
+
 } // namespace
 
-int C_filecommands::deleteFile()
+int deleteFile()
 {
     C_file_folders &folders = fileFolders();
     const C_string path = existingForm(expandPath(folders.drawingPath.c_str()));
@@ -135,7 +148,7 @@ int C_filecommands::deleteFile()
     return 0;
 }
 
-int C_filecommands::deleteAuxFile()
+int deleteAuxFile()
 {
     C_file_folders &folders = fileFolders();
     const C_string path = existingForm(expandPath(folders.auxFilePath.c_str()));
@@ -146,7 +159,7 @@ int C_filecommands::deleteAuxFile()
 }
 
 // A folder that is there already, made meanwhile in the file dialog say, counts as made.
-int C_filecommands::makeBaseFolder()
+int makeBaseFolder()
 {
     C_file_folders &folders = fileFolders();
     const C_string folder = expandPath(folders.baseFolder.c_str());
@@ -157,7 +170,7 @@ int C_filecommands::makeBaseFolder()
     return 0;
 }
 
-int C_filecommands::changeBaseFolder()
+int changeBaseFolder()
 {
     C_file_folders &folders = fileFolders();
     const C_string folder = expandPath(folders.baseFolder.c_str());
@@ -169,7 +182,7 @@ int C_filecommands::changeBaseFolder()
 
 // Only an empty folder is removed. When it is the working folder, the user folder becomes the
 // working folder first.
-int C_filecommands::removeBaseFolder()
+int removeBaseFolder()
 {
     C_file_folders &folders = fileFolders();
     const C_string folder = expandPath(folders.baseFolder.c_str());
@@ -183,14 +196,14 @@ int C_filecommands::removeBaseFolder()
     return 0;
 }
 
-int C_filecommands::archiveOut(short medium)
+int archiveOut(short medium)
 {
     C_file_folders &folders = fileFolders();
     folders.chosenFolder = archiveFolderArgument(folders);
     return runArchiveScript("tar_out", medium, folders.chosenFolder) == 0 ? 0 : archiveFailed;
 }
 
-int C_filecommands::archiveAppend(short medium)
+int archiveAppend(short medium)
 {
     C_file_folders &folders = fileFolders();
     folders.chosenFolder = archiveFolderArgument(folders);
@@ -199,7 +212,7 @@ int C_filecommands::archiveAppend(short medium)
 
 // A blank answer restores the whole archive after a question; any other answer names what to
 // restore.
-int C_filecommands::restoreArchive(short medium)
+int restoreArchive(short medium)
 {
     C_string answer = " ";
     if (C_message(medium == 0 ? 231 : 848).askText(answer) == C_message::answerCancelled)
@@ -214,72 +227,54 @@ int C_filecommands::restoreArchive(short medium)
     return runProgramWait(scriptPath("tar_in").c_str(), arguments) == 0 ? 0 : restoreFailed;
 }
 
-int C_filecommands::askDxfBackupFolder()
-{
-    C_file_folders &folders = fileFolders();
-    folders.dxfBackupFolderEntry = settings().getDxfBackupFolder();
-    return askBackupFolder(folders.dxfBackupFolderEntry, promptDxfBackupFolder,
-                           dxfBackupFolderNotMade, &C_defaults::setDxfBackupFolder);
-}
-
-int C_filecommands::askPlotBackupFolder()
-{
-    C_file_folders &folders = fileFolders();
-    folders.plotBackupFolderEntry = settings().getPlotBackupFolder();
-    return askBackupFolder(folders.plotBackupFolderEntry, promptPlotBackupFolder,
-                           plotBackupFolderNotMade, &C_defaults::setPlotBackupFolder);
-}
-
-// The questions whether saves write DXF or plot-file copies: "yes" switches them on and asks
-// for their folder, "no" switches them off.
-int C_filecommands::switchDxfBackup()
+int switchDxfBackup()
 {
     const bool on = C_message(questionDxfBackup).askYesNoDefaultYes();
     settings().setDxfBackupMode(on ? 1 : 0);
     return on ? askDxfBackupFolder() : 0;
 }
 
-int C_filecommands::switchPlotBackup()
+int switchPlotBackup()
 {
     const bool on = C_message(questionPlotBackup).askYesNoDefaultYes();
     settings().setPlotBackupMode(on ? 1 : 0);
     return on ? askPlotBackupFolder() : 0;
 }
 
-int C_filecommands::askThen(int dialog, int kind, int message, C_string &name,
-                            int (C_filecommands::*operation)())
-{
-    const int asked = askFileName(dialog, kind, message, name);
-    return asked == goOn ? (this->*operation)() : asked;
-}
-
-int C_filecommands::askArchive(short medium, bool append)
+int askArchive(C_filecommands &files, short medium, bool append)
 {
     takeWorkingFolderAsChosen();
     const int dialog = append ? (medium == 0 ? 62 : 64) : (medium == 0 ? 61 : 63);
     const int message = append ? (medium == 0 ? 906 : 907) : (medium == 0 ? 229 : 847);
-    const int asked = askFileName(dialog, 3, message, fileFolders().chosenFolder);
-    if (asked != goOn)
+    const int asked = files.askFileName(dialog, 3, message, fileFolders().chosenFolder);
+    if (asked != C_filecommands::goOn)
         return asked;
     return append ? archiveAppend(medium) : archiveOut(medium);
 }
 
 // The browser of the drawing folders belongs to the product-data client's output mode: the
 // desktop's file browser opens the working folder.
-int C_filecommands::startFileBrowser()
+int startFileBrowser()
 {
     if (settings().getOutputMode() != T_output_mode::browser)
         return 0;
     return runProgramNoWait("xdg-open", {currentFolder().c_str()}) > 0 ? 0 : messageUnavailable;
 }
 
-int C_filecommands::askMakeFolder()
+int askMakeFolder(C_filecommands &files)
 {
     C_string name;
-    const int asked = askFileName(57, 3, 210, name);
-    if (asked != goOn)
+    const int asked = files.askFileName(57, 3, 210, name);
+    if (asked != C_filecommands::goOn)
         return asked;
-    if (!useFileSelector)
+    if (!files.getUseFileSelector())
         fileFolders().baseFolder = name;
     return makeBaseFolder();
+}
+
+int showWorkingFolder()
+{
+    C_string folder = currentFolder();
+    C_message(promptWorkingFolder).askText(folder);
+    return 0;
 }
