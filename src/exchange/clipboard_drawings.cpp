@@ -1,9 +1,10 @@
-#include "exchange/file_commands.h"
+#include "exchange/clipboard_drawings.h"
 
 #include "database/address_map.h"
 #include "database/database.h"
 #include "database/group.h"
 #include "devices/display.h"
+#include "exchange/file_commands.h"
 #include "exchange/converters.h"
 #include "exchange/file_selection.h"
 #include "exchange/translator_import.h"
@@ -115,74 +116,34 @@ void C_paste_group::reset(C_geometric *next)
         setPlacementCopy(next);
 }
 
-int C_filecommands::pasteClipboardDrawing(short command)
-{
-    return loadClipboardFile("~CandP", command, settings().getPasteScaleRule());
-}
-
-int C_filecommands::loadCoordinateTableSymbol()
-{
-    return loadClipboardFile("~koortab.sym", commandPlaceTableSymbol, 0);
-}
-
-int C_filecommands::loadClipboardFile(const char *name, short command, int scaleRule)
-{
-    C_string file;
-    if (!searchPath(name, clipboardFolders, file))
-        return messageClipboardUnreadable;
-    C_group *loaded = nullptr;
-    {
-        const C_layer_names_kept names;
-        const C_paste_scale_scope factors(scaleRule, symbolFactor());
-        loaded = loadPasteGroup(file);
-    }
-    if (!loaded)
-        return messageClipboardUnreadable;
-    if (placesOnWriteLayer(command))
-        loaded->setLayer(settings().getWritingLayer());
-    return startCommand(command);
-}
-
-C_group *C_filecommands::loadPasteGroup(const C_string &path, const C_point &position)
+C_group *C_paste_group::load(const C_string &path, const C_point &position)
 {
     auto group = std::make_unique<C_group>();
-    pasteGroup.reset();
+    reset();
     C_group *loaded = group->loadDrawingFile(path.c_str(), &settings().getLayerTable(),
                                              symbolFactor(), position);
     // The loader may answer the file's only group in place of the one it was given.
     if (loaded == group.get())
         group.release();
-    pasteGroup.reset(loaded);
+    reset(loaded);
     return loaded;
 }
 
-C_group *C_filecommands::loadInfoFile(const C_point &position)
+C_group *C_paste_group::loadKeepingNames(const C_string &path)
 {
     const C_layer_names_kept names;
-    return loadPasteGroup(expandPath(settings().getInfoFilePath().c_str()), position);
+    return load(path);
 }
 
-C_group *C_filecommands::loadPasteGroupKeepingNames(const C_string &path)
+C_group *C_paste_group::loadInfoFile(const C_point &position)
 {
     const C_layer_names_kept names;
-    return loadPasteGroup(path);
+    return load(expandPath(settings().getInfoFilePath().c_str()), position);
 }
 
-int C_filecommands::insertDrawingFile(const char *path)
+void C_paste_group::keepEditableMembers()
 {
-    loadPasteGroupKeepingNames(expandPath(path ? path : ""));
-    if (insertLayerFlag) {
-        keepEditableMembers();
-    } else if (C_group *loaded = pasteGroup.get()) {
-        loaded->setLayer(settings().getWritingLayer());
-        insertCopy(*loaded);
-    }
-    return 0;
-}
-
-void C_filecommands::keepEditableMembers()
-{
-    C_group *loaded = pasteGroup.get();
+    C_group *loaded = get();
     if (!loaded || settings().getLayerTable().isUnlocked())
         return;
     auto kept = std::make_unique<C_group>();
@@ -192,24 +153,64 @@ void C_filecommands::keepEditableMembers()
         else
             delete member;
     }
-    pasteGroup.reset(kept->isEmpty() ? nullptr : kept.release());
+    reset(kept->isEmpty() ? nullptr : kept.release());
 }
 
-int C_filecommands::askDrawingToInsert(const char *text)
+int C_clipboard_drawings::pasteClipboardDrawing(short command)
+{
+    return loadClipboardFile("~CandP", command, settings().getPasteScaleRule());
+}
+
+int C_clipboard_drawings::loadCoordinateTableSymbol()
+{
+    return loadClipboardFile("~koortab.sym", commandPlaceTableSymbol, 0);
+}
+
+int C_clipboard_drawings::loadClipboardFile(const char *name, short command, int scaleRule)
+{
+    C_string file;
+    if (!searchPath(name, clipboardFolders, file))
+        return messageClipboardUnreadable;
+    C_group *loaded = nullptr;
+    {
+        const C_layer_names_kept names;
+        const C_paste_scale_scope factors(scaleRule, symbolFactor());
+        loaded = pasteGroup.load(file);
+    }
+    if (!loaded)
+        return messageClipboardUnreadable;
+    if (placesOnWriteLayer(command))
+        loaded->setLayer(settings().getWritingLayer());
+    return files.startCommand(command);
+}
+
+int C_clipboard_drawings::insertDrawingFile(const char *path, bool keepLayers)
+{
+    pasteGroup.loadKeepingNames(expandPath(path ? path : ""));
+    if (keepLayers) {
+        pasteGroup.keepEditableMembers();
+    } else if (C_group *loaded = pasteGroup.get()) {
+        loaded->setLayer(settings().getWritingLayer());
+        insertCopy(*loaded);
+    }
+    return 0;
+}
+
+int C_clipboard_drawings::askDrawingToInsert(const char *text, bool keepLayers)
 {
     if (text && *text)
-        return insertDrawingFile(text);
+        return insertDrawingFile(text, keepLayers);
     // The name is asked as opening asks it, but the drawing's own path stays.
     C_file_folders &folders = fileFolders();
     const C_string drawingPath = folders.drawingPath;
-    const int asked = askFileName(dialogOpen, fileKindByOutputMode(0), promptDrawingToInsert,
-                                  folders.drawingPath);
+    const int asked = files.askFileName(dialogOpen, fileKindByOutputMode(0),
+                                        promptDrawingToInsert, folders.drawingPath);
     const C_string chosen = folders.drawingPath;
     folders.drawingPath = drawingPath;
-    return asked == goOn ? insertDrawingFile(chosen.c_str()) : asked;
+    return asked == C_filecommands::goOn ? insertDrawingFile(chosen.c_str(), keepLayers) : asked;
 }
 
-int C_filecommands::importDxfDwg(char, short followUp)
+int C_clipboard_drawings::importDxfDwg(short followUp)
 {
     C_string file;
     if (!searchPath(fileFolders().auxFilePath.c_str(), clipboardFolders, file) ||
@@ -218,7 +219,7 @@ int C_filecommands::importDxfDwg(char, short followUp)
     const T_output_mode outputMode = settings().getOutputMode();
     if (outputMode != T_output_mode::curves) {
         C_string extended = file;
-        applyExtension(extended, 1);
+        C_filecommands::applyExtension(extended, 1);
         if (pathExists(extended))
             file = extended;
     }
@@ -228,7 +229,7 @@ int C_filecommands::importDxfDwg(char, short followUp)
                 runTranslatorImport(outputMode, file, *group, T_translator_user::group))
             return result;
         pasteGroup.reset(group.release());
-        return startCommand(followUp);
+        return files.startCommand(followUp);
     }
     std::optional<C_temporary_file> converted;
     if (const char *converter = importConverterOf(outputMode)) {
@@ -239,25 +240,25 @@ int C_filecommands::importDxfDwg(char, short followUp)
     }
     {
         const C_layer_names_kept names;
-        if (!loadPasteGroup(file))
+        if (!pasteGroup.load(file))
             return resultImportUnreadable;
         if (followUp == commandPlaceOnEditableLayers)
-            keepEditableMembers();
+            pasteGroup.keepEditableMembers();
         else if (followUp == commandPlaceOnWriteLayerKeepingLayers ||
                  followUp == commandPlaceOnWriteLayer)
             pasteGroup.get()->setLayer(settings().getWritingLayer());
     }
     // The developed sheet-metal blank is placed by the sheet-metal command that read it back.
-    return outputMode == T_output_mode::sheetMetal ? 0 : startCommand(followUp);
+    return outputMode == T_output_mode::sheetMetal ? 0 : files.startCommand(followUp);
 }
 
-int C_filecommands::askImportFile(char fromText, short followUp)
+int C_clipboard_drawings::askImportFile(char fromText, short followUp)
 {
     if (!fromText && settings().getOutputMode() != T_output_mode::browser) {
-        const int asked = askFileName(dialogImport, fileKindByOutputMode(1), promptImportFile,
-                                      fileFolders().auxFilePath);
-        if (asked != goOn)
+        const int asked = files.askFileName(dialogImport, fileKindByOutputMode(1),
+                                            promptImportFile, fileFolders().auxFilePath);
+        if (asked != C_filecommands::goOn)
             return asked;
     }
-    return importDxfDwg(fromText, followUp);
+    return importDxfDwg(followUp);
 }

@@ -155,7 +155,7 @@ int importDxfAsGroup(C_filecommands &f, short followUp)
                                mode == T_output_mode::dwgTranslator ||
                                mode == T_output_mode::dxfTranslator;
     const C_output_mode_scope scope(readsDxfOrDwg ? mode : T_output_mode::dxfTranslator);
-    return f.askImportFile(0, followUp);
+    return f.clipboardDrawings().askImportFile(0, followUp);
 }
 
 int switchDragPreview(C_filecommands &, int, const char *text)
@@ -242,20 +242,24 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
         {18, 18, 0, [](C_filecommands &f, int, const char *) { return f.openViewFile(); }},
         {19, 19, 0,
          [](C_filecommands &f, int, const char *) {
-             return f.pasteClipboardDrawing(f.insertLayerFlag ? 218 : 183);
+             return f.clipboardDrawings().pasteClipboardDrawing(f.insertLayerFlag ? 218 : 183);
          }},
         {21, 21, 0,
-         [](C_filecommands &f, int, const char *) { return f.loadCoordinateTableSymbol(); }},
+         [](C_filecommands &f, int, const char *) {
+             return f.clipboardDrawings().loadCoordinateTableSymbol();
+         }},
         {28, 28, 0, openInOutputMode<T_output_mode::padded>},
         {30, 30, 0,
-         [](C_filecommands &f, int, const char *text) { return f.askDrawingToInsert(text); }},
+         [](C_filecommands &f, int, const char *text) {
+             return f.clipboardDrawings().askDrawingToInsert(text, f.insertLayerFlag != 0);
+         }},
         {35, 35, 0, openInOutputMode<T_output_mode::curves>},
         {32, 32, 0, [](C_filecommands &f, int, const char *) { return f.convert3dTo2d(); }},
         {50, 50, 0, [](C_filecommands &f, int, const char *) { return f.selectFile(50, 3); }},
         {52, 52, 0, [](C_filecommands &f, int, const char *) { return f.readDrawing(0); }},
         {108, 108, 0,
          [](C_filecommands &f, int, const char *) {
-             return f.pasteClipboardDrawing(f.insertLayerFlag ? 304 : 303);
+             return f.clipboardDrawings().pasteClipboardDrawing(f.insertLayerFlag ? 304 : 303);
          }},
 
         // Saving and writing the drawing.
@@ -336,15 +340,15 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
         {17, 17, 0,
          [](C_filecommands &f, int, const char *text) {
              fileFolders().auxFilePath = text ? text : "";
-             return f.askImportFile(1, f.insertLayerFlag ? 106 : 61);
+             return f.clipboardDrawings().askImportFile(1, f.insertLayerFlag ? 106 : 61);
          }},
         {46, 46, 0,
          [](C_filecommands &f, int, const char *) {
-             return f.askImportFile(0, f.insertLayerFlag ? 266 : 265);
+             return f.clipboardDrawings().askImportFile(0, f.insertLayerFlag ? 266 : 265);
          }},
         {55, 55, 0,
          [](C_filecommands &f, int, const char *) {
-             return f.importDxfDwg(0, f.insertLayerFlag ? 106 : 61);
+             return f.clipboardDrawings().importDxfDwg(f.insertLayerFlag ? 106 : 61);
          }},
         {53, 53, 0, [](C_filecommands &, int, const char *) { return deleteFile(); }},
         {54, 54, 0, [](C_filecommands &f, int, const char *) { return f.exportDrawing(); }},

@@ -2,9 +2,9 @@
 
 #include "exchange/batch_conversion.h"
 #include "exchange/batch_share.h"
+#include "exchange/clipboard_drawings.h"
 #include "exchange/drawing_overview.h"
 #include "exchange/file_selection.h"
-#include "database/geometric.h"
 #include "foundation/geometry.h"
 #include "foundation/strings.h"
 #include "foundation/system_function.h"
@@ -18,27 +18,6 @@ class C_database;
 class C_function_table;
 class C_group;
 class C_system_function_registry;
-
-// The group the paste and insert commands loaded last, waiting for a placing command to take
-// it; while it is held it is the store's placement copy. Taking another deletes this one. The
-// drawing-name text waits there as a single element.
-class C_paste_group
-{
-public:
-    C_paste_group();
-    ~C_paste_group();
-    C_paste_group(const C_paste_group &) = delete;
-    C_paste_group &operator=(const C_paste_group &) = delete;
-
-    // Null while none is held or the element held is no group.
-    C_group *get() const { return element ? element->asGroup() : nullptr; }
-    C_geometric *getElement() const { return element.get(); }
-    // Deletes the element held and holds the given one (null: none).
-    void reset(C_geometric *next = nullptr);
-
-private:
-    std::unique_ptr<C_geometric> element;
-};
 
 // The file commands: every file operation of the program runs through this one object, system
 // function 13 of the controller. A menu entry calls the controller with (13, command, text) and
@@ -154,34 +133,10 @@ public:
     // Writes the safety copy of a changed drawing to its own file: 1 when written or nothing had
     // changed, 0 when the file could not be written (after message 882).
     int autosave();
-    // The clipboard drawing "~CandP", looked for in the working, user, administrator and
-    // installation folders, becomes the paste group, scaled by the symbol factor, and the
-    // placing command starts through the controller: answers the controller's result, or 249
-    // when the file is missing or unreadable (then there is no paste group). The commands 183
-    // and 303 put the group on the write layer; the others keep its layers.
-    int pasteClipboardDrawing(short command);
-    // The same for the coordinate-table symbol "~koortab.sym" with command 217; the sizes of its
-    // dimensions and texts follow the symbol factor and it keeps its layers.
-    int loadCoordinateTableSymbol();
-    // Loads the drawing file as the paste group. With the insert-layer flag 0 the group goes to
-    // the write layer and a copy of it into the drawing, drawn; with 1 only its members on
-    // editable layers stay in it (all of them while every layer is unlocked) and nothing goes
-    // into the drawing. Answers 0.
-    int insertDrawingFile(const char *path);
-    C_group *getPasteGroup() const { return pasteGroup.get(); }
-    // Imports auxFilePath as the paste group and starts the command followUp, which places it:
-    // a DXF, DWG or IGES file (output modes 10, 9, 11) through the translator, a DXF file of
-    // output mode 2 (IGES 3, 3D views 5, the developed sheet-metal blank 8) through its
-    // converter, any other a drawing file. Answers the command's result (0 without starting one
-    // in mode 8, whose group the sheet-metal commands place), 2249 when the file is missing or
-    // unreadable or the converter failed, 1094 when the translator failed, 1093 when its program
-    // does not parse.
-    int importDxfDwg(char fromText, short followUp);
-    // The same after asking for the file, unless fromText or output mode 4.
-    int askImportFile(char fromText, short followUp);
-    // The paste group keeps only its members on editable layers (all of them while every layer
-    // is unlocked); none left: no paste group.
-    void keepEditableMembers();
+    // The group the paste, insert and import commands loaded last, and those commands, which
+    // fill it (clipboard_drawings.h).
+    C_paste_group &getPasteGroup() { return pasteGroup; }
+    C_clipboard_drawings clipboardDrawings() { return {*this, pasteGroup}; }
     // Command 107: the application information of the drawing for the PDM client, made from the
     // template "$lib/cdb_or.appinfo" beside the drawing of the quick-save name (app_info.h): the
     // first "A3" of a line becomes the sheet size of the drawing's header, and a free format
@@ -208,9 +163,6 @@ public:
     // write layer unless inserted elements keep their layers, and command 61 (106) places it:
     // the command's result, 1093 when the file is missing, 2249 when it cannot be read.
     int insertPdmDrawing();
-    // Loads the drawing file as the paste group, sized by the symbol factor, the drawing's layer
-    // names kept: the group, or null (then there is no paste group) when it cannot be read.
-    C_group *loadPasteGroupKeepingNames(const C_string &path);
 
     // The layer listing of the drawing, written to or read from layerListPath.
     int startWriteLayerListing();
@@ -313,17 +265,6 @@ private:
     int restart();
     int askPdmDrawing(int dialog, int (C_filecommands::*operation)());
     int loadPdmGroup(int (*convertTexts)(C_database &));
-    // Command 30: the file of the text, or without one the file asked for as opening asks.
-    int askDrawingToInsert(const char *text);
-    // Finds the clipboard file name and loads it as the paste group; 249 when that fails, else
-    // the result of the command started.
-    int loadClipboardFile(const char *name, short command, int scaleRule);
-    // Deletes the paste group, then loads the file into a new one with the file's origin at
-    // position; answers the group loaded.
-    C_group *loadPasteGroup(const C_string &path, const C_point &position = C_point(0, 0));
-    // The info file of the raster output (setting 162) as the paste group, its origin at
-    // position, the drawing's layer names kept; null when it cannot be read.
-    C_group *loadInfoFile(const C_point &position);
     bool takeConverted(C_database &database, const C_string &converted, bool held);
     // Command 79: the base folder from a keyword or a folder, then the module changes to it.
     int setBaseFolderByKeyword(const char *text);

@@ -164,7 +164,7 @@ int C_filecommands::insertPdmDrawing()
     if (!locateDrawing(file) || !pathExists(file))
         return messageCannotRead;
     dropExportGroup();
-    C_group *loaded = loadPasteGroupKeepingNames(file);
+    C_group *loaded = pasteGroup.loadKeepingNames(file);
     if (!loaded)
         return resultNotLoaded;
     if (!insertLayerFlag)

@@ -388,7 +388,7 @@ int C_filecommands::rasterOutput(const C_string &outputPath, int format)
     const auto plot = [&](const T_plot_walk &walk) {
         // The info file goes on the sheet's lower right corner; it stays as the paste group.
         if (settings().getInfoFileSwitch())
-            if (C_group *info = loadInfoFile(C_point(window.max.x, window.min.y)))
+            if (C_group *info = pasteGroup.loadInfoFile(C_point(window.max.x, window.min.y)))
                 walk({C_plot_pass{0, {info}}});
         if (C_database *database = currentDatabase())
             database->plotWindowPasses(walk, window.min, window.max);

@@ -60,7 +60,7 @@ short A_group_to_write_layer::DoIt(C_asm_data *, C_point, int)
 short A_filter_pending_group::DoIt(C_asm_data *, C_point, int)
 {
     if (C_filecommands *files = fileCommands())
-        files->keepEditableMembers();
+        files->getPasteGroup().keepEditableMembers();
     return 0;
 }
 

@@ -165,7 +165,7 @@ TEST_F(ClipboardTest, ThePasteRuleSetsTheScaleFactorsForTheLoadOnlyAndTheSymbolF
         EXPECT_EQ(C_factor_probe::seen, (std::vector<std::pair<double, double>>{c.during}));
         EXPECT_EQ(pasteScaleFactors().dimension, 1.0);
         EXPECT_EQ(pasteScaleFactors().text, 1.0);
-        const std::vector<CLINE *> lines = linesOf(commands->getPasteGroup());
+        const std::vector<CLINE *> lines = linesOf(commands->getPasteGroup().get());
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0]->getGeometry().p2, C_point(20, 0));
         EXPECT_EQ(lines[1]->getGeometry().p2, C_point(0, 20));
@@ -185,7 +185,7 @@ TEST_F(ClipboardTest, AFileDrawnAtAnotherScaleIsPlacedFromItsOriginInTheDrawings
 
     EXPECT_EQ(commands->execute(19, ""), 0);
     // A point q of the file lands at 3 * 2 * (q - (5, 5)).
-    const std::vector<CLINE *> lines = linesOf(commands->getPasteGroup());
+    const std::vector<CLINE *> lines = linesOf(commands->getPasteGroup().get());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]->getGeometry().p1, C_point(-30, -30));
     EXPECT_EQ(lines[0]->getGeometry().p2, C_point(30, -30));
@@ -215,7 +215,7 @@ TEST_F(ClipboardTest, ThePasteStartsThePlacingCommandByTheInsertLayerFlag)
         EXPECT_EQ(commands->execute(c.command, ""), 0);
         EXPECT_EQ(C_recording_launcher::asked,
                   (std::vector<std::pair<int, std::string>>{{c.started, "arg"}}));
-        C_group *pasted = commands->getPasteGroup();
+        C_group *pasted = commands->getPasteGroup().get();
         ASSERT_NE(pasted, nullptr);
         EXPECT_EQ(placementCopy(), pasted);
         EXPECT_EQ(pasted->getName(), c.command == 21 ? "koortab.sym" : "CandP");
@@ -235,13 +235,13 @@ TEST_F(ClipboardTest, AClipboardFileThatDoesNotLoadAnswers249AndLeavesNoPasteGro
     for (const auto &[what, bytes] : files) {
         SCOPED_TRACE(what);
         ASSERT_EQ(commands->execute(19, ""), 0);
-        ASSERT_NE(commands->getPasteGroup(), nullptr);
+        ASSERT_NE(commands->getPasteGroup().get(), nullptr);
         C_recording_launcher::asked.clear();
         fs::remove(clipboard);
         if (!bytes.empty())
             std::ofstream(clipboard, std::ios::binary) << bytes;
         EXPECT_EQ(commands->execute(19, ""), 249);
-        EXPECT_EQ(commands->getPasteGroup(), nullptr);
+        EXPECT_EQ(commands->getPasteGroup().get(), nullptr);
         EXPECT_EQ(placementCopy(), nullptr);
         EXPECT_TRUE(C_recording_launcher::asked.empty());
         EXPECT_EQ(settings().getLayerTable().getMergeMode(), C_layer_table::mergeReplace);
@@ -254,7 +254,7 @@ TEST_F(ClipboardTest, InsertingAFileAddsADrawnCopyOnTheWriteLayerWithItsRelation
 {
     EXPECT_EQ(commands->execute(30, clipboard.c_str()), 0);
 
-    C_group *pasted = commands->getPasteGroup();
+    C_group *pasted = commands->getPasteGroup().get();
     ASSERT_NE(pasted, nullptr);
     ASSERT_EQ(drawingMembers(), 1);
     C_group_iterator top(database->getRootGroup());
@@ -314,7 +314,7 @@ TEST_F(ClipboardTest, InsertingWithTheLayersKeptLeavesOnlyMembersOnEditableLayer
         else
             layers.setDisplayOnly(fileLayer);
         EXPECT_EQ(commands->execute(30, clipboard.c_str()), 0);
-        C_group *pasted = commands->getPasteGroup();
+        C_group *pasted = commands->getPasteGroup().get();
         ASSERT_NE(pasted, nullptr);
         EXPECT_EQ(placementCopy(), pasted);
         EXPECT_EQ(linesOf(pasted).size(), c.lines);
@@ -360,10 +360,10 @@ TEST_F(ClipboardTest, InTheDxfOutputModeTheConverterReadsTheDxfFileToOpenOrImpor
     EXPECT_EQ(lines[0]->getGeometry().p1.y, 2);
 
     fileFolders().auxFilePath = dxf.c_str();
-    EXPECT_EQ(commands->importDxfDwg(0, 61), 0);
+    EXPECT_EQ(commands->clipboardDrawings().importDxfDwg(61), 0);
     EXPECT_EQ(C_recording_launcher::asked, (std::vector<std::pair<int, std::string>>{{61, "arg"}}));
-    ASSERT_NE(commands->getPasteGroup(), nullptr);
-    lines = linesOf(commands->getPasteGroup());
+    ASSERT_NE(commands->getPasteGroup().get(), nullptr);
+    lines = linesOf(commands->getPasteGroup().get());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->getGeometry().p2.x, 41);
     EXPECT_EQ(convertedFiles(), 0);

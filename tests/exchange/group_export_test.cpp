@@ -114,7 +114,7 @@ TEST_F(GroupExportTest, ANativeFileKeepsTheCoordinatesWithTheReferencePointAsIts
     EXPECT_EQ(part.lines[1].p2, C_point(20, 10));
     // The drawing keeps its own name, and the group is consumed.
     EXPECT_EQ(database->getHeader().getName(), "Getriebe");
-    EXPECT_EQ(commands.getPasteGroup(), nullptr);
+    EXPECT_EQ(commands.getPasteGroup().get(), nullptr);
     EXPECT_TRUE(shell.messages.empty());
 
     EXPECT_EQ(commands.execute(54, ""), 0);
@@ -140,7 +140,7 @@ TEST_F(GroupExportTest, AnExistingFileIsReplacedOnlyAfterTheQuestion)
         replace ? shell.yes() : shell.no();
         EXPECT_EQ(commands.execute(54, ""), 0);
         EXPECT_EQ(shell.questions.back(), file("teil.sym") + ":\nEXISTS");
-        EXPECT_EQ(commands.getPasteGroup(), nullptr);
+        EXPECT_EQ(commands.getPasteGroup().get(), nullptr);
         if (!replace) {
             EXPECT_EQ(fileText(file("teil.sym")), "old");
         }
@@ -182,7 +182,7 @@ TEST_F(GroupExportTest, AFailedOrMissingConverterIsReportedWithTheFileName)
         EXPECT_EQ(exportPart(c.mode), 0);
         EXPECT_EQ(shell.messages, std::vector<std::string>{file("teil") + ":\nNOT WRITTEN"})
             << c.mode;
-        EXPECT_EQ(commands.getPasteGroup(), nullptr);
+        EXPECT_EQ(commands.getPasteGroup().get(), nullptr);
     }
     for (const auto &entry : fs::directory_iterator(expandPath("~").c_str()))
         EXPECT_NE(entry.path().filename().string()[0], '~') << entry.path();

@@ -253,7 +253,7 @@ TEST_F(PdmDrawingTest, TheFrontEndsAskForAFilledDrawingThenForTheName)
                                                          "Einfuegen?", "Einfuegen?", "Name: ",
                                                          "Einfuegen?", "Einfuegen?", "Name: "}));
     EXPECT_TRUE(drawingGroups().empty());
-    EXPECT_EQ(commands->getPasteGroup(), nullptr);
+    EXPECT_EQ(commands->getPasteGroup().get(), nullptr);
 
     shell.yes();
     shell.answer(drawing.string());
@@ -281,7 +281,7 @@ TEST_F(PdmDrawingTest, InsertingLoadsThePasteGroupAndStartsThePlacing)
         EXPECT_EQ(commands->execute(111, ""), 0);
         EXPECT_EQ(C_recording_launcher::asked,
                   (std::vector<std::pair<int, std::string>>{{c.started, "arg"}}));
-        C_group *pasted = commands->getPasteGroup();
+        C_group *pasted = commands->getPasteGroup().get();
         ASSERT_NE(pasted, nullptr);
         C_group_deep_iterator below(pasted);
         while (C_geometric *element = below.next()) {
@@ -299,7 +299,7 @@ TEST_F(PdmDrawingTest, InsertingLoadsThePasteGroupAndStartsThePlacing)
     std::ofstream(root / "pdm" / "kaputt.kvd") << "kein Zeichnungsformat\n";
     fileFolders().drawingPath = (root / "pdm" / "kaputt.kvd").c_str();
     EXPECT_EQ(commands->execute(111, ""), 2249);
-    EXPECT_EQ(commands->getPasteGroup(), nullptr);
+    EXPECT_EQ(commands->getPasteGroup().get(), nullptr);
     EXPECT_EQ(layers.getMergeMode(), C_layer_table::mergeReplace);
 }
 

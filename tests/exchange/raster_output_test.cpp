@@ -451,10 +451,10 @@ TEST_F(RasterOutputTest, TheInfoFileIsDrawnOnTheSheetsLowerRightCorner)
     ASSERT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
     settings().setInfoFileSwitch(0);
 
-    ASSERT_NE(commands.getPasteGroup(), nullptr);
+    ASSERT_NE(commands.getPasteGroup().get(), nullptr);
     C_box box;
-    commands.getPasteGroup()->recomputeBox();
-    commands.getPasteGroup()->getBox(box);
+    commands.getPasteGroup().get()->recomputeBox();
+    commands.getPasteGroup().get()->getBox(box);
     EXPECT_NEAR(box.min.x, 70, 1e-9);
     EXPECT_NEAR(box.max.x, 90, 1e-9);
     EXPECT_NEAR(box.min.y, 5, 1e-9);

@@ -72,7 +72,7 @@ protected:
     std::vector<std::string> rowTexts() const
     {
         std::vector<std::string> texts;
-        C_group_iterator members(commands->getPasteGroup());
+        C_group_iterator members(commands->getPasteGroup().get());
         while (C_geometric *member = members.next())
             if (auto *text = dynamic_cast<C_text *>(member))
                 texts.push_back(text->getText().c_str());
@@ -81,7 +81,7 @@ protected:
     std::vector<CLINE *> lines() const
     {
         std::vector<CLINE *> found;
-        C_group_iterator members(commands->getPasteGroup());
+        C_group_iterator members(commands->getPasteGroup().get());
         while (C_geometric *member = members.next())
             if (auto *line = dynamic_cast<CLINE *>(member))
                 found.push_back(line);
@@ -160,7 +160,7 @@ TEST_F(TableImportTest, TheTableIsRuledByTheTextStyle)
         EXPECT_EQ(line->getPen(), 1);
         EXPECT_EQ(line->getLineType(), 0);
     }
-    C_group_iterator members(commands->getPasteGroup());
+    C_group_iterator members(commands->getPasteGroup().get());
     const auto *text = dynamic_cast<C_text *>(members.next());
     ASSERT_NE(text, nullptr);
     EXPECT_NEAR(text->getParams().position.x, 1.0, 1e-6);
@@ -198,7 +198,7 @@ TEST_F(TableImportTest, AMissingOrOversizedFileGivesItsMessageAndNoTable)
         shell.messages.clear();
         EXPECT_EQ(commands->importTable(), 0);
         EXPECT_EQ(shell.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(commands->getPasteGroup(), nullptr);
+        EXPECT_EQ(commands->getPasteGroup().get(), nullptr);
         EXPECT_EQ(settings().getLayerTable().getMergeMode(), C_layer_table::mergeAppend);
     }
     writeTable(fields(100) + fields(59));

@@ -441,8 +441,8 @@ TEST_F(GroupImportTest, ADxfFileComesAsTheGroupToPlaceWhereItLiesAndStartsThePla
         EXPECT_EQ(fileCommand->execute(17, file.c_str()), 0);
         EXPECT_EQ(C_recording_launcher::asked,
                   (std::vector<std::pair<int, std::string>>{{placing, "arg"}}));
-        ASSERT_NE(fileCommand->getPasteGroup(), nullptr);
-        EXPECT_EQ(shapes(fileCommand->getPasteGroup()),
+        ASSERT_NE(fileCommand->getPasteGroup().get(), nullptr);
+        EXPECT_EQ(shapes(fileCommand->getPasteGroup().get()),
                   std::vector<std::string>({"line -50 20 -30 20", "circle -40 40 r 5"}));
         EXPECT_EQ(database->getRootGroup()->countElements(), 1) << "nothing in the drawing";
     }

@@ -454,7 +454,8 @@ int D_pdm_link::placeDelivered(int operation)
 {
     C_filecommands *files = fileCommands();
     C_group *group =
-        files ? files->loadPasteGroupKeepingNames(pathInWorkFolder(pdmExchangeDrawing)) : nullptr;
+        files ? files->getPasteGroup().loadKeepingNames(pathInWorkFolder(pdmExchangeDrawing))
+              : nullptr;
     if (!group)
         return messageDeliveredUnreadable;
     if (operation == 3)

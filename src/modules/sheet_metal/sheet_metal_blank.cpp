@@ -251,7 +251,7 @@ bool C_blech_blank::readResultDxf()
         const T_output_mode savedMode = s.getOutputMode();
         s.setOutputMode(T_output_mode::sheetMetal);
         folders.auxFilePath = path;
-        read = commands->importDxfDwg(2, commandPlaceOnEditableLayers) == 0;
+        read = commands->clipboardDrawings().importDxfDwg(commandPlaceOnEditableLayers) == 0;
         s.setOutputMode(savedMode);
     }
     folders.auxFilePath = savedName;

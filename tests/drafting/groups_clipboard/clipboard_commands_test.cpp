@@ -72,7 +72,7 @@ protected:
     // The clipboard drawing read back as the group to place: its lines, sorted.
     Texts clipboard()
     {
-        EXPECT_EQ(fileCommands()->pasteClipboardDrawing(218), 0);
+        EXPECT_EQ(fileCommands()->clipboardDrawings().pasteClipboardDrawing(218), 0);
         Texts found;
         if (auto *group = static_cast<C_group *>(placementCopy())) {
             C_group_iterator members(group);
@@ -367,7 +367,7 @@ TEST_F(ClipboardCommandsTest, AFilletGoesToTheClipboardWithItsPartnersUntrimmedC
     start(191);
     click(90, 0);
     EXPECT_TRUE(shell.messages.empty());
-    EXPECT_EQ(fileCommands()->pasteClipboardDrawing(218), 0);
+    EXPECT_EQ(fileCommands()->clipboardDrawings().pasteClipboardDrawing(218), 0);
     expectFilletAndPartners();
 
     start(189);
@@ -375,7 +375,7 @@ TEST_F(ClipboardCommandsTest, AFilletGoesToTheClipboardWithItsPartnersUntrimmedC
     click(95, 25);
     click(90, 0);
     EXPECT_TRUE(shell.messages.empty());
-    EXPECT_EQ(fileCommands()->pasteClipboardDrawing(218), 0);
+    EXPECT_EQ(fileCommands()->clipboardDrawings().pasteClipboardDrawing(218), 0);
     expectFilletAndPartners();
 }
 

@@ -45,7 +45,10 @@ protected:
     }
 
     // The clipboard drawing becomes the group to place, and the command starts with it.
-    void paste(short command) { ASSERT_EQ(fileCommands()->pasteClipboardDrawing(command), 0); }
+    void paste(short command)
+    {
+        ASSERT_EQ(fileCommands()->clipboardDrawings().pasteClipboardDrawing(command), 0);
+    }
     void place(C_point insertion, C_point direction)
     {
         click(insertion.x, insertion.y);

@@ -281,7 +281,7 @@ TEST_F(PdmLinkTest, AFetchedDrawingWaitsAsTaggedPasteGroup)
     EXPECT_EQ(link(3), 0);
 
     EXPECT_EQ(clientArguments(), "Top\nNULL\nOP_13_1\n");
-    C_group *pasted = fileCommands()->getPasteGroup();
+    C_group *pasted = fileCommands()->getPasteGroup().get();
     ASSERT_NE(pasted, nullptr);
     EXPECT_TRUE(pasted->getTag(C_string(pdmNumberTag)) == "4712");
     EXPECT_TRUE(pasted->getTag(C_string(pdmIndexTag)) == "D");
@@ -296,7 +296,7 @@ TEST_F(PdmLinkTest, AnUnreadableDeliveryIsReportedAndStartsNothing)
     std::ofstream(root / "deliver.kvd") << "no drawing";
     settings().setPdmDirectMode(0);
     EXPECT_EQ(link(4), 249);
-    EXPECT_EQ(fileCommands()->getPasteGroup(), nullptr);
+    EXPECT_EQ(fileCommands()->getPasteGroup().get(), nullptr);
     EXPECT_TRUE(C_recording_launcher::asked.empty());
 }
 
