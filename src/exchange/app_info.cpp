@@ -2,7 +2,6 @@
 
 #include "database/database.h"
 #include "database/drawing_header.h"
-#include "exchange/file_commands.h"
 #include "foundation/streams.h"
 #include "settings/file_folders.h"
 #include "settings/messages.h"
@@ -102,7 +101,7 @@ std::string writeAppInfoFile(const std::string &drawingPath, const char *templat
     return target;
 }
 
-int C_filecommands::writePdmAppInfo()
+int writePdmAppInfo()
 {
     const std::string drawing = fileFolders().quickSaveName.c_str();
     if (drawing.empty()) {

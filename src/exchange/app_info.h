@@ -38,3 +38,10 @@ void appInfoDocumentLine(std::string &line, const C_pdm_document &document);
 std::string writeAppInfoFile(const std::string &drawingPath, const char *templatePath,
                              int templateMissing,
                              const std::function<bool(std::string &)> &lineRule);
+
+// File command 107: the application information of the drawing for the PDM client, made from the
+// template "$lib/cdb_or.appinfo" beside the drawing of the quick-save name: the first "A3" of a
+// line becomes the sheet size of the drawing's header, and a free format leaves such lines out.
+// Says which file it wrote. Without a drawing name message 1289, a missing template 1286, a file
+// that cannot be written 1281. Answers 0.
+int writePdmAppInfo();

@@ -116,6 +116,12 @@ void C_paste_group::reset(C_geometric *next)
         setPlacementCopy(next);
 }
 
+void C_paste_group::dropQuietly()
+{
+    const C_quiet_removal_scope quiet;
+    reset();
+}
+
 C_group *C_paste_group::load(const C_string &path, const C_point &position)
 {
     auto group = std::make_unique<C_group>();

@@ -25,6 +25,8 @@ public:
     C_geometric *getElement() const { return element.get(); }
     // Deletes the element held and holds the given one (null: none).
     void reset(C_geometric *next = nullptr);
+    // The element held goes without touching the relations of the drawing's elements.
+    void dropQuietly();
 
     // Deletes the element held, then loads the drawing file into a new group, sized by the
     // symbol factor, with the file's origin at position: the group, or null (then none is held)

@@ -4,6 +4,9 @@
 #include "controller/system_function_registry.h"
 #include "exchange/dxf_converter.h"
 #include "exchange/folder_commands.h"
+#include "exchange/app_info.h"
+#include "exchange/pdm_drawings.h"
+#include "exchange/pdm_group_transfer.h"
 #include "exchange/iges_converter.h"
 #include "exchange/large_format_plot.h"
 #include "exchange/file_selection.h"
@@ -231,6 +234,9 @@ public:
         int (*run)(C_filecommands &f, int value, const char *text);
     };
     static std::span<const C_entry> entries();
+
+private:
+    static C_pdm_drawings pdmDrawings(C_filecommands &f) { return {f, f.pasteGroup}; }
 };
 
 std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
@@ -411,18 +417,27 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
         {94, 94, 0, [](C_filecommands &f, int, const char *) { return f.placeDrawingName(); }},
 
         // The drawings of a PDM client and the application information it reads.
-        {107, 107, 0, [](C_filecommands &f, int, const char *) { return f.writePdmAppInfo(); }},
-        {99, 99, 0, [](C_filecommands &f, int, const char *) { return f.askLoadPdmDrawing(); }},
-        {100, 100, 0, [](C_filecommands &f, int, const char *) { return f.loadPdmDrawing(); }},
-        {103, 103, 0, [](C_filecommands &f, int, const char *) { return f.askOpenPdmDrawing(); }},
-        {104, 104, 0, [](C_filecommands &f, int, const char *) { return f.openPdmDrawing(); }},
+        {107, 107, 0, [](C_filecommands &, int, const char *) { return writePdmAppInfo(); }},
+        {99, 99, 0,
+         [](C_filecommands &f, int, const char *) { return pdmDrawings(f).askLoadPdmDrawing(); }},
+        {100, 100, 0,
+         [](C_filecommands &f, int, const char *) { return pdmDrawings(f).loadPdmDrawing(); }},
+        {103, 103, 0,
+         [](C_filecommands &f, int, const char *) { return pdmDrawings(f).askOpenPdmDrawing(); }},
+        {104, 104, 0,
+         [](C_filecommands &f, int, const char *) { return pdmDrawings(f).openPdmDrawing(); }},
         {110, 110, 0,
-         [](C_filecommands &f, int, const char *) { return f.askInsertPdmDrawing(); }},
-        {111, 111, 0, [](C_filecommands &f, int, const char *) { return f.insertPdmDrawing(); }},
+         [](C_filecommands &f, int, const char *) {
+             return pdmDrawings(f).askInsertPdmDrawing(f.insertLayerFlag != 0);
+         }},
+        {111, 111, 0,
+         [](C_filecommands &f, int, const char *) {
+             return pdmDrawings(f).insertPdmDrawing(f.insertLayerFlag != 0);
+         }},
         // The PDM group transfer and check; command 36 of the 3D link has nothing to do.
         {36, 36, 0, [](C_filecommands &, int, const char *) { return 0; }},
-        {37, 38, 0, [](C_filecommands &f, int, const char *) { return f.transferPdmGroup(); }},
-        {41, 41, 0, [](C_filecommands &f, int, const char *) { return f.checkPdmGroup(); }},
+        {37, 38, 0, [](C_filecommands &f, int, const char *) { return transferPdmGroup(f); }},
+        {41, 41, 0, [](C_filecommands &, int, const char *) { return checkPdmGroup(); }},
 
         // Commands of other versions of the program.
         {24, 24, messageNotInThisVersion, showMessage},

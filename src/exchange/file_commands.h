@@ -137,33 +137,6 @@ public:
     // fill it (clipboard_drawings.h).
     C_paste_group &getPasteGroup() { return pasteGroup; }
     C_clipboard_drawings clipboardDrawings() { return {*this, pasteGroup}; }
-    // Command 107: the application information of the drawing for the PDM client, made from the
-    // template "$lib/cdb_or.appinfo" beside the drawing of the quick-save name (app_info.h): the
-    // first "A3" of a line becomes the sheet size of the drawing's header, and a free format
-    // leaves such lines out. Says which file it wrote. Without a drawing name message 1289, a
-    // missing template 1286, a file that cannot be written 1281. Answers 0.
-    int writePdmAppInfo();
-    // The drawings a PDM client hands over (pdm_drawings.cpp). The ask commands ask, when the
-    // drawing holds elements, whether the file goes in (question 243, also for the insert), then
-    // for the file (dialog 104, 100 or 111, else prompt 216), and run their command: 0 when
-    // answered no or cancelled.
-    int askOpenPdmDrawing();
-    int askLoadPdmDrawing();
-    int askInsertPdmDrawing();
-    // The file of drawingPath (found as opening finds it) becomes a new selected group of the
-    // drawing; an empty drawing takes the file's origin, scale, sheet, title and names. Opening
-    // makes the change-block texts field texts and writes the application information from the
-    // template "$lib/cdb.appinfo" (message 1280 when it is missing, 1281 when the file cannot be
-    // written), the document's number and index taken from the drawing's name; loading makes
-    // the field markers inside groups field texts. Answers 0, 93 when the layer records cannot be
-    // read, 1093 when the file is missing or damaged (the drawing then stays as it was).
-    int openPdmDrawing();
-    int loadPdmDrawing();
-    // The file of drawingPath becomes the paste group, the drawing's layer names kept, on the
-    // write layer unless inserted elements keep their layers, and command 61 (106) places it:
-    // the command's result, 1093 when the file is missing, 2249 when it cannot be read.
-    int insertPdmDrawing();
-
     // The layer listing of the drawing, written to or read from layerListPath.
     int startWriteLayerListing();
     int writeLayerListing();
@@ -245,16 +218,6 @@ public:
     // PDF or EPS output.
     void setExportArea(const C_box &window, short kind);
 
-    // The PDM group transfer (file commands 37 and 38, pdm_group_transfer.cpp), only in output
-    // mode 4 (else message 638): the selection must hold a group or a parts-list entry that the
-    // PDM system knows (a "DB" tag that is not "NONE", or an "ST" tag) and the drawing must have
-    // a part number (messages 742, 743, 775); the drawing is then saved under a name asked for
-    // (message 621 and the save's result when it is not). Answers 0 otherwise.
-    int transferPdmGroup();
-    // File command 41: whether the selection holds a group; message 742 for an empty selection,
-    // 743 when it holds none. Answers 0.
-    int checkPdmGroup();
-
 private:
     friend class C_file_command_table;
 
@@ -263,8 +226,6 @@ private:
     C_selector_answer askSelector(int dialog, short fileKind);
     // Starts the idle command again, as a cancelled selection does; answers the controller.
     int restart();
-    int askPdmDrawing(int dialog, int (C_filecommands::*operation)());
-    int loadPdmGroup(int (*convertTexts)(C_database &));
     bool takeConverted(C_database &database, const C_string &converted, bool held);
     // Command 79: the base folder from a keyword or a folder, then the module changes to it.
     int setBaseFolderByKeyword(const char *text);
@@ -274,8 +235,6 @@ private:
     int askPlotFolderName(int hint, int prompt);
 
     void writeExport(C_group &group, T_output_mode mode);
-    // The paste group goes without touching the relations of the drawing's elements.
-    void dropExportGroup();
 
     int saveBeforeBatch();
     int enterBatchFolders(T_batch which, C_string &listed);

@@ -129,15 +129,9 @@ bool confirmInactiveLayers()
 
 void C_filecommands::takeExportGroup(C_group *group, const C_point &reference)
 {
-    dropExportGroup();
+    pasteGroup.dropQuietly();
     pasteGroup.reset(group);
     exportReference = reference;
-}
-
-void C_filecommands::dropExportGroup()
-{
-    const C_quiet_removal_scope quiet;
-    pasteGroup.reset();
 }
 
 int C_filecommands::exportDrawing()
@@ -154,7 +148,7 @@ int C_filecommands::exportDrawing()
         return 0;
     }
     writeExport(*group, mode);
-    dropExportGroup();
+    pasteGroup.dropQuietly();
     return 0;
 }
 

@@ -1,7 +1,4 @@
-// Drawings a PDM client hands over, named "<number>_<index>": opened or loaded as a group of the
-// drawing with their title-block texts made field texts, or inserted for placing.
-
-#include "exchange/file_commands.h"
+#include "exchange/pdm_drawings.h"
 
 #include "annotation/field_text.h"
 #include "controller/function_table.h"
@@ -13,6 +10,8 @@
 #include "database/layer_records.h"
 #include "devices/display.h"
 #include "exchange/app_info.h"
+#include "exchange/clipboard_drawings.h"
+#include "exchange/file_commands.h"
 #include "exchange/loading.h"
 #include "foundation/streams.h"
 #include "platform/folders.h"
@@ -70,33 +69,35 @@ void selectAndDraw(C_database &database, C_group *group)
 
 } // namespace
 
-int C_filecommands::askOpenPdmDrawing()
+int C_pdm_drawings::askOpenPdmDrawing()
 {
-    return askPdmDrawing(104, &C_filecommands::openPdmDrawing);
+    const int asked = askPdmDrawing(104);
+    return asked == C_filecommands::goOn ? openPdmDrawing() : asked;
 }
 
-int C_filecommands::askLoadPdmDrawing()
+int C_pdm_drawings::askLoadPdmDrawing()
 {
-    return askPdmDrawing(100, &C_filecommands::loadPdmDrawing);
+    const int asked = askPdmDrawing(100);
+    return asked == C_filecommands::goOn ? loadPdmDrawing() : asked;
 }
 
-int C_filecommands::askInsertPdmDrawing()
+int C_pdm_drawings::askInsertPdmDrawing(bool keepLayers)
 {
-    return askPdmDrawing(111, &C_filecommands::insertPdmDrawing);
+    const int asked = askPdmDrawing(111);
+    return asked == C_filecommands::goOn ? insertPdmDrawing(keepLayers) : asked;
 }
 
 // The question comes for a filled drawing also when the file is only inserted for placing.
-int C_filecommands::askPdmDrawing(int dialog, int (C_filecommands::*operation)())
+int C_pdm_drawings::askPdmDrawing(int dialog)
 {
     C_database *database = currentDatabase();
     if (database && database->countElements() > 1 &&
         !C_message(questionInsertIntoDrawing).askYesNo())
         return 0;
-    const int asked = askFileName(dialog, 0, promptDrawingName, fileFolders().drawingPath);
-    return asked == goOn ? (this->*operation)() : asked;
+    return files.askFileName(dialog, 0, promptDrawingName, fileFolders().drawingPath);
 }
 
-int C_filecommands::openPdmDrawing()
+int C_pdm_drawings::openPdmDrawing()
 {
     if (const int result = loadPdmGroup(convertRevisionTexts))
         return result;
@@ -109,14 +110,14 @@ int C_filecommands::openPdmDrawing()
     return 0;
 }
 
-int C_filecommands::loadPdmDrawing()
+int C_pdm_drawings::loadPdmDrawing()
 {
     return loadPdmGroup(convertFieldTexts);
 }
 
 // The file is read whole first, so that a damaged one leaves the drawing, its settings and its
 // layer names as they were.
-int C_filecommands::loadPdmGroup(int (*convertTexts)(C_database &))
+int C_pdm_drawings::loadPdmGroup(int (*convertTexts)(C_database &))
 {
     C_database *database = currentDatabase();
     C_string file;
@@ -136,7 +137,7 @@ int C_filecommands::loadPdmGroup(int (*convertTexts)(C_database &))
     if (status != 0 || header.retrieve(in, 1) != version)
         return messageCannotRead;
     if (drawingWasEmpty)
-        takeFileSettings(header, file, getContext());
+        takeFileSettings(header, file, files.getContext());
     C_layer_table &layers = settings().getLayerTable();
     if (layers.isReplaceMode())
         layers.clearNames();
@@ -158,16 +159,16 @@ int C_filecommands::loadPdmGroup(int (*convertTexts)(C_database &))
     return 0;
 }
 
-int C_filecommands::insertPdmDrawing()
+int C_pdm_drawings::insertPdmDrawing(bool keepLayers)
 {
     C_string file;
     if (!locateDrawing(file) || !pathExists(file))
         return messageCannotRead;
-    dropExportGroup();
+    pasteGroup.dropQuietly();
     C_group *loaded = pasteGroup.loadKeepingNames(file);
     if (!loaded)
         return resultNotLoaded;
-    if (!insertLayerFlag)
+    if (!keepLayers)
         loaded->setLayer(settings().getWritingLayer());
-    return startCommand(insertLayerFlag ? commandPlaceKeepingLayers : commandPlaceOnWriteLayer);
+    return files.startCommand(keepLayers ? commandPlaceKeepingLayers : commandPlaceOnWriteLayer);
 }

@@ -1,3 +1,5 @@
+#include "exchange/pdm_group_transfer.h"
+
 #include "database/database.h"
 #include "database/drawing_header.h"
 #include "database/type_codes.h"
@@ -49,7 +51,7 @@ int showAndAnswer(int message, int answer)
 
 } // namespace
 
-int C_filecommands::transferPdmGroup()
+int transferPdmGroup(C_filecommands &files)
 {
     if (settings().getOutputMode() != T_output_mode::browser)
         return showAndAnswer(messageOnlyWithPdm, 0);
@@ -61,13 +63,13 @@ int C_filecommands::transferPdmGroup()
         return showAndAnswer(messageNoPartNumber, 0);
     if (!selectionHolds(database->getTmpList(), isPdmGroup))
         return showAndAnswer(messageNoPdmGroup, 0);
-    const int saved = saveAs();
+    const int saved = files.saveAs();
     if (saved != 0)
         C_message(messageNotSaved).show();
     return saved;
 }
 
-int C_filecommands::checkPdmGroup()
+int checkPdmGroup()
 {
     C_database *database = currentDatabase();
     if (!database || database->getTmpList().isEmpty())
