@@ -130,7 +130,7 @@ int pdfOnce(const C_temp_root &root, const char *path)
     settings().setDrawingArea(extent);
     C_filecommands commands(nullptr);
     start = C_clock::now();
-    if (commands.rasterOutput(root.file("drawing.pdf").c_str(), 14) != 0)
+    if (commands.rasterOutput().write(root.file("drawing.pdf").c_str(), T_output_mode::pdf) != 0)
         return 1;
     printFigure("pdf_write_ms", millisecondsSince(start));
     printFigure("pdf_peak_mb", peakMegabytes());

@@ -273,7 +273,7 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
         {20, 20, 0, saveAsInNamedMode},
         {48, 48, 0, [](C_filecommands &f, int, const char *) { return f.save(); }},
         {51, 51, 0, [](C_filecommands &f, int, const char *) { return f.writeDrawing(); }},
-        {87, 87, 0, [](C_filecommands &f, int, const char *) { return f.postscriptOutput(); }},
+        {87, 87, 0, [](C_filecommands &, int, const char *) { return postscriptOutput(); }},
         {105, 105, 0,
          [](C_filecommands &f, int, const char *) { return f.startSaveWithPreview(); }},
         {106, 106, 0, [](C_filecommands &f, int, const char *) { return f.saveWithPreview(); }},

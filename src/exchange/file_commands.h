@@ -5,6 +5,7 @@
 #include "exchange/clipboard_drawings.h"
 #include "exchange/drawing_overview.h"
 #include "exchange/file_selection.h"
+#include "exchange/raster_output.h"
 #include "foundation/geometry.h"
 #include "foundation/strings.h"
 #include "foundation/system_function.h"
@@ -183,21 +184,9 @@ public:
     // Removes the folder "tmp_plot" of the plot folder (else of the user folder) with all it
     // holds, after the question; a folder that is a symbolic link is left alone.
     int clearPlotTemp();
-    // The drawing within the export area (else the drawing area) as a TIFF (format 12), JPG
-    // (13), PDF (14) or EPS (16) file, set up by the format's raster configuration file. The
-    // export area is cleared afterwards. The file is written beside the target and replaces it
-    // only when whole. Answers 0 when the file was written, else the cause as a result for the
-    // controller to show: 60 (no configuration file, no plot file), 9152 (message 1152: hp2xx
-    // is missing or failed; what it said goes to standard error and beside the prompt) or
-    // outputNotWritten's (a full disk, no file beside the target, a target not replaceable).
-    int rasterOutput(const C_string &outputPath, int format);
-    // The paste group within its box widened by a tenth on each side, in the same formats;
-    // the export area stays.
-    int rasterOutputPasteGroup(const C_string &outputPath, int format);
-    // File command 87: the drawing as a PostScript file fitted on an A4 sheet, in the
-    // PostScript folder under the quick-save name (or a name asked for) with ".ps". Answers 0,
-    // or 261 when the folder cannot be made.
-    int postscriptOutput();
+    // The raster output of the drawing, which holds the window of an area export
+    // (raster_output.h).
+    C_raster_output &rasterOutput() { return raster; }
     // The group export (file command 54): the export group is written to auxFilePath in the
     // output mode, after the name of the file's drawing was asked (message 943's text offered; a
     // cancel keeps it). A native file keeps the group's coordinates with the reference point as
@@ -214,9 +203,6 @@ public:
     // The export group's step hands over the copy (owned from then on) and its reference point;
     // the previous group goes.
     void takeExportGroup(C_group *group, const C_point &reference);
-    // Records the window an area export picked; kind 1 to 4 makes the next save a TIFF, JPG,
-    // PDF or EPS output.
-    void setExportArea(const C_box &window, short kind);
 
 private:
     friend class C_file_command_table;
@@ -248,10 +234,10 @@ private:
     // 1: inserted elements keep their layers (insert layer mode 208); 0: they go to the write
     // layer (207).
     int16_t insertLayerFlag = 0;
-    // The reference point and the picked window of the group and area exports.
+    // The reference point of the group export.
     C_point exportReference;
-    C_box exportArea;
     C_paste_group pasteGroup;
+    C_raster_output raster{pasteGroup};
     // What the last batch run did, and whether the command line started it.
     C_batch_report batchReport;
     bool commandLineConversion = false;

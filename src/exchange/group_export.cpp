@@ -140,7 +140,7 @@ int C_filecommands::exportDrawing()
     if (isRasterOutputMode(mode)) {
         C_string target = expandPath(fileFolders().auxFilePath.c_str());
         applyExtension(target, kindDrawing);
-        return rasterOutputPasteGroup(target, static_cast<int>(mode));
+        return rasterOutputPasteGroup(target, mode);
     }
     C_group *group = pasteGroup.get();
     if (!group || !currentDatabase()) {

@@ -6,6 +6,7 @@
 #include "elements/arc.h"
 #include "elements/line.h"
 #include "elements/line_types.h"
+#include "exchange/clipboard_drawings.h"
 #include "exchange/file_commands.h"
 #include "exchange/pdf_plotter.h"
 #include "exchange/plot_converters.h"
@@ -40,8 +41,6 @@ constexpr int messageFolderNotMade = 261;
 constexpr int resultConversionFailed = 9152;
 constexpr int messagePostscriptName = 1160;
 constexpr int messagePostscriptFailed = 1161;
-constexpr int pdfFormat = 14;
-constexpr int epsFormat = 16;
 // The HP-GL device's plotter units: 0.024927418 mm each.
 constexpr double hpglUnitsPerMm = 40.11646934311448;
 constexpr double hpgl2UnitsPerMm = 40.0;
@@ -52,14 +51,14 @@ struct C_raster_format
     const char *file;
 };
 
-C_raster_format rasterFormat(int format)
+C_raster_format rasterFormat(T_output_mode format)
 {
     switch (format) {
-    case 13:
+    case T_output_mode::jpg:
         return {"jpg", "jpg.cfg"};
-    case 14:
+    case T_output_mode::pdf:
         return {"pdf", "pdf.cfg"};
-    case epsFormat:
+    case T_output_mode::eps:
         return {"eps", "eps.cfg"};
     default:
         return {"tiff", "tiff.cfg"};
@@ -303,10 +302,10 @@ T_save_result convertWithHp2xx(std::vector<std::string> arguments, const std::st
 // succeeded. Answers 0, or the cause of the failure: 60, 1152 (resultConversionFailed) or
 // outputNotWritten.
 template <typename T_plot>
-int plotAndConvert(const C_string &outputPath, int format, const C_box &window,
+int plotAndConvert(const C_string &outputPath, T_output_mode format, const C_box &window,
                    const C_raster_config &config, bool colourForm, const T_plot &plot)
 {
-    if (format == pdfFormat)
+    if (format == T_output_mode::pdf)
         return plotToPdfFile(outputPath, window, config, colourForm, plot);
     const C_raster_format words = rasterFormat(format);
     int status = 0;
@@ -333,7 +332,8 @@ int plotAndConvert(const C_string &outputPath, int format, const C_box &window,
     const auto convert = [&](const char *path) {
         T_save_result result =
             convertWithHp2xx(hp2xxArguments(words.word, config, colourForm, log, path, plotFile), log);
-        if (result == T_save_result::saved && format == epsFormat && !endsLikeWholePostscript(path)) {
+        if (result == T_save_result::saved && format == T_output_mode::eps &&
+            !endsLikeWholePostscript(path)) {
             std::fprintf(stderr, "hp2xx: %s ends before its %%%%EOF\n", outputPath.c_str());
             result = T_save_result::refused;
         }
@@ -367,7 +367,7 @@ std::vector<std::string> hp2xxArguments(const char *formatWord, const C_raster_c
     return arguments;
 }
 
-int C_filecommands::rasterOutput(const C_string &outputPath, int format)
+int C_raster_output::write(const C_string &outputPath, T_output_mode format)
 {
     const bool areaSet = !(exportArea.min == exportArea.max);
     const C_box window = areaSet ? exportArea : *settings().getDrawingArea();
@@ -399,7 +399,7 @@ int C_filecommands::rasterOutput(const C_string &outputPath, int format)
     return result;
 }
 
-int C_filecommands::rasterOutputPasteGroup(const C_string &outputPath, int format)
+int rasterOutputPasteGroup(const C_string &outputPath, T_output_mode format)
 {
     C_geometric *group = placementCopy();
     C_database *database = currentDatabase();
@@ -419,7 +419,7 @@ int C_filecommands::rasterOutputPasteGroup(const C_string &outputPath, int forma
     });
 }
 
-void C_filecommands::setExportArea(const C_box &window, short kind)
+void C_raster_output::setExportArea(const C_box &window, short kind)
 {
     exportArea = window;
     static constexpr T_output_mode modes[] = {T_output_mode::tiff, T_output_mode::jpg,
@@ -438,7 +438,7 @@ std::string postscriptFileName(const std::string &name)
     return (separator == std::string::npos ? name : name.substr(separator)) + ".ps";
 }
 
-int C_filecommands::postscriptOutput()
+int postscriptOutput()
 {
     C_database *database = currentDatabase();
     if (!database || database->countElements() <= 1)
@@ -494,11 +494,9 @@ void registerRasterWriters()
 {
     for (const T_output_mode mode :
          {T_output_mode::tiff, T_output_mode::jpg, T_output_mode::pdf, T_output_mode::eps}) {
-        // The raster formats are numbered as their output modes.
-        const int format = static_cast<int>(mode);
-        setExportWriter(exportOf(mode), [format](const C_string &target) {
+        setExportWriter(exportOf(mode), [mode](const C_string &target) {
             C_filecommands *commands = fileCommands();
-            return commands ? commands->rasterOutput(target, format)
+            return commands ? commands->rasterOutput().write(target, mode)
                             : 1000 + messageExportUnavailable;
         });
     }

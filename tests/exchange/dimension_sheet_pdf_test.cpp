@@ -58,7 +58,7 @@ TEST_F(DimensionSheetPdfTest, ThePdfOfTheSheetOfEveryKindLooksAsItsPicture)
 {
     dimension_sheet::addDimensionSheet(*database);
     const fs::path pdf = root / "sheet.pdf";
-    ASSERT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+    ASSERT_EQ(commands.rasterOutput().write(pdf.c_str(), T_output_mode::pdf), 0);
     const QImage page = renderedPage(pdf.string(), (root / "page").string(), 102)
                             .convertToFormat(QImage::Format_Grayscale8);
     ASSERT_FALSE(page.isNull());
@@ -98,7 +98,7 @@ TEST_F(DimensionSheetPdfTest, OutlinesPlotWideAndDimensionLinesNarrowAsTheirPens
                                         C_point(60, -12)));
     }
     const fs::path pdf = root / "widths.pdf";
-    ASSERT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+    ASSERT_EQ(commands.rasterOutput().write(pdf.c_str(), T_output_mode::pdf), 0);
     // 10 pixels a millimetre; the column 30 mm right of the sheet's left side crosses the edge
     // and, below it, the dimension line.
     const QImage page = renderedPage(pdf.string(), (root / "widths").string(), 254);

@@ -98,6 +98,7 @@ protected:
 
 
     C_filecommands commands{nullptr};
+    C_raster_output &raster = commands.rasterOutput();
     C_scripted_shell shell;
 };
 
@@ -105,7 +106,7 @@ TEST_F(RasterOutputTest, PdfOfTheDrawingShowsItsLineAndNothingElse)
 {
     settings().setHpglFillMode(2);
     const fs::path pdf = root / "scene.pdf";
-    EXPECT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+    EXPECT_EQ(raster.write(pdf.c_str(), T_output_mode::pdf), 0);
     EXPECT_TRUE(shell.messages.empty());
 
     const QImage page = renderedPage(pdf.string(), (root / "page").string(), 254);
@@ -167,7 +168,7 @@ TEST_F(RasterOutputTest, PdfDrawsArcsAsCurvesInDeflatedStreams)
     database->add(new CARC(C_arc_geometry(C_point(50, 25), 10, 0, 3.14159265358979)));
     database->add(new CARC(C_point(20, 10), 5));
     const fs::path pdf = root / "arcs.pdf";
-    ASSERT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+    ASSERT_EQ(raster.write(pdf.c_str(), T_output_mode::pdf), 0);
 
     const C_page_operators operators = pageOperators(fileText(pdf));
     EXPECT_EQ(operators.plain.find(" l\n"), std::string::npos);
@@ -210,7 +211,7 @@ TEST_F(RasterOutputTest, EachArcLiesAtItsOwnAnglesWhateverArcCameBefore)
     database->add(new CARC(C_arc_geometry(C_point(75, 25), 10, 2 * quarter, quarter)));
     database->add(new CARC(C_arc_geometry(C_point(50, 25), 10, 0, quarter)));
     const fs::path pdf = root / "arcs.pdf";
-    ASSERT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+    ASSERT_EQ(raster.write(pdf.c_str(), T_output_mode::pdf), 0);
 
     // As above: 10 pixels per mm, the plot a millimetre right of the sheet's corner.
     const QImage page = renderedPage(pdf.string(), (root / "page").string(), 254);
@@ -254,9 +255,9 @@ TEST_F(RasterOutputTest, PdfDrawnOnAllCoresIsTheOneDrawnOnOneProcessor)
     const fs::path onAll = root / "all.pdf";
     {
         const C_one_processor pinned;
-        ASSERT_EQ(commands.rasterOutput(onOne.c_str(), 14), 0);
+        ASSERT_EQ(raster.write(onOne.c_str(), T_output_mode::pdf), 0);
     }
-    ASSERT_EQ(commands.rasterOutput(onAll.c_str(), 14), 0);
+    ASSERT_EQ(raster.write(onAll.c_str(), T_output_mode::pdf), 0);
 
     const std::string file = fileText(onAll);
     EXPECT_TRUE(file == fileText(onOne));
@@ -285,7 +286,7 @@ TEST_F(RasterOutputTest, PdfDrawsTextsInTheStrokesOfTheirFont)
     text.countLines();
     database->add(new C_text(text));
     const fs::path pdf = root / "text.pdf";
-    EXPECT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+    EXPECT_EQ(raster.write(pdf.c_str(), T_output_mode::pdf), 0);
     settings().setHpglTextMode(0);
     installTextDrawer(nullptr);
     resetStrokeFonts();
@@ -309,7 +310,7 @@ TEST_F(RasterOutputTest, PdfCarriesADimension)
 {
     addLineDimension(settings().getDimStyle()->arrowType);
     const fs::path pdf = root / "dimension.pdf";
-    EXPECT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+    EXPECT_EQ(raster.write(pdf.c_str(), T_output_mode::pdf), 0);
 
     // 10 pixels per mm, a millimetre right of the sheet's corner; rows from the top of the
     // sheet, 50 mm high: the dimension line at 35 mm is row 150.
@@ -340,7 +341,7 @@ TEST_F(RasterOutputTest, PdfFillsFilledArrowheads)
         addLine(C_point(10, 25), C_point(90, 25));
         addLineDimension(c.arrow);
         const fs::path pdf = root / "arrows.pdf";
-        ASSERT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+        ASSERT_EQ(raster.write(pdf.c_str(), T_output_mode::pdf), 0);
 
         const C_page_operators operators = pageOperators(fileText(pdf));
         const std::string all = operators.inflated + operators.plain;
@@ -364,7 +365,7 @@ TEST_F(RasterOutputTest, PdfFillsAFilledAreaInItsFillColour)
     area->setFillColor(3);
     database->add(area);
     const fs::path pdf = root / "area.pdf";
-    ASSERT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+    ASSERT_EQ(raster.write(pdf.c_str(), T_output_mode::pdf), 0);
 
     const C_page_operators operators = pageOperators(fileText(pdf));
     const std::string all = operators.inflated + operators.plain;
@@ -385,7 +386,7 @@ TEST_F(RasterOutputTest, PdfFillsAFilledAreaInItsFillColour)
 TEST_F(RasterOutputTest, TiffThroughHp2xxOpensAsAnImage)
 {
     const fs::path tiff = root / "scene.tif";
-    ASSERT_EQ(commands.rasterOutput(tiff.c_str(), 12), 0);
+    ASSERT_EQ(raster.write(tiff.c_str(), T_output_mode::tiff), 0);
     const QImage image(QString::fromStdString(tiff.string()));
     ASSERT_FALSE(image.isNull());
     // hp2xx sizes the image by what the plot draws: a line.
@@ -398,10 +399,10 @@ TEST_F(RasterOutputTest, TiffThroughHp2xxOpensAsAnImage)
 
 TEST_F(RasterOutputTest, ExportAreaSetsTheModeAndIsClearedAfterAnOutput)
 {
-    commands.setExportArea(C_box(0, 0, 40, 20), 3);
+    raster.setExportArea(C_box(0, 0, 40, 20), 3);
     EXPECT_EQ(settings().getOutputMode(), T_output_mode::pdf);
-    ASSERT_EQ(commands.rasterOutput((root / "area.pdf").c_str(), 14), 0);
-    ASSERT_EQ(commands.rasterOutput((root / "whole.pdf").c_str(), 14), 0);
+    ASSERT_EQ(raster.write((root / "area.pdf").c_str(), T_output_mode::pdf), 0);
+    ASSERT_EQ(raster.write((root / "whole.pdf").c_str(), T_output_mode::pdf), 0);
     const double pointsPerMm = 72 / 25.4;
     const auto [areaWidth, areaHeight] = pageOf(root / "area.pdf");
     EXPECT_NEAR(areaWidth, 40 * pointsPerMm, 0.01);
@@ -410,7 +411,7 @@ TEST_F(RasterOutputTest, ExportAreaSetsTheModeAndIsClearedAfterAnOutput)
     EXPECT_NEAR(width, 100 * pointsPerMm, 0.01);
     EXPECT_NEAR(height, 50 * pointsPerMm, 0.01);
 
-    commands.setExportArea(C_box(0, 0, 40, 20), 7);
+    raster.setExportArea(C_box(0, 0, 40, 20), 7);
     EXPECT_EQ(settings().getOutputMode(), T_output_mode::pdf);
 }
 
@@ -418,8 +419,8 @@ TEST_F(RasterOutputTest, PasteGroupGoesOutInItsBoxWidenedByATenth)
 {
     CLINE group(C_point(10, 10), C_point(90, 50));
     setPlacementCopy(&group);
-    commands.setExportArea(C_box(0, 0, 40, 20), 3);
-    ASSERT_EQ(commands.rasterOutputPasteGroup((root / "group.pdf").c_str(), 14), 0);
+    raster.setExportArea(C_box(0, 0, 40, 20), 3);
+    ASSERT_EQ(rasterOutputPasteGroup((root / "group.pdf").c_str(), T_output_mode::pdf), 0);
     setPlacementCopy(nullptr);
     const double pointsPerMm = 72 / 25.4;
     const auto [width, height] = pageOf(root / "group.pdf");
@@ -427,7 +428,7 @@ TEST_F(RasterOutputTest, PasteGroupGoesOutInItsBoxWidenedByATenth)
     EXPECT_NEAR(height, 48 * pointsPerMm, 0.01);
 
     // The export area is still there for the next save.
-    ASSERT_EQ(commands.rasterOutput((root / "area.pdf").c_str(), 14), 0);
+    ASSERT_EQ(raster.write((root / "area.pdf").c_str(), T_output_mode::pdf), 0);
     EXPECT_NEAR(pageOf(root / "area.pdf").first, 40 * pointsPerMm, 0.01);
 }
 
@@ -448,7 +449,7 @@ TEST_F(RasterOutputTest, TheInfoFileIsDrawnOnTheSheetsLowerRightCorner)
     settings().setInfoFilePath(info.c_str());
     settings().setInfoFileSwitch(1);
     const fs::path pdf = root / "info.pdf";
-    ASSERT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+    ASSERT_EQ(raster.write(pdf.c_str(), T_output_mode::pdf), 0);
     settings().setInfoFileSwitch(0);
 
     ASSERT_NE(commands.getPasteGroup().get(), nullptr);
@@ -499,15 +500,15 @@ TEST_F(RasterOutputTest, AFailedConversionAnswersItsCauseAndWritesNothing)
     struct
     {
         const char *output;
-        int format;
+        T_output_mode format;
         int result;
     } cases[] = {
-        {"scene.tif", 12, 9152},
-        {"scene.eps", 16, 9152},
-        {"missing/scene.pdf", 14, 9660},
+        {"scene.tif", T_output_mode::tiff, 9152},
+        {"scene.eps", T_output_mode::eps, 9152},
+        {"missing/scene.pdf", T_output_mode::pdf, 9660},
     };
     for (const auto &test : cases) {
-        EXPECT_EQ(commands.rasterOutput((root / test.output).c_str(), test.format), test.result)
+        EXPECT_EQ(raster.write((root / test.output).c_str(), test.format), test.result)
             << test.output;
         EXPECT_FALSE(fs::exists(root / test.output));
     }
@@ -516,8 +517,8 @@ TEST_F(RasterOutputTest, AFailedConversionAnswersItsCauseAndWritesNothing)
     // Without a configuration file nothing is plotted, and the area stays for the next save.
     fs::remove(root / "user" / "defaults" / "pdf.cfg");
     fs::remove(root / "lib" / "tiff" / "pdf.cfg");
-    commands.setExportArea(C_box(0, 0, 40, 20), 3);
-    EXPECT_EQ(commands.rasterOutput((root / "none.pdf").c_str(), 14), 60);
+    raster.setExportArea(C_box(0, 0, 40, 20), 3);
+    EXPECT_EQ(raster.write((root / "none.pdf").c_str(), T_output_mode::pdf), 60);
     EXPECT_FALSE(fs::exists(root / "none.pdf"));
 }
 
@@ -534,24 +535,24 @@ TEST_F(RasterOutputTest, AFailedOrKilledOutputKeepsTheEarlierFileAndSaysWhy)
     struct
     {
         const char *output;
-        int format;
+        T_output_mode format;
         rlim_t limit;
         int result;
     } cases[] = {
-        {"scene.pdf", 14, 300, 822},
-        {"scene.tif", 12, 8192, 9152},
-        {"scene.jpg", 13, 8192, 9152},
+        {"scene.pdf", T_output_mode::pdf, 300, 822},
+        {"scene.tif", T_output_mode::tiff, 8192, 9152},
+        {"scene.jpg", T_output_mode::jpg, 8192, 9152},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.output);
         const fs::path output = root / test.output;
         // The first output copies the configuration file into the user folder.
-        ASSERT_EQ(commands.rasterOutput(output.c_str(), test.format), 0);
+        ASSERT_EQ(raster.write(output.c_str(), test.format), 0);
         ASSERT_GT(fs::file_size(output), test.limit);
         std::ofstream(output) << "earlier";
         testing::internal::CaptureStderr();
         const int result = runWithFileSizeLimit(test.limit, [&] {
-            return commands.rasterOutput(output.c_str(), test.format) == test.result ? 0 : 1;
+            return raster.write(output.c_str(), test.format) == test.result ? 0 : 1;
         });
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, 0) << said;
@@ -562,17 +563,17 @@ TEST_F(RasterOutputTest, AFailedOrKilledOutputKeepsTheEarlierFileAndSaysWhy)
     }
 
     fs::create_directories(root / "folder.pdf" / "inside");
-    EXPECT_EQ(commands.rasterOutput((root / "folder.pdf").c_str(), 14), 9661);
+    EXPECT_EQ(raster.write((root / "folder.pdf").c_str(), T_output_mode::pdf), 9661);
     EXPECT_TRUE(fs::exists(root / "folder.pdf" / "inside"));
 
     const fs::path tiff = root / "scene.tif";
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(commands.rasterOutput((root / "whole.tif").c_str(), 12), 0);
+    ASSERT_EQ(raster.write((root / "whole.tif").c_str(), T_output_mode::tiff), 0);
     const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - start);
     const std::string whole = fileText(root / "whole.tif");
     for (int kill = 0; kill < 3; ++kill) {
-        killedDuring(span / 4, span, [&] { commands.rasterOutput(tiff.c_str(), 12); });
+        killedDuring(span / 4, span, [&] { raster.write(tiff.c_str(), T_output_mode::tiff); });
         const std::string left = fileText(tiff);
         EXPECT_TRUE(left == "earlier" || left == whole) << left.size() << " bytes";
     }
@@ -596,13 +597,13 @@ TEST_F(RasterOutputTest, AnEpsCutShortKeepsTheEarlierFile)
     setenv("PATH", ((root / "bin").string() + ":" + (systemPath ? systemPath : "")).c_str(), 1);
     addLine(C_point(0, 0), C_point(40, 20));
     const fs::path output = root / "scene.eps";
-    ASSERT_EQ(commands.rasterOutput(output.c_str(), 16), 0);
+    ASSERT_EQ(raster.write(output.c_str(), T_output_mode::eps), 0);
     EXPECT_NE(fileText(output).find("%%EOF"), std::string::npos);
 
     std::ofstream(output) << "earlier";
     std::ofstream(root / "bin" / "hp2xx.cut") << "";
     testing::internal::CaptureStderr();
-    EXPECT_EQ(commands.rasterOutput(output.c_str(), 16), 9152);
+    EXPECT_EQ(raster.write(output.c_str(), T_output_mode::eps), 9152);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(fileText(output), "earlier");
     EXPECT_NE(said.find("ends before its %%EOF"), std::string::npos) << said;
@@ -659,21 +660,21 @@ TEST_F(RasterOutputTest, PostscriptAsksForANameAndStopsWhenThereIsNothing)
     settings().setPostscriptFolder((root / "ps").c_str());
     addLine(C_point(10, 10), C_point(20, 40));
     shell.answer("sheet");
-    EXPECT_EQ(commands.postscriptOutput(), 0);
+    EXPECT_EQ(postscriptOutput(), 0);
     EXPECT_EQ(shell.questions, std::vector<std::string>{"POSTSCRIPT NAME: "});
     EXPECT_TRUE(fs::exists(root / "ps" / "sheet.ps"));
 
     shell.cancel();
-    EXPECT_EQ(commands.postscriptOutput(), 0);
+    EXPECT_EQ(postscriptOutput(), 0);
 
     newDrawing();
-    EXPECT_EQ(commands.postscriptOutput(), 0);   // empty drawing: no question, no file
+    EXPECT_EQ(postscriptOutput(), 0);   // empty drawing: no question, no file
     EXPECT_EQ(shell.unanswered(), 0u);
 
     settings().setPostscriptFolder((root / "ps" / "sheet.ps" / "below").c_str());
     addLine(C_point(10, 10), C_point(20, 40));
     shell.answer("sheet");
-    EXPECT_EQ(commands.postscriptOutput(), 261);
+    EXPECT_EQ(postscriptOutput(), 261);
 }
 
 TEST(PostscriptFileName, KeepsTheSeparatorAndAddsTheExtension)

@@ -39,10 +39,10 @@ template <int areaKind> short A_export_window<areaKind>::DoIt(C_asm_data *data, 
         return 0;
     // The area goes out once: the saves after it write what they wrote before.
     const C_output_mode_scope keptMode(settings().getOutputMode());
-    files->setExportArea(windowOf(data), areaKind);
+    files->rasterOutput().setExportArea(windowOf(data), areaKind);
     // A cancelled selection drops the window, so that the next output shows the whole drawing.
     if (files->selectFile(exportDialog, fileKindOf(areaKind)) == 0) {
-        files->setExportArea(C_box(0, 0, 0, 0), 0);
+        files->rasterOutput().setExportArea(C_box(0, 0, 0, 0), 0);
         return 0;
     }
     return static_cast<short>(files->writeDrawing());

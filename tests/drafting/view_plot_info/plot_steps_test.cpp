@@ -115,7 +115,7 @@ TEST_F(ExportWindowTest, ACancelledSelectionWritesNothing)
     EXPECT_EQ(settings().getOutputMode(), T_output_mode::drawing);
 
     const fs::path pdf = root / "ganz.pdf";
-    ASSERT_EQ(commands.rasterOutput(pdf.c_str(), 14), 0);
+    ASSERT_EQ(commands.rasterOutput().write(pdf.c_str(), T_output_mode::pdf), 0);
     EXPECT_NEAR(pageOf(pdf).first, 100, 0.01);
 }
 
