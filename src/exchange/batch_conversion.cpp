@@ -48,6 +48,8 @@ constexpr int resultOutsideFolder = 9662;
 // Message 1663: a drawing listed later makes the same output, so this one is not converted.
 constexpr int resultOutputTaken = 9663;
 constexpr int pdmInfoFunction = 135;
+// A file the run leaves alone, and a step after which the run goes on.
+constexpr int goOn = C_filecommands::goOn;
 constexpr int batchLoad = 3;
 // The failures the summary after an interactive run lists; it says how many there were.
 constexpr size_t listedFailures = 20;
@@ -241,6 +243,13 @@ bool isImportSource(const std::string &path)
     return endsWithOneOf(path, {".dwg", ".DWG", ".dxf", ".DXF"});
 }
 
+// The current drawing through the DWG writer to the target: 0, or the writer's result.
+int exportDwg(const C_string &target)
+{
+    fileFolders().dxfExportPath = target;
+    return runExport(T_export::dwgTranslator, target);
+}
+
 } // namespace
 
 const char *batchFailureText(int result)
@@ -292,23 +301,23 @@ std::string importedName(const std::string &listed)
 
 // ---- the commands
 
-int C_filecommands::startBatchConversion(T_batch which)
+int C_batch_conversion::start(T_batch which)
 {
     C_file_folders &folders = fileFolders();
     folders.baseFolder = currentFolder();
     folders.chosenFolder = folders.baseFolder;
     folders.batchSourceFolder = C_string();
     C_message(messageChooseFolder).showPrompt();
-    if (useFileSelector && !selectFolder(memberOf(which).startDialog))
-        return restart();
+    if (files.getUseFileSelector() && !files.selectFolder(memberOf(which).startDialog))
+        return files.restart();
     if (C_message(memberOf(which).confirmMessage).inputText(folders.chosenFolder) == 2)
         return 0;
-    return batchConversion(which);
+    return run(which);
 }
 
-int C_filecommands::batchConversion(T_batch which)
+int C_batch_conversion::run(T_batch which)
 {
-    batchReport = C_batch_report();
+    report = C_batch_report();
     if (const int saved = saveBeforeBatch(); saved != goOn)
         return saved;
     C_string listed;
@@ -317,11 +326,11 @@ int C_filecommands::batchConversion(T_batch which)
     return convertBatchFolder(which, listed);
 }
 
-const C_batch_report &C_filecommands::convertFolderFromCommandLine(T_batch which,
-                                                                    const C_string &folder,
-                                                                    const C_batch_share &share)
+const C_batch_report &C_batch_conversion::convertFolderFromCommandLine(T_batch which,
+                                                                       const C_string &folder,
+                                                                       const C_batch_share &taken)
 {
-    batchShare = share;
+    share = taken;
     C_file_folders &folders = fileFolders();
     // The run works in the folder it was given; the working folder of the user's next window,
     // which the settings file keeps, stays as it was.
@@ -329,25 +338,25 @@ const C_batch_report &C_filecommands::convertFolderFromCommandLine(T_batch which
     folders.batchSourceFolder = folder;
     folders.chosenFolder = folder;
     commandLineConversion = true;
-    const int result = batchConversion(which);
+    const int result = run(which);
     commandLineConversion = false;
     folders.baseFolder = workingFolder;
-    batchShare = C_batch_share();
+    share = C_batch_share();
     if (result > 1)
-        batchReport.failed.emplace_back(folder, result);
-    return batchReport;
+        report.failed.emplace_back(folder, result);
+    return report;
 }
 
 // A run replaces the drawing: a changed one is saved first ("yes"), or the run does not take
 // place. It is never discarded without a word.
-int C_filecommands::saveBeforeBatch()
+int C_batch_conversion::saveBeforeBatch()
 {
     const C_database *drawing = currentDatabase();
     if (!drawing || !drawing->isModified())
         return goOn;
     if (!C_message(messageSaveFirst).askYesNoDefaultYes())
         return 0;
-    const int saved = saveAs();
+    const int saved = files.saveAs();
     if (saved != 0 || (currentDatabase() && currentDatabase()->isModified()))
         return saved;
     return goOn;
@@ -355,7 +364,7 @@ int C_filecommands::saveBeforeBatch()
 
 // The kinds with a target folder list the source folder (asked for unless a run set it before)
 // and write into the target; the others list the chosen folder and write beside its files.
-int C_filecommands::enterBatchFolders(T_batch which, C_string &listed)
+int C_batch_conversion::enterBatchFolders(T_batch which, C_string &listed)
 {
     const C_batch_member &member = memberOf(which);
     C_file_folders &folders = fileFolders();
@@ -372,8 +381,8 @@ int C_filecommands::enterBatchFolders(T_batch which, C_string &listed)
             return resultFolderNotEntered;
         folders.chosenFolder = (settings().*member.targetSetting)();
         C_message(messageChooseTarget).showPrompt();
-        if (useFileSelector && !selectFolder(member.targetDialog))
-            return restart();
+        if (files.getUseFileSelector() && !files.selectFolder(member.targetDialog))
+            return files.restart();
         if (C_message(messageTargetFolder).inputText(folders.chosenFolder) == 2)
             return 0;
     }
@@ -394,49 +403,49 @@ int C_filecommands::enterBatchFolders(T_batch which, C_string &listed)
     return goOn;
 }
 
-int C_filecommands::convertBatchFolder(T_batch which, const C_string &folder)
+int C_batch_conversion::convertBatchFolder(T_batch which, const C_string &folder)
 {
     bool listedFolder = false;
     {
         const C_batch_scope scope;
-        D_new_drawing newDrawing(getContext());
-        std::vector<C_string> files;
-        listedFolder = listShare(commandLineConversion ? batchShare : C_batch_share{}, folder,
-                                 memberOf(which).extension, files);
-        const std::vector<T_listed> kinds = sortListed(which, files);
+        D_new_drawing newDrawing(files.getContext());
+        std::vector<C_string> listed;
+        listedFolder = listShare(commandLineConversion ? share : C_batch_share{}, folder,
+                                 memberOf(which).extension, listed);
+        const std::vector<T_listed> kinds = sortListed(which, listed);
         const auto convert = [&](size_t file) {
             newDrawing.execute(0, nullptr);
-            return convertListedFile(which, files[file]);
+            return convertListedFile(which, listed[file]);
         };
         // The command line's run converts its drawings in worker processes on every processor.
         // A run in the window stays in this process, which holds the display's connection.
         const std::vector<C_job_report> reports =
             commandLineConversion
-                ? convertedInWorkers(ownTargets(kinds), files.size(), convert)
-                : std::vector<C_job_report>(files.size());
+                ? convertedInWorkers(ownTargets(kinds), listed.size(), convert)
+                : std::vector<C_job_report>(listed.size());
         // What the workers left is converted here, in the order of the listing.
-        for (size_t file = 0; file < files.size(); ++file) {
+        for (size_t file = 0; file < listed.size(); ++file) {
             const int result = kinds[file] == T_listed::outputTakenLater ? resultOutputTaken
                                : reports[file].done                        ? replayed(reports[file])
                                                                            : convert(file);
             if (result == 0)
-                ++batchReport.converted;
+                ++report.converted;
             else if (result == goOn)
-                ++batchReport.skipped;
+                ++report.skipped;
             else
-                batchReport.failed.emplace_back(files[file], result);
+                report.failed.emplace_back(listed[file], result);
         }
         newDrawing.execute(0, nullptr);
     }
     if (listedFolder)
         return showBatchFailures();
-    batchReport.failed.emplace_back(folder, messageListNotRead);
+    report.failed.emplace_back(folder, messageListNotRead);
     C_message(messageListNotRead).show();
     return 0;
 }
 
 // Answers 0 when the file was converted, goOn when it was left alone, else the failure.
-int C_filecommands::convertListedFile(T_batch which, const C_string &file)
+int C_batch_conversion::convertListedFile(T_batch which, const C_string &file)
 {
     const C_batch_member &member = memberOf(which);
     const std::string path = file.c_str();
@@ -456,7 +465,7 @@ int C_filecommands::convertListedFile(T_batch which, const C_string &file)
         return goOn;
     if (!written.empty() && leadsOutOfFolder(written))
         return resultOutsideFolder;
-    if (const int read = readDrawing(member.loadType))
+    if (const int read = files.readDrawing(member.loadType))
         return read;
     // A drawing that lacks elements of its file, or drawings its references name, is not
     // converted as if it were whole.
@@ -472,22 +481,22 @@ int C_filecommands::convertListedFile(T_batch which, const C_string &file)
         return storeUnder(file, written);
     default:
         // The command line's PDF takes the title block from the drawing's information file.
-        if (which == T_batch::pdf && commandLineConversion && getContext())
-            getContext()->call(pdmInfoFunction, 0, "");
+        if (which == T_batch::pdf && commandLineConversion && files.getContext())
+            files.getContext()->call(pdmInfoFunction, 0, "");
         return runExport(member.format, written.c_str());
     }
 }
 
 // The listed file goes once the drawing is stored under another name. A name taken by another
 // file is left alone, so that no drawing is lost by the run.
-int C_filecommands::storeUnder(const C_string &listed, const std::string &name)
+int C_batch_conversion::storeUnder(const C_string &listed, const std::string &name)
 {
     if (name.empty())
         return goOn;
     const bool renamed = !(listed == name.c_str());
     if (renamed && pathExists(name.c_str()))
         return resultTargetExists;
-    if (storeNative(name.c_str()) != 0)
+    if (files.storeNative(name.c_str()) != 0)
         return messageCannotWrite;
     if (renamed) {
         std::error_code error;
@@ -498,9 +507,9 @@ int C_filecommands::storeUnder(const C_string &listed, const std::string &name)
 
 // An interactive run names the files it could not convert once it is over; the command line
 // reports them itself.
-int C_filecommands::showBatchFailures() const
+int C_batch_conversion::showBatchFailures() const
 {
-    const auto &failed = batchReport.failed;
+    const auto &failed = report.failed;
     if (failed.empty() || commandLineConversion)
         return 0;
     std::string text;
@@ -514,21 +523,15 @@ int C_filecommands::showBatchFailures() const
     return 1;
 }
 
-int C_filecommands::exportDwg(const C_string &target)
-{
-    fileFolders().dxfExportPath = target;
-    return runExport(T_export::dwgTranslator, target);
-}
-
-int C_filecommands::importDwgFile(const C_string &target)
+int C_batch_conversion::importDwgFile(const C_string &target)
 {
     if (!isTranslatorAvailable())
         return resultTranslatorMissing;
     const T_output_mode outputMode = settings().getOutputMode();
     settings().setOutputMode(T_output_mode::dwgTranslator);
-    const int read = readDrawing(batchLoad);
+    const int read = files.readDrawing(batchLoad);
     settings().setOutputMode(outputMode);
     if (read != 0)
         return read;
-    return storeNative(target) == 0 ? 0 : messageCannotWrite;
+    return files.storeNative(target) == 0 ? 0 : messageCannotWrite;
 }

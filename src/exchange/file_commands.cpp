@@ -190,12 +190,12 @@ constexpr int batchKind(T_batch which)
 
 int startBatch(C_filecommands &f, int kind, const char *)
 {
-    return f.startBatchConversion(static_cast<T_batch>(kind));
+    return f.batchConversion().start(static_cast<T_batch>(kind));
 }
 
 int runBatch(C_filecommands &f, int kind, const char *)
 {
-    return f.batchConversion(static_cast<T_batch>(kind));
+    return f.batchConversion().run(static_cast<T_batch>(kind));
 }
 
 int showMessage(C_filecommands &, int message, const char *)

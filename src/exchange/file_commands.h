@@ -1,7 +1,6 @@
 #pragma once
 
 #include "exchange/batch_conversion.h"
-#include "exchange/batch_share.h"
 #include "exchange/clipboard_drawings.h"
 #include "exchange/drawing_overview.h"
 #include "exchange/file_selection.h"
@@ -87,29 +86,11 @@ public:
     int askFileName(int dialog, int kind, int message, C_string &name);
     // Starts command automaton number command through the controller; answers its result.
     int startCommand(int command);
+    // Starts the idle command again, as a cancelled selection does; answers the controller.
+    int restart();
 
-    // The batch conversion of a folder (batch_conversion.cpp). The start command asks for the
-    // folder and runs the core command, which asks for the target folder where the kind has one,
-    // then replaces the drawing by each file below the folder in turn and converts it. A changed
-    // drawing is saved first, or nothing runs. Answers 0, 1 after it showed the files it could not
-    // convert, 4238 when a folder cannot be entered, 4050 when the DXF target folder can neither
-    // be entered nor made, or the result of the save.
-    int startBatchConversion(T_batch which);
-    int batchConversion(T_batch which);
-    // The conversion the command line asks for: the folder is converted without a question and
-    // the output goes into it; the report names each file that was not converted. The share
-    // says which of the files this run takes (batch_share.h). The working folder (baseFolder)
-    // is the one before the run afterwards.
-    const C_batch_report &convertFolderFromCommandLine(T_batch which, const C_string &folder,
-                                                       const C_batch_share &share = {});
-    const C_batch_report &getBatchReport() const { return batchReport; }
-    // Whether the conversion the command line asked for is running.
-    bool isCommandLineConversion() const { return commandLineConversion; }
-    // The current drawing through the DWG writer to the target: 0, or the writer's result.
-    int exportDwg(const C_string &target);
-    // The DWG or DXF file of drawingPath read through the translator and stored as the drawing
-    // file target: 0, or the result of the read or the store.
-    int importDwgFile(const C_string &target);
+    // The batch conversion of a folder, which keeps what its last run did (batch_conversion.h).
+    C_batch_conversion &batchConversion() { return batch; }
     // Stores the current drawing as a drawing file under the path, part number "NONE_NR": 0 when
     // stored, 1 when another program holds the file or the write failed (the old file stays).
     int storeNative(const C_string &path);
@@ -210,8 +191,6 @@ private:
     bool askDrawingName(const C_string &target, C_string &name) const;
     // The selector's answer, its folder taken over; exit code 0 when it was cancelled.
     C_selector_answer askSelector(int dialog, short fileKind);
-    // Starts the idle command again, as a cancelled selection does; answers the controller.
-    int restart();
     bool takeConverted(C_database &database, const C_string &converted, bool held);
     // Command 79: the base folder from a keyword or a folder, then the module changes to it.
     int setBaseFolderByKeyword(const char *text);
@@ -222,13 +201,6 @@ private:
 
     void writeExport(C_group &group, T_output_mode mode);
 
-    int saveBeforeBatch();
-    int enterBatchFolders(T_batch which, C_string &listed);
-    int convertBatchFolder(T_batch which, const C_string &folder);
-    int convertListedFile(T_batch which, const C_string &file);
-    int storeUnder(const C_string &listed, const std::string &name);
-    int showBatchFailures() const;
-
     int useFileSelector = 1;
     int quickSaveMarked = 0;
     // 1: inserted elements keep their layers (insert layer mode 208); 0: they go to the write
@@ -238,10 +210,7 @@ private:
     C_point exportReference;
     C_paste_group pasteGroup;
     C_raster_output raster{pasteGroup};
-    // What the last batch run did, and whether the command line started it.
-    C_batch_report batchReport;
-    bool commandLineConversion = false;
-    C_batch_share batchShare;
+    C_batch_conversion batch{*this};
 };
 
 // The one instance while the controller holds it; null before and after.

@@ -39,7 +39,8 @@ int C_file_actions::convertFolder(T_batch conversion, const C_string &folder,
                      folder.c_str());
         return 1;
     }
-    const C_batch_report &report = files->convertFolderFromCommandLine(conversion, folder, share);
+    const C_batch_report &report =
+        files->batchConversion().convertFolderFromCommandLine(conversion, folder, share);
     for (const auto &[path, result] : report.failed)
         std::fprintf(stderr, "tolvix: %s: %s\n", path.c_str(), batchFailureUtf8(result).c_str());
     if (!share.reportFile.empty() && !writeBatchReport(share.reportFile, report)) {

@@ -167,6 +167,7 @@ protected:
     std::string endsItsWorker;
     const long testProcess = getpid();
     C_filecommands commands{nullptr};
+    C_batch_conversion &batch = commands.batchConversion();
     C_scripted_shell shell;
 };
 
@@ -182,7 +183,7 @@ TEST_F(BatchConversionTest, APdfRunConvertsEveryDrawingBelowTheFolderAndNamesThe
     const std::map<std::string, int> expected = {{(out / "a.pdf").string(), 2},
                                                  {(out / "b.pdf").string(), 1}};
     EXPECT_EQ(written(), expected);
-    const C_batch_report &report = commands.getBatchReport();
+    const C_batch_report &report = batch.getReport();
     EXPECT_EQ(report.converted, 2);
     EXPECT_EQ(report.skipped, 1);
     EXPECT_EQ(failedPaths(report),
@@ -203,7 +204,7 @@ TEST_F(BatchConversionTest, TheCommandLineConvertsIntoTheFolderWithoutAQuestion)
 {
     refused.insert("b.tif");
 
-    const C_batch_report &report = commands.convertFolderFromCommandLine(T_batch::tiff, in.c_str());
+    const C_batch_report &report = batch.convertFolderFromCommandLine(T_batch::tiff, in.c_str());
 
     EXPECT_EQ(written(), (std::map<std::string, int>{{(in / "a.tif").string(), 2}}));
     EXPECT_EQ(failedPaths(report),
@@ -222,7 +223,7 @@ TEST_F(BatchConversionTest, OfDrawingsThatWriteOneOutputTheRunNamesTheOneNotConv
     writeDrawing(in / "sub" / "a.kvd", 3);
     fs::remove(in / "damaged.kvd");
 
-    const C_batch_report &report = commands.convertFolderFromCommandLine(T_batch::pdf, in.c_str());
+    const C_batch_report &report = batch.convertFolderFromCommandLine(T_batch::pdf, in.c_str());
 
     EXPECT_EQ(written(), (std::map<std::string, int>{{(in / "a.pdf").string(), 3},
                                                      {(in / "b.pdf").string(), 1}}));
@@ -247,7 +248,7 @@ TEST_F(BatchConversionTest, TheRunNeverWritesThroughALinkOutOfItsFolder)
     fs::create_symlink(outside / "new.pdf", in / "c.pdf");
     fs::create_symlink("sub/e-real.pdf", in / "e.pdf");
 
-    const C_batch_report &report = commands.convertFolderFromCommandLine(T_batch::pdf, in.c_str());
+    const C_batch_report &report = batch.convertFolderFromCommandLine(T_batch::pdf, in.c_str());
 
     EXPECT_EQ(fileText(outside / "victim.txt"), "the user's file");
     EXPECT_FALSE(fs::exists(outside / "new.pdf"));
@@ -263,7 +264,7 @@ TEST_F(BatchConversionTest, TheRunNeverWritesThroughALinkOutOfItsFolder)
     fileFolders().chosenFolder = resaved.c_str();
     EXPECT_EQ(commands.execute(102, ""), 1);
     EXPECT_EQ(fileText(outside / "x.kvd"), drawingOutside);
-    EXPECT_EQ(failedPaths(commands.getBatchReport()),
+    EXPECT_EQ(failedPaths(batch.getReport()),
               std::vector<std::string>{(resaved / "x.kvd").string() + " 9662"});
 }
 
@@ -284,7 +285,7 @@ TEST_F(BatchConversionTest, ADrawingReadOnlyInPartIsNamedAndNotConverted)
     writeDrawing(partial / "whole.kvd", 1);
     writeReferences(partial / "placing.kvd", partial / "whole.kvd", 2);
 
-    const C_batch_report &report = commands.convertFolderFromCommandLine(T_batch::pdf,
+    const C_batch_report &report = batch.convertFolderFromCommandLine(T_batch::pdf,
                                                                         partial.c_str());
 
     EXPECT_EQ(written(), (std::map<std::string, int>{{(partial / "whole.pdf").string(), 1}}));
@@ -339,7 +340,7 @@ protected:
     {
         testing::internal::CaptureStderr();
         const C_batch_report &report =
-            commands.convertFolderFromCommandLine(T_batch::pdf, many.c_str());
+            batch.convertFolderFromCommandLine(T_batch::pdf, many.c_str());
         C_run_outcome outcome{written(), failedPaths(report), report.converted, report.skipped,
                               testing::internal::GetCapturedStderr(), writers()};
         for (const auto &[path, lines] : outcome.written)
@@ -415,7 +416,7 @@ TEST_F(ParallelBatchConversionTest, ASingleDrawingBesideOtherFilesIsConvertedByT
 
     testing::internal::CaptureStderr();
     const C_batch_report &report =
-        commands.convertFolderFromCommandLine(T_batch::pdf, single.c_str());
+        batch.convertFolderFromCommandLine(T_batch::pdf, single.c_str());
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(report.converted, 1);
     EXPECT_EQ(writers().at((single / "plan.pdf").string()), testProcess);
@@ -436,7 +437,7 @@ TEST_F(ManyDrawingsTest, RunsOfTheSharesGiveWhatOneRunOfTheWholeFolderGives)
         share.count = 3;
         testing::internal::CaptureStderr();
         const C_batch_report &report =
-            commands.convertFolderFromCommandLine(T_batch::pdf, many.c_str(), share);
+            batch.convertFolderFromCommandLine(T_batch::pdf, many.c_str(), share);
         testing::internal::GetCapturedStderr();
         EXPECT_LT(report.converted, whole.converted) << index;
         joined.converted += report.converted;
@@ -461,7 +462,7 @@ TEST_F(ManyDrawingsTest, AListedFileThatIsNotThereIsNamedAsNotRead)
         share.listed.emplace_back((many / name).c_str());
 
     const C_batch_report &report =
-        commands.convertFolderFromCommandLine(T_batch::pdf, many.c_str(), share);
+        batch.convertFolderFromCommandLine(T_batch::pdf, many.c_str(), share);
 
     EXPECT_EQ(written(), (std::map<std::string, int>{{output("d0.pdf"), 1}, {output("d2.pdf"), 3}}));
     EXPECT_EQ(failedPaths(report), std::vector<std::string>{output("gone.kvd") + " 1093"});
@@ -471,7 +472,7 @@ TEST_F(ManyDrawingsTest, AListedFileThatIsNotThereIsNamedAsNotRead)
 TEST_F(BatchConversionTest, KindsWithoutTheirWriterReportEveryDrawingAsNotAvailable)
 {
     for (T_batch kind : {T_batch::dxf, T_batch::dwgExport, T_batch::jpg, T_batch::eps}) {
-        const C_batch_report &report = commands.convertFolderFromCommandLine(kind, in.c_str());
+        const C_batch_report &report = batch.convertFolderFromCommandLine(kind, in.c_str());
         EXPECT_EQ(report.converted, 0);
         EXPECT_EQ(failedPaths(report),
                   (std::vector<std::string>{(in / "a.kvd").string() + " 1997",
@@ -599,12 +600,12 @@ TEST_F(BatchConversionTest, AResaveRenamesOnlyAfterAStoreAndNeverOverAnotherFile
     EXPECT_TRUE(drawingHasLines(folder / "e.kvd", 3));
     EXPECT_TRUE(drawingHasLines(folder / "f", 2));
     EXPECT_FALSE(fs::exists(folder / "f.kvd"));
-    EXPECT_EQ(failedPaths(commands.getBatchReport()),
+    EXPECT_EQ(failedPaths(batch.getReport()),
               (std::vector<std::string>{(folder / "e").string() + " 9462",
                                         (folder / "f").string() + " 1094"}));
     // a.kvd is a new file and e.kvd was stored in place.
-    EXPECT_EQ(commands.getBatchReport().converted, 2);
-    EXPECT_EQ(commands.getBatchReport().skipped, 2);
+    EXPECT_EQ(batch.getReport().converted, 2);
+    EXPECT_EQ(batch.getReport().skipped, 2);
 }
 
 TEST_F(BatchConversionTest, ASymbolRunStoresDrawingsAsSymbolsAndKeepsSymbols)
@@ -619,7 +620,7 @@ TEST_F(BatchConversionTest, ASymbolRunStoresDrawingsAsSymbolsAndKeepsSymbols)
     EXPECT_FALSE(fs::exists(folder / "g.kvd"));
     EXPECT_TRUE(drawingHasLines(folder / "g.sym", 2));
     EXPECT_TRUE(drawingHasLines(folder / "h.sym", 1));
-    EXPECT_EQ(commands.getBatchReport().converted, 2);
+    EXPECT_EQ(batch.getReport().converted, 2);
 }
 
 TEST_F(BatchConversionTest, ADwgImportConvertsDwgAndDxfFilesThroughTheTranslator)
@@ -633,7 +634,7 @@ TEST_F(BatchConversionTest, ADwgImportConvertsDwgAndDxfFilesThroughTheTranslator
     fileFolders().chosenFolder = folder.c_str();
 
     EXPECT_EQ(commands.execute(82, ""), 1);
-    EXPECT_EQ(failedPaths(commands.getBatchReport()),
+    EXPECT_EQ(failedPaths(batch.getReport()),
               (std::vector<std::string>{(folder / "old.dwg").string() + " 9462",
                                         (folder / "plan.DXF").string() + " 9463"}));
     EXPECT_EQ(std::string(batchFailureText(9462)), "ZIEL GIBT ES");
@@ -648,7 +649,7 @@ TEST_F(BatchConversionTest, ADwgImportConvertsDwgAndDxfFilesThroughTheTranslator
     EXPECT_TRUE(drawingHasLines(folder / "plan.kvd", 1));
     EXPECT_TRUE(drawingHasLines(folder / "old.kvd", 3));
     EXPECT_TRUE(fs::exists(folder / "plan.DXF"));
-    EXPECT_EQ(commands.getBatchReport().skipped, 2);
+    EXPECT_EQ(batch.getReport().skipped, 2);
 }
 
 } // namespace

@@ -125,7 +125,8 @@ std::vector<C_pdm_field> pdmFields(std::string_view fileText)
 int D_pdm_info::execute(int, const char *)
 {
     const std::vector<C_field_text *> table = titleBlockFields(lastField + 1);
-    const bool beside = fileCommands() && fileCommands()->isCommandLineConversion();
+    const bool beside =
+        fileCommands() && fileCommands()->batchConversion().isCommandLineConversion();
     const std::string path = pdmInfoPath(fileFolders().drawingPath.c_str(), beside);
     std::string text;
     if (!readInfoFile(path, text)) {
