@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 class C_database;
 class C_function_table;
@@ -56,6 +55,19 @@ public:
     // puts its answer where the dialog's row sends it: 1 when a file was chosen, 0 when the
     // selection was cancelled or answered only a folder.
     int selectFile(int dialogNumber, short fileKind);
+    // Asks the file selector for a folder (the folder dialogs): true when one was chosen.
+    bool selectFolder(int dialog);
+    // Asks for a file name (the file selector's dialog and kind, or the input line's prompt with
+    // the name as default). Answers goOn when the name was given, else the command's result.
+    static constexpr int goOn = -1;
+    int askFileName(int dialog, int kind, int message, C_string &name);
+    // Starts command automaton number command through the controller; answers its result.
+    int startCommand(int command);
+    // Starts the idle command again, as a cancelled selection does; answers the controller.
+    int restart();
+    // 1: names and folders are asked through the file selector; 0: through the input line.
+    int getUseFileSelector() const { return useFileSelector; }
+
     // Opens a drawing: asks whether a filled drawing takes the file in, then (unless fromText)
     // the name; answers readDrawing's result.
     int openDrawing(char fromText);
@@ -78,25 +90,6 @@ public:
     // cannot be read.
     int importTitleBlock(const C_string &dxfPath, const C_string &substitutionPath);
 
-    // Asks the file selector for a folder (the folder dialogs): true when one was chosen.
-    bool selectFolder(int dialog);
-    // Asks for a file name (the file selector's dialog and kind, or the input line's prompt with
-    // the name as default). Answers goOn when the name was given, else the command's result.
-    static constexpr int goOn = -1;
-    int askFileName(int dialog, int kind, int message, C_string &name);
-    // Starts command automaton number command through the controller; answers its result.
-    int startCommand(int command);
-    // Starts the idle command again, as a cancelled selection does; answers the controller.
-    int restart();
-
-    // The batch conversion of a folder, which keeps what its last run did (batch_conversion.h).
-    C_batch_conversion &batchConversion() { return batch; }
-    // Stores the current drawing as a drawing file under the path, part number "NONE_NR": 0 when
-    // stored, 1 when another program holds the file or the write failed (the old file stays).
-    int storeNative(const C_string &path);
-
-    // 1: names and folders are asked through the file selector; 0: through the input line.
-    int getUseFileSelector() const { return useFileSelector; }
     // Set while a save writes under the quick-save name.
     int getQuickSaveMarked() const { return quickSaveMarked; }
     void setQuickSaveMarked(int marked) { quickSaveMarked = marked; }
@@ -108,6 +101,9 @@ public:
     int save();
     int saveAs();
     int writeDrawing();
+    // Stores the current drawing as a drawing file under the path, part number "NONE_NR": 0 when
+    // stored, 1 when another program holds the file or the write failed (the old file stays).
+    int storeNative(const C_string &path);
     // The native drawing under the ".kvv" extension, with the dated block of the header; neither
     // the drawing's names nor its lock file change.
     int startSaveWithPreview();
@@ -115,10 +111,7 @@ public:
     // Writes the safety copy of a changed drawing to its own file: 1 when written or nothing had
     // changed, 0 when the file could not be written (after message 882).
     int autosave();
-    // The group the paste, insert and import commands loaded last, and those commands, which
-    // fill it (clipboard_drawings.h).
-    C_paste_group &getPasteGroup() { return pasteGroup; }
-    C_clipboard_drawings clipboardDrawings() { return {*this, pasteGroup}; }
+
     // The layer listing of the drawing, written to or read from layerListPath.
     int startWriteLayerListing();
     int writeLayerListing();
@@ -165,9 +158,6 @@ public:
     // Removes the folder "tmp_plot" of the plot folder (else of the user folder) with all it
     // holds, after the question; a folder that is a symbolic link is left alone.
     int clearPlotTemp();
-    // The raster output of the drawing, which holds the window of an area export
-    // (raster_output.h).
-    C_raster_output &rasterOutput() { return raster; }
     // The group export (file command 54): the export group is written to auxFilePath in the
     // output mode, after the name of the file's drawing was asked (message 943's text offered; a
     // cancel keeps it). A native file keeps the group's coordinates with the reference point as
@@ -184,6 +174,17 @@ public:
     // The export group's step hands over the copy (owned from then on) and its reference point;
     // the previous group goes.
     void takeExportGroup(C_group *group, const C_point &reference);
+
+    // The groups of commands that live on their own, each on what it shares with the others:
+    // the paste group with the clipboard drawings that fill it (clipboard_drawings.h), the raster
+    // output with the window of an area export (raster_output.h) and the batch conversion with
+    // what its last run did (batch_conversion.h). The folder commands (folder_commands.h) and the
+    // PDM drawings, group transfer and application information (pdm_drawings.h,
+    // pdm_group_transfer.h, app_info.h) run from the command table alone.
+    C_paste_group &getPasteGroup() { return pasteGroup; }
+    C_clipboard_drawings clipboardDrawings() { return {*this, pasteGroup}; }
+    C_raster_output &rasterOutput() { return raster; }
+    C_batch_conversion &batchConversion() { return batch; }
 
 private:
     friend class C_file_command_table;
