@@ -10,6 +10,7 @@
 #include "database/translator_file.h"
 #include "foundation/error_hook.h"
 #include "foundation/streams.h"
+#include "platform/huge_pages.h"
 #include "settings/layer_table.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
@@ -345,6 +346,7 @@ int C_database::retrieveMembers(C_instream &in, C_group &group, int version,
     // The drawings that the elements read through their references count against the budget
     // of the outermost read.
     const C_nested_reading_scope nestedReading;
+    const C_pages_prepared_ahead pagesReady;
     // An element may read a drawing of its own while this one is read: the references of the
     // outer read wait aside until its own resolution pass.
     std::vector<std::unique_ptr<C_geometric>> outerReferences = std::move(unclaimedReferences);

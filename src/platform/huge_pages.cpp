@@ -1,8 +1,14 @@
 #include "platform/huge_pages.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -11,6 +17,7 @@ namespace {
 constexpr std::size_t granule = 8;
 constexpr std::size_t hugePage = std::size_t{2} << 20;
 constexpr std::size_t blockSize = 8 * hugePage;
+char *const noPreparation = reinterpret_cast<char *>(UINTPTR_MAX);
 
 struct C_free_piece
 {
@@ -18,12 +25,19 @@ struct C_free_piece
 };
 
 // The pieces given back, one list for each multiple of the granule, and the rest of the block
-// being carved.
+// being carved. While a C_pages_prepared_ahead scope lives, the huge page after the one being
+// carved is made ready once the carving passes preparedFrom (noPreparation outside the scopes);
+// following is the block mapped already for the carving after this one.
 struct C_piece_pool
 {
     C_free_piece *released[largestBlockPiece / granule] = {};
     char *next = nullptr;
     char *end = nullptr;
+    char *preparedFrom = noPreparation;
+    char *following = nullptr;
+    int scopes = 0;
+    // A page was asked for in the scope.
+    bool askedAhead = false;
 };
 
 thread_local C_piece_pool pool;
@@ -58,6 +72,106 @@ char *mapOnHugePages(std::size_t size)
     return memory;
 }
 
+// The start of the huge page that holds the address.
+char *pageStart(char *address)
+{
+    return reinterpret_cast<char *>(reinterpret_cast<std::uintptr_t>(address) & ~(hugePage - 1));
+}
+
+// The kernel clears a fresh huge page when it is first touched, and on a virtual machine it also
+// asks the host for the memory then: for a large drawing that is much of the time its read takes.
+// A thread of its own touches the huge page after the one being carved while the carving goes on
+// in this one, on another processor.
+class C_page_preparer
+{
+public:
+    C_page_preparer()
+    {
+        try {
+            std::thread([this] { serve(); }).detach();
+            running = true;
+        } catch (const std::system_error &) {
+        }
+    }
+
+    // Asks for the huge page at the address to be made ready; false when the thread could not
+    // start, and the carving then touches its pages itself.
+    bool prepare(char *page)
+    {
+        if (!running)
+            return false;
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            pages.push_back(page);
+        }
+        changed.notify_all();
+        return true;
+    }
+
+    // Returns once every page asked for is ready.
+    void waitUntilIdle()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [this] { return pages.empty() && !working; });
+    }
+
+private:
+    [[noreturn]] void serve()
+    {
+        std::vector<char *> taken;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> guard(lock);
+                working = false;
+                changed.notify_all();
+                changed.wait(guard, [this] { return !pages.empty(); });
+                taken.swap(pages);
+                working = true;
+            }
+            for (char *page : taken)
+                madvise(page, hugePage, MADV_POPULATE_WRITE);
+            taken.clear();
+        }
+    }
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<char *> pages;
+    bool working = false;
+    bool running = false;
+};
+
+// The preparer of the process: made on first need and never freed, as its thread serves until
+// the process ends.
+C_page_preparer &pagePreparer()
+{
+    static C_page_preparer *const preparer = new C_page_preparer;
+    return *preparer;
+}
+
+// Off with one processor, in a forked worker, whose fellow workers keep the other processors
+// busy and which has no thread of its parent, and once the preparer's thread failed to start.
+std::atomic<bool> preparingPages{std::thread::hardware_concurrency() > 1};
+
+// The carving entered the huge page at preparedFrom or one after it: the page after that one, in
+// this block or at the start of the following one, is made ready.
+void prepareNextPage()
+{
+    char *ahead = pageStart(pool.next - 1) + hugePage;
+    pool.preparedFrom = ahead;
+    if (!preparingPages)
+        return;
+    if (ahead >= pool.end) {
+        if (!pool.following)
+            pool.following = mapOnHugePages(blockSize);
+        ahead = pool.following;
+    }
+    if (pagePreparer().prepare(ahead))
+        pool.askedAhead = true;
+    else
+        preparingPages = false;
+}
+
 } // namespace
 
 void *allocateOnHugePages(std::size_t size)
@@ -71,15 +185,48 @@ void *allocateOnHugePages(std::size_t size)
     }
     const std::size_t bytes = (kind + 1) * granule;
     if (static_cast<std::size_t>(pool.end - pool.next) < bytes) {
-        pool.next = mapOnHugePages(blockSize);
+        // A block that the carving had reached already has its first page ready: its second
+        // one is made ready at once.
+        const bool reached = pool.following;
+        pool.next = reached ? std::exchange(pool.following, nullptr) : mapOnHugePages(blockSize);
         pool.end = pool.next + blockSize;
+        if (pool.scopes > 0)
+            pool.preparedFrom = reached ? pool.next : pool.next + hugePage;
     }
-    return std::exchange(pool.next, pool.next + bytes);
+    char *piece = std::exchange(pool.next, pool.next + bytes);
+    if (pool.next > pool.preparedFrom)
+        prepareNextPage();
+    return piece;
 }
 
 void carveOwnHugePageBlocks()
 {
     pool = C_piece_pool();
+    preparingPages = false;
+}
+
+// A read that carves no more than the rest of the huge page it starts in never starts the thread.
+C_pages_prepared_ahead::C_pages_prepared_ahead()
+{
+    if (pool.scopes++ == 0 && pool.next)
+        pool.preparedFrom = pageStart(pool.next) + hugePage;
+}
+
+C_pages_prepared_ahead::~C_pages_prepared_ahead()
+{
+    if (--pool.scopes > 0)
+        return;
+    pool.preparedFrom = noPreparation;
+    if (!std::exchange(pool.askedAhead, false))
+        return;
+    pagePreparer().waitUntilIdle();
+    if (pool.next) {
+        char *untouched = pageStart(pool.next - 1) + hugePage;
+        if (untouched < pool.end)
+            madvise(untouched, static_cast<std::size_t>(pool.end - untouched), MADV_DONTNEED);
+    }
+    if (pool.following)
+        madvise(pool.following, blockSize, MADV_DONTNEED);
 }
 
 void releaseOnHugePages(void *piece, std::size_t size) noexcept

@@ -28,6 +28,21 @@ void releaseOnHugePages(void *piece, std::size_t size) noexcept;
 // takes one fault per huge page. The pieces given back before the fork are forgotten with them.
 void carveOwnHugePageBlocks();
 
+// While an object of this class lives, the thread carves its pieces from huge pages that another
+// thread made ready ahead: the kernel clears a fresh huge page when it is first touched, which is
+// much of the time a large drawing's read takes. The page after the one being carved is made
+// ready, so the read never waits for it; when the outermost scope of the thread ends, what was
+// made ready and not carved goes back to the kernel, so the process holds no page more than it
+// carved. For a read of a drawing; scopes nest.
+class C_pages_prepared_ahead
+{
+public:
+    C_pages_prepared_ahead();
+    ~C_pages_prepared_ahead();
+    C_pages_prepared_ahead(const C_pages_prepared_ahead &) = delete;
+    C_pages_prepared_ahead &operator=(const C_pages_prepared_ahead &) = delete;
+};
+
 // A block of at least size bytes for one large object, such as the storage of a vector that holds
 // an entry per element: from 2 MB on it is mapped on its own and advised for huge pages, smaller
 // blocks come from the global heap. Throws std::bad_alloc when no memory is left.

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -301,6 +302,46 @@ TEST(HugePages, PiecesOfAFreshBlockFollowEachOtherWithoutAGap)
             releaseOnHugePages(first, size);
             releaseOnHugePages(second, size);
         }
+    }).join();
+}
+
+// Whether the page of memory that holds the address is in memory.
+bool resident(const void *address)
+{
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    unsigned char state = 0;
+    return mincore(reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(address) & ~(page - 1)),
+                   page, &state) == 0 &&
+           (state & 1) != 0;
+}
+
+// A read carves some huge pages while the next ones are made ready: what it carved keeps what was
+// written into it, and the page made ready after it goes back when the read ends.
+TEST(HugePages, PiecesCarvedAheadOfPreparedPagesKeepTheirContentsAndTheRestGoesBack)
+{
+    if (!fs::exists("/sys/kernel/mm/transparent_hugepage"))
+        GTEST_SKIP() << "the kernel has no transparent huge pages";
+    std::thread([] {
+        constexpr std::size_t size = 512;
+        constexpr std::size_t count = (5u << 20) / size;
+        std::vector<char *> pieces;
+        {
+            const C_pages_prepared_ahead read;
+            for (std::size_t i = 0; i < count; ++i) {
+                pieces.push_back(static_cast<char *>(allocateOnHugePages(size)));
+                pieces.back()[0] = static_cast<char>(i);
+                pieces.back()[size - 1] = static_cast<char>(i + 1);
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            ASSERT_EQ(pieces[i][0], static_cast<char>(i)) << i;
+            ASSERT_EQ(pieces[i][size - 1], static_cast<char>(i + 1)) << i;
+        }
+        const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(pieces.back() + size);
+        const std::uintptr_t nextPage = (end + (2 << 20) - 1) & ~std::uintptr_t{(2 << 20) - 1};
+        EXPECT_FALSE(resident(reinterpret_cast<void *>(nextPage)));
+        for (char *piece : pieces)
+            releaseOnHugePages(piece, size);
     }).join();
 }
 
