@@ -7,6 +7,7 @@
 #include "foundation/geometry_records.h"
 #include "foundation/intersections.h"
 #include "platform/huge_pages.h"
+#include "platform/worker_processes.h"
 #include "settings/settings.h"
 #include "surfaces/canvas.h"
 #include "surfaces/surface_host.h"
@@ -233,13 +234,31 @@ void C_subscreen::setUp(int w, int h)
     makeBackBuffer();
 }
 
+// The first touch of a window-sized image's fresh pages, where the kernel clears them, is a good
+// part of the time the window takes to appear: the image is filled on another processor while
+// this thread builds the rest of the window, and its first drawing waits for it.
 void C_subscreen::makeBackBuffer()
 {
+    readyImage();
     imagePainter.reset();
     image = surfaceImage(frameSize);
-    image.fill(backgroundColor);
-    imagePainter = std::make_unique<QPainter>(&image);
-    imagePainter->setBackground(QBrush(backgroundColor));
+    imageFilled = runBeside([this, colour = backgroundColor] { image.fill(colour); });
+}
+
+QImage &C_subscreen::readyImage()
+{
+    if (imageFilled.valid()) {
+        imageFilled.get();
+        imagePainter = std::make_unique<QPainter>(&image);
+        imagePainter->setBackground(QBrush(backgroundColor));
+    }
+    return image;
+}
+
+QPainter &C_subscreen::imagePainterOnceReady()
+{
+    readyImage();
+    return *imagePainter;
 }
 
 void C_subscreen::placeFrame(const QRect &place)
@@ -594,12 +613,13 @@ void C_subscreen::segment(const C_line_geometry &line, const C_pen_record &recor
 void C_subscreen::drawIntoImage(const QLine *lines, int count)
 {
     if (thinColour) {
-        drawThinLines(image, lines, count, *thinColour);
+        drawThinLines(readyImage(), lines, count, *thinColour);
         return;
     }
-    if (imagePainter->pen() != pen)
-        imagePainter->setPen(pen);
-    imagePainter->drawLines(lines, count);
+    QPainter &painter = imagePainterOnceReady();
+    if (painter.pen() != pen)
+        painter.setPen(pen);
+    painter.drawLines(lines, count);
 }
 
 void C_subscreen::markerCross(const C_point &p, T_drawmode mode)
@@ -675,10 +695,11 @@ void C_subscreen::fillPolygon(const C_mplist &points, uint8_t colour, T_drawmode
     QPen outline = pen;
     outline.setColor(fillColor);
     outline.setWidth(1);
-    imagePainter->setPen(outline);
-    imagePainter->setBrush(QBrush(fillColor));
-    imagePainter->drawPolygon(rounded, Qt::OddEvenFill);
-    imagePainter->setBrush(Qt::NoBrush);
+    QPainter &painter = imagePainterOnceReady();
+    painter.setPen(outline);
+    painter.setBrush(QBrush(fillColor));
+    painter.drawPolygon(rounded, Qt::OddEvenFill);
+    painter.setBrush(Qt::NoBrush);
 }
 
 // Erasing, echo and showing.
@@ -689,15 +710,17 @@ void C_subscreen::eraseRect(const C_box &box)
     const bool crossShown = crossMode && !crossGone;
     if (crossShown)
         crossHairAt(crossX, crossY);
-    imagePainter->fillRect(QRect(low.x(), high.y(), high.x() - low.x(), low.y() - high.y()),
-                           imagePainter->background());
+    QPainter &painter = imagePainterOnceReady();
+    painter.fillRect(QRect(low.x(), high.y(), high.x() - low.x(), low.y() - high.y()),
+                     painter.background());
     if (crossShown)
         crossHairAt(crossX, crossY);
 }
 
 void C_subscreen::clear()
 {
-    imagePainter->fillRect(QRect(QPoint(0, 0), frameSize), imagePainter->background());
+    QPainter &painter = imagePainterOnceReady();
+    painter.fillRect(QRect(QPoint(0, 0), frameSize), painter.background());
     crossGone = 1;
 }
 
@@ -716,7 +739,7 @@ void C_subscreen::paintEvent(QPaintEvent *event)
 {
     event->accept();
     QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    painter.drawImage(0, 0, readyImage());
     if (crossPath) {
         painter.setPen(pen);
         painter.drawPath(*crossPath);
@@ -859,7 +882,7 @@ void C_subscreen::setSubPalette()
     colours.setColor(QPalette::Button, surfaceHost().colours().foreground);
     colours.setColor(QPalette::Window, subBackgroundColor);
     setPalette(colours);
-    imagePainter->setBackground(QBrush(subBackgroundColor));
+    imagePainterOnceReady().setBackground(QBrush(subBackgroundColor));
 }
 
 void C_subscreen::setScreenCursor(const QCursor &primary, const QCursor &other)

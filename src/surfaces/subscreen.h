@@ -14,6 +14,7 @@
 #include <QSize>
 
 #include <array>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -127,7 +128,7 @@ public:
     // The first cursor on the primary screen, else the second.
     void setScreenCursor(const QCursor &primary, const QCursor &other);
 
-    const QImage &backBuffer() const { return image; }
+    const QImage &backBuffer() { return readyImage(); }
     double getZoomFactor() const { return zoomFactor; }
     C_input_receiver *getReceiver() const { return receiver; }
 
@@ -156,7 +157,11 @@ private:
     };
 
     void takeKey(QKeyEvent *event);
+    // A new image of the frame's size, filled with the background beside this thread.
     void makeBackBuffer();
+    // The image once its first fill is done, and the painter that draws into it.
+    QImage &readyImage();
+    QPainter &imagePainterOnceReady();
     void setUp(int w, int h);
     QPointF toPixel(const C_point &p) const;
     // Where lines go: the echo image or the drawing area, in pixels.
@@ -214,6 +219,9 @@ private:
     QPen echoPen;
     QImage image;
     std::unique_ptr<QPainter> imagePainter;
+    // The first fill of a new image, on another thread: the image and its painter are used only
+    // once it is done (readyImage).
+    std::future<void> imageFilled;
     std::unique_ptr<QPainterPath> echoPath;
     std::unique_ptr<QPixmap> echoPixmap;
     std::unique_ptr<QPainter> echoPainter;
