@@ -40,11 +40,7 @@ uint64_t contentHash(const std::string &bytes)
 size_t C_block_bytes::read(size_t position, unsigned char *to, size_t count) const
 {
     size_t copied = 0;
-    if (position >= length)
-        return 0;
-    size_t index = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), position) -
-                                       starts.begin()) -
-                   1;
+    size_t index = blockAt(position);
     while (copied < count && index < blocks.size()) {
         const std::string &block = blocks[index]->bytes;
         const size_t offset = position - starts[index];
@@ -66,6 +62,50 @@ bool C_block_bytes::operator==(const C_block_bytes &other) const
         if (blocks[i] != other.blocks[i] && blocks[i]->bytes != other.blocks[i]->bytes)
             return false;
     return true;
+}
+
+size_t C_block_bytes::blockAt(size_t position) const
+{
+    if (position >= length)
+        return blocks.size();
+    return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), position) -
+                               starts.begin()) -
+           1;
+}
+
+// A block ends where the hash of the 64 bytes before says so, and no sooner than its shortest
+// length after its start: once a block ends where one of this run did, and the bytes after are
+// this run's, every later block ends where this run's did.
+C_block_bytes C_block_bytes::edited(const std::vector<C_byte_edit> &edits) const
+{
+    if (edits.empty())
+        return *this;
+    C_block_bytes result;
+    // The writer keeps its last block when it goes.
+    {
+        C_block_writer writer(result, this);
+        // Bytes put in at the end continue the last block.
+        const size_t first = std::min(blockAt(edits.front().from), blocks.size() - 1);
+        for (size_t i = 0; i < first; ++i)
+            writer.appendBlock(*this, i);
+        size_t position = blocks.empty() ? 0 : starts[first];
+        for (const C_byte_edit &edit : edits) {
+            writer.appendFrom(*this, position, edit.from);
+            writer.append(edit.bytes.data(), edit.bytes.size());
+            position = edit.to;
+        }
+        for (size_t next = blockAt(position) + 1; position < length; ++next) {
+            const size_t until = next < blocks.size() ? starts[next] : length;
+            writer.appendFrom(*this, position, until);
+            position = until;
+            if (writer.atBlockEnd() && next < blocks.size()) {
+                for (; next < blocks.size(); ++next)
+                    writer.appendBlock(*this, next);
+                break;
+            }
+        }
+    }
+    return result;
 }
 
 size_t C_block_bytes::bytesApartFrom(const C_block_bytes *other) const
@@ -119,6 +159,25 @@ void C_block_writer::append(const char *bytes, size_t count)
         }
     }
     block.append(bytes + begun, count - begun);
+}
+
+void C_block_writer::appendFrom(const C_block_bytes &run, size_t from, size_t to)
+{
+    for (size_t index = run.blockAt(from); from < to; ++index) {
+        const std::string &bytes = run.blocks[index]->bytes;
+        const size_t offset = from - run.starts[index];
+        const size_t count = std::min(to - from, bytes.size() - offset);
+        append(bytes.data() + offset, count);
+        from += count;
+    }
+}
+
+void C_block_writer::appendBlock(const C_block_bytes &run, size_t index)
+{
+    const C_block_bytes::T_block &kept = run.blocks[index];
+    target.starts.push_back(target.length);
+    target.length += kept->bytes.size();
+    target.blocks.push_back(kept);
 }
 
 // The block of like with the same bytes; null when there is none.

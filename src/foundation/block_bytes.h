@@ -7,6 +7,14 @@
 #include <utility>
 #include <vector>
 
+// One change to a run of bytes: the bytes from one position up to another give way to others.
+struct C_byte_edit
+{
+    size_t from;
+    size_t to;
+    std::string bytes;
+};
+
 // A long run of bytes kept in blocks: it grows without being copied, and a run written after
 // another shares with it the blocks they have alike, so that many versions of a large document
 // take little more memory than one. The blocks never change once kept.
@@ -29,9 +37,17 @@ public:
     // The bytes of the blocks that other does not share, wherever they are in other; all of
     // them when other is null.
     size_t bytesApartFrom(const C_block_bytes *other) const;
+    // The run with the edits made, in the blocks a writer of the whole edited run would end:
+    // the blocks before the first edit stay, the bytes from there on are written anew until a
+    // block ends where one of this run ended, and the blocks after that stay. The edits are
+    // sorted by position and do not overlap.
+    C_block_bytes edited(const std::vector<C_byte_edit> &edits) const;
 
 private:
     friend class C_block_writer;
+    // The index of the block holding the position; the count of blocks at the end.
+    size_t blockAt(size_t position) const;
+
     struct C_block
     {
         std::string bytes;
@@ -58,6 +74,12 @@ public:
     ~C_block_writer();
 
     void append(const char *bytes, size_t count);
+    // Appends the bytes of the run from one position up to another.
+    void appendFrom(const C_block_bytes &run, size_t from, size_t to);
+    // Appends a block of another run as it is, sharing it; only where a block has just ended.
+    void appendBlock(const C_block_bytes &run, size_t index);
+    // Whether the last byte appended ended a block.
+    bool atBlockEnd() const { return block.empty(); }
 
 private:
     void keepBlock();

@@ -155,6 +155,7 @@ bool C_outstream::writeToFile(const void *data, int count)
     const char *bytes = static_cast<const char *>(data);
     if (sink) {
         sink(bytes, static_cast<size_t>(count));
+        handedOn += static_cast<size_t>(count);
         return true;
     }
     while (count > 0) {
@@ -167,6 +168,7 @@ bool C_outstream::writeToFile(const void *data, int count)
         }
         bytes += written;
         count -= static_cast<int>(written);
+        handedOn += static_cast<size_t>(written);
     }
     return true;
 }

@@ -115,6 +115,8 @@ public:
     // Writes the filled part of the buffer. 0 when refused or when the write failed (which sets
     // the write error, as a failed flush inside the other writes does), else 1.
     int flush();
+    // The bytes written so far, those in the buffer included.
+    size_t position() const { return handedOn + static_cast<size_t>(current - buffer); }
 
     int writeInt16(short value) { return writeNumber(value); }
     int writeInt32(int value) { return writeNumber(value); }
@@ -144,6 +146,7 @@ private:
     C_string path;
     T_sink sink;                          // takes the bytes, when the stream writes no file
     bool failed = false;                  // this stream lost data; survives a cleared flag
+    size_t handedOn = 0;                  // bytes written to the file or handed to the sink
 };
 
 // An output stream that pads its end for one export format: the current buffer is completed with

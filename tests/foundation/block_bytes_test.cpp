@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +103,41 @@ TEST(BlockBytesTest, AnEditAnywhereCostsOnlyTheBlocksAroundIt)
     const C_block_bytes apart = written(bytes, nullptr);
     EXPECT_EQ(apart, first);
     EXPECT_EQ(apart.bytesApartFrom(&first), bytes.size());
+}
+
+// A run edited in place ends its blocks where a run written anew with the edited bytes would,
+// and shares every block before and after the edits with the run it was edited from.
+TEST(BlockBytesTest, AnEditedRunIsTheRunWrittenAnew)
+{
+    const std::string bytes = randomBytes(24 * largest);
+    const C_block_bytes first = written(bytes, nullptr);
+    const size_t middle = bytes.size() / 2;
+    const std::string put = randomBytes(300, 9);
+    const struct
+    {
+        const char *name;
+        std::vector<C_byte_edit> edits;
+    } cases[] = {
+        {"nothing", {}},
+        {"a byte changed", {{middle, middle + 1, "x"}}},
+        {"bytes put in amid", {{middle, middle, put}}},
+        {"bytes taken out amid", {{middle, middle + 5000, ""}}},
+        {"bytes put in at the start", {{0, 0, "x"}}},
+        {"bytes put in at the end", {{bytes.size(), bytes.size(), put}}},
+        {"the last bytes taken out", {{bytes.size() - 10, bytes.size(), ""}}},
+        {"edits far apart and near",
+         {{1000, 1200, put}, {middle, middle + 1, ""}, {middle + 10, middle + 10, put}}},
+    };
+    for (const auto &[name, edits] : cases) {
+        SCOPED_TRACE(name);
+        std::string expected = bytes;
+        for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
+            expected.replace(edit->from, edit->to - edit->from, edit->bytes);
+        const C_block_bytes run = first.edited(edits);
+        EXPECT_EQ(readWhole(run, 70000), expected);
+        EXPECT_EQ(run, written(expected, nullptr));
+        EXPECT_LE(run.bytesApartFrom(&first), edits.size() * 2 * largest);
+    }
 }
 
 } // namespace
