@@ -257,6 +257,11 @@ C_layer_counts C_database::countPerLayer()
 void C_database::markChanged()
 {
     noteElementChange();
+    markModified();
+}
+
+void C_database::markModified()
+{
     modified = 1;
     changedSinceAutosave = 1;
 }
@@ -264,7 +269,7 @@ void C_database::markChanged()
 int C_database::add(C_geometric *element)
 {
     element->link(hotGroup);
-    markChanged();
+    markModified();
     return pushRecent(element);
 }
 
@@ -279,7 +284,7 @@ void C_database::remove(C_geometric *element)
         hotGroup = element->isLinked() ? element->getGroup() : rootGroup;
     if (element->isLinked())
         element->unlink();
-    markChanged();
+    markModified();
     forgetRecent(element);
     tellLoss(element, T_element_loss::leftDrawing);
 }
@@ -375,7 +380,7 @@ void C_database::putBack(C_geometric *element, C_group *target)
         target = rootGroup;
     element->link(target);
     addReferencedElement(element->getAttached());
-    markChanged();
+    markModified();
     drawOn(mainDisplay(), element, 0);
     pushRecent(element);
 }
@@ -437,9 +442,9 @@ void C_database::replaceRecent(C_geometric *old, C_geometric *now)
 
 int C_database::addReferencedElement(C_geometric *element)
 {
-    noteElementChange();
     if (!element)
         return 0;
+    noteElementChange();
     return referenceList.append(element);
 }
 

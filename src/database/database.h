@@ -70,7 +70,8 @@ public:
     // Counts the times the drawing was found to be what its file holds: a save or an open ended,
     // or the drawing went back to its file's state.
     uint32_t getFileMatches() const { return fileMatches; }
-    // The drawing changed: modified, also since the last autosave.
+    // The drawing changed, in elements that did not note it themselves: modified, also since the
+    // last autosave.
     void markChanged();
     bool isChangedSinceAutosave() const { return changedSinceAutosave; }
     void setChangedSinceAutosave(bool changed) { changedSinceAutosave = changed ? 1 : 0; }
@@ -284,6 +285,8 @@ public:
     std::vector<C_box> textGapsMeeting(const C_box &area) { return textGaps.meeting(*this, area); }
 
 private:
+    // Modified, also since the last autosave, by an element taken in or out, which noted it.
+    void markModified();
     // After the resolution pass of a load: the elements read from the reference records that an
     // element below the group that received the load took as its attached element join the
     // reference list, which the save writes, in the order of the file, so that the next save

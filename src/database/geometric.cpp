@@ -34,6 +34,16 @@ bool quietRemoval = false;
 T_axo_copy_mode axoCopy = axoCopyNone;
 // Atomic: the plot's threads walk the elements while the count may be read.
 std::atomic<uint64_t> elementChanges{0};
+// The members noted since they were last forgotten, guarded as the elements on the plot's
+// threads may note; the last one noted is looked at without the lock, since an edit notes the
+// same member many times in a row.
+// Never destroyed, as the elements of a drawing destroyed at the program's exit note changes.
+C_element_changes &changedMembers = *new C_element_changes;
+std::atomic<const C_geometric *> lastChangedMember{nullptr};
+std::mutex changesLock;
+// Beyond this many members the changes count as unknown: whoever keeps a copy of the drawing
+// takes it whole then.
+constexpr size_t maxChangedMembers = 1 << 16;
 // Never destroyed: a drawing destroyed at the program's exit (Qt ends the process with exit()
 // when the display goes away) still tells the loss of each element.
 std::vector<T_loss_observer> &lossObservers = *new std::vector<T_loss_observer>;
@@ -175,6 +185,45 @@ uint64_t elementChangeCount()
 void noteElementChange()
 {
     elementChanges.fetch_add(1, std::memory_order_relaxed);
+    const std::lock_guard<std::mutex> lock(changesLock);
+    changedMembers.unknown = true;
+    changedMembers.members.clear();
+}
+
+void noteElementChange(const C_geometric *element)
+{
+    elementChanges.fetch_add(1, std::memory_order_relaxed);
+    const C_geometric *member = outermostMember(element);
+    if (member == lastChangedMember.load(std::memory_order_relaxed))
+        return;
+    const std::lock_guard<std::mutex> lock(changesLock);
+    lastChangedMember.store(member, std::memory_order_relaxed);
+    if (changedMembers.unknown)
+        return;
+    changedMembers.members.insert(member);
+    if (changedMembers.members.size() > maxChangedMembers) {
+        changedMembers.unknown = true;
+        changedMembers.members.clear();
+    }
+}
+
+const C_geometric *outermostMember(const C_geometric *element)
+{
+    while (element->isLinked() && element->getGroup()->isLinked())
+        element = element->getGroup();
+    return element;
+}
+
+const C_element_changes &notedChanges()
+{
+    return changedMembers;
+}
+
+void forgetElementChanges()
+{
+    const std::lock_guard<std::mutex> lock(changesLock);
+    changedMembers = C_element_changes();
+    lastChangedMember.store(nullptr, std::memory_order_relaxed);
 }
 
 bool isQuietRemoval()
@@ -432,7 +481,6 @@ void C_geometric::holdTag(std::shared_ptr<const C_string> text, bool shareable)
 
 void C_geometric::link(C_group *target)
 {
-    noteElementChange();
     if (type() == typeDimension && settings().getDimensionsToRoot() && currentStore() &&
         currentStore()->getRootGroup())
         target = currentStore()->getRootGroup();
@@ -442,6 +490,7 @@ void C_geometric::link(C_group *target)
     getBox(box);
     target->addMemberBox(box);
     putFirstInRing(target);
+    noteElementChange(this);
 }
 
 // The element goes in front of the group's first member and becomes the first member itself.
@@ -480,6 +529,7 @@ void C_geometric::unlink()
 void C_geometric::swapRingPosition(C_geometric *other)
 {
     noteChange();
+    other->noteChange();
     if (other == this)
         return;
     if (group->getFirst() == this)
@@ -910,6 +960,7 @@ void C_geometric::dropRelations(C_geometric *who)
 // partner becomes a plain arc, unless the whole drawing is going away.
 void C_geometric::dropAllRelations()
 {
+    noteChange();
     int16_t code;
     C_geometric *partner;
     std::shared_ptr<C_relation_data> data;
@@ -923,6 +974,7 @@ void C_geometric::dropAllRelations()
 
 void C_geometric::dropRelationsWith(C_geometric *who)
 {
+    noteChange();
     if (!isQuietRemoval()) {
         C_assoc_iterator it(std::as_const(*this).getRelations());
         int16_t code;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // The number of elements per layer number 0..255.
@@ -81,7 +82,25 @@ void setCurrentStore(C_element_store *store);
 // unmoved count that an input changed nothing, without writing the drawing out. Elements outside
 // the drawing (previews, copies) move it too; that costs only a needless look.
 uint64_t elementChangeCount();
+// A change whose place is not known: the element store was told that something changed.
 void noteElementChange();
+// A change of the element, which notes the member of the outermost group the element lies in
+// (for an element of the drawing, the member of the root group).
+void noteElementChange(const C_geometric *element);
+
+// The members noted since the changes were last forgotten, so that whoever keeps a copy of the
+// drawing takes only them anew. Unknown when a change of no known place was noted or very many
+// members changed; the members are then none.
+struct C_element_changes
+{
+    std::unordered_set<const C_geometric *> members;
+    bool unknown = false;
+};
+const C_element_changes &notedChanges();
+// The member of the outermost group the element lies in, which a change of the element notes:
+// for an element of the drawing, the member of the root group that holds it or is it.
+const C_geometric *outermostMember(const C_geometric *element);
+void forgetElementChanges();
 
 // On while copies outside the drawing are deleted: partners are not told of removed relations,
 // for the partners may be the drawing's own elements.
@@ -217,7 +236,7 @@ public:
     void noteChange() const
     {
         if (isLinked())
-            noteElementChange();
+            noteElementChange(this);
     }
 
     uint8_t getFlags() const { return flags; }
