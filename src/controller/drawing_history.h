@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/address_map.h"
+#include "database/drawing_file.h"
 #include "foundation/block_bytes.h"
 
 #include <cstddef>
@@ -19,6 +20,11 @@ class C_database;
 // changed, also when it put elements in or took them out: each element keeps its id from one
 // state to the next (and through an undo), so that the records after it stay the same. The
 // states take memory up to a budget; beyond it the oldest go, never the current one.
+//
+// Nor does a record write what the edit left alone: the members of the root group whose
+// elements noted a change (noteElementChange), and those related to them, are written anew into
+// the current state in place of their records there, and the rest of it stays as it is. A change
+// of no known place, or one that touches the reference records, writes the drawing whole.
 class C_drawing_history
 {
 public:
@@ -55,6 +61,8 @@ public:
     // How many times the drawing was written out, to be compared or kept: an input that changed
     // no element writes it out no more.
     size_t getWrites() const { return writes; }
+    // The bytes those writes wrote: an edit writes the records of the members it changed.
+    size_t getWrittenBytes() const { return writtenBytes; }
     void setBudget(size_t bytes);
     // Forgets every state; the next record begins anew.
     void clear();
@@ -66,6 +74,8 @@ private:
     void recordState(bool evenUnnoted);
     void restore(size_t index);
     void write(C_database &drawing, C_block_bytes &state, const C_block_bytes *like);
+    bool writeChanges(C_database &drawing, C_block_bytes &state);
+    void takeChangeCount();
     void noteFileMatch(const C_database &drawing);
     void dropOldest();
     void countOwnBytes(size_t index);
@@ -89,9 +99,15 @@ private:
     uint64_t recordedChanges = 0;
     // The elements' ids in the states.
     C_save_ids stateIds;
+    // The elements the drawing held when they were last counted.
+    size_t countedElements = 0;
+    // Where the members lie in the current state, when it was written or edited last.
+    C_state_layout layout;
+    bool layoutKnown = false;
     size_t budget;
     size_t bytes = 0;
     size_t writes = 0;
+    size_t writtenBytes = 0;
     bool recording = true;
 };
 

@@ -200,8 +200,10 @@ public:
     // short (the elements read before stay), else 1.
     int store(C_outstream &out);
     // The same without the change flags: what a save would write. The elements are numbered
-    // by the kept numbering when it is not null, else afresh.
-    int storeElements(C_outstream &out, C_save_ids *keptIds = nullptr);
+    // by the kept numbering when it is not null, else afresh. Stored, when given, is called with
+    // null where the records of the root group's members begin, then after each member.
+    int storeElements(C_outstream &out, C_save_ids *keptIds = nullptr,
+                      const std::function<void(C_geometric *)> &stored = nullptr);
     int retrieve(C_instream &in, C_display *display);
     // Reads the reference records and the element records of a file of the version into the
     // group and resolves their references, as retrieve does for the root group; the group may

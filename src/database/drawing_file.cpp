@@ -229,7 +229,8 @@ int C_database::store(C_outstream &out)
     return 1;
 }
 
-int C_database::storeElements(C_outstream &out, C_save_ids *keptIds)
+int C_database::storeElements(C_outstream &out, C_save_ids *keptIds,
+                              const std::function<void(C_geometric *)> &stored)
 {
     C_save_ids_scope ids(static_cast<uint32_t>(rootGroup->countElements()), keptIds);
     // A group's box only grows while its members are edited; reading makes it the box of the
@@ -249,7 +250,9 @@ int C_database::storeElements(C_outstream &out, C_save_ids *keptIds)
     } else {
         storeReferenceList(out);
     }
-    rootGroup->storeMemberRecords(out);
+    if (stored)
+        stored(nullptr);
+    rootGroup->storeMemberRecords(out, stored);
     if (mode == T_output_mode::padded) {
         out.writeInt32(paddedEnd);
         out.writeInt32(0);
@@ -835,7 +838,10 @@ int autosaveDrawing(const char *path)
     return saveWholeCopy(path, "Autosave");
 }
 
-void writeDrawingState(C_database &database, C_outstream &out, C_save_ids *keptIds)
+namespace {
+
+// The work writes as a native save of every layer does; the settings come back after it.
+template <class Work> void asStateWrite(Work work)
 {
     const C_output_mode_scope scope(T_output_mode::drawing);
     C_defaults &s = settings();
@@ -843,9 +849,55 @@ void writeDrawingState(C_database &database, C_outstream &out, C_save_ids *keptI
     s.setSaveInactiveLayers(1);
     // Nothing is written while an earlier failure of a file stream is pending.
     clearStreamWriteError();
-    database.storeElements(out, keptIds);
-    out.flush();
+    work();
     s.setSaveInactiveLayers(saveInactiveLayers);
+}
+
+// Whether the member or an element below it has an attached element.
+bool holdsAttached(C_geometric &member)
+{
+    bool holds = member.getAttached() != nullptr;
+    if (C_group *group = member.asGroup())
+        visitAttached(*group, [&holds](C_geometric *) { holds = true; });
+    return holds;
+}
+
+} // namespace
+
+void writeDrawingState(C_database &database, C_outstream &out, C_save_ids *keptIds,
+                       C_state_layout *layout)
+{
+    asStateWrite([&] {
+        if (!layout) {
+            database.storeElements(out, keptIds);
+        } else {
+            layout->members.clear();
+            database.storeElements(out, keptIds, [&](C_geometric *member) {
+                if (member)
+                    layout->members.push_back({member, out.position(), holdsAttached(*member)});
+                else
+                    layout->membersStart = out.position();
+            });
+        }
+        out.flush();
+    });
+}
+
+// A group's box only grows while its members are edited: as storeElements does for every group,
+// each group written takes the box of its members.
+void writeStateMembers(C_database &database, const std::vector<C_geometric *> &members,
+                       C_outstream &out, C_save_ids &keptIds, C_state_layout &layout)
+{
+    asStateWrite([&] {
+        const C_save_ids_scope ids(0, &keptIds);
+        for (C_geometric *member : members) {
+            if (C_group *group = member->asGroup())
+                group->uniteMemberBoxes();
+            database.getRootGroup()->storeMemberRecord(out, member);
+            layout.members.push_back({member, out.position(), holdsAttached(*member)});
+        }
+        out.flush();
+    });
 }
 
 bool readDrawingState(C_database &database, C_instream &in, C_save_ids *keptIds)

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // Saving and loading a whole drawing file of the current drawing. The element store writes and
 // reads the element part itself (C_database::store and C_database::retrieve, with the reference
@@ -16,6 +17,7 @@
 
 class C_database;
 class C_display;
+class C_geometric;
 class C_drawing_header;
 class C_group;
 class C_layer_table;
@@ -87,7 +89,28 @@ int autosaveDrawing(const char *path);
 // elements, which no save writes, are left out. The stream is flushed. With a kept numbering
 // (see readDrawingState) the elements keep their ids from one writing to the next, so that
 // taking an element out or putting one in changes no record but its neighbours'.
-void writeDrawingState(C_database &database, C_outstream &out, C_save_ids *keptIds = nullptr);
+// Where the members' records lie in the bytes writeDrawingState wrote (the layout, when one is
+// given): after the reference records, the record of each member of the root group ends where
+// its entry says (the record of a member not written is empty).
+struct C_state_layout
+{
+    struct C_member
+    {
+        const C_geometric *element;
+        size_t end;
+        // The member, or an element below it, has an attached element, whose record is among
+        // the reference records.
+        bool holdsAttached;
+    };
+    size_t membersStart = 0;
+    std::vector<C_member> members;
+};
+void writeDrawingState(C_database &database, C_outstream &out, C_save_ids *keptIds = nullptr,
+                       C_state_layout *layout = nullptr);
+// The records of the root group's members given, one after another, as writeDrawingState writes
+// them; the entry of each is appended to the layout, its end counted from the stream's start.
+void writeStateMembers(C_database &database, const std::vector<C_geometric *> &members,
+                       C_outstream &out, C_save_ids &keptIds, C_state_layout &layout);
 // Reads elements written by writeDrawingState into the database's root group, where they become
 // the newest members. False when the bytes end inside a record. Each element read keeps its id
 // in the numbering when it is not null, so that writing them again writes the same bytes.

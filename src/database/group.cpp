@@ -689,19 +689,26 @@ void C_group::storeMembers(C_outstream &out)
     out.writeByte(groupEndRecord);
 }
 
-void C_group::storeMemberRecords(C_outstream &out)
+void C_group::storeMemberRecords(C_outstream &out,
+                                 const std::function<void(C_geometric *)> &stored)
 {
-    const bool translator = isTranslatorOutputMode(settings().getOutputMode());
     forEachMember(this, [&](C_geometric *member) {
-        if (!passesMemberFilter(member) || !isWritable(member))
-            return;
-        if (translator) {
-            if (!passesTranslatorFilter(member))
-                return;
-            memberIds.push_back(translatorState().recordCounter);
-        }
-        member->store(out);
+        storeMemberRecord(out, member);
+        if (stored)
+            stored(member);
     });
+}
+
+void C_group::storeMemberRecord(C_outstream &out, C_geometric *member)
+{
+    if (!passesMemberFilter(member) || !isWritable(member))
+        return;
+    if (isTranslatorOutputMode(settings().getOutputMode())) {
+        if (!passesTranslatorFilter(member))
+            return;
+        memberIds.push_back(translatorState().recordCounter);
+    }
+    member->store(out);
 }
 
 bool C_group::retrieve(C_instream &in, C_address_map &map)

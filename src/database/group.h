@@ -3,6 +3,7 @@
 #include "database/geometric.h"
 #include "foundation/geometry.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -150,8 +151,12 @@ public:
     // The records of the members that pass the member filter (an editable layer, a plain group,
     // or the setting to save inactive layers), oldest first. In the translator file a member
     // that is auxiliary is written only with the auxiliary option, and each written member's
-    // record number is collected in memberIds.
-    void storeMemberRecords(C_outstream &out);
+    // record number is collected in memberIds. Stored, when given, is called after each member,
+    // whether it was written or not.
+    void storeMemberRecords(C_outstream &out,
+                            const std::function<void(C_geometric *)> &stored = nullptr);
+    // The record of one member, as storeMemberRecords writes it.
+    void storeMemberRecord(C_outstream &out, C_geometric *member);
     // Reads the box (repaired when out of range) and the member records. False when the box is
     // cut short; damage among the members is noted in the map, keeping the members read.
     bool restoreMembers(C_instream &in, C_address_map &map);

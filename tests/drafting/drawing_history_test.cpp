@@ -121,19 +121,27 @@ protected:
         };
     }
 
+    // What a step cost the history: the bytes it added, and the bytes its record wrote.
+    struct C_cost
+    {
+        size_t added;
+        size_t written;
+    };
+
     // Runs each step, then walks back through all of them, giving every earlier drawing back
     // byte for byte as its save wrote it, and forward again through every later one. Past either
-    // end the prompt row says there is nothing to do. Answers the bytes each step added to the
-    // history.
-    std::vector<size_t> walkBackAndForth(const std::vector<C_step> &run)
+    // end the prompt row says there is nothing to do. Answers what each step cost.
+    std::vector<C_cost> walkBackAndForth(const std::vector<C_step> &run)
     {
-        std::vector<size_t> added;
+        std::vector<C_cost> costs;
         std::vector<std::string> states{saved()};
         for (const C_step &step : run) {
             SCOPED_TRACE(step.name);
             const size_t bytes = drawingHistory().getBytes();
+            const size_t written = drawingHistory().getWrittenBytes();
             step.run();
-            added.push_back(drawingHistory().getBytes() - bytes);
+            costs.push_back({drawingHistory().getBytes() - bytes,
+                             drawingHistory().getWrittenBytes() - written});
             states.push_back(saved());
             EXPECT_NE(states.back(), states[states.size() - 2]) << "the step changed nothing";
         }
@@ -155,7 +163,7 @@ protected:
         redo();
         EXPECT_EQ(shell.messages, Texts{"m1645"});
         EXPECT_EQ(saved(), states.back());
-        return added;
+        return costs;
     }
 
     // A group of a thousand lines, far right of the plate.
@@ -193,8 +201,9 @@ TEST_F(DrawingHistoryTest, UndoAndRedoWalkEveryCommandBackAndForthByteForByte)
 }
 
 // Amid a drawing of 100 000 lines, an element taken out, one put in or one put on another layer
-// keeps no more than the blocks of bytes around it, not the part of the drawing after it; all
-// of them and a move of the 100 000 lines walk back and forth byte for byte.
+// keeps no more than the blocks of bytes around it, not the part of the drawing after it, and
+// its record writes no more than the group of a thousand lines it lies in; all of them and a
+// move of the 100 000 lines walk back and forth byte for byte.
 TEST_F(DrawingHistoryTest, EditsAmidALargeDrawingKeepOnlyWhatTheyChanged)
 {
     buildPlate();
@@ -235,10 +244,12 @@ TEST_F(DrawingHistoryTest, EditsAmidALargeDrawingKeepOnlyWhatTheyChanged)
              database->clearTmpList();
          }},
     };
-    const std::vector<size_t> added = walkBackAndForth(run);
-    ASSERT_EQ(added.size(), run.size());
-    for (size_t i = 0; i + 1 < run.size(); ++i)
-        EXPECT_LE(added[i], 4 * C_block_bytes::maximumBlock) << run[i].name;
+    const std::vector<C_cost> costs = walkBackAndForth(run);
+    ASSERT_EQ(costs.size(), run.size());
+    for (size_t i = 0; i + 1 < run.size(); ++i) {
+        EXPECT_LE(costs[i].added, 4 * C_block_bytes::maximumBlock) << run[i].name;
+        EXPECT_LE(costs[i].written, 2 * C_block_bytes::maximumBlock) << run[i].name;
+    }
 }
 
 // An input that changes no element does not write the drawing out to compare it: a redraw, the
