@@ -253,6 +253,8 @@ bool C_drawing_history::writeChanges(C_database &drawing, C_block_bytes &state)
     if (!layoutKnown || changes.unknown)
         return false;
     const std::vector<C_geometric *> members = membersOf(drawing);
+    if (changes.members.size() > members.size() / 4)
+        return false;
     std::unordered_set<const C_geometric *> changed = changes.members;
     for (C_geometric *member : members)
         if (changes.members.contains(member))
