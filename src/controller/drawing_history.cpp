@@ -249,7 +249,7 @@ bool membersToWrite(const std::vector<C_geometric *> &members,
 // would change: a member written anew, put in or taken out holds an attached element.
 bool C_drawing_history::writeChanges(C_database &drawing, C_block_bytes &state)
 {
-    const C_element_changes &changes = notedChanges();
+    const C_element_changes changes = notedChanges();
     if (!layoutKnown || changes.unknown)
         return false;
     const std::vector<C_geometric *> members = membersOf(drawing);

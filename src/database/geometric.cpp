@@ -214,8 +214,9 @@ const C_geometric *outermostMember(const C_geometric *element)
     return element;
 }
 
-const C_element_changes &notedChanges()
+C_element_changes notedChanges()
 {
+    const std::lock_guard<std::mutex> lock(changesLock);
     return changedMembers;
 }
 

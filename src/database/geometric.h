@@ -96,7 +96,7 @@ struct C_element_changes
     std::unordered_set<const C_geometric *> members;
     bool unknown = false;
 };
-const C_element_changes &notedChanges();
+C_element_changes notedChanges();
 // The member of the outermost group the element lies in, which a change of the element notes:
 // for an element of the drawing, the member of the root group that holds it or is it.
 const C_geometric *outermostMember(const C_geometric *element);
