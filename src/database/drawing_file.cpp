@@ -853,6 +853,17 @@ template <class Work> void asStateWrite(Work work)
     s.setSaveInactiveLayers(saveInactiveLayers);
 }
 
+// Whether the store's reference list names an element: the reference records name only those,
+// so while it names none, no member holds an attached element that matters.
+bool listsReferences(C_database &database)
+{
+    const C_mglist &references = database.getReferenceList();
+    for (int i = 0; i < references.count(); ++i)
+        if (references[i])
+            return true;
+    return false;
+}
+
 // Whether the member or an element below it has an attached element.
 bool holdsAttached(C_geometric &member)
 {
@@ -872,9 +883,11 @@ void writeDrawingState(C_database &database, C_outstream &out, C_save_ids *keptI
             database.storeElements(out, keptIds);
         } else {
             layout->members.clear();
+            const bool listed = listsReferences(database);
             database.storeElements(out, keptIds, [&](C_geometric *member) {
                 if (member)
-                    layout->members.push_back({member, out.position(), holdsAttached(*member)});
+                    layout->members.push_back(
+                        {member, out.position(), listed && holdsAttached(*member)});
                 else
                     layout->membersStart = out.position();
             });
@@ -890,11 +903,12 @@ void writeStateMembers(C_database &database, const std::vector<C_geometric *> &m
 {
     asStateWrite([&] {
         const C_save_ids_scope ids(0, &keptIds);
+        const bool listed = listsReferences(database);
         for (C_geometric *member : members) {
             if (C_group *group = member->asGroup())
                 group->uniteMemberBoxes();
             database.getRootGroup()->storeMemberRecord(out, member);
-            layout.members.push_back({member, out.position(), holdsAttached(*member)});
+            layout.members.push_back({member, out.position(), listed && holdsAttached(*member)});
         }
         out.flush();
     });

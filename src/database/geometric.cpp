@@ -35,10 +35,12 @@ T_axo_copy_mode axoCopy = axoCopyNone;
 // Atomic: the plot's threads walk the elements while the count may be read.
 std::atomic<uint64_t> elementChanges{0};
 // The members noted since they were last forgotten, guarded as the elements on the plot's
-// threads may note; the last one noted is looked at without the lock, since an edit notes the
-// same member many times in a row.
-// Never destroyed, as the elements of a drawing destroyed at the program's exit note changes.
+// threads may note, and never destroyed, as the elements of a drawing destroyed at the
+// program's exit note changes too. Whether the changes are unknown, and the last member noted,
+// are looked at without the lock: an edit notes the same member many times in a row, and a
+// load or a deletion of a whole drawing notes every element.
 C_element_changes &changedMembers = *new C_element_changes;
+std::atomic<bool> changesUnknown{false};
 std::atomic<const C_geometric *> lastChangedMember{nullptr};
 std::mutex changesLock;
 // Beyond this many members the changes count as unknown: whoever keeps a copy of the drawing
@@ -182,17 +184,32 @@ uint64_t elementChangeCount()
     return elementChanges.load(std::memory_order_relaxed);
 }
 
+namespace {
+
+// Under the lock.
+void makeChangesUnknown()
+{
+    changedMembers.unknown = true;
+    changedMembers.members.clear();
+    changesUnknown.store(true, std::memory_order_relaxed);
+}
+
+} // namespace
+
 void noteElementChange()
 {
     elementChanges.fetch_add(1, std::memory_order_relaxed);
+    if (changesUnknown.load(std::memory_order_relaxed))
+        return;
     const std::lock_guard<std::mutex> lock(changesLock);
-    changedMembers.unknown = true;
-    changedMembers.members.clear();
+    makeChangesUnknown();
 }
 
 void noteElementChange(const C_geometric *element)
 {
     elementChanges.fetch_add(1, std::memory_order_relaxed);
+    if (changesUnknown.load(std::memory_order_relaxed))
+        return;
     const C_geometric *member = outermostMember(element);
     if (member == lastChangedMember.load(std::memory_order_relaxed))
         return;
@@ -201,10 +218,8 @@ void noteElementChange(const C_geometric *element)
     if (changedMembers.unknown)
         return;
     changedMembers.members.insert(member);
-    if (changedMembers.members.size() > maxChangedMembers) {
-        changedMembers.unknown = true;
-        changedMembers.members.clear();
-    }
+    if (changedMembers.members.size() > maxChangedMembers)
+        makeChangesUnknown();
 }
 
 const C_geometric *outermostMember(const C_geometric *element)
@@ -224,6 +239,7 @@ void forgetElementChanges()
 {
     const std::lock_guard<std::mutex> lock(changesLock);
     changedMembers = C_element_changes();
+    changesUnknown.store(false, std::memory_order_relaxed);
     lastChangedMember.store(nullptr, std::memory_order_relaxed);
 }
 
