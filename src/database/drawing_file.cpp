@@ -350,6 +350,10 @@ int C_database::retrieveMembers(C_instream &in, C_group &group, int version,
     // of the outermost read.
     const C_nested_reading_scope nestedReading;
     const C_pages_prepared_ahead pagesReady;
+    // A read puts many elements in at once: the change is noted as one of no known place, so
+    // that each element read costs no note of its own and whoever keeps a copy of the drawing
+    // takes it whole.
+    noteElementChange();
     // An element may read a drawing of its own while this one is read: the references of the
     // outer read wait aside until its own resolution pass.
     std::vector<std::unique_ptr<C_geometric>> outerReferences = std::move(unclaimedReferences);
