@@ -327,7 +327,8 @@ bool CDIMENSION::readStrings(C_instream &in, int version, bool &asTyped)
 // Back from the stored form: every point becomes the separator of the settings; the decimals
 // follow from the digits after the last separator, and a text whose zeros are not shown loses
 // its trailing zeros (and a separator left with nothing after it). A text without separator
-// (an empty one) has no decimals and no show-zeros flag. A text stored as typed stays as it is.
+// (an empty one) has no decimals and no show-zeros flag. A fixed text stored as typed stays as it
+// is.
 void CDIMENSION::restoreValueText(int version, bool asTyped)
 {
     C_dim_record &r = record;
@@ -337,7 +338,9 @@ void CDIMENSION::restoreValueText(int version, bool asTyped)
     }
     const char separator = decimalSeparator();
     std::string text = r.text.c_str();
-    if (!asTyped)
+    // Only a fixed text is stored as typed; on a measured value (a damaged file) the mark is not
+    // taken, so the text reads back as a save of it is read.
+    if (!(asTyped && isFixedText(r)))
         std::replace(text.begin(), text.end(), '.', separator);
     const bool fixed = (r.ps & fixedTextBits) != 0;
     const int showZeros = r.decimals & 0x80;

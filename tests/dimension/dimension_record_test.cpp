@@ -149,6 +149,21 @@ TEST_F(DimensionRecordTest, AnEmptyValueTextStoredWithTheShowZerosFlagReadsBackW
     EXPECT_EQ(written(*back, T_output_mode::drawing), now);
 }
 
+// The record with the length word of its value text replaced (the text itself stays); empty when
+// the record holds no such word before the text.
+std::string withTextWord(const std::string &record, const std::string &text, int16_t word,
+                         int16_t replacement)
+{
+    const std::string font = asText(text16("mass"));
+    const std::string stored = font + asText(int16(word)) + text;
+    const size_t at = record.find(stored);
+    if (at == std::string::npos)
+        return std::string();
+    std::string changed = record;
+    changed.replace(at, stored.size(), font + asText(int16(replacement)) + text);
+    return changed;
+}
+
 // Earlier saves stored a fixed text's first separator as the point, without the mark of a text
 // stored as typed: such a file reads as it did, every point as the separator of the settings.
 TEST_F(DimensionRecordTest, AFixedTextOfAnEarlierSaveReadsAsBefore)
@@ -158,16 +173,30 @@ TEST_F(DimensionRecordTest, AFixedTextOfAnEarlierSaveReadsAsBefore)
     r.text = "ca. 12,5";
     r.ps = 0x10;
     CDIMENSION d(r);
-    const std::string now = written(d, T_output_mode::drawing);
-    const std::string font = asText(text16("mass"));
-    const std::string typed = font + asText(int16(0x200 | 8)) + "ca. 12,5";
-    const size_t at = now.find(typed);
-    ASSERT_NE(at, std::string::npos);
-    std::string earlier = now;
-    earlier.replace(at, typed.size(), font + asText(int16(8)) + "ca. 12,5");
+    const std::string earlier =
+        withTextWord(written(d, T_output_mode::drawing), "ca. 12,5", 0x200 | 8, 8);
+    ASSERT_FALSE(earlier.empty());
     auto back = readDimension(earlier);
     ASSERT_NE(back, nullptr);
     EXPECT_STREQ(back->getRecord().text.c_str(), "ca, 12,5");
+}
+
+// Only a fixed text is stored as typed: a measured value whose record says so (a damaged file)
+// reads as a measured value, and its next save writes what any save of it writes.
+TEST_F(DimensionRecordTest, AMeasuredValueMarkedAsTypedReadsAsAMeasuredValue)
+{
+    settings().setDecimalComma(1);
+    C_dim_record r = sampleDimRecord(dimensionKinds[0]);
+    r.text = "12,5";
+    r.decimals = 1;
+    CDIMENSION d(r);
+    const std::string now = written(d, T_output_mode::drawing);
+    const std::string damaged = withTextWord(now, "12.5", 4, 0x200 | 4);
+    ASSERT_FALSE(damaged.empty());
+    auto back = readDimension(damaged);
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->getRecord().text.c_str(), "12,5");
+    EXPECT_EQ(written(*back, T_output_mode::drawing), now);
 }
 
 // A coordinate text, written with the separator of the settings, is stored with points and its
