@@ -128,7 +128,10 @@ int CDIMENSION::readLegacyRecord(C_instream &in, C_legacy_record &header,
     }
     record.height = boundedFloat(text.height);
     record.charAdvance = boundedFloat(text.advance - 0.5);
-    record.font = t.alg == 0 ? C_string("mass") : text.slot(fontSlot, textBlockBytes - fontSlot);
+    // An empty font slot keeps the record's font, as an empty font name of a later record does.
+    const C_string font = t.alg == 0 ? C_string("mass") : text.slot(fontSlot, textBlockBytes - fontSlot);
+    if (font.length() > 0)
+        record.font = font;
     if (t.a1 == 0) {
         record.prefix = text.block[prefixSlot];
         record.text = text.slot(valueSlot, upperSlot - valueSlot);

@@ -157,6 +157,33 @@ TEST_F(DimensionLegacyRecordTest, TextRecordsGiveDecimalsTextsTolerancesAndSymbo
     }
 }
 
+// The text record names the font in its slot when its mark is set, else the dimension font; an
+// empty slot keeps the font a record gets when it names none, as a later record read back does,
+// so that a second save writes what the first wrote.
+TEST_F(DimensionLegacyRecordTest, TheFontComesFromItsSlotAndAnEmptySlotKeepsTheRecordsFont)
+{
+    const C_string unnamed = CDIMENSION().getRecord().font;
+    ASSERT_GT(unnamed.length(), 0);
+    const struct
+    {
+        int32_t alg;
+        const char *slot;
+        C_string font;
+    } cases[] = {{0, "", "mass"}, {1, "din", "din"}, {1, "", unnamed}};
+    for (const auto &c : cases) {
+        C_old_dimension old{0, {0, 0}, 0, {30, 0}, 0, {0, 0, 0, 3, c.alg, {15, 10}},
+                            {"30", "", "", "", 0, ""}};
+        Bytes bytes = dimensionBytes(old);
+        // The font slot lies 88 bytes into the text block, after the block's height.
+        const size_t slot = bytes.size() - 8 - 112 + 88;
+        std::memcpy(bytes.data() + slot, c.slot, std::strlen(c.slot));
+        CDIMENSION d;
+        C_legacy_record header = dimensionHeader(0, 0);
+        ASSERT_EQ(read(d, bytes, header), 0) << c.slot;
+        EXPECT_STREQ(d.getRecord().font.c_str(), c.font.c_str()) << c.alg << " " << c.slot;
+    }
+}
+
 TEST_F(DimensionLegacyRecordTest, EveryKindRebuildsItsPointsAndTextPosition)
 {
     auto *line = new CLINE(C_point(0, 0), C_point(40, 0));
