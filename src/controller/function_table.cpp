@@ -201,26 +201,26 @@ int startCommand(C_function_table *controller, int command, const char *text)
     return controller ? controller->call(commandLauncherFunction, command, text) : 0;
 }
 
-// Each input the controller handles, with the functions it runs on the way, is one step of the
-// drawing history: when the outermost one is over, the drawing's state is recorded, and the
-// status row shows the line type and pen the input may have switched.
-class C_function_table::C_history_step
+// Each input the controller handles, with the functions it runs on the way, is one step: when the
+// outermost one is over, the drawing's state goes into the drawing history, and the status row
+// shows the line type and pen the input may have switched.
+class C_function_table::C_input_step
 {
 public:
-    explicit C_history_step(int &handling) : depth(handling)
+    explicit C_input_step(int &handling) : depth(handling)
     {
         if (depth++ == 0)
             drawingHistory().beginInput();
     }
-    ~C_history_step()
+    ~C_input_step()
     {
         if (--depth == 0) {
             drawingHistory().record();
             mainWindowLink().showWritingAttributes();
         }
     }
-    C_history_step(const C_history_step &) = delete;
-    C_history_step &operator=(const C_history_step &) = delete;
+    C_input_step(const C_input_step &) = delete;
+    C_input_step &operator=(const C_input_step &) = delete;
 
 private:
     int &depth;
@@ -228,7 +228,7 @@ private:
 
 int C_function_table::call(int number, int code, const char *text)
 {
-    const C_history_step step(handling);
+    const C_input_step step(handling);
     return run(number, [=](C_system_function &f) { return f.execute(code, text); });
 }
 
@@ -294,7 +294,7 @@ void C_function_table::showMessage(int n)
 
 void C_function_table::input(short code, C_point at)
 {
-    const C_history_step step(handling);
+    const C_input_step step(handling);
     shell().dropNote();
     if (code == 'H' || code == 'h') {
         if (running)

@@ -95,7 +95,7 @@ public:
     C_point getCursor() const { return cursor; }
 
 private:
-    class C_history_step;
+    class C_input_step;
 
     C_system_function *functionAt(int number) const;
     int run(int number, const std::function<int(C_system_function &)> &execute);
