@@ -2,8 +2,8 @@
 // every element and brings dependants up to date, and that step with the state the drawing
 // history records after it. The benchmarks give the time per step; "transform_bench once
 // [COUNT]" times a single step, its state, the undo to the state before and the record after an
-// input that changed nothing, then the record, memory, undo and redo of one element moved and
-// the record and memory of one element deleted, in a fresh process.
+// input that changed nothing, then the record, memory, undo and redo of one element moved, of
+// one element deleted and of one line put in, in a fresh process.
 
 #include "drafting/transforms/selection_transform_steps.h"
 #include "bench_drawing.h"
@@ -11,6 +11,7 @@
 #include "controller/drawing_history.h"
 #include "database/group.h"
 #include "elements/element_classes.h"
+#include "elements/line.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,8 +97,26 @@ C_geometric *middleElement(C_database &database, int count)
     return nullptr;
 }
 
-// One element moved in place amid the drawing: its record, the memory the history takes for
-// it, and the undo and redo of it; then one element deleted there, and its memory.
+// The edit and its record, the memory the history takes for it, and the undo and redo of it,
+// printed under the name.
+template <class Edit> void timeEdit(const char *name, Edit edit)
+{
+    const size_t bytes = drawingHistory().getBytes();
+    auto start = std::chrono::steady_clock::now();
+    edit();
+    drawingHistory().record();
+    const double record = millisecondsSince(start);
+    const size_t added = drawingHistory().getBytes() - bytes;
+    drawingHistory().undo();
+    const double undo = millisecondsSince(start);
+    drawingHistory().redo();
+    const double redo = millisecondsSince(start);
+    std::printf(" %s_ms %.3f %s_bytes %zu %s_undo_ms %.3f %s_redo_ms %.3f", name, record, name,
+                added, name, undo, name, redo);
+}
+
+// One element moved in place amid the drawing, one deleted there and one line put in, each with
+// its record, memory, undo and redo; then how many undos and redos read the drawing whole.
 void timeOneElementEdits(C_database &database, int count)
 {
     // Back to the last state, so that the edit drops no redo state and the memory it adds is
@@ -105,23 +124,13 @@ void timeOneElementEdits(C_database &database, int count)
     drawingHistory().redo();
     C_matrix shift;
     shift.setTranslation(C_point(1.0, 0.0));
-    size_t bytes = drawingHistory().getBytes();
-    auto start = std::chrono::steady_clock::now();
-    middleElement(database, count)->transform(shift);
-    drawingHistory().record();
-    const double edit = millisecondsSince(start);
-    const size_t editBytes = drawingHistory().getBytes() - bytes;
-    drawingHistory().undo();
-    const double undo = millisecondsSince(start);
-    drawingHistory().redo();
-    const double redo = millisecondsSince(start);
-    bytes = drawingHistory().getBytes();
-    database.erase(middleElement(database, count));
-    drawingHistory().record();
-    const double erase = millisecondsSince(start);
-    std::printf(" one_edit_ms %.3f one_edit_bytes %zu one_undo_ms %.3f one_redo_ms %.3f "
-                "one_delete_ms %.3f one_delete_bytes %zu",
-                edit, editBytes, undo, redo, erase, drawingHistory().getBytes() - bytes);
+    C_geometric *moved = middleElement(database, count);
+    timeEdit("one_move", [&] { moved->transform(shift); });
+    C_geometric *erased = middleElement(database, count);
+    timeEdit("one_delete", [&] { database.erase(erased); });
+    timeEdit("one_insert",
+             [&] { database.add(new CLINE(C_point(-5.0, -5.0), C_point(-1.0, -2.0))); });
+    std::printf(" whole_reads %zu", drawingHistory().getWholeReads());
 }
 
 int timeOnce(int count)

@@ -104,8 +104,11 @@ void C_drawing_history::recordState(bool evenUnnoted)
         }
     }
     C_block_bytes state;
-    if (evenUnnoted || !sameDrawing || !writeChanges(*drawing, state))
+    std::vector<C_splice> splices;
+    if (evenUnnoted || !sameDrawing || !writeChanges(*drawing, state, splices)) {
+        splices.clear();
         write(*drawing, state, sameDrawing ? &states[current].run : nullptr);
+    }
     takeChangeCount();
     if (sameDrawing && state == states[current].run) {
         noteFileMatch(*drawing);
@@ -117,7 +120,7 @@ void C_drawing_history::recordState(bool evenUnnoted)
     states.resize(std::min(current + 1, states.size()));
     if (saved != none && saved >= states.size())
         saved = none;
-    states.push_back(C_state{std::move(state)});
+    states.push_back(C_state{std::move(state), 0, std::move(splices)});
     current = states.size() - 1;
     countOwnBytes(current);
     countBytes();
@@ -192,25 +195,32 @@ std::vector<C_geometric *> membersOf(C_database &drawing)
     return members;
 }
 
-// The members holding a partner of the member or of an element below it: their records hold
-// the data of the relations, which the two partners share.
-void addPartnersOf(C_geometric *member, std::unordered_set<const C_geometric *> &changed)
+// Calls back with every partner of the member and of the elements below it.
+template <class Call> void forEachPartnerOf(C_geometric *member, Call call)
 {
-    const auto addPartners = [&changed](C_geometric *element) {
+    const auto partnersOf = [&call](C_geometric *element) {
         C_assoc_iterator relations(std::as_const(*element).getRelations());
         int16_t code;
         C_geometric *partner;
         C_relation_data *data;
         while (relations.next(code, partner, data))
             if (partner)
-                changed.insert(outermostMember(partner));
+                call(partner);
     };
-    addPartners(member);
+    partnersOf(member);
     if (C_group *group = member->asGroup()) {
         C_group_deep_iterator below(group);
         while (C_geometric *element = below.next())
-            addPartners(element);
+            partnersOf(element);
     }
+}
+
+// The members holding a partner of the member or of an element below it: their records hold
+// the data of the relations, which the two partners share.
+void addPartnersOf(C_geometric *member, std::unordered_set<const C_geometric *> &changed)
+{
+    forEachPartnerOf(member,
+                     [&changed](C_geometric *partner) { changed.insert(outermostMember(partner)); });
 }
 
 // The members changed, which are written anew, in their order. False when a member kept does not
@@ -247,7 +257,8 @@ bool membersToWrite(const std::vector<C_geometric *> &members,
 // the changes are not known, when more than a quarter of the members changed (the whole write
 // then costs less than writing them apart and putting them in) or when the reference records
 // would change: a member written anew, put in or taken out holds an attached element.
-bool C_drawing_history::writeChanges(C_database &drawing, C_block_bytes &state)
+bool C_drawing_history::writeChanges(C_database &drawing, C_block_bytes &state,
+                                     std::vector<C_splice> &splices)
 {
     const C_element_changes changes = notedChanges();
     if (!layoutKnown || changes.unknown)
@@ -274,16 +285,30 @@ bool C_drawing_history::writeChanges(C_database &drawing, C_block_bytes &state)
     for (const C_state_layout::C_member &member : freshLayout.members)
         if (member.holdsAttached)
             return false;
-    // The runs of records taken out and written anew between the members kept become the edits.
+    // The runs of records taken out and written anew between the members kept become the edits,
+    // and where each run lies in both states is kept for the undo and redo.
     C_state_layout next;
     next.membersStart = layout.membersStart;
     std::vector<C_byte_edit> edits;
     C_byte_edit edit{layout.membersStart, layout.membersStart, {}};
+    C_splice splice{{layout.membersStart, 0, 0, 0}, {layout.membersStart, 0, 0, 0}};
     size_t freshIndex = 0;
     size_t freshStart = 0;
     size_t end = layout.membersStart;
     const std::vector<C_state_layout::C_member> &before = layout.members;
     size_t old = 0;
+    // The run ends at the byte to and the member firstKept of the state before.
+    const auto endRun = [&](size_t to, size_t firstKept) {
+        edit.to = to;
+        splice.before.to = to;
+        splice.before.memberCount = firstKept - splice.before.firstMember;
+        splice.after.to = end;
+        splice.after.memberCount = next.members.size() - splice.after.firstMember;
+        if (splice.before.memberCount > 0 || splice.after.memberCount > 0)
+            splices.push_back(splice);
+        if (edit.to != edit.from || !edit.bytes.empty())
+            edits.push_back(std::move(edit));
+    };
     for (C_geometric *member : members) {
         if (changed.contains(member)) {
             const C_state_layout::C_member &record = freshLayout.members[freshIndex++];
@@ -296,17 +321,14 @@ bool C_drawing_history::writeChanges(C_database &drawing, C_block_bytes &state)
         while (changed.contains(before[old].element))
             ++old;
         const size_t start = old == 0 ? layout.membersStart : before[old - 1].end;
-        edit.to = start;
-        if (edit.to != edit.from || !edit.bytes.empty())
-            edits.push_back(std::move(edit));
+        endRun(start, old);
         end += before[old].end - start;
         next.members.push_back({member, end, before[old].holdsAttached});
         edit = C_byte_edit{before[old].end, before[old].end, {}};
         ++old;
+        splice = C_splice{{before[old - 1].end, 0, old, 0}, {end, 0, next.members.size(), 0}};
     }
-    edit.to = states[current].run.size();
-    if (edit.to != edit.from || !edit.bytes.empty())
-        edits.push_back(std::move(edit));
+    endRun(states[current].run.size(), before.size());
     state = states[current].run.edited(edits);
     layout = std::move(next);
     return true;
@@ -331,6 +353,18 @@ bool C_drawing_history::redo()
 void C_drawing_history::restore(size_t index)
 {
     C_database &drawing = *currentDatabase();
+    if (!stepByRecords(drawing, index))
+        readWhole(drawing, index);
+    current = index;
+    drawing.setModified(index == saved ? 0 : 1);
+    drawing.setChangedSinceAutosave(true);
+    fileMatches = drawing.getFileMatches();
+    takeChangeCount();
+}
+
+void C_drawing_history::readWhole(C_database &drawing, size_t index)
+{
+    ++wholeReads;
     drawing.removeAllElements();
     stateIds.clear();
     readState(drawing, states[index].run, stateIds);
@@ -339,15 +373,190 @@ void C_drawing_history::restore(size_t index)
     // The state as the drawing read back writes it, so that the next record finds no change.
     C_block_bytes state;
     write(drawing, state, &states[index].run);
+    if (!(state == states[index].run)) {
+        // Its records moved: the runs that lead to it and from it no longer lie where they did.
+        states[index].splices.clear();
+        if (index + 1 < states.size())
+            states[index + 1].splices.clear();
+    }
     states[index].run = std::move(state);
     countOwnBytes(index);
     countOwnBytes(index + 1);
     countBytes();
-    current = index;
-    drawing.setModified(index == saved ? 0 : 1);
-    drawing.setChangedSinceAutosave(true);
-    fileMatches = drawing.getFileMatches();
-    takeChangeCount();
+}
+
+namespace {
+
+using C_span = C_drawing_history::C_span;
+
+// Whether every partner of the members and of the elements below them lies among them.
+bool relatedOnlyAmong(const std::vector<C_geometric *> &members)
+{
+    const std::unordered_set<const C_geometric *> among(members.begin(), members.end());
+    bool only = true;
+    for (C_geometric *member : members)
+        forEachPartnerOf(member, [&](C_geometric *partner) {
+            only = only && among.contains(outermostMember(partner));
+        });
+    return only;
+}
+
+// Whether the fit table may name one of the members: a dimension, or a group that may be its
+// graphic or hold dimensions.
+bool mayConcernFitTable(const std::vector<C_geometric *> &members)
+{
+    return std::any_of(members.begin(), members.end(), [](C_geometric *member) {
+        return member->type() == typeDimension || member->asGroup();
+    });
+}
+
+// The members whose records lie in the runs, and the member before each run (null before the
+// first member). False when the layout does not have the runs where they are said to lie.
+bool membersInRuns(const C_state_layout &layout, const std::vector<C_span> &runs,
+                   std::vector<C_geometric *> &members, std::vector<C_geometric *> &before)
+{
+    const std::vector<C_state_layout::C_member> &entries = layout.members;
+    const auto endOf = [&](size_t member) {
+        return member == 0 ? layout.membersStart : entries[member - 1].end;
+    };
+    for (const C_span &run : runs) {
+        const size_t last = run.firstMember + run.memberCount;
+        if (last > entries.size() || endOf(run.firstMember) != run.from || endOf(last) != run.to)
+            return false;
+        before.push_back(run.firstMember == 0 ? nullptr : entries[run.firstMember - 1].element);
+        for (size_t member = run.firstMember; member < last; ++member)
+            members.push_back(entries[member].element);
+    }
+    return true;
+}
+
+// The bytes of the runs, one after another.
+std::string recordsOfRuns(const C_block_bytes &state, const std::vector<C_span> &runs)
+{
+    std::string records;
+    for (const C_span &run : runs) {
+        const size_t start = records.size();
+        records.resize(start + (run.to - run.from));
+        state.read(run.from, reinterpret_cast<unsigned char *>(records.data() + start),
+                   run.to - run.from);
+    }
+    return records;
+}
+
+// The members read, in their order, go into the group: as many after each member of before as
+// the run there holds. False, and none moved, when the count read is not the count of the runs.
+bool placeInRuns(C_group &read, C_group &group, const std::vector<C_span> &runs,
+                 const std::vector<C_geometric *> &before, std::vector<C_geometric *> &placed)
+{
+    C_group_iterator walk(&read);
+    while (C_geometric *member = walk.next())
+        placed.push_back(member);
+    size_t count = 0;
+    for (const C_span &run : runs)
+        count += run.memberCount;
+    if (placed.size() != count)
+        return false;
+    auto member = placed.begin();
+    for (size_t run = 0; run < runs.size(); ++run) {
+        C_geometric *earlier = before[run];
+        for (size_t left = runs[run].memberCount; left > 0; --left, ++member) {
+            (*member)->unlink();
+            (*member)->linkAfter(&group, earlier);
+            earlier = *member;
+        }
+    }
+    return true;
+}
+
+// The layout after the step: the entries of the runs left (from) replaced by those of the
+// members placed, whose records lie in the runs arrived at (to), and the entries after each
+// run moved by the difference of the runs' ends.
+C_state_layout layoutAfterStep(const C_state_layout &layout, const std::vector<C_span> &from,
+                               const std::vector<C_span> &to, const C_state_layout &placed)
+{
+    const std::vector<C_state_layout::C_member> &here = layout.members;
+    C_state_layout next;
+    next.membersStart = layout.membersStart;
+    size_t kept = 0;
+    size_t fromEnd = 0;
+    size_t toEnd = 0;
+    size_t recordsStart = 0;
+    auto entry = placed.members.begin();
+    const auto keepUpTo = [&](size_t member) {
+        for (; kept < member; ++kept)
+            next.members.push_back(
+                {here[kept].element, here[kept].end - fromEnd + toEnd, here[kept].holdsAttached});
+    };
+    for (size_t run = 0; run < from.size(); ++run) {
+        keepUpTo(from[run].firstMember);
+        for (size_t left = to[run].memberCount; left > 0; --left, ++entry)
+            next.members.push_back({entry->element, to[run].from + entry->end - recordsStart,
+                                    entry->holdsAttached});
+        recordsStart += to[run].to - to[run].from;
+        kept += from[run].memberCount;
+        fromEnd = from[run].to;
+        toEnd = to[run].to;
+    }
+    keepUpTo(here.size());
+    return next;
+}
+
+} // namespace
+
+// The step from the current state to its neighbour at index by the records the edit between them
+// wrote: the members whose records the current state has in the edit's runs go, and the records
+// the neighbour has there are read and put in their places. False when the step cannot be taken
+// so: the edit was not recorded by its runs, the layout does not show them, a member to go has a
+// partner that stays, or the members read do not write the neighbour's records again. The
+// drawing is then to be read whole.
+bool C_drawing_history::stepByRecords(C_database &drawing, size_t index)
+{
+    const bool back = index < current;
+    std::vector<C_span> from;
+    std::vector<C_span> to;
+    for (const C_splice &splice : states[back ? current : index].splices) {
+        from.push_back(back ? splice.after : splice.before);
+        to.push_back(back ? splice.before : splice.after);
+    }
+    std::vector<C_geometric *> going;
+    std::vector<C_geometric *> before;
+    if (!layoutKnown || from.empty() || !membersInRuns(layout, from, going, before) ||
+        !relatedOnlyAmong(going))
+        return false;
+    const std::string records = recordsOfRuns(states[index].run, to);
+    const bool fitTableConcerned = mayConcernFitTable(going);
+
+    // From here on a failure leaves the drawing to be read whole.
+    drawing.emptyWorkingLists();
+    {
+        // Each element destroyed gives up its id.
+        const C_save_ids_scope ids(0, &stateIds);
+        for (C_geometric *member : going) {
+            member->unlink();
+            delete member;
+        }
+    }
+    C_group read;
+    std::vector<C_geometric *> placed;
+    if (!readStateMembers(drawing, records, read, stateIds) ||
+        !placeInRuns(read, *drawing.getRootGroup(), to, before, placed))
+        return false;
+    // The members read write the neighbour's records again, so the drawing is that state; none
+    // of them holds an attached element, whose record would lie before the members'.
+    std::string written;
+    C_state_layout placedLayout;
+    {
+        C_outstream out(written);
+        writeStateMembers(drawing, placed, out, stateIds, placedLayout);
+    }
+    if (written != records ||
+        std::any_of(placedLayout.members.begin(), placedLayout.members.end(),
+                    [](const C_state_layout::C_member &member) { return member.holdsAttached; }))
+        return false;
+    layout = layoutAfterStep(layout, from, to, placedLayout);
+    if (fitTableConcerned || mayConcernFitTable(placed))
+        fitTable().rescanDrawing();
+    return true;
 }
 
 // The drawing is the current state: the changes noted so far are in it.

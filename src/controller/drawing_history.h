@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 class C_database;
 
@@ -25,9 +26,29 @@ class C_database;
 // elements noted a change (noteElementChange), and those related to them, are written anew into
 // the current state in place of their records there, and the rest of it stays as it is. A change
 // of no known place, or one that touches the reference records, writes the drawing whole.
+//
+// An undo or redo over a state so recorded takes out only the members the edit wrote and reads
+// the other state's records in their place; one over a state written whole, or whose members
+// to go are related to members that stay, reads the drawing whole.
 class C_drawing_history
 {
 public:
+    // Where one run of records an edit wrote lies in a state: the bytes from to to, holding the
+    // records of memberCount members from the member firstMember on (in the state's layout).
+    struct C_span
+    {
+        size_t from;
+        size_t to;
+        size_t firstMember;
+        size_t memberCount;
+    };
+    // A run of records of the state before an edit and the run the edit wrote in its place.
+    struct C_splice
+    {
+        C_span before;
+        C_span after;
+    };
+
     // An eighth of the physical memory.
     C_drawing_history();
 
@@ -63,6 +84,9 @@ public:
     size_t getWrites() const { return writes; }
     // The bytes those writes wrote: an edit writes the records of the members it changed.
     size_t getWrittenBytes() const { return writtenBytes; }
+    // How many undos and redos read the drawing whole: the others read only the records of the
+    // members their edit wrote.
+    size_t getWholeReads() const { return wholeReads; }
     void setBudget(size_t bytes);
     // Forgets every state; the next record begins anew.
     void clear();
@@ -73,8 +97,10 @@ public:
 private:
     void recordState(bool evenUnnoted);
     void restore(size_t index);
+    bool stepByRecords(C_database &drawing, size_t index);
+    void readWhole(C_database &drawing, size_t index);
     void write(C_database &drawing, C_block_bytes &state, const C_block_bytes *like);
-    bool writeChanges(C_database &drawing, C_block_bytes &state);
+    bool writeChanges(C_database &drawing, C_block_bytes &state, std::vector<C_splice> &splices);
     void takeChangeCount();
     void noteFileMatch(const C_database &drawing);
     void dropOldest();
@@ -86,6 +112,9 @@ private:
         C_block_bytes run;
         // The bytes of its blocks that the state before does not share.
         size_t own = 0;
+        // How the edit that made it changed the state before, in the order of the records; none
+        // when the state was written whole.
+        std::vector<C_splice> splices;
     };
     std::deque<C_state> states;
     size_t current = 0;
@@ -108,6 +137,7 @@ private:
     size_t bytes = 0;
     size_t writes = 0;
     size_t writtenBytes = 0;
+    size_t wholeReads = 0;
     bool recording = true;
 };
 

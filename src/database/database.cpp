@@ -224,13 +224,20 @@ void C_database::removeAllElements()
 {
     deleteTree();
     rootGroup = new C_group;
-    hotGroup = rootGroup;
     unclaimedReferences.clear();
+    emptyWorkingLists();
+}
+
+void C_database::emptyWorkingLists()
+{
+    while (C_geometric *element = TmpList.get())
+        element->putOutList();
+    groupOpenedBySelection = 0;
+    purgeErased();
     recentRing.fill(nullptr);
-    erasedRing.fill(nullptr);
     recentIndex = 0;
     erasedIndex = 0;
-    groupOpenedBySelection = 0;
+    hotGroup = rootGroup;
 }
 
 // Counting.

@@ -108,6 +108,10 @@ public:
     // Every element goes, as when the store is deleted: the store is empty as a new one, but for
     // its header, its change flags and whether its groups are open.
     void removeAllElements();
+    // The selection, the ring of recent elements and the erased ring emptied (the erased
+    // elements deleted) and the root group the hot group, as removeAllElements leaves them;
+    // the elements stay.
+    void emptyWorkingLists();
     // Whether the element is a member of the root group or of a group inside it.
     bool liesInDrawing(const C_geometric *element) const;
     // Draws the element erased on the main canvas and erases it from the drawing as erase does,

@@ -924,6 +924,27 @@ bool readDrawingState(C_database &database, C_instream &in, C_save_ids *keptIds)
     return database.retrieveMembers(in, *database.getRootGroup(), version, keptIds) == 1;
 }
 
+bool readStateMembers(C_database &database, const std::string &records, C_group &group,
+                      C_save_ids &keptIds)
+{
+    std::string stream;
+    {
+        C_outstream out(stream);
+        writeRecordHead(out, referenceEndRecord);
+        out.flush();
+    }
+    stream += records;
+    C_instream in(stream);
+    // A dimension goes where its record stands, as written, not to the root group.
+    C_defaults &s = settings();
+    const int dimensionsToRoot = s.getDimensionsToRoot();
+    s.setDimensionsToRoot(0);
+    const int version = versionOf(C_drawing_header().getVersion());
+    const bool complete = database.retrieveMembers(in, group, version, &keptIds) == 1;
+    s.setDimensionsToRoot(dimensionsToRoot);
+    return complete;
+}
+
 int loadDrawing(const char *path, C_display *display)
 {
     C_database &database = drawing("loadDrawing");

@@ -96,7 +96,7 @@ struct C_state_layout
 {
     struct C_member
     {
-        const C_geometric *element;
+        C_geometric *element;
         size_t end;
         // The member, or an element below it, has an attached element, whose record is among
         // the reference records.
@@ -115,6 +115,12 @@ void writeStateMembers(C_database &database, const std::vector<C_geometric *> &m
 // the newest members. False when the bytes end inside a record. Each element read keeps its id
 // in the numbering when it is not null, so that writing them again writes the same bytes.
 bool readDrawingState(C_database &database, C_instream &in, C_save_ids *keptIds = nullptr);
+// Reads member records as writeStateMembers wrote them, without the reference records before
+// them, into the group (which may lie outside the drawing), where they become its newest members
+// in their order; each keeps its id in the numbering. A dimension stays where its record stands.
+// False when the bytes end inside a record.
+bool readStateMembers(C_database &database, const std::string &records, C_group &group,
+                      C_save_ids &keptIds);
 
 // Whether the file begins as a drawing file does (it may still be damaged further on); false for
 // any other file and for one that cannot be read.

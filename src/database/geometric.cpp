@@ -501,28 +501,38 @@ void C_geometric::link(C_group *target)
     if (type() == typeDimension && settings().getDimensionsToRoot() && currentStore() &&
         currentStore()->getRootGroup())
         target = currentStore()->getRootGroup();
+    linkAfter(target, target->getFirst());
+}
+
+void C_geometric::linkAfter(C_group *target, C_geometric *earlier)
+{
     if (isLinked())
         fatalError("C_geometric.link(), ", 18);
     C_box box;
     getBox(box);
     target->addMemberBox(box);
-    putFirstInRing(target);
+    putInRingAfter(target, earlier);
     noteElementChange(this);
 }
 
-// The element goes in front of the group's first member and becomes the first member itself.
-void C_geometric::putFirstInRing(C_group *target)
+// The group's order runs from its oldest member, first->pre, through pre to its newest, first:
+// the element goes between earlier and the member after it, and is the newest when earlier was.
+// Null places it between the newest and the oldest with the newest staying first: the oldest.
+void C_geometric::putInRingAfter(C_group *target, C_geometric *earlier)
 {
     C_geometric *first = target->getFirst();
     if (!first) {
         next = pre = this;
+        target->setFirst(this);
     } else {
-        next = first;
-        pre = first->pre;
+        C_geometric *later = earlier ? earlier : first;
+        next = later;
+        pre = later->pre;
         pre->next = this;
-        first->pre = this;
+        later->pre = this;
+        if (earlier == first)
+            target->setFirst(this);
     }
-    target->setFirst(this);
     group = target;
     flags |= flagLinked;
 }

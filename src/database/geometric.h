@@ -179,6 +179,9 @@ public:
 
     // Member ring of the owning group.
     void link(C_group *group);
+    // As link, to stand right after earlier, a member of the group, in the order the group
+    // keeps its members (and writes them); null makes it the oldest member.
+    void linkAfter(C_group *group, C_geometric *earlier);
     void unlink();
     void swapRingPosition(C_geometric *other);
     bool isLinked() const { return flags & flagLinked; }
@@ -521,7 +524,7 @@ private:
     friend class C_group_iterator;
     friend class C_group_deep_iterator;
 
-    void putFirstInRing(C_group *group);
+    void putInRingAfter(C_group *group, C_geometric *earlier);
     void stepBehind(C_geometric *successor);
     void exchangeRingLinks(C_geometric *other);
     C_geometric *copyTransformed(const C_matrix &m);

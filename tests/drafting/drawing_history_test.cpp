@@ -56,6 +56,15 @@ protected:
 
     void selectAll() { EXPECT_EQ(controller->call(113, 0, ""), 0); }
 
+    // A dimension between two points of the drawing's elements, which it is related to.
+    void dimensionBetween(const C_point &from, const C_point &to)
+    {
+        start(41);
+        clicks({from, to}, middleButton);
+        click(60, -15);
+        key(keyEscape);
+    }
+
     // The plate 120 x 80 with a hole of radius 10 at (40, 40) and its diameter, and an axis
     // line for the mirror apart from it. The history begins with it.
     void buildPlate()
@@ -203,7 +212,7 @@ TEST_F(DrawingHistoryTest, UndoAndRedoWalkEveryCommandBackAndForthByteForByte)
 // Amid a drawing of 100 000 lines, an element taken out, one put in or one put on another layer
 // keeps no more than the blocks of bytes around it, not the part of the drawing after it, and
 // its record writes no more than the group of a thousand lines it lies in; all of them and a
-// move of the 100 000 lines walk back and forth byte for byte.
+// move of the 100 000 lines walk back and forth byte for byte, and only the move is read whole.
 TEST_F(DrawingHistoryTest, EditsAmidALargeDrawingKeepOnlyWhatTheyChanged)
 {
     buildPlate();
@@ -244,12 +253,48 @@ TEST_F(DrawingHistoryTest, EditsAmidALargeDrawingKeepOnlyWhatTheyChanged)
              database->clearTmpList();
          }},
     };
+    const size_t wholeReads = drawingHistory().getWholeReads();
     const std::vector<C_cost> costs = walkBackAndForth(run);
+    // Only the move, which wrote the drawing whole, is read whole, by its undo and its redo.
+    EXPECT_EQ(drawingHistory().getWholeReads() - wholeReads, 2u);
     ASSERT_EQ(costs.size(), run.size());
     for (size_t i = 0; i + 1 < run.size(); ++i) {
         EXPECT_LE(costs[i].added, 4 * C_block_bytes::maximumBlock) << run[i].name;
         EXPECT_LE(costs[i].written, 2 * C_block_bytes::maximumBlock) << run[i].name;
     }
+}
+
+// Amid a large drawing, edits of elements related to others walk back and forth byte for byte:
+// dimensions put on the plate, a move and a stretch they follow, a delete that takes dimensions
+// with it. An undo or redo whose elements are related to elements it leaves alone reads the
+// drawing whole; the others read only what their edit wrote.
+TEST_F(DrawingHistoryTest, EditsOfRelatedElementsAmidALargeDrawingWalkBackAndForth)
+{
+    buildPlate();
+    for (int g = 0; g < 30; ++g)
+        addGroupOfLines(g);
+    controller->call(21, 0, "");
+    const size_t wholeReads = drawingHistory().getWholeReads();
+    const std::vector<C_step> run{
+        {"dimension between two corners", [this] { dimensionBetween({0, 0}, {120, 80}); }},
+        {"dimension between the other two corners",
+         [this] { dimensionBetween({120, 0}, {0, 80}); }},
+        // The side, its dimension and the bottom, which the dimension measures from, are
+        // written anew; the bottom is related to the other dimension too, which stays.
+        {"move of a side one dimension ends on",
+         [this] {
+             database->addToTmpList(elementsOf<CLINE>()[1]);
+             start(15);
+             clicks({{120, 40}, {130, 40}, {130, 40}});
+             key(keyEscape);
+         }},
+        {"stretch", [this] { start(34); clicks({{-10, 30}, {50, 110}, {0, 80}, {5, 85}}); }},
+        {"delete with dimensions", [this] { start(45); click(0, 20); }},
+    };
+    walkBackAndForth(run);
+    const size_t whole = drawingHistory().getWholeReads() - wholeReads;
+    EXPECT_GE(whole, 2u) << "the move's undo and redo";
+    EXPECT_LT(whole, 2 * run.size());
 }
 
 // An input that changes no element does not write the drawing out to compare it: a redraw, the
