@@ -1,6 +1,7 @@
 // Redrawing a drawing of 100 000 lines and arcs into a 1920 x 1080 drawing surface: the whole
 // drawing, and a zoom into a corner that shows 1 % of it. And a drawing of 500 000 elements whose
-// circles with centre lines each have the text of a dimension on an arm, drawn whole.
+// circles with centre lines each have the text of a dimension on an arm, drawn whole; and the area
+// of one group of 100 amid 500 000 elements drawn again, as after an undo.
 
 #include "bench_drawing.h"
 
@@ -81,8 +82,29 @@ void BM_CentreLinesAmongDimensionTexts(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * largeCount);
 }
 
+// What the canvas draws again after an undo or redo of an edit in one group of 100 amid 500 000
+// elements, the whole drawing shown: the area of the group.
+void BM_RedrawOneGroupArea(benchmark::State &state)
+{
+    C_current_drawing drawing;
+    fillDrawing(drawing.database, largeCount);
+    C_subscreen surface(nullptr, 0, 0, 1920, 1080);
+    surface.setWindow(drawingBox(drawing.database), 1);
+    C_group_iterator members(drawing.database.getRootGroup());
+    C_geometric *group = members.next();
+    for (int i = 0; i < largeCount / 200; ++i)
+        group = members.next();
+    C_box area;
+    group->getBox(area);
+    for (auto _ : state) {
+        surface.eraseRect(area);
+        drawing.database.redrawRegion(&surface, area);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CornerRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CentreLinesAmongDimensionTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawOneGroupArea)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "database/mark_numbers.h"
 #include "controller/neighbour_links.h"
 #include "controller/system_function_registry.h"
+#include "controller/window_functions.h"
 #include "database/database.h"
 #include "database/fit_table_origin.h"
 #include "database/group.h"
@@ -24,6 +25,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -190,10 +192,30 @@ constexpr int messageNothingToUndo = 1644;
 constexpr int messageNothingToRedo = 1645;
 constexpr int redrawFunction = 21;
 
+// After an undo or redo that read only the records of its edit, the canvas draws again only the
+// area the step changed, and the few pixels a wide pen reaches beyond it; after one that read the
+// drawing whole, or while further views show the drawing, the whole drawing.
+void showStep(C_function_table &controller, const C_drawing_history &history)
+{
+    const std::optional<C_box> area = history.getStepArea();
+    C_display *canvas = mainDisplay();
+    if (!area || !canvas || hasFurtherViews(*canvas)) {
+        controller.call(redrawFunction, 0, "");
+        return;
+    }
+    if (area->isEmpty())
+        return;
+    const double margin = 4.0 / canvas->pixelScale();
+    controller.call(redrawFunction, 1,
+                    C_box(area->min.x - margin, area->min.y - margin, area->max.x + margin,
+                          area->max.y + margin));
+}
+
 int walkHistory(C_function_table *controller, bool forward)
 {
     C_drawing_history &history = drawingHistory();
-    if (!currentDatabase())
+    C_database *drawing = currentDatabase();
+    if (!drawing)
         return 0;
     if (!(forward ? history.canRedo() : history.canUndo())) {
         C_message(forward ? messageNothingToRedo : messageNothingToUndo).showNote();
@@ -203,12 +225,15 @@ int walkHistory(C_function_table *controller, bool forward)
         controller->restartAutomaton();
         controller->dropSuspendedAutomaton();
     }
+    // The step empties the selection; its elements are shown unselected first, for the canvas
+    // may draw again only the area the step changes.
+    drawing->clearTmpList();
     if (forward)
         history.redo();
     else
         history.undo();
     if (controller)
-        controller->call(redrawFunction, 0, "");
+        showStep(*controller, history);
     return 0;
 }
 

@@ -353,6 +353,7 @@ bool C_drawing_history::redo()
 void C_drawing_history::restore(size_t index)
 {
     C_database &drawing = *currentDatabase();
+    stepArea.reset();
     if (!stepByRecords(drawing, index))
         readWhole(drawing, index);
     current = index;
@@ -408,6 +409,18 @@ bool mayConcernFitTable(const std::vector<C_geometric *> &members)
     return std::any_of(members.begin(), members.end(), [](C_geometric *member) {
         return member->type() == typeDimension || member->asGroup();
     });
+}
+
+// The area the members draw in; empty for none.
+C_box drawnArea(const std::vector<C_geometric *> &members)
+{
+    C_box area('i');
+    for (C_geometric *member : members) {
+        C_box box;
+        getDrawnBox(member, box);
+        area.extend(box);
+    }
+    return area;
 }
 
 // The members whose records lie in the runs, and the member before each run (null before the
@@ -525,6 +538,7 @@ bool C_drawing_history::stepByRecords(C_database &drawing, size_t index)
         return false;
     const std::string records = recordsOfRuns(states[index].run, to);
     const bool fitTableConcerned = mayConcernFitTable(going);
+    C_box area = drawnArea(going);
 
     // From here on a failure leaves the drawing to be read whole.
     drawing.emptyWorkingLists();
@@ -556,6 +570,7 @@ bool C_drawing_history::stepByRecords(C_database &drawing, size_t index)
     layout = layoutAfterStep(layout, from, to, placedLayout);
     if (fitTableConcerned || mayConcernFitTable(placed))
         fitTable().rescanDrawing();
+    stepArea = area.extend(drawnArea(placed));
     return true;
 }
 

@@ -3,10 +3,12 @@
 #include "database/address_map.h"
 #include "database/drawing_file.h"
 #include "foundation/block_bytes.h"
+#include "foundation/geometry.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 class C_database;
@@ -84,6 +86,9 @@ public:
     size_t getWrites() const { return writes; }
     // The bytes those writes wrote: an edit writes the records of the members it changed.
     size_t getWrittenBytes() const { return writtenBytes; }
+    // The area of the drawing the last undo or redo changed, the boxes of the members it took
+    // out and put in; none when it read the drawing whole.
+    std::optional<C_box> getStepArea() const { return stepArea; }
     // How many undos and redos read the drawing whole: the others read only the records of the
     // members their edit wrote.
     size_t getWholeReads() const { return wholeReads; }
@@ -138,6 +143,7 @@ private:
     size_t writes = 0;
     size_t writtenBytes = 0;
     size_t wholeReads = 0;
+    std::optional<C_box> stepArea;
     bool recording = true;
 };
 

@@ -1,4 +1,6 @@
+#include "controller/drawing_history.h"
 #include "database/database.h"
+#include "database/group.h"
 #include "devices/input_receiver.h"
 #include "devices/surface_state.h"
 #include "support/image_pixels.h"
@@ -92,6 +94,31 @@ TEST_F(ScreenLeftoversTest, EscapeAndANewDrawingEndTheTablePlacingAndItsPreview)
         EXPECT_EQ(currentDatabase()->countElements(), elements) << end.name;
     }
     EXPECT_TRUE(shell->messages.empty()) << shell->messages[0];
+}
+
+// Undo and redo of one line deleted amid others draw again only the area they change: the canvas
+// shows what drawing the whole drawing again shows, the line back or gone, and a line selected
+// before the undo shown unselected, as the step leaves it.
+TEST_F(ScreenLeftoversTest, UndoAndRedoAmidADrawingShowWhatARedrawShows)
+{
+    for (int i = 0; i < 8; ++i)
+        drawLine(QPoint(100, 100 + 40 * i), QPoint(500, 130 + 40 * i));
+    const int lineRow = 100 + 40 * 7 + 15;
+    ASSERT_GT(drawnPixelsAlong(lineRow, 280, 320), 0);
+    press(64, 0);
+    ASSERT_EQ(drawnPixelsAlong(lineRow, 280, 320), 0);
+    C_database &drawing = *currentDatabase();
+    drawing.addToTmpList(drawing.getRootGroup()->getFirst());
+    const size_t wholeReads = drawingHistory().getWholeReads();
+    for (const int step : {71, 138, 71}) {
+        SCOPED_TRACE(step);
+        press(step, 0);
+        const QImage shown = canvas()->backBuffer().copy();
+        press(21, 0);
+        EXPECT_EQ(canvas()->backBuffer(), shown);
+    }
+    EXPECT_GT(drawnPixelsAlong(lineRow, 280, 320), 0) << "the line back";
+    EXPECT_EQ(drawingHistory().getWholeReads(), wholeReads) << "the steps read the drawing whole";
 }
 
 } // namespace
