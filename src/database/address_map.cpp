@@ -115,19 +115,22 @@ uint32_t C_save_ids::idOf(const C_geometric *element)
 {
     if (!element)
         return 0;
-    if (2 * (count + 1) > table.size())
-        rehash(std::max<std::size_t>(1024, 2 * table.size()));
+    makeRoom();
     Slot &slot = table[slotOf(element)];
-    if (!slot.element)
+    if (!slot.element) {
         slot = {element, ++count};
+        ++used;
+    }
     return slot.id;
 }
 
 void C_save_ids::keep(const C_geometric *element, uint32_t id)
 {
-    if (2 * (count + 1) > table.size())
-        rehash(std::max<std::size_t>(1024, 2 * table.size()));
-    table[slotOf(element)] = {element, id};
+    makeRoom();
+    Slot &slot = table[slotOf(element)];
+    if (!slot.element)
+        ++used;
+    slot = {element, id};
     count = std::max(count, id);
 }
 
@@ -135,6 +138,8 @@ void C_save_ids::clear()
 {
     std::fill(table.begin(), table.end(), Slot{});
     count = 0;
+    used = 0;
+    retired = 0;
 }
 
 void C_save_ids::forget(const C_geometric *element)
@@ -142,8 +147,21 @@ void C_save_ids::forget(const C_geometric *element)
     if (!element || table.empty())
         return;
     Slot &slot = table[slotOf(element)];
-    if (slot.element)
+    if (slot.element) {
         slot.element = retiredSlot;
+        ++retired;
+    }
+}
+
+// Room for one more element: a table more than half taken, by the ids given or by the slots
+// taken, retired ones included, is made anew with four times the slots that stay taken, so
+// that elements forgotten and others numbered in their place never fill it up.
+void C_save_ids::makeRoom()
+{
+    if (2 * (std::max<std::size_t>(count, used) + 1) <= table.size())
+        return;
+    const std::size_t live = used - retired;
+    rehash(std::max<std::size_t>(1024, std::bit_ceil(4 * (std::max<std::size_t>(count, live) + 1))));
 }
 
 // The slot holding the element, or the free slot where it belongs. A save meets the elements
@@ -169,6 +187,8 @@ void C_save_ids::reserve(uint32_t expected)
         table = std::move(spareSlots);
         spareSlots.clear();
         std::fill(table.begin(), table.end(), Slot{});
+        used = 0;
+        retired = 0;
     }
     if (needed > table.size())
         rehash(needed);
@@ -180,6 +200,8 @@ void C_save_ids::giveBackTable()
         spareSlots = std::move(table);
     table.clear();
     count = 0;
+    used = 0;
+    retired = 0;
 }
 
 // The size is a power of two.
@@ -187,9 +209,13 @@ void C_save_ids::rehash(std::size_t size)
 {
     std::vector<Slot> taken = std::move(table);
     table.assign(size, Slot{});
+    used = 0;
+    retired = 0;
     for (const Slot &slot : taken)
-        if (slot.element && slot.element != retiredSlot)
+        if (slot.element && slot.element != retiredSlot) {
             table[slotOf(slot.element)] = slot;
+            ++used;
+        }
 }
 
 C_save_ids *currentSaveIds()

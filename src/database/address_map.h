@@ -118,11 +118,16 @@ private:
 
     // Open addressing in a table of a power of two slots, at most half of them taken: a save
     // numbers every element, and one allocation per element would cost more than the writing.
+    // A forgotten element's slot stays taken (retired) until the table is made anew.
     std::size_t slotOf(const C_geometric *element) const;
+    void makeRoom();
     void rehash(std::size_t size);
 
     std::vector<Slot> table;
     uint32_t count = 0;
+    // The slots taken, the retired ones among them.
+    std::size_t used = 0;
+    std::size_t retired = 0;
     static std::vector<Slot> spareSlots;
 };
 

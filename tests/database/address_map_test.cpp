@@ -375,6 +375,24 @@ TEST(SaveIdsTest, IdsStayWhileTheNumberingGrows)
     }
 }
 
+// Elements forgotten and others kept under the same few ids, as the undo history does when it
+// reads the records of an edit back again and again, never fill the table: each kept element
+// keeps its id and a lookup still ends.
+TEST(SaveIdsTest, ElementsForgottenAndKeptAgainNeverFillTheTable)
+{
+    C_save_ids ids;
+    const auto *stays = reinterpret_cast<const C_geometric *>(uintptr_t{0x7f0000000010});
+    ids.keep(stays, 1);
+    for (uintptr_t round = 0; round < 20000; ++round) {
+        const auto *element = reinterpret_cast<const C_geometric *>(0x100000 + round * 48);
+        ids.keep(element, 2 + round % 5);
+        ASSERT_EQ(ids.idOf(element), 2 + round % 5);
+        ids.forget(element);
+    }
+    EXPECT_EQ(ids.idOf(stays), 1u);
+    EXPECT_EQ(ids.highest(), 6u);
+}
+
 // Writing and reading the stream.
 
 TEST_F(ElementStreamTest, NestedGroupsComeBackInTheirOrderWithoutGroupsOfOnlyGroups)
