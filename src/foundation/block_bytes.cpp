@@ -90,20 +90,11 @@ C_block_bytes C_block_bytes::edited(const std::vector<C_byte_edit> &edits) const
             writer.appendBlock(*this, i);
         size_t position = blocks.empty() ? 0 : starts[first];
         for (const C_byte_edit &edit : edits) {
-            writer.appendFrom(*this, position, edit.from);
+            writer.appendKept(*this, position, edit.from);
             writer.append(edit.bytes.data(), edit.bytes.size());
             position = edit.to;
         }
-        for (size_t next = blockAt(position) + 1; position < length; ++next) {
-            const size_t until = next < blocks.size() ? starts[next] : length;
-            writer.appendFrom(*this, position, until);
-            position = until;
-            if (writer.atBlockEnd() && next < blocks.size()) {
-                for (; next < blocks.size(); ++next)
-                    writer.appendBlock(*this, next);
-                break;
-            }
-        }
+        writer.appendKept(*this, position, length);
     }
     return result;
 }
@@ -169,6 +160,27 @@ void C_block_writer::appendFrom(const C_block_bytes &run, size_t from, size_t to
         const size_t count = std::min(to - from, bytes.size() - offset);
         append(bytes.data() + offset, count);
         from += count;
+    }
+}
+
+void C_block_writer::appendKept(const C_block_bytes &run, size_t from, size_t to)
+{
+    const auto startOf = [&run](size_t index) {
+        return index < run.blocks.size() ? run.starts[index] : run.length;
+    };
+    for (size_t next = run.blockAt(from) + 1; from < to; ++next) {
+        const size_t until = std::min(startOf(next), to);
+        appendFrom(run, from, until);
+        from = until;
+        const size_t last = to >= run.length ? run.blocks.size() : run.blockAt(to);
+        if (from == to || !atBlockEnd() || next >= last)
+            continue;
+        // The last block written ends where the run's block next begins, so the run's blocks up
+        // to the one holding to are the bytes that follow, cut as they would be cut anew: no
+        // block ends within its first 64 bytes, the most the rolling hash looks back.
+        for (; next < last; ++next)
+            appendBlock(run, next);
+        from = startOf(next);
     }
 }
 

@@ -113,6 +113,10 @@ TEST(BlockBytesTest, AnEditedRunIsTheRunWrittenAnew)
     const C_block_bytes first = written(bytes, nullptr);
     const size_t middle = bytes.size() / 2;
     const std::string put = randomBytes(300, 9);
+    // Between edits many blocks apart the run's own blocks are taken as they are.
+    std::vector<C_byte_edit> everyOtherBlock;
+    for (size_t at = 500; at + largest < bytes.size(); at += 2 * largest)
+        everyOtherBlock.push_back({at, at + 7, put.substr(0, at % 13)});
     const struct
     {
         const char *name;
@@ -127,6 +131,7 @@ TEST(BlockBytesTest, AnEditedRunIsTheRunWrittenAnew)
         {"the last bytes taken out", {{bytes.size() - 10, bytes.size(), ""}}},
         {"edits far apart and near",
          {{1000, 1200, put}, {middle, middle + 1, ""}, {middle + 10, middle + 10, put}}},
+        {"an edit every other block", everyOtherBlock},
     };
     for (const auto &[name, edits] : cases) {
         SCOPED_TRACE(name);
