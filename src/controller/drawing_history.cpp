@@ -424,7 +424,8 @@ C_box drawnArea(const std::vector<C_geometric *> &members)
 }
 
 // The members whose records lie in the runs, and the member before each run (null before the
-// first member). False when the layout does not have the runs where they are said to lie.
+// first member), which stays. False when the layout does not have the runs where they are said
+// to lie, in their order with a member that stays between each two.
 bool membersInRuns(const C_state_layout &layout, const std::vector<C_span> &runs,
                    std::vector<C_geometric *> &members, std::vector<C_geometric *> &before)
 {
@@ -432,10 +433,13 @@ bool membersInRuns(const C_state_layout &layout, const std::vector<C_span> &runs
     const auto endOf = [&](size_t member) {
         return member == 0 ? layout.membersStart : entries[member - 1].end;
     };
+    size_t firstFree = 0;
     for (const C_span &run : runs) {
         const size_t last = run.firstMember + run.memberCount;
-        if (last > entries.size() || endOf(run.firstMember) != run.from || endOf(last) != run.to)
+        if (run.firstMember < firstFree || last > entries.size() ||
+            endOf(run.firstMember) != run.from || endOf(last) != run.to)
             return false;
+        firstFree = last + 1;
         before.push_back(run.firstMember == 0 ? nullptr : entries[run.firstMember - 1].element);
         for (size_t member = run.firstMember; member < last; ++member)
             members.push_back(entries[member].element);
