@@ -172,7 +172,8 @@ void C_block_writer::appendKept(const C_block_bytes &run, size_t from, size_t to
         const size_t until = std::min(startOf(next), to);
         appendFrom(run, from, until);
         from = until;
-        const size_t last = to >= run.length ? run.blocks.size() : run.blockAt(to);
+        // The run's last block ends with its bytes, where more bytes may follow.
+        const size_t last = to >= run.length ? run.blocks.size() - 1 : run.blockAt(to);
         if (from == to || !atBlockEnd() || next >= last)
             continue;
         // The last block written ends where the run's block next begins, so the run's blocks up

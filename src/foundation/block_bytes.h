@@ -77,7 +77,8 @@ public:
     // Appends the bytes of the run from one position up to another.
     void appendFrom(const C_block_bytes &run, size_t from, size_t to);
     // As appendFrom, sharing the run's blocks as they are where the blocks written end with one
-    // of the run's: only the bytes up to there and from the block holding to on are cut anew.
+    // of the run's: only the bytes up to there and from the block holding to on (the last block,
+    // when to is the run's end) are cut anew.
     void appendKept(const C_block_bytes &run, size_t from, size_t to);
     // Appends a block of another run as it is, sharing it; only where a block has just ended.
     void appendBlock(const C_block_bytes &run, size_t index);

@@ -132,6 +132,8 @@ TEST(BlockBytesTest, AnEditedRunIsTheRunWrittenAnew)
         {"edits far apart and near",
          {{1000, 1200, put}, {middle, middle + 1, ""}, {middle + 10, middle + 10, put}}},
         {"an edit every other block", everyOtherBlock},
+        {"an edit amid and bytes put in at the end",
+         {{middle, middle + 1, "x"}, {bytes.size(), bytes.size(), put}}},
     };
     for (const auto &[name, edits] : cases) {
         SCOPED_TRACE(name);
