@@ -267,6 +267,12 @@ void C_database::markChanged()
     markModified();
 }
 
+void C_database::markChanged(const C_geometric *element)
+{
+    noteElementChange(element);
+    markModified();
+}
+
 void C_database::markModified()
 {
     modified = 1;

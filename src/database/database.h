@@ -73,6 +73,8 @@ public:
     // The drawing changed, in elements that did not note it themselves: modified, also since the
     // last autosave.
     void markChanged();
+    // As markChanged, for a change of the element (and of what is related to it) alone.
+    void markChanged(const C_geometric *element);
     bool isChangedSinceAutosave() const { return changedSinceAutosave; }
     void setChangedSinceAutosave(bool changed) { changedSinceAutosave = changed ? 1 : 0; }
     C_drawing_header &getHeader() { return header; }

@@ -62,7 +62,7 @@ short A_rename_group::DoIt(C_asm_data *data, C_point, int)
     C_string name = element->getName();
     if (askShortText(messageAskName, messageNameTooLong, name)) {
         element->setName(name);
-        currentDatabase()->markChanged();
+        currentDatabase()->markChanged(element);
     }
     return 0;
 }
@@ -79,7 +79,7 @@ short A_set_st_tag::DoIt(C_asm_data *data, C_point, int)
     C_string value(std::string(stored).c_str());
     if (askShortText(messageAskTag, messageTagTooLong, value)) {
         element->setTag(strandTag, (std::string(strandPrefix) + value.c_str()).c_str());
-        currentDatabase()->markChanged();
+        currentDatabase()->markChanged(element);
     }
     return 0;
 }
@@ -99,7 +99,7 @@ short A_edit_strand_length::DoIt(C_asm_data *data, C_point, int)
     }
     if (askShortText(question, messageTagTooLong, value)) {
         element->setTag(tagName, value);
-        currentDatabase()->markChanged();
+        currentDatabase()->markChanged(element);
     }
     return 0;
 }

@@ -209,10 +209,11 @@ TEST_F(DrawingHistoryTest, UndoAndRedoWalkEveryCommandBackAndForthByteForByte)
     walkBackAndForth(steps());
 }
 
-// Amid a drawing of 100 000 lines, an element taken out, one put in or one put on another layer
-// keeps no more than the blocks of bytes around it, not the part of the drawing after it, and
-// its record writes no more than the group of a thousand lines it lies in; all of them and a
-// move of the 100 000 lines walk back and forth byte for byte, and only the move is read whole.
+// Amid a drawing of 100 000 lines, an element taken out, one put in, one put on another layer or
+// one lengthened keeps no more than the blocks of bytes around it, not the part of the drawing
+// after it, and its record writes no more than the group of a thousand lines it lies in; all of
+// them and a move of the 100 000 lines walk back and forth byte for byte, and only the move is
+// read whole.
 TEST_F(DrawingHistoryTest, EditsAmidALargeDrawingKeepOnlyWhatTheyChanged)
 {
     buildPlate();
@@ -242,6 +243,12 @@ TEST_F(DrawingHistoryTest, EditsAmidALargeDrawingKeepOnlyWhatTheyChanged)
              database->setLayerOfTmpList(7);
              controller->call(21, 0, "");
              database->clearTmpList();
+         }},
+        {"length change of a line of the plate",
+         [this] {
+             shell.answer("10");
+             start(90);
+             click(60, 80);
          }},
         {"move of the 100 000 lines",
          [&] {

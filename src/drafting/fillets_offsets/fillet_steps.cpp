@@ -352,7 +352,7 @@ short A_dissolve_fillet::DoIt(C_asm_data *data, C_point, int)
         return 0;
     eraseFromCanvas(fillet);
     if (C_geometric *arc = replaceFillet(fillet)) {
-        drawing->markChanged();
+        drawing->markChanged(arc);
         drawOnCanvas(arc);
     }
     return 0;
@@ -407,7 +407,8 @@ short A_chamfer_lines::DoIt(C_asm_data *data, C_point cursor, int)
     line->setScale(scale);
     line->link(a->getGroup());
     currentDatabase()->pushRecent(line);
-    currentDatabase()->markChanged();
+    for (const CLINE *changed : {a, b, line})
+        currentDatabase()->markChanged(changed);
     drawOnCanvas(line);
     before.registerNewCopies();
     return 0;

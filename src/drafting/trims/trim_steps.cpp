@@ -186,7 +186,7 @@ short A_trim_element::DoIt(C_asm_data *data, C_point, int)
         const C_redraw_scope redraw{element};
         element->trimTo(pick, target);
     }
-    currentDatabase()->markChanged();
+    currentDatabase()->markChanged(element);
     return 0;
 }
 
@@ -211,6 +211,6 @@ short A_change_length::DoIt(C_asm_data *data, C_point, int)
         const C_redraw_scope redraw{element};
         element->changeLength(pick, value, s.getResizeAbsolute(), s.getResizeSymmetric());
     }
-    currentDatabase()->markChanged();
+    currentDatabase()->markChanged(element);
     return 0;
 }

@@ -95,7 +95,7 @@ bool insertPiece(C_group *piece, C_group *group)
     }
     piece->link(group);
     if (C_database *database = currentDatabase())
-        database->markChanged();
+        database->markChanged(piece);
     drawOnCanvas(piece);
     return true;
 }

@@ -77,10 +77,10 @@ short measureAgain(const std::vector<C_geometric *> &pieces, const C_point &curs
         } else {
             const double length = std::abs(nearEnd.distance(farEnd)) * settings().getScale();
             piece->setTag(C_string(straightLengthTag), strandLengthText(length));
+            if (C_database *database = currentDatabase())
+                database->markChanged(piece);
         }
     }
-    if (C_database *database = currentDatabase())
-        database->markChanged();
     if (endsLost)
         C_message(endsLostMessage).show();
     return endsLost || pieceLost ? 1 : 0;
