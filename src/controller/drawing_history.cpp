@@ -523,9 +523,9 @@ C_state_layout layoutAfterStep(const C_state_layout &layout, const std::vector<C
 // The step from the current state to its neighbour at index by the records the edit between them
 // wrote: the members whose records the current state has in the edit's runs go, and the records
 // the neighbour has there are read and put in their places. False when the step cannot be taken
-// so: the edit was not recorded by its runs, the layout does not show them, a member to go has a
-// partner that stays, or the members read do not write the neighbour's records again. The
-// drawing is then to be read whole.
+// so: the edit was not recorded by its runs, the drawing changed since the current state, the
+// layout does not show the runs, a member to go has a partner that stays, or the members read do
+// not write the neighbour's records again. The drawing is then to be read whole.
 bool C_drawing_history::stepByRecords(C_database &drawing, size_t index)
 {
     const bool back = index < current;
@@ -535,17 +535,22 @@ bool C_drawing_history::stepByRecords(C_database &drawing, size_t index)
         from.push_back(back ? splice.after : splice.before);
         to.push_back(back ? splice.before : splice.after);
     }
+    // An element changed since the current state was taken (a mark a command took off as it
+    // ended) would stay changed beside the records read.
     std::vector<C_geometric *> going;
     std::vector<C_geometric *> before;
-    if (!layoutKnown || from.empty() || !membersInRuns(layout, from, going, before) ||
-        !relatedOnlyAmong(going))
+    if (!layoutKnown || from.empty() || elementChangeCount() != recordedChanges ||
+        !membersInRuns(layout, from, going, before) || !relatedOnlyAmong(going))
         return false;
     const std::string records = recordsOfRuns(states[index].run, to);
     const bool fitTableConcerned = mayConcernFitTable(going);
     C_box area = drawnArea(going);
 
-    // From here on a failure leaves the drawing to be read whole.
+    // From here on a failure leaves the drawing to be read whole. An erased element deleted
+    // with the erased ring may have been related to one that stays, which then changed.
     drawing.emptyWorkingLists();
+    if (elementChangeCount() != recordedChanges)
+        return false;
     {
         // Each element destroyed gives up its id.
         const C_save_ids_scope ids(0, &stateIds);
