@@ -13,6 +13,7 @@
 #include "exchange/file_commands.h"
 #include "exchange/plot_files.h"
 #include "modules/modules.h"
+#include "platform/huge_pages.h"
 #include "platform/programs.h"
 #include "surfaces/printer.h"
 #include "ui/shell_functions.h"
@@ -20,6 +21,8 @@
 
 int main(int argc, char **argv)
 {
+    // The first drawing's memory is made ready on another processor while the program starts.
+    prepareFirstHugePage();
     // The element classes, so that drawings can be read.
     registerGeometricElements();
     registerAnnotationElements();

@@ -199,6 +199,16 @@ void *allocateOnHugePages(std::size_t size)
     return piece;
 }
 
+void prepareFirstHugePage()
+{
+    if (addressSanitized || pool.next || !preparingPages)
+        return;
+    pool.next = mapOnHugePages(blockSize);
+    pool.end = pool.next + blockSize;
+    if (!pagePreparer().prepare(pool.next))
+        preparingPages = false;
+}
+
 void carveOwnHugePageBlocks()
 {
     pool = C_piece_pool();

@@ -28,6 +28,13 @@ void releaseOnHugePages(void *piece, std::size_t size) noexcept;
 // takes one fault per huge page. The pieces given back before the fork are forgotten with them.
 void carveOwnHugePageBlocks();
 
+// Maps the first block this thread carves from and has another thread make its first huge page
+// ready, while this one goes on: the process's first drawing, even an empty one, touches that
+// page, and the kernel's clearing of it is then done. For the start of the program; nothing when
+// the thread carved already, with one processor, or in a build with AddressSanitizer, whose
+// elements come from the global heap.
+void prepareFirstHugePage();
+
 // While an object of this class lives, the thread carves its pieces from huge pages that another
 // thread made ready ahead: the kernel clears a fresh huge page when it is first touched, which is
 // much of the time a large drawing's read takes. The page after the one being carved is made
