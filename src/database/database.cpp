@@ -169,6 +169,11 @@ void dropCurrentDatabase()
     setCurrentDatabase(nullptr);
 }
 
+void abandonCurrentDatabase()
+{
+    static_cast<void>(ownedDatabase.release());
+}
+
 C_geometric *placementCopy()
 {
     return placement;

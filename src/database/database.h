@@ -351,6 +351,10 @@ void setCurrentDatabase(C_database *database);
 // current.
 C_database &replaceCurrentDatabase();
 void dropCurrentDatabase();
+// Forgets the current drawing without deleting it, for a process that ends right after: a large
+// drawing takes longer to delete element by element than the rest of the process's end, and its
+// memory goes back with the process. It stays current until the next drawing replaces it.
+void abandonCurrentDatabase();
 
 // The element or group that the copy-and-place commands carry between their steps; null when
 // there is none. Its owner is the command that set it.

@@ -328,9 +328,11 @@ int C_batch_conversion::run(T_batch which)
 
 const C_batch_report &C_batch_conversion::convertFolderFromCommandLine(T_batch which,
                                                                        const C_string &folder,
-                                                                       const C_batch_share &taken)
+                                                                       const C_batch_share &taken,
+                                                                       bool endsProcess)
 {
     share = taken;
+    processEnds = endsProcess;
     C_file_folders &folders = fileFolders();
     // The run works in the folder it was given; the working folder of the user's next window,
     // which the settings file keeps, stays as it was.
@@ -340,6 +342,7 @@ const C_batch_report &C_batch_conversion::convertFolderFromCommandLine(T_batch w
     commandLineConversion = true;
     const int result = run(which);
     commandLineConversion = false;
+    processEnds = false;
     folders.baseFolder = workingFolder;
     share = C_batch_share();
     if (result > 1)
@@ -435,6 +438,10 @@ int C_batch_conversion::convertBatchFolder(T_batch which, const C_string &folder
             else
                 report.failed.emplace_back(listed[file], result);
         }
+        // The new drawing after the run is made all the same, for what it resets of the settings
+        // that are written at the end.
+        if (processEnds)
+            abandonCurrentDatabase();
         newDrawing.execute(0, nullptr);
     }
     if (listedFolder)

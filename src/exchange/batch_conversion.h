@@ -53,9 +53,11 @@ public:
     // The conversion the command line asks for: the folder is converted without a question and
     // the output goes into it; the report names each file that was not converted. The share
     // says which of the files this run takes (batch_share.h). The working folder (baseFolder)
-    // is the one before the run afterwards.
+    // is the one before the run afterwards. A process that ends with the run (processEnds)
+    // leaves its last drawing undeleted.
     const C_batch_report &convertFolderFromCommandLine(T_batch which, const C_string &folder,
-                                                       const C_batch_share &share = {});
+                                                       const C_batch_share &share = {},
+                                                       bool processEnds = false);
     const C_batch_report &getReport() const { return report; }
     // Whether the conversion the command line asked for is running.
     bool isCommandLineConversion() const { return commandLineConversion; }
@@ -74,6 +76,7 @@ private:
     C_filecommands &files;
     C_batch_report report;
     bool commandLineConversion = false;
+    bool processEnds = false;
     C_batch_share share;
 };
 

@@ -31,7 +31,7 @@ int C_file_actions::importTitleBlock(const C_string &dxfPath, const C_string &su
 }
 
 int C_file_actions::convertFolder(T_batch conversion, const C_string &folder,
-                                  const C_batch_share &share)
+                                  const C_batch_share &share, bool processEnds)
 {
     C_filecommands *files = fileCommands();
     if (!files) {
@@ -40,7 +40,8 @@ int C_file_actions::convertFolder(T_batch conversion, const C_string &folder,
         return 1;
     }
     const C_batch_report &report =
-        files->batchConversion().convertFolderFromCommandLine(conversion, folder, share);
+        files->batchConversion().convertFolderFromCommandLine(conversion, folder, share,
+                                                              processEnds);
     for (const auto &[path, result] : report.failed)
         std::fprintf(stderr, "tolvix: %s: %s\n", path.c_str(), batchFailureUtf8(result).c_str());
     if (!share.reportFile.empty() && !writeBatchReport(share.reportFile, report)) {

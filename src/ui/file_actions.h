@@ -20,9 +20,10 @@ public:
     // asks for, and writes the report file it asks for. Answers the exit status: 0 when all of
     // them were converted, 1 when one was not, 2 when the report file could not be written.
     // Each file that was not converted is named on standard error with the reason; without the
-    // file commands nothing is converted, which is said there too (1).
+    // file commands nothing is converted, which is said there too (1). A process that ends with
+    // the run (processEnds) leaves its last drawing undeleted.
     virtual int convertFolder(T_batch conversion, const C_string &folder,
-                              const C_batch_share &share);
+                              const C_batch_share &share, bool processEnds);
     // Inserts the filled title block through the file commands: their answer (0 without them).
     virtual int importTitleBlock(const C_string &dxfPath, const C_string &substitutionPath);
     // Writes the autosave file of the current drawing through the file commands; without them

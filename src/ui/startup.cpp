@@ -207,9 +207,10 @@ bool displayAvailable()
 // A conversion asked for on the command line runs without a window: the settings, a drawing and
 // the controller with its file commands, and the rescue of the fatal signals. Nothing waits for
 // a user: no question is asked and the messages go to standard error. The process ends with the
-// run, so the memory of one drawing is kept for the next. Answers the exit code: 0 when every
-// drawing was converted, 1 when one was not, 2 when the list or the report file failed.
-int convertFromCommandLine(const C_start_request &request)
+// run, so the memory of one drawing is kept for the next; a process that ends right after
+// (processEnds) leaves its last drawing to the end of the process. Answers the exit code: 0 when
+// every drawing was converted, 1 when one was not, 2 when the list or the report file failed.
+int convertFromCommandLine(const C_start_request &request, bool processEnds)
 {
     keepFreedMemory();
     std::error_code error;
@@ -239,7 +240,7 @@ int convertFromCommandLine(const C_start_request &request)
         installFatalSignalHandlers();
         code = fileActions().convertFolder(
             request.mode == startPdfConversion ? T_batch::pdf : T_batch::tiff, state.batchFolder,
-            share);
+            share, processEnds);
     }
     dropCurrentDatabase();
     return code;
@@ -257,13 +258,14 @@ void endConversionProcess(int code)
     std::_Exit(code);
 }
 
-int runRequest(const C_start_request &request)
+// A conversion's process that ends with it says so (processEnds).
+int runRequest(const C_start_request &request, bool processEnds = false)
 {
     state.drawingPath = request.drawingPath;
     state.batchFolder = request.batchFolder;
     int code = 0;
     if (isConversion(request.mode)) {
-        code = convertFromCommandLine(request);
+        code = convertFromCommandLine(request, processEnds);
     } else {
         C_program program(request);
         code = program.run();
@@ -433,7 +435,7 @@ int runProgram(int argc, char **argv)
         {
             QCoreApplication application(argc, argv);
             std::setlocale(LC_NUMERIC, "C");
-            code = runRequest(request);
+            code = runRequest(request, !addressSanitized);
         }
         endConversionProcess(code);
         return code;
