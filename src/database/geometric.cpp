@@ -818,18 +818,26 @@ bool C_geometric::readExtrasString(C_instream &in, C_string C_extras::*field)
 
 // The tag of the header, shared with the elements read before it when it is theirs: the
 // elements a program placed carry the same tag one after the other.
+// The text is read into a buffer kept for the next element, so that a repeated tag, which most
+// are, costs no string of its own.
 bool C_geometric::readTag(C_instream &in)
 {
     thread_local std::shared_ptr<const C_string> lastRead;
-    C_string text;
-    const bool whole = in.readString(text) == 2;
-    if (!text.data()) {
+    thread_local std::vector<char> bytes;
+    short length = 0;
+    const bool lengthRead = in.readInt16(length) != 0;
+    if (!lengthRead || length <= 0) {
         holdTag(nullptr, false);
-        return whole;
+        return lengthRead && length == 0;
     }
-    const bool repeated = lastRead && std::strcmp(lastRead->c_str(), text.c_str()) == 0;
-    if (!repeated)
+    bytes.assign(static_cast<size_t>(length) + 1, '\0');
+    const bool whole = in.read(bytes.data(), length, 0) == 1;
+    const bool repeated = lastRead && std::strcmp(lastRead->c_str(), bytes.data()) == 0;
+    if (!repeated) {
+        C_string text;
+        std::memcpy(text.reserve(length), bytes.data(), static_cast<size_t>(length));
         lastRead = std::make_shared<const C_string>(std::move(text));
+    }
     holdTag(lastRead, repeated);
     return whole;
 }
