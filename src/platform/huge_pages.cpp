@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,15 +95,15 @@ public:
         }
     }
 
-    // Asks for the huge page at the address to be made ready; false when the thread could not
-    // start, and the carving then touches its pages itself.
-    bool prepare(char *page)
+    // Asks for the pages of the range to be made ready; false when the thread could not start,
+    // and the caller then touches its pages itself.
+    bool prepare(char *start, std::size_t size)
     {
         if (!running)
             return false;
         {
             const std::lock_guard<std::mutex> guard(lock);
-            pages.push_back(page);
+            ranges.push_back({start, size});
         }
         changed.notify_all();
         return true;
@@ -112,31 +113,37 @@ public:
     void waitUntilIdle()
     {
         std::unique_lock<std::mutex> guard(lock);
-        changed.wait(guard, [this] { return pages.empty() && !working; });
+        changed.wait(guard, [this] { return ranges.empty() && !working; });
     }
 
 private:
     [[noreturn]] void serve()
     {
-        std::vector<char *> taken;
+        std::vector<C_range> taken;
         for (;;) {
             {
                 std::unique_lock<std::mutex> guard(lock);
                 working = false;
                 changed.notify_all();
-                changed.wait(guard, [this] { return !pages.empty(); });
-                taken.swap(pages);
+                changed.wait(guard, [this] { return !ranges.empty(); });
+                taken.swap(ranges);
                 working = true;
             }
-            for (char *page : taken)
-                madvise(page, hugePage, MADV_POPULATE_WRITE);
+            for (const C_range &range : taken)
+                madvise(range.start, range.size, MADV_POPULATE_WRITE);
             taken.clear();
         }
     }
 
+    struct C_range
+    {
+        char *start;
+        std::size_t size;
+    };
+
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<char *> pages;
+    std::vector<C_range> ranges;
     bool working = false;
     bool running = false;
 };
@@ -166,7 +173,7 @@ void prepareNextPage()
             pool.following = mapOnHugePages(blockSize);
         ahead = pool.following;
     }
-    if (pagePreparer().prepare(ahead))
+    if (pagePreparer().prepare(ahead, hugePage))
         pool.askedAhead = true;
     else
         preparingPages = false;
@@ -205,7 +212,18 @@ void prepareFirstHugePage()
         return;
     pool.next = mapOnHugePages(blockSize);
     pool.end = pool.next + blockSize;
-    if (!pagePreparer().prepare(pool.next))
+    if (!pagePreparer().prepare(pool.next, hugePage))
+        preparingPages = false;
+}
+
+void preparePagesBeside(const void *memory, std::size_t size)
+{
+    if (!preparingPages || size == 0)
+        return;
+    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t first = start & ~(pageSize - 1);
+    if (!pagePreparer().prepare(reinterpret_cast<char *>(first), start + size - first))
         preparingPages = false;
 }
 

@@ -35,6 +35,12 @@ void carveOwnHugePageBlocks();
 // elements come from the global heap.
 void prepareFirstHugePage();
 
+// Has another thread fault in the pages of memory that this thread is about to write for the
+// first time, such as a window's pixels, while this one goes on; what the memory holds stays as
+// it is. The kernel hands out a fresh page at its first write, and on a virtual machine that
+// takes microseconds a page. Nothing with one processor or in a forked worker.
+void preparePagesBeside(const void *memory, std::size_t size);
+
 // While an object of this class lives, the thread carves its pieces from huge pages that another
 // thread made ready ahead: the kernel clears a fresh huge page when it is first touched, which is
 // much of the time a large drawing's read takes. The page after the one being carved is made

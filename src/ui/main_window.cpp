@@ -13,6 +13,7 @@
 #include "exchange/saving.h"
 #include "foundation/lists.h"
 #include "foundation/shell.h"
+#include "platform/huge_pages.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 #include "settings/sheet_formats.h"
@@ -24,9 +25,11 @@
 #include "ui/program_identity.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QScreen>
@@ -34,6 +37,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -50,6 +55,35 @@ constexpr int largestSide = 8192;
 // Small icons keep the menu strip within these.
 constexpr int smallIconsLength = 750;
 constexpr int smallIconsThickness = 150;
+
+// Sends what the program asked of the X server so far without waiting for an answer, so that the
+// server works on it while the program goes on. Nothing on another display system.
+void sendToDisplayServer()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr)
+        xcb_flush(connection);
+}
+
+// The window's first paint waited for its pixels: the kernel handed out each of their pages at
+// the first write into them, and the X server made and cleared its own copy of them before it
+// showed the window. Both took a good part of the time the window took to appear. The backing
+// store is made at the window's size at once, another processor faults its pages in, and the
+// server is told at once, so that both are done while the main frame is built.
+void prepareBackingStore(QWidget &window)
+{
+    QBackingStore *store = window.backingStore();
+    if (!store)
+        return;
+    if (store->size() != window.size())
+        store->resize(window.size());
+    sendToDisplayServer();
+    const QPaintDevice *device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    const auto &pixels = *static_cast<const QImage *>(device);
+    preparePagesBeside(pixels.constBits(), static_cast<std::size_t>(pixels.sizeInBytes()));
+}
 
 int windowWidth(int screenWidth, int asked)
 {
@@ -170,6 +204,7 @@ void C_mainwindow::placeAndShow()
     setWindowTitle(applicationTitle());
     setGeometry(geometry.frame);
     show();
+    prepareBackingStore(*this);
 }
 
 void C_mainwindow::setMainFrame(std::unique_ptr<C_mainframe> mainFrame)

@@ -345,6 +345,40 @@ TEST(HugePages, PiecesCarvedAheadOfPreparedPagesKeepTheirContentsAndTheRestGoesB
     }).join();
 }
 
+// Pages made ready beside the thread that will write them come into memory and keep what they
+// held: private memory and memory shared with another process, as a window's pixels are shared
+// with the display server, each with a range that starts and ends inside a page.
+TEST(HugePages, PagesPreparedBesideComeIntoMemoryAndKeepTheirContents)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one processor prepares no pages beside";
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t size = 64 * page;
+    const int shared = memfd_create("prepared", 0);
+    ASSERT_GE(shared, 0);
+    ASSERT_EQ(ftruncate(shared, static_cast<off_t>(size)), 0);
+    const std::vector<std::pair<const char *, void *>> cases = {
+        {"private", mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)},
+        {"shared", mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, shared, 0)},
+    };
+    for (const auto &[name, mapped] : cases) {
+        ASSERT_NE(mapped, MAP_FAILED) << name;
+        auto *memory = static_cast<char *>(mapped);
+        memory[page + 5] = 42;
+        ASSERT_FALSE(resident(memory + size - 1)) << name;
+        preparePagesBeside(memory + 100, size - 200);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!resident(memory + size - 1) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (std::size_t at = 0; at < size; at += page)
+            EXPECT_TRUE(resident(memory + at)) << name << " page " << at / page;
+        EXPECT_EQ(memory[page + 5], 42) << name;
+        EXPECT_EQ(memory[size - 1], 0) << name;
+        munmap(memory, size);
+    }
+    close(shared);
+}
+
 TEST(HugePages, BlocksOfHugePagesSizeAreMappedOnHugePages)
 {
     if (!fs::exists("/sys/kernel/mm/transparent_hugepage"))
