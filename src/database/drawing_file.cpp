@@ -11,6 +11,7 @@
 #include "foundation/error_hook.h"
 #include "foundation/streams.h"
 #include "platform/huge_pages.h"
+#include "platform/worker_processes.h"
 #include "settings/layer_table.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
@@ -966,6 +967,8 @@ int loadDrawing(const char *path, C_display *display)
             return shownFor(path, messageCannotRead);
         return 0;
     }
+    if (usableProcessors() > 1)
+        in.readAhead();
     if (!retrieveLayers(settings().getLayerTable(), in))
         return shownFor(path, messageLayersDamaged);
     const int complete = database.retrieve(in, display);

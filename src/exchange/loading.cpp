@@ -20,6 +20,7 @@
 #include "foundation/streams.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
+#include "platform/worker_processes.h"
 #include "settings/file_folders.h"
 #include "settings/layer_table.h"
 #include "settings/messages.h"
@@ -105,6 +106,8 @@ int apply(C_database &database, const C_string &file, bool insert, char type)
                    ? 0
                    : messageCannotRead;
     }
+    if (usableProcessors() > 1)
+        in.readAhead();
     C_defaults &defaults = settings();
     const int dimensionsToRoot = defaults.getDimensionsToRoot();
     defaults.setDimensionsToRoot(0);

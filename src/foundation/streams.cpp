@@ -1,14 +1,19 @@
 #include "foundation/streams.h"
 
 #include <bit>
+#include <condition_variable>
 #include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -220,6 +225,107 @@ void C_padded_outstream::pad()
 // ---------------------------------------------------------------------------------------------
 // Input
 
+// A file read on a thread of its own, a buffer at a time, a few buffers ahead of the reader.
+class C_read_ahead
+{
+public:
+    C_read_ahead(int descriptor, size_t bufferSize)
+        : descriptor(descriptor), bufferSize(bufferSize), thread([this] { readBuffers(); })
+    {
+    }
+
+    ~C_read_ahead() { finish(); }
+
+    C_read_ahead(const C_read_ahead &) = delete;
+    C_read_ahead &operator=(const C_read_ahead &) = delete;
+
+    // Hands over the next buffer read in place of the one given, which is read into again;
+    // answers the bytes in it, 0 at the end of the file or after a failed read.
+    size_t take(std::unique_ptr<unsigned char[]> &given)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [this] { return !ready.empty() || ended; });
+        if (ready.empty())
+            return 0;
+        C_read_buffer next = std::move(ready.front());
+        ready.pop_front();
+        spare.push_back(std::move(given));
+        given = std::move(next.bytes);
+        // The reading thread goes on once half of its buffers are taken.
+        if (ready.size() == mostWaiting / 2)
+            changed.notify_all();
+        return next.count;
+    }
+
+    // Ends the reading; answers the bytes read from the file and not handed over.
+    size_t finish()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            stopping = true;
+        }
+        changed.notify_all();
+        if (thread.joinable())
+            thread.join();
+        size_t count = 0;
+        for (const C_read_buffer &waiting : ready)
+            count += waiting.count;
+        return count;
+    }
+
+private:
+    struct C_read_buffer
+    {
+        std::unique_ptr<unsigned char[]> bytes;
+        size_t count;
+    };
+
+    static constexpr size_t mostWaiting = 8;
+
+    void readBuffers()
+    {
+        for (;;) {
+            std::unique_ptr<unsigned char[]> bytes;
+            {
+                std::unique_lock<std::mutex> guard(lock);
+                changed.wait(guard, [this] { return stopping || ready.size() < mostWaiting; });
+                if (stopping)
+                    return;
+                if (spare.empty()) {
+                    bytes = std::make_unique<unsigned char[]>(bufferSize);
+                } else {
+                    bytes = std::move(spare.back());
+                    spare.pop_back();
+                }
+            }
+            ssize_t count;
+            do
+                count = ::read(descriptor, bytes.get(), bufferSize);
+            while (count < 0 && errno == EINTR);
+            {
+                const std::lock_guard<std::mutex> guard(lock);
+                if (count > 0)
+                    ready.push_back({std::move(bytes), static_cast<size_t>(count)});
+                else
+                    ended = true;
+            }
+            changed.notify_all();
+            if (count <= 0)
+                return;
+        }
+    }
+
+    const int descriptor;
+    const size_t bufferSize;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<C_read_buffer> ready;
+    std::vector<std::unique_ptr<unsigned char[]>> spare;
+    bool stopping = false;
+    bool ended = false;
+    std::thread thread;
+};
+
 C_instream::C_instream(const char *path, int &status) : C_stream(fileBufferSize)
 {
     descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -244,28 +350,51 @@ C_instream::C_instream(const std::string &bytes)
 
 C_instream::~C_instream()
 {
+    ahead.reset();
     if (descriptor >= 0)
         ::close(descriptor);
 }
 
+void C_instream::readAhead()
+{
+    if (ahead || source || descriptor < 0 || fileLength() <= fileBufferSize)
+        return;
+    try {
+        ahead = std::make_unique<C_read_ahead>(descriptor, static_cast<size_t>(fileBufferSize));
+    } catch (const std::system_error &) {
+        // No thread to spare: the file is read as it is taken apart.
+    }
+}
+
+void C_instream::stopReadingAhead()
+{
+    const size_t notHandedOver = ahead->finish();
+    ahead.reset();
+    ::lseek(descriptor, -static_cast<off_t>(notHandedOver), SEEK_CUR);
+}
+
+// The bytes after the valid data are zero, so that no byte of an earlier fill is seen there.
 int C_instream::fill()
 {
-    std::memset(buffer, 0, fileBufferSize);
+    size_t count = 0;
     if (source) {
-        const size_t count = sourcePosition < sourceSize
-                                 ? source(sourcePosition, buffer, static_cast<size_t>(fileBufferSize))
-                                 : 0;
+        count = sourcePosition < sourceSize
+                    ? source(sourcePosition, buffer, static_cast<size_t>(fileBufferSize))
+                    : 0;
         sourcePosition += count;
-        current = buffer;
-        end = buffer + count;
-        return count > 0 ? 1 : 0;
+    } else if (ahead) {
+        count = ahead->take(storage);
+        buffer = storage.get();
+    } else {
+        ssize_t read;
+        do
+            read = ::read(descriptor, buffer, fileBufferSize);
+        while (read < 0 && errno == EINTR);
+        count = read > 0 ? static_cast<size_t>(read) : 0;
     }
-    ssize_t count;
-    do
-        count = ::read(descriptor, buffer, fileBufferSize);
-    while (count < 0 && errno == EINTR);
+    std::memset(buffer + count, 0, fileBufferSize - count);
     current = buffer;
-    end = buffer + (count > 0 ? count : 0);
+    end = buffer + count;
     return count > 0 ? 1 : 0;
 }
 
@@ -354,6 +483,8 @@ bool C_instream::stepBack(int count)
         current = end = buffer;
         return true;
     }
+    if (ahead)
+        stopReadingAhead();
     const off_t filePosition = ::lseek(descriptor, 0, SEEK_CUR);
     if (filePosition < 0)
         return false;

@@ -162,6 +162,8 @@ private:
     void pad();
 };
 
+class C_read_ahead;
+
 class C_instream : public C_stream
 {
 public:
@@ -195,6 +197,11 @@ public:
     int readTextLine(C_string &line, int crFlag) { return readLine(line, crFlag); }
     // Refills the buffer with one read; 0 when nothing was read.
     int fill();
+    // From here on the file is read ahead on a thread of its own, a buffer at a time, while the
+    // bytes before are taken apart: for a large drawing, where copying the file out of the
+    // system's cache is a good part of the read. What the reads answer stays the same. Nothing
+    // for a stream that reads no file or a file of one buffer.
+    void readAhead();
     // The length of the file in bytes; 0 when it is not known.
     long long fileLength() const;
     // True when no byte is left to read; reads nothing.
@@ -219,10 +226,14 @@ private:
     int readAcrossFill(void *dest, int count, int reverse);
     bool dataLeft();
 
+    // Ends the reading ahead and places the file after the bytes handed to the buffer.
+    void stopReadingAhead();
+
     T_source source;                      // gives the bytes, when the stream reads no file
     size_t sourceSize = 0;
     size_t sourcePosition = 0;            // of the next fill
     bool endedShort = false;
+    std::unique_ptr<C_read_ahead> ahead;
 };
 
 // The file a path names through symbolic links: a chain of links is followed to its end (at most

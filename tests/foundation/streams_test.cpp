@@ -205,6 +205,50 @@ TEST_F(StreamsTest, ReadsBackAcrossBufferFills)
     }
 }
 
+// A file read ahead gives the bytes a plain read gives, to its end and after steps back across a
+// refill or inside the buffer; the reading ahead starts after the first bytes were read, as a
+// drawing's header is read before it.
+TEST_F(StreamsTest, AFileReadAheadGivesTheBytesOfAPlainRead)
+{
+    const std::string file = path("ahead");
+    std::string bytes(5 * static_cast<size_t>(C_stream::fileBufferSize) + 123, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 7919) >> 5);
+    put(file, bytes);
+    const size_t buffer = C_stream::fileBufferSize;
+    // Where the reads stop, each followed by a step back of some bytes, before the rest is read.
+    const std::vector<std::vector<std::pair<size_t, int>>> cases = {
+        {},
+        {{buffer + 2, 10}, {3 * buffer + 1, 5}, {3 * buffer + 100, 20}},
+        {{2 * buffer + 500, 100}},
+    };
+    for (const auto &stepsBack : cases) {
+        SCOPED_TRACE(stepsBack.size());
+        int status = 1;
+        C_instream in(file.c_str(), status);
+        ASSERT_EQ(status, 0);
+        std::string read(16, '\0');
+        ASSERT_EQ(in.read(read.data(), 16, 0), 1);
+        in.readAhead();
+        size_t at = 16;
+        for (const auto &[until, back] : stepsBack) {
+            std::string part(until - at, '\0');
+            ASSERT_EQ(in.read(part.data(), static_cast<int>(part.size()), 0), 1);
+            read += part;
+            ASSERT_TRUE(in.stepBack(back)) << until;
+            read.resize(read.size() - static_cast<size_t>(back));
+            at = until - static_cast<size_t>(back);
+        }
+        std::string rest(bytes.size() - at, '\0');
+        ASSERT_EQ(in.read(rest.data(), static_cast<int>(rest.size()), 0), 1);
+        read += rest;
+        EXPECT_TRUE(read == bytes);
+        unsigned char after = 0;
+        EXPECT_EQ(in.readByte(after), 0);
+        EXPECT_TRUE(in.atEnd());
+    }
+}
+
 TEST_F(StreamsTest, ReadStopsAtTheEndOfTheFile)
 {
     const std::string file = path("short");
