@@ -823,6 +823,7 @@ bool C_geometric::readExtrasString(C_instream &in, C_string C_extras::*field)
 bool C_geometric::readTag(C_instream &in)
 {
     thread_local std::shared_ptr<const C_string> lastRead;
+    thread_local unsigned lastReadNumber = 0; // its shared number once it repeated, else 0
     thread_local std::vector<char> bytes;
     short length = 0;
     const bool lengthRead = in.readInt16(length) != 0;
@@ -837,6 +838,14 @@ bool C_geometric::readTag(C_instream &in)
         C_string text;
         std::memcpy(text.reserve(length), bytes.data(), static_cast<size_t>(length));
         lastRead = std::make_shared<const C_string>(std::move(text));
+        lastReadNumber = 0;
+    } else if (lastReadNumber == 0) {
+        lastReadNumber = sharedTags::numberOf(lastRead);
+    }
+    // A repeated tag with a shared number takes the number alone, as holdTag would give it.
+    if (repeated && lastReadNumber != 0 && !hasExtras) {
+        tagNumber = static_cast<uint8_t>(lastReadNumber);
+        return whole;
     }
     holdTag(lastRead, repeated);
     return whole;
