@@ -416,7 +416,11 @@ int C_batch_conversion::convertBatchFolder(T_batch which, const C_string &folder
         listedFolder = listShare(commandLineConversion ? share : C_batch_share{}, folder,
                                  memberOf(which).extension, listed);
         const std::vector<T_listed> kinds = sortListed(which, listed);
+        // A file passed over keeps the drawing before it: a large drawing is not deleted only
+        // for the PDF of an earlier run that lies beside it.
         const auto convert = [&](size_t file) {
+            if (const int left = leftUnread(which, listed[file]))
+                return left;
             newDrawing.execute(0, nullptr);
             return convertListedFile(which, listed[file]);
         };
@@ -451,19 +455,17 @@ int C_batch_conversion::convertBatchFolder(T_batch which, const C_string &folder
     return 0;
 }
 
-// Answers 0 when the file was converted, goOn when it was left alone, else the failure.
-int C_batch_conversion::convertListedFile(T_batch which, const C_string &file)
+// Answers why the listed file is left before a drawing is read for it: goOn when it is passed
+// over, else the failure; 0 when it is to be read.
+int C_batch_conversion::leftUnread(T_batch which, const C_string &file) const
 {
-    const C_batch_member &member = memberOf(which);
-    const std::string path = file.c_str();
-    const std::string written = writtenFor(which, path);
-    fileFolders().drawingPath = file;
+    const std::string written = writtenFor(which, file.c_str());
     if (which == T_batch::dwgImport) {
         if (written.empty())
             return goOn;
         if (leadsOutOfFolder(written))
             return resultOutsideFolder;
-        return pathExists(written.c_str()) ? resultTargetExists : importDwgFile(written.c_str());
+        return pathExists(written.c_str()) ? resultTargetExists : 0;
     }
     // A file named in a list may be missing; it is no drawing that was passed over.
     if (!pathExists(file))
@@ -472,6 +474,18 @@ int C_batch_conversion::convertListedFile(T_batch which, const C_string &file)
         return goOn;
     if (!written.empty() && leadsOutOfFolder(written))
         return resultOutsideFolder;
+    return 0;
+}
+
+// Converts a listed file that leftUnread lets through: 0 when it was converted, else the
+// failure.
+int C_batch_conversion::convertListedFile(T_batch which, const C_string &file)
+{
+    const C_batch_member &member = memberOf(which);
+    const std::string written = writtenFor(which, file.c_str());
+    fileFolders().drawingPath = file;
+    if (which == T_batch::dwgImport)
+        return importDwgFile(written.c_str());
     if (const int read = files.readDrawing(member.loadType))
         return read;
     // A drawing that lacks elements of its file, or drawings its references name, is not

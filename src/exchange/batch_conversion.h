@@ -66,6 +66,7 @@ private:
     int saveBeforeBatch();
     int enterBatchFolders(T_batch which, C_string &listed);
     int convertBatchFolder(T_batch which, const C_string &folder);
+    int leftUnread(T_batch which, const C_string &file) const;
     int convertListedFile(T_batch which, const C_string &file);
     int storeUnder(const C_string &listed, const std::string &name);
     int showBatchFailures() const;
