@@ -607,6 +607,48 @@ private:
     int descriptor = -1;
 };
 
+// The pages of a large file that a save replaces leave the system's cache on a thread of their
+// own while the new file is written: the rename would otherwise drop them itself, a wait of
+// some milliseconds for every ten megabytes at the end of the save. Only pages already on the
+// disk go; the file itself stays as it is, and is read from the disk again should the save fail.
+class C_cache_release
+{
+public:
+    explicit C_cache_release(const char *target)
+    {
+        // Not blocking: a target that is a pipe must not hold up the save here.
+        const int descriptor = ::open(target, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            return;
+        struct stat file{};
+        if (::fstat(descriptor, &file) == 0 && S_ISREG(file.st_mode) &&
+            file.st_size >= releasedFrom) {
+            try {
+                releasing = std::thread([descriptor] {
+                    ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+                    ::close(descriptor);
+                });
+                return;
+            } catch (const std::system_error &) {
+            }
+        }
+        ::close(descriptor);
+    }
+    ~C_cache_release() { finish(); }
+    C_cache_release(const C_cache_release &) = delete;
+    C_cache_release &operator=(const C_cache_release &) = delete;
+
+    void finish()
+    {
+        if (releasing.joinable())
+            releasing.join();
+    }
+
+private:
+    static constexpr off_t releasedFrom = off_t{1} << 20;
+    std::thread releasing;
+};
+
 // The saved file gets the permissions of the file it replaces, or those of a new file.
 void givePermissions(const std::string &temporary, const char *target)
 {
@@ -681,7 +723,9 @@ T_save_result replaceWithWritten(const char *given,
     const std::string &temporary = reserved.path;
     if (temporary.empty())
         return T_save_result::notCreated;
+    C_cache_release oldPages(target);
     T_save_result result = write(temporary.c_str());
+    oldPages.finish();
     // The data must be on the disk before the name points at them: after a power loss the
     // target is then either the old file or the whole new one, never an empty one.
     if (result == T_save_result::saved && durable && !syncToDisk(temporary.c_str(), O_RDONLY))

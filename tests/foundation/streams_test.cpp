@@ -639,7 +639,8 @@ TEST(SaveTemporaries, AreToldFromOtherFilesByTheirName)
 
 // A replacement whose rename fails, or that is killed as it renames, keeps the file it was to
 // replace, whole, and leaves no temporary: for the drawing (synced) and for the outputs made
-// again from it (not synced).
+// again from it (not synced), small, and large enough that its cached pages are let go while
+// the new file is written.
 TEST_F(StreamsTest, AReplacementKeepsTheOldFileWhenItsRenameFailsOrIsKilled)
 {
     const std::string target = path("sheet.pdf");
@@ -647,30 +648,36 @@ TEST_F(StreamsTest, AReplacementKeepsTheOldFileWhenItsRenameFailsOrIsKilled)
         std::ofstream(written, std::ios::binary) << "new";
         return T_save_result::saved;
     };
-    for (const bool durable : {false, true}) {
-        SCOPED_TRACE(durable ? "durable" : "not durable");
-        put(target, "old");
-        renameFault = T_rename_fault::fails;
-        const T_save_result failed = replaceWithWritten(target.c_str(), writeNew, durable);
-        renameFault = T_rename_fault::none;
-        EXPECT_EQ(failed, T_save_result::refused);
-        EXPECT_EQ(contents(target), "old");
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    const std::string large(std::size_t{3} << 20, 'o');
+    for (const bool durable : {false, true})
+        for (const std::string &old : {std::string("old"), large}) {
+            SCOPED_TRACE(std::string(durable ? "durable " : "not durable ") +
+                         std::to_string(old.size()));
+            put(target, old);
+            renameFault = T_rename_fault::fails;
+            const T_save_result failed = replaceWithWritten(target.c_str(), writeNew, durable);
+            renameFault = T_rename_fault::none;
+            EXPECT_EQ(failed, T_save_result::refused);
+            EXPECT_EQ(contents(target), old);
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 
-        const pid_t child = fork();
-        if (child == 0) {
-            renameFault = T_rename_fault::killsUs;
-            replaceWithWritten(target.c_str(), writeNew, durable);
-            _exit(0);
+            const pid_t child = fork();
+            if (child == 0) {
+                renameFault = T_rename_fault::killsUs;
+                replaceWithWritten(target.c_str(), writeNew, durable);
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(contents(target), old);
+            for (const auto &entry : fs::directory_iterator(dir))
+                if (entry.path() != target)
+                    fs::remove(entry.path());   // the killed replacement's temporary
+
+            EXPECT_EQ(replaceWithWritten(target.c_str(), writeNew, durable), T_save_result::saved);
+            EXPECT_EQ(contents(target), "new");
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(contents(target), "old");
-        for (const auto &entry : fs::directory_iterator(dir))
-            if (entry.path() != target)
-                fs::remove(entry.path());   // the killed replacement's temporary
-    }
 }
 
 } // namespace
