@@ -102,7 +102,7 @@ void removeFile(const std::string &path)
 T_save_result replaceFile(const std::string &path, const std::string &bytes)
 {
     const auto write = [&bytes](const char *written) {
-        std::ofstream out(written, std::ios::binary | std::ios::trunc);
+        std::ofstream out(written, reservedFileMode);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         return out.fail() ? T_save_result::writeFailed : T_save_result::saved;
@@ -224,7 +224,7 @@ int plotToPdfFile(const C_string &outputPath, const C_box &window, const C_raste
     options.colourString = colourForm ? config.colourString : hp2xxStandardColours;
     options.sizeString = config.sizeString;
     const auto writePage = [&](const char *path) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        std::ofstream out(path, reservedFileMode);
         if (!out)
             return T_save_result::notCreated;
         const C_raster_plot_scope scope;

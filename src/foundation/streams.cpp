@@ -1,6 +1,7 @@
 #include "foundation/streams.h"
 
 #include <bit>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cerrno>
@@ -587,66 +588,91 @@ public:
     {
         removeStaleTemporaries(target);
         std::string name = temporaryPrefix(target) + std::string(temporaryLetters, 'X');
-        descriptor = ::mkostemp(name.data(), O_CLOEXEC);
-        if (descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        openDescriptor = ::mkostemp(name.data(), O_CLOEXEC);
+        if (openDescriptor >= 0 && ::flock(openDescriptor, LOCK_EX | LOCK_NB) == 0)
             path = name;
-        else if (descriptor >= 0)
+        else if (openDescriptor >= 0)
             ::unlink(name.c_str());
     }
     ~C_reserved_temporary()
     {
-        if (descriptor >= 0)
-            ::close(descriptor);
+        if (openDescriptor >= 0)
+            ::close(openDescriptor);
     }
     C_reserved_temporary(const C_reserved_temporary &) = delete;
     C_reserved_temporary &operator=(const C_reserved_temporary &) = delete;
 
+    // The temporary, open for reading and writing; -1 when none could be made.
+    int descriptor() const { return path.empty() ? -1 : openDescriptor; }
+
     std::string path; // empty when none could be made
 
 private:
-    int descriptor = -1;
+    int openDescriptor = -1;
 };
 
-// The pages of a large file that a save replaces leave the system's cache on a thread of their
-// own while the new file is written: the rename would otherwise drop them itself, a wait of
-// some milliseconds for every ten megabytes at the end of the save. Only pages already on the
-// disk go; the file itself stays as it is, and is read from the disk again should the save fail.
-class C_cache_release
+// While a large file is replaced, a thread of its own lets the old file's pages in the system's
+// cache go and starts writing the new file out as it grows. The rename over the old file would
+// otherwise do both itself, at the end of the save: drop the old pages, and (ext4 does so when a
+// rename replaces a file) start writing out all of the new one, a wait of some milliseconds for
+// every ten megabytes. The old file stays as it is and is read from the disk again should the
+// save fail.
+class C_replacement_beside
 {
 public:
-    explicit C_cache_release(const char *target)
+    C_replacement_beside(const char *target, int temporary)
     {
         // Not blocking: a target that is a pipe must not hold up the save here.
-        const int descriptor = ::open(target, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0)
+        const int old = ::open(target, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (old < 0)
             return;
         struct stat file{};
-        if (::fstat(descriptor, &file) == 0 && S_ISREG(file.st_mode) &&
-            file.st_size >= releasedFrom) {
+        if (::fstat(old, &file) == 0 && S_ISREG(file.st_mode) && file.st_size >= largeFile) {
             try {
-                releasing = std::thread([descriptor] {
-                    ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
-                    ::close(descriptor);
-                });
+                helper = std::thread([this, old, temporary] { serve(old, temporary); });
                 return;
             } catch (const std::system_error &) {
             }
         }
-        ::close(descriptor);
+        ::close(old);
     }
-    ~C_cache_release() { finish(); }
-    C_cache_release(const C_cache_release &) = delete;
-    C_cache_release &operator=(const C_cache_release &) = delete;
+    ~C_replacement_beside() { finish(); }
+    C_replacement_beside(const C_replacement_beside &) = delete;
+    C_replacement_beside &operator=(const C_replacement_beside &) = delete;
 
+    // The new file is written: the thread ends.
     void finish()
     {
-        if (releasing.joinable())
-            releasing.join();
+        if (!helper.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            written = true;
+        }
+        changed.notify_all();
+        helper.join();
     }
 
 private:
-    static constexpr off_t releasedFrom = off_t{1} << 20;
-    std::thread releasing;
+    static constexpr off_t largeFile = off_t{1} << 20;
+    static constexpr std::chrono::milliseconds writeOutPause{10};
+
+    void serve(int old, int temporary)
+    {
+        ::posix_fadvise(old, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(old);
+        std::unique_lock<std::mutex> guard(lock);
+        while (!changed.wait_for(guard, writeOutPause, [this] { return written; })) {
+            guard.unlock();
+            ::sync_file_range(temporary, 0, 0, SYNC_FILE_RANGE_WRITE);
+            guard.lock();
+        }
+    }
+
+    std::mutex lock;
+    std::condition_variable changed;
+    bool written = false;
+    std::thread helper;
 };
 
 // The saved file gets the permissions of the file it replaces, or those of a new file.
@@ -723,9 +749,9 @@ T_save_result replaceWithWritten(const char *given,
     const std::string &temporary = reserved.path;
     if (temporary.empty())
         return T_save_result::notCreated;
-    C_cache_release oldPages(target);
+    C_replacement_beside beside(target, reserved.descriptor());
     T_save_result result = write(temporary.c_str());
-    oldPages.finish();
+    beside.finish();
     // The data must be on the disk before the name points at them: after a power loss the
     // target is then either the old file or the whole new one, never an empty one.
     if (result == T_save_result::saved && durable && !syncToDisk(temporary.c_str(), O_RDONLY))

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <ios>
 #include <memory>
 #include <string>
 
@@ -268,6 +269,13 @@ T_save_result saveReplacing(const char *target, const std::function<bool(C_outst
 T_save_result replaceWithWritten(const char *target,
                                  const std::function<T_save_result(const char *path)> &write,
                                  bool durable);
+
+// The mode in which such a writer opens the file it is given with a file stream. The file is
+// there and empty, and is not truncated again: ext4 starts writing out the whole of a file that
+// was truncated and written anew as it is closed, which for a file of megabytes is a wait of
+// milliseconds before the replacement is done.
+inline constexpr std::ios::openmode reservedFileMode =
+    std::ios::binary | std::ios::in | std::ios::out;
 
 // Whether the file is a temporary of these saves: ".NAME.tolvix-" and six letters or digits,
 // beside the target NAME, whose name is cut to its first 240 bytes (at the start of a character)
