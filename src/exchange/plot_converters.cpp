@@ -709,15 +709,20 @@ private:
 
 // The pieces of a PDF page, each drawn onto a page content of its own, its streams going into
 // the file in their order. A piece that draws alone is drawn and deflated beside this thread,
-// on a few threads that take one piece after another, at most one piece per core drawn or
+// on a few threads that take one piece after another, at most two pieces per thread drawn or
 // waiting, so that memory stays bounded; a piece that does not is drawn here once those before
 // it are written. A piece's content starts afresh (no pen, no path), so the file does not depend
 // on which thread drew which piece.
+//
+// With more than two processors one is left to this thread, which writes the pieces into the
+// file: the piece it waits for is then not held up by it, and the pieces drawn after that one
+// wait in memory rather than keep their threads from the next ones.
 class C_pdf_pieces : public C_page_pieces
 {
 public:
     C_pdf_pieces(const C_pdf_options &options, C_content_streams &operators)
-        : options(options), operators(operators), mostWaiting(processorsOfTheRun())
+        : options(options), operators(operators),
+          drawingThreads(drawingThreadsOf(processorsOfTheRun())), mostWaiting(2 * drawingThreads)
     {
     }
 
@@ -727,7 +732,7 @@ public:
         // With one processor (or in a worker of a folder run while the other workers are busy)
         // a piece that draws alone is drawn when it is written, into the same streams as on
         // many. The threads end with this call, once their pieces are drawn.
-        C_beside_threads threads(mostWaiting);
+        C_beside_threads threads(drawingThreads);
         for (size_t i = 0; i < count; ++i) {
             if (drawsAlone(i)) {
                 waiting.push_back(threads.run([this, &piece, i] { return packed(piece, i); }));
@@ -803,8 +808,15 @@ private:
         facts.join(piece.facts);
     }
 
+    // One thread fewer than the run has processors, when it has more than two.
+    static unsigned drawingThreadsOf(unsigned processors)
+    {
+        return processors > 2 ? processors - 1 : processors;
+    }
+
     const C_pdf_options &options;
     C_content_streams &operators;
+    unsigned drawingThreads;
     size_t mostWaiting;
     std::deque<std::future<C_packed_piece>> waiting;
     C_page_facts facts;
