@@ -33,6 +33,17 @@ bool writeBeyondSizeLimit = false;
 constexpr int maxLineLength = 2047;
 constexpr int maxStringLength = 32767;
 
+// One read of up to size bytes, made again when a signal broke it off: the bytes read, 0 at the
+// end of the file or when the read failed.
+size_t readOnce(int descriptor, void *into, size_t size)
+{
+    ssize_t count;
+    do
+        count = ::read(descriptor, into, size);
+    while (count < 0 && errno == EINTR);
+    return count > 0 ? static_cast<size_t>(count) : 0;
+}
+
 } // namespace
 
 bool streamWriteFailed()
@@ -299,19 +310,16 @@ private:
                     spare.pop_back();
                 }
             }
-            ssize_t count;
-            do
-                count = ::read(descriptor, bytes.get(), bufferSize);
-            while (count < 0 && errno == EINTR);
+            const size_t count = readOnce(descriptor, bytes.get(), bufferSize);
             {
                 const std::lock_guard<std::mutex> guard(lock);
                 if (count > 0)
-                    ready.push_back({std::move(bytes), static_cast<size_t>(count)});
+                    ready.push_back({std::move(bytes), count});
                 else
                     ended = true;
             }
             changed.notify_all();
-            if (count <= 0)
+            if (count == 0)
                 return;
         }
     }
@@ -387,11 +395,7 @@ int C_instream::fill()
         count = ahead->take(storage);
         buffer = storage.get();
     } else {
-        ssize_t read;
-        do
-            read = ::read(descriptor, buffer, fileBufferSize);
-        while (read < 0 && errno == EINTR);
-        count = read > 0 ? static_cast<size_t>(read) : 0;
+        count = readOnce(descriptor, buffer, static_cast<size_t>(fileBufferSize));
     }
     std::memset(buffer + count, 0, fileBufferSize - count);
     current = buffer;
