@@ -518,6 +518,20 @@ C_state_layout layoutAfterStep(const C_state_layout &layout, const std::vector<C
     return next;
 }
 
+// The members go, each destroyed once. Their partners are all among them, so no partner is told
+// of a relation it loses: told, a partner may act on the drawing, and a fillet that loses its arc
+// would become a plain arc in its place, deleting the fillet that is itself one of the members.
+void takeOut(const std::vector<C_geometric *> &going, C_save_ids &stateIds)
+{
+    for (C_geometric *member : going)
+        member->unlink();
+    // Each element destroyed gives up its id.
+    const C_save_ids_scope ids(0, &stateIds);
+    const C_quiet_removal_scope quiet;
+    for (C_geometric *member : going)
+        delete member;
+}
+
 } // namespace
 
 // The step from the current state to its neighbour at index by the records the edit between them
@@ -551,14 +565,7 @@ bool C_drawing_history::stepByRecords(C_database &drawing, size_t index)
     drawing.emptyWorkingLists();
     if (elementChangeCount() != recordedChanges)
         return false;
-    {
-        // Each element destroyed gives up its id.
-        const C_save_ids_scope ids(0, &stateIds);
-        for (C_geometric *member : going) {
-            member->unlink();
-            delete member;
-        }
-    }
+    takeOut(going, stateIds);
     C_group read;
     std::vector<C_geometric *> placed;
     if (!readStateMembers(drawing, records, read, stateIds) ||
