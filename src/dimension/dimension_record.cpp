@@ -1,6 +1,7 @@
 #include "dimension/dimension.h"
 
 #include "database/address_map.h"
+#include "database/group.h"
 #include "database/drawing_header.h"
 #include "foundation/streams.h"
 #include "settings/settings.h"
@@ -147,14 +148,11 @@ void CDIMENSION::writeBinary(C_outstream &out, const C_dim_record &r, bool full)
 {
     for (double v : {r.p1.x, r.p1.y, r.p2.x, r.p2.y})
         out.writeDouble(v);
-    // A reference without its point is none: the reader drops it, and so does the writer.
-    C_save_ids *ids = currentSaveIds();
-    const auto idOf = [ids](C_geometric *element, int8_t point) {
-        return static_cast<int>(element && point != 0 && ids ? ids->idOf(element) : 0);
-    };
-    out.writeInt32(idOf(r.e1, r.of1));
+    // A reference is written with or without a point on its element: a diameter or a radius
+    // measures its circle or arc as a whole (no point, code 0) and must find it again.
+    out.writeInt32(referenceIdOf(r.e1));
     out.write(&r.of1, 1, 0);
-    out.writeInt32(idOf(r.e2, r.of2));
+    out.writeInt32(referenceIdOf(r.e2));
     out.write(&r.of2, 1, 0);
     for (double v : {r.intersection.x, r.intersection.y, r.lld, r.dtd, r.scaleFactor, r.pct,
                      r.angle, r.mhld})
@@ -217,8 +215,8 @@ bool CDIMENSION::readRecord(C_instream &in)
         return false;
     // The ids wait in their own fields; the references are taken when the file is resolved.
     r.e1 = r.e2 = nullptr;
-    fileElement1 = r.of1 != 0 ? static_cast<uint32_t>(id1) : 0;
-    fileElement2 = r.of2 != 0 ? static_cast<uint32_t>(id2) : 0;
+    fileElement1 = static_cast<uint32_t>(id1);
+    fileElement2 = static_cast<uint32_t>(id2);
     for (double *v : {&r.intersection.x, &r.intersection.y, &r.lld, &r.dtd, &r.scaleFactor,
                       &r.pct, &r.angle, &r.mhld})
         if (!in.readDouble(*v))

@@ -414,8 +414,8 @@ void measureFromTo(CDIMENSION &dimension, C_geometric *a, C_geometric *b)
     dimension.relate(-1, b);
 }
 
-// A dimension finds its lines again after a load; a reference without its point, or to an
-// element the dimension is not related to, is none.
+// A dimension finds its lines again after a load; a reference to an element the dimension is
+// not related to is none.
 TEST_F(DimensionRecordTest, ReferencesAreResolvedAfterTheLoad)
 {
     C_group *root = database->getRootGroup();
@@ -428,7 +428,7 @@ TEST_F(DimensionRecordTest, ReferencesAreResolvedAfterTheLoad)
         root->growBox(element);
     }
     ASSERT_EQ(saveDrawing(path("a.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
-    // The same dimension without its relations, and with of2 = 0.
+    // The same dimension without its relations.
     auto *unrelated = new CDIMENSION(sampleDimRecord(dimensionKinds[0]));
     unrelated->getDimRecord()->e1 = a;
     unrelated->getDimRecord()->of1 = 1;

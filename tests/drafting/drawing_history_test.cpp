@@ -3,6 +3,7 @@
 #include "controller/drawing_history.h"
 #include "database/drawing_file.h"
 #include "database/group.h"
+#include "dimension/dimension.h"
 #include "devices/key_codes.h"
 #include "elements/arc.h"
 #include "elements/line.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,72 @@ TEST_F(DrawingHistoryTest, EditsOfRelatedElementsAmidALargeDrawingWalkBackAndFor
     const size_t whole = drawingHistory().getWholeReads() - wholeReads;
     EXPECT_GE(whole, 2u) << "the move's undo and redo";
     EXPECT_LT(whole, 2 * run.size());
+}
+
+// A fillet ties its arc to the two curves it rounds; an undo or redo that takes out the curves
+// with their fillet destroys each of them once. The fillet between a quarter arc and a large
+// circle, then a move and a mirror of the filleted curves about an axis, walk back and forth.
+TEST_F(DrawingHistoryTest, AFilletAndEditsOfItsCurvesWalkBackAndForth)
+{
+    database->add(new CARC(C_arc_geometry(C_point(130, 40), 10, 0, std::numbers::pi / 2)));
+    database->add(new CARC(C_point(109.4, 4.4), 46.67));
+    database->add(new CLINE(C_point(200, -100), C_point(200, 100)));
+    // Lines apart, so that the edits change few of the drawing's members and the history steps
+    // by their records.
+    for (int i = 0; i < 20; ++i)
+        database->add(new CLINE(C_point(300, i), C_point(310, i)));
+    drawingHistory().clear();
+    walkBackAndForth({
+        {"fillet at the arc's end", [this] { shell.answer("5"); start(22); click(130, 50); }},
+        {"move of the filleted arc",
+         [this] {
+             database->addToTmpList(elementsOf<CARC>()[0]);
+             start(15);
+             clicks({{130, 40}, {135, 45}, {135, 45}});
+             key(keyEscape);
+             database->clearTmpList();
+         }},
+        {"mirror of everything",
+         [this] {
+             selectAll();
+             start(249);
+             click(200, 0);
+             database->clearTmpList();
+         }},
+    });
+}
+
+// The plate's diameter measures its hole and stays tied to it through a save and reopen, and
+// through an undo and a redo: a stretch over the hole takes the diameter along every time.
+TEST_F(DrawingHistoryTest, ADiameterKeepsItsHoleThroughReopenUndoAndRedo)
+{
+    buildPlate();
+    const auto diameterFollowsTheHole = [this](const char *after) {
+        SCOPED_TRACE(after);
+        CARC *hole = elementsOf<CARC>().at(0);
+        const C_dim_record &diameter = elementsOf<CDIMENSION>().at(0)->getRecord();
+        EXPECT_EQ(diameter.e1, hole);
+        EXPECT_EQ(diameter.e2, hole);
+        start(34);
+        clicks({{25, 25}, {55, 55}, {300, 300}, {310, 305}});
+        EXPECT_EQ(hole->getGeometry().cp, C_point(50, 45));
+        EXPECT_EQ((diameter.p1 + diameter.p2) * 0.5, C_point(50, 45));
+        undo();
+    };
+    diameterFollowsTheHole("drawn");
+
+    const std::string path = (root / "plate.kvd").string();
+    ASSERT_EQ(saveDrawing(path.c_str(), T_output_mode::drawing, 0, 0), 0);
+    newDrawing();
+    ASSERT_EQ(loadDrawing(path.c_str(), nullptr), 0);
+    drawingHistory().clear();
+    diameterFollowsTheHole("reopened");
+
+    steps()[0].run();
+    undo();
+    diameterFollowsTheHole("undone");
+    redo();
+    diameterFollowsTheHole("redone");
 }
 
 // An input that changes no element does not write the drawing out to compare it: a redraw, the
