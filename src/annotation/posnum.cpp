@@ -2,6 +2,7 @@
 
 #include "annotation/text.h"
 #include "database/address_map.h"
+#include "database/group.h"
 #include "database/drawing_header.h"
 #include "database/element_factory.h"
 #include "database/translator_file.h"
@@ -439,9 +440,7 @@ void C_posnum::store(C_outstream &out)
     storeHeader(out, typeCode);
     out.writeInt32(number);
     out.writeInt16(circle);
-    C_save_ids *ids = currentSaveIds();
-    C_geometric *part = getReference();
-    out.writeInt32(static_cast<int>(part && ids ? ids->idOf(part) : 0));
+    out.writeInt32(referenceIdOf(getReference()));
     const C_arc_geometry &g = circleGeometry;
     for (double value : {leader.p1.x, leader.p1.y, leader.p2.x, leader.p2.y, g.cp.x, g.cp.y,
                          g.rad, g.start, g.span})

@@ -762,7 +762,8 @@ void C_geometric::storeHeader(C_outstream &out, int typeCode)
 }
 
 // Per relation: code, partner id, then the length of the data block and the block itself,
-// reversed as a whole. Code 0 ends the list, so an entry with code 0 cannot be written.
+// reversed as a whole. Code 0 ends the list, so an entry with code 0 cannot be written. A
+// partner that writes no record (an empty group, say) could not be found again by its id.
 void C_geometric::writeRelations(C_outstream &out)
 {
     C_assoc_iterator it(std::as_const(*this).getRelations());
@@ -770,7 +771,7 @@ void C_geometric::writeRelations(C_outstream &out)
     C_geometric *partner;
     C_relation_data *data;
     while (it.next(code, partner, data)) {
-        if (code == 0)
+        if (code == 0 || !writesRecord(partner))
             continue;
         const int length = data ? static_cast<int>(data->size()) : 0;
         if (length > maxRelationDataLength)

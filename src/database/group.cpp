@@ -100,25 +100,27 @@ bool passesMemberFilter(C_geometric *member)
     return passes;
 }
 
+// The invalid elements among the element and those below it.
+int invalidElementsOf(C_geometric *element)
+{
+    if (element->type() != C_group::typeCode)
+        return element->isInvalid() ? 1 : 0;
+    int invalid = 0;
+    C_group_deep_iterator below(static_cast<C_group *>(element));
+    while (C_geometric *each = below.next())
+        invalid += each->isInvalid() ? 1 : 0;
+    return invalid;
+}
+
 // An invalid member (a NaN coordinate, a line without length) is not written, since the next
 // read would drop it; nor is a plain group all of whose elements are invalid, which the next read
 // would find empty and report as damaged. Each element left out is counted, so the save can say
-// so. A group of groups alone writes nothing by itself.
+// so. A group of groups alone passes, and writes nothing by itself.
 bool isWritable(C_geometric *member)
 {
-    if (member->isInvalid()) {
-        ++invalidMembersSkipped;
-        return false;
-    }
-    if (member->type() != C_group::typeCode)
+    if (writesRecord(member))
         return true;
-    int invalid = 0;
-    C_group_deep_iterator below(static_cast<C_group *>(member));
-    while (C_geometric *element = below.next()) {
-        if (!element->isInvalid())
-            return true;
-        ++invalid;
-    }
+    const int invalid = invalidElementsOf(member);
     invalidMembersSkipped += invalid;
     return invalid == 0;
 }
@@ -606,6 +608,25 @@ void C_group::remapReferences(C_address_map &map)
 }
 
 // Storage.
+
+bool writesRecord(C_geometric *element)
+{
+    if (element->isInvalid())
+        return false;
+    if (element->type() != C_group::typeCode)
+        return true;
+    C_group_deep_iterator below(static_cast<C_group *>(element));
+    while (C_geometric *each = below.next())
+        if (!each->isInvalid())
+            return true;
+    return false;
+}
+
+int referenceIdOf(C_geometric *element)
+{
+    C_save_ids *ids = currentSaveIds();
+    return element && ids && writesRecord(element) ? static_cast<int>(ids->idOf(element)) : 0;
+}
 
 bool C_group::holdsOnlyGroups()
 {

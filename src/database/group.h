@@ -28,6 +28,13 @@ private:
 
 // Walks every element below a group that is not a plain group, depth first, each level oldest
 // first. Hatches, filled areas and parts-list entries are answered whole.
+// Whether the element writes a record of its own into the drawing file: an invalid element does
+// not, nor a plain group without a valid element below it.
+bool writesRecord(C_geometric *element);
+// The id by which a record names another element while ids are given: 0 for none, and for an
+// element that writes no record, which a reader could not find again.
+int referenceIdOf(C_geometric *element);
+
 class C_group_deep_iterator
 {
 public:

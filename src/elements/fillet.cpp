@@ -601,9 +601,8 @@ void CFILLET::storeBinaryRecord(C_outstream &out)
     for (double value : {g.cp.x, g.cp.y, g.rad, g.start, g.span, firstPick.x, firstPick.y,
                          secondPick.x, secondPick.y})
         out.writeDouble(value);
-    C_save_ids *ids = currentSaveIds();
     for (C_geometric *partner : {first, second})
-        out.writeInt32(static_cast<int>(partner && ids ? ids->idOf(partner) : 0));
+        out.writeInt32(referenceIdOf(partner));
     const uint8_t flags = g.flags;
     out.write(&flags, 1, 0);
     out.writeDouble(g.markPoint.x);

@@ -384,6 +384,24 @@ TEST_F(PosnumTest, NamesAGroupThroughAReopenAndADeletedBalloonLetsItGo)
     ASSERT_EQ(saveDrawing(path("b.kvd").c_str(), T_output_mode::drawing, 0, 0), 0);
 }
 
+// A group whose elements were all deleted writes no record, so nothing names it in the file: a
+// balloon on it reads back without its part, and the drawing read back saves the same bytes.
+TEST_F(PosnumTest, ABalloonOnAnEmptiedGroupSavesWhatReadsBack)
+{
+    newDrawing();
+    auto *part = new C_group;
+    auto *line = new CLINE(C_point(30, 0), C_point(50, 20));
+    line->link(part);
+    added(part);
+    added(new C_posnum(C_point(40, 10), C_point(10, 20), part, 7, 1));
+    line->unlink();
+    delete line;
+    ASSERT_NE(onlyBalloon()->getReference(), nullptr);
+    C_geometric *read = reopened(path("a.kvd"), path("b.kvd"));
+    ASSERT_NE(read, nullptr) << "the drawing read back saves other bytes";
+    EXPECT_EQ(onlyBalloon()->getReference(), nullptr);
+}
+
 // ---- records ----
 
 TEST_F(PosnumTest, EveryBinaryModeWritesEveryFieldAndReadsItBack)
