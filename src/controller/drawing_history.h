@@ -76,6 +76,8 @@ public:
     bool canRedo() const { return current + 1 < states.size(); }
 
     size_t stateCount() const { return states.size(); }
+    // The index of the state the drawing is in, counted from the oldest state kept.
+    size_t currentState() const { return current; }
     // The bytes the states take, each shared block once.
     size_t getBytes() const { return bytes; }
     // The size of the current state; 0 when there is none.
