@@ -959,6 +959,17 @@ private:
     void stretchArcLength(C_point d);
     void measureStretchedLine();
     void moveSharedIntersections(const C_point &from, const C_point &to);
+    // A baseline dimension's end (1 or 2) at its group's datum: 2 when exactly one of the nc
+    // bits 0x08 and 0x10 is set.
+    short datumEnd() const;
+    // The end where a member's reference has the datum: as the reference says, else as the
+    // member's bit 0x08 says.
+    short referenceDatumEnd() const;
+    // The nc bits 0x08 and 0x10 for the dimension's own datum end and its reference's: bit 0x08
+    // when the reference has the datum at its p2, bit 0x10 when the ends differ.
+    void setDatumEnds(short own, short ofReference);
+    // The measured points changed places: the datum is the same point, at the other end now.
+    void moveDatumToOtherEnd();
 
     // ---- Records: drawing file and export files ----
 public:

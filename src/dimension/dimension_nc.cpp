@@ -95,6 +95,36 @@ void CDIMENSION::adjustIntersection(C_point a, C_point b)
     setNc(static_cast<uint8_t>(getNc() | 0x20));
 }
 
+short CDIMENSION::datumEnd() const
+{
+    const int bits = getNc() & 0x18;
+    return bits == 0x08 || bits == 0x10 ? 2 : 1;
+}
+
+short CDIMENSION::referenceDatumEnd() const
+{
+    if (const auto *reference = dynamic_cast<const CDIMENSION *>(referenceDimension()))
+        return reference->datumEnd();
+    return (getNc() & 0x08) ? 2 : 1;
+}
+
+void CDIMENSION::setDatumEnds(short own, short ofReference)
+{
+    int nc = getNc() & ~0x18;
+    if (ofReference == 2)
+        nc |= 0x08;
+    if (own != ofReference)
+        nc |= 0x10;
+    setNc(static_cast<uint8_t>(nc));
+}
+
+// A group's first dimension is its own reference.
+void CDIMENSION::moveDatumToOtherEnd()
+{
+    const auto own = static_cast<short>(3 - datumEnd());
+    setDatumEnds(own, (getNc() & 0x01) ? referenceDatumEnd() : own);
+}
+
 // The NC dimensions of a reference whose intersection stood on the point that moved keep it on
 // the point's new place.
 void CDIMENSION::moveSharedIntersections(const C_point &from, const C_point &to)

@@ -214,11 +214,12 @@ bool CDIMENSION::followReference(CDIMENSION *reference)
     const int nc = getNc();
     switch (nc & 0x46) {
     case 0x04: {
-        // The point shared with the reference: its p2 with bit 0x08, taken by the own p2 when
-        // exactly one of 0x08 and 0x10 is set.
+        // The datum, from the end where the reference has it, onto the member's own datum end.
+        // Each of them keeps its end through its own exchanges, so the two ends may differ.
+        const short own = datumEnd(), shared = reference->datumEnd();
         const C_dim_record &r = reference->getRecord();
-        const C_point shared = (nc & 0x08) ? r.p2 : r.p1;
-        (((nc & 0x08) != 0) != ((nc & 0x10) != 0) ? record.p2 : record.p1) = shared;
+        (own == 2 ? record.p2 : record.p1) = shared == 2 ? r.p2 : r.p1;
+        setDatumEnds(own, shared);
         break;
     }
     case 0x02:

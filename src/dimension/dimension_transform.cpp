@@ -273,7 +273,7 @@ void CDIMENSION::transformLinear(const C_dimension_move &move)
     }
     if (!(record.p1 == move.p1)) {
         if (nc & 0x04)
-            setNc(static_cast<uint8_t>(nc ^ 0x08));
+            moveDatumToOtherEnd();
         if (nc & 0x06)
             exchangeExtensionBits(record.sh);
     }

@@ -338,38 +338,50 @@ TEST_F(DimensionFollowTest, DimensionOfADissolvedFilletMeasuresTheArc)
     EXPECT_FALSE(related(*d, -1, fillet));
 }
 
-// An NC dimension takes the point it shares with its reference: the reference's p2 with bit
-// 0x08, into its own p2 when exactly one of 0x08 and 0x10 is set.
-TEST_F(DimensionFollowTest, NcDimensionTakesTheSharedPointOfItsReference)
+// An NC dimension takes the datum of its group from where its reference has it, its p2 when
+// exactly one of the reference's bits 0x08 and 0x10 is set, into its own datum end, its p2 when
+// exactly one of its own is set. Its bits then say again where the reference has the datum (0x08)
+// and whether its own datum end is the other one (0x10): also where they said otherwise before.
+TEST_F(DimensionFollowTest, NcDimensionTakesTheDatumOfItsReference)
 {
+    struct Case
+    {
+        int referenceBits, bits;
+        C_point p1, p2;
+        int nc;
+    };
+    const Case cases[] = {{0x00, 0x00, {5, 1}, {80, 0}, 0x05},
+                          {0x00, 0x10, {0, 0}, {5, 1}, 0x15},
+                          {0x08, 0x08, {0, 0}, {45, 1}, 0x0D},
+                          {0x08, 0x18, {45, 1}, {80, 0}, 0x1D},
+                          {0x00, 0x08, {0, 0}, {5, 1}, 0x15},
+                          {0x00, 0x18, {5, 1}, {80, 0}, 0x05},
+                          {0x08, 0x00, {45, 1}, {80, 0}, 0x1D},
+                          {0x08, 0x10, {0, 0}, {45, 1}, 0x0D}};
     C_dim_record base;
     base.p1 = {5, 1};
     base.p2 = {45, 1};
     base.hv = 0x01;
     base.lld = 10;
     base.pct = 0.5;
-    CDIMENSION reference(base);
-    struct Case
-    {
-        int bits;
-        C_point p1, p2;
-    };
-    const Case cases[] = {{0x18, {45, 1}, {80, 0}},
-                          {0x08, {0, 0}, {45, 1}},
-                          {0x10, {0, 0}, {5, 1}},
-                          {0x00, {5, 1}, {80, 0}}};
     for (const Case &c : cases) {
+        const std::string name =
+            "bits " + std::to_string(c.bits) + " of " + std::to_string(c.referenceBits);
+        base.nc = static_cast<int8_t>(0x04 | c.referenceBits);
+        CDIMENSION reference(base);
         C_dim_record r;
         r.p2 = {80, 0};
         r.hv = 0x01;
         r.nc = static_cast<int8_t>(0x05 | c.bits);
         CDIMENSION d(r);
         EXPECT_TRUE(d.updateFromPartner(-2, &reference, nullptr));
-        expectNear(d.getRecord().p1, c.p1, "p1, bits " + std::to_string(c.bits));
-        expectNear(d.getRecord().p2, c.p2, "p2, bits " + std::to_string(c.bits));
+        expectNear(d.getRecord().p1, c.p1, "p1, " + name);
+        expectNear(d.getRecord().p2, c.p2, "p2, " + name);
+        EXPECT_EQ(static_cast<int>(d.getNc()), c.nc) << name;
         EXPECT_NEAR(d.getRecord().p1.y + d.getRecord().lld, 11, 1e-9)
             << "the line continues the reference's";
     }
+    CDIMENSION reference(base);
     C_dim_record both;
     both.nc = 0x06;
     CDIMENSION d(both);

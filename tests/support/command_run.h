@@ -2,10 +2,12 @@
 
 #include "inputs/command_table.h"
 #include "inputs/point_input.h"
+#include "inputs/transformation.h"
 #include "controller/drawing_history.h"
 #include "controller/function_table.h"
 #include "controller/grid.h"
 #include "database/assoc_list.h"
+#include "database/attr_geometric.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/group.h"
@@ -143,6 +145,21 @@ protected:
         while (C_geometric *element = members.next())
             found.push_back(element);
         return found;
+    }
+
+    // Every element at the top level scaled about the point by the factor, in one step of the
+    // drawing history, as a program scales a drawing (no command scales its geometry).
+    void scaleAll(C_point about, double factor)
+    {
+        drawingHistory().beginInput();
+        C_element_list all;
+        for (C_geometric *element : topLevelElements())
+            all.append(element);
+        changeListed(all, [about, factor](C_geometric *element) {
+            element->transform2(scalingAbout(about, factor), factor);
+        });
+        all.clear();
+        drawingHistory().record();
     }
 
     // Every element at the top level as its type and box, oldest first.

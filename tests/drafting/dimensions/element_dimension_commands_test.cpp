@@ -373,16 +373,25 @@ C_seen_dimension image(C_seen_dimension s, const C_matrix &m)
     return s;
 }
 
+bool isAt(C_point p, C_point q)
+{
+    return p.distance(q) < 1e-6;
+}
+
+// p and q are a and b, in either order.
+bool areThePoints(C_point p, C_point q, C_point a, C_point b)
+{
+    return (isAt(p, a) && isAt(q, b)) || (isAt(p, b) && isAt(q, a));
+}
+
 // The same text and value; the line's ends the expected ones in either order.
 void expectSeen(const C_seen_dimension &s, const C_seen_dimension &expected)
 {
     EXPECT_EQ(s.text, expected.text);
     EXPECT_NEAR(s.value, expected.value, 1e-9);
-    const auto at = [](C_point p, C_point q) { return p.distance(q) < 1e-6; };
-    EXPECT_TRUE((at(s.line1, expected.line1) && at(s.line2, expected.line2)) ||
-                (at(s.line1, expected.line2) && at(s.line2, expected.line1)))
+    EXPECT_TRUE(areThePoints(s.line1, s.line2, expected.line1, expected.line2))
         << "line " << s.line1.x << " " << s.line1.y << " - " << s.line2.x << " " << s.line2.y;
-    EXPECT_TRUE(at(s.atPct, expected.atPct))
+    EXPECT_TRUE(isAt(s.atPct, expected.atPct))
         << "text point " << s.atPct.x << " " << s.atPct.y;
 }
 
@@ -613,6 +622,13 @@ protected:
         settings().getDimStyle()->angle = 0;
         start(41);
     }
+    // The plate in a new drawing, with the setting for turning dimensions as given.
+    void newFittedPlate(int rotateSetting)
+    {
+        newDrawing();
+        settings().setRotateDimensions(rotateSetting);
+        buildFittedPlate();
+    }
     // The fit for the newest dimension, picked at its text.
     void giveFit(const char *fit)
     {
@@ -706,9 +722,7 @@ TEST_F(FittedPlateTest, EveryDimensionShowsTheTrueValueAfterEachStepItsUndoAndIt
     for (const int rotateSetting : {0, 1}) {
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", setting " + std::to_string(rotateSetting));
-            newDrawing();
-            settings().setRotateDimensions(rotateSetting);
-            buildFittedPlate();
+            newFittedPlate(rotateSetting);
             const Texts before = plate(), drawnBefore = drawnTexts();
             ASSERT_EQ(before.size(), 9u);
             EXPECT_EQ(before.back(), height);
@@ -743,6 +757,93 @@ TEST_F(FittedPlateTest, TheDrawnTextsOfAStretchedPlateShowTheNewSizes)
                      "40\\n mode 0", "}20 H7\\n mode 0", "+0,021\\n mode 0", "0\\n mode 0",
                      "130 f7\\n mode 0", "-0,043\\n mode 0", "-0,083\\n mode 0",
                      "158,2|\\n mode 0", "R5\\n mode 0", "80\\n mode 0"}));
+}
+
+// A baseline member measures from its group's datum through a turn, a mirror and a scale of the
+// plate, whatever the setting for turning dimensions says: between the images of the datum and of
+// its point, along the image of the group's direction. So does the hole's member after a stretch
+// has moved the datum corner past the hole (it reads 5, the hole lying 5 short of the datum), and
+// a member drawn across the datum from the start. An undo gives the plate back as it was before
+// the step, and a redo as the step left it.
+TEST_F(FittedPlateTest, ABaselineMemberMeasuresFromTheDatumAfterTurnsMirrorsAndScales)
+{
+    const C_point centre(50, 40), axisPoint(150, 40), axisEnd(250, 40);
+    const double angle = 8 * pi / 180;
+    const struct
+    {
+        const char *name;
+        C_matrix m;
+        std::function<void()> run;
+        bool scales;
+    } steps[] = {
+        {"turn by 8 degrees", C_matrix().setRotationAbout(centre, angle),
+         [&] {
+             selectAll();
+             turn(centre, angle);
+         },
+         false},
+        {"mirror about a horizontal axis", C_matrix().setMirrorLine(axisPoint, axisEnd),
+         [&] {
+             selectAll();
+             mirror(axisPoint, axisEnd);
+         },
+         false},
+        {"scale by 1.5", scalingAbout(centre, 1.5), [&] { scaleAll(centre, 1.5); }, true},
+    };
+    const struct
+    {
+        const char *name;
+        std::function<CDIMENSION *()> make; // the member
+        C_point datum, point;
+        const char *text, *scaledText;
+    } members[] = {
+        {"the datum stretched past the hole",
+         [this] {
+             start(34);
+             clicks({{-5, -5}, {5, 5}, {300, 300}, {345, 300}});
+             return dimensions()[3];
+         },
+         {45, 0}, {40, 40}, "5", "7,5"},
+        {"a member across the datum",
+         [this] {
+             start(58);
+             click(40, 40, middleButton);
+             clicks({{100, 40}, {70, 110}, {0, 40}});
+             start(41);
+             return dimensions().back();
+         },
+         {40, 40}, {0, 40}, "40", "60"},
+    };
+    for (const int rotateSetting : {0, 1}) {
+        for (const auto &member : members) {
+            for (const auto &step : steps) {
+                SCOPED_TRACE(std::string(member.name) + ", " + step.name + ", setting " +
+                             std::to_string(rotateSetting));
+                newFittedPlate(rotateSetting);
+                CDIMENSION *d = member.make();
+                ASSERT_EQ(std::string(d->getRecord().text.c_str()), member.text);
+                shell.messages.clear();
+                const Texts before = plate();
+                step.run();
+                EXPECT_EQ(shell.messages, Texts{});
+                const C_dim_record &r = d->getRecord();
+                const C_point datum = step.m.transform(member.datum);
+                const C_point point = step.m.transform(member.point);
+                const C_point u =
+                    step.m.transform(C_point(1, 0)) - step.m.transform(C_point(0, 0));
+                EXPECT_NEAR(d->measure(1), std::fabs((point - datum).dot(u)) / u.length(), 1e-9);
+                EXPECT_EQ(std::string(r.text.c_str()),
+                          step.scales ? member.scaledText : member.text);
+                EXPECT_TRUE(areThePoints(r.p1, r.p2, datum, point))
+                    << r.p1.x << " " << r.p1.y << " - " << r.p2.x << " " << r.p2.y;
+                const Texts after = plate();
+                undo();
+                EXPECT_EQ(plate(), before) << "the undo";
+                redo();
+                EXPECT_EQ(plate(), after) << "the redo";
+            }
+        }
+    }
 }
 
 } // namespace

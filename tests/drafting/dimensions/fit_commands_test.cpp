@@ -3,8 +3,6 @@
 #include "dimension/fit_table.h"
 #include "dimension/tolerance_table.h"
 #include "dimension/variable_dimension.h"
-#include "database/attr_geometric.h"
-#include "inputs/transformation.h"
 #include "elements/arc.h"
 #include "settings/settings.h"
 
@@ -469,19 +467,9 @@ TEST_F(FitCommandsTest, TheDeviationsAreThoseOfTheSizeTheDimensionShows)
             start(110);
             clicks({c.side.text, c.side.window.min, c.side.window.max});
             break;
-        case Change::scale: {
-            const double factor = c.side.target.length() / c.side.moved.length();
-            drawingHistory().beginInput();
-            C_element_list all;
-            for (C_geometric *element : topLevelElements())
-                all.append(element);
-            changeListed(all, [factor](C_geometric *element) {
-                element->transform2(scalingAbout(C_point(0, 0), factor), factor);
-            });
-            all.clear();
-            drawingHistory().record();
+        case Change::scale:
+            scaleAll(C_point(0, 0), c.side.target.length() / c.side.moved.length());
             break;
-        }
         case Change::variable: {
             auto *variable = new CVARDIM;
             C_geometric *none = nullptr;
