@@ -958,6 +958,7 @@ private:
                        short moved);
     void stretchArcLength(C_point d);
     void measureStretchedLine();
+    void keepReadingOrder();
     void moveSharedIntersections(const C_point &from, const C_point &to);
     // A baseline dimension's end (1 or 2) at its group's datum: 2 when exactly one of the nc
     // bits 0x08 and 0x10 is set.

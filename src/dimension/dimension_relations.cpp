@@ -157,6 +157,8 @@ void CDIMENSION::followMeasuredElement(C_geometric *element)
     }
     if ((getNc() & 0x01) && (getNc() & 0x06))
         setLineDistance(atPct);
+    if (getNc() & 0x04)
+        keepReadingOrder();
     setMeasuredValueText();
     const double w = getTextWidth();
     C_point textPoint;

@@ -393,9 +393,27 @@ void CDIMENSION::followStretch(const C_fit_before &before, bool inVertex, C_poin
             keepChainTextFitting(before);
         if ((getNc() & 0x15) == 0x15)
             moveSharedIntersections(left, moved == 1 ? record.p1 : record.p2);
+        if (getNc() & 0x04)
+            keepReadingOrder();
     } else {
         measureStretchedLine();
     }
+}
+
+// A baseline dimension has its points in reading order along its direction, as a transform
+// leaves them, so that the sign of its value tells on which side of the datum its point lies.
+// Where a stretch or a moved element took the point across the datum, the two change places; the
+// datum and the dimension line stay where they are.
+void CDIMENSION::keepReadingOrder()
+{
+    const C_point first = record.p1;
+    const C_point line = getLinePoint(1);
+    setPointsFromArcCheck(record.p1, record.p2);
+    if (record.p1 == first)
+        return;
+    moveDatumToOtherEnd();
+    exchangeExtensionBits(record.sh);
+    setLineDistance(line);
 }
 
 // The points in reading order, the value text and the text placed on the line again.

@@ -18,6 +18,14 @@ namespace {
 
 using std::numbers::pi;
 
+// The text the dimension shows, its sign and symbols with it.
+std::string shownText(const CDIMENSION *d)
+{
+    C_string text;
+    d->composeDisplayText(text, 0);
+    return text.c_str();
+}
+
 class ElementDimensionCommandsTest : public ExactClickRunTest
 {
 protected:
@@ -141,11 +149,6 @@ TEST_F(ElementDimensionCommandsTest, ADiameterShowsTheDiameterSignWhereTheStyleN
          {7.071, 7.071}, 0, "R10\n"},
         {"line", [] { return new CLINE(C_point(-10, 10), C_point(10, 10)); }, {0, 10}, 0, "20\n"},
     };
-    const auto shownText = [this] {
-        C_string text;
-        dimensions()[0]->composeDisplayText(text, 0);
-        return std::string(text.c_str());
-    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         newDrawing();
@@ -157,10 +160,10 @@ TEST_F(ElementDimensionCommandsTest, ADiameterShowsTheDiameterSignWhereTheStyleN
             click(40, 40);
         click(50, 45);
         ASSERT_EQ(dimensions().size(), 1u);
-        EXPECT_EQ(shownText(), c.shown);
+        EXPECT_EQ(shownText(dimensions()[0]), c.shown);
         savedBeforeAndAfterReading();
         ASSERT_EQ(dimensions().size(), 1u);
-        EXPECT_EQ(shownText(), c.shown);
+        EXPECT_EQ(shownText(dimensions()[0]), c.shown);
     }
 }
 
@@ -762,9 +765,11 @@ TEST_F(FittedPlateTest, TheDrawnTextsOfAStretchedPlateShowTheNewSizes)
 // A baseline member measures from its group's datum through a turn, a mirror and a scale of the
 // plate, whatever the setting for turning dimensions says: between the images of the datum and of
 // its point, along the image of the group's direction. So does the hole's member after a stretch
-// has moved the datum corner past the hole (it reads 5, the hole lying 5 short of the datum), and
-// a member drawn across the datum from the start. An undo gives the plate back as it was before
-// the step, and a redo as the step left it.
+// or a typed value of the group's first dimension has moved the datum corner past the hole, or a
+// stretch has moved the hole past the datum, and a member drawn across the datum from the start.
+// Each shows its value with a minus sign, its point lying short of the datum, at once and after
+// the step. An undo gives the plate back as it was before the step, and a redo as the step left
+// it.
 TEST_F(FittedPlateTest, ABaselineMemberMeasuresFromTheDatumAfterTurnsMirrorsAndScales)
 {
     const C_point centre(50, 40), axisPoint(150, 40), axisEnd(250, 40);
@@ -804,6 +809,23 @@ TEST_F(FittedPlateTest, ABaselineMemberMeasuresFromTheDatumAfterTurnsMirrorsAndS
              return dimensions()[3];
          },
          {45, 0}, {40, 40}, "5", "7,5"},
+        {"the datum moved past the hole by a typed value",
+         [this] {
+             shell.answer("35");
+             start(110);
+             C_point text;
+             dimensions()[2]->getTextPoint(text);
+             clicks({text, {-5, -5}, {5, 5}});
+             return dimensions()[3];
+         },
+         {65, 0}, {40, 40}, "25", "37,5"},
+        {"the hole stretched past the datum",
+         [this] {
+             start(34);
+             clicks({{25, 25}, {55, 55}, {300, 300}, {250, 300}});
+             return dimensions()[3];
+         },
+         {0, 0}, {-10, 40}, "10", "15"},
         {"a member across the datum",
          [this] {
              start(58);
@@ -822,6 +844,7 @@ TEST_F(FittedPlateTest, ABaselineMemberMeasuresFromTheDatumAfterTurnsMirrorsAndS
                 newFittedPlate(rotateSetting);
                 CDIMENSION *d = member.make();
                 ASSERT_EQ(std::string(d->getRecord().text.c_str()), member.text);
+                EXPECT_EQ(shownText(d), "-" + std::string(member.text) + "\n");
                 shell.messages.clear();
                 const Texts before = plate();
                 step.run();
@@ -832,8 +855,9 @@ TEST_F(FittedPlateTest, ABaselineMemberMeasuresFromTheDatumAfterTurnsMirrorsAndS
                 const C_point u =
                     step.m.transform(C_point(1, 0)) - step.m.transform(C_point(0, 0));
                 EXPECT_NEAR(d->measure(1), std::fabs((point - datum).dot(u)) / u.length(), 1e-9);
-                EXPECT_EQ(std::string(r.text.c_str()),
-                          step.scales ? member.scaledText : member.text);
+                const std::string text = step.scales ? member.scaledText : member.text;
+                EXPECT_EQ(std::string(r.text.c_str()), text);
+                EXPECT_EQ(shownText(d), "-" + text + "\n");
                 EXPECT_TRUE(areThePoints(r.p1, r.p2, datum, point))
                     << r.p1.x << " " << r.p1.y << " - " << r.p2.x << " " << r.p2.y;
                 const Texts after = plate();
