@@ -12,7 +12,6 @@
 #include "dimension/variable_dimension.h"
 #include "devices/key_codes.h"
 #include "elements/line.h"
-#include "foundation/format_ring.h"
 #include "foundation/geometry.h"
 #include "foundation/numeric.h"
 #include "settings/messages.h"
@@ -20,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -134,15 +132,17 @@ void stretchToDimensionValue(C_asm_data *data, const C_fence_polygon &outline)
                   });
 }
 
-// Whether the value is written "0" with the decimals the dimension shows.
-bool readsZero(double value, int decimals)
+// Whether the value may read "0" with the decimals the dimension shows: it is not above half a
+// unit of the last decimal. Half a unit itself rounds up when typed, but the stretch that gives
+// the dimension the value leaves a rounding rest of its coordinates, often below it.
+bool mayReadZero(double value, int decimals)
 {
-    return std::strtod(ringSprintf("%.*f", decimals, value), nullptr) == 0.0;
+    return !(value > 0.5 * std::pow(10.0, -decimals));
 }
 
 // The value the dimension shall read, asked with the value it reads now as default until the
-// answer is one the dimension can take and shows as more than 0 at its decimals; a refused answer
-// is said and asked again. An unchanged or cancelled answer keeps the present value.
+// answer is one the dimension can take and surely shows as more than 0 at its decimals; a refused
+// answer is said and asked again. An unchanged or cancelled answer keeps the present value.
 template <class Takes>
 double askedDimensionValue(const CDIMENSION &dimension, double present, Takes takes)
 {
@@ -152,7 +152,7 @@ double askedDimensionValue(const CDIMENSION &dimension, double present, Takes ta
     };
     double value = present;
     while (askUntilValid(value, ask, takes, C_message(messageInvalidValue))) {
-        if (!readsZero(value, decimals))
+        if (!mayReadZero(value, decimals))
             return value;
         C_message(messageBelowShownDecimals).show();
         value = present;

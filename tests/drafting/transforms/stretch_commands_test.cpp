@@ -294,9 +294,10 @@ TEST_F(StretchCommandsTest, AStretchLeavingALineTheDrawingCannotKeepIsRefused)
 // A plate 120 wide and 80 high, its width dimensioned 15 below: the value the width shall read
 // is typed, and the window round the right side moves it. A value that no plate can take (none,
 // a negative one that would turn the plate inside out, one far beyond the drawing) is refused,
-// and the question comes again; the plate takes the next answer. So is one the dimension would
-// show as 0 at its two decimals, with its own reason. A text that is no finite number the
-// formula evaluator refuses with its own message, and the question comes again too.
+// and the question comes again; the plate takes the next answer. So is one not above half a unit
+// of the dimension's second decimal, with its own reason: 0.005 itself would leave the width a
+// rounding rest below it, which reads "0". A text that is no finite number the formula evaluator
+// refuses with its own message, and the question comes again too.
 TEST_F(StretchCommandsTest, ATypedDimensionValueThePlateCannotTakeIsAskedAgain)
 {
     struct Case
@@ -312,7 +313,8 @@ TEST_F(StretchCommandsTest, ATypedDimensionValueThePlateCannotTakeIsAskedAgain)
         {"1e308*10", nullptr, 1, "100"}, {"inf", nullptr, 1, "100"},
         {"nan", nullptr, 1, "100"},      {"1e-320", "m1655", 0, "100"},
         {"1e-7", "m1655", 0, "100"},     {"0.001", "m1655", 0, "100"},
-        {"0.004", "m1655", 0, "100"},    {"0.01", nullptr, 0, "0.01"},
+        {"0.004", "m1655", 0, "100"},    {"0.005", "m1655", 0, "100"},
+        {"0.0051", nullptr, 0, "0.0051"}, {"0.01", nullptr, 0, "0.01"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -341,7 +343,7 @@ TEST_F(StretchCommandsTest, ATypedDimensionValueThePlateCannotTakeIsAskedAgain)
 
 // The plate's width as a variable dimension whose right end the bottom, the right side and the
 // top follow: a typed width takes the plate along. A width of 0, a negative one, which would
-// turn the plate inside out, one beyond what the dimension can apply and one it would show as 0
+// turn the plate inside out, one beyond what the dimension can apply and one it may show as 0
 // are refused, and the question comes again.
 TEST_F(StretchCommandsTest, ATypedVariableValueThePlateCannotTakeIsAskedAgain)
 {
@@ -357,6 +359,7 @@ TEST_F(StretchCommandsTest, ATypedVariableValueThePlateCannotTakeIsAskedAgain)
         {"-50", "m211", "100"},
         {"5e9", "m211", "100"},
         {"1e-7", "m1655", "100"},
+        {"0.005", "m1655", "100"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
