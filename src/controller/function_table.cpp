@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -203,14 +204,17 @@ int startCommand(C_function_table *controller, int command, const char *text)
 
 // Each input the controller handles, with the functions it runs on the way, is one step: when the
 // outermost one is over, the drawing's state goes into the drawing history, and the status row
-// shows the line type and pen the input may have switched.
+// shows the line type and pen the input may have switched. The step says a message meant once
+// per input once.
 class C_function_table::C_input_step
 {
 public:
     explicit C_input_step(int &handling) : depth(handling)
     {
-        if (depth++ == 0)
+        if (depth++ == 0) {
             drawingHistory().beginInput();
+            messages.emplace();
+        }
     }
     ~C_input_step()
     {
@@ -224,6 +228,7 @@ public:
 
 private:
     int &depth;
+    std::optional<C_input_messages> messages;
 };
 
 int C_function_table::call(int number, int code, const char *text)

@@ -235,13 +235,14 @@ void C_tolerance_table::readGeneralLine(int index, const char *line)
 int C_tolerance_table::findSizeRange()
 {
     double size = 0;
+    // A step that changes a fitted size looks its fit up again on several of its ways.
     if (!dimension || !lookupSize(*dimension, general, size)) {
-        C_message(messageNoNominalSize).show();
+        C_message(messageNoNominalSize).showOncePerInput();
         return 1;
     }
     if (computed ? computeIsoDeviations(size) : findFileRange(size))
         return 0;
-    C_message(messageOutsideSizes).show();
+    C_message(messageOutsideSizes).showOncePerInput();
     return 1;
 }
 

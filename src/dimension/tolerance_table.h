@@ -55,7 +55,7 @@ public:
     // an angle the length of the shorter leg) has deviations: in a size range the file read
     // last gives a line of its own, for a general class a line that names the class, or where
     // the ISO system gives the computed class values. 1 after message 1654 for a value text
-    // without a number, after message 851 otherwise.
+    // without a number, after message 851 otherwise; each said once in an input.
     int findSizeRange();
     // The deviations of the range, in millimetres.
     void computeDeviations();

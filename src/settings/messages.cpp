@@ -9,6 +9,7 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -42,6 +43,9 @@ constexpr C_help_file helpFiles[helpFileCount] = {
     {"help_124", 4},  {"help_44", 4},   {"help_111", 2},  {"help_102", 3},  {"help_97", 3},
     {"help_125", 2},  {"help_others", 150},
 };
+
+// The input being handled, null between inputs.
+C_input_messages *currentInput = nullptr;
 
 // Empty until loaded; a loaded table has its full capacity, unset entries are null.
 std::vector<C_string> catalogue;
@@ -231,6 +235,12 @@ void C_message::show() const
         shell().showMessage(shownText(), false);
 }
 
+void C_message::showOncePerInput() const
+{
+    if (!currentInput || currentInput->firstTime(shownText()))
+        show();
+}
+
 void C_message::showLong() const
 {
     if (showDialogs != 0)
@@ -241,6 +251,24 @@ void C_message::showNote() const
 {
     if (showDialogs != 0)
         shell().showNote(shownText());
+}
+
+C_input_messages::C_input_messages() : outer(currentInput)
+{
+    currentInput = this;
+}
+
+C_input_messages::~C_input_messages()
+{
+    currentInput = outer;
+}
+
+bool C_input_messages::firstTime(const char *text)
+{
+    if (std::find(said.begin(), said.end(), text) != said.end())
+        return false;
+    said.emplace_back(text);
+    return true;
 }
 
 bool C_message::askYesNo() const

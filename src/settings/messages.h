@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Every text the program shows to a user is a numbered entry of the message catalogue
 // "$lib/messages_qt" (2000 entries, 0..1999, loaded on first use). A C_message is a handle of one
@@ -34,6 +35,9 @@ public:
 
     void showPrompt() const;                        // clears the prompt box and shows the text
     void show() const;                              // message box, only while showDialogs != 0
+    // As show, but once in each input (C_input_messages): a step that meets the same fault on
+    // several of its ways, or in several elements, says it one time.
+    void showOncePerInput() const;
     void showLong() const;                          // the taller message box, likewise
     void showNote() const;                          // beside the prompt, without a box; likewise
     bool askYesNo() const;                          // "no" is the default button
@@ -90,6 +94,24 @@ private:
 
     const char *text = nullptr;     // into the catalogue, a caller's string, or own
     C_string own;                   // the text of composed and owning messages
+};
+
+// One input the controller handles: while an object lives, showOncePerInput shows each text the
+// first time only; outside any, every time.
+class C_input_messages
+{
+public:
+    C_input_messages();
+    ~C_input_messages();
+    C_input_messages(const C_input_messages &) = delete;
+    C_input_messages &operator=(const C_input_messages &) = delete;
+
+    // False when the text was said in this input already; it counts as said from now on.
+    bool firstTime(const char *text);
+
+private:
+    C_input_messages *outer;
+    std::vector<std::string> said;
 };
 
 // Asks with ask (a prompt on the value, answering 1 for a new value) until the answer passes

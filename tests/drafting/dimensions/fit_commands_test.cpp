@@ -52,6 +52,17 @@ protected:
         database->add(dimension);
         return dimension;
     }
+    // A plate from the origin: its bottom, right side, top and left side.
+    std::vector<CLINE *> addPlate(double width, double height)
+    {
+        const C_point corners[] = {{0, 0}, {width, 0}, {width, height}, {0, height}};
+        std::vector<CLINE *> sides;
+        for (int i = 0; i < 4; ++i) {
+            sides.push_back(new CLINE(corners[i], corners[(i + 1) % 4]));
+            database->add(sides.back());
+        }
+        return sides;
+    }
     // Starts the command and picks the dimension at its first point.
     void pick(int command, CDIMENSION *dimension)
     {
@@ -442,14 +453,7 @@ TEST_F(FitCommandsTest, TheDeviationsAreThoseOfTheSizeTheDimensionShows)
         switchTable(c.table ? "1" : "0");
         switchDeviations("1");
         chooseFit(c.fit);
-        std::vector<CLINE *> sides;
-        for (const auto &[a, b] : {std::pair{C_point(0, 0), C_point(120, 0)},
-                                   {C_point(120, 0), C_point(120, 80)},
-                                   {C_point(120, 80), C_point(0, 80)},
-                                   {C_point(0, 80), C_point(0, 0)}}) {
-            sides.push_back(new CLINE(a, b));
-            database->add(sides.back());
-        }
+        const std::vector<CLINE *> sides = addPlate(120, 80);
         start(41);
         clicks({c.side.from, c.side.to}, middleButton);
         click(c.side.text.x, c.side.text.y);
@@ -500,6 +504,63 @@ TEST_F(FitCommandsTest, TheDeviationsAreThoseOfTheSizeTheDimensionShows)
         EXPECT_EQ(deviations(), c.before) << "undone";
         redo();
         EXPECT_EQ(deviations(), c.after) << "redone";
+    }
+}
+
+// The height of a plate 100 high with the fit f7, made 3200 and then 4224 high, sizes the
+// standard gives f7 no deviations for: the class stays without deviations, and message 851 says
+// so once for each input, however often the step reapplies the fit on its way.
+TEST_F(FitCommandsTest, ASizeTheFitServesNoneIsSaidOncePerInput)
+{
+    const struct
+    {
+        const char *name;
+        bool stretched;
+        bool table;
+    } cases[] = {
+        {"typed", false, false},
+        {"typed, the fit table drawn", false, true},
+        {"stretched", true, false},
+    };
+    // The top edge from the height top to newTop, by a typed value or a stretch.
+    const auto raiseTop = [this](bool stretched, double top, double newTop) {
+        const C_point corner1(-30, top - 10), corner2(140, top + 10);
+        if (stretched) {
+            start(34);
+            clicks({corner1, corner2, C_point(0, top), C_point(0, newTop)});
+        } else {
+            shell.answer(std::to_string(newTop));
+            start(110);
+            clicks({C_point(-15, 50), corner1, corner2});
+        }
+    };
+    useStandardDeviations();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        switchTable(c.table ? "1" : "0");
+        switchDeviations("1");
+        chooseFit("f7");
+        addPlate(120, 100);
+        start(41);
+        clicks({{0, 0}, {0, 100}}, middleButton);
+        click(-15, 50);
+        start(211);
+        click(-15, 50);
+        CDIMENSION *height = elementsOf<CDIMENSION>().back();
+        ASSERT_EQ(fitOf(height), " f7|-0.0360|-0.0710|14");
+        double top = 100;
+        for (const double newTop : {3200.0, 4224.0}) {
+            SCOPED_TRACE(newTop);
+            shell.messages.clear();
+            raiseTop(c.stretched, top, newTop);
+            top = newTop;
+            EXPECT_EQ(state(), 0);
+            EXPECT_EQ(shell.unanswered(), 0u);
+            EXPECT_EQ(shell.messages, Texts{"m851"});
+            EXPECT_NEAR(height->measure(0), newTop, 1e-9);
+            EXPECT_EQ(fitOf(height), " f7|||14");
+        }
     }
 }
 
