@@ -219,9 +219,17 @@ public:
     // The sign character the drawing shows in front of the value of record r (the font's `}` for
     // a radius shown as its diameter), 0 for none.
     static char shownPrefix(const C_dim_record &r);
-    // A tolerance as drawn and exported: written with the decimal sign the values take from the
-    // settings, whichever sign it was typed or tabled with. The record keeps it as it came.
-    static C_string composeTolerance(const C_string &tolerance);
+    // The upper and the lower tolerance as drawn and exported: a deviation that is a plain number
+    // signed, zero as a bare "0", both with the decimals the finer of them needs ("-0,007" over
+    // "-0,020"); other texts as they came. Each is written with the decimal sign the values take
+    // from the settings, whichever sign it was typed or tabled with. The record keeps them as
+    // they came.
+    struct C_tolerance_texts
+    {
+        C_string upper;
+        C_string lower;
+    };
+    C_tolerance_texts composeTolerances() const;
     // The text with every point or comma next to a digit, which separates decimals, written as the
     // decimal sign of the settings, as values are drawn; others are words of the text and stay.
     static C_string withDecimalSign(const C_string &number);

@@ -424,17 +424,18 @@ std::vector<C_text_params> CDIMENSION::toleranceTexts(C_text_params tp) const
     tp.charAdvance = tp.charAdvance * 2 / 3;
     tp.lineCount = 1;
     const auto add = [&](const C_string &tolerance, const C_point &position) {
-        tp.text = composeTolerance(tolerance) + "\n";
+        tp.text = tolerance + "\n";
         tp.longestLine = static_cast<int16_t>(tp.text.length());
         tp.position = position;
         texts.push_back(tp);
     };
+    const C_tolerance_texts composed = composeTolerances();
     // A symmetric tolerance stands half a height up, level with the middle of the value.
     if (record.upper.length() > 0)
-        add(record.upper, record.toleranced == 1 ? after.offsetNormal(h0 / 2, tp.angle)
-                                                 : base.offsetNormal(h0, tp.angle));
+        add(composed.upper, record.toleranced == 1 ? after.offsetNormal(h0 / 2, tp.angle)
+                                                   : base.offsetNormal(h0, tp.angle));
     if (record.lower.length() > 0)
-        add(record.lower, base);
+        add(composed.lower, base);
     return texts;
 }
 

@@ -194,18 +194,19 @@ void CDIMENSION::writeToleranceTexts(C_primitive_writer &w, C_text_params tp,
     tp.height = tp.height * 2 / 3;
     tp.charAdvance = tp.charAdvance * 2 / 3;
     const auto writeTolerance = [&](const C_string &tolerance, const C_point &position) {
-        setOneLine(tp, composeTolerance(tolerance) + "\n");
+        setOneLine(tp, tolerance + "\n");
         tp.position = position;
         w.text(tp, mainWidth, 1);
     };
+    const C_tolerance_texts composed = composeTolerances();
     if (record.upper.length() > 0) {
-        C_string upper = record.upper;
+        C_string upper = composed.upper;
         if (upper.startsWith("~"))
-            upper = C_string(symmetricMark) + (record.upper.c_str() + 1);
+            upper = C_string(symmetricMark) + (composed.upper.c_str() + 1);
         writeTolerance(upper, record.toleranced == 1 ? base : base.offsetNormal(h0, tp.angle));
     }
     if (record.lower.length() > 0)
-        writeTolerance(record.lower, base);
+        writeTolerance(composed.lower, base);
 }
 
 // ---- kind 1: angle ----

@@ -354,9 +354,19 @@ double spanNumber(const std::string &text, const C_value_span &span)
     return std::strtod(number.c_str(), nullptr);
 }
 
-// A deviation as a draftsman writes it: a plain number with its sign (none for zero) and
-// without the trailing zeros of its decimals, 0.0250 as +0.025; any other text stays as typed.
-C_string signedDeviation(const C_string &tolerance)
+// A tolerance text read as a deviation: plain when it is a number, a sign or none before digits
+// with at most one decimal point or comma, after leading blanks. Its digits are written without
+// the sign and without the trailing zeros of the decimals ("+0.0250" as "0.025"), its decimals
+// counted after that.
+struct C_deviation
+{
+    bool plain = false;
+    double value = 0.0;
+    std::string digits;
+    int decimals = 0;
+};
+
+C_deviation readDeviation(const C_string &tolerance)
 {
     std::string text = tolerance.c_str();
     text.erase(0, text.find_first_not_of(' '));
@@ -369,9 +379,7 @@ C_string signedDeviation(const C_string &tolerance)
     char *end = nullptr;
     const double value = plain ? std::strtod(number.c_str(), &end) : 0.0;
     if (!plain || *end != '\0')
-        return tolerance;
-    if (value == 0.0)
-        return "0";
+        return {};
     if (text[0] == '+')
         text.erase(0, 1);
     const std::size_t separator = text.find_first_of(".,");
@@ -380,7 +388,28 @@ C_string signedDeviation(const C_string &tolerance)
         if (text.size() == separator + 1)
             text.pop_back();
     }
-    return (value > 0.0 ? "+" + text : text).c_str();
+    const int decimals =
+        separator < text.size() ? static_cast<int>(text.size() - separator - 1) : 0;
+    return {true, value, text, decimals};
+}
+
+// A deviation as a draftsman writes it, with the decimals of its pair: a plain number with its
+// sign (none for zero, which stands as "0"), its decimals filled up with zeros; any other text
+// stays as typed.
+C_string signedDeviation(const C_string &tolerance, int decimals)
+{
+    const C_deviation deviation = readDeviation(tolerance);
+    if (!deviation.plain)
+        return tolerance;
+    if (deviation.value == 0.0)
+        return "0";
+    std::string text = deviation.digits;
+    if (deviation.decimals < decimals) {
+        if (deviation.decimals == 0)
+            text += '.';
+        text.append(static_cast<std::size_t>(decimals - deviation.decimals), '0');
+    }
+    return (deviation.value > 0.0 ? "+" + text : text).c_str();
 }
 
 } // namespace
@@ -697,9 +726,12 @@ C_string CDIMENSION::withDecimalSign(const C_string &number)
     return text.c_str();
 }
 
-C_string CDIMENSION::composeTolerance(const C_string &tolerance)
+CDIMENSION::C_tolerance_texts CDIMENSION::composeTolerances() const
 {
-    return withDecimalSign(signedDeviation(tolerance));
+    const int decimals = std::max(readDeviation(record.upper).decimals,
+                                  readDeviation(record.lower).decimals);
+    return {withDecimalSign(signedDeviation(record.upper, decimals)),
+            withDecimalSign(signedDeviation(record.lower, decimals))};
 }
 
 void CDIMENSION::composeExportText(C_string &out) const
@@ -743,8 +775,8 @@ double CDIMENSION::getTextWidth() const
     if (record.toleranced != 0) {
         params.height = record.height * 2.0f / 3.0f;
         params.charAdvance = record.charAdvance * 2.0f / 3.0f;
-        const C_string upper = composeTolerance(record.upper);
-        const C_string lower = composeTolerance(record.lower);
+        const C_tolerance_texts tolerances = composeTolerances();
+        const C_string &upper = tolerances.upper, &lower = tolerances.lower;
         width += blockWidthOf(params, lower.length() > upper.length() ? lower : upper);
     }
     return width;

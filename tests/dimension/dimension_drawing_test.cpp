@@ -7,6 +7,7 @@
 #include "devices/hpgl2_plotter.h"
 #include "dimension/dimension_classes.h"
 #include "dimension/dimension_floor.h"
+#include "dimension/tolerance_table.h"
 #include "elements/axis_circle.h"
 #include "elements/line.h"
 #include "foundation/intersections.h"
@@ -550,6 +551,50 @@ TEST_F(DimensionDrawingTest, TolerancesTakeTheDecimalSignOfTheValues)
         EXPECT_EQ(quoted(pieces.back()), c.drawnLower);
         EXPECT_STREQ(dimension.getRecord().upper.c_str(), c.upper);
         EXPECT_STREQ(dimension.getRecord().lower.c_str(), c.lower);
+    }
+}
+
+// The two deviations of a fit, as the tolerance table writes them for the class and size, or of
+// a typed tolerance, are drawn with the same number of decimals, those the finer one needs; a
+// zero deviation stands as a bare 0.
+TEST_F(DimensionDrawingTest, BothDeviationsAreDrawnWithTheSameDecimals)
+{
+    const struct
+    {
+        const char *fit; // nullptr: the deviations as typed
+        const char *size, *upper, *lower, *drawnUpper, *drawnLower;
+    } cases[] = {
+        {"g6", "25", nullptr, nullptr, "-0,007\\n", "-0,020\\n"},
+        {"g6", "55", nullptr, nullptr, "-0,010\\n", "-0,029\\n"},
+        {"H7", "40", nullptr, nullptr, "+0,025\\n", "0\\n"},
+        {nullptr, "40", "0", "-0,2", "0\\n", "-0,2\\n"},
+        {nullptr, "40", "+0,1", "-0,05", "+0,10\\n", "-0,05\\n"},
+    };
+    settings().setDecimalComma(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.fit ? c.fit : "typed") + " " + c.size);
+        C_dim_record r = linearRecord(C_point(0, 0), C_point(50, 0), 10);
+        r.hv = 1;
+        r.text = c.size;
+        r.toleranced = 6;
+        r.upper = c.upper ? c.upper : "";
+        r.lower = c.lower ? c.lower : "";
+        CDIMENSION dimension(r);
+        if (c.fit) {
+            C_tolerance_table &tolerances = toleranceTable();
+            tolerances.setFitName(c.fit);
+            tolerances.setDimension(&dimension);
+            ASSERT_EQ(tolerances.load(), 0);
+            ASSERT_EQ(tolerances.findSizeRange(), 0);
+            tolerances.computeDeviations();
+            tolerances.writeUpperTolerance();
+            tolerances.writeLowerTolerance();
+            tolerances.setDimension(nullptr);
+        }
+        const std::vector<std::string> pieces = drawn(dimension);
+        ASSERT_GE(pieces.size(), 3u);
+        EXPECT_EQ(quoted(pieces[pieces.size() - 2]), c.drawnUpper);
+        EXPECT_EQ(quoted(pieces.back()), c.drawnLower);
     }
 }
 

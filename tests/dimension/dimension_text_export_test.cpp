@@ -418,6 +418,8 @@ TEST_F(DimensionTextExportTest, TolerancesFollowTheMainText)
          {"text '+0.2' 0 2.66667 7 17 24 pen 1", "text '-0.1' 0 2.66667 7 17 20 pen 1"}},
         {"typed with commas, written with the values' point", 6, "+0,2", "-0,1", false, 1,
          {"text '+0.2' 0 2.66667 7 17 24 pen 1", "text '-0.1' 0 2.66667 7 17 20 pen 1"}},
+        {"a fit's pair, both with the decimals of the finer", 14, "-0.0070", "-0.0200", false, 1,
+         {"text '-0.007' 0 2.66667 7 17 24 pen 1", "text '-0.020' 0 2.66667 7 17 20 pen 1"}},
         {"no tolerance bits", 8, "+0.2", "-0.1", false, 1, {}},
     };
     for (const Case &c : cases) {

@@ -152,9 +152,9 @@ std::vector<std::string> sheetTexts(C_database &drawing)
         while (!text.empty() && text.back() == '\n')
             text.pop_back();
         std::replace(text.begin(), text.end(), '\n', '/');
-        const C_dim_record &r = dimension->getRecord();
-        text += std::string(" [") + CDIMENSION::composeTolerance(r.upper).c_str() + " " +
-                CDIMENSION::composeTolerance(r.lower).c_str() + "]";
+        const CDIMENSION::C_tolerance_texts tolerances = dimension->composeTolerances();
+        text += std::string(" [") + tolerances.upper.c_str() + " " + tolerances.lower.c_str() +
+                "]";
         texts.push_back(text);
     }
     return texts;

@@ -83,11 +83,10 @@ protected:
     {
         C_string line;
         dimension->composeDisplayText(line, 0);
-        const C_dim_record &r = dimension->getRecord();
+        const CDIMENSION::C_tolerance_texts tolerances = dimension->composeTolerances();
         const std::string value = line.c_str();
-        return value.substr(0, value.find('\n')) + "|" +
-               CDIMENSION::composeTolerance(r.upper).c_str() + "|" +
-               CDIMENSION::composeTolerance(r.lower).c_str();
+        return value.substr(0, value.find('\n')) + "|" + tolerances.upper.c_str() + "|" +
+               tolerances.lower.c_str();
     }
     // Element bemaßen on a circle of the radius about (0, 300): the dimension it makes.
     CDIMENSION *dimensionCircle(double radius)
