@@ -209,7 +209,8 @@ public:
     void askTolerances();
     // Asks for a symmetric tolerance, else for the upper and the lower deviation, proposing the
     // ones the dimension has (a cancelled question keeps its proposal); the dimension then shows
-    // those given.
+    // those given. One deviation given without the other is no tolerance: the empty one is asked
+    // again, with the reason, and a cancel there leaves the dimension's tolerance as it was.
     void askToleranceTexts();
     void askSuffix();
     // The whole text as drawn, lines ending in a newline; the record stays unchanged.
@@ -304,6 +305,9 @@ private:
     // Whether the typed text is the measured value with at most a sign or count before it, so
     // that the value stays measured.
     bool keepsValueLive(const C_string &typed);
+    // While one deviation is given and the other empty: says that a tolerance needs both and asks
+    // for the empty one. False when that question is cancelled.
+    bool askMissingDeviation();
 
 public:
 

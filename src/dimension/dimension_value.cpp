@@ -19,6 +19,9 @@ namespace {
 constexpr double pi = std::numbers::pi;
 constexpr double twoPi = 2.0 * std::numbers::pi;
 constexpr double inchFactor = 0.03937007874015748;
+constexpr int upperDeviationPrompt = 389;
+constexpr int lowerDeviationPrompt = 390;
+constexpr int messageDeviationMissing = 1682;
 
 // The settings' axonometry switched to that of an axonometric dimension while the object lives;
 // every setting it changed is given back when it ends, whatever path leaves the measure.
@@ -670,7 +673,6 @@ void CDIMENSION::askTolerances()
 void CDIMENSION::askToleranceTexts()
 {
     noteChange();
-    record.toleranced = 0;
     C_string symmetric;
     if (C_message(388).askText(symmetric) == 1) {
         record.toleranced = 1;
@@ -678,15 +680,32 @@ void CDIMENSION::askToleranceTexts()
         record.lower = C_string();
         return;
     }
+    const C_string upper = record.upper, lower = record.lower;
     // A symmetric tolerance is no upper deviation to propose.
     if (record.upper.startsWith("~"))
         record.upper = C_string();
-    C_message(389).askText(record.upper);
-    if (record.upper.length() > 0)
-        record.toleranced = 2;
-    C_message(390).askText(record.lower);
-    if (record.lower.length() > 0)
-        record.toleranced = static_cast<int8_t>(record.toleranced | 4);
+    C_message(upperDeviationPrompt).askText(record.upper);
+    C_message(lowerDeviationPrompt).askText(record.lower);
+    if (!askMissingDeviation()) {
+        record.upper = upper;
+        record.lower = lower;
+        return;
+    }
+    record.toleranced = static_cast<int8_t>((record.upper.length() > 0 ? 2 : 0) |
+                                            (record.lower.length() > 0 ? 4 : 0));
+}
+
+bool CDIMENSION::askMissingDeviation()
+{
+    while ((record.upper.length() == 0) != (record.lower.length() == 0)) {
+        C_message(messageDeviationMissing).show();
+        const bool upperMissing = record.upper.length() == 0;
+        C_string &missing = upperMissing ? record.upper : record.lower;
+        const C_message prompt(upperMissing ? upperDeviationPrompt : lowerDeviationPrompt);
+        if (prompt.askText(missing) == C_message::answerCancelled)
+            return false;
+    }
+    return true;
 }
 
 void CDIMENSION::askSuffix()

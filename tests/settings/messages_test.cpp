@@ -159,7 +159,7 @@ TEST_F(MessagesTest, ShippedCatalogueHasTheMessagesInUse)
         // measuring two points, deleting a dimension and giving it the style's scale
         202, 821, 948,
         // the value text of a dimension: typed-in text, tolerances, thread pitch
-        388, 389, 390, 391, 392, 654,
+        388, 389, 390, 391, 392, 654, 1682,
         // the contour commands and the offsets of a contour
         21, 137, 161, 162, 290, 510, 537, 736, 737, 1028, 1495, 1496, 1497,
         // the offset copies at a distance and through a point

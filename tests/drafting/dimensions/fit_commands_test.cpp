@@ -18,7 +18,7 @@ class FitCommandsTest : public ExactClickRunTest
 protected:
     FitCommandsTest()
         : ExactClickRunTest({89, 90, 211, 388, 389, 390, 392, 520, 654, 850, 851, 852, 853, 854,
-                             855, 856, 904, 946, 1531, 1653, 1654, 1680, 1681})
+                             855, 856, 904, 946, 1531, 1653, 1654, 1680, 1681, 1682})
     {
     }
 
@@ -563,22 +563,32 @@ TEST_F(FitCommandsTest, ASizeTheFitServesNoneIsSaidOncePerInput)
     }
 }
 
-// A tolerance typed for a picked dimension: a symmetric one, or the upper and the lower deviation
-// (either alone). A cancelled question keeps what the dimension had; a fitted dimension keeps
-// its fit (message 1681); one step back takes the tolerance away again.
+// A tolerance typed for a picked dimension: a symmetric one, or the upper and the lower
+// deviation. One deviation without the other is no tolerance a workshop can read (a lone upper
+// "0" over nothing): the empty one is asked again with the reason (message 1682) until it is
+// given. A cancelled question keeps what the dimension had; a fitted dimension keeps its fit
+// (message 1681); one step back takes the tolerance away again.
 TEST_F(FitCommandsTest, ATypedToleranceGoesOntoThePickedDimension)
 {
     const struct
     {
         std::vector<const char *> answers;   // nullptr cancels
         std::string result;
+        Texts questions;
+        Texts messages;
     } cases[] = {
-        {{"0.1"}, "|~0.1||1"},
-        {{"", "0", "-0,2"}, "|0|-0,2|6"},
-        {{"", "", "-0.05"}, "||-0.05|4"},
-        {{nullptr, nullptr, nullptr}, "|||0"},
+        {{"0.1"}, "|~0.1||1", {"m388:"}, {}},
+        {{"", "0", "-0,2"}, "|0|-0,2|6", {"m388:", "m389:", "m390:"}, {}},
+        {{"", "0", "", "", "-0,2"},
+         "|0|-0,2|6",
+         {"m388:", "m389:", "m390:", "m390:", "m390:"},
+         {"m1682", "m1682"}},
+        {{"", "", "-0.05", "0"}, "|0|-0.05|6", {"m388:", "m389:", "m390:", "m389:"}, {"m1682"}},
+        {{"", "0", "", nullptr}, "|||0", {"m388:", "m389:", "m390:", "m390:"}, {"m1682"}},
+        {{nullptr, nullptr, nullptr}, "|||0", {"m388:", "m389:", "m390:"}, {}},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.result);
         newDrawing();
         shell.messages.clear();
         CDIMENSION *dimension = addDimension(0, 21);
@@ -587,10 +597,12 @@ TEST_F(FitCommandsTest, ATypedToleranceGoesOntoThePickedDimension)
         ASSERT_EQ(controller->call(106, 0, ""), 0);
         C_point p;
         dimension->getPoint(p, 1);
+        shell.questions.clear();
         click(p.x, p.y);
-        EXPECT_EQ(fitOf(dimension), c.result) << c.result;
-        EXPECT_EQ(shell.unanswered(), 0u) << c.result;
-        EXPECT_EQ(shell.messages, Texts{}) << c.result;
+        EXPECT_EQ(fitOf(dimension), c.result);
+        EXPECT_EQ(shell.unanswered(), 0u);
+        EXPECT_EQ(shell.questions, c.questions);
+        EXPECT_EQ(shell.messages, c.messages);
     }
     shell.answer("0.1");
     CDIMENSION *given = elementsOf<CDIMENSION>().back();
