@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -349,9 +350,11 @@ int D_select_all::execute(int, const char *)
     drawing->getRootGroup()->getBox(box);
     C_element_list found;
     drawing->selectByWindow(box, found, 0, drawing->getHotGroup(), typeSetAll);
+    std::vector<C_geometric *> editable;
     while (C_geometric *element = found.get())
         if (element->isOnEditableLayer())
-            drawing->addToTmpList(element);
+            editable.push_back(element);
+    drawing->addToTmpList(editable);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -548,15 +549,36 @@ void C_database::deleteGroup(C_group *group)
 
 // The selection list.
 
+namespace {
+
+// The element, which the selection does not hold yet, joins it: listed last, marked and drawn so.
+void appendSelected(C_element_list &selection, C_geometric *element)
+{
+    selection.append(element);
+    element->putInList();
+    drawOn(mainDisplay(), element, 0);
+}
+
+} // namespace
+
 void C_database::addToTmpList(C_geometric *element)
 {
     C_tlist_iterator<C_geometric> walk(TmpList);
     while (C_geometric *listed = walk.next())
         if (listed == element)
             return;
-    TmpList.append(element);
-    element->putInList();
-    drawOn(mainDisplay(), element, 0);
+    appendSelected(TmpList, element);
+}
+
+void C_database::addToTmpList(const std::vector<C_geometric *> &elements)
+{
+    std::unordered_set<const C_geometric *> listed;
+    C_tlist_iterator<C_geometric> walk(TmpList);
+    while (C_geometric *element = walk.next())
+        listed.insert(element);
+    for (C_geometric *element : elements)
+        if (listed.insert(element).second)
+            appendSelected(TmpList, element);
 }
 
 void C_database::removeOneFromTmpList(C_geometric *element)

@@ -151,6 +151,9 @@ public:
 
     // The selection list.
     void addToTmpList(C_geometric *element);
+    // As addToTmpList for each element in their order, the selection looked through once for all
+    // of them: selecting a whole drawing does not walk the selection for each element.
+    void addToTmpList(const std::vector<C_geometric *> &elements);
     void removeOneFromTmpList(C_geometric *element) override;
     void removeFromTmpList(const C_element_list &list);
     void clearTmpList();

@@ -196,8 +196,10 @@ short A_select_layer_elements::DoIt(C_asm_data *data, C_point, int)
     C_element_list found;
     database->selectByWindow(database->getRootGroup()->getStoredBox(), found, 0,
                              database->getHotGroup(), typeSetAll);
+    std::vector<C_geometric *> onLayer;
     while (C_geometric *element = found.get())
         if (element->getLayer() == layer && element->isOnEditableLayer())
-            database->addToTmpList(element);
+            onLayer.push_back(element);
+    database->addToTmpList(onLayer);
     return 0;
 }

@@ -55,12 +55,14 @@ short mapSelection(C_asm_data *data, bool inverse)
         elements.push_back(element);
     }
     drawing->clearTmpList();
+    std::vector<C_geometric *> editable;
     for (C_geometric *mapped : replaceByImages(elements, m, inverse)) {
         if (mapped->isOnEditableLayer())
-            drawing->addToTmpList(mapped);
+            editable.push_back(mapped);
         else
             drawOnCanvas(mapped);
     }
+    drawing->addToTmpList(editable);
     updateSelectionBox();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,7 +26,7 @@ class SelectionCommandsTest : public CommandRunTest
 {
 protected:
     SelectionCommandsTest()
-        : CommandRunTest({23, 24, 25, 31, 32, 35, 36, 140, 141, 257, 812, 813})
+        : CommandRunTest({23, 24, 25, 31, 32, 35, 36, 140, 141, 257, 812, 813, 1288})
     {
     }
 
@@ -44,6 +45,18 @@ protected:
     {
         database->add(element);
         return element;
+    }
+    // Short lines in rows of 500 from (0, 100) up, without a display: what a recording display
+    // keeps of so many drawings is not timed. A redraw then makes the drawing the history's
+    // first state, which the timed inputs after it then do not write.
+    void addRowsOfLines(int count)
+    {
+        setMainDisplay(nullptr);
+        for (int i = 0; i < count; ++i) {
+            const C_point start(i % 500, 100 + i / 500);
+            database->add(new CLINE(start, start + C_point(0.5, 0)));
+        }
+        controller->call(21, 0, "");
     }
     // The selection in its order.
     Elements selection() { return ::elementsOf(database->getTmpList()); }
@@ -171,11 +184,7 @@ TEST_F(SelectionCommandsTest, AddingKeepsEachElementOnceAndOnlyFlashesTheSelecte
 TEST_F(SelectionCommandsTest, AWindowOverALargeSelectionAddsEachElementOnceInTime)
 {
     constexpr int count = 100000;
-    setMainDisplay(nullptr); // what a recording display keeps of 200 000 drawings is not timed
-    for (int i = 0; i < count; ++i) {
-        const C_point start(i % 500, 100 + i / 500);
-        database->add(new CLINE(start, start + C_point(0.5, 0)));
-    }
+    addRowsOfLines(count);
     const auto begin = std::chrono::steady_clock::now();
     for (int window = 0; window < 2; ++window) {
         start(17);
@@ -188,6 +197,33 @@ TEST_F(SelectionCommandsTest, AWindowOverALargeSelectionAddsEachElementOnceInTim
     EXPECT_TRUE(std::is_sorted(selected.begin(), selected.end(), std::greater<>()));
     EXPECT_EQ(std::adjacent_find(selected.begin(), selected.end()), selected.end());
     EXPECT_LT(took.count(), 10.0);
+}
+
+// Selecting all of a large drawing, or all of a layer, takes a time that grows with n, not with
+// n squared: the selection is not looked through again for each element that joins it.
+TEST_F(SelectionCommandsTest, SelectingAllOfALargeDrawingTakesEachElementOnceInTime)
+{
+    constexpr int count = 100000;
+    addRowsOfLines(count);
+    const std::vector<std::pair<const char *, std::function<void()>>> selections{
+        {"select all", [this] { ASSERT_EQ(controller->call(113, 0, ""), 0); }},
+        {"the elements of the picked line's layer", [this] {
+             start(305);
+             click(0.25, 100);
+         }},
+    };
+    for (const auto &[name, select] : selections) {
+        SCOPED_TRACE(name);
+        database->clearTmpList();
+        const auto begin = std::chrono::steady_clock::now();
+        select();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+        const Elements selected = sorted(selection());
+        // The rows and the fixture's three lines on editable layers.
+        EXPECT_EQ(selected.size(), size_t(count) + 3);
+        EXPECT_EQ(std::adjacent_find(selected.begin(), selected.end()), selected.end());
+        EXPECT_LT(took.count(), 10.0);
+    }
 }
 
 // Taking out flashes what was picked; an element that is not selected stays unselected and the
