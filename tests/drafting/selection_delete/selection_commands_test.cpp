@@ -180,11 +180,13 @@ TEST_F(SelectionCommandsTest, AddingKeepsEachElementOnceAndOnlyFlashesTheSelecte
 }
 
 // A window over a large selection merges in a time that grows with n log n, not with n squared:
-// a second window over 100 000 selected lines leaves each of them selected once.
+// a second window over 100 000 selected lines leaves each of them selected once. A selection is
+// no edit of the drawing: the history writes nothing for it.
 TEST_F(SelectionCommandsTest, AWindowOverALargeSelectionAddsEachElementOnceInTime)
 {
     constexpr int count = 100000;
     addRowsOfLines(count);
+    const size_t writes = drawingHistory().getWrites();
     const auto begin = std::chrono::steady_clock::now();
     for (int window = 0; window < 2; ++window) {
         start(17);
@@ -197,6 +199,7 @@ TEST_F(SelectionCommandsTest, AWindowOverALargeSelectionAddsEachElementOnceInTim
     EXPECT_TRUE(std::is_sorted(selected.begin(), selected.end(), std::greater<>()));
     EXPECT_EQ(std::adjacent_find(selected.begin(), selected.end()), selected.end());
     EXPECT_LT(took.count(), 10.0);
+    EXPECT_EQ(drawingHistory().getWrites(), writes) << "a selection is no edit of the drawing";
 }
 
 // Selecting all of a large drawing, or all of a layer, takes a time that grows with n, not with
