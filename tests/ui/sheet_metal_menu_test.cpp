@@ -161,6 +161,35 @@ TEST_F(SheetMetalMenuTest, ABentPartIsDevelopedIntoItsBlankFromTheMenu)
 
 namespace {
 
+// The strip kind and the thickness show as pressed entries and stand in the strip prompts, so
+// that the user sees what the development will work with before picking: at first the neutral
+// strip without a thickness, then what was chosen.
+TEST_F(SheetMetalMenuTest, TheStripPromptsAndTheEntriesShowTheKindAndThickness)
+{
+    openNestedMenu("bemass", "blech");
+    const auto pressed = [this](int command) { return furtherEntry(10, command)->getState(); };
+    EXPECT_EQ(pressed(270), 1);
+    EXPECT_EQ(pressed(271), 0);
+    clickEntry(105, 3);
+    ASSERT_FALSE(shell->prompts.empty());
+    EXPECT_EQ(shell->prompts.back(),
+              catalogueText(911) + "  [Streifen neutral, keine Dicke gew\xe4hlt]");
+
+    clickEntry(10, 271);
+    clickEntry(10, 278);
+    EXPECT_EQ(pressed(270), 0);
+    EXPECT_EQ(pressed(271), 1);
+    EXPECT_EQ(pressed(278), 1);
+    EXPECT_EQ(pressed(279), 0);
+    clickEntry(105, 3);
+    EXPECT_EQ(shell->prompts.back(), catalogueText(911) + "  [Streifen maximal, 1,5 mm]");
+    const C_point start = canvas()->pixelToWorld(300, 500);
+    const C_point end = canvas()->pixelToWorld(600, 500);
+    currentDatabase()->add(new CLINE(start, end));
+    clickAt((start + end) * 0.5);
+    EXPECT_EQ(shell->prompts.back(), catalogueText(890) + "  [Streifen maximal, 1,5 mm]");
+}
+
 // The width question offers no width at first, refuses 0 with the reason and asks again; Cancel
 // then ends the development: no description is written and kvd_blech does not run.
 TEST_F(SheetMetalMenuTest, AStripWidthOfZeroIsAskedAgainAndCancelDevelopsNothing)

@@ -30,12 +30,17 @@ constexpr T_rows2 placingStates{{
      handlerOf<A_place_group>},
 }};
 
+template <int number> C_message *stripPromptOf()
+{
+    return stripPrompt(number);
+}
+
 // A strip: the chain's first piece, then its further pieces until the right button.
 template <int endOfChain>
 constexpr T_rows2 stripStates{{
-    {1, 0, catalogueMessage<911>, checkOf<C_pick_contour_curve_or_end>, noFeedback,
+    {1, 0, stripPromptOf<911>, checkOf<C_pick_contour_curve_or_end>, noFeedback,
      handlerOf<A_blech_first>},
-    {1, endOfChain, catalogueMessage<890>, checkOf<C_pick_contour_curve_or_end>, noFeedback,
+    {1, endOfChain, stripPromptOf<890>, checkOf<C_pick_contour_curve_or_end>, noFeedback,
      handlerOf<A_blech_next>},
 }};
 

@@ -11,19 +11,25 @@
 #include "devices/key_codes.h"
 #include "elements/arc.h"
 #include "elements/line.h"
+#include "foundation/format_ring.h"
 #include "foundation/numeric.h"
 #include "inputs/input_checks.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <memory>
 #include <numbers>
+#include <string>
 
 namespace {
 
 constexpr int messageNotContinued = 574;
 constexpr int messageNoBlankToDevelop = 902;
 constexpr int messageNoBlank = 903;
+
+constexpr int messageStripNeutral = 1720;
+constexpr int messageNoThickness = 1722;
 
 constexpr int trayMode = 2;
 // A step's answer that starts its command again from state 0.
@@ -38,6 +44,15 @@ C_blech_blank *blankOrMessage()
     if (!blank)
         C_message(messageNoBlank).show();
     return blank;
+}
+
+// The thickness as the user chose it: "1,5 mm" with the decimal comma of the settings.
+std::string thicknessText(double thickness)
+{
+    std::string text = ringSprintf("%g", thickness);
+    if (settings().getDecimalComma())
+        std::replace(text.begin(), text.end(), '.', ',');
+    return text + " mm";
 }
 
 // The first picked entry (an element or the end marker); the collected input is cleared.
@@ -105,6 +120,17 @@ short startWithPick(C_asm_data *data, C_blech_blank::List list, bool likeArea)
 }
 
 } // namespace
+
+C_message *stripPrompt(int number)
+{
+    const double thickness = settings().getSheetThickness();
+    const int kind = messageStripNeutral + (settings().getSheetMetalMode() == 0 ? 0 : 1);
+    if (thickness <= 0.0)
+        return new C_message(1, number, 2, "  [", 1, kind, 2, ", ", 1, messageNoThickness, 2, "]",
+                             0);
+    const std::string shown = thicknessText(thickness);
+    return new C_message(1, number, 2, "  [", 1, kind, 2, ", ", 2, shown.c_str(), 2, "]", 0);
+}
 
 short A_blech_first::DoIt(C_asm_data *data, C_point, int)
 {

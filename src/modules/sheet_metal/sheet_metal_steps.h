@@ -4,12 +4,18 @@
 #include "foundation/handler.h"
 #include "foundation/system_function.h"
 
+class C_message;
 class C_system_function_registry;
 
 // The steps of the sheet-metal commands. Each works on the current blank; without one it shows
 // message 903 and answers 1. A picked line or arc becomes a piece of the blank and is shown
 // marked; any other element gives no piece and the step answers 0. The end marker of the right
 // button ends the input.
+
+// The prompt `number` of a strip, followed by what the development will work with: the strip
+// kind and the sheet thickness, "  [Streifen maximal, 2 mm]", or "keine Dicke gewählt" while
+// the thickness is 0.
+C_message *stripPrompt(int number);
 
 // The first piece of a chain: the end marker answers 1, else the piece starts the chain. 0.
 class A_blech_first : public A_handler
