@@ -13,8 +13,10 @@
 #include "ui/tooltips.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -98,6 +100,29 @@ C_picture_label::C_picture_label(C_picture &entry, QWidget *view) : QLabel(view)
     setLineWidth(1);
     setMouseTracking(true);
     setAutoFillBackground(true);
+}
+
+bool C_picture_label::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QLabel::event(event);
+    showTooltipOutsideMenus(static_cast<QHelpEvent *>(event)->globalPos());
+    return true;
+}
+
+void C_picture_label::showTooltipOutsideMenus(const QPoint &pointer)
+{
+    // The panels lie on one strip, the parent of their views: along the top of the window, or
+    // down its left side.
+    const QWidget *view = parentWidget();
+    const QWidget *strip = view && view->parentWidget() ? view->parentWidget() : view;
+    if (!strip || toolTip().isEmpty())
+        return;
+    const QRect stripBox(strip->mapToGlobal(QPoint(0, 0)), strip->size());
+    const bool alongTop = stripBox.width() >= stripBox.height();
+    const QPoint place = alongTop ? QPoint(pointer.x(), stripBox.bottom())
+                                  : QPoint(stripBox.right(), pointer.y());
+    QToolTip::showText(place, toolTip(), this, rect());
 }
 
 void C_picture_label::mousePressEvent(QMouseEvent *event)

@@ -68,10 +68,15 @@ public:
     C_picture_label(C_picture &entry, QWidget *view);
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Shows the tooltip beside the menu strip, toward the drawing area: laid under the pointer it
+    // would cover the next cells, and a click there while it fades would be lost.
+    void showTooltipOutsideMenus(const QPoint &pointer);
+
     C_picture &entry;
 };
 

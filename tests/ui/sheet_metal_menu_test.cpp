@@ -9,7 +9,10 @@
 #include "support/started_program.h"
 #include "surfaces/canvas.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +191,26 @@ TEST_F(SheetMetalMenuTest, TheStripPromptsAndTheEntriesShowTheKindAndThickness)
     currentDatabase()->add(new CLINE(start, end));
     clickAt((start + end) * 0.5);
     EXPECT_EQ(shell->prompts.back(), catalogueText(890) + "  [Streifen maximal, 1,5 mm]");
+}
+
+// A tooltip lies beside the menu strip, never over its cells: a click on the next entry while
+// it still shows would be taken by the tooltip and lost.
+TEST_F(SheetMetalMenuTest, AnEntrysTooltipLeavesTheMenuCellsFree)
+{
+    openNestedMenu("bemass", "blech");
+    QWidget *label = furtherEntry(105, 3)->getLabelWidget();
+    const QPoint inside = label->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, inside, label->mapToGlobal(inside));
+    QCoreApplication::sendEvent(label, &hover);
+    const QWidget *tip = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = widget;
+    ASSERT_NE(tip, nullptr);
+    const QWidget *strip = label->parentWidget()->parentWidget();
+    const QRect stripBox(strip->mapToGlobal(QPoint(0, 0)), strip->size());
+    EXPECT_FALSE(tip->geometry().intersects(stripBox)) << tip->geometry().y();
+    QToolTip::hideText();
 }
 
 // The width question offers no width at first, refuses 0 with the reason and asks again; Cancel
