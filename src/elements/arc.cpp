@@ -905,21 +905,29 @@ void CARC::intersectWith2(C_geometric *other, C_point_list &hits, C_point_list &
                           int &hitCount, int &missCount)
 {
     intersections(other, hits, misses, hitCount, missCount);
-    if (isArcFamily(other->type()))
+    if (isArcFamily(other->type()) || other->type() == typeLine)
         addTouchingEnds(other, hits, hitCount);
 }
 
 // Ends of either arc that lie on the other one, which a tangency at an end may not yield as a
-// crossing. The same point may come twice; the splitter merges such points.
+// crossing, and the ends of a line that lie on the arc: a line drawn to a typed point of a
+// circle may stop a hair short of it, and still ends on it. The same point may come twice; the
+// splitter merges such points.
 void CARC::addTouchingEnds(C_geometric *partner, C_point_list &hits, int &hitCount)
 {
-    const C_arc_geometry &g = *static_cast<C_arc_geometry *>(partner->getDataPoi());
     const auto addWhenOn = [&](C_geometric *curve, const C_point &end) {
         if (curve->distanceSquared(end) < endTolerance) {
             hits.append(new C_point(end));
             ++hitCount;
         }
     };
+    if (partner->type() == typeLine) {
+        const C_line_geometry &line = *static_cast<C_line_geometry *>(partner->getDataPoi());
+        addWhenOn(this, line.p1);
+        addWhenOn(this, line.p2);
+        return;
+    }
+    const C_arc_geometry &g = *static_cast<C_arc_geometry *>(partner->getDataPoi());
     if (!isFullSpan(g.span)) {
         addWhenOn(this, C_point().setPolar(g.cp, g.rad, g.start));
         addWhenOn(this, C_point().setPolar(g.cp, g.rad, g.start + g.span));

@@ -165,7 +165,8 @@ public:
     // As intersections, but a single touching point (a tangency) is not counted.
     void intersectWith(C_geometric *other, C_point_list &hits, C_point_list &misses,
                        int &hitCount, int &missCount) override;
-    // As intersections, plus the ends of either arc that lie on the other one.
+    // As intersections, plus the ends of either arc that lie on the other one, or of a line
+    // that lie on the arc.
     void intersectWith2(C_geometric *other, C_point_list &hits, C_point_list &misses,
                         int &hitCount, int &missCount) override;
     // The crossings with each segment of the polyline; the counts grow by what is found.

@@ -311,6 +311,19 @@ TEST_F(DeleteCommandsTest, DeleteSegmentRemovesOnlyThePieceBetweenTheNearestCros
     }
 }
 
+// Lines drawn to a typed point of the circle, 2e-5 short of it, still end on it: the piece
+// between them leaves, not the whole circle.
+TEST_F(DeleteCommandsTest, DeleteSegmentCutsAtLineEndsAHairShortOfTheCircle)
+{
+    addArc(0, 0, 12.5, 0, 2 * std::numbers::pi);
+    addLine(-4, 8.5, -4, 11.8427);
+    addLine(4, 8.5, 4, 11.8427);
+    start(46);
+    click(0, 12.5);
+    EXPECT_EQ(curves(), (Texts{"A 0 0 r12.5 a108.663 s322.674", "L -4 8.5 -4 11.8427",
+                               "L 4 8.5 4 11.8427"}));
+}
+
 // A circle with centre lines cut to an arc keeps its centre lines; the axes command, which asks
 // for a circle or an arc, takes them from the arc and gives them back, and the ellipse's command
 // asks for an ellipse.
