@@ -490,13 +490,13 @@ TEST_F(UserInputTest, AFilletClickedAwayFromAnyCornerIsRefusedBesideThePrompt)
     clickCanvas(Qt::LeftButton, QPoint(400, 300));
     EXPECT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(promptText(), besidePrompt(56, 20));
-    // Beside one line, away from its ends: no corner there.
+    // Beside one line, away from its ends: a line may be rounded, but there is no corner there.
     typeBurst({{Qt::Key_Escape, {}}});
     drawLineWith(2, QPoint(100, 300), QPoint(300, 300));
     typeBurst({{Qt::Key_Escape, {}}});
     clickEditEntry(22);
     clickCanvas(Qt::LeftButton, QPoint(200, 302));
-    EXPECT_EQ(promptText(), besidePrompt(201, 20));
+    EXPECT_EQ(promptText(), besidePrompt(1723, 20));
 }
 
 // A pick of the wrong element is refused beside the prompt, however often the command shows its

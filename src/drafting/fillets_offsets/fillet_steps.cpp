@@ -38,6 +38,7 @@ constexpr int messageNoPartners = 201;
 constexpr int messageScalesDiffer = 702;
 constexpr int messageRadiusDoesNotFit = 807;
 constexpr int messageNotAtCorner = 908;
+constexpr int messageNoCornerThere = 1723;
 constexpr int messageNotInOnePlane = 575;
 constexpr int messageEndOnOtherEnd = 1494;
 // The plane of two lines along the axes j and i; any code other than 5 and 6 means that plane.
@@ -276,11 +277,14 @@ short A_create_fillet::DoIt(C_asm_data *, C_point cursor, int)
     C_geometric *e1 = nullptr, *e2 = nullptr;
     if (drawing->pickTwo(cursor, allDepths, drawing->getHotGroup(), partnerTypes, partnerTypes,
                          e1, e2) < 2) {
-        // A click that found no corner: the command waits for the next one. Far from every
-        // element it says that nothing is there.
-        const bool nothingThere =
-            !drawing->pick(cursor, allDepths, drawing->getHotGroup(), typeSetAll);
-        C_message(nothingThere ? messageNothingFound : messageNoPartners).showNote();
+        // A click that found no corner: the command waits for the next one, saying what it
+        // lacked: anything at all, an element that can be rounded, or a second one there.
+        C_geometric *found =
+            drawing->pick(cursor, allDepths, drawing->getHotGroup(), typeSetAll);
+        const int lack = !found                              ? messageNothingFound
+                         : partnerTypes.contains(found->type()) ? messageNoCornerThere
+                                                                : messageNoPartners;
+        C_message(lack).showNote();
         return 0;
     }
     if (scalesDiffer(e1, e2)) {

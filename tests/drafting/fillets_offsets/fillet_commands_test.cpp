@@ -28,7 +28,7 @@ class FilletCommandsTest : public ExactClickRunTest
 protected:
     FilletCommandsTest()
         : ExactClickRunTest({20, 56, 91, 108, 136, 166, 187, 191, 201, 575, 702, 807, 835, 837, 838,
-                             839, 864, 908, 909, 1105, 1139, 1490, 1494})
+                             839, 864, 908, 909, 1105, 1139, 1490, 1494, 1723})
     {
     }
 
@@ -154,7 +154,7 @@ TEST_F(FilletCommandsTest, CornerPicksThatFindNoCornerChangeNothing)
     addLine(0, 0, 40, 0);
     startWithRadius(22, "5");
     click(3, 2);
-    EXPECT_EQ(shell.messages, Texts{"m201"}) << "one element only";
+    EXPECT_EQ(shell.messages, Texts{"m1723"}) << "a line, but no second element there";
 
     addLine(20, 0, 20, 20);
     shell.messages.clear();
