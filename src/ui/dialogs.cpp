@@ -9,8 +9,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,6 +30,22 @@ bool holdsLineFeed(const QString &text)
 {
     return text.contains(QLatin1Char('\n'));
 }
+
+// The box of a one-line text: the line is not wrapped, and the box asks for its whole width (up
+// to the screen's), so the dialog grows to show the text instead of cutting it off in a box one
+// line high.
+class C_one_line_box : public QTextEdit
+{
+public:
+    QSize minimumSizeHint() const override
+    {
+        QSize hint = QTextEdit::minimumSizeHint();
+        const int lineWidth = static_cast<int>(std::ceil(document()->idealWidth())) + 2 * frameWidth();
+        const int screenWidth = screen() ? screen()->availableGeometry().width() : lineWidth;
+        hint.setWidth(std::max(hint.width(), std::min(lineWidth, screenWidth)));
+        return hint;
+    }
+};
 
 } // namespace
 
@@ -57,14 +77,17 @@ void C_shell_dialog::done(int result)
 
 QTextEdit *C_shell_dialog::makeTextBox(const QString &text, bool readOnly, bool fixedHeight)
 {
-    auto *box = new QTextEdit;
+    QTextEdit *box = fixedHeight ? new C_one_line_box : new QTextEdit;
     box->setPlainText(text);
     box->setReadOnly(readOnly);
     // A text to read takes no keys: the answer line or the buttons have them from the start.
     if (readOnly)
         box->setFocusPolicy(Qt::ClickFocus);
-    if (fixedHeight)
+    if (fixedHeight) {
         box->setFixedHeight(oneLineBoxHeight);
+        box->setLineWrapMode(QTextEdit::NoWrap);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     return box;
 }
 

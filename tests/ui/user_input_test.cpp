@@ -697,6 +697,19 @@ TEST_F(UserInputTest, ANewDrawingAsksBeforeAChangedDrawingGoesAndEndsTheRunningC
     EXPECT_EQ(lines().size(), 1u);
 }
 
+// "Neue Zeichnung" with a changed drawing asks whether the changes may go; the question shows
+// whole on its one line, and no keeps the drawing.
+TEST_F(UserInputTest, TheNewDrawingQuestionShowsWhole)
+{
+    drawLineWith(2, QPoint(100, 100), QPoint(300, 100));
+    ModalBoxWatcher boxes;
+    clickMenuEntry(43, 0);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, messageQText(203));
+    EXPECT_TRUE(boxes.seen[0].textFits);
+    EXPECT_EQ(lines().size(), 1u);
+}
+
 // Closing the window with a changed drawing: the question shows whole and offers save, discard
 // and cancel. Escape cancels; Return saves, through the save dialog and the title question, and
 // the window stays open when that save is cancelled.
