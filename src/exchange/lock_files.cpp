@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -29,10 +30,17 @@ C_string lockFileOf(const C_string &drawing)
 
 bool writeLockFile(const C_string &lockFile)
 {
-    std::ofstream out(lockFile.c_str(), std::ios::binary | std::ios::trunc);
-    out << lockLine << '\n' << hostName().c_str() << ' ' << getpid() << '\n';
-    out.close();
-    return static_cast<bool>(out);
+    // A link under the lock's name, even one that names no file yet, would have the lock
+    // written wherever it points, out of the drawing's folder perhaps: it is not followed.
+    const int descriptor =
+        ::open(lockFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return false;
+    const std::string text = std::string(lockLine) + '\n' + hostName().c_str() + ' ' +
+                             std::to_string(getpid()) + '\n';
+    const bool written =
+        ::write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return ::close(descriptor) == 0 && written;
 }
 
 bool isStaleLock(const C_string &lockFile)

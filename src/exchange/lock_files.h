@@ -9,7 +9,8 @@
 // symbolic link has its lock beside the file the link names, where every name of it finds the
 // lock.
 C_string lockFileOf(const C_string &drawing);
-// Creates the lock file for this process; false when it could not be written.
+// Creates the lock file for this process; false when it could not be written, or when a
+// symbolic link lies under its name.
 bool writeLockFile(const C_string &lockFile);
 // A lock that names a process of this host that no longer runs is stale: its holder ended
 // without removing it. A lock without host and process, or of another host, is never stale.

@@ -122,9 +122,8 @@ bool writesLockFiles()
 void takeOwnLock(const C_string &target)
 {
     C_file_folders &names = fileFolders();
-    names.ownLockHeld = 1;
     names.ownLockFile = lockFileOf(target);
-    writeLockFile(names.ownLockFile);
+    names.ownLockHeld = writeLockFile(names.ownLockFile) ? 1 : 0;
 }
 
 // Writes the drawing's own file in the output mode. The header takes the name, the part-number

@@ -315,6 +315,19 @@ TEST_F(LockTest, TheLockOfAnEndedProcessOnThisMachineIsTakenOver)
                                   std::to_string(getpid()) + "\n");
 }
 
+// A link planted under the lock's name, here one naming no file yet out of the drawing's folder,
+// is not written through: the drawing opens without a lock of its own.
+TEST_F(LockTest, ALinkUnderTheLocksNameIsNotWrittenThrough)
+{
+    fs::create_directory(path("aussen"));
+    fs::create_symlink(path("aussen/gepflanzt.txt"), lock);
+    EXPECT_EQ(commands.readDrawing(0), 0);
+    EXPECT_EQ(members(), 2);
+    EXPECT_FALSE(fs::exists(path("aussen/gepflanzt.txt")));
+    EXPECT_EQ(fileFolders().ownLockHeld, 0);
+    EXPECT_TRUE(fs::is_symlink(lock));
+}
+
 // A drawing opened through a symbolic link is locked beside the file the link names, so that a
 // program opening it under another name finds the lock.
 TEST_F(LockTest, ADrawingOpenedThroughALinkIsLockedBesideTheFileTheLinkNames)
