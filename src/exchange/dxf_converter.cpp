@@ -104,9 +104,7 @@ int writeDxfFile(const C_string &target)
 void registerDxfConverters()
 {
     registerConverter("dxfin", convertFromDxf);
-    setExportWriter(T_export::dxf, [](const C_string &target) {
-        return convertToDxf(target) ? 0 : messageNotSaved;
-    });
+    setExportWriter(T_export::dxf, writeDxfFile);
     setExportWriter(T_export::dxfCopy, writeDxfFile);
     setExportWriter(T_export::titleBlock, writeTitleBlock);
     setExportWriter(T_export::dxfTranslator, [](const C_string &target) {

@@ -14,8 +14,9 @@ inline constexpr int messageDxfNotWritten = 6057;   // dxfExportPath, ":\n" and 
 // its exit status; a converter that cannot be started fails as well.
 int runDxfout(const std::string &drawing, const C_string &target);
 
-// The DXF copy of a save and of the DXF batch: target becomes dxfExportPath. Answers 0, or
-// messageDxfNotWritten when the temporary file or the converter failed.
+// The DXF file of a save in the DXF output mode, the DXF copy of a save and of the DXF batch:
+// target becomes dxfExportPath. Answers 0, or messageDxfNotWritten (the DXF file's name and the
+// converter's) when the temporary file or the converter failed.
 int writeDxfFile(const C_string &target);
 
 // The statuses of "dxfin", and of "datatrans" reading DXF, for a drawing written from a file that

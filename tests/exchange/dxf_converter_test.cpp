@@ -100,19 +100,18 @@ TEST_F(DxfConverterTest, TheDxfSaveAndTheDxfCopyRunTheConverter)
     }
 }
 
-// A converter that fails or is missing fails the save with the drawing's name, and the copy
-// with the DXF file's name.
-TEST_F(DxfConverterTest, AFailedConverterFailsTheSaveOrTheCopy)
+// A converter that fails or is missing fails the save and the copy alike with the DXF file's
+// name and the message that names the converter, not with the drawing's name.
+TEST_F(DxfConverterTest, AFailedConverterFailsTheSaveOrTheCopyNamingTheDxfFile)
 {
     struct Case
     {
         bool installed;
         T_output_mode outputMode;
-        int result;
     };
     for (const Case &c :
-         {Case{true, T_output_mode::dxf, 1094}, Case{false, T_output_mode::dxf, 1094},
-          Case{true, T_output_mode::drawing, 6057}, Case{false, T_output_mode::drawing, 6057}}) {
+         {Case{true, T_output_mode::dxf}, Case{false, T_output_mode::dxf},
+          Case{true, T_output_mode::drawing}, Case{false, T_output_mode::drawing}}) {
         SCOPED_TRACE(c.installed * 10 + static_cast<int>(c.outputMode));
         fs::remove(root / "bin" / "dxfout");
         fs::remove(file("teil.kvd"));
@@ -121,11 +120,9 @@ TEST_F(DxfConverterTest, AFailedConverterFailsTheSaveOrTheCopy)
         settings().setOutputMode(c.outputMode);
         settings().setDxfBackupMode(c.outputMode == T_output_mode::drawing ? 2 : 0);
         fileFolders().dxfExportPath = "";
-        EXPECT_EQ(saveAs(file("teil")), c.result);
-        if (c.outputMode == T_output_mode::drawing) {
-            EXPECT_STREQ(fileFolders().dxfExportPath.c_str(), file("teil.dxf").c_str());
-            EXPECT_TRUE(loadsWithLines(file("teil.kvd"), 3));
-        }
+        EXPECT_EQ(saveAs(file("teil")), messageDxfNotWritten);
+        EXPECT_STREQ(fileFolders().dxfExportPath.c_str(), file("teil.dxf").c_str());
+        EXPECT_EQ(loadsWithLines(file("teil.kvd"), 3), c.outputMode == T_output_mode::drawing);
         EXPECT_EQ(leftOver(), 0);
     }
 }
@@ -141,7 +138,7 @@ TEST_F(DxfConverterTest, AFailedConverterSaysItsReasonBesideThePrompt)
         writeFakeConverter(root / "bin" / "dxfout", file("run.txt"), exitCode,
                            "echo '" + reason + "' >&2\n");
         shell.messages.clear();
-        EXPECT_EQ(saveAs(file("teil")), exitCode == 0 ? 0 : 1094);
+        EXPECT_EQ(saveAs(file("teil")), exitCode == 0 ? 0 : messageDxfNotWritten);
         const bool said = std::find(shell.messages.begin(), shell.messages.end(), reason) !=
                           shell.messages.end();
         EXPECT_EQ(said, exitCode != 0);
