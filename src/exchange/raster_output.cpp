@@ -14,6 +14,7 @@
 #include "exchange/raster_output.h"
 #include "controller/function_table.h"
 #include "exchange/saving.h"
+#include "exchange/temporary_file.h"
 #include "foundation/streams.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -297,10 +299,59 @@ T_save_result convertWithHp2xx(std::vector<std::string> arguments, const std::st
     return T_save_result::refused;
 }
 
+// hp2xx's own files (its log, the file it writes) go to the user's temporary folder.
+std::string hp2xxFolder()
+{
+    const C_string temporary = tempFolder();
+    return (temporary.length() > 0 ? temporary : userFolder()).c_str();
+}
+
+// hp2xx runs in the folder, so that it may be given names relative to it.
+T_save_result convertInFolder(const std::string &folder, const std::vector<std::string> &arguments,
+                              const std::string &log)
+{
+    const C_string working = currentFolder();
+    enterFolder(folder.c_str());
+    const T_save_result result = convertWithHp2xx(arguments, log);
+    enterFolder(working);
+    return result;
+}
+
+// The converted file's bytes go into the file at path. A title given replaces the name hp2xx
+// wrote into the "%%Title:" line among the comments that open an EPS.
+T_save_result copyConverted(const std::string &converted, const char *path,
+                            const std::string &title)
+{
+    std::ifstream in(converted, std::ios::binary);
+    std::ofstream out(path, reservedFileMode);
+    if (!in || !out)
+        return T_save_result::writeFailed;
+    std::string line;
+    while (!title.empty() && in.peek() == '%' && std::getline(in, line))
+        out << (line.starts_with("%%Title:") ? "%%Title: " + title : line) << '\n';
+    if (in.peek() != std::ifstream::traits_type::eof())
+        out << in.rdbuf();
+    out.close();
+    if (!out.fail())
+        return T_save_result::saved;
+    return errno == EFBIG ? T_save_result::beyondSizeLimit : T_save_result::writeFailed;
+}
+
+// The target's file name as an EPS title: one line, whatever the name holds.
+std::string titleOf(const C_string &outputPath)
+{
+    std::string title = std::filesystem::path(outputPath.c_str()).filename().string();
+    std::replace_if(title.begin(), title.end(), [](char c) { return c == '\n' || c == '\r'; },
+                    ' ');
+    return title;
+}
+
 // PDF straight onto the page; the other formats plotted through the HP-GL/2 device into a
-// temporary plot file that hp2xx converts beside the target, which it replaces only when hp2xx
-// succeeded. Answers 0, or the cause of the failure: 60, 1152 (resultConversionFailed) or
-// outputNotWritten.
+// temporary plot file that hp2xx converts. hp2xx aborts on an output path of 100 characters or
+// more, and titles an EPS with the name it writes: it writes a file of a short name in its own
+// folder, whose bytes then go beside the target, which they replace only when hp2xx succeeded
+// and all were written. Answers 0, or the cause of the failure: 60, 1152
+// (resultConversionFailed) or outputNotWritten.
 template <typename T_plot>
 int plotAndConvert(const C_string &outputPath, T_output_mode format, const C_box &window,
                    const C_raster_config &config, bool colourForm, const T_plot &plot)
@@ -324,21 +375,26 @@ int plotAndConvert(const C_string &outputPath, T_output_mode format, const C_box
                 drawPlotPass(pass, 0, pass.elements.size(), *device);
         });
     }
-    // hp2xx's log goes to the user's temporary folder.
-    const C_string temporary = tempFolder();
-    const std::string log =
-        std::string((temporary.length() > 0 ? temporary : userFolder()).c_str()) + "/tifflog.txt";
+    const std::string folder = hp2xxFolder();
+    const std::string log = folder + "/tifflog.txt";
     bool converterFailed = false;
     const auto convert = [&](const char *path) {
-        T_save_result result =
-            convertWithHp2xx(hp2xxArguments(words.word, config, colourForm, log, path, plotFile), log);
+        const C_temporary_file converted((folder + "/hp2xx-XXXXXX").c_str());
+        if (converted.path.empty())
+            return T_save_result::notCreated;
+        const std::string shortName = std::filesystem::path(converted.path).filename().string();
+        T_save_result result = convertInFolder(
+            folder, hp2xxArguments(words.word, config, colourForm, log, shortName, plotFile), log);
         if (result == T_save_result::saved && format == T_output_mode::eps &&
-            !endsLikeWholePostscript(path)) {
+            !endsLikeWholePostscript(converted.path.c_str())) {
             std::fprintf(stderr, "hp2xx: %s ends before its %%%%EOF\n", outputPath.c_str());
             result = T_save_result::refused;
         }
         converterFailed = result != T_save_result::saved;
-        return result;
+        if (converterFailed)
+            return result;
+        return copyConverted(converted.path, path,
+                             format == T_output_mode::eps ? titleOf(outputPath) : "");
     };
     const T_save_result result = replaceWithWritten(outputPath.c_str(), convert, false);
     removeFile(plotFile);

@@ -12,6 +12,7 @@
 #include "elements/line.h"
 #include "exchange/file_commands.h"
 #include "exchange/raster_output.h"
+#include "platform/folders.h"
 #include "platform/worker_processes.h"
 #include "settings/file_folders.h"
 #include "settings/settings.h"
@@ -34,6 +35,7 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 #include <zlib.h>
 
@@ -395,6 +397,30 @@ TEST_F(RasterOutputTest, TiffThroughHp2xxOpensAsAnImage)
     // No plot file stays behind.
     for (const auto &entry : fs::directory_iterator(root / "user"))
         EXPECT_EQ(entry.path().filename().string().rfind("~tiff-", 0), std::string::npos);
+}
+
+// hp2xx aborts on an output path of 100 characters or more, so it is never given the target's:
+// a TIFF, a JPG and an EPS go into a folder of a long path, and the EPS is titled with the
+// file's name, not with a temporary's. hp2xx's own file does not stay.
+TEST_F(RasterOutputTest, Hp2xxOutputsGoIntoAFolderOfALongPath)
+{
+    const fs::path folder = root / std::string(60, 'o') / std::string(60, 'r');
+    fs::create_directories(folder);
+    const std::pair<const char *, T_output_mode> outputs[] = {
+        {"Flansch.tif", T_output_mode::tiff},
+        {"Flansch.jpg", T_output_mode::jpg},
+        {"Flansch.eps", T_output_mode::eps},
+    };
+    for (const auto &[name, format] : outputs) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(raster.write((folder / name).c_str(), format), 0);
+        EXPECT_GT(fs::file_size(folder / name), 100u);
+    }
+    const std::string eps = fileText(folder / "Flansch.eps");
+    EXPECT_NE(eps.find("\n%%Title: Flansch.eps\n"), std::string::npos) << eps.substr(0, 200);
+    EXPECT_NE(eps.find("%%EOF"), std::string::npos);
+    for (const auto &entry : fs::directory_iterator(tempFolder().c_str()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("hp2xx-")) << entry.path();
 }
 
 TEST_F(RasterOutputTest, ExportAreaSetsTheModeAndIsClearedAfterAnOutput)
