@@ -274,8 +274,9 @@ int C_function_table::run(int number, const std::function<int(C_system_function 
     return result;
 }
 
-// result = k x 1000 + message: file-name text k, ":\n" and the message in the long box. Above
-// 9000 the message is result - 8000.
+// result = k x 1000 + message: file-name text k, ":\n" and the message in the long box, and
+// under it the reason the file command gave for the failure. Above 9000 the message is
+// result - 8000.
 int C_function_table::showFileNameMessage(int result)
 {
     C_file_commands_link &files = fileCommandsLink();
@@ -288,7 +289,11 @@ int C_function_table::showFileNameMessage(int result)
         name = files.fileNameText(k);
     }
     const int message = messageOfResult(result);
-    C_message(2, name.c_str(), 2, ":\n", 2, C_message(message).getText(), 0).showLong();
+    const char *text = C_message(message).getText();
+    if (const int reason = files.takeFailureReason())
+        C_message(2, name.c_str(), 2, ":\n", 2, text, 2, "\n", 1, reason, 0).showLong();
+    else
+        C_message(2, name.c_str(), 2, ":\n", 2, text, 0).showLong();
     return message;
 }
 

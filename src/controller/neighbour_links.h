@@ -22,6 +22,9 @@ public:
     virtual bool pathNamesFile() const { return false; }
     // The current drawing's path becomes file-name text 1 again; the switch above is cleared.
     virtual void adoptFileNameText() {}
+    // Why the file command that ran last wrote nothing: a message number, shown under its
+    // result's message; 0 when it gave no reason. Taking it clears it.
+    virtual int takeFailureReason() { return 0; }
 };
 
 // The top-level window.

@@ -449,6 +449,7 @@ std::span<const C_file_command_table::C_entry> C_file_command_table::entries()
 
 int C_filecommands::execute(int command, const char *text)
 {
+    failureReason = 0;
     for (const auto &entry : C_file_command_table::entries())
         if (command >= entry.first && command <= entry.last)
             return entry.run(*this, entry.value + (command - entry.first), text);

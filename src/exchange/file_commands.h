@@ -6,12 +6,14 @@
 #include "exchange/file_selection.h"
 #include "exchange/raster_output.h"
 #include "foundation/geometry.h"
+#include "foundation/streams.h"
 #include "foundation/strings.h"
 #include "foundation/system_function.h"
 #include "settings/output_mode.h"
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class C_database;
 class C_function_table;
@@ -101,6 +103,10 @@ public:
     int save();
     int saveAs();
     int writeDrawing();
+    // Why the save of the command that runs or ran last wrote nothing: the message shown under
+    // its 1094 (822 a full disk, 1664 the file-size limit, ...); 0 when it gave no reason.
+    // Taking it clears it.
+    int takeFailureReason() { return std::exchange(failureReason, 0); }
     // Stores the current drawing as a drawing file under the path, part number "NONE_NR": 0 when
     // stored, 1 when another program holds the file or the write failed (the old file stays).
     int storeNative(const C_string &path);
@@ -201,8 +207,11 @@ private:
     int askPlotFolderName(int hint, int prompt);
 
     void writeExport(C_group &group, T_output_mode mode);
+    // A save that wrote nothing: answers 1094 and keeps the write's reason for its message.
+    int notSaved(T_save_result result);
 
     int useFileSelector = 1;
+    int failureReason = 0;
     int quickSaveMarked = 0;
     // 1: inserted elements keep their layers (insert layer mode 208); 0: they go to the write
     // layer (207).

@@ -151,6 +151,10 @@ public:
         if (fileCommands())
             fileCommands()->setQuickSaveMarked(0);
     }
+    int takeFailureReason() override
+    {
+        return fileCommands() ? fileCommands()->takeFailureReason() : 0;
+    }
 };
 
 C_drawing_names_link namesLink;

@@ -128,24 +128,27 @@ void takeOwnLock(const C_string &target)
 
 // Writes the drawing's own file in the output mode. The header takes the name, the part-number
 // rule and, when the quick save replaces an existing drawing, that drawing's creation date. A
-// failure gives the header back, so the drawing stays as it was and the old file whole.
-bool writeNativeFile(C_drawing_header &header, const C_string &target, const C_string &name,
-                     bool overwriting)
+// failure gives the header back, so the drawing stays as it was and the old file whole; an old
+// file that cannot be read is one that cannot be replaced.
+T_save_result writeNativeFile(C_drawing_header &header, const C_string &target,
+                              const C_string &name, bool overwriting)
 {
     const C_drawing_header kept = header;
     header.setName(name);
     applyPartNumberRule(header);
-    bool written = true;
+    T_save_result written = T_save_result::saved;
     if (overwriting) {
         int status = 0;
         C_instream old(target.c_str(), status);
         if (status == 0)
             header.readCreationDate(old);
-        written = status == 0;
+        else
+            written = T_save_result::refused;
     }
-    written = written && writeDrawingFile(target.c_str(), settings().getOutputMode(),
-                                          overwriting ? 1 : 0, 0) == T_save_result::saved;
-    if (!written)
+    if (written == T_save_result::saved)
+        written = writeDrawingFile(target.c_str(), settings().getOutputMode(), overwriting ? 1 : 0,
+                                   0);
+    if (written != T_save_result::saved)
         header = kept;
     return written;
 }
@@ -290,21 +293,36 @@ int runExport(T_export format, const C_string &target)
     return found->second(target);
 }
 
-int outputNotWritten(T_save_result result)
+int reasonNotWritten(T_save_result result)
 {
-    constexpr int resultNotCreated = 9660;
-    constexpr int resultNotReplaced = 9661;
+    constexpr int messageNotCreated = 1660;
+    constexpr int messageNotReplaced = 1661;
     switch (result) {
     case T_save_result::writeFailed:
         return messageWriteFailed;
+    case T_save_result::beyondSizeLimit:
+        return messageBeyondSizeLimit;
     case T_save_result::notCreated:
-        return resultNotCreated;
+        return messageNotCreated;
     default:
-        return resultNotReplaced;
+        return messageNotReplaced;
     }
 }
 
+int outputNotWritten(T_save_result result)
+{
+    constexpr int resultOfMessage = 8000;
+    const int reason = reasonNotWritten(result);
+    return reason > 1000 ? reason + resultOfMessage : reason;
+}
+
 // ---- the commands ----
+
+int C_filecommands::notSaved(T_save_result result)
+{
+    failureReason = reasonNotWritten(result);
+    return messageNotSaved;
+}
 
 int C_filecommands::askFileName(int dialog, int kind, int message, C_string &name)
 {
@@ -397,8 +415,9 @@ int C_filecommands::writeDrawing()
         return writeThroughConverter(header, mode, target, name);
     }
 
-    if (!writeNativeFile(header, target, name, overwriting))
-        return messageNotSaved;
+    if (const T_save_result written = writeNativeFile(header, target, name, overwriting);
+        written != T_save_result::saved)
+        return notSaved(written);
     // The tables belong to the drawing file itself, not to the exports of other output modes.
     if (mode == T_output_mode::drawing)
         saveParamTables(full.c_str());
@@ -471,9 +490,11 @@ int C_filecommands::saveWithPreview()
     C_drawing_header &header = database->getHeader();
     const C_drawing_header kept = header;
     applyPartNumberRule(header);
-    if (writeDrawingFile(target.c_str(), T_output_mode::drawing, 1, 1) != T_save_result::saved) {
+    if (const T_save_result written =
+            writeDrawingFile(target.c_str(), T_output_mode::drawing, 1, 1);
+        written != T_save_result::saved) {
         header = kept;
-        return messageNotSaved;
+        return notSaved(written);
     }
     saveParamTables(target.c_str());
     reportSkippedMembers();

@@ -49,9 +49,11 @@ int runExport(T_export format, const C_string &target);
 
 inline constexpr int messageExportUnavailable = 997;
 
-// The result of an output that was not written, naming its cause: a failed write (a full disk)
-// message 822; no file beside the target (no permission, no folder) message 1660; a target that
-// cannot be replaced (a folder of the name) message 1661, each as a result that names the
-// message alone (above 9000: the message 8000 below).
+// The message that says why a file was not written: a failed write (a full disk) 822; a write
+// past the file-size limit 1664; no file beside the target (no permission, no folder) 1660; a
+// target that cannot be replaced (a folder of the name) 1661.
+int reasonNotWritten(T_save_result result);
+// The result of an output that was not written, naming its cause (reasonNotWritten) as a result
+// that names the message alone (above 9000: the message 8000 below).
 int outputNotWritten(T_save_result result);
 

@@ -274,7 +274,8 @@ TEST_F(SavingTest, ProtectedTargetsAreNotWritten)
 }
 
 // A full disk in the middle of the save: the previous file stays, the drawing stays modified and
-// the save answers that nothing was saved.
+// the save answers that nothing was saved, and keeps why for its message (here the file-size
+// limit).
 TEST_F(SavingTest, ASaveThatFailsHalfWayKeepsTheOldFile)
 {
     for (int i = 3; i < 200; ++i)
@@ -292,7 +293,8 @@ TEST_F(SavingTest, ASaveThatFailsHalfWayKeepsTheOldFile)
         shell.yes();
         const int answer = commands.execute(3, "");
         const bool kept = database->isModified() && fileFolders().quickSaveName.length() == 0;
-        _exit(answer == 1094 && kept ? 0 : 1);
+        const bool why = commands.takeFailureReason() == messageBeyondSizeLimit;
+        _exit(answer == 1094 && kept && why ? 0 : 1);
     }
     EXPECT_EQ(exitCodeWithin(child, std::chrono::seconds(60)), 0);
     EXPECT_EQ(fileText(path), "the previous drawing");

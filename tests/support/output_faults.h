@@ -31,6 +31,32 @@ inline int runWithFileSizeLimit(rlim_t limit, const std::function<int()> &body)
     return WEXITSTATUS(status);
 }
 
+// Holds the test process's own file-size limit at limit bytes while it lives, SIGXFSZ ignored,
+// for a test that drives the window, which a forked child cannot: a write past the limit fails
+// with EFBIG. Gives the limit and the signal's handler back.
+class C_file_size_limit
+{
+public:
+    explicit C_file_size_limit(rlim_t limit) : previousHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit small = before;
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~C_file_size_limit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    C_file_size_limit(const C_file_size_limit &) = delete;
+    C_file_size_limit &operator=(const C_file_size_limit &) = delete;
+
+private:
+    void (*previousHandler)(int);
+    rlimit before{};
+};
+
 // Runs body in a child and kills it (SIGKILL) at a random moment of the span; answers whether it
 // was killed before it ended.
 inline bool killedDuring(std::chrono::microseconds from, std::chrono::microseconds to,

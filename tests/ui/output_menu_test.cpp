@@ -3,6 +3,8 @@
 #include "elements/line.h"
 #include "settings/file_folders.h"
 #include "settings/messages.h"
+#include "support/drawing_files.h"
+#include "support/output_faults.h"
 #include "support/pdf_print_chooser.h"
 #include "support/scripted_selector.h"
 #include "support/started_program.h"
@@ -14,13 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -58,6 +56,12 @@ protected:
         return entry ? entry->getState() : -1;
     }
     QString statusRow() { return frame().titleField().textEdit()->toPlainText(); }
+    // Enough lines that no drawing or picture of them fits into a few kilobytes.
+    void addLines(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            currentDatabase()->add(new CLINE(C_line_geometry({i * 0.1, 0}, {200, i * 0.07})));
+    }
 
     fs::path drawing;
 };
@@ -107,23 +111,13 @@ TEST_F(OutputMenuTest, APdfThatCannotBeWrittenWholeKeepsTheEarlierOne)
 {
     const fs::path pdf = root / "platte.pdf";
     std::ofstream(pdf) << "the earlier page";
-    for (int i = 0; i < 3000; ++i)
-        currentDatabase()->add(new CLINE(C_line_geometry({i * 0.1, 0}, {200, i * 0.07})));
+    addLines(3000);
     click(10, 397);
-
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 8192;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    click(13, 48);
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previousHandler);
-
-    std::ostringstream kept;
-    kept << std::ifstream(pdf).rdbuf();
-    EXPECT_EQ(kept.str(), "the earlier page");
+    {
+        const C_file_size_limit limit(8192);
+        click(13, 48);
+    }
+    EXPECT_EQ(fileText(pdf), "the earlier page");
     for (const fs::directory_entry &entry : fs::directory_iterator(root))
         EXPECT_EQ(entry.path().filename().string().rfind("platte.pdf.", 0), std::string::npos)
             << entry.path();
@@ -177,6 +171,33 @@ TEST_F(OutputMenuTest, AnAreaPdfLeavesSavingAndOpeningAsTheyWere)
     EXPECT_EQ(settings().getOutputMode(), T_output_mode::pdf);
     EXPECT_EQ(statusRow(), QStringLiteral("PDF-Ausgabe"));
     click(10, 153);
+}
+
+// "Speichern" and "Speichern mit Datum" that cannot write the drawing whole say why under their
+// message: here the file-size limit stands for a full disk.
+TEST_F(OutputMenuTest, ASaveThatCannotWriteTheDrawingSaysWhy)
+{
+    addLines(3000);
+    const fs::path dated = root / "datum.kvv";
+    C_scripted_selector selector;
+    selector.chooseFile(root.string(), dated.string());
+    shell->answer("Platte");
+    {
+        const C_file_size_limit limit(8192);
+        click(13, 48);
+        click(13, 105);
+    }
+    EXPECT_FALSE(fs::exists(drawing));
+    EXPECT_FALSE(fs::exists(dated));
+    const std::string why = ":\n" + messageText(94) + "\n" + messageText(1664);
+    EXPECT_EQ(shell->messages, (std::vector<std::string>{drawing.string() + why,
+                                                         dated.string() + why}));
+    // Without the limit the save writes the drawing and says nothing.
+    shell->messages.clear();
+    shell->answer("Platte");
+    click(13, 48);
+    EXPECT_TRUE(fs::exists(drawing));
+    EXPECT_TRUE(shell->messages.empty()) << shell->messages.front();
 }
 
 TEST_F(OutputMenuTest, PrintingWithoutAPrinterSaysSoInTheUsersWords)
