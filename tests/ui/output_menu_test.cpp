@@ -62,6 +62,15 @@ protected:
         for (int i = 0; i < count; ++i)
             currentDatabase()->add(new CLINE(C_line_geometry({i * 0.1, 0}, {200, i * 0.07})));
     }
+    // "Bereich als PDF" (Extras, Datei) over most of the canvas.
+    void outputAreaPdf()
+    {
+        ASSERT_TRUE(clickNestedEntry("extra", "datei", 20, 302));
+        handleEvents();
+        moveAndClick(QPoint(100, 100));
+        moveAndClick(QPoint(400, 300));
+        handleEvents();
+    }
 
     fs::path drawing;
 };
@@ -139,11 +148,7 @@ TEST_F(OutputMenuTest, AnAreaPdfLeavesSavingAndOpeningAsTheyWere)
 
     const auto areaPdf = [&](const fs::path &pdf) {
         selector.chooseFile(root.string(), pdf.string());
-        ASSERT_TRUE(clickNestedEntry("extra", "datei", 20, 302));
-        handleEvents();
-        moveAndClick(QPoint(100, 100));
-        moveAndClick(QPoint(400, 300));
-        handleEvents();
+        outputAreaPdf();
         ASSERT_TRUE(fs::exists(pdf));
     };
     areaPdf(root / "a1.pdf");
@@ -198,6 +203,23 @@ TEST_F(OutputMenuTest, ASaveThatCannotWriteTheDrawingSaysWhy)
     click(13, 48);
     EXPECT_TRUE(fs::exists(drawing));
     EXPECT_TRUE(shell->messages.empty()) << shell->messages.front();
+}
+
+// An area output that cannot be written says so, as the output of the whole drawing does, and
+// the earlier file of the name stays.
+TEST_F(OutputMenuTest, AnAreaPdfThatCannotBeWrittenSaysSo)
+{
+    addLines(3000);
+    const fs::path pdf = root / "bereich.pdf";
+    std::ofstream(pdf) << "the earlier page";
+    C_scripted_selector selector;
+    selector.chooseFile(root.string(), pdf.string());
+    {
+        const C_file_size_limit limit(2048);
+        outputAreaPdf();
+    }
+    EXPECT_EQ(fileText(pdf), "the earlier page");
+    EXPECT_EQ(shell->messages, std::vector<std::string>{messageText(822)});
 }
 
 TEST_F(OutputMenuTest, PrintingWithoutAPrinterSaysSoInTheUsersWords)

@@ -2,9 +2,11 @@
 
 #include "inputs/step_points.h"
 #include "controller/asm_data.h"
+#include "controller/function_table.h"
 #include "controller/plot_functions.h"
 #include "exchange/file_commands.h"
 #include "exchange/large_format_plot.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 
 namespace {
@@ -45,7 +47,11 @@ template <int areaKind> short A_export_window<areaKind>::DoIt(C_asm_data *data, 
         files->rasterOutput().setExportArea(C_box(0, 0, 0, 0), 0);
         return 0;
     }
-    return static_cast<short>(files->writeDrawing());
+    // The output shows its answer as the output of the whole drawing does: where the file
+    // went, or why it was not written.
+    if (const int result = files->writeDrawing(); result > 1)
+        C_message(messageOfResult(result)).show();
+    return 0;
 }
 
 template class A_export_window<1>;
