@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -965,6 +966,10 @@ bool writeDxf(const C_group &root, const C_layer_table &layers, const char *targ
 T_dxf_result convertDrawingToDxf(const char *drawingFile, const char *target)
 {
     C_export_drawing drawing(drawingFile, T_output_mode::dxf);
+    if (drawing.copyError() != 0) {
+        errno = drawing.copyError();
+        return T_dxf_result::dxfNotWritten;
+    }
     if (!drawing.isLoaded())
         return T_dxf_result::drawingUnreadable;
     if (!writeDxf(drawing.root(), settings().getLayerTable(), target))

@@ -11,6 +11,7 @@
 #include "platform/command_line.h"
 #include "platform/programs.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,6 +44,9 @@ const char *unknownDxfoutOption(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    // A write beyond the file-size limit (ulimit -f) fails with EFBIG and says so, instead of
+    // ending the converter without a word and leaving its files behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (const int answered = answerHelpOrVersion(usage, argc, argv); answered >= 0)
         return answered;
     if (const char *option = unknownDxfoutOption(argc, argv))

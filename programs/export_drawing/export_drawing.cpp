@@ -9,6 +9,7 @@
 #include "platform/folders.h"
 #include "settings/settings.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -78,9 +79,12 @@ bool C_export_drawing::readSavedDrawing(const char *drawingFile, T_output_mode o
     {
         C_database saved;
         setCurrentDatabase(&saved);
-        written =
-            !forExport.path.empty() && readInMode(drawingFile, T_output_mode::drawing) &&
-            writeDrawingFile(forExport.path.c_str(), outputMode, 1, 0) == T_save_result::saved;
+        if (readInMode(drawingFile, T_output_mode::drawing)) {
+            written = !forExport.path.empty() &&
+                      writeDrawingFile(forExport.path.c_str(), outputMode, 1, 0) ==
+                          T_save_result::saved;
+            copyFailure = written ? 0 : errno;
+        }
         setCurrentDatabase(&database);
     }
     return written && readInMode(forExport.path.c_str(), outputMode);

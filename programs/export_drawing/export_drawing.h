@@ -31,8 +31,11 @@ public:
     C_export_drawing(const C_export_drawing &) = delete;
     C_export_drawing &operator=(const C_export_drawing &) = delete;
 
-    // False when the file could not be read.
+    // False when the file could not be read, or its copy for the export not written.
     bool isLoaded() const { return loaded; }
+    // The system's reason (errno) when a saved drawing was read but its copy for the export could
+    // not be written into the temporary folder (a full disk, the file-size limit); else 0.
+    int copyError() const { return copyFailure; }
     const C_group &root() { return *database.getRootGroup(); }
 
 private:
@@ -41,6 +44,7 @@ private:
     C_database database;
     C_database *previous;
     bool loaded = false;
+    int copyFailure = 0;
 };
 
 // The control points of the spline as a chain of cubic Bezier pieces: the first point, then for

@@ -36,6 +36,7 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <gp_Ax2.hxx>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -349,6 +350,10 @@ T_iges_export_result writeIgesFile(const C_group &root, const char *target)
 T_iges_export_result convertDrawingToIges(const char *drawingFile, const char *target)
 {
     C_export_drawing drawing(drawingFile, T_output_mode::iges);
+    if (drawing.copyError() != 0) {
+        errno = drawing.copyError();
+        return T_iges_export_result::igesNotWritten;
+    }
     if (!drawing.isLoaded())
         return T_iges_export_result::drawingUnreadable;
     return writeIgesFile(drawing.root(), target);

@@ -7,6 +7,7 @@
 #include "iges_export.h"
 #include "platform/command_line.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -26,6 +27,9 @@ constexpr C_usage usage = {
 
 int main(int argc, char **argv)
 {
+    // A write beyond the file-size limit (ulimit -f) fails with EFBIG and says so, instead of
+    // ending the converter without a word and leaving its files behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (const int answered = answerOptions(usage, argc, argv); answered >= 0)
         return answered;
     if (argc != 3) {

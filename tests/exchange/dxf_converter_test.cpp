@@ -3,15 +3,22 @@
 #include "converter_fakes.h"
 #include "saving_fixture.h"
 
+#include "platform/folders.h"
+#include "support/child_process.h"
 #include "support/dxf_audit.h"
 #include "support/dxf_lines.h"
 #include "support/environment_guard.h"
 #include "support/legacy_files.h"
+#include "support/output_faults.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -225,6 +232,39 @@ TEST_F(DxfConverterTest, TheInstalledConverterWritesTheDxfFile)
     ASSERT_TRUE(reader.in(file("plan.dxf"), &dxf));
     EXPECT_EQ(dxf.lines.size(), 3u);
     EXPECT_EQ(dxfAuditFindings(file("plan.dxf")), "");
+}
+
+// Under a file-size limit the installed converters end with the system's reason and status 2,
+// where the limit's signal ended them without a word, and leave neither a temporary beside the
+// target nor their copy of the drawing in the temporary folder.
+TEST_F(DxfConverterTest, TheInstalledConvertersSayWhyTheyStopAtTheFileSizeLimit)
+{
+    for (int i = 3; i < 3000; ++i)
+        addLine(i);
+    const std::string drawing = file("gross.kvd");
+    ASSERT_EQ(saveDrawing(drawing.c_str(), T_output_mode::drawing, 1, 0), 0);
+    const std::string said = file("said.txt");
+    for (const std::string &program : {std::string(TOLVIX_DXFOUT_FOLDER) + "/dxfout",
+                                       std::string(TOLVIX_IGES_FOLDER) + "/igesout"}) {
+        SCOPED_TRACE(program);
+        const int status = runWithFileSizeLimit(fs::file_size(drawing) / 2, [&] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            if (!std::freopen(said.c_str(), "w", stderr))
+                return 100;
+            return exitCodeWithin(startProgram({program, drawing, file("ziel")}),
+                                  std::chrono::seconds(60));
+        });
+        EXPECT_EQ(status, 2);
+        EXPECT_NE(fileText(said).find(std::strerror(EFBIG)), std::string::npos) << fileText(said);
+        for (const fs::path &folder : {root, fs::path(tempFolder().c_str())})
+            for (const auto &entry : fs::directory_iterator(folder)) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_TRUE(name.find(".tolvix-") == std::string::npos &&
+                            !name.starts_with("export-"))
+                    << entry.path();
+            }
+        EXPECT_FALSE(fs::exists(file("ziel")));
+    }
 }
 
 // A drawing of the old binary format goes through the converter as the program opens it.
