@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@
 #include <string>
 #include <system_error>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -337,6 +339,17 @@ T_save_result copyConverted(const std::string &converted, const char *path,
     return errno == EFBIG ? T_save_result::beyondSizeLimit : T_save_result::writeFailed;
 }
 
+// A plot file as long as the process may make files was cut there: the write past the
+// file-size limit failed, and hp2xx would blame the cut plot.
+bool reachesFileSizeLimit(const std::string &path)
+{
+    rlimit limit{};
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return !error && getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+           size >= limit.rlim_cur;
+}
+
 // The target's file name as an EPS title: one line, whatever the name holds.
 std::string titleOf(const C_string &outputPath)
 {
@@ -351,7 +364,8 @@ std::string titleOf(const C_string &outputPath)
 // more, and titles an EPS with the name it writes: it writes a file of a short name in its own
 // folder, whose bytes then go beside the target, which they replace only when hp2xx succeeded
 // and all were written. Answers 0, or the cause of the failure: 60, 1152
-// (resultConversionFailed) or outputNotWritten.
+// (resultConversionFailed) or outputNotWritten, 1664 for a plot file cut at the file-size
+// limit.
 template <typename T_plot>
 int plotAndConvert(const C_string &outputPath, T_output_mode format, const C_box &window,
                    const C_raster_config &config, bool colourForm, const T_plot &plot)
@@ -374,6 +388,10 @@ int plotAndConvert(const C_string &outputPath, T_output_mode format, const C_box
             for (const C_plot_pass &pass : passes)
                 drawPlotPass(pass, 0, pass.elements.size(), *device);
         });
+    }
+    if (reachesFileSizeLimit(plotFile)) {
+        removeFile(plotFile);
+        return outputNotWritten(T_save_result::beyondSizeLimit);
     }
     const std::string folder = hp2xxFolder();
     const std::string log = folder + "/tifflog.txt";

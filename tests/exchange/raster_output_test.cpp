@@ -550,14 +550,15 @@ TEST_F(RasterOutputTest, AFailedConversionAnswersItsCauseAndWritesNothing)
 
 // An output that cannot be written whole keeps the earlier file of the name and answers why:
 // a full disk (a file-size limit) for the PDF and for hp2xx's TIFF and JPG, where hp2xx's own
-// words go to standard error; a target that is a folder. Kills during the TIFF keep the earlier
+// words go to standard error; a plot file cut by the file-size limit, which hp2xx is not given
+// to blame; a target that is a folder. Kills during the TIFF keep the earlier
 // file or give the whole new one.
 TEST_F(RasterOutputTest, AFailedOrKilledOutputKeepsTheEarlierFileAndSaysWhy)
 {
     settings().setDrawingArea(C_box(0, 0, 1000, 500));
     for (int i = 0; i < 50; ++i)
         addLine(C_point(0, 10 * i), C_point(1000, 500 - 10 * i));
-    // The limit lets the plot file through, but not the picture.
+    // The first limits let the plot file through, but not the picture; the last cuts the plot.
     struct
     {
         const char *output;
@@ -568,6 +569,7 @@ TEST_F(RasterOutputTest, AFailedOrKilledOutputKeepsTheEarlierFileAndSaysWhy)
         {"scene.pdf", T_output_mode::pdf, 300, 822},
         {"scene.tif", T_output_mode::tiff, 8192, 9152},
         {"scene.jpg", T_output_mode::jpg, 8192, 9152},
+        {"cut.tif", T_output_mode::tiff, 512, 9664},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.output);
@@ -583,9 +585,7 @@ TEST_F(RasterOutputTest, AFailedOrKilledOutputKeepsTheEarlierFileAndSaysWhy)
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, 0) << said;
         EXPECT_TRUE(fileText(output) == "earlier");
-        if (test.result == 9152) {
-            EXPECT_NE(said.find("hp2xx: "), std::string::npos) << said;
-        }
+        EXPECT_EQ(said.find("hp2xx: ") != std::string::npos, test.result == 9152) << said;
     }
 
     fs::create_directories(root / "folder.pdf" / "inside");
