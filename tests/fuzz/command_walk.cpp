@@ -342,7 +342,9 @@ public:
         // The length change's remembered value starts as at the program's start.
         resetChangeValue();
         setMainDisplay(&display);
-        drawStartDrawing(replaceCurrentDatabase());
+        C_database &drawing = replaceCurrentDatabase();
+        drawStartDrawing(drawing);
+        serial = drawing.getSerial();
         controller.createIdleAutomaton(checkOf<C_point_input>);
     }
     ~C_walk()
@@ -570,9 +572,10 @@ private:
         if (!tracing() || !drawing)
             return;
         const c_asm *running = controller.getRunning();
-        std::fprintf(stderr, "    -> state %d, %d elements, %d selected\n",
+        std::fprintf(stderr, "    -> state %d, %d elements, %d selected, history %zu of %zu\n",
                      running ? running->getCurrentState() : -1, drawing->countElements() - 1,
-                     drawing->getTmpList().count());
+                     drawing->getTmpList().count(), drawingHistory().currentState(),
+                     drawingHistory().stateCount());
     }
 
     // The elements a save leaves out as invalid, each with its type and box.
