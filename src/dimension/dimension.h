@@ -893,6 +893,10 @@ public:
     // A measured element is deleted: the point takes another element lying exactly at it, or
     // becomes free.
     void relationRemoved(int16_t code, C_geometric *partner, C_relation_data *data) override;
+    // A dimension that lets go of all its relations (it is deleted, or goes to the erased ring)
+    // refers to its elements no more either: they would no longer tell it when they change or
+    // go. Given back, it keeps its last value, as when its elements are deleted.
+    void dropRelations(C_geometric *who) override;
     // A fillet replaced itself by a new element: the references follow (relations are the
     // caller's).
     void replaceReference(int16_t code, C_geometric *oldElement, C_geometric *newElement,

@@ -267,6 +267,17 @@ void CDIMENSION::relationRemoved(int16_t code, C_geometric *partner, C_relation_
         C_message(messageDimensionDetached).showNote();
 }
 
+void CDIMENSION::dropRelations(C_geometric *who)
+{
+    const bool all = who == this && !isBusy();
+    C_geometric::dropRelations(who);
+    if (!all)
+        return;
+    noteChange();
+    record.e1 = record.e2 = nullptr;
+    record.of1 = record.of2 = 0;
+}
+
 // An element that drops all its relations at once (it is busy doing so) while it is still in a
 // group is being taken out of the drawing. A command that only rebinds a dimension drops the one
 // relation, and a drawing that is closed unlinks its elements before it destroys them.

@@ -835,8 +835,13 @@ private:
                           elements, read);
             fuzz::finding(what);
         }
-        if (wholeDrawingSaved && relationsOf(*currentDatabase()) != relations)
+        if (const std::string read = relationsOf(*currentDatabase());
+            wholeDrawingSaved && read != relations) {
+            if (tracing())
+                std::fprintf(stderr, "    relations saved:\n%s    relations read:\n%s",
+                             relations.c_str(), read.c_str());
             fuzz::finding("a saved drawing reads back with other relations");
+        }
         // An opened drawing begins its history anew, as the program's open does.
         drawingHistory().clear();
         if (saveDrawing(again.c_str(), T_output_mode::drawing, 1, 0) != 0)
