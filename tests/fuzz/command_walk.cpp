@@ -572,10 +572,13 @@ private:
         if (!tracing() || !drawing)
             return;
         const c_asm *running = controller.getRunning();
-        std::fprintf(stderr, "    -> state %d, %d elements, %d selected, history %zu of %zu\n",
+        const C_drawing_history &history = drawingHistory();
+        std::fprintf(stderr,
+                     "    -> state %d, %d elements, %d selected, history %zu of %zu (%zu read "
+                     "whole)\n",
                      running ? running->getCurrentState() : -1, drawing->countElements() - 1,
-                     drawing->getTmpList().count(), drawingHistory().currentState(),
-                     drawingHistory().stateCount());
+                     drawing->getTmpList().count(), history.currentState(), history.stateCount(),
+                     history.getWholeReads());
     }
 
     // The elements a save leaves out as invalid, each with its type and box.

@@ -36,7 +36,15 @@ public:
     int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); }
     // A coordinate on and around the start drawing.
     int coordinate() { return std::uniform_int_distribution<int>(-20, 160)(random); }
-    std::string point() { return std::to_string(coordinate()) + " " + std::to_string(coordinate()); }
+    // Each number is drawn in a statement of its own, so that every compiler draws them in the
+    // same order and a seed gives the same script.
+    std::string point()
+    {
+        const int x = coordinate();
+        const int y = coordinate();
+        return pair(x, y);
+    }
+    static std::string pair(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
     // Near one of the top elements, at its start, end or middle.
     std::string element()
     {
@@ -56,11 +64,13 @@ private:
 // A window around a part of the drawing selects what lies in it.
 void selectWindow(C_script &script)
 {
-    const int x = script.coordinate(), y = script.coordinate();
+    const int x = script.coordinate();
+    const int y = script.coordinate();
+    const int width = 20 + script.below(80);
+    const int height = 20 + script.below(80);
     script.line("c 102");
-    script.line("l " + std::to_string(x) + " " + std::to_string(y));
-    script.line("l " + std::to_string(x + 20 + script.below(80)) + " " +
-                std::to_string(y + 20 + script.below(80)));
+    script.line("l " + C_script::pair(x, y));
+    script.line("l " + C_script::pair(x + width, y + height));
 }
 
 void addEdit(C_script &script)
@@ -131,11 +141,13 @@ void addEdit(C_script &script)
         break;
     case 11: { // turn of the selection
         selectWindow(script);
-        const int x = script.coordinate(), y = script.coordinate();
+        const int x = script.coordinate();
+        const int y = script.coordinate();
+        const int rise = 1 + script.below(9);
         script.line("c 14");
-        script.line("l " + std::to_string(x) + " " + std::to_string(y));
-        script.line("l " + std::to_string(x + 10) + " " + std::to_string(y));
-        script.line("l " + std::to_string(x + 10) + " " + std::to_string(y + 1 + script.below(9)));
+        script.line("l " + C_script::pair(x, y));
+        script.line("l " + C_script::pair(x + 10, y));
+        script.line("l " + C_script::pair(x + 10, y + rise));
         break;
     }
     case 12: // move of the selection
@@ -147,14 +159,17 @@ void addEdit(C_script &script)
         script.line("k esc");
         break;
     case 13: { // stretch in a window
-        const int x = script.coordinate(), y = script.coordinate();
+        const int x = script.coordinate();
+        const int y = script.coordinate();
+        const int width = 10 + script.below(40);
+        const int height = 10 + script.below(40);
+        const int dx = script.below(21) - 10;
+        const int dy = script.below(21) - 10;
         script.line("c 34");
-        script.line("l " + std::to_string(x) + " " + std::to_string(y));
-        script.line("l " + std::to_string(x + 10 + script.below(40)) + " " +
-                    std::to_string(y + 10 + script.below(40)));
+        script.line("l " + C_script::pair(x, y));
+        script.line("l " + C_script::pair(x + width, y + height));
         script.line("l 0 0");
-        script.line("l " + std::to_string(script.below(21) - 10) + " " +
-                    std::to_string(script.below(21) - 10));
+        script.line("l " + C_script::pair(dx, dy));
         break;
     }
     case 14: // delete
