@@ -57,6 +57,9 @@ public:
     // puts its answer where the dialog's row sends it: 1 when a file was chosen, 0 when the
     // selection was cancelled or answered only a folder.
     int selectFile(int dialogNumber, short fileKind);
+    // Asks the export-area dialog for the file an area output goes to, which no other name of
+    // the drawing takes over; empty when the selection was cancelled or answered only a folder.
+    C_string selectAreaFile(short fileKind);
     // Asks the file selector for a folder (the folder dialogs): true when one was chosen.
     bool selectFolder(int dialog);
     // Asks for a file name (the file selector's dialog and kind, or the input line's prompt with
@@ -99,7 +102,9 @@ public:
     // Saving the drawing. save writes under the quick-save name, or asks for a name when the
     // drawing has none; saveAs always asks. writeDrawing writes in the output mode to the
     // quick-save name while quickSaveMarked is set, else to drawingPath: 0 when written or
-    // cancelled, 1094 when nothing was written (the old file stays whole).
+    // cancelled, 1094 when nothing was written (the old file stays whole). In a picture output
+    // mode the quick save writes the drawing's own picture, the quick-save name with the mode's
+    // extension; another save writes the picture to drawingPath (writePicture).
     int save();
     int saveAs();
     int writeDrawing();
@@ -107,6 +112,11 @@ public:
     // its 1094 (822 a full disk, 1664 the file-size limit, ...); 0 when it gave no reason.
     // Taking it clears it.
     int takeFailureReason() { return std::exchange(failureReason, 0); }
+    // Writes the drawing, or the area set in the raster output, in the picture output mode to the
+    // file, with the mode's extension, and says which file was written: 0 when written or when
+    // the question whether an existing file is written over was answered no, else the writer's
+    // result. The drawing's names stay as they were.
+    int writePicture(const C_string &file);
     // Stores the current drawing as a drawing file under the path, part number "NONE_NR": 0 when
     // stored, 1 when another program holds the file or the write failed (the old file stays).
     int storeNative(const C_string &path);
@@ -196,6 +206,10 @@ private:
     friend class C_file_command_table;
 
     bool askDrawingName(const C_string &target, C_string &name) const;
+    // The drawing's own picture output beside the drawing file (saving.cpp): 0 also when the
+    // question whether an existing file is written over was answered no.
+    int writeDrawingOutput(const C_string &drawing);
+    int writePictureTo(const C_string &target);
     // The selector's answer, its folder taken over; exit code 0 when it was cancelled.
     C_selector_answer askSelector(int dialog, short fileKind);
     bool takeConverted(C_database &database, const C_string &converted, bool held);

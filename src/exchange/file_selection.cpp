@@ -16,6 +16,7 @@ namespace {
 
 constexpr int questionDiscardDrawing = 243;
 constexpr int promptDrawingToOpen = 216;
+constexpr int exportAreaDialog = 105;
 
 C_file_selector *installed = nullptr;
 
@@ -223,13 +224,17 @@ int C_filecommands::selectFile(int dialog, short fileKind)
     const C_selector_answer answer = askSelector(dialog, fileKind);
     if (answer.exitCode != 1)
         return 0;
-    // The export-area save (105) answers as the save dialog does.
-    const int answered = dialog == 105 ? 51 : dialog;
-    if (C_string *target = fileTarget(answered))
+    if (C_string *target = fileTarget(dialog))
         *target = answer.file;
-    if (answered == 51)
+    if (dialog == 51)
         takeHeaderOf(answer.file);
     return 1;
+}
+
+C_string C_filecommands::selectAreaFile(short fileKind)
+{
+    const C_selector_answer answer = askSelector(exportAreaDialog, fileKind);
+    return answer.exitCode == 1 ? answer.file : C_string();
 }
 
 // The folder dialogs answer a folder alone: the folder counts as the answer.
@@ -241,9 +246,10 @@ bool C_filecommands::selectFolder(int dialog)
 C_selector_answer C_filecommands::askSelector(int dialog, short fileKind)
 {
     C_file_folders &folders = fileFolders();
-    if (!asksAuxFile(dialog) && !asksFolderOnly(dialog) && dialog != 105)
+    if (!asksAuxFile(dialog) && !asksFolderOnly(dialog) && dialog != exportAreaDialog)
         restart();
-    if (dialog == 105)
+    // The export-area dialog is shown as the save dialog.
+    if (dialog == exportAreaDialog)
         dialog = 51;
     C_string start = startFolderOf(dialog);
     if (start.length() > 0 && !keepsWorkingFolder(dialog)) {

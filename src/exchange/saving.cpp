@@ -85,6 +85,14 @@ bool confirmOverwrite(const C_string &target)
     return C_message(2, target.c_str(), 2, ":\n", 1, messageOverwrite, 0).askYesNo();
 }
 
+// The file a picture output writes: the name expanded, with the output mode's extension.
+C_string pictureTarget(const C_string &name)
+{
+    C_string target = expandPath(name.c_str());
+    C_filecommands::applyExtension(target, 0);
+    return target;
+}
+
 // The layers question: elements of locked layers are not written unless the settings say so.
 bool confirmLockedLayers()
 {
@@ -375,13 +383,9 @@ int C_filecommands::writeDrawing()
     C_file_folders &names = fileFolders();
     const T_output_mode mode = settings().getOutputMode();
     if (isRasterOutputMode(mode)) {
+        const bool quick = quickSaveMarked != 0;
         quickSaveMarked = 0;
-        C_string target = expandPath(names.drawingPath.c_str());
-        applyExtension(target, 0);
-        const int result = runExport(exportOf(mode), target);
-        if (result == 0)
-            tellFileWritten(target);
-        return result;
+        return quick ? writeDrawingOutput(names.quickSaveName) : writePicture(names.drawingPath);
     }
     C_database *database = currentDatabase();
     if (!database)
@@ -431,6 +435,39 @@ int C_filecommands::writeDrawing()
     takeOverName(quick ? names.quickSaveName : names.drawingPath, full, header.getName());
     quickSaveMarked = 0;
     return status;
+}
+
+// A quick save in a picture output mode writes the drawing's own output: the drawing's name with
+// the mode's extension. Nobody named that file in this step, so one that lies there already is
+// written over only after the question, unless an earlier save wrote it as this output.
+int C_filecommands::writeDrawingOutput(const C_string &drawing)
+{
+    C_file_folders &names = fileFolders();
+    const C_string target = pictureTarget(drawing);
+    if (target != names.drawingOutputPath && pathExists(target) && !confirmOverwrite(target))
+        return 0;
+    const int result = writePictureTo(target);
+    if (result == 0)
+        names.drawingOutputPath = target;
+    return result;
+}
+
+// The file selector leaves the question about an existing file to the commands, as it does for
+// a drawing saved under a new name.
+int C_filecommands::writePicture(const C_string &file)
+{
+    const C_string target = pictureTarget(file);
+    if (pathExists(target) && !confirmOverwrite(target))
+        return 0;
+    return writePictureTo(target);
+}
+
+int C_filecommands::writePictureTo(const C_string &target)
+{
+    const int result = runExport(exportOf(settings().getOutputMode()), target);
+    if (result == 0)
+        tellFileWritten(target);
+    return result;
 }
 
 // The batch runs store each drawing they read under a name of their own, in the output mode

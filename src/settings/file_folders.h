@@ -27,6 +27,9 @@ struct C_file_folders
     C_string dxfExportPath;
     C_string plotBackupFolderEntry;
     C_string plotFilePath;
+    // The drawing's own picture output (PDF, TIFF, JPG, EPS) that a save wrote last beside it: a
+    // later save writes over it without asking again.
+    C_string drawingOutputPath;
     // The working folder when the file commands started.
     C_string startFolder;
     C_string batchSourceFolder;

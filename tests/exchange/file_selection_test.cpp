@@ -70,7 +70,7 @@ TEST_F(FileSelectionTest, TheDialogNumberDecidesStartModeAndWhereTheAnswerGoes)
         {51, 0, T_selection::file, "base", &C_file_folders::drawingPath, true},
         {52, 1, T_selection::file, "base", &C_file_folders::drawingPath, true},
         {53, 1, T_selection::file, "base", &C_file_folders::drawingPath, true},
-        {105, 0, T_selection::file, "base", &C_file_folders::drawingPath, true},
+        {105, 0, T_selection::file, "base", nullptr, true},
         {56, 1, T_selection::file, "", &C_file_folders::auxFilePath, true},
         {86, 1, T_selection::file, "base", &C_file_folders::tableFilePath, true},
         {93, 1, T_selection::file, "base", &C_file_folders::layerListPath, false},

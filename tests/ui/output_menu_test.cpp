@@ -29,6 +29,13 @@ std::string messageText(int n)
     return C_message(n).getText();
 }
 
+std::string fileBytes(const fs::path &file)
+{
+    std::ostringstream bytes;
+    bytes << std::ifstream(file, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
 // The main menu's output entries over a drawing saved before as "platte.kvd".
 class OutputMenuTest : public StartedProgramTest
 {
@@ -116,12 +123,14 @@ TEST_F(OutputMenuTest, ThePdfOutputShowsWhileOnAndItsSaveSaysWhichFileItWrote)
 
 // A PDF that cannot be written whole (here a file size limit stands for a full disk) leaves the
 // earlier PDF of the name as it was, and no half file beside it, and says that the write failed.
+// The earlier PDF is written over only after the question, answered yes here.
 TEST_F(OutputMenuTest, APdfThatCannotBeWrittenWholeKeepsTheEarlierOne)
 {
     const fs::path pdf = root / "platte.pdf";
     std::ofstream(pdf) << "the earlier page";
     addLines(3000);
     click(10, 397);
+    shell->yes();
     {
         const C_file_size_limit limit(8192);
         click(13, 48);
@@ -135,7 +144,8 @@ TEST_F(OutputMenuTest, APdfThatCannotBeWrittenWholeKeepsTheEarlierOne)
 }
 
 // A PDF of an area is a one-off: the drawing saved before reopens beside its PDF of the same
-// name, and the next save writes the drawing again. An output mode chosen before stays chosen.
+// name, and the next save writes the drawing again. An output mode chosen before stays chosen,
+// and its save writes the drawing's own file, never the area's.
 TEST_F(OutputMenuTest, AnAreaPdfLeavesSavingAndOpeningAsTheyWere)
 {
     const QString title = statusRow();
@@ -175,6 +185,25 @@ TEST_F(OutputMenuTest, AnAreaPdfLeavesSavingAndOpeningAsTheyWere)
     areaPdf(root / "c.pdf");
     EXPECT_EQ(settings().getOutputMode(), T_output_mode::pdf);
     EXPECT_EQ(statusRow(), QStringLiteral("PDF-Ausgabe"));
+
+    // The PDF output's save writes the drawing's own PDF, not the area's file. The a1.pdf there
+    // is the area of before, which nobody named in this step: the save asks first, once.
+    const std::string areaBytes = fileBytes(root / "c.pdf");
+    const std::string earlierA1 = fileBytes(root / "a1.pdf");
+    shell->messages.clear();
+    shell->questions.clear();
+    shell->yes();
+    click(13, 48);
+    EXPECT_EQ(shell->unanswered(), 0u);
+    ASSERT_EQ(shell->questions.size(), 1u);
+    EXPECT_NE(shell->questions[0].find((root / "a1.pdf").string()), std::string::npos)
+        << shell->questions[0];
+    EXPECT_EQ(shell->messages,
+              std::vector<std::string>{messageText(1485) + " " + (root / "a1.pdf").string()});
+    EXPECT_NE(fileBytes(root / "a1.pdf"), earlierA1);
+    click(13, 48);
+    EXPECT_EQ(shell->questions.size(), 1u) << "the drawing's own PDF is written over at once";
+    EXPECT_EQ(fileBytes(root / "c.pdf"), areaBytes);
     click(10, 153);
 }
 

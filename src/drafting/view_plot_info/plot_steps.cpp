@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int exportDialog = 105;
-
 // The file kind of the selector for each area kind.
 constexpr short fileKindOf(int areaKind)
 {
@@ -39,17 +37,17 @@ template <int areaKind> short A_export_window<areaKind>::DoIt(C_asm_data *data, 
     C_filecommands *files = fileCommands();
     if (!files)
         return 0;
-    // The area goes out once: the saves after it write what they wrote before.
+    // The area goes out once, to its own file: the saves after it write what they wrote before,
+    // under the drawing's names.
     const C_output_mode_scope keptMode(settings().getOutputMode());
     files->rasterOutput().setExportArea(windowOf(data), areaKind);
-    // A cancelled selection drops the window, so that the next output shows the whole drawing.
-    if (files->selectFile(exportDialog, fileKindOf(areaKind)) == 0) {
-        files->rasterOutput().setExportArea(C_box(0, 0, 0, 0), 0);
-        return 0;
-    }
-    // The output shows its answer as the output of the whole drawing does: where the file
-    // went, or why it was not written.
-    if (const int result = files->writeDrawing(); result > 1)
+    const C_string file = files->selectAreaFile(fileKindOf(areaKind));
+    const int result = file.length() > 0 ? files->writePicture(file) : 0;
+    // The window goes with this output, also when it was cancelled, so that the next output
+    // shows the whole drawing.
+    files->rasterOutput().setExportArea(C_box(0, 0, 0, 0), 0);
+    // The output says why it wrote nothing, as the output of the whole drawing does.
+    if (result > 1)
         C_message(messageOfResult(result)).show();
     return 0;
 }

@@ -105,6 +105,38 @@ TEST_F(ExportWindowTest, TheWindowIsWrittenToTheChosenFile)
     EXPECT_EQ(settings().getOutputMode(), T_output_mode::dxf);
 }
 
+// The area goes to its own file: the drawing's names stay as they were. A file that lies there
+// already is written over only after the question, as a drawing saved under a new name; a no
+// writes nothing and leaves no window for the next output.
+TEST_F(ExportWindowTest, TheAreaFileLeavesTheDrawingsNamesAndAsksBeforeItReplacesAFile)
+{
+    C_file_folders &folders = fileFolders();
+    const C_string drawing = (root / "platte.kvd").c_str();
+    folders.drawingPath = drawing;
+    folders.quickSaveName = drawing;
+    const fs::path pdf = root / "bereich.pdf";
+    std::ofstream(pdf) << "earlier";
+
+    selector.chooseFile(root.string(), pdf.string());
+    shell.no();
+    EXPECT_EQ(exportWindow(C_point(60, 40), C_point(20, 10)), 0);
+    std::stringstream kept;
+    kept << std::ifstream(pdf, std::ios::binary).rdbuf();
+    EXPECT_EQ(kept.str(), "earlier");
+    const fs::path whole = root / "ganz.pdf";
+    ASSERT_EQ(commands.rasterOutput().write(whole.c_str(), T_output_mode::pdf), 0);
+    EXPECT_NEAR(pageOf(whole).first, 100, 0.01) << "a declined area leaves no window behind";
+
+    selector.chooseFile(root.string(), pdf.string());
+    shell.yes();
+    EXPECT_EQ(exportWindow(C_point(60, 40), C_point(20, 10)), 0);
+    EXPECT_NEAR(pageOf(pdf).first, 40, 0.01);
+    EXPECT_EQ(shell.questions.size(), 2u);
+    EXPECT_EQ(shell.unanswered(), 0u);
+    EXPECT_EQ(folders.drawingPath, drawing);
+    EXPECT_EQ(folders.quickSaveName, drawing);
+}
+
 // A cancelled selection writes nothing and leaves no window for the next output, which shows
 // the whole drawing area.
 TEST_F(ExportWindowTest, ACancelledSelectionWritesNothing)
