@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "platform/heap.h"
 #include "platform/huge_pages.h"
+#include "settings/file_folders.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
@@ -161,12 +162,30 @@ void showStatusFields(C_mainframe &frame)
     frame.sheetFormatField().setText(sheetFormatFieldText(settings()));
 }
 
+// The folder, when it exists, becomes the working folder: the file dialogs start there and a
+// bare name typed there is read from there.
+void workIn(const C_string &folder)
+{
+    if (isFolder(folder))
+        fileFolders().baseFolder = enterFolder(folder);
+}
+
+// The user works where the drawing named on the command line lies, as a drawing chosen in the
+// file dialog makes its folder the working folder.
+void workInFolderOf(const C_string &drawing)
+{
+    const std::filesystem::path path = expandPath(drawing.c_str()).c_str();
+    workIn(path.parent_path().c_str());
+}
+
 // The start mode's action before the window is shown: open the drawing, or insert the title
 // block. Answers -1 to go on.
 int performStartMode(const C_start_request &request)
 {
-    if (request.mode == startWithDrawing)
+    if (request.mode == startWithDrawing) {
         fileActions().openDrawing(request.drawingPath);
+        workInFolderOf(request.drawingPath);
+    }
     if (request.mode == startWithTitleBlock)
         fileActions().importTitleBlock(request.titleBlockDxf, request.substitutionFile);
     return -1;
@@ -282,6 +301,9 @@ void C_program::buildWindow()
     tempFolder();
     window = std::make_unique<C_mainwindow>(productName);
     settings().readFile();
+    // The settings enter the working folder they keep from an earlier run; the program works
+    // where the user started it instead. The kept folder serves only when that one is gone.
+    workIn(startFolder);
     window->placeAndShow();
     readShortcutsWhenOn();
     setUpExternalPrograms();
@@ -305,7 +327,10 @@ void C_program::buildDrawing()
     setInfoDialogs(infoForms.get());
 }
 
-C_program::C_program(const C_start_request &request) : request(takenFromStartFolder(request)) {}
+C_program::C_program(const C_start_request &request)
+    : request(takenFromStartFolder(request)), startFolder(currentFolder())
+{
+}
 
 C_program::~C_program()
 {

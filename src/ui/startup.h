@@ -95,8 +95,8 @@ int runProgram(const std::vector<std::string> &words);
 class C_program
 {
 public:
-    // The files the request names by relative paths are taken from the current folder now,
-    // before the start enters the stored working folder.
+    // The files the request names by relative paths are taken from the current folder now, and
+    // the program works in that folder: the start does not stay in the stored working folder.
     explicit C_program(const C_start_request &request);
     ~C_program();
     C_program(const C_program &) = delete;
@@ -116,6 +116,8 @@ private:
     void buildDrawing();
 
     C_start_request request;
+    // The folder the program was started in.
+    C_string startFolder;
     std::unique_ptr<C_mainwindow> window;
     std::unique_ptr<C_function_table> controller;
     std::unique_ptr<C_dialog_file_selector> selector;

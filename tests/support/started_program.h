@@ -21,8 +21,8 @@
 #include <memory>
 #include <vector>
 
-// The program as it starts, with its own menus, which arrive with the first event; dialogs go to
-// a script and the left button picks.
+// The program as it starts in the user folder, with its own menus, which arrive with the first
+// event; dialogs go to a script and the left button picks.
 class StartedProgramTest : public TempInstallation
 {
 protected:
@@ -34,7 +34,8 @@ protected:
         TempInstallation::SetUp();
         setenv("TOLVIX", TOLVIX_TEST_SOURCE_DIR, 1);
         registerProgramTables();
-        program = std::make_unique<C_program>(C_start_request{});
+        startInUserFolder();
+        program = std::make_unique<C_program>(startRequest());
         ASSERT_EQ(program->start(), -1);
         shell = std::make_unique<C_scripted_shell>();
         settings().setPickButton(1);
@@ -46,6 +47,8 @@ protected:
         program.reset();
         TempInstallation::TearDown();
     }
+    // How the program is started: a fixture prepares its folders and files here, root made.
+    virtual C_start_request startRequest() { return {}; }
 
     C_mainframe &frame() { return *program->getWindow().getMainFrame(); }
     C_canvas *canvas() { return frame().getCanvas(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/paths.h"
 #include "settings/settings.h"
 #include "support/environment_guard.h"
 #include "support/program_state.h"
@@ -41,6 +42,13 @@ protected:
         programState.reset();
         environment.reset();
         std::filesystem::remove_all(root);
+    }
+
+    // The user starts the program in the user folder: it becomes the current folder.
+    static void startInUserFolder()
+    {
+        initUserFolder();
+        std::filesystem::current_path(userFolder().c_str());
     }
 
     void writeLib(const char *name, const char *text) const

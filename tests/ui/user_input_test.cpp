@@ -179,7 +179,8 @@ private:
     static constexpr int keyDelay = 20;
 };
 
-// An interactive start in a fresh installation; what the runs change in the process goes back.
+// An interactive start in a fresh installation, from the user folder; what the runs change in
+// the process goes back.
 class ProgramStart : public TempInstallation
 {
 protected:
@@ -189,6 +190,7 @@ protected:
         setenv("TOLVIX", TOLVIX_TEST_SOURCE_DIR, 1);
         registerProgramTables();
         startState() = C_start_state{};
+        startInUserFolder();
     }
     void TearDown() override
     {
@@ -735,7 +737,7 @@ TEST_F(UserInputTest, ClosingAChangedDrawingAsksToSaveDiscardOrCancelAndTheKeysA
     EXPECT_EQ(boxes.unused(), 0u);
     EXPECT_TRUE(currentDatabase()->isModified());
 
-    // The save dialog starts in the user folder.
+    // The save dialog starts in the folder the program was started in, the user folder.
     const std::filesystem::path saved = root / "user" / "welle.kvd";
     boxes.press(Qt::Key_Return);
     boxes.type(QStringLiteral("welle\r"));
