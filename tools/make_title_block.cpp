@@ -15,6 +15,7 @@
 #include "elements/line.h"
 #include "settings/settings.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +32,9 @@ constexpr double titleHeight = 5.0;
 // A date fills a narrow cell.
 constexpr double dateHeight = 2.5;
 constexpr double inset = 1.0;
+// The cells' rules and texts are narrow lines (pen 1, 0.18 mm); a fresh installation gives new
+// elements the wide outline pen.
+constexpr uint8_t narrowPen = 1;
 
 // One cell: its box, its caption (Windows-1252) and its field with the field's text height; a
 // second field, when given, stands below the first.
@@ -103,6 +107,7 @@ void addCell(C_database &drawing, const C_cell &cell)
 bool writeTitleBlock(const fs::path &path)
 {
     return generator::writeDrawing(path, [](C_database &drawing) {
+        settings().setCurrentPen(narrowPen);
         for (const C_cell &cell : cells)
             addCell(drawing, cell);
     });

@@ -6,6 +6,7 @@
 #include "elements/line.h"
 #include "settings/layer_table.h"
 #include "settings/settings.h"
+#include "support/drawing_files.h"
 #include "support/recording_display.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -221,4 +223,21 @@ TEST_F(SheetFrameTest, WithoutTheTitleBlockDrawingTheFrameComesAloneAndTheUserIs
     EXPECT_FALSE(titleBlockBox(*database, block));
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_EQ(shell.messages[0], "kein Schriftkopf: " + shopTitleBlock().string());
+}
+
+// The title block the installation ships is what tools/make_title_block writes, pens included:
+// a generator that drifted from it would change every title block when the file is made again.
+TEST(InstalledTitleBlock, IsWhatTheGeneratorWrites)
+{
+    std::string folder = ::testing::TempDir() + "tolvix-title-block-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const fs::path made = fs::path(folder) / "schriftkopf.kvd";
+    // The generator makes its own fresh installation; TOLVIX would point it at another one.
+    const std::string command =
+        "env -u TOLVIX '" + std::string(TOLVIX_MAKE_TITLE_BLOCK) + "' '" + made.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const fs::path shipped = fs::path(TOLVIX_TEST_LIB) / "schriftkopf" / "schriftkopf.kvd";
+    EXPECT_TRUE(withoutDates(fileText(made)) == withoutDates(fileText(shipped)))
+        << "lib/schriftkopf/schriftkopf.kvd differs from what make_title_block writes";
+    fs::remove_all(folder);
 }
