@@ -14,8 +14,8 @@ public:
     // The same over another command table.
     D_command_launcher(C_function_table *controller, const C_command_registry &commands);
 
-    // Keeps the text as the command argument, then: 49 for a number outside 0..308 or one
-    // without a factory; else hands the command's new automaton (none when its factory makes
+    // Keeps the text as the command argument, then: 49 for a number outside the command table or
+    // one without a factory; else hands the command's new automaton (none when its factory makes
     // none, as a withdrawn command or one that acted at once) to the controller and answers 0.
     int execute(int code, const char *text) override;
 

@@ -5,10 +5,11 @@
 
 class c_asm;
 
-// The command factory table: one factory per command number 0 to 308, each making a new automaton
-// of its command, or nothing (a withdrawn command, a command that acts at once). Each command
-// registers its factory where the command is defined; the launcher answers a number without a
-// factory with message 49.
+// The command factory table: one factory per command number from 0 below commandCount, each
+// making a new automaton of its command, or nothing (a withdrawn command, a command that acts at
+// once). Each command registers its factory where the command is defined; the launcher answers a
+// number without a factory with message 49. Every number is taken: a new command raises the
+// count.
 
 inline constexpr int commandCount = 309;
 
@@ -18,7 +19,7 @@ using T_command_factory = c_asm *(*)();
 class C_command_registry
 {
 public:
-    // False when the number lies outside 0..308, is taken already, or the factory is null. A
+    // False when the number lies outside the table, is taken already, or the factory is null. A
     // number that is taken already keeps its first factory and is remembered as registered twice.
     bool registerCommand(int number, T_command_factory factory);
     // The automaton of command `number` (which must lie in the table), or null.
