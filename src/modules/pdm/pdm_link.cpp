@@ -109,7 +109,7 @@ bool isExecutableFile(const C_string &path)
 
 // The first word of the line (words end at a blank or a tab); empty when it holds none. A zero
 // byte ends a word too: the number is kept as a text, which ends there.
-std::string_view firstWord(std::string_view line)
+std::string_view firstAnswerWord(std::string_view line)
 {
     constexpr std::string_view separators(" \t\0", 3);
     const size_t start = line.find_first_not_of(separators);
@@ -254,11 +254,11 @@ C_pdm_answer parsePdmAnswer(std::string_view text)
     C_pdm_answer answer;
     size_t at = 0;
     std::string_view line;
-    if (!nextLine(text, at, line) || firstWord(line).empty())
+    if (!nextLine(text, at, line) || firstAnswerWord(line).empty())
         return answer;
-    answer.number = firstWord(line);
-    if (nextLine(text, at, line) && !firstWord(line).empty())
-        answer.index = firstWord(line);
+    answer.number = firstAnswerWord(line);
+    if (nextLine(text, at, line) && !firstAnswerWord(line).empty())
+        answer.index = firstAnswerWord(line);
     return answer;
 }
 

@@ -56,7 +56,8 @@ template <class Field> void readColumns(const std::string &line, size_t first, s
     field = static_cast<Field>(value);
 }
 
-std::string firstWord(const std::string &line)
+// The keyword of a record line: its text up to the first blank or tab.
+std::string recordKeyword(const std::string &line)
 {
     return line.substr(0, line.find_first_of(" \t"));
 }
@@ -625,7 +626,7 @@ int C_velmar_import::parse(std::istream &in)
         if (line.empty() || line[0] != '@')
             continue;
         header.parseColumns(line);
-        const std::string keyword = firstWord(line);
+        const std::string keyword = recordKeyword(line);
         if (auto record = makeRecord(keyword, header)) {
             record->readData(lines);
             findGroup(header.groupNumber).records.push_back(std::move(record));
