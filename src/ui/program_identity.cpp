@@ -1,8 +1,5 @@
 #include "ui/program_identity.h"
 
-#include "drafting/groups_clipboard/group_reports.h"
-#include "drafting/dimensions/reference_steps.h"
-#include "drafting/texts/text_entry_steps.h"
 #include "settings/settings.h"
 
 #include <cstdlib>
@@ -12,8 +9,6 @@ namespace {
 
 // Without a program of its own the file is opened with what the desktop chooses for it.
 constexpr char defaultOpener[] = "xdg-open";
-
-C_external_programs programs{defaultOpener, defaultOpener, defaultOpener};
 
 C_string takeProgram(const C_string &setting)
 {
@@ -25,11 +20,6 @@ C_string takeProgram(const C_string &setting)
 }
 
 } // namespace
-
-const C_external_programs &externalPrograms()
-{
-    return programs;
-}
 
 C_string programNameOf(const C_string &setting, const char *defaultName, C_string &folder)
 {
@@ -55,10 +45,6 @@ C_string appendedSearchPath(const char *searchPath, const C_string &folder)
 void setUpExternalPrograms()
 {
     const C_defaults &s = settings();
-    programs.textEditor = takeProgram(s.getWindowsEditor());
-    setTextEditorProgram(programs.textEditor);
-    programs.spreadsheet = takeProgram(s.getSpreadsheetProgram());
-    programs.wordProcessor = takeProgram(s.getWordProcessorProgram());
-    setReportPrograms(programs.textEditor, programs.spreadsheet);
-    setDocumentPrograms(programs.spreadsheet, programs.wordProcessor);
+    setExternalPrograms({takeProgram(s.getWindowsEditor()), takeProgram(s.getSpreadsheetProgram()),
+                         takeProgram(s.getWordProcessorProgram())});
 }

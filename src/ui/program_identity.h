@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/outside_programs.h"
 #include "foundation/strings.h"
 
 // The program's name and version as its titles, messages and rescue files show them, and the
@@ -7,16 +8,6 @@
 
 inline constexpr char productName[] = "Tolvix";
 inline constexpr char versionYear[] = "2013";
-
-// The outside programs by name: the text editor, the spreadsheet and the word processor.
-struct C_external_programs
-{
-    C_string textEditor;
-    C_string spreadsheet;
-    C_string wordProcessor;
-};
-
-const C_external_programs &externalPrograms();
 
 // The program name a setting gives: the part after its last '/' (or, without one, its last '\'),
 // whose folder goes into folder; a setting without a folder gives the default name and an empty
@@ -26,7 +17,7 @@ C_string programNameOf(const C_string &setting, const char *defaultName, C_strin
 // The search path with the folder appended at its end.
 C_string appendedSearchPath(const char *searchPath, const C_string &folder);
 
-// Takes the program names from the settings of the editor, the spreadsheet and the word
-// processor, in this order, and appends the folder of each that names one to PATH, so the
+// Takes the outside programs' names from the settings of the editor, the spreadsheet and the
+// word processor, in this order, and appends the folder of each that names one to PATH, so the
 // programs are found by name.
 void setUpExternalPrograms();

@@ -5,7 +5,7 @@
 
 #include "modules/reports/coordinate_table.h"
 #include "drafting/groups_clipboard/group_functions.h"
-#include "drafting/groups_clipboard/group_reports.h"
+#include "exchange/report_copies.h"
 #include "modules/reports/parts_list.h"
 #include "fuzz_support.h"
 

@@ -9,11 +9,11 @@
 #include "database/drawing_file.h"
 #include "elements/drawing_ref.h"
 #include "exchange/file_commands.h"
+#include "exchange/outside_programs.h"
 #include "exchange/file_selection.h"
 #include "foundation/system_function.h"
 #include "inputs/new_elements.h"
 #include "platform/folders.h"
-#include "platform/programs.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
@@ -28,8 +28,6 @@ namespace {
 constexpr int messageDrawingUnreadable = 1123;
 constexpr int messageNoDocument = 1317;
 constexpr int messageNoPrototype = 1318;
-constexpr int messageSpreadsheetNotStarted = 1469;
-constexpr int messageWordProcessorNotStarted = 1319;
 constexpr int promptDrawingToReference = 1320;
 
 // The selector's file kinds: any file, or with the automatic extension the documents of the
@@ -50,13 +48,13 @@ struct C_reference_kind
     int placingCommand;
     int namePrompt;
     int selectorKind;
-    int notStarted;
+    T_outside_program program;
 };
 
 constexpr C_reference_kind spreadsheetKind{C_drawing_ref::typeCode, 280, 1119, kindSpreadsheet,
-                                           messageSpreadsheetNotStarted};
+                                           T_outside_program::spreadsheet};
 constexpr C_reference_kind documentKind{C_drawing_ref2::typeCode, 283, 1134, kindTextDocument,
-                                        messageWordProcessorNotStarted};
+                                        T_outside_program::wordProcessor};
 
 const C_reference_kind &kindOf(int type)
 {
@@ -65,17 +63,10 @@ const C_reference_kind &kindOf(int type)
 
 std::unique_ptr<C_drawing_ref> spreadsheetPrototype;
 std::unique_ptr<C_drawing_ref> documentPrototype;
-C_string spreadsheetProgram("xdg-open");
-C_string wordProcessorProgram("xdg-open");
 
 std::unique_ptr<C_drawing_ref> &prototypeSlot(int type)
 {
     return type == C_drawing_ref2::typeCode ? documentPrototype : spreadsheetPrototype;
-}
-
-const C_string &programOf(int type)
-{
-    return type == C_drawing_ref2::typeCode ? wordProcessorProgram : spreadsheetProgram;
 }
 
 C_drawing_ref *pickedReference(C_asm_data *data)
@@ -224,12 +215,6 @@ void setReferencePrototype(int type, std::unique_ptr<C_drawing_ref> next)
         setPlacementCopy(prototype.get());
 }
 
-void setDocumentPrograms(const C_string &spreadsheet, const C_string &wordProcessor)
-{
-    spreadsheetProgram = spreadsheet;
-    wordProcessorProgram = wordProcessor;
-}
-
 short A_place_reference::DoIt(C_asm_data *data, C_point, int)
 {
     const C_reference_kind &kind = kindOf(type);
@@ -272,9 +257,7 @@ short A_open_reference::DoIt(C_asm_data *data, C_point, int)
         C_message(1, messageNoDocument, 2, picked->getSecondName().c_str(), 0).show();
         return 0;
     }
-    const C_string &program = programOf(picked->type());
-    if (runProgramNoWait(program.c_str(), {argument}) < 0)
-        C_message(1, kindOf(picked->type()).notStarted, 2, program.c_str(), 0).show();
+    startOutsideProgram(kindOf(picked->type()).program, argument);
     return 0;
 }
 

@@ -19,11 +19,6 @@ class C_system_function_registry;
 C_drawing_ref *referencePrototype(int type);
 void setReferencePrototype(int type, std::unique_ptr<C_drawing_ref> prototype);
 
-// The programs a reference's document is opened with, by name: the spreadsheet program for the
-// first kind, the word processor for the second. Start-up takes them from the settings; both are
-// "xdg-open" until then.
-void setDocumentPrograms(const C_string &spreadsheet, const C_string &wordProcessor);
-
 // A copy of the kind's prototype goes into the drawing at point 1, turned toward point 0
 // (unturned when the two are equal), with the document chosen in the file selector (kind 3, or 7
 // and 8 with the automatic file-name extension) or typed at the kind's prompt, expanded. Then the

@@ -3,10 +3,10 @@
 #include "database/database.h"
 #include "database/element_lists.h"
 #include "database/group.h"
+#include "exchange/report_copies.h"
 #include "foundation/chunked_lists.h"
 #include "foundation/format_ring.h"
 #include "foundation/streams.h"
-#include "platform/programs.h"
 #include "settings/messages.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
@@ -25,9 +25,6 @@ constexpr int messageName = 794;
 constexpr int messageDescription = 795;
 constexpr int messageLength = 883;
 constexpr int messageCopyName = 885;
-constexpr int messageCopyFailed = 1097;
-constexpr int messageEditorNotStarted = 1465;
-constexpr int messageSpreadsheetNotStarted = 1469;
 // What the text question answers when the user cancels it.
 constexpr int textCancelled = 2;
 
@@ -187,44 +184,6 @@ std::vector<std::string> quantityLines(const std::vector<C_quantity_item> &parts
     return lines;
 }
 
-// A report field without its trailing blanks.
-std::string trimmedField(std::string field, T_blank_fields blanks)
-{
-    const size_t last = field.find_last_not_of(' ');
-    if (last != std::string::npos)
-        field.erase(last + 1);
-    else if (blanks == T_blank_fields::emptied || field.empty())
-        field.clear();
-    else
-        field.resize(1);
-    return field;
-}
-
-// The fields of a report line between " | " separators, joined by tabs.
-std::string tabSeparatedLine(const std::string &line, T_blank_fields blanks)
-{
-    std::string joined;
-    size_t start = 0;
-    while (true) {
-        const size_t separator = line.find(" | ", start);
-        joined += trimmedField(line.substr(start, separator - start), blanks);
-        if (separator == std::string::npos)
-            return joined;
-        joined += '\t';
-        start = separator + 3;
-    }
-}
-
-
-C_string reportEditor("xdg-open");
-C_string reportSpreadsheet("xdg-open");
-
-void startReportProgram(const C_string &program, const C_string &path, int message)
-{
-    if (runProgramNoWait(program.c_str(), {path.c_str()}) < 0)
-        C_message(1, message, 2, program.c_str(), 0).show();
-}
-
 } // namespace
 
 void writeGroupHierarchy()
@@ -270,45 +229,4 @@ int convertQuantityList()
     writeTabSeparatedCopy(expandPath(quantityListName).c_str(), copyPath.c_str(),
                           T_blank_fields::keepOneBlank);
     return 0;
-}
-
-void writeTabSeparatedCopy(const char *reportPath, const char *copyPath, T_blank_fields blanks)
-{
-    int readStatus = 0;
-    C_instream in(reportPath, readStatus);
-    int writeStatus = 0;
-    C_outstream out(copyPath, writeStatus);
-    bool written = writeStatus == 0;
-    C_string line;
-    while (written && readStatus == 0 && in.readLine(line, 1)) {
-        if (!std::strstr(line.c_str(), "---"))
-            written = out.writeLine(tabSeparatedLine(line.c_str(), blanks).c_str(), 0) != 0;
-    }
-    if (!written || !out.flush())
-        C_message(messageCopyFailed).show();
-}
-
-void setReportPrograms(const C_string &editor, const C_string &spreadsheet)
-{
-    reportEditor = editor;
-    reportSpreadsheet = spreadsheet;
-}
-
-C_string reportSpreadsheetPath(const char *name)
-{
-    const char *extension = settings().getOfficeExtensionMode() == 1 ? ".xlsx" : ".xls";
-    return expandPath(name) + extension;
-}
-
-void openReport(const char *name)
-{
-    if ((settings().getCoordTableInSpreadsheet() & 0xFFFF) != 0)
-        openSpreadsheet(name);
-    else
-        startReportProgram(reportEditor, expandPath(name), messageEditorNotStarted);
-}
-
-void openSpreadsheet(const char *name)
-{
-    startReportProgram(reportSpreadsheet, reportSpreadsheetPath(name), messageSpreadsheetNotStarted);
 }

@@ -9,9 +9,9 @@
 #include "database/element_lists.h"
 #include "database/group.h"
 #include "devices/display.h"
+#include "exchange/outside_programs.h"
 #include "foundation/shell.h"
 #include "platform/folders.h"
-#include "platform/programs.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 
@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int messageNotAText = 151;
-constexpr int messageEditorNotStarted = 1465;
 constexpr int messageTypeTheText = 1473;
 
 // The codes of the keys a text is typed with.
@@ -38,8 +37,6 @@ constexpr int dialogX = 200;
 constexpr int dialogY = 230;
 constexpr int dialogWidth = 600;
 constexpr int dialogHeight = 300;
-
-C_string editorProgram("xdg-open");
 
 // The current text style, turned by the coordinate rotation while it is on.
 C_text_params currentTextStyle()
@@ -201,18 +198,6 @@ C_string &rememberedText()
     return text;
 }
 
-void setTextEditorProgram(const C_string &program)
-{
-    editorProgram = program;
-}
-
-bool runTextEditor(const std::string &file)
-{
-    if (runProgramWait(editorProgram.c_str(), {file}) >= 0)
-        return true;
-    C_message(1, messageEditorNotStarted, 2, editorProgram.c_str(), 0).show();
-    return false;
-}
 
 C_string withoutCarriageReturns(const C_string &text)
 {

@@ -3,20 +3,12 @@
 #include "foundation/handler.h"
 #include "foundation/strings.h"
 
-#include <string>
 
 // The steps that type, edit, copy and paste the content of texts and field texts. None of them
 // records undo.
 
 // The text a user copied last (command 151), empty at start; pasting (152) writes it into texts.
 C_string &rememberedText();
-
-// The external text editor, started with the name of a temporary file as its one argument; set
-// from the settings when the program starts.
-void setTextEditorProgram(const C_string &program);
-// Opens the file in the external text editor and waits for it to end; false after message 1465
-// when the editor cannot be started.
-bool runTextEditor(const std::string &file);
 
 // A CR followed by an LF or by another CR is removed, in one scan from the start that goes on
 // after the character moved into the removed one's place.

@@ -1,12 +1,12 @@
 #include "modules/math/math_module.h"
 
-#include "drafting/groups_clipboard/group_reports.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
 #include "database/element_lists.h"
 #include "database/group.h"
 #include "devices/display.h"
 #include "elements/point_marker.h"
+#include "exchange/report_copies.h"
 #include "foundation/numeric.h"
 #include "foundation/shell.h"
 #include "inputs/new_elements.h"

@@ -1,6 +1,5 @@
 #include "modules/pdm/pdm_link.h"
 
-#include "drafting/texts/text_entry_steps.h"
 #include "controller/function_table.h"
 #include "controller/system_function_registry.h"
 #include "database/database.h"
@@ -11,6 +10,7 @@
 #include "devices/display.h"
 #include "exchange/converters.h"
 #include "exchange/file_commands.h"
+#include "exchange/outside_programs.h"
 #include "foundation/streams.h"
 #include "inputs/new_elements.h"
 #include "platform/folders.h"

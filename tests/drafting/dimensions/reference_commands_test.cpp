@@ -3,6 +3,7 @@
 #include "drafting/dimensions/reference_steps.h"
 #include "support/command_run.h"
 #include "elements/drawing_ref.h"
+#include "exchange/outside_programs.h"
 #include "settings/paths.h"
 #include "support/environment_guard.h"
 #include "support/scripted_selector.h"
@@ -42,7 +43,7 @@ protected:
     {
         setReferencePrototype(C_drawing_ref::typeCode, nullptr);
         setReferencePrototype(C_drawing_ref2::typeCode, nullptr);
-        setDocumentPrograms("xdg-open", "xdg-open");
+        setExternalPrograms({});
         ExactClickRunTest::TearDown();
     }
     std::string drawingFile() const { return (root / "flange.kvd").string(); }
@@ -228,7 +229,7 @@ TEST_F(ReferenceCommandsTest, OpeningStartsTheKindsProgramOnAnExistingDocument)
         std::filesystem::permissions(bin / program, std::filesystem::perms::owner_all);
     }
     setenv("PATH", (bin.string() + ":" + std::getenv("PATH")).c_str(), 1);
-    setDocumentPrograms("fake-sheet", "fake-word");
+    setExternalPrograms({"xdg-open", "fake-sheet", "fake-word"});
     // A name that a shell would run, or a program take for an option, in the current folder.
     const std::filesystem::path folder = std::filesystem::current_path();
     ASSERT_EQ(folder.string().rfind(root.string(), 0), 0u);
@@ -261,7 +262,7 @@ TEST_F(ReferenceCommandsTest, OpeningStartsTheKindsProgramOnAnExistingDocument)
     EXPECT_FALSE(std::filesystem::exists(bin / "fake-sheet.args"));
 
     shell.messages.clear();
-    setDocumentPrograms("fake-sheet", "no-such-word");
+    setExternalPrograms({"xdg-open", "fake-sheet", "no-such-word"});
     start(282);
     click(0, 0);
     EXPECT_EQ(shell.messages, Texts{"m1319no-such-word"});

@@ -4,6 +4,7 @@
 #include "annotation/text.h"
 #include "support/command_run.h"
 #include "controller/asm_data.h"
+#include "exchange/outside_programs.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ protected:
         settings().setTextEditorChoice(0);
         settings().setTextInputMode(0);
         settings().setCentredPlacement(0);
-        setTextEditorProgram("xdg-open");
+        setExternalPrograms({});
         rememberedText() = "";
         CommandRunTest::TearDown();
     }
@@ -186,9 +187,9 @@ TEST_F(TextCommandsTest, TheExternalEditorsCarriageReturnsAreDropped)
     std::filesystem::create_directories(oddTemp);
     setenv("TMPDIR", oddTemp.c_str(), 1);
     const std::string argumentLog = (root / "arguments").string();
-    setTextEditorProgram(writeScript("editor", "echo \"$#:$1\" > '" + argumentLog +
+    setExternalPrograms({writeScript("editor", "echo \"$#:$1\" > '" + argumentLog +
                                                    "'\nprintf 'x\\r\\ny\\r\\n' > \"$1\"\n")
-                             .c_str());
+                             .c_str()});
     settings().setTextEditorChoice(1);
     C_text *text = addText("old\n", C_point(0, 0));
     start(272);
@@ -204,7 +205,7 @@ TEST_F(TextCommandsTest, TheExternalEditorsCarriageReturnsAreDropped)
 
 TEST_F(TextCommandsTest, AMissingExternalEditorIsReportedAndTheTextStays)
 {
-    setTextEditorProgram((root / "no-such-editor").c_str());
+    setExternalPrograms({(root / "no-such-editor").c_str()});
     settings().setTextEditorChoice(1);
     C_text *text = addText("old\n", C_point(0, 0));
     start(272);

@@ -1,6 +1,5 @@
 #include "modules/pdm/pdm_link.h"
 #include "modules/pdm/pdm_steps.h"
-#include "drafting/texts/text_entry_steps.h"
 
 #include "annotation/hatch.h"
 #include "controller/asm_data.h"
@@ -11,6 +10,7 @@
 #include "exchange/converters.h"
 #include "exchange/dxf_converter.h"
 #include "exchange/file_commands.h"
+#include "exchange/outside_programs.h"
 #include "settings/settings.h"
 #include "support/environment_guard.h"
 #include "support/recording_launcher.h"
@@ -110,7 +110,7 @@ protected:
     void TearDown() override
     {
         registerDxfConverters();
-        setTextEditorProgram("xdg-open");
+        setExternalPrograms({});
         controller.reset();
         closeDrawing();
         resetPdmState();
@@ -241,7 +241,7 @@ TEST_F(PdmLinkTest, ClientFailuresAreReportedByExitCode)
     std::ofstream(editor) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (root / "edited").string()
                           << "'\n";
     fs::permissions(editor, fs::perms::owner_all);
-    setTextEditorProgram(editor.c_str());
+    setExternalPrograms({editor.c_str()});
     exitWith(2);
     EXPECT_EQ(link(9), 0);
     EXPECT_EQ(fileText(root / "edited"), (work / "qderror.dat").string());

@@ -1,5 +1,4 @@
 #include "drafting/groups_clipboard/group_functions.h"
-#include "drafting/groups_clipboard/group_reports.h"
 #include "modules/reports/coordinate_table.h"
 #include "modules/reports/parts_list.h"
 
@@ -11,6 +10,7 @@
 #include "database/drawing_file.h"
 #include "database/group.h"
 #include "database/mark_numbers.h"
+#include "exchange/outside_programs.h"
 #include "exchange/table_import.h"
 #include "elements/arc.h"
 #include "elements/coord_point.h"
@@ -77,7 +77,7 @@ protected:
     {
         markNumbers() = savedNumbers;
         settings().setSortMode(0);
-        setReportPrograms("xdg-open", "xdg-open");
+        setExternalPrograms({});
         closeDrawing();
         TempInstallation::TearDown();
     }
@@ -328,7 +328,7 @@ TEST_F(ReportsTest, AReportOpensInTheEditorOrItsCopyInTheSpreadsheetProgram)
         std::filesystem::permissions(bin / program, std::filesystem::perms::owner_all);
     }
     setenv("PATH", (bin.string() + ":" + std::getenv("PATH")).c_str(), 1);
-    setReportPrograms("fake-editor", "fake-sheet");
+    setExternalPrograms({"fake-editor", "fake-sheet"});
     const std::string user = expandPath("~").c_str();
     const struct
     {
@@ -353,7 +353,7 @@ TEST_F(ReportsTest, AReportOpensInTheEditorOrItsCopyInTheSpreadsheetProgram)
     }
     EXPECT_TRUE(shell.messages.empty());
 
-    setReportPrograms("no-such-editor", "no-such-sheet");
+    setExternalPrograms({"no-such-editor", "no-such-sheet"});
     settings().setCoordTableInSpreadsheet(0);
     EXPECT_EQ(run(69, 7), 0);
     EXPECT_EQ(shell.messages, std::vector<std::string>{"editor not started: no-such-editor"});
