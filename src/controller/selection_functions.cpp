@@ -70,12 +70,6 @@ bool isShownAndEditable(C_geometric *element)
     return element->isDrawable() && element->isOnEditableLayer();
 }
 
-void drawOnCanvas(C_geometric *element, T_drawmode mode)
-{
-    if (C_display *canvas = mainDisplay())
-        element->draw(canvas, mode);
-}
-
 // A group counts as editable only when all its members are: it changes whole or not at all.
 void changeSelection(C_database &drawing, T_element_test concerned, const T_change &change)
 {

@@ -400,7 +400,7 @@ void C_database::putBack(C_geometric *element, C_group *target)
     element->link(target);
     addReferencedElement(element->getAttached());
     markModified();
-    drawOn(mainDisplay(), element, 0);
+    drawOnCanvas(element);
     pushRecent(element);
 }
 
@@ -556,7 +556,7 @@ void appendSelected(C_element_list &selection, C_geometric *element)
 {
     selection.append(element);
     element->putInList();
-    drawOn(mainDisplay(), element, 0);
+    drawOnCanvas(element);
 }
 
 } // namespace
@@ -632,7 +632,7 @@ void C_database::groupTmpList()
     TmpList.clear();
     add(group);
     group->putOutList();
-    drawOn(mainDisplay(), group, 0);
+    drawOnCanvas(group);
 }
 
 // Left-out elements of a "3D_GROUP_STORED" group leave the selection like the others, so every

@@ -1635,6 +1635,12 @@ int C_geometric::trimEndTo(C_geometric *, int)
 
 void C_geometric::nameProbe() {}
 
+void drawOnCanvas(C_geometric *element, T_drawmode mode)
+{
+    if (C_display *canvas = mainDisplay())
+        element->draw(canvas, mode);
+}
+
 C_geometric *replaceFillet(C_geometric *fillet)
 {
     C_group *group = fillet->getGroup();

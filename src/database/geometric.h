@@ -587,6 +587,10 @@ void deleteElements(C_mglist &list);
 // the drawing's can overflow into infinite or NaN geometry, which no drawing keeps.
 bool hasFiniteBox(C_geometric &element);
 
+// Draws the element on the canvas, the main display, in the mode (0 draws, 1 erases); nothing
+// without a canvas.
+void drawOnCanvas(C_geometric *element, T_drawmode mode = 0);
+
 // A linked fillet gives its place in its group, and in the store's ring of recent elements, to
 // the plain arc it detaches into, and is destroyed; answers the arc. An unlinked one belongs to
 // whoever holds it and is left alone (null).

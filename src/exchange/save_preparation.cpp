@@ -75,12 +75,6 @@ std::string fileText(const C_string &path)
     return text;
 }
 
-void drawOnCanvas(C_geometric *element)
-{
-    if (C_display *display = mainDisplay())
-        element->draw(display, 0);
-}
-
 // The place from the file-name position file, marked in the drawing so that the next save finds
 // the marker.
 bool placeFromFile(C_database &database, C_point &position, double &angle)

@@ -78,16 +78,9 @@ T_trial_copy trialCopy(C_geometric &element)
     return trial;
 }
 
-void drawOnCanvas(C_geometric *element)
-{
-    if (C_display *display = mainDisplay())
-        element->draw(display, 0);
-}
-
 void eraseFromCanvas(C_geometric *element)
 {
-    if (C_display *display = mainDisplay())
-        element->draw(display, 1);
+    drawOnCanvas(element, 1);
 }
 
 bool keepsAll(const C_tlist<C_geometric> &elements)

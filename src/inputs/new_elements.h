@@ -1,16 +1,14 @@
 #pragma once
 
+// drawOnCanvas, which the creation steps use with these, is the element store's.
+#include "database/geometric.h"
+
 #include <memory>
 #include <vector>
-
-class C_geometric;
-template <class T> class C_tlist;
 
 // What the creation steps share: putting a new element into the drawing and refusing points that
 // coincide.
 
-// Draws the element on the canvas in normal mode (nothing without a canvas).
-void drawOnCanvas(C_geometric *element);
 // Erases the element from the canvas (nothing without a canvas).
 void eraseFromCanvas(C_geometric *element);
 

@@ -41,12 +41,6 @@ C_var_text *pickedVarText(C_asm_data *data)
     return static_cast<C_var_text *>(picked);
 }
 
-void drawOnMainDisplay(C_geometric &element, T_drawmode mode)
-{
-    if (C_display *display = mainDisplay())
-        element.draw(display, mode);
-}
-
 // The label style a typed label takes: the dimension-text style with the dimension font.
 C_text_params dimensionLabel(const C_string &text, const C_point &position)
 {
@@ -172,7 +166,7 @@ short A_preview_var_text::DoIt(C_asm_data *data, C_point, int)
         return 0;
     flashOnCanvas(picked);
     C_text shown(picked->getAttributes(), picked->composedLabel());
-    drawOnMainDisplay(shown, 1);
+    drawOnCanvas(&shown, 1);
     saveTextStyle();
     settings().setTextParams(picked->getTextParams());
     return 0;
