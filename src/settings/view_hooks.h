@@ -41,6 +41,9 @@ public:
     // The canvas takes the normal or the alternative cursor pair, by the settings' default element
     // flags.
     virtual void applyCursors() {}
+    // While a command that draws construction lines runs, the canvas shows the alternative cursor
+    // pair whatever the settings say.
+    virtual void showConstructionCursor(bool) {}
     // The marker of the user coordinate system's origin drawn at the point in the draw mode (1
     // removes it).
     virtual void drawOriginMarker(const C_point &, int) {}

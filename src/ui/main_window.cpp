@@ -1,6 +1,5 @@
 #include "ui/main_window.h"
 
-#include "drafting/lines/line_commands.h"
 #include "controller/defaults_functions.h"
 #include "controller/drawing_functions.h"
 #include "controller/grid.h"
@@ -245,7 +244,6 @@ void C_mainwindow::clearBusy()
 
 QCursor C_mainwindow::crossCursor()
 {
-    // The construction-line command shows the alternative cursor while it runs.
     const bool alternative =
         (settings().getDefaultElementFlags() & alternativeCursorFlag) || constructionCursor;
     return cursors.cursor(alternative ? cursorCrossH : cursorCross);
@@ -259,6 +257,12 @@ QCursor C_mainwindow::nullCursor()
 QString C_mainwindow::applicationTitle()
 {
     return QString::fromLatin1(productName) + QLatin1Char(' ') + QString::fromLatin1(versionYear);
+}
+
+void C_mainwindow::showConstructionCursor(bool shown)
+{
+    constructionCursor = shown;
+    applyCursors();
 }
 
 void C_mainwindow::applyCursors()

@@ -91,6 +91,7 @@ public:
     // What a changed setting asks of the screen: the canvas and its views take the cursor that
     // the settings choose, or show the drawing anew.
     void applyCursors() override;
+    void showConstructionCursor(bool shown) override;
     void redraw() override;
     // The drawing grid on the canvas: erased and drawn, its mark style (the grid switch of the
     // settings) and the axonometric mode it follows.
@@ -105,7 +106,8 @@ public:
 
     // The surface host.
     const C_screen_colours &colours() override { return screenColours; }
-    // "cr_h" while the settings' default element flags hold 0x10, else "cross".
+    // "cr_h" while the settings' default element flags hold 0x10 or the construction cursor is
+    // shown, else "cross".
     QCursor crossCursor() override;
     QCursor nullCursor() override;
     int toolWindowOffset() override { return geometry.panelThickness; }
@@ -150,6 +152,8 @@ private:
     QBasicTimer reminderTimer;
     int16_t busy = 0;
     QCursor busyCursor;
+    // Set while a command that draws construction lines runs.
+    bool constructionCursor = false;
     // Set once the window manager's frame has been seen.
     bool framed = false;
     // Set once the quit function has ended the program.

@@ -7,8 +7,8 @@
 #include <vector>
 
 // View hooks for tests: installed while they live, they record every request in order as one
-// line ("redraw", "eraseGrid", "drawGrid", "gridOn 1", "axoMode 1", "cursors", "origin 1,2 mode
-// 0", "sheetFormat") and still store the grid switch as the plain hooks do.
+// line ("redraw", "eraseGrid", "drawGrid", "gridOn 1", "axoMode 1", "cursors", "constructionCursor
+// on", "origin 1,2 mode 0", "sheetFormat") and still store the grid switch as the plain hooks do.
 class C_recording_view_hooks : public C_view_hooks
 {
 public:
@@ -32,6 +32,10 @@ public:
         calls.push_back("axoMode " + std::to_string(mode));
     }
     void applyCursors() override { calls.push_back("cursors"); }
+    void showConstructionCursor(bool shown) override
+    {
+        calls.push_back(shown ? "constructionCursor on" : "constructionCursor off");
+    }
     void drawOriginMarker(const C_point &at, int mode) override
     {
         std::ostringstream call;

@@ -290,6 +290,11 @@ TEST_F(MainFrameTest, SettingsChangesReachTheCanvasThroughTheWindow)
     viewHooks().applyCursors();
     EXPECT_NE(cursorImage(), alternative);
     EXPECT_EQ(cursorImage(), window->crossCursor().bitmap().toImage());
+    // A command that draws construction lines shows the alternative pair while it runs.
+    viewHooks().showConstructionCursor(true);
+    EXPECT_EQ(cursorImage(), alternative);
+    viewHooks().showConstructionCursor(false);
+    EXPECT_NE(cursorImage(), alternative);
 
     window.reset();
     EXPECT_EQ(dynamic_cast<C_mainwindow *>(&viewHooks()), nullptr);

@@ -12,8 +12,6 @@
 #include "settings/settings.h"
 #include "settings/view_hooks.h"
 
-uint8_t constructionCursor = 0;
-
 namespace {
 
 using C_track = C_point_track_input;
@@ -93,14 +91,12 @@ template <int mode> void setRectangleMode()
 
 void showConstructionCursor()
 {
-    constructionCursor = 1;
-    viewHooks().applyCursors();
+    viewHooks().showConstructionCursor(true);
 }
 
 void hideConstructionCursor()
 {
-    constructionCursor = 0;
-    viewHooks().applyCursors();
+    viewHooks().showConstructionCursor(false);
 }
 
 // 48: an element, then the points the perpendiculars onto it are drawn from.

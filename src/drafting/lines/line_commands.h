@@ -2,8 +2,6 @@
 
 #include "controller/automaton.h"
 
-#include <cstdint>
-
 class C_command_registry;
 
 // The commands that draw straight lines: 1 regular polygon, 2 line, 3 line chain, 4 rectangle,
@@ -11,6 +9,3 @@ class C_command_registry;
 // or arc, 80 line chain ending in an arrowhead, 148 construction line, 149 line from a piece of a
 // construction line, 187 line on the bisector of two lines, 240 and 241 two sides of a rectangle.
 void registerLineCommands(C_command_registry &registry);
-
-// Set while the construction-line command runs: the canvas shows its alternative cursor.
-extern uint8_t constructionCursor;

@@ -1,6 +1,7 @@
 #include "drafting/lines/line_commands.h"
 
 #include "support/command_run.h"
+#include "support/recording_view_hooks.h"
 #include "elements/line.h"
 #include "settings/settings.h"
 
@@ -133,8 +134,9 @@ TEST_F(LineCommandsTest, APolygonAsksItsSideCountOnceARun)
 
 TEST_F(LineCommandsTest, TheConstructionLineCommandDrawsOneAndShowsItsCursorWhileItRuns)
 {
+    C_recording_view_hooks hooks;
     start(148);
-    EXPECT_EQ(constructionCursor, 1);
+    EXPECT_EQ(hooks.calls, std::vector<std::string>{"constructionCursor on"});
     click(0, 0);
     click(10, 10);
     // It is kept as its piece inside the drawing area: here the diagonal from the origin.
@@ -145,8 +147,9 @@ TEST_F(LineCommandsTest, TheConstructionLineCommandDrawsOneAndShowsItsCursorWhil
     EXPECT_DOUBLE_EQ(x1, y1);
     EXPECT_DOUBLE_EQ(x2, y2);
     EXPECT_NE(x1, x2);
+    hooks.calls.clear();
     start(2);
-    EXPECT_EQ(constructionCursor, 0);
+    EXPECT_EQ(hooks.calls, std::vector<std::string>{"constructionCursor off"});
 }
 
 TEST_F(LineCommandsTest, APickedConstructionLineGivesTheLineBetweenItsNeighbours)
