@@ -23,8 +23,6 @@
 #include <numbers>
 #include <vector>
 
-int polygonSideCount = 6;
-
 namespace {
 
 using std::numbers::pi;
@@ -128,11 +126,11 @@ short takeCircleSize(C_asm_data *data, short digit)
 // even number of sides, 4 or more, has one. A cancelled question places none.
 short takeWidthAcrossFlats(C_asm_data *data)
 {
-    if (polygonSideCount < 3 || polygonSideCount % 2 != 0) {
+    C_pointer_modifier &m = pointerModifier();
+    if (m.polygonSideCount < 3 || m.polygonSideCount % 2 != 0) {
         C_message(824).show();
         return 1;
     }
-    C_pointer_modifier &m = pointerModifier();
     const C_message question(823);
     const double before = m.lastWidthAcrossFlats;
     if (question.askDouble(m.lastWidthAcrossFlats) == C_message::answerCancelled)
@@ -140,7 +138,7 @@ short takeWidthAcrossFlats(C_asm_data *data)
     if (!insistOnNonNegative(question, m.lastWidthAcrossFlats, before))
         return 1;
     const double width = typedLength(m.lastWidthAcrossFlats);
-    double corner = (width / 2) / std::sin(pi / 2 - pi / polygonSideCount);
+    double corner = (width / 2) / std::sin(pi / 2 - pi / m.polygonSideCount);
     double direction;
     if (axonometryOn()) {
         corner *= firstAxisFactor();

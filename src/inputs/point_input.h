@@ -3,10 +3,6 @@
 #include "controller/automaton.h"
 #include "controller/type_sets.h"
 
-// The number of sides of the regular polygon the polygon command draws (6 at start). The point
-// input reads it for the corner given by the width across flats.
-extern int polygonSideCount;
-
 class C_geometric;
 
 // The element of the point sources nearest to the cursor, members of groups included, in the

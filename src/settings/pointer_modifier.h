@@ -43,6 +43,9 @@ struct C_pointer_modifier
     double lastDiameter = 0.0;
     double lastWidthAcrossFlats = 0.0;
     double lastPolygonAngle = 0.0;
+    // The number of sides the polygon command last took; the width across flats places the
+    // corner of that polygon.
+    int polygonSideCount = 6;
     // The half axes of an ellipse last typed (user units), offered again the next time.
     double defaultLengthA = 10.0;
     double defaultLengthB = 10.0;

@@ -7,6 +7,7 @@
 #include "elements/line.h"
 #include "support/point_entry_fixture.h"
 #include "settings/axonometry.h"
+#include "settings/pointer_modifier.h"
 #include "support/point_checks.h"
 
 namespace {
@@ -16,7 +17,6 @@ class PointInputTest : public PointEntryTest
 protected:
     void TearDown() override
     {
-        polygonSideCount = 6;
         rightAngleMode = 0;
         PointEntryTest::TearDown();
     }
@@ -202,13 +202,13 @@ TEST_F(PointInputTest, WidthAcrossFlatsGivesThePolygonCorner)
     for (int count : {5, 2, 0, -2}) {
         SCOPED_TRACE(count);
         shell.messages.clear();
-        polygonSideCount = count;
+        pointerModifier().polygonSideCount = count;
         EXPECT_FALSE(feed('s'));
         EXPECT_EQ(shell.messages, std::vector<std::string>{"ungerade"});
         EXPECT_TRUE(shell.questions.empty());
     }
 
-    polygonSideCount = 6;
+    pointerModifier().polygonSideCount = 6;
     shell.answer("20");
     shell.answer("90");
     EXPECT_TRUE(feed('s'));

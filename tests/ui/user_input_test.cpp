@@ -196,7 +196,6 @@ protected:
     {
         startState() = savedStart;
         mainMenuLoaded = 0;
-        polygonSideCount = savedSideCount;
         resetGrid();
         resetPointerModifier();
         TempInstallation::TearDown();
@@ -204,7 +203,6 @@ protected:
 
 private:
     const C_start_state savedStart = startState();
-    const int savedSideCount = polygonSideCount;
 };
 
 // The program as it starts, with its own menus and its real dialogs.
@@ -561,7 +559,7 @@ TEST_F(UserInputTest, ACancelledCornerCountDrawsNoPolygon)
 
 TEST_F(UserInputTest, AfterARefusedSpecialKeyThePromptAsksWhatTheNextKeyFeeds)
 {
-    polygonSideCount = 5;
+    pointerModifier().polygonSideCount = 5;
     ModalBoxWatcher boxes;
     clickEntry(2);
     typeText(QStringLiteral("X"));

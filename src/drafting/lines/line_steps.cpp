@@ -17,6 +17,7 @@
 #include "foundation/type_set.h"
 #include "settings/axonometry.h"
 #include "settings/messages.h"
+#include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 
 #include <cmath>
@@ -345,7 +346,7 @@ short A_ask_polygon_corners::DoIt(C_asm_data *, C_point, int)
     if (C_message(messageAskCorners).askInt(count) == C_message::answerCancelled)
         return 1;
     if (count > 2 && count <= maxPolygonCorners) {
-        polygonSideCount = count;
+        pointerModifier().polygonSideCount = count;
         return 0;
     }
     C_message(messageBadCornerCount).show();
@@ -361,7 +362,7 @@ short A_create_polygon::DoIt(C_asm_data *data, C_point, int)
     // The centre's marker, then the sides.
     std::vector<std::unique_ptr<C_geometric>> made;
     made.push_back(std::make_unique<C_point_marker>(centre, 0, 0.0, C_string(), 0));
-    const std::vector<C_point> corners = polygonCorners(centre, first, polygonSideCount);
+    const std::vector<C_point> corners = polygonCorners(centre, first, pointerModifier().polygonSideCount);
     for (size_t i = 1; i < corners.size(); ++i)
         made.push_back(std::make_unique<CLINE>(corners[i], corners[i - 1]));
     insertAndDraw(std::move(made));

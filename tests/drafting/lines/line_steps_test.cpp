@@ -10,6 +10,7 @@
 #include "elements/line.h"
 #include "elements/point_marker.h"
 #include "settings/axonometry.h"
+#include "settings/pointer_modifier.h"
 #include "settings/settings.h"
 #include "support/angles.h"
 #include "support/point_checks.h"
@@ -460,13 +461,13 @@ TEST_F(LineStepsTest, CornerCountIsAskedWithSixOfferedAndARefusedOneKeepsTheLast
         SCOPED_TRACE(c.name);
         shell.messages.clear();
         shell.defaults.clear();
-        polygonSideCount = 4;
+        pointerModifier().polygonSideCount = 4;
         if (c.answer)
             shell.answer(c.answer);
         else
             shell.cancel();
         EXPECT_EQ(A_ask_polygon_corners().DoIt(&data, {}, keyCode), c.result);
-        EXPECT_EQ(polygonSideCount, c.count);
+        EXPECT_EQ(pointerModifier().polygonSideCount, c.count);
         EXPECT_EQ(shell.defaults, std::vector<std::string>{"6"});
         EXPECT_EQ(shell.messages, c.result == 1 && c.answer
                                       ? std::vector<std::string>{"too few corners"}
@@ -492,7 +493,7 @@ TEST_F(LineStepsTest, HexagonStartsAtThePickedCornerAndMarksItsCentre)
     C_counting_display canvas;
     setMainDisplay(&canvas);
     settings().setShowAuxiliary(0);
-    polygonSideCount = 6;
+    pointerModifier().polygonSideCount = 6;
     const C_point centre(5, 5);
     data.pushPoint(centre).pushPoint(centre + C_point(10, 0));
     EXPECT_EQ(A_create_polygon().DoIt(&data, {}, keyCode), 0);
@@ -515,7 +516,7 @@ TEST_F(LineStepsTest, HexagonStartsAtThePickedCornerAndMarksItsCentre)
 
     // With auxiliary elements shown the centre's marker is drawn too.
     settings().setShowAuxiliary(1);
-    polygonSideCount = 3;
+    pointerModifier().polygonSideCount = 3;
     data.pushPoint(centre).pushPoint(centre + C_point(0, 4));
     EXPECT_EQ(A_create_polygon().DoIt(&data, {}, keyCode), 0);
     EXPECT_EQ(lines().size(), 9u);
@@ -527,7 +528,7 @@ TEST_F(LineStepsTest, AxonometricPolygonLiesInTheCurrentPlane)
 {
     axonometry().setMode(1);
     const int plane = axonometry().getPlane();
-    polygonSideCount = 4;
+    pointerModifier().polygonSideCount = 4;
     const C_point centre(1, 1);
     const C_point first = axonometry().planeToView({6, 1}, plane);
     data.pushPoint(centre).pushPoint(first);
