@@ -71,7 +71,7 @@ protected:
 
 TEST_F(LauncherTest, ACommandNumberOutsideTheTableIsMessage49AndKeepsTheArgument)
 {
-    for (int number : {309, -1}) {
+    for (int number : {commandCount, -1}) {
         SCOPED_TRACE(number);
         shell.messages.clear();
         const std::string argument = "Argument " + std::to_string(number);
@@ -136,14 +136,15 @@ TEST(CommandRegistry, RefusesNumbersOutsideTheTableTakenNumbersAndNullFactories)
 {
     C_command_registry commands;
     EXPECT_TRUE(commands.registerCommand(0, makeTwoStates));
-    EXPECT_TRUE(commands.registerCommand(308, makeTwoStates));
+    const int last = commandCount - 1;
+    EXPECT_TRUE(commands.registerCommand(last, makeTwoStates));
     EXPECT_FALSE(commands.registerCommand(0, makeTwoStates));
-    EXPECT_FALSE(commands.registerCommand(309, makeTwoStates));
+    EXPECT_FALSE(commands.registerCommand(commandCount, makeTwoStates));
     EXPECT_FALSE(commands.registerCommand(-1, makeTwoStates));
     EXPECT_FALSE(commands.registerCommand(1, nullptr));
     EXPECT_EQ(commands.getNumbersRegisteredTwice(), std::vector<int>{0});
     EXPECT_EQ(commands.create(1), nullptr);
-    std::unique_ptr<c_asm> made(commands.create(308));
+    std::unique_ptr<c_asm> made(commands.create(last));
     EXPECT_NE(made, nullptr);
 }
 
