@@ -205,10 +205,7 @@ void showStep(C_function_table &controller, const C_drawing_history &history)
     }
     if (area->isEmpty())
         return;
-    const double margin = 4.0 / canvas->pixelScale();
-    controller.call(redrawFunction, 1,
-                    C_box(area->min.x - margin, area->min.y - margin, area->max.x + margin,
-                          area->max.y + margin));
+    controller.call(redrawFunction, 1, withPenReach(*canvas, *area));
 }
 
 int walkHistory(C_function_table *controller, bool forward)

@@ -417,7 +417,7 @@ C_box drawnArea(const std::vector<C_geometric *> &members)
     C_box area('i');
     for (C_geometric *member : members) {
         C_box box;
-        getDrawnBox(member, box);
+        member->getDrawnBox(box);
         area.extend(box);
     }
     return area;

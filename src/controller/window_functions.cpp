@@ -154,7 +154,7 @@ C_box shownBox(C_group &root)
         if (!element->isDrawable() || element->type() == typeConstructionLine)
             continue;
         C_box box;
-        getDrawnBox(element, box);
+        element->getDrawnBox(box);
         shown.extend(box);
     }
     return shown.isEmpty() ? all : shown;

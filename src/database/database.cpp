@@ -753,9 +753,7 @@ void C_database::redrawErasedArea(C_display *display, const C_box &erased)
 {
     if (!display || erased.isEmpty())
         return;
-    const double margin = 4.0 / display->pixelScale();
-    redrawRegion(display, C_box(erased.min.x - margin, erased.min.y - margin,
-                                erased.max.x + margin, erased.max.y + margin));
+    redrawRegion(display, withPenReach(*display, erased));
 }
 
 // Drawing and output.

@@ -379,6 +379,10 @@ public:
     // text with its tolerances); false for an element without one.
     virtual bool getTextGap(C_box &) { return false; }
     virtual void getBoxForDisplay(C_box &box);
+    // The box of everything the element draws on the screen, which the canvas draws again when
+    // the element changes and which decides whether a redraw of a region draws it: the display
+    // box, and what the picture adds beyond it.
+    virtual void getDrawnBox(C_box &box) { getBoxForDisplay(box); }
     virtual void getBox(C_box &box);
     virtual double distance(const C_point &p);
     virtual double distanceSquared(const C_point &p);

@@ -965,19 +965,10 @@ void C_group::drawInRegion(C_display *display, T_drawmode mode, const C_box &reg
     }
 }
 
-void getDrawnBox(C_geometric *element, C_box &box)
-{
-    // A group's box is kept up to date; its display box would walk all its members each time.
-    if (element->type() == C_group::typeCode)
-        element->getBox(box);
-    else
-        element->getBoxForDisplay(box);
-}
-
 bool boxMeetsRegion(C_geometric *element, const C_box &region)
 {
     C_box box;
-    getDrawnBox(element, box);
+    element->getDrawnBox(box);
     return box.overlaps(region);
 }
 

@@ -53,9 +53,7 @@ class C_layer_table;
 // their display boxes are equal or do not overlap; -1 when the first box lies inside the second
 // (borders included), else 1.
 int compareContourNesting(C_geometric *const *first, C_geometric *const *second);
-// The box of what the element draws: its display box, a group's kept box.
-void getDrawnBox(C_geometric *element, C_box &box);
-// Whether what the element draws overlaps the region.
+// Whether what the element draws (getDrawnBox) overlaps the region.
 bool boxMeetsRegion(C_geometric *element, const C_box &region);
 
 // The factors that the placing of a loaded group multiplies into the sizes of its dimensions and
@@ -254,6 +252,9 @@ public:
 
     void getBoxForDisplay(C_box &out) override;
     void getBox(C_box &out) override;
+    // The box kept up to date from the members' boxes (getBox): the display box would walk all
+    // the members each time.
+    void getDrawnBox(C_box &out) override { getBox(out); }
     double distance(const C_point &p) override;
     double distanceSquared(const C_point &p) override;
     void nearestPoint(C_point &out, const C_point &p) override;

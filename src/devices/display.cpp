@@ -486,6 +486,12 @@ C_slist *C_display::viewList()
     return nullptr;
 }
 
+C_box withPenReach(C_display &display, const C_box &box)
+{
+    const double margin = 4.0 / display.pixelScale();
+    return C_box(box.min.x - margin, box.min.y - margin, box.max.x + margin, box.max.y + margin);
+}
+
 void installTextDrawer(T_text_drawer draw)
 {
     theTextDrawer = draw;

@@ -139,6 +139,10 @@ using T_text_drawer = void (*)(const C_text_params &text, C_display &device,
                                const C_pen_record &pen, T_drawmode mode);
 void installTextDrawer(T_text_drawer draw);
 
+// The box and the few pixels a wide pen reaches beyond it on the display: the area to draw
+// again where the pictures of elements in the box changed.
+C_box withPenReach(C_display &display, const C_box &box);
+
 // The main canvas the program draws on; null when there is none (then nothing is drawn on it).
 C_display *mainDisplay();
 void setMainDisplay(C_display *display);

@@ -463,6 +463,9 @@ public:
     // The box of the measured points, the dimension line and the text.
     void getBox(C_box &box) override;
     void getBoxForDisplay(C_box &box) override;
+    // The box of the picture as the screen shows it: the arrows, the extension lines beyond the
+    // dimension line, the frame, the tolerances and the marks with the rest.
+    void getDrawnBox(C_box &box) override;
     // Picking: the nearest of p1, p2 and the text point (a tie goes to p2 over p1 and to a
     // measured point over the text point).
     double distance(const C_point &q) override;

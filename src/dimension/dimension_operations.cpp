@@ -3,6 +3,8 @@
 #include "annotation/text.h"
 #include "database/group.h"
 #include "database/update_list.h"
+#include "devices/drawn_extent.h"
+#include "dimension/dimension_floor.h"
 #include "elements/arc.h"
 #include "foundation/intersections.h"
 #include "foundation/numeric.h"
@@ -175,6 +177,18 @@ void CDIMENSION::getBoxForDisplay(C_box &box)
     C_point textPoint;
     getTextPoint(textPoint);
     addArcLengthBox(box, textPoint);
+}
+
+// The picture drawn on a display that only keeps its box, as fine as the screen draws it. The
+// count of tight chain members that the drawing moves on stays as it was: taking the box draws
+// nothing that the next member should follow.
+void CDIMENSION::getDrawnBox(C_box &box)
+{
+    C_drawn_extent extent(mainDisplay());
+    const int16_t chainCount = tightChainCount();
+    draw(&extent, 0);
+    tightChainCount() = chainCount;
+    box = extent.getExtent();
 }
 
 // The dimension arc, widened towards a text standing outside; a dimension arc of no radius has

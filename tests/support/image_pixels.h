@@ -55,6 +55,17 @@ inline int differenceFromGolden(const QImage &picture, const std::filesystem::pa
     return differingPixels(stored, picture);
 }
 
+// How many pixels of two pictures of one size differ at all: a red stroke left on a grey
+// background is as dark as the background.
+inline int unequalPixels(const QImage &a, const QImage &b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
 // A PDF page (pdftoppm) or a PostScript page (Ghostscript) rendered in grey at the resolution
 // into "<imageBase>.png"; a null image when the renderer failed.
 inline QImage renderedPage(const std::string &file, const std::string &imageBase, int dpi)

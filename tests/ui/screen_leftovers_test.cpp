@@ -3,6 +3,8 @@
 #include "database/group.h"
 #include "devices/input_receiver.h"
 #include "devices/surface_state.h"
+#include "dimension/dimension.h"
+#include "elements/line.h"
 #include "support/image_pixels.h"
 #include "support/scripted_selector.h"
 #include "support/started_program.h"
@@ -14,7 +16,10 @@
 
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,6 +50,41 @@ protected:
     {
         const QImage band = canvas()->backBuffer().copy(x0, y - 3, x1 - x0, 7);
         return pixelsOtherThan(band, program->getWindow().colours().background);
+    }
+    void clickAt(const C_point &p) { click(canvas()->worldToPixel(p)); }
+    // The command clicked at the drawing's points, then left by Escape.
+    void command(int number, std::initializer_list<C_point> points)
+    {
+        press(20, number);
+        for (const C_point &p : points)
+            clickAt(p);
+        QTest::keyClick(canvas(), Qt::Key_Escape);
+    }
+    // How many pixels "Neu zeichnen" changes: none when the canvas showed the drawing as it is.
+    int pixelsARedrawChanges()
+    {
+        const QImage shown = canvas()->backBuffer().copy();
+        press(21, 0);
+        return unequalPixels(shown, canvas()->backBuffer());
+    }
+    // A view of 160 x 100 units, five pixels or more to the unit, and lines beyond it: amid a
+    // drawing of more than a few elements, an undo or redo reads only the records of its edit
+    // and draws again only the area it changed.
+    void zoomInAmidLines()
+    {
+        canvas()->setWindow(C_box(0, 0, 160, 100), 1);
+        for (int i = 0; i < 40; ++i)
+            currentDatabase()->add(new CLINE(C_point(300 + 5 * i, 0), C_point(300 + 5 * i, 50)));
+        press(21, 0);
+    }
+    // A dimension between the points, the text's position at textPoint, related to no element.
+    static CDIMENSION *dimensionBetween(const C_point &p1, const C_point &p2,
+                                        const C_point &textPoint)
+    {
+        C_geometric *none = nullptr;
+        auto *dimension = new CDIMENSION(none, none, p1, p2, textPoint);
+        currentDatabase()->add(dimension);
+        return dimension;
     }
 };
 
@@ -119,6 +159,68 @@ TEST_F(ScreenLeftoversTest, UndoAndRedoAmidADrawingShowWhatARedrawShows)
     }
     EXPECT_GT(drawnPixelsAlong(lineRow, 280, 320), 0) << "the line back";
     EXPECT_EQ(drawingHistory().getWholeReads(), wholeReads) << "the steps read the drawing whole";
+}
+
+
+// Undo and redo of a stretch of a dimension whose tolerances reach past its measured points, of
+// a dimension turned by 90 degrees, and of the members of a chain draw again only the area they
+// change: the canvas shows what "Neu zeichnen" shows, without strokes of the old pictures (the
+// tolerances, the arrows, the ends of the extension lines).
+TEST_F(ScreenLeftoversTest, UndoAndRedoOfDimensionEditsShowWhatARedrawShows)
+{
+    zoomInAmidLines();
+    const struct
+    {
+        const char *name;
+        std::function<void()> edit;
+        std::vector<int> steps;
+    } edits[] = {
+        {"stretch of a toleranced dimension",
+         [this] {
+             const C_point a(20, 60), b(60, 60), c(60, 68), d(20, 68);
+             for (const auto &[from, to] :
+                  {std::pair(a, b), std::pair(b, c), std::pair(c, d), std::pair(d, a)})
+                 currentDatabase()->add(new CLINE(from, to));
+             CDIMENSION *height = dimensionBetween(a, d, C_point(10, 64));
+             height->setUpper("-0.009");
+             height->setLower("-0.025");
+             height->setToleranced(6);
+             press(21, 0);
+             command(34, {{15, 65}, {65, 75}, {40, 68}, {40, 75}});
+         },
+         {71, 138, 71}},
+        {"turn of a dimension",
+         [this] {
+             CDIMENSION *width = dimensionBetween(C_point(90, 20), C_point(130, 20),
+                                                  C_point(110, 12));
+             press(21, 0);
+             currentDatabase()->addToTmpList(width);
+             press(20, 14);
+             clickAt(C_point(90, 20));
+             clickAt(C_point(110, 20));
+             shell->answer("90");
+             QTest::keyClick(canvas(), Qt::Key_W);
+             QTest::keyClick(canvas(), Qt::Key_Escape);
+         },
+         {71, 138, 71}},
+        {"chain of two members",
+         [this] {
+             settings().getDimStyle()->hv = 1;
+             command(57, {{90, 80}, {100, 80}, {95, 70}, {140, 80}});
+         },
+         {71, 71, 138, 138}},
+    };
+    const size_t wholeReads = drawingHistory().getWholeReads();
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit.name);
+        edit.edit();
+        for (const int step : edit.steps) {
+            SCOPED_TRACE(step);
+            press(step, 0);
+            EXPECT_EQ(pixelsARedrawChanges(), 0);
+        }
+    }
+    EXPECT_EQ(drawingHistory().getWholeReads(), wholeReads) << "a step read the drawing whole";
 }
 
 } // namespace
