@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/group.h"
+#include "database/text_gaps.h"
 #include "dimension/fit_table.h"
 
 #include <unistd.h>
@@ -423,6 +424,15 @@ C_box drawnArea(const std::vector<C_geometric *> &members)
     return area;
 }
 
+// The area of the members' texts that lines crossing them leave free; empty for none.
+C_box textArea(const std::vector<C_geometric *> &members)
+{
+    C_box area('i');
+    for (C_geometric *member : members)
+        area.extend(textGapOf(*member));
+    return area;
+}
+
 // The members whose records lie in the runs, and the member before each run (null before the
 // first member), which stays. False when the layout does not have the runs where they are said
 // to lie, in their order with a member that stays between each two.
@@ -559,6 +569,7 @@ bool C_drawing_history::stepByRecords(C_database &drawing, size_t index)
     const std::string records = recordsOfRuns(states[index].run, to);
     const bool fitTableConcerned = mayConcernFitTable(going);
     C_box area = drawnArea(going);
+    C_box texts = textArea(going);
 
     // From here on a failure leaves the drawing to be read whole. An erased element deleted
     // with the erased ring may have been related to one that stays, which then changed.
@@ -586,7 +597,9 @@ bool C_drawing_history::stepByRecords(C_database &drawing, size_t index)
     layout = layoutAfterStep(layout, from, to, placedLayout);
     if (fitTableConcerned || mayConcernFitTable(placed))
         fitTable().rescanDrawing();
-    stepArea = area.extend(drawnArea(placed));
+    // The centre lines the texts taken out or put in meet are drawn again whole.
+    texts.extend(textArea(placed));
+    stepArea = area.extend(drawnArea(placed)).extend(linesBreakingIn(drawing, texts));
     return true;
 }
 

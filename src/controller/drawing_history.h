@@ -88,8 +88,9 @@ public:
     size_t getWrites() const { return writes; }
     // The bytes those writes wrote: an edit writes the records of the members it changed.
     size_t getWrittenBytes() const { return writtenBytes; }
-    // The area of the drawing the last undo or redo changed, the boxes of the members it took
-    // out and put in; none when it read the drawing whole.
+    // The area of the drawing the last undo or redo changed: what the members it took out and
+    // put in draw (getDrawnBox), and the centre lines their texts meet; none when it read the
+    // drawing whole.
     std::optional<C_box> getStepArea() const { return stepArea; }
     // How many undos and redos read the drawing whole: the others read only the records of the
     // members their edit wrote.

@@ -1,6 +1,7 @@
 #include "database/text_gaps.h"
 
 #include "database/database.h"
+#include "database/group.h"
 #include "database/type_codes.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr C_type_set textGapTypes(typeDimension, typeVariableDimension, 0);
+constexpr C_type_set linesBreakingAtTexts(typeAxisCircle, typeAxisEllipse, 0);
 // Into every nested group.
 constexpr int everyDepth = 32768;
 
@@ -18,6 +20,29 @@ C_box textGapWithMargin(const C_box &text)
 {
     const double margin = (text.max.y - text.min.y) / 4;
     return C_box(text.min - C_point(margin, margin), text.max + C_point(margin, margin));
+}
+
+C_box textGapOf(C_geometric &element)
+{
+    C_box text;
+    return element.getTextGap(text) ? textGapWithMargin(text) : C_box('i');
+}
+
+C_box linesBreakingIn(C_database &database, const C_box &area)
+{
+    C_box found('i');
+    if (area.isEmpty())
+        return found;
+    C_group_deep_iterator elements(database.getRootGroup());
+    while (C_geometric *element = elements.next()) {
+        if (!linesBreakingAtTexts.contains(element->type()) || !element->isDrawable())
+            continue;
+        C_box drawn;
+        element->getDrawnBox(drawn);
+        if (drawn.overlaps(area))
+            found.extend(drawn);
+    }
+    return found;
 }
 
 std::vector<C_box> C_text_gap_index::meeting(C_database &database, const C_box &area)
@@ -43,12 +68,10 @@ void C_text_gap_index::rebuild(C_database &database)
     database.selectMeetingWindow(C_box(-far, -far, far, far), shown, everyDepth,
                                  database.getRootGroup(), textGapTypes);
     while (C_geometric *element = shown.get()) {
-        C_box text;
-        if (!element->getTextGap(text))
-            continue;
-        const C_box gap = textGapWithMargin(text);
-        // A text far off the drawing (a damaged file) would widen every search.
-        if (!(gap.max.x - gap.min.x < 1e6))
+        const C_box gap = textGapOf(*element);
+        // None for an element without a text; a text far off the drawing (a damaged file) would
+        // widen every search.
+        if (gap.isEmpty() || !(gap.max.x - gap.min.x < 1e6))
             continue;
         widest = std::max(widest, gap.max.x - gap.min.x);
         gaps.push_back(gap);

@@ -156,6 +156,13 @@ bool C_axis_circle::showsCross() const
     return hasCross() || settings().getCrossForArcs() != 0;
 }
 
+void C_axis_circle::getDrawnBox(C_box &box)
+{
+    getBoxForDisplay(box);
+    if (showsCross())
+        addCrossEnds(box, crossEnds());
+}
+
 // The display gets the element's line type as it is. An arc gets the whole cross while the
 // settings ask for crosses on arcs, else its centre is marked when points are marked.
 void C_axis_circle::draw(C_display *display, T_drawmode mode)

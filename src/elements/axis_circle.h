@@ -58,6 +58,8 @@ public:
     // of equals.
     void nearestPoint2(C_point &out, const C_point &p) override;
     void draw(C_display *display, T_drawmode mode) override;
+    // The circle's box with the arms of the cross it shows.
+    void getDrawnBox(C_box &box) override;
     // The cross of a full circle goes with pen 1, whatever the circle's pen.
     void drawPen(C_display *display, T_drawmode mode, int pen) override;
     int plotPen() override;

@@ -101,6 +101,13 @@ void C_axis_ellipse::draw(C_display *display, T_drawmode mode)
         markFoci(display, mode);
 }
 
+void C_axis_ellipse::getDrawnBox(C_box &box)
+{
+    getBoxForDisplay(box);
+    if (hasCross())
+        addCrossEnds(box, crossEnds());
+}
+
 // A pen of 0 draws everything; the cross keeps the colour of the current attributes.
 void C_axis_ellipse::drawPen(C_display *display, T_drawmode mode, int pen)
 {

@@ -49,6 +49,8 @@ public:
     // The ellipse, the cross of a full ellipse and, when points are marked, the foci; the
     // centre is not marked.
     void draw(C_display *display, T_drawmode mode) override;
+    // The ellipse's box with the arms of its cross.
+    void getDrawnBox(C_box &box) override;
     // The cross of a full ellipse, or the foci of a marked arc, go with pen 1, whatever the
     // ellipse's pen.
     void drawPen(C_display *display, T_drawmode mode, int pen) override;

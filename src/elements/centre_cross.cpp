@@ -47,8 +47,7 @@ std::vector<C_box> textGapsOnCross(C_geometric &curve, const C_point &centre,
     if (!database || !curve.isLinked())
         return gaps;
     C_box reach(centre, centre);
-    for (const C_point &end : ends)
-        reach.extend(C_box(end, end));
+    addCrossEnds(reach, ends);
     for (const C_box &gap : database->textGapsMeeting(reach))
         gaps.push_back(gap);
     return gaps;
@@ -91,6 +90,12 @@ std::array<C_point, 4> centreCrossEnds(const C_point &centre, double a, double b
 std::array<C_point, 4> centreCrossEnds(const C_point &centre, double radius, double angle)
 {
     return centreCrossEnds(centre, radius, radius, angle);
+}
+
+void addCrossEnds(C_box &box, const std::array<C_point, 4> &ends)
+{
+    for (const C_point &end : ends)
+        box.extend(C_box(end, end));
 }
 
 std::array<C_point, 4> turnedAxisPoints(const C_point &centre, double a, double b, double angle)

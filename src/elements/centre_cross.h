@@ -20,6 +20,9 @@ std::array<C_point, 4> centreCrossEnds(const C_point &centre, double a, double b
 // The same for a circle: 1.3 radii to either side on both axes.
 std::array<C_point, 4> centreCrossEnds(const C_point &centre, double radius, double angle);
 
+// The box extended to the ends of the cross's arms, which reach beyond the curve's own box.
+void addCrossEnds(C_box &box, const std::array<C_point, 4> &ends);
+
 // Where the turned axes meet the curve with semi-axes a and b: +x, +y, -x, -y.
 std::array<C_point, 4> turnedAxisPoints(const C_point &centre, double a, double b, double angle);
 

@@ -4,6 +4,7 @@
 #include "inputs/info_forms.h"
 #include "inputs/input_checks.h"
 #include "inputs/new_elements.h"
+#include "database/text_gaps.h"
 #include "annotation/hatch.h"
 #include "annotation/text.h"
 #include "controller/asm_data.h"
@@ -522,6 +523,7 @@ bool showElement(C_geometric *element)
 void rewriteElement(C_geometric *element, const std::function<void()> &change)
 {
     C_update_list dependants(element);
+    const C_box text = textGapOf(*element);
     eraseFromCanvas(element);
     dependants.drawAll(mainDisplay(), 1);
     noteElementChange();
@@ -530,6 +532,8 @@ void rewriteElement(C_geometric *element, const std::function<void()> &change)
     drawOnCanvas(element);
     dependants.actualize();
     dependants.drawAll(mainDisplay(), 0);
+    redrawTextArea(text);
+    redrawTextArea(textGapOf(*element));
 }
 
 C_info_dialogs *infoDialogs()

@@ -1,6 +1,7 @@
 #include "inputs/new_elements.h"
 
 #include "database/database.h"
+#include "database/text_gaps.h"
 #include "database/type_codes.h"
 #include "devices/display.h"
 #include "settings/messages.h"
@@ -83,6 +84,29 @@ void eraseFromCanvas(C_geometric *element)
     drawOnCanvas(element, 1);
 }
 
+void redrawTextArea(const C_box &area)
+{
+    C_display *display = mainDisplay();
+    C_database *drawing = currentDatabase();
+    if (!display || !drawing || area.isEmpty())
+        return;
+    C_box changed = area;
+    changed.extend(linesBreakingIn(*drawing, area));
+    const C_box reach = withPenReach(*display, changed);
+    display->eraseRect(reach);
+    drawing->redrawRegion(display, reach);
+}
+
+void redrawChanged(C_geometric &element, const std::function<void()> &change)
+{
+    const C_box before = textGapOf(element);
+    eraseFromCanvas(&element);
+    change();
+    drawOnCanvas(&element);
+    redrawTextArea(before);
+    redrawTextArea(textGapOf(element));
+}
+
 bool keepsAll(const C_tlist<C_geometric> &elements)
 {
     C_tlist_iterator<C_geometric> it(elements);
@@ -111,8 +135,10 @@ bool insertAndDraw(std::vector<std::unique_ptr<C_geometric>> elements)
     bool hidden = false;
     for (std::unique_ptr<C_geometric> &element : elements) {
         hidden = hidden || (element->type() == typeConstructionLine && !element->isVisible());
-        currentDatabase()->add(element.get());
-        drawOnCanvas(element.release());
+        C_geometric *added = element.release();
+        currentDatabase()->add(added);
+        drawOnCanvas(added);
+        redrawTextArea(textGapOf(*added));
     }
     // A new construction line that does not show says why.
     if (hidden)

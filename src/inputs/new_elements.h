@@ -3,6 +3,7 @@
 // drawOnCanvas, which the creation steps use with these, is the element store's.
 #include "database/geometric.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,14 @@
 
 // Erases the element from the canvas (nothing without a canvas).
 void eraseFromCanvas(C_geometric *element);
+
+// Draws the drawing on the canvas again in the area of a text (textGapOf) that was placed,
+// moved or taken away there, and along the centre lines crossing it: they break or close as a
+// redraw shows them. Nothing for an empty area or without a canvas.
+void redrawTextArea(const C_box &area);
+// Erases the element from the canvas, changes it and draws it again, with the areas of its
+// text before and after the change.
+void redrawChanged(C_geometric &element, const std::function<void()> &change);
 
 // Whether the drawing can keep the element: it is not invalid, which a save would leave out,
 // and its box lies within the drawing's coordinates (largestCoordinate), which a typed value

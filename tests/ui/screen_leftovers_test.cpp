@@ -4,6 +4,8 @@
 #include "devices/input_receiver.h"
 #include "devices/surface_state.h"
 #include "dimension/dimension.h"
+#include "drafting/dimensions/fit_commands.h"
+#include "elements/axis_circle.h"
 #include "elements/line.h"
 #include "support/image_pixels.h"
 #include "support/scripted_selector.h"
@@ -221,6 +223,57 @@ TEST_F(ScreenLeftoversTest, UndoAndRedoOfDimensionEditsShowWhatARedrawShows)
         }
     }
     EXPECT_EQ(drawingHistory().getWholeReads(), wholeReads) << "a step read the drawing whole";
+}
+
+// A dimension placed with its text on the horizontal centre line of a circle, where the line
+// reaches beyond the circle, breaks the line there at once, as "Neu zeichnen" and the plot show
+// it; the break follows the text as its dimension line moves along the centre line and as the
+// text grows by tolerances; moving the text off the line closes it again, the undo of the move
+// breaks it once more, and deleting the dimension closes it.
+TEST_F(ScreenLeftoversTest, ACentreLineBreaksAtADimensionTextAsItIsPlacedOrMoved)
+{
+    zoomInAmidLines();
+    const C_point centre(40, 50);
+    const double radius = 30;
+    currentDatabase()->add(new C_axis_circle(centre, radius));
+    press(21, 0);
+    const auto textOnCentreLine = [&] {
+        C_box text;
+        for (C_geometric *member : drawingMembers())
+            if (member->type() == CDIMENSION::typeCode && member->getTextGap(text))
+                return text.min.y < centre.y && centre.y < text.max.y &&
+                       centre.x + radius < text.min.x && text.max.x < centre.x + 1.3 * radius;
+        return false;
+    };
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> run;
+        bool onLine;
+    } steps[] = {
+        {"placed", [this] { command(41, {{100, 35}, {100, 65}, {78, 50}}); }, true},
+        {"line moved", [this] { command(88, {{100, 35}, {77, 50}}); }, true},
+        {"tolerances given",
+         [this] {
+             shell->cancel();
+             shell->answer("+0.1");
+             shell->answer("-0.2");
+             press(giveToleranceFunction, 0);
+             clickAt(C_point(100, 35));
+             QTest::keyClick(canvas(), Qt::Key_Escape);
+         },
+         true},
+        {"moved off", [this] { command(115, {{100, 35}, {78, 60}}); }, false},
+        {"moved back by the undo", [this] { press(71, 0); }, true},
+        {"deleted", [this] { command(59, {{100, 35}}); }, false},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        ASSERT_EQ(textOnCentreLine(), step.onLine);
+        EXPECT_EQ(pixelsARedrawChanges(), 0);
+    }
 }
 
 } // namespace

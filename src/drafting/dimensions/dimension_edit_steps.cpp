@@ -5,6 +5,7 @@
 #include "inputs/info_forms.h"
 #include "controller/asm_data.h"
 #include "database/database.h"
+#include "database/text_gaps.h"
 #include "database/type_codes.h"
 #include "dimension/dimension.h"
 #include "dimension/fit_table.h"
@@ -60,14 +61,6 @@ bool refusedAsVariable(CDIMENSION &dimension)
         return false;
     C_message(messageVariableDimension).show();
     return true;
-}
-
-// Erases the dimension on the canvas, changes it and draws it again.
-template <class Change> void redrawChanged(CDIMENSION &dimension, Change change)
-{
-    eraseFromCanvas(&dimension);
-    change();
-    drawOnCanvas(&dimension);
 }
 
 bool isAngleKind(int kind)
@@ -415,9 +408,11 @@ short A_delete_dimension::DoIt(C_asm_data *data, C_point, int)
         if (isDrivingAngle(*dimension))
             shrinkDrivingArc(*dimension);
     }
+    const C_box text = textGapOf(*dimension);
     eraseFromCanvas(dimension);
     currentDatabase()->erase(dimension);
     fitTable().removeDimension(dimension);
+    redrawTextArea(text);
     return 0;
 }
 

@@ -155,11 +155,11 @@ short A_apply_fit::DoIt(C_asm_data *data, C_point, int)
     // A fit of its own stays: taking it away first is the remove command's job.
     if (hasSuffix(*dimension) || !lookUpFit(*dimension))
         return 0;
-    eraseFromCanvas(dimension);
-    writeFit(*dimension);
-    if (fitTable().getTableSwitch())
-        enterIntoTable();
-    drawOnCanvas(dimension);
+    redrawChanged(*dimension, [&] {
+        writeFit(*dimension);
+        if (fitTable().getTableSwitch())
+            enterIntoTable();
+    });
     return 0;
 }
 
@@ -199,10 +199,10 @@ short A_remove_fit::DoIt(C_asm_data *data, C_point, int)
     CDIMENSION *dimension = pickedDimension(data);
     if (!dimension)
         return 0;
-    eraseFromCanvas(dimension);
-    fitTable().removeDimension(dimension);
-    clearFitTexts(*dimension);
-    drawOnCanvas(dimension);
+    redrawChanged(*dimension, [&] {
+        fitTable().removeDimension(dimension);
+        clearFitTexts(*dimension);
+    });
     return 0;
 }
 
@@ -212,9 +212,7 @@ short A_toggle_tolerance::DoIt(C_asm_data *data, C_point, int)
     if (!dimension)
         return 0;
     const bool shown = static_cast<uint8_t>(dimension->getToleranced()) & toleranceShownBits;
-    eraseFromCanvas(dimension);
-    showTolerances(*dimension, !shown);
-    drawOnCanvas(dimension);
+    redrawChanged(*dimension, [&] { showTolerances(*dimension, !shown); });
     return 0;
 }
 
@@ -228,8 +226,6 @@ short A_give_tolerance::DoIt(C_asm_data *data, C_point, int)
         C_message(messageToleranceOfAFit).show();
         return 0;
     }
-    eraseFromCanvas(dimension);
-    dimension->askToleranceTexts();
-    drawOnCanvas(dimension);
+    redrawChanged(*dimension, [&] { dimension->askToleranceTexts(); });
     return 0;
 }
