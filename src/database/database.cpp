@@ -348,7 +348,7 @@ void C_database::eraseShown(C_geometric *element)
 {
     C_display *display = mainDisplay();
     C_box box;
-    element->getBox(box);
+    element->getDrawnBox(box);
     drawOn(display, element, 1);
     erase(element);
     redrawErasedArea(display, box);
@@ -700,7 +700,7 @@ int C_database::eraseListed(C_display *display, bool (*matches)(C_geometric *),
             ++left;
         } else {
             C_box box;
-            element->getBox(box);
+            element->getDrawnBox(box);
             erased.extend(box);
             drawOn(display, element, 1);
             element->putOutList();

@@ -312,7 +312,8 @@ private:
     // An element out of the erased ring goes back into the drawing: into the group, or the root
     // group when it is gone or no longer in the drawing.
     void putBack(C_geometric *element, C_group *group);
-    // Adds the box of each element it erases to `erased`.
+    // Adds the drawn box of each element it erases (getDrawnBox, all that erasing it drew over)
+    // to `erased`.
     int eraseListed(C_display *display, bool (*matches)(C_geometric *), bool clearFill,
                     C_box &erased);
     // Draws again what lies in the area of the erased elements, and the few pixels a wide pen

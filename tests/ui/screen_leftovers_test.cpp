@@ -105,6 +105,43 @@ TEST_F(ScreenLeftoversTest, DeletingALineKeepsTheLineUnderItOnTheScreen)
     EXPECT_EQ(drawnPixelsAlong(300, 200, 300), whole);
 }
 
+// Deleting a dimension whose tolerances reach past its measured points over a line, as the last
+// element or from the selection, keeps the line whole on the screen.
+TEST_F(ScreenLeftoversTest, DeletingADimensionKeepsTheLineUnderItsToleranceOnTheScreen)
+{
+    zoomInAmidLines();
+    currentDatabase()->add(new CLINE(C_point(34, 25), C_point(34, 40)));
+    const struct
+    {
+        const char *name;
+        std::function<void(CDIMENSION *)> remove;
+    } deletes[] = {
+        {"Letztes Element löschen", [this](CDIMENSION *) { press(64, 0); }},
+        {"Auswahl löschen",
+         [this](CDIMENSION *dimension) {
+             currentDatabase()->addToTmpList(dimension);
+             shell->yes();
+             press(32, 0);
+         }},
+    };
+    for (const auto &removal : deletes) {
+        SCOPED_TRACE(removal.name);
+        command(41, {{20, 20}, {32, 20}, {26, 30}});
+        auto *dimension = static_cast<CDIMENSION *>(drawingMembers().back());
+        dimension->setUpper("+0.125");
+        dimension->setLower("-0.250");
+        dimension->setToleranced(6);
+        press(21, 0);
+        C_box drawn;
+        dimension->getDrawnBox(drawn);
+        ASSERT_GT(drawn.max.x, 34) << "the tolerances reach over the line";
+
+        removal.remove(dimension);
+        EXPECT_EQ(drawingMembers().back()->type(), CLINE::typeCode);
+        EXPECT_EQ(pixelsARedrawChanges(), 0);
+    }
+}
+
 // The table placing follows the pointer until Escape or "Neue Zeichnung" ends it: then the
 // preview is gone, and the next clicks place nothing.
 TEST_F(ScreenLeftoversTest, EscapeAndANewDrawingEndTheTablePlacingAndItsPreview)
