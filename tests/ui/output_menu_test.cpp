@@ -243,6 +243,7 @@ TEST_F(OutputMenuTest, AnAreaPdfThatCannotBeWrittenSaysSo)
     std::ofstream(pdf) << "the earlier page";
     C_scripted_selector selector;
     selector.chooseFile(root.string(), pdf.string());
+    shell->yes(); // the earlier file may be written over
     {
         const C_file_size_limit limit(2048);
         outputAreaPdf();
