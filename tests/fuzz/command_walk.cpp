@@ -501,16 +501,24 @@ private:
                     fuzz::finding("a dimension refers to an element it is not related to");
     }
 
-    static bool relatedTo(const C_geometric &element, const C_geometric *other)
+    // Calls back with the code and the partner of each relation of the element.
+    template <class Call> static void forEachRelation(const C_geometric &element, Call call)
     {
         C_assoc_iterator relations(element.getRelations());
         int16_t code;
         C_geometric *partner;
         C_relation_data *data;
         while (relations.next(code, partner, data))
-            if (partner == other)
-                return true;
-        return false;
+            call(code, partner);
+    }
+
+    static bool relatedTo(const C_geometric &element, const C_geometric *other)
+    {
+        bool related = false;
+        forEachRelation(element, [&](int16_t, C_geometric *partner) {
+            related = related || partner == other;
+        });
+        return related;
     }
 
     // The elements of the drawing at every depth, each group before its members.
@@ -546,13 +554,10 @@ private:
         std::string text;
         for (C_geometric *element : elements) {
             std::vector<std::string> partners;
-            C_assoc_iterator relations(std::as_const(*element).getRelations());
-            int16_t code;
-            C_geometric *partner;
-            C_relation_data *data;
-            while (relations.next(code, partner, data))
+            forEachRelation(*element, [&](int16_t code, C_geometric *partner) {
                 if (writesRecord(partner))
                     partners.push_back(std::to_string(code) + ":" + placeOf(partner));
+            });
             std::sort(partners.begin(), partners.end());
             text += std::to_string(element->type());
             for (const std::string &each : partners)
