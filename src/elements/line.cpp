@@ -239,12 +239,16 @@ C_point &endOf(C_line_geometry &g, int code)
     return code == 2 ? g.p2 : g.p1;
 }
 
-// Writes the ordered points back into the attached line in its own order.
-void writeAttached(CLINE &attached, const C_line_geometry &before,
-                  const C_line_geometry &ordered, const C_line_geometry &moved)
+// Writes the ordered points back into the attached line in its own order. Moved to no length (a
+// chamfer may cut a line a fillet lengthened back to the far end of what it was before), the
+// attached line would no longer tell where the line runs, and no file keeps a line of no length:
+// the line itself, as it now stands, takes its place.
+void writeAttached(CLINE &attached, const C_line_geometry &before, const C_line_geometry &ordered,
+                   const C_line_geometry &moved, const C_line_geometry &line)
 {
+    const C_line_geometry kept = moved.p1 == moved.p2 ? line : moved;
     const bool swapped = !(before.p1 == ordered.p1) || !(before.p2 == ordered.p2);
-    attached.setGeometry(swapped ? C_line_geometry(moved.p2, moved.p1) : moved);
+    attached.setGeometry(swapped ? C_line_geometry(kept.p2, kept.p1) : kept);
 }
 
 } // namespace
@@ -854,7 +858,7 @@ void CLINE::stretchEnds(bool in1, bool in2, C_point shift)
         b += shift;
         geometry.p2 = b;
     }
-    writeAttached(*attached, before, ordered, C_line_geometry(a, b));
+    writeAttached(*attached, before, ordered, C_line_geometry(a, b), geometry);
     growGroupBox();
 }
 
@@ -868,13 +872,16 @@ void CLINE::syncWithFillet(C_geometric *fillet)
     if (!arc || !attached)
         return;
     const C_point start = arc->startPoint(), end = arc->endPoint();
-    C_line_geometry g = attached->geometry;
+    const C_line_geometry before = attached->geometry;
+    const C_line_geometry ordered = orderedAttached();
+    C_line_geometry g = ordered;
     if (geometry.p1 == start || geometry.p1 == end)
         g.p1 = geometry.p1;
     else if (geometry.p2 == start || geometry.p2 == end)
         g.p2 = geometry.p2;
-    attached->setGeometry(g);
-    if (geometry.p1 == g.p1 && geometry.p2 == g.p2)
+    writeAttached(*attached, before, ordered, g, geometry);
+    const C_line_geometry now = orderedAttached();
+    if (geometry.p1 == now.p1 && geometry.p2 == now.p2)
         setName("NO_DUP");
 }
 
@@ -1144,9 +1151,16 @@ int CLINE::chamfer(C_display *display, const C_point &pick, CLINE *other, C_line
             continue;
         CLINE *line = lines[i];
         const int moving = 3 - kept[i];
+        auto *attached = dynamic_cast<CLINE *>(line->getAttached());
+        // The attached line may run the other way: its end at the chamfer moves.
+        const C_line_geometry before = attached ? attached->geometry : C_line_geometry();
+        const C_line_geometry ordered = attached ? line->orderedAttached() : C_line_geometry();
         endOf(line->geometry, moving) = moved[i];
-        if (auto *attached = dynamic_cast<CLINE *>(line->getAttached()))
-            endOf(attached->geometry, moving) = moved[i];
+        if (attached) {
+            C_line_geometry chamfered = ordered;
+            endOf(chamfered, moving) = moved[i];
+            writeAttached(*attached, before, ordered, chamfered, line->geometry);
+        }
         line->growGroupBox();
     }
     for (CLINE *line : lines)
@@ -1284,7 +1298,7 @@ void CLINE::followDrivenPoint(int16_t code, C_driving_dimension &dimension)
     const double turn = pivot.angleTo(end) - oldAngle;
     endOf(geometry, 3 - driven) = rotatedAbout(endOf(geometry, 3 - driven), pivot, turn);
     endOf(geometry, driven) = end;
-    writeAttached(*attached, before, ordered, moved);
+    writeAttached(*attached, before, ordered, moved, geometry);
     growGroupBox();
 }
 

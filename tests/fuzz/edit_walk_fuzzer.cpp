@@ -49,7 +49,9 @@ public:
     std::string element()
     {
         static const char *const anchors[] = {"s", "e", "m", "c"};
-        return "@" + std::to_string(below(64)) + " " + anchors[below(4)];
+        const int index = below(64);
+        const char *const anchor = anchors[below(4)];
+        return "@" + std::to_string(index) + " " + anchor;
     }
     std::string offset(const std::string &from, int dx, int dy)
     {
