@@ -3,6 +3,7 @@
 #include "database/address_map.h"
 #include "database/element_lists.h"
 #include "database/plot_support.h"
+#include "database/text_gaps.h"
 #include "database/type_codes.h"
 #include "devices/surface_state.h"
 #include "foundation/error_hook.h"
@@ -349,8 +350,14 @@ void C_database::eraseShown(C_geometric *element)
     C_display *display = mainDisplay();
     C_box box;
     element->getDrawnBox(box);
+    // The centre lines its text breaks close again, their dashes laid out anew.
+    const C_box lines = linesBreakingIn(*this, textGapOf(*element));
     drawOn(display, element, 1);
     erase(element);
+    if (display && !lines.isEmpty()) {
+        display->eraseRect(withPenReach(*display, lines));
+        box.extend(lines);
+    }
     redrawErasedArea(display, box);
 }
 

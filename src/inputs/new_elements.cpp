@@ -97,6 +97,28 @@ void redrawTextArea(const C_box &area)
     drawing->redrawRegion(display, reach);
 }
 
+C_box textGapsOf(const std::vector<C_geometric *> &elements)
+{
+    C_box gaps('i');
+    for (C_geometric *element : elements)
+        gaps.extend(textGapOf(*element));
+    return gaps;
+}
+
+void redrawLinesBrokenIn(const C_box &textArea)
+{
+    C_display *display = mainDisplay();
+    C_database *drawing = currentDatabase();
+    if (!display || !drawing || textArea.isEmpty())
+        return;
+    const C_box lines = linesBreakingIn(*drawing, textArea);
+    if (lines.isEmpty())
+        return;
+    const C_box reach = withPenReach(*display, lines);
+    display->eraseRect(reach);
+    drawing->redrawRegion(display, reach);
+}
+
 void redrawChanged(C_geometric &element, const std::function<void()> &change)
 {
     const C_box before = textGapOf(element);

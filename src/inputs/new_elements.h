@@ -17,6 +17,12 @@ void eraseFromCanvas(C_geometric *element);
 // moved or taken away there, and along the centre lines crossing it: they break or close as a
 // redraw shows them. Nothing for an empty area or without a canvas.
 void redrawTextArea(const C_box &area);
+// The united text gaps (textGapOf) of the elements; empty when none has a text lines leave free.
+C_box textGapsOf(const std::vector<C_geometric *> &elements);
+// Draws the centre lines that meet the area again, after texts moved into it or out of it: a
+// centre line lays its dashes out along the pieces the texts break it into. Nothing when no such
+// line meets the area, or without a canvas.
+void redrawLinesBrokenIn(const C_box &textArea);
 // Erases the element from the canvas, changes it and draws it again, with the areas of its
 // text before and after the change.
 void redrawChanged(C_geometric &element, const std::function<void()> &change);

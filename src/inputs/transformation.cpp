@@ -37,6 +37,33 @@ void toWriteLayerWhenAsked(C_geometric *copy)
         copy->setLayerToWriteLayer();
 }
 
+// The texts of the changed elements and of the dimensions that follow them: when the change is
+// drawn, the centre lines where the texts were and where they are now are drawn again, broken
+// or closed as the texts now stand.
+class C_text_moves
+{
+public:
+    C_text_moves(std::vector<C_geometric *> changed, const C_update_list &dependants)
+        : elements(std::move(changed))
+    {
+        for (C_geometric *dependant : dependants.elements())
+            elements.push_back(dependant);
+        before = textGapsOf(elements);
+    }
+    ~C_text_moves()
+    {
+        C_box area = before;
+        area.extend(textGapsOf(elements));
+        redrawLinesBrokenIn(area);
+    }
+    C_text_moves(const C_text_moves &) = delete;
+    C_text_moves &operator=(const C_text_moves &) = delete;
+
+private:
+    std::vector<C_geometric *> elements;
+    C_box before;
+};
+
 void apply(C_geometric *element, const C_matrix &m, bool mirror)
 {
     if (mirror)
@@ -191,6 +218,7 @@ C_mglist transformSelection(const C_matrix &m, bool moveRedraw)
     if (!keepsImages(elements, m, false))
         return C_mglist(100);
     C_update_list dependants(drawing->getTmpList());
+    const C_text_moves texts(elements, dependants);
     for (C_geometric *element : elements) {
         if (element->hasDisplayFlag())
             eraseFromCanvas(element);
@@ -304,6 +332,7 @@ C_mglist changeListed(const C_element_list &list, const std::function<void(C_geo
 {
     C_update_list dependants(list);
     const std::vector<C_geometric *> elements = editable(list);
+    const C_text_moves texts(elements, dependants);
     for (C_geometric *element : elements)
         eraseFromCanvas(element);
     dependants.drawAll(mainDisplay(), 1);
@@ -338,6 +367,7 @@ bool changeElement(C_geometric *element, const std::function<void(C_geometric *)
     if (!element || !element->isOnEditableLayer())
         return false;
     C_update_list dependants(element, T_update_filter::noFilletOrDimension);
+    const C_text_moves texts({element}, dependants);
     eraseFromCanvas(element);
     dependants.drawAll(mainDisplay(), 1);
     edit(element);

@@ -313,4 +313,31 @@ TEST_F(ScreenLeftoversTest, ACentreLineBreaksAtADimensionTextAsItIsPlacedOrMoved
     }
 }
 
+// A dimension moved with a selection so that its text comes onto a circle's centre line breaks
+// the line there at once; "Letztes Element löschen" of the dimension closes it again.
+TEST_F(ScreenLeftoversTest, ACentreLineBreaksAtADimensionTextMovedOntoItOrClosesAsItGoes)
+{
+    zoomInAmidLines();
+    const C_point centre(40, 50);
+    currentDatabase()->add(new C_axis_circle(centre, 30));
+    command(41, {{100, 35}, {100, 65}, {78, 60}});
+    press(21, 0);
+
+    press(20, 102);
+    clickAt(C_point(65, 25));
+    clickAt(C_point(115, 75));
+    // The base point, the target, and the target again for a move without turning.
+    command(15, {{100, 60}, {100, 50}, {100, 50}});
+    C_box text;
+    for (C_geometric *member : drawingMembers())
+        if (member->type() == CDIMENSION::typeCode) {
+            ASSERT_TRUE(member->getTextGap(text));
+        }
+    ASSERT_TRUE(text.min.y < centre.y && centre.y < text.max.y) << text.min.y << " " << text.max.y;
+    EXPECT_EQ(pixelsARedrawChanges(), 0) << "moved onto the line";
+
+    press(64, 0);
+    EXPECT_EQ(pixelsARedrawChanges(), 0) << "deleted as the last element";
+}
+
 } // namespace
