@@ -367,6 +367,9 @@ public:
     // Takes each element of the drawing once it is complete; the blocks are kept.
     std::function<void(const C_shape &)> drawn;
     std::map<std::string, std::vector<C_shape>> blocks;
+    // The points of the blocks that an insert puts at its own point, where they are not the
+    // origin.
+    std::map<std::string, C_xy> basePoints;
     std::map<std::string, int> layerColours;
     std::map<std::string, std::string> layerLineTypes;
     std::map<std::string, int> layerLineWeights;
@@ -502,6 +505,9 @@ public:
     void addBlock(const DL_BlockData &data)
     {
         block = &blocks[data.name];
+        const C_xy base{data.bpx, data.bpy};
+        if (usable({base}) && !same(base, {}))
+            basePoints[data.name] = base;
         const bool layout = data.name.starts_with('*');
         if (layout && data.name.find("Model_Space") != std::string::npos)
             block = &ignored;
@@ -1767,12 +1773,15 @@ private:
             return;
         }
         const C_xy at = points[0];
-        const C_placement placement{points[1].x - at.x,
-                                    points[2].x - at.x,
-                                    points[1].y - at.y,
-                                    points[2].y - at.y,
-                                    at.x,
-                                    at.y};
+        C_placement placement{points[1].x - at.x,
+                              points[2].x - at.x,
+                              points[1].y - at.y,
+                              points[2].y - at.y,
+                              at.x,
+                              at.y};
+        const auto base = reader.basePoints.find(insert.block);
+        if (base != reader.basePoints.end())
+            placement = C_placement{1, 0, 0, 1, -base->second.x, -base->second.y}.then(placement);
         writeShapes(block->second, placement, depth + 1, &look);
     }
 
