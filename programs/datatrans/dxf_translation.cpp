@@ -82,8 +82,11 @@ struct C_shape
     bool solid = false;
     std::vector<C_hatch_family> families;
     // An insert: the block, and its placement through points (origin, x and y
-    // unit ends).
+    // unit ends); an array of inserts, its columns and rows, also by the ends of the steps
+    // from one column and one row to the next.
     std::string block;
+    int columns = 1;
+    int rows = 1;
     // A dimension: what it measures and the file's text in place of the value (in lines), with
     // its block, which draws it, standing in for what the program cannot dimension.
     T_measure measure = T_measure::linear;
@@ -752,6 +755,14 @@ public:
         C_shape insert = shape(T_shape::insert, {at, polar(at, data.sx, angle),
                                                  polar(at, data.sy, angle + std::numbers::pi / 2)});
         insert.block = data.name;
+        // The copies of an array step along the insert's turned axes, not scaled with it; along
+        // an axis without a step they would all lie in one place.
+        insert.columns = data.colSp != 0 ? std::max(data.cols, 1) : 1;
+        insert.rows = data.rowSp != 0 ? std::max(data.rows, 1) : 1;
+        if (insert.columns > 1 || insert.rows > 1)
+            insert.points.insert(insert.points.end(),
+                                 {polar(at, data.colSp, angle),
+                                  polar(at, data.rowSp, angle + std::numbers::pi / 2)});
         add(inObjectPlane(insert));
     }
 
@@ -1782,7 +1793,23 @@ private:
         const auto base = reader.basePoints.find(insert.block);
         if (base != reader.basePoints.end())
             placement = C_placement{1, 0, 0, 1, -base->second.x, -base->second.y}.then(placement);
-        writeShapes(block->second, placement, depth + 1, &look);
+        if (insert.columns == 1 && insert.rows == 1) {
+            writeShapes(block->second, placement, depth + 1, &look);
+            return;
+        }
+        // Each copy of an array counts as looked at, so that its counts bound the work even
+        // where its block holds nothing.
+        const C_xy columnStep = minus(points[3], at);
+        const C_xy rowStep = minus(points[4], at);
+        for (int row = 0; row < insert.rows; ++row)
+            for (int column = 0; column < insert.columns; ++column) {
+                if (!withinBounds())
+                    return;
+                const C_xy shift = plus(away({}, columnStep, column), away({}, rowStep, row));
+                writeShapes(block->second,
+                            placement.then(C_placement{1, 0, 0, 1, shift.x, shift.y}), depth + 1,
+                            &look);
+            }
     }
 
     void point(C_xy p) { program.point(p.x, p.y); }

@@ -204,6 +204,13 @@ TEST_F(DxfGeometryTest, TheCurvesLieWhereTheFileHasThem)
              "'rotation': 40})\n"
              "b.add_line((3, -2), (0, 8))\n"
              "msp.add_blockref('B', (50, 50), dxfattribs={'yscale': -1, 'rotation': 15})\n"},
+        {"array of inserts, turned", "R2000",
+         blockWithBasePoint + "msp.add_blockref('A', (0, 0), dxfattribs={'rotation': 10})"
+                              ".grid(size=(4, 3), spacing=(15, 20))\n"},
+        {"array of inserts, scaled, seen from below, in R12", "R12",
+         blockWithBasePoint +
+             "msp.add_blockref('A', (10, 0), dxfattribs={'xscale': 0.5, 'yscale': 0.5, "
+             "'extrusion': (0, 0, -1)}).grid(size=(5, 2), spacing=(12, 30))\n"},
     };
     const std::vector<C_evaluated_drawing> evaluated = writtenByEzdxf(drawings);
     ASSERT_EQ(evaluated.size(), drawings.size());
