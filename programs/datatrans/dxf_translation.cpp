@@ -880,16 +880,32 @@ private:
     C_shape ellipse(const DL_EllipseData &data) const
     {
         const C_xy centre{data.cx, data.cy};
-        const C_xy major{data.cx + data.mx, data.cy + data.my};
-        const C_xy minor{data.cx - data.my * data.ratio, data.cy + data.mx * data.ratio};
+        const C_xy major{data.mx, data.my};
+        const C_xy minor = minorSemiAxis(data);
         const bool whole = std::abs(data.angle2 - data.angle1 - 2 * std::numbers::pi) < 1e-9 ||
                            std::abs(data.angle2 - data.angle1) < 1e-12;
         if (whole)
-            return shape(T_shape::ellipse, {centre, major, minor});
+            return shape(T_shape::ellipse, {centre, plus(centre, major), plus(centre, minor)});
         const double end = counterClockwiseEnd(data.angle1, data.angle2);
+        const auto at = [&](double parameter) {
+            return ellipsePoint(centre, major, minor, parameter);
+        };
         return shape(T_shape::ellipseArc,
-                     {centre, major, minor, ellipsePoint(data, data.angle1),
-                      ellipsePoint(data, end), ellipsePoint(data, (data.angle1 + end) / 2)});
+                     {centre, plus(centre, major), plus(centre, minor), at(data.angle1), at(end),
+                      at((data.angle1 + end) / 2)});
+    }
+
+    // The minor semi-axis of an ellipse: its major one turned a quarter about the normal of its
+    // plane (the extrusion direction) and shortened by the ratio, as seen from above. Seen from
+    // below, it turns clockwise.
+    C_xy minorSemiAxis(const DL_EllipseData &data) const
+    {
+        const auto [nx, ny, nz, elevation] = extrusion;
+        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (!std::isfinite(length) || length == 0)
+            return {-data.ratio * data.my, data.ratio * data.mx};
+        const double by = data.ratio / length;
+        return {by * (ny * data.mz - nz * data.my), by * (nz * data.mx - nx * data.mz)};
     }
 
     C_shape circle(C_xy centre, double radius) const
@@ -1414,12 +1430,11 @@ private:
         add(dimension);
     }
 
-    static C_xy ellipsePoint(const DL_EllipseData &data, double parameter)
+    static C_xy ellipsePoint(C_xy centre, C_xy major, C_xy minor, double parameter)
     {
         const double cos = std::cos(parameter);
         const double sin = std::sin(parameter);
-        return {data.cx + data.mx * cos - data.my * data.ratio * sin,
-                data.cy + data.my * cos + data.mx * data.ratio * sin};
+        return {centre.x + major.x * cos + minor.x * sin, centre.y + major.y * cos + minor.y * sin};
     }
 
     // A text whose reference point is at; its base line starts the anchor's heights below it.

@@ -211,6 +211,14 @@ TEST_F(DxfGeometryTest, TheCurvesLieWhereTheFileHasThem)
          blockWithBasePoint +
              "msp.add_blockref('A', (10, 0), dxfattribs={'xscale': 0.5, 'yscale': 0.5, "
              "'extrusion': (0, 0, -1)}).grid(size=(5, 2), spacing=(12, 30))\n"},
+        {"elliptic arc seen from below", "R2007",
+         "msp.add_ellipse((30, 20), major_axis=(20, 0), ratio=0.5, start_param=0, "
+         "end_param=4.71238898038469, dxfattribs={'extrusion': (0, 0, -1)})\n"},
+        {"elliptic arc seen from below in a mirrored insert", "R2010",
+         "e = doc.blocks.new('E')\n"
+         "e.add_ellipse((5, 2), major_axis=(16, 12), ratio=0.4, start_param=0.5, end_param=4, "
+         "dxfattribs={'extrusion': (0, 0, -1)})\n"
+         "msp.add_blockref('E', (40, 0), dxfattribs={'xscale': -1, 'rotation': 25})\n"},
     };
     const std::vector<C_evaluated_drawing> evaluated = writtenByEzdxf(drawings);
     ASSERT_EQ(evaluated.size(), drawings.size());
