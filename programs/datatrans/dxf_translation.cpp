@@ -663,7 +663,9 @@ public:
         // The vertices that follow a polyline carry no extrusion of their own.
         polylinePlacement = currentObjectPlacement();
         polylineClosed = (data.flags & 1) != 0;
+        splineFit = (data.flags & 4) != 0;
         vertices.clear();
+        verticesRead = 0;
         inPolyline = true;
         while (nextWide < widePolylines.size() && widePolylines[nextWide].polyline < polylinesSeen)
             ++nextWide;
@@ -672,10 +674,15 @@ public:
         currentWidths = wide ? &widePolylines[nextWide] : nullptr;
         ++polylinesSeen;
     }
+    // A polyline fitted to a spline (flag 4) is drawn through its fitted vertices; the frame
+    // that steers them (flag 16) is not.
     void addVertex(const DL_VertexData &data)
     {
-        if (inPolyline)
-            vertices.push_back({{data.x, data.y}, data.bulge, widthsOf(vertices.size())});
+        if (!inPolyline)
+            return;
+        const C_segment_widths widths = widthsOf(verticesRead++);
+        if (!splineFit || (groups->flags & 16) == 0)
+            vertices.push_back({{data.x, data.y}, data.bulge, widths});
     }
 
     void addText(const DL_TextData &data)
@@ -823,6 +830,9 @@ private:
     const C_polyline_widths *currentWidths = nullptr;
     C_placement hatchPlacement;
     bool polylineClosed = false;
+    bool splineFit = false;
+    // The vertices of the polyline read so far, those not drawn among them.
+    std::size_t verticesRead = 0;
     bool inPolyline = false;
     bool utf8 = false;
     std::string mtextChunks;

@@ -219,6 +219,14 @@ TEST_F(DxfGeometryTest, TheCurvesLieWhereTheFileHasThem)
          "e.add_ellipse((5, 2), major_axis=(16, 12), ratio=0.4, start_param=0.5, end_param=4, "
          "dxfattribs={'extrusion': (0, 0, -1)})\n"
          "msp.add_blockref('E', (40, 0), dxfattribs={'xscale': -1, 'rotation': 25})\n"},
+        {"polyline fitted to a spline", "R2000",
+         "from ezdxf.math import BSpline\n"
+         "frame = [(0, 0), (10, 20), (30, -10), (45, 15), (60, 0)]\n"
+         "fitted = list(BSpline(frame, order=4).approximate(23))\n"
+         "p = msp.add_polyline2d(frame + [(v.x, v.y) for v in fitted], "
+         "dxfattribs={'flags': 4})\n"
+         "for i, v in enumerate(p.vertices):\n"
+         "    v.dxf.flags = 16 if i < len(frame) else 8\n"},
     };
     const std::vector<C_evaluated_drawing> evaluated = writtenByEzdxf(drawings);
     ASSERT_EQ(evaluated.size(), drawings.size());
