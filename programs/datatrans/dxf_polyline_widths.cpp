@@ -39,6 +39,32 @@ C_polyline_widths readWidths(C_group_reader &groups, std::string_view &nextEntit
     return widths;
 }
 
+// The groups of one POLYLINE entity and of the VERTEX entities that follow it, up to the next
+// entity after them (its SEQEND), which is given back. The polyline's own widths are the
+// defaults of its vertices that give none.
+C_polyline_widths readVertexWidths(C_group_reader &groups, std::string_view &nextEntity)
+{
+    C_polyline_widths widths;
+    C_segment_widths defaults;
+    int code = 0;
+    std::string_view value;
+    nextEntity = {};
+    while (groups.next(code, value)) {
+        if (code == 0 && value != "VERTEX") {
+            nextEntity = value;
+            break;
+        }
+        if (code == 0)
+            widths.segments.push_back(defaults);
+        C_segment_widths &read = widths.segments.empty() ? defaults : widths.segments.back();
+        if (code == 40)
+            read.start = C_group_reader::real(value);
+        else if (code == 41)
+            read.end = C_group_reader::real(value);
+    }
+    return widths;
+}
+
 bool hasWidth(const C_polyline_widths &widths)
 {
     for (const C_segment_widths &segment : widths.segments)
@@ -52,25 +78,21 @@ bool hasWidth(const C_polyline_widths &widths)
 std::vector<C_polyline_widths> polylineWidths(std::string_view dxf)
 {
     std::vector<C_polyline_widths> wide;
-    // Most drawings have no light-weight polyline; the search is faster than walking their
-    // groups, and faster still without the "L" that starts every LINE and many layer names.
-    if (dxf.find("WPOLYLINE") == std::string_view::npos)
+    // Many drawings have no polyline; the search is faster than walking their groups.
+    if (dxf.find("POLYLINE") == std::string_view::npos)
         return wide;
     C_group_reader groups(dxf);
     std::size_t polylines = 0;
     int code = 0;
     std::string_view value;
     while (groups.next(code, value)) {
-        if (code == 0 && value == "POLYLINE")
-            ++polylines;
         // A polyline ends where the next entity begins, which may be a polyline again.
-        while (code == 0 && value == "LWPOLYLINE") {
-            C_polyline_widths widths = readWidths(groups, value);
+        while (code == 0 && (value == "LWPOLYLINE" || value == "POLYLINE")) {
+            C_polyline_widths widths = value == "POLYLINE" ? readVertexWidths(groups, value)
+                                                           : readWidths(groups, value);
             widths.polyline = polylines++;
             if (hasWidth(widths))
                 wide.push_back(std::move(widths));
-            if (value == "POLYLINE")
-                ++polylines;
         }
     }
     return wide;

@@ -1470,7 +1470,7 @@ private:
         fitPoints.clear();
     }
 
-    // The widths of a light-weight polyline's segment from the vertex.
+    // The widths of a polyline's segment from the vertex.
     C_segment_widths widthsOf(std::size_t vertex) const
     {
         if (!currentWidths || vertex >= currentWidths->segments.size())

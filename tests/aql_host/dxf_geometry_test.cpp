@@ -227,6 +227,12 @@ TEST_F(DxfGeometryTest, TheCurvesLieWhereTheFileHasThem)
          "dxfattribs={'flags': 4})\n"
          "for i, v in enumerate(p.vertices):\n"
          "    v.dxf.flags = 16 if i < len(frame) else 8\n"},
+        {"polyline with default widths", "R12",
+         "p = msp.add_polyline2d([(0, 0), (20, 0), (20, 10), (40, 10)], "
+         "dxfattribs={'default_start_width': 2, 'default_end_width': 1})\n"
+         "p.vertices[1].dxf.start_width = 3\n"
+         "p.vertices[1].dxf.end_width = 3\n"
+         "p.vertices[1].dxf.bulge = 0.5\n"},
     };
     const std::vector<C_evaluated_drawing> evaluated = writtenByEzdxf(drawings);
     ASSERT_EQ(evaluated.size(), drawings.size());
