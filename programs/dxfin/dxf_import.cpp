@@ -5,7 +5,9 @@
 #include "aql_host/host_runner.h"
 
 #include "aql_host/host_arguments.h"
+#include "database/group.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -123,6 +125,17 @@ private:
     }
 };
 
+// The box with a margin all round of a fiftieth of its longer side, so that the widths of the
+// lines and the texts on its border are not cut where the drawing is printed to its area.
+C_box withMargin(const C_box &box)
+{
+    if (box.isEmpty())
+        return box;
+    const double margin = std::max(box.max.x - box.min.x, box.max.y - box.min.y) / 50;
+    return C_box(box.min.x - margin, box.min.y - margin, box.max.x + margin,
+                 box.max.y + margin);
+}
+
 } // namespace
 
 T_dxf_translation importDxf(std::string_view dxf, C_group &target, const C_dxf_bounds &bounds,
@@ -153,10 +166,13 @@ T_dxfin_result writeDxfAsDrawing(std::string_view dxf, const char *target,
         translation = importDxf(dxf, root, bounds, &extent, leftOut);
         if (translation == T_dxf_translation::notDxf)
             return std::nullopt;
-        // The drawing area covers what the drawing holds, so that the whole drawing is shown
-        // and printed.
-        return extent.known ? C_box(extent.minX, extent.minY, extent.maxX, extent.maxY)
-                            : C_box('i');
+        // The drawing area covers what the drawing holds and the extent the file gives, with a
+        // margin, so that the whole drawing is shown and printed.
+        C_box area;
+        root.getBoxForDisplay(area);
+        if (extent.known)
+            area.extend(C_box(extent.minX, extent.minY, extent.maxX, extent.maxY));
+        return withMargin(area);
     });
     if (translation == T_dxf_translation::notDxf)
         return T_dxfin_result::notDxf;

@@ -8,7 +8,7 @@
 // DXF drawing into the calls of an import program, made at once into a new drawing (they call
 // host functions and nothing else), and that drawing is saved. The elements keep the
 // coordinates (in millimetres), layers and colours of the DXF file; the drawing area covers them
-// and the extent the file gives.
+// and the extent the file gives, with a margin.
 
 enum class T_dxfin_result
 {

@@ -143,9 +143,10 @@ TEST_F(DxfinTest, ABinaryDxfIsRefusedAndACutOneIsWrittenInPartWithItsOwnStatus)
     }
 }
 
-// The drawing area covers the elements and the extent the file's header gives, in millimetres;
-// an extent that the writer never measured (inside out) is passed over.
-TEST_F(DxfinTest, TheDrawingAreaCoversTheElementsAndTheFilesExtent)
+// The drawing area covers the elements and the extent the file's header gives, in millimetres,
+// with a margin of a fiftieth of its longer side; an extent that the writer never measured
+// (inside out) is passed over.
+TEST_F(DxfinTest, TheDrawingAreaCoversTheElementsAndTheFilesExtentWithAMargin)
 {
     const auto drawing = [](std::initializer_list<const char *> header) {
         return dxfLines({"0", "SECTION", "2", "HEADER"}) + dxfLines(header) +
@@ -159,23 +160,23 @@ TEST_F(DxfinTest, TheDrawingAreaCoversTheElementsAndTheFilesExtent)
         std::string dxf;
         C_box area;
     } cases[] = {
-        {"no extent", drawing({}), C_box(-100, -50, 900, 400)},
+        {"no extent", drawing({}), C_box(-120, -70, 920, 420)},
         {"extent around the elements",
          drawing({"9", "$EXTMIN", "10", "-200", "20", "-60", "30", "0", "9", "$EXTMAX", "10",
                   "1000", "20", "500", "30", "0"}),
-         C_box(-200, -60, 1000, 500)},
+         C_box(-224, -84, 1024, 524)},
         {"extent short of the elements",
          drawing({"9", "$EXTMIN", "10", "0", "20", "0", "30", "0", "9", "$EXTMAX", "10", "1000",
                   "20", "300", "30", "0"}),
-         C_box(-100, -50, 1000, 400)},
+         C_box(-122, -72, 1022, 422)},
         {"extent inside out",
          drawing({"9", "$EXTMIN", "10", "1e20", "20", "1e20", "30", "1e20", "9", "$EXTMAX", "10",
                   "-1e20", "20", "-1e20", "30", "-1e20"}),
-         C_box(-100, -50, 900, 400)},
+         C_box(-120, -70, 920, 420)},
         {"extent and elements in centimetres",
          drawing({"9", "$INSUNITS", "70", "5", "9", "$EXTMIN", "10", "-200", "20", "-60", "30",
                   "0", "9", "$EXTMAX", "10", "0", "20", "0", "30", "0"}),
-         C_box(-2000, -600, 9000, 4000)},
+         C_box(-2220, -820, 9220, 4220)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
