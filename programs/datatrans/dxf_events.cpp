@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <istream>
+#include <utility>
 
 namespace {
 
@@ -286,11 +287,57 @@ public:
     void endEntity() override { hand(T_dxf_event::endEntity, std::monostate()); }
     void endSequence() override { hand(T_dxf_event::endSequence, std::monostate()); }
 
+    // The extended data of an object comes before dxflib hands the object over. Of it only a
+    // dimension style override is kept: "ACAD", "DSTYLE", "{", then a variable's group code
+    // (1070) and its value by turns, "}".
+    void addXDataApp(const std::string &application) override
+    {
+        inAcad = application == "ACAD";
+        overrideStep = T_override::none;
+    }
+    void addXDataString(int code, const std::string &value) override
+    {
+        if (!inAcad)
+            return;
+        if (code == 1000 && overrideStep == T_override::none)
+            overrideStep = value == "DSTYLE" ? T_override::named : T_override::none;
+        else if (code == 1002 && value == "{" && overrideStep == T_override::named)
+            overrideStep = T_override::variable;
+        else if (code == 1002 && value == "}")
+            overrideStep = T_override::none;
+        else if (overrideStep == T_override::value)
+            overrideStep = T_override::variable;   // a text or handle value, which is not kept
+    }
+    void addXDataInt(int, int value) override
+    {
+        if (inAcad && overrideStep == T_override::variable) {
+            overriddenCode = value;
+            overrideStep = T_override::value;
+        } else {
+            takeOverride(value);
+        }
+    }
+    void addXDataReal(int, double value) override { takeOverride(value); }
+
 private:
     DL_Dxf &dxf;
     const T_dxf_event_sink &sink;
     // Filled anew for each event, its strings keeping their room.
     C_dxf_event event{};
+    // Where the reading of a dimension style override stands, and what it has read.
+    enum class T_override : std::uint8_t { none, named, variable, value };
+    bool inAcad = false;
+    T_override overrideStep = T_override::none;
+    int overriddenCode = 0;
+    std::vector<std::pair<int, double>> overrides;
+
+    void takeOverride(double value)
+    {
+        if (inAcad && overrideStep == T_override::value) {
+            overrides.emplace_back(overriddenCode, value);
+            overrideStep = T_override::variable;
+        }
+    }
 
     template <typename T_data> void hand(T_dxf_event kind, T_data &&data)
     {
@@ -310,6 +357,9 @@ private:
         groups.directed = dxf.hasValue(11);
         groups.name = dxf.hasValue(2) ? dxf.getStringValue(2, "") : std::string();
         groups.paperSpace = dxf.getIntValue(67, 0) == 1;
+        groups.style = kind == T_dxf_event::leader ? dxf.getStringValue(3, "") : std::string();
+        groups.dimensionOverrides = std::exchange(overrides, {});
+        inAcad = false;
         event.data = std::forward<T_data>(data);
         sink(event);
     }

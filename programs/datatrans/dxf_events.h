@@ -69,6 +69,10 @@ struct C_entity_groups
     bool directed = false;           // 11 given
     std::string name;                // 2
     bool paperSpace = false;         // 67 is 1
+    std::string style;               // 3 of a leader: its dimension style
+    // The dimension variables the object sets for itself in its extended data ("ACAD", "DSTYLE",
+    // then pairs of a variable's group code and its value between "{" and "}"), numbers only.
+    std::vector<std::pair<int, double>> dimensionOverrides;
 };
 
 struct C_dxf_event

@@ -279,6 +279,31 @@ std::vector<std::string> partedBy(std::string_view text, std::string_view separa
 // The block records and dimension styles of a drawing are kept up to this many each.
 constexpr std::size_t maxBlockRecords = 1000000;
 
+// The dimension variables the import reads, by the group codes a dimension style and a
+// dimension's own override give them with: the arrow length (41).
+struct C_dimension_variables
+{
+    double arrowSize = 2.5;
+
+    void set(int code, double value)
+    {
+        if (!usable(value))
+            return;
+        switch (code) {
+        case 41: arrowSize = value; break;
+        default: break;
+        }
+    }
+};
+
+// The group code of a dimension variable of the header; 0 for another variable.
+int headerDimensionCode(const std::string &key)
+{
+    static const std::map<std::string, int> codes{{"$DIMASZ", 41}};
+    const auto found = codes.find(key);
+    return found == codes.end() ? 0 : found->second;
+}
+
 // The point by the distance along the unit direction from p.
 C_xy away(C_xy p, C_xy direction, double by)
 {
@@ -380,8 +405,9 @@ public:
     int units = 0;   // $INSUNITS
     std::optional<C_xy> extentMin;
     std::optional<C_xy> extentMax;
-    // The arrow length and text height of the dimension style, in the drawing's unit.
-    double arrowSize = 2.5;
+    // The dimension variables of the header, which a dimension style not in the file takes, and
+    // the text height of the dimension style, in the drawing's unit.
+    C_dimension_variables headerDimensions;
     double dimensionTextHeight = 2.5;
 
     // Takes in what dxflib read, with the attributes, extrusion and groups it was read with.
@@ -449,10 +475,9 @@ public:
         case T_dxf_event::ray: return addConstructionLine(std::get<DL_XLineData>(data), true);
         case T_dxf_event::variableDouble: {
             const auto &variable = std::get<C_dxf_variable>(data);
-            if (variable.key == "$DIMASZ")
-                arrowSize = variable.x;
-            else if (variable.key == "$DIMTXT")
+            if (variable.key == "$DIMTXT")
                 dimensionTextHeight = variable.x;
+            headerDimensions.set(headerDimensionCode(variable.key), variable.x);
             return;
         }
         }
@@ -807,6 +832,7 @@ private:
     // dimension styles by their names.
     std::map<std::string, std::string> blockNames;
     std::map<std::string, double> styleHeights;
+    std::map<std::string, C_dimension_variables> dimensionStyles;
     // The element of the drawing that is being read: edges, control points and a slant may
     // still come for it.
     std::vector<C_shape> drawing;
@@ -817,7 +843,7 @@ private:
     // The vertices of the leader being read, and how its arrowhead looks.
     std::vector<C_xy> leaderVertices;
     bool leaderArrow = false;
-    double leaderScale = 1.0;
+    double leaderArrowSize = 2.5;
     std::vector<std::array<double, 2>> fitPoints;
     std::vector<C_hatch_pattern> patterns;
     std::size_t nextPattern = 0;
@@ -1052,7 +1078,9 @@ private:
     {
         leaderVertices.clear();
         leaderArrow = data.arrowHeadFlag == 1;
-        leaderScale = std::isfinite(data.dimScale) && data.dimScale > 0 ? data.dimScale : 1.0;
+        const double scale =
+            std::isfinite(data.dimScale) && data.dimScale > 0 ? data.dimScale : 1.0;
+        leaderArrowSize = dimensionVariables(groups->style).arrowSize * scale;
     }
 
     void addLeaderVertex(const DL_LeaderVertexData &data)
@@ -1065,7 +1093,7 @@ private:
         if (!same(from, at))
             add(shape(T_shape::line, {from, at}));
         if (leaderVertices.size() == 2 && leaderArrow)
-            addArrowhead(from, at, arrowSize * leaderScale);
+            addArrowhead(from, at, leaderArrowSize);
     }
 
     // A closed filled arrowhead with its tip at tip, pointing away from the way it comes from,
@@ -1131,18 +1159,36 @@ private:
             blockNames[handle] = name;
     }
 
+    // A variable the style does not give is the header's.
     void noteDimensionStyle(const T_groups &style)
     {
         std::string name;
         double height = 0;
+        C_dimension_variables variables = headerDimensions;
         for (const auto &[code, value] : style) {
             if (code == 2)
                 name = upperCase(value);
             else if (code == 140)
                 height = groupNumber(value);
+            else
+                variables.set(code, groupNumber(value));
         }
         if (!name.empty() && height > 0 && usable(height) && styleHeights.size() < maxBlockRecords)
             styleHeights[name] = height;
+        if (!name.empty() && dimensionStyles.size() < maxBlockRecords)
+            dimensionStyles[name] = variables;
+    }
+
+    // The dimension variables of the style by its name, with those the object read last sets
+    // for itself; the header's for a style the file has not.
+    C_dimension_variables dimensionVariables(const std::string &style) const
+    {
+        const auto found = dimensionStyles.find(upperCase(style));
+        C_dimension_variables variables =
+            found == dimensionStyles.end() ? headerDimensions : found->second;
+        for (const auto &[code, value] : groups->dimensionOverrides)
+            variables.set(code, value);
+        return variables;
     }
 
     // The lines from point to point, back to the first when closed; false, drawing nothing,

@@ -111,4 +111,23 @@ d.dimension.dxf.defpoint = (330, 110)
     EXPECT_EQ(texts[1], "\"0\n\" font std");
 }
 
+// A leader's arrowhead is as long as the arrows of its dimension style, or of its own
+// override, not of the header.
+TEST_F(DxfDimensionImport, ALeadersArrowheadIsAsLongAsItsStylesArrows)
+{
+    import(foreignDxf(R"(
+arrows = doc.dimstyles.duplicate_entry('EZDXF', 'ARROWS')
+arrows.dxf.dimasz = 3
+msp.add_leader([(0, 0), (40, 0)], dimstyle='ARROWS')
+msp.add_leader([(0, 20), (40, 20)], override={'dimasz': 4})
+)"));
+    std::vector<double> lengths;
+    for (C_plane *arrowhead : elementsOf<C_plane>()) {
+        C_box box;
+        arrowhead->getBox(box);
+        lengths.push_back(rounded(box.max.x - box.min.x));
+    }
+    EXPECT_EQ(lengths, std::vector<double>({3, 4}));
+}
+
 } // namespace

@@ -38,14 +38,7 @@ std::string corners(C_plane *plane)
 class DxfForeignEntities : public DxfImportTest
 {
 protected:
-    std::vector<C_plane *> planes() const
-    {
-        std::vector<C_plane *> found;
-        for (C_geometric *e : elements())
-            if (auto *plane = dynamic_cast<C_plane *>(e))
-                found.push_back(plane);
-        return found;
-    }
+    std::vector<C_plane *> planes() const { return elementsOf<C_plane>(); }
 };
 
 // The corners come in the file's order first, second, fourth, third; the area is filled in the
@@ -278,7 +271,7 @@ TEST_F(DxfForeignEntities, HatchIslandsArriveAsHoles)
 }
 
 // The kinds of object that other programs draw and dxflib reads little or nothing of, each
-// beside a line: a leader is its lines and a filled arrowhead as long as the header's arrows, a
+// beside a line: a leader is its lines and a filled arrowhead as long as its style's arrows, a
 // 3D face its visible edges, an XLINE and a RAY lines across what the drawing covers (a
 // twentieth wider, and the construction line's own point with it), an arc-length dimension its
 // block. A multileader is its leader lines, dogleg and arrowhead with its text or its block, as

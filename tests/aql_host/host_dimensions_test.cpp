@@ -30,14 +30,7 @@ protected:
         registerDimensionElements();
     }
 
-    std::vector<CDIMENSION *> dimensions() const
-    {
-        std::vector<CDIMENSION *> found;
-        for (C_geometric *e : elements())
-            if (auto *d = dynamic_cast<CDIMENSION *>(e))
-                found.push_back(d);
-        return found;
-    }
+    std::vector<CDIMENSION *> dimensions() const { return elementsOf<CDIMENSION>(); }
 
     // Kind, measured points, vertex, text, suffix, prefix bits and measured value.
     static std::string describe(const CDIMENSION &d)

@@ -125,6 +125,16 @@ protected:
         return members;
     }
 
+    // The members of the drawing of the class, oldest first.
+    template <typename T_element> std::vector<T_element *> elementsOf() const
+    {
+        std::vector<T_element *> found;
+        for (C_geometric *e : elements())
+            if (auto *element = dynamic_cast<T_element *>(e))
+                found.push_back(element);
+        return found;
+    }
+
     static int memberCount(const C_group *group)
     {
         int count = 0;
