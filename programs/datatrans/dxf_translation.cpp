@@ -304,6 +304,21 @@ int headerDimensionCode(const std::string &key)
     return found == codes.end() ? 0 : found->second;
 }
 
+// The decimals of a dimension's value.
+constexpr int valueDecimals = 2;
+
+// A number as a dimension writes it: rounded to the decimals, without trailing zeros.
+std::string decimalText(double value, int decimals)
+{
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.*f", decimals, value);
+    std::string text = digits;
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
 // The point by the distance along the unit direction from p.
 C_xy away(C_xy p, C_xy direction, double by)
 {
@@ -362,6 +377,55 @@ C_text_anchor mtextAnchor(int attachment, std::size_t lineCount)
 
 // The diameter sign of the program's texts (Windows-1252).
 constexpr unsigned char diameterSign = 0xD8;
+
+// The diameter sign of the dimension font.
+constexpr char dimensionDiameterSign = '}';
+
+// The text with the diameter signs of the program's texts as the dimension font's.
+std::string inDimensionFont(std::string text)
+{
+    std::replace(text.begin(), text.end(), static_cast<char>(diameterSign), dimensionDiameterSign);
+    return text;
+}
+
+// The lines of a text as one line.
+std::string joinedLines(const std::vector<std::string> &lines)
+{
+    std::string text;
+    for (const std::string &line : lines)
+        text += (text.empty() ? "" : " ") + line;
+    return text;
+}
+
+// What stands before and after "<>", the value, in a dimension's text.
+struct C_around_value
+{
+    std::string prefix;
+    std::string suffix;
+};
+
+// The text around the value; nothing around it for no text, which shows the value alone, and
+// none for a text in place of the value.
+std::optional<C_around_value> aroundValue(const std::string &text)
+{
+    if (text.empty())
+        return C_around_value{};
+    const std::size_t value = text.find("<>");
+    if (value == std::string::npos)
+        return std::nullopt;
+    return C_around_value{text.substr(0, value), text.substr(value + 2)};
+}
+
+// The texts of a dimension call: its attribute (none, "fixed" or "diam"), its main, front and
+// back texts, and the fit of its tolerance.
+struct C_dimension_texts
+{
+    const char *attribute = nullptr;
+    std::string main;
+    std::string front;
+    std::string back;
+    std::string fit;
+};
 
 // The spacing of the lines of the ANSI hatch patterns at scale 1; their lines run at 45 degrees.
 constexpr double ansiSpacing = 3.175;
@@ -2154,41 +2218,106 @@ private:
         return 2.5;
     }
 
-    // The value's decimals, the texts in the dimension font and the fit. The file's text stays
-    // in place of the measured value, a diameter sign in front of it as the front text. In a
-    // text around "<>", which stands for the measured value, a diameter sign in front gives the
-    // value its sign and what follows it is the fit.
-    void writeDimensionTexts(const C_shape &dimension)
+    // The length a dimension's points measure; none for an angle.
+    static std::optional<double> measuredLength(T_measure measure, const std::vector<C_xy> &p)
     {
-        std::string text;
-        for (const std::string &line : dimension.lines)
-            text += (text.empty() ? "" : " ") + line;
-        std::string front;
-        if (!text.empty() && static_cast<unsigned char>(text[0]) == diameterSign) {
-            front = text.substr(0, 1);
-            text.erase(0, 1);
+        switch (measure) {
+        case T_measure::linear:
+            return std::abs(along(p[0], p[1], p[0], p[3]));
+        case T_measure::aligned:
+        case T_measure::radius:
+        case T_measure::diameter:
+            return distance(p[0], p[1]);
+        default:
+            return std::nullopt;
         }
-        const char *attribute = text.empty() ? nullptr : "fixed";
-        std::string fit;
-        if (const std::size_t value = text.find("<>"); value != std::string::npos) {
-            const std::size_t after = text.find_first_not_of(' ', value + 2);
-            fit = after == std::string::npos ? "" : text.substr(after);
-            text.clear();
-            attribute = front.empty() ? nullptr : "diam";
-            front.clear();
+    }
+
+    // The texts of a dimension call. A diameter or radius, whose sign comes before any text,
+    // with a text before the value other than the diameter sign shows its value as a fixed
+    // text.
+    C_dimension_texts dimensionTexts(const C_shape &dimension, const std::vector<C_xy> &p) const
+    {
+        const std::string text = joinedLines(dimension.lines);
+        const std::optional<C_around_value> around = aroundValue(text);
+        if (!around)
+            return textInPlaceOfValue(text);
+        const bool diameter = dimension.measure == T_measure::diameter;
+        const bool prefixed = !around->prefix.empty() && !isDiameterSign(around->prefix);
+        const std::optional<double> drawn = measuredLength(dimension.measure, p);
+        if (drawn && prefixed && (diameter || dimension.measure == T_measure::radius))
+            return fixedValueTexts(*around, *drawn, diameter);
+        return measuredValueTexts(*around, drawn);
+    }
+
+    static bool isDiameterSign(const std::string &text)
+    {
+        return text.size() == 1 && static_cast<unsigned char>(text[0]) == diameterSign;
+    }
+
+    // The file's text stays in place of the value, a diameter sign in front of it as the front
+    // text.
+    static C_dimension_texts textInPlaceOfValue(const std::string &text)
+    {
+        C_dimension_texts texts;
+        texts.attribute = "fixed";
+        texts.main = text;
+        if (static_cast<unsigned char>(text[0]) == diameterSign) {
+            texts.front = text.substr(0, 1);
+            texts.main.erase(0, 1);
         }
+        return texts;
+    }
+
+    // The value as a fixed text between the texts around it; a diameter's sign stands right
+    // before the value.
+    static C_dimension_texts fixedValueTexts(const C_around_value &around, double value,
+                                             bool diameter)
+    {
+        const std::string &prefix = around.prefix;
+        const bool signBefore =
+            !prefix.empty() && static_cast<unsigned char>(prefix.back()) == diameterSign;
+        const bool withSign = diameter && !signBefore;
+        C_dimension_texts texts;
+        texts.attribute = "fixed";
+        texts.front = inDimensionFont(prefix + (withSign ? std::string(1, diameterSign) : ""));
+        texts.main = decimalText(value, valueDecimals);
+        texts.back = around.suffix;
+        return texts;
+    }
+
+    // The value the program measures, a diameter sign alone before it as the value's sign, any
+    // other text before it as the front text, which stays in front of the value the program
+    // measures again only with a value after it. What follows the value is the fit.
+    static C_dimension_texts measuredValueTexts(const C_around_value &around,
+                                                std::optional<double> drawn)
+    {
+        C_dimension_texts texts;
+        if (isDiameterSign(around.prefix)) {
+            texts.attribute = "diam";
+        } else if (!around.prefix.empty() && drawn) {
+            texts.front = inDimensionFont(around.prefix);
+            texts.main = decimalText(*drawn, valueDecimals);
+        }
+        texts.fit = around.suffix;
+        return texts;
+    }
+
+    // The value's decimals, the texts in the dimension font and the fit.
+    void writeDimensionTexts(const C_shape &dimension, const C_dimension_texts &texts)
+    {
         program.beginGroup();
         program.beginGroup();
         program.string("n");
-        program.integer(2);
+        program.integer(valueDecimals);
         program.endGroup();
-        if (attribute)
-            program.string(attribute);
+        if (texts.attribute)
+            program.string(texts.attribute);
         program.endGroup();
         program.beginGroup();
-        program.string(text);
-        program.string(front);
-        program.string("");
+        program.string(texts.main);
+        program.string(texts.front);
+        program.string(texts.back);
         program.beginGroup();
         program.string("mass");
         program.number(textHeightOf(dimension));
@@ -2200,7 +2329,7 @@ private:
         program.endGroup();
         program.endGroup();
         program.beginGroup();
-        program.string(fit);
+        program.string(texts.fit);
         for (int i = 0; i < 3; ++i)
             program.string("");
         program.endGroup();
@@ -2237,7 +2366,7 @@ private:
         case T_measure::aligned: {
             const C_xy towards = dimension.measure == T_measure::linear ? p[3] : p[1];
             chooseLayer(look);
-            beginDimension("DTCreateLinearDimension", "pointpoint", dimension, p[2]);
+            beginDimension("DTCreateLinearDimension", "pointpoint", dimension, p, p[2]);
             program.number(degreesFrom(p[0], towards));
             program.integerGroup(0);
             point(p[0]);
@@ -2249,7 +2378,7 @@ private:
         case T_measure::radius: {
             const std::string circle =
                 measuredElement(T_shape::ellipse, circleThrough(p[0], p[1]), look);
-            beginDimension("DTCreateRadiusDimension", nullptr, dimension, text);
+            beginDimension("DTCreateRadiusDimension", nullptr, dimension, p, text);
             program.string("");
             program.integerGroup(0);
             program.variable(circle);
@@ -2260,7 +2389,7 @@ private:
             const C_xy centre{(p[0].x + p[1].x) / 2, (p[0].y + p[1].y) / 2};
             const std::string circle =
                 measuredElement(T_shape::ellipse, circleThrough(centre, p[1]), look);
-            beginDimension("DTCreateDiameterDimension", nullptr, dimension, text);
+            beginDimension("DTCreateDiameterDimension", nullptr, dimension, p, text);
             program.number(degreesFrom(p[0], p[1]));
             program.integerGroup(0);
             program.variable(circle);
@@ -2270,7 +2399,7 @@ private:
         case T_measure::angle2Lines: {
             const std::string first = measuredElement(T_shape::line, {p[0], p[1]}, look);
             const std::string second = measuredElement(T_shape::line, {p[2], p[3]}, look);
-            beginDimension("DTCreateAngularDimension", "angle2lines", dimension, p[4]);
+            beginDimension("DTCreateAngularDimension", "angle2lines", dimension, p, p[4]);
             program.string("");
             program.integerGroup(0);
             program.beginGroup();
@@ -2283,7 +2412,7 @@ private:
         }
         case T_measure::angle3Points:
             chooseLayer(look);
-            beginDimension("DTCreateAngularDimension", "angle3points", dimension, p[3]);
+            beginDimension("DTCreateAngularDimension", "angle3points", dimension, p, p[3]);
             program.string("");
             program.integerGroup(0);
             program.beginGroup();
@@ -2297,14 +2426,15 @@ private:
         ++written;
     }
 
-    // The function, the kind of dimension where it takes one, the texts and the text's place.
+    // The function, the kind of dimension where it takes one, the texts of the dimension at
+    // its placed points p and the text's place.
     void beginDimension(const char *function, const char *kind, const C_shape &dimension,
-                        C_xy textPlace)
+                        const std::vector<C_xy> &p, C_xy textPlace)
     {
         program.call(function);
         if (kind)
             program.string(kind);
-        writeDimensionTexts(dimension);
+        writeDimensionTexts(dimension, dimensionTexts(dimension, p));
         pair(textPlace);
     }
 

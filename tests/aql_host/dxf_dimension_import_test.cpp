@@ -5,7 +5,9 @@
 #include "settings/layer_table.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cstring>
+#include <sstream>
 
 namespace {
 
@@ -22,28 +24,73 @@ protected:
         registerDimensionElements();
     }
 
+    // The line of the value a dimension shows.
+    static std::string valueLine(const CDIMENSION &d)
+    {
+        C_string text;
+        d.composeDisplayText(text, 0);
+        return std::string(text.c_str(), std::strcspn(text.c_str(), "\n"));
+    }
+
     // Each dimension as its layer, kind, the value it measures and the text it shows, and a
     // linear one with the start of its dimension line.
     Rows dimensions() const
     {
         Rows rows;
-        for (C_geometric *e : elements())
-            if (auto *d = dynamic_cast<CDIMENSION *>(e)) {
-                C_string text;
-                d->composeDisplayText(text, 0);
-                const std::string shown(text.c_str(), std::strcspn(text.c_str(), "\n"));
-                char row[200];
-                std::snprintf(row, sizeof row, "%s kind %d value %.6g \"%s\"",
-                              settings().getLayerTable().getName(d->getLayer()).c_str(), d->kind(),
-                              rounded(d->measure(0)), shown.c_str());
-                rows.push_back(row);
-                if (d->kind() == 0) {
-                    const C_point line = d->getLinePoint(1);
-                    std::snprintf(row, sizeof row, " line at %g %g", rounded(line.x),
-                                  rounded(line.y));
-                    rows.back() += row;
-                }
+        for (CDIMENSION *d : elementsOf<CDIMENSION>()) {
+            char row[200];
+            std::snprintf(row, sizeof row, "%s kind %d value %.6g \"%s\"",
+                          settings().getLayerTable().getName(d->getLayer()).c_str(), d->kind(),
+                          rounded(d->measure(0)), valueLine(*d).c_str());
+            rows.push_back(row);
+            if (d->kind() == 0) {
+                const C_point line = d->getLinePoint(1);
+                std::snprintf(row, sizeof row, " line at %g %g", rounded(line.x), rounded(line.y));
+                rows.back() += row;
             }
+        }
+        return rows;
+    }
+
+    // What each dimension shows, as a DXF file writes it: its value line with the diameter and
+    // degree signs.
+    Rows shownTexts() const
+    {
+        Rows rows;
+        for (CDIMENSION *d : elementsOf<CDIMENSION>()) {
+            std::string shown = valueLine(*d);
+            std::replace(shown.begin(), shown.end(), '}', '\xD8');
+            std::replace(shown.begin(), shown.end(), '|', '\xB0');
+            rows.push_back(shown);
+        }
+        return rows;
+    }
+
+    // The text each dimension's block shows in the DXF file of the statements, the measurement
+    // ezdxf formats standing for "<>", in the texts' code page; the file is imported.
+    Rows importedWithTheirBlocksTexts(const std::string &statements)
+    {
+        const std::string dxf = foreignDxf(statements);
+        const std::string file = (root / "foreign.dxf").string();
+        const std::string blocks = runEzdxf(root, "import sys\n"
+                                                  "from ezdxf.render.dim_base import format_text\n"
+                                                  "doc = ezdxf.readfile('" + file + "')\n" + R"(
+def dimensions(layout):
+    for e in layout:
+        if e.dxftype() == 'DIMENSION':
+            yield e
+        elif e.dxftype() == 'INSERT':
+            yield from dimensions(doc.blocks[e.dxf.name])
+for d in dimensions(doc.modelspace()):
+    text = next(t.plain_text() for t in d.get_geometry_block() if t.dxftype() == 'MTEXT')
+    value = format_text(d.get_measurement(), dimdec=2, dimzin=8)
+    sys.stdout.buffer.write(text.replace('<>', value).encode('cp1252') + b'\n')
+)");
+        import(dxf);
+        Rows rows;
+        std::istringstream lines(blocks);
+        for (std::string line; std::getline(lines, line);)
+            rows.push_back(line);
         return rows;
     }
 
@@ -95,8 +142,8 @@ d.dimension.dxf.defpoint = (330, 110)
                                   "dims kind 0 value 50 \"ca. 50\" line at 0 -20",
                                   "dims kind 0 value 50 \"}48 h6\" line at 100 -20",
                                   "dims kind 4 value 40 \"}42 H7\"",
-                                  "dims kind 0 value 60 \"}60h6\" line at 200 -20",
-                                  "dims kind 4 value 20 \"}20H7\""}));
+                                  "dims kind 0 value 60 \"}60 h6\" line at 200 -20",
+                                  "dims kind 4 value 20 \"}20 H7\""}));
     // The circles and lines the dimensions measure are hidden; only the three blocks are drawn.
     int lines = 0;
     Rows texts;
@@ -109,6 +156,24 @@ d.dimension.dxf.defpoint = (330, 110)
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0], "\"31000\n\" font std");
     EXPECT_EQ(texts[1], "\"0\n\" font std");
+}
+
+// The text around "<>" stays around the value: a thread, a width across flats, a count and a
+// fit, a reference dimension in brackets, a unit after a space. On a diameter the value's sign
+// stands before the value, after a count (ezdxf draws it before the whole text).
+TEST_F(DxfDimensionImport, TheTextAroundTheValueStaysAroundIt)
+{
+    const Rows file = importedWithTheirBlocksTexts(R"(
+msp.add_linear_dim(base=(0, 10), p1=(0, 0), p2=(8, 0), text='M<>').render()
+msp.add_linear_dim(base=(0, 30), p1=(0, 20), p2=(13, 20), text='SW <>').render()
+msp.add_linear_dim(base=(0, 50), p1=(0, 40), p2=(9, 40), text='4x %%c<> H7').render()
+msp.add_linear_dim(base=(0, 70), p1=(0, 60), p2=(100, 60), text='(<>)').render()
+msp.add_linear_dim(base=(0, 90), p1=(0, 80), p2=(100, 80), text='<> mm').render()
+msp.add_diameter_dim(center=(200, 0), radius=4.5, angle=0, text='4x <>').render()
+)");
+    EXPECT_EQ(file, Rows({"M8", "SW 13", "4x \xD8" "9 H7", "(100)", "100 mm", "\xD8" "4x 9"}));
+    EXPECT_EQ(shownTexts(),
+              Rows({"M8", "SW 13", "4x \xD8" "9 H7", "(100)", "100 mm", "4x \xD8" "9"}));
 }
 
 // A leader's arrowhead is as long as the arrows of its dimension style, or of its own
