@@ -52,6 +52,14 @@ enum class T_shape { point, line, ellipse, ellipseArc, spline, text, insert, hat
 // middle 11 comes last.
 enum class T_measure { linear, aligned, radius, diameter, angle2Lines, angle3Points };
 
+// What a dimension shows of its value besides what its points measure: its deviations up and
+// down (none when empty).
+struct C_dimension_value
+{
+    std::string upper;
+    std::string lower;
+};
+
 // A line weight in hundredths of a millimetre, or one of these that take it from elsewhere.
 constexpr int byLayerWeight = -1;
 constexpr int byBlockWeight = -2;
@@ -90,6 +98,7 @@ struct C_shape
     // A dimension: what it measures and the file's text in place of the value (in lines), with
     // its block, which draws it, standing in for what the program cannot dimension.
     T_measure measure = T_measure::linear;
+    C_dimension_value value;
     // A construction line that starts at its first point.
     bool ray = false;
     // Drawn on a layout's sheet, not in the model.
@@ -280,10 +289,15 @@ std::vector<std::string> partedBy(std::string_view text, std::string_view separa
 constexpr std::size_t maxBlockRecords = 1000000;
 
 // The dimension variables the import reads, by the group codes a dimension style and a
-// dimension's own override give them with: the arrow length (41).
+// dimension's own override give them with: the arrow length (41), and deviations up (47) and
+// down (48) shown as a tolerance (71) or as limits (72).
 struct C_dimension_variables
 {
     double arrowSize = 2.5;
+    bool tolerance = false;
+    bool limits = false;
+    double plus = 0.0;
+    double minus = 0.0;
 
     void set(int code, double value)
     {
@@ -291,6 +305,10 @@ struct C_dimension_variables
             return;
         switch (code) {
         case 41: arrowSize = value; break;
+        case 47: plus = value; break;
+        case 48: minus = value; break;
+        case 71: tolerance = value != 0; break;
+        case 72: limits = value != 0; break;
         default: break;
         }
     }
@@ -299,13 +317,16 @@ struct C_dimension_variables
 // The group code of a dimension variable of the header; 0 for another variable.
 int headerDimensionCode(const std::string &key)
 {
-    static const std::map<std::string, int> codes{{"$DIMASZ", 41}};
+    static const std::map<std::string, int> codes{{"$DIMASZ", 41}, {"$DIMTP", 47},
+                                                  {"$DIMTM", 48},  {"$DIMTOL", 71},
+                                                  {"$DIMLIM", 72}};
     const auto found = codes.find(key);
     return found == codes.end() ? 0 : found->second;
 }
 
-// The decimals of a dimension's value.
+// The decimals of a dimension's value, and at most those of its deviations.
 constexpr int valueDecimals = 2;
+constexpr int toleranceDecimals = 6;
 
 // A number as a dimension writes it: rounded to the decimals, without trailing zeros.
 std::string decimalText(double value, int decimals)
@@ -417,7 +438,7 @@ std::optional<C_around_value> aroundValue(const std::string &text)
 }
 
 // The texts of a dimension call: its attribute (none, "fixed" or "diam"), its main, front and
-// back texts, and the fit of its tolerance.
+// back texts, and the fit or the deviations of its tolerance.
 struct C_dimension_texts
 {
     const char *attribute = nullptr;
@@ -425,6 +446,8 @@ struct C_dimension_texts
     std::string front;
     std::string back;
     std::string fit;
+    std::string upper;
+    std::string lower;
 };
 
 // The spacing of the lines of the ANSI hatch patterns at scale 1; their lines run at 45 degrees.
@@ -551,6 +574,7 @@ public:
     {
         if (key == "$INSUNITS")
             units = value;
+        headerDimensions.set(headerDimensionCode(key), value);
     }
 
     // The texts of files from AC1021 on are UTF-8; those of older files are in the drawing's
@@ -1538,16 +1562,48 @@ private:
         add(insert);
     }
 
-    // The text "<>" or none shows the measured value; any other stands in its place.
+    // The text "<>" or none shows the measured value; any other stands in its place. Its style
+    // and its own override give its deviations.
     void addDimension(const DL_DimensionData &data, T_measure measure, std::vector<C_xy> points)
     {
         points.push_back({data.mpx, data.mpy});
         C_shape dimension = shape(T_shape::dimension, std::move(points));
         dimension.block = groups->name;
         dimension.measure = measure;
-        if (data.text != "<>")
-            dimension.lines = mtextLines(data.text);
+        dimension.value = dimensionValue(dimensionVariables(data.style));
+        std::string text = data.text;
+        takeStackedDeviations(text, dimension.value);
+        if (text != "<>")
+            dimension.lines = mtextLines(text);
         add(dimension);
+    }
+
+    // Limits show the value's deviations, as a tolerance does.
+    static C_dimension_value dimensionValue(const C_dimension_variables &variables)
+    {
+        C_dimension_value value;
+        if (variables.tolerance || variables.limits) {
+            value.upper = decimalText(variables.plus, toleranceDecimals);
+            value.lower = decimalText(-variables.minus, toleranceDecimals);
+        }
+        return value;
+    }
+
+    // A tolerance stacked right after the value, "<>\S+0,1^-0,05;", gives the deviations up
+    // and down, which leave the text.
+    static void takeStackedDeviations(std::string &text, C_dimension_value &value)
+    {
+        const std::size_t at = text.find("<>\\S");
+        if (at == std::string::npos)
+            return;
+        const std::size_t from = at + 4;
+        const std::size_t split = text.find('^', from);
+        const std::size_t end = text.find(';', from);
+        if (split == std::string::npos || end == std::string::npos || split > end)
+            return;
+        value.upper = text.substr(from, split - from);
+        value.lower = text.substr(split + 1, end - split - 1);
+        text.erase(at + 2, end + 1 - (at + 2));
     }
 
     static C_xy ellipsePoint(C_xy centre, C_xy major, C_xy minor, double parameter)
@@ -2233,9 +2289,9 @@ private:
         }
     }
 
-    // The texts of a dimension call. A diameter or radius, whose sign comes before any text,
-    // with a text before the value other than the diameter sign shows its value as a fixed
-    // text.
+    // The texts of a dimension call, with its deviations where its value shows. A diameter or
+    // radius, whose sign comes before any text, with a text before the value other than the
+    // diameter sign shows its value as a fixed text.
     C_dimension_texts dimensionTexts(const C_shape &dimension, const std::vector<C_xy> &p) const
     {
         const std::string text = joinedLines(dimension.lines);
@@ -2245,9 +2301,14 @@ private:
         const bool diameter = dimension.measure == T_measure::diameter;
         const bool prefixed = !around->prefix.empty() && !isDiameterSign(around->prefix);
         const std::optional<double> drawn = measuredLength(dimension.measure, p);
-        if (drawn && prefixed && (diameter || dimension.measure == T_measure::radius))
-            return fixedValueTexts(*around, *drawn, diameter);
-        return measuredValueTexts(*around, drawn);
+        const bool fixed = drawn && prefixed && (diameter || dimension.measure == T_measure::radius);
+        const C_dimension_value &value = dimension.value;
+        const bool deviations = !value.upper.empty() || !value.lower.empty();
+        C_dimension_texts texts = fixed ? fixedValueTexts(*around, *drawn, diameter)
+                                        : measuredValueTexts(*around, drawn, deviations);
+        texts.upper = value.upper;
+        texts.lower = value.lower;
+        return texts;
     }
 
     static bool isDiameterSign(const std::string &text)
@@ -2288,9 +2349,10 @@ private:
 
     // The value the program measures, a diameter sign alone before it as the value's sign, any
     // other text before it as the front text, which stays in front of the value the program
-    // measures again only with a value after it. What follows the value is the fit.
+    // measures again only with a value after it. What follows the value is the fit, or beside
+    // deviations the back text, which a main text ending in "%%" takes as its suffix.
     static C_dimension_texts measuredValueTexts(const C_around_value &around,
-                                                std::optional<double> drawn)
+                                                std::optional<double> drawn, bool deviations)
     {
         C_dimension_texts texts;
         if (isDiameterSign(around.prefix)) {
@@ -2299,11 +2361,16 @@ private:
             texts.front = inDimensionFont(around.prefix);
             texts.main = decimalText(*drawn, valueDecimals);
         }
-        texts.fit = around.suffix;
+        if (!deviations) {
+            texts.fit = around.suffix;
+        } else if (!around.suffix.empty()) {
+            texts.main += "%%";
+            texts.back = around.suffix;
+        }
         return texts;
     }
 
-    // The value's decimals, the texts in the dimension font and the fit.
+    // The value's decimals, the texts in the dimension font and the tolerance.
     void writeDimensionTexts(const C_shape &dimension, const C_dimension_texts &texts)
     {
         program.beginGroup();
@@ -2330,8 +2397,9 @@ private:
         program.endGroup();
         program.beginGroup();
         program.string(texts.fit);
-        for (int i = 0; i < 3; ++i)
-            program.string("");
+        program.string("");
+        program.string(texts.upper);
+        program.string(texts.lower);
         program.endGroup();
     }
 

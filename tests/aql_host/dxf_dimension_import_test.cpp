@@ -53,7 +53,7 @@ protected:
     }
 
     // What each dimension shows, as a DXF file writes it: its value line with the diameter and
-    // degree signs.
+    // degree signs, and its deviations up and down after it, "+0.10^-0.05".
     Rows shownTexts() const
     {
         Rows rows;
@@ -61,6 +61,10 @@ protected:
             std::string shown = valueLine(*d);
             std::replace(shown.begin(), shown.end(), '}', '\xD8');
             std::replace(shown.begin(), shown.end(), '|', '\xB0');
+            if (d->getRecord().toleranced & 6) {
+                const CDIMENSION::C_tolerance_texts deviations = d->composeTolerances();
+                shown += std::string(deviations.upper.c_str()) + "^" + deviations.lower.c_str();
+            }
             rows.push_back(shown);
         }
         return rows;
@@ -154,7 +158,7 @@ d.dimension.dxf.defpoint = (330, 110)
     }
     EXPECT_GE(lines, 6);
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0], "\"31000\n\" font std");
+    EXPECT_EQ(texts[0], "\"310\n\" font std");
     EXPECT_EQ(texts[1], "\"0\n\" font std");
 }
 
@@ -174,6 +178,26 @@ msp.add_diameter_dim(center=(200, 0), radius=4.5, angle=0, text='4x <>').render(
     EXPECT_EQ(file, Rows({"M8", "SW 13", "4x \xD8" "9 H7", "(100)", "100 mm", "\xD8" "4x 9"}));
     EXPECT_EQ(shownTexts(),
               Rows({"M8", "SW 13", "4x \xD8" "9 H7", "(100)", "100 mm", "4x \xD8" "9"}));
+}
+
+// A tolerance of the dimension's own override or of its style, and limits, become the
+// dimension's deviations, as a tolerance stacked after the value in its text does; the program
+// writes the two with the same decimals.
+TEST_F(DxfDimensionImport, TolerancesAndLimitsBecomeTheDimensionsDeviations)
+{
+    const Rows file = importedWithTheirBlocksTexts(R"(
+style = doc.dimstyles.duplicate_entry('EZDXF', 'TOLSTYLE')
+style.dxf.dimtol = 1
+style.dxf.dimtp = 0.2
+style.dxf.dimtm = 0.1
+msp.add_linear_dim(base=(0, 10), p1=(0, 0), p2=(50, 0), override={'dimtol': 1, 'dimtp': 0.1, 'dimtm': 0.05}).render()
+msp.add_linear_dim(base=(0, 30), p1=(0, 20), p2=(50, 20), override={'dimlim': 1, 'dimtp': 0.1, 'dimtm': 0.05}).render()
+msp.add_linear_dim(base=(0, 50), p1=(0, 40), p2=(50, 40), dimstyle='TOLSTYLE').render()
+msp.add_linear_dim(base=(0, 70), p1=(0, 60), p2=(50, 60), text='<>\\S+0,1^ -0,05;').render()
+)");
+    EXPECT_EQ(file, Rows({"50+0.10^-0.05", "50.10^49.95", "50+0.20^-0.10", "50+0,1^-0,05"}));
+    EXPECT_EQ(shownTexts(),
+              Rows({"50+0,10^-0,05", "50+0,10^-0,05", "50+0,2^-0,1", "50+0,10^-0,05"}));
 }
 
 // A leader's arrowhead is as long as the arrows of its dimension style, or of its own
