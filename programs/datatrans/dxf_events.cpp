@@ -358,6 +358,9 @@ private:
         groups.name = dxf.hasValue(2) ? dxf.getStringValue(2, "") : std::string();
         groups.paperSpace = dxf.getIntValue(67, 0) == 1;
         groups.style = kind == T_dxf_event::leader ? dxf.getStringValue(3, "") : std::string();
+        groups.measurement.reset();
+        if (dxf.hasValue(42))
+            groups.measurement = dxf.getRealValue(42, 0.0);
         groups.dimensionOverrides = std::exchange(overrides, {});
         inAcad = false;
         event.data = std::forward<T_data>(data);

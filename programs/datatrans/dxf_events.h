@@ -70,6 +70,7 @@ struct C_entity_groups
     std::string name;                // 2
     bool paperSpace = false;         // 67 is 1
     std::string style;               // 3 of a leader: its dimension style
+    std::optional<double> measurement;   // 42 of a dimension: what it measured
     // The dimension variables the object sets for itself in its extended data ("ACAD", "DSTYLE",
     // then pairs of a variable's group code and its value between "{" and "}"), numbers only.
     std::vector<std::pair<int, double>> dimensionOverrides;

@@ -52,12 +52,16 @@ enum class T_shape { point, line, ellipse, ellipseArc, spline, text, insert, hat
 // middle 11 comes last.
 enum class T_measure { linear, aligned, radius, diameter, angle2Lines, angle3Points };
 
-// What a dimension shows of its value besides what its points measure: its deviations up and
-// down (none when empty).
+// What a dimension shows of its value besides what its points measure: the factor of its
+// lengths, the length the file says it measured (group 42), its deviations up and down (none
+// when empty), and whether its block's text shows the limits in place of the value.
 struct C_dimension_value
 {
+    double lengthFactor = 1.0;
+    std::optional<double> measured;
     std::string upper;
     std::string lower;
+    bool limits = false;
 };
 
 // A line weight in hundredths of a millimetre, or one of these that take it from elsewhere.
@@ -289,11 +293,12 @@ std::vector<std::string> partedBy(std::string_view text, std::string_view separa
 constexpr std::size_t maxBlockRecords = 1000000;
 
 // The dimension variables the import reads, by the group codes a dimension style and a
-// dimension's own override give them with: the arrow length (41), and deviations up (47) and
-// down (48) shown as a tolerance (71) or as limits (72).
+// dimension's own override give them with: the arrow length (41), the factor of the lengths
+// (144), and deviations up (47) and down (48) shown as a tolerance (71) or as limits (72).
 struct C_dimension_variables
 {
     double arrowSize = 2.5;
+    double lengthFactor = 1.0;
     bool tolerance = false;
     bool limits = false;
     double plus = 0.0;
@@ -305,6 +310,7 @@ struct C_dimension_variables
             return;
         switch (code) {
         case 41: arrowSize = value; break;
+        case 144: lengthFactor = value; break;
         case 47: plus = value; break;
         case 48: minus = value; break;
         case 71: tolerance = value != 0; break;
@@ -317,9 +323,9 @@ struct C_dimension_variables
 // The group code of a dimension variable of the header; 0 for another variable.
 int headerDimensionCode(const std::string &key)
 {
-    static const std::map<std::string, int> codes{{"$DIMASZ", 41}, {"$DIMTP", 47},
-                                                  {"$DIMTM", 48},  {"$DIMTOL", 71},
-                                                  {"$DIMLIM", 72}};
+    static const std::map<std::string, int> codes{{"$DIMASZ", 41}, {"$DIMLFAC", 144},
+                                                  {"$DIMTP", 47},  {"$DIMTM", 48},
+                                                  {"$DIMTOL", 71}, {"$DIMLIM", 72}};
     const auto found = codes.find(key);
     return found == codes.end() ? 0 : found->second;
 }
@@ -435,6 +441,39 @@ std::optional<C_around_value> aroundValue(const std::string &text)
     if (value == std::string::npos)
         return std::nullopt;
     return C_around_value{text.substr(0, value), text.substr(value + 2)};
+}
+
+// A number a text shows, and how far a value may lie from it and still show as it: half a unit
+// of its last decimal.
+struct C_shown_number
+{
+    double value = 0;
+    double tolerance = 0;
+};
+
+// The number the text begins with, with a decimal point or comma, after a sign of letters or
+// the diameter sign ("R", "M", "SR"); none for a text that begins otherwise.
+std::optional<C_shown_number> leadingNumber(std::string_view text)
+{
+    const auto digitAt = [text](std::size_t i) {
+        return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+    };
+    std::size_t end = 0;
+    while (end < text.size() && (std::isalpha(static_cast<unsigned char>(text[end])) ||
+                                 static_cast<unsigned char>(text[end]) == diameterSign))
+        ++end;
+    if (!digitAt(end))
+        return std::nullopt;
+    std::string number;
+    while (digitAt(end))
+        number += text[end++];
+    int decimals = 0;
+    if (end < text.size() && (text[end] == '.' || text[end] == ',') && digitAt(end + 1)) {
+        number += '.';
+        for (++end; digitAt(end); ++decimals)
+            number += text[end++];
+    }
+    return C_shown_number{groupNumber(number), 0.5 * std::pow(10.0, -decimals)};
 }
 
 // The texts of a dimension call: its attribute (none, "fixed" or "diam"), its main, front and
@@ -1563,7 +1602,7 @@ private:
     }
 
     // The text "<>" or none shows the measured value; any other stands in its place. Its style
-    // and its own override give its deviations.
+    // and its own override give the factor of its lengths and its deviations.
     void addDimension(const DL_DimensionData &data, T_measure measure, std::vector<C_xy> points)
     {
         points.push_back({data.mpx, data.mpy});
@@ -1578,14 +1617,21 @@ private:
         add(dimension);
     }
 
-    // Limits show the value's deviations, as a tolerance does.
-    static C_dimension_value dimensionValue(const C_dimension_variables &variables)
+    // A negative factor of lengths holds only on a layout's sheet; a negative measurement is a
+    // writer's mark for none.
+    C_dimension_value dimensionValue(const C_dimension_variables &variables) const
     {
         C_dimension_value value;
+        const double factor = variables.lengthFactor;
+        value.lengthFactor = factor > 0 ? factor : paperSpace && factor < 0 ? -factor : 1.0;
+        const std::optional<double> measured = groups->measurement;
+        if (measured && usable(*measured) && *measured >= 0)
+            value.measured = measured;
         if (variables.tolerance || variables.limits) {
             value.upper = decimalText(variables.plus, toleranceDecimals);
             value.lower = decimalText(-variables.minus, toleranceDecimals);
         }
+        value.limits = variables.limits;
         return value;
     }
 
@@ -2261,17 +2307,23 @@ private:
         return std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi;
     }
 
-    // The height of the first text of the dimension's block, which draws its value; 2.5 when
-    // it has none.
-    double textHeightOf(const C_shape &dimension) const
+    // The first text of the dimension's block, which draws its value; null when it has none.
+    const C_shape *blockText(const C_shape &dimension) const
     {
         const auto block = reader.blocks.find(dimension.block);
         if (block != reader.blocks.end())
             for (const C_shape &shape : block->second)
                 if (shape.kind == T_shape::text && usable(shape.points) &&
                     distance(shape.points[0], shape.points[2]) > 0)
-                    return distance(shape.points[0], shape.points[2]);
-        return 2.5;
+                    return &shape;
+        return nullptr;
+    }
+
+    // The height of the text of the dimension's block; 2.5 when it has none.
+    double textHeightOf(const C_shape &dimension) const
+    {
+        const C_shape *text = blockText(dimension);
+        return text ? distance(text->points[0], text->points[2]) : 2.5;
     }
 
     // The length a dimension's points measure; none for an angle.
@@ -2289,9 +2341,53 @@ private:
         }
     }
 
-    // The texts of a dimension call, with its deviations where its value shows. A diameter or
-    // radius, whose sign comes before any text, with a text before the value other than the
-    // diameter sign shows its value as a fixed text.
+    // The number the text of the dimension's block shows for "<>" of the dimension's own text
+    // (none stands for "<>"), between the prefix and suffix around it; none where the block
+    // shows the limits, or another text.
+    std::optional<C_shown_number> blockNumber(const C_shape &dimension) const
+    {
+        const C_shape *text = blockText(dimension);
+        const std::optional<C_around_value> around = aroundValue(joinedLines(dimension.lines));
+        if (!text || dimension.value.limits || !around)
+            return std::nullopt;
+        const std::string shown = joinedLines(text->lines);
+        const std::size_t outside = around->prefix.size() + around->suffix.size();
+        if (shown.size() < outside || !shown.starts_with(around->prefix) ||
+            !shown.ends_with(around->suffix))
+            return std::nullopt;
+        return leadingNumber(
+            std::string_view(shown).substr(around->prefix.size(), shown.size() - outside));
+    }
+
+    // The length a dimension shows where it is not the one the program measures from the
+    // placed points p: its length in its own coordinates (those of the block it stands in)
+    // times the factor of its lengths, or the value the file gives where that differs, the
+    // measurement the file stores first, else what its block's text shows.
+    std::optional<double> shownLength(const C_shape &dimension, const std::vector<C_xy> &p) const
+    {
+        const std::optional<double> own = measuredLength(dimension.measure, dimension.points);
+        const std::optional<double> drawn = measuredLength(dimension.measure, p);
+        if (!own || !drawn)
+            return std::nullopt;
+        const C_dimension_value &given = dimension.value;
+        double value = *own * given.lengthFactor;
+        if (given.measured) {
+            if (std::abs(*given.measured - *own) > 1e-6 * std::max(1.0, *own))
+                value = *given.measured * given.lengthFactor;
+        } else if (const std::optional<C_shown_number> shown = blockNumber(dimension);
+                   shown && std::abs(shown->value - value) > shown->tolerance * (1 + 1e-9)) {
+            value = shown->value;
+        }
+        value *= millimetresPerUnit(reader.units);
+        if (!usable(value) || std::abs(value - *drawn) <= 1e-9 * std::max(1.0, *drawn))
+            return std::nullopt;
+        return value;
+    }
+
+    // The texts of a dimension call, with its deviations where its value shows. A value the
+    // program would not measure is a fixed text: a length in a block placed at a scale, a length
+    // with a factor, and on a diameter or radius, whose sign comes before any text, one with a
+    // text before the value other than the diameter sign.
     C_dimension_texts dimensionTexts(const C_shape &dimension, const std::vector<C_xy> &p) const
     {
         const std::string text = joinedLines(dimension.lines);
@@ -2301,10 +2397,12 @@ private:
         const bool diameter = dimension.measure == T_measure::diameter;
         const bool prefixed = !around->prefix.empty() && !isDiameterSign(around->prefix);
         const std::optional<double> drawn = measuredLength(dimension.measure, p);
-        const bool fixed = drawn && prefixed && (diameter || dimension.measure == T_measure::radius);
+        std::optional<double> shown = shownLength(dimension, p);
+        if (!shown && prefixed && (diameter || dimension.measure == T_measure::radius))
+            shown = drawn;
         const C_dimension_value &value = dimension.value;
         const bool deviations = !value.upper.empty() || !value.lower.empty();
-        C_dimension_texts texts = fixed ? fixedValueTexts(*around, *drawn, diameter)
+        C_dimension_texts texts = shown ? fixedValueTexts(*around, *shown, diameter)
                                         : measuredValueTexts(*around, drawn, deviations);
         texts.upper = value.upper;
         texts.lower = value.lower;

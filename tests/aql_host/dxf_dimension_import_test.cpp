@@ -71,7 +71,8 @@ protected:
     }
 
     // The text each dimension's block shows in the DXF file of the statements, the measurement
-    // ezdxf formats standing for "<>", in the texts' code page; the file is imported.
+    // ezdxf formats standing for "<>" (the measurement the file stores for one without a
+    // block), in the texts' code page; the file is imported.
     Rows importedWithTheirBlocksTexts(const std::string &statements)
     {
         const std::string dxf = foreignDxf(statements);
@@ -86,8 +87,12 @@ def dimensions(layout):
         elif e.dxftype() == 'INSERT':
             yield from dimensions(doc.blocks[e.dxf.name])
 for d in dimensions(doc.modelspace()):
-    text = next(t.plain_text() for t in d.get_geometry_block() if t.dxftype() == 'MTEXT')
-    value = format_text(d.get_measurement(), dimdec=2, dimzin=8)
+    block = d.get_geometry_block()
+    if block is None:
+        text, value = '<>', format_text(d.dxf.actual_measurement, dimdec=2, dimzin=8)
+    else:
+        text = next(t.plain_text() for t in block if t.dxftype() == 'MTEXT')
+        value = format_text(d.get_measurement(), dimdec=2, dimzin=8)
     sys.stdout.buffer.write(text.replace('<>', value).encode('cp1252') + b'\n')
 )");
         import(dxf);
@@ -198,6 +203,32 @@ msp.add_linear_dim(base=(0, 70), p1=(0, 60), p2=(50, 60), text='<>\\S+0,1^ -0,05
     EXPECT_EQ(file, Rows({"50+0.10^-0.05", "50.10^49.95", "50+0.20^-0.10", "50+0,1^-0,05"}));
     EXPECT_EQ(shownTexts(),
               Rows({"50+0,10^-0,05", "50+0,10^-0,05", "50+0,2^-0,1", "50+0,10^-0,05"}));
+}
+
+// A dimension shows the length its file shows: what its points measure in its own
+// coordinates, in a block placed at twice the size too, times the factor of the lengths of its
+// style or of its own override; and where its points measure another length, the value of its
+// block's text, or without a block the measurement the file stores.
+TEST_F(DxfDimensionImport, ADimensionShowsTheLengthItsFileShows)
+{
+    const Rows file = importedWithTheirBlocksTexts(R"(
+detail = doc.dimstyles.duplicate_entry('EZDXF', 'DETAIL')
+detail.dxf.dimlfac = 0.5
+msp.add_line((0, 0), (80, 0))
+msp.add_linear_dim(base=(40, 10), p1=(0, 0), p2=(80, 0), dimstyle='DETAIL').render()
+msp.add_linear_dim(base=(40, 20), p1=(0, 0), p2=(80, 0), override={'dimlfac': 0.5}).render()
+part = doc.blocks.new('PART')
+part.add_line((0, 0), (40, 0))
+part.add_linear_dim(base=(20, 10), p1=(0, 0), p2=(40, 0)).render()
+msp.add_blockref('PART', (0, 100), dxfattribs={'xscale': 2, 'yscale': 2})
+moved = msp.add_linear_dim(base=(0, 210), p1=(0, 200), p2=(50, 200))
+moved.render()
+moved.dimension.dxf.defpoint3 = (60, 200)
+stored = msp.add_linear_dim(base=(0, 240), p1=(0, 230), p2=(60, 230))
+stored.dimension.dxf.actual_measurement = 50
+)");
+    EXPECT_EQ(file, Rows({"40", "40", "40", "50", "50"}));
+    EXPECT_EQ(shownTexts(), file);
 }
 
 // A leader's arrowhead is as long as the arrows of its dimension style, or of its own

@@ -340,7 +340,9 @@ TEST_F(TranslatorImportTest, ADxfFileReadInPartIsImportedAndNamedWithTheReason)
 TEST_F(TranslatorImportTest, TheTranslatorBringsAndTakesADxfFilesDimensions)
 {
     const std::string file = (root / "dimensions.dxf").string();
+    // Its dimension style shows millimetres, as the drawing's unit.
     runEzdxf(root, "doc = ezdxf.new('R2010', setup=True, units=4)\n"
+                   "doc.dimstyles.get('EZDXF').dxf.dimlfac = 1\n"
                    "msp = doc.modelspace()\n"
                    "msp.add_line((0, 0), (100, 0))\n"
                    "msp.add_linear_dim(base=(50, 20), p1=(0, 0), p2=(100, 0)).render()\n"
