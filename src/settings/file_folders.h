@@ -23,7 +23,7 @@ struct C_file_folders
     // The folder the file selector answered: source and target of archives and batch commands.
     C_string chosenFolder;
     C_string dxfBackupFolderEntry;
-    // The targets of the last DXF export and the last plot file.
+    // The targets of the last DXF or IGES export and the last plot file.
     C_string dxfExportPath;
     C_string plotBackupFolderEntry;
     C_string plotFilePath;

@@ -67,13 +67,15 @@ protected:
 };
 
 // The converters run in the installation folder with full paths; a failing one fails the save
-// (the drawing's name with message 94) or the open (message 93), and no temporary file stays.
+// (the IGES file's name with message 58, which names igesout) or the open (message 93), and no
+// temporary file stays.
 TEST_F(IgesConverterTest, TheConvertersRunInTheInstallationFolderAndTheirFailureIsTold)
 {
     fakeConverter("igesout", 1);
     fakeConverter("igesin", 1);
     settings().setOutputMode(T_output_mode::iges);
-    EXPECT_EQ(saveAs(file("plan")), 1094);
+    EXPECT_EQ(saveAs(file("plan")), 6058);
+    EXPECT_STREQ(fileFolders().dxfExportPath.c_str(), file("plan.igs").c_str());
     std::vector<std::string> lines = run();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], fs::canonical(root).string());
@@ -106,7 +108,7 @@ TEST_F(IgesConverterTest, AnIgesFileWithoutEntitiesIsSavedAndSaid)
     for (const Case &c : {
              Case{T_output_mode::iges, "igesout", 4, 0, {said, written}},
              Case{T_output_mode::iges, "igesout", 0, 0, {written}},
-             Case{T_output_mode::iges, "igesout", 2, 1094, {}},
+             Case{T_output_mode::iges, "igesout", 2, 6058, {}},
              Case{T_output_mode::igesTranslator, "dwgconv", 4, 0, {said, written}},
              Case{T_output_mode::igesTranslator, "dwgconv", 0, 0, {written}},
              Case{T_output_mode::igesTranslator, "dwgconv", 1, 1094, {}},

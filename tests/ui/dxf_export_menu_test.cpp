@@ -166,6 +166,25 @@ TEST_F(DxfExportMenuTest, TheIgesOutputSavesTheDrawingAsIges)
     click(10, 153);
 }
 
+// A save in the IGES output whose converter fails names the IGES file and igesout, not the
+// drawing, which this save does not write.
+TEST_F(DxfExportMenuTest, AFailedIgesOutputNamesTheIgesFileAndItsConverter)
+{
+    fs::create_directories(root / "bin");
+    const fs::path igesout = root / "bin" / "igesout";
+    std::ofstream(igesout) << "#!/bin/sh\nexit 1\n";
+    fs::permissions(igesout, fs::perms::owner_all);
+    setenv("PATH", ((root / "bin").string() + ":" + std::getenv("PATH")).c_str(), 1);
+    ASSERT_TRUE(clickNestedEntry("extra", "datei", 10, 155));
+    handleEvents();
+    shell->answer("Platte");
+    click(13, 48);
+    EXPECT_EQ(shell->messages, std::vector<std::string>{(root / "platte.igs").string() + ":\n" +
+                                                        C_message(58).getText()});
+    EXPECT_FALSE(fs::exists(root / "platte.igs"));
+    click(10, 153);
+}
+
 // IGES through the translator, in the menu "datei", stays pressed while the drawing output lets
 // go; a save then writes the translator file and the translator built beside the program makes
 // "platte.igs" of it, the line on its layer, in its colour and line type.
