@@ -35,6 +35,7 @@ constexpr int messageNotDivisible = 21;
 constexpr int messagePartCount = 284;
 constexpr int messagePartCountTooSmall = 285;
 constexpr int messageManyParts = 1498;
+constexpr int questionDeleteUncut = 1724;
 
 // The element cut at the cutter is replaced by its pieces, when it lies on an editable layer
 // and the cutter divides it. The element is flashed first when asked.
@@ -321,6 +322,11 @@ short A_delete_segment::DoIt(C_asm_data *data, C_point cursor, int)
     C_element_list pieces;
     element->appendPieces(cutters, pieces);
     cutters.clear();
+    // Uncut, the one piece is the whole element: it goes only when the user says so.
+    if (pieces.count() == 1 && !C_message(questionDeleteUncut).askYesNo()) {
+        pieces.deleteAll();
+        return 0;
+    }
     C_geometric *segment = takeNearestPiece(pieces, cursor);
     pieces.deleteAll();
     // What remains of the element with the segment cut out.

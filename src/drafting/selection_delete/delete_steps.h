@@ -19,7 +19,8 @@ public:
 
 // The picked element loses the segment between its crossings with the elements around it that
 // lies nearest to the cursor: the segment goes to the ring of erased elements, the other parts
-// replace the element in its group. A picked element that makes no pieces (a text, a spline)
+// replace the element in its group. An element that nothing cuts is deleted whole only after
+// question 1724 is answered yes. A picked element that makes no pieces (a text, a spline)
 // stays. Answers 79 when nothing was picked and 23 when the element's layer is not editable,
 // which restart the command, else 0.
 class A_delete_segment : public A_handler

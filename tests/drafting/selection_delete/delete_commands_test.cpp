@@ -28,7 +28,7 @@ class DeleteCommandsTest : public CommandRunTest
 protected:
     DeleteCommandsTest()
         : CommandRunTest({20, 21, 23, 146, 147, 284, 285, 342, 343, 344, 345, 346, 425, 426, 665,
-                          836, 956, 957, 1490, 1498, 1656})
+                          836, 956, 957, 1490, 1498, 1656, 1724})
     {
     }
 
@@ -322,6 +322,25 @@ TEST_F(DeleteCommandsTest, DeleteSegmentCutsAtLineEndsAHairShortOfTheCircle)
     click(0, 12.5);
     EXPECT_EQ(curves(), (Texts{"A 0 0 r12.5 a108.663 s322.674", "L -4 8.5 -4 11.8427",
                                "L 4 8.5 4 11.8427"}));
+}
+
+// A circle that nothing crosses (the lines end well short of it) is one piece: it goes whole
+// only after the question is answered yes, and a no leaves the drawing as it was.
+TEST_F(DeleteCommandsTest, DeleteSegmentAsksBeforeDeletingAnElementNothingCrosses)
+{
+    addArc(0, 0, 12.5, 0, 2 * std::numbers::pi);
+    addLine(-4, 8.5, -4, 11.8);
+    addLine(4, 8.5, 4, 11.8);
+    const Texts before = curves();
+    start(46);
+    shell.no();
+    click(0, 12.5);
+    EXPECT_EQ(shell.questions, Texts{"m1724"});
+    EXPECT_EQ(curves(), before);
+    shell.yes();
+    click(0, 12.5);
+    EXPECT_EQ(curves(), (Texts{"L -4 8.5 -4 11.8", "L 4 8.5 4 11.8"}));
+    EXPECT_EQ(state(), 0);
 }
 
 // A circle with centre lines cut to an arc keeps its centre lines; the axes command, which asks
