@@ -18,6 +18,7 @@
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -170,8 +171,9 @@ T_save_result saveSafely(const char *target, C_database &database, short keepCre
     return result;
 }
 
-// A failed write shows 822 (1664 beyond the file-size limit) and a writer that refused 1094.
-// Answers 0 or the message shown.
+// A failed write shows 822 (1664 beyond the file-size limit), a failed rename over the file
+// 1725 with the system's reason (errno), and a writer that refused 1094. Answers 0 or the
+// message shown.
 int shownResult(T_save_result result)
 {
     switch (result) {
@@ -181,6 +183,8 @@ int shownResult(T_save_result result)
         return shown(messageWriteFailed);
     case T_save_result::beyondSizeLimit:
         return shown(messageBeyondSizeLimit);
+    case T_save_result::notRenamed:
+        return shown(messageWithSystemReason(messageNotRenamed, errno));
     default:
         return shown(messageCannotWrite);
     }

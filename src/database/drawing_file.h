@@ -31,6 +31,7 @@ inline constexpr int messageLayersDamaged = 93;
 inline constexpr int messageCannotWrite = 1094;     // cannot be created, or a writer refused
 inline constexpr int messageWriteFailed = 822;      // a write failed; nothing was saved
 inline constexpr int messageBeyondSizeLimit = 1664; // the file would pass the file-size limit
+inline constexpr int messageNotRenamed = 1725;      // the rename over the file failed; the reason
 inline constexpr int messageElementsDropped = 1491; // invalid elements left out by a read
 inline constexpr int messageInvalidNotSaved = 1493; // invalid elements left out by a save
 inline constexpr int messageBudgetSpent = 1502;     // references read more than an open may

@@ -222,7 +222,7 @@ private:
 
     void writeExport(C_group &group, T_output_mode mode);
     // A save that wrote nothing: answers 1094 and keeps the write's reason for its message.
-    int notSaved(T_save_result result);
+    int notSaved(T_save_result result, int error);
 
     int useFileSelector = 1;
     int failureReason = 0;

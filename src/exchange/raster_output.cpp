@@ -243,7 +243,7 @@ int plotToPdfFile(const C_string &outputPath, const C_box &window, const C_raste
         return out.fail() ? T_save_result::writeFailed : T_save_result::saved;
     };
     const T_save_result result = replaceWithWritten(outputPath.c_str(), writePage, false);
-    return result == T_save_result::saved ? 0 : outputNotWritten(result);
+    return result == T_save_result::saved ? 0 : outputNotWritten(result, errno);
 }
 
 // What hp2xx says of a failure: its standard error and the lines of its log that name an error.
@@ -391,7 +391,7 @@ int plotAndConvert(const C_string &outputPath, T_output_mode format, const C_box
     }
     if (reachesFileSizeLimit(plotFile)) {
         removeFile(plotFile);
-        return outputNotWritten(T_save_result::beyondSizeLimit);
+        return outputNotWritten(T_save_result::beyondSizeLimit, EFBIG);
     }
     const std::string folder = hp2xxFolder();
     const std::string log = folder + "/tifflog.txt";
@@ -415,10 +415,11 @@ int plotAndConvert(const C_string &outputPath, T_output_mode format, const C_box
                              format == T_output_mode::eps ? titleOf(outputPath) : "");
     };
     const T_save_result result = replaceWithWritten(outputPath.c_str(), convert, false);
+    const int reason = errno;   // the replacement's, not the clean-up's
     removeFile(plotFile);
     if (result == T_save_result::saved)
         return 0;
-    return converterFailed ? resultConversionFailed : outputNotWritten(result);
+    return converterFailed ? resultConversionFailed : outputNotWritten(result, reason);
 }
 
 } // namespace
@@ -559,7 +560,7 @@ int postscriptOutput()
     const T_save_result written = replaceFile(outputPath, page);
     if (written != T_save_result::saved)
         C_message(1, messagePostscriptFailed, 2, "\n", 1,
-                  messageOfResult(outputNotWritten(written)), 0)
+                  messageOfResult(outputNotWritten(written, errno)), 0)
             .show();
     return 0;
 }

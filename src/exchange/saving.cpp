@@ -17,6 +17,7 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -156,8 +157,11 @@ T_save_result writeNativeFile(C_drawing_header &header, const C_string &target,
     if (written == T_save_result::saved)
         written = writeDrawingFile(target.c_str(), settings().getOutputMode(), overwriting ? 1 : 0,
                                    0);
-    if (written != T_save_result::saved)
+    if (written != T_save_result::saved) {
+        const int reason = errno;   // the save's, not the header's
         header = kept;
+        errno = reason;
+    }
     return written;
 }
 
@@ -251,13 +255,18 @@ C_string copyInOwnFolder(const C_copy_kind &kind, const std::string &target)
 }
 
 // Writes the copies the settings ask for. The first failure is the result, so that a later copy
-// that succeeds does not hide it.
+// that succeeds does not hide it; a composed reason (a failed rename's) is composed again at the
+// end, as a later copy's message may have taken the composition entry meanwhile.
 int writeAutomaticCopies(const C_string &target)
 {
     int status = 0;
-    const auto keep = [&status](int result) {
-        if (status == 0)
-            status = result;
+    C_string composedReason;
+    const auto keep = [&status, &composedReason](int result) {
+        if (status != 0)
+            return;
+        status = result;
+        if (result == compositionEntry)
+            composedReason = C_message(compositionEntry).getText();
     };
     for (const C_copy_kind &kind : copyKinds) {
         int mode = (settings().*kind.mode)();
@@ -273,6 +282,8 @@ int writeAutomaticCopies(const C_string &target)
         if (mode != 1)
             keep(runExport(kind.format, beside.c_str()));
     }
+    if (status == compositionEntry)
+        C_message(2, composedReason.c_str(), 0);
     return status;
 }
 
@@ -301,7 +312,7 @@ int runExport(T_export format, const C_string &target)
     return found->second(target);
 }
 
-int reasonNotWritten(T_save_result result)
+int reasonNotWritten(T_save_result result, int error)
 {
     constexpr int messageNotCreated = 1660;
     constexpr int messageNotReplaced = 1661;
@@ -312,23 +323,25 @@ int reasonNotWritten(T_save_result result)
         return messageBeyondSizeLimit;
     case T_save_result::notCreated:
         return messageNotCreated;
+    case T_save_result::notRenamed:
+        return messageWithSystemReason(messageNotRenamed, error);
     default:
         return messageNotReplaced;
     }
 }
 
-int outputNotWritten(T_save_result result)
+int outputNotWritten(T_save_result result, int error)
 {
     constexpr int resultOfMessage = 8000;
-    const int reason = reasonNotWritten(result);
+    const int reason = reasonNotWritten(result, error);
     return reason > 1000 ? reason + resultOfMessage : reason;
 }
 
 // ---- the commands ----
 
-int C_filecommands::notSaved(T_save_result result)
+int C_filecommands::notSaved(T_save_result result, int error)
 {
-    failureReason = reasonNotWritten(result);
+    failureReason = reasonNotWritten(result, error);
     return messageNotSaved;
 }
 
@@ -421,7 +434,7 @@ int C_filecommands::writeDrawing()
 
     if (const T_save_result written = writeNativeFile(header, target, name, overwriting);
         written != T_save_result::saved)
-        return notSaved(written);
+        return notSaved(written, errno);
     // The tables belong to the drawing file itself, not to the exports of other output modes.
     if (mode == T_output_mode::drawing)
         saveParamTables(full.c_str());
@@ -530,8 +543,9 @@ int C_filecommands::saveWithPreview()
     if (const T_save_result written =
             writeDrawingFile(target.c_str(), T_output_mode::drawing, 1, 1);
         written != T_save_result::saved) {
+        const int reason = errno;   // the save's, not the header's
         header = kept;
-        return notSaved(written);
+        return notSaved(written, reason);
     }
     saveParamTables(target.c_str());
     reportSkippedMembers();

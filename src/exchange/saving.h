@@ -51,9 +51,11 @@ inline constexpr int messageExportUnavailable = 997;
 
 // The message that says why a file was not written: a failed write (a full disk) 822; a write
 // past the file-size limit 1664; no file beside the target (no permission, no folder) 1660; a
-// target that cannot be replaced (a folder of the name) 1661.
-int reasonNotWritten(T_save_result result);
+// target that cannot be replaced (a folder of the name) 1661; a rename over the target that
+// failed 1725 with the system's text of error, the errno the replacement left
+// (messageWithSystemReason).
+int reasonNotWritten(T_save_result result, int error);
 // The result of an output that was not written, naming its cause (reasonNotWritten) as a result
 // that names the message alone (above 9000: the message 8000 below).
-int outputNotWritten(T_save_result result);
+int outputNotWritten(T_save_result result, int error);
 

@@ -187,7 +187,8 @@ int C_filecommands::save3dGroup()
         return 0;
     const T_save_result result =
         writeKeepingChanges(*database, path.c_str(), T_output_mode::padded);
-    if (result == T_save_result::notCreated || result == T_save_result::refused)
+    if (result == T_save_result::notCreated || result == T_save_result::refused ||
+        result == T_save_result::notRenamed)
         return messageSmNotWritten;
     reportWrite(result);
     takeOutThreeDGroups(*database);

@@ -766,7 +766,7 @@ T_save_result replaceWithWritten(const char *given,
         // Removing the old file first would spare ext4 writing the new one out at the rename,
         // but a rename that then fails, or a kill between the two, would cost both files.
         if (std::rename(temporary.c_str(), target) != 0)
-            result = T_save_result::refused;
+            result = T_save_result::notRenamed;
     }
     if (result != T_save_result::saved) {
         const int reason = errno;   // the failure's, not the clean-up's

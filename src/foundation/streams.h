@@ -250,14 +250,16 @@ std::string fileBehindLinks(const char *path);
 // leaves the target empty. A target that is a symbolic link stands for the file it names
 // (fileBehindLinks): the link stays and that file is replaced. A target that is there and is no
 // regular file (a folder, a device, a pipe) is refused before anything is written. After a
-// failure errno says why: the system's reason, EISDIR or EINVAL for such a target.
+// failure errno says why: the system's reason, EISDIR or EINVAL for such a target, the
+// rename's reason when the new file could not take the target's name.
 enum class T_save_result
 {
     saved,
     notCreated,     // no file could be made beside the target
     writeFailed,    // a write failed (a full disk)
     beyondSizeLimit, // a write would make the file larger than the process may (ulimit -f)
-    refused,        // no regular file, the writer answered false, or the rename failed
+    refused,        // no regular file, or the writer answered false
+    notRenamed,     // the new file was written whole, but the rename over the target failed
 };
 T_save_result saveReplacing(const char *target, const std::function<bool(C_outstream &)> &write,
                             bool padded = false);

@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,7 +25,6 @@ int16_t C_message::showDialogs = 1;
 namespace {
 
 constexpr int catalogueSize = 2000;
-constexpr int compositionEntry = 374;
 
 struct C_help_file
 {
@@ -363,6 +363,12 @@ void showProgramNote(const std::string &errors)
     const C_string said = programText(errors);
     if (said.length() > 0)
         C_message(2, said.c_str(), 0).showNote();
+}
+
+int messageWithSystemReason(int n, int error)
+{
+    C_message(1, n, 2, " ", 2, programText(std::strerror(error)).c_str(), 0);
+    return compositionEntry;
 }
 
 C_string labelled(int message, const C_string &value)

@@ -146,6 +146,12 @@ void showProgramFailure(int n, const std::string &errors);
 // What a program wrote on its standard error, beside the prompt; nothing when it wrote nothing.
 void showProgramNote(const std::string &errors);
 
+// Message n followed by the system's text of the reason error (an errno value), composed: its
+// number is that of the composition entry, which it answers, so that a result naming a message
+// hands it on; the next composed message replaces it.
+int messageWithSystemReason(int n, int error);
+inline constexpr int compositionEntry = 374;
+
 // "<text of message n>: <value>", a line of a report.
 C_string labelled(int message, const C_string &value);
 

@@ -11,7 +11,9 @@
 #include "elements/line.h"
 #include "foundation/format_ring.h"
 #include "foundation/streams.h"
+#include "settings/messages.h"
 #include "support/drawing_files.h"
+#include "support/failing_rename.h"
 #include "support/output_modes.h"
 #include "support/scripted_shell.h"
 #include "support/temp_installation.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -190,7 +193,7 @@ protected:
         TempInstallation::SetUp();
         writeLib("messages_qt", "93\tLAYERS\n822\tWRITE FAILED\n1093\tCANNOT READ\n"
                                 "1094\tCANNOT WRITE\n1491\tLEFT OUT:\n1493\tNOT SAVED:\n"
-                                "1664\tBEYOND THE SIZE LIMIT\n");
+                                "1664\tBEYOND THE SIZE LIMIT\n1725\tNOT RENAMED:\n");
         // The doubles stand in for the line and arc classes.
         static const bool registered =
             registerElementType(121, makeDouble<121>) && registerElementType(122, makeDouble<122>);
@@ -980,6 +983,23 @@ TEST_F(DrawingFileTest, SaveIntoAMissingFolderFails)
     EXPECT_EQ(saveDrawing(file("nowhere/a.kvd").c_str(), T_output_mode::drawing, 0, 0),
               messageCannotWrite);
     EXPECT_EQ(shell.messages, std::vector<std::string>{"CANNOT WRITE"});
+}
+
+// A save written whole whose rename over the earlier file fails says the system's reason, and
+// the earlier file stays.
+TEST_F(DrawingFileTest, ASaveWhoseRenameFailsSaysTheSystemsReason)
+{
+    std::ofstream(file("a.kvd")) << "earlier";
+    database->add(new C_record_double(121, 1.0));
+    C_scripted_shell shell;
+    {
+        const C_failing_rename failing(file("a.kvd"), EIO);
+        EXPECT_EQ(saveDrawing(file("a.kvd").c_str(), T_output_mode::drawing, 0, 0),
+                  compositionEntry);
+    }
+    EXPECT_EQ(shell.messages,
+              std::vector<std::string>{std::string("NOT RENAMED: ") + std::strerror(EIO)});
+    EXPECT_EQ(fileText(file("a.kvd")), "earlier");
 }
 
 // The store has written everything when the rename over the target (a folder here) fails: the

@@ -9,6 +9,7 @@
 #include "exchange/file_commands.h"
 #include "platform/programs.h"
 #include "settings/file_folders.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 #include "support/child_process.h"
 #include "support/drawing_files.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -358,6 +360,25 @@ TEST_F(SavingTest, OtherFormatsGoToTheirWriters)
     EXPECT_EQ(fileFolders().quickSaveName, file("teil").c_str());
     EXPECT_EQ(titles.size(), 1u);
     setExportWriter(T_export::dxfCopy, nullptr);
+}
+
+// A copy whose rename failed answers the system's reason, which the save hands on as its result;
+// a later copy that says something of its own does not take that reason's place.
+TEST_F(SavingTest, ACopysFailedRenameStaysTheSavesReasonWhateverALaterCopySays)
+{
+    const std::string reason = C_message(messageWithSystemReason(1725, EIO)).getText();
+    setExportWriter(T_export::pdf,
+                    [](const C_string &) { return messageWithSystemReason(1725, EIO); });
+    setExportWriter(T_export::eps, [](const C_string &) {
+        C_message(2, "a later copy's note", 0).showNote();
+        return 0;
+    });
+    settings().setPdfBackupMode(2);
+    settings().setEpsBackupMode(2);
+    EXPECT_EQ(saveAs(file("teil")), compositionEntry);
+    EXPECT_EQ(C_message(compositionEntry).getText(), reason);
+    setExportWriter(T_export::pdf, nullptr);
+    setExportWriter(T_export::eps, nullptr);
 }
 
 // The dated save writes a ".kvv" drawing with the date block and leaves the names and locks.

@@ -638,7 +638,7 @@ TEST(SaveTemporaries, AreToldFromOtherFilesByTheirName)
 }
 
 // A replacement whose rename fails, or that is killed as it renames, keeps the file it was to
-// replace, whole, and leaves no temporary: for the drawing (synced) and for the outputs made
+// replace, whole, and leaves no temporary; a failed rename says so, with its reason in errno: for the drawing (synced) and for the outputs made
 // again from it (not synced), small, and large enough that its cached pages are let go while
 // the new file is written.
 TEST_F(StreamsTest, AReplacementKeepsTheOldFileWhenItsRenameFailsOrIsKilled)
@@ -657,7 +657,8 @@ TEST_F(StreamsTest, AReplacementKeepsTheOldFileWhenItsRenameFailsOrIsKilled)
             renameFault = T_rename_fault::fails;
             const T_save_result failed = replaceWithWritten(target.c_str(), writeNew, durable);
             renameFault = T_rename_fault::none;
-            EXPECT_EQ(failed, T_save_result::refused);
+            EXPECT_EQ(failed, T_save_result::notRenamed);
+            EXPECT_EQ(errno, EIO) << "the rename's reason";
             EXPECT_EQ(contents(target), old);
             EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 

@@ -4,6 +4,7 @@
 #include "settings/file_folders.h"
 #include "settings/messages.h"
 #include "support/drawing_files.h"
+#include "support/failing_rename.h"
 #include "support/output_faults.h"
 #include "support/pdf_print_chooser.h"
 #include "support/scripted_selector.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -232,6 +235,37 @@ TEST_F(OutputMenuTest, ASaveThatCannotWriteTheDrawingSaysWhy)
     click(13, 48);
     EXPECT_TRUE(fs::exists(drawing));
     EXPECT_TRUE(shell->messages.empty()) << shell->messages.front();
+}
+
+// A PDF or a drawing written whole whose rename over the earlier file fails (here as on a failing
+// disk) names the system's reason, and the earlier file stays.
+TEST_F(OutputMenuTest, AFailedRenameNamesTheSystemsReason)
+{
+    const std::string why = messageText(1725) + " " + std::strerror(EIO);
+    const fs::path pdf = root / "platte.pdf";
+    std::ofstream(pdf) << "the earlier page";
+    click(10, 397);
+    shell->yes();
+    {
+        const C_failing_rename failing(pdf.string(), EIO);
+        click(13, 48);
+    }
+    EXPECT_EQ(fileText(pdf), "the earlier page");
+    EXPECT_EQ(shell->messages, std::vector<std::string>{why});
+    click(10, 153);
+
+    shell->answer("Platte");
+    click(13, 48);
+    const std::string earlier = fileBytes(drawing);
+    addLines(1);
+    shell->messages.clear();
+    {
+        const C_failing_rename failing(drawing.string(), EIO);
+        click(13, 48);
+    }
+    EXPECT_EQ(fileBytes(drawing), earlier);
+    EXPECT_EQ(shell->messages,
+              std::vector<std::string>{drawing.string() + ":\n" + messageText(94) + "\n" + why});
 }
 
 // An area output that cannot be written says so, as the output of the whole drawing does, and
