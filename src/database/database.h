@@ -276,6 +276,10 @@ public:
     // none. At equal distances the first collected wins unless a later one is on an editable
     // layer and the first is not.
     C_geometric *pick(const C_point &p, int depth, C_group *group, const C_type_set &types);
+    // As pick with the candidates' distances measured by the function (a squared distance).
+    using T_pick_distance = double (*)(C_geometric *candidate, const C_point &p);
+    C_geometric *pick(const C_point &p, int depth, C_group *group, const C_type_set &types,
+                      T_pick_distance distance);
     // As pick at depth 0. While the groups are open that pick goes into every group and so finds
     // no group itself; when it finds nothing, the members of group are then taken whole, so that
     // a command that names or tags a group finds it under the point either way.

@@ -241,14 +241,21 @@ C_box squareAround(const C_point &p, double half)
     return C_box(p.x - half, p.y - half, p.x + half, p.y + half);
 }
 
-// Takes the candidates out of the list and answers the nearest one. At an equal distance a
-// candidate on an editable layer replaces a best that is not.
-C_geometric *takeNearest(C_element_list &candidates, const C_point &p)
+double elementDistance(C_geometric *candidate, const C_point &p)
+{
+    return candidate->distanceSquared(p);
+}
+
+// Takes the candidates out of the list and answers the nearest one by the distance, by default
+// the element's own. At an equal distance a candidate on an editable layer replaces a best that
+// is not.
+C_geometric *takeNearest(C_element_list &candidates, const C_point &p,
+                         C_database::T_pick_distance distance = elementDistance)
 {
     C_geometric *best = nullptr;
     double bestDistance = infinity;
     while (C_geometric *candidate = candidates.get()) {
-        const double d = candidate->distanceSquared(p);
+        const double d = distance(candidate, p);
         const bool preferred = d == bestDistance && best && !best->isOnEditableLayer() &&
                                candidate->isOnEditableLayer();
         if (d < bestDistance || preferred) {
@@ -476,9 +483,15 @@ int C_database::selectInsidePolygon(const C_point_list &polygon, C_element_list 
 C_geometric *C_database::pick(const C_point &p, int depth, C_group *group,
                               const C_type_set &types)
 {
+    return pick(p, depth, group, types, elementDistance);
+}
+
+C_geometric *C_database::pick(const C_point &p, int depth, C_group *group,
+                              const C_type_set &types, T_pick_distance distance)
+{
     C_element_list candidates;
     selectMeetingWindow(squareAround(p, pickHalfSize()), candidates, depth, group, types);
-    return takeNearest(candidates, p);
+    return takeNearest(candidates, p, distance);
 }
 
 C_geometric *C_database::pickGroupLike(const C_point &p, C_group *group,

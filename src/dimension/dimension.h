@@ -255,6 +255,11 @@ public:
     double getExtensionDirection(short side) const;
     // The direction of the dimension line at line point 1 or 2.
     double getDirection(short side) const;
+    // The squared distance from q to what a click sees of the dimension: its measured points, its
+    // text point and, where they are straight, its dimension line and the extension lines from
+    // the measured points to it. A dimension line beside the text is as good a place to pick the
+    // dimension as the text, which a neighbour's measured point may lie nearer to.
+    double pickDistanceSquared(const C_point &q) const;
     // An end of the dimension line (or arc); (0, 0) for a side other than 1 and 2.
     void getLinePoint(C_point &out, short side) const;
     C_point getLinePoint(short side) const

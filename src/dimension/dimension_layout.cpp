@@ -2,8 +2,10 @@
 
 #include "database/assoc_list.h"
 #include "elements/arc.h"
+#include "elements/line.h"
 #include "foundation/numeric.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -259,6 +261,20 @@ void CDIMENSION::getLinePoint(C_point &out, short side) const
     } else {
         out = CDIMENSION::polar(p, r.lld, x);
     }
+}
+
+double CDIMENSION::pickDistanceSquared(const C_point &q) const
+{
+    double nearest = q.squaredDistance(nearestOfThree(q));
+    // The angles, the arc lengths and the coordinates draw no straight dimension line.
+    if (kind() == 1 || kind() == 16 || kind() == 64 || isArcLength(record))
+        return nearest;
+    const C_point l1 = getLinePoint(1);
+    const C_point l2 = getLinePoint(2);
+    for (const C_line_geometry &stroke : {C_line_geometry(l1, l2), C_line_geometry(record.p1, l1),
+                                          C_line_geometry(record.p2, l2)})
+        nearest = std::min(nearest, squaredDistanceToSegment(stroke, q));
+    return nearest;
 }
 
 void CDIMENSION::getExtensionEnd(C_point &out, short side) const

@@ -75,16 +75,6 @@ C_point footOnCarrier(const C_line_geometry &g, const C_point &q)
     return g.p1 + direction * (q - g.p1).dot(direction);
 }
 
-// The squared distance from q to the segment: to the foot when it lies on the segment, else to
-// the nearer end.
-double squaredDistanceToSegment(const C_line_geometry &g, const C_point &q)
-{
-    const C_point foot = footOnCarrier(g, q);
-    if (foot.isBetween(g.p1, g.p2))
-        return q.squaredDistance(foot);
-    return std::min(q.squaredDistance(g.p1), q.squaredDistance(g.p2));
-}
-
 // The unit vector from a towards b, zero when they coincide.
 C_point unitVector(const C_point &a, const C_point &b)
 {
@@ -210,6 +200,14 @@ bool twoCrossings(const C_line_geometry &line, const C_arc_geometry &circle, C_p
 }
 
 } // namespace
+
+double squaredDistanceToSegment(const C_line_geometry &g, const C_point &q)
+{
+    const C_point foot = footOnCarrier(g, q);
+    if (foot.isBetween(g.p1, g.p2))
+        return q.squaredDistance(foot);
+    return std::min(q.squaredDistance(g.p1), q.squaredDistance(g.p2));
+}
 
 bool firstCrossing(C_point_list &hitList, C_point_list &missList, C_point &out)
 {

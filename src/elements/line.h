@@ -198,6 +198,10 @@ private:
     bool drawPatternByPen(C_display *display, T_drawmode mode, int pen);
 };
 
+// The squared distance from q to the segment: to the foot when it lies on the segment, else to
+// the nearer end.
+double squaredDistanceToSegment(const C_line_geometry &g, const C_point &q);
+
 // The first point of the intersection lists, the hits before the misses, which it empties; false
 // for none.
 bool firstCrossing(C_point_list &hitList, C_point_list &missList, C_point &out);

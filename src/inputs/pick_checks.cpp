@@ -260,6 +260,14 @@ C_pick_dimension::C_pick_dimension()
 {
 }
 
+C_geometric *C_pick_dimension::pickAt(C_database &database, const C_point &cursor)
+{
+    return database.pick(cursor, allDepths, database.getHotGroup(), typeSetDimensions,
+                         [](C_geometric *candidate, const C_point &p) {
+                             return static_cast<CDIMENSION *>(candidate)->pickDistanceSquared(p);
+                         });
+}
+
 short C_pick_dimension_points::check(C_asm_data *data, C_point *cursor, short)
 {
     C_database *database = currentDatabase();

@@ -316,11 +316,15 @@ public:
     C_pick_plane();
 };
 
-// A dimension or variable dimension; no point is pushed.
+// A dimension or variable dimension, the nearest by what a click sees of it: its lines as well
+// as its points and text; no point is pushed.
 class C_pick_dimension : public C_pick_check
 {
 public:
     C_pick_dimension();
+
+protected:
+    C_geometric *pickAt(C_database &database, const C_point &cursor) override;
 };
 
 // A dimension picked for its points: the nearest dimension that is no later member of a group

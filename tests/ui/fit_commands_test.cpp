@@ -276,6 +276,29 @@ TEST_F(FitCommandsWidgetTest, AToleranceTypedForAPickedDimensionStandsAfterItsVa
     EXPECT_STREQ(record.lower.c_str(), "-0.2");
 }
 
+// Two vertical Ø dimensions on neighbouring shoulders, as on a shaft: a click on the line of the
+// larger one, far from its text and its measured points but beside a measured point of the
+// smaller one, gives the fit to the larger one, whose line it is.
+TEST_F(FitCommandsWidgetTest, AClickOnADimensionLineTakesThatDimensionAndNotItsNeighbour)
+{
+    C_geometric *none = nullptr;
+    auto *larger =
+        new CDIMENSION(none, none, C_point(100, 20), C_point(100, 60), C_point(96, 40));
+    auto *smaller =
+        new CDIMENSION(none, none, C_point(98, 25), C_point(98, 55), C_point(110, 40));
+    currentDatabase()->add(larger);
+    currentDatabase()->add(smaller);
+    currentDatabase()->redrawAll(canvas());
+    openFurtherMenu("bemass");
+    clickEntry(entryWithText(3, 1, "passung"));
+    clickEntry(fitEntry("H7"));
+    clickEntry(entryWithText(3, 1, "bemass"));
+    command(211);
+    clickWorld(C_point(96, 55));
+    EXPECT_STREQ(larger->getRecord().suffix.c_str(), " H7");
+    EXPECT_STREQ(smaller->getRecord().suffix.c_str(), "");
+}
+
 // Every fit class the menu offers is one the lookup computes (or a general class, which reads
 // the general tables of the installation).
 TEST(FitClassesMenu, EveryClassIsAnIsoClassOrAGeneralOne)
