@@ -48,6 +48,8 @@ constexpr int messagePostscriptFailed = 1161;
 // The HP-GL device's plotter units: 0.024927418 mm each.
 constexpr double hpglUnitsPerMm = 40.11646934311448;
 constexpr double hpgl2UnitsPerMm = 40.0;
+// The name of hp2xx's own file, before its six random letters.
+constexpr char hp2xxFilePrefix[] = "hp2xx-";
 
 struct C_raster_format
 {
@@ -394,10 +396,12 @@ int plotAndConvert(const C_string &outputPath, T_output_mode format, const C_box
         return outputNotWritten(T_save_result::beyondSizeLimit, EFBIG);
     }
     const std::string folder = hp2xxFolder();
+    // The files of conversions killed while hp2xx ran go first.
+    removeStaleTemporaryFiles(folder, hp2xxFilePrefix);
     const std::string log = folder + "/tifflog.txt";
     bool converterFailed = false;
     const auto convert = [&](const char *path) {
-        const C_temporary_file converted((folder + "/hp2xx-XXXXXX").c_str());
+        const C_temporary_file converted((folder + "/" + hp2xxFilePrefix + "XXXXXX").c_str());
         if (converted.path.empty())
             return T_save_result::notCreated;
         const std::string shortName = std::filesystem::path(converted.path).filename().string();

@@ -1,5 +1,6 @@
 #include "foundation/streams.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <condition_variable>
@@ -545,8 +546,8 @@ bool isRandomLetter(char c)
     return ('0' <= c && c <= '9') || ('a' <= c && c <= 'z') || ('A' <= c && c <= 'Z');
 }
 
-// Removes the temporary when it is a killed save's leftover. The lock is taken on the file that
-// was opened, and the name is removed only while it still names that file.
+// Removes the temporary when it is a killed process's leftover. The lock is taken on the file
+// that was opened, and the name is removed only while it still names that file.
 void removeIfStale(const std::string &path)
 {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -562,6 +563,20 @@ void removeIfStale(const std::string &path)
     ::close(descriptor);
 }
 
+// The leftovers among the files of the folder named by the prefix and six random letters.
+void removeStaleNamed(const std::filesystem::path &folder, const std::string &prefix)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::string found = entry->path().filename().string();
+        if (found.size() == prefix.size() + temporaryLetters && found.starts_with(prefix) &&
+            std::all_of(found.end() - temporaryLetters, found.end(), isRandomLetter))
+            removeIfStale(entry->path().string());
+    }
+}
+
 // The leftovers of killed saves of the target. A process looks into each folder once, at its
 // first save there: a batch writes many thousands of files into one folder.
 void removeStaleTemporaries(const std::string &target)
@@ -570,17 +585,8 @@ void removeStaleTemporaries(const std::string &target)
     const std::string prefix = temporaryPrefix(target);
     const fs::path folder = fs::path(prefix).parent_path();
     static std::set<std::string> looked;
-    if (!looked.insert(folder.string()).second)
-        return;
-    const std::string name = fs::path(prefix).filename().string();
-    std::error_code error;
-    for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
-         !error && entry != end; entry.increment(error)) {
-        const std::string found = entry->path().filename().string();
-        if (found.size() == name.size() + temporaryLetters && found.starts_with(name) &&
-            isSaveTemporary(found))
-            removeIfStale(entry->path().string());
-    }
+    if (looked.insert(folder.string()).second)
+        removeStaleNamed(folder, fs::path(prefix).filename().string());
 }
 
 // A new, empty file beside the target with a name of its own, locked while this process writes
@@ -805,6 +811,11 @@ T_save_result saveReplacing(const char *given, const std::function<bool(C_outstr
             return complete ? T_save_result::saved : T_save_result::refused;
         },
         true);
+}
+
+void removeStaleTemporaryFiles(const std::string &folder, const std::string &prefix)
+{
+    removeStaleNamed(folder, prefix);
 }
 
 bool isSaveTemporary(const std::string &path)

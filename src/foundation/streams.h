@@ -285,3 +285,8 @@ inline constexpr std::ios::openmode reservedFileMode =
 // no process holds locked (the saving process locks its own) and that were not written to for
 // two minutes; a process looks for them in each folder once, at its first save there.
 bool isSaveTemporary(const std::string &path);
+
+// Removes the files of the folder named from the prefix as mkstemp names them (the prefix and
+// six letters or digits) that killed processes left: those no process holds locked, as a process
+// locks the ones it uses, and that were not written to for two minutes.
+void removeStaleTemporaryFiles(const std::string &folder, const std::string &prefix);

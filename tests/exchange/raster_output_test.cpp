@@ -12,6 +12,7 @@
 #include "elements/line.h"
 #include "exchange/file_commands.h"
 #include "exchange/raster_output.h"
+#include "exchange/temporary_file.h"
 #include "platform/folders.h"
 #include "platform/worker_processes.h"
 #include "settings/file_folders.h"
@@ -421,6 +422,26 @@ TEST_F(RasterOutputTest, Hp2xxOutputsGoIntoAFolderOfALongPath)
     EXPECT_NE(eps.find("%%EOF"), std::string::npos);
     for (const auto &entry : fs::directory_iterator(tempFolder().c_str()))
         EXPECT_FALSE(entry.path().filename().string().starts_with("hp2xx-")) << entry.path();
+}
+
+// A conversion killed while hp2xx ran leaves hp2xx's file in the temporary folder. The next
+// conversion removes it once nothing was written to it for two minutes, and leaves a younger
+// one and one a running conversion holds, which may still be in use.
+TEST_F(RasterOutputTest, AKilledConversionsHp2xxFileGoesWithTheNextConversion)
+{
+    const fs::path folder = tempFolder().c_str();
+    const fs::path stale = folder / "hp2xx-Ab12Cd";
+    const fs::path young = folder / "hp2xx-Ef34Gh";
+    std::ofstream(stale) << "left by a kill";
+    std::ofstream(young) << "being written";
+    const C_temporary_file running((folder / "hp2xx-XXXXXX").c_str());
+    const auto fiveMinutesAgo = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    fs::last_write_time(stale, fiveMinutesAgo);
+    fs::last_write_time(running.path, fiveMinutesAgo);
+    ASSERT_EQ(raster.write((root / "scene.tif").c_str(), T_output_mode::tiff), 0);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(young));
+    EXPECT_TRUE(fs::exists(running.path));
 }
 
 TEST_F(RasterOutputTest, ExportAreaSetsTheModeAndIsClearedAfterAnOutput)
