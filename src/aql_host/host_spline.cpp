@@ -8,6 +8,7 @@
 #include "elements/spline.h"
 #include "foundation/chunked_lists.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -22,16 +23,16 @@ constexpr int binomial[highestDegree + 1][highestDegree + 1] = {
     {1, 0, 0, 0}, {1, 1, 0, 0}, {1, 2, 1, 0}, {1, 3, 3, 1}};
 
 // The knot vector: periodic 0, 1, 2, ...; open with d + 1 equal knots at either end.
-std::vector<int> knots(int n, int d, bool periodic)
+std::vector<double> ownKnots(int n, int d, bool periodic)
 {
     if (periodic) {
-        std::vector<int> t(n + 2 * d + 1);
+        std::vector<double> t(n + 2 * d + 1);
         for (int i = 0; i < int(t.size()); ++i)
             t[i] = i;
         return t;
     }
     const int spans = n - d;
-    std::vector<int> t(n + d + 1, spans);
+    std::vector<double> t(n + d + 1, spans);
     for (int i = 0; i <= d; ++i)
         t[i] = 0;
     for (int i = d + 1; i < n; ++i)
@@ -39,8 +40,9 @@ std::vector<int> knots(int n, int d, bool periodic)
     return t;
 }
 
-// The power-basis coefficients a0..a3 of span j for one coordinate, over a local parameter 0..1.
-std::array<double, 4> spanCoefficients(const std::vector<double> &c, const std::vector<int> &t,
+// The power-basis coefficients a0..a3 of span j for one coordinate, over a local parameter 0..1
+// that runs along the span's knot interval.
+std::array<double, 4> spanCoefficients(const std::vector<double> &c, const std::vector<double> &t,
                                        int j, int d)
 {
     std::array<double, 4> a{};
@@ -54,8 +56,12 @@ std::array<double, 4> spanCoefficients(const std::vector<double> &c, const std::
         for (int m = w - 1; m >= 0; --m)
             a[m] += shift * a[m + 1];
     }
-    for (int m = 0; m <= d; ++m)
-        a[m] *= binomial[d][m];
+    const double length = t[j + d + 1] - t[j + d];
+    double power = 1.0;
+    for (int m = 0; m <= d; ++m) {
+        a[m] *= binomial[d][m] * power;
+        power *= length;
+    }
     return a;
 }
 
@@ -103,12 +109,34 @@ bool makeable(int n, int d, bool periodic, const char *name)
     return true;
 }
 
+// Reads the knots of the B-spline: a group of numbers, as many as it takes, none smaller than the
+// one before. False with the report when they are not.
+bool readKnots(const aql_value &value, std::size_t needed, std::vector<double> &knots,
+               const char *name)
+{
+    if (!value.is(aql_type::group)) {
+        hostReport(reportWrongType, name);
+        return false;
+    }
+    for (const aql_element *member = value.group().first(); member; member = member->next) {
+        double knot = 0.0;
+        if (!__get_real(member->value, knot))
+            return false;
+        knots.push_back(knot);
+    }
+    if (knots.size() != needed || !std::is_sorted(knots.begin(), knots.end())) {
+        hostReport(reportWrongType, name);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-C_spline_curve bsplineToHermite(const std::vector<C_point> &controls, int d, bool periodic)
+C_spline_curve bsplineToHermite(const std::vector<C_point> &controls, int d, bool periodic,
+                                const std::vector<double> &knots)
 {
     const int n = int(controls.size());
-    const int spans = periodic ? n : n - d;
     const int size = periodic ? n + d : n;
     std::vector<double> x(size);
     std::vector<double> y(size);
@@ -116,10 +144,13 @@ C_spline_curve bsplineToHermite(const std::vector<C_point> &controls, int d, boo
         x[i] = controls[i % n].x;
         y[i] = controls[i % n].y;
     }
-    const std::vector<int> t = knots(n, d, periodic);
+    const std::vector<double> t = knots.empty() ? ownKnots(n, d, periodic) : knots;
     C_spline_curve curve;
     C_point end;
-    for (int j = 0; j < spans; ++j) {
+    for (int j = 0; j < size - d; ++j) {
+        // Equal knots join their spans without a span between them.
+        if (!(t[j + d + 1] > t[j + d]))
+            continue;
         const std::array<double, 4> ax = spanCoefficients(x, t, j, d);
         const std::array<double, 4> ay = spanCoefficients(y, t, j, d);
         curve.points.append(C_point(ax[0], ay[0]));
@@ -166,7 +197,11 @@ void DTCreateSpline(aql_value &, aql_value *arguments, std::int32_t count, aql_v
     int colour = 0;
     if (!__get_int(arguments[5], hidden) || !__get_color(arguments[6], colour))
         return;
-    auto *spline = new C_spline(bsplineToHermite(controls, degree, periodic));
+    const std::size_t curvePoints = controls.size() + (periodic ? degree : 0);
+    std::vector<double> knots;
+    if (count > 8 && !readKnots(arguments[8], curvePoints + degree + 1, knots, name))
+        return;
+    auto *spline = new C_spline(bsplineToHermite(controls, degree, periodic, knots));
     spline->setType(periodic ? 2 : 0);
     // Coinciding joints, too many spans or coordinates beyond the doubles make no spline.
     if (spline->isInvalid()) {

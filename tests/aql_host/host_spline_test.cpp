@@ -33,6 +33,7 @@ TEST(BsplineToHermite, SpansBecomeHermiteSegmentsOfTheSameCurve)
         int degree;
         bool periodic;
         std::vector<C_point> hermite;
+        std::vector<double> knots = {};   // none: the program's own
     };
     const Case cases[] = {
         {"polyline", {p0, p1, p2}, 1, false,
@@ -50,10 +51,19 @@ TEST(BsplineToHermite, SpansBecomeHermiteSegmentsOfTheSameCurve)
         // Two control points of a periodic quadratic: two loops out and back from the middle.
         {"periodic quadratic", {p0, p1}, 2, true,
          {{5, 0}, {10, 0}, {-10, 0}, {5, 0}, {-10, 0}, {10, 0}, {5, 0}}},
+        // Given knots: a quadratic whose second span is twice as long as its first, split where
+        // its middle control leg is divided 1 : 2.
+        {"quadratic over uneven knots", {p0, p1, p2, p3}, 2, false,
+         {{0, 0}, {20, 0}, {0, 20.0 / 3}, {10, 10.0 / 3}, {0, 40.0 / 3}, {-20, 0}, {0, 10}},
+         {0, 0, 0, 1, 3, 3, 3}},
+        // Triple inner knots of a cubic leave two Bezier pieces and no span between them.
+        {"cubic Bezier pieces", {p0, p1, p2, p3, p2, p1, p0}, 3, false,
+         {{0, 0}, {30, 0}, {-30, 0}, {0, 10}, {30, 0}, {-30, 0}, {0, 0}},
+         {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const C_spline_curve curve = bsplineToHermite(c.controls, c.degree, c.periodic);
+        const C_spline_curve curve = bsplineToHermite(c.controls, c.degree, c.periodic, c.knots);
         expectNear(listOf(curve), c.hermite);
         EXPECT_EQ(curve.typ, c.periodic ? 2 : 0);
     }
@@ -81,6 +91,18 @@ TEST_F(HostSpline, SplinesAreMadeOfPointReferencesAndBadOnesAreRefused)
          "open spline of 2 from 0 0 to 10 10"},
         {"DTCreateSpline(0.0, {\"0\", 0}, \"periodic_urbs\", 3, {o, a, b, c}, 0, {1}, 0)", {},
          "closed spline of 4 from 8.33333 1.66667 to 8.33333 1.66667"},
+        // A ninth argument gives the knots: two Bezier pieces, not four spans.
+        {"DTCreateSpline(0.0, {\"0\", 0}, \"open\", 3, {o, a, b, c, b, a, o}, 0, {1}, 0, "
+         "{0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2})",
+         {}, "open spline of 2 from 0 0 to 0 0"},
+        {"DTCreateSpline(0.0, {\"0\", 0}, \"open\", 2, {o, a, b, c}, 0, {1}, 0, {0, 0, 0, 1, 3, 3})",
+         {1092}, nullptr},
+        {"DTCreateSpline(0.0, {\"0\", 0}, \"open\", 2, {o, a, b, c}, 0, {1}, 0, "
+         "{0, 0, 0, 2, 1, 3, 3})",
+         {1092}, nullptr},
+        {"DTCreateSpline(0.0, {\"0\", 0}, \"open\", 2, {o, a, b, c}, 0, {1}, 0, "
+         "{0, 0, 0, \"1\", 3, 3, 3})",
+         {1092}, nullptr},
         {"DTCreateSpline(0.0, {\"0\", 0}, \"open\", 1, {o, a})", {1091}, nullptr},
         {"DTCreateSpline(0.0, {\"0\", 0}, \"open\", 1, {}, 0, {1}, 0)", {1093}, nullptr},
         {"DTCreateSpline(0.0, {\"0\", 0}, \"open\", 1, 5, 0, {1}, 0)", {1092}, nullptr},
