@@ -258,6 +258,8 @@ public:
     {
         hand(T_dxf_event::controlPoint, data);
     }
+    // A spline's knots come one by one at its end, and are handed on at once.
+    void addKnot(const DL_KnotData &data) override { knots.push_back(data.k); }
     void addFitPoint(const DL_FitPointData &data) override { hand(T_dxf_event::fitPoint, data); }
     void addPolyline(const DL_PolylineData &data) override { hand(T_dxf_event::polyline, data); }
     void addVertex(const DL_VertexData &data) override { hand(T_dxf_event::vertex, data); }
@@ -284,7 +286,12 @@ public:
     {
         hand(T_dxf_event::ray, DL_XLineData(data.bx, data.by, data.bz, data.dx, data.dy, data.dz));
     }
-    void endEntity() override { hand(T_dxf_event::endEntity, std::monostate()); }
+    void endEntity() override
+    {
+        if (!knots.empty())
+            hand(T_dxf_event::knots, std::exchange(knots, {}));
+        hand(T_dxf_event::endEntity, std::monostate());
+    }
     void endSequence() override { hand(T_dxf_event::endSequence, std::monostate()); }
 
     // The extended data of an object comes before dxflib hands the object over. Of it only a
@@ -338,6 +345,7 @@ private:
             overrideStep = T_override::variable;
         }
     }
+    std::vector<double> knots;
 
     template <typename T_data> void hand(T_dxf_event kind, T_data &&data)
     {

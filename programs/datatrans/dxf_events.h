@@ -22,7 +22,7 @@ enum class T_dxf_event : std::uint8_t
     layer, textStyle, block, endBlock,
     point, line, arc, circle, ellipse, hatch, hatchEdge, solid, trace,
     dimAligned, dimLinear, dimRadial, dimDiametric, dimAngular, dimAngular3P, dimOrdinate,
-    spline, controlPoint, fitPoint, polyline, vertex, text, mtextChunk, mtext, attribute, insert,
+    spline, controlPoint, knots, fitPoint, polyline, vertex, text, mtextChunk, mtext, attribute, insert,
     endEntity, endSequence, face, leader, leaderVertex, xline, ray,
     // An object of a kind dxflib does not read, which a drawing shows: its name and groups, and in
     // the entity groups the block (2) that draws it.
@@ -92,7 +92,7 @@ struct C_dxf_event
                  std::pair<DL_DimensionData, DL_DimDiametricData>,
                  std::pair<DL_DimensionData, DL_DimAngular2LData>,
                  std::pair<DL_DimensionData, DL_DimAngular3PData>, DL_SplineData,
-                 DL_ControlPointData, DL_FitPointData, DL_PolylineData, DL_VertexData,
+                 DL_ControlPointData, std::vector<double>, DL_FitPointData, DL_PolylineData, DL_VertexData,
                  DL_TextData, DL_MTextData, DL_AttributeData, DL_InsertData, DL_LeaderData,
                  DL_LeaderVertexData, DL_XLineData, C_dxf_object>
         data;

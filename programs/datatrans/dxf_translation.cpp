@@ -4,6 +4,7 @@
 #include "dxf_fit_spline.h"
 #include "dxf_hatch_patterns.h"
 #include "dxf_polyline_widths.h"
+#include "dxf_spline_pieces.h"
 #include "dxf_text_codes.h"
 
 #include "settings/cp1252.h"
@@ -83,6 +84,9 @@ struct C_shape
     int lineWeight = byLayerWeight;
     std::vector<C_xy> points;
     int degree = 0;
+    // A spline: its knots and the weights of its control points, as the file gives them.
+    std::vector<double> knots;
+    std::vector<double> weights;
     std::vector<std::string> lines;
     std::string font;
     double widthFactor = 1.0;
@@ -134,6 +138,10 @@ constexpr double flatness = 1e-9;
 // Coordinates beyond this size lie far outside any drawing; they would not even read back as
 // numbers of the program where they come near the largest double.
 constexpr double maxCoordinate = 1e12;
+
+// How far, in millimetres, the cubic pieces of a rational spline, or of one of a degree above 3,
+// may lie from the curve.
+constexpr double splineTolerance = 0.001;
 
 bool usable(double value)
 {
@@ -582,6 +590,7 @@ public:
         case T_dxf_event::spline: return addSpline(std::get<DL_SplineData>(data));
         case T_dxf_event::controlPoint:
             return addControlPoint(std::get<DL_ControlPointData>(data));
+        case T_dxf_event::knots: return addKnots(std::get<std::vector<double>>(data));
         case T_dxf_event::fitPoint: return addFitPoint(std::get<DL_FitPointData>(data));
         case T_dxf_event::polyline: return addPolyline(std::get<DL_PolylineData>(data));
         case T_dxf_event::vertex: return addVertex(std::get<DL_VertexData>(data));
@@ -793,13 +802,21 @@ public:
         add(shape(T_shape::spline, {}));
         spline = lastShape();
         if (spline)
-            spline->degree = static_cast<int>(std::min(data.degree, 3u));
+            spline->degree = static_cast<int>(
+                std::min<unsigned>(data.degree, std::numeric_limits<int>::max()));
         fitPoints.clear();
     }
     void addControlPoint(const DL_ControlPointData &data)
     {
+        if (!spline)
+            return;
+        spline->points.push_back({data.x, data.y});
+        spline->weights.push_back(data.w);
+    }
+    void addKnots(const std::vector<double> &knots)
+    {
         if (spline)
-            spline->points.push_back({data.x, data.y});
+            spline->knots = knots;
     }
 
     // A spline given only by the points it passes through gets the control points of a cubic
@@ -1679,6 +1696,8 @@ private:
         for (const std::array<double, 2> &p : controlPointsThrough(fitPoints))
             spline->points.push_back({p[0], p[1]});
         spline->degree = 3;
+        // The knots the file may give belong to control points it does not give.
+        spline->knots.clear();
         fitPoints.clear();
     }
 
@@ -2193,12 +2212,18 @@ private:
         program.lineType(e.lineType);
     }
 
-    // Hidden or not, the colour and no attributes.
-    void endElement(const C_element_call &e)
+    // Hidden or not, the colour and no attributes; then the knots of a spline that gives them.
+    void endElement(const C_element_call &e, const std::vector<double> &knots = {})
     {
         program.integer(e.hidden);
         program.integerGroup(e.colour);
         program.integer(0);
+        if (!knots.empty()) {
+            program.beginGroup();
+            for (const double knot : knots)
+                program.number(knot);
+            program.endGroup();
+        }
         program.end();
     }
 
@@ -2613,17 +2638,51 @@ private:
         program.end();
     }
 
+    // A spline goes as the chain of cubic Bezier pieces that its knots and weights describe,
+    // with knots that give each piece an interval of its own. One whose knots do not describe it
+    // goes by its control points over the program's own knots, evenly spaced and clamping its
+    // ends, as a cubic at the most.
     void writeSpline(const C_shape &shape, const std::vector<C_xy> &p, const C_element_call &e)
     {
+        std::vector<std::array<double, 2>> controls;
+        for (const C_xy &at : p)
+            controls.push_back({at.x, at.y});
+        std::vector<C_xy> pieces;
+        for (const std::array<double, 2> &at :
+             cubicPieces(shape.degree, controls, shape.weights, shape.knots, splineTolerance))
+            pieces.push_back({at[0], at[1]});
         beginElement("DTCreateSpline", e);
         program.string("open");
-        program.integer(static_cast<int>(
-            std::min<std::size_t>(static_cast<std::size_t>(shape.degree), p.size() - 1)));
+        // Weights far apart can take a piece beyond the numbers.
+        if (pieces.empty() || !usable(pieces)) {
+            program.integer(static_cast<int>(std::min<std::size_t>(
+                static_cast<std::size_t>(std::min(shape.degree, 3)), p.size() - 1)));
+            controlPointGroup(p);
+            endElement(e);
+            return;
+        }
+        program.integer(3);
+        controlPointGroup(pieces);
+        endElement(e, bezierKnots(pieces.size() / 3));
+    }
+
+    void controlPointGroup(const std::vector<C_xy> &controls)
+    {
         program.beginGroup();
-        for (const C_xy &controlPoint : p)
+        for (const C_xy &controlPoint : controls)
             point(controlPoint);
         program.endGroup();
-        endElement(e);
+    }
+
+    // The knots of a chain of cubic Bezier pieces: four times 0, each inner joint three times,
+    // four times the count of pieces.
+    static std::vector<double> bezierKnots(std::size_t pieces)
+    {
+        std::vector<double> knots(4, 0.0);
+        for (std::size_t joint = 1; joint < pieces; ++joint)
+            knots.insert(knots.end(), 3, double(joint));
+        knots.insert(knots.end(), 4, double(pieces));
+        return knots;
     }
 
     // A text block of n lines at the line advance 0.7 has its position 1.7 n - 1 heights below

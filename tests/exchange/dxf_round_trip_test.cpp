@@ -12,6 +12,7 @@
 #include "database/plane.h"
 #include "dimension/dimension_classes.h"
 #include "dimension/dimension_record_fixture.h"
+#include "elements/spline_samples.h"
 #include "database/drawing_file.h"
 #include "elements/arc.h"
 #include "elements/axis_circle.h"
@@ -142,14 +143,19 @@ protected:
             boundary.append(new CLINE(corners[i], corners[(i + 1) % 4]));
     }
 
+    // Reads the DXF file at path back through the DXF import into the group; its status.
+    static int importInto(const std::string &path, C_group &group)
+    {
+        return runTranslatorImport(T_output_mode::dxfTranslator, path.c_str(), group,
+                                   T_translator_user::group);
+    }
+
     // What the DXF file at path reads back as through the DXF import, each drawn element
     // described.
     static std::vector<std::string> importedFrom(const std::string &path)
     {
         C_group imported;
-        EXPECT_EQ(runTranslatorImport(T_output_mode::dxfTranslator, path.c_str(), imported,
-                                      T_translator_user::group),
-                  0);
+        EXPECT_EQ(importInto(path, imported), 0);
         std::vector<std::string> back;
         C_group_iterator made(&imported);
         while (C_geometric *element = made.next())
@@ -228,6 +234,41 @@ TEST_F(DxfRoundTripTest, ADrawingComesBackFromDxfAsItLeft)
     EXPECT_EQ(dxfAuditFindings(dxf), "");
 }
 
+// How far the spline lies from the other at the most, looked at along each of its segments.
+double farthestFrom(const C_spline &spline, C_spline &other)
+{
+    double farthest = 0;
+    for (int i = 0; i < spline.segmentCount(); ++i)
+        for (int k = 0; k <= 16; ++k)
+            farthest = std::max(farthest, other.distance(spline.pointAt(k / 16.0, i)));
+    return farthest;
+}
+
+// Splines of several segments, open and closed, leave as cubic Bezier pieces and come back along
+// the curves they left as.
+TEST_F(DxfRoundTripTest, SplinesOfSeveralSegmentsComeBackAlongTheirCurves)
+{
+    std::vector<std::unique_ptr<C_spline>> sent;
+    sent.push_back(splineThrough({{0, 0}, {10, 20}, {30, 25}, {45, 5}, {60, 30}}));
+    sent.push_back(splineThrough({{100, 0}, {140, 10}, {130, 40}, {105, 30}}, true));
+    for (const std::unique_ptr<C_spline> &spline : sent)
+        add(spline->copy());
+    const std::string dxf = file("splines.dxf");
+    ASSERT_EQ(writeDxfFile(dxf.c_str()), 0);
+    C_group imported;
+    ASSERT_EQ(importInto(dxf, imported), 0);
+    std::vector<C_spline *> back;
+    C_group_iterator made(&imported);
+    while (C_geometric *element = made.next())
+        if (auto *spline = dynamic_cast<C_spline *>(element))
+            back.push_back(spline);
+    ASSERT_EQ(back.size(), sent.size());
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_LE(farthestFrom(*sent[i], *back[i]), 0.01) << i;
+        EXPECT_LE(farthestFrom(*back[i], *sent[i]), 0.01) << i;
+    }
+}
+
 // A circle and an ellipse with axes leave with their centre lines, dash-dotted in their colour,
 // as the screen shows them; they come back as the curve and its two lines.
 TEST_F(DxfRoundTripTest, TheCentreLinesOfCirclesAndEllipsesWithAxesLeaveWithThem)
@@ -302,9 +343,7 @@ TEST_F(DxfRoundTripTest, HatchesComeBackWithTheirFamiliesAndIslandsAndLeaveAgain
     const std::string first = file("first.dxf");
     ASSERT_EQ(writeDxfFile(first.c_str()), 0);
     C_group imported;
-    ASSERT_EQ(runTranslatorImport(T_output_mode::dxfTranslator, first.c_str(), imported,
-                                  T_translator_user::group),
-              0);
+    ASSERT_EQ(importInto(first, imported), 0);
     std::vector<std::string> hatches;
     int hidden = 0;
     C_group_iterator made(&imported);
@@ -361,9 +400,7 @@ TEST_F(DxfRoundTripTest, PensComeBackFromDxfByTheirLineWeights)
     const std::string dxf = file("pens.dxf");
     ASSERT_EQ(writeDxfFile(dxf.c_str()), 0);
     C_group imported;
-    ASSERT_EQ(runTranslatorImport(T_output_mode::dxfTranslator, dxf.c_str(), imported,
-                                  T_translator_user::group),
-              0);
+    ASSERT_EQ(importInto(dxf, imported), 0);
     std::vector<int> pens;
     C_group_iterator made(&imported);
     while (C_geometric *element = made.next())
@@ -658,9 +695,7 @@ TEST_F(DxfRoundTripTest, TheFlangePlateWithAHatchedSectionComesBackFromDxf)
     settings().setDecimalComma(1);
     const std::string section = file("schnitt.dxf");
     runEzdxf(root, std::string(flangeSection) + "doc.saveas('" + section + "')\n");
-    ASSERT_EQ(runTranslatorImport(T_output_mode::dxfTranslator, section.c_str(),
-                                  *database->getRootGroup(), T_translator_user::group),
-              0);
+    ASSERT_EQ(importInto(section, *database->getRootGroup()), 0);
     const std::vector<std::string> sent = shownElements(*database->getRootGroup());
     ASSERT_EQ(rowsOf(sent, "hatch").size(), 4U);
 
@@ -668,9 +703,7 @@ TEST_F(DxfRoundTripTest, TheFlangePlateWithAHatchedSectionComesBackFromDxf)
     ASSERT_EQ(writeDxfFile(dxf.c_str()), 0);
     EXPECT_EQ(dxfAuditFindings(dxf), "");
     C_group back;
-    ASSERT_EQ(runTranslatorImport(T_output_mode::dxfTranslator, dxf.c_str(), back,
-                                  T_translator_user::group),
-              0);
+    ASSERT_EQ(importInto(dxf, back), 0);
     const std::vector<std::string> received = shownElements(back);
     for (const char *kind : {"text", "arc", "hatch"})
         EXPECT_EQ(rowsOf(received, kind), rowsOf(sent, kind)) << kind;
