@@ -172,6 +172,12 @@ C_hatch_edge hatchEdge(const DL_HatchEdgeData &data)
         unsigned char sense = 0;
         std::memcpy(&sense, &data.ccw, 1);
         edge.ccw = sense != 0;
+    } else if (edge.type == 4) {
+        for (const std::vector<double> &point : data.controlPoints)
+            if (point.size() >= 2)
+                edge.controls.push_back({point[0], point[1]});
+        edge.knots = data.knots;
+        edge.weights = data.weights;
     }
     return edge;
 }

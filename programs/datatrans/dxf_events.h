@@ -39,9 +39,10 @@ struct C_dxf_variable
 };
 
 // The edge of a hatch's boundary loop with what dxflib sets for its kind: a polyline by its
-// vertices (x, y, bulge), else a line (type 1), an arc (2) or an elliptic arc (3). dxflib leaves
-// the other fields of its edge unset, the turning sense too when the file does not give it, so
-// its edge is not copied whole.
+// vertices (x, y, bulge), else a line (type 1), an arc (2), an elliptic arc (3) or a spline (4)
+// by its control points, knots and, when it is rational, weights. dxflib leaves the other fields
+// of its edge unset, the turning sense and a spline's degree too when the file does not give
+// them, so its edge is not copied whole.
 struct C_hatch_edge
 {
     std::vector<std::vector<double>> vertices;
@@ -50,6 +51,9 @@ struct C_hatch_edge
     double cx = 0, cy = 0, radius = 0, angle1 = 0, angle2 = 0;
     bool ccw = false;
     double mx = 0, my = 0, ratio = 0;
+    std::vector<std::array<double, 2>> controls;
+    std::vector<double> knots;
+    std::vector<double> weights;
 };
 
 // An object dxflib does not read: its kind and its groups (code and value) as the file holds them.

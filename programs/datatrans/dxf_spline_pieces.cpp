@@ -143,6 +143,38 @@ void appendCubics(const T_piece &piece, double tolerance, int halvings, std::vec
     chain.insert(chain.end(), {cubic[1], cubic[2], cubic[3]});
 }
 
+// The distance of p from the line from a to b.
+double distanceToLine(const T_point &p, const T_point &a, const T_point &b)
+{
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    const double length = dx * dx + dy * dy;
+    const double share =
+        length > 0 ? std::clamp(((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length, 0.0, 1.0) : 0.0;
+    return std::hypot(p[0] - a[0] - share * dx, p[1] - a[1] - share * dy);
+}
+
+// Appends the ends of the lines along the cubic, halving it until its inner control points,
+// which the curve keeps closer to its chord than they are, lie within the tolerance of the chord.
+void appendLines(const std::array<T_point, 4> &c, double tolerance, int halvings,
+                 std::vector<T_point> &polyline)
+{
+    const bool flat = distanceToLine(c[1], c[0], c[3]) <= tolerance &&
+                      distanceToLine(c[2], c[0], c[3]) <= tolerance;
+    if (flat || halvings >= 2 * deepestHalving || polyline.size() >= mostLines) {
+        if (c[3] != polyline.back())
+            polyline.push_back(c[3]);
+        return;
+    }
+    const auto middle = [](const T_point &p, const T_point &q) {
+        return T_point{(p[0] + q[0]) / 2, (p[1] + q[1]) / 2};
+    };
+    const T_point a = middle(c[0], c[1]), b = middle(c[1], c[2]), e = middle(c[2], c[3]);
+    const T_point f = middle(a, b), g = middle(b, e);
+    const T_point m = middle(f, g);
+    appendLines({c[0], a, f, m}, tolerance, halvings + 1, polyline);
+    appendLines({m, g, e, c[3]}, tolerance, halvings + 1, polyline);
+}
+
 } // namespace
 
 std::vector<T_point> cubicPieces(int degree, const std::vector<T_point> &controls,
@@ -162,4 +194,14 @@ std::vector<T_point> cubicPieces(int degree, const std::vector<T_point> &control
         if (knots[k] < knots[k + 1])
             appendCubics(bezierPiece(points, knots, k, d), tolerance, 0, chain);
     return chain;
+}
+
+std::vector<T_point> polylineAlong(const std::vector<T_point> &chain, double tolerance)
+{
+    if (chain.empty())
+        return {};
+    std::vector<T_point> polyline{chain.front()};
+    for (std::size_t i = 0; i + 3 < chain.size(); i += 3)
+        appendLines({chain[i], chain[i + 1], chain[i + 2], chain[i + 3]}, tolerance, 0, polyline);
+    return polyline;
 }

@@ -23,3 +23,10 @@ std::vector<std::array<double, 2>> cubicPieces(int degree,
                                                const std::vector<std::array<double, 2>> &controls,
                                                const std::vector<double> &weights,
                                                const std::vector<double> &knots, double tolerance);
+
+// The points of a polyline along a chain of cubic Bezier pieces, its lines within the tolerance
+// of the curve: the chain's start, then the end of each line, none of no length. A piece is halved
+// at most twice `deepestHalving` times, and not once the polyline holds `mostLines` points.
+inline constexpr std::size_t mostLines = 16384;
+std::vector<std::array<double, 2>> polylineAlong(const std::vector<std::array<double, 2>> &chain,
+                                                 double tolerance);

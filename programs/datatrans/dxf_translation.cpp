@@ -142,6 +142,8 @@ constexpr double maxCoordinate = 1e12;
 // How far, in millimetres, the cubic pieces of a rational spline, or of one of a degree above 3,
 // may lie from the curve.
 constexpr double splineTolerance = 0.001;
+// How far, in millimetres, the lines that bound a hatch along a spline edge may lie from it.
+constexpr double boundaryTolerance = 0.005;
 
 bool usable(double value)
 {
@@ -750,6 +752,8 @@ public:
             addHatchArc(data);
         else if (data.type == 3)
             addHatchEllipseArc(data);
+        else if (data.type == 4)
+            addHatchSpline(data);
         for (std::size_t i = first; i < hatch->edges.size(); ++i)
             hatch->edges[i].points = placedPoints(hatch->edges[i].points, hatchPlacement);
     }
@@ -1136,6 +1140,26 @@ private:
             edge.angle2 = -data.angle1;
         }
         hatch->edges.push_back(ellipse(edge));
+    }
+
+    // A spline edge as lines along the curve of its control points, knots and weights, since
+    // the program bounds its areas by lines, arcs and ellipses; its degree is what its knots
+    // leave it. An edge whose knots do not describe it stays a spline of no points, which is
+    // counted as left out.
+    void addHatchSpline(const C_hatch_edge &data)
+    {
+        const double millimetre = 1 / millimetresPerUnit(units);
+        const int degree =
+            static_cast<int>(data.knots.size()) - static_cast<int>(data.controls.size()) - 1;
+        const std::vector<std::array<double, 2>> along = polylineAlong(
+            cubicPieces(degree, data.controls, data.weights, data.knots,
+                        splineTolerance * millimetre),
+            boundaryTolerance * millimetre);
+        if (along.empty())
+            hatch->edges.push_back(shape(T_shape::spline, {}));
+        for (std::size_t i = 1; i < along.size(); ++i)
+            hatch->edges.push_back(shape(
+                T_shape::line, {{along[i - 1][0], along[i - 1][1]}, {along[i][0], along[i][1]}}));
     }
 
     // A boundary loop given as a polyline: x, y and bulge a vertex, closed.

@@ -1,8 +1,12 @@
 #include "dxf_import_fixture.h"
 
+#include "annotation/hatch.h"
+#include "database/plane.h"
+#include "elements/line.h"
 #include "elements/spline.h"
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -39,14 +43,37 @@ double apart(C_spline &spline, const T_curve &curve)
     return farthest;
 }
 
-// The curves of the splines in the file, each as ezdxf evaluates it: its points flattened to
-// within 0.0001 mm of the curve.
+// How far apart the lines and the curve lie at the most: each point of the curve from the
+// nearest line, and points along each line from the curve.
+double apart(const std::vector<C_line_geometry> &lines, const T_curve &curve)
+{
+    double farthest = 0;
+    for (const C_point &p : curve) {
+        double nearest = std::numeric_limits<double>::infinity();
+        for (const C_line_geometry &line : lines)
+            nearest = std::min(nearest, distanceToPolyline(p, {line.p1, line.p2}));
+        farthest = std::max(farthest, nearest);
+    }
+    for (const C_line_geometry &line : lines)
+        for (int k = 0; k <= 4; ++k)
+            farthest = std::max(farthest,
+                                distanceToPolyline(line.p1 + (line.p2 - line.p1) * (k / 4.0), curve));
+    return farthest;
+}
+
+// The curves of the splines and of the spline edges of the hatches in the file, each as ezdxf
+// evaluates it: its points flattened to within 0.0001 mm of the curve.
 std::vector<T_curve> ezdxfCurves(const std::filesystem::path &folder, const std::string &dxf)
 {
     std::istringstream lines(runEzdxf(folder, "doc = ezdxf.readfile('" + dxf + "')\n" + R"(
 for e in doc.modelspace():
+    tools = []
     if e.dxftype() == 'SPLINE':
-        tool = e.construction_tool()
+        tools = [e.construction_tool()]
+    elif e.dxftype() == 'HATCH':
+        tools = [edge.construction_tool() for path in e.paths for edge in getattr(path, 'edges', [])
+                 if edge.type == 4]
+    for tool in tools:
         print(' '.join('%.9f %.9f' % (p.x, p.y) for p in tool.flattening(0.0001, 8)))
 )"));
     std::vector<T_curve> curves;
@@ -109,6 +136,55 @@ TEST_F(DxfSplineImport, SplinesFollowTheirKnotsAndWeights)
     ASSERT_EQ(splines.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_LE(apart(*splines[i], curves[i]), curveTolerance) << cases[i].name;
+}
+
+// A hatch bounded by a spline edge and a line is filled, or hatched, inside the curve the edge's
+// knots and weights describe: its boundary holds the line and lines along that curve.
+TEST_F(DxfSplineImport, ASplineEdgeBoundsItsHatch)
+{
+    const char *edges = "p = h.paths.add_edge_path()\n"
+                        "p.add_spline(control_points=[(50, 0), (60, 30), (80, 30), (90, 0)], "
+                        "knot_values=[0, 0, 0, 0, 1, 1, 1, 1]%s)\n"
+                        "p.add_line((90, 0), (50, 0))\n";
+    const struct
+    {
+        const char *name;
+        bool solid;
+        const char *weights;
+    } cases[] = {
+        {"solid", true, ""},
+        {"lines", false, ""},
+        {"solid, rational edge", true, ", weights=[1, 3, 3, 1]"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        char path[400];
+        std::snprintf(path, sizeof path, edges, c.weights);
+        const std::vector<T_curve> curves =
+            importForeign(std::string("h = msp.add_hatch(color=3)\n") +
+                          (c.solid ? "" : "h.set_pattern_fill('ANSI31', scale=0.5)\n") + path);
+        ASSERT_EQ(curves.size(), 1U);
+        std::vector<C_group *> areas;
+        for (C_geometric *e : elements())
+            if (dynamic_cast<C_plane *>(e) || dynamic_cast<C_hatch *>(e))
+                areas.push_back(dynamic_cast<C_group *>(e));
+        ASSERT_EQ(areas.size(), 1U);
+        std::vector<C_line_geometry> along;
+        bool base = false;
+        C_group_iterator members(areas.front());
+        while (C_geometric *member = members.next()) {
+            auto *line = dynamic_cast<CLINE *>(member);
+            ASSERT_TRUE(line) << shape(member);
+            const C_line_geometry &g = line->getGeometry();
+            if (g.p1.y == 0 && g.p2.y == 0 && std::abs(g.p1.x - g.p2.x) == 40)
+                base = true;
+            else
+                along.push_back(g);
+        }
+        EXPECT_TRUE(base);
+        EXPECT_LE(apart(along, curves.front()), curveTolerance);
+    }
 }
 
 } // namespace
