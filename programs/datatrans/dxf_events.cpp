@@ -71,14 +71,14 @@ private:
     std::string own;
     bool countNext = false;
 
-    // The kinds of object that a drawing shows and dxflib reads nothing of, the block records,
-    // whose handles a multileader names its block by, and the dimension styles, whose text
-    // height a feature control frame takes.
+    // The kinds of object that a drawing shows and dxflib reads nothing of (an attribute
+    // definition among them), the block records, whose handles a multileader names its block by,
+    // and the dimension styles, whose text height a feature control frame takes.
     static bool passedOverKind(std::string_view name)
     {
         static constexpr std::string_view kinds[] = {
             "ARC_DIMENSION", "MLINE", "MULTILEADER", "MLEADER", "TOLERANCE", "WIPEOUT",
-            "BLOCK_RECORD", "DIMSTYLE",
+            "BLOCK_RECORD", "DIMSTYLE", "ATTDEF",
         };
         return std::find(std::begin(kinds), std::end(kinds), name) != std::end(kinds);
     }

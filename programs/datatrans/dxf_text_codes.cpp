@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 
 namespace {
 
@@ -37,17 +38,24 @@ bool percentCode(char letter, std::string &out)
     }
 }
 
-// The character of "\U+XXXX": '?' for one that Windows-1252 has not and for a control
-// character, which would break the text. False when the four hexadecimal digits are missing.
-bool unicodeCode(std::string_view digits, std::string &out)
+// The character of the four hexadecimal digits of "\U+XXXX"; none when they are missing.
+std::optional<char32_t> unicodeOf(std::string_view digits)
 {
     unsigned int code = 0;
     const auto [end, error] =
         std::from_chars(digits.data(), digits.data() + digits.size(), code, 16);
     if (digits.size() < 4 || error != std::errc() || end != digits.data() + 4)
-        return false;
-    out += code < 0x20 ? '?' : cp1252Byte(code);
-    return true;
+        return std::nullopt;
+    return code;
+}
+
+// The character of "\U+XXXX"; false when the four hexadecimal digits are missing.
+bool unicodeCode(std::string_view digits, std::string &out)
+{
+    const std::optional<char32_t> code = unicodeOf(digits);
+    if (code)
+        out += textByte(*code);
+    return code.has_value();
 }
 
 // Takes the control code at text[i] into out and moves i to its last character; false when
@@ -71,10 +79,14 @@ std::size_t argumentEnd(std::string_view text, std::size_t from)
     return std::min(text.find(';', from), text.size());
 }
 
-// A stacked fraction's two parts with the sign between them: '^' stacks without a line.
-std::string stacked(std::string_view parts)
+// A stacked fraction's two parts with the sign between them: '^' stacks without a line. A
+// fraction that follows a digit stands apart from it, so that 3 1/2 does not read 31/2.
+std::string stacked(std::string_view parts, const std::string &before)
 {
-    std::string out;
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    std::string out = !before.empty() && digit(before.back()) && !parts.empty() && digit(parts[0])
+                          ? " "
+                          : "";
     for (const char c : parts)
         out += c == '^' ? ' ' : c == '#' ? '/' : c;
     return out;
@@ -110,7 +122,7 @@ void takeFormatting(std::string_view text, std::size_t &i, std::vector<std::stri
         return;
     case 'S': {
         const std::size_t end = argumentEnd(text, i + 2);
-        lines.back() += stacked(mtextLines(text.substr(i + 2, end - i - 2)).front());
+        lines.back() += stacked(mtextLines(text.substr(i + 2, end - i - 2)).front(), lines.back());
         i = end;
         return;
     }
@@ -132,6 +144,27 @@ void takeFormatting(std::string_view text, std::size_t &i, std::vector<std::stri
 }
 
 } // namespace
+
+char textByte(char32_t character)
+{
+    constexpr char32_t emptySet = 0x2205;
+    constexpr char32_t diameter = 0x2300;
+    if (character == emptySet || character == diameter)
+        return '\xD8';
+    return character < 0x20 ? '?' : cp1252Byte(character);
+}
+
+std::vector<char32_t> charactersWithoutByte(std::string_view text)
+{
+    std::vector<char32_t> found;
+    for (std::size_t at = text.find("\\U+"); at != std::string_view::npos;
+         at = text.find("\\U+", at + 1)) {
+        const std::optional<char32_t> code = unicodeOf(text.substr(at + 3, 4));
+        if (code && *code != '?' && textByte(*code) == '?')
+            found.push_back(*code);
+    }
+    return found;
+}
 
 std::string dxfTextCharacters(std::string_view text)
 {

@@ -379,6 +379,40 @@ double boxWidth(std::size_t characters)
     return static_cast<double>(characters) * (cellWidth + characterAdvance);
 }
 
+// The line broken at word spaces into lines of at most the number of characters; a word longer
+// than that stands on a line of its own.
+std::vector<std::string> brokenAtSpaces(const std::string &line, std::size_t characters)
+{
+    std::vector<std::string> lines;
+    std::string_view rest = line;
+    while (rest.size() > characters) {
+        std::size_t at = rest.rfind(' ', characters);
+        if (at == std::string_view::npos || at == 0)
+            at = rest.find(' ', characters);
+        if (at == std::string_view::npos)
+            break;
+        lines.emplace_back(rest.substr(0, at));
+        rest.remove_prefix(at + 1);
+    }
+    lines.emplace_back(rest);
+    return lines;
+}
+
+// A paragraph text's lines broken where they pass its reference width, as many characters of
+// the program's texts as fit it at the height; lines without a width stay as they are.
+std::vector<std::string> wrappedLines(const std::vector<std::string> &lines, double width,
+                                      double height)
+{
+    const double fitting = width / boxWidth(1) / height;
+    if (!(fitting >= 1) || !usable(fitting))
+        return lines;
+    std::vector<std::string> wrapped;
+    for (const std::string &line : lines)
+        for (std::string &part : brokenAtSpaces(line, static_cast<std::size_t>(fitting)))
+            wrapped.push_back(std::move(part));
+    return wrapped;
+}
+
 // Where a text's reference point lies: its height above the start of the text's base line, in
 // text heights, and the alignment along the base line.
 struct C_text_anchor
@@ -863,7 +897,7 @@ public:
         const int horizontal = data.hJustification;
         const bool aligned = horizontal != 0 || data.vJustification != 0;
         C_xy at = aligned ? C_xy{data.apx, data.apy} : C_xy{data.ipx, data.ipy};
-        const std::string characters = dxfTextCharacters(local(data.text));
+        const std::string characters = dxfTextCharacters(localText(data.text));
         double height = data.height;
         double widthFactor = data.xScaleFactor;
         double angle = data.angle;
@@ -897,8 +931,9 @@ public:
 
     void addMText(const DL_MTextData &data)
     {
-        const std::vector<std::string> lines =
-            mtextLines(local(std::exchange(mtextChunks, {}) + data.text));
+        const std::vector<std::string> lines = wrappedLines(
+            mtextLines(localText(std::exchange(mtextChunks, {}) + data.text)), data.width,
+            data.height);
         // dxflib gives the rotation in the unit of the file's writer, and takes the direction
         // 11/21 that may stand in its place for an angle without its quadrant.
         const bool turned = groups->turned;
@@ -921,7 +956,7 @@ public:
 
     // The values of an insert's attributes follow it, each where it stands, and are drawn as
     // texts; an invisible one (flag 1) is not. The definitions in the block are no texts of
-    // their own: they only prompt for the values.
+    // their own, they only prompt for the values (addAttributeDefinition).
     void addAttribute(const DL_AttributeData &data)
     {
         if ((groups->flags & 1) == 0)
@@ -958,6 +993,10 @@ public:
         if (inPolyline)
             endPolyline();
     }
+
+    // The characters of the texts that the program's texts cannot hold, each with how often it
+    // came.
+    T_missing_characters missingCharacters;
 
 private:
     struct C_vertex
@@ -1018,6 +1057,38 @@ private:
         if (!utf8 || !isUtf8(text.c_str()))
             return text;
         return utf8ToCp1252(text.c_str()).c_str();
+    }
+
+    // A text of an entity in the drawing's code page, as local gives it, but with a character of
+    // a UTF-8 text that Windows-1252 has not as its code "\U+XXXX", as older files give it: the
+    // codes make the characters the program's texts have for it, and those without one are
+    // counted.
+    std::string localText(const std::string &text)
+    {
+        std::string coded = utf8 && isUtf8(text.c_str()) ? unicodeCoded(text) : text;
+        for (const char32_t character : charactersWithoutByte(coded))
+            ++missingCharacters[character];
+        return coded;
+    }
+
+    // The UTF-8 text in Windows-1252, a character it has not as its code.
+    std::string unicodeCoded(const std::string &text)
+    {
+        std::string coded;
+        for (const char32_t character : utf8Characters(text.c_str())) {
+            const char byte = textByte(character);
+            if (byte != '?' || character == '?') {
+                coded += byte;
+            } else if (character > 0xFFFF) {
+                coded += '?';
+                ++missingCharacters[character];
+            } else {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\U+%04X", static_cast<unsigned>(character));
+                coded += code;
+            }
+        }
+        return coded;
     }
 
     // The line weight of the entity or layer read last, group 370, as the file gives it: dxflib's
@@ -1299,6 +1370,8 @@ private:
             return noteBlockRecord(object.groups);
         if (kind == "DIMSTYLE")
             return noteDimensionStyle(object.groups);
+        if (kind == "ATTDEF")
+            return addAttributeDefinition(object.groups);
         if (kind == "ARC_DIMENSION" && !groups->name.empty())
             return addDimensionBlock();
         const bool drawn = kind == "TOLERANCE"   ? addTolerance(object.groups)
@@ -1325,6 +1398,44 @@ private:
         }
         if (!handle.empty() && !name.empty() && blockNames.size() < maxBlockRecords)
             blockNames[handle] = name;
+    }
+
+    // An attribute definition in a block prompts for the value of an insert's attribute, which
+    // the insert brings, but a constant one (flag 2) has no attribute in the insert: the block
+    // shows its value (1), unless it is invisible (flag 1). One outside any block shows its tag
+    // (2), as the drawing it was defined in does. It stands as a TEXT does, its vertical
+    // justification in 74.
+    void addAttributeDefinition(const T_groups &definition)
+    {
+        C_xy at, alignedAt;
+        double height = 0, widthFactor = 1, degrees = 0;
+        int flags = 0, horizontal = 0, vertical = 0;
+        std::string value, tag, style;
+        for (const auto &[code, text] : definition) {
+            const double n = groupNumber(text);
+            switch (code) {
+            case 10: at.x = n; break;
+            case 20: at.y = n; break;
+            case 11: alignedAt.x = n; break;
+            case 21: alignedAt.y = n; break;
+            case 40: height = n; break;
+            case 41: widthFactor = n; break;
+            case 50: degrees = n; break;
+            case 70: flags = static_cast<int>(n); break;
+            case 72: horizontal = static_cast<int>(n); break;
+            case 74: vertical = static_cast<int>(n); break;
+            case 1: value = text; break;
+            case 2: tag = text; break;
+            case 7: style = text; break;
+            default: break;
+            }
+        }
+        const bool inBlock = block != nullptr;
+        if (inBlock && (flags & 3) != 2)
+            return;
+        addText(DL_TextData(at.x, at.y, 0, alignedAt.x, alignedAt.y, 0, height, widthFactor, 0,
+                            horizontal, vertical, inBlock ? value : tag, style,
+                            degrees * std::numbers::pi / 180));
     }
 
     // A variable the style does not give is the header's.
@@ -1618,7 +1729,7 @@ private:
                            false);
         }
         if (!text.empty() && textHeight > 0 && usable({textAt})) {
-            const std::vector<std::string> lines = mtextLines(local(text));
+            const std::vector<std::string> lines = mtextLines(localText(text));
             addText(lines, textAt, mtextAnchor(alignment, lines.size()), textHeight, textAngle, "",
                     1.0);
             drawn = true;
@@ -2894,8 +3005,32 @@ void showLeftOutElements(const char *source, long count)
             .show();
 }
 
+void showMissingCharacters(const char *source, const T_missing_characters &missing)
+{
+    constexpr int messageMissingCharacters = 1619;
+    // The first few are named; a text of a script the program has not would name many.
+    constexpr std::size_t named = 8;
+    long count = 0;
+    std::size_t listed = 0;
+    std::string names;
+    for (const auto &[character, times] : missing) {
+        count += times;
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
+        if (++listed <= named)
+            names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    if (listed > named)
+        names += ", ...";
+    if (count > 0)
+        C_message(2, source, 2, ": ", 1, messageMissingCharacters, 2,
+                  (" " + std::to_string(count) + " (" + names + ")").c_str(), 0)
+            .show();
+}
+
 T_dxf_translation translateDxf(std::string_view dxf, C_import_program &program,
-                               const C_dxf_bounds &bounds, C_dxf_extent *extent, long *leftOut)
+                               const C_dxf_bounds &bounds, C_dxf_extent *extent, long *leftOut,
+                               T_missing_characters *missing)
 {
     if (dxfForm(dxf) == T_dxf_form::binary)
         return T_dxf_translation::notDxf;
@@ -2933,14 +3068,17 @@ T_dxf_translation translateDxf(std::string_view dxf, C_import_program &program,
         *extent = extentOf(reader);
     if (leftOut)
         *leftOut = writer.elementsLeftOut();
+    if (missing)
+        *missing = reader.missingCharacters;
     return writer.cut() ? T_dxf_translation::inPart : T_dxf_translation::whole;
 }
 
 T_dxf_translation translateDxf(std::string_view dxf, const T_program_sink &sink,
-                               const C_dxf_bounds &bounds, C_dxf_extent *extent, long *leftOut)
+                               const C_dxf_bounds &bounds, C_dxf_extent *extent, long *leftOut,
+                               T_missing_characters *missing)
 {
     C_import_program_text text(sink);
-    return translateDxf(dxf, text, bounds, extent, leftOut);
+    return translateDxf(dxf, text, bounds, extent, leftOut, missing);
 }
 
 std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds &bounds,

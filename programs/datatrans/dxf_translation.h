@@ -3,6 +3,7 @@
 #include "import_program.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ struct C_dxf_extent
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
 
+// The characters of a drawing's texts that the program's texts cannot hold, which stand as '?':
+// each by its Unicode number, with how often it comes in the file's texts.
+using T_missing_characters = std::map<char32_t, long>;
+
 enum class T_dxf_translation
 {
     notDxf,
@@ -53,16 +58,17 @@ enum class T_dxf_translation
 };
 
 // Makes the import program's statements, the elements of the drawing as they come; a drawing
-// that turns out not to be one the reader accepts may have made statements before. A binary DXF drawing is refused at once. The extent and the
-// count of the elements left out because the program cannot make them are set when asked for.
+// that turns out not to be one the reader accepts may have made statements before. A binary DXF drawing is refused at once. The extent, the
+// count of the elements left out because the program cannot make them and the characters its
+// texts cannot hold are set when asked for.
 T_dxf_translation translateDxf(std::string_view dxf, C_import_program &program,
                                const C_dxf_bounds &bounds = {}, C_dxf_extent *extent = nullptr,
-                               long *leftOut = nullptr);
+                               long *leftOut = nullptr, T_missing_characters *missing = nullptr);
 
 // The same, the program's text handed to the sink.
 T_dxf_translation translateDxf(std::string_view dxf, const T_program_sink &sink,
                                const C_dxf_bounds &bounds = {}, C_dxf_extent *extent = nullptr,
-                               long *leftOut = nullptr);
+                               long *leftOut = nullptr, T_missing_characters *missing = nullptr);
 
 // The aql program; empty when the bytes are not a DXF drawing that the reader
 // accepts, and at once for a binary DXF drawing. The extent and the count of the elements left
@@ -75,3 +81,7 @@ std::optional<std::string> translateDxf(std::string_view dxf, const C_dxf_bounds
 // coordinates that are no usable numbers, objects whose groups say nothing it can draw); nothing
 // when there were none.
 void showLeftOutElements(const char *source, long count);
+
+// Tells the user, naming the DXF file, how many characters of its texts stand as '?' because
+// the program's texts cannot hold them, and which; nothing when there were none.
+void showMissingCharacters(const char *source, const T_missing_characters &missing);

@@ -12,7 +12,9 @@
 // translated as far as it goes, with a warning and status 5, and one whose blocks nest too
 // deep or that holds too many elements as far as the bounds go, with a warning and status 6;
 // one translated whole without elements the program cannot make (a circle without radius, a
-// text without height) ends with their count on standard error and status 7. Another option in
+// text without height), or with characters of its texts that the program's fonts have not,
+// which stand as '?', ends with their count (and the characters' names) on standard error and
+// status 7. Another option in
 // place of the translation, or a translation without its files, ends with the usage on standard
 // error and status 2.
 // It answers to the name dwgconv as well, and ends itself after a bound of processor time.
@@ -53,7 +55,7 @@ constexpr C_usage usage = {
     "when it did, 1 when the source could not be read or the target not written, 2 for a wrong\n"
     "command line or DWG, 4 when the IGES file holds no entity, 5 when only the part before a\n"
     "cut was read, 6 when only the part within the bounds was read, 7 when elements the program\n"
-    "cannot make were left out.\n"};
+    "cannot make were left out or characters its fonts have not stand as '?'.\n"};
 
 bool isTranslation(std::string_view mode)
 {
@@ -162,8 +164,10 @@ int writeImportProgram(const char *name, const std::string &source, const char *
     }
     std::ofstream out(program, std::ios::binary);
     long leftOut = 0;
-    const T_dxf_translation translation = translateDxf(
-        source, [&out](std::string_view statements) { out << statements; }, {}, nullptr, &leftOut);
+    T_missing_characters missing;
+    const T_dxf_translation translation =
+        translateDxf(source, [&out](std::string_view statements) { out << statements; }, {},
+                     nullptr, &leftOut, &missing);
     if (translation == T_dxf_translation::notDxf) {
         out.close();
         std::remove(program);
@@ -176,6 +180,7 @@ int writeImportProgram(const char *name, const std::string &source, const char *
         return 1;
     }
     showLeftOutElements(name, leftOut);
+    showMissingCharacters(name, missing);
     if (translation == T_dxf_translation::inPart) {
         std::cerr << "datatrans: " << name
                   << " nests its blocks too deep or holds too many elements: only the part "
@@ -187,7 +192,7 @@ int writeImportProgram(const char *name, const std::string &source, const char *
                   << " ends before its end mark: only the part before the cut was read\n";
         return 5;
     }
-    return leftOut > 0 ? 7 : 0;
+    return leftOut > 0 || !missing.empty() ? 7 : 0;
 }
 
 } // namespace

@@ -139,21 +139,22 @@ C_box withMargin(const C_box &box)
 } // namespace
 
 T_dxf_translation importDxf(std::string_view dxf, C_group &target, const C_dxf_bounds &bounds,
-                            C_dxf_extent *extent, long *leftOut)
+                            C_dxf_extent *extent, long *leftOut, T_missing_characters *missing)
 {
     C_host_calls calls(target);
     T_dxf_translation translation = T_dxf_translation::notDxf;
     {
         // The file is read on this thread while another makes the elements.
         C_call_pipe pipe(calls);
-        translation = translateDxf(dxf, pipe, bounds, extent, leftOut);
+        translation = translateDxf(dxf, pipe, bounds, extent, leftOut, missing);
         pipe.finish();
     }
     return calls.understood ? translation : T_dxf_translation::notDxf;
 }
 
 T_dxfin_result writeDxfAsDrawing(std::string_view dxf, const char *target,
-                                 const C_dxf_bounds &bounds, long *leftOut)
+                                 const C_dxf_bounds &bounds, long *leftOut,
+                                 T_missing_characters *missing)
 {
     const T_dxf_form form = dxfForm(dxf);
     if (form == T_dxf_form::binary)
@@ -163,7 +164,7 @@ T_dxfin_result writeDxfAsDrawing(std::string_view dxf, const char *target,
     T_dxf_translation translation = T_dxf_translation::notDxf;
     const int saved = writeNewDrawing(target, [&](C_group &root) -> std::optional<C_box> {
         C_dxf_extent extent;
-        translation = importDxf(dxf, root, bounds, &extent, leftOut);
+        translation = importDxf(dxf, root, bounds, &extent, leftOut, missing);
         if (translation == T_dxf_translation::notDxf)
             return std::nullopt;
         // The drawing area covers what the drawing holds and the extent the file gives, with a

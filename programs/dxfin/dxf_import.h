@@ -28,11 +28,13 @@ class C_group;
 // Makes the elements of the DXF drawing in the group, the calls of its import program made as
 // the translator reads the file; notDxf also when a call could not be made.
 T_dxf_translation importDxf(std::string_view dxf, C_group &target, const C_dxf_bounds &bounds = {},
-                            C_dxf_extent *extent = nullptr, long *leftOut = nullptr);
+                            C_dxf_extent *extent = nullptr, long *leftOut = nullptr,
+                            T_missing_characters *missing = nullptr);
 
 // Writes the DXF drawing as the drawing file target. The current drawing of the process stays
 // as it was; a DXF drawing that cannot be read leaves target untouched. The translation keeps
 // within the bounds; the elements it left out because the program cannot make them are counted
-// in leftOut when it is given.
+// in leftOut, and the characters its texts cannot hold in missing, when they are given.
 T_dxfin_result writeDxfAsDrawing(std::string_view dxf, const char *target,
-                                 const C_dxf_bounds &bounds = {}, long *leftOut = nullptr);
+                                 const C_dxf_bounds &bounds = {}, long *leftOut = nullptr,
+                                 T_missing_characters *missing = nullptr);

@@ -5,7 +5,8 @@
 // file was written from the part of a source that ends before its end mark, and 6 when it was
 // written without the elements beyond a bound of the translation (blocks nested too deep, too
 // many elements), and 7 when it was written whole but for elements the program cannot make (a
-// circle without radius, a text without height), counted on standard error. Any other option
+// circle without radius, a text without height), counted on standard error, or with characters
+// of its texts that the program's fonts have not, standing as '?', counted and named there. Any other option
 // ends it with the usage on standard error and status 2. The converter ends itself after a bound
 // of processor time.
 
@@ -37,7 +38,7 @@ constexpr C_usage usage = {
     "no DXF drawing, 2 when the drawing file cannot be written, 3 for a wrong command line, 4\n"
     "for a binary DXF drawing, 5 when only the part before a cut was read, 6 when only the part\n"
     "within the bounds of the translation was read, 7 when elements the program cannot make\n"
-    "were left out.\n"};
+    "were left out or characters its fonts have not stand as '?'.\n"};
 
 bool validCommandLine(int argc, char **argv)
 {
@@ -124,11 +125,14 @@ int main(int argc, char **argv)
         return 1;
     }
     long leftOut = 0;
-    const T_dxfin_result result = writeDxfAsDrawing(dxf.bytes(), target.c_str(), {}, &leftOut);
+    T_missing_characters missing;
+    const T_dxfin_result result =
+        writeDxfAsDrawing(dxf.bytes(), target.c_str(), {}, &leftOut, &missing);
     showLeftOutElements(argv[1], leftOut);
+    showMissingCharacters(argv[1], missing);
     switch (result) {
     case T_dxfin_result::written:
-        return leftOut > 0 ? 7 : 0;
+        return leftOut > 0 || !missing.empty() ? 7 : 0;
     case T_dxfin_result::notDxf:
         std::fprintf(stderr, "dxfin: %s is not a readable DXF drawing\n", argv[1]);
         return 1;

@@ -108,10 +108,18 @@ bool isUtf8(const char *text)
     return true;
 }
 
+std::u32string utf8Characters(const char *text)
+{
+    std::u32string characters;
+    for (auto c = reinterpret_cast<const unsigned char *>(text ? text : ""); *c;)
+        characters.push_back(nextCharacter(c));
+    return characters;
+}
+
 C_string utf8ToCp1252(const char *text)
 {
     std::string bytes;
-    for (auto c = reinterpret_cast<const unsigned char *>(text ? text : ""); *c;)
-        bytes.push_back(cp1252Byte(nextCharacter(c)));
+    for (const char32_t character : utf8Characters(text))
+        bytes.push_back(cp1252Byte(character));
     return C_string(bytes.c_str());
 }

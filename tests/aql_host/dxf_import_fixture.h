@@ -21,12 +21,12 @@ protected:
     }
 
     // The drawing in millimetres that another program's writer (ezdxf) makes of the Python
-    // statements, which add to its model space msp; its dimension styles show millimetres
-    // (ezdxf's own show a drawing's metres in centimetres).
-    std::string foreignDxf(const std::string &statements) const
+    // statements, which add to its model space msp, in the version; its dimension styles show
+    // millimetres (ezdxf's own show a drawing's metres in centimetres).
+    std::string foreignDxf(const std::string &statements, const std::string &version = "R2010") const
     {
         const std::filesystem::path dxf = root / "foreign.dxf";
-        runEzdxf(root, "doc = ezdxf.new('R2010', setup=True, units=4)\n"
+        runEzdxf(root, "doc = ezdxf.new('" + version + "', setup=True, units=4)\n"
                        "for style in doc.dimstyles:\n"
                        "    style.dxf.dimlfac = 1\n"
                        "msp = doc.modelspace()\n" +

@@ -54,6 +54,20 @@ protected:
         return runProgramWait(TOLVIX_DXFIN, arguments);
     }
 
+    // Converts the DXF file of the name to the drawing file of the target name in a terminal
+    // that shows UTF-8: the exit status, and in shown what it wrote on standard error.
+    int dxfinTelling(const char *name, const char *target, std::string &shown) const
+    {
+        const EnvironmentGuard locale{"LC_ALL"};
+        setenv("LC_ALL", "C.UTF-8", 1);
+        const std::string command = std::string(TOLVIX_DXFIN) + " '" + file(name) + "' '" +
+                                    file(target) + "' 2>'" + file("stderr") + "'";
+        const int status = std::system(command.c_str());
+        std::ifstream messages(file("stderr"));
+        shown.assign(std::istreambuf_iterator<char>(messages), {});
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     std::string layerOf(C_geometric *element) const
     {
         const int layer = dynamic_cast<C_attr_geometric *>(element)->getAttributes().layer;
@@ -300,21 +314,29 @@ TEST_F(DxfinTest, ElementsTheProgramCannotMakeAreLeftOutAndCounted)
                     "0", "LINE", "8", "0", "10", "0", "20", "0", "11", "1e300", "21", "1e300",
                     "0", "LINE", "8", "0", "10", "0", "20", "0", "11", "10", "21", "0",
                     "0", "ENDSEC", "0", "EOF"}));
-    const EnvironmentGuard locale{"LC_ALL"};
-    setenv("LC_ALL", "C.UTF-8", 1);
-    const std::string command = std::string(TOLVIX_DXFIN) + " '" + file("bad.dxf") + "' '" +
-                                file("bad.kvd") + "' 2>'" + file("stderr") + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 7) << "written without them";
-    std::ifstream messages(file("stderr"));
-    const std::string shown(std::istreambuf_iterator<char>(messages), {});
+    std::string shown;
+    EXPECT_EQ(dxfinTelling("bad.dxf", "bad.kvd", shown), 7) << "written without them";
     EXPECT_TRUE(shown.starts_with(file("bad.dxf") + ": Elemente")) << shown;
     EXPECT_NE(shown.find("ohne H\xC3\xB6he"), std::string::npos) << shown;
     EXPECT_TRUE(shown.ends_with("ausgelassen: 4\n")) << shown;
 
     ASSERT_EQ(loadDrawing(file("bad.kvd").c_str(), nullptr), 0);
     EXPECT_EQ(shapes(), std::vector<std::string>({"line 0 0 10 0"}));
+}
+
+// Characters of the texts that the program's texts have not stand as '?': the user is told how
+// many, and which, with the DXF file's name, and by the status.
+TEST_F(DxfinTest, CharactersTheProgramsTextsHaveNotAreCountedAndNamed)
+{
+    write("omega.dxf", dxfLines({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "0", "10",
+                                 "0", "20", "0", "40", "2", "1", "\\U+2126 \\U+2205 \\U+2126",
+                                 "0", "ENDSEC", "0", "EOF"}));
+    std::string shown;
+    EXPECT_EQ(dxfinTelling("omega.dxf", "omega.kvd", shown), 7) << "written with them as '?'";
+    EXPECT_TRUE(shown.starts_with(file("omega.dxf") + ": Zeichen")) << shown;
+    EXPECT_TRUE(shown.ends_with("\"?\": 2 (U+2126)\n")) << shown;
+    ASSERT_EQ(loadDrawing(file("omega.kvd").c_str(), nullptr), 0);
+    EXPECT_EQ(shapes(), std::vector<std::string>({"text 0 -1.4 h 2 \"? \xD8 ?\n\" font std"}));
 }
 
 // A line weight of an entity, of its layer or of its insert chooses the pen that the export gives

@@ -43,7 +43,7 @@ TEST(DxfTextCodes, ParagraphTextsKeepOnlyTheirTextInLines)
         {"\\LLinie\\l \\OUeber\\o \\KWeg\\k", {"Linie Ueber Weg"}},
         {"a\\~b \\\\ \\{x\\}", {"a b \\ {x}"}},
         {"\\pxi-3,l3;Punkt", {"Punkt"}},
-        {"20\\S+0,1^-0,2; 1\\S1/2; 3\\S3#4;", {"20+0,1 -0,2 11/2 33/4"}},
+        {"20\\S+0,1^-0,2; 1\\S1/2; 3\\S3#4;", {"20+0,1 -0,2 1 1/2 3 3/4"}},
         {"{\\C1;%%c}10 \\U+00B1", {"\xD8" "10 \xB1"}},
         // A code cut by the end of the text and an unknown code.
         {"\\H2.5", {""}},

@@ -600,6 +600,65 @@ TEST_F(DxfTranslation, TextsAndLayerNamesOfUtf8FilesArriveInTheDrawingsCodePage)
     }
 }
 
+// Texts of another program's writer arrive as the file shows them: the diameter signs of the
+// symbol menus, coded or in UTF-8, as the program's; a character the program's texts have not as
+// '?', counted by its number; a stacked fraction apart from the number before it; a paragraph
+// text broken at word spaces into lines within its reference width; a constant attribute
+// definition of a block with its value, and one outside any block with its tag.
+TEST_F(DxfTranslation, TextsArriveAsTheFileShowsThem)
+{
+    const struct
+    {
+        const char *name;
+        const char *version;
+        const char *statements;
+        Rows texts;
+        T_missing_characters missing;
+    } cases[] = {
+        {"diameter signs coded", "R2000",
+         "msp.add_text(r'\\U+2300 20 Bohrung \\U+2205 12', dxfattribs={'height': 2.5})",
+         {"\xD8 20 Bohrung \xD8 12\n"}, {}},
+        {"diameter signs in UTF-8", "R2018",
+         "msp.add_mtext('\u2300 20\\P\u2205 12', dxfattribs={'char_height': 2.5})",
+         {"\xD8 20\n\xD8 12\n"}, {}},
+        {"characters the texts have not", "R2000",
+         "msp.add_text(r'\\U+2126 \\U+03B1 \\U+2126 \\U+00B1', dxfattribs={'height': 2.5})",
+         {"? ? ? \xB1\n"}, {{0x2126, 2}, {0x3B1, 1}}},
+        {"characters the texts have not, in UTF-8", "R2018",
+         "msp.add_mtext('\u2126 \u03b1 \U0001F600 ?', dxfattribs={'char_height': 2.5})",
+         {"? ? ? ?\n"}, {{0x2126, 1}, {0x3B1, 1}, {0x1F600, 1}}},
+        {"stacked fraction after a number", "R2013",
+         "msp.add_mtext(r'3\\S1/2; Zoll 1\\S3#4;', dxfattribs={'char_height': 3})",
+         {"3 1/2 Zoll 1 3/4\n"}, {}},
+        {"paragraph text within its width", "R2018",
+         "msp.add_mtext('Alle Kanten gebrochen 0,5x45\\PRadien R2', "
+         "dxfattribs={'char_height': 3, 'width': 40})",
+         {"Alle Kanten\ngebrochen\n0,5x45\nRadien R2\n"}, {}},
+        {"constant attribute definition of a block", "R2000",
+         "block = doc.blocks.new('TB')\n"
+         "block.add_attdef('FIRMA', (0, 0), 'LIEFERANT GMBH', "
+         "dxfattribs={'height': 2.5, 'flags': 2})\n"
+         "block.add_attdef('NR', (0, 5), '', dxfattribs={'height': 2.5})\n"
+         "block.add_attdef('GEHEIM', (0, 5), 'X', dxfattribs={'height': 2.5, 'flags': 3})\n"
+         "msp.add_blockref('TB', (10, 10))",
+         {"LIEFERANT GMBH\n"}, {}},
+        {"attribute definition outside any block", "R2007",
+         "msp.add_attdef('POS', (0, 20), '1', dxfattribs={'height': 2.5})", {"POS\n"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        long leftOut = -1;
+        T_missing_characters missing{{'x', 1}};
+        EXPECT_EQ(importDxf(foreignDxf(c.statements, c.version), *database->getRootGroup(), {},
+                            nullptr, &leftOut, &missing),
+                  T_dxf_translation::whole);
+        EXPECT_EQ(texts(elements()), c.texts);
+        EXPECT_EQ(missing, c.missing);
+        EXPECT_EQ(leftOut, 0);
+    }
+}
+
 // A paragraph text longer than a line of the file comes in chunks before its last part, and a
 // UTF-8 character may be cut between two of them.
 TEST_F(DxfTranslation, ALongMTextArrivesWholeFromItsChunks)
