@@ -659,6 +659,35 @@ TEST_F(DxfTranslation, TextsArriveAsTheFileShowsThem)
     }
 }
 
+// A true colour (group 420) of an entity without a colour number takes the nearest colour
+// number; without either the entity takes its layer's colour.
+TEST_F(DxfTranslation, ATrueColourWithoutAColourNumberTakesTheNearestNumber)
+{
+    const struct
+    {
+        const char *rgb;
+        const char *colour;
+    } cases[] = {
+        {"(255, 128, 0)", "{30}"},
+        {"(0, 0, 170)", "{172}"},
+        {"(0, 128, 0)", "{94}"},
+        {"(250, 250, 250)", "{7}"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rgb);
+        const std::optional<std::string> program = translateDxf(foreignDxf(
+            std::string("doc.layers.add('gruen', color=3)\n"
+                        "msp.add_line((0, 0), (1, 0), dxfattribs={'layer': 'gruen', "
+                        "'true_color': ezdxf.colors.rgb2int(") +
+            c.rgb + ")})"));
+        ASSERT_TRUE(program);
+        const std::size_t line = program->find("DTCreateLine");
+        ASSERT_NE(line, std::string::npos);
+        EXPECT_NE(program->find(std::string(c.colour) + ", 0)", line), std::string::npos)
+            << *program;
+    }
+}
+
 // A paragraph text longer than a line of the file comes in chunks before its last part, and a
 // UTF-8 character may be cut between two of them.
 TEST_F(DxfTranslation, ALongMTextArrivesWholeFromItsChunks)
