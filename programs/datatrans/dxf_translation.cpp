@@ -2203,7 +2203,8 @@ private:
     }
 
     // Finite points of a drawing's size; an ellipse that a placement pressed flat (a circle or
-    // an arc without radius among them) and a text without height are left out.
+    // an arc without radius among them), an arc too short to draw and a text without height are
+    // left out.
     static bool drawable(const C_shape &shape, const std::vector<C_xy> &points)
     {
         if (!usable(points))
@@ -2214,7 +2215,20 @@ private:
             return true;
         const auto [major, minor] =
             principalAxes(minus(points[1], points[0]), minus(points[2], points[0]));
-        return std::hypot(minor.x, minor.y) > flatness * std::hypot(major.x, major.y);
+        const double a = std::hypot(major.x, major.y);
+        const double b = std::hypot(minor.x, minor.y);
+        if (!(b > flatness * a))
+            return false;
+        return shape.kind == T_shape::ellipse || a - b > roundness * a || arcHasCentre(points);
+    }
+
+    // The program finds the centre of an arc from its start, middle and end, and finds none
+    // where they lie so nearly on a line that the cross product of the two chords is at most
+    // this: an arc a hundredth of a millimetre long, on a radius of a few millimetres.
+    static bool arcHasCentre(const std::vector<C_xy> &p)
+    {
+        constexpr double least = 2.5e-8;
+        return std::abs(cross(minus(p[5], p[3]), minus(p[4], p[5]))) > least;
     }
 
     static C_look lookOf(const C_shape &shape, const C_look *owner)

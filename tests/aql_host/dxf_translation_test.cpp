@@ -688,6 +688,32 @@ TEST_F(DxfTranslation, ATrueColourWithoutAColourNumberTakesTheNearestNumber)
     }
 }
 
+// An arc too short for the program to find its centre, a few thousandths of a millimetre long,
+// is left out and counted, as an ARC and as a polyline's segment.
+TEST_F(DxfTranslation, AnArcTooShortToDrawIsCountedAsLeftOut)
+{
+    const struct
+    {
+        const char *name;
+        const char *statements;
+    } cases[] = {
+        {"arc", "msp.add_arc((0, 10), 1, 0, 0.1)"},
+        {"polyline segment", "msp.add_lwpolyline([(0, 10, 0, 0, 0.001), (0.002, 10)], "
+                             "format='xyseb')"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDrawing();
+        long leftOut = -1;
+        EXPECT_EQ(importDxf(foreignDxf(std::string("msp.add_line((0, 0), (50, 0))\n") +
+                                       c.statements),
+                            *database->getRootGroup(), {}, nullptr, &leftOut),
+                  T_dxf_translation::whole);
+        EXPECT_EQ(leftOut, 1);
+        EXPECT_EQ(shapes(), Rows({"line 0 0 50 0"}));
+    }
+}
+
 // A paragraph text longer than a line of the file comes in chunks before its last part, and a
 // UTF-8 character may be cut between two of them.
 TEST_F(DxfTranslation, ALongMTextArrivesWholeFromItsChunks)
