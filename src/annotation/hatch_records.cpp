@@ -59,7 +59,8 @@ void C_hatch::storeBinary(C_outstream &out)
     storeMembers(out);
 }
 
-// The hatch lines as a group of plain lines; the boundary is left out.
+// The hatch lines as a group of plain lines on the hatch's layer, so that they leave on its
+// level; the boundary is left out.
 void C_hatch::storeExchangeGroup(C_outstream &out)
 {
     if (lines.empty())
@@ -68,7 +69,8 @@ void C_hatch::storeExchangeGroup(C_outstream &out)
     group.setName("HATCH");
     for (size_t i = 0; i < families.size() && i < lines.size(); ++i) {
         const C_hatch_params &family = families[i];
-        const C_attributes attributes{family.fillColour, family.flag1, family.flag2, 1, 1.0};
+        const C_attributes attributes{family.fillColour, family.flag1, family.flag2,
+                                      family.flag3, 1.0};
         for (const C_line_geometry &segment : lines[i])
             (new CLINE(attributes, segment))->link(&group);
     }

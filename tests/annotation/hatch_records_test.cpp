@@ -165,8 +165,8 @@ TEST_F(HatchRecordsTest, DamagedRecordsAreRefused)
     }
 }
 
-// The IGES export writes the lines as a group of plain lines, without the boundary; the DXF
-// export writes the hatch itself.
+// The IGES export writes the lines as a group of plain lines on the hatch's layer, without the
+// boundary; the DXF export writes the hatch itself.
 TEST_F(HatchRecordsTest, ExchangeModesWriteTheLinesAsAGroup)
 {
     {
@@ -180,6 +180,7 @@ TEST_F(HatchRecordsTest, ExchangeModesWriteTheLinesAsAGroup)
     }
     for (T_output_mode mode : {T_output_mode::iges}) {
         auto hatch = square();
+        hatch->setLayer(6);
         const std::string record = written(*hatch, mode);
         EXPECT_NE(record.find("HATCH"), std::string::npos) << mode;
         settings().setOutputMode(T_output_mode::drawing);
@@ -194,7 +195,7 @@ TEST_F(HatchRecordsTest, ExchangeModesWriteTheLinesAsAGroup)
             ASSERT_EQ(line->type(), typeLine);
             const auto *g = static_cast<const C_line_geometry *>(line->getDataPoi());
             EXPECT_NEAR(std::fabs(g->p1.x - g->p2.x), 100, 1e-9);
-            EXPECT_EQ(line->getLayer(), 1);
+            EXPECT_EQ(line->getLayer(), 6);
         }
     }
 }
