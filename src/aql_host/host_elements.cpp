@@ -333,13 +333,12 @@ bool readPlaneArguments(aql_value *arguments, C_plane_arguments &plane, const ch
     return true;
 }
 
-// A hatch of lines takes the colour of the call, as the other elements of an import do.
+// The settings' hatch parameters with colour and line type 0, hatch option 1 and the call's
+// distance and angle.
 C_hatch_params hatchParameters(const C_plane_arguments &plane)
 {
     C_hatch_params params = settings().getHatchParams();
-    const bool lines = plane.hatch != "hatch_no";
-    params.fillColour =
-        static_cast<std::uint8_t>(lines && plane.colour >= 0 && plane.colour <= 255 ? plane.colour : 0);
+    params.fillColour = 0;
     params.flag1 = 0;
     params.flag2 = 1;
     params.distance = plane.distance;
@@ -689,7 +688,12 @@ void DTCreatePlane(aql_value &, aql_value *arguments, std::int32_t count, aql_va
     C_element_list boundary;
     looseCopies(elements, boundary);
     if (plane.hatch != "hatch_no") {
-        auto *hatch = new C_hatch(hatchParameters(plane), boundary, false);
+        // A hatch of lines made of elements takes the colour of the call, as the other elements
+        // of an import do.
+        C_hatch_params lines = hatchParameters(plane);
+        lines.fillColour =
+            static_cast<std::uint8_t>(plane.colour >= 0 && plane.colour <= 255 ? plane.colour : 0);
+        auto *hatch = new C_hatch(lines, boundary, false);
         boundary.clear();
         putOnImportLayer(*hatch);
         linkElement(hatch, result, name);

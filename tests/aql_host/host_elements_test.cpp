@@ -162,6 +162,9 @@ TEST_F(HostElements, ContoursHoldCopiesAndHatchesAndFilledAreasAreMadeOfCopies)
                               "plane of 4 colour 3", "hatch of 4"}));
     auto *area = static_cast<C_hatch *>(elements()[5]);
     EXPECT_EQ(area->getAreaColor(), 4);
+    // A hatch of lines of a contour has colour 0; one made of elements takes the call's colour.
+    EXPECT_EQ(static_cast<C_hatch *>(elements()[4])->getFamilies().front().fillColour, 0);
+    EXPECT_EQ(static_cast<C_hatch *>(elements()[7])->getFamilies().front().fillColour, 3);
 }
 
 // Each call is refused with its reports and makes nothing; the reports are no errors of the
