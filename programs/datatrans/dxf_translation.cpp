@@ -554,60 +554,6 @@ double millimetresPerUnit(int units)
                : 1.0;
 }
 
-// The red, green and blue of a colour number of a DXF drawing, 1 to 255: the six colours of
-// full hue and white (7), two greys; from 10 on 24 hues, 15 degrees apart, each in five
-// brightnesses, full and half saturated; from 250 on six greys.
-std::array<int, 3> rgbOfColourNumber(int number)
-{
-    constexpr std::array<std::array<int, 3>, 9> first{{{255, 0, 0}, {255, 255, 0}, {0, 255, 0},
-                                                       {0, 255, 255}, {0, 0, 255}, {255, 0, 255},
-                                                       {255, 255, 255}, {128, 128, 128},
-                                                       {192, 192, 192}}};
-    if (number < 10)
-        return first[static_cast<std::size_t>(std::clamp(number, 1, 9) - 1)];
-    if (number >= 250) {
-        const int grey = 51 + (number - 250) * 204 / 5;
-        return {grey, grey, grey};
-    }
-    constexpr std::array<int, 5> brightness{255, 165, 127, 76, 38};
-    const int high = brightness[static_cast<std::size_t>(number % 10 / 2)];
-    const int low = number % 2 == 1 ? high / 2 : 0;
-    const int hue = (number / 10 - 1) * 15;
-    const double part = (hue % 60) / 60.0;
-    const int rising = low + static_cast<int>((high - low) * part);
-    const int falling = low + static_cast<int>((high - low) * (1 - part));
-    switch (hue / 60) {
-    case 0: return {high, rising, low};
-    case 1: return {falling, high, low};
-    case 2: return {low, high, rising};
-    case 3: return {low, falling, high};
-    case 4: return {rising, low, high};
-    default: return {high, low, falling};
-    }
-}
-
-// The colour number nearest to a true colour (0xRRGGBB). White (7) stands for black too, as it
-// is drawn black on paper.
-int nearestColourNumber(int rgb)
-{
-    const std::array<int, 3> wanted{(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF};
-    const auto apart = [&wanted](const std::array<int, 3> &colour) {
-        int sum = 0;
-        for (std::size_t i = 0; i < 3; ++i)
-            sum += (colour[i] - wanted[i]) * (colour[i] - wanted[i]);
-        return sum;
-    };
-    constexpr int white = 7;
-    int nearest = white;
-    int least = apart({0, 0, 0});
-    for (int number = 1; number <= 255; ++number)
-        if (const int d = apart(rgbOfColourNumber(number)); d < least) {
-            least = d;
-            nearest = number;
-        }
-    return nearest;
-}
-
 class C_dxf_reader
 {
 public:

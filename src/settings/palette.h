@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // Where the named colours sit in the screen colour table. The table holds the screen colours
@@ -24,13 +25,23 @@ void setNamedColours(const C_named_colours &colours);
 // Back to the indices of the default screen colours (for tests).
 void resetNamedColours();
 
-// The fill colour of a colour number of the exchange formats, which give an element of colour
-// byte c the number c + 1 and a fill colour f the number f + 1: the number less one. Red (1),
-// whose fill colour 0 would be the background and hide the area, takes that of the same red,
-// number 10.
-inline int fillColourOfNumber(int number)
-{
-    constexpr int red = 1;
-    constexpr int sameRed = 10;
-    return (number == red ? sameRed : number) - 1;
-}
+// The colour numbers of the exchange formats (DXF's colour index): an element of colour byte c
+// has the number c + 1, a fill colour f the number f + 1.
+
+// The red, green and blue of a colour number, 1 to 255: the six colours of full hue and white
+// (7), two greys; from 10 on 24 hues, 15 degrees apart, each in five brightnesses, full and half
+// saturated; from 250 on six greys.
+std::array<int, 3> rgbOfColourNumber(int number);
+
+// The colour number nearest to a true colour (0xRRGGBB). White (7) stands for black too, as it
+// is drawn black on paper.
+int nearestColourNumber(int rgb);
+
+// The fill colours 1 to 15 of the installation's colours file have the colours of the numbers 2
+// to 16, fill colour 6 the black that number 7 is on paper.
+inline constexpr int fillColourNumbers = 15;
+
+// The fill colour of a colour number: the number less one. Red (1), whose fill colour 0 would
+// be the background and hide the area, takes that of the same red, number 10; a number beyond
+// the fill colours that of the nearest number among them.
+int fillColourOfNumber(int number);

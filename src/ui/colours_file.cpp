@@ -245,6 +245,17 @@ C_window_colours loadWindowColours(const char *path)
     return colours;
 }
 
+C_plot_colours plotColoursOf(const C_window_colours &window)
+{
+    const auto rgbTable = [](const std::vector<QColor> &colours) {
+        std::vector<C_rgb> table;
+        for (const QColor &c : colours)
+            table.push_back({c.red(), c.green(), c.blue()});
+        return table;
+    };
+    return {rgbTable(window.screenColours), rgbTable(window.fillColours)};
+}
+
 C_string coloursFilePath()
 {
     return userDefaultsFile("tolvix_colors.cfg");

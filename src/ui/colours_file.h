@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/plot_colours.h"
 #include "foundation/strings.h"
 
 #include <QColor>
@@ -104,6 +105,9 @@ C_menu_colours loadMenuColor(const C_colours_file &file);
 
 // All of it, in the window's order: roles, fill colours, screen colours, menu colours.
 C_window_colours loadWindowColours(const char *path);
+
+// The colours a plot file gets: the window's screen and fill colours.
+C_plot_colours plotColoursOf(const C_window_colours &window);
 
 // The user's colours file "~/defaults/tolvix_colors.cfg"; the installation's
 // "$lib/tolvix_colors.cfg" is copied there first when the user has none.

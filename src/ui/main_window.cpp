@@ -130,18 +130,6 @@ C_screen_colours screenColoursOf(const C_window_colours &window)
     return colours;
 }
 
-// The colours a plot file gets: the window's screen and fill colours.
-C_plot_colours plotColoursOf(const C_window_colours &window)
-{
-    const auto rgbTable = [](const std::vector<QColor> &colours) {
-        std::vector<C_rgb> table;
-        for (const QColor &c : colours)
-            table.push_back({c.red(), c.green(), c.blue()});
-        return table;
-    };
-    return {rgbTable(window.screenColours), rgbTable(window.fillColours)};
-}
-
 constexpr uint8_t alternativeCursorFlag = 0x10;
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "surfaces/canvas.h"
 #include "surfaces/preview_renderer.h"
 #include "surfaces/qt_strings.h"
+#include "ui/colours_file.h"
 #include "ui/fatal_signals.h"
 #include "ui/file_actions.h"
 #include "ui/file_dialog.h"
@@ -223,8 +224,9 @@ bool displayAvailable()
            environmentValue("WAYLAND_DISPLAY");
 }
 
-// A conversion asked for on the command line runs without a window: the settings, a drawing and
-// the controller with its file commands, and the rescue of the fatal signals. Nothing waits for
+// A conversion asked for on the command line runs without a window: the settings, the plot
+// colours of the user's colours file, a drawing and the controller with its file commands, and
+// the rescue of the fatal signals. Nothing waits for
 // a user: no question is asked and the messages go to standard error. The process ends with the
 // run, so the memory of one drawing is kept for the next; a process that ends right after
 // (processEnds) leaves its last drawing to the end of the process. Answers the exit code: 0 when
@@ -253,6 +255,8 @@ int convertFromCommandLine(const C_start_request &request, bool processEnds)
         return refuseConversion(wrong);
     setUpExternalPrograms();
     replaceCurrentDatabase();
+    // The plots take the user's screen and fill colours, as they do from the window.
+    setPlotColours(plotColoursOf(loadWindowColours(coloursFilePath().c_str())));
     int code = 0;
     {
         const C_function_table controller;
@@ -261,6 +265,7 @@ int convertFromCommandLine(const C_start_request &request, bool processEnds)
             request.mode == startPdfConversion ? T_batch::pdf : T_batch::tiff, state.batchFolder,
             share, processEnds);
     }
+    resetPlotColours();
     dropCurrentDatabase();
     return code;
 }

@@ -67,13 +67,16 @@ inline int unequalPixels(const QImage &a, const QImage &b)
 }
 
 // A PDF page (pdftoppm) or a PostScript page (Ghostscript) rendered in grey at the resolution
-// into "<imageBase>.png"; a null image when the renderer failed.
-inline QImage renderedPage(const std::string &file, const std::string &imageBase, int dpi)
+// into "<imageBase>.png", a PDF page in colour when asked; a null image when the renderer
+// failed.
+inline QImage renderedPage(const std::string &file, const std::string &imageBase, int dpi,
+                           bool inColour = false)
 {
     const std::string dots = std::to_string(dpi);
     const std::string command =
         file.ends_with(".pdf")
-            ? "pdftoppm -r " + dots + " -gray -png -singlefile " + file + " " + imageBase
+            ? "pdftoppm -r " + dots + (inColour ? "" : " -gray") + " -png -singlefile " + file +
+                  " " + imageBase
             : "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r" + dots +
                   " -sOutputFile=" + imageBase + ".png " + file;
     if (std::system(command.c_str()) != 0)

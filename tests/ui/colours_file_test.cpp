@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -188,7 +190,28 @@ TEST_F(ColoursFile, TheInstallationsFileSpellsOutTheDefaults)
     EXPECT_EQ(installed.roles.border, builtIn.roles.border);
     EXPECT_EQ(installed.roles.cursor, builtIn.roles.cursor);
     EXPECT_EQ(installed.screenColours, builtIn.screenColours);
-    EXPECT_EQ(installed.fillColours, builtIn.fillColours);
+    EXPECT_EQ(installed.fillColours.size(), builtIn.fillColours.size());
     for (int n = 1; n <= 9; ++n)
         EXPECT_TRUE(installed.menuColours.isDefined(n)) << n;
+}
+
+// The installation's fill colours are those of the colour numbers of the exchange formats, in
+// their order: a colour number fills in its own colour, white (7) in the black it is on paper,
+// red (1) in the same red of number 10, and a number beyond the fill colours in the nearest.
+TEST_F(ColoursFile, TheInstallationsFillColoursAreThoseOfTheColourNumbers)
+{
+    const std::vector<QColor> fills =
+        loadWindowColours(TOLVIX_TEST_SOURCE_DIR "/lib/tolvix_colors.cfg").fillColours;
+    ASSERT_EQ(fills.size(), static_cast<std::size_t>(fillColourNumbers + 1));
+    for (int number = 2; number <= fillColourNumbers + 1; ++number) {
+        const std::array<int, 3> rgb = number == 7 ? std::array<int, 3>{0, 0, 0}
+                                                   : rgbOfColourNumber(number);
+        EXPECT_EQ(fills[static_cast<std::size_t>(number - 1)], QColor(rgb[0], rgb[1], rgb[2]))
+            << number;
+    }
+    const std::pair<int, QColor> cases[] = {
+        {1, Qt::red}, {3, Qt::green}, {4, Qt::cyan}, {7, Qt::black}, {30, Qt::red},
+        {92, Qt::green}};
+    for (const auto &[number, colour] : cases)
+        EXPECT_EQ(fills[static_cast<std::size_t>(fillColourOfNumber(number))], colour) << number;
 }

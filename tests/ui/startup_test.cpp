@@ -1,9 +1,11 @@
 #include "ui/startup.h"
 
+#include "platform/programs.h"
 #include "settings/settings.h"
 #include "support/child_process.h"
 #include "support/drawing_files.h"
 #include "support/environment_guard.h"
+#include "support/image_pixels.h"
 #include "support/temp_installation.h"
 #include "ui/main_frame.h"
 #include "ui/main_window.h"
@@ -379,6 +381,37 @@ TEST_F(CommandLineConversion, TheStoredWorkingFolderStaysTheUsers)
 
     ASSERT_EQ(convert(folder, said), 0) << said;
     EXPECT_EQ(fileText(defaults), kept);
+}
+
+// The filled areas of an imported drawing print in the colours of their colour numbers, those of
+// the fill colours of the user's colours file: red, green, cyan, and the black that colour 7 is
+// on paper.
+TEST_F(CommandLineConversion, FilledAreasPrintInTheColoursOfTheirNumbers)
+{
+    const std::pair<int, QColor> cases[] = {
+        {1, Qt::red}, {3, Qt::green}, {4, Qt::cyan}, {7, Qt::black}};
+    std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 4; ++i) {
+        const std::string left = std::to_string(30 * i);
+        const std::string right = std::to_string(30 * i + 20);
+        dxf += "0\nSOLID\n8\n0\n62\n" + std::to_string(cases[i].first) + "\n10\n" + left +
+               "\n20\n0\n11\n" + right + "\n21\n0\n12\n" + left + "\n22\n20\n13\n" + right +
+               "\n23\n20\n";
+    }
+    std::ofstream(root / "fills.dxf") << dxf << "0\nENDSEC\n0\nEOF\n";
+    ASSERT_EQ(runProgramWait(TOLVIX_PROGRAMS_DIR "/dxfin",
+                             {(root / "fills.dxf").string(), (folder / "fills.kvd").string()}),
+              0);
+    std::string said;
+    ASSERT_EQ(convert(folder, said), 0) << said;
+
+    // 10 pixels a millimetre; the plot starts a millimetre right of the drawing's corner.
+    const QImage page =
+        renderedPage((folder / "fills.pdf").string(), (root / "page").string(), 254, true);
+    ASSERT_FALSE(page.isNull());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(page.pixelColor((30 * i + 11) * 10, page.height() - 100), cases[i].second)
+            << "colour " << cases[i].first;
 }
 
 TEST_F(CommandLineConversion, AMissingFolderIsNamedAndFails)
