@@ -286,6 +286,16 @@ double groupNumber(std::string_view value)
     return number;
 }
 
+// The whole number of a group's value; 0 where the value is none, so that no value of a file
+// becomes an integer it cannot hold.
+int groupInteger(std::string_view value)
+{
+    const double number = groupNumber(value);
+    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()
+               ? static_cast<int>(number)
+               : 0;
+}
+
 // The parts of the text between the separators.
 std::vector<std::string> partedBy(std::string_view text, std::string_view separator)
 {
@@ -1437,9 +1447,9 @@ private:
             case 40: height = n; break;
             case 41: widthFactor = n; break;
             case 50: degrees = n; break;
-            case 70: flags = static_cast<int>(n); break;
-            case 72: horizontal = static_cast<int>(n); break;
-            case 74: vertical = static_cast<int>(n); break;
+            case 70: flags = groupInteger(text); break;
+            case 72: horizontal = groupInteger(text); break;
+            case 74: vertical = groupInteger(text); break;
             case 1: value = text; break;
             case 2: tag = text; break;
             case 7: style = text; break;
@@ -1521,7 +1531,7 @@ private:
             case 12: up.x = n; break;
             case 22: up.y = n; break;
             case 23: height = n; break;
-            case 71: clipKind = static_cast<int>(n); break;
+            case 71: clipKind = groupInteger(value); break;
             case 14: clip.push_back({n, 0}); break;
             case 24: if (!clip.empty()) clip.back().y = n; break;
             default: break;
@@ -1551,7 +1561,7 @@ private:
         for (const auto &[code, value] : multiline) {
             const double n = groupNumber(value);
             if (code == 71)
-                closed = (static_cast<int>(n) & 2) != 0;
+                closed = (groupInteger(value) & 2) != 0;
             else if (code == 11)
                 vertices.push_back({{n, 0}, {0, 0}, {}});
             if (vertices.empty())
@@ -1717,7 +1727,7 @@ private:
                 case 22: textAt.y = n; break;
                 case 41: textHeight = n; break;
                 case 42: textAngle = n; break;
-                case 171: alignment = static_cast<int>(n); break;
+                case 171: alignment = groupInteger(value); break;
                 case 140: arrow = n; break;
                 case 341: blockHandle = value; break;
                 case 15: blockAt.x = n; break;
