@@ -5,6 +5,7 @@
 #include "aql_host/host_points.h"
 #include "aql_host/host_state.h"
 #include "database/attr_geometric.h"
+#include "database/element_lists.h"
 #include "database/group.h"
 #include "database/plane.h"
 #include "devices/plot_colours.h"
@@ -288,6 +289,16 @@ void looseCopies(const std::vector<C_geometric *> &elements, C_element_list &lis
     for (C_geometric *element : elements)
         if (C_geometric *copy = looseCopy(*element))
             list.append(copy);
+}
+
+// The copies that a filled area's chain took neither into the area nor back into the list of
+// what is left: pieces no area is bounded by (a spline), which nothing holds any more.
+void deleteLeftOut(const std::vector<C_geometric *> &copies, const C_element_list &left)
+{
+    const std::vector<C_geometric *> kept = elementsOf(left);
+    for (C_geometric *copy : copies)
+        if (!copy->isLinked() && std::find(kept.begin(), kept.end(), copy) == kept.end())
+            delete copy;
 }
 
 // Copies of every element below the group, nested groups opened.
@@ -700,7 +711,9 @@ void DTCreatePlane(aql_value &, aql_value *arguments, std::int32_t count, aql_va
         return;
     }
     const int colour = plane.colour < 0 || plane.colour >= fillColourCount() ? 0 : plane.colour;
+    const std::vector<C_geometric *> copies = elementsOf(boundary);
     auto area = std::make_unique<C_plane>(boundary);
+    deleteLeftOut(copies, boundary);
     // Pieces that do not join the chain stay in the list: they are islands, which a colour area
     // leaves empty where a filled area would fill over them.
     const bool islands = !boundary.isEmpty();

@@ -167,6 +167,28 @@ TEST_F(HostElements, ContoursHoldCopiesAndHatchesAndFilledAreasAreMadeOfCopies)
     EXPECT_EQ(static_cast<C_hatch *>(elements()[7])->getFamilies().front().fillColour, 3);
 }
 
+// A filled area, bounded by lines, arcs and ellipses, leaves out a spline handed with them: the
+// copy made of it goes (a leak checker finds none left) and the area is made of the lines. A
+// hatch takes the spline too.
+TEST_F(HostElements, AFilledAreaLeavesOutASplineAmongItsElements)
+{
+    EXPECT_EQ(run("o = DTCreatePointOrigin()\n"
+                  "a = DTCreatePointRelative(o, 10, 0, 0, 0, 0)\n"
+                  "b = DTCreatePointRelative(a, 0, 10, 0, 0, 0)\n"
+                  "c = DTCreatePointRelative(b, -10, 0, 0, 0, 0)\n"
+                  "l1 = DTCreateLine(0.0, {\"0\", 0}, o, a, 0, {1}, 0)\n"
+                  "l2 = DTCreateLine(0.0, {\"0\", 0}, a, b, 0, {1}, 0)\n"
+                  "l3 = DTCreateLine(0.0, {\"0\", 0}, b, c, 0, {1}, 0)\n"
+                  "l4 = DTCreateLine(0.0, {\"0\", 0}, c, o, 0, {1}, 0)\n"
+                  "s = DTCreateSpline(0.0, {\"0\", 0}, \"open\", 1, {o, a, b}, 0, {1}, 0)\n"
+                  "DTCreatePlane(0.0, {\"hatch_no\", true}, {l1, l2, l3, l4, s}, 2.0, 45, 0, {3}, 0)\n"
+                  "DTCreatePlane(0.0, {\"ansi31\", true}, {l1, l2, l3, l4, s}, 2.0, 45, 0, {3}, 0)\n"),
+              0);
+    const Rows made = shapes();
+    EXPECT_EQ(made[made.size() - 2], "plane of 4 colour 3");
+    EXPECT_EQ(made.back(), "hatch of 5");
+}
+
 // Each call is refused with its reports and makes nothing; the reports are no errors of the
 // program, which runs on.
 TEST_F(HostElements, BadCallsAreReportedMakeNothingAndTheProgramRunsOn)
