@@ -3,6 +3,9 @@
 #include "settings/layer_table.h"
 #include "settings/settings.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using Rows = std::vector<std::string>;
@@ -141,16 +144,19 @@ TEST_F(HostElements, AGroupMovesItsMembersMadeInAWorldOfScaleOneToTheCurrentOrig
     EXPECT_EQ(output(), "12");
 }
 
+// The square 10 x 10 of the lines l1 to l4 from the origin o, through the corners a, b and c.
+constexpr const char *square = "o = DTCreatePointOrigin()\n"
+                               "a = DTCreatePointRelative(o, 10, 0, 0, 0, 0)\n"
+                               "b = DTCreatePointRelative(a, 0, 10, 0, 0, 0)\n"
+                               "c = DTCreatePointRelative(b, -10, 0, 0, 0, 0)\n"
+                               "l1 = DTCreateLine(0.0, {\"0\", 0}, o, a, 0, {1}, 0)\n"
+                               "l2 = DTCreateLine(0.0, {\"0\", 0}, a, b, 0, {1}, 0)\n"
+                               "l3 = DTCreateLine(0.0, {\"0\", 0}, b, c, 0, {1}, 0)\n"
+                               "l4 = DTCreateLine(0.0, {\"0\", 0}, c, o, 0, {1}, 0)\n";
+
 TEST_F(HostElements, ContoursHoldCopiesAndHatchesAndFilledAreasAreMadeOfCopies)
 {
-    EXPECT_EQ(run("o = DTCreatePointOrigin()\n"
-                  "a = DTCreatePointRelative(o, 10, 0, 0, 0, 0)\n"
-                  "b = DTCreatePointRelative(a, 0, 10, 0, 0, 0)\n"
-                  "c = DTCreatePointRelative(b, -10, 0, 0, 0, 0)\n"
-                  "l1 = DTCreateLine(0.0, {\"0\", 0}, o, a, 0, {1}, 0)\n"
-                  "l2 = DTCreateLine(0.0, {\"0\", 0}, a, b, 0, {1}, 0)\n"
-                  "l3 = DTCreateLine(0.0, {\"0\", 0}, b, c, 0, {1}, 0)\n"
-                  "l4 = DTCreateLine(0.0, {\"0\", 0}, c, o, 0, {1}, 0)\n"
+    EXPECT_EQ(run(std::string(square) +
                   "k = DTCreateContourOfElements(0.0, {l1, l2, l3, l4}, 0, 0, 0)\n"
                   "DTCreatePlaneOfContour(0.0, {\"ansi31\", false}, k, 2.0, 45, 0, {3}, 0)\n"
                   "DTCreatePlaneOfContour(0.0, {\"hatch_no\", false}, k, 2.0, 45, 0, {4}, 0)\n"
@@ -172,14 +178,7 @@ TEST_F(HostElements, ContoursHoldCopiesAndHatchesAndFilledAreasAreMadeOfCopies)
 // hatch takes the spline too.
 TEST_F(HostElements, AFilledAreaLeavesOutASplineAmongItsElements)
 {
-    EXPECT_EQ(run("o = DTCreatePointOrigin()\n"
-                  "a = DTCreatePointRelative(o, 10, 0, 0, 0, 0)\n"
-                  "b = DTCreatePointRelative(a, 0, 10, 0, 0, 0)\n"
-                  "c = DTCreatePointRelative(b, -10, 0, 0, 0, 0)\n"
-                  "l1 = DTCreateLine(0.0, {\"0\", 0}, o, a, 0, {1}, 0)\n"
-                  "l2 = DTCreateLine(0.0, {\"0\", 0}, a, b, 0, {1}, 0)\n"
-                  "l3 = DTCreateLine(0.0, {\"0\", 0}, b, c, 0, {1}, 0)\n"
-                  "l4 = DTCreateLine(0.0, {\"0\", 0}, c, o, 0, {1}, 0)\n"
+    EXPECT_EQ(run(std::string(square) +
                   "s = DTCreateSpline(0.0, {\"0\", 0}, \"open\", 1, {o, a, b}, 0, {1}, 0)\n"
                   "DTCreatePlane(0.0, {\"hatch_no\", true}, {l1, l2, l3, l4, s}, 2.0, 45, 0, {3}, 0)\n"
                   "DTCreatePlane(0.0, {\"ansi31\", true}, {l1, l2, l3, l4, s}, 2.0, 45, 0, {3}, 0)\n"),
