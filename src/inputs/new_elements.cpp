@@ -23,6 +23,15 @@ bool liesWithinDrawingRange(C_geometric &element)
     return box == C_box('i') || (isWithinDrawingRange(box.min) && isWithinDrawingRange(box.max));
 }
 
+// Clears the area, to the reach of the pens, and draws the drawing there again: lines whose
+// dashes are laid out anew must not keep their old ones underneath.
+void redrawCleared(C_display &display, C_database &drawing, const C_box &area)
+{
+    const C_box reach = withPenReach(display, area);
+    display.eraseRect(reach);
+    drawing.redrawRegion(&display, reach);
+}
+
 // The drawing's store as the destruction of a trial copy sees it: all it keeps is the drawing's,
 // but the selection, which no trial copy is in, is not searched.
 class C_store_outside_selection : public C_element_store
@@ -92,9 +101,7 @@ void redrawTextArea(const C_box &area)
         return;
     C_box changed = area;
     changed.extend(linesBreakingIn(*drawing, area));
-    const C_box reach = withPenReach(*display, changed);
-    display->eraseRect(reach);
-    drawing->redrawRegion(display, reach);
+    redrawCleared(*display, *drawing, changed);
 }
 
 C_box textGapsOf(const std::vector<C_geometric *> &elements)
@@ -111,12 +118,8 @@ void redrawLinesBrokenIn(const C_box &textArea)
     C_database *drawing = currentDatabase();
     if (!display || !drawing || textArea.isEmpty())
         return;
-    const C_box lines = linesBreakingIn(*drawing, textArea);
-    if (lines.isEmpty())
-        return;
-    const C_box reach = withPenReach(*display, lines);
-    display->eraseRect(reach);
-    drawing->redrawRegion(display, reach);
+    if (const C_box lines = linesBreakingIn(*drawing, textArea); !lines.isEmpty())
+        redrawCleared(*display, *drawing, lines);
 }
 
 void redrawChanged(C_geometric &element, const std::function<void()> &change)
